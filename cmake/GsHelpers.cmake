@@ -1,0 +1,57 @@
+# One static library per folder of src/ and one test executable per library.
+# Sources are picked up by folder, so adding a unit needs no edit here.
+
+# gs_library(<folder> [DEPS <gs folders>...] [LIBS <other libraries>...])
+# <folder> is relative to src/ ("foundation", "targets/windows"); the target
+# is gs_<folder with '/' as '_'>.
+function(gs_library folder)
+  cmake_parse_arguments(A "" "" "DEPS;LIBS" ${ARGN})
+  string(REPLACE "/" "_" name "${folder}")
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS
+       ${PROJECT_SOURCE_DIR}/src/${folder}/*.cpp ${PROJECT_SOURCE_DIR}/src/${folder}/*.c)
+  if(NOT srcs)
+    # A folder without units yet: an interface library keeps its dependants linking.
+    add_library(gs_${name} INTERFACE)
+    target_include_directories(gs_${name} INTERFACE ${PROJECT_SOURCE_DIR}/src)
+    foreach(dep ${A_DEPS})
+      string(REPLACE "/" "_" depname "${dep}")
+      target_link_libraries(gs_${name} INTERFACE gs_${depname})
+    endforeach()
+    target_link_libraries(gs_${name} INTERFACE ${A_LIBS})
+    return()
+  endif()
+  add_library(gs_${name} STATIC ${srcs})
+  target_include_directories(gs_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  foreach(dep ${A_DEPS})
+    string(REPLACE "/" "_" depname "${dep}")
+    target_link_libraries(gs_${name} PUBLIC gs_${depname})
+  endforeach()
+  target_link_libraries(gs_${name} PUBLIC ${A_LIBS})
+endfunction()
+
+# gs_tests(<folder> [LIBS <extra libraries>...])
+# All tests/<folder>/*.cpp become gs_<name>_tests, linked with the whole
+# library (so static registrations are kept) and registered with ctest.
+function(gs_tests folder)
+  cmake_parse_arguments(A "" "" "LIBS" ${ARGN})
+  string(REPLACE "/" "_" name "${folder}")
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/${folder}/*.cpp)
+  if(NOT srcs)
+    return()
+  endif()
+  add_executable(gs_${name}_tests ${srcs})
+  get_target_property(kind gs_${name} TYPE)
+  if(kind STREQUAL "STATIC_LIBRARY")
+    target_link_libraries(gs_${name}_tests PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,gs_${name}>")
+  else()
+    target_link_libraries(gs_${name}_tests PRIVATE gs_${name})
+  endif()
+  target_link_libraries(gs_${name}_tests PRIVATE ${A_LIBS} GTest::gmock GTest::gtest_main)
+  target_include_directories(gs_${name}_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  target_compile_definitions(gs_${name}_tests PRIVATE
+    GS_SOURCE_DIR="${PROJECT_SOURCE_DIR}" GS_FIXTURES_DIR="${PROJECT_SOURCE_DIR}/tests/fixtures")
+  gtest_discover_tests(gs_${name}_tests
+    WORKING_DIRECTORY ${PROJECT_BINARY_DIR}
+    DISCOVERY_TIMEOUT 120
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;GS_TEST_TMP=${PROJECT_BINARY_DIR}/test-tmp")
+endfunction()

@@ -1,0 +1,14 @@
+// The process-wide "system" code pages: what an AnsiString is encoded in when
+// nothing else says so. Linux has no such setting; the default is the
+// western Windows pages, overridable by the GLOSSANT_ACP / GLOSSANT_OEMCP
+// environment variables and later by the options.
+#pragma once
+
+namespace gs {
+
+int SystemAnsiCodePage();
+void SetSystemAnsiCodePage(int codePage);
+int SystemOemCodePage();
+void SetSystemOemCodePage(int codePage);
+
+}  // namespace gs

@@ -1,0 +1,54 @@
+#include "platform/unicode.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/resource_string.h"
+
+namespace gs {
+namespace {
+
+TEST(UnicodeTest, RoundTripsEveryPlane) {
+  // ASCII, Latin-1, CJK, and two characters outside the BMP.
+  const std::string utf8 = "a\xC3\xA9\xE4\xB8\xAD\xF0\x9F\x98\x80\xF0\x90\x80\x80";
+  WideString wide = Utf8ToWide(utf8);
+  ASSERT_EQ(wide.size(), 7u);
+  EXPECT_EQ(wide[3], 0xD83D);  // U+1F600 as a surrogate pair
+  EXPECT_EQ(wide[4], 0xDE00);
+  EXPECT_EQ(WideToUtf8(wide), utf8);
+  EXPECT_EQ(WideToUtf32(wide)[3], U'\U0001F600');
+  EXPECT_EQ(Utf32ToWide(WideToUtf32(wide)), wide);
+}
+
+TEST(UnicodeTest, MalformedInputBecomesReplacementCharacters) {
+  struct Case {
+    std::string utf8;
+    WideString wide;
+  };
+  const Case cases[] = {
+      {"\xFF", u"\uFFFD"},
+      {"a\xC3", u"a\uFFFD"},                 // truncated sequence
+      {"\xC0\xAF", u"\uFFFD"},               // overlong
+      {"\xED\xA0\x80", u"\uFFFD"},           // encoded surrogate
+      {"\xE4\xB8x", u"\uFFFDx"},             // bad continuation keeps the next char
+      {std::string("a\0b", 3), WideString(u"a\0b", 3)},  // NUL kept
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Utf8ToWide(c.utf8), c.wide);
+  }
+  EXPECT_FALSE(IsValidUtf8("\xC0\xAF"));
+  EXPECT_TRUE(IsValidUtf8("\xF0\x9F\x98\x80"));
+  // A lone surrogate in UTF-16 becomes U+FFFD in UTF-8.
+  EXPECT_EQ(WideToUtf8(WideString(1, char16_t(0xD800))), "\xEF\xBF\xBD");
+}
+
+TEST(ResourceStringTest, OverridesReplaceByIdentifier) {
+  static const ResourceString sHello{"SHello", u"Hello"};
+  EXPECT_EQ(LoadResString(sHello), u"Hello");
+  SetResourceStringOverrides({{"SHello", u"Hallo"}});
+  EXPECT_EQ(LoadResString(sHello), u"Hallo");
+  SetResourceStringOverrides({});
+  EXPECT_EQ(LoadResString(sHello), u"Hello");
+}
+
+}  // namespace
+}  // namespace gs
