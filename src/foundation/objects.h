@@ -1,0 +1,561 @@
+// The object base of everything that is copied, compared, defaulted or saved,
+// the class registry that creates objects by name, and the object containers
+// (pointer lists that may own their items, object stacks, the sortable owned
+// collection TGsItems and the general list TMyList).
+//
+// Ownership: a container that owns its items holds them through
+// std::unique_ptr (TGsHeld below); one that does not own them holds plain
+// references. Owned items go in as std::unique_ptr, references as raw
+// pointers; mixing the two is refused, so a list never frees what it does
+// not own and never forgets what it does.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "foundation/object_strings.h"
+#include "platform/exception.h"
+#include "platform/resource_string.h"
+#include "platform/text_types.h"
+
+namespace gs {
+
+// The platform's error classes the containers raise.
+class ERangeError : public Exception {
+ public:
+  using Exception::Exception;
+};
+class EListError : public Exception {
+ public:
+  using Exception::Exception;
+};
+class EInvalidCast : public Exception {
+ public:
+  using Exception::Exception;
+};
+class EClassNotFound : public Exception {
+ public:
+  using Exception::Exception;
+};
+
+[[noreturn]] void RaiseListIndexError(long long index);
+
+// ---------------------------------------------------------------------------
+// Class registry: name -> factory. One template for every family that files
+// name (objects, targets, components, fields, ...); each family gives the
+// message for a second registration of one name ("Target %s has allready
+// been registered" and its kin). Lookup is by exact name.
+template <class Base>
+class TGsClassRegistry {
+ public:
+  using Factory = std::function<std::unique_ptr<Base>()>;
+
+  explicit TGsClassRegistry(const ResourceString& duplicateFormat) : duplicate_(&duplicateFormat) {}
+
+  void Register(const std::string& name, Factory factory) {
+    if (!factories_.emplace(name, std::move(factory)).second) throw Exception(*duplicate_, {name});
+    order_.push_back(name);
+  }
+  template <class T>
+  void Register(const std::string& name) {
+    Register(name, [] { return std::unique_ptr<Base>(std::make_unique<T>()); });
+  }
+  bool IsRegistered(std::string_view name) const { return factories_.find(name) != factories_.end(); }
+  const Factory* Find(std::string_view name) const {
+    auto it = factories_.find(name);
+    return it == factories_.end() ? nullptr : &it->second;
+  }
+  // nullptr for an unknown name; callers raise their family's message.
+  std::unique_ptr<Base> Create(std::string_view name) const {
+    const Factory* f = Find(name);
+    return f ? (*f)() : nullptr;
+  }
+  // Names in registration order.
+  const std::vector<std::string>& Names() const { return order_; }
+  void Unregister(std::string_view name) {
+    auto it = factories_.find(name);
+    if (it == factories_.end()) return;
+    std::erase(order_, it->first);
+    factories_.erase(it);
+  }
+
+ private:
+  const ResourceString* duplicate_;
+  std::map<std::string, Factory, std::less<>> factories_;
+  std::vector<std::string> order_;
+};
+
+// ---------------------------------------------------------------------------
+// The object base. The default constructor is the virtual constructor of the
+// family: every descendant sets its defaults there, and CreateSameClass makes
+// a fresh object of the object's own class (declare it with GS_OBJECT).
+class TGsObject {
+ public:
+  TGsObject() = default;
+  virtual ~TGsObject();
+
+  static const char* StaticClassName() { return "TGsObject"; }
+  virtual const char* ClassName() const { return StaticClassName(); }
+  virtual std::unique_ptr<TGsObject> CreateSameClass() const;
+
+  // Does nothing here, so assigning between two base objects never fails;
+  // descendants copy their own fields.
+  virtual void Assign(const TGsObject& source);
+  // A fresh object of the same class IsEqual to this one.
+  virtual bool IsDefault() const;
+  virtual bool IsEqual(const TGsObject& other) const;
+  // Negative, 0 or positive: the order of sorted containers.
+  virtual int Compare(const TGsObject& other) const;
+  virtual void SetDefaults();
+
+  std::unique_ptr<TGsObject> Clone() const;
+
+  // Creates a registered class by its exact name; "Class %s not found"
+  // (EClassNotFound) otherwise.
+  static std::unique_ptr<TGsObject> CreateGsObject(std::string_view className);
+  static TGsClassRegistry<TGsObject>& ClassRegistry();
+  template <class T>
+  static void RegisterClass() {
+    ClassRegistry().Register<T>(T::StaticClassName());
+  }
+
+ protected:
+  // Descendants may copy themselves; outside code copies through Assign or
+  // Clone, which keep the dynamic class.
+  TGsObject(const TGsObject&) = default;
+  TGsObject& operator=(const TGsObject&) = default;
+};
+
+// Declares the class name and the virtual constructor of a descendant that
+// has a public default constructor.
+#define GS_OBJECT(Class)                                                  \
+ public:                                                                  \
+  static const char* StaticClassName() { return #Class; }                 \
+  const char* ClassName() const override { return #Class; }               \
+  std::unique_ptr<::gs::TGsObject> CreateSameClass() const override {     \
+    return std::make_unique<Class>();                                     \
+  }
+
+// A static object that enters a class in the object registry when its unit
+// starts; the unit must be linked whole (or referenced) for it to run.
+template <class T>
+struct TGsObjectRegistration {
+  TGsObjectRegistration() { TGsObject::RegisterClass<T>(); }
+};
+
+// The checked downcast of Assign and IsEqual overrides: the object as a T,
+// or "Invalid class typecast".
+template <class T>
+const T& GsCast(const TGsObject& object) {
+  const T* p = dynamic_cast<const T*>(&object);
+  if (!p) throw EInvalidCast(SInvalidCast);
+  return *p;
+}
+template <class T>
+T& GsCast(TGsObject& object) {
+  T* p = dynamic_cast<T*>(&object);
+  if (!p) throw EInvalidCast(SInvalidCast);
+  return *p;
+}
+
+// Clone with the static type kept.
+template <class T>
+std::unique_ptr<T> CloneAs(const T& object) {
+  std::unique_ptr<TGsObject> copy = object.Clone();
+  T* p = dynamic_cast<T*>(copy.get());
+  if (!p) throw EInvalidCast(SInvalidCast);
+  copy.release();
+  return std::unique_ptr<T>(p);
+}
+
+// ---------------------------------------------------------------------------
+// An entry of a container: owning or not, decided by the container.
+struct TGsHoldDeleter {
+  bool owns = true;
+  template <class T>
+  void operator()(T* p) const noexcept {
+    if (owns) delete p;
+  }
+};
+template <class T>
+using TGsHeld = std::unique_ptr<T, TGsHoldDeleter>;
+
+template <class T>
+TGsHeld<T> MakeHeld(T* p, bool owns) {
+  return TGsHeld<T>(p, TGsHoldDeleter{owns});
+}
+// The owned object of an entry taken out of an owning container; raises when
+// the entry was only a reference.
+template <class T>
+std::unique_ptr<T> TakeOwnership(TGsHeld<T> held) {
+  if (held && !held.get_deleter().owns) throw EListError(SSharedItemInOwningList);
+  return std::unique_ptr<T>(held.release());
+}
+
+namespace detail {
+
+// Quick sort over an index range with the pivot index following the entry
+// that was the pivot; the scans are bounded, so an inconsistent comparison
+// gives a wrong order but never leaves the range.
+template <class CompareIdx, class Swap>
+void QuickSortIndexes(int low, int high, CompareIdx& compare, Swap& swap) {
+  while (low < high) {
+    int i = low, j = high, pivot = (low + high) / 2;
+    do {
+      while (i < high && compare(i, pivot) < 0) ++i;
+      while (j > low && compare(j, pivot) > 0) --j;
+      if (i <= j) {
+        if (i != j) {
+          swap(i, j);
+          if (pivot == i)
+            pivot = j;
+          else if (pivot == j)
+            pivot = i;
+        }
+        ++i;
+        --j;
+      }
+    } while (i <= j);
+    if (low < j) QuickSortIndexes(low, j, compare, swap);
+    low = i;
+  }
+}
+
+}  // namespace detail
+
+// ---------------------------------------------------------------------------
+// The pointer list with an ownership flag (true at creation).
+template <class T>
+class TGsCustomListOf {
+ public:
+  class Iterator {
+   public:
+    using iterator_category = std::forward_iterator_tag;
+    using value_type = T*;
+    using difference_type = std::ptrdiff_t;
+    using pointer = T* const*;
+    using reference = T*;
+    explicit Iterator(typename std::vector<TGsHeld<T>>::const_iterator it) : it_(it) {}
+    T* operator*() const { return it_->get(); }
+    Iterator& operator++() {
+      ++it_;
+      return *this;
+    }
+    Iterator operator++(int) {
+      Iterator old = *this;
+      ++it_;
+      return old;
+    }
+    bool operator==(const Iterator& other) const { return it_ == other.it_; }
+
+   private:
+    typename std::vector<TGsHeld<T>>::const_iterator it_;
+  };
+
+  explicit TGsCustomListOf(bool ownsObjects = true) : owns_(ownsObjects) {}
+  TGsCustomListOf(const TGsCustomListOf&) = delete;
+  TGsCustomListOf& operator=(const TGsCustomListOf&) = delete;
+  virtual ~TGsCustomListOf() { FreeAll(); }
+
+  bool OwnsObjects() const { return owns_; }
+  // Only while the list is empty: a filled list keeps what it holds as it
+  // holds it.
+  void SetOwnsObjects(bool owns) {
+    if (owns == owns_) return;
+    if (!items_.empty()) throw EListError(SOwnershipChangeOfFilledList);
+    owns_ = owns;
+  }
+
+  int Count() const { return static_cast<int>(items_.size()); }
+  bool IsEmpty() const { return items_.empty(); }
+  T* Items(int index) const {
+    Check(index);
+    return items_[index].get();
+  }
+  T* operator[](int index) const { return Items(index); }
+  T* First() const { return Items(0); }
+  T* Last() const { return Items(Count() - 1); }
+  Iterator begin() const { return Iterator(items_.begin()); }
+  Iterator end() const { return Iterator(items_.end()); }
+
+  int Add(std::unique_ptr<T> item) {
+    items_.push_back(Entry(std::move(item)));
+    return Count() - 1;
+  }
+  int Add(T* item) {
+    items_.push_back(Entry(item));
+    return Count() - 1;
+  }
+  void Insert(int index, std::unique_ptr<T> item) {
+    CheckInsert(index);
+    items_.insert(items_.begin() + index, Entry(std::move(item)));
+  }
+  void Insert(int index, T* item) {
+    CheckInsert(index);
+    items_.insert(items_.begin() + index, Entry(item));
+  }
+  // Replaces an entry; the old item is freed when the list owns it.
+  void SetItem(int index, std::unique_ptr<T> item) {
+    Check(index);
+    TGsHeld<T> old = std::exchange(items_[index], Entry(std::move(item)));
+  }
+  void SetItem(int index, T* item) {
+    Check(index);
+    TGsHeld<T> old = std::exchange(items_[index], Entry(item));
+  }
+  // Removes an entry, freeing the item when the list owns it.
+  void Delete(int index) {
+    Check(index);
+    TGsHeld<T> old = std::move(items_[index]);
+    items_.erase(items_.begin() + index);
+  }
+  // Takes an entry out without freeing it: the result owns the item exactly
+  // when the list did.
+  TGsHeld<T> Extract(int index) {
+    Check(index);
+    TGsHeld<T> held = std::move(items_[index]);
+    items_.erase(items_.begin() + index);
+    return held;
+  }
+  // By identity; -1 when absent.
+  int IndexOf(const T* item) const {
+    for (int i = 0; i < Count(); ++i)
+      if (items_[i].get() == item) return i;
+    return -1;
+  }
+  // Removes the first entry holding that very object (freed when owned: the
+  // list was its only owner; use Extract to keep it). Its former index, or -1.
+  int Remove(const T* item) {
+    int index = IndexOf(item);
+    if (index >= 0) Delete(index);
+    return index;
+  }
+  void Exchange(int i, int j) {
+    Check(i);
+    Check(j);
+    std::swap(items_[i], items_[j]);
+  }
+  void Move(int from, int to) {
+    if (from == to) return;
+    Check(to);
+    TGsHeld<T> held = Extract(from);
+    items_.insert(items_.begin() + to, std::move(held));
+  }
+  // Frees the owned items from the last to the first, then empties the list.
+  virtual void Clear() { FreeAll(); }
+
+ protected:
+  TGsHeld<T> Entry(std::unique_ptr<T> item) const {
+    if (!owns_) throw EListError(SOwnedItemInSharedList);
+    return MakeHeld(item.release(), true);
+  }
+  TGsHeld<T> Entry(T* item) const {
+    if (owns_ && item) throw EListError(SSharedItemInOwningList);
+    return MakeHeld(item, false);
+  }
+  void Check(int index) const {
+    if (index < 0 || index >= Count()) RaiseListIndexError(index);
+  }
+  void CheckInsert(int index) const {
+    if (index < 0 || index > Count()) RaiseListIndexError(index);
+  }
+  void FreeAll() {
+    while (!items_.empty()) items_.pop_back();
+  }
+
+  bool owns_;
+  std::vector<TGsHeld<T>> items_;
+};
+using TGsCustomList = TGsCustomListOf<TGsObject>;
+
+// A stack of objects over the pointer list.
+template <class T>
+class TGsObjectStackOf : public TGsCustomListOf<T> {
+ public:
+  using TGsCustomListOf<T>::TGsCustomListOf;
+
+  int Push(std::unique_ptr<T> item) { return this->Add(std::move(item)); }
+  int Push(T* item) { return this->Add(item); }
+  // The top entry, removed; empty when the stack is. The result owns the
+  // object when the stack did, so dropping the result frees it.
+  TGsHeld<T> Pop() {
+    if (this->items_.empty()) return TGsHeld<T>(nullptr, TGsHoldDeleter{false});
+    return this->Extract(this->Count() - 1);
+  }
+  // Pop, freeing the object when the stack owns it.
+  void Drop() { Pop(); }
+  // The top object; "List index out of bounds (-1)" when empty.
+  T* Top() const { return this->Items(this->Count() - 1); }
+  T* TopOrNil() const { return this->items_.empty() ? nullptr : this->items_.back().get(); }
+};
+using TGsObjectStack = TGsObjectStackOf<TGsObject>;
+
+// A list of TGsObjects that can copy and compare itself.
+template <class T = TGsObject>
+class TGsObjectListOf : public TGsCustomListOf<T> {
+ public:
+  using TGsCustomListOf<T>::TGsCustomListOf;
+
+  // Clear, then a clone of every object of the other list (the list must
+  // own its items: the clones have no other owner).
+  void CopyFrom(const TGsObjectListOf& other) {
+    if (&other == this) return;
+    if (!this->owns_) throw EListError(SOwnedItemInSharedList);
+    this->Clear();
+    for (T* item : other) this->Add(item ? CloneAs<T>(*item) : std::unique_ptr<T>());
+  }
+  // Equal counts and every object IsEqual its counterpart at the same index.
+  bool IsEqual(const TGsObjectListOf& other) const {
+    if (this->Count() != other.Count()) return false;
+    for (int i = 0; i < this->Count(); ++i) {
+      const T* a = this->items_[i].get();
+      const T* b = other.items_[i].get();
+      if (!a || !b) {
+        if (a != b) return false;
+        continue;
+      }
+      if (!a->IsEqual(*b)) return false;
+    }
+    return true;
+  }
+};
+using TGsObjectList = TGsObjectListOf<TGsObject>;
+
+template <class T>
+std::unique_ptr<TGsObjectListOf<T>> CloneObjectList(const TGsObjectListOf<T>& list) {
+  auto copy = std::make_unique<TGsObjectListOf<T>>(true);
+  copy->CopyFrom(list);
+  return copy;
+}
+
+// ---------------------------------------------------------------------------
+// The owned, sortable collection of the attribute, entity, locale, language
+// and placeholder lists. Descendants add and insert into List() directly.
+class TGsItems : public TGsObject {
+  GS_OBJECT(TGsItems)
+ public:
+  TGsItems();
+  ~TGsItems() override;
+
+  int Count() const { return items_.Count(); }
+  TGsObject* Item(int index) const { return items_.Items(index); }
+  template <class T>
+  T* ItemAs(int index) const {
+    return &GsCast<T>(*items_.Items(index));
+  }
+  void Clear() { items_.Clear(); }
+  void Delete(int index) { items_.Delete(index); }
+  const TGsObjectList& List() const { return items_; }
+  TGsObjectList& List() { return items_; }
+
+  // A deep copy of the source's items; the source must be a TGsItems.
+  void Assign(const TGsObject& source) override;
+  // By the items' own Compare; the order of equal items is free.
+  virtual void Sort();
+  // Binary search with item.Compare(key); -1 when not found. The collection
+  // must be sorted by the same comparison.
+  int IndexOfSorted(const TGsObject& key) const;
+  TGsObject* FindSorted(const TGsObject& key) const;
+
+ private:
+  TGsObjectList items_{true};
+};
+
+// ---------------------------------------------------------------------------
+// The general list of TGsObjects, owning (by default) or not, kept sorted by
+// the items' Compare when Sorted is set.
+class TMyList : public TGsObject {
+  GS_OBJECT(TMyList)
+ public:
+  // Either compare function: negative, 0 or positive.
+  using CompareItems = std::function<int(const TGsObject* a, const TGsObject* b)>;
+  using CompareIndexes = std::function<int(int index1, int index2)>;
+
+  TMyList();
+  explicit TMyList(bool ownsItems);
+  ~TMyList() override;
+
+  bool OwnsItems() const { return items_.OwnsObjects(); }
+  void SetOwnsItems(bool owns) { items_.SetOwnsObjects(owns); }
+  bool Sorted() const { return sorted_; }
+  void SetSorted(bool sorted) { sorted_ = sorted; }
+
+  int GetCount() const { return items_.Count(); }
+  int Count() const { return items_.Count(); }
+  TGsObject* GetItem(int index) const { return items_.Items(index); }
+  TGsObject* operator[](int index) const { return items_.Items(index); }
+  template <class T>
+  T* ItemAs(int index) const {
+    return &GsCast<T>(*items_.Items(index));
+  }
+  TGsCustomList::Iterator begin() const { return items_.begin(); }
+  TGsCustomList::Iterator end() const { return items_.end(); }
+
+  // Unsorted: appends; sorted: inserts at the place found by binary
+  // insertion, in front of an equal item the search meets.
+  int Add(std::unique_ptr<TGsObject> item);
+  int Add(TGsObject* item);
+  // Sorted lists ignore the index and Add.
+  void Insert(int index, std::unique_ptr<TGsObject> item);
+  void Insert(int index, TGsObject* item);
+  // Sorted: binary search by Compare; unsorted: the first list item the
+  // given one IsEqual to (by value). -1 when none.
+  int IndexOf(const TGsObject& item) const;
+  // By identity; the former index or -1. An owned item is freed (the list
+  // was its only owner); Extract keeps it.
+  int Remove(const TGsObject* item);
+  TGsHeld<TGsObject> Extract(int index) { return items_.Extract(index); }
+  void Delete(int index) { items_.Delete(index); }
+  void SetItem(int index, std::unique_ptr<TGsObject> item) { items_.SetItem(index, std::move(item)); }
+  void SetItem(int index, TGsObject* item) { items_.SetItem(index, item); }
+  // Both ignored on a sorted list.
+  void Exchange(int i, int j);
+  void Move(int from, int to);
+  void Clear() { items_.Clear(); }
+  // With the given function, or by the items' own Compare when it is empty.
+  void Sort(const CompareItems& compare = {});
+  // Quick sort by index through Exchange, so a sorted list stays as it is.
+  void CustomSort(const CompareIndexes& compare);
+
+  // The source must be a TMyList: its flags are copied, then its items -
+  // clones when it owns them, the same objects otherwise.
+  void Assign(const TGsObject& source) override;
+  // False unless the other is a TMyList of equal items, item for item.
+  bool IsEqual(const TGsObject& other) const override;
+
+ private:
+  int SortedPosition(const TGsObject* item) const;
+
+  bool sorted_ = false;
+  TGsCustomList items_{true};
+};
+
+// A stack of object references; it never owns them.
+template <class T = TGsObject>
+class TMyStackOf {
+ public:
+  int Push(T* item) {
+    items_.push_back(item);
+    return static_cast<int>(items_.size()) - 1;
+  }
+  T* Pop() {
+    if (items_.empty()) return nullptr;
+    T* top = items_.back();
+    items_.pop_back();
+    return top;
+  }
+  T* Top() const { return items_.empty() ? nullptr : items_.back(); }
+  int Count() const { return static_cast<int>(items_.size()); }
+
+ private:
+  std::vector<T*> items_;
+};
+using TMyStack = TMyStackOf<TGsObject>;
+
+}  // namespace gs
