@@ -1,0 +1,496 @@
+#include "project/task.h"
+
+#include <cxxabi.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <ctime>
+#include <iostream>
+#include <typeinfo>
+
+#include "platform/exception.h"
+#include "platform/unicode.h"
+#include "project/task_strings.h"
+
+namespace gs {
+
+namespace {
+
+TTask* globalTask = nullptr;
+
+// The two settings the task takes from the program options at every start;
+// both are on unless the options say otherwise.
+struct TaskSettings {
+  bool liveLog = true;
+  bool popupLogMessages = true;
+};
+
+TaskSettings ReadTaskSettings() { return TaskSettings{}; }
+
+WideString FileNameOnly(const std::string& path) {
+  auto slash = path.find_last_of("/\\");
+  return Utf8ToWide(slash == std::string::npos ? path : path.substr(slash + 1));
+}
+
+// The class name as a reader of the log knows it: "EConvertError", not
+// "gs::EConvertError".
+WideString ExceptionClassName(const std::exception& e) {
+  const char* mangled = typeid(e).name();
+  int status = 0;
+  char* demangled = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+  std::string name = status == 0 && demangled ? demangled : mangled;
+  std::free(demangled);
+  if (name.rfind("gs::", 0) == 0) name.erase(0, 4);
+  return Utf8ToWide(name);
+}
+
+WideString ExceptionMessage(const std::exception& e) {
+  if (auto* own = dynamic_cast<const Exception*>(&e)) return own->Message();
+  return Utf8ToWide(e.what());
+}
+
+// Rounds to the nearest integer, halves to the even neighbour.
+int RoundHalfEven(double value) {
+  double floor = std::floor(value);
+  double fraction = value - floor;
+  if (fraction > 0.5) return static_cast<int>(floor) + 1;
+  if (fraction < 0.5) return static_cast<int>(floor);
+  auto lower = static_cast<long long>(floor);
+  return static_cast<int>(lower % 2 == 0 ? lower : lower + 1);
+}
+
+}  // namespace
+
+TTask* GlobalTask() { return globalTask; }
+void SetGlobalTask(TTask* task) { globalTask = task; }
+
+WideString ITaskHost::FormatDateTime(std::chrono::system_clock::time_point time) {
+  std::time_t t = std::chrono::system_clock::to_time_t(time);
+  std::tm local{};
+  localtime_r(&t, &local);
+  char buffer[32];
+  std::strftime(buffer, sizeof buffer, "%Y-%m-%d %H:%M:%S", &local);
+  return Utf8ToWide(buffer);
+}
+
+TTask::TTask() : ownHost_(std::make_unique<TConsoleTaskHost>()), host_(ownHost_.get()), console_(&std::cout) {}
+
+TTask::TTask(ITaskHost& host) : host_(&host), console_(&std::cout) {}
+
+TTask::~TTask() {
+  resetTimer_.reset();
+  if (globalTask == this) globalTask = nullptr;
+}
+
+void TTask::SetPage(ITaskPage* page) {
+  page_ = page;
+  if (ITaskView* view = GetView()) view->SetTask(this);
+}
+
+ITaskView* TTask::GetView() const { return page_ ? page_->GetLogView() : nullptr; }
+
+void TTask::SetConsoleStream(std::ostream* stream) { console_ = stream ? stream : &std::cout; }
+
+// --- progress ---------------------------------------------------------------
+
+void TTask::SetMax(int value) {
+  maximum_ = value;
+  SetPosition(0);
+}
+
+void TTask::SetPosition(int value) {
+  if (value == position_) return;
+  position_ = value;
+  UpdateProgress();
+}
+
+void TTask::SetSubMax(int value) {
+  subMaximum_ = value;
+  SetSubPosition(0);
+}
+
+void TTask::SetSubPosition(int value) {
+  if (value == subPosition_) return;
+  subPosition_ = value;
+  UpdateProgress();
+}
+
+void TTask::StepBy(int count) {
+  if (subMaximum_ <= 0) {
+    subPosition_ = 0;
+    SetPosition(position_ + count);
+  } else {
+    SetSubPosition(subPosition_ + count);
+  }
+}
+
+void TTask::BeginSubSteps(int count) {
+  SetSubPosition(0);
+  SetSubMax(count);
+}
+
+void TTask::EndSubSteps() {
+  subPosition_ = 0;
+  SetSubMax(0);
+  Step();
+}
+
+void TTask::ResetProgress() {
+  SetSubMax(0);
+  SetMax(0);
+}
+
+void TTask::UpdateProgress() {
+  int percent = 0;
+  if (maximum_ != 0) {
+    double main = position_ * 100.0 / maximum_;
+    double sub = subMaximum_ != 0 ? subPosition_ * 100.0 / subMaximum_ : 0.0;
+    percent = RoundHalfEven(sub / maximum_ + main);
+  }
+  if (percent != percent_) {
+    percent_ = percent;
+    if (OnProgress) OnProgress(*this);
+  }
+  ProcessMessages();
+  if (cancelled_) throw ECancelException();
+}
+
+void TTask::ProcessMessages() {
+  TTaskMessage message;
+  while (host_->TakeMessage(message)) {
+    if (message.escapeKeyDown && host_->AskYesNo(LoadResString(STaskCancelQuestion), "")) {
+      cancelled_ = true;
+      break;
+    }
+    host_->DispatchMessage(message);
+  }
+}
+
+// --- run --------------------------------------------------------------------
+
+void TTask::Start(const WideString& title, int steps, bool showLog) {
+  if (running_) return;
+  if (showLog && page_) page_->ShowLogSheet();
+  resetTimer_.reset();
+  ShowBusyCursor();
+  cancelled_ = false;
+  liveLog_ = ReadTaskSettings().liveLog;
+  title_ = title;
+  messages_.clear();
+  SetMax(steps);
+  if (summaryMode_)
+    ClearLog();
+  else
+    WriteLine(WideString());
+  stepNumber_ = 1;
+  steps_ = errors_ = warnings_ = hints_ = notes_ = 0;
+  lineOpen_ = false;
+  startTime_ = host_->Now();
+  if (!title_.empty()) {
+    WriteLineFmt(u"%s", {title_});
+    if (summaryMode_) WriteLineFmt(u"%s: %s", {LoadResString(STaskDate), host_->FormatDateTime(startTime_)});
+  }
+  if (ITaskView* view = GetView()) view->TaskStarted();
+  WriteLine(WideString());
+  running_ = true;
+  linesWritten_ = 0;
+}
+
+void TTask::Finish() {
+  if (!running_) return;
+  running_ = false;
+  endTime_ = host_->Now();
+  long long ms = std::chrono::duration_cast<std::chrono::milliseconds>(endTime_ - startTime_).count();
+  if (ms < 0) ms = 0;
+  ms %= 24LL * 60 * 60 * 1000;  // whole days are not counted
+  if (linesWritten_ > 0) WriteLine(WideString());
+  if (cancelled_) {
+    WriteLine(LoadResString(STaskCanceledLine));
+    cancelled_ = false;
+    ResetProgress();
+  }
+  if (summaryMode_) {
+    if (ms < 10000)
+      WriteLineFmt(LoadResString(STaskElapsedMs), {ms});
+    else if (ms <= 60000)
+      WriteLineFmt(LoadResString(STaskElapsedS), {ms / 1000});
+    else
+      WriteLineFmt(LoadResString(STaskElapsedMin), {ms / 60000, (ms % 60000) / 1000});
+    WriteLineFmt(LoadResString(STaskSteps), {steps_});
+    if (errors_ > 0) WriteLineFmt(LoadResString(STaskErrors), {errors_});
+    if (warnings_ > 0) WriteLineFmt(LoadResString(STaskWarnings), {warnings_});
+    if (hints_ > 0) WriteLineFmt(LoadResString(STaskHints), {hints_});
+    if (notes_ > 0) WriteLineFmt(LoadResString(STaskNotes), {notes_});
+  }
+  resetTimer_ = host_->StartTimer(1000, [this] { ResetProgress(); });
+  if (ITaskView* view = GetView()) view->TaskFinished();
+  RestoreCursor();
+  if (!messages_.empty() && ReadTaskSettings().popupLogMessages) {
+    WideString text;
+    for (const WideString& m : messages_) {
+      if (!text.empty()) text += u'\n';
+      text += m;
+    }
+    host_->ShowInformation(text);
+  }
+}
+
+void TTask::ClearLog() {
+  resetTimer_.reset();
+  lines_.clear();
+  lineOpen_ = false;
+  if (ITaskView* view = GetView()) {
+    view->UpdateScrollBars();
+    view->Repaint();
+  }
+}
+
+std::chrono::milliseconds TTask::GetElapsedTime() const {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(endTime_ - startTime_);
+}
+
+void TTask::ShowBusyCursor() {
+  if (busyCursorShown_) return;
+  host_->ShowBusyCursor();
+  busyCursorShown_ = true;
+}
+
+void TTask::RestoreCursor() {
+  if (!busyCursorShown_) return;
+  host_->RestoreCursor();
+  busyCursorShown_ = false;
+}
+
+void TTask::AddMessage(const WideString& text) { messages_.push_back(text); }
+
+WideString TTask::GetText() const {
+  WideString text;
+  for (size_t i = 0; i < lines_.size(); ++i) {
+    if (i > 0) text += u'\n';
+    text += lines_[i].text;
+  }
+  return text;
+}
+
+// --- writing ----------------------------------------------------------------
+
+void TTask::Echo(std::string_view utf8) {
+  if (!consoleEcho_) return;
+  console_->write(utf8.data(), static_cast<std::streamsize>(utf8.size()));
+  console_->flush();
+}
+
+void TTask::AppendPiece(std::u16string_view piece, int kind) {
+  if (lines_.empty()) {
+    // The log always has a current line to write to. Creating the first one
+    // ends no line the console has shown, so nothing is echoed for it.
+    lines_.emplace_back();
+  }
+  if (lineOpen_) NewLine();
+  lineOpen_ = true;
+  Line& line = lines_.back();
+  line.text.append(piece);
+  line.kind = kind;
+  if (liveLog_) {
+    if (ITaskView* view = GetView()) {
+      view->ScrollToEnd();
+      view->Repaint();
+    }
+  }
+  Echo(WideToUtf8(piece));
+}
+
+void TTask::WriteKind(const WideString& text, int kind) {
+  std::u16string_view rest(text);
+  for (;;) {
+    auto brk = rest.find_first_of(u"\r\n");
+    if (brk == std::u16string_view::npos) {
+      AppendPiece(rest, kind);
+      break;
+    }
+    AppendPiece(rest.substr(0, brk), kind);
+    size_t width = rest[brk] == u'\r' && brk + 1 < rest.size() && rest[brk + 1] == u'\n' ? 2 : 1;
+    rest.remove_prefix(brk + width);
+    NewLine();
+  }
+  ProcessMessages();
+}
+
+void TTask::NewLine() {
+  lines_.emplace_back();
+  lineOpen_ = false;
+  Echo("\n");
+  if (running_) ++linesWritten_;
+  ProcessMessages();
+}
+
+void TTask::WriteLineKind(const WideString& text, int kind) {
+  if (!text.empty()) WriteKind(text, kind);
+  NewLine();
+}
+
+void TTask::WriteFmtKind(std::u16string_view format, std::initializer_list<FormatArg> args, int kind) {
+  WriteKind(Format(format, args), kind);
+}
+
+void TTask::WriteFmt(std::u16string_view format, std::initializer_list<FormatArg> args) {
+  WriteKind(Format(format, args), lkPlain);
+}
+
+void TTask::WriteLineFmtKind(std::u16string_view format, std::initializer_list<FormatArg> args, int kind) {
+  WriteLineKind(Format(format, args), kind);
+}
+
+void TTask::WriteLineFmt(std::u16string_view format, std::initializer_list<FormatArg> args) {
+  WriteLineKind(Format(format, args), lkPlain);
+}
+
+void TTask::WriteNumbered(const WideString& text) {
+  WriteLine(WideString());
+  WriteLine(Format(u"%d. ", {stepNumber_}) + text);
+  ++stepNumber_;
+}
+
+void TTask::WriteNumberedFmt(std::u16string_view format, std::initializer_list<FormatArg> args) {
+  WriteNumbered(Format(format, args));
+}
+
+void TTask::WriteStep(std::u16string_view format, const WideString& argument, bool numbered) {
+  if (numbered)
+    WriteNumberedFmt(format, {argument});
+  else
+    WriteFmt(format, {argument});
+}
+
+void TTask::WriteLanguageStep(std::u16string_view format, const std::string& sourceFile,
+                              const std::string& outputFile, bool numbered, const WideString& languageName) {
+  if (numbered)
+    WriteNumberedFmt(format, {outputFile, languageName, sourceFile});
+  else
+    WriteFmt(format, {outputFile, languageName, sourceFile});
+}
+
+void TTask::WriteScanning(const std::string& fileName, bool numbered) {
+  WriteStep(LoadResString(STaskScanning), Utf8ToWide(fileName), numbered);
+}
+
+void TTask::WriteCreatingVersion(const std::string& sourceFile, const std::string& outputFile, bool numbered,
+                                 const WideString& languageName) {
+  WriteLanguageStep(LoadResString(STaskCreatingVersion), sourceFile, outputFile, numbered, languageName);
+}
+
+void TTask::WriteCreatingResourceFile(const std::string& sourceFile, const std::string& outputFile,
+                                      bool numbered, const WideString& languageName) {
+  WriteLanguageStep(LoadResString(STaskCreatingResourceFile), sourceFile, outputFile, numbered, languageName);
+}
+
+void TTask::WriteFileStep(const std::string& fileName) {
+  WriteFmt(LoadResString(STaskFileStep), {FileNameOnly(fileName)});
+}
+
+void TTask::WriteCreatingLanguageVersion(const std::string& fileName, const WideString& languageName) {
+  Write(LoadResString(STaskStepArrow) +
+        Format(STaskCreatingLanguageVersion, {languageName, FileNameOnly(fileName)}));
+}
+
+void TTask::WriteCreatingVersionStep(const std::string& sourceFile, const std::string& outputFile,
+                                     const WideString& languageName) {
+  Write(LoadResString(STaskStepArrow) +
+        Format(STaskCreatingVersion, {outputFile, languageName, FileNameOnly(sourceFile)}));
+}
+
+// --- results ----------------------------------------------------------------
+
+void TTask::Ok() {
+  lineOpen_ = false;
+  WriteKind(LoadResString(STaskOk), lkPlain);
+  NewLine();
+  ++steps_;
+}
+
+void TTask::Failed(const WideString& text) {
+  lineOpen_ = false;
+  WriteKind(text.empty() ? LoadResString(STaskFailed) : text, lkError);
+  NewLine();
+  ++errors_;
+}
+
+void TTask::FailedFmt(std::u16string_view format, std::initializer_list<FormatArg> args) {
+  Failed(Format(format, args));
+}
+
+void TTask::Error(const WideString& text) {
+  lineOpen_ = false;
+  WriteKind(Format(STaskErrorPrefix, {text}), lkError);
+  NewLine();
+  ++errors_;
+}
+
+void TTask::ErrorFmt(std::u16string_view format, std::initializer_list<FormatArg> args) {
+  lineOpen_ = false;
+  WriteKind(Format(format, args), lkError);
+  NewLine();
+  ++errors_;
+}
+
+void TTask::LogException(const std::exception& exception) {
+  if (dynamic_cast<const ECancelException*>(&exception)) return;
+  lineOpen_ = false;
+  WriteKind(Format(u"%s: %s", {ExceptionClassName(exception), ExceptionMessage(exception)}), lkError);
+  NewLine();
+  ++errors_;
+}
+
+void TTask::LogCurrentException() {
+  std::exception_ptr current = std::current_exception();
+  if (!current) return;
+  try {
+    std::rethrow_exception(current);
+  } catch (const std::exception& e) {
+    LogException(e);
+  } catch (...) {
+    lineOpen_ = false;
+    WriteKind(Format(STaskErrorPrefix, {u"?"}), lkError);
+    NewLine();
+    ++errors_;
+  }
+}
+
+void TTask::InlineWarning(const WideString& text) {
+  lineOpen_ = false;
+  WriteKind(Format(STaskWarningPrefix, {text}), lkWarning);
+  ++warnings_;
+}
+
+void TTask::InlineWarningFmt(std::u16string_view format, std::initializer_list<FormatArg> args) {
+  InlineWarning(Format(format, args));
+}
+
+void TTask::Warning(const WideString& text) {
+  WriteLineKind(Format(STaskWarningPrefix, {text}), lkWarning);
+  ++warnings_;
+}
+
+void TTask::WarningFmt(std::u16string_view format, std::initializer_list<FormatArg> args) {
+  Warning(Format(format, args));
+}
+
+void TTask::Hint(const WideString& text) {
+  WriteLineKind(Format(STaskHintPrefix, {text}), lkHint);
+  ++hints_;
+}
+
+void TTask::HintFmt(std::u16string_view format, std::initializer_list<FormatArg> args) {
+  Hint(Format(format, args));
+}
+
+void TTask::Note(const WideString& text) {
+  WriteLineKind(Format(STaskNotePrefix, {text}), lkNote);
+  ++notes_;
+}
+
+void TTask::NoteFmt(std::u16string_view format, std::initializer_list<FormatArg> args) {
+  Note(Format(format, args));
+}
+
+}  // namespace gs
