@@ -1,0 +1,549 @@
+#include "foundation/string_utils.h"
+
+#include <unicode/uchar.h>
+
+#include <algorithm>
+#include <climits>
+#include <type_traits>
+#include <vector>
+
+namespace gs {
+namespace {
+
+// Clips a 1-based (index, count) pair to [0, size) the way a substring copy
+// does; returns false when nothing is selected.
+bool ClipRange(std::size_t size, long long index, long long count, std::size_t& start,
+               std::size_t& length) {
+  if (index < 1) {
+    count += index - 1;
+    index = 1;
+  }
+  const long long n = static_cast<long long>(size);
+  if (count <= 0 || index > n) return false;
+  start = static_cast<std::size_t>(index - 1);
+  length = static_cast<std::size_t>(std::min(count, n - index + 1));
+  return true;
+}
+
+template <class S>
+S CopyRange(const S& s, long long index, long long count) {
+  std::size_t start, length;
+  if (!ClipRange(s.size(), index, count, start, length)) return S();
+  return s.substr(start, length);
+}
+
+template <class S>
+S LastCharsOf(const S& s, int count) {
+  if (count <= 0) return S();
+  if (static_cast<std::size_t>(count) >= s.size()) return s;
+  return s.substr(s.size() - static_cast<std::size_t>(count));
+}
+
+template <class S>
+S CutRange(S& s, long long index, long long count) {
+  std::size_t start, length;
+  if (!ClipRange(s.size(), index, count, start, length)) return S();
+  S cut = s.substr(start, length);
+  s.erase(start, length);
+  return cut;
+}
+
+template <class S, class IsSpace>
+S& TrimLeftWith(S& s, IsSpace isSpace) {
+  std::size_t i = 0;
+  while (i < s.size() && isSpace(s[i])) ++i;
+  s.erase(0, i);
+  return s;
+}
+
+template <class S, class IsSpace>
+S& TrimRightWith(S& s, IsSpace isSpace) {
+  std::size_t e = s.size();
+  while (e > 0 && isSpace(s[e - 1])) --e;
+  s.erase(e);
+  return s;
+}
+
+std::size_t LeadingSpaceCount(std::u16string_view s) {
+  std::size_t i = 0;
+  while (i < s.size() && IsWideSpace(s[i])) ++i;
+  return i;
+}
+
+std::size_t TrailingSpaceStart(std::u16string_view s) {
+  std::size_t e = s.size();
+  while (e > 0 && IsWideSpace(s[e - 1])) --e;
+  return e;
+}
+
+template <class S>
+S QuoteWith(const S& s, TGsQuoteType mode) {
+  const auto q = static_cast<typename S::value_type>(QuoteChar(mode));
+  if (q == 0) return s;
+  S out;
+  out.reserve(s.size() + 2);
+  out.push_back(q);
+  out += s;
+  out.push_back(q);
+  return out;
+}
+
+template <class S>
+S DoubleQuotesOf(const S& s, TGsQuoteType mode) {
+  const auto q = static_cast<typename S::value_type>(QuoteChar(mode));
+  if (q == 0) return s;
+  S out;
+  out.reserve(s.size() + 8);
+  for (auto c : s) {
+    out.push_back(c);
+    if (c == q) out.push_back(c);
+  }
+  return out;
+}
+
+template <class S>
+S UndoubleQuotesOf(const S& s, TGsQuoteType mode) {
+  const auto q = static_cast<typename S::value_type>(QuoteChar(mode));
+  if (q == 0) return s;
+  S out;
+  out.reserve(s.size());
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    out.push_back(s[i]);
+    if (s[i] == q) ++i;  // the follower goes, doubled quote or not
+  }
+  return out;
+}
+
+// --- Wildcards ---------------------------------------------------------------
+//
+// The matching rules, applied recursively, are: a pattern without wildcards
+// compares equal; a pattern of one star matches anything; otherwise an empty
+// text fails; a leading ordinary character (or '?') must match the first text
+// character; a pattern that starts but does not end with a star must match its
+// last character against the text's last one; a pattern that starts and ends
+// with a star either lets its second character match the first text character
+// (the rest of the pattern then matching the rest of the text) or lets the
+// star swallow the first text character.
+//
+// Done literally that is exponential. Unrolled, it is an ordinary glob over a
+// token list in which the character right after every star of the inner part
+// is taken as a plain character, even when it is a star itself. So the
+// pattern is first rewritten into tokens, then matched by the usual single
+// backtrack point algorithm, which is O(pattern x text) at worst.
+
+struct Token {
+  enum Kind : unsigned char { kStar, kAny, kChar } kind;
+  char32_t ch;  // folded when matching ignores case
+};
+
+template <class C, class Fold>
+void PushChar(std::vector<Token>& tokens, C c, Fold fold) {
+  if (c == C('?'))
+    tokens.push_back({Token::kAny, 0});
+  else
+    tokens.push_back({Token::kChar, fold(c)});  // a star here is a plain character
+}
+
+template <class C, class Fold>
+std::vector<Token> Tokenize(std::basic_string_view<C> p, Fold fold) {
+  std::vector<Token> tokens;
+  tokens.reserve(p.size());
+  const C star = C('*');
+  std::size_t i = 0;
+  const std::size_t n = p.size();
+  while (i < n && p[i] != star) PushChar(tokens, p[i++], fold);
+  if (i == n) return tokens;
+  std::size_t j = n;
+  while (p[j - 1] != star) --j;  // p[i] is a star, so this stops at j > i
+  std::size_t k = i;
+  while (k < j) {
+    tokens.push_back({Token::kStar, 0});
+    if (k == j - 1) break;
+    PushChar(tokens, p[k + 1], fold);
+    k += 2;
+    while (k < j && p[k] != star) PushChar(tokens, p[k++], fold);
+  }
+  for (std::size_t s = j; s < n; ++s) PushChar(tokens, p[s], fold);
+  return tokens;
+}
+
+template <class C, class Fold>
+bool MatchTokens(const std::vector<Token>& tokens, std::basic_string_view<C> t, Fold fold) {
+  const std::size_t np = tokens.size();
+  std::size_t pi = 0, ti = 0;
+  std::size_t starPi = np, starTi = 0;  // np: no star seen yet
+  while (ti < t.size()) {
+    if (pi < np && tokens[pi].kind != Token::kStar &&
+        (tokens[pi].kind == Token::kAny || tokens[pi].ch == fold(t[ti]))) {
+      ++pi;
+      ++ti;
+    } else if (pi < np && tokens[pi].kind == Token::kStar) {
+      starPi = pi++;
+      starTi = ti;
+    } else if (starPi != np) {
+      pi = starPi + 1;
+      ti = ++starTi;
+    } else {
+      return false;
+    }
+  }
+  while (pi < np && tokens[pi].kind == Token::kStar) ++pi;
+  return pi == np;
+}
+
+template <class C, class Fold>
+bool Match(std::basic_string_view<C> p, std::basic_string_view<C> t, Fold fold) {
+  return MatchTokens(Tokenize(p, fold), t, fold);
+}
+
+char32_t AnsiSame(char c) { return static_cast<unsigned char>(c); }
+char32_t AnsiFold(char c) {
+  const auto u = static_cast<unsigned char>(c);
+  return (u >= 'A' && u <= 'Z') ? u + 32 : u;
+}
+char32_t WideSame(char16_t c) { return c; }
+char32_t WideFold(char16_t c) {
+  return static_cast<char32_t>(u_foldCase(static_cast<UChar32>(c), U_FOLD_CASE_DEFAULT));
+}
+
+// --- The '#' notation --------------------------------------------------------
+
+template <class C>
+bool Contains(std::basic_string_view<C> set, C c) {
+  return set.find(c) != std::basic_string_view<C>::npos;
+}
+
+template <class S, class C>
+S EscapeWith(std::basic_string_view<C> s, std::basic_string_view<C> keep, bool merge, C hexChar) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  S out;
+  out.reserve(s.size() + s.size() / 8 + 4);
+  const C cr = C('\r'), lf = C('\n'), tab = C('\t'), hash = C('#');
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    const C c = s[i];
+    if (c == C(0)) {
+      out.push_back(hash);
+      out.push_back(C('0'));
+    } else if (c == tab) {
+      if (Contains(keep, tab)) {
+        out.push_back(c);
+      } else {
+        out.push_back(hash);
+        out.push_back(C('T'));
+      }
+    } else if (c == lf || c == cr) {
+      const C other = c == lf ? cr : lf;
+      if (Contains(keep, c)) {
+        out.push_back(c);
+      } else if (merge) {
+        out.push_back(hash);
+        out.push_back(C('N'));
+        if (i + 1 < s.size() && s[i + 1] == other) ++i;
+      } else {
+        out.push_back(hash);
+        out.push_back(c == lf ? C('L') : C('C'));
+      }
+    } else if (c == hash) {
+      out.push_back(hash);
+      out.push_back(hash);
+    } else if (c == hexChar) {
+      out.push_back(hash);
+      // Upper-case hexadecimal, at least two digits.
+      unsigned code = static_cast<std::make_unsigned_t<C>>(c);
+      char digits[8];
+      int n = 0;
+      do {
+        digits[n++] = kHex[code & 0xF];
+        code >>= 4;
+      } while (code != 0);
+      if (n < 2) digits[n++] = '0';
+      while (n > 0) out.push_back(C(digits[--n]));
+    } else {
+      out.push_back(c);
+    }
+  }
+  return out;
+}
+
+template <class C>
+int HexValue(C c) {
+  if (c >= C('0') && c <= C('9')) return c - C('0');
+  if (c >= C('A') && c <= C('F')) return c - C('A') + 10;
+  if (c >= C('a') && c <= C('f')) return c - C('a') + 10;
+  return -1;
+}
+
+template <class S>
+S UnescapeWith(const S& s, TGsNewLine newLine) {
+  using C = typename S::value_type;
+  const C hash = C('#');
+  if (s.find(hash) == S::npos) return s;
+  // Every escape is at least as long as what it stands for, except "#N" as
+  // two characters, which is exactly as long; so the input length suffices.
+  S out(s.size(), C(0));
+  std::size_t w = 0;
+  const std::size_t n = s.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    if (s[i] != hash) {
+      out[w++] = s[i];
+      continue;
+    }
+    if (i + 1 >= n) break;  // a lone final '#' is dropped
+    const C e = s[++i];
+    switch (e) {
+      case C('#'): out[w++] = hash; break;
+      case C('0'): out[w++] = C(0); break;
+      case C('C'): out[w++] = C('\r'); break;
+      case C('L'): out[w++] = C('\n'); break;
+      case C('T'): out[w++] = C('\t'); break;
+      case C('N'):
+        switch (newLine) {
+          case nlLf: out[w++] = C('\n'); break;
+          case nlCr: out[w++] = C('\r'); break;
+          case nlLfCr: out[w++] = C('\n'); out[w++] = C('\r'); break;
+          case nlCrLf: out[w++] = C('\r'); out[w++] = C('\n'); break;
+        }
+        break;
+      default: {
+        // Two hexadecimal digits, clipped at the end of the text like a
+        // substring copy; anything else gives '?'.
+        const std::size_t digits = std::min<std::size_t>(2, n - i);
+        int value = 0;
+        bool ok = true;
+        for (std::size_t d = 0; d < digits; ++d) {
+          const int h = HexValue(s[i + d]);
+          if (h < 0) ok = false;
+          value = value * 16 + (h < 0 ? 0 : h);
+        }
+        out[w++] = ok ? static_cast<C>(value) : C('?');
+        i += digits - 1;
+        break;
+      }
+    }
+  }
+  out.resize(w);
+  return out;
+}
+
+}  // namespace
+
+char QuoteChar(TGsQuoteType mode) {
+  switch (mode) {
+    case qtSingle: return '\'';
+    case qtDouble: return '"';
+    default: return 0;
+  }
+}
+
+// --- Copying and cutting -----------------------------------------------------
+
+AnsiString CopyToEnd(const AnsiString& s, int index) { return CopyRange(s, index, LLONG_MAX / 2); }
+WideString WideCopyToEnd(const WideString& s, int index) { return CopyRange(s, index, LLONG_MAX / 2); }
+AnsiString LeftChars(const AnsiString& s, int count) { return CopyRange(s, 1, count); }
+AnsiString LastChars(const AnsiString& s, int count) { return LastCharsOf(s, count); }
+WideString WideLastChars(const WideString& s, int count) { return LastCharsOf(s, count); }
+
+AnsiString JoinWithSeparator(const AnsiString& a, const AnsiString& b, char sep) {
+  if (a.empty()) return b;
+  if (b.empty()) return a;
+  AnsiString out;
+  out.reserve(a.size() + b.size() + 1);
+  out += a;
+  out.push_back(sep);
+  out += b;
+  return out;
+}
+
+AnsiString& DeleteLeftChars(AnsiString& s, int count) {
+  CutRange(s, 1, count);
+  return s;
+}
+WideString& WideDeleteLeftChars(WideString& s, int count) {
+  CutRange(s, 1, count);
+  return s;
+}
+AnsiString CutLeftChars(AnsiString& s, int count) { return CutRange(s, 1, count); }
+WideString WideCutLeftChars(WideString& s, int count) { return CutRange(s, 1, count); }
+AnsiString CutSubString(AnsiString& s, int index, int count) { return CutRange(s, index, count); }
+WideString WideCutSubString(WideString& s, int index, int count) { return CutRange(s, index, count); }
+
+WideString WideCutUntilChars(WideString& s, std::u16string_view chars) {
+  std::size_t i = 0;
+  while (i < s.size() && chars.find(s[i]) == std::u16string_view::npos) ++i;
+  WideString cut = s.substr(0, i);
+  s.erase(0, i);
+  return cut;
+}
+
+AnsiString CutFirstWord(AnsiString& s) {
+  std::size_t i = 0;
+  while (i < s.size() && !IsAnsiSpace(s[i])) ++i;
+  AnsiString word = s.substr(0, i);
+  s.erase(0, i);
+  TrimLeftInPlace(s);
+  return word;
+}
+
+WideString WideCutFirstWord(WideString& s, bool trimRest) {
+  std::size_t i = 0;
+  while (i < s.size() && !IsWideSpace(s[i])) ++i;
+  WideString word = s.substr(0, i);
+  s.erase(0, i);
+  if (trimRest) WideTrimLeftInPlace(s);
+  return word;
+}
+
+AnsiString CutUntilStr(AnsiString& s, std::string_view delim, bool includeDelim) {
+  const std::size_t at = s.find(delim);
+  if (at == AnsiString::npos) {
+    AnsiString all;
+    all.swap(s);
+    return all;
+  }
+  const std::size_t cut = includeDelim ? at + delim.size() : at;
+  AnsiString head = s.substr(0, cut);
+  s.erase(0, cut);
+  return head;
+}
+
+int WideCharCount(std::u16string_view s, char16_t c) {
+  return static_cast<int>(std::count(s.begin(), s.end(), c));
+}
+
+AnsiString CapitalizeWord(const AnsiString& s) {
+  AnsiString out = s;
+  for (char& c : out)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+  if (!out.empty() && out[0] >= 'a' && out[0] <= 'z') out[0] = static_cast<char>(out[0] - 32);
+  return out;
+}
+
+// --- Trimming and white space ------------------------------------------------
+
+bool IsAnsiSpace(char c) { return c == '\t' || c == '\n' || c == '\r' || c == ' '; }
+bool IsWideSpace(char16_t c) {
+  return c == u'\t' || c == u'\n' || c == u'\r' || c == u' ' || c == u'\u00A0';
+}
+bool IsWideBlank(std::u16string_view s) { return LeadingSpaceCount(s) == s.size(); }
+
+AnsiString& TrimLeftInPlace(AnsiString& s) { return TrimLeftWith(s, IsAnsiSpace); }
+AnsiString& TrimRightInPlace(AnsiString& s) { return TrimRightWith(s, IsAnsiSpace); }
+AnsiString& TrimInPlace(AnsiString& s) { return TrimLeftInPlace(TrimRightInPlace(s)); }
+WideString& WideTrimLeftInPlace(WideString& s) { return TrimLeftWith(s, IsWideSpace); }
+WideString& WideTrimRightInPlace(WideString& s) { return TrimRightWith(s, IsWideSpace); }
+WideString& WideTrimInPlace(WideString& s) { return WideTrimLeftInPlace(WideTrimRightInPlace(s)); }
+WideString WideTrimLeftCopy(const WideString& s) { return s.substr(LeadingSpaceCount(s)); }
+
+WideString WideCutLeadingSpaces(WideString& s) {
+  const std::size_t n = LeadingSpaceCount(s);
+  WideString lead = s.substr(0, n);
+  s.erase(0, n);
+  return lead;
+}
+
+WideString WideCutTrailingSpaces(WideString& s) {
+  const std::size_t e = TrailingSpaceStart(s);
+  WideString trail = s.substr(e);
+  s.erase(e);
+  return trail;
+}
+
+WideString WideLeadingSpaces(std::u16string_view s) { return WideString(s.substr(0, LeadingSpaceCount(s))); }
+WideString WideTrailingSpaces(std::u16string_view s) { return WideString(s.substr(TrailingSpaceStart(s))); }
+
+WideString& WideRemoveSpaces(WideString& s) {
+  std::erase_if(s, IsWideSpace);
+  return s;
+}
+
+AnsiString& TrimRightChar(AnsiString& s, char c) {
+  std::size_t e = s.size();
+  while (e > 0 && s[e - 1] == c) --e;
+  s.erase(e);
+  return s;
+}
+
+AnsiString& RemoveChar(AnsiString& s, char c) {
+  std::erase(s, c);
+  return s;
+}
+WideString& WideRemoveChar(WideString& s, char16_t c) {
+  std::erase(s, c);
+  return s;
+}
+
+int ReplaceChar(AnsiString& s, char oldChar, char newChar) {
+  int n = 0;
+  for (char& c : s)
+    if (c == oldChar) {
+      c = newChar;
+      ++n;
+    }
+  return n;
+}
+
+int WideReplaceChar(WideString& s, char16_t oldChar, char16_t newChar) {
+  int n = 0;
+  for (char16_t& c : s)
+    if (c == oldChar) {
+      c = newChar;
+      ++n;
+    }
+  return n;
+}
+
+// --- Quoting -----------------------------------------------------------------
+
+AnsiString QuoteStr(const AnsiString& s, TGsQuoteType mode) { return QuoteWith(s, mode); }
+WideString WideQuoteStr(const WideString& s, TGsQuoteType mode) { return QuoteWith(s, mode); }
+
+AnsiString UnquoteStr(const AnsiString& s, TGsQuoteType mode) {
+  const char q = QuoteChar(mode);
+  if (q == 0) return s;
+  std::size_t b = 0, e = s.size();
+  if (b < e && s[b] == q) ++b;
+  if (b < e && s[e - 1] == q) --e;
+  return s.substr(b, e - b);
+}
+
+AnsiString DoubleQuoteChars(const AnsiString& s, TGsQuoteType mode) { return DoubleQuotesOf(s, mode); }
+WideString WideDoubleQuoteChars(const WideString& s, TGsQuoteType mode) { return DoubleQuotesOf(s, mode); }
+AnsiString UndoubleQuoteChars(const AnsiString& s, TGsQuoteType mode) { return UndoubleQuotesOf(s, mode); }
+WideString WideUndoubleQuoteChars(const WideString& s, TGsQuoteType mode) {
+  return UndoubleQuotesOf(s, mode);
+}
+
+// --- Wildcards ---------------------------------------------------------------
+
+bool StrHasWildcards(std::string_view s) { return s.find_first_of("*?") != std::string_view::npos; }
+bool WideStrHasWildcards(std::u16string_view s) { return s.find_first_of(u"*?") != std::u16string_view::npos; }
+
+bool WildcardMatch(std::string_view pattern, std::string_view text, bool ignoreCase) {
+  return ignoreCase ? Match(pattern, text, AnsiFold) : Match(pattern, text, AnsiSame);
+}
+
+bool WideWildcardMatch(std::u16string_view pattern, std::u16string_view text, bool ignoreCase) {
+  return ignoreCase ? Match(pattern, text, WideFold) : Match(pattern, text, WideSame);
+}
+
+// --- The '#' notation --------------------------------------------------------
+
+AnsiString AnsiEscapeControlChars(std::string_view s, std::string_view keep, bool mergeLineBreaks,
+                                  char hexChar) {
+  return EscapeWith<AnsiString>(s, keep, mergeLineBreaks, hexChar);
+}
+
+WideString WideEscapeControlChars(std::u16string_view s, std::u16string_view keep,
+                                  bool mergeLineBreaks, char16_t hexChar) {
+  return EscapeWith<WideString>(s, keep, mergeLineBreaks, hexChar);
+}
+
+AnsiString AnsiUnescapeControlChars(const AnsiString& s, TGsNewLine newLine) {
+  return UnescapeWith(s, newLine);
+}
+
+WideString WideUnescapeControlChars(const WideString& s, TGsNewLine newLine) {
+  return UnescapeWith(s, newLine);
+}
+
+}  // namespace gs
