@@ -7,6 +7,10 @@
 #include <type_traits>
 #include <vector>
 
+#include "foundation/string_strings.h"
+#include "platform/exception.h"
+#include "platform/format.h"
+
 namespace gs {
 namespace {
 
@@ -325,6 +329,20 @@ S UnescapeWith(const S& s, TGsNewLine newLine) {
   return out;
 }
 
+WideString Latin1ToWide(std::string_view s) {
+  WideString w;
+  w.reserve(s.size());
+  for (unsigned char c : s) w.push_back(c);
+  return w;
+}
+
+bool TryStrToInt32(std::u16string_view s, int& value) {
+  long long v = 0;
+  if (!TryStrToInt(s, v) || v < INT_MIN || v > INT_MAX) return false;
+  value = static_cast<int>(v);
+  return true;
+}
+
 }  // namespace
 
 char QuoteChar(TGsQuoteType mode) {
@@ -525,6 +543,23 @@ bool WildcardMatch(std::string_view pattern, std::string_view text, bool ignoreC
 bool WideWildcardMatch(std::u16string_view pattern, std::u16string_view text, bool ignoreCase) {
   return ignoreCase ? Match(pattern, text, WideFold) : Match(pattern, text, WideSame);
 }
+
+// --- Integers ----------------------------------------------------------------
+
+int StrToInt(std::u16string_view s) {
+  int value = 0;
+  if (!TryStrToInt32(s, value)) throw EConvertError(SInvalidInteger, {s});
+  return value;
+}
+
+int StrToInt(std::string_view s) { return StrToInt(Latin1ToWide(s)); }
+
+int StrToIntDef(std::u16string_view s, int defaultValue) {
+  int value = 0;
+  return TryStrToInt32(s, value) ? value : defaultValue;
+}
+
+int StrToIntDef(std::string_view s, int defaultValue) { return StrToIntDef(Latin1ToWide(s), defaultValue); }
 
 // --- The '#' notation --------------------------------------------------------
 

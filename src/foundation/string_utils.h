@@ -127,6 +127,17 @@ bool WideStrHasWildcards(std::u16string_view s);
 bool WildcardMatch(std::string_view pattern, std::string_view text, bool ignoreCase);
 bool WideWildcardMatch(std::u16string_view pattern, std::u16string_view text, bool ignoreCase);
 
+// --- Integers ------------------------------------------------------------
+// The text of a 32-bit integer: decimal, or hexadecimal after '$' or "0x",
+// with an optional sign and surrounding spaces. StrToInt raises EConvertError
+// ("'%s' is not a valid integer value") for anything else, StrToIntDef gives
+// the default. The 8-bit forms take the bytes as Latin-1 for the message.
+
+int StrToInt(std::u16string_view s);
+int StrToInt(std::string_view s);
+int StrToIntDef(std::u16string_view s, int defaultValue);
+int StrToIntDef(std::string_view s, int defaultValue);
+
 // --- The '#' notation ------------------------------------------------------
 // "##" '#', "#0" NUL, "#T" tab, "#L" LF, "#C" CR, "#N" a line break, and '#'
 // with two hexadecimal digits for the one chosen HexChar.

@@ -7,6 +7,7 @@
 #include <random>
 #include <string>
 
+#include "platform/exception.h"
 #include "platform/unicode.h"
 
 namespace gs {
@@ -409,6 +410,36 @@ TEST(StringUtilsWildcard, ManyStarsAgainstLongTextsFinish) {
   EXPECT_TRUE(WildcardMatch("*a*a*a*a*a*a*a*a*", text, false));
   EXPECT_FALSE(WideWildcardMatch(u"*a*a*a*a*a*a*a*a*b", Utf8ToWide(text), true));
   EXPECT_TRUE(WildcardMatch("*a*a*a*a*a*a*a*a*a", text + "ba", false));
+}
+
+// --- Integers ------------------------------------------------------------------
+
+TEST(StringUtilsInteger, TextsOfThirtyTwoBitIntegers) {
+  struct Case {
+    const char* s;
+    bool ok;
+    int value;
+  } cases[] = {
+      {"0", true, 0},           {"-17", true, -17},         {" 42 ", true, 42},
+      {"$1F", true, 31},        {"0x10", true, 16},         {"2147483647", true, 2147483647},
+      {"-2147483648", true, INT_MIN}, {"2147483648", false, 0}, {"", false, 0},
+      {"12a", false, 0},        {"1.5", false, 0},          {"x", false, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.s);
+    EXPECT_EQ(StrToIntDef(std::string_view(c.s), -99), c.ok ? c.value : -99);
+    EXPECT_EQ(StrToIntDef(Utf8ToWide(c.s), -99), c.ok ? c.value : -99);
+    if (c.ok) {
+      EXPECT_EQ(StrToInt(std::string_view(c.s)), c.value);
+    } else {
+      try {
+        StrToInt(Utf8ToWide(c.s));
+        ADD_FAILURE() << "no conversion error";
+      } catch (const EConvertError& e) {
+        EXPECT_EQ(e.Message(), u"'" + Utf8ToWide(c.s) + u"' is not a valid integer value");
+      }
+    }
+  }
 }
 
 // --- The '#' notation ----------------------------------------------------------
