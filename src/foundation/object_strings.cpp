@@ -20,11 +20,10 @@ const ResourceString SSharedItemInOwningList{
 const ResourceString SOwnershipChangeOfFilledList{
     "SOwnershipChangeOfFilledList", u"The ownership of a list can only change while the list is empty"};
 
-const ResourceString SReadError{"SReadError", u"Stream read error"};
-const ResourceString SWriteError{"SWriteError", u"Stream write error"};
-const ResourceString SFOpenErrorEx{"SFOpenErrorEx", u"Cannot open file \"%s\". %s"};
-const ResourceString SFCreateErrorEx{"SFCreateErrorEx", u"Cannot create file \"%s\". %s"};
-const ResourceString SResourceNotFound{"SResourceNotFound", u"Resource %s not found"};
+const ResourceString STextReadError{"STextReadError", u"Stream read error"};
+const ResourceString STextWriteError{"STextWriteError", u"Stream write error"};
+const ResourceString STextOpenError{"STextOpenError", u"Cannot open file \"%s\". %s"};
+const ResourceString STextResourceNotFound{"STextResourceNotFound", u"Resource %s not found"};
 
 const ResourceString STextFileFormatAnsi{"STextFileFormatAnsi", u"Ansi"};
 const ResourceString STextFileFormatUtf8{"STextFileFormatUtf8", u"UTF-8"};

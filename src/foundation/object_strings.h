@@ -20,12 +20,11 @@ extern const ResourceString SOwnedItemInSharedList;
 extern const ResourceString SSharedItemInOwningList;
 extern const ResourceString SOwnershipChangeOfFilledList;
 
-// Streams.
-extern const ResourceString SReadError;
-extern const ResourceString SWriteError;
-extern const ResourceString SFOpenErrorEx;
-extern const ResourceString SFCreateErrorEx;
-extern const ResourceString SResourceNotFound;
+// Streams of the text file.
+extern const ResourceString STextReadError;
+extern const ResourceString STextWriteError;
+extern const ResourceString STextOpenError;
+extern const ResourceString STextResourceNotFound;
 
 // Encoded text file.
 extern const ResourceString STextFileFormatAnsi;

@@ -1,7 +1,11 @@
 #include "foundation/objects.h"
 
+#include "foundation/lists.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -346,6 +350,160 @@ TEST_F(ObjectsTest, MyStackNeverOwns) {
   EXPECT_EQ(stack.Top(), &b);
   EXPECT_EQ(stack.Pop(), &b);
   EXPECT_EQ(stack.Count(), 1);
+}
+
+// ---------------------------------------------------------------------------
+// Value containers
+
+TEST(ListsTest, IntegerArrayAndStack) {
+  TGsIntegerStack stack;
+  EXPECT_EQ(stack.Capacity(), 8);
+  EXPECT_EQ(stack.Count(), 0);
+  EXPECT_EQ(stack.Peek(), 0);
+  for (int i = 1; i <= 9; ++i) stack.Push(i * 10);
+  EXPECT_EQ(stack.Capacity(), 16);
+  EXPECT_EQ(stack.TopIndex(), 8);
+  EXPECT_EQ(stack.GetItem(0), 10);
+  stack.SetItem(0, -1);
+  EXPECT_EQ(stack.GetItem(0), -1);
+  EXPECT_EQ(stack.Pop(), 90);
+  EXPECT_EQ(stack.Peek(), 80);
+
+  for (int bad : {-1, 8}) {
+    SCOPED_TRACE(bad);
+    try {
+      stack.GetItem(bad);
+      ADD_FAILURE() << "no exception";
+    } catch (const ERangeError& e) {
+      EXPECT_EQ(e.Message(), u"Out of array range");
+    }
+    EXPECT_THROW(stack.SetItem(bad, 0), ERangeError);
+  }
+
+  TGsIntegerStack copy;
+  copy.Assign(stack);
+  EXPECT_TRUE(copy.IsEqual(stack));
+  copy.SetItem(3, 7);
+  EXPECT_FALSE(copy.IsEqual(stack));
+  EXPECT_FALSE(copy.IsDefault());
+  EXPECT_EQ(copy.Capacity(), 8);
+  copy.Push(1);
+  EXPECT_EQ(copy.Capacity(), 16);
+  copy.SetDefaults();
+  EXPECT_TRUE(copy.IsDefault());
+  EXPECT_EQ(copy.Capacity(), 16);  // Reset never shrinks
+  EXPECT_THROW(copy.Assign(TGsObject()), EInvalidCast);
+  EXPECT_THROW(copy.IsEqual(TGsObject()), EInvalidCast);
+
+  while (stack.Count() > 0) stack.Pop();
+  try {
+    stack.Pop();
+    ADD_FAILURE() << "no exception";
+  } catch (const ERangeError& e) {
+    EXPECT_EQ(e.Message(), u"Stack is empty");
+  }
+}
+
+TEST(ListsTest, StringStacks) {
+  TGsStringStack ansi;
+  EXPECT_EQ(ansi.Pop(), "");
+  ansi.Push("a");
+  ansi.Push("b");
+  EXPECT_EQ(ansi.Pop(), "b");
+  EXPECT_EQ(ansi.Count(), 1);
+  TGsWideStringStack wide;
+  EXPECT_EQ(wide.Pop(), u"");
+  wide.Push(u"x");
+  wide.Add(u"y");
+  EXPECT_EQ(wide.Pop(), u"y");
+  EXPECT_EQ(wide.Pop(), u"x");
+}
+
+TEST(ListsTest, WideStringListRangeCapacityAndSorting) {
+  TGsWideStringList list;
+  std::vector<int> capacities;
+  for (int i = 0; i < 20; ++i) {
+    EXPECT_EQ(list.AddWithData(u"s" + WideString(1, static_cast<char16_t>(u'a' + i)), i), i);
+    capacities.push_back(list.Capacity());
+  }
+  EXPECT_EQ(capacities[0], 4);
+  EXPECT_EQ(capacities[4], 8);
+  EXPECT_EQ(capacities[8], 16);
+  EXPECT_EQ(capacities[16], 32);
+  for (int bad : {-1, 20}) {
+    SCOPED_TRACE(bad);
+    try {
+      list.GetString(bad);
+      ADD_FAILURE() << "no exception";
+    } catch (const ERangeError& e) {
+      EXPECT_EQ(e.Message(), u"Out of string list range");
+    }
+    EXPECT_THROW(list.GetData(bad), ERangeError);
+  }
+  list.Delete(0);
+  EXPECT_EQ(list.GetString(0), u"sb");
+  EXPECT_EQ(list.GetData(0), 1);
+  list.Exchange(0, 1);
+  EXPECT_EQ(list.GetString(0), u"sc");
+  EXPECT_EQ(list.GetData(0), 2);
+  list.Clear();
+  EXPECT_EQ(list.Count(), 0);
+  EXPECT_EQ(list.Capacity(), 0);
+
+  TGsWideStringList sorted;
+  sorted.SetSorted(true);
+  EXPECT_EQ(sorted.AddWithData(u"b", 2), 0);
+  EXPECT_EQ(sorted.AddWithData(u"a", 1), 1);
+  EXPECT_EQ(sorted.AddWithData(u"C", 3), 2);
+  EXPECT_EQ(sorted.AddWithData(u"B2", 4), 3);
+  std::vector<WideString> order;
+  std::vector<int> data;
+  for (int i = 0; i < sorted.Count(); ++i) {
+    order.push_back(sorted.GetString(i));
+    data.push_back(sorted.GetData(i));
+  }
+  EXPECT_EQ(order, (std::vector<WideString>{u"a", u"b", u"B2", u"C"}));  // case ignored
+  EXPECT_EQ(data, (std::vector<int>{1, 2, 4, 3}));                    // data moves along
+
+  TGsWideStringList unsorted;
+  unsorted.Add(u"z");
+  TGsWideStringList source;
+  for (const char16_t* s : {u"m", u"k", u"x"}) source.Add(s);
+  source.SetSorted(true);  // a sorted source: its entries come in its order
+  unsorted.Assign(source);
+  EXPECT_FALSE(unsorted.Sorted());
+  EXPECT_EQ(unsorted.Count(), 3);
+  EXPECT_EQ(unsorted.GetString(0), u"m");
+  EXPECT_EQ(unsorted.Capacity(), 3);  // the source's count
+}
+
+TEST(ListsTest, MemoryStreamWritesLittleEndian) {
+  struct Case {
+    const char* name;
+    std::function<void(TMyMemoryStream&)> write;
+    std::vector<std::uint8_t> bytes;
+  };
+  const Case cases[] = {
+      {"word", [](TMyMemoryStream& s) { s.WriteStreamWord(0x1234); }, {0x34, 0x12}},
+      {"smallint", [](TMyMemoryStream& s) { s.WriteStreamSmallInt(-2); }, {0xFE, 0xFF}},
+      {"integer", [](TMyMemoryStream& s) { s.WriteStreamInteger(-0x12345678); }, {0x88, 0xA9, 0xCB, 0xED}},
+      {"empty text", [](TMyMemoryStream& s) { s.WriteStreamWideString(u""); }, {0, 0}},
+      {"AB", [](TMyMemoryStream& s) { s.WriteStreamWideString(u"AB"); }, {0x41, 0, 0x42, 0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TMyMemoryStream stream;
+    c.write(stream);
+    EXPECT_EQ(stream.Bytes(), c.bytes);
+    EXPECT_EQ(stream.Position(), static_cast<std::int64_t>(c.bytes.size()));
+  }
+  TMyMemoryStream patched;
+  patched.WriteStreamInteger(0);
+  patched.WriteStreamWord(7);
+  patched.SetPosition(0);
+  patched.WriteStreamWord(0xBEEF);  // a size known later, written in place
+  EXPECT_EQ(patched.Bytes(), (std::vector<std::uint8_t>{0xEF, 0xBE, 0, 0, 7, 0}));
+  EXPECT_EQ(patched.Position(), 2);
 }
 
 }  // namespace

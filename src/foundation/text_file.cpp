@@ -1,0 +1,697 @@
+#include "foundation/text_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <utility>
+
+#include "foundation/object_strings.h"
+#include "platform/unicode.h"
+
+namespace gs {
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::size_t kBufferSize = 64 * 1024;
+constexpr std::size_t kOutFlushSize = 64 * 1024;
+constexpr std::uint32_t kCr = 13, kLf = 10;
+
+bool EqualsNoCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    char x = a[i], y = b[i];
+    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
+    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
+    if (x != y) return false;
+  }
+  return true;
+}
+
+bool HasWildcards(const std::string& name) { return name.find_first_of("*?") != std::string::npos; }
+
+std::string ErrorText(int error) { return std::strerror(error); }
+
+// The Windows read-only attribute is, on a POSIX file, a mode without any
+// write bit. The bits are looked at, not access(): a privileged process may
+// write anything.
+bool IsReadOnlyTarget(const struct stat& st) { return S_ISREG(st.st_mode) && !(st.st_mode & 0222); }
+
+// The mode a newly created file gets from the process's umask, read without
+// changing it (umask() itself can only be read by setting it).
+mode_t NewFileMode() {
+  mode_t mask = 022;
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("Umask:", 0) == 0) {
+      mask = static_cast<mode_t>(std::strtoul(line.c_str() + 6, nullptr, 8));
+      break;
+    }
+  }
+  return 0666 & ~mask;
+}
+
+void SyncFolder(const std::string& folder) {
+  int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dirFd < 0) return;
+  ::fsync(dirFd);
+  ::close(dirFd);
+}
+
+std::string FolderOf(const std::string& fileName) {
+  fs::path parent = fs::path(fileName).parent_path();
+  return parent.empty() ? std::string(".") : parent.string();
+}
+
+}  // namespace
+
+WideString TextFileFormatName(TGsTextFileFormat format) {
+  switch (format) {
+    case tffAnsi:
+      return LoadResString(STextFileFormatAnsi);
+    case tffUtf8:
+      return LoadResString(STextFileFormatUtf8);
+    case tffUtf16Le:
+      return LoadResString(STextFileFormatUtf16Le);
+    case tffUtf16Be:
+      return LoadResString(STextFileFormatUtf16Be);
+  }
+  return WideString();
+}
+
+// ---------------------------------------------------------------------------
+// Settings
+
+TGsTextFile::TGsTextFile() : family_(CodePageFamily(0)) {}
+
+TGsTextFile::TGsTextFile(const std::string& fileName) : TGsTextFile() {
+  fileName_ = fileName;
+  Open(fileName);
+}
+
+TGsTextFile::~TGsTextFile() {
+  try {
+    Close();
+  } catch (...) {
+    // Close has already removed the temporary file; the target is untouched.
+  }
+}
+
+void TGsTextFile::SetEncoding(TGsTextFileFormat format) {
+  encoding_ = format;
+  unicodeEscape_ = false;
+  switch (format) {
+    case tffUtf8:
+      family_ = efUtf8;
+      break;
+    case tffUtf16Le:
+      family_ = efUtf16Le;
+      break;
+    case tffUtf16Be:
+      family_ = efUtf16Be;
+      break;
+    case tffAnsi:
+      family_ = efAnsi;
+      break;
+  }
+}
+
+void TGsTextFile::SetCodePage(std::uint32_t codePage) {
+  encoding_ = tffAnsi;
+  codePage_ = codePage;
+  family_ = CodePageFamily(codePage);
+}
+
+WideString TGsTextFile::GetEncodingName() const {
+  switch (encoding_) {
+    case tffUtf8:
+      return u"utf-8";
+    case tffUtf16Le:
+    case tffUtf16Be:
+      return u"UTF-16";
+    case tffAnsi:
+      break;
+  }
+  return Utf8ToWide(CodePageName(codePage_));
+}
+
+void TGsTextFile::SetEncodingName(const AnsiString& name) {
+  family_ = EncodingFamilyOfName(name);
+  if (EqualsNoCase(name, "utf-8")) {
+    encoding_ = tffUtf8;
+    codePage_ = 0;
+  } else if (EqualsNoCase(name, "UTF-16") || EqualsNoCase(name, "ISO-10646-UCS-2") || EqualsNoCase(name, "ucs-2")) {
+    if (encoding_ != tffUtf16Le && encoding_ != tffUtf16Be) encoding_ = tffUtf16Le;
+  } else if (EqualsNoCase(name, "unicode")) {
+    encoding_ = tffUtf16Le;
+  } else if (EqualsNoCase(name, "unicodeFFFE")) {
+    encoding_ = tffUtf16Be;
+  } else if (std::uint32_t codePage = CodePageFromName(name); codePage != 0) {
+    encoding_ = tffAnsi;
+    codePage_ = codePage;
+  }
+}
+
+void TGsTextFile::SetEncodingName(std::u16string_view name) { SetEncodingName(WideToUtf8(name)); }
+
+void TGsTextFile::SetBackupExtension(const std::string& fileName, const std::string& def) {
+  std::string ext = fs::path(fileName).extension().string();
+  backupExtension_ = ext.size() > 1 ? "~" + ext.substr(1) : "~" + def;
+}
+
+std::string TGsTextFile::BackupFileName(const std::string& target, const std::string& backupExtension) {
+  fs::path p(target);
+  p.replace_extension("." + backupExtension);
+  return p.string();
+}
+
+WideString TGsTextFile::GetLineBreak() const {
+  switch (lineBreakStyle_) {
+    case 1:
+      return u"\n";
+    case 2:
+      return u"\r";
+    default:
+      return u"\r\n";
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Reading
+
+void TGsTextFile::Open(const std::string& fileName) {
+  Close();
+  std::error_code ec;
+  if (fs::is_directory(fileName, ec)) throw ETextFileError(STextOpenError, {fileName, ErrorText(EISDIR)});
+  auto stream = std::make_unique<std::ifstream>(fileName, std::ios::binary);
+  if (!stream->is_open()) throw ETextFileError(STextOpenError, {fileName, ErrorText(errno)});
+  fileName_ = fileName;
+  ownedIn_ = std::move(stream);
+  in_ = ownedIn_.get();
+  StartReading();
+}
+
+void TGsTextFile::OpenResource(const std::string& name, const std::string& type, const TResourceModule& module) {
+  Close();
+  const std::string* bytes = module.Find(type, name, 0);
+  if (!bytes) throw ETextFileError(STextResourceNotFound, {name});
+  ownedIn_ = std::make_unique<std::istringstream>(*bytes, std::ios::binary);
+  in_ = ownedIn_.get();
+  StartReading();
+}
+
+void TGsTextFile::OpenStream(std::istream& stream) {
+  Close();
+  in_ = &stream;
+  StartReading();
+}
+
+void TGsTextFile::OpenStream(std::unique_ptr<std::istream> stream) {
+  Close();
+  ownedIn_ = std::move(stream);
+  in_ = ownedIn_.get();
+  StartReading();
+}
+
+void TGsTextFile::StartReading() {
+  state_ = State::kReading;
+  buffer_.assign(kBufferSize, 0);
+  bufLen_ = bufPos_ = 0;
+  firstFill_ = true;
+  bomFound_ = false;
+  std::streamoff start = in_->tellg();
+  in_->seekg(0, std::ios::end);
+  std::streamoff end = in_->tellg();
+  if (start >= 0 && end >= 0) {
+    in_->seekg(start);
+    streamPos_ = start;
+    size_ = end;
+  } else {
+    // Not seekable: the size stays unknown, the percentage 0.
+    in_->clear();
+    streamPos_ = 0;
+    size_ = -1;
+  }
+}
+
+// Moves what is left to the front and reads more behind it. At the very
+// first fill a byte order mark is recognised and skipped.
+bool TGsTextFile::Fill() {
+  if (!in_) return false;
+  if (bufPos_ > 0) {
+    std::memmove(buffer_.data(), buffer_.data() + bufPos_, bufLen_ - bufPos_);
+    bufLen_ -= bufPos_;
+    bufPos_ = 0;
+  }
+  if (bufLen_ == buffer_.size()) return false;
+  in_->read(buffer_.data() + bufLen_, static_cast<std::streamsize>(buffer_.size() - bufLen_));
+  std::size_t n = static_cast<std::size_t>(in_->gcount());
+  if (in_->bad()) throw ETextFileError(STextReadError);
+  bufLen_ += n;
+  streamPos_ += static_cast<std::int64_t>(n);
+  if (firstFill_) {
+    firstFill_ = false;
+    const auto* b = reinterpret_cast<const unsigned char*>(buffer_.data());
+    if (bufLen_ >= 3 && b[0] == 0xEF && b[1] == 0xBB && b[2] == 0xBF) {
+      SetEncoding(tffUtf8);
+      bufPos_ = 3;
+      bomFound_ = true;
+    } else if (bufLen_ >= 2 && b[0] == 0xFF && b[1] == 0xFE) {
+      SetEncoding(tffUtf16Le);
+      bufPos_ = 2;
+      bomFound_ = true;
+    } else if (bufLen_ >= 2 && b[0] == 0xFE && b[1] == 0xFF) {
+      SetEncoding(tffUtf16Be);
+      bufPos_ = 2;
+      bomFound_ = true;
+    }
+  }
+  return n > 0;
+}
+
+bool TGsTextFile::Eof() {
+  if (state_ != State::kReading) return true;
+  while (bufPos_ >= bufLen_) {
+    if (!Fill()) return true;
+  }
+  return false;
+}
+
+// One unit of the input: a byte, or a 16-bit code unit in the file's byte
+// order. A last odd byte of UTF-16 input is dropped.
+bool TGsTextFile::PeekUnit(std::uint32_t& unit) {
+  if (state_ != State::kReading) return false;
+  if (firstFill_) Fill();  // the mark may change the unit size
+  std::size_t need = (encoding_ == tffUtf16Le || encoding_ == tffUtf16Be) ? 2 : 1;
+  while (bufLen_ - bufPos_ < need) {
+    if (!Fill()) {
+      bufPos_ = bufLen_;
+      return false;
+    }
+  }
+  const auto* b = reinterpret_cast<const unsigned char*>(buffer_.data() + bufPos_);
+  if (need == 1)
+    unit = b[0];
+  else if (encoding_ == tffUtf16Le)
+    unit = b[0] | (b[1] << 8);
+  else
+    unit = (b[0] << 8) | b[1];
+  return true;
+}
+
+bool TGsTextFile::NextUnit(std::uint32_t& unit) {
+  if (!PeekUnit(unit)) return false;
+  bufPos_ += (encoding_ == tffUtf16Le || encoding_ == tffUtf16Be) ? 2 : 1;
+  return true;
+}
+
+WideString TGsTextFile::Decode(const std::string& bytes) const {
+  if (bytes.empty()) return WideString();
+  if (encoding_ == tffUtf8 && IsValidUtf8(bytes)) return Utf8ToWide(bytes);
+  return AnsiToWideCP(bytes, codePage_);
+}
+
+// Without a delimiter, CR, LF, CR LF and LF CR each end a line. With one,
+// line breaks are ordinary characters and a line ends in front of the next
+// delimiter that is not its own first character.
+void TGsTextFile::ReadLine(WideChar delimiter, WideString& text) {
+  text.clear();
+  const bool wide = encoding_ == tffUtf16Le || encoding_ == tffUtf16Be;
+  std::string bytes;
+  std::size_t length = 0;
+  auto append = [&](std::uint32_t unit) {
+    if (wide)
+      text.push_back(static_cast<char16_t>(unit));
+    else
+      bytes.push_back(static_cast<char>(unit));
+    ++length;
+  };
+  auto note = [&](std::uint32_t unit) {
+    if (unit == kLf) lineBreakStyle_ |= 1;
+    if (unit == kCr) lineBreakStyle_ |= 2;
+  };
+  std::uint32_t unit;
+  if (delimiter == 0) {
+    while (NextUnit(unit)) {
+      if (unit == kCr || unit == kLf) {
+        note(unit);
+        if (keepLineBreaks_) append(unit);
+        std::uint32_t other = unit == kCr ? kLf : kCr, next;
+        if (PeekUnit(next) && next == other) {
+          NextUnit(next);
+          note(next);
+          if (keepLineBreaks_) append(next);
+        }
+        break;
+      }
+      append(unit);
+    }
+  } else {
+    while (PeekUnit(unit)) {
+      if (unit == delimiter && length > 0) break;
+      NextUnit(unit);
+      note(unit);
+      append(unit);
+    }
+  }
+  if (!wide) text = Decode(bytes);
+}
+
+WideString TGsTextFile::ReadLine(WideChar delimiter) {
+  WideString text;
+  ReadLine(delimiter, text);
+  return text;
+}
+
+// ---------------------------------------------------------------------------
+// Writing
+
+void TGsTextFile::Rewrite(const std::string& fileName) {
+  Close();
+  if (!fileName.empty()) fileName_ = fileName;
+  // The temporary file lives beside its target, so the final rename stays
+  // on one file system and replaces the target in one step.
+  std::string folder = fileName_.empty() ? fs::temp_directory_path().string() : FolderOf(fileName_);
+  std::error_code ec;
+  fs::create_directories(folder, ec);
+  std::string pattern = (fs::path(folder) / "txtXXXXXX").string();
+  std::vector<char> name(pattern.begin(), pattern.end());
+  name.push_back('\0');
+  int fd = ::mkostemp(name.data(), O_CLOEXEC);
+  if (fd < 0) throw ETextFileError(SCouldNotCreateTempFile, {folder, ErrorText(errno)});
+  fd_ = fd;
+  tempFileName_ = name.data();
+  state_ = State::kWriting;
+  writeFailed_ = false;
+  written_ = 0;
+  outBuffer_.clear();
+  WriteBom();
+}
+
+void TGsTextFile::RewriteStream(std::ostream& stream) {
+  Close();
+  out_ = &stream;
+  state_ = State::kWriting;
+  writeFailed_ = false;
+  written_ = 0;
+  WriteBom();
+}
+
+void TGsTextFile::WriteBom() {
+  if (encoding_ == tffUtf8 && writeBomMode_ == 1) {
+    Emit("\xEF\xBB\xBF");
+  } else if ((encoding_ == tffUtf16Le || encoding_ == tffUtf16Be) && writeBomMode_ != 2) {
+    EmitUnits(u"\uFEFF");
+  }
+}
+
+void TGsTextFile::Emit(std::string_view bytes) {
+  if (state_ != State::kWriting) throw ETextFileError(STextWriteError);
+  if (bytes.empty()) return;
+  written_ += static_cast<std::int64_t>(bytes.size());
+  if (out_) {
+    out_->write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!*out_) throw ETextFileError(STextWriteError);
+    return;
+  }
+  outBuffer_.append(bytes);
+  if (outBuffer_.size() >= kOutFlushSize) FlushOut();
+}
+
+void TGsTextFile::EmitUnits(std::u16string_view units) {
+  std::string bytes;
+  bytes.reserve(units.size() * 2);
+  const bool little = encoding_ != tffUtf16Be;
+  for (char16_t u : units) {
+    char lo = static_cast<char>(u & 0xFF), hi = static_cast<char>(u >> 8);
+    bytes.push_back(little ? lo : hi);
+    bytes.push_back(little ? hi : lo);
+  }
+  Emit(bytes);
+}
+
+void TGsTextFile::FlushOut() {
+  std::size_t done = 0;
+  while (done < outBuffer_.size()) {
+    ssize_t n = ::write(fd_, outBuffer_.data() + done, outBuffer_.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      int error = n < 0 ? errno : ENOSPC;
+      writeFailed_ = true;
+      outBuffer_.clear();
+      throw ETextFileError(SCouldNotWriteTempFile, {tempFileName_, ErrorText(error)});
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  outBuffer_.clear();
+}
+
+void TGsTextFile::Write(std::u16string_view text) {
+  if (text.empty()) return;
+  switch (encoding_) {
+    case tffAnsi:
+      Emit(unicodeEscape_ ? UnicodeEscape(text, u"") : WideToAnsiCP(WideString(text), codePage_));
+      break;
+    case tffUtf8:
+      Emit(WideToUtf8(text));
+      break;
+    case tffUtf16Le:
+    case tffUtf16Be:
+      EmitUnits(text);
+      break;
+  }
+}
+
+void TGsTextFile::WriteLine(std::u16string_view text) {
+  Write(text);
+  WriteLineBreak();
+}
+
+void TGsTextFile::WriteLineFmt(std::u16string_view format, std::initializer_list<FormatArg> args) {
+  WriteLine(Format(format, args));
+}
+
+void TGsTextFile::WriteAnsi(std::string_view bytes) {
+  if (encoding_ != tffAnsi) throw ETextFileError(SNotAnAnsiFile, {fileName_});
+  Emit(bytes);
+}
+
+void TGsTextFile::WriteLineBreak() {
+  char16_t units[2];
+  std::size_t n = 0;
+  if (lineBreakStyle_ == 0 || (lineBreakStyle_ & 2)) units[n++] = u'\r';
+  if (lineBreakStyle_ == 0 || (lineBreakStyle_ & 1)) units[n++] = u'\n';
+  if (encoding_ == tffUtf16Le || encoding_ == tffUtf16Be) {
+    EmitUnits(std::u16string_view(units, n));
+  } else {
+    std::string bytes;
+    for (std::size_t i = 0; i < n; ++i) bytes.push_back(static_cast<char>(units[i]));
+    Emit(bytes);
+  }
+}
+
+void TGsTextFile::RemoveTemp() {
+  if (fd_ >= 0) {
+    ::close(fd_);
+    fd_ = -1;
+  }
+  if (!tempFileName_.empty()) ::unlink(tempFileName_.c_str());
+  tempFileName_.clear();
+  outBuffer_.clear();
+}
+
+// Replaces the target by the temporary file: read-only targets are refused,
+// the old file is backed up when asked, and the new content is synced before
+// it is renamed over the target. Every failure removes the temporary file and
+// leaves the target as it was.
+void TGsTextFile::CommitTemp() {
+  try {
+    if (!writeFailed_) FlushOut();
+  } catch (...) {
+    RemoveTemp();
+    throw;
+  }
+  if (writeFailed_) {
+    RemoveTemp();
+    throw ETextFileError(SCouldNotWriteTempFile, {fileName_, ErrorText(EIO)});
+  }
+  struct stat st {};
+  const bool exists = ::stat(fileName_.c_str(), &st) == 0;
+  if (exists && IsReadOnlyTarget(st)) {
+    RemoveTemp();
+    throw ETextFileError(STargetIsReadOnly, {fileName_});
+  }
+  if (!backupExtension_.empty() && exists && S_ISREG(st.st_mode)) {
+    std::error_code ec;  // a failed backup does not stop the write
+    fs::copy_file(fileName_, BackupFileName(fileName_, backupExtension_), fs::copy_options::overwrite_existing, ec);
+  }
+  const std::string folder = FolderOf(fileName_);
+  std::error_code ec;
+  fs::create_directories(folder, ec);
+  ::fchmod(fd_, exists && S_ISREG(st.st_mode) ? (st.st_mode & 07777) : NewFileMode());
+  const bool synced = ::fsync(fd_) == 0;
+  const bool closed = ::close(fd_) == 0;
+  fd_ = -1;
+  if (!synced || !closed || ::rename(tempFileName_.c_str(), fileName_.c_str()) != 0) {
+    const std::string temp = tempFileName_;
+    RemoveTemp();
+    throw ETextFileError(SCouldNotCopyTempFile, {temp, fileName_});
+  }
+  SyncFolder(folder);
+  tempFileName_.clear();
+  fileName_.clear();
+}
+
+void TGsTextFile::Close() {
+  const State state = std::exchange(state_, State::kIdle);
+  in_ = nullptr;
+  ownedIn_.reset();
+  bufLen_ = bufPos_ = 0;
+  if (state != State::kWriting) return;
+  if (out_) {
+    std::ostream* out = std::exchange(out_, nullptr);
+    out->flush();
+    if (!*out) throw ETextFileError(STextWriteError);
+    return;
+  }
+  if (fd_ < 0) return;
+  if (fileName_.empty()) {
+    // No target: the temporary file is the result; it stays for the caller.
+    try {
+      FlushOut();
+    } catch (...) {
+      RemoveTemp();
+      throw;
+    }
+    ::close(fd_);
+    fd_ = -1;
+    return;
+  }
+  CommitTemp();
+}
+
+bool TGsTextFile::Discard() {
+  const State state = std::exchange(state_, State::kIdle);
+  in_ = nullptr;
+  ownedIn_.reset();
+  bufLen_ = bufPos_ = 0;
+  out_ = nullptr;
+  outBuffer_.clear();
+  if (state == State::kIdle) return false;
+  bool deleted = true;
+  if (fd_ >= 0) {
+    ::close(fd_);
+    fd_ = -1;
+  }
+  if (!tempFileName_.empty()) {
+    deleted = ::unlink(tempFileName_.c_str()) == 0;
+    tempFileName_.clear();
+  }
+  return deleted;
+}
+
+std::int64_t TGsTextFile::GetPosition() const {
+  if (state_ == State::kReading) return streamPos_ - static_cast<std::int64_t>(bufLen_ - bufPos_);
+  if (state_ == State::kWriting) return written_;
+  return 0;
+}
+
+int TGsTextFile::GetPercent() const {
+  if (state_ != State::kReading) return 0;
+  if (size_ < 0) return 0;
+  if (size_ == 0) return 100;
+  return static_cast<int>(GetPosition() * 100 / size_);
+}
+
+// ---------------------------------------------------------------------------
+// Class functions
+
+TGsTextFileFormat TGsTextFile::EncodingFromName(std::string_view name) {
+  if (EqualsNoCase(name, "utf-8")) return tffUtf8;
+  if (EqualsNoCase(name, "unicode")) return tffUtf16Le;
+  if (EqualsNoCase(name, "unicodeFFFE")) return tffUtf16Be;
+  return tffAnsi;
+}
+
+int TGsTextFile::DetectStreamBom(std::istream& stream) {
+  unsigned char b[3] = {0, 0, 0};
+  stream.read(reinterpret_cast<char*>(b), 3);
+  std::streamsize n = stream.gcount();
+  if (n >= 3 && b[0] == 0xEF && b[1] == 0xBB && b[2] == 0xBF) return 1;
+  if (n >= 2 && b[0] == 0xFF && b[1] == 0xFE) return 2;
+  if (n >= 2 && b[0] == 0xFE && b[1] == 0xFF) return 3;
+  return 0;
+}
+
+int TGsTextFile::DetectFileBom(const std::string& fileName) {
+  if (HasWildcards(fileName)) return 0;
+  std::error_code ec;
+  if (!fs::is_regular_file(fileName, ec)) return 0;
+  std::ifstream stream(fileName, std::ios::binary);
+  if (!stream.is_open()) return 0;
+  return DetectStreamBom(stream);
+}
+
+bool TGsTextFile::IsUtf8File(const std::string& fileName) { return DetectFileBom(fileName) == 1; }
+
+WideString TGsTextFile::ReadFirstLine(const std::string& fileName) {
+  std::error_code ec;
+  if (HasWildcards(fileName) || !fs::is_regular_file(fileName, ec)) return WideString();
+  TGsTextFile file(fileName);
+  WideString line;
+  while (!file.Eof()) {
+    file.ReadLine(0, line);
+    if (!line.empty()) return line;
+  }
+  return WideString();
+}
+
+int TGsTextFile::CountLines(const std::string& fileName) {
+  TGsTextFile file(fileName);
+  int count = 0;
+  WideString line;
+  while (!file.Eof()) {
+    file.ReadLine(0, line);
+    ++count;
+  }
+  return count;
+}
+
+AnsiString TGsTextFile::UnicodeEscape(std::u16string_view text, std::u16string_view escapable) {
+  static const char kHex[] = "0123456789abcdef";
+  AnsiString out;
+  out.reserve(text.size());
+  for (char16_t c : text) {
+    char escape = 0;
+    switch (c) {
+      case u'\\': escape = '\\'; break;
+      case u'"': escape = '"'; break;
+      case u'\'': escape = '\''; break;
+      case 8: escape = 'b'; break;
+      case 9: escape = 't'; break;
+      case 10: escape = 'n'; break;
+      case 12: escape = 'f'; break;
+      case 13: escape = 'r'; break;
+      default: break;
+    }
+    if (escape && escapable.find(c) != std::u16string_view::npos) {
+      out.push_back('\\');
+      out.push_back(escape);
+    } else if (c > 0x7F) {
+      out += "\\u";
+      for (int shift = 12; shift >= 0; shift -= 4) out.push_back(kHex[(c >> shift) & 0xF]);
+    } else {
+      out.push_back(static_cast<char>(c));
+    }
+  }
+  return out;
+}
+
+}  // namespace gs
