@@ -7,6 +7,7 @@
 #include <unicode/uloc.h>
 
 #include <array>
+#include <atomic>
 #include <map>
 #include <mutex>
 #include <unordered_map>
@@ -435,6 +436,13 @@ TLcidToLocale& LocaleHook() {
   return hook;
 }
 
+// Bumped when the locale mapping changes, so the collators of every thread
+// are made again for the new mapping.
+std::atomic<unsigned>& MappingGeneration() {
+  static std::atomic<unsigned> generation{0};
+  return generation;
+}
+
 TLcidToCodePage& CodePageHook() {
   static TLcidToCodePage hook;
   return hook;
@@ -498,6 +506,11 @@ using Collator = std::unique_ptr<UCollator, CollatorCloser>;
 // nullptr when the locale id has no collation.
 UCollator* CollatorFor(std::uint32_t locale, bool ignoreCase) {
   thread_local std::map<std::pair<std::uint32_t, bool>, Collator> cache;
+  thread_local unsigned generation = 0;
+  if (generation != MappingGeneration().load()) {
+    cache.clear();
+    generation = MappingGeneration().load();
+  }
   auto key = std::make_pair(locale, ignoreCase);
   auto it = cache.find(key);
   if (it != cache.end()) return it->second.get();
@@ -914,6 +927,7 @@ std::string LcidToIcuLocale(std::uint32_t lcid) {
 void SetLcidToLocaleMapping(TLcidToLocale mapping) {
   std::lock_guard<std::mutex> lock(HookMutex());
   LocaleHook() = std::move(mapping);
+  ++MappingGeneration();
 }
 
 std::uint32_t LocaleDefaultAnsiCodePage(std::uint32_t lcid) {
