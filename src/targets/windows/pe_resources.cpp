@@ -1,0 +1,577 @@
+#include "targets/windows/pe_resources.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+
+#include "foundation/byte_writer.h"
+#include "foundation/format_limits.h"
+#include "platform/format.h"
+#include "platform/unicode.h"
+#include "targets/windows/windows_strings.h"
+
+namespace gs {
+
+namespace {
+
+constexpr std::uint32_t kHighBit = 0x80000000u;
+constexpr std::size_t kDirectoryHeaderSize = 16;  // IMAGE_RESOURCE_DIRECTORY
+constexpr std::size_t kDirectoryEntrySize = 8;    // IMAGE_RESOURCE_DIRECTORY_ENTRY
+constexpr std::size_t kDataEntrySize = 16;        // IMAGE_RESOURCE_DATA_ENTRY
+
+struct IMAGE_RESOURCE_DIRECTORY {
+  std::uint32_t Characteristics = 0;
+  std::uint32_t TimeDateStamp = 0;
+  std::uint16_t MajorVersion = 0;
+  std::uint16_t MinorVersion = 0;
+  std::uint16_t NumberOfNamedEntries = 0;
+  std::uint16_t NumberOfIdEntries = 0;
+};
+
+struct IMAGE_RESOURCE_DIRECTORY_ENTRY {
+  std::uint32_t Name = 0;          // high bit: offset of a name string
+  std::uint32_t OffsetToData = 0;  // high bit: offset of a subdirectory
+};
+
+struct IMAGE_RESOURCE_DATA_ENTRY {
+  std::uint32_t OffsetToData = 0;  // an RVA, not an offset in the section
+  std::uint32_t Size = 0;
+  std::uint32_t CodePage = 0;
+  std::uint32_t Reserved = 0;
+};
+
+class ResourceTreeReader {
+ public:
+  ResourceTreeReader(const ByteReader& file, const pe::PeImage& image, ByteReader tree)
+      : file_(file), image_(image), tree_(std::move(tree)) {}
+
+  std::vector<PeResource> Read() {
+    ReadDirectory(0, 0, {}, {});
+    return std::move(out_);
+  }
+
+ private:
+  // level 0 = types, 1 = names, 2 = languages. The depth is fixed by the
+  // format, so the recursion is at most three calls deep.
+  void ReadDirectory(int level, std::uint32_t offset, const TWinResourcePointer& type,
+                     const TWinResourcePointer& name) {
+    if (!visitedDirectories_.insert(offset).second) {
+      tree_.Fail(offset, "IMAGE_RESOURCE_DIRECTORY", Format(SRsrcLoop, {offset}));
+    }
+    ByteReader r = tree_.SubFrom(offset, "IMAGE_RESOURCE_DIRECTORY");
+    IMAGE_RESOURCE_DIRECTORY dir;
+    dir.Characteristics = r.ReadU32LE("IMAGE_RESOURCE_DIRECTORY");
+    dir.TimeDateStamp = r.ReadU32LE("IMAGE_RESOURCE_DIRECTORY");
+    dir.MajorVersion = r.ReadU16LE("IMAGE_RESOURCE_DIRECTORY");
+    dir.MinorVersion = r.ReadU16LE("IMAGE_RESOURCE_DIRECTORY");
+    dir.NumberOfNamedEntries = r.ReadU16LE("IMAGE_RESOURCE_DIRECTORY");
+    dir.NumberOfIdEntries = r.ReadU16LE("IMAGE_RESOURCE_DIRECTORY");
+    const std::size_t count = std::size_t(dir.NumberOfNamedEntries) + dir.NumberOfIdEntries;
+    r.CheckCount(count, kDirectoryEntrySize, "IMAGE_RESOURCE_DIRECTORY_ENTRY", limits::kMaxResourceDirectoryEntries);
+    std::vector<IMAGE_RESOURCE_DIRECTORY_ENTRY> entries;
+    entries.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+      IMAGE_RESOURCE_DIRECTORY_ENTRY e;
+      e.Name = r.ReadU32LE("IMAGE_RESOURCE_DIRECTORY_ENTRY.Name");
+      e.OffsetToData = r.ReadU32LE("IMAGE_RESOURCE_DIRECTORY_ENTRY.OffsetToData");
+      entries.push_back(e);
+    }
+    const std::size_t entriesAt = offset + kDirectoryHeaderSize;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+      const auto& e = entries[i];
+      const std::size_t entryAt = entriesAt + i * kDirectoryEntrySize;
+      TWinResourcePointer key = ReadKey(e.Name);
+      const bool isDirectory = (e.OffsetToData & kHighBit) != 0;
+      const std::uint32_t target = e.OffsetToData & ~kHighBit;
+      if (level < 2) {
+        if (!isDirectory) {
+          tree_.Fail(entryAt, "IMAGE_RESOURCE_DIRECTORY_ENTRY", Format(SRsrcLeafAtDirectoryLevel, {level + 2}));
+        }
+        if (level == 0) {
+          ReadDirectory(1, target, key, {});
+        } else {
+          ReadDirectory(2, target, type, key);
+        }
+      } else {
+        if (isDirectory) tree_.Fail(entryAt, "IMAGE_RESOURCE_DIRECTORY_ENTRY", LoadResString(SRsrcDirectoryAtLeafLevel));
+        ReadData(target, type, name, key.IsName() ? 0 : key.Id());
+      }
+    }
+  }
+
+  TWinResourcePointer ReadKey(std::uint32_t field) {
+    if ((field & kHighBit) == 0) return TWinResourcePointer(static_cast<std::uint16_t>(field & 0xFFFF));
+    const std::uint32_t at = field & ~kHighBit;
+    ByteReader s = tree_.SubFrom(at, "IMAGE_RESOURCE_DIR_STRING_U");
+    std::uint16_t length = s.ReadU16LE("IMAGE_RESOURCE_DIR_STRING_U.Length");
+    return TWinResourcePointer::FromName(s.ReadWideLE(length, "IMAGE_RESOURCE_DIR_STRING_U.NameString"));
+  }
+
+  void ReadData(std::uint32_t offset, const TWinResourcePointer& type, const TWinResourcePointer& name,
+                std::uint16_t language) {
+    if (!visitedData_.insert(offset).second) {
+      tree_.Fail(offset, "IMAGE_RESOURCE_DATA_ENTRY", Format(SRsrcDataShared, {offset}));
+    }
+    if (out_.size() >= limits::kMaxResources) {
+      tree_.Fail(offset, "IMAGE_RESOURCE_DATA_ENTRY", Format(SRsrcTooMany, {limits::kMaxResources}));
+    }
+    ByteReader r = tree_.Sub(offset, kDataEntrySize, "IMAGE_RESOURCE_DATA_ENTRY");
+    IMAGE_RESOURCE_DATA_ENTRY d;
+    d.OffsetToData = r.ReadU32LE("IMAGE_RESOURCE_DATA_ENTRY.OffsetToData");
+    d.Size = r.ReadU32LE("IMAGE_RESOURCE_DATA_ENTRY.Size");
+    d.CodePage = r.ReadU32LE("IMAGE_RESOURCE_DATA_ENTRY.CodePage");
+    d.Reserved = r.ReadU32LE("IMAGE_RESOURCE_DATA_ENTRY.Reserved");
+    auto at = image_.RvaToOffset(d.OffsetToData, d.Size);
+    if (!at || !file_.HasBytesAt(*at, d.Size)) {
+      tree_.Fail(offset, "IMAGE_RESOURCE_DATA_ENTRY.OffsetToData", Format(SRsrcDataOutside, {d.OffsetToData, d.Size}));
+    }
+    PeResource res;
+    res.type = type;
+    res.name = name;
+    res.language = language;
+    res.codePage = d.CodePage;
+    res.data = file_.Data().subspan(*at, d.Size);
+    out_.push_back(std::move(res));
+  }
+
+  const ByteReader& file_;
+  const pe::PeImage& image_;
+  ByteReader tree_;
+  std::set<std::uint32_t> visitedDirectories_;
+  std::set<std::uint32_t> visitedData_;
+  std::vector<PeResource> out_;
+};
+
+std::uint32_t AlignUp(std::uint64_t value, std::uint32_t alignment, const ByteReader& file) {
+  std::uint64_t r = (value + alignment - 1) / alignment * alignment;
+  if (r > 0xFFFFFFFFull) file.Fail(0, "IMAGE_OPTIONAL_HEADER", LoadResString(SPeImageTooLarge));
+  return static_cast<std::uint32_t>(r);
+}
+
+bool IsPowerOfTwo(std::uint32_t v) { return v != 0 && (v & (v - 1)) == 0; }
+
+void PutU16(std::vector<std::uint8_t>& b, std::size_t at, std::uint16_t v) {
+  b[at] = static_cast<std::uint8_t>(v);
+  b[at + 1] = static_cast<std::uint8_t>(v >> 8);
+}
+
+void PutU32(std::vector<std::uint8_t>& b, std::size_t at, std::uint32_t v) {
+  for (int i = 0; i < 4; ++i) b[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
+}
+
+void PutSectionHeader(std::vector<std::uint8_t>& b, std::size_t at, const pe::IMAGE_SECTION_HEADER& s) {
+  for (int i = 0; i < 8; ++i) b[at + i] = static_cast<std::uint8_t>(s.Name[i]);
+  PutU32(b, at + 8, s.VirtualSize);
+  PutU32(b, at + 12, s.VirtualAddress);
+  PutU32(b, at + 16, s.SizeOfRawData);
+  PutU32(b, at + 20, s.PointerToRawData);
+  PutU32(b, at + 24, s.PointerToRelocations);
+  PutU32(b, at + 28, s.PointerToLinenumbers);
+  PutU16(b, at + 32, s.NumberOfRelocations);
+  PutU16(b, at + 34, s.NumberOfLinenumbers);
+  PutU32(b, at + 36, s.Characteristics);
+}
+
+void SetSectionName(pe::IMAGE_SECTION_HEADER& s, const char* name) {
+  s.Name.fill(0);
+  for (int i = 0; i < 8 && name[i]; ++i) s.Name[i] = name[i];
+}
+
+}  // namespace
+
+std::vector<PeResource> ReadPeResources(const ByteReader& file, const pe::PeImage& image) {
+  const pe::IMAGE_DATA_DIRECTORY dir = image.Directory(pe::IMAGE_DIRECTORY_ENTRY_RESOURCE);
+  if (dir.VirtualAddress == 0) return {};
+  const pe::IMAGE_SECTION_HEADER* s = image.SectionOfRva(dir.VirtualAddress);
+  auto at = image.RvaToOffset(dir.VirtualAddress, kDirectoryHeaderSize);
+  if (!s || !at) {
+    file.Fail(image.DataDirectoryOffset() + 8 * pe::IMAGE_DIRECTORY_ENTRY_RESOURCE, "IMAGE_DATA_DIRECTORY",
+              Format(SRsrcOutsideSections, {dir.VirtualAddress}));
+  }
+  // The tree may use everything from its start to the end of the section's
+  // raw data, clipped to the file.
+  std::size_t end = std::size_t(s->PointerToRawData) + s->SizeOfRawData;
+  if (end > file.Size()) end = file.Size();
+  if (*at > end) {
+    file.Fail(*at, "IMAGE_RESOURCE_DIRECTORY", Format(SRsrcOutsideSections, {dir.VirtualAddress}));
+  }
+  ByteReader tree = file.Sub(*at, end - *at, "IMAGE_RESOURCE_DIRECTORY");
+  return ResourceTreeReader(file, image, std::move(tree)).Read();
+}
+
+std::vector<std::uint8_t> BuildResourceSection(std::span<const PeResource> resources, std::uint32_t sectionRva) {
+  using Languages = std::map<std::uint16_t, const PeResource*>;
+  using Names = std::map<TWinResourcePointer, Languages>;
+  std::map<TWinResourcePointer, Names> tree;
+  for (const auto& r : resources) tree[r.type][r.name][r.language] = &r;
+
+  auto dirSize = [](std::size_t n) { return kDirectoryHeaderSize + n * kDirectoryEntrySize; };
+  // Offsets, in the order the section holds them: the root, the name
+  // directories of each type, the language directories of each name, the
+  // data entries, the name strings, the data.
+  std::size_t pos = dirSize(tree.size());
+  std::vector<std::size_t> typeDirAt;
+  for (const auto& [type, names] : tree) {
+    typeDirAt.push_back(pos);
+    pos += dirSize(names.size());
+  }
+  std::vector<std::size_t> nameDirAt;
+  std::size_t leaves = 0;
+  for (const auto& [type, names] : tree) {
+    for (const auto& [name, langs] : names) {
+      nameDirAt.push_back(pos);
+      pos += dirSize(langs.size());
+      leaves += langs.size();
+    }
+  }
+  const std::size_t dataEntriesAt = pos;
+  pos += leaves * kDataEntrySize;
+  std::map<WideString, std::size_t> stringAt;
+  auto addString = [&](const TWinResourcePointer& p) {
+    if (p.IsName() && !stringAt.count(p.Name())) {
+      stringAt[p.Name()] = pos;
+      pos += 2 + 2 * p.Name().size();
+    }
+  };
+  for (const auto& [type, names] : tree) {
+    addString(type);
+    for (const auto& [name, langs] : names) addString(name);
+  }
+
+  ByteWriter w;
+  auto writeDirHeader = [&](std::size_t named, std::size_t ids) {
+    w.WriteU32LE(0);  // Characteristics
+    w.WriteU32LE(0);  // TimeDateStamp
+    w.WriteU16LE(0);  // MajorVersion
+    w.WriteU16LE(0);  // MinorVersion
+    w.WriteU16LE(static_cast<std::uint16_t>(named));
+    w.WriteU16LE(static_cast<std::uint16_t>(ids));
+  };
+  auto nameField = [&](const TWinResourcePointer& p) {
+    return p.IsName() ? static_cast<std::uint32_t>(kHighBit | stringAt.at(p.Name())) : std::uint32_t(p.Id());
+  };
+  auto countNamed = [](const auto& map) {
+    std::size_t n = 0;
+    for (const auto& kv : map) n += kv.first.IsName() ? 1 : 0;
+    return n;
+  };
+
+  writeDirHeader(countNamed(tree), tree.size() - countNamed(tree));
+  std::size_t t = 0;
+  for (const auto& kv : tree) {
+    w.WriteU32LE(nameField(kv.first));
+    w.WriteU32LE(static_cast<std::uint32_t>(kHighBit | typeDirAt[t++]));
+  }
+  std::size_t n = 0;
+  for (const auto& [type, names] : tree) {
+    writeDirHeader(countNamed(names), names.size() - countNamed(names));
+    for (const auto& kv : names) {
+      w.WriteU32LE(nameField(kv.first));
+      w.WriteU32LE(static_cast<std::uint32_t>(kHighBit | nameDirAt[n++]));
+    }
+  }
+  std::size_t leaf = 0;
+  for (const auto& [type, names] : tree) {
+    for (const auto& [name, langs] : names) {
+      writeDirHeader(0, langs.size());
+      for (const auto& kv : langs) {
+        w.WriteU32LE(kv.first);
+        w.WriteU32LE(static_cast<std::uint32_t>(dataEntriesAt + kDataEntrySize * leaf++));
+      }
+    }
+  }
+  // Data entries hold RVAs: patched once the data has its place.
+  std::vector<std::pair<std::size_t, const PeResource*>> dataEntries;
+  for (const auto& [type, names] : tree) {
+    for (const auto& [name, langs] : names) {
+      for (const auto& kv : langs) {
+        dataEntries.emplace_back(w.Size(), kv.second);
+        w.WriteU32LE(0);
+        w.WriteU32LE(static_cast<std::uint32_t>(kv.second->data.size()));
+        w.WriteU32LE(kv.second->codePage);
+        w.WriteU32LE(0);
+      }
+    }
+  }
+  {
+    // Strings in the order their offsets were assigned.
+    std::vector<std::pair<std::size_t, const WideString*>> ordered;
+    for (const auto& kv : stringAt) ordered.emplace_back(kv.second, &kv.first);
+    std::sort(ordered.begin(), ordered.end());
+    for (const auto& [at, text] : ordered) {
+      (void)at;
+      w.WriteU16LE(static_cast<std::uint16_t>(text->size()));
+      w.WriteWideLE(*text);
+    }
+  }
+  for (const auto& [entryAt, res] : dataEntries) {
+    w.Align(8);
+    w.PatchU32LE(entryAt, static_cast<std::uint32_t>(sectionRva + w.Size()));
+    w.WriteBytes(res->data);
+  }
+  w.Align(8);
+  return w.Take();
+}
+
+std::unique_ptr<PeModule> PeModule::LoadFromFile(const std::string& fileName) {
+  return LoadFromBytes(ReadWholeFile(fileName), fileName);
+}
+
+std::unique_ptr<PeModule> PeModule::LoadFromBytes(std::vector<std::uint8_t> bytes, std::string fileName) {
+  std::unique_ptr<PeModule> m(new PeModule);
+  m->fileName_ = std::move(fileName);
+  m->bytes_ = std::move(bytes);
+  ByteReader file(m->bytes_, m->fileName_);
+  m->image_ = pe::PeImage::Parse(file);
+  m->resources_ = ReadPeResources(file, m->image_);
+  return m;
+}
+
+bool PeModule::HasResourceDirectory() const {
+  return image_.Directory(pe::IMAGE_DIRECTORY_ENTRY_RESOURCE).VirtualAddress != 0;
+}
+
+const PeResource* PeModule::Find(const TWinResourcePointer& type, const TWinResourcePointer& name) const {
+  for (const auto& r : resources_) {
+    if (r.type == type && r.name == name) return &r;
+  }
+  return nullptr;
+}
+
+const PeResource* PeModule::Find(const TWinResourcePointer& type, const TWinResourcePointer& name,
+                                 std::uint16_t language) const {
+  for (const auto& r : resources_) {
+    if (r.type == type && r.name == name && r.language == language) return &r;
+  }
+  return nullptr;
+}
+
+std::vector<std::uint8_t> ReplacePeResources(const PeModule& module, std::span<const PeResource> resources) {
+  std::vector<std::uint8_t> out(module.Bytes().begin(), module.Bytes().end());
+  const pe::PeImage& img = module.Image();
+  ByteReader file(module.Bytes(), module.FileName());
+  const auto& opt = img.OptionalHeader();
+  const std::uint32_t fa = opt.FileAlignment;
+  const std::uint32_t sa = opt.SectionAlignment;
+  if (!IsPowerOfTwo(fa) || !IsPowerOfTwo(sa) || sa < fa) {
+    file.Fail(img.OptionalHeaderOffset() + 32, "IMAGE_OPTIONAL_HEADER.SectionAlignment", Format(SPeBadAlignment, {sa, fa}));
+  }
+  if (opt.NumberOfRvaAndSizes <= pe::IMAGE_DIRECTORY_ENTRY_RESOURCE) {
+    file.Fail(img.OptionalHeaderOffset(), "IMAGE_OPTIONAL_HEADER.NumberOfRvaAndSizes",
+              Format(SRsrcOutsideSections, {0u}));
+  }
+  std::vector<pe::IMAGE_SECTION_HEADER> sections = img.Sections();
+  const pe::IMAGE_DATA_DIRECTORY dir = img.Directory(pe::IMAGE_DIRECTORY_ENTRY_RESOURCE);
+  int rsrc = -1;
+  int lastVa = -1;
+  for (std::size_t i = 0; i < sections.size(); ++i) {
+    const auto& s = sections[i];
+    if (dir.VirtualAddress != 0 && dir.VirtualAddress >= s.VirtualAddress &&
+        dir.VirtualAddress - s.VirtualAddress < s.VirtualExtent()) {
+      rsrc = static_cast<int>(i);
+    }
+    if (lastVa < 0 || s.VirtualAddress > sections[lastVa].VirtualAddress) lastVa = static_cast<int>(i);
+  }
+  // Sharing the section with other data (the tree not at its start) would
+  // make an in-place rewrite overwrite that data: treat it as no section.
+  if (rsrc >= 0 && sections[rsrc].VirtualAddress != dir.VirtualAddress) rsrc = -1;
+
+  auto nextVaAfter = [&](const pe::IMAGE_SECTION_HEADER& s) {
+    std::uint64_t next = UINT64_MAX;
+    for (const auto& o : sections) {
+      if (o.VirtualAddress > s.VirtualAddress) next = std::min<std::uint64_t>(next, o.VirtualAddress);
+    }
+    return next;
+  };
+  auto zeroRaw = [&](const pe::IMAGE_SECTION_HEADER& s) {
+    std::size_t from = std::min<std::size_t>(s.PointerToRawData, out.size());
+    std::size_t to = std::min<std::size_t>(std::size_t(s.PointerToRawData) + s.SizeOfRawData, out.size());
+    std::fill(out.begin() + static_cast<std::ptrdiff_t>(from), out.begin() + static_cast<std::ptrdiff_t>(to), 0);
+  };
+  auto placeAtEnd = [&](std::vector<std::uint8_t>& blob) {
+    std::uint32_t at = AlignUp(out.size(), fa, file);
+    std::uint32_t rawSize = AlignUp(blob.size(), fa, file);
+    AlignUp(std::uint64_t(at) + rawSize, 1, file);
+    out.resize(at, 0);
+    out.insert(out.end(), blob.begin(), blob.end());
+    out.resize(std::size_t(at) + rawSize, 0);
+    return std::pair{at, rawSize};
+  };
+
+  std::uint32_t newRva = 0;
+  std::uint32_t newSize = 0;
+  bool placed = false;
+  if (rsrc >= 0) {
+    auto& s = sections[rsrc];
+    std::vector<std::uint8_t> blob = BuildResourceSection(resources, s.VirtualAddress);
+    const bool last = rsrc == lastVa;
+    const bool fitsRaw = blob.size() <= s.SizeOfRawData &&
+                         std::size_t(s.PointerToRawData) + s.SizeOfRawData <= out.size();
+    const bool fitsVa = last || std::uint64_t(s.VirtualAddress) + blob.size() <= nextVaAfter(s);
+    if (fitsRaw && fitsVa) {
+      zeroRaw(s);
+      std::copy(blob.begin(), blob.end(), out.begin() + s.PointerToRawData);
+      s.VirtualSize = static_cast<std::uint32_t>(blob.size());
+      placed = true;
+    } else if (last) {
+      // The last section may grow. Its raw data moves to the end of the file
+      // unless it already is the end.
+      const bool rawAtEnd = std::size_t(s.PointerToRawData) + s.SizeOfRawData == out.size();
+      if (rawAtEnd) {
+        out.resize(s.PointerToRawData);
+      } else {
+        zeroRaw(s);
+      }
+      auto [at, rawSize] = placeAtEnd(blob);
+      s.PointerToRawData = at;
+      s.SizeOfRawData = rawSize;
+      s.VirtualSize = static_cast<std::uint32_t>(blob.size());
+      placed = true;
+    }
+    if (placed) {
+      newRva = s.VirtualAddress;
+      newSize = static_cast<std::uint32_t>(blob.size());
+      PutSectionHeader(out, img.SectionTableOffset() + rsrc * pe::IMAGE_SIZEOF_SECTION_HEADER, s);
+    }
+  }
+  if (!placed) {
+    // A new last section. Its header goes after the table, in header space
+    // that nothing uses.
+    const std::size_t headerAt = img.SectionTableOffset() + sections.size() * pe::IMAGE_SIZEOF_SECTION_HEADER;
+    std::size_t firstRaw = opt.SizeOfHeaders;
+    for (const auto& s : sections) {
+      if (s.SizeOfRawData != 0 && s.PointerToRawData != 0) firstRaw = std::min<std::size_t>(firstRaw, s.PointerToRawData);
+    }
+    bool room = sections.size() < limits::kMaxPeSections &&
+                headerAt + pe::IMAGE_SIZEOF_SECTION_HEADER <= firstRaw &&
+                headerAt + pe::IMAGE_SIZEOF_SECTION_HEADER <= out.size();
+    if (room) {
+      for (std::size_t i = 0; i < pe::IMAGE_SIZEOF_SECTION_HEADER; ++i) room = room && out[headerAt + i] == 0;
+    }
+    if (!room) file.Fail(headerAt, "IMAGE_SECTION_HEADER", LoadResString(SPeNoRoomForSection));
+
+    std::uint64_t vaEnd = AlignUp(opt.SizeOfHeaders, sa, file);
+    for (const auto& s : sections) vaEnd = std::max<std::uint64_t>(vaEnd, std::uint64_t(s.VirtualAddress) + s.VirtualExtent());
+    pe::IMAGE_SECTION_HEADER ns;
+    SetSectionName(ns, ".rsrc");
+    ns.VirtualAddress = AlignUp(vaEnd, sa, file);
+    std::vector<std::uint8_t> blob = BuildResourceSection(resources, ns.VirtualAddress);
+    ns.VirtualSize = static_cast<std::uint32_t>(blob.size());
+    ns.Characteristics = pe::IMAGE_SCN_CNT_INITIALIZED_DATA | pe::IMAGE_SCN_MEM_READ;
+    if (rsrc >= 0) {
+      // The old section stays where it is, so no other address moves; it no
+      // longer holds resources and no longer carries their name.
+      auto& old = sections[rsrc];
+      zeroRaw(old);
+      SetSectionName(old, ".orsrc");
+      PutSectionHeader(out, img.SectionTableOffset() + rsrc * pe::IMAGE_SIZEOF_SECTION_HEADER, old);
+    }
+    auto [at, rawSize] = placeAtEnd(blob);
+    ns.PointerToRawData = at;
+    ns.SizeOfRawData = rawSize;
+    PutSectionHeader(out, headerAt, ns);
+    sections.push_back(ns);
+    PutU16(out, img.NumberOfSectionsOffset(), static_cast<std::uint16_t>(sections.size()));
+    newRva = ns.VirtualAddress;
+    newSize = ns.VirtualSize;
+  }
+
+  std::uint64_t imageEnd = 0;
+  for (const auto& s : sections) imageEnd = std::max<std::uint64_t>(imageEnd, std::uint64_t(s.VirtualAddress) + s.VirtualExtent());
+  PutU32(out, img.SizeOfImageOffset(), AlignUp(imageEnd, sa, file));
+  const std::size_t dirAt = img.DataDirectoryOffset();
+  PutU32(out, dirAt + 8 * pe::IMAGE_DIRECTORY_ENTRY_RESOURCE, newRva);
+  PutU32(out, dirAt + 8 * pe::IMAGE_DIRECTORY_ENTRY_RESOURCE + 4, newSize);
+  if (opt.NumberOfRvaAndSizes > pe::IMAGE_DIRECTORY_ENTRY_SECURITY &&
+      img.Directory(pe::IMAGE_DIRECTORY_ENTRY_SECURITY).VirtualAddress != 0) {
+    // A signature cannot match the changed image; a loader that checks it
+    // would refuse the file, one that does not never needed it.
+    PutU32(out, dirAt + 8 * pe::IMAGE_DIRECTORY_ENTRY_SECURITY, 0);
+    PutU32(out, dirAt + 8 * pe::IMAGE_DIRECTORY_ENTRY_SECURITY + 4, 0);
+  }
+  if (opt.CheckSum != 0) {
+    PutU32(out, img.CheckSumOffset(), pe::ComputePeChecksum(out, img.CheckSumOffset()));
+  }
+  return out;
+}
+
+std::vector<std::uint8_t> ReadWholeFile(const std::string& fileName) {
+  std::error_code ec;
+  auto size = std::filesystem::file_size(fileName, ec);
+  if (ec) throw Exception(SCannotReadFile, {fileName, ec.message()});
+  if (size > limits::kMaxBinaryFileSize) throw Exception(SCannotReadFile, {fileName, std::strerror(EFBIG)});
+  std::ifstream in(fileName, std::ios::binary);
+  if (!in) throw Exception(SCannotReadFile, {fileName, std::strerror(errno)});
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+  if (size > 0 && !in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size))) {
+    throw Exception(SCannotReadFile, {fileName, std::strerror(errno)});
+  }
+  return bytes;
+}
+
+void WriteFileReplacing(const std::string& fileName, ByteSpan bytes) {
+  std::filesystem::path target(fileName);
+  std::filesystem::path folder = target.parent_path();
+  std::string pattern = (folder.empty() ? std::filesystem::path(".") : folder) / ("." + target.filename().string() + ".XXXXXX");
+  std::vector<char> tmpl(pattern.begin(), pattern.end());
+  tmpl.push_back('\0');
+  int fd = ::mkstemp(tmpl.data());
+  if (fd < 0) throw Exception(SCannotWriteFile, {fileName, std::strerror(errno)});
+  const std::string tmpName(tmpl.data());
+  auto fail = [&](int err) {
+    ::close(fd);
+    ::unlink(tmpName.c_str());
+    throw Exception(SCannotWriteFile, {fileName, std::strerror(err)});
+  };
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      fail(errno);
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  struct stat st;
+  if (::stat(fileName.c_str(), &st) == 0) {
+    ::fchmod(fd, st.st_mode & 07777);
+  } else {
+    ::fchmod(fd, 0644);
+  }
+  if (::fsync(fd) != 0) fail(errno);
+  if (::close(fd) != 0) {
+    int err = errno;
+    ::unlink(tmpName.c_str());
+    throw Exception(SCannotWriteFile, {fileName, std::strerror(err)});
+  }
+  if (::rename(tmpName.c_str(), fileName.c_str()) != 0) {
+    int err = errno;
+    ::unlink(tmpName.c_str());
+    throw Exception(SCannotWriteFile, {fileName, std::strerror(err)});
+  }
+}
+
+}  // namespace gs
+
+namespace gs {
+
+int FuzzPeResourceReader(const std::uint8_t* data, std::size_t size) {
+  try {
+    auto module = PeModule::LoadFromBytes(std::vector<std::uint8_t>(data, data + size), "fuzz");
+    std::vector<std::uint8_t> rebuilt = ReplacePeResources(*module, module->Resources());
+    auto again = PeModule::LoadFromBytes(std::move(rebuilt), "fuzz-rebuilt");
+    (void)again;
+  } catch (const EFormatError&) {
+  }
+  return 0;
+}
+
+}  // namespace gs

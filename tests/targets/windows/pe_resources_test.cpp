@@ -1,0 +1,499 @@
+#include "targets/windows/pe_resources.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <random>
+#include <sstream>
+
+#include "platform/process.h"
+#include "platform/unicode.h"
+#include "targets/windows/pe_probes.h"
+#include "targets/windows/resource_reader.h"
+#include "tools/pe_fixture_builder.h"
+
+namespace gs {
+namespace {
+
+namespace fs = std::filesystem;
+using testing_tools::PeArch;
+
+fs::path TestRoot() {
+  const char* env = std::getenv("GS_TEST_TMP");
+  fs::path root = env ? fs::path(env) : fs::temp_directory_path() / "gs-test-tmp";
+  return root / "pe";
+}
+
+// Fixtures are built once per architecture and run.
+const testing_tools::PeFixture& Fixture(PeArch arch) {
+  static std::map<PeArch, testing_tools::PeFixture> built;
+  auto it = built.find(arch);
+  if (it == built.end()) {
+    std::string missing = testing_tools::Missing(arch);
+    testing_tools::PeFixture f;
+    if (!missing.empty()) {
+      f.error = "skipped: " + missing;
+    } else {
+      f = testing_tools::Build(arch, TestRoot() / (arch == PeArch::kX86 ? "x86" : "x64") / std::to_string(::getpid()));
+    }
+    it = built.emplace(arch, f).first;
+  }
+  return it->second;
+}
+
+std::string ResourceKey(const TWinResourcePointer& p) {
+  return p.IsName() ? WideToUtf8(p.Name()) : std::to_string(p.Id());
+}
+
+std::string Listing(const std::vector<PeResource>& resources) {
+  std::vector<std::string> lines;
+  for (const auto& r : resources) {
+    lines.push_back(ResourceKey(r.type) + "/" + ResourceKey(r.name) + "/" + std::to_string(r.language));
+  }
+  std::sort(lines.begin(), lines.end());
+  std::string out;
+  for (const auto& l : lines) out += l + "\n";
+  return out;
+}
+
+// The same listing from llvm-readobj, the independent reader.
+std::string ReadobjListing(const std::string& file, std::string* warnings = nullptr) {
+  TProcessResult r = ExecuteProcess("llvm-readobj", {"--coff-resources", file}, "", rpWait, true);
+  if (warnings) *warnings = r.standardError;
+  std::istringstream in(r.standardOutput);
+  std::string line, type, name;
+  std::vector<std::string> lines;
+  auto key = [](std::string text) {
+    // "CURSOR (ID 1) [" -> "1"; "MYDATA [" -> "MYDATA"
+    text = text.substr(0, text.rfind(" ["));
+    auto id = text.find("(ID ");
+    if (id != std::string::npos) return text.substr(id + 4, text.find(')', id) - id - 4);
+    return text;
+  };
+  while (std::getline(in, line)) {
+    auto p = line.find_first_not_of(' ');
+    if (p == std::string::npos) continue;
+    std::string t = line.substr(p);
+    if (t.rfind("Type: ", 0) == 0) type = key(t.substr(6));
+    if (t.rfind("Name: ", 0) == 0) name = key(t.substr(6));
+    if (t.rfind("Language: ", 0) == 0) lines.push_back(type + "/" + name + "/" + key(t.substr(10)));
+  }
+  std::sort(lines.begin(), lines.end());
+  std::string out;
+  for (const auto& l : lines) out += l + "\n";
+  return out;
+}
+
+std::vector<std::uint8_t> ReadBytes(const std::string& f) { return ReadWholeFile(f); }
+
+void WriteBytes(const std::string& f, const std::vector<std::uint8_t>& b) {
+  std::ofstream out(f, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
+}
+
+std::string CopyTo(const std::string& from, const std::string& name) {
+  fs::path to = fs::path(from).parent_path() / name;
+  fs::copy_file(from, to, fs::copy_options::overwrite_existing);
+  return to.string();
+}
+
+// Bytes of one resource, or empty when absent.
+std::vector<std::uint8_t> DataOf(const PeModule& m, TWinResourcePointer type, TWinResourcePointer name,
+                                 std::uint16_t lang) {
+  const PeResource* r = m.Find(type, name, lang);
+  return r ? std::vector<std::uint8_t>(r->data.begin(), r->data.end()) : std::vector<std::uint8_t>{};
+}
+
+// A string-table block holding the given strings (block ids 16n .. 16n+15).
+std::vector<std::uint8_t> StringBlock(const std::vector<WideString>& strings) {
+  std::vector<std::uint8_t> out;
+  for (int i = 0; i < 16; ++i) {
+    WideString s = i < static_cast<int>(strings.size()) ? strings[i] : u"";
+    out.push_back(static_cast<std::uint8_t>(s.size()));
+    out.push_back(static_cast<std::uint8_t>(s.size() >> 8));
+    for (char16_t c : s) {
+      out.push_back(static_cast<std::uint8_t>(c));
+      out.push_back(static_cast<std::uint8_t>(c >> 8));
+    }
+  }
+  return out;
+}
+
+class PeFixtureTest : public ::testing::TestWithParam<PeArch> {
+ protected:
+  void SetUp() override {
+    const auto& f = Fixture(GetParam());
+    if (!f.ok()) GTEST_SKIP() << f.error;
+  }
+  const testing_tools::PeFixture& F() { return Fixture(GetParam()); }
+};
+
+TEST_P(PeFixtureTest, ReadsWhatTheIndependentReaderLists) {
+  auto m = PeModule::LoadFromFile(F().exe);
+  EXPECT_EQ(m->Image().Is64(), GetParam() == PeArch::kX64);
+  std::string ours = Listing(m->Resources());
+  EXPECT_NE(ours.find("MYDATA/HELLO/1033\n"), std::string::npos);
+  EXPECT_NE(ours.find("6/1/1031\n"), std::string::npos);
+  EXPECT_NE(ours.find("11/1/1031\n"), std::string::npos);
+  EXPECT_GE(m->Resources().size(), 15u);
+  if (!testing_tools::HaveTool("llvm-readobj")) GTEST_SKIP() << "llvm-readobj is not installed";
+  EXPECT_EQ(ours, ReadobjListing(F().exe));
+  EXPECT_EQ(Listing(PeModule::LoadFromFile(F().dll)->Resources()), ReadobjListing(F().dll));
+}
+
+TEST_P(PeFixtureTest, ReaderGroupsFirstLastLanguageWinsExcludedSkipped) {
+  TWinResourceItems excluded;
+  excluded.AddPointer(24);
+  TWinResourceReader reader(F().exe, false, &excluded);
+  ASSERT_TRUE(reader.Read());
+  EXPECT_FALSE(reader.Read());  // a reader reads once
+  ASSERT_GE(reader.TypeCount(), 2u);
+  std::vector<std::uint16_t> firstTwo = {reader.Types(0).Id, reader.Types(1).Id};
+  std::sort(firstTwo.begin(), firstTwo.end());
+  EXPECT_EQ(firstTwo, (std::vector<std::uint16_t>{12, 14}));
+  for (std::size_t i = 0; i < reader.TypeCount(); ++i) {
+    const auto& t = reader.Types(i);
+    EXPECT_FALSE(!t.Pointer.IsName() && t.Pointer.Id() == 24) << "excluded manifest type was listed";
+    if (t.Id == 5) {
+      ASSERT_EQ(t.Names.size(), 1u);
+      EXPECT_EQ(t.Names[0]->LanguageId, 1033);  // 1031 then 1033 in the directory: the last one wins
+    }
+    if (t.Name == "MYDATA") {
+      EXPECT_EQ(t.Names[0]->Name, "HELLO");
+    }
+  }
+}
+
+TEST_P(PeFixtureTest, FileWithoutResourcesWarnsAndFails) {
+  TWinResourceReader reader(F().bareExe);
+  WideString warning;
+  reader.OnWarning = [&](const WideString& w) { warning = w; };
+  EXPECT_FALSE(reader.Read());
+  EXPECT_EQ(warning, u"Cannot enumerate resources.\r\nThe file \"" + Utf8ToWide(F().bareExe) +
+                         u"\" may be corrupted.\r\n\r\nRead the log to get more information.");
+}
+
+TEST_P(PeFixtureTest, UntouchedRewriteKeepsEveryResource) {
+  std::string copy = CopyTo(F().exe, "untouched.exe");
+  auto before = PeModule::LoadFromFile(copy);
+  TWinResourceWriter w(copy);
+  ASSERT_TRUE(w.Update(umAdd));
+  auto after = PeModule::LoadFromFile(copy);
+  ASSERT_EQ(before->Resources().size(), after->Resources().size());
+  for (const auto& r : before->Resources()) {
+    SCOPED_TRACE(ResourceKey(r.type) + "/" + ResourceKey(r.name));
+    EXPECT_EQ(DataOf(*after, r.type, r.name, r.language), std::vector<std::uint8_t>(r.data.begin(), r.data.end()));
+  }
+  // Outside the resource section nothing moved: same size, same bytes.
+  auto a = before->Bytes();
+  auto b = after->Bytes();
+  ASSERT_EQ(a.size(), b.size());
+  const auto* s = before->Image().SectionOfRva(before->Image().Directory(2).VirtualAddress);
+  ASSERT_NE(s, nullptr);
+  std::size_t diffsOutside = 0;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    bool inRsrc = i >= s->PointerToRawData && i < std::size_t(s->PointerToRawData) + s->SizeOfRawData;
+    bool inHeader = i < before->Image().SectionTableOffset() + 40 * before->Image().Sections().size();
+    if (a[i] != b[i] && !inRsrc && !inHeader) ++diffsOutside;
+  }
+  EXPECT_EQ(diffsOutside, 0u);
+}
+
+TEST_P(PeFixtureTest, UpdateModes) {
+  const TWinResourcePointer rtString(6), rtDialog(5);
+  const auto newBlock = StringBlock({u"", u"Neu: eine viel l\u00e4ngere Zeichenkette als vorher"});
+  struct Case {
+    int mode;
+    bool germanDialogKept;   // another resource with two languages
+    bool englishBlockKept;   // the other language of the changed name
+    std::size_t count;       // resources afterwards, given the fixture's count n
+  };
+  auto original = PeModule::LoadFromFile(F().exe);
+  const std::size_t n = original->Resources().size();
+  const Case cases[] = {
+      {umOnlyQueued, false, false, 1},
+      {umReplace, true, false, n - 1},  // 6/1/1033 and 6/1/1031 replaced by 6/1/0
+      {umAdd, true, true, n + 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "mode " << c.mode);
+    std::string copy = CopyTo(F().exe, "mode" + std::to_string(c.mode) + ".exe");
+    TWinResourceWriter w(copy);
+    w.AddItem(rtString, 1, newBlock, 0);
+    ASSERT_TRUE(w.Commit(c.mode));
+    auto m = PeModule::LoadFromFile(copy);
+    EXPECT_EQ(m->Resources().size(), c.count);
+    EXPECT_EQ(DataOf(*m, rtString, 1, 0), newBlock);
+    EXPECT_EQ(!DataOf(*m, rtDialog, 100, 1031).empty(), c.germanDialogKept);
+    EXPECT_EQ(!DataOf(*m, rtString, 1, 1033).empty(), c.englishBlockKept);
+    for (const auto& r : m->Resources()) {
+      if (r.type == rtString && r.name == TWinResourcePointer(1) && r.language == 0) continue;
+      EXPECT_EQ(DataOf(*original, r.type, r.name, r.language), std::vector<std::uint8_t>(r.data.begin(), r.data.end()))
+          << ResourceKey(r.type) << "/" << ResourceKey(r.name);
+    }
+    if (testing_tools::HaveTool("llvm-readobj")) {
+      std::string warnings;
+      EXPECT_EQ(ReadobjListing(copy, &warnings), Listing(m->Resources()));
+      EXPECT_EQ(warnings, "");
+    }
+    if (testing_tools::HaveTool("wrestool")) {
+      TProcessResult r = ExecuteProcess("wrestool", {"-x", "--raw", "-t6", "-n1", "-L0", copy}, "", rpWait, true);
+      EXPECT_EQ(std::vector<std::uint8_t>(r.standardOutput.begin(), r.standardOutput.end()), newBlock);
+    }
+  }
+}
+
+TEST_P(PeFixtureTest, GrowingResourcesMovesTheSectionAndStaysLoadable) {
+  std::string copy = CopyTo(F().exe, "grown.exe");
+  std::vector<std::uint8_t> big(300000);
+  for (std::size_t i = 0; i < big.size(); ++i) big[i] = static_cast<std::uint8_t>(i * 7);
+  TWinResourceWriter w(copy);
+  w.AddItem(10, TWinResourcePointer::FromName(u"BIG"), big, 1033);
+  std::vector<WideString> strings(16, u"");
+  strings[1] = WideString(200, u'x');
+  w.AddItem(6, 1, StringBlock(strings), 1033);
+  ASSERT_TRUE(w.Commit(umReplace));
+  auto m = PeModule::LoadFromFile(copy);
+  EXPECT_EQ(DataOf(*m, 10, TWinResourcePointer::FromName(u"BIG"), 1033), big);
+  // The original sections kept their place, so code and data did not move.
+  auto original = PeModule::LoadFromFile(F().exe);
+  for (std::size_t i = 0; i < original->Image().Sections().size(); ++i) {
+    EXPECT_EQ(m->Image().Sections()[i].VirtualAddress, original->Image().Sections()[i].VirtualAddress);
+  }
+  const auto& last = m->Image().Sections().back();
+  EXPECT_EQ(last.NameText(), ".rsrc");
+  EXPECT_EQ(m->Image().OptionalHeader().SizeOfImage % m->Image().OptionalHeader().SectionAlignment, 0u);
+  EXPECT_GE(m->Image().OptionalHeader().SizeOfImage, last.VirtualAddress + last.VirtualSize);
+  // A second, smaller update reuses the new last section.
+  TWinResourceWriter again(copy);
+  again.AddItem(10, TWinResourcePointer::FromName(u"BIG"), std::vector<std::uint8_t>(10, 1), 1033);
+  ASSERT_TRUE(again.Commit(umReplace));
+  auto m2 = PeModule::LoadFromFile(copy);
+  EXPECT_EQ(m2->Image().Sections().size(), m->Image().Sections().size());
+  if (testing_tools::HaveTool("llvm-readobj")) {
+    std::string warnings;
+    EXPECT_EQ(ReadobjListing(copy, &warnings), Listing(m2->Resources()));
+    EXPECT_EQ(warnings, "");
+  }
+  std::string objdump = testing_tools::MingwPrefix(GetParam()) + "objdump";
+  if (testing_tools::HaveTool(objdump)) {
+    TProcessResult r = ExecuteProcess(objdump, {"-p", copy}, "", rpWait, true);
+    EXPECT_EQ(r.exitCode, 0) << r.standardError;
+    EXPECT_EQ(r.standardError, "");
+  }
+}
+
+TEST_P(PeFixtureTest, FailureInTheMiddleLeavesTheFileAsItWas) {
+  std::string copy = CopyTo(F().exe, "failing.exe");
+  auto before = ReadBytes(copy);
+  TWinResourceWriter w(copy);
+  w.AddItem(6, 1, StringBlock({u"changed"}), 0);
+  w.BeforeWrite = [] { throw Exception(u"forced failure"); };
+  EXPECT_THROW(w.Commit(umReplace), Exception);
+  EXPECT_EQ(ReadBytes(copy), before);
+  // And no temporary file is left beside it.
+  for (const auto& e : fs::directory_iterator(fs::path(copy).parent_path())) {
+    EXPECT_EQ(e.path().filename().string().find(".failing.exe."), std::string::npos);
+  }
+}
+
+TEST_P(PeFixtureTest, CopyEmbedAndExtract) {
+  std::string dest = CopyTo(F().dll, "copy-target.dll");
+  ASSERT_TRUE(TWinResourceWriter::CopyResources(F().exe, dest, 0, false, nullptr));
+  auto src = PeModule::LoadFromFile(F().exe);
+  auto m = PeModule::LoadFromFile(dest);
+  // Every resource of the source, also both languages of one name, lands in
+  // language 0; names in two languages collapse to one.
+  for (const auto& r : src->Resources()) EXPECT_NE(m->Find(r.type, r.name, 0), nullptr) << ResourceKey(r.type);
+  for (const auto& r : m->Resources()) EXPECT_EQ(r.language, 0);
+
+  std::string host = CopyTo(F().exe, "embed-host.exe");
+  EmbedFileAsResource(host, F().dll, TWinResourcePointer::FromName(u"GLOSSANT"), TWinResourcePointer::FromName(u"DEU"));
+  auto h = PeModule::LoadFromFile(host);
+  EXPECT_EQ(DataOf(*h, TWinResourcePointer::FromName(u"GLOSSANT"), TWinResourcePointer::FromName(u"DEU"), 0),
+            ReadBytes(F().dll));
+  EXPECT_EQ(h->Resources().size(), src->Resources().size() + 1);
+
+  std::string out = (fs::path(host).parent_path() / "extracted.bin").string();
+  TWinResourceWriter::WriteResourceDataToFile(*h, TWinResourcePointer::FromName(u"DEU"), out,
+                                              TWinResourcePointer::FromName(u"GLOSSANT"));
+  EXPECT_EQ(ReadBytes(out), ReadBytes(F().dll));
+  try {
+    TWinResourceWriter::WriteResourceDataToFile(*h, 999, out, 10);
+    FAIL();
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message(), u"999.10 resource was not found");
+  }
+  // A failed embed raises and leaves the destination alone.
+  auto hostBytes = ReadBytes(host);
+  EXPECT_THROW(EmbedFileAsResource(host, "/nonexistent/file", 10, 1), Exception);
+  EXPECT_THROW(EmbedFileAsResource(F().bareExe + ".missing", F().dll, 10, 1), Exception);
+  EXPECT_EQ(ReadBytes(host), hostBytes);
+}
+
+TEST_P(PeFixtureTest, UpdatedProgramStillPrintsItsNewString) {
+  if (GetParam() != PeArch::kX64) GTEST_SKIP() << "the run is checked on the 64-bit fixture";
+  if (!testing_tools::HaveTool("wine64") && !testing_tools::HaveTool("wine")) GTEST_SKIP() << "wine is not installed";
+  std::string copy = CopyTo(F().exe, "run.exe");
+  TWinResourceWriter w(copy);
+  w.AddItem(6, 1, StringBlock({u"", u"Gr\u00fc\u00dfe aus einer l\u00e4ngeren neuen Zeichenkette"}), 1033);
+  ASSERT_TRUE(w.Commit(umReplace));
+  TProcessResult r = ExecuteProcess(testing_tools::HaveTool("wine64") ? "wine64" : "wine", {copy}, "", rpWait, true);
+  EXPECT_NE(r.standardOutput.find("Gr\xC3\xBC\xC3\x9F" "e aus einer"), std::string::npos) << r.standardError;
+}
+
+TEST_P(PeFixtureTest, ProbesOfDotNetAndVisualBasic) {
+  EXPECT_FALSE(IsDotNetAssembly(F().dll));
+  EXPECT_FALSE(IsVisualBasic6Binary(F().exe));
+  std::vector<std::string> dlls;
+  ListImportedDlls(F().exe, dlls);
+  EXPECT_NE(std::find(dlls.begin(), dlls.end(), "KERNEL32.dll"), dlls.end());
+  EXPECT_TRUE(std::is_sorted(dlls.begin(), dlls.end(), [](const std::string& a, const std::string& b) {
+    return strcasecmp(a.c_str(), b.c_str()) < 0;
+  }));
+
+  // Give the DLL a CLR directory at the place its header form has it; a
+  // PE32+ file marked at the 32-bit place is not an assembly.
+  auto m = PeModule::LoadFromFile(F().dll);
+  const std::size_t oh = m->Image().OptionalHeaderOffset();
+  const bool is64 = m->Image().Is64();
+  auto bytes = ReadBytes(F().dll);
+  auto put = [&](std::size_t at) {
+    for (int i = 0; i < 8; ++i) bytes[at + i] = 0x11;
+  };
+  std::string fake = CopyTo(F().dll, "fake-assembly.dll");
+  put(oh + (is64 ? 224 : 208));
+  WriteBytes(fake, bytes);
+  EXPECT_TRUE(IsDotNetAssembly(fake));
+  if (is64) {
+    bytes = ReadBytes(F().dll);
+    bytes[oh + 224] = bytes[oh + 228] = 0;
+    for (int i = 0; i < 4; ++i) bytes[oh + 224 + i] = bytes[oh + 228 + i] = 0;
+    put(oh + 208);  // what a 32-bit reading would take for directory 14
+    WriteBytes(fake, bytes);
+    EXPECT_FALSE(IsDotNetAssembly(fake));
+  }
+
+  // Rename an imported DLL to the Visual Basic 6 run time in capitals.
+  bytes = ReadBytes(F().exe);
+  const std::string from = "KERNEL32.dll";
+  auto at = std::search(bytes.begin(), bytes.end(), from.begin(), from.end());
+  ASSERT_NE(at, bytes.end());
+  const std::string to = "MSVBVM60.DLL";
+  std::copy(to.begin(), to.end(), at);
+  std::string vb = CopyTo(F().exe, "vb6.exe");
+  WriteBytes(vb, bytes);
+  EXPECT_TRUE(IsVisualBasic6Binary(vb));
+
+  EXPECT_THROW(IsDotNetAssembly(fs::path(F().exe).parent_path() / "fixture.rc"), Exception);
+}
+
+// Malformed inputs: the fixture patched at named places.
+TEST_P(PeFixtureTest, MalformedImagesAreRejectedWithFileAndOffset) {
+  auto good = ReadBytes(F().exe);
+  auto m = PeModule::LoadFromFile(F().exe);
+  const auto& img = m->Image();
+  const std::size_t lfanew = img.NtHeadersOffset();
+  const auto dir = img.Directory(2);
+  const std::size_t root = *img.RvaToOffset(dir.VirtualAddress, 16);
+  auto put32 = [](std::vector<std::uint8_t>& b, std::size_t at, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) b[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
+  };
+  auto put16 = [](std::vector<std::uint8_t>& b, std::size_t at, std::uint16_t v) {
+    b[at] = static_cast<std::uint8_t>(v);
+    b[at + 1] = static_cast<std::uint8_t>(v >> 8);
+  };
+  struct Case {
+    const char* what;
+    std::function<void(std::vector<std::uint8_t>&)> patch;
+    std::size_t offset;
+    const char* item;
+    const char16_t* reason;
+  };
+  const Case cases[] = {
+      {"truncated DOS header", [](auto& b) { b.resize(0x30); }, 0x3C, "IMAGE_DOS_HEADER.e_lfanew",
+       u"position 60 is beyond the size 48"},
+      {"no MZ", [](auto& b) { b[0] = 'Z'; }, 0, "IMAGE_DOS_HEADER", u"the file does not begin with \"MZ\""},
+      {"NT headers past the end", [&](auto& b) { put32(b, 0x3C, 0x7FFFFFF0); }, 0x7FFFFFF0, "IMAGE_NT_HEADERS",
+       nullptr},
+      {"truncated file header", [&](auto& b) { b.resize(lfanew + 10); }, lfanew + 8, "IMAGE_FILE_HEADER",
+       u"4 bytes needed, only 2 left"},
+      {"bad magic", [&](auto& b) { put16(b, lfanew + 24, 0x107); }, lfanew + 24, "IMAGE_OPTIONAL_HEADER.Magic",
+       u"unknown optional header magic 0x107"},
+      {"section count past the end",
+       [&](auto& b) {
+         put16(b, lfanew + 6, 90);
+         b.resize(img.SectionTableOffset() + 40 * 30);
+       },
+       img.SectionTableOffset(), "IMAGE_SECTION_HEADER", u"3600 bytes needed, only 1200 left"},
+      {"resource directory points at itself", [&](auto& b) { put32(b, root + 16 + 4, 0x80000000u); }, root,
+       "IMAGE_RESOURCE_DIRECTORY", u"the resource directory refers back to offset 0"},
+      {"resource entry count runs past the end",
+       [&](auto& b) {
+         put16(b, root + 12, 0xFFFF);
+         put16(b, root + 14, 0xFFFF);
+       },
+       root + 16, "IMAGE_RESOURCE_DIRECTORY_ENTRY", nullptr},
+      {"data entry at type level", [&](auto& b) { put32(b, root + 16 + 4, 0x10); }, root + 16,
+       "IMAGE_RESOURCE_DIRECTORY_ENTRY", u"a data entry stands where a directory of level 2 belongs"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto bytes = good;
+    c.patch(bytes);
+    try {
+      PeModule::LoadFromBytes(bytes, "patched.exe");
+      ADD_FAILURE() << "accepted";
+    } catch (const EFormatError& e) {
+      EXPECT_EQ(e.FileName(), "patched.exe");
+      EXPECT_EQ(e.Offset(), c.offset);
+      EXPECT_EQ(e.Item(), c.item);
+      if (c.reason) {
+        WideString msg = e.Message();
+        EXPECT_EQ(msg.substr(msg.size() - std::char_traits<char16_t>::length(c.reason)), c.reason) << e.what();
+      }
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Arch, PeFixtureTest, ::testing::Values(PeArch::kX86, PeArch::kX64),
+                         [](const auto& info) { return info.param == PeArch::kX86 ? "x86" : "x64"; });
+
+// The fuzz entry point over the stored corpus and over mutations of the
+// fixtures: every input ends in a result or EFormatError, never a crash.
+TEST(PeFuzzReplayTest, CorpusAndMutationsTerminate) {
+  std::size_t inputs = 0;
+  fs::path corpus = fs::path(GS_SOURCE_DIR) / "tests/fuzz/pe";
+  if (fs::exists(corpus)) {
+    for (const auto& e : fs::directory_iterator(corpus)) {
+      if (!e.is_regular_file() || e.path().extension() == ".md") continue;
+      auto bytes = ReadWholeFile(e.path().string());
+      EXPECT_EQ(FuzzPeResourceReader(bytes.data(), bytes.size()), 0) << e.path();
+      ++inputs;
+    }
+  }
+  const auto& f = Fixture(PeArch::kX86);
+  if (f.ok()) {
+    auto good = ReadWholeFile(f.exe);
+    auto m = PeModule::LoadFromFile(f.exe);
+    const std::size_t root = *m->Image().RvaToOffset(m->Image().Directory(2).VirtualAddress, 16);
+    std::mt19937 rng(1234);
+    for (int round = 0; round < 300; ++round) {
+      auto bytes = good;
+      // Mostly the headers and the resource tree, where the structure is.
+      for (int k = 0; k < 4; ++k) {
+        std::size_t at = (rng() % 2) ? rng() % 0x400 : root + rng() % 0x400;
+        bytes[at % bytes.size()] = static_cast<std::uint8_t>(rng());
+      }
+      if (round % 10 == 0) bytes.resize(rng() % bytes.size());
+      EXPECT_EQ(FuzzPeResourceReader(bytes.data(), bytes.size()), 0);
+      ++inputs;
+    }
+  }
+  if (inputs == 0) GTEST_SKIP() << "no corpus and no fixture (mingw-w64 missing)";
+}
+
+}  // namespace
+}  // namespace gs
