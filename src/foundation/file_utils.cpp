@@ -1,0 +1,736 @@
+#include "foundation/file_utils.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/utsname.h>
+#include <unicode/uchar.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "foundation/debug_log.h"
+#include "foundation/file_strings.h"
+#include "platform/format.h"
+#include "platform/ui_services.h"
+#include "platform/unicode.h"
+
+namespace gs {
+namespace fs = std::filesystem;
+namespace {
+
+std::string ErrnoText(int err) { return SystemErrorMessage(err); }
+
+bool WriteAll(int fd, const char* data, std::size_t size) {
+  while (size > 0) {
+    ssize_t n = ::write(fd, data, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    data += n;
+    size -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+std::string FolderOf(const std::string& path) {
+  std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return "";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// The name after the last separator ('/' or, in paths read from files, '\').
+std::size_t NameStart(const std::string& path) {
+  std::size_t sep = path.find_last_of("/\\");
+  return sep == std::string::npos ? 0 : sep + 1;
+}
+
+std::vector<std::string> SplitPath(const std::string& path) {
+  std::vector<std::string> parts;
+  std::string part;
+  for (char c : path) {
+    if (c == '/') {
+      if (!part.empty()) parts.push_back(part);
+      part.clear();
+    } else {
+      part += c;
+    }
+  }
+  if (!part.empty()) parts.push_back(part);
+  return parts;
+}
+
+void DeleteTree(const fs::path& dir) {
+  std::error_code ec;
+  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    std::error_code sec;
+    // symlink_status: a link is removed as a link, never followed.
+    if (fs::is_directory(it->symlink_status(sec)))
+      DeleteTree(it->path());
+    else
+      fs::remove(it->path(), sec);
+  }
+  fs::remove(dir, ec);
+}
+
+// Days from 1970-01-01 to a civil date (proleptic Gregorian).
+long long DaysFromCivil(int y, unsigned m, unsigned d) {
+  y -= m <= 2;
+  const long long era = (y >= 0 ? y : y - 399) / 400;
+  const unsigned yoe = static_cast<unsigned>(y - era * 400);
+  const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+  const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  return era * 146097 + static_cast<long long>(doe) - 719468;
+}
+
+const std::uint16_t kScrambleKey = 0x4A7B;
+const std::uint16_t kScrambleK1 = 52845;
+const std::uint16_t kScrambleK2 = 22719;
+
+std::uint16_t NextKey(std::uint16_t key, std::uint8_t out) {
+  return static_cast<std::uint16_t>((static_cast<std::uint16_t>(key + out)) * kScrambleK1 + kScrambleK2);
+}
+
+int HexNibble(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
+}  // namespace
+
+// ---- folders and files --------------------------------------------------------
+
+void ForceDirectoryPath(const std::string& path) {
+  const std::string p = NormalizePathSeparators(path);
+  std::string accumulated = (!p.empty() && p[0] == '/') ? "/" : "";
+  for (const std::string& part : SplitPath(p)) {
+    if (!accumulated.empty() && accumulated.back() != '/') accumulated += '/';
+    accumulated += part;
+    if (IsDirectoryPath(accumulated)) continue;
+    if (::mkdir(accumulated.c_str(), 0777) == 0) continue;
+    const int err = errno;
+    if (err == EEXIST && IsDirectoryPath(accumulated)) continue;  // made by someone else meanwhile
+    if (DebugLogRunning()) {
+      LogDebug(FormatUtf8("GsLib: Error calling: ChDir(%s)", {accumulated}), 3);
+      LogDebug(FormatUtf8("GsLib: Calling: ChDir(%s)", {part}), 3);
+    }
+    throw EInOutError(SCannotCreateFolder, {accumulated, ErrnoText(err)});
+  }
+}
+
+void DeleteDirectoryTree(const std::string& dir) {
+  std::error_code ec;
+  fs::path p(dir);
+  auto st = fs::symlink_status(p, ec);
+  if (ec) return;
+  if (fs::is_symlink(st)) {
+    fs::remove(p, ec);  // only the link itself
+    return;
+  }
+  if (fs::is_directory(st)) DeleteTree(p);
+}
+
+void ListSubfolders(const std::string& dir, std::vector<std::string>& list) {
+  std::error_code ec;
+  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    std::error_code sec;
+    if (fs::is_directory(it->symlink_status(sec))) list.push_back(it->path().filename().string());
+  }
+}
+
+bool CopyFileSimple(const std::string& source, const std::string& dest) {
+  int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) return false;
+  int out = ::open(dest.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (out < 0) {
+    ::close(in);
+    return false;
+  }
+  bool ok = true;
+  char buffer[8192];
+  for (;;) {
+    ssize_t n = ::read(in, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      ok = false;
+      break;
+    }
+    if (n == 0) break;
+    if (!WriteAll(out, buffer, static_cast<std::size_t>(n))) {
+      ok = false;
+      break;
+    }
+  }
+  ::close(in);
+  if (::close(out) != 0) ok = false;
+  return ok;
+}
+
+bool CopyFileOverwrite(const std::string& source, const std::string& dest) {
+  std::error_code ec;
+  fs::copy_file(source, dest, fs::copy_options::overwrite_existing, ec);
+  return !ec;
+}
+
+std::uint64_t GetFileSizeByName(const std::string& name) {
+  struct stat st {};
+  if (::stat(name.c_str(), &st) != 0) throw EInOutError(SCannotOpenFile, {name, ErrnoText(errno)});
+  if (S_ISDIR(st.st_mode)) throw EInOutError(SCannotOpenFile, {name, ErrnoText(EISDIR)});
+  return static_cast<std::uint64_t>(st.st_size);
+}
+
+std::uint32_t GetFileDosTime(const std::string& name, bool local) {
+  struct stat st {};
+  if (::stat(name.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return 0;
+  std::time_t t = st.st_mtime;
+  std::tm tm{};
+  if (local)
+    localtime_r(&t, &tm);
+  else
+    gmtime_r(&t, &tm);
+  const int year = tm.tm_year + 1900;
+  if (year < 1980 || year > 2107) return 0;  // outside what the DOS form can hold
+  return (static_cast<std::uint32_t>(year - 1980) << 25) | (static_cast<std::uint32_t>(tm.tm_mon + 1) << 21) |
+         (static_cast<std::uint32_t>(tm.tm_mday) << 16) | (static_cast<std::uint32_t>(tm.tm_hour) << 11) |
+         (static_cast<std::uint32_t>(tm.tm_min) << 5) | static_cast<std::uint32_t>(tm.tm_sec / 2);
+}
+
+double GetFileDateTime(const std::string& name, bool local) {
+  const std::uint32_t dos = GetFileDosTime(name, local);
+  if (static_cast<std::int32_t>(dos) <= 0) return 0;
+  const int year = static_cast<int>(dos >> 25) + 1980;
+  const unsigned month = (dos >> 21) & 15, day = (dos >> 16) & 31;
+  const unsigned hour = (dos >> 11) & 31, minute = (dos >> 5) & 63, second = (dos & 31) * 2;
+  const long long days = DaysFromCivil(year, month, day) + 25569;  // 1899-12-30 to 1970-01-01
+  return static_cast<double>(days) + (hour * 3600.0 + minute * 60.0 + second) / 86400.0;
+}
+
+bool IsDirectoryPath(const std::string& path) {
+  std::error_code ec;
+  return !path.empty() && fs::is_directory(path, ec);
+}
+
+bool IsReadOnlyFile(const std::string& name) {
+  struct stat st {};
+  return ::stat(name.c_str(), &st) == 0 && (st.st_mode & 0222) == 0;
+}
+
+bool IsExeFile(const std::string& name) {
+  std::ifstream in(name, std::ios::binary);
+  if (!in) throw EInOutError(SCannotOpenFile, {name, ErrnoText(errno)});
+  char head[2] = {0, 0};
+  in.read(head, 2);
+  return in.gcount() == 2 && head[0] == 'M' && head[1] == 'Z';
+}
+
+bool IsValidFileName(const std::string& name) {
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    const char c = name[i];
+    if (c == '"' || c == '*' || c == '<' || c == '>' || c == '?' || c == '|') return false;
+    if (c == ':' && i != 1) return false;
+  }
+  return true;
+}
+
+bool FileNameHasWildcards(const std::string& name) { return name.find_first_of("*?") != std::string::npos; }
+
+bool IsOnSearchPath(const std::string& name) {
+  if (name.empty()) return true;
+  auto executable = [](const std::string& p) {
+    struct stat st {};
+    return ::stat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(p.c_str(), X_OK) == 0;
+  };
+  if (name.find('/') != std::string::npos) return executable(name);
+  const char* path = std::getenv("PATH");
+  std::stringstream dirs(path ? path : "/usr/local/bin:/usr/bin:/bin");
+  for (std::string dir; std::getline(dirs, dir, ':');)
+    if (executable(AddBackslash(dir.empty() ? "." : dir) + name)) return true;
+  return false;
+}
+
+std::string GetTempDir() {
+  const char* tmp = std::getenv("TMPDIR");
+  return AddBackslash(tmp && *tmp ? tmp : "/tmp");
+}
+
+std::string CreateTempFileName(const std::string& prefix) {
+  std::string name = GetTempDir() + prefix + "XXXXXX.tmp";
+  int fd = ::mkstemps(name.data(), 4);
+  if (fd < 0) throw EInOutError(SCannotWriteFile, {name, ErrnoText(errno)});
+  ::close(fd);
+  return name;
+}
+
+int CreateTempFileBeside(const std::string& target, const std::string& prefix, std::string& tempName) {
+  std::string folder = FolderOf(target);
+  tempName = (folder.empty() ? std::string() : AddBackslash(folder)) + prefix + "XXXXXX";
+  int fd = ::mkostemp(tempName.data(), O_CLOEXEC);
+  if (fd < 0) throw EInOutError(SCannotWriteFile, {target, ErrnoText(errno)});
+  return fd;
+}
+
+void WriteFileAtomic(const std::string& fileName, const std::string& bytes) {
+  std::string temp;
+  int fd = CreateTempFileBeside(fileName, ".gs", temp);
+  // The new file keeps the mode of the one it replaces (mkstemp makes 0600).
+  struct stat st {};
+  mode_t mode;
+  if (::stat(fileName.c_str(), &st) == 0) {
+    mode = st.st_mode & 07777;
+  } else {
+    mode_t mask = ::umask(0);
+    ::umask(mask);
+    mode = 0666 & ~mask;
+  }
+  bool ok = ::fchmod(fd, mode) == 0 && WriteAll(fd, bytes.data(), bytes.size()) && ::fsync(fd) == 0;
+  int err = ok ? 0 : errno;
+  if (::close(fd) != 0 && ok) ok = false, err = errno;
+  if (ok && ::rename(temp.c_str(), fileName.c_str()) != 0) ok = false, err = errno;
+  if (!ok) {
+    ::unlink(temp.c_str());
+    throw EInOutError(SCannotWriteFile, {fileName, ErrnoText(err)});
+  }
+}
+
+std::string GetWindowsDir() { return ""; }
+
+std::string GetDriveDir(int) {
+  std::error_code ec;
+  auto p = fs::current_path(ec);
+  return ec ? std::string() : p.string();
+}
+
+std::string GetShortPath(const std::string& path) { return path; }
+bool IsRemovableDrive(const std::string&) { return false; }
+// Only removable drives can be not ready, and there are none.
+bool IsDriveReady(const std::string&) { return true; }
+
+// ---- paths and names ------------------------------------------------------------
+
+std::string AddBackslash(const std::string& path) {
+  if (path.empty() || path.back() == '/') return path;
+  return path + '/';
+}
+
+std::string RemoveBackslash(const std::string& path) {
+  if (path.size() > 1 && path.back() == '/') return path.substr(0, path.size() - 1);
+  return path;
+}
+
+bool IsRelativePath(const std::string& path) {
+  if (path.empty() || path[0] == '/' || path[0] == '\\') return false;
+  return !(path.size() > 1 && path[1] == ':');
+}
+
+std::string NormalizePathSeparators(const std::string& path) {
+  std::string out = path;
+  for (auto& c : out)
+    if (c == '\\') c = '/';
+  return out;
+}
+
+std::string MakeAbsolutePath(const std::string& fileName, const std::string& baseDir, bool emptyGivesBase) {
+  std::error_code ec;
+  const std::string current = fs::current_path(ec).string();
+  const std::string base = baseDir.empty() ? current : NormalizePathSeparators(baseDir);
+  if (fileName.empty()) return emptyGivesBase ? base : "";
+  const std::string name = NormalizePathSeparators(fileName);
+  if (name.find('/') == std::string::npos) return AddBackslash(base) + name;
+  if (!IsRelativePath(name)) return fileName;
+  if (IsDirectoryPath(base)) {
+    // Resolved against the base folder itself, as the full-path routine would
+    // after entering it; '.' and '..' go, links are not looked at.
+    std::string resolved = (fs::path(AddBackslash(base)) / name).lexically_normal().string();
+    return resolved;
+  }
+  return AddBackslash(current) + name;
+}
+
+std::string MakeRelativePath(const std::string& fileName, const std::string& baseDir) {
+  if (baseDir.empty()) return fileName;
+  const std::string file = NormalizePathSeparators(fileName);
+  const std::string base = NormalizePathSeparators(baseDir);
+  if (RemoveBackslash(file) == RemoveBackslash(base)) return "";
+  const bool fileAbsolute = !file.empty() && file[0] == '/';
+  const bool baseAbsolute = base[0] == '/';
+  if (fileAbsolute != baseAbsolute) return fileName;
+  std::vector<std::string> fileParts = SplitPath(file);
+  const std::vector<std::string> baseParts = SplitPath(base);
+  std::string name;
+  if (!file.empty() && file.back() != '/' && !fileParts.empty()) {
+    name = fileParts.back();
+    fileParts.pop_back();
+  }
+  std::size_t common = 0;
+  while (common < fileParts.size() && common < baseParts.size() && fileParts[common] == baseParts[common])
+    ++common;
+  std::string out;
+  for (std::size_t i = common; i < baseParts.size(); ++i) out += "../";
+  for (std::size_t i = common; i < fileParts.size(); ++i) out += fileParts[i] + "/";
+  return out + name;
+}
+
+std::string ExtractFileBaseName(const std::string& path) {
+  std::string name = path.substr(NameStart(path));
+  std::size_t dot = name.rfind('.');
+  return dot == std::string::npos ? name : name.substr(0, dot);
+}
+
+std::string RemoveFileExt(const std::string& name) {
+  const std::size_t start = NameStart(name);
+  const std::size_t dot = name.rfind('.');
+  if (dot == std::string::npos || dot < start) return name;
+  return name.substr(0, dot);
+}
+
+std::string AddFileExt(const std::string& name, const std::string& ext) { return name + DottedExt(ext); }
+
+std::string DottedExt(const std::string& ext) {
+  if (ext.empty()) throw Exception(SEmptyExtension);
+  return ext[0] == '.' ? ext : "." + ext;
+}
+
+std::string CommandLineExePath(const std::string& commandLine) {
+  if (!commandLine.empty() && commandLine[0] == '"') {
+    std::size_t end = commandLine.find('"', 1);
+    return commandLine.substr(1, end == std::string::npos ? std::string::npos : end - 1);
+  }
+  return commandLine.substr(0, commandLine.find(' '));
+}
+
+std::string CommandLineExePath() {
+  std::ifstream in("/proc/self/cmdline", std::ios::binary);
+  std::string first;
+  std::getline(in, first, '\0');
+  return first;
+}
+
+// ---- shell and messages -------------------------------------------------------------
+
+bool ShellExecuteFile(const std::string& fileName, const std::string&) {
+  // Desktop handlers know one verb, "open"; other verbs open as well.
+  return ExecuteProcess("xdg-open", {fileName}, "", 0, false).started;
+}
+
+bool OpenDocument(const std::string& fileName, const WideString& errorText) {
+  if (ShellExecuteFile(fileName, "open")) return true;
+  UserInterface().ShowError(errorText);
+  return false;
+}
+
+void DispatchPendingMessages() { UserInterface().DispatchPendingMessages(); }
+void DispatchMessagesUntilEscape(bool& escaped) { UserInterface().DispatchMessagesUntilEscape(escaped); }
+
+// ---- system -----------------------------------------------------------------------
+
+std::string SystemErrorMessage(int code) {
+  if (code == -1) code = errno;
+  char buffer[512];
+  const char* text = strerror_r(code, buffer, sizeof buffer);
+  std::string s = text ? text : "";
+  if (s.size() > 256) s.resize(256);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r' || s.back() == '\n')) s.pop_back();
+  return s;
+}
+
+int GetPlatformId() { return VER_PLATFORM_WIN32_NT; }
+bool IsWindowsNT() { return GetPlatformId() == VER_PLATFORM_WIN32_NT; }
+int GetWindowsVersionKind() { return 6; }
+
+void GetWindowsVersionInfo(int& kind, int& major, int& minor, std::string& servicePack, int& build) {
+  kind = GetWindowsVersionKind();
+  major = minor = build = 0;
+  servicePack.clear();
+  utsname u{};
+  if (uname(&u) == 0) std::sscanf(u.release, "%d.%d.%d", &major, &minor, &build);
+}
+
+// ---- resources and registry -----------------------------------------------------------
+
+void SaveResourceToFile(const TResourceModule& module, const std::string& name, const std::string& type,
+                        const std::string& fileName) {
+  const std::string* bytes = module.Find(type, name, 0);
+  if (!bytes) throw Exception(SResourceNotFound, {type, name});
+  const std::string folder = FolderOf(fileName);
+  if (!folder.empty()) ForceDirectoryPath(folder);
+  WriteFileAtomic(fileName, *bytes);
+}
+
+bool FileHasResource(const std::string& fileName, const std::string& type, const std::string& name, int language) {
+  if (FileNameHasWildcards(fileName)) return false;
+  std::error_code ec;
+  if (!fs::is_regular_file(fileName, ec)) return false;
+  try {
+    auto module = LoadResourceFile(fileName);
+    return module && module->Find(type, name, language) != nullptr;
+  } catch (...) {
+    return false;
+  }
+}
+
+bool ModuleHasResource(const TResourceModule& module, const std::string& type, const std::string& name,
+                       int language) {
+  try {
+    return module.Find(type, name, language) != nullptr;
+  } catch (...) {
+    return false;
+  }
+}
+
+std::unique_ptr<TResourceBitmap> LoadResourceBitmap(const std::string& name) {
+  const std::string* bytes = ProgramModule().Find("BITMAP", name, 0);
+  if (!bytes) return nullptr;
+  auto bitmap = std::make_unique<TResourceBitmap>();
+  bitmap->name = name;
+  bitmap->data = *bytes;
+  return bitmap;
+}
+
+int RegistryValueCount(const TRegistry& registry) { return static_cast<int>(registry.GetValueNames().size()); }
+
+void DeleteRegistryKeyPath(TRegistry& registry, const std::string& keyPath) {
+  registry.CloseKey();
+  std::string path = keyPath;
+  while (!path.empty()) {
+    const std::size_t cut = path.rfind('\\');
+    const std::string component = cut == std::string::npos ? path : path.substr(cut + 1);
+    const std::string parent = cut == std::string::npos ? "" : path.substr(0, cut);
+    if (!registry.OpenKey("\\" + parent, false)) break;
+    if (!registry.DeleteKey(component)) break;
+    if (registry.HasSubKeys() || RegistryValueCount(registry) > 0) break;
+    registry.CloseKey();
+    path = parent;
+    while (!path.empty() && path.back() == '\\') path.pop_back();
+  }
+  registry.CloseKey();
+}
+
+// ---- characters, numbers and memory ------------------------------------------------
+
+bool IsAllDigits(const std::string& s) {
+  for (char c : s)
+    if (!IsAsciiDigit(c)) return false;
+  return true;
+}
+
+WideChar UpCaseChar(WideChar c) {
+  if (c >= 0xD800 && c <= 0xDFFF) return c;
+  UChar32 u = u_toupper(c);
+  return u <= 0xFFFF ? static_cast<WideChar>(u) : c;
+}
+
+WideChar LowCaseChar(WideChar c) {
+  if (c >= 0xD800 && c <= 0xDFFF) return c;
+  UChar32 u = u_tolower(c);
+  return u <= 0xFFFF ? static_cast<WideChar>(u) : c;
+}
+
+char UpCaseChar(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+char LowCaseChar(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+int PosText(const WideString& sub, const WideString& s) {
+  WideString a = sub, b = s;
+  for (auto& c : a) c = LowCaseChar(c);
+  for (auto& c : b) c = LowCaseChar(c);
+  std::size_t pos = b.find(a);
+  return pos == WideString::npos ? 0 : static_cast<int>(pos) + 1;
+}
+
+int PosText(const std::string& sub, const std::string& s) {
+  std::string a = sub, b = s;
+  for (auto& c : a) c = LowCaseChar(c);
+  for (auto& c : b) c = LowCaseChar(c);
+  std::size_t pos = b.find(a);
+  return pos == std::string::npos ? 0 : static_cast<int>(pos) + 1;
+}
+
+double StrToFloatDot(const std::string& s) {
+  double value = 0;
+  if (!TryStrToFloat(Utf8ToWide(s), value)) throw EConvertError(SInvalidFloat, {s});
+  return value;
+}
+
+std::string FloatToStrDot(double x) { return WideToUtf8(FloatToStr(x)); }
+
+void FillBytes(void* buffer, std::uint8_t value, std::size_t count) {
+  auto* p = static_cast<std::uint8_t*>(buffer);
+  for (std::size_t i = 0; i < count; ++i) p[i] = value;
+}
+
+void CopyBytes(void* dest, const void* source, std::size_t count) {
+  auto* d = static_cast<std::uint8_t*>(dest);
+  const auto* s = static_cast<const std::uint8_t*>(source);
+  for (std::size_t i = 0; i < count; ++i) d[i] = s[i];
+}
+
+std::uintptr_t ElementAddress(std::uintptr_t base, std::size_t index, std::size_t size) {
+  std::size_t offset = 0;
+  std::uintptr_t address = 0;
+  if (__builtin_mul_overflow(index, size, &offset) || __builtin_add_overflow(base, offset, &address))
+    throw EIntOverflow(SIntOverflow);
+  return address;
+}
+
+void SwapWideBytes(WideString& s) {
+  for (auto& c : s) c = static_cast<WideChar>((c >> 8) | (c << 8));
+}
+
+bool Utf8ToWideStr(const std::string& s, WideString& w) {
+  w.clear();
+  w.reserve(s.size());
+  const std::size_t n = s.size();
+  for (std::size_t i = 0; i < n;) {
+    const unsigned char b = static_cast<unsigned char>(s[i]);
+    int extra;
+    std::uint32_t cp;
+    if (b < 0x80) {
+      extra = 0;
+      cp = b;
+    } else if (b >= 0xC0 && b <= 0xDF) {
+      extra = 1;
+      cp = b & 0x1F;
+    } else if (b >= 0xE0 && b <= 0xEF) {
+      extra = 2;
+      cp = b & 0x0F;
+    } else if (b >= 0xF0 && b <= 0xF4) {
+      extra = 3;
+      cp = b & 0x07;
+    } else {
+      return false;
+    }
+    for (int k = 1; k <= extra; ++k) {
+      if (i + k >= n) return false;
+      const unsigned char c = static_cast<unsigned char>(s[i + k]);
+      if (c < 0x80 || c > 0xBF) return false;
+      cp = (cp << 6) | (c & 0x3F);
+    }
+    if (cp > 0x10FFFF) return false;
+    if (cp >= 0x10000) {
+      cp -= 0x10000;
+      w += static_cast<WideChar>(0xD800 + (cp >> 10));
+      w += static_cast<WideChar>(0xDC00 + (cp & 0x3FF));
+    } else {
+      w += static_cast<WideChar>(cp);
+    }
+    i += extra + 1;
+  }
+  return true;
+}
+
+std::string ScrambleToHex(const std::string& s, std::uint16_t key) {
+  static const char* hex = "0123456789ABCDEF";
+  std::string out;
+  out.reserve(s.size() * 2);
+  for (unsigned char b : s) {
+    const std::uint8_t o = static_cast<std::uint8_t>(b ^ (key >> 8));
+    out += hex[o >> 4];
+    out += hex[o & 15];
+    key = NextKey(key, o);
+  }
+  return out;
+}
+
+std::string UnscrambleFromHex(const std::string& s, std::uint16_t key) {
+  std::string out;
+  for (std::size_t i = 0; i + 1 < s.size(); i += 2) {
+    const int hi = HexNibble(s[i]), lo = HexNibble(s[i + 1]);
+    const std::uint8_t o = (hi < 0 || lo < 0) ? 0 : static_cast<std::uint8_t>(hi * 16 + lo);
+    out += static_cast<char>(o ^ (key >> 8));
+    key = NextKey(key, o);
+  }
+  return out;
+}
+
+std::string ScrambleText(const std::string& s) { return s.empty() ? s : ScrambleToHex(s, kScrambleKey); }
+std::string UnscrambleText(const std::string& s) { return s.empty() ? s : UnscrambleFromHex(s, kScrambleKey); }
+
+// ---- the file-type table ------------------------------------------------------------
+
+const TFileData FileTypeTable[kFileTypeCount] = {
+    {&SFileType00, "gpr"},
+    {&SFileType01, "gpk"},
+    {&SFileType02, "gsd"},
+    {&SFileType03, "gtm"},
+    {&SFileType04, "exe"},
+    {&SFileType05, "dll"},
+    {&SFileType06, "ocx"},
+    {&SFileType07, "dpr"},
+    {&SFileType08, "dpk"},
+    {&SFileType09, "dfm"},
+    {&SFileType10, "xfm"},
+    {&SFileType11, "pas"},
+    {&SFileType12, "inc"},
+    {&SFileType13, "rtm"},
+    {&SFileType14, "bpl"},
+    {&SFileType15, "bpr"},
+    {&SFileType16, "cpp"},
+    {&SFileType17, "c"},
+    {&SFileType18, "hpp"},
+    {&SFileType19, "h"},
+    {&SFileType20, "vbp"},
+    {&SFileType21, "bas"},
+    {&SFileType22, "frm"},
+    {&SFileType23, "cls"},
+    {&SFileType24, "ctl"},
+    {&SFileType25, "pag"},
+    {&SFileType26, "dsr"},
+    {&SFileType27, "dob"},
+    {&SFileType28, "vbs"},
+    {&SFileType29, "ebp"},
+    {&SFileType30, "ebf"},
+    {&SFileType31, "rc;rc2"},
+    {&SFileType32, "dsp"},
+    {&SFileType33, "vcp"},
+    {&SFileType34, "xrd"},
+    {&SFileType35, "prc"},
+    {&SFileType36, "oprc"},
+    {&SFileType37, "rss"},
+    {&SFileType38, "rpp"},
+    {&SFileType39, "mmp"},
+    {&SFileType40, "wml"},
+    {&SFileType41, "asp"},
+    {&SFileType42, "jsp"},
+    {&SFileType43, "jpx;jpr"},
+    {&SFileType44, "vjp"},
+    {&SFileType45, "java"},
+    {&SFileType46, "properties"},
+    {&SFileType47, "jar"},
+    {&SFileType48, "js"},
+    {&SFileType49, "pl"},
+    {&SFileType50, "gdb"},
+    {&SFileType51, "mdb"},
+    {&SFileType52, "db"},
+    {&SFileType53, "dbf"},
+    {&SFileType54, "dat"},
+    {&SFileType55, "ini"},
+    {&SFileType56, "shl"},
+    {&SFileType57, "xml"},
+    {&SFileType58, "tmx"},
+    {&SFileType59, "xlf"},
+    {&SFileType60, "tbx"},
+    {&SFileType61, "txt"},
+    {&SFileType62, "xhtml"},
+    {&SFileType63, "xsl"},
+    {&SFileType64, "csv"},
+    {&SFileType65, "cs"},
+    {&SFileType66, "vb"},
+    {&SFileType67, "resx"},
+    {&SFileType68, "resources"},
+    {&SFileType69, "sln"},
+    {&SFileType70, "csproj;csdproj"},
+    {&SFileType71, "vjsproj"},
+    {&SFileType72, "vbproj;vbdproj"},
+    {&SFileType73, "bdsproj"},
+    {&SFileType74, "bdsgroup"},
+    {&SFileType75, "fmb"},
+    {&SFileType76, "mmb"},
+    {&SFileType77, "sls"},
+};
+
+}  // namespace gs
