@@ -131,6 +131,12 @@ S TGsParserOf<S>::NextToken() {
   return token;
 }
 
+template <class S>
+S TGsParserOf<S>::GetFirstField(const S& text, Char separator) {
+  TGsParserOf<S> parser(text, separator, qtNone);
+  return parser.NextToken();
+}
+
 template class TGsParserOf<AnsiString>;
 template class TGsParserOf<WideString>;
 
@@ -146,11 +152,6 @@ TGsAnsiParser TGsAnsiParser::CreateWhiteSpace(const AnsiString& text) {
   parser.whiteSpaceMode_ = true;
   parser.quoteMode_ = qtNone;
   return parser;
-}
-
-AnsiString TGsAnsiParser::GetFirstField(const AnsiString& text, char separator) {
-  TGsAnsiParser parser(text, separator, qtNone);
-  return parser.NextToken();
 }
 
 int TGsAnsiParser::NextInteger() { return StrToInt(std::string_view(NextToken())); }

@@ -77,6 +77,9 @@ class TGsParserOf : public TGsParser {
   // The next field; empty once the text is used up.
   S NextToken();
 
+  // The text up to the first separator, or the whole text.
+  static S GetFirstField(const S& text, Char separator);
+
  protected:
   Char At(int p) const;  // 1-based; NUL outside the text
 
@@ -93,8 +96,6 @@ class TGsAnsiParser : public TGsParserOf<AnsiString> {
   // Fields separated by any white space (tab, LF, CR, space); runs of white
   // space are not merged.
   static TGsAnsiParser CreateWhiteSpace(const AnsiString& text);
-  // The text up to the first separator, or the whole text.
-  static AnsiString GetFirstField(const AnsiString& text, char separator);
 
   // The next field as a 32-bit integer; raises EConvertError otherwise.
   int NextInteger();

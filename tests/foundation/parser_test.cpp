@@ -181,6 +181,8 @@ TEST(ParserFields, GetFirstField) {
   EXPECT_EQ(TGsAnsiParser::GetFirstField("keyvalue", '='), "keyvalue");
   EXPECT_EQ(TGsAnsiParser::GetFirstField("=value", '='), "");
   EXPECT_EQ(TGsAnsiParser::GetFirstField("", '='), "");
+  EXPECT_EQ(TGsWideParser::GetFirstField(u"name=\u00E9t\u00E9", u'='), u"name");
+  EXPECT_EQ(TGsWideParser::GetFirstField(u"\u00E9t\u00E9", u'='), u"\u00E9t\u00E9");
 }
 
 TEST(ParserFields, Integers) {
