@@ -1,0 +1,1583 @@
+#include "foundation/xml_document.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <ostream>
+
+#include "foundation/code_pages.h"
+#include "foundation/string_utils.h"
+#include "foundation/xml_strings.h"
+#include "platform/format.h"
+#include "platform/system_code_page.h"
+#include "platform/unicode.h"
+
+namespace gs {
+
+bool OmitDefaultAttributes = true;
+
+namespace {
+
+constexpr char16_t kPredefinedChars[kPredefinedCount] = {u'&', u'\'', u'"', u'>', u'<'};
+constexpr const char16_t* kPredefinedNames[kPredefinedCount] = {u"amp", u"apos", u"quot", u"gt", u"lt"};
+
+bool IsAsciiLetter(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
+bool IsIdentStart(char16_t c) { return IsAsciiLetter(c) || c == u'_'; }
+bool IsIdentChar(char16_t c) {
+  return IsIdentStart(c) || (c >= u'0' && c <= u'9') || c == u'-' || c == u'.' || c == u':';
+}
+
+int HexValue(char16_t c) {
+  if (c >= u'0' && c <= u'9') return c - u'0';
+  if (c >= u'A' && c <= u'F') return c - u'A' + 10;
+  if (c >= u'a' && c <= u'f') return c - u'a' + 10;
+  return -1;
+}
+
+WideString AsciiToWide(std::string_view s) { return WideString(s.begin(), s.end()); }
+
+WideString IntToWide(std::int64_t v) { return AsciiToWide(std::to_string(v)); }
+
+bool ParseDecimal(std::u16string_view text, std::int64_t& value) {
+  if (text.empty()) return false;
+  std::size_t i = 0;
+  bool negative = false;
+  if (text[0] == u'-' || text[0] == u'+') {
+    negative = text[0] == u'-';
+    i = 1;
+    if (text.size() == 1) return false;
+  }
+  std::uint64_t v = 0;
+  for (; i < text.size(); ++i) {
+    char16_t c = text[i];
+    if (c < u'0' || c > u'9') return false;
+    std::uint64_t next = v * 10 + static_cast<unsigned>(c - u'0');
+    if (next / 10 != v) return false;
+    v = next;
+  }
+  if (v > static_cast<std::uint64_t>(INT64_MAX) + (negative ? 1 : 0)) return false;
+  value = negative ? static_cast<std::int64_t>(0 - v) : static_cast<std::int64_t>(v);
+  return true;
+}
+
+WideString AsciiLower(std::u16string_view s) {
+  WideString r(s);
+  for (auto& c : r)
+    if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c + 32);
+  return r;
+}
+
+// Days from 1899-12-30 for a proleptic Gregorian date.
+std::int64_t DaysFromCivil(std::int64_t y, unsigned m, unsigned d) {
+  y -= m <= 2;
+  const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
+  const unsigned yoe = static_cast<unsigned>(y - era * 400);
+  const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+  const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  return era * 146097 + static_cast<std::int64_t>(doe) - 719468 + 25569;
+}
+
+void CivilFromDays(std::int64_t z, std::int64_t& y, unsigned& m, unsigned& d) {
+  z -= 25569;
+  z += 719468;
+  const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+  const unsigned doe = static_cast<unsigned>(z - era * 146097);
+  const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+  y = static_cast<std::int64_t>(yoe) + era * 400;
+  const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+  const unsigned mp = (5 * doy + 2) / 153;
+  d = doy - (153 * mp + 2) / 5 + 1;
+  m = mp + (mp < 10 ? 3 : -9);
+  y += m <= 2;
+}
+
+const char kBase64Chars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
+}  // namespace
+
+TGsXmlCharForm HighestForm(TGsXmlCharForms forms) {
+  for (int f = cfNamed; f >= cfPlain; --f)
+    if (forms.Has(static_cast<TGsXmlCharForm>(f))) return static_cast<TGsXmlCharForm>(f);
+  return cfPlain;
+}
+
+// ---------------------------------------------------------------------------
+// Time stamps
+
+WideString FormatXmlTimeStamp(TGsDateTime value) {
+  std::int64_t secondsTotal = static_cast<std::int64_t>(std::floor(value * 86400.0 + 0.5e-3));
+  std::int64_t days = secondsTotal >= 0 ? secondsTotal / 86400 : -((-secondsTotal + 86399) / 86400);
+  std::int64_t secs = secondsTotal - days * 86400;
+  std::int64_t y;
+  unsigned m, d;
+  CivilFromDays(days, y, m, d);
+  char buf[96];
+  std::snprintf(buf, sizeof buf, "%04lld%02u%02u%02lld%02lld%02lld", static_cast<long long>(y), m, d,
+                static_cast<long long>(secs / 3600), static_cast<long long>(secs / 60 % 60),
+                static_cast<long long>(secs % 60));
+  return AsciiToWide(buf);
+}
+
+bool ParseXmlTimeStamp(std::u16string_view text, TGsDateTime& value) {
+  if (text.size() != 14) return false;
+  int digits[14];
+  for (int i = 0; i < 14; ++i) {
+    if (text[i] < u'0' || text[i] > u'9') return false;
+    digits[i] = text[i] - u'0';
+  }
+  auto num = [&](int from, int count) {
+    int v = 0;
+    for (int i = from; i < from + count; ++i) v = v * 10 + digits[i];
+    return v;
+  };
+  int y = num(0, 4), mo = num(4, 2), d = num(6, 2), h = num(8, 2), mi = num(10, 2), s = num(12, 2);
+  if (mo < 1 || mo > 12 || d < 1 || d > 31 || h > 23 || mi > 59 || s > 59) return false;
+  value = static_cast<double>(DaysFromCivil(y, static_cast<unsigned>(mo), static_cast<unsigned>(d))) +
+          (h * 3600 + mi * 60 + s) / 86400.0;
+  return true;
+}
+
+TGsDateTime XmlNow() {
+  using namespace std::chrono;
+  auto now = system_clock::now();
+  std::time_t t = system_clock::to_time_t(now);
+  std::tm local{};
+  localtime_r(&t, &local);
+  auto ms = duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000;
+  return static_cast<double>(DaysFromCivil(local.tm_year + 1900, static_cast<unsigned>(local.tm_mon + 1),
+                                           static_cast<unsigned>(local.tm_mday))) +
+         (local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec + ms / 1000.0) / 86400.0;
+}
+
+// ---------------------------------------------------------------------------
+// Items
+
+TGsXmlItem::~TGsXmlItem() = default;
+
+void TGsXmlItem::Assign(const TGsObject& source) {
+  const auto& s = GsCast<TGsXmlItem>(source);
+  Name = s.Name;
+  Value = s.Value;
+  Parent = s.Parent;
+  LeadingSpace = s.LeadingSpace;
+  TrailingSpace = s.TrailingSpace;
+}
+
+void TGsXmlItem::SetValue(const WideString& text) {
+  if (Value == text) return;
+  Value = text;
+  Changed();
+}
+
+std::vector<std::uint8_t> TGsXmlItem::GetHexData() const {
+  std::vector<std::uint8_t> out;
+  out.reserve(Value.size() / 2);
+  int high = -1;
+  for (char16_t c : GetText()) {
+    if (IsWideSpace(c)) continue;
+    int v = HexValue(c);
+    if (v < 0) v = 0;
+    if (high < 0) {
+      high = v;
+    } else {
+      out.push_back(static_cast<std::uint8_t>(high * 16 + v));
+      high = -1;
+    }
+  }
+  return out;
+}
+
+std::vector<std::uint8_t> TGsXmlItem::GetBase64Data() const {
+  std::vector<std::uint8_t> out;
+  std::uint32_t acc = 0;
+  int bits = 0;
+  for (char16_t c : GetText()) {
+    if (IsWideSpace(c)) continue;
+    if (c == u'=') break;
+    const char* p = c < 128 ? std::strchr(kBase64Chars, static_cast<char>(c)) : nullptr;
+    if (!p || c == 0) continue;
+    acc = (acc << 6) | static_cast<std::uint32_t>(p - kBase64Chars);
+    bits += 6;
+    if (bits >= 8) {
+      bits -= 8;
+      out.push_back(static_cast<std::uint8_t>(acc >> bits));
+    }
+  }
+  return out;
+}
+
+void TGsXmlItem::SetHexData(const void* buffer, std::size_t size) {
+  static const char16_t kDigits[] = u"0123456789ABCDEF";
+  const auto* p = static_cast<const std::uint8_t*>(buffer);
+  WideString text;
+  text.reserve(size * 2);
+  for (std::size_t i = 0; i < size; ++i) {
+    text.push_back(kDigits[p[i] >> 4]);
+    text.push_back(kDigits[p[i] & 15]);
+  }
+  SetText(text);
+}
+
+void TGsXmlItem::SetBase64Data(const void* buffer, std::size_t size) {
+  const auto* p = static_cast<const std::uint8_t*>(buffer);
+  WideString text;
+  text.reserve((size + 2) / 3 * 4);
+  for (std::size_t i = 0; i < size; i += 3) {
+    std::uint32_t v = static_cast<std::uint32_t>(p[i]) << 16;
+    if (i + 1 < size) v |= static_cast<std::uint32_t>(p[i + 1]) << 8;
+    if (i + 2 < size) v |= p[i + 2];
+    text.push_back(static_cast<char16_t>(kBase64Chars[(v >> 18) & 63]));
+    text.push_back(static_cast<char16_t>(kBase64Chars[(v >> 12) & 63]));
+    text.push_back(i + 1 < size ? static_cast<char16_t>(kBase64Chars[(v >> 6) & 63]) : u'=');
+    text.push_back(i + 2 < size ? static_cast<char16_t>(kBase64Chars[v & 63]) : u'=');
+  }
+  SetText(text);
+}
+
+// ---------------------------------------------------------------------------
+// Attributes
+
+TGsXmlAttribute::TGsXmlAttribute(WideString name, WideString value) {
+  Name = std::move(name);
+  Value = std::move(value);
+}
+TGsXmlAttribute::TGsXmlAttribute(WideString name, WideChar value)
+    : TGsXmlAttribute(std::move(name), WideString(1, value)) {}
+TGsXmlAttribute::TGsXmlAttribute(WideString name, AnsiChar value)
+    : TGsXmlAttribute(std::move(name), AnsiToWideCP(AnsiString(1, value), kCpAcp)) {}
+TGsXmlAttribute::TGsXmlAttribute(WideString name, std::int64_t value)
+    : TGsXmlAttribute(std::move(name), IntToWide(value)) {}
+TGsXmlAttribute::TGsXmlAttribute(WideString name, bool value)
+    : TGsXmlAttribute(std::move(name), WideString(value ? u"1" : u"0")) {}
+TGsXmlAttribute::TGsXmlAttribute(WideString name, double value)
+    : TGsXmlAttribute(std::move(name), FloatToStr(value)) {}
+
+std::unique_ptr<TGsXmlAttribute> TGsXmlAttribute::FromDateTime(WideString name, TGsDateTime value) {
+  return std::make_unique<TGsXmlAttribute>(std::move(name), FormatXmlTimeStamp(value));
+}
+
+void TGsXmlAttribute::Assign(const TGsObject& source) {
+  TGsXmlItem::Assign(source);
+  if (const auto* a = dynamic_cast<const TGsXmlAttribute*>(&source)) {
+    SpaceBeforeEqual = a->SpaceBeforeEqual;
+    SpaceAfterEqual = a->SpaceAfterEqual;
+    SpaceAfter = a->SpaceAfter;
+    std::copy(std::begin(a->SeenForms), std::end(a->SeenForms), std::begin(SeenForms));
+    Quote = a->Quote;
+  }
+}
+
+bool TGsXmlAttribute::IsEqual(const TGsObject& other) const {
+  const auto* a = dynamic_cast<const TGsXmlAttribute*>(&other);
+  if (!a) return false;
+  if (Name != a->Name || Value != a->Value || SpaceBeforeEqual != a->SpaceBeforeEqual ||
+      SpaceAfterEqual != a->SpaceAfterEqual || SpaceAfter != a->SpaceAfter || Quote != a->Quote)
+    return false;
+  for (int i = 0; i < kPredefinedCount; ++i)
+    if (!(SeenForms[i] == a->SeenForms[i])) return false;
+  return true;
+}
+
+std::unique_ptr<TGsXmlAttribute> TGsXmlAttribute::CloneAttribute() const {
+  auto copy = std::make_unique<TGsXmlAttribute>();
+  copy->Assign(*this);
+  return copy;
+}
+
+TGsXmlAttribute* TGsXmlAttributes::GetItem(int index) const {
+  if (index < 0 || index >= Count()) throw EListError(Format(u"List index out of bounds (%d)", {index}));
+  return items_[static_cast<std::size_t>(index)].get();
+}
+
+TGsXmlAttribute* TGsXmlAttributes::Find(std::u16string_view name) const {
+  for (const auto& a : items_)
+    if (a->Name == name) return a.get();
+  return nullptr;
+}
+
+void TGsXmlAttributes::InsertAt(std::unique_ptr<TGsXmlAttribute> attribute, int index) {
+  attribute->Parent = owner_;
+  if (index < 0 || index >= Count())
+    items_.push_back(std::move(attribute));
+  else
+    items_.insert(items_.begin() + index, std::move(attribute));
+}
+
+void TGsXmlAttributes::Delete(int index) {
+  GetItem(index);
+  items_.erase(items_.begin() + index);
+}
+
+void TGsXmlAttributes::Assign(const TGsXmlAttributes& source) {
+  items_.clear();
+  items_.reserve(source.items_.size());
+  for (const auto& a : source.items_) {
+    auto copy = a->CloneAttribute();
+    copy->Parent = owner_;
+    items_.push_back(std::move(copy));
+  }
+  EscapeMode = source.EscapeMode;
+}
+
+WideString TGsXmlAttributes::GetLanguage() const { return ReadString(u"xml:lang"); }
+
+void TGsXmlAttributes::SetLanguage(const WideString& language) {
+  if (TGsXmlAttribute* a = Find(u"xml:lang")) {
+    if (!(language.empty() && OmitDefaultAttributes)) a->SetValue(language);
+    return;
+  }
+  if (language.empty() && OmitDefaultAttributes) return;
+  InsertFirst(std::make_unique<TGsXmlAttribute>(u"xml:lang", language));
+}
+
+WideString TGsXmlAttributes::FormatText(std::u16string_view prefix, bool keepWhiteSpace,
+                                        TGsXmlEntities& entities) const {
+  WideString result(prefix);
+  if (prefix.empty() && !items_.empty()) result.push_back(u' ');
+  TGsXmlOutputForms saved;
+  std::copy(std::begin(entities.OutputForms), std::end(entities.OutputForms), std::begin(saved));
+  for (std::size_t i = 0; i < items_.size(); ++i) {
+    const TGsXmlAttribute& a = *items_[i];
+    for (int e = 0; e < kPredefinedCount; ++e)
+      entities.OutputForms[e] = a.SeenForms[e].Empty() ? cfNamed : HighestForm(a.SeenForms[e]);
+    // The character that delimits the value can never stand plain inside it,
+    // whatever forms the document showed elsewhere.
+    const int quoteEntity = a.Quote == 0 ? peQuot : peApos;
+    if (entities.OutputForms[quoteEntity] == cfPlain) entities.OutputForms[quoteEntity] = cfNamed;
+    const char16_t quote = a.Quote == 0 ? u'"' : u'\'';
+    result += a.Name;
+    if (keepWhiteSpace) result += a.SpaceBeforeEqual;
+    result.push_back(u'=');
+    if (keepWhiteSpace) result += a.SpaceAfterEqual;
+    result.push_back(quote);
+    if (keepWhiteSpace && (!a.LeadingSpace.empty() || !a.TrailingSpace.empty()))
+      result += entities.Escape(a.LeadingSpace + a.Value + a.TrailingSpace, EscapeMode);
+    else
+      result += entities.Escape(a.Value, EscapeMode);
+    result.push_back(quote);
+    if (keepWhiteSpace) result += a.SpaceAfter;
+    if ((!keepWhiteSpace || a.SpaceAfter.empty()) && i + 1 < items_.size()) result.push_back(u' ');
+  }
+  std::copy(std::begin(saved), std::end(saved), std::begin(entities.OutputForms));
+  return result;
+}
+
+WideString TGsXmlAttributes::ReadString(std::u16string_view name, const WideString& def) const {
+  const TGsXmlAttribute* a = Find(name);
+  return a ? a->Value : def;
+}
+
+WideChar TGsXmlAttributes::ReadWideChar(std::u16string_view name, WideChar def) const {
+  const TGsXmlAttribute* a = Find(name);
+  if (!a) return def;
+  return a->Value.empty() ? WideChar(0) : a->Value[0];
+}
+
+AnsiChar TGsXmlAttributes::ReadChar(std::u16string_view name, AnsiChar def) const {
+  const TGsXmlAttribute* a = Find(name);
+  if (!a) return def;
+  return a->Value.empty() ? AnsiChar(0) : static_cast<AnsiChar>(a->Value[0] & 0xFF);
+}
+
+std::int64_t TGsXmlAttributes::ReadInt64(std::u16string_view name, std::int64_t def) const {
+  const TGsXmlAttribute* a = Find(name);
+  if (!a) return def;
+  std::int64_t v = 0;
+  return ParseDecimal(a->Value, v) ? v : 0;
+}
+
+int TGsXmlAttributes::ReadEnum(std::u16string_view name, int def, const TGsTypeInfo* type) const {
+  if (type && type->TypeKind != TGsTypeInfo::kEnumeration)
+    throw Exception(SXmlNotAnEnumeration, {type->Name});
+  const TGsXmlAttribute* a = Find(name);
+  if (!a) return def;
+  const WideString& v = a->Value;
+  const int count = type ? static_cast<int>(type->Identifiers.size()) : 0;
+  bool digits = !v.empty() && std::all_of(v.begin(), v.end(), [](char16_t c) { return c >= u'0' && c <= u'9'; });
+  std::int64_t n = 0;
+  if (digits) {
+    if (!ParseDecimal(v, n)) return def;
+  } else if (v.empty()) {
+    n = 0;  // the type's first value
+  } else {
+    if (!type) return def;
+    WideString lower = AsciiLower(v);
+    n = -1;
+    for (int i = 0; i < count; ++i)
+      if (AsciiLower(type->Identifiers[static_cast<std::size_t>(i)]) == lower) {
+        n = i;
+        break;
+      }
+  }
+  if (type && (n < 0 || n >= count)) return def;
+  if (n < 0 || n > INT32_MAX) return def;
+  return static_cast<int>(n);
+}
+
+double TGsXmlAttributes::ReadFloat(std::u16string_view name, double def) const {
+  const TGsXmlAttribute* a = Find(name);
+  if (!a) return def;
+  double v = 0;
+  if (!TryStrToFloat(a->Value, v)) throw EConvertError(SXmlInvalidFloat, {a->Value});
+  return v;
+}
+
+bool TGsXmlAttributes::ReadBoolean(std::u16string_view name, bool def) const {
+  const TGsXmlAttribute* a = Find(name);
+  if (!a) return def;
+  if (a->Value == u"0") return false;
+  if (a->Value == u"1") return true;
+  return def;
+}
+
+TGsDateTime TGsXmlAttributes::ReadDateTime(std::u16string_view name, TGsDateTime def) const {
+  const TGsXmlAttribute* a = Find(name);
+  if (!a) return def;
+  if (a->Value.empty()) return 0;
+  TGsDateTime v = 0;
+  return ParseXmlTimeStamp(a->Value, v) ? v : def;
+}
+
+void TGsXmlAttributes::Put(const WideString& name, WideString text, bool skip, int index) {
+  if (skip && OmitDefaultAttributes) return;
+  if (TGsXmlAttribute* a = Find(name)) {
+    a->SetValue(text);
+    return;
+  }
+  InsertAt(std::make_unique<TGsXmlAttribute>(name, std::move(text)), index);
+}
+
+void TGsXmlAttributes::WriteString(const WideString& name, const WideString& value, const WideString& def,
+                                   bool skipDefault, int index) {
+  Put(name, value, skipDefault && value == def, index);
+}
+void TGsXmlAttributes::WriteWideChar(const WideString& name, WideChar value, WideChar def, bool skipDefault,
+                                     int index) {
+  Put(name, WideString(1, value), skipDefault && value == def, index);
+}
+void TGsXmlAttributes::WriteChar(const WideString& name, AnsiChar value, AnsiChar def, bool skipDefault,
+                                 int index) {
+  Put(name, AnsiToWideCP(AnsiString(1, value), kCpAcp), skipDefault && value == def, index);
+}
+void TGsXmlAttributes::WriteInt64(const WideString& name, std::int64_t value, std::int64_t def,
+                                  bool skipDefault, int index) {
+  Put(name, IntToWide(value), skipDefault && value == def, index);
+}
+void TGsXmlAttributes::WriteEnum(const WideString& name, int value, const TGsTypeInfo* type, int def,
+                                 bool skipDefault, int index) {
+  WideString text;
+  if (type && value >= 0 && value < static_cast<int>(type->Identifiers.size()))
+    text = type->Identifiers[static_cast<std::size_t>(value)];
+  else
+    text = IntToWide(value);
+  Put(name, std::move(text), skipDefault && value == def, index);
+}
+void TGsXmlAttributes::WriteFloat(const WideString& name, double value, double def, bool skipDefault,
+                                  int index) {
+  Put(name, FloatToStr(value), skipDefault && value == def, index);
+}
+void TGsXmlAttributes::WriteBoolean(const WideString& name, bool value, bool def, bool skipDefault,
+                                    int index) {
+  Put(name, value ? u"1" : u"0", skipDefault && value == def, index);
+}
+void TGsXmlAttributes::WriteDateTime(const WideString& name, TGsDateTime value, TGsDateTime def,
+                                     bool skipDefault, int index) {
+  Put(name, FormatXmlTimeStamp(value), skipDefault && value == def, index);
+}
+
+void TGsXmlAttributes::AddString(const WideString& name, const WideString& value, int index) {
+  InsertAt(std::make_unique<TGsXmlAttribute>(name, value), index);
+}
+void TGsXmlAttributes::AddInt64(const WideString& name, std::int64_t value, int index) {
+  InsertAt(std::make_unique<TGsXmlAttribute>(name, value), index);
+}
+void TGsXmlAttributes::AddBoolean(const WideString& name, bool value, int index) {
+  InsertAt(std::make_unique<TGsXmlAttribute>(name, value), index);
+}
+void TGsXmlAttributes::AddFloat(const WideString& name, double value, int index) {
+  InsertAt(std::make_unique<TGsXmlAttribute>(name, value), index);
+}
+
+// ---------------------------------------------------------------------------
+// Tags
+
+TGsXmlTag::TGsXmlTag() { Attributes.SetOwner(this); }
+
+TGsXmlTag::TGsXmlTag(WideString name, TGsXmlNodeKind kind) : TGsXmlTag() {
+  Name = std::move(name);
+  Kind = kind;
+}
+
+TGsXmlTag::~TGsXmlTag() {
+  // Frees deep subtrees without recursing once per level.
+  std::vector<std::unique_ptr<TGsXmlTag>> pending = std::move(children_);
+  while (!pending.empty()) {
+    std::unique_ptr<TGsXmlTag> node = std::move(pending.back());
+    pending.pop_back();
+    for (auto& c : node->children_) pending.push_back(std::move(c));
+    node->children_.clear();
+  }
+}
+
+void TGsXmlTag::Changed() {
+  if (Kind == xnEmptyElement && !Value.empty()) {
+    Kind = xnElement;
+    InnerSpace.clear();
+  }
+}
+
+void TGsXmlTag::Assign(const TGsObject& source) {
+  TGsXmlItem::Assign(source);
+  const auto* s = dynamic_cast<const TGsXmlTag*>(&source);
+  if (!s) return;
+  Stored = s->Stored;
+  Index = s->Index;
+  Occurrence = s->Occurrence;
+  HasText = s->HasText;
+  Kind = s->Kind;
+  InnerSpace = s->InnerSpace;
+  EndSpace = s->EndSpace;
+  std::copy(std::begin(s->SeenForms), std::end(s->SeenForms), std::begin(SeenForms));
+  Attributes.Assign(s->Attributes);
+  for (const auto& c : s->children_) AddChild(c->CloneTag());
+}
+
+std::unique_ptr<TGsXmlTag> TGsXmlTag::CloneTag() const {
+  auto copy = std::make_unique<TGsXmlTag>();
+  copy->Assign(*this);
+  return copy;
+}
+
+TGsXmlTag* TGsXmlTag::GetChild(int index) const {
+  if (index < 0 || index >= ChildCount()) throw EListError(Format(u"List index out of bounds (%d)", {index}));
+  return children_[static_cast<std::size_t>(index)].get();
+}
+
+TGsXmlTag* TGsXmlTag::AddTag(const WideString& name) {
+  return InsertChild(std::make_unique<TGsXmlTag>(name, xnElement), -1);
+}
+
+TGsXmlTag* TGsXmlTag::AddChild(std::unique_ptr<TGsXmlTag> node, bool dropEmpty) {
+  if (dropEmpty && node->ChildCount() == 0 && node->Attributes.Count() == 0) return nullptr;
+  return InsertChild(std::move(node), -1);
+}
+
+TGsXmlTag* TGsXmlTag::InsertChild(std::unique_ptr<TGsXmlTag> node, int index) {
+  node->Parent = this;
+  node->Occurrence = 0;
+  const TGsXmlNodeKind kind = node->Kind;
+  if (kind == xnElement || kind == xnEmptyElement || kind == xnText) {
+    const bool isElement = kind != xnText;
+    for (auto it = children_.rbegin(); it != children_.rend(); ++it) {
+      const TGsXmlTag& c = **it;
+      const bool sameFamily = c.Kind == kind || (isElement && (c.Kind == xnElement || c.Kind == xnEmptyElement));
+      if (sameFamily && c.Name == node->Name) {
+        node->Occurrence = c.Occurrence + 1;
+        break;
+      }
+    }
+  }
+  TGsXmlTag* raw = node.get();
+  if (index < 0 || index >= ChildCount())
+    children_.push_back(std::move(node));
+  else
+    children_.insert(children_.begin() + index, std::move(node));
+  return raw;
+}
+
+TGsXmlTag* TGsXmlTag::AddChildBeforeTrailingSpace(std::unique_ptr<TGsXmlTag> node) {
+  if (!children_.empty() && children_.back()->Kind == xnWhiteSpace)
+    return InsertChild(std::move(node), ChildCount() - 1);
+  return InsertChild(std::move(node), -1);
+}
+
+void TGsXmlTag::DeleteChild(int index) { ExtractChild(index).reset(); }
+
+std::unique_ptr<TGsXmlTag> TGsXmlTag::ExtractChild(int index) {
+  GetChild(index);
+  std::unique_ptr<TGsXmlTag> node = std::move(children_[static_cast<std::size_t>(index)]);
+  children_.erase(children_.begin() + index);
+  return node;
+}
+
+void TGsXmlTag::AddAttribute(std::unique_ptr<TGsXmlAttribute> attribute, bool first) {
+  attribute->Parent = this;
+  Attributes.InsertAt(std::move(attribute), first ? 0 : -1);
+}
+
+TGsXmlTag* TGsXmlTag::FindTag(std::u16string_view name, int occurrence, std::u16string_view language) {
+  if (name.empty()) return this;
+  for (const auto& c : children_) {
+    if (c->Name != name) continue;
+    if (occurrence != -1 && c->Occurrence != occurrence) continue;
+    if (!language.empty()) {
+      const TGsXmlAttribute* lang = c->Attributes.Find(u"xml:lang");
+      if (!lang || lang->Value != language) continue;
+    }
+    return c.get();
+  }
+  return nullptr;
+}
+
+WideString TGsXmlTag::GetTextWithoutSpaces() const {
+  WideString v = Value;
+  return WideRemoveSpaces(v);
+}
+
+WideString TGsXmlTag::ReadString(std::u16string_view name, const WideString& def) {
+  TGsXmlTag* t = FindTag(name, -1);
+  return t ? t->Value : def;
+}
+
+AnsiString TGsXmlTag::ReadAnsiString(std::u16string_view name, const AnsiString& def) {
+  TGsXmlTag* t = FindTag(name, -1);
+  return t ? WideToAnsiCP(t->Value, kCpAcp) : def;
+}
+
+std::int64_t TGsXmlTag::ReadInteger(std::u16string_view name, std::int64_t def) {
+  TGsXmlTag* t = FindTag(name, -1);
+  std::int64_t v = 0;
+  return t && ParseDecimal(t->Value, v) ? v : def;
+}
+
+bool TGsXmlTag::ReadBoolean(std::u16string_view name, bool def) {
+  TGsXmlTag* t = FindTag(name, -1);
+  if (!t) return def;
+  if (t->Value == u"0") return false;
+  if (t->Value == u"1") return true;
+  return def;
+}
+
+WideChar TGsXmlTag::ReadWideChar(std::u16string_view name, WideChar def) {
+  TGsXmlTag* t = FindTag(name, -1);
+  return t && !t->Value.empty() ? t->Value[0] : def;
+}
+
+TGsDateTime TGsXmlTag::ReadDateTime(std::u16string_view name, TGsDateTime def) {
+  if (def == 0) def = XmlNow();
+  TGsXmlTag* t = FindTag(name, -1);
+  if (!t) return std::floor(def * 86400.0) / 86400.0;
+  TGsDateTime v = 0;
+  return ParseXmlTimeStamp(t->Value, v) ? v : def;
+}
+
+AnsiString TGsXmlTag::ReadHexAnsiString(std::u16string_view name) {
+  TGsXmlTag* t = FindTag(name, -1);
+  if (!t) return AnsiString();
+  std::vector<std::uint8_t> bytes = t->GetHexData();
+  return AnsiString(bytes.begin(), bytes.end());
+}
+
+void TGsXmlTag::WriteString(const WideString& name, const WideString& value, bool skipDefault,
+                            const WideString& def) {
+  if (skipDefault && value == def) return;
+  if (TGsXmlTag* t = FindTag(name, -1)) {
+    t->SetValue(value);
+    return;
+  }
+  TGsXmlTag* t = AddTag(name);
+  t->Value = value;
+}
+
+int TGsXmlTag::NumberNodes(int start) {
+  // Post-order without recursion: children first, then the parent.
+  std::vector<std::pair<TGsXmlTag*, std::size_t>> stack{{this, 0}};
+  int n = start;
+  while (!stack.empty()) {
+    auto& [node, next] = stack.back();
+    if (next < node->children_.size()) {
+      TGsXmlTag* child = node->children_[next++].get();
+      stack.emplace_back(child, 0);
+    } else {
+      node->Index = n++;
+      stack.pop_back();
+    }
+  }
+  return n;
+}
+
+// ---------------------------------------------------------------------------
+// Entities
+
+TGsXmlEntities::TGsXmlEntities() {
+  for (int i = 0; i < kPredefinedCount; ++i)
+    Add(kPredefinedNames[i], WideString(1, kPredefinedChars[i]), ekPredefined);
+}
+
+TGsXmlEntities::~TGsXmlEntities() = default;
+
+TGsXmlEntity* TGsXmlEntities::Add(WideString name, WideString value, TGsXmlEntityKind kind) {
+  auto e = std::make_unique<TGsXmlEntity>();
+  e->Name = std::move(name);
+  e->Value = std::move(value);
+  e->EntityKind = kind;
+  items_.push_back(std::move(e));
+  Sorted = false;
+  return items_.back().get();
+}
+
+TGsXmlEntity* TGsXmlEntities::Find(std::u16string_view name) {
+  if (!Sorted) {
+    // Stable, so of two declarations of one name the first stays first.
+    std::stable_sort(items_.begin(), items_.end(),
+                     [](const auto& a, const auto& b) { return a->Name < b->Name; });
+    Sorted = true;
+  }
+  auto it = std::lower_bound(items_.begin(), items_.end(), name,
+                             [](const auto& e, std::u16string_view n) { return std::u16string_view(e->Name) < n; });
+  if (it != items_.end() && (*it)->Name == name) return it->get();
+  return nullptr;
+}
+
+TGsXmlEntity* TGsXmlEntities::FindParameter(std::u16string_view name) const {
+  for (const auto& e : ParameterEntities)
+    if (e->Name == name) return e.get();
+  return nullptr;
+}
+
+void TGsXmlEntities::RecordForm(TGsXmlPredefined entity, TGsXmlCharForm form, TGsXmlSeenForms* local) {
+  SeenForms[entity].Include(form);
+  OutputForms[entity] = HighestForm(SeenForms[entity]);
+  if (local) (*local)[entity].Include(form);
+}
+
+void TGsXmlEntities::FormsFor(const TGsXmlSeenForms& seen, TGsXmlOutputForms& forms) const {
+  for (int e = 0; e < kPredefinedCount; ++e) forms[e] = seen[e].Empty() ? OutputForms[e] : HighestForm(seen[e]);
+}
+
+void TGsXmlEntities::ResetForms() {
+  const TGsXmlOutputForms defaults{cfNamed, cfPlain, cfPlain, cfNamed, cfNamed};
+  for (int i = 0; i < kPredefinedCount; ++i) {
+    OutputForms[i] = defaults[i];
+    SeenForms[i] = TGsXmlCharForms();
+  }
+}
+
+void TGsXmlEntities::CountExpansion(std::size_t chars) {
+  ExpandedChars += chars;
+  if (ExpandedChars > xml_limits::kMaxExpansionChars)
+    throw Exception(SXmlEntityTooLarge, {static_cast<long long>(xml_limits::kMaxExpansionChars)});
+}
+
+namespace {
+
+void AppendForm(WideString& out, char16_t c, TGsXmlCharForm form, int entity) {
+  switch (form) {
+    case cfPlain:
+      out.push_back(c);
+      break;
+    case cfDecimal:
+      out += u"&#";
+      out += IntToWide(c);
+      out.push_back(u';');
+      break;
+    case cfHex: {
+      char buf[16];
+      std::snprintf(buf, sizeof buf, "&#x%02X;", static_cast<unsigned>(c));
+      out += AsciiToWide(buf);
+      break;
+    }
+    case cfNamed:
+      out.push_back(u'&');
+      out += kPredefinedNames[entity];
+      out.push_back(u';');
+      break;
+  }
+}
+
+}  // namespace
+
+WideString TGsXmlEntities::Escape(std::u16string_view text, int mode, const TGsXmlOutputForms& OutputForms) {
+  if (mode != 2) {
+    bool needs = false;
+    for (char16_t c : text)
+      if (c == u'&' || c == u'>' || c == u'<' || c == u'"' || c == u'\'' || (mode == 1 && c == 0xA0)) {
+        needs = true;
+        break;
+      }
+    if (!needs) return WideString(text);
+  }
+  WideString out;
+  out.reserve(text.size() + 16);
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char16_t c = text[i];
+    switch (c) {
+      case u'"':
+        AppendForm(out, c, OutputForms[peQuot], peQuot);
+        break;
+      case u'\'':
+        AppendForm(out, c, OutputForms[peApos], peApos);
+        break;
+      case u'<':
+        AppendForm(out, c, OutputForms[peLt], peLt);
+        break;
+      case u'>':
+        AppendForm(out, c, OutputForms[peGt], peGt);
+        break;
+      case u'&': {
+        std::size_t j = i + 1;
+        bool reference = false;
+        if (j < text.size() && IsIdentStart(text[j])) {
+          ++j;
+          while (j < text.size() && IsIdentChar(text[j])) ++j;
+          reference = j < text.size() && text[j] == u';';
+        }
+        // A text that would read back as a reference keeps its ampersand named.
+        AppendForm(out, c, reference ? cfNamed : OutputForms[peAmp], peAmp);
+        break;
+      }
+      default:
+        if (mode == 1 && c == 0xA0) {
+          out += u"&#160;";
+        } else if (mode == 2 && c > 0x80) {
+          std::uint32_t code = c;
+          if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
+            code = 0x10000 + ((c - 0xD800u) << 10) + (text[i + 1] - 0xDC00u);
+            ++i;
+          }
+          out += u"&#";
+          out += IntToWide(code);
+          out.push_back(u';');
+        } else {
+          out.push_back(c);
+        }
+    }
+  }
+  return out;
+}
+
+WideString TGsXmlEntities::Expand(std::u16string_view text, TGsXmlEntityKinds kinds, TGsXmlSeenForms* local) {
+  if (kinds.Empty()) return WideString(text);
+  const bool predefined = kinds.Has(ekPredefined);
+  WideString out;
+  std::size_t i = 0;
+  const std::size_t n = text.size();
+  // Copies runs without markup characters in one step.
+  while (i < n) {
+    std::size_t j = i;
+    while (j < n) {
+      char16_t c = text[j];
+      if (c == u'&' || (predefined && (c == u'"' || c == u'\'' || c == u'<' || c == u'>'))) break;
+      ++j;
+    }
+    if (j > i) {
+      if (i == 0 && j == n) return WideString(text);
+      out.append(text.substr(i, j - i));
+      i = j;
+      if (i >= n) break;
+    }
+    const char16_t c = text[i];
+    if (c != u'&') {
+      RecordForm(c == u'"' ? peQuot : c == u'\'' ? peApos : c == u'<' ? peLt : peGt, cfPlain, local);
+      out.push_back(c);
+      ++i;
+      continue;
+    }
+    std::size_t semi = text.find(u';', i + 1);
+    std::size_t nameEnd = semi == std::u16string_view::npos ? n : semi;
+    std::u16string_view name = text.substr(i + 1, nameEnd - i - 1);
+    const std::size_t after = semi == std::u16string_view::npos ? n : semi + 1;
+    if (name.size() >= 2 && name[0] == u'#') {
+      if (!predefined) {
+        out.push_back(u'&');
+        ++i;
+        continue;
+      }
+      std::uint32_t code = 0;
+      bool ok = true;
+      bool hex = name[1] == u'x';
+      std::u16string_view digits = name.substr(hex ? 2 : 1);
+      if (digits.empty()) ok = false;
+      for (char16_t d : digits) {
+        int v = hex ? HexValue(d) : (d >= u'0' && d <= u'9' ? d - u'0' : -1);
+        if (v < 0) {
+          ok = false;
+          break;
+        }
+        code = code * (hex ? 16 : 10) + static_cast<std::uint32_t>(v);
+        if (code > 0x10FFFF) code = 0x110000;  // stays out of range without overflowing
+      }
+      if (!ok) throw EConvertError(SXmlInvalidInteger, {WideString(hex ? u"$" : u"") + WideString(digits)});
+      const bool nonCharacter = (code >= 0xFDD0 && code <= 0xFDEF) || (code & 0xFFFE) == 0xFFFE;
+      if (code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF) || nonCharacter)
+        throw Exception(SXmlInvalidCharRef, {WideString(name)});
+      if (code >= 0x10000) {
+        out.push_back(static_cast<char16_t>(0xD800 + ((code - 0x10000) >> 10)));
+        out.push_back(static_cast<char16_t>(0xDC00 + ((code - 0x10000) & 0x3FF)));
+      } else {
+        const char16_t ch = static_cast<char16_t>(code);
+        for (int e = 0; e < kPredefinedCount; ++e)
+          if (kPredefinedChars[e] == ch) RecordForm(static_cast<TGsXmlPredefined>(e), hex ? cfHex : cfDecimal, local);
+        out.push_back(ch);
+      }
+      i = after;
+      continue;
+    }
+    TGsXmlEntity* entity = Find(name);
+    if (!entity) throw XMLException(Format(SXmlUnknownEntity, {WideString(name)}));
+    if (!kinds.Has(entity->EntityKind)) {
+      out.push_back(u'&');
+      ++i;
+      continue;
+    }
+    entity->Used = true;
+    if (entity->EntityKind == ekPredefined) {
+      for (int e = 0; e < kPredefinedCount; ++e)
+        if (entity->Name == kPredefinedNames[e]) RecordForm(static_cast<TGsXmlPredefined>(e), cfNamed, local);
+    } else {
+      CountExpansion(entity->Value.size());
+    }
+    out += entity->Value;
+    i = after;
+  }
+  return out;
+}
+
+// ---------------------------------------------------------------------------
+// Output
+
+namespace {
+
+class StreamOutput : public TGsXmlOutput {
+ public:
+  explicit StreamOutput(std::ostream& s) : stream_(s) {}
+  void WriteBytes(const char* data, std::size_t size) override {
+    stream_.write(data, static_cast<std::streamsize>(size));
+  }
+
+ private:
+  std::ostream& stream_;
+};
+
+class StringOutput : public TGsXmlOutput {
+ public:
+  explicit StringOutput(std::string& s) : out_(s) {}
+  void WriteBytes(const char* data, std::size_t size) override { out_.append(data, size); }
+
+ private:
+  std::string& out_;
+};
+
+// Writes to a temporary file beside the target and renames it over the
+// target on commit, so a failed write leaves the old file as it was.
+class TempFileOutput : public TGsXmlOutput {
+ public:
+  explicit TempFileOutput(std::string target) : target_(std::move(target)) {
+    namespace fs = std::filesystem;
+    fs::path folder = fs::path(target_).parent_path();
+    if (folder.empty()) folder = ".";
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    std::string pattern = (folder / "txtXXXXXX").string();
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back(0);
+    fd_ = mkstemp(name.data());
+    if (fd_ < 0) throw Exception(SXmlCannotCreateFile, {target_});
+    temp_.assign(name.data());
+  }
+  ~TempFileOutput() override { Discard(); }
+
+  void WriteBytes(const char* data, std::size_t size) override {
+    while (size > 0) {
+      ssize_t n = ::write(fd_, data, size);
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        throw Exception(SXmlCannotCreateFile, {target_});
+      }
+      data += n;
+      size -= static_cast<std::size_t>(n);
+    }
+  }
+
+  void Commit() override {
+    if (fd_ < 0) return;
+    struct stat st{};
+    const bool exists = ::stat(target_.c_str(), &st) == 0;
+    if (exists && ::access(target_.c_str(), W_OK) != 0) {
+      Discard();
+      throw Exception(SXmlReadOnlyFile, {target_});
+    }
+    mode_t mode;
+    if (exists) {
+      mode = st.st_mode & 07777;
+    } else {
+      mode_t mask = ::umask(0);
+      ::umask(mask);
+      mode = 0666 & ~mask;
+    }
+    ::fchmod(fd_, mode);
+    const bool closed = ::close(fd_) == 0;
+    fd_ = -1;
+    if (!closed || std::rename(temp_.c_str(), target_.c_str()) != 0)
+      throw Exception(SXmlCannotReplaceFile, {temp_, target_});
+    temp_.clear();
+  }
+
+  bool Discard() override {
+    if (fd_ >= 0) {
+      ::close(fd_);
+      fd_ = -1;
+    }
+    if (temp_.empty()) return false;
+    bool removed = std::remove(temp_.c_str()) == 0;
+    temp_.clear();
+    return removed;
+  }
+
+ private:
+  std::string target_;
+  std::string temp_;
+  int fd_ = -1;
+};
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// TGsXmlFile: settings and writer
+
+
+
+TGsXmlTag* TGsXmlFile::GetNode(int index) const {
+  if (index < 0 || index >= NodeCount()) throw EListError(Format(u"List index out of bounds (%d)", {index}));
+  return nodes_[static_cast<std::size_t>(index)].get();
+}
+
+TGsXmlTag* TGsXmlFile::AddNode(std::unique_ptr<TGsXmlTag> node) {
+  node->Parent = nullptr;
+  TGsXmlTag* raw = node.get();
+  nodes_.push_back(std::move(node));
+  if (!Root && (raw->Kind == xnElement || raw->Kind == xnEmptyElement) && (RootName.empty() || raw->Name == RootName)) Root = raw;
+  return raw;
+}
+
+WideString TGsXmlFile::GetEncodingName() const {
+  switch (format_) {
+    case tffUtf8:
+      return u"utf-8";
+    case tffUtf16Le:
+    case tffUtf16Be:
+      return u"UTF-16";
+    case tffAnsi:
+      break;
+  }
+  const std::uint32_t cp = codePage_ == 0 ? static_cast<std::uint32_t>(SystemAnsiCodePage()) : codePage_;
+  return AsciiToWide(CodePageName(cp));
+}
+
+void TGsXmlFile::SetEncodingName(std::u16string_view name) {
+  WideString lower = AsciiLower(name);
+  if (lower == u"utf-8") {
+    format_ = tffUtf8;
+    codePage_ = 0;
+  } else if (lower == u"utf-16" || lower == u"iso-10646-ucs-2" || lower == u"ucs-2") {
+    if (format_ != tffUtf16Le && format_ != tffUtf16Be) format_ = tffUtf16Le;
+  } else if (lower == u"unicode") {
+    format_ = tffUtf16Le;
+  } else if (lower == u"unicodefffe") {
+    format_ = tffUtf16Be;
+  } else {
+    std::string ascii;
+    for (char16_t c : name) {
+      if (c >= 128) return;
+      ascii.push_back(static_cast<char>(c));
+    }
+    std::uint32_t cp = CodePageFromName(ascii);
+    if (cp == 0) return;
+    if (cp == 65001) {
+      format_ = tffUtf8;
+      codePage_ = 0;
+      return;
+    }
+    format_ = tffAnsi;
+    codePage_ = static_cast<int>(cp);
+  }
+}
+
+void TGsXmlFile::SetEncoding(TGsTextFileFormat format, int codePage) {
+  format_ = format;
+  codePage_ = format == tffAnsi ? codePage : 0;
+}
+
+void TGsXmlFile::StartOutput(std::unique_ptr<TGsXmlOutput> output) {
+  if (output_) output_->Discard();
+  output_ = std::move(output);
+  openNames_.clear();
+  lineLen_ = 0;
+  linePrefix_.clear();
+  lineHasLt_ = false;
+  pending_.clear();
+  if (writeBom_) {
+    switch (format_) {
+      case tffUtf8:
+        output_->WriteBytes("\xEF\xBB\xBF", 3);
+        break;
+      case tffUtf16Le:
+        output_->WriteBytes("\xFF\xFE", 2);
+        break;
+      case tffUtf16Be:
+        output_->WriteBytes("\xFE\xFF", 2);
+        break;
+      case tffAnsi:
+        break;
+    }
+  }
+  WriteDeclaration();
+}
+
+void TGsXmlFile::BeginWrite(const std::string& fileName) {
+  if (fileName.empty()) throw Exception(SXmlNoFileName);
+  fileName_ = fileName;
+  StartOutput(std::make_unique<TempFileOutput>(fileName));
+}
+
+void TGsXmlFile::BeginWriteStream(std::ostream& stream) { StartOutput(std::make_unique<StreamOutput>(stream)); }
+
+void TGsXmlFile::Flush(bool all) {
+  if (!output_ || pending_.empty()) return;
+  std::size_t n = pending_.size();
+  // A surrogate pair is never split between two conversions.
+  if (!all && n > 0 && pending_[n - 1] >= 0xD800 && pending_[n - 1] <= 0xDBFF) --n;
+  std::u16string_view chunk(pending_.data(), n);
+  switch (format_) {
+    case tffUtf8: {
+      std::string bytes = WideToUtf8(chunk);
+      output_->WriteBytes(bytes.data(), bytes.size());
+      break;
+    }
+    case tffUtf16Le:
+    case tffUtf16Be: {
+      std::string bytes(n * 2, '\0');
+      const bool le = format_ == tffUtf16Le;
+      for (std::size_t i = 0; i < n; ++i) {
+        const char16_t c = chunk[i];
+        bytes[2 * i + (le ? 0 : 1)] = static_cast<char>(c & 0xFF);
+        bytes[2 * i + (le ? 1 : 0)] = static_cast<char>(c >> 8);
+      }
+      output_->WriteBytes(bytes.data(), bytes.size());
+      break;
+    }
+    case tffAnsi: {
+      AnsiString bytes = WideToAnsiCP(WideString(chunk), static_cast<std::uint32_t>(codePage_));
+      output_->WriteBytes(bytes.data(), bytes.size());
+      break;
+    }
+  }
+  pending_.erase(0, n);
+}
+
+void TGsXmlFile::Emit(std::u16string_view text) {
+  if (text.empty()) return;
+  if (!lineHasLt_) {
+    std::size_t lt = text.find(u'<');
+    if (lt == std::u16string_view::npos) {
+      linePrefix_.append(text);
+    } else {
+      linePrefix_.append(text.substr(0, lt));
+      lineHasLt_ = true;
+    }
+  }
+  lineLen_ += text.size();
+  pending_.append(text);
+  if (pending_.size() >= 32768) Flush(false);
+}
+
+void TGsXmlFile::LineBreak() {
+  switch (lineBreakStyle_) {
+    case 1:
+      pending_.push_back(u'\n');
+      break;
+    case 2:
+      pending_.push_back(u'\r');
+      break;
+    default:
+      pending_ += u"\r\n";
+  }
+  lineLen_ = 0;
+  linePrefix_.clear();
+  lineHasLt_ = false;
+  if (pending_.size() >= 32768) Flush(false);
+}
+
+void TGsXmlFile::Indent(int depth) {
+  if (KeepWhiteSpace() || depth <= 0) return;
+  Emit(WideString(static_cast<std::size_t>(depth) * 2, u' '));
+}
+
+void TGsXmlFile::Indent() { Indent(Depth()); }
+
+void TGsXmlFile::EndWrite() {
+  Root = nullptr;
+  if (!output_) return;
+  Flush(true);
+  std::unique_ptr<TGsXmlOutput> out = std::move(output_);
+  openNames_.clear();
+  out->Commit();
+}
+
+bool TGsXmlFile::CancelWrite() {
+  if (!output_) return false;
+  pending_.clear();
+  std::unique_ptr<TGsXmlOutput> out = std::move(output_);
+  openNames_.clear();
+  return out->Discard();
+}
+
+void TGsXmlFile::SaveToFile(const std::string& fileName) {
+  BeginWrite(fileName);
+  try {
+    for (auto& n : nodes_) WriteNode(*n, false);
+  } catch (...) {
+    CancelWrite();
+    throw;
+  }
+  EndWrite();
+}
+
+std::string TGsXmlFile::SaveToString() {
+  std::string bytes;
+  StartOutput(std::make_unique<StringOutput>(bytes));
+  for (auto& n : nodes_) WriteNode(*n, false);
+  Flush(true);
+  output_.reset();
+  openNames_.clear();
+  return bytes;
+}
+
+void TGsXmlFile::WriteDeclaration() {
+  if (!nodes_.empty() && nodes_.front()->Kind == xnDeclaration) return;
+  Emit(u"<?xml version=\"1.0\"");
+  if (WriteEncoding) {
+    Emit(u" encoding=\"");
+    Emit(GetEncodingName());
+    Emit(u"\"");
+  }
+  Emit(u"?>");
+  LineBreak();
+}
+
+void TGsXmlFile::WriteStartTag(const WideString& name, TGsXmlAttributes* attributes, bool lineBreak,
+                               std::u16string_view prefix) {
+  Indent();
+  Emit(u"<");
+  Emit(name);
+  if (attributes)
+    Emit(attributes->FormatText(prefix, KeepWhiteSpace(), Entities));
+  else
+    Emit(prefix);
+  Emit(u">");
+  if (lineBreak) LineBreak();
+  openNames_.push_back(name);
+}
+
+void TGsXmlFile::WriteEndTag(bool indent, std::u16string_view suffix) {
+  if (openNames_.empty()) throw EListError(SXmlOutOfStringListRange);
+  WideString name = std::move(openNames_.back());
+  openNames_.pop_back();
+  if (indent) Indent();
+  Emit(u"</");
+  Emit(name);
+  if (KeepWhiteSpace()) Emit(suffix);
+  Emit(u">");
+  if (!KeepWhiteSpace()) LineBreak();
+}
+
+void TGsXmlFile::WriteEmptyTag(const WideString& name, TGsXmlAttributes* attributes, std::u16string_view prefix,
+                               std::u16string_view suffix) {
+  Indent();
+  Emit(u"<");
+  Emit(name);
+  if (attributes)
+    Emit(attributes->FormatText(prefix, KeepWhiteSpace(), Entities));
+  else
+    Emit(prefix);
+  Emit(suffix);
+  Emit(u"/>");
+  if (!KeepWhiteSpace()) LineBreak();
+}
+
+void TGsXmlFile::WriteEscapedText(std::u16string_view text) {
+  if (!EntityKinds.Has(ekPredefined))
+    Emit(text);
+  else
+    Emit(Entities.Escape(text, EscapeMode));
+}
+
+void TGsXmlFile::WriteEscapedText(std::u16string_view text, const TGsXmlSeenForms& seen) {
+  if (!EntityKinds.Has(ekPredefined)) {
+    Emit(text);
+    return;
+  }
+  TGsXmlOutputForms forms;
+  Entities.FormsFor(seen, forms);
+  Emit(TGsXmlEntities::Escape(text, EscapeMode, forms));
+}
+
+void TGsXmlFile::WriteTextElement(const WideString& name, const WideString& value, bool skipDefault,
+                                  const WideString& def, bool indentAndBreak) {
+  WriteTextElementWithAttributes(name, value, nullptr, skipDefault, def, indentAndBreak);
+}
+
+void TGsXmlFile::WriteTextElementWithAttributes(const WideString& name, const WideString& value,
+                                                TGsXmlAttributes* attributes, bool skipDefault,
+                                                const WideString& def, bool indentAndBreak) {
+  if (skipDefault && value == def) return;
+  const bool layout = indentAndBreak && !KeepWhiteSpace();
+  if (layout) Indent();
+  Emit(u"<");
+  Emit(name);
+  if (attributes) {
+    attributes->EscapeMode = EscapeMode;
+    Emit(attributes->FormatText(u"", KeepWhiteSpace(), Entities));
+  }
+  Emit(u">");
+  WriteEscapedText(value);
+  Emit(u"</");
+  Emit(name);
+  Emit(u">");
+  if (layout) LineBreak();
+}
+
+void TGsXmlFile::WriteIntegerElement(const WideString& name, std::int64_t value, bool skipDefault,
+                                     std::int64_t def, bool indentAndBreak, TGsXmlAttributes* attributes) {
+  if (skipDefault && value == def) return;
+  WriteTextElementWithAttributes(name, IntToWide(value), attributes, false, WideString(), indentAndBreak);
+}
+
+void TGsXmlFile::WriteHexData(const void* buffer, std::size_t size) {
+  static const char16_t kDigits[] = u"0123456789ABCDEF";
+  const auto* p = static_cast<const std::uint8_t*>(buffer);
+  const bool keep = KeepWhiteSpace();
+  const std::size_t perLine = static_cast<std::size_t>(std::max(20, 39 - Depth()));
+  WideString remembered;
+  bool rememberedSet = false;
+  WideString digits;
+  auto flush = [&]() {
+    if (digits.empty()) return;
+    if (lineLen_ > 0) {
+      if (!rememberedSet) {
+        remembered = linePrefix_;
+        rememberedSet = true;
+      }
+      LineBreak();
+    }
+    Indent();
+    Emit(digits);
+    LineBreak();
+    digits.clear();
+  };
+  for (std::size_t i = 0; i < size; ++i) {
+    digits.push_back(kDigits[p[i] >> 4]);
+    digits.push_back(kDigits[p[i] & 15]);
+    if (!keep && (i + 1) % perLine == 0) flush();
+  }
+  flush();
+  if (rememberedSet) Emit(remembered);
+}
+
+void TGsXmlFile::WriteHexElement(const WideString& name, TGsXmlAttributes* attributes, const void* buffer,
+                                 std::size_t size) {
+  WriteStartTag(name, attributes, true);
+  WriteHexData(buffer, size);
+  WriteEndTag(true);
+}
+
+void TGsXmlFile::WriteComment(const WideString& text) {
+  Indent();
+  Emit(u"<!--");
+  Emit(text);
+  Emit(u"-->");
+  // Kept white space already holds the document's own line breaks.
+  if (!KeepWhiteSpace()) LineBreak();
+}
+
+void TGsXmlFile::WriteXmlHeader(const WideString& text, TGsXmlAttributes* attributes) {
+  Indent();
+  Emit(u"<?xml");
+  Emit(text);
+  if (attributes) Emit(attributes->FormatText(u"", KeepWhiteSpace(), Entities));
+  Emit(u"?>");
+  if (!KeepWhiteSpace()) LineBreak();
+}
+
+void TGsXmlFile::WriteDeclarationNode(TGsXmlTag& node) {
+  if (TGsXmlAttribute* enc = nullptr; true) {
+    for (int i = 0; i < node.Attributes.Count(); ++i) {
+      TGsXmlAttribute* a = node.Attributes.GetItem(i);
+      if (AsciiLower(a->Name) == u"encoding") {
+        enc = a;
+        break;
+      }
+    }
+    if (enc) {
+      // A name that already denotes the encoding in use is kept as it was
+      // written ("UTF-8" stays "UTF-8").
+      const TGsTextFileFormat savedFormat = format_;
+      const int savedCodePage = codePage_;
+      SetEncodingName(enc->Value);
+      const bool same = format_ == savedFormat && (format_ != tffAnsi || codePage_ == savedCodePage);
+      format_ = savedFormat;
+      codePage_ = savedCodePage;
+      if (!same || enc->Value.empty()) enc->SetValue(GetEncodingName());
+    }
+  }
+  Indent();
+  Emit(u"<?xml");
+  node.Attributes.EscapeMode = EscapeMode;
+  Emit(node.Attributes.FormatText(KeepWhiteSpace() ? std::u16string_view(node.InnerSpace) : std::u16string_view(),
+                                  KeepWhiteSpace(), Entities));
+  Emit(u"?>");
+  if (!KeepWhiteSpace()) LineBreak();
+}
+
+void TGsXmlFile::WriteDocType(const WideString& text) {
+  Indent();
+  Emit(u"<!DOCTYPE");
+  if (text.empty() || text[0] != u' ') Emit(u" ");
+  Emit(text);
+  Emit(u">");
+  if (!KeepWhiteSpace()) LineBreak();
+}
+
+void TGsXmlFile::WriteElementDecl(const WideString& text) {
+  Indent();
+  Emit(u"<!ELEMENT");
+  if (text.empty() || text[0] != u' ') Emit(u" ");
+  Emit(text);
+  Emit(u">");
+  if (!KeepWhiteSpace()) LineBreak();
+}
+
+void TGsXmlFile::WriteCData(const WideString& text) {
+  Indent();
+  Emit(u"<![CDATA[");
+  Emit(text);
+  Emit(u"]]>");
+  if (!KeepWhiteSpace()) LineBreak();
+}
+
+void TGsXmlFile::WriteScript(const WideString& text) {
+  Emit(u"<%");
+  Emit(text);
+  Emit(u"%>");
+  if (!KeepWhiteSpace()) LineBreak();
+}
+
+void TGsXmlFile::WriteInstruction(const WideString& text) {
+  Emit(u"<?");
+  Emit(text);
+  Emit(u"?>");
+  if (!KeepWhiteSpace()) LineBreak();
+}
+
+void TGsXmlFile::WriteNode(TGsXmlTag& top, bool topIndent) {
+  // Work list instead of recursion: a frame is a node still to write, or
+  // the end tag of an element whose children were written.
+  struct Frame {
+    TGsXmlTag* node;
+    bool indent;
+    bool close;
+  };
+  std::vector<Frame> work{{&top, topIndent, false}};
+  const bool keep = KeepWhiteSpace();
+  while (!work.empty()) {
+    Frame f = work.back();
+    work.pop_back();
+    TGsXmlTag& node = *f.node;
+    if (f.close) {
+      WriteEndTag(true, node.EndSpace);
+      continue;
+    }
+    if (!node.Stored) continue;
+    switch (node.Kind) {
+      case xnDeclaration:
+        WriteDeclarationNode(node);
+        break;
+      case xnDocType:
+        WriteDocType(node.Value);
+        break;
+      case xnElementDecl:
+        WriteElementDecl(node.Value);
+        break;
+      case xnCData:
+        WriteCData(node.Value);
+        break;
+      case xnElement:
+      case xnEmptyElement: {
+        const std::u16string_view prefix = keep ? std::u16string_view(node.InnerSpace) : std::u16string_view();
+        if (node.Kind == xnElement && node.ChildCount() > 0) {
+          if (node.ChildCount() == 1 && node.children_[0]->Kind == xnText) {
+            WriteStartTag(node.Name, &node.Attributes, false, prefix);
+            if (node.children_[0]->Stored) {
+              const TGsXmlTag& t = *node.children_[0];
+              WriteEscapedText(keep ? t.LeadingSpace + t.Value + t.TrailingSpace : t.Value, t.SeenForms);
+            }
+            WriteEndTag(false, node.EndSpace);
+          } else {
+            WriteStartTag(node.Name, &node.Attributes, !keep, prefix);
+            work.push_back({&node, true, true});
+            for (auto it = node.children_.rbegin(); it != node.children_.rend(); ++it)
+              work.push_back({it->get(), true, false});
+          }
+        } else if (node.Kind == xnEmptyElement || (node.Value.empty() && FormatOptions.Has(xfEmptyTags))) {
+          node.Attributes.EscapeMode = EscapeMode;
+          WriteEmptyTag(node.Name, &node.Attributes, node.InnerSpace, node.EndSpace);
+        } else {
+          const bool layout = f.indent && !keep;
+          if (layout) Indent();
+          node.Attributes.EscapeMode = EscapeMode;
+          Emit(u"<");
+          Emit(node.Name);
+          Emit(node.Attributes.FormatText(prefix, keep, Entities));
+          Emit(u">");
+          WriteEscapedText(node.LeadingSpace + node.Value + node.TrailingSpace, node.SeenForms);
+          Emit(u"</");
+          Emit(node.Name);
+          Emit(node.EndSpace);
+          Emit(u">");
+          if (layout) LineBreak();
+        }
+        break;
+      }
+      case xnText: {
+        const WideString text = keep ? node.LeadingSpace + node.Value + node.TrailingSpace : node.Value;
+        if (!node.Parent || node.Parent->ChildCount() == 1) {
+          WriteEscapedText(text, node.SeenForms);
+        } else if (!keep) {
+          Indent();
+          WriteEscapedText(text, node.SeenForms);
+          LineBreak();
+        } else {
+          WriteEscapedText(text, node.SeenForms);
+        }
+        break;
+      }
+      case xnWhiteSpace:
+        if (keep) Emit(node.Value);
+        break;
+      case xnComment:
+        WriteComment(node.Value);
+        break;
+      case xnScript:
+        WriteScript(node.Value);
+        break;
+      case xnInstruction:
+        WriteInstruction(node.Value);
+        break;
+    }
+  }
+}
+
+TGsXmlFileObject::TGsXmlFileObject() : Xml(std::make_unique<TGsXmlFile>()) {}
+TGsXmlFileObject::~TGsXmlFileObject() = default;
+
+}  // namespace gs

@@ -1,0 +1,496 @@
+// The XML engine's document model and writer: nodes, attributes with typed
+// access, the predefined-entity table with its escaping rules, and
+// TGsXmlFile, through which every XML file of the system is read and written.
+// The reader is implemented in xml_parser.cpp.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
+#include <iosfwd>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foundation/objects.h"
+#include "foundation/text_file.h"
+#include "foundation/xml_parser.h"
+#include "platform/text_types.h"
+
+namespace gs {
+
+// A small set over an enumeration with fewer than 32 members.
+template <typename E>
+class TGsSet {
+ public:
+  constexpr TGsSet() = default;
+  constexpr TGsSet(std::initializer_list<E> members) {
+    for (E m : members) bits_ |= Bit(m);
+  }
+  static constexpr TGsSet FromBits(std::uint32_t bits) {
+    TGsSet s;
+    s.bits_ = bits;
+    return s;
+  }
+  constexpr bool Has(E m) const { return (bits_ & Bit(m)) != 0; }
+  constexpr bool Empty() const { return bits_ == 0; }
+  constexpr void Include(E m) { bits_ |= Bit(m); }
+  constexpr void Exclude(E m) { bits_ &= ~Bit(m); }
+  constexpr std::uint32_t Bits() const { return bits_; }
+  constexpr TGsSet operator|(TGsSet o) const { return FromBits(bits_ | o.bits_); }
+  constexpr TGsSet operator&(TGsSet o) const { return FromBits(bits_ & o.bits_); }
+  constexpr TGsSet operator-(TGsSet o) const { return FromBits(bits_ & ~o.bits_); }
+  constexpr bool operator==(const TGsSet&) const = default;
+
+ private:
+  static constexpr std::uint32_t Bit(E m) { return 1u << static_cast<unsigned>(m); }
+  std::uint32_t bits_ = 0;
+};
+
+enum TGsXmlNodeKind {
+  xnDeclaration,
+  xnDocType,
+  xnElementDecl,
+  xnCData,
+  xnElement,
+  xnEmptyElement,
+  xnText,
+  xnWhiteSpace,
+  xnComment,
+  xnScript,
+  xnInstruction,
+};
+
+enum TGsXmlCharForm { cfPlain, cfDecimal, cfHex, cfNamed };
+enum TGsXmlEntityKind { ekPredefined, ekInternal, ekExternal };
+enum TGsXmlFormatOption { xfKeepWhiteSpace, xfTrimText, xfEmptyTags };
+
+using TGsXmlCharForms = TGsSet<TGsXmlCharForm>;
+using TGsXmlEntityKinds = TGsSet<TGsXmlEntityKind>;
+using TGsXmlFormatOptions = TGsSet<TGsXmlFormatOption>;
+
+// The five predefined entities, in the fixed order of the form tables.
+enum TGsXmlPredefined { peAmp, peApos, peQuot, peGt, peLt };
+inline constexpr int kPredefinedCount = 5;
+using TGsXmlOutputForms = TGsXmlCharForm[kPredefinedCount];
+using TGsXmlSeenForms = TGsXmlCharForms[kPredefinedCount];
+
+// The most explicit form of a set (named over hex over decimal over plain).
+TGsXmlCharForm HighestForm(TGsXmlCharForms forms);
+
+// The global switch of the persistent objects: typed attribute writes with
+// the skip flag leave out values equal to their defaults while it is on.
+extern bool OmitDefaultAttributes;
+
+// Type information for enumerations written by identifier ("tsReady").
+// A type whose Kind is not kEnumeration makes ReadEnum fail.
+struct TGsTypeInfo {
+  enum Kind { kEnumeration, kOther };
+  const char16_t* Name;
+  Kind TypeKind;
+  std::vector<WideString> Identifiers;  // in ordinal order
+};
+
+// Date-times travel as Delphi-style day numbers (days since 1899-12-30 plus the
+// fraction of the day), the form the rest of the system keeps them in.
+using TGsDateTime = double;
+// 14 digits yyyymmddhhnnss; false when the text is not such a stamp.
+WideString FormatXmlTimeStamp(TGsDateTime value);
+bool ParseXmlTimeStamp(std::u16string_view text, TGsDateTime& value);
+TGsDateTime XmlNow();
+
+class TGsXmlTag;
+class TGsXmlEntities;
+
+class TGsXmlItem : public TGsObject {
+ public:
+  TGsXmlItem() = default;
+  ~TGsXmlItem() override;
+  TGsXmlItem(const TGsXmlItem&) = delete;
+  TGsXmlItem& operator=(const TGsXmlItem&) = delete;
+
+  virtual WideString GetText() const = 0;
+  virtual void SetText(const WideString& text) = 0;
+  virtual void Changed() {}
+  // Copies name, value, parent and both space fields.
+  void Assign(const TGsObject& source) override;
+
+  // Assigns and calls Changed only when the text differs.
+  void SetValue(const WideString& text);
+
+  // Binary content of the text: hex digits (white space ignored) or Base64.
+  std::vector<std::uint8_t> GetHexData() const;
+  std::vector<std::uint8_t> GetBase64Data() const;
+  void SetHexData(const void* buffer, std::size_t size);
+  void SetHexData(const std::vector<std::uint8_t>& data) { SetHexData(data.data(), data.size()); }
+  void SetBase64Data(const void* buffer, std::size_t size);
+
+  TGsXmlTag* Parent = nullptr;
+  WideString Name;
+  WideString Value;
+  WideString LeadingSpace;
+  WideString TrailingSpace;
+};
+
+class TGsXmlAttribute : public TGsXmlItem {
+  GS_OBJECT(TGsXmlAttribute)
+ public:
+  TGsXmlAttribute() = default;
+  TGsXmlAttribute(WideString name, WideString value);
+  TGsXmlAttribute(WideString name, WideChar value);
+  TGsXmlAttribute(WideString name, AnsiChar value);
+  TGsXmlAttribute(WideString name, std::int64_t value);
+  TGsXmlAttribute(WideString name, int value) : TGsXmlAttribute(std::move(name), std::int64_t{value}) {}
+  TGsXmlAttribute(WideString name, bool value);
+  TGsXmlAttribute(WideString name, double value);
+  static std::unique_ptr<TGsXmlAttribute> FromDateTime(WideString name, TGsDateTime value);
+
+  WideString GetText() const override { return Value; }
+  void SetText(const WideString& text) override { SetValue(text); }
+  void Assign(const TGsObject& source) override;
+  bool IsEqual(const TGsObject& other) const override;
+  std::unique_ptr<TGsXmlAttribute> CloneAttribute() const;
+
+  WideString SpaceBeforeEqual;
+  WideString SpaceAfterEqual;
+  WideString SpaceAfter;
+  TGsXmlSeenForms SeenForms{};
+  int Quote = 0;  // 0 double quote, 1 single quote
+};
+
+class TGsXmlAttributes {
+ public:
+  TGsXmlAttributes() = default;
+  TGsXmlAttributes(const TGsXmlAttributes&) = delete;
+  TGsXmlAttributes& operator=(const TGsXmlAttributes&) = delete;
+
+  int Count() const { return static_cast<int>(items_.size()); }
+  TGsXmlAttribute* GetItem(int index) const;
+  TGsXmlAttribute* Find(std::u16string_view name) const;
+  void InsertAt(std::unique_ptr<TGsXmlAttribute> attribute, int index);
+  void InsertFirst(std::unique_ptr<TGsXmlAttribute> attribute) { InsertAt(std::move(attribute), 0); }
+  void Add(std::unique_ptr<TGsXmlAttribute> attribute) { InsertAt(std::move(attribute), -1); }
+  void Delete(int index);
+  void Clear() { items_.clear(); }
+  void Assign(const TGsXmlAttributes& source);  // deep copy, escape mode included
+  // Attributes set their Parent when a tag owns the collection.
+  void SetOwner(TGsXmlTag* owner) { owner_ = owner; }
+
+  WideString GetLanguage() const;
+  void SetLanguage(const WideString& language);
+
+  // The text after the element name in a start tag.
+  WideString FormatText(std::u16string_view prefix, bool keepWhiteSpace, TGsXmlEntities& entities) const;
+  WideString GetText(TGsXmlEntities& entities) const { return FormatText(u"", false, entities); }
+
+  // Typed access: ReadX gives the default for a missing attribute; WriteX skips
+  // a value equal to its default while OmitDefaultAttributes is on and skip is
+  // set, else replaces or inserts; AddX always inserts.
+  WideString ReadString(std::u16string_view name, const WideString& def = WideString()) const;
+  WideChar ReadWideChar(std::u16string_view name, WideChar def = 0) const;
+  AnsiChar ReadChar(std::u16string_view name, AnsiChar def = 0) const;
+  std::int64_t ReadInt64(std::u16string_view name, std::int64_t def = 0) const;
+  int ReadInteger(std::u16string_view name, int def = 0) const {
+    return static_cast<int>(ReadInt64(name, def));
+  }
+  int ReadEnum(std::u16string_view name, int def, const TGsTypeInfo* type) const;
+  double ReadFloat(std::u16string_view name, double def = 0) const;
+  bool ReadBoolean(std::u16string_view name, bool def = false) const;
+  TGsDateTime ReadDateTime(std::u16string_view name, TGsDateTime def = 0) const;
+
+  void WriteString(const WideString& name, const WideString& value, const WideString& def = WideString(),
+                   bool skipDefault = true, int index = -1);
+  void WriteWideChar(const WideString& name, WideChar value, WideChar def = 0, bool skipDefault = true,
+                     int index = -1);
+  void WriteChar(const WideString& name, AnsiChar value, AnsiChar def = 0, bool skipDefault = true,
+                 int index = -1);
+  void WriteInt64(const WideString& name, std::int64_t value, std::int64_t def = 0, bool skipDefault = true,
+                  int index = -1);
+  void WriteInteger(const WideString& name, int value, int def = 0, bool skipDefault = true, int index = -1) {
+    WriteInt64(name, value, def, skipDefault, index);
+  }
+  void WriteEnum(const WideString& name, int value, const TGsTypeInfo* type, int def = 0,
+                 bool skipDefault = true, int index = -1);
+  void WriteFloat(const WideString& name, double value, double def = 0, bool skipDefault = true,
+                  int index = -1);
+  void WriteBoolean(const WideString& name, bool value, bool def = false, bool skipDefault = true,
+                    int index = -1);
+  void WriteDateTime(const WideString& name, TGsDateTime value, TGsDateTime def = 0, bool skipDefault = true,
+                     int index = -1);
+
+  void AddString(const WideString& name, const WideString& value, int index = -1);
+  void AddInt64(const WideString& name, std::int64_t value, int index = -1);
+  void AddBoolean(const WideString& name, bool value, int index = -1);
+  void AddFloat(const WideString& name, double value, int index = -1);
+
+  int EscapeMode = 1;
+
+ private:
+  void Put(const WideString& name, WideString text, bool skip, int index);
+
+  TGsXmlTag* owner_ = nullptr;
+  std::vector<std::unique_ptr<TGsXmlAttribute>> items_;
+};
+
+class TGsXmlTag : public TGsXmlItem {
+  GS_OBJECT(TGsXmlTag)
+ public:
+  TGsXmlTag();
+  explicit TGsXmlTag(WideString name, TGsXmlNodeKind kind = xnElement);
+  ~TGsXmlTag() override;
+
+  WideString GetText() const override { return Value; }
+  void SetText(const WideString& text) override { SetValue(text); }
+  void Changed() override;
+  void Assign(const TGsObject& source) override;
+  std::unique_ptr<TGsXmlTag> CloneTag() const;
+
+  int ChildCount() const { return static_cast<int>(children_.size()); }
+  TGsXmlTag* GetChild(int index) const;
+  TGsXmlTag* AddTag(const WideString& name);
+  // With dropEmpty, a node without children and attributes is freed (its
+  // value does not count) and nil is returned.
+  TGsXmlTag* AddChild(std::unique_ptr<TGsXmlTag> node, bool dropEmpty = false);
+  TGsXmlTag* InsertChild(std::unique_ptr<TGsXmlTag> node, int index);
+  TGsXmlTag* AddChildBeforeTrailingSpace(std::unique_ptr<TGsXmlTag> node);
+  void DeleteChild(int index);
+  // Takes a child out of the tree; the caller owns it.
+  std::unique_ptr<TGsXmlTag> ExtractChild(int index);
+  void AddAttribute(std::unique_ptr<TGsXmlAttribute> attribute, bool first = false);
+
+  TGsXmlTag* FindTag(std::u16string_view name, int occurrence = -1, std::u16string_view language = {});
+  WideString GetTextWithoutSpaces() const;
+  WideString GetLanguage() const { return Attributes.GetLanguage(); }
+  void SetLanguage(const WideString& language) { Attributes.SetLanguage(language); }
+
+  WideString ReadString(std::u16string_view name, const WideString& def = WideString());
+  AnsiString ReadAnsiString(std::u16string_view name, const AnsiString& def = AnsiString());
+  std::int64_t ReadInteger(std::u16string_view name, std::int64_t def = 0);
+  std::int64_t GetInteger(std::int64_t def = 0) { return ReadInteger(u"", def); }
+  bool ReadBoolean(std::u16string_view name, bool def = false);
+  WideChar ReadWideChar(std::u16string_view name, WideChar def = 0);
+  TGsDateTime ReadDateTime(std::u16string_view name, TGsDateTime def = 0);
+  AnsiString ReadHexAnsiString(std::u16string_view name);
+  void WriteString(const WideString& name, const WideString& value, bool skipDefault = false,
+                   const WideString& def = WideString());
+
+  // Numbers this subtree post-order from start; returns the next free number.
+  int NumberNodes(int start = 0);
+
+  bool Stored = true;
+  int Index = 0;
+  int Occurrence = 0;
+  bool HasText = false;
+  TGsXmlNodeKind Kind = xnElement;
+  WideString InnerSpace;
+  WideString EndSpace;
+  TGsXmlAttributes Attributes;
+  // The forms the predefined characters of the value had when it was read;
+  // the writer puts each character back in its own form.
+  TGsXmlSeenForms SeenForms{};
+
+ private:
+  friend class TGsXmlFile;
+  std::vector<std::unique_ptr<TGsXmlTag>> children_;
+};
+
+struct TGsXmlEntity {
+  WideString Name;
+  WideString Value;
+  bool Used = false;
+  TGsXmlEntityKind EntityKind = ekInternal;
+  bool IsEqual(const TGsXmlEntity& o) const { return Name == o.Name && Value == o.Value && Used == o.Used; }
+  int Compare(const TGsXmlEntity& o) const { return Name.compare(o.Name); }
+};
+
+class TGsXmlFile;
+
+class TGsXmlEntities {
+ public:
+  TGsXmlEntities();
+  ~TGsXmlEntities();
+
+  int Count() const { return static_cast<int>(items_.size()); }
+  TGsXmlEntity* GetItem(int index) const { return items_.at(static_cast<std::size_t>(index)).get(); }
+  TGsXmlEntity* Add(WideString name, WideString value, TGsXmlEntityKind kind);
+  // Sorts by name when needed, then a binary search by exact name.
+  TGsXmlEntity* Find(std::u16string_view name);
+  TGsXmlEntity* FindParameter(std::u16string_view name) const;
+
+  // The escaped form of text for character data or an attribute value.
+  WideString Escape(std::u16string_view text, int mode) const { return Escape(text, mode, OutputForms); }
+  static WideString Escape(std::u16string_view text, int mode, const TGsXmlOutputForms& forms);
+  // Replaces the references whose kinds are in kinds; records the forms seen
+  // for the five predefined characters in the table and, when given, in
+  // local (the forms of this one text).
+  WideString Expand(std::u16string_view text, TGsXmlEntityKinds kinds, TGsXmlSeenForms* local = nullptr);
+  void RecordForm(TGsXmlPredefined entity, TGsXmlCharForm form, TGsXmlSeenForms* local = nullptr);
+  // The table's output forms, overridden by the forms one text was read in.
+  void FormsFor(const TGsXmlSeenForms& seen, TGsXmlOutputForms& forms) const;
+  void ResetForms();
+
+  // Document type definitions (reader side).
+  void ParseDtd(const WideString& text);
+  void LoadDtd(const std::string& name);
+  WideString LoadExternal(const std::string& name);
+
+  bool Sorted = false;
+  TGsXmlOutputForms OutputForms{cfNamed, cfPlain, cfPlain, cfNamed, cfNamed};
+  TGsXmlSeenForms SeenForms{};
+  std::vector<std::unique_ptr<TGsXmlEntity>> ParameterEntities;
+  std::string BasePath;  // folder or URL relative system identifiers resolve against
+
+  // What may be read from outside the document, and the extra folders (a
+  // catalogue) that may be read from besides BasePath.
+  TGsXmlExternalAccess ExternalAccess = eaNone;
+  std::vector<std::string> CatalogueFolders;
+  std::string DocumentFolder;  // the folder external files must lie below
+
+  // Characters added by expansion so far in the current document.
+  std::size_t ExpandedChars = 0;
+  void CountExpansion(std::size_t chars);
+
+ private:
+  std::vector<std::unique_ptr<TGsXmlEntity>> items_;
+};
+
+class TGsXmlReader;
+
+// Where the writer's bytes go: a stream, a string, or a temporary file that
+// replaces the target on Commit.
+class TGsXmlOutput {
+ public:
+  virtual ~TGsXmlOutput() = default;
+  virtual void WriteBytes(const char* data, std::size_t size) = 0;
+  virtual void Commit() {}
+  virtual bool Discard() { return false; }
+};
+
+class TGsXmlFile {
+ public:
+  using TagEvent = std::function<void(TGsXmlFile& sender, TGsXmlTag& tag, TGsXmlTagAction& action)>;
+  using ProgressEvent = std::function<void(TGsXmlFile& sender, int percent, bool& cancel, std::int64_t size)>;
+
+  explicit TGsXmlFile(WideString rootName = WideString());
+  virtual ~TGsXmlFile();
+  TGsXmlFile(const TGsXmlFile&) = delete;
+  TGsXmlFile& operator=(const TGsXmlFile&) = delete;
+
+  // Tree.
+  int NodeCount() const { return static_cast<int>(nodes_.size()); }
+  TGsXmlTag* GetNode(int index) const;
+  TGsXmlTag* AddNode(std::unique_ptr<TGsXmlTag> node);  // a top-level node; may become Root
+  void Clear();
+
+  // Reading.
+  bool LoadFromFile(const std::string& fileName, bool showProgress = false);
+  bool LoadFromStream(std::istream& stream, bool showProgress = false);
+  bool LoadFromString(std::string_view bytes, bool showProgress = false);
+  TGsXmlTag* CurrentTag();
+  WideString ReadString(std::u16string_view name, const WideString& def = WideString());
+  std::int64_t ReadInteger(std::u16string_view name, std::int64_t def = 0);
+  TGsDateTime ReadDateTime(std::u16string_view name, TGsDateTime def = 0);
+  static bool IsXmlFile(const std::string& fileName);
+
+  // Encoding of the text read or written.
+  WideString GetEncodingName() const;
+  void SetEncodingName(std::u16string_view name);  // unknown names change nothing
+  void SetEncoding(TGsTextFileFormat format, int codePage = 0);
+  TGsTextFileFormat Encoding() const { return format_; }
+  int CodePage() const { return codePage_; }
+  void SetWriteBom(bool writeBom) { writeBom_ = writeBom; }
+  bool BomFound() const { return bomFound_; }
+
+  // Writing.
+  void BeginWrite(const std::string& fileName);
+  void BeginWriteStream(std::ostream& stream);
+  void EndWrite();
+  bool CancelWrite();
+  void SaveToFile(const std::string& fileName);
+  std::string SaveToString();  // the bytes SaveToFile would write
+  int Depth() const { return static_cast<int>(openNames_.size()); }
+
+  void WriteStartTag(const WideString& name, TGsXmlAttributes* attributes = nullptr, bool lineBreak = true,
+                     std::u16string_view prefix = {});
+  void WriteEndTag(bool indent = true, std::u16string_view suffix = {});
+  void WriteEmptyTag(const WideString& name, TGsXmlAttributes* attributes = nullptr,
+                     std::u16string_view prefix = {}, std::u16string_view suffix = {});
+  void WriteTextElement(const WideString& name, const WideString& value, bool skipDefault = false,
+                        const WideString& def = WideString(), bool indentAndBreak = true);
+  void WriteTextElementWithAttributes(const WideString& name, const WideString& value,
+                                      TGsXmlAttributes* attributes, bool skipDefault = false,
+                                      const WideString& def = WideString(), bool indentAndBreak = true);
+  void WriteIntegerElement(const WideString& name, std::int64_t value, bool skipDefault = false,
+                           std::int64_t def = 0, bool indentAndBreak = true, TGsXmlAttributes* attributes = nullptr);
+  void WriteHexData(const void* buffer, std::size_t size);
+  void WriteHexElement(const WideString& name, TGsXmlAttributes* attributes, const void* buffer, std::size_t size);
+  void WriteComment(const WideString& text);
+  void WriteDeclarationNode(TGsXmlTag& node);
+  void WriteDocType(const WideString& text);
+  void WriteElementDecl(const WideString& text);
+  void WriteCData(const WideString& text);
+  void WriteScript(const WideString& text);
+  void WriteInstruction(const WideString& text);
+  void WriteEscapedText(std::u16string_view text);
+  void WriteEscapedText(std::u16string_view text, const TGsXmlSeenForms& seen);
+  void WriteText(std::u16string_view text) { WriteEscapedText(text); }
+  void WriteXmlHeader(const WideString& text, TGsXmlAttributes* attributes);
+  void WriteNode(TGsXmlTag& node, bool indent);
+
+  // Settings.
+  WideString RootName;
+  TGsXmlTag* Root = nullptr;
+  WideString Version = u"1.0";
+  bool WriteEncoding = true;
+  int EscapeMode = 1;
+  TGsXmlFormatOptions FormatOptions{xfTrimText};
+  TGsXmlEntityKinds EntityKinds{ekPredefined, ekInternal, ekExternal};
+  bool IgnoreExternalDtd = false;
+  bool HeaderOnly = false;
+  bool Cancelled = false;
+  TGsXmlEntities Entities;
+  TagEvent OnTag;
+  ProgressEvent OnProgress;
+
+  // The byte text left after the declaration in HeaderOnly mode, decoded.
+  WideString ReadRemainingText();
+
+ private:
+  friend class TGsXmlReader;
+  bool KeepWhiteSpace() const { return FormatOptions.Has(xfKeepWhiteSpace); }
+  void Emit(std::u16string_view text);
+  void LineBreak();
+  void Indent();
+  void Indent(int depth);
+  void WriteDeclaration();
+  void Flush(bool all);
+  void StartOutput(std::unique_ptr<TGsXmlOutput> output);
+  bool LoadFromReader(std::unique_ptr<TGsXmlReader> reader, bool showProgress);
+
+  std::vector<std::unique_ptr<TGsXmlTag>> nodes_;
+  std::vector<WideString> openNames_;
+  // The current output line: its length and the text before its first '<'.
+  std::size_t lineLen_ = 0;
+  WideString linePrefix_;
+  bool lineHasLt_ = false;
+  WideString pending_;  // text not yet encoded
+  std::unique_ptr<TGsXmlOutput> output_;
+  std::unique_ptr<TGsXmlReader> reader_;
+  std::string fileName_;
+  TGsTextFileFormat format_ = tffUtf8;
+  int codePage_ = 0;
+  bool writeBom_ = true;
+  bool bomFound_ = false;
+  int lineBreakStyle_ = 0;  // bit 0 LF seen, bit 1 CR seen
+};
+
+// Base of the file classes built on one XML document (TMX, XLIFF).
+class TGsXmlFileObject {
+ public:
+  TGsXmlFileObject();
+  virtual ~TGsXmlFileObject();
+  void SetEncoding(TGsTextFileFormat format, int codePage = 0) { Xml->SetEncoding(format, codePage); }
+  std::unique_ptr<TGsXmlFile> Xml;
+};
+
+}  // namespace gs

@@ -1,0 +1,1093 @@
+// The reader of TGsXmlFile: an incremental scanner over decoded UTF-16 text
+// that builds the node tree (or hands elements to OnTag), document type
+// declarations with their entities, and the expansion of references.
+//
+// The input is decoded in large chunks that always end in front of a '<', so
+// a run of character data (and every reference in it) is whole in the buffer.
+// Consumed text is dropped in bulk, searches resume where they stopped, and
+// open elements live on an explicit stack: the cost is linear in the input
+// and deep nesting never recurses.
+#include "foundation/xml_parser.h"
+
+#include <curl/curl.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <istream>
+#include <sstream>
+
+#include "foundation/code_pages.h"
+#include "foundation/string_utils.h"
+#include "foundation/xml_document.h"
+#include "foundation/xml_strings.h"
+#include "platform/format.h"
+#include "platform/unicode.h"
+
+namespace gs {
+
+XMLException::XMLException(int line, const WideString& message)
+    : Exception(Format(SXmlErrorInLine, {line, message})), line_(line) {}
+
+namespace {
+
+constexpr std::size_t kChunkBytes = 256 * 1024;
+
+bool IsSpace(char16_t c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == 0xA0; }
+
+bool StartsWithNoCase(std::u16string_view s, std::u16string_view prefix) {
+  if (s.size() < prefix.size()) return false;
+  for (std::size_t i = 0; i < prefix.size(); ++i) {
+    char16_t a = s[i], b = prefix[i];
+    if (a >= u'A' && a <= u'Z') a = static_cast<char16_t>(a + 32);
+    if (b >= u'A' && b <= u'Z') b = static_cast<char16_t>(b + 32);
+    if (a != b) return false;
+  }
+  return true;
+}
+
+bool IsHttp(std::u16string_view name) { return StartsWithNoCase(name, u"http://"); }
+bool IsHttp(std::string_view name) {
+  return name.size() >= 7 && StartsWithNoCase(Utf8ToWide(name.substr(0, 7)), u"http://");
+}
+
+bool EqualsNoCase(std::u16string_view a, std::u16string_view b) {
+  return a.size() == b.size() && StartsWithNoCase(a, b);
+}
+
+std::string FolderOf(const std::string& path) {
+  std::filesystem::path p(path);
+  std::string folder = p.parent_path().string();
+  return folder.empty() ? std::string(".") : folder;
+}
+
+// '/' for separators; readers accept '\\' as well.
+std::string MakeAbsolute(const std::string& name, const std::string& base) {
+  std::string n = name;
+  std::replace(n.begin(), n.end(), '\\', '/');
+  std::filesystem::path p(n);
+  if (p.is_absolute() || base.empty()) return p.lexically_normal().string();
+  return (std::filesystem::path(base) / p).lexically_normal().string();
+}
+
+bool IsBelow(const std::filesystem::path& file, const std::string& folder) {
+  if (folder.empty()) return false;
+  std::error_code ec;
+  std::filesystem::path root = std::filesystem::weakly_canonical(folder, ec);
+  if (ec) return false;
+  auto fi = file.begin();
+  for (auto ri = root.begin(); ri != root.end(); ++ri, ++fi) {
+    if (ri->empty()) continue;  // trailing separator
+    if (fi == file.end() || *fi != *ri) return false;
+  }
+  return fi != file.end();
+}
+
+// The bytes of an HTTP GET, bounded; empty on any failure.
+std::string HttpGet(const std::string& url) {
+  CURL* curl = curl_easy_init();
+  if (!curl) return std::string();
+  std::string body;
+  bool tooLarge = false;
+  struct Sink {
+    std::string* body;
+    bool* tooLarge;
+  } sink{&body, &tooLarge};
+  auto write = +[](char* data, size_t size, size_t count, void* user) -> size_t {
+    auto* s = static_cast<Sink*>(user);
+    const size_t n = size * count;
+    if (s->body->size() + n > xml_limits::kMaxExternalBytes) {
+      *s->tooLarge = true;
+      return 0;
+    }
+    s->body->append(data, n);
+    return n;
+  };
+  curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http");
+  curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
+  curl_easy_setopt(curl, CURLOPT_TIMEOUT, 30L);
+  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
+  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, write);
+  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
+  CURLcode rc = curl_easy_perform(curl);
+  curl_easy_cleanup(curl);
+  if (rc != CURLE_OK || tooLarge) return std::string();
+  return body;
+}
+
+// Decodes 8-bit text: UTF-8 when the bytes are valid UTF-8 (or the file is
+// UTF-8 and they are), else the code page.
+WideString DecodeBytes(std::string_view bytes, TGsTextFileFormat format, int codePage) {
+  if (bytes.empty()) return WideString();
+  if (format == tffUtf8 && IsValidUtf8(bytes)) return Utf8ToWide(bytes);
+  return AnsiToWideCP(AnsiString(bytes), static_cast<std::uint32_t>(codePage));
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+
+class TGsXmlReader {
+ public:
+  TGsXmlReader(TGsXmlFile& file, std::unique_ptr<std::istream> owned, std::istream* stream, std::int64_t size)
+      : file_(file), owned_(std::move(owned)), stream_(stream), size_(size) {}
+
+  void Run();
+  void ReadNodes(TGsXmlTag* parent);
+  TGsXmlTag* CurrentTag();
+  bool InHandler() const { return currentTag_ != nullptr; }
+  WideString RemainingText();
+  int Line();
+  bool BomFound() const { return bomFound_; }
+  int LineBreakStyle() const { return lineBreakStyle_; }
+
+ private:
+  // Input.
+  bool Feed();
+  bool Ensure(std::size_t count);
+  std::size_t WaitFor(std::u16string_view text, char16_t forbidden = 0);
+  WideString SkipSpace();
+  std::u16string_view Rest() const { return std::u16string_view(buf_).substr(pos_); }
+  bool StartsWith(std::u16string_view s) {
+    Ensure(s.size());
+    return Rest().substr(0, s.size()) == s;
+  }
+  WideString ReadName();
+  void Compact();
+  void CountLinesTo(std::size_t index);
+  void Prepend(const WideString& value);
+
+  // Constructs.
+  void AddNode(std::unique_ptr<TGsXmlTag> node, TGsXmlTag* current);
+  void ReadAttributes(TGsXmlTag& node);
+  void ReadCharData(TGsXmlTag* current);
+  void ReadDocType(const WideString& value);
+  bool Cancelled();
+  void Progress();
+
+  TGsXmlFile& file_;
+  std::unique_ptr<std::istream> owned_;
+  std::istream* stream_;
+  std::int64_t size_;
+  std::int64_t position_ = 0;
+
+  std::string raw_;       // bytes read and not yet decoded
+  bool started_ = false;  // the byte order mark was looked for
+  bool firstPiece_ = true;
+  bool inputEnd_ = false;
+  bool bomFound_ = false;
+  int lineBreakStyle_ = 0;
+
+  WideString buf_;
+  std::size_t pos_ = 0;
+  std::size_t searchFrom_ = 0;  // WaitFor resumes here
+  WideString searchText_;
+
+  int lineBase_ = 1;            // lines in text already dropped, plus one
+  std::size_t countedTo_ = 0;   // lines are counted in buf_ up to here
+
+  // Entities being read in character data: the entity and the unconsumed
+  // length after its value, so the reader knows when it left the value.
+  std::vector<std::pair<const TGsXmlEntity*, std::size_t>> openEntities_;
+
+  std::unique_ptr<TGsXmlTag> pendingSpace_;
+  int openNames_ = 0;
+  bool stop_ = false;
+
+  TGsXmlTag* currentTag_ = nullptr;
+  bool contentRead_ = false;
+};
+
+bool TGsXmlReader::Cancelled() { return file_.Cancelled || stop_; }
+
+void TGsXmlReader::Progress() {
+  if (!file_.OnProgress) return;
+  bool cancel = false;
+  const int percent = size_ > 0 ? static_cast<int>(position_ * 100 / size_) : 100;
+  file_.OnProgress(file_, percent, cancel, size_);
+  if (cancel) file_.Cancelled = true;
+}
+
+int TGsXmlReader::Line() {
+  CountLinesTo(std::min(pos_, buf_.size()));
+  return lineBase_;
+}
+
+void TGsXmlReader::CountLinesTo(std::size_t index) {
+  for (std::size_t i = countedTo_; i < index; ++i) {
+    const char16_t c = buf_[i];
+    if (c == u'\n' || (c == u'\r' && (i + 1 >= buf_.size() || buf_[i + 1] != u'\n'))) ++lineBase_;
+  }
+  if (index > countedTo_) countedTo_ = index;
+}
+
+void TGsXmlReader::Compact() {
+  if (pos_ < 65536 || pos_ < buf_.size() / 2) return;
+  CountLinesTo(pos_);
+  buf_.erase(0, pos_);
+  countedTo_ = countedTo_ > pos_ ? countedTo_ - pos_ : 0;
+  searchFrom_ = searchFrom_ > pos_ ? searchFrom_ - pos_ : 0;
+  pos_ = 0;
+}
+
+// Reads the next chunk of input and appends its decoded text to the buffer,
+// up to (not including) the last '<' it holds. False when nothing was added
+// because the input is exhausted.
+bool TGsXmlReader::Feed() {
+  if (inputEnd_ && raw_.empty()) return false;
+  const std::size_t before = buf_.size();
+  const std::size_t unconsumedBefore = before - pos_;
+  while (true) {
+    if (!inputEnd_) {
+      const std::size_t old = raw_.size();
+      raw_.resize(old + kChunkBytes);
+      stream_->read(raw_.data() + old, static_cast<std::streamsize>(kChunkBytes));
+      const std::size_t got = static_cast<std::size_t>(stream_->gcount());
+      raw_.resize(old + got);
+      position_ += static_cast<std::int64_t>(got);
+      if (got < kChunkBytes) inputEnd_ = true;
+    }
+    if (!started_) {
+      if (raw_.size() < 3 && !inputEnd_) continue;
+      started_ = true;
+      std::size_t skip = 0;
+      if (raw_.compare(0, 3, "\xEF\xBB\xBF") == 0) {
+        file_.format_ = tffUtf8;
+        skip = 3;
+      } else if (raw_.compare(0, 2, "\xFF\xFE") == 0) {
+        file_.format_ = tffUtf16Le;
+        skip = 2;
+      } else if (raw_.compare(0, 2, "\xFE\xFF") == 0) {
+        file_.format_ = tffUtf16Be;
+        skip = 2;
+      }
+      bomFound_ = skip > 0;
+      raw_.erase(0, skip);
+    }
+    const TGsTextFileFormat format = file_.format_;
+    const bool wide = format == tffUtf16Le || format == tffUtf16Be;
+    // Find where this chunk may be cut: in front of its last '<' (for the
+    // first piece, in front of the second '<', so the declaration's encoding
+    // applies to everything after it).
+    std::size_t cut = std::string::npos;
+    if (wide) {
+      const std::size_t units = raw_.size() / 2;
+      const bool le = format == tffUtf16Le;
+      auto unitAt = [&](std::size_t k) {
+        const auto lo = static_cast<unsigned char>(raw_[2 * k + (le ? 0 : 1)]);
+        const auto hi = static_cast<unsigned char>(raw_[2 * k + (le ? 1 : 0)]);
+        return static_cast<char16_t>(lo | (hi << 8));
+      };
+      if (firstPiece_) {
+        for (std::size_t k = 1; k < units; ++k)
+          if (unitAt(k) == u'<') {
+            cut = k;
+            break;
+          }
+      } else {
+        for (std::size_t k = units; k-- > 1;)
+          if (unitAt(k) == u'<') {
+            cut = k;
+            break;
+          }
+      }
+      if (cut == std::string::npos && inputEnd_) cut = units;
+      if (cut == std::string::npos || cut == 0) {
+        if (inputEnd_) cut = units;
+        else continue;
+      }
+      WideString text(cut, u'\0');
+      for (std::size_t k = 0; k < cut; ++k) text[k] = unitAt(k);
+      raw_.erase(0, cut * 2);
+      if (inputEnd_ && raw_.size() == 1) raw_.clear();  // a stray odd byte
+      buf_ += text;
+    } else {
+      if (firstPiece_) {
+        std::size_t lt = raw_.find('<', 1);
+        cut = lt;
+      } else {
+        std::size_t lt = raw_.rfind('<');
+        cut = lt == 0 ? std::string::npos : lt;
+      }
+      if (cut == std::string::npos) {
+        if (!inputEnd_) continue;
+        cut = raw_.size();
+      }
+      buf_ += DecodeBytes(std::string_view(raw_).substr(0, cut), format, file_.codePage_);
+      raw_.erase(0, cut);
+    }
+    firstPiece_ = false;
+    if (buf_.size() > before || (inputEnd_ && raw_.empty())) break;
+  }
+  if (lineBreakStyle_ != 3) {
+    for (std::size_t i = before; i < buf_.size(); ++i) {
+      if (buf_[i] == u'\n') lineBreakStyle_ |= 1;
+      else if (buf_[i] == u'\r') lineBreakStyle_ |= 2;
+      if (lineBreakStyle_ == 3) break;
+    }
+  }
+  const std::size_t added = buf_.size() - before;
+  for (auto& e : openEntities_) e.second += added;
+  (void)unconsumedBefore;
+  Progress();
+  return added > 0;
+}
+
+bool TGsXmlReader::Ensure(std::size_t count) {
+  while (buf_.size() - pos_ < count) {
+    Compact();
+    if (!Feed()) return false;
+  }
+  return true;
+}
+
+std::size_t TGsXmlReader::WaitFor(std::u16string_view text, char16_t forbidden) {
+  std::size_t from = pos_;
+  while (true) {
+    std::size_t found = buf_.find(text, from);
+    if (found != WideString::npos) {
+      if (forbidden) {
+        std::size_t bad = buf_.find(forbidden, pos_);
+        if (bad < found) throw Exception(SXmlInvalidFile);
+      }
+      return found;
+    }
+    const std::size_t relFrom = buf_.size() >= text.size() ? buf_.size() - text.size() + 1 : 0;
+    const std::size_t offset = relFrom > pos_ ? relFrom - pos_ : 0;
+    Compact();
+    if (!Feed()) return WideString::npos;
+    from = pos_ + offset;
+  }
+}
+
+WideString TGsXmlReader::SkipSpace() {
+  WideString space;
+  while (true) {
+    std::size_t i = pos_;
+    while (i < buf_.size() && IsSpace(buf_[i])) ++i;
+    space.append(buf_, pos_, i - pos_);
+    pos_ = i;
+    if (pos_ < buf_.size()) return space;
+    Compact();
+    if (!Feed()) return space;
+  }
+}
+
+// A name runs up to '>', '/', white space or the end of the input.
+WideString TGsXmlReader::ReadName() {
+  WideString name;
+  while (true) {
+    std::size_t i = pos_;
+    while (i < buf_.size()) {
+      const char16_t c = buf_[i];
+      if (c == u'>' || c == u'/' || IsSpace(c)) break;
+      ++i;
+    }
+    name.append(buf_, pos_, i - pos_);
+    pos_ = i;
+    if (pos_ < buf_.size()) return name;
+    Compact();
+    if (!Feed()) return name;
+  }
+}
+
+// Puts text in front of the unconsumed input, reusing consumed room when
+// there is enough, so a reference costs the length of its value.
+void TGsXmlReader::Prepend(const WideString& value) {
+  CountLinesTo(pos_);
+  if (value.size() <= pos_) {
+    std::copy(value.begin(), value.end(), buf_.begin() + static_cast<std::ptrdiff_t>(pos_ - value.size()));
+    pos_ -= value.size();
+  } else {
+    const std::size_t room = std::max<std::size_t>(4096, value.size());
+    WideString next;
+    next.reserve(room + value.size() + buf_.size() - pos_);
+    next.append(room, u' ');
+    next += value;
+    next.append(buf_, pos_, WideString::npos);
+    buf_ = std::move(next);
+    pos_ = room;
+  }
+  // Line breaks inside an entity's value are not lines of the input.
+  countedTo_ = pos_ + value.size();
+  searchFrom_ = pos_;
+}
+
+void TGsXmlReader::AddNode(std::unique_ptr<TGsXmlTag> node, TGsXmlTag* current) {
+  if (current)
+    current->AddChild(std::move(node), false);
+  else
+    file_.AddNode(std::move(node));
+}
+
+void TGsXmlReader::ReadAttributes(TGsXmlTag& node) {
+  WaitFor(u">");
+  const bool trim = file_.FormatOptions.Has(xfTrimText);
+  const bool keep = file_.FormatOptions.Has(xfKeepWhiteSpace);
+  const TGsXmlEntityKinds kinds = file_.EntityKinds & TGsXmlEntityKinds{ekPredefined};
+  while (pos_ < buf_.size()) {
+    const char16_t c = buf_[pos_];
+    if (c == u'>' || c == u'/' || c == u'?') return;
+    const std::size_t start = pos_;
+    auto attr = std::make_unique<TGsXmlAttribute>();
+    std::size_t i = pos_;
+    while (i < buf_.size() && buf_[i] != u'=' && !IsSpace(buf_[i])) ++i;
+    attr->Name.assign(buf_, pos_, i - pos_);
+    pos_ = i;
+    attr->SpaceBeforeEqual = SkipSpace();
+    if (pos_ < buf_.size()) ++pos_;  // the '=', taken without looking
+    attr->SpaceAfterEqual = SkipSpace();
+    if (pos_ < buf_.size()) {
+      const char16_t quote = buf_[pos_++];
+      attr->Quote = quote == u'"' ? 0 : 1;
+      std::size_t close = buf_.find(quote, pos_);
+      WideString raw;
+      if (close != WideString::npos) {
+        raw.assign(buf_, pos_, close - pos_);
+        pos_ = close + 1;
+      }
+      WideString value = file_.Entities.Expand(raw, kinds, &attr->SeenForms);
+      if (trim) {
+        attr->LeadingSpace = WideCutLeadingSpaces(value);
+        attr->TrailingSpace = WideCutTrailingSpaces(value);
+        if (!keep) {
+          attr->LeadingSpace.clear();
+          attr->TrailingSpace.clear();
+        }
+      }
+      attr->Value = std::move(value);
+    }
+    attr->SpaceAfter = SkipSpace();
+    node.AddAttribute(std::move(attr));
+    if (pos_ == start) return;  // nothing consumed: give up on this tag
+  }
+}
+
+void TGsXmlReader::ReadCharData(TGsXmlTag* current) {
+  const bool trim = file_.FormatOptions.Has(xfTrimText);
+  const TGsXmlEntityKinds spliced = file_.EntityKinds - TGsXmlEntityKinds{ekPredefined};
+  WideString collected, leading, trailing;
+  bool cutLeading = false;
+  while (!Cancelled()) {
+    if (pos_ >= buf_.size()) {
+      Compact();
+      if (!Feed()) break;
+    }
+    if (buf_[pos_] == u'<') break;
+    // Replace references to internal and external entities in this run,
+    // so markup inside an entity's value is read as markup.
+    std::size_t lt = buf_.find(u'<', pos_);
+    std::size_t end = lt == WideString::npos ? buf_.size() : lt;
+    if (!spliced.Empty()) {
+      std::size_t amp = buf_.find(u'&', pos_);
+      while (amp < end) {
+        std::size_t semi = buf_.find(u';', amp + 1);
+        std::size_t nameEnd = std::min(semi, end);
+        std::u16string_view name(buf_.data() + amp + 1, nameEnd - amp - 1);
+        TGsXmlEntity* entity = nullptr;
+        if (!(name.size() >= 2 && name[0] == u'#')) {
+          entity = file_.Entities.Find(name);
+          if (!entity) throw XMLException(Format(SXmlUnknownEntity, {WideString(name)}));
+          if (entity->EntityKind == ekPredefined || !spliced.Has(entity->EntityKind)) entity = nullptr;
+        }
+        if (!entity) {
+          amp = buf_.find(u'&', amp + 1);
+          continue;
+        }
+        // Text in front of the reference is part of this run.
+        if (collected.empty() && trim && !cutLeading) {
+          std::size_t i = pos_;
+          while (i < amp && IsSpace(buf_[i])) ++i;
+          leading.append(buf_, pos_, i - pos_);
+          if (i > pos_) cutLeading = true;
+          pos_ = i;
+        }
+        collected.append(buf_, pos_, amp - pos_);
+        pos_ = (semi <= end ? semi + 1 : end);
+        const std::size_t remaining = buf_.size() - pos_;
+        while (!openEntities_.empty() && remaining <= openEntities_.back().second) openEntities_.pop_back();
+        for (const auto& open : openEntities_)
+          if (open.first == entity) throw Exception(SXmlEntityRecursive, {entity->Name});
+        if (static_cast<int>(openEntities_.size()) >= xml_limits::kMaxEntityDepth)
+          throw Exception(SXmlEntityTooDeep, {xml_limits::kMaxEntityDepth});
+        file_.Entities.CountExpansion(entity->Value.size());
+        entity->Used = true;
+        Prepend(entity->Value);
+        openEntities_.emplace_back(entity, remaining);
+        lt = buf_.find(u'<', pos_);
+        end = lt == WideString::npos ? buf_.size() : lt;
+        amp = buf_.find(u'&', pos_);
+      }
+    }
+    if (collected.empty() && trim) {
+      std::size_t i = pos_;
+      while (i < end && IsSpace(buf_[i])) ++i;
+      if (i > pos_) cutLeading = true;
+      leading.append(buf_, pos_, i - pos_);
+      pos_ = i;
+    }
+    collected.append(buf_, pos_, end - pos_);
+    pos_ = end;
+    if (lt != WideString::npos) {
+      if (trim) trailing = WideCutTrailingSpaces(collected);
+      break;
+    }
+  }
+  auto makeSpace = [&](WideString value) {
+    auto node = std::make_unique<TGsXmlTag>(WideString(), xnWhiteSpace);
+    node->Value = std::move(value);
+    pendingSpace_ = std::move(node);
+  };
+  if (!collected.empty() || !cutLeading) {
+    if (IsWideBlank(collected)) {
+      makeSpace(leading + collected + trailing);
+      return;
+    }
+    TGsXmlSeenForms seen{};
+    WideString text = file_.Entities.Expand(collected, file_.EntityKinds & TGsXmlEntityKinds{ekPredefined}, &seen);
+    if (trim) {
+      WideCutLeadingSpaces(text);
+      WideCutTrailingSpaces(text);
+    }
+    if (text.empty()) return;
+    auto node = std::make_unique<TGsXmlTag>(WideString(), xnText);
+    node->Value = std::move(text);
+    node->LeadingSpace = std::move(leading);
+    node->TrailingSpace = std::move(trailing);
+    std::copy(std::begin(seen), std::end(seen), std::begin(node->SeenForms));
+    if (current) current->HasText = true;
+    AddNode(std::move(node), current);
+  } else {
+    makeSpace(leading + trailing);
+  }
+}
+
+void TGsXmlReader::ReadDocType(const WideString& value) {
+  WideString s = value;
+  WideTrimLeftInPlace(s);
+  WideCutFirstWord(s, true);  // the root element's name
+  WideTrimLeftInPlace(s);
+  auto literal = [&]() {
+    WideTrimLeftInPlace(s);
+    if (s.empty()) return WideString();
+    const char16_t quote = s[0] == u'\'' ? u'\'' : u'"';
+    std::size_t close = s.find(quote, 1);
+    WideString lit = s.substr(1, close == WideString::npos ? WideString::npos : close - 1);
+    s.erase(0, close == WideString::npos ? s.size() : close + 1);
+    return lit;
+  };
+  WideString system;
+  bool external = false;
+  if (s.compare(0, 6, u"SYSTEM") == 0) {
+    s.erase(0, 6);
+    system = literal();
+    external = true;
+  } else if (s.compare(0, 6, u"PUBLIC") == 0) {
+    s.erase(0, 6);
+    literal();
+    system = literal();
+    external = true;
+  }
+  TGsXmlEntities& entities = file_.Entities;
+  if (external) {
+    if (file_.IgnoreExternalDtd || entities.ExternalAccess == eaNone) return;
+    std::string name = WideToUtf8(system);
+    if (!IsHttp(system)) name = MakeAbsolute(name, file_.fileName_.empty() ? entities.BasePath : FolderOf(file_.fileName_));
+    entities.LoadDtd(name);
+    return;
+  }
+  if (!s.empty() && s[0] == u'[') {
+    std::size_t close = s.find(u']');
+    entities.ParseDtd(s.substr(1, close == WideString::npos ? WideString::npos : close - 1));
+  }
+}
+
+void TGsXmlReader::Run() { ReadNodes(nullptr); }
+
+void TGsXmlReader::ReadNodes(TGsXmlTag* parent) {
+  const bool keep = file_.FormatOptions.Has(xfKeepWhiteSpace);
+  std::vector<TGsXmlTag*> stack;
+  if (parent) stack.push_back(parent);
+  auto current = [&]() { return stack.empty() ? nullptr : stack.back(); };
+  while (!Cancelled()) {
+    if (!Ensure(1)) break;
+    // A header read ends in front of whatever is not the declaration, so
+    // the rest of the input stays for the caller.
+    if (file_.HeaderOnly && !parent && !StartsWith(u"<?xml")) {
+      stop_ = true;
+      return;
+    }
+    if (buf_[pos_] != u'<') {
+      ReadCharData(current());
+      continue;
+    }
+    if (pendingSpace_ && keep) AddNode(std::move(pendingSpace_), current());
+    ++pos_;
+    Ensure(9);
+    const std::u16string_view rest = Rest();
+    if (!rest.empty() && rest[0] == u'?') {
+      ++pos_;
+      WideString name = ReadName();
+      if (name == u"xml") {
+        auto node = std::make_unique<TGsXmlTag>(name, xnDeclaration);
+        node->InnerSpace = SkipSpace();
+        ReadAttributes(*node);
+        for (int i = 0; i < node->Attributes.Count(); ++i) {
+          TGsXmlAttribute* a = node->Attributes.GetItem(i);
+          if (EqualsNoCase(a->Name, u"version")) {
+            file_.Version = a->Value;
+            if (a->Value != u"1.0") throw Exception(SXmlUnknownVersion, {a->Value});
+          } else if (EqualsNoCase(a->Name, u"encoding")) {
+            if (!(bomFound_ && (file_.format_ == tffUtf16Le || file_.format_ == tffUtf16Be)))
+              file_.SetEncodingName(a->Value);
+          }
+        }
+        std::size_t end = WaitFor(u"?>");
+        pos_ = end == WideString::npos ? buf_.size() : end + 2;
+        AddNode(std::move(node), current());
+        if (file_.HeaderOnly) {
+          stop_ = true;
+          return;
+        }
+      } else {
+        std::size_t end = WaitFor(u"?>");
+        auto node = std::make_unique<TGsXmlTag>(WideString(), xnInstruction);
+        const std::size_t stop = end == WideString::npos ? buf_.size() : end;
+        node->Value = name;
+        node->Value.append(buf_, pos_, stop - pos_);
+        pos_ = end == WideString::npos ? buf_.size() : end + 2;
+        AddNode(std::move(node), current());
+      }
+    } else if (rest.substr(0, 8) == u"![CDATA[") {
+      pos_ += 8;
+      std::size_t end = WaitFor(u"]]>");
+      const std::size_t stop = end == WideString::npos ? buf_.size() : end;
+      auto node = std::make_unique<TGsXmlTag>(WideString(), xnCData);
+      node->Value.assign(buf_, pos_, stop - pos_);
+      pos_ = end == WideString::npos ? buf_.size() : end + 3;
+      AddNode(std::move(node), current());
+    } else if (rest.substr(0, 8) == u"!DOCTYPE") {
+      pos_ = std::min(pos_ + 9, buf_.size());
+      std::size_t gt = WaitFor(u">");
+      WideString value;
+      if (gt != WideString::npos) {
+        std::size_t bracket = buf_.find(u'[', pos_);
+        if (bracket < gt) {
+          std::size_t close = WaitFor(u"]");
+          const std::size_t stop = close == WideString::npos ? buf_.size() : close + 1;
+          value.assign(buf_, pos_, stop - pos_);
+          pos_ = stop;
+          gt = WaitFor(u">");
+        }
+      }
+      const std::size_t stop = gt == WideString::npos ? buf_.size() : gt;
+      value.append(buf_, pos_, stop - pos_);
+      pos_ = gt == WideString::npos ? buf_.size() : gt + 1;
+      auto node = std::make_unique<TGsXmlTag>(WideString(), xnDocType);
+      node->Value = value;
+      AddNode(std::move(node), current());
+      ReadDocType(value);
+    } else if (!rest.empty() && rest[0] == u'%') {
+      ++pos_;
+      std::size_t end = WaitFor(u"%>");
+      const std::size_t stop = end == WideString::npos ? buf_.size() : end;
+      auto node = std::make_unique<TGsXmlTag>(WideString(), xnScript);
+      node->Value.assign(buf_, pos_, stop - pos_);
+      pos_ = end == WideString::npos ? buf_.size() : end + 2;
+      AddNode(std::move(node), current());
+    } else if (rest.substr(0, 3) == u"!--") {
+      pos_ += 3;
+      std::size_t end = WaitFor(u"-->");
+      const std::size_t stop = end == WideString::npos ? buf_.size() : end;
+      auto node = std::make_unique<TGsXmlTag>(WideString(), xnComment);
+      node->Value.assign(buf_, pos_, stop - pos_);
+      pos_ = end == WideString::npos ? buf_.size() : end + 3;
+      AddNode(std::move(node), current());
+    } else if (!rest.empty() && rest[0] == u'!') {
+      std::size_t end = WaitFor(u">");
+      pos_ = end == WideString::npos ? buf_.size() : end + 1;
+    } else if (!rest.empty() && rest[0] == u'/') {
+      ++pos_;
+      std::size_t gt = WaitFor(u">", u'<');
+      ReadName();
+      WideString endSpace = SkipSpace();
+      pos_ = gt == WideString::npos ? buf_.size() : std::max(pos_, gt + 1);
+      if (TGsXmlTag* e = current()) {
+        e->EndSpace = std::move(endSpace);
+        if (e->ChildCount() == 1 && e->GetChild(0)->Kind == xnWhiteSpace) {
+          e->Value = e->GetChild(0)->Value;
+          e->DeleteChild(0);
+        } else if (e->ChildCount() == 1 && e->HasText) {
+          TGsXmlTag* child = e->GetChild(0);
+          e->LeadingSpace = child->LeadingSpace;
+          e->SetValue(child->Value);
+          e->TrailingSpace = child->TrailingSpace;
+          std::copy(std::begin(child->SeenForms), std::end(child->SeenForms), std::begin(e->SeenForms));
+          e->DeleteChild(0);
+        } else if (e->ChildCount() == 0 && e->Value.empty() && pendingSpace_) {
+          e->Value = pendingSpace_->Value;
+          pendingSpace_.reset();
+        }
+        stack.pop_back();
+      }
+      if (openNames_ > 0) --openNames_;
+      if (parent && stack.empty()) {
+        pendingSpace_.reset();
+        return;
+      }
+    } else {
+      WideString name = ReadName();
+      auto node = std::make_unique<TGsXmlTag>(std::move(name), xnElement);
+      node->Parent = current();
+      node->InnerSpace = SkipSpace();
+      ReadAttributes(*node);
+      if (pos_ < buf_.size() && buf_[pos_] == u'/') {
+        node->Kind = xnEmptyElement;
+        std::size_t gt = buf_.find(u'>', pos_);
+        pos_ = gt == WideString::npos ? buf_.size() : gt + 1;
+      } else {
+        std::size_t gt = buf_.find(u'>', pos_);
+        pos_ = gt == WideString::npos ? buf_.size() : gt + 1;
+        if (++openNames_ > xml_limits::kMaxElementDepth)
+          throw Exception(SXmlNestingTooDeep, {xml_limits::kMaxElementDepth});
+      }
+      if (file_.OnTag && !parent) {
+        pendingSpace_.reset();
+        TGsXmlTag* saved = currentTag_;
+        const bool savedRead = contentRead_;
+        currentTag_ = node.get();
+        contentRead_ = node->Kind != xnElement;
+        TGsXmlTagAction action = taSkip;
+        file_.OnTag(file_, *node, action);
+        if (action == taParse && !contentRead_) {
+          contentRead_ = true;
+          ReadNodes(node.get());
+        }
+        currentTag_ = saved;
+        contentRead_ = savedRead;
+        if (action == taStop) {
+          file_.Cancelled = true;
+          return;
+        }
+      } else {
+        const bool element = node->Kind == xnElement;
+        TGsXmlTag* raw = node.get();
+        AddNode(std::move(node), current());
+        if (element) stack.push_back(raw);
+      }
+    }
+    pendingSpace_.reset();
+  }
+  if (!parent) {
+    if (pendingSpace_ && keep)
+      AddNode(std::move(pendingSpace_), nullptr);
+    pendingSpace_.reset();
+  }
+}
+
+TGsXmlTag* TGsXmlReader::CurrentTag() {
+  if (!currentTag_) throw Exception(SXmlNotInProcessMode);
+  if (!contentRead_) {
+    contentRead_ = true;
+    ReadNodes(currentTag_);
+  }
+  return currentTag_;
+}
+
+WideString TGsXmlReader::RemainingText() {
+  while (Feed()) {
+  }
+  WideString rest = buf_.substr(std::min(pos_, buf_.size()));
+  pos_ = buf_.size();
+  return rest;
+}
+
+// ---------------------------------------------------------------------------
+// TGsXmlFile reading
+
+TGsXmlFile::TGsXmlFile(WideString rootName) : RootName(std::move(rootName)) {}
+
+TGsXmlFile::~TGsXmlFile() {
+  if (output_) output_->Discard();
+}
+
+void TGsXmlFile::Clear() {
+  Root = nullptr;
+  nodes_.clear();
+}
+
+bool TGsXmlFile::LoadFromReader(std::unique_ptr<TGsXmlReader> reader, bool showProgress) {
+  (void)showProgress;
+  Clear();
+  reader_ = std::move(reader);
+  Entities.ExpandedChars = 0;
+  try {
+    reader_->Run();
+  } catch (const XMLException&) {
+    reader_.reset();
+    throw;
+  } catch (const ECancelException&) {
+    reader_.reset();
+    throw;
+  } catch (const Exception& e) {
+    const int line = reader_->Line();
+    reader_.reset();
+    throw XMLException(line, e.Message());
+  }
+  bomFound_ = reader_->BomFound();
+  if (reader_->LineBreakStyle() != 0) lineBreakStyle_ = reader_->LineBreakStyle();
+  // The exact mode writes the file back as it came, mark or no mark.
+  if (KeepWhiteSpace()) writeBom_ = bomFound_;
+  if (!HeaderOnly) reader_.reset();
+  return !Cancelled;
+}
+
+bool TGsXmlFile::LoadFromFile(const std::string& fileName, bool showProgress) {
+  auto in = std::make_unique<std::ifstream>(fileName, std::ios::binary);
+  if (!*in) throw Exception(SXmlCannotOpenFile, {fileName});
+  fileName_ = fileName;
+  Entities.BasePath = FolderOf(fileName);
+  Entities.DocumentFolder = Entities.BasePath;
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(fileName, ec);
+  std::istream* raw = in.get();
+  return LoadFromReader(std::make_unique<TGsXmlReader>(*this, std::move(in), raw, ec ? 0 : static_cast<std::int64_t>(size)),
+                        showProgress);
+}
+
+bool TGsXmlFile::LoadFromStream(std::istream& stream, bool showProgress) {
+  std::int64_t size = 0;
+  const auto start = stream.tellg();
+  if (start >= 0) {
+    stream.seekg(0, std::ios::end);
+    size = static_cast<std::int64_t>(stream.tellg() - start);
+    stream.seekg(start);
+  }
+  return LoadFromReader(std::make_unique<TGsXmlReader>(*this, nullptr, &stream, size), showProgress);
+}
+
+bool TGsXmlFile::LoadFromString(std::string_view bytes, bool showProgress) {
+  auto in = std::make_unique<std::istringstream>(std::string(bytes));
+  std::istream* raw = in.get();
+  return LoadFromReader(std::make_unique<TGsXmlReader>(*this, std::move(in), raw, static_cast<std::int64_t>(bytes.size())),
+                        showProgress);
+}
+
+WideString TGsXmlFile::ReadRemainingText() { return reader_ ? reader_->RemainingText() : WideString(); }
+
+TGsXmlTag* TGsXmlFile::CurrentTag() {
+  if (!reader_) throw Exception(SXmlNotInProcessMode);
+  return reader_->CurrentTag();
+}
+
+WideString TGsXmlFile::ReadString(std::u16string_view name, const WideString& def) {
+  return CurrentTag()->ReadString(name, def);
+}
+
+std::int64_t TGsXmlFile::ReadInteger(std::u16string_view name, std::int64_t def) {
+  return CurrentTag()->ReadInteger(name, def);
+}
+
+TGsDateTime TGsXmlFile::ReadDateTime(std::u16string_view name, TGsDateTime def) {
+  return CurrentTag()->ReadDateTime(name, def);
+}
+
+bool TGsXmlFile::IsXmlFile(const std::string& fileName) {
+  std::ifstream in(fileName, std::ios::binary);
+  if (!in) return false;
+  char head[4096];
+  in.read(head, sizeof head);
+  std::string bytes(head, static_cast<std::size_t>(in.gcount()));
+  WideString text;
+  if (bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) {
+    text = DecodeBytes(std::string_view(bytes).substr(3), tffUtf8, 0);
+  } else if (bytes.compare(0, 2, "\xFF\xFE") == 0 || bytes.compare(0, 2, "\xFE\xFF") == 0) {
+    const bool le = bytes[0] == '\xFF';
+    for (std::size_t i = 2; i + 1 < bytes.size(); i += 2) {
+      const auto lo = static_cast<unsigned char>(bytes[i + (le ? 0 : 1)]);
+      const auto hi = static_cast<unsigned char>(bytes[i + (le ? 1 : 0)]);
+      text.push_back(static_cast<char16_t>(lo | (hi << 8)));
+    }
+  } else {
+    text = DecodeBytes(bytes, tffAnsi, 0);
+  }
+  return !text.empty() && text[0] == u'<';
+}
+
+// ---------------------------------------------------------------------------
+// Document type definitions
+
+void TGsXmlEntities::LoadDtd(const std::string& name) {
+  if (IsHttp(name)) {
+    const std::size_t slash = name.rfind('/');
+    BasePath = name.substr(0, slash);
+  } else {
+    BasePath = FolderOf(name);
+  }
+  ParseDtd(LoadExternal(name));
+}
+
+WideString TGsXmlEntities::LoadExternal(const std::string& name) {
+  if (name.empty() || ExternalAccess == eaNone) return WideString();
+  if (IsHttp(name)) {
+    if (ExternalAccess != eaLocalAndNetwork) return WideString();
+    return AnsiToWideCP(HttpGet(name), kCpAcp);
+  }
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::path canonical = fs::weakly_canonical(fs::path(name), ec);
+  if (ec) return WideString();
+  bool allowed = IsBelow(canonical, DocumentFolder.empty() ? BasePath : DocumentFolder);
+  for (const auto& folder : CatalogueFolders) allowed = allowed || IsBelow(canonical, folder);
+  if (!allowed) return WideString();
+  if (!fs::is_regular_file(canonical, ec)) {
+    if (fs::exists(canonical, ec)) return WideString();
+    std::string ext = canonical.extension().string();
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+    if (ext == ".dtd") return WideString();
+    throw Exception(SXmlIncludeNotFound, {name});
+  }
+  if (fs::file_size(canonical, ec) > xml_limits::kMaxExternalBytes)
+    throw Exception(SXmlEntityTooLarge, {static_cast<long long>(xml_limits::kMaxExternalBytes)});
+  if (TGsXmlFile::IsXmlFile(canonical.string())) {
+    TGsXmlFile header;
+    header.HeaderOnly = true;
+    header.LoadFromFile(canonical.string());
+    return header.ReadRemainingText();
+  }
+  std::ifstream in(canonical, std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  WideString text;
+  if (bytes.compare(0, 3, "\xEF\xBB\xBF") == 0)
+    text = DecodeBytes(std::string_view(bytes).substr(3), tffUtf8, 0);
+  else
+    text = DecodeBytes(bytes, tffAnsi, 0);
+  // Lines joined with CR LF.
+  WideString joined;
+  joined.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char16_t c = text[i];
+    if (c == u'\r' || c == u'\n') {
+      if (i + 1 < text.size() && (text[i + 1] == u'\r' || text[i + 1] == u'\n') && text[i + 1] != c) ++i;
+      if (i + 1 < text.size()) joined += u"\r\n";
+    } else {
+      joined.push_back(c);
+    }
+  }
+  return joined;
+}
+
+void TGsXmlEntities::ParseDtd(const WideString& input) {
+  WideString t = input;
+  std::size_t p = 0;
+  // Parameter entities being read: the entity and the length of the text
+  // after its value, to see when its value has been left.
+  std::vector<std::pair<const TGsXmlEntity*, std::size_t>> open;
+  auto starts = [&](std::u16string_view s) { return t.compare(p, s.size(), s) == 0; };
+  auto skipSpace = [&]() {
+    while (p < t.size() && IsSpace(t[p])) ++p;
+  };
+  auto dropThrough = [&](std::u16string_view s) {
+    std::size_t q = t.find(s, p);
+    p = q == WideString::npos ? t.size() : q + s.size();
+  };
+  auto literal = [&]() {
+    skipSpace();
+    if (p >= t.size()) return WideString();
+    const char16_t quote = t[p] == u'\'' ? u'\'' : u'"';
+    ++p;
+    std::size_t q = t.find(quote, p);
+    if (q == WideString::npos) q = t.size();
+    WideString lit = t.substr(p, q - p);
+    p = std::min(q + 1, t.size());
+    return lit;
+  };
+  while (p < t.size()) {
+    while (!open.empty() && t.size() - p <= open.back().second) open.pop_back();
+    if (starts(u"<!--")) {
+      p += 4;
+      dropThrough(u"-->");
+    } else if (starts(u"<!ENTITY")) {
+      p += 8;
+      skipSpace();
+      bool parameter = false;
+      if (p < t.size() && t[p] == u'%') {
+        parameter = true;
+        ++p;
+        skipSpace();
+      }
+      std::size_t q = p;
+      while (q < t.size() && !IsSpace(t[q])) ++q;
+      WideString name = t.substr(p, q - p);
+      p = q;
+      skipSpace();
+      WideString value;
+      TGsXmlEntityKind kind = ekInternal;
+      bool external = false;
+      WideString system;
+      if (starts(u"SYSTEM")) {
+        p += 6;
+        system = literal();
+        external = true;
+      } else if (starts(u"PUBLIC")) {
+        p += 6;
+        literal();
+        system = literal();
+        external = true;
+      }
+      if (external) {
+        std::string file = WideToUtf8(system);
+        if (!IsHttp(system)) file = MakeAbsolute(file, BasePath);
+        value = LoadExternal(file);
+        kind = ekExternal;
+      } else {
+        value = Expand(literal(), TGsXmlEntityKinds{ekPredefined, ekInternal});
+      }
+      dropThrough(u">");
+      if (parameter) {
+        auto e = std::make_unique<TGsXmlEntity>();
+        e->Name = std::move(name);
+        e->Value = std::move(value);
+        e->EntityKind = kind;
+        ParameterEntities.push_back(std::move(e));
+      } else {
+        Add(std::move(name), std::move(value), kind);
+      }
+    } else if (starts(u"<!")) {
+      dropThrough(u">");
+    } else if (t[p] == u'%') {
+      std::size_t semi = t.find(u';', p + 1);
+      if (semi == WideString::npos) {
+        ++p;
+        continue;
+      }
+      WideString name = t.substr(p + 1, semi - p - 1);
+      p = semi + 1;
+      const TGsXmlEntity* entity = FindParameter(name);
+      if (!entity) continue;
+      const std::size_t after = t.size() - p;
+      for (const auto& o : open)
+        if (o.first == entity) throw Exception(SXmlEntityRecursive, {u"%" + entity->Name + u";"});
+      if (static_cast<int>(open.size()) >= xml_limits::kMaxEntityDepth)
+        throw Exception(SXmlEntityTooDeep, {xml_limits::kMaxEntityDepth});
+      CountExpansion(entity->Value.size());
+      const WideString& v = entity->Value;
+      if (v.size() <= p) {
+        std::copy(v.begin(), v.end(), t.begin() + static_cast<std::ptrdiff_t>(p - v.size()));
+        p -= v.size();
+      } else {
+        t = v + t.substr(p);
+        p = 0;
+      }
+      open.emplace_back(entity, after);
+    } else {
+      ++p;  // white space and anything else
+    }
+  }
+}
+
+}  // namespace gs

@@ -1,0 +1,60 @@
+// Reading side of the XML engine: the reader's error class, the actions of the
+// event-driven mode and the bounds that keep hostile documents cheap. The
+// reader itself is implemented with TGsXmlFile (xml_document.h).
+#pragma once
+
+#include <cstddef>
+
+#include "platform/exception.h"
+#include "platform/text_types.h"
+
+namespace gs {
+
+// The error every reading failure ends as. Made with a line number it carries
+// "XML error in line %d\r%s"; the unknown-entity error is made with its own
+// message alone.
+class XMLException : public Exception {
+ public:
+  explicit XMLException(WideString message) : Exception(std::move(message)) {}
+  XMLException(int line, const WideString& message);
+  int Line() const { return line_; }
+
+ private:
+  int line_ = 0;
+};
+
+// What the handler of the event-driven mode wants done with the element it
+// was handed (preset to taSkip before every call).
+enum TGsXmlTagAction { taParse, taSkip, taStop };
+
+// Whether a document may pull in text from outside itself (external document
+// type definitions and external entities). Off unless a caller turns it on:
+// a TMX, XLIFF or project file from elsewhere must not copy local files into
+// rows and exports.
+enum TGsXmlExternalAccess {
+  eaNone,             // nothing outside the document is read
+  eaLocal,            // files below the document's folder or a catalogue folder
+  eaLocalAndNetwork,  // the same, plus HTTP GET of http:// addresses
+};
+
+namespace xml_limits {
+
+// Characters one document may add through entity expansion, counting every
+// declaration value and every reference substituted. Real DTDs (XHTML, DocBook)
+// expand to well under a megabyte; a billion-laughs document hits this at once.
+inline constexpr std::size_t kMaxExpansionChars = 8u * 1024u * 1024u;
+
+// Entities open inside one another while character data or a DTD is read.
+// Real documents nest a handful; this bounds self-referring external files.
+inline constexpr int kMaxEntityDepth = 32;
+
+// Open elements. Real project and exchange files stay below 50 levels; the
+// bound keeps the tree's recursive copy and numbering on a small stack.
+inline constexpr int kMaxElementDepth = 4096;
+
+// Size of an external file or HTTP body read for an entity or DTD.
+inline constexpr std::size_t kMaxExternalBytes = 16u * 1024u * 1024u;
+
+}  // namespace xml_limits
+
+}  // namespace gs

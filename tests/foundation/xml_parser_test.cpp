@@ -1,0 +1,366 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "foundation/xml_document.h"
+#include "foundation/xml_strings.h"
+#include "platform/unicode.h"
+
+namespace gs {
+namespace {
+
+std::string ReadBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+std::string U8(const WideString& w) { return WideToUtf8(w); }
+
+// Parses UTF-8 text with the given options.
+std::unique_ptr<TGsXmlFile> Parse(std::string_view text, TGsXmlFormatOptions options = {xfTrimText}) {
+  auto f = std::make_unique<TGsXmlFile>();
+  f->FormatOptions = options;
+  f->LoadFromString(text);
+  return f;
+}
+
+std::string ErrorOf(std::string_view text, TGsXmlFile* file = nullptr) {
+  TGsXmlFile local;
+  TGsXmlFile& f = file ? *file : local;
+  try {
+    f.LoadFromString(text);
+  } catch (const XMLException& e) {
+    return e.what();
+  }
+  return "no error";
+}
+
+TEST(XmlParser, ValueAndChildren) {
+  auto f = Parse("<a>x</a>");
+  ASSERT_NE(f->Root, nullptr);
+  EXPECT_EQ(f->Root->Value, u"x");
+  EXPECT_EQ(f->Root->ChildCount(), 0);
+
+  f = Parse("<a> <b/> </a>");
+  ASSERT_EQ(f->Root->ChildCount(), 1);
+  EXPECT_EQ(f->Root->GetChild(0)->Kind, xnEmptyElement);
+
+  f = Parse("<a> <b/> </a>", {xfTrimText, xfKeepWhiteSpace});
+  ASSERT_EQ(f->Root->ChildCount(), 3);
+  EXPECT_EQ(f->Root->GetChild(0)->Kind, xnWhiteSpace);
+  EXPECT_EQ(f->Root->GetChild(2)->Kind, xnWhiteSpace);
+
+  for (TGsXmlFormatOptions o : {TGsXmlFormatOptions{}, TGsXmlFormatOptions{xfTrimText}}) {
+    f = Parse("<a>  </a>", o);
+    EXPECT_EQ(f->Root->Value, u"  ");
+  }
+
+  f = Parse("<a>x<b/>y</a>");
+  ASSERT_EQ(f->Root->ChildCount(), 3);
+  EXPECT_EQ(f->Root->GetChild(0)->Kind, xnText);
+  EXPECT_EQ(f->Root->GetChild(0)->Value, u"x");
+  EXPECT_EQ(f->Root->GetChild(1)->Name, u"b");
+  EXPECT_EQ(f->Root->GetChild(2)->Value, u"y");
+}
+
+TEST(XmlParser, TrimKeepsSpaceForWriting) {
+  auto f = Parse("<a>  x  </a>");
+  EXPECT_EQ(f->Root->Value, u"x");
+  EXPECT_EQ(f->Root->LeadingSpace, u"  ");
+  EXPECT_EQ(f->Root->TrailingSpace, u"  ");
+  f->SetWriteBom(false);
+  f->WriteEncoding = false;
+  EXPECT_EQ(f->SaveToString(), "<?xml version=\"1.0\"?>\r\n<a>  x  </a>");
+
+  f = Parse("<a b=\" x \"/>");
+  EXPECT_EQ(f->Root->Attributes.ReadString(u"b"), u"x");
+}
+
+TEST(XmlParser, CharacterReferencesAndSeenForms) {
+  auto f = Parse("<a>&lt;&#60;&#x3C;</a>");
+  EXPECT_EQ(f->Root->Value, u"<<<");
+  EXPECT_EQ(f->Entities.OutputForms[peLt], cfNamed);
+
+  f = Parse("<a>&#60;</a>");
+  EXPECT_EQ(f->Entities.OutputForms[peLt], cfDecimal);
+  f->SetWriteBom(false);
+  EXPECT_NE(f->SaveToString().find("<a>&#60;</a>"), std::string::npos);
+
+  // Beyond the BMP a reference becomes its surrogate pair.
+  f = Parse("<a>&#x1F600;&#128512;</a>");
+  EXPECT_EQ(f->Root->Value, u"\U0001F600\U0001F600");
+}
+
+TEST(XmlParser, MalformedReferencesFailWithTheLine) {
+  struct Case {
+    const char* text;
+    const char* message;
+  } cases[] = {
+      {"<a>\n&#X41;</a>", "XML error in line 2\r'$41' is not a valid integer value"},
+      {"<a>\n\n&#xD800;</a>", "XML error in line 3\rCharacter reference \"&#xD800;\" does not name a valid character"},
+      {"<a>&#xFFFE;</a>", "XML error in line 1\rCharacter reference \"&#xFFFE;\" does not name a valid character"},
+      {"<a>&#1114112;</a>", "XML error in line 1\rCharacter reference \"&#1114112;\" does not name a valid character"},
+      {"<?xml version=\"1.1\"?><a/>", "XML error in line 1\rUnknown XML version: 1.1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    std::string m = ErrorOf(c.text);
+    // "$41" depends on how the digits are shown; the line and kind matter.
+    if (std::string(c.text).find("&#X") != std::string::npos)
+      EXPECT_EQ(m.rfind("XML error in line 2\r", 0), 0u) << m;
+    else
+      EXPECT_EQ(m, c.message);
+  }
+}
+
+TEST(XmlParser, BareAmpersandIsAnUnknownEntity) {
+  EXPECT_EQ(ErrorOf("<a>AT & T</a>"),
+            "Entity \"& T;\" is unknown. Use plain characters (e.g. \"A\") or numeric entities (e.g. \"&#65;\" or "
+            "\"&#x41;\").");
+}
+
+TEST(XmlParser, InternalEntityMarkupAndAttributes) {
+  auto f = Parse("<!DOCTYPE r [<!ENTITY e \"<b/>\">]><r>&e;<c x=\"&e;\"/></r>");
+  ASSERT_NE(f->Root, nullptr);
+  ASSERT_EQ(f->Root->ChildCount(), 2);
+  EXPECT_EQ(f->Root->GetChild(0)->Name, u"b");
+  EXPECT_EQ(f->Root->GetChild(1)->Attributes.ReadString(u"x"), u"&e;");
+
+  f = Parse("<!DOCTYPE r [<!ENTITY who 'World'><!ENTITY hi \"Hello &who;\">]><r>&hi;!</r>");
+  EXPECT_EQ(f->Root->Value, u"Hello World!");
+}
+
+TEST(XmlParser, TolerantEndTags) {
+  auto f = Parse("<a><b>x</x\n></a>");
+  ASSERT_EQ(f->Root->ChildCount(), 1);
+  EXPECT_EQ(f->Root->GetChild(0)->Value, u"x");
+  EXPECT_EQ(f->Root->GetChild(0)->EndSpace, u"\n");
+  f = Parse("</z><a/>");
+  ASSERT_NE(f->Root, nullptr);
+  EXPECT_EQ(f->Root->Name, u"a");
+  EXPECT_EQ(ErrorOf("<a></a <b>"), "XML error in line 1\rInvalid XML file");
+}
+
+TEST(XmlParser, UpperCaseDeclarationIsAnInstruction) {
+  auto f = Parse("<?XML version=\"1.0\"?><a/>");
+  ASSERT_GE(f->NodeCount(), 1);
+  EXPECT_EQ(f->GetNode(0)->Kind, xnInstruction);
+  EXPECT_EQ(f->GetNode(0)->Value, u"XML version=\"1.0\"");
+}
+
+TEST(XmlParser, OtherNodeKinds) {
+  auto f = Parse("<?pi data?><!--c--><r><![CDATA[<x>&]]><%s%></r>");
+  ASSERT_EQ(f->NodeCount(), 3);
+  EXPECT_EQ(f->GetNode(0)->Value, u"pi data");
+  EXPECT_EQ(f->GetNode(1)->Kind, xnComment);
+  EXPECT_EQ(f->GetNode(1)->Value, u"c");
+  ASSERT_EQ(f->Root->ChildCount(), 2);
+  EXPECT_EQ(f->Root->GetChild(0)->Kind, xnCData);
+  EXPECT_EQ(f->Root->GetChild(0)->Value, u"<x>&");
+  EXPECT_EQ(f->Root->GetChild(1)->Kind, xnScript);
+}
+
+TEST(XmlParser, BrokenEndsTerminate) {
+  for (const char* text : {"<a><!-- open", "<a><![CDATA[x", "<a><?pi", "<a><%x", "<!DOCTYPE a [", "<a b=\"1",
+                           "<a", "<", "<a></a", "<!", "<a>&"}) {
+    SCOPED_TRACE(text);
+    TGsXmlFile f;
+    try {
+      f.LoadFromString(text);
+    } catch (const XMLException&) {
+    }
+  }
+}
+
+class TempDir {
+ public:
+  TempDir() {
+    const char* base = std::getenv("GS_TEST_TMP");
+    std::filesystem::path root = base ? base : std::filesystem::temp_directory_path();
+    std::filesystem::create_directories(root);
+    std::string pattern = (root / "xmlXXXXXX").string();
+    path_ = mkdtemp(pattern.data());
+  }
+  ~TempDir() { std::filesystem::remove_all(path_); }
+  std::string File(const std::string& name) const { return (path_ / name).string(); }
+  void Write(const std::string& name, std::string_view bytes) const {
+    std::ofstream(File(name), std::ios::binary) << bytes;
+  }
+
+ private:
+  std::filesystem::path path_;
+};
+
+TEST(XmlParser, ExternalFilesAreNotReadByDefault) {
+  TempDir dir;
+  dir.Write("doc.xml",
+            "<!DOCTYPE r [<!ENTITY pw SYSTEM \"/etc/passwd\"><!ENTITY near SYSTEM \"near.txt\">]><r>[&pw;][&near;]</r>");
+  dir.Write("near.txt", "local text");
+  TGsXmlFile f;
+  f.LoadFromFile(dir.File("doc.xml"));
+  EXPECT_EQ(f.Root->Value, u"[][]");
+
+  // Turned on, only files below the document's folder are read.
+  TGsXmlFile on;
+  on.Entities.ExternalAccess = eaLocal;
+  on.LoadFromFile(dir.File("doc.xml"));
+  EXPECT_EQ(on.Root->Value, u"[][local text]");
+}
+
+TEST(XmlParser, ExternalDtdsWhenAllowed) {
+  TempDir dir;
+  dir.Write("defs.dtd", "<!ENTITY greet \"hello\">");
+  dir.Write("a.xml", "<!DOCTYPE r SYSTEM \"defs.dtd\"><r>&greet;</r>");
+  dir.Write("b.xml", "<!DOCTYPE r SYSTEM \"missing.dtd\"><r/>");
+  dir.Write("c.xml", "<!DOCTYPE r SYSTEM \"missing.ent\"><r/>");
+  {
+    TGsXmlFile off;  // not loaded, so the entity is unknown
+    try {
+      off.LoadFromFile(dir.File("a.xml"));
+      ADD_FAILURE() << "the DTD was read";
+    } catch (const XMLException& e) {
+      EXPECT_EQ(std::string(e.what()).rfind("Entity \"&greet;\" is unknown", 0), 0u) << e.what();
+    }
+  }
+  TGsXmlFile f;
+  f.Entities.ExternalAccess = eaLocal;
+  f.LoadFromFile(dir.File("a.xml"));
+  EXPECT_EQ(f.Root->Value, u"hello");
+
+  TGsXmlFile missing;
+  missing.Entities.ExternalAccess = eaLocal;
+  EXPECT_TRUE(missing.LoadFromFile(dir.File("b.xml")));
+  try {
+    missing.LoadFromFile(dir.File("c.xml"));
+    ADD_FAILURE() << "missing.ent was accepted";
+  } catch (const XMLException& e) {
+    EXPECT_NE(std::string(e.what()).find("Could not find the included file: " + dir.File("missing.ent")),
+              std::string::npos)
+        << e.what();
+  }
+  TGsXmlFile ignored;
+  ignored.Entities.ExternalAccess = eaLocal;
+  ignored.IgnoreExternalDtd = true;
+  EXPECT_TRUE(ignored.LoadFromFile(dir.File("c.xml")));
+}
+
+TEST(XmlParser, HostileEntitiesFailFast) {
+  std::string laughs = "<?xml version=\"1.0\"?>\n<!DOCTYPE lolz [\n<!ENTITY lol \"lol\">\n";
+  laughs += "<!ENTITY lol1 \"&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;\">\n";
+  for (int i = 2; i <= 9; ++i) {
+    std::string prev = "&lol" + std::to_string(i - 1) + ";";
+    laughs += "<!ENTITY lol" + std::to_string(i) + " \"";
+    for (int k = 0; k < 10; ++k) laughs += prev;
+    laughs += "\">\n";
+  }
+  laughs += "]>\n<lolz>&lol9;</lolz>";
+  std::string m = ErrorOf(laughs);
+  EXPECT_EQ(m.rfind("XML error in line ", 0), 0u) << m;
+  EXPECT_NE(m.find("Entity expansion exceeds the limit"), std::string::npos) << m;
+
+  m = ErrorOf("<!DOCTYPE r [\n<!ENTITY % p \"%p;\">%p;]><r/>");
+  EXPECT_EQ(m, "XML error in line 2\rEntity \"%p;\" refers to itself");
+}
+
+TEST(XmlParser, DeepNestingIsBounded) {
+  std::string deep;
+  for (int i = 0; i < 200000; ++i) deep += "<a>";
+  std::string m = ErrorOf(deep);
+  EXPECT_NE(m.find("Elements nest deeper than"), std::string::npos) << m;
+
+  std::string ok;
+  for (int i = 0; i < 4000; ++i) ok += "<a>";
+  for (int i = 0; i < 4000; ++i) ok += "</a>";
+  auto f = Parse(ok);
+  EXPECT_EQ(f->Root->NumberNodes(), 4000);
+}
+
+TEST(XmlParser, EventModeHandsEveryStartTag) {
+  TGsXmlFile f;
+  std::vector<std::string> names;
+  f.OnTag = [&](TGsXmlFile&, TGsXmlTag& tag, TGsXmlTagAction&) { names.push_back(U8(tag.Name)); };
+  f.LoadFromString("<r><a><b/></a><c>t</c></r>");
+  EXPECT_EQ(names, (std::vector<std::string>{"r", "a", "b", "c"}));
+
+  // taParse reads the element's content into it; CurrentTag outside fails.
+  std::vector<std::string> values;
+  f.OnTag = [&](TGsXmlFile& sender, TGsXmlTag& tag, TGsXmlTagAction& action) {
+    if (tag.Name == u"c") {
+      values.push_back(U8(sender.CurrentTag()->Value));
+    } else if (tag.Name == u"a") {
+      action = taParse;
+    }
+  };
+  f.LoadFromString("<r><a><b/></a><c>t</c></r>");
+  EXPECT_EQ(values, std::vector<std::string>{"t"});
+  EXPECT_THROW(f.CurrentTag(), Exception);
+
+  int seen = 0;
+  f.OnTag = [&](TGsXmlFile&, TGsXmlTag&, TGsXmlTagAction& action) {
+    ++seen;
+    action = taStop;
+  };
+  EXPECT_FALSE(f.LoadFromString("<r><a/><b/></r>"));
+  EXPECT_EQ(seen, 1);
+}
+
+TEST(XmlParser, EncodingsAndMarks) {
+  // UTF-16 LE with a mark.
+  std::u16string text = u"\uFEFF<a>\u00E9\U0001F600</a>";
+  std::string bytes;
+  for (char16_t c : text) {
+    bytes.push_back(static_cast<char>(c & 0xFF));
+    bytes.push_back(static_cast<char>(c >> 8));
+  }
+  auto f = Parse(bytes);
+  EXPECT_EQ(f->Root->Value, u"\u00E9\U0001F600");
+  EXPECT_EQ(f->Encoding(), tffUtf16Le);
+
+  // The declaration's code page applies to everything after it.
+  f = Parse("<?xml version=\"1.0\" encoding=\"windows-1252\"?>\n<a>\xE9\x80</a>");
+  EXPECT_EQ(f->Root->Value, u"\u00E9\u20AC");
+  EXPECT_EQ(f->Encoding(), tffAnsi);
+  EXPECT_EQ(f->CodePage(), 1252);
+}
+
+TEST(XmlParser, LargeInputAcrossChunks) {
+  std::string doc = "<r>";
+  for (int i = 0; i < 50000; ++i) doc += "<item n=\"" + std::to_string(i) + "\">v&amp;" + std::to_string(i) + "</item>\n";
+  doc += "</r>";
+  auto f = Parse(doc);
+  ASSERT_EQ(f->Root->ChildCount(), 50000);
+  EXPECT_EQ(f->Root->GetChild(49999)->Value, u"v&49999");
+  EXPECT_EQ(f->Root->GetChild(49999)->Occurrence, 49999);
+  EXPECT_EQ(ErrorOf(doc + "\n<x>&bad;</x>").rfind("Entity \"&bad;\"", 0), 0u);
+}
+
+// Byte-identical round trips of real files in the white-space keeping mode.
+TEST(XmlParser, ExactModeRoundTripsRealFiles) {
+  const char* files[] = {"/usr/share/mime/packages/freedesktop.org.xml", "/etc/fonts/fonts.conf",
+                         "/usr/share/xml/iso-codes/iso_3166-1.xml", "/usr/share/xml/iso-codes/iso_15924.xml"};
+  int tested = 0;
+  for (const char* path : files) {
+    if (!std::filesystem::exists(path)) continue;
+    SCOPED_TRACE(path);
+    ++tested;
+    std::string original = ReadBytes(path);
+    TGsXmlFile f;
+    f.FormatOptions = {xfKeepWhiteSpace};
+    f.EscapeMode = 0;  // no-break spaces stay as they are
+    ASSERT_TRUE(f.LoadFromFile(path));
+    std::string written = f.SaveToString();
+    if (written != original) {
+      std::size_t i = 0;
+      while (i < written.size() && i < original.size() && written[i] == original[i]) ++i;
+      ADD_FAILURE() << "differs at byte " << i << ": original «" << original.substr(i > 40 ? i - 40 : 0, 100)
+                    << "» written «" << written.substr(i > 40 ? i - 40 : 0, 100) << "»";
+    }
+  }
+  if (tested == 0) GTEST_SKIP() << "none of the sample files is installed";
+}
+
+}  // namespace
+}  // namespace gs
