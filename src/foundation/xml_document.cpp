@@ -1003,7 +1003,9 @@ class TempFileOutput : public TGsXmlOutput {
     if (fd_ < 0) return;
     struct stat st{};
     const bool exists = ::stat(target_.c_str(), &st) == 0;
-    if (exists && ::access(target_.c_str(), W_OK) != 0) {
+    // Read-only means no write permission at all, so even a superuser's
+    // writer leaves such a file alone.
+    if (exists && (::access(target_.c_str(), W_OK) != 0 || (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)) {
       Discard();
       throw Exception(SXmlReadOnlyFile, {target_});
     }
