@@ -14,7 +14,6 @@ const ResourceString SCannotCreateFolder{"SCannotCreateFolder", u"Cannot create 
 const ResourceString SCannotOpenFile{"SCannotOpenFile", u"Cannot open file \"%s\": %s"};
 const ResourceString SCannotWriteFile{"SCannotWriteFile", u"Cannot write file \"%s\": %s"};
 const ResourceString SCannotReadFolder{"SCannotReadFolder", u"Cannot read folder \"%s\": %s"};
-const ResourceString SHelpTopicsUnavailable{"SHelpTopicsUnavailable", u"Topics inside help files cannot be opened on this system; the help file \"%s\" is opened at its start"};
 
 const ResourceString SFileType00{"SFileType00", u"Glossant project files"};
 const ResourceString SFileType01{"SFileType01", u"Glossant package files"};

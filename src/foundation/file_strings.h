@@ -17,7 +17,6 @@ extern const ResourceString SCannotCreateFolder;
 extern const ResourceString SCannotOpenFile;
 extern const ResourceString SCannotWriteFile;
 extern const ResourceString SCannotReadFolder;
-extern const ResourceString SHelpTopicsUnavailable;
 
 // Descriptions of the rows of the file-type table, in its order.
 extern const ResourceString SFileType00;  // gpr
