@@ -10,6 +10,7 @@
 
 #include "platform/exception.h"
 #include "platform/unicode.h"
+#include "project/options.h"
 #include "project/task_strings.h"
 
 namespace gs {
@@ -25,7 +26,11 @@ struct TaskSettings {
   bool popupLogMessages = true;
 };
 
-TaskSettings ReadTaskSettings() { return TaskSettings{}; }
+TaskSettings ReadTaskSettings() {
+  const TOptions* options = GlobalOptions();
+  if (!options) return TaskSettings{};
+  return TaskSettings{options->Settings.LiveLog, options->Settings.PopupLogMessages};
+}
 
 WideString FileNameOnly(const std::string& path) {
   auto slash = path.find_last_of("/\\");

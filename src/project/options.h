@@ -1,0 +1,195 @@
+// The program options: one object holding every settings section, read from
+// the options file at start-up and written back when the editor ends. The
+// file lives in $XDG_CONFIG_HOME/glossant/ (default ~/.config/glossant/),
+// root element `options`. The console builder reads the editor's file and
+// never writes it.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "project/options_import.h"
+#include "project/options_palm.h"
+#include "project/options_platform.h"
+#include "project/options_symbian.h"
+
+namespace gs {
+
+enum TClearNewStringFlags { cnsfByCommand, cnsfOnScan };
+
+class TSettingsOptions : public TOptionsObject {
+  GS_OBJECT(TSettingsOptions)
+ public:
+  WideString GetTagName() const override { return u"settings"; }
+  TOptionsTagKind GetTagKind() const override { return Directories.empty() ? okEmpty : okBlock; }
+  void SetDefaults() override;
+  void Assign(const TGsObject& source) override;
+  bool IsEqual(const TGsObject& other) const override;
+  void WriteAttributes(TGsXmlAttributes& attributes) const override;
+  void WriteChildren(TGsXmlFile& xml) const override;
+  void ReadFromTag(TGsXmlTag& tag) override;
+
+  std::string GetLastDirectory() const { return Directories.empty() ? std::string() : Directories.front(); }
+  std::string GetStartDirectory() const { return LastPicked.empty() ? GetLastDirectory() : LastPicked; }
+  void SetDirectories(const std::vector<std::string>& list) { Directories = list; }
+
+  static constexpr int kMaxDirectoriesWritten = 40;
+
+  bool Hint = true;
+  bool LiveLog = true;
+  bool PopupLogMessages = true;
+  bool ShowLog = true;
+  bool ShowTips = true;
+  int TipIndex = -1;
+  bool UseBackup = true;
+  bool AutoBuild = true;
+  bool AutoRescan = true;
+  bool AutoSave = true;
+  bool AutoClearComment = false;
+  bool AutoClearNewStatus = false;
+  bool AutoClearChangedStatus = false;
+  bool AutoTranslateDuplicates = true;
+  bool AutoModifyStatus = true;
+  bool AutoSelectStatus = false;
+  bool AutoLoadStatus = false;
+  int ModifyStatus = 3;      // tsTranslated
+  int SelectStatus = 0;      // tsNotReady
+  int LoadStatus = 0;        // tsNotReady
+  int ImportStatus = 2;      // tsAutoTranslated
+  WideString DocumentStyleSheet;
+  WideString ReportStyleSheet;
+  TClearNewStringFlags ClearNewStringsFlags = cnsfByCommand;
+  std::vector<std::string> Directories;  // most recent first
+  std::string LastPicked;                // not stored
+};
+
+class TProjectsOptions : public TOptionsObject {
+  GS_OBJECT(TProjectsOptions)
+ public:
+  WideString GetTagName() const override { return u"projects"; }
+  TOptionsTagKind GetTagKind() const override { return Recent.empty() ? okEmpty : okBlock; }
+  void Assign(const TGsObject& source) override;
+  bool IsEqual(const TGsObject& other) const override;
+  void WriteAttributes(TGsXmlAttributes& attributes) const override;
+  void WriteChildren(TGsXmlFile& xml) const override;
+  void ReadFromTag(TGsXmlTag& tag) override;
+
+  int Count() const { return static_cast<int>(Recent.size()); }
+  const std::string& GetProject(int index) const { return Recent.at(static_cast<size_t>(index)); }
+  void AddRecent(const std::string& path);
+  void RemoveRecent(const std::string& path);
+
+  bool Restore = false;
+  bool Active = false;
+  std::vector<std::string> Recent;  // most recent first
+  int Maximum = 16;                 // not stored
+};
+
+class TLanguagesOptions : public TOptionsObject {
+  GS_OBJECT(TLanguagesOptions)
+ public:
+  WideString GetTagName() const override { return u"languages"; }
+  TOptionsTagKind GetTagKind() const override { return Languages.empty() ? okEmpty : okBlock; }
+  void Assign(const TGsObject& source) override;
+  bool IsEqual(const TGsObject& other) const override;
+  void WriteAttributes(TGsXmlAttributes& attributes) const override;
+  void WriteChildren(TGsXmlFile& xml) const override;
+  void ReadFromTag(TGsXmlTag& tag) override;
+
+  int Count() const { return static_cast<int>(Languages.size()); }
+  const WideString& GetLanguage(int index) const { return Languages.at(static_cast<size_t>(index)); }
+  void AddLanguage(const WideString& code) { Languages.push_back(code); }
+  void ClearLanguages() { Languages.clear(); }
+
+  WideString Native;  // locale code
+  bool DetectNative = false;
+  WideString Ui;      // locale code
+  std::vector<WideString> Languages;
+};
+
+// Which program the options belong to: the editor reads and writes its
+// file; the console builder only reads the editor's.
+enum TOptionsMode { omEditor, omConsole };
+
+class TOptions : public TOptionsObject {
+ public:
+  explicit TOptions(TOptionsMode mode = omEditor);
+  ~TOptions() override;
+  TOptions(const TOptions&) = delete;
+  TOptions& operator=(const TOptions&) = delete;
+
+  const char* ClassName() const override { return "TOptions"; }
+  WideString GetTagName() const override { return u"options"; }
+  void WriteAttributes(TGsXmlAttributes& attributes) const override;
+  void WriteChildren(TGsXmlFile& xml) const override;
+  void ReadFromTag(TGsXmlTag& tag) override;
+
+  static WideString GetVersion();
+  // The component-mapping section of a form platform: 1 VCL, 2 .NET, 3 Visual
+  // Basic, 4 Windows, 5 XLIFF (the top bit ignored); nullptr otherwise.
+  TOptionsObject* GetRadOptions(int platform);
+  void SetPlatformDefaults();
+
+  // Reads the file; a missing or non-XML file or another root leaves the
+  // values as they are.
+  void Load();
+  // Writes the file through a temporary file. False when the file could not
+  // be replaced (OnError has been told); never writes in console mode.
+  bool Save();
+  TOptionsMode Mode() const { return mode_; }
+
+  std::string FileName;
+  // The folder that becomes the only recent directory when a file read
+  // leaves none; the program's folder unless set.
+  std::string ProgramFolder;
+  // Shows the message of a failed save ("Saving the file ... failed!").
+  std::function<void(const WideString&)> OnError;
+
+  TImportOptions Import;
+  TKeptSection TranslationMemories{u"tms"};
+  TKeptSection MachineTranslators{u"mts"};
+  TSettingsOptions Settings;
+  TDatabaseOptions Database;
+  TKeptSection Environment{u"environment"};
+  TProjectsOptions Projects;
+  TLanguagesOptions Languages;
+  TKeptSection Net{u"net"};
+  TKeptSection Vb{u"vb"};
+  TKeptSection Vcl{u"vcl"};
+  TWindowsOptions Windows;
+  TKeptSection Xliff{u"xliff"};
+  TKeptSection Java{u"java"};
+  TPalmOptions Palm;
+  TSymbianOptions Symbian;
+  TKeptSection MobileVb{u"mobilevb"};
+
+ private:
+  TOptionsMode mode_;
+};
+
+// The three numbers of a version text ("6.2.17"); 0 for a missing or
+// non-numeric part.
+struct TVersionNumbers {
+  int major = 0, minor = 0, build = 0;
+};
+TVersionNumbers ParseVersion(const WideString& text);
+
+// The folder of the configuration files: $XDG_CONFIG_HOME/glossant, else
+// ~/.config/glossant.
+std::string ConfigurationFolder();
+// The options file of a program ("glossant" -> .../glossant/glossant.gso).
+// When that file does not exist but one lies in the fallback folder (the
+// program folder), that one is read.
+std::string OptionsFileName(const std::string& programName, const std::string& fallbackFolder = std::string());
+
+// Creates the options of a program the way start-up does: file name,
+// platform defaults, then the file.
+std::unique_ptr<TOptions> CreateProgramOptions(TOptionsMode mode, const std::string& fileName);
+
+// The process-wide options, set by the program's start-up (nullptr before).
+TOptions* GlobalOptions();
+void SetGlobalOptions(TOptions* options);
+
+}  // namespace gs

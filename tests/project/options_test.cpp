@@ -1,0 +1,406 @@
+#include "project/options.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "foundation/language_tables.h"
+#include "platform/registry_store.h"
+#include "platform/unicode.h"
+
+namespace gs {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadAll(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void WriteAll(const fs::path& path, const std::string& bytes) {
+  fs::create_directories(path.parent_path());
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// Lines joined with CR LF behind a byte order mark and the declaration, the
+// form the options writer produces.
+std::string XmlFile(std::initializer_list<std::string> lines) {
+  std::string text = "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n";
+  for (const std::string& line : lines) text += line + "\r\n";
+  return text;
+}
+
+// Every test runs in its own folder, with its own configuration folder and
+// an empty registry, so nothing of the machine's own setup leaks in.
+class OptionsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* base = std::getenv("GS_TEST_TMP");
+    dir = fs::path(base ? base : fs::temp_directory_path().string()) /
+          ("options-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
+    unsetenv("EPOCROOT");
+    SetDefaultRegistryStore(&registry);
+    SymbianEnvironment().Roots = {(dir / "none").string()};
+  }
+  void TearDown() override {
+    SetDefaultRegistryStore(nullptr);
+    SymbianEnvironment() = TSymbianEnvironment();
+    unsetenv("EPOCROOT");
+    fs::remove_all(dir);
+  }
+  std::string Written(TOptions& options, const std::string& name = "out.gso") {
+    options.FileName = (dir / name).string();
+    EXPECT_TRUE(options.Save());
+    return ReadAll(dir / name);
+  }
+
+  fs::path dir;
+  TMemoryRegistryStore registry;
+};
+
+TEST_F(OptionsTest, DefaultOptionsWriteOnlyTheAlwaysPresentSections) {
+  TOptions options;
+  EXPECT_EQ(Written(options), XmlFile({
+                                  "<options version=\"6.2.17\">",
+                                  "  <settings/>",
+                                  "  <database/>",
+                                  "  <environment/>",
+                                  "  <projects/>",
+                                  "  <languages/>",
+                                  "  <net/>",
+                                  "  <vb/>",
+                                  "  <xliff/>",
+                                  "  <java/>",
+                                  "  <palm/>",
+                                  "  <symbian>",
+                                  "    <sdk/>",
+                                  "  </symbian>",
+                                  "  <mobilevb/>",
+                                  "  <import/>",
+                                  "  <tms/>",
+                                  "  <mts/>",
+                                  "</options>",
+                              }));
+}
+
+TEST_F(OptionsTest, HandWrittenFileWithEverySectionReadsAndWritesBackByteIdentically) {
+  fs::create_directories(dir / "work" / "a");
+  fs::create_directories(dir / "work" / "b");
+  const std::string a = (dir / "work" / "a").string(), b = (dir / "work" / "b").string();
+  const std::string text = XmlFile({
+      "<options version=\"6.2.17\">",
+      "  <settings hint=\"0\" tipindex=\"7\" autoclearcomment=\"1\" modifystatus=\"tsQAed\" "
+      "importstatus=\"tsReady\" documentstylesheet=\"doc.xsl\" clearnewstringsflags=\"cnsfOnScan\">",
+      "    <dirs>",
+      "      <item>" + a + "</item>",
+      "      <item>" + b + "</item>",
+      "    </dirs>",
+      "  </settings>",
+      "  <database databasetype=\"11\"/>",
+      "  <environment layout=\"2\">",
+      "    <grid options=\"[showhidden]\">",
+      "      <font name=\"Tahoma\" size=\"9\"/>",
+      "    </grid>",
+      "    <logview/>",
+      "  </environment>",
+      "  <projects restore=\"1\" active=\"1\">",
+      "    <item>/p/one.gpr</item>",
+      "    <item>/p/two &amp; three.gpr</item>",
+      "  </projects>",
+      "  <languages native=\"en\" detectnative=\"1\" ui=\"de\">",
+      "    <item id=\"de\"/>",
+      "    <item id=\"fr_CA\"/>",
+      "  </languages>",
+      "  <net>",
+      "    <fonts>",
+      "      <object script=\"cyr\" name=\"Arial\" size=\"9\"/>",
+      "    </fonts>",
+      "  </net>",
+      "  <vb/>",
+      "  <vcl>",
+      "    <fixedcharsetfonts>",
+      "      <item>Symbol</item>",
+      "    </fixedcharsetfonts>",
+      "  </vcl>",
+      "  <windows>",
+      "    <mappings>",
+      "      <keywords>",
+      "        <item keyword=\"Static\" class=\"TRadLabel\"/>",
+      "      </keywords>",
+      "    </mappings>",
+      "  </windows>",
+      "  <xliff/>",
+      "  <java j2me=\"/opt/wtk\"/>",
+      "  <palm>",
+      "    <emulator filename=\"/opt/pose/emulator\" close=\"0\">",
+      "      <items>",
+      "        <item filename=\"/opt/pose/German.psf\"/>",
+      "        <item lang=\"de\" filename=\"/opt/pose/German.psf\"/>",
+      "      </items>",
+      "    </emulator>",
+      "    <simulator filename=\"/opt/sim/sim\"/>",
+      "  </palm>",
+      "  <symbian>",
+      "    <sdk default=\"1\">",
+      "      <item name=\"Series 60\" includedir=\"/s/epoc32/Include\"/>",
+      "      <item name=\"UIQ\" version=\"7\" device=\"UIQ_70:com.symbian.UIQ\" default=\"1\"/>",
+      "    </sdk>",
+      "  </symbian>",
+      "  <mobilevb compiler=\"/opt/mvb/mvbc\"/>",
+      "  <import method=\"imValue\" overwrite=\"ioAlways\" notempty=\"0\" promptoverwrite=\"1\" "
+      "status=\"isSet\" translationstatus=\"tsTranslated\" maxlength=\"1\" comment=\"icAll\" onlystrings=\"1\"/>",
+      "  <tms default=\"1\" savemode=\"taAutomatic\">",
+      "    <tm name=\"Main\" type=\"0\">",
+      "      <database name=\"/tm/main\"/>",
+      "    </tm>",
+      "  </tms>",
+      "  <mts>",
+      "    <item name=\"TPersonalTranslator\"/>",
+      "  </mts>",
+      "</options>",
+  });
+  WriteAll(dir / "in.gso", text);
+  std::unique_ptr<TOptions> options = CreateProgramOptions(omEditor, (dir / "in.gso").string());
+
+  // A few values really were read, not only kept.
+  EXPECT_FALSE(options->Settings.Hint);
+  EXPECT_EQ(options->Settings.ModifyStatus, 4);
+  EXPECT_EQ(options->Settings.Directories, (std::vector<std::string>{a, b}));
+  EXPECT_EQ(options->Database.DatabaseType, dtMySQL);
+  EXPECT_EQ(options->Projects.GetProject(1), "/p/two & three.gpr");
+  EXPECT_EQ(options->Languages.Languages, (std::vector<WideString>{u"de", u"fr_CA"}));
+  EXPECT_FALSE(options->Palm.Emulator.Close);
+  EXPECT_EQ(options->Palm.Emulator.Count(), 2);
+  EXPECT_EQ(options->Symbian.Sdks.Count(), 2);
+  EXPECT_EQ(options->Symbian.Sdks.GetDefaultName(), u"UIQ");
+  EXPECT_EQ(options->Import.Method, imValue);
+  EXPECT_FALSE(options->Import.Flags.Has(ifNotEmpty));
+  EXPECT_TRUE(options->Import.Flags.Has(ifDiffers));
+  EXPECT_TRUE(options->Windows.HasChangedMappings());
+
+  EXPECT_EQ(Written(*options), text);
+}
+
+TEST_F(OptionsTest, SettingsDefaultsStatusesAndDirectories) {
+  fs::create_directories(dir / "there");
+  const std::string there = (dir / "there").string();
+  WriteAll(dir / "in.gso", XmlFile({"<options>", "  <settings modifystatus=\"4\" loadstatus=\"tsQAed\">",
+                                    "    <dirs>", "      <item>" + there + "</item>",
+                                    "      <item>" + (dir / "gone").string() + "</item>", "    </dirs>",
+                                    "  </settings>", "</options>"}));
+  TOptions options;
+  options.FileName = (dir / "in.gso").string();
+  options.Load();
+  EXPECT_EQ(options.Settings.TipIndex, -1);
+  EXPECT_EQ(options.Settings.ModifyStatus, 4);
+  EXPECT_EQ(options.Settings.LoadStatus, 4);
+  EXPECT_EQ(options.Settings.Directories, std::vector<std::string>{there});  // the missing folder is dropped
+
+  // Only the first 40 of 50 directories are written.
+  options.Settings.Directories.assign(50, there);
+  std::string written = Written(options);
+  size_t items = 0;
+  for (size_t p = written.find("<item>"); p != std::string::npos; p = written.find("<item>", p + 1)) ++items;
+  EXPECT_EQ(items, 40u);
+}
+
+TEST_F(OptionsTest, RecentDirectoriesFallBackToTheProgramFolderOnlyAfterAFileWasRead) {
+  TOptions none;
+  none.ProgramFolder = "/opt/glossant";
+  none.FileName = (dir / "missing.gso").string();
+  none.Load();
+  EXPECT_TRUE(none.Settings.Directories.empty());
+
+  WriteAll(dir / "in.gso", XmlFile({"<options>", "  <settings/>", "</options>"}));
+  TOptions read;
+  read.ProgramFolder = "/opt/glossant";
+  read.FileName = (dir / "in.gso").string();
+  read.Load();
+  EXPECT_EQ(read.Settings.Directories, std::vector<std::string>{"/opt/glossant"});
+}
+
+TEST_F(OptionsTest, FilesThatAreNoOptionsChangeNothing) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"not xml", "hint=0\n"},
+      {"other root", XmlFile({"<document>", "  <settings hint=\"0\"/>", "</document>"})},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteAll(dir / "in.gso", c.bytes);
+    TOptions options;
+    options.FileName = (dir / "in.gso").string();
+    options.Load();
+    EXPECT_TRUE(options.Settings.Hint);
+    EXPECT_TRUE(options.Settings.Directories.empty());
+  }
+}
+
+TEST_F(OptionsTest, ConsoleBuilderReadsTheEditorsFileAndNeverWritesIt) {
+  TOptions fresh(omConsole);
+  EXPECT_EQ(fresh.Languages.Languages, (std::vector<WideString>{u"en", u"fi"}));
+
+  const std::string file = OptionsFileName("glossant");
+  EXPECT_EQ(file, (dir / "config" / "glossant" / "glossant.gso").string());
+  const std::string text = XmlFile({"<options>", "  <languages native=\"de\"/>", "</options>"});
+  WriteAll(file, text);
+  std::unique_ptr<TOptions> console = CreateProgramOptions(omConsole, file);
+  EXPECT_EQ(console->Languages.Native, u"de");
+  EXPECT_TRUE(console->Languages.Languages.empty());  // the file's empty list replaces "en", "fi"
+  console->Settings.Hint = false;
+  EXPECT_FALSE(console->Save());
+  EXPECT_EQ(ReadAll(file), text);
+}
+
+TEST_F(OptionsTest, EditorFileFallsBackToTheProgramFolderForReading) {
+  WriteAll(dir / "bin" / "glossant.gso", XmlFile({"<options/>"}));
+  EXPECT_EQ(OptionsFileName("glossant", (dir / "bin").string()), (dir / "bin" / "glossant.gso").string());
+  WriteAll(dir / "config" / "glossant" / "glossant.gso", XmlFile({"<options/>"}));
+  EXPECT_EQ(OptionsFileName("glossant", (dir / "bin").string()),
+            (dir / "config" / "glossant" / "glossant.gso").string());
+}
+
+TEST_F(OptionsTest, FailedSaveReportsAndKeepsWhatWasThere) {
+  // A folder where the file should be: the temporary file cannot replace it.
+  WriteAll(dir / "x.gso" / "keep", "old");
+  TOptions options;
+  options.FileName = (dir / "x.gso").string();
+  std::vector<WideString> errors;
+  options.OnError = [&](const WideString& m) { errors.push_back(m); };
+  EXPECT_FALSE(options.Save());
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0], Utf8ToWide("Saving the file \"" + options.FileName + "\" failed!"));
+  EXPECT_EQ(ReadAll(dir / "x.gso" / "keep"), "old");
+  for (const auto& entry : fs::directory_iterator(dir)) EXPECT_EQ(entry.path().filename(), "x.gso");
+}
+
+TEST(OptionsProjects, AddRecentMovesToTheFrontAndKeepsSixteen) {
+  TProjectsOptions projects;
+  projects.AddRecent("/p/A.gpr");
+  projects.AddRecent("/p/b.gpr");
+  projects.AddRecent("/P/a.GPR");
+  EXPECT_EQ(projects.Recent, (std::vector<std::string>{"/P/a.GPR", "/p/b.gpr"}));
+  EXPECT_TRUE(projects.Active);
+  for (int i = 0; i < 14; ++i) projects.AddRecent("/q/" + std::to_string(i));
+  EXPECT_EQ(projects.Count(), 16);
+  EXPECT_EQ(projects.Recent.back(), "/p/b.gpr");
+  projects.AddRecent("/q/new");  // the 17th distinct path
+  EXPECT_EQ(projects.Count(), 16);
+  EXPECT_EQ(projects.Recent.back(), "/P/a.GPR");  // the oldest, "/p/b.gpr", was dropped
+  projects.RemoveRecent("/Q/NEW");
+  EXPECT_EQ(projects.GetProject(0), "/q/13");
+}
+
+TEST(OptionsVersion, ParseVersion) {
+  struct Case {
+    const char16_t* text;
+    int major, minor, build;
+  };
+  const Case cases[] = {{u"6.2.17", 6, 2, 17}, {u"5.1", 5, 1, 0}, {u"x.3.y", 0, 3, 0}, {u"", 0, 0, 0}};
+  for (const Case& c : cases) {
+    TVersionNumbers v = ParseVersion(c.text);
+    EXPECT_EQ(v.major, c.major);
+    EXPECT_EQ(v.minor, c.minor);
+    EXPECT_EQ(v.build, c.build);
+  }
+  EXPECT_EQ(TOptions::GetVersion(), u"6.2.17");
+}
+
+TEST(OptionsRad, PlatformNumbersAndWindowsDefaults) {
+  TOptions options(omConsole);
+  EXPECT_EQ(options.GetRadOptions(1), &options.Vcl);
+  EXPECT_EQ(options.GetRadOptions(4 | static_cast<int>(0x80000000u)), &options.Windows);
+  EXPECT_EQ(options.GetRadOptions(5), &options.Xliff);
+  EXPECT_EQ(options.GetRadOptions(6), nullptr);
+  int groupBoxes = 0;
+  for (const auto& m : WindowsDefaultKeywordMappings())
+    if (std::string(m.className) == "TRadGroupBox") ++groupBoxes;
+  EXPECT_EQ(groupBoxes, 2);
+  EXPECT_EQ(WindowsDefaultKeywordMappings().size(), 11u);
+}
+
+// --- sections read from single elements ---------------------------------------------
+
+template <class T>
+T ReadSection(const std::string& element) {
+  TGsXmlFile xml;
+  EXPECT_TRUE(xml.LoadFromString(XmlFile({element})));
+  T section;
+  section.LoadFromTag(xml.Root);
+  return section;
+}
+
+template <class T>
+std::string WriteSection(const T& section) {
+  TGsXmlFile xml;
+  std::ostringstream out;
+  xml.SetWriteBom(false);
+  xml.WriteEncoding = false;
+  xml.BeginWriteStream(out);
+  section.WriteToXml(xml);
+  xml.EndWrite();
+  std::string text = out.str();
+  return text.substr(text.find("?>\r\n") + 4);
+}
+
+TEST(OptionsDatabase, TypeAsNumberOrName) {
+  EXPECT_EQ(ReadSection<TDatabaseOptions>("<database databasetype=\"3\"/>").DatabaseType, dtMySql323);
+  EXPECT_EQ(ReadSection<TDatabaseOptions>("<database databasetype=\"dtMySql323\"/>").DatabaseType, dtMySql323);
+  EXPECT_EQ(ReadSection<TDatabaseOptions>("<database/>").DatabaseType, dtDbisam);
+  EXPECT_EQ(ReadSection<TDatabaseOptions>("<database databasetype=\"dtNone\"/>").DatabaseType, dtDbisam);
+  TDatabaseOptions options;
+  EXPECT_EQ(WriteSection(options), "<database/>\r\n");
+  options.DatabaseType = dtOracle;
+  EXPECT_EQ(WriteSection(options), "<database databasetype=\"4\"/>\r\n");
+}
+
+TEST(OptionsImport, DefaultsFlagsAndUpgradeSettings) {
+  EXPECT_EQ(WriteSection(TImportOptions()), "<import/>\r\n");
+  TImportOptions off = ReadSection<TImportOptions>("<import notempty=\"0\"/>");
+  EXPECT_FALSE(off.Flags.Has(ifNotEmpty));
+  EXPECT_TRUE(off.Flags.Has(ifDiffers));
+  TImportOptions numbers = ReadSection<TImportOptions>("<import method=\"2\" translationstatus=\"3\"/>");
+  EXPECT_EQ(numbers.Method, imContextFirstThenValue);
+  EXPECT_EQ(numbers.TranslationStatus, 3);
+  TImportOptions upgrade = TImportOptions::ForUpgrade();
+  EXPECT_EQ(WriteSection(upgrade),
+            "<import method=\"imContextFirstThenValue\" overwrite=\"ioAlways\" differs=\"0\" upgrade=\"1\"/>\r\n");
+  EXPECT_EQ(ImportOverwriteName(ioGreaterStatus), u"If the import status is greater than the current status");
+}
+
+TEST(OptionsImport, EntriesAndLanguages) {
+  TImportData entry(3);
+  ASSERT_EQ(entry.Count(), 3);
+  EXPECT_TRUE(entry.GetTranslation(2).Text.empty());
+  EXPECT_EQ(entry.GetTranslation(2).Status, 0);
+
+  TImportDatas datas;
+  TImportData* first = datas.Add(std::make_unique<TImportData>(1));
+  first->Native = u"Open";
+  datas.Add(std::make_unique<TImportData>(1))->Native = u"Open";
+  EXPECT_EQ(datas.FindByNative(u"Open"), first);
+  EXPECT_EQ(datas.FindByNative(u"open"), nullptr);
+
+  TImportLanguages languages;
+  languages.Add(nullptr, u"de_AT");
+  languages.AddColumn(nullptr, u"fr", 4);
+  EXPECT_EQ(languages.IndexOfLanguage(u"de_DE"), -1);
+  EXPECT_EQ(languages.IndexOfLanguage(u"fr"), 1);
+  EXPECT_TRUE(languages.GetItem(1).HasColumn);
+  EXPECT_EQ(languages.GetNativeLanguage(u"en"), u"en");
+}
+
+}  // namespace
+}  // namespace gs
