@@ -9,6 +9,7 @@
 #include "foundation/code_pages.h"
 #include "foundation/format_items.h"
 #include "foundation/xml_document.h"
+#include "foundation/xml_object.h"
 #include "platform/text_types.h"
 
 namespace gs {
@@ -21,7 +22,8 @@ enum TGsTestOption : std::uint8_t { toExpand, toEnclose, toAlternateCase, toUppe
 using TGsTestOptions = TGsSet<TGsTestOption>;
 constexpr TGsTestOptions kDefaultTestOptions{toEnclose, toDiacritic};
 
-class TGsTest : public TGsObject {
+// Written as the empty element "test" of its project language.
+class TGsTest : public TGsXmlObject {
   GS_OBJECT(TGsTest)
  public:
   TGsTest();
@@ -66,7 +68,10 @@ class TGsTest : public TGsObject {
   // The percentage of the expansion for a text of Length characters.
   int ExpandPercent(int length) const;
 
-  void WriteAttributes(TGsXmlAttributes& attributes) const;
+  WideString GetTagName() const override { return u"test"; }
+  TGsXmlTagKind GetTagKind() const override { return xkEmpty; }
+  void WriteAttributes(TGsXmlAttributes& attributes) const override;
+  void ReadFromTag(TGsXmlTag& tag) override { ReadFromAttributes(tag.Attributes); }
   void ReadFromAttributes(const TGsXmlAttributes& attributes);
 };
 

@@ -227,6 +227,8 @@ void TFilter::SetDefaults() {
   Duplicates = 0;
 }
 
+WideString TFilter::GetTagName() const { return u"filter"; }
+
 bool TFilter::IsEmpty() const { return Statuses.Empty() && RowStatuses.Empty() && !DoNotTranslate; }
 
 bool TFilter::PassesRow(const TRowFacts& row, bool record) {
@@ -285,6 +287,8 @@ void KoreanImeToMode(TKoreanIme preference, TGsImeMode& mode, bool& localize) {
   mode = preference < 10 ? kModes[preference] : imDefault;
   localize = preference != kiIgnore && preference < 10;
 }
+
+WideString TImeModes::GetTagName() const { return u"ime"; }
 
 void TImeModes::SetDefaults() {
   Simplified = ciIgnore;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "foundation/xml_document.h"
+#include "foundation/xml_object.h"
 #include "platform/text_types.h"
 
 namespace gs {
@@ -95,7 +96,8 @@ void DrawRowStatusBitmap(IGsPixelCanvas& canvas, int x, int y, TRowStatus status
 
 // --- the row filter ------------------------------------------------------------------
 
-class TFilter : public TGsObject {
+// Written as an empty element whose name its owner gives.
+class TFilter : public TGsXmlObject {
   GS_OBJECT(TFilter)
  public:
   TFilter();
@@ -131,7 +133,10 @@ class TFilter : public TGsObject {
   // native text of a passing string row is added to SeenNatives.
   bool PassesRow(const TRowFacts& row, bool record);
 
-  void WriteAttributes(TGsXmlAttributes& attributes) const;
+  WideString GetTagName() const override;
+  TGsXmlTagKind GetTagKind() const override { return xkEmpty; }
+  void WriteAttributes(TGsXmlAttributes& attributes) const override;
+  void ReadFromTag(TGsXmlTag& tag) override { ReadFromAttributes(tag.Attributes); }
   void ReadFromAttributes(const TGsXmlAttributes& attributes);
 };
 
@@ -202,7 +207,8 @@ void JapaneseImeToMode(TJapaneseIme preference, TGsImeMode& mode, bool& localize
 void KoreanImeToMode(TKoreanIme preference, TGsImeMode& mode, bool& localize);
 
 // The IME preferences of the .NET targets, one per language family.
-class TImeModes : public TGsObject {
+// Written as the empty element "ime".
+class TImeModes : public TGsXmlObject {
   GS_OBJECT(TImeModes)
  public:
   TChineseIme Simplified = ciIgnore;
@@ -219,7 +225,10 @@ class TImeModes : public TGsObject {
   // False when the language has no family or its preference is "ignore".
   bool ModeForLanguage(const AnsiString& languageCode, std::uint8_t script, TGsImeMode& mode) const;
 
-  void WriteAttributes(TGsXmlAttributes& attributes) const;
+  WideString GetTagName() const override;
+  TGsXmlTagKind GetTagKind() const override { return xkEmpty; }
+  void WriteAttributes(TGsXmlAttributes& attributes) const override;
+  void ReadFromTag(TGsXmlTag& tag) override { ReadFromAttributes(tag.Attributes); }
   void ReadFromAttributes(const TGsXmlAttributes& attributes);
 };
 
