@@ -15,6 +15,7 @@
 #include <fstream>
 #include <ostream>
 
+#include "foundation/base64.h"
 #include "foundation/code_pages.h"
 #include "foundation/string_utils.h"
 #include "foundation/xml_strings.h"
@@ -77,86 +78,12 @@ WideString AsciiLower(std::u16string_view s) {
   return r;
 }
 
-// Days from 1899-12-30 for a proleptic Gregorian date.
-std::int64_t DaysFromCivil(std::int64_t y, unsigned m, unsigned d) {
-  y -= m <= 2;
-  const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
-  const unsigned yoe = static_cast<unsigned>(y - era * 400);
-  const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-  const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  return era * 146097 + static_cast<std::int64_t>(doe) - 719468 + 25569;
-}
-
-void CivilFromDays(std::int64_t z, std::int64_t& y, unsigned& m, unsigned& d) {
-  z -= 25569;
-  z += 719468;
-  const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-  const unsigned doe = static_cast<unsigned>(z - era * 146097);
-  const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-  y = static_cast<std::int64_t>(yoe) + era * 400;
-  const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-  const unsigned mp = (5 * doy + 2) / 153;
-  d = doy - (153 * mp + 2) / 5 + 1;
-  m = mp + (mp < 10 ? 3 : -9);
-  y += m <= 2;
-}
-
-const char kBase64Chars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-
 }  // namespace
 
 TGsXmlCharForm HighestForm(TGsXmlCharForms forms) {
   for (int f = cfNamed; f >= cfPlain; --f)
     if (forms.Has(static_cast<TGsXmlCharForm>(f))) return static_cast<TGsXmlCharForm>(f);
   return cfPlain;
-}
-
-// ---------------------------------------------------------------------------
-// Time stamps
-
-WideString FormatXmlTimeStamp(TGsDateTime value) {
-  std::int64_t secondsTotal = static_cast<std::int64_t>(std::floor(value * 86400.0 + 0.5e-3));
-  std::int64_t days = secondsTotal >= 0 ? secondsTotal / 86400 : -((-secondsTotal + 86399) / 86400);
-  std::int64_t secs = secondsTotal - days * 86400;
-  std::int64_t y;
-  unsigned m, d;
-  CivilFromDays(days, y, m, d);
-  char buf[96];
-  std::snprintf(buf, sizeof buf, "%04lld%02u%02u%02lld%02lld%02lld", static_cast<long long>(y), m, d,
-                static_cast<long long>(secs / 3600), static_cast<long long>(secs / 60 % 60),
-                static_cast<long long>(secs % 60));
-  return AsciiToWide(buf);
-}
-
-bool ParseXmlTimeStamp(std::u16string_view text, TGsDateTime& value) {
-  if (text.size() != 14) return false;
-  int digits[14];
-  for (int i = 0; i < 14; ++i) {
-    if (text[i] < u'0' || text[i] > u'9') return false;
-    digits[i] = text[i] - u'0';
-  }
-  auto num = [&](int from, int count) {
-    int v = 0;
-    for (int i = from; i < from + count; ++i) v = v * 10 + digits[i];
-    return v;
-  };
-  int y = num(0, 4), mo = num(4, 2), d = num(6, 2), h = num(8, 2), mi = num(10, 2), s = num(12, 2);
-  if (mo < 1 || mo > 12 || d < 1 || d > 31 || h > 23 || mi > 59 || s > 59) return false;
-  value = static_cast<double>(DaysFromCivil(y, static_cast<unsigned>(mo), static_cast<unsigned>(d))) +
-          (h * 3600 + mi * 60 + s) / 86400.0;
-  return true;
-}
-
-TGsDateTime XmlNow() {
-  using namespace std::chrono;
-  auto now = system_clock::now();
-  std::time_t t = system_clock::to_time_t(now);
-  std::tm local{};
-  localtime_r(&t, &local);
-  auto ms = duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000;
-  return static_cast<double>(DaysFromCivil(local.tm_year + 1900, static_cast<unsigned>(local.tm_mon + 1),
-                                           static_cast<unsigned>(local.tm_mday))) +
-         (local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec + ms / 1000.0) / 86400.0;
 }
 
 // ---------------------------------------------------------------------------
@@ -198,22 +125,8 @@ std::vector<std::uint8_t> TGsXmlItem::GetHexData() const {
 }
 
 std::vector<std::uint8_t> TGsXmlItem::GetBase64Data() const {
-  std::vector<std::uint8_t> out;
-  std::uint32_t acc = 0;
-  int bits = 0;
-  for (char16_t c : GetText()) {
-    if (IsWideSpace(c)) continue;
-    if (c == u'=') break;
-    const char* p = c < 128 ? std::strchr(kBase64Chars, static_cast<char>(c)) : nullptr;
-    if (!p || c == 0) continue;
-    acc = (acc << 6) | static_cast<std::uint32_t>(p - kBase64Chars);
-    bits += 6;
-    if (bits >= 8) {
-      bits -= 8;
-      out.push_back(static_cast<std::uint8_t>(acc >> bits));
-    }
-  }
-  return out;
+  WideString text = GetText();
+  return Base64Decode(std::u16string_view(WideRemoveSpaces(text)));
 }
 
 void TGsXmlItem::SetHexData(const void* buffer, std::size_t size) {
@@ -229,19 +142,8 @@ void TGsXmlItem::SetHexData(const void* buffer, std::size_t size) {
 }
 
 void TGsXmlItem::SetBase64Data(const void* buffer, std::size_t size) {
-  const auto* p = static_cast<const std::uint8_t*>(buffer);
-  WideString text;
-  text.reserve((size + 2) / 3 * 4);
-  for (std::size_t i = 0; i < size; i += 3) {
-    std::uint32_t v = static_cast<std::uint32_t>(p[i]) << 16;
-    if (i + 1 < size) v |= static_cast<std::uint32_t>(p[i + 1]) << 8;
-    if (i + 2 < size) v |= p[i + 2];
-    text.push_back(static_cast<char16_t>(kBase64Chars[(v >> 18) & 63]));
-    text.push_back(static_cast<char16_t>(kBase64Chars[(v >> 12) & 63]));
-    text.push_back(i + 1 < size ? static_cast<char16_t>(kBase64Chars[(v >> 6) & 63]) : u'=');
-    text.push_back(i + 2 < size ? static_cast<char16_t>(kBase64Chars[v & 63]) : u'=');
-  }
-  SetText(text);
+  AnsiString text = Base64Encode(buffer, size);
+  SetText(WideString(text.begin(), text.end()));
 }
 
 // ---------------------------------------------------------------------------
@@ -263,7 +165,7 @@ TGsXmlAttribute::TGsXmlAttribute(WideString name, double value)
     : TGsXmlAttribute(std::move(name), FloatToStr(value)) {}
 
 std::unique_ptr<TGsXmlAttribute> TGsXmlAttribute::FromDateTime(WideString name, TGsDateTime value) {
-  return std::make_unique<TGsXmlAttribute>(std::move(name), FormatXmlTimeStamp(value));
+  return std::make_unique<TGsXmlAttribute>(std::move(name), FormatTimeStamp(value, false));
 }
 
 void TGsXmlAttribute::Assign(const TGsObject& source) {
@@ -443,9 +345,7 @@ bool TGsXmlAttributes::ReadBoolean(std::u16string_view name, bool def) const {
 TGsDateTime TGsXmlAttributes::ReadDateTime(std::u16string_view name, TGsDateTime def) const {
   const TGsXmlAttribute* a = Find(name);
   if (!a) return def;
-  if (a->Value.empty()) return 0;
-  TGsDateTime v = 0;
-  return ParseXmlTimeStamp(a->Value, v) ? v : def;
+  return ParseTimeStamp(a->Value);
 }
 
 void TGsXmlAttributes::Put(const WideString& name, WideString text, bool skip, int index) {
@@ -492,7 +392,7 @@ void TGsXmlAttributes::WriteBoolean(const WideString& name, bool value, bool def
 }
 void TGsXmlAttributes::WriteDateTime(const WideString& name, TGsDateTime value, TGsDateTime def,
                                      bool skipDefault, int index) {
-  Put(name, FormatXmlTimeStamp(value), skipDefault && value == def, index);
+  Put(name, FormatTimeStamp(value, false), skipDefault && value == def, index);
 }
 
 void TGsXmlAttributes::AddString(const WideString& name, const WideString& value, int index) {
@@ -664,11 +564,14 @@ WideChar TGsXmlTag::ReadWideChar(std::u16string_view name, WideChar def) {
 }
 
 TGsDateTime TGsXmlTag::ReadDateTime(std::u16string_view name, TGsDateTime def) {
-  if (def == 0) def = XmlNow();
+  if (def == 0) def = CurrentDateTime(false);
   TGsXmlTag* t = FindTag(name, -1);
-  if (!t) return std::floor(def * 86400.0) / 86400.0;
-  TGsDateTime v = 0;
-  return ParseXmlTimeStamp(t->Value, v) ? v : def;
+  if (!t) return std::floor(def * 86400.0 + 1e-6) / 86400.0;
+  try {
+    return ParseTimeStamp(t->Value);
+  } catch (const EConvertError&) {
+    return def;
+  }
 }
 
 AnsiString TGsXmlTag::ReadHexAnsiString(std::u16string_view name) {

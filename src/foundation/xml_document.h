@@ -14,6 +14,7 @@
 
 #include "foundation/objects.h"
 #include "foundation/text_file.h"
+#include "foundation/time_stamp.h"
 #include "foundation/xml_parser.h"
 #include "platform/text_types.h"
 
@@ -90,14 +91,6 @@ struct TGsTypeInfo {
   Kind TypeKind;
   std::vector<WideString> Identifiers;  // in ordinal order
 };
-
-// Date-times travel as Delphi-style day numbers (days since 1899-12-30 plus the
-// fraction of the day), the form the rest of the system keeps them in.
-using TGsDateTime = double;
-// 14 digits yyyymmddhhnnss; false when the text is not such a stamp.
-WideString FormatXmlTimeStamp(TGsDateTime value);
-bool ParseXmlTimeStamp(std::u16string_view text, TGsDateTime& value);
-TGsDateTime XmlNow();
 
 class TGsXmlTag;
 class TGsXmlEntities;
@@ -391,6 +384,8 @@ class TGsXmlFile {
   std::int64_t ReadInteger(std::u16string_view name, std::int64_t def = 0);
   TGsDateTime ReadDateTime(std::u16string_view name, TGsDateTime def = 0);
   static bool IsXmlFile(const std::string& fileName);
+  // While reading: input position x 100 div input size.
+  int ReadPercent() const;
 
   // Encoding of the text read or written.
   WideString GetEncodingName() const;

@@ -20,6 +20,7 @@
 #include <sstream>
 
 #include "foundation/code_pages.h"
+#include "foundation/progress.h"
 #include "foundation/string_utils.h"
 #include "foundation/xml_document.h"
 #include "foundation/xml_strings.h"
@@ -143,6 +144,7 @@ class TGsXmlReader {
   WideString RemainingText();
   int Line();
   bool BomFound() const { return bomFound_; }
+  int Percent() const { return size_ > 0 ? static_cast<int>(position_ * 100 / size_) : 100; }
   int LineBreakStyle() const { return lineBreakStyle_; }
 
  private:
@@ -202,10 +204,16 @@ class TGsXmlReader {
   bool contentRead_ = false;
 };
 
-bool TGsXmlReader::Cancelled() { return file_.Cancelled || stop_; }
+bool TGsXmlReader::Cancelled() {
+  if (file_.Cancelled || stop_) return true;
+  return !file_.OnProgress && GlobalProgress().Cancelled;
+}
 
 void TGsXmlReader::Progress() {
-  if (!file_.OnProgress) return;
+  if (!file_.OnProgress) {
+    if (GlobalProgress().SetSubPosition(position_, size_)) GlobalProgress().Cancelled = true;
+    return;
+  }
   bool cancel = false;
   const int percent = size_ > 0 ? static_cast<int>(position_ * 100 / size_) : 100;
   file_.OnProgress(file_, percent, cancel, size_);
@@ -821,8 +829,9 @@ void TGsXmlFile::Clear() {
 }
 
 bool TGsXmlFile::LoadFromReader(std::unique_ptr<TGsXmlReader> reader, bool showProgress) {
-  (void)showProgress;
+  (void)showProgress;  // the progress object has no switch of its own to set
   Clear();
+  if (!OnProgress) GlobalProgress().Cancelled = false;
   reader_ = std::move(reader);
   Entities.ExpandedChars = 0;
   try {
@@ -842,8 +851,9 @@ bool TGsXmlFile::LoadFromReader(std::unique_ptr<TGsXmlReader> reader, bool showP
   if (reader_->LineBreakStyle() != 0) lineBreakStyle_ = reader_->LineBreakStyle();
   // The exact mode writes the file back as it came, mark or no mark.
   if (KeepWhiteSpace()) writeBom_ = bomFound_;
+  const bool cancelled = Cancelled || (!OnProgress && GlobalProgress().Cancelled);
   if (!HeaderOnly) reader_.reset();
-  return !Cancelled;
+  return !cancelled;
 }
 
 bool TGsXmlFile::LoadFromFile(const std::string& fileName, bool showProgress) {
@@ -876,6 +886,8 @@ bool TGsXmlFile::LoadFromString(std::string_view bytes, bool showProgress) {
   return LoadFromReader(std::make_unique<TGsXmlReader>(*this, std::move(in), raw, static_cast<std::int64_t>(bytes.size())),
                         showProgress);
 }
+
+int TGsXmlFile::ReadPercent() const { return reader_ ? reader_->Percent() : 0; }
 
 WideString TGsXmlFile::ReadRemainingText() { return reader_ ? reader_->RemainingText() : WideString(); }
 

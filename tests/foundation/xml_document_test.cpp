@@ -132,7 +132,7 @@ TEST(XmlDocument, TypedAttributes) {
     EXPECT_STREQ(e.what(), "Type Integer in not an enumeration type");
   }
   TGsDateTime d = a.ReadDateTime(u"d");
-  EXPECT_EQ(FormatXmlTimeStamp(d), u"20040305070809");
+  EXPECT_EQ(FormatTimeStamp(d, false), u"20040305070809");
 
   TGsXmlAttributes w;
   w.WriteEnum(u"s", 1, &status, 0);
@@ -199,7 +199,7 @@ TEST(XmlDocument, TagReadersAndCopies) {
   EXPECT_TRUE(r.ReadBoolean(u"b"));
   EXPECT_EQ(r.ReadWideChar(u"bad", u'?'), u'x');
   EXPECT_EQ(r.ReadHexAnsiString(u"h"), "ABC");
-  EXPECT_EQ(FormatXmlTimeStamp(r.ReadDateTime(u"d", 1.0)), u"20040305070809");
+  EXPECT_EQ(FormatTimeStamp(r.ReadDateTime(u"d", 1.0), false), u"20040305070809");
   EXPECT_EQ(r.ReadDateTime(u"missing", 1.5), 1.5);
   r.WriteString(u"n", u"13");
   r.WriteString(u"new", u"v");

@@ -1,0 +1,84 @@
+#include "foundation/xliff_file.h"
+
+#include <algorithm>
+
+namespace gs {
+
+namespace {
+
+constexpr const char16_t* kVersions[] = {u"1.0", u"1.1"};
+constexpr const char16_t* kNamespace11 = u"urn:oasis:names:tc:xliff:document:1.1";
+
+constexpr const char16_t* kDataTypes[TXliffFile::kDataTypeCount] = {
+    u"",
+    u"asp", u"c", u"cdf", u"cfm", u"cpp", u"csharp", u"cstring", u"csv", u"database", u"documentfooter",
+    u"documentheader", u"filedialog", u"form", u"html", u"htmlbody", u"ini", u"interleaf", u"javaclass",
+    u"javapropertyresourcebundle", u"javalistresourcebundle", u"javascript", u"jscript", u"layout", u"lisp",
+    u"margin", u"menufile", u"messagefile", u"mif", u"mimetype", u"mo", u"msglib", u"pagefooter", u"pageheader",
+    u"parameters", u"pascal", u"php", u"plaintext", u"po", u"report", u"resources", u"resx", u"rtf", u"sgml",
+    u"sgmldtd", u"svg", u"vbscript", u"warning", u"winres", u"xhtml", u"xml", u"xmldtd", u"xsl", u"xul"};
+
+}  // namespace
+
+TXliffFile::TXliffFile() = default;
+TXliffFile::~TXliffFile() = default;
+
+const char16_t* TXliffFile::VersionText(int version) { return kVersions[std::clamp(version, 0, 1)]; }
+
+const char16_t* TXliffFile::DataTypeName(int index) {
+  return index >= 0 && index < kDataTypeCount ? kDataTypes[index] : u"";
+}
+
+int TXliffFile::DataTypeIndex(std::u16string_view name) {
+  for (int i = 1; i < kDataTypeCount; ++i)
+    if (name == kDataTypes[i]) return i;
+  return 0;
+}
+
+void TXliffFile::BeginWrite(const std::string& fileName, int version, TGsTextFileFormat format) {
+  version = std::clamp(version, 0, 1);
+  Xml->SetEncoding(format);
+  Xml->BeginWrite(fileName);
+  if (version == 0)
+    Xml->WriteDocType(
+        u"xliff PUBLIC \"-//XLIFF//DTD XLIFF//EN\" \"http://www.oasis-open.org/committees/xliff/documents/xliff.dtd\"");
+  TGsXmlAttributes a;
+  a.AddString(u"version", kVersions[version]);
+  if (version == 1) a.AddString(u"xmlns", kNamespace11);
+  Xml->WriteStartTag(u"xliff", &a);
+}
+
+void TXliffFile::EndWrite() {
+  if (Xml->Depth() > 0) Xml->WriteEndTag();
+  Xml->EndWrite();
+}
+
+void TXliffFile::BeginFile(const WideString& sourceFile, int dataType, const WideString& sourceLanguage,
+                           const WideString& targetLanguage) {
+  TGsXmlAttributes a;
+  a.WriteString(u"original", sourceFile);
+  a.WriteString(u"datatype", DataTypeName(dataType));
+  a.WriteString(u"source-language", sourceLanguage);
+  a.WriteString(u"target-language", targetLanguage);
+  Xml->WriteStartTag(u"file", &a);
+}
+
+void TXliffFile::BeginGroupWithId(const WideString& id, int dataType) {
+  TGsXmlAttributes a;
+  a.WriteString(u"id", id);
+  a.WriteString(u"datatype", DataTypeName(dataType));
+  Xml->WriteStartTag(u"group", &a);
+}
+
+void TXliffFile::WriteTransUnit(const WideString& id, const WideString& source, const WideString& note,
+                                const WideString& target) {
+  TGsXmlAttributes a;
+  a.WriteString(u"id", id);
+  Xml->WriteStartTag(u"trans-unit", &a);
+  Xml->WriteTextElement(u"source", source);
+  if (!target.empty() || (Options & kWriteEmptyTarget)) Xml->WriteTextElement(u"target", target);
+  if (!note.empty() && (Options & kWriteNotes)) Xml->WriteTextElement(u"note", note);
+  Xml->WriteEndTag();
+}
+
+}  // namespace gs
