@@ -1,0 +1,203 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "foundation/tmx_file.h"
+#include "platform/unicode.h"
+
+namespace gs {
+namespace {
+
+struct Pair {
+  std::string source, sourceLang, target, targetLang, context, note, targetNote, targetStatus;
+  bool operator==(const Pair&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& o, const Pair& p) {
+  return o << p.sourceLang << ":" << p.source << " -> " << p.targetLang << ":" << p.target << " [" << p.context
+           << "|" << p.note << "|" << p.targetNote << "|" << p.targetStatus << "]";
+}
+
+std::vector<Pair> ReadPairs(TTmxFile& tmx, const std::string& file) {
+  std::vector<Pair> pairs;
+  tmx.OnUnit = [&](const WideString& s, const AnsiString& sl, const WideString& t, const AnsiString& tl,
+                   const WideString& context, const WideString& note, const WideString&, const WideString& tnote,
+                   const WideString& tstatus, int, bool&) {
+    pairs.push_back({WideToUtf8(s), sl, WideToUtf8(t), tl, WideToUtf8(context), WideToUtf8(note),
+                     WideToUtf8(tnote), WideToUtf8(tstatus)});
+  };
+  tmx.Read(file);
+  return pairs;
+}
+
+const std::string kUnits = std::string(GS_FIXTURES_DIR) + "/xml/units.tmx";
+
+TEST(TmxFile, ReadsPairsWithAndWithoutSourceLanguage) {
+  const std::vector<Pair> expected = {
+      {"Open", "en_US", "Öffnen", "de_DE", "", "unit note", "de note", "5"},
+      {"Open", "en_US", "Ouvrir", "fr", "", "unit note", "", ""},
+      // No tuv in the source language: the first one is the source.
+      {"Otvori", "sr_RS.lat", "Ugadd", "kok_IN", "", "", "", ""},
+  };
+  TTmxFile tmx;
+  tmx.SourceLanguage = "en_US";
+  std::vector<Pair> pairs = ReadPairs(tmx, kUnits);
+  // The unit holding only its source is not reported: its source was found.
+  EXPECT_EQ(pairs, expected);
+  EXPECT_EQ(tmx.Found, TTmxFile::kFoundContext | TTmxFile::kFoundNote);
+  EXPECT_EQ(tmx.Version, 4);
+  EXPECT_EQ(tmx.DataType, u"unknown");
+  EXPECT_EQ(tmx.SegType, 2);
+
+  TTmxFile any;
+  std::vector<Pair> loose = ReadPairs(any, kUnits);
+  ASSERT_EQ(loose.size(), 4u);
+  EXPECT_EQ(loose[0], expected[0]);
+  // With a context and no target the source is reported as its own pair.
+  EXPECT_EQ(loose[2], (Pair{"Only source", "en_US", "Only source", "en_US", "Form1.Caption", "", "", ""}));
+  EXPECT_EQ(loose[3], expected[2]);
+  EXPECT_NE(std::find(any.Languages.begin(), any.Languages.end(), "kok_IN"), any.Languages.end());
+
+  TTmxFile quiet;
+  quiet.ReportSourceWithContext = false;
+  EXPECT_EQ(ReadPairs(quiet, kUnits).size(), 3u);
+}
+
+TEST(TmxFile, LanguageCodes) {
+  struct Case {
+    const char16_t* tag;
+    const char* code;
+  } reads[] = {{u"EN-US", "en_US"}, {u"fr", "fr"}, {u"kok-IN", "kok_IN"}, {u"zh-Hant-TW", "zh_TW"},
+               {u"no-NO-NYNORSK", "no_NO_NYNORSK"}};
+  for (const Case& c : reads) {
+    SCOPED_TRACE(c.code);
+    EXPECT_EQ(TTmxFile::ReadLanguageCode(c.tag), c.code);
+  }
+  TTmxFile tmx;
+  EXPECT_EQ(tmx.FormatLanguageCode("en_US"), u"en-US");
+  EXPECT_EQ(tmx.FormatLanguageCode("sr_RS.lat"), u"sr-Latn-RS");
+  EXPECT_EQ(tmx.FormatLanguageCode("no_NO_NYNORSK"), u"no-NO-NYNORSK");
+  tmx.LanguageCodeCase = 2;
+  EXPECT_EQ(tmx.FormatLanguageCode("en_US"), u"EN-US");
+  tmx.LanguageCodeCase = 1;
+  EXPECT_EQ(tmx.FormatLanguageCode("en_US"), u"en-us");
+}
+
+class TmxWriting : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* base = std::getenv("GS_TEST_TMP");
+    std::filesystem::path root = base ? base : std::filesystem::temp_directory_path();
+    std::filesystem::create_directories(root);
+    std::string pattern = (root / "tmxXXXXXX").string();
+    dir_ = mkdtemp(pattern.data());
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+  std::string File(const std::string& n) { return (dir_ / n).string(); }
+  static std::string Read(const std::string& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  }
+  static bool XmlLintAccepts(const std::string& file) {
+    if (std::system("command -v xmllint >/dev/null 2>&1") != 0) return true;
+    return std::system(("xmllint --noout --nonet '" + file + "' 2>/dev/null").c_str()) == 0;
+  }
+  std::filesystem::path dir_;
+};
+
+TEST_F(TmxWriting, EveryVersionRereads) {
+  for (int version = 0; version <= 4; ++version) {
+    SCOPED_TRACE(version);
+    const std::string file = File("out" + std::to_string(version) + ".tmx");
+    TTmxFile w;
+    w.BeginWrite(file, u"Glossant", 6, 2, 17, u"plaintext", 2, "en_US", "en_US", u"gs", version, 0);
+    w.BeginTu(u"a note & more");
+    w.WriteProp(u"context", u"Menu.File");
+    w.WriteTuv("en_US", u"<File> & \"more\"");
+    w.BeginTuv("de_DE", u"tn");
+    w.WriteProp(u"status", u"5");
+    w.WriteSeg(u"Datei");
+    w.EndTuv();
+    w.EndTu();
+    w.EndWrite();
+    const std::string text = Read(file);
+    EXPECT_NE(text.find("creationtoolversion=\"6.2.17\""), std::string::npos);
+    EXPECT_NE(text.find(version <= 2 ? "<tuv lang=\"en-US\">" : "<tuv xml:lang=\"en-US\">"), std::string::npos);
+    EXPECT_TRUE(XmlLintAccepts(file)) << text;
+
+    TTmxFile r;
+    r.SourceLanguage = "en_US";
+    std::vector<Pair> pairs = ReadPairs(r, file);
+    ASSERT_EQ(pairs.size(), 1u);
+    EXPECT_EQ(pairs[0], (Pair{"<File> & \"more\"", "en_US", "Datei", "de_DE", "Menu.File", "a note & more", "tn", "5"}));
+    EXPECT_EQ(r.Version, version);
+  }
+}
+
+TEST_F(TmxWriting, HeaderFormsAndCancel) {
+  const std::string file = File("h.tmx");
+  TTmxFile w;
+  w.BeginWrite(file, u"t", 0, 2, 3, u"x", 0, "en_US", "de", u"", 4, 2);
+  w.EndWrite();
+  const std::string text = Read(file);
+  EXPECT_NE(text.find("<!DOCTYPE tmx SYSTEM \"http://www.lisa.org/tmx/tmx14.dtd\">"), std::string::npos);
+  EXPECT_NE(text.find("<header creationtool=\"t\" creationtoolversion=\"\" datatype=\"x\" segtype=\"block\" "
+                      "adminlang=\"en-US\" srclang=\"de\" o-tmf=\"\"></header>"),
+            std::string::npos)
+      << text;
+
+  TTmxFile c;
+  c.BeginWrite(File("never.tmx"), u"t", 1, -1, -1, u"x", 0, "en", "en", u"", 3, 1);
+  EXPECT_TRUE(c.CancelWrite());
+  EXPECT_FALSE(std::filesystem::exists(File("never.tmx")));
+  EXPECT_THROW(c.BeginWrite("", u"t", 1, 0, 0, u"x", 0, "en", "en", u"", 4, 0), Exception);
+}
+
+// A TMX made by translate-toolkit from a real catalogue has one pair for
+// every translated entry.
+TEST_F(TmxWriting, ReadsPo2TmxOutput) {
+  const std::string mo = "/usr/share/locale/de/LC_MESSAGES/apt.mo";
+  if (std::system("command -v po2tmx >/dev/null 2>&1 && command -v msgunfmt >/dev/null 2>&1") != 0 ||
+      !std::filesystem::exists(mo))
+    GTEST_SKIP() << "po2tmx, msgunfmt or a German catalogue is missing";
+  const std::string po = File("apt.po"), tmx = File("apt.tmx"), count = File("count.txt");
+  ASSERT_EQ(std::system(("msgunfmt '" + mo + "' -o '" + po + "'").c_str()), 0);
+  ASSERT_EQ(std::system(("po2tmx -l de '" + po + "' '" + tmx + "' >/dev/null 2>&1").c_str()), 0);
+  // Translated, non-header entries with a single form, as po2tmx exports them.
+  // The toolkit's own interpreter counts the catalogue's entries.
+  const std::string python = std::filesystem::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3";
+  ASSERT_EQ(std::system((python + " -c \"import sys; from translate.storage import po; "
+                         "s=po.pofile(open(sys.argv[1],'rb')); "
+                         "print(sum(1 for u in s.units if u.istranslated() and not u.isheader()))\" '" +
+                         po + "' > '" + count + "'")
+                            .c_str()),
+            0);
+  const int expected = std::stoi(Read(count));
+  TTmxFile r;
+  r.SourceLanguage = "en";
+  std::vector<Pair> pairs = ReadPairs(r, tmx);
+  EXPECT_EQ(static_cast<int>(pairs.size()), expected);
+  ASSERT_FALSE(pairs.empty());
+  EXPECT_EQ(pairs[0].targetLang, "de");
+
+  // Written again by us, the pairs re-read the same and pass xmllint.
+  const std::string ours = File("ours.tmx");
+  TTmxFile w;
+  w.BeginWrite(ours, u"Glossant", 6, 2, 0, u"PlainText", 2, "en", "en", u"", 4, 0);
+  for (const Pair& p : pairs) {
+    w.BeginTu();
+    w.WriteTuv("en", Utf8ToWide(p.source));
+    w.WriteTuv("de", Utf8ToWide(p.target));
+    w.EndTu();
+  }
+  w.EndWrite();
+  EXPECT_TRUE(XmlLintAccepts(ours));
+  TTmxFile again;
+  again.SourceLanguage = "en";
+  EXPECT_EQ(ReadPairs(again, ours), pairs);
+}
+
+}  // namespace
+}  // namespace gs

@@ -1,0 +1,92 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "foundation/xliff_file.h"
+
+namespace gs {
+namespace {
+
+class XliffWriting : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* base = std::getenv("GS_TEST_TMP");
+    std::filesystem::path root = base ? base : std::filesystem::temp_directory_path();
+    std::filesystem::create_directories(root);
+    std::string pattern = (root / "xlfXXXXXX").string();
+    dir_ = mkdtemp(pattern.data());
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+  std::string File(const std::string& n) { return (dir_ / n).string(); }
+  static std::string Read(const std::string& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  }
+  static bool XmlLintAccepts(const std::string& file) {
+    if (std::system("command -v xmllint >/dev/null 2>&1") != 0) return true;
+    return std::system(("xmllint --noout --nonet '" + file + "' 2>/dev/null").c_str()) == 0;
+  }
+  std::string WriteSample(int version, std::uint8_t options) {
+    const std::string file = File("out.xlf");
+    TXliffFile x;
+    x.Options = options;
+    x.BeginWrite(file, version);
+    x.BeginFile(u"app.exe", TXliffFile::DataTypeIndex(u"winres"), u"en-US", u"");
+    x.BeginBody();
+    x.BeginGroupWithId(u"Form1", 13);
+    x.WriteTransUnit(u"1", u"Open <file> & go", u"a note", u"");
+    x.WriteTransUnit(u"2", u"Close", u"", u"Schließen");
+    x.EndGroup();
+    x.EndBody();
+    x.EndFile();
+    x.EndWrite();
+    return Read(file);
+  }
+  std::filesystem::path dir_;
+};
+
+TEST_F(XliffWriting, Version10) {
+  std::string text = WriteSample(0, 3);
+  EXPECT_NE(text.find("<!DOCTYPE xliff PUBLIC \"-//XLIFF//DTD XLIFF//EN\" "
+                      "\"http://www.oasis-open.org/committees/xliff/documents/xliff.dtd\">"),
+            std::string::npos);
+  EXPECT_NE(text.find("<xliff version=\"1.0\">"), std::string::npos);
+  EXPECT_NE(text.find("<file original=\"app.exe\" datatype=\"winres\" source-language=\"en-US\">"),
+            std::string::npos)
+      << text;
+  EXPECT_NE(text.find("<trans-unit id=\"1\">\r\n"
+                      "          <source>Open &lt;file&gt; &amp; go</source>\r\n"
+                      "          <target></target>\r\n"
+                      "          <note>a note</note>\r\n"
+                      "        </trans-unit>"),
+            std::string::npos)
+      << text;
+  EXPECT_TRUE(XmlLintAccepts(File("out.xlf"))) << text;
+}
+
+TEST_F(XliffWriting, Version11WithoutOptions) {
+  std::string text = WriteSample(1, 0);
+  EXPECT_EQ(text.find("DOCTYPE"), std::string::npos);
+  EXPECT_NE(text.find("<xliff version=\"1.1\" xmlns=\"urn:oasis:names:tc:xliff:document:1.1\">"), std::string::npos);
+  EXPECT_EQ(text.find("<target></target>"), std::string::npos);
+  EXPECT_EQ(text.find("<note>"), std::string::npos);
+  EXPECT_NE(text.find("<target>Schließen</target>"), std::string::npos);
+  EXPECT_NE(text.find("<group id=\"Form1\" datatype=\"form\">"), std::string::npos);
+  EXPECT_TRUE(XmlLintAccepts(File("out.xlf"))) << text;
+}
+
+TEST(XliffFile, DataTypeTable) {
+  struct Case {
+    const char16_t* name;
+    int index;
+  } cases[] = {{u"asp", 1}, {u"form", 13}, {u"ini", 16}, {u"javapropertyresourcebundle", 19}, {u"plaintext", 37},
+               {u"resx", 41}, {u"winres", 48}, {u"xml", 50}, {u"xul", 53}, {u"RESX", 0}, {u"", 0}};
+  for (const Case& c : cases) EXPECT_EQ(TXliffFile::DataTypeIndex(c.name), c.index);
+  EXPECT_EQ(std::u16string(TXliffFile::DataTypeName(44)), u"sgmldtd");
+  EXPECT_EQ(std::u16string(TXliffFile::DataTypeName(51)), u"xmldtd");
+}
+
+}  // namespace
+}  // namespace gs
