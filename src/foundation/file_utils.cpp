@@ -14,6 +14,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "foundation/code_pages.h"
 #include "foundation/debug_log.h"
 #include "foundation/file_strings.h"
 #include "platform/format.h"
@@ -531,8 +532,28 @@ WideChar LowCaseChar(WideChar c) {
   return u <= 0xFFFF ? static_cast<WideChar>(u) : c;
 }
 
-char UpCaseChar(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-char LowCaseChar(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+// 8-bit text is cased in the system code page: through UTF-16 and back.
+namespace {
+AnsiString AnsiCase(const AnsiString& s, bool upper) {
+  bool ascii = true;
+  for (unsigned char c : s) ascii = ascii && c < 0x80;
+  if (ascii) {
+    AnsiString out = s;
+    for (auto& c : out) {
+      if (upper && c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+      if (!upper && c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return out;
+  }
+  WideString w = AnsiToWideCP(s, 0);
+  for (auto& c : w) c = upper ? UpCaseChar(c) : LowCaseChar(c);
+  AnsiString back = WideToAnsiCP(w, 0);
+  return back.size() == s.size() ? back : s;  // a character the page cannot hold stays as it was
+}
+}  // namespace
+
+char UpCaseChar(char c) { return AnsiCase(AnsiString(1, c), true)[0]; }
+char LowCaseChar(char c) { return AnsiCase(AnsiString(1, c), false)[0]; }
 
 int PosText(const WideString& sub, const WideString& s) {
   WideString a = sub, b = s;
@@ -543,9 +564,7 @@ int PosText(const WideString& sub, const WideString& s) {
 }
 
 int PosText(const std::string& sub, const std::string& s) {
-  std::string a = sub, b = s;
-  for (auto& c : a) c = LowCaseChar(c);
-  for (auto& c : b) c = LowCaseChar(c);
+  const std::string a = AnsiCase(sub, false), b = AnsiCase(s, false);
   std::size_t pos = b.find(a);
   return pos == std::string::npos ? 0 : static_cast<int>(pos) + 1;
 }

@@ -180,8 +180,8 @@ bool IsAllDigits(const std::string& s);
 inline int DigitValue(char c) { return c - '0'; }
 // 'A'..'F' give 10..15; any other character C - '0' (lower case is not hex here).
 inline int HexDigitValue(char c) { return (c >= 'A' && c <= 'F') ? c - 'A' + 10 : c - '0'; }
-// Case conversion of one UTF-16 unit by the Unicode rules (ICU); an 8-bit
-// character changes only when it is ASCII.
+// Case conversion of one UTF-16 unit by the Unicode rules (ICU); 8-bit
+// characters and texts are taken in the system code page.
 WideChar UpCaseChar(WideChar c);
 WideChar LowCaseChar(WideChar c);
 char UpCaseChar(char c);

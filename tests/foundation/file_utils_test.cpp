@@ -359,6 +359,10 @@ TEST(FileCharsTest, CharactersNumbersAndBytes) {
   EXPECT_EQ(UpCaseChar(u'\u00E9'), u'\u00C9');
   EXPECT_EQ(LowCaseChar(u'\u0416'), u'\u0436');
   EXPECT_EQ(UpCaseChar('q'), 'Q');
+  // 8-bit text is in the system code page (1252 unless set otherwise).
+  EXPECT_EQ(UpCaseChar('\xE9'), '\xC9');
+  EXPECT_EQ(LowCaseChar('\xC9'), '\xE9');
+  EXPECT_EQ(PosText(std::string("\xC9T\xC9"), std::string("un \xE9t\xE9")), 4);
   EXPECT_EQ(PosText(u"WORLD", u"Hello world"), 7);
   EXPECT_EQ(PosText(u"\u00C9t\u00E9", u"un \u00E9T\u00C9"), 4);
   EXPECT_EQ(PosText(std::string("x"), std::string("abc")), 0);
