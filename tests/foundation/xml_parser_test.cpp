@@ -362,5 +362,48 @@ TEST(XmlParser, ExactModeRoundTripsRealFiles) {
   if (tested == 0) GTEST_SKIP() << "none of the sample files is installed";
 }
 
+const char* kRealFiles[] = {"/usr/share/mime/packages/freedesktop.org.xml", "/etc/fonts/fonts.conf",
+                            "/usr/share/xml/iso-codes/iso_3166-1.xml"};
+
+bool HaveTool(const char* tool) {
+  return std::system((std::string("command -v ") + tool + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+// The default mode reformats, and what it writes is still well formed.
+TEST(XmlParser, DefaultModeOutputIsWellFormed) {
+  if (!HaveTool("xmllint")) GTEST_SKIP() << "xmllint is missing";
+  TempDir dir;
+  int tested = 0;
+  for (const char* path : kRealFiles) {
+    if (!std::filesystem::exists(path)) continue;
+    SCOPED_TRACE(path);
+    ++tested;
+    TGsXmlFile f;
+    ASSERT_TRUE(f.LoadFromFile(path));
+    const std::string out = dir.File("out.xml");
+    f.SaveToFile(out);
+    EXPECT_EQ(std::system(("xmllint --noout --nonet '" + out + "'").c_str()), 0);
+  }
+  if (tested == 0) GTEST_SKIP() << "none of the sample files is installed";
+}
+
+TEST(XmlParser, EventModeCountsLikeXmlstarlet) {
+  if (!HaveTool("xmlstarlet")) GTEST_SKIP() << "xmlstarlet is missing";
+  TempDir dir;
+  for (const char* path : kRealFiles) {
+    if (!std::filesystem::exists(path)) continue;
+    SCOPED_TRACE(path);
+    const std::string count = dir.File("count.txt");
+    ASSERT_EQ(std::system(("xmlstarlet el '" + std::string(path) + "' | wc -l > '" + count + "'").c_str()), 0);
+    long expected = std::stol(ReadBytes(count));
+    long seen = 0;
+    TGsXmlFile f;
+    f.OnTag = [&](TGsXmlFile&, TGsXmlTag&, TGsXmlTagAction&) { ++seen; };
+    ASSERT_TRUE(f.LoadFromFile(path));
+    EXPECT_EQ(seen, expected);
+    EXPECT_EQ(f.Root, nullptr);  // nothing is kept
+  }
+}
+
 }  // namespace
 }  // namespace gs
