@@ -3,6 +3,6 @@
 namespace gs {
 
 const ResourceString SFormatInvalid{"SFormatInvalid", u"Format '%s' invalid or incompatible with argument"};
-const ResourceString SOperationCancelled{"SOperationCancelled", u"Operation cancelled"};
+const ResourceString SOperationCancelled{"SOperationCancelled", u"Task canceled"};
 
 }  // namespace gs
