@@ -602,11 +602,8 @@ bool TGsSystemLanguage::LoadFromWindows(std::uint32_t lcid) {
   if (hasIds) country = tableCountry;
   ResetCache();
   if (Language.empty() || country.empty() || country[0] == ' ') {
-    // A locale without country still names the language (Tsonga).
-    if (Language.empty()) {
-      EndUpdate();
-      return false;
-    }
+    EndUpdate();
+    return false;
   }
   bool known = false;
   CodePage = PlatformAnsiCodePage(lcid, known);
@@ -615,7 +612,6 @@ bool TGsSystemLanguage::LoadFromWindows(std::uint32_t lcid) {
   if (Language == "no" && Variant == "NYNORSK") NativeVariantName = u"nynorsk";
   WinCode = WideAnsi(Platform(lcid, liAbbreviatedLanguageName)).substr(0, 2);
   EndUpdate();
-  if (country.empty() || country[0] == ' ') return true;
   TGsSystemLocale locale(this, country);
   locale.SubLanguage = sub;
   locale.CompleteDefaults();
