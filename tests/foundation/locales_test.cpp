@@ -243,5 +243,28 @@ TEST_F(Locales, TheLanguagesFileIsCreatedAndWrittenBackUnchanged) {
   EXPECT_EQ(merged.Find("de", kScriptLatin, "")->Locales.Count(), 5);
 }
 
+TEST_F(Locales, ALocaleReadFromALineOfFields) {
+  TGsSystemLanguage owner;
+  owner.SetCode("de");
+  TGsSystemLocale locale(&owner, "CH");
+  TGsAnsiParser line("7;2;99;a;b;c;Schw\xFCiz", ';');
+  locale.ReadFromLine(line);
+  EXPECT_EQ(locale.SubLanguage, 2);
+  EXPECT_EQ(locale.NativeName, u"Schw\u00FCiz");  // from the locale's code page, 1252
+  EXPECT_EQ(locale.LocalizedName, u"Switzerland");
+  TGsAnsiParser bad("x;2;0;a;b;c;d", ';');
+  EXPECT_THROW(locale.ReadFromLine(bad), EConvertError);
+}
+
+TEST_F(Locales, TheCodePageLayerMapsLocaleIdsThroughTheTable) {
+  InstallLocaleTableMappings();
+  EXPECT_EQ(LcidToIcuLocale(0x0407), "de_DE");
+  EXPECT_EQ(LcidToIcuLocale(0x081A), "sr_Latn_RS");
+  EXPECT_EQ(LocaleDefaultAnsiCodePage(0x0419), 1251u);
+  EXPECT_EQ(LocaleDefaultAnsiCodePage(0x0439), 0u);
+  SetLcidToLocaleMapping(nullptr);
+  SetLocaleDefaultAnsiCodePageMapping(nullptr);
+}
+
 }  // namespace
 }  // namespace gs
