@@ -269,8 +269,7 @@ void TGsLocale::Assign(const TGsObject& source) {
 
 bool TGsLocale::IsEqual(const TGsObject& other) const {
   const TGsLocale* o = dynamic_cast<const TGsLocale*>(&other);
-  return o && TGsCulture::IsEqual(other) && Country == o->Country && SubLanguage == o->SubLanguage &&
-         WinCode == o->WinCode && LocalizedName == o->LocalizedName && NativeName == o->NativeName;
+  return o && TGsCulture::IsEqual(other) && Country == o->Country;
 }
 
 void TGsLocale::SetDefaults() {
@@ -410,8 +409,10 @@ void TGsSystemLocale::Assign(const TGsObject& source) {
 }
 
 bool TGsSystemLocale::IsEqual(const TGsObject& other) const {
+  // A system locale is equal only with all its fields.
   const TGsSystemLocale* o = dynamic_cast<const TGsSystemLocale*>(&other);
-  return o && TGsLocale::IsEqual(other) && SymbianLanguage == o->SymbianLanguage &&
+  return o && TGsLocale::IsEqual(other) && SubLanguage == o->SubLanguage && WinCode == o->WinCode &&
+         LocalizedName == o->LocalizedName && NativeName == o->NativeName && SymbianLanguage == o->SymbianLanguage &&
          SymbianInstall == o->SymbianInstall && PalmLanguage == o->PalmLanguage &&
          OracleLanguage == o->OracleLanguage;
 }
@@ -491,8 +492,7 @@ void TGsLanguage::Assign(const TGsObject& source) {
 }
 
 bool TGsLanguage::IsEqual(const TGsObject& other) const {
-  const TGsLanguage* o = dynamic_cast<const TGsLanguage*>(&other);
-  return o && TGsCulture::IsEqual(other) && WinCode == o->WinCode;
+  return TGsCulture::IsEqual(other);
 }
 
 void TGsLanguage::SetDefaults() {
@@ -669,7 +669,7 @@ void TGsSystemLanguage::Assign(const TGsObject& source) {
 bool TGsSystemLanguage::IsEqual(const TGsObject& other) const {
   const TGsSystemLanguage* o = dynamic_cast<const TGsSystemLanguage*>(&other);
   if (!o || !TGsLanguage::IsEqual(other)) return false;
-  if (PrimaryLanguage != o->PrimaryLanguage || CodePage != o->CodePage || SymbianLanguage != o->SymbianLanguage ||
+  if (WinCode != o->WinCode || PrimaryLanguage != o->PrimaryLanguage || CodePage != o->CodePage || SymbianLanguage != o->SymbianLanguage ||
       SymbianInstall != o->SymbianInstall || PalmLanguage != o->PalmLanguage ||
       OracleLanguage != o->OracleLanguage || LocalizedName != o->LocalizedName ||
       LocalizedVariantName != o->LocalizedVariantName || NativeName != o->NativeName ||
