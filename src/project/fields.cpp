@@ -1,0 +1,324 @@
+#include "project/fields.h"
+
+#include <fstream>
+#include <iterator>
+
+#include "foundation/code_pages.h"
+#include "foundation/program_folders.h"
+#include "foundation/string_utils.h"
+#include "project/document_base.h"
+#include "project/links.h"
+#include "project/nodes.h"
+#include "project/project_strings.h"
+#include "project/rows.h"
+#include "platform/unicode.h"
+
+namespace gs {
+
+TField::~TField() = default;
+
+void TField::Assign(const TGsObject& source) { empty_ = GsCast<TField>(source).empty_; }
+
+int TField::Compare(const TGsObject& other) const {
+  const TField& o = GsCast<TField>(other);
+  int c = std::string_view(ClassName()).compare(o.ClassName());
+  if (c != 0) return c < 0 ? -1 : 1;
+  return CompareValue(o);
+}
+
+TField* TField::GetNativeField() const { return row_ ? row_->GetNative() : nullptr; }
+
+bool TField::IsNative() const { return !row_ || !row_->GetNative() || row_->GetNative() == this; }
+
+TDocument* TField::GetDocument() const {
+  if (link_) return link_->GetDocument();
+  if (row_) return row_->GetDocument();
+  return nullptr;
+}
+
+int TField::GetMaxChars() const {
+  if (!row_) return 0;
+  if (row_->GetMaxChars() > 0) return row_->GetMaxChars();
+  TNode* node = row_->GetNode();
+  return node ? node->GetDefaultMaxChars() : 0;
+}
+
+void TField::BeginChange() {
+  TDocument* doc = GetDocument();
+  if (doc && (doc->IsLoading() || doc->IsUpdating())) return;
+  if (!row_) return;
+  // Only the row's own native keeps an old value; the old native itself
+  // and translations do not.
+  if (row_->GetNative() == this) row_->MarkChanged();
+  row_->ValueChanging();
+}
+
+void TField::EndChange() {
+  TDocument* doc = GetDocument();
+  if (doc && doc->IsLoading()) return;
+  if (doc) doc->Modified();
+  if (doc && doc->IsUpdating()) return;
+  if (translation_ && row_) {
+    TField* native = row_->GetNative();
+    if (!native || native->IsEmpty()) throw Exception(SNativeFieldNotAssigned, {ClassName(), GetAsText()});
+    translation_->SetTest(false);
+  }
+  if (row_) row_->Changed();
+}
+
+void TField::Clear() {
+  if (empty_) return;
+  BeginChange();
+  ClearValue();
+  empty_ = true;
+  EndChange();
+}
+
+void TField::Changed() {
+  if (translation_) translation_->ValueChanged();
+}
+
+void TField::LoadFromFile(const std::string& fileName) {
+  std::ifstream in(fileName, std::ios::binary);
+  if (!in) throw Exception(STextOpenError, {fileName, u""});
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (bytes.empty()) return;
+  if (IsBinary())
+    SetAsBinary(bytes);
+  else
+    SetAsText(AnsiToWideCP(bytes, 0));
+}
+
+void TField::SaveToFile(const std::string& fileName) const {
+  std::ofstream out(fileName, std::ios::binary | std::ios::trunc);
+  if (!out) throw Exception(STextOpenError, {fileName, u""});
+  AnsiString bytes = IsBinary() ? GetAsBinary() : WideToAnsiCP(GetAsText(), 0);
+  if (!bytes.empty()) out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  if (!out) throw Exception(STextWriteError);
+}
+
+void TField::WriteToXml(TGsXmlFile& file, const WideString& elementName, TGsXmlAttributes* attributes) const {
+  WideString text = EncodeForXml(GetAsText());
+  if (!elementName.empty())
+    file.WriteTextElementWithAttributes(elementName, text, attributes);
+  else
+    file.WriteText(text);
+}
+
+void TField::ReadFromXml(TGsXmlTag& tag) { SetAsText(DecodeFromXml(tag.GetText())); }
+
+// ---------------------------------------------------------------------------
+
+void TStringField::Assign(const TGsObject& source) {
+  TField::Assign(source);
+  value_ = GsCast<TStringField>(source).value_;
+}
+
+WideString TStringField::GetTypeName() const { return LoadResString(SStringTypeName); }
+
+void TStringField::SetAsText(const WideString& text) {
+  WideString cut = text;
+  int limit = GetMaxChars();
+  if (limit > 0 && static_cast<int>(cut.size()) > limit) cut.resize(static_cast<std::size_t>(limit));
+  if (!IsEmpty() && cut == value_) return;
+  BeginChange();
+  value_ = std::move(cut);
+  SetEmpty(false);
+  EndChange();
+}
+
+WideString TStringField::EncodeForXml(const WideString& text) const {
+  // Translations merge line breaks into one escape and take the native's
+  // style back when read; natives keep every CR and LF as written.
+  return WideEscapeControlChars(text, u"\t", GetTranslation() != nullptr, 0);
+}
+
+WideString TStringField::DecodeFromXml(const WideString& text) const {
+  TGsNewLine newLine = nlCrLf;
+  TField* native = GetNativeField();
+  if (native && !native->IsEmpty()) newLine = GetLineBreakKind(native->GetAsText());
+  return WideUnescapeControlChars(text, newLine);
+}
+
+int TStringField::CompareValue(const TField& other) const {
+  int c = value_.compare(static_cast<const TStringField&>(other).value_);
+  return c < 0 ? -1 : (c > 0 ? 1 : 0);
+}
+
+// ---------------------------------------------------------------------------
+
+TFieldClass TFieldFactory::Find(std::string_view name) const {
+  for (TFieldClass c : classes_)
+    if (name == c->Name) return c;
+  return nullptr;
+}
+
+WideString TFieldFactory::GetTypeName(int index) const { return GetClass(index)->Create()->GetTypeName(); }
+
+bool TFieldFactory::IsDefaultDataType(int index) const { return GetClass(index)->Create()->IsDefaultDataType(); }
+
+void TFieldFactory::Register(TFieldClass fieldClass) {
+  if (Find(fieldClass->Name)) throw Exception(SFieldAlreadyRegistered, {fieldClass->Name});
+  classes_.push_back(fieldClass);
+  auto& registry = TGsObject::ClassRegistry();
+  if (!registry.IsRegistered(fieldClass->Name))
+    registry.Register(fieldClass->Name, [fieldClass] { return std::unique_ptr<TGsObject>(fieldClass->Create()); });
+}
+
+TFieldFactory& FieldFactory() {
+  static TFieldFactory factory;
+  return factory;
+}
+
+void RegisterField(TFieldClass fieldClass) { FieldFactory().Register(fieldClass); }
+
+void RegisterBaseFields() {
+  if (!FieldFactory().Find(TStringField::StaticClassName())) RegisterField(TStringField::StaticFieldClass());
+}
+
+std::unique_ptr<TField> CreateFieldByName(std::string_view name) {
+  TFieldClass c = FieldFactory().Find(name);
+  if (!c) throw EClassNotFound(SClassNotFound, {std::string(name)});
+  return c->Create();
+}
+
+// ---------------------------------------------------------------------------
+
+TFieldList::TFieldList() = default;
+TFieldList::~TFieldList() = default;
+
+TField* TFieldList::FindByText(const WideString& text) const {
+  for (int i = 0; i < Count(); ++i)
+    if (GetField(i)->GetAsText() == text) return GetField(i);
+  return nullptr;
+}
+
+void TFieldList::AddUnique(std::unique_ptr<TField> field) {
+  if (!field) return;
+  list_.Add(std::move(field));
+  Changed();
+}
+
+void TFieldList::AddString(const WideString& text) {
+  auto field = std::make_unique<TStringField>();
+  field->SetAsText(text);
+  AddUnique(std::move(field));
+}
+
+void TFieldList::Delete(int index) {
+  list_.Delete(index);
+  Changed();
+}
+
+void TFieldList::Clear() {
+  list_.Clear();
+  Changed();
+}
+
+void TFieldList::Changed() {
+  if (OnChange) OnChange(*this);
+}
+
+bool TFieldList::IsEqual(const TGsObject& other) const {
+  const auto* o = dynamic_cast<const TFieldList*>(&other);
+  if (!o || o->Count() != Count()) return false;
+  for (int i = 0; i < Count(); ++i)
+    if (!GetField(i)->IsEqual(*o->GetField(i))) return false;
+  return true;
+}
+
+void TFieldList::Assign(const TGsObject& source) {
+  const auto& s = GsCast<TFieldList>(source);
+  if (&s == this) return;
+  list_.Clear();
+  for (int i = 0; i < s.Count(); ++i) list_.Add(CloneAs<TField>(*s.GetField(i)));
+  Changed();
+}
+
+void TFieldList::SaveToFile(const std::string& fileName) const {
+  TGsXmlFile file;
+  file.BeginWrite(fileName);
+  WriteToXml(file, u"fields");
+  file.EndWrite();
+}
+
+void TFieldList::LoadFromFile(const std::string& fileName) {
+  TGsXmlFile file;
+  file.LoadFromFile(fileName);
+  if (!file.Root || file.Root->Name != u"fields") throw Exception(SFileDoesNotContainFields);
+  ReadFromTag(*file.Root);
+}
+
+void TFieldList::WriteChildren(TGsXmlFile& file) const {
+  for (int i = 0; i < Count(); ++i) {
+    TField* field = GetField(i);
+    TGsXmlAttributes attributes;
+    if (std::string_view(field->ClassName()) != TStringField::StaticClassName())
+      attributes.WriteString(u"class", Utf8ToWide(field->ClassName()));
+    field->WriteToXml(file, u"item", &attributes);
+  }
+}
+
+void TFieldList::ReadFromTag(TGsXmlTag& tag) {
+  for (int i = 0; i < tag.ChildCount(); ++i) {
+    TGsXmlTag* child = tag.GetChild(i);
+    if (child->Kind != xnElement && child->Kind != xnEmptyElement) continue;
+    if (child->Name != u"item") continue;
+    WideString className = child->Attributes.ReadString(u"class");
+    std::unique_ptr<TField> field = className.empty() ? std::make_unique<TStringField>()
+                                                      : CreateFieldByName(WideToUtf8(className));
+    field->ReadFromXml(*child);
+    AddUnique(std::move(field));
+  }
+}
+
+// ---------------------------------------------------------------------------
+
+bool TDataTypes::Contains(TFieldClass fieldClass) const {
+  for (TFieldClass c : types_)
+    if (c == fieldClass) return true;
+  return false;
+}
+
+void TDataTypes::Assign(const TGsObject& source) { types_ = GsCast<TDataTypes>(source).types_; }
+
+bool TDataTypes::IsEqual(const TGsObject& other) const {
+  const auto* o = dynamic_cast<const TDataTypes*>(&other);
+  if (!o || o->Count() != Count()) return false;
+  for (TFieldClass c : types_)
+    if (!o->Contains(c)) return false;
+  return true;
+}
+
+bool TDataTypes::IsDefault() const { return IsEqual(DefaultDataTypes()); }
+
+void TDataTypes::SetDefaults() { Assign(DefaultDataTypes()); }
+
+void TDataTypes::WriteChildren(TGsXmlFile& file) const {
+  for (TFieldClass c : types_) file.WriteTextElement(u"class", Utf8ToWide(c->Name));
+}
+
+void TDataTypes::ReadFromTag(TGsXmlTag& tag) {
+  Clear();
+  for (int i = 0; i < tag.ChildCount(); ++i) {
+    TGsXmlTag* child = tag.GetChild(i);
+    if (child->Name != u"class") continue;
+    std::string name = WideToUtf8(child->GetText());
+    TFieldClass c = FieldFactory().Find(name);
+    if (!c) throw EClassNotFound(SClassNotFound, {name});
+    Add(c);
+  }
+}
+
+const TDataTypes& DefaultDataTypes() {
+  // Rebuilt from the registry on each call, so classes registered later are
+  // part of it.
+  static TDataTypes defaults;
+  defaults.Clear();
+  const TFieldFactory& factory = FieldFactory();
+  for (int i = 0; i < factory.GetCount(); ++i)
+    if (factory.IsDefaultDataType(i)) defaults.Add(factory.GetClass(i));
+  return defaults;
+}
+
+}  // namespace gs

@@ -1,0 +1,238 @@
+// The items of the project tree: TItem (a name, a row status, untranslated
+// properties and translatable links, the scan hooks and the XML protocol of
+// every object that owns translatable values), TElement (an item inside a
+// node: form components, XML tags, source segments) and the property
+// interface TProperty.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "foundation/objects.h"
+#include "foundation/statuses.h"
+#include "foundation/xml_object.h"
+#include "platform/text_types.h"
+
+namespace gs {
+
+class TDocument;
+class TItem;
+class TLink;
+class TNode;
+class TRow;
+class TStringLink;
+class TTarget;
+class TRowList;
+
+// The class of links an item creates: a factory with the class name.
+struct TLinkClassInfo {
+  const char* Name;
+  std::unique_ptr<TLink> (*Create)();
+};
+using TLinkClass = const TLinkClassInfo*;
+
+template <class T>
+TLinkClass LinkClassOf() {
+  static const TLinkClassInfo info{T::StaticClassName(), []() -> std::unique_ptr<TLink> {
+                                     return std::make_unique<T>();
+                                   }};
+  return &info;
+}
+
+// Ordinal comparisons of UTF-16 texts: with letter case, and with both texts
+// case-folded (the comparison of names that ignore case).
+int WideCompareStr(std::u16string_view a, std::u16string_view b);
+int WideCompareText(std::u16string_view a, std::u16string_view b);
+
+// ---------------------------------------------------------------------------
+// An untranslated named value of an item. The typed classes hold the value
+// and its default; this class fixes the protocol.
+class TProperty : public TGsObject {
+ public:
+  TProperty();
+  ~TProperty() override;
+
+  void Assign(const TGsObject& source) override;
+  int Compare(const TGsObject& other) const override;
+
+  virtual WideString GetValueText() const = 0;
+  virtual void SetValueText(const WideString& text) = 0;
+  virtual void ClearValue() = 0;
+  virtual void ResetQuietly() = 0;
+  virtual void Reset() = 0;
+  virtual void WriteAttribute(TGsXmlAttributes& attributes) const = 0;
+  virtual void ReadAttribute(const TGsXmlAttributes& attributes) = 0;
+
+  const WideString& GetName() const { return name_; }
+  TItem* GetOwner() const { return owner_; }
+  bool TracksChanges() const { return tracksChanges_; }
+  bool IsCopied() const { return copied_; }
+  bool IsUnchanged() const { return unchanged_; }
+  bool IsUnvisited() const { return unvisited_; }
+
+  WideString GetFullName() const;
+  WideString GetAttributeName() const;
+  void SetName(const WideString& name);
+  // Moves the property to another item (nil detaches). A property without
+  // owner is handed in as owned; one taken out of its owner is handed back.
+  std::unique_ptr<TProperty> SetOwner(TItem* item, std::unique_ptr<TProperty> self = nullptr);
+  void SetTracksChanges(bool flag) { tracksChanges_ = flag; }
+  void SetUnchanged(bool flag) { unchanged_ = flag; }
+  void Changed();
+  void MarkUsed() { unvisited_ = false; }
+  void CopyFrom(const TProperty& property);
+  void RevertCopy();
+  void BeginScan();
+  void EndScan();
+
+  std::function<void(TProperty&)> OnChange;
+
+ protected:
+  void SetCopied(bool flag) { copied_ = flag; }
+
+ private:
+  friend class TItem;
+  bool tracksChanges_ = true;
+  bool copied_ = false;
+  WideString name_;
+  bool unchanged_ = true;
+  TItem* owner_ = nullptr;
+  bool unvisited_ = false;
+};
+
+// ---------------------------------------------------------------------------
+class TItem : public TGsXmlObject {
+ public:
+  TItem();
+  ~TItem() override;
+
+  void Assign(const TGsObject& source) override;
+  int Compare(const TGsObject& other) const override;
+
+  void WriteBaseAttributes(TGsXmlAttributes& attributes) const override;
+  void WriteAttributes(TGsXmlAttributes& attributes) const override;
+  void WriteChildren(TGsXmlFile& file) const override;
+  void ReadFromTag(TGsXmlTag& tag) override;
+
+  virtual WideString GetDefaultName() const { return {}; }
+  virtual TLinkClass GetLinkClass() const;
+  virtual WideString GetFullName() const { return name_; }
+  virtual TDocument* GetDocument() const;
+  virtual TNode* GetNode() const = 0;
+  virtual AnsiString GetTypeName() const { return {}; }
+  virtual bool StoresClassName() const { return true; }
+  virtual bool StoresName() const { return true; }
+  virtual bool IsDetached() const { return false; }
+  virtual bool CaseSensitiveNames() const { return false; }
+  virtual void SetName(const WideString& name);
+  virtual AnsiString MapOldRowName(const AnsiString& id, const AnsiString& name) const;
+  virtual void GetOldRowLinkClass(AnsiString& className, const AnsiString& name) const;
+  virtual void CollectRows(TRowList& rows) const;
+  virtual void FocusLink(TRow&) {}
+  virtual void Invalidate() {}
+  virtual void BeginScan();
+  virtual void EndScan();
+  virtual void Loaded() {}
+  virtual void AcceptStatuses(TRowStatuses statuses);
+  virtual void RemoveUnused();
+  virtual void Clear();
+  // Tells the document that the project changed; nothing without a
+  // document. The document itself overrides it to keep the flag.
+  virtual void Modified();
+
+  int CompareNames(std::u16string_view a, std::u16string_view b) const;
+  const WideString& GetName() const { return name_; }
+  TRowStatus GetStatus() const { return status_; }
+  void SetStatus(TRowStatus status);
+  bool IsUnvisited() const { return unvisited_; }
+  void MarkUsed();
+  void CheckName(const WideString& name) const;
+
+  // Properties, sorted by name.
+  int PropertyCount() const { return properties_.Count(); }
+  TProperty* GetProperty(int index) const { return properties_.ItemAs<TProperty>(index); }
+  // With a predicate the found property must also satisfy it (its class).
+  TProperty* FindProperty(std::u16string_view name) const;
+  template <class T>
+  T* FindPropertyOf(std::u16string_view name) const {
+    return dynamic_cast<T*>(FindProperty(name));
+  }
+  void AddProperty(std::unique_ptr<TProperty> property);
+  std::unique_ptr<TProperty> RemoveProperty(TProperty* property);
+
+  // Links, sorted by name.
+  int LinkCount() const { return links_.Count(); }
+  TLink* GetLink(int index) const;
+  TLink* FindLink(std::u16string_view name) const;
+  template <class T>
+  T* FindLinkOf(std::u16string_view name) const {
+    return dynamic_cast<T*>(FindLink(name));
+  }
+  // An item that does not own its links (transient nodes) is given plain
+  // references; any other takes ownership.
+  void AddLink(std::unique_ptr<TLink> link);
+  void AddLinkReference(TLink* link);
+  // Out of the list; the caller gets it when the list owned it.
+  std::unique_ptr<TLink> RemoveLink(TLink* link);
+  bool OwnsLinks() const { return links_.OwnsItems(); }
+
+  TLink* FindOrCreateLink(const WideString& name, TLinkClass linkClass);
+  TStringLink* FindOrCreateStringLink(const WideString& name);
+  TStringLink* AddStringLink(const WideString& name, const WideString& native);
+  TLink* CreateLinkFromTag(TGsXmlTag& tag, const AnsiString& className, const WideString& name);
+
+  TTarget* GetItemTarget() const;
+
+ protected:
+  // Only before the item holds links (transient nodes).
+  void SetOwnsLinks(bool owns) { links_.SetOwnsItems(owns); }
+  void SetStatusDirect(TRowStatus status) { status_ = status; }
+  void SetNameDirect(const WideString& name) { name_ = name; }
+  // Frees the links (and the rows they own) while the derived parts of the
+  // item are still alive; the destructors of nodes call it first.
+  void FreeLinks();
+
+ private:
+  int FindIndex(const TMyList& list, std::u16string_view name, bool& found) const;
+  void ReadLinkElement(TGsXmlTag& child, bool isRow);
+
+  TMyList properties_{true};
+  TMyList links_{true};
+  WideString name_;
+  TRowStatus status_ = rsNew;
+  bool unvisited_ = false;
+};
+
+// ---------------------------------------------------------------------------
+class TElement : public TItem {
+ public:
+  void Assign(const TGsObject& source) override;
+  void WriteBaseAttributes(TGsXmlAttributes& attributes) const override;
+  void ReadFromTag(TGsXmlTag& tag) override;
+  TNode* GetNode() const override { return node_; }
+  AnsiString GetTypeName() const override { return typeName_; }
+  void CollectRows(TRowList& rows) const override;
+  void BeginScan() override;
+  void EndScan() override;
+  void Loaded() override;
+  void AcceptStatuses(TRowStatuses statuses) override;
+  void RemoveUnused() override;
+
+  virtual bool IsTemporary() const { return false; }
+  virtual int GetElementCount() const { return 0; }
+  virtual TElement* GetElement(int) const { return nullptr; }
+  // Frees a child element (RemoveUnused); elements with children override.
+  virtual void FreeElement(int) {}
+
+  void SetNode(TNode* node) { node_ = node; }
+  TTarget* GetTarget() const;
+  void SetTypeName(const AnsiString& typeName);
+  void ShowFirstRow();
+
+ private:
+  TNode* node_ = nullptr;
+  AnsiString typeName_;
+};
+
+}  // namespace gs

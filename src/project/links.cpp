@@ -1,0 +1,547 @@
+#include "project/links.h"
+
+#include "project/document_base.h"
+#include "project/nodes.h"
+#include "project/project_strings.h"
+#include "project/rows.h"
+#include "platform/unicode.h"
+
+namespace gs {
+
+namespace {
+
+WideString AsciiLowerCase(std::u16string_view s) {
+  WideString r(s);
+  for (char16_t& c : r)
+    if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c + 32);
+  return r;
+}
+
+bool HasChildElements(const TGsXmlTag& tag) {
+  for (int i = 0; i < tag.ChildCount(); ++i) {
+    TGsXmlNodeKind kind = tag.GetChild(i)->Kind;
+    if (kind == xnElement || kind == xnEmptyElement) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+TLink::TLink() = default;
+
+TLink::~TLink() {
+  // Detaching uses only the links' and rows' own pointers, never the
+  // document or the item (which may be half destroyed around us).
+  if (shared_) {
+    DetachShared();
+  } else {
+    delete row_;
+    row_ = nullptr;
+    delete privateValue_;
+    privateValue_ = nullptr;
+  }
+  if (item_) {
+    std::unique_ptr<TLink> self = item_->RemoveLink(this);
+    (void)self.release();  // being destroyed already
+  }
+}
+
+void TLink::Assign(const TGsObject& source) {
+  const auto& s = GsCast<TLink>(source);
+  stored_ = s.stored_;
+  dynamic_ = s.dynamic_;
+  index_ = s.index_;
+  shared_ = s.shared_;
+  flag_ = s.flag_;
+  unnamed_ = s.unnamed_;
+}
+
+int TLink::Compare(const TGsObject& other) const {
+  const auto& o = GsCast<TLink>(other);
+  if (item_) return item_->CompareNames(name_, o.name_);
+  return WideCompareText(name_, o.name_);
+}
+
+WideString TLink::GetTagName() const { return privateValue_ ? u"field" : u"row"; }
+
+TGsXmlTagKind TLink::GetTagKind() const {
+  if (IsEmpty()) return xkNone;
+  return HasChildren() ? xkBlock : xkInline;
+}
+
+int TLink::GetEditFlags() const {
+  TField* native = GetNativeField();
+  return native ? native->GetEditFlags() : 0;
+}
+
+void TLink::DoChange() {
+  if (OnChange) OnChange(*this);
+}
+void TLink::DoValueChanging() {
+  if (OnValueChanging) OnValueChanging(*this);
+}
+void TLink::DoFocus() {
+  if (OnFocus) OnFocus(*this);
+}
+
+// ---------------------------------------------------------------------------
+// Naming and ownership
+
+void TLink::SetNameDirect(const WideString& name) {
+  name_ = name;
+  if (id_.empty()) id_ = name;
+}
+
+void TLink::SetName(const WideString& name) {
+  if (name.empty()) throw Exception(SNameCanNotBeNull, {ClassName()});
+  if (name == name_) return;
+  if (!item_) {
+    SetNameDirect(name);
+    return;
+  }
+  TItem* item = item_;
+  if (TLink* other = item->FindLink(name); other && other != this) throw Exception(SLinkAlreadyExists, {name});
+  bool owned = item->OwnsLinks();
+  std::unique_ptr<TLink> self = item->RemoveLink(this);
+  SetNameDirect(name);
+  if (owned)
+    item->AddLink(std::move(self));
+  else
+    item->AddLinkReference(this);
+  item->Modified();
+}
+
+std::unique_ptr<TLink> TLink::SetItem(TItem* item, std::unique_ptr<TLink> self) {
+  if (item == item_) return self;
+  if (item && item->FindLink(name_)) throw Exception(SLinkAlreadyExists, {name_});
+  if (item_) {
+    std::unique_ptr<TLink> owned = item_->RemoveLink(this);
+    if (owned) self = std::move(owned);
+  }
+  if (item) {
+    if (item->OwnsLinks()) {
+      if (!self) throw EListError(SSharedItemInOwningList);
+      item->AddLink(std::move(self));
+    } else {
+      item->AddLinkReference(this);
+      item_ = item;
+    }
+    item->Modified();
+  }
+  return self;
+}
+
+WideString TLink::GetAttributeName() const { return AsciiLowerCase(name_); }
+TNode* TLink::GetNode() const { return item_ ? item_->GetNode() : nullptr; }
+TDocument* TLink::GetDocument() const { return item_ ? item_->GetDocument() : nullptr; }
+TTarget* TLink::GetTarget() const {
+  TNode* node = GetNode();
+  return node ? node->GetTarget() : nullptr;
+}
+bool TLink::IsStringLink() const { return GetFieldClass() == TStringField::StaticFieldClass(); }
+void TLink::Modified() const {
+  if (item_) item_->Modified();
+}
+
+WideString TLink::GetLocalContext() const {
+  WideString part = unnamed_ ? WideString() : name_;
+  if (item_ && item_->GetNode() != item_) {
+    WideString full = item_->GetFullName();
+    if (!full.empty()) return part.empty() ? full : full + u"." + part;
+  }
+  return part;
+}
+
+WideString TLink::GetContext() const {
+  TNode* node = GetNode();
+  if (!node) return GetLocalContext();
+  return node->GetFullName() + u"." + GetLocalContext();
+}
+
+// ---------------------------------------------------------------------------
+// Values
+
+TField* TLink::GetNativeField() const {
+  if (privateValue_) return privateValue_;
+  return row_ ? row_->GetNative() : nullptr;
+}
+TField* TLink::GetCurrentField() const {
+  if (privateValue_) return privateValue_;
+  return row_ ? row_->GetCurrentValue() : nullptr;
+}
+TField* TLink::GetDisplayField() const {
+  if (privateValue_) return privateValue_;
+  return row_ ? row_->GetDisplayValue() : nullptr;
+}
+TField* TLink::GetOutputField() const {
+  if (privateValue_) return privateValue_;
+  return row_ ? row_->GetOutputValue() : nullptr;
+}
+TTranslation* TLink::GetCurrentTranslation() const { return row_ ? row_->GetCurrentTranslation() : nullptr; }
+
+bool TLink::IsEmpty() const {
+  if (privateValue_) return privateValue_->IsEmpty();
+  return !row_ || row_->NativeMissing();
+}
+bool TLink::IsTranslated() const { return row_ && row_->IsTranslated(); }
+bool TLink::IsTranslatedInFallback() const { return row_ && row_->IsTranslatedInFallback(); }
+bool TLink::IsTranslatedInDefault() const { return row_ && row_->IsTranslatedInDefault(); }
+bool TLink::HasAnyTranslation() const { return IsTranslated() || IsTranslatedInFallback() || IsTranslatedInDefault(); }
+bool TLink::WritesBack() const {
+  TDocument* doc = GetDocument();
+  return doc && doc->IsBuilding() && HasAnyTranslation();
+}
+bool TLink::IsUntranslated() const {
+  if (!row_ || !row_->IsEnabled() || row_->IsTranslated()) return false;
+  TDocument* doc = GetDocument();
+  return !(doc && doc->GetViewNatives());
+}
+bool TLink::TranslationEqualsNative() const {
+  if (!IsTranslated()) return true;
+  return row_->GetNative()->IsEqual(*row_->GetCurrentValue());
+}
+void TLink::ClearTranslation() {
+  if (IsTranslated()) row_->GetCurrentTranslation()->Clear();
+}
+bool TLink::HasChildren() const {
+  if (!row_) return false;
+  if (row_->GetOldNative()) return true;
+  for (int i = 0; i < row_->GetTranslationCount(); ++i) {
+    const TTranslation* t = row_->GetTranslation(i);
+    if (!t->IsEmpty() || t->IsHidden()) return true;
+  }
+  return false;
+}
+
+// ---------------------------------------------------------------------------
+// Rows
+
+void TLink::CreateRow() {
+  CheckParent();
+  CheckHasName();
+  if (!GetNode()) return;
+  TDocument* doc = GetDocument();
+  if (!doc || !doc->IsBusy() || row_) return;
+  auto row = std::make_unique<TRow>();
+  row->AttachLink(this);
+  row_ = row.release();
+}
+
+void TLink::CreatePrivateValue() {
+  CheckParent();
+  CheckHasName();
+  if (!GetNode()) return;
+  TDocument* doc = GetDocument();
+  if (!doc || !doc->IsBusy() || privateValue_) return;
+  std::unique_ptr<TField> field = GetFieldClass()->Create();
+  field->SetLink(this);
+  privateValue_ = field.release();
+}
+
+void TLink::UpdateExclusion(const WideString& nativeText) {
+  if (IsExcluded(nativeText)) {
+    unvisited_ = true;
+    CreatePrivateValue();
+  } else {
+    unvisited_ = false;
+    if (privateValue_ && !shared_) delete privateValue_;
+    if (privateValue_ && shared_) DetachShared();
+    privateValue_ = nullptr;
+    CreateRow();
+  }
+}
+
+bool TLink::IsExcluded(const WideString& nativeText) const {
+  TDocument* doc = GetDocument();
+  if (!doc) return false;
+  if (doc->IsContextExcluded(GetContext())) return true;
+  if (IsStringLink() && doc->IsExcludedText(nativeText)) return true;
+  if (!nativeText.empty() && doc->ExcludedNatives().FindByText(nativeText)) return true;
+  if (TTarget* target = GetTarget()) {
+    if (target->ExcludesDataType(GetFieldClass())) return true;
+    if (std::string_view(GetFieldClass()->Name) == "TPictureField" && !target->ScanImages()) return true;
+  }
+  return false;
+}
+
+void TLink::ReleaseRow() {
+  if (shared_) {
+    DetachShared();
+  } else if (row_) {
+    TRow* row = row_;
+    row_ = nullptr;
+    delete row;
+  }
+}
+
+void TLink::AttachRow(TRow* row) {
+  row_ = row;
+  shared_ = true;
+  row->AddSharedLink(this);
+}
+
+void TLink::ShareRowOf(TLink& link) {
+  if (!IsEmpty() || &link == this) return;
+  FreeValue();
+  row_ = link.row_;
+  privateValue_ = link.privateValue_;
+  shared_ = true;
+  if (row_) row_->AddSharedLink(this);
+  if (OnShare) OnShare(*this);
+}
+
+void TLink::DetachShared() {
+  if (!shared_) return;
+  if (row_) row_->RemoveSharedLink(this);
+  row_ = nullptr;
+  privateValue_ = nullptr;
+  shared_ = false;
+}
+
+void TLink::FreeValue() {
+  if (shared_) {
+    DetachShared();
+    return;
+  }
+  if (privateValue_) {
+    delete privateValue_;
+    privateValue_ = nullptr;
+  } else if (row_) {
+    ReleaseRow();
+  }
+}
+
+void TLink::AcceptStatuses(TRowStatuses statuses) {
+  if (row_) row_->AcceptStatuses(statuses);
+}
+
+void TLink::RemoveUnused() {
+  if (row_ && row_->GetStatus() == rsUnused) {
+    Modified();
+    ReleaseRow();
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Scan
+
+void TLink::MarkUsed() {
+  if (privateValue_) return;
+  unvisited_ = false;
+  if (row_ && row_->GetStatus() == rsUnused) row_->SetStatus(rsInUse);
+}
+
+void TLink::BeginScan() {
+  if (shared_)
+    DetachShared();
+  else
+    unvisited_ = true;
+}
+
+void TLink::EndScan() {
+  if (unvisited_) {
+    if (row_ && row_->GetStatus() != rsUnused) {
+      row_->SetStatusDirect(rsUnused);
+      Modified();
+    }
+    unvisited_ = false;
+  } else if (row_ && row_->GetStatus() == rsUnused) {
+    row_->SetStatusDirect(rsInUse);
+    Modified();
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Checks
+
+void TLink::CheckParent() const {
+  if (!item_) throw Exception(SParentIsNil, {ClassName()});
+  if (!item_->IsDetached() && !item_->GetNode()) throw Exception(SParentNodeIsNil);
+}
+
+void TLink::CheckHasName() const {
+  if (name_.empty()) throw Exception(SNameIsEmpty, {ClassName()});
+}
+
+void TLink::CheckNative() const {
+  CheckParent();
+  CheckHasName();
+  if (GetNode() && !GetNativeField()) throw Exception(SNativeNotAssigned, {GetLocalContext()});
+}
+
+// ---------------------------------------------------------------------------
+// Persistence
+
+void TLink::WriteAttributes(TGsXmlAttributes& attributes) const {
+  CheckParent();
+  CheckHasName();
+  attributes.WriteString(u"name", name_);
+  TNode* node = GetNode();
+  if (dynamic_ && node && std::string_view(node->GetLinkClass()->Name) != ClassName())
+    attributes.WriteString(u"class", Utf8ToWide(ClassName()));
+  if (id_ != name_) attributes.WriteString(u"id", id_);
+  if (!row_) return;
+  TDocument* doc = GetDocument();
+  TFilter* filter = doc ? doc->GetPackageFilter() : nullptr;
+  attributes.WriteString(u"comment", row_->GetComment());
+  attributes.WriteInteger(u"chars", row_->GetMaxChars(), 0);
+  attributes.WriteInteger(u"pixels", row_->GetMaxPixels(), 0);
+  attributes.WriteInteger(u"messagestring", row_->GetMessageString(), msAutomatic);
+  attributes.WriteBoolean(u"enabled", row_->IsEnabled(), true);
+  bool hidden = row_->IsHidden() || (doc && doc->IsExchanged() && filter && !row_->PassesFilter(*filter, false));
+  attributes.WriteBoolean(u"hidden", hidden, false);
+  attributes.WriteInteger(u"status", row_->GetStatus(), rsInUse);
+  // Later duplicates of this native are hidden by the filter.
+  if (filter && filter->Duplicates != 0 && row_->IsString() && row_->GetNative())
+    filter->AddSeen(row_->GetNative()->GetAsText());
+}
+
+void TLink::WriteChildren(TGsXmlFile& file) const {
+  CheckNative();
+  if (privateValue_) {
+    privateValue_->WriteToXml(file, WideString(), nullptr);
+    return;
+  }
+  if (!HasChildren()) {
+    row_->GetNative()->WriteToXml(file, WideString(), nullptr);
+    return;
+  }
+  row_->GetNative()->WriteToXml(file, u"native", nullptr);
+  if (TField* old = row_->GetOldNative()) old->WriteToXml(file, u"old", nullptr);
+  TDocument* doc = GetDocument();
+  if (!doc) return;
+  TFilter* filter = doc->GetPackageFilter();
+  for (int i = 0; i < row_->GetTranslationCount(); ++i) {
+    const TTranslation* t = row_->GetTranslation(i);
+    if (t->IsEmpty() && !t->IsHidden()) continue;
+    if (i >= doc->LanguageCount() || !doc->IsLanguageSelected(i)) continue;
+    TGsXmlAttributes attributes;
+    attributes.WriteString(u"id", doc->GetLanguageCode(i));
+    attributes.WriteString(u"comment", t->GetComment());
+    attributes.WriteInteger(u"percent", t->GetPercent(), 100);
+    bool hidden = t->IsHidden() || (doc->IsExchanged() && filter && !filter->Statuses.Has(t->GetStatus()));
+    attributes.WriteBoolean(u"hidden", hidden, false);
+    attributes.WriteInteger(u"status", t->GetStatus(), tsReady);
+    if (t->IsTest()) {
+      attributes.WriteString(u"test", u"1");
+      file.WriteEmptyTag(u"lang", &attributes);
+    } else if (t->GetValue()) {
+      t->GetValue()->WriteToXml(file, u"lang", &attributes);
+    } else {
+      file.WriteTextElementWithAttributes(u"lang", WideString(), &attributes);
+    }
+  }
+}
+
+void TLink::ReadFromTag(TGsXmlTag& tag) {
+  if (tag.Name == u"field")
+    CreatePrivateValue();
+  else
+    CreateRow();
+  const TGsXmlAttributes& attrs = tag.Attributes;
+  if (const TGsXmlAttribute* p = attrs.Find(u"property"))
+    SetName(p->Value);
+  else if (const TGsXmlAttribute* n = attrs.Find(u"name"))
+    SetName(n->Value);
+  TDocument* doc = GetDocument();
+  if (privateValue_) {
+    privateValue_->ReadFromXml(tag);
+  } else if (row_) {
+    if (!HasChildElements(tag)) {
+      row_->GetNative()->ReadFromXml(tag);
+    } else {
+      ReadTranslations(tag);
+    }
+    row_->SetComment(attrs.ReadString(u"comment"));
+    row_->SetMaxChars(attrs.ReadInteger(u"chars", 0));
+    row_->SetMaxPixels(attrs.ReadInteger(u"pixels", 0));
+    row_->SetMessageString(
+        static_cast<TMessageString>(attrs.ReadEnum(u"messagestring", msAutomatic, &MessageStringType)));
+    // Older files call the flag readonly, in the same sense.
+    if (attrs.Find(u"enabled"))
+      row_->SetEnabled(attrs.ReadBoolean(u"enabled", true));
+    else
+      row_->SetEnabled(attrs.ReadBoolean(u"readonly", true));
+    row_->SetHidden(attrs.ReadBoolean(u"hidden", false));
+    row_->SetStatusDirect(static_cast<TRowStatus>(attrs.ReadEnum(u"status", rsInUse, &RowStatusType)));
+  }
+  if (doc && attrs.ReadBoolean(u"excluded", false)) doc->AddExcludedContext(GetContext());
+}
+
+void TLink::ReadTranslations(TGsXmlTag& tag) {
+  TDocument* doc = GetDocument();
+  for (int i = 0; i < tag.ChildCount(); ++i) {
+    TGsXmlTag* child = tag.GetChild(i);
+    if (child->Kind != xnElement && child->Kind != xnEmptyElement) continue;
+    if (child->Name == u"native") {
+      row_->GetNative()->ReadFromXml(*child);
+    } else if (child->Name == u"old") {
+      row_->CreateOldNative()->ReadFromXml(*child);
+    } else if (child->Name == u"lang") {
+      if (!doc) continue;
+      int index = doc->IndexOfLanguage(child->Attributes.ReadString(u"id"));
+      if (index < 0 || index >= row_->GetTranslationCount()) continue;
+      TTranslation* t = row_->GetTranslation(index);
+      bool test = child->Attributes.ReadBoolean(u"test", false);
+      if (!t->GetValue()) t->CreateValue();
+      if (test && row_->IsString())
+        t->ApplyPseudoTest();
+      else
+        t->GetValue()->ReadFromXml(*child);
+      t->SetTest(test);
+      t->LoadSettings(child->Attributes.ReadString(u"comment"), child->Attributes.ReadInteger(u"percent", 100),
+                      child->Attributes.ReadBoolean(u"hidden", false),
+                      static_cast<TTranslationStatus>(
+                          child->Attributes.ReadEnum(u"status", tsReady, &TranslationStatusType)));
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------
+// TStringLink
+
+void TStringLink::Assign(const TGsObject& source) {
+  TLink::Assign(source);
+  text_ = GsCast<TStringLink>(source).text_;
+}
+
+WideString TStringLink::GetNative() const {
+  TField* native = GetNativeField();
+  return native ? native->GetAsText() : text_;
+}
+
+void TStringLink::SetNative(const WideString& text) {
+  UpdateExclusion(text);
+  if (TField* native = GetNativeField())
+    native->SetAsText(text);
+  else
+    text_ = text;
+}
+
+WideString TStringLink::GetDisplayText() const {
+  TField* f = GetDisplayField();
+  return f ? f->GetAsText() : text_;
+}
+
+WideString TStringLink::GetOutputText() const {
+  TField* f = GetOutputField();
+  return f ? f->GetAsText() : text_;
+}
+
+// ---------------------------------------------------------------------------
+
+void RegisterLinkClasses() {
+  RegisterBaseFields();
+  auto& registry = TGsObject::ClassRegistry();
+  if (!registry.IsRegistered(TStringLink::StaticClassName())) TGsObject::RegisterClass<TStringLink>();
+}
+
+std::unique_ptr<TLink> CreateLinkByName(const AnsiString& className) {
+  std::unique_ptr<TGsObject> object = TGsObject::CreateGsObject(className);
+  auto* link = dynamic_cast<TLink*>(object.get());
+  if (!link) throw Exception(SClassOfWrongKind, {className, "link"});
+  object.release();
+  return std::unique_ptr<TLink>(link);
+}
+
+}  // namespace gs

@@ -1,0 +1,171 @@
+// Links bind one named value of an item to the row that carries its native
+// value and translations; an excluded value keeps a private field instead of
+// a row. Several links may show one row: the first owns it, the others
+// share it. TStringLink is the link every string scanner uses.
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "foundation/objects.h"
+#include "foundation/statuses.h"
+#include "foundation/xml_object.h"
+#include "project/fields.h"
+#include "project/items.h"
+#include "platform/text_types.h"
+
+namespace gs {
+
+class TRow;
+class TTranslation;
+
+class TLink : public TGsXmlObject {
+ public:
+  TLink();
+  ~TLink() override;
+
+  void Assign(const TGsObject& source) override;
+  int Compare(const TGsObject& other) const override;
+  WideString GetTagName() const override;
+  TGsXmlTagKind GetTagKind() const override;
+  void WriteAttributes(TGsXmlAttributes& attributes) const override;
+  void WriteChildren(TGsXmlFile& file) const override;
+  void ReadFromTag(TGsXmlTag& tag) override;
+
+  virtual TFieldClass GetFieldClass() const = 0;
+  virtual int GetEditFlags() const;
+  virtual bool IsBinary() const { return false; }
+  virtual void DoChange();
+  virtual void DoValueChanging();
+  virtual void DoFocus();
+  virtual void WriteAsAttribute(TGsXmlAttributes&) const {}
+  virtual void ReadFromAttribute(const TGsXmlAttribute&) {}
+  virtual TLinkClass GetLinkClassInfo() const = 0;
+
+  // Naming and ownership.
+  const WideString& GetName() const { return name_; }
+  const WideString& GetId() const { return id_; }
+  void SetId(const WideString& id) { id_ = id; }
+  void SetName(const WideString& name);
+  TItem* GetItem() const { return item_; }
+  // Moves the link to another item's list (nil detaches); the link must be
+  // owned by its item when it has one. Returns the link as owned by the
+  // caller when it was detached.
+  std::unique_ptr<TLink> SetItem(TItem* item, std::unique_ptr<TLink> self = nullptr);
+  WideString GetAttributeName() const;
+  TNode* GetNode() const;
+  TDocument* GetDocument() const;
+  TTarget* GetTarget() const;
+  bool IsShared() const { return shared_; }
+  bool IsStringLink() const;
+  void Modified() const;
+  WideString GetLocalContext() const;
+  WideString GetContext() const;
+
+  bool IsStored() const { return stored_; }
+  void SetStored(bool stored) { stored_ = stored; }
+  bool IsDynamic() const { return dynamic_; }
+  void SetDynamic(bool dynamic) { dynamic_ = dynamic; }
+  int GetIndex() const { return index_; }
+  void SetIndex(int index) { index_ = index; }
+  bool IsUnnamed() const { return unnamed_; }
+  void SetUnnamed(bool unnamed) { unnamed_ = unnamed; }
+  bool IsUnvisited() const { return unvisited_; }
+  std::uint8_t GetFlag() const { return flag_; }
+  void SetFlag(std::uint8_t flag) { flag_ = flag; }
+
+  // Values.
+  TRow* GetRow() const { return row_; }
+  TField* GetPrivateValue() const { return privateValue_; }
+  TField* GetNativeField() const;
+  TField* GetCurrentField() const;
+  TField* GetDisplayField() const;
+  TField* GetOutputField() const;
+  TTranslation* GetCurrentTranslation() const;
+  bool IsEmpty() const;
+  bool IsTranslated() const;
+  bool IsTranslatedInFallback() const;
+  bool IsTranslatedInDefault() const;
+  bool HasAnyTranslation() const;
+  bool WritesBack() const;
+  bool IsUntranslated() const;
+  bool TranslationEqualsNative() const;
+  void ClearTranslation();
+  bool HasChildren() const;
+
+  // Rows.
+  void CreateRow();
+  void CreatePrivateValue();
+  void UpdateExclusion(const WideString& nativeText);
+  bool IsExcluded(const WideString& nativeText) const;
+  void ReleaseRow();
+  void AttachRow(TRow* row);
+  void ShareRowOf(TLink& link);
+  void DetachShared();
+  void FreeValue();
+  void AcceptStatuses(TRowStatuses statuses);
+  void RemoveUnused();
+
+  // Scan.
+  void MarkUsed();
+  void BeginScan();
+  void EndScan();
+
+  // Checks.
+  void CheckParent() const;
+  void CheckHasName() const;
+  void CheckNative() const;
+
+  std::function<void(TLink&)> OnChange;
+  std::function<void(TLink&)> OnShare;
+  std::function<void(TLink&)> OnValueChanging;
+  std::function<void(TLink&)> OnFocus;
+
+ private:
+  friend class TRow;
+  friend class TItem;
+  void ForgetRow() { row_ = nullptr; privateValue_ = nullptr; shared_ = false; }
+  void SetItemDirect(TItem* item) { item_ = item; }
+  void SetNameDirect(const WideString& name);
+  void ReadTranslations(TGsXmlTag& tag);
+
+  bool stored_ = true;
+  bool dynamic_ = false;
+  TField* privateValue_ = nullptr;  // owned unless shared
+  WideString id_;
+  int index_ = 0;
+  bool shared_ = false;
+  WideString name_;
+  TItem* item_ = nullptr;
+  std::uint8_t flag_ = 0;
+  TRow* row_ = nullptr;  // owned unless shared
+  bool unnamed_ = false;
+  bool unvisited_ = false;
+};
+
+class TStringLink : public TLink {
+  GS_OBJECT(TStringLink)
+ public:
+  void Assign(const TGsObject& source) override;
+  TFieldClass GetFieldClass() const override { return TStringField::StaticFieldClass(); }
+  TLinkClass GetLinkClassInfo() const override { return LinkClassOf<TStringLink>(); }
+
+  WideString GetNative() const;
+  void SetNative(const WideString& text);
+  WideString GetDisplayText() const;
+  WideString GetOutputText() const;
+  const WideString& GetKeptText() const { return text_; }
+
+ private:
+  WideString text_;
+};
+
+// The link and row classes this unit defines, entered in the object
+// registry so that files can name them (idempotent).
+void RegisterLinkClasses();
+// A link of a class named in a project file: the name mapped through the
+// renamed-classes table by the caller, looked up in the object registry
+// and required to be a link.
+std::unique_ptr<TLink> CreateLinkByName(const AnsiString& className);
+
+}  // namespace gs

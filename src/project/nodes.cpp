@@ -1,0 +1,703 @@
+#include "project/nodes.h"
+
+#include <algorithm>
+
+#include "project/document_base.h"
+#include "project/links.h"
+#include "project/project_strings.h"
+#include "project/rows.h"
+#include "project/task.h"
+#include "platform/ui_services.h"
+#include "platform/unicode.h"
+
+namespace gs {
+
+const TGsTypeInfo NodeStateType{u"TNodeState", TGsTypeInfo::kEnumeration, {u"nsExchange", u"nsExport", u"nsValidate"}};
+
+namespace {
+
+// The extra persistent object of a node takes part in the walks when it is
+// an item (a form model, an XML tree).
+TItem* DataItem(const TNode& node) { return dynamic_cast<TItem*>(node.GetDataObject()); }
+
+bool IsDocumentNode(const TNode* node) { return dynamic_cast<const TDocument*>(node) != nullptr; }
+
+// Ends a document update however the walk leaves.
+class TUpdateGuard {
+ public:
+  TUpdateGuard(TDocument* doc, bool busyCursor) : doc_(doc) {
+    if (doc_) doc_->BeginUpdate(busyCursor);
+  }
+  ~TUpdateGuard() {
+    if (doc_) doc_->EndUpdate();
+  }
+  TUpdateGuard(const TUpdateGuard&) = delete;
+  TUpdateGuard& operator=(const TUpdateGuard&) = delete;
+
+ private:
+  TDocument* doc_;
+};
+
+}  // namespace
+
+TNode::TNode() { children_.SetSorted(false); }
+
+TNode::~TNode() {
+  if (parent_) {
+    // Freed from outside the parent's list: leave it without being freed
+    // again.
+    for (int i = 0; i < parent_->children_.Count(); ++i)
+      if (parent_->children_.GetItem(i) == this) {
+        (void)parent_->children_.Extract(i).release();
+        break;
+      }
+    parent_ = nullptr;
+  }
+  while (children_.Count() > 0) {
+    TGsHeld<TGsObject> child = children_.Extract(children_.Count() - 1);
+    static_cast<TNode*>(child.get())->parent_ = nullptr;
+  }
+  FreeLinks();
+}
+
+void TNode::Assign(const TGsObject& source) {
+  TItem::Assign(source);
+  const auto& s = GsCast<TNode>(source);
+  enabled_ = s.enabled_;
+  expanded_ = s.expanded_;
+  index_ = s.index_;
+  priority_ = s.priority_;
+  states_ = s.states_;
+}
+
+void TNode::StepTask() const {
+  if (TTask* task = GlobalTask()) task->Step();
+}
+
+// ---------------------------------------------------------------------------
+// Persistence
+
+static WideString StatesText(TNodeStates states) {
+  WideString text;
+  for (int i = 0; i < 3; ++i)
+    if (states.Has(static_cast<TNodeState>(i))) {
+      if (!text.empty()) text += u",";
+      text += NodeStateType.Identifiers[static_cast<std::size_t>(i)];
+    }
+  return text;
+}
+
+void TNode::WriteAttributes(TGsXmlAttributes& attributes) const {
+  TItem::WriteAttributes(attributes);
+  attributes.WriteBoolean(u"enabled", enabled_, true);
+  attributes.WriteInteger(u"priority", priority_, tpNormal);
+  attributes.WriteInteger(u"defaultmaxchars", defaultMaxChars_, 0);
+  attributes.WriteString(u"states", StatesText(states_));
+}
+
+void TNode::WriteChildren(TGsXmlFile& file) const {
+  TItem::WriteChildren(file);
+  for (int i = 0; i < GetNodeCount(); ++i) {
+    const TNode* child = GetChild(i);
+    if (child->IsStored() && child->IsIncluded()) child->WriteToXml(file);
+  }
+  if (const TGsXmlObject* data = GetDataObject()) {
+    if (!data->GetTagName().empty())
+      data->WriteToXml(file);
+    else
+      data->WriteChildren(file);
+  }
+  StepTask();
+}
+
+void TNode::ReadFromTag(TGsXmlTag& tag) {
+  Clear();
+  TItem::ReadFromTag(tag);
+  const TGsXmlAttributes& attrs = tag.Attributes;
+  enabled_ = attrs.ReadBoolean(u"enabled", true);
+  priority_ = static_cast<TTranslationPriority>(attrs.ReadEnum(u"priority", tpNormal, &TranslationPriorityType));
+  defaultMaxChars_ = attrs.ReadInteger(u"defaultmaxchars", 0);
+  states_ = TNodeStates();
+  WideString states = attrs.ReadString(u"states");
+  std::size_t pos = 0;
+  while (pos <= states.size()) {
+    std::size_t end = states.find_first_of(u" ,", pos);
+    if (end == WideString::npos) end = states.size();
+    if (end > pos) {
+      WideString word = states.substr(pos, end - pos);
+      for (int i = 0; i < 3; ++i)
+        if (NodeStateType.Identifiers[static_cast<std::size_t>(i)] == word) states_.Include(static_cast<TNodeState>(i));
+    }
+    pos = end + 1;
+  }
+  TDocument* doc = GetDocument();
+  TTask* task = GlobalTask();
+  for (int i = 0; i < tag.ChildCount(); ++i) {
+    TGsXmlTag* child = tag.GetChild(i);
+    if (child->Kind != xnElement && child->Kind != xnEmptyElement) continue;
+    if (child->Name != u"node") continue;
+    AnsiString className = WideToUtf8(child->Attributes.ReadString(u"class"));
+    WideString name = child->Attributes.ReadString(u"name");
+    if (className.empty()) continue;
+    if (doc) className = doc->MapClassName(className);
+    BeforeCreateChild(className, name, *child);
+    std::unique_ptr<TNode> node = CreateNodeByName(className);
+    TNode* raw = node.get();
+    if (!name.empty() && FindNode(name)) throw Exception(SNodeAlreadyExists, {GetName(), name});
+    if (!name.empty()) raw->SetNameDirect(name);
+    raw->SetParent(this, std::move(node));
+    raw->LoadFromTag(child);
+    if (raw->GetName().empty()) {
+      WideString def = raw->GetDefaultName();
+      if (def.empty()) {
+        std::unique_ptr<TNode> dropped = RemoveChild(raw);
+        throw Exception(SNameMustBeGiven, {className});
+      }
+      raw->SetName(def);
+    }
+    if (task) task->SetSubPosition(child->Index);
+  }
+  if (TGsXmlObject* data = GetDataObject()) {
+    WideString tagName = data->GetTagName();
+    if (!tagName.empty())
+      data->LoadFromChildTag(&tag, tagName);
+    else
+      data->LoadFromTag(&tag);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Identity and paths
+
+WideString TNode::GetFullName() const {
+  if (IsDocumentNode(this)) return {};
+  return GetPathTo(nullptr);
+}
+
+WideString TNode::GetPathTo(const TNode* end) const {
+  std::vector<const TNode*> chain;
+  for (const TNode* n = this; n && n != end && !IsDocumentNode(n); n = n->parent_)
+    if (n == this || IncludeInPath(*n)) chain.push_back(n);
+  WideString path;
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+    if (!path.empty()) path += u".";
+    path += (*it)->GetCaption();
+  }
+  return path;
+}
+
+WideString TNode::GetRelativePath(const TNode* referenceNode) const {
+  std::vector<WideString> names;
+  for (const TNode* n = this; n; n = n->parent_) {
+    if (n == this || IncludeInPath(*n)) {
+      WideString name = n->GetContextName();
+      if (!name.empty()) names.push_back(name);
+    }
+    if (n == referenceNode) break;
+  }
+  WideString path;
+  for (auto it = names.rbegin(); it != names.rend(); ++it) {
+    if (!path.empty()) path += u".";
+    path += *it;
+  }
+  return path;
+}
+
+TDocument* TNode::GetDocument() const {
+  TTarget* target = GetTarget();
+  return target ? target->GetDocument() : nullptr;
+}
+
+TTarget* TNode::GetTarget() const {
+  for (const TNode* n = this; n; n = n->parent_)
+    if (TTarget* t = const_cast<TNode*>(n)->AsTarget()) return t;
+  return nullptr;
+}
+
+void TNode::SetName(const WideString& name) {
+  CheckName(name);
+  if (name == GetName()) return;
+  if (!parent_) {
+    SetNameDirect(name);
+    return;
+  }
+  TNode* parent = parent_;
+  if (TNode* other = parent->FindNode(name); other && other != this)
+    throw Exception(SNodeAlreadyExists, {parent->GetName(), name});
+  std::unique_ptr<TNode> self = parent->RemoveChild(this);
+  SetNameDirect(name);
+  parent->AddChild(std::move(self));
+}
+
+void TNode::Invalidate() {
+  TDocument* doc = GetDocument();
+  if (doc && !doc->IsUpdating()) doc->RepaintTree();
+}
+
+// ---------------------------------------------------------------------------
+// Tree
+
+int TNode::GetLevel() const {
+  int level = 0;
+  for (const TNode* n = parent_; n; n = n->parent_) ++level;
+  return level;
+}
+
+TNode* TNode::FirstChild() const { return GetNodeCount() ? GetChild(0) : nullptr; }
+TNode* TNode::LastChild() const { return GetNodeCount() ? GetChild(GetNodeCount() - 1) : nullptr; }
+
+TNode* TNode::PrevSibling() const {
+  if (!parent_) return nullptr;
+  int i = -1;
+  for (int k = 0; k < parent_->GetNodeCount(); ++k)
+    if (parent_->GetChild(k) == this) i = k;
+  return i > 0 ? parent_->GetChild(i - 1) : nullptr;
+}
+
+TNode* TNode::NextSibling() const {
+  if (!parent_) return nullptr;
+  for (int k = 0; k + 1 < parent_->GetNodeCount(); ++k)
+    if (parent_->GetChild(k) == this) return parent_->GetChild(k + 1);
+  return nullptr;
+}
+
+int TNode::ChildPosition(std::u16string_view name, bool& found) const {
+  int lo = 0, hi = GetNodeCount() - 1;
+  found = false;
+  while (lo <= hi) {
+    int mid = (lo + hi) / 2;
+    int c = CompareNames(GetChild(mid)->GetName(), name);
+    if (c == 0) {
+      found = true;
+      return mid;
+    }
+    if (c < 0)
+      lo = mid + 1;
+    else
+      hi = mid - 1;
+  }
+  return lo;
+}
+
+TNode* TNode::AddChild(std::unique_ptr<TNode> node) {
+  bool found;
+  int position = ChildPosition(node->GetName(), found);
+  if (found && !node->GetName().empty()) throw Exception(SNodeAlreadyExists, {GetName(), node->GetName()});
+  TNode* raw = node.get();
+  raw->parent_ = this;
+  raw->index_ = position;
+  children_.Insert(position, std::unique_ptr<TGsObject>(node.release()));
+  TDocument* doc = GetDocument();
+  if (!doc || !doc->IsBusy()) RenumberChildren();
+  return raw;
+}
+
+std::unique_ptr<TNode> TNode::RemoveChild(TNode* node) {
+  for (int i = 0; i < children_.Count(); ++i)
+    if (children_.GetItem(i) == node) {
+      TGsHeld<TGsObject> held = children_.Extract(i);
+      node->parent_ = nullptr;
+      node->index_ = -1;
+      return std::unique_ptr<TNode>(static_cast<TNode*>(TakeOwnership(std::move(held)).release()));
+    }
+  return nullptr;
+}
+
+void TNode::RenumberChildren() {
+  for (int i = 0; i < GetNodeCount(); ++i) GetChild(i)->index_ = i;
+}
+
+std::unique_ptr<TNode> TNode::SetParent(TNode* parent, std::unique_ptr<TNode> self) {
+  if (parent == parent_) return self;
+  if (parent) {
+    bool found;
+    parent->ChildPosition(GetName(), found);
+    if (found && !GetName().empty()) throw Exception(SNodeAlreadyExists, {parent->GetName(), GetName()});
+  }
+  if (parent_) self = parent_->RemoveChild(this);
+  if (parent) parent->AddChild(std::move(self));
+  ParentChanged();
+  if (!IsTransient()) Modified();
+  if (TDocument* doc = GetDocument(); doc && doc->HasView()) doc->RepaintTree();
+  return self;
+}
+
+TNode* TNode::FindNode(std::u16string_view name, TNodeClass nodeClass, bool recursive) const {
+  bool found;
+  int i = ChildPosition(name, found);
+  if (found) {
+    TNode* child = GetChild(i);
+    if (!nodeClass || nodeClass->IsInstance(child)) return child;
+  }
+  if (!recursive) return nullptr;
+  TNode* result = nullptr;
+  for (int k = 0; k < GetNodeCount(); ++k)
+    if (TNode* hit = GetChild(k)->FindNode(name, nodeClass, true)) result = hit;
+  return result;
+}
+
+TNode* TNode::FindOrCreateNode(const WideString& name, TNodeClass nodeClass) {
+  if (TNode* found = FindNode(name, nodeClass, false)) {
+    found->MarkUsed();
+    return found;
+  }
+  std::unique_ptr<TNode> node = nodeClass->Create();
+  TNode* raw = node.get();
+  if (raw->IsTransient()) {
+    raw->SetStatusDirect(rsInUse);
+    raw->SetOwnsLinks(false);
+  }
+  raw->SetParent(this, std::move(node));
+  try {
+    raw->SetName(name);
+  } catch (...) {
+    // A name that a node of another class holds: the new node goes again.
+    std::unique_ptr<TNode> dropped = RemoveChild(raw);
+    throw;
+  }
+  return raw;
+}
+
+void TNode::Renumber() {
+  for (int i = 0; i < LinkCount(); ++i) GetLink(i)->SetIndex(i);
+  for (int i = 0; i < GetNodeCount(); ++i) {
+    GetChild(i)->index_ = i;
+    GetChild(i)->Renumber();
+  }
+}
+
+int TNode::TotalRowCount() const {
+  int count = GetRowCount();
+  for (int i = 0; i < GetNodeCount(); ++i) count += GetChild(i)->TotalRowCount();
+  return count;
+}
+
+int TNode::TotalNodeCount() const {
+  int count = GetNodeCount();
+  for (int i = 0; i < GetNodeCount(); ++i) count += GetChild(i)->TotalNodeCount();
+  return count;
+}
+
+int TNode::GetStoredNodeCount(bool onlyStored) const {
+  int count = (!onlyStored || IsStored()) ? 1 : 0;
+  for (int i = 0; i < GetNodeCount(); ++i) count += GetChild(i)->GetStoredNodeCount(onlyStored);
+  return count;
+}
+
+void TNode::SetIncludedAll() {
+  included_ = true;
+  for (int i = 0; i < GetNodeCount(); ++i) GetChild(i)->SetIncludedAll();
+}
+
+void TNode::CountScanSteps(int& count) const {
+  ++count;
+  for (int i = 0; i < GetNodeCount(); ++i) GetChild(i)->CountScanSteps(count);
+}
+
+void TNode::CountEndScanSteps(int& count) const {
+  ++count;
+  for (int i = 0; i < GetNodeCount(); ++i) GetChild(i)->CountEndScanSteps(count);
+}
+
+// ---------------------------------------------------------------------------
+// Rows
+
+void TNode::RemoveRow(TRow* row) {
+  // Rows leave mostly in reverse order of their arrival.
+  for (std::size_t i = rows_.size(); i-- > 0;)
+    if (rows_[i] == row) {
+      rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(i));
+      return;
+    }
+}
+
+void TNode::SortRows() {
+  std::vector<std::pair<WideString, TRow*>> keyed;
+  keyed.reserve(rows_.size());
+  for (TRow* row : rows_) keyed.emplace_back(row->GetLocalContext(), row);
+  std::stable_sort(keyed.begin(), keyed.end(),
+                   [](const auto& a, const auto& b) { return WideCompareStr(a.first, b.first) < 0; });
+  for (std::size_t i = 0; i < keyed.size(); ++i) rows_[i] = keyed[i].second;
+  for (int i = 0; i < GetNodeCount(); ++i) GetChild(i)->SortRows();
+}
+
+TRow* TNode::FindRow(const WideString& localContext) const {
+  int lo = 0, hi = GetRowCount() - 1;
+  while (lo <= hi) {
+    int mid = (lo + hi) / 2;
+    int c = CompareNames(rows_[static_cast<std::size_t>(mid)]->GetLocalContext(), localContext);
+    if (c == 0) return rows_[static_cast<std::size_t>(mid)];
+    if (c < 0)
+      lo = mid + 1;
+    else
+      hi = mid - 1;
+  }
+  return nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// Settings
+
+void TNode::SetEnabled(bool enabled) {
+  if (enabled == enabled_) return;
+  enabled_ = enabled;
+  Modified();
+  Invalidate();
+}
+
+void TNode::SetPriority(TTranslationPriority priority) {
+  if (priority == priority_) return;
+  priority_ = priority;
+  Modified();
+  Invalidate();
+}
+
+void TNode::SetStates(TNodeStates states) {
+  if (states == states_) return;
+  states_ = states;
+  Modified();
+}
+
+void TNode::SetDefaultMaxChars(int value) {
+  if (value == defaultMaxChars_) return;
+  defaultMaxChars_ = value;
+  Modified();
+}
+
+void TNode::SetEnabledAllWalk(bool enabled) {
+  SetEnabled(enabled);
+  for (TRow* row : rows_) row->SetEnabled(enabled);
+  for (int i = 0; i < GetNodeCount(); ++i) GetChild(i)->SetEnabledAllWalk(enabled);
+}
+
+void TNode::SetStatusAllWalk(TRowStatus status) {
+  SetStatus(status);
+  for (TRow* row : rows_) row->SetStatus(status);
+  for (int i = 0; i < GetNodeCount(); ++i) GetChild(i)->SetStatusAllWalk(status);
+}
+
+void TNode::SetEnabledAll(bool enabled) {
+  TUpdateGuard update(GetDocument(), false);
+  SetEnabledAllWalk(enabled);
+}
+
+void TNode::SetStatusAll(TRowStatus status) {
+  TUpdateGuard update(GetDocument(), false);
+  SetStatusAllWalk(status);
+}
+
+void TNode::SetExpanded(bool expanded) {
+  if (IsDocumentNode(this)) expanded = true;
+  if (expanded == expanded_ || GetNodeCount() == 0) return;
+  expanded_ = expanded;
+  if (TDocument* doc = GetDocument(); doc && doc->HasView()) doc->RepaintTree();
+}
+
+void TNode::ExpandAll(bool recursive) {
+  SetExpanded(true);
+  if (recursive)
+    for (int i = 0; i < GetNodeCount(); ++i) GetChild(i)->ExpandAll(true);
+}
+
+void TNode::CollapseAll(bool recursive) {
+  SetExpanded(false);
+  if (recursive)
+    for (int i = 0; i < GetNodeCount(); ++i) GetChild(i)->CollapseAll(true);
+}
+
+void TNode::ExpandParents() {
+  for (TNode* n = parent_; n; n = n->parent_) n->SetExpanded(true);
+}
+
+// ---------------------------------------------------------------------------
+// Walks
+
+void TNode::BeginScan() {
+  TItem::BeginScan();
+  for (int i = GetNodeCount() - 1; i >= 0; --i) {
+    TNode* child = GetChild(i);
+    if (child->IsTransient())
+      RemoveChild(child);  // freed: rebuilt by this scan
+    else
+      child->BeginScan();
+  }
+  if (TItem* data = DataItem(*this)) data->BeginScan();
+  StepTask();
+}
+
+void TNode::EndScan() {
+  TItem::EndScan();
+  for (int i = 0; i < GetNodeCount(); ++i) GetChild(i)->EndScan();
+  if (TItem* data = DataItem(*this)) {
+    data->MarkUsed();
+    data->EndScan();
+  }
+  StepTask();
+}
+
+void TNode::Loaded() {
+  for (int i = 0; i < GetNodeCount(); ++i) GetChild(i)->Loaded();
+  if (TItem* data = DataItem(*this)) data->Loaded();
+  StepTask();
+}
+
+void TNode::AcceptStatuses(TRowStatuses statuses) {
+  TItem::AcceptStatuses(statuses);
+  for (TRow* row : std::vector<TRow*>(rows_)) row->AcceptStatuses(statuses);
+  for (int i = 0; i < GetNodeCount(); ++i) GetChild(i)->AcceptStatuses(statuses);
+  if (TItem* data = DataItem(*this)) data->AcceptStatuses(statuses);
+}
+
+void TNode::RemoveUnused() {
+  TItem::RemoveUnused();
+  for (int i = GetNodeCount() - 1; i >= 0; --i) {
+    TNode* child = GetChild(i);
+    if (child->GetStatus() == rsUnused) {
+      RemoveChild(child);
+      Modified();
+    } else {
+      child->RemoveUnused();
+    }
+  }
+  if (TItem* data = DataItem(*this)) data->RemoveUnused();
+}
+
+void TNode::Clear() {
+  TItem::Clear();
+  rows_.clear();
+  while (GetNodeCount() > 0) RemoveChild(GetChild(GetNodeCount() - 1));
+}
+
+// ---------------------------------------------------------------------------
+// Commands
+
+void TNode::ClearNewStatus() {
+  TUpdateGuard update(GetDocument(), true);
+  AcceptStatuses(TRowStatuses{rsNew});
+}
+
+void TNode::TrimWalk() {
+  for (TRow* row : rows_)
+    for (int i = 0; i < row->GetTranslationCount(); ++i) row->GetTranslation(i)->TrimIfEqual();
+  for (int i = 0; i < GetNodeCount(); ++i) GetChild(i)->TrimWalk();
+}
+
+void TNode::TrimTranslationsQuietly() {
+  TUpdateGuard update(GetDocument(), true);
+  TrimWalk();
+}
+
+void TNode::TrimTranslations() {
+  if (!UserInterface().AskYesNo(LoadResString(SAskTrimTranslations), "NodeTrimTranslations")) return;
+  TrimTranslationsQuietly();
+  if (TDocument* doc = GetDocument()) doc->RepaintTree();
+}
+
+// ---------------------------------------------------------------------------
+// TCustomNode
+
+void TCustomNode::Assign(const TGsObject& source) {
+  TNode::Assign(source);
+  const auto& s = GsCast<TCustomNode>(source);
+  description_ = s.description_;
+  caption_ = s.caption_;
+}
+
+void TCustomNode::WriteAttributes(TGsXmlAttributes& attributes) const {
+  TNode::WriteAttributes(attributes);
+  attributes.WriteString(u"description", description_);
+  attributes.WriteString(u"caption", caption_);
+}
+
+void TCustomNode::ReadFromTag(TGsXmlTag& tag) {
+  TNode::ReadFromTag(tag);
+  description_ = tag.Attributes.ReadString(u"description");
+  if (tag.Attributes.Find(u"text"))
+    caption_ = tag.Attributes.ReadString(u"text");
+  else
+    caption_ = tag.Attributes.ReadString(u"caption");
+}
+
+WideString TCustomNode::GetCaption() const { return caption_.empty() ? GetName() : caption_; }
+
+void TCustomNode::SetDescription(const WideString& text) {
+  if (text == description_) return;
+  description_ = text;
+  Modified();
+}
+
+void TCustomNode::SetCaption(const WideString& text) {
+  if (text == caption_) return;
+  caption_ = text;
+  Modified();
+  Invalidate();
+}
+
+std::unique_ptr<TNode> CreateNodeByName(const AnsiString& className) {
+  std::unique_ptr<TGsObject> object = TGsObject::CreateGsObject(className);
+  auto* node = dynamic_cast<TNode*>(object.get());
+  if (!node) throw Exception(SClassOfWrongKind, {className, "node"});
+  object.release();
+  return std::unique_ptr<TNode>(node);
+}
+
+// ---------------------------------------------------------------------------
+// The document and target bases
+
+TDocument* TTarget::GetDocument() const { return GetParent() ? GetParent()->GetDocument() : nullptr; }
+
+TDocument::TDocument() {
+  SetExpandedDirect(true);
+  SetStatusDirect(rsInUse);
+}
+
+TDocument::~TDocument() { state_ = dsClosing; }
+
+void TDocument::Modified() {
+  if (!IsLoading()) modified_ = true;
+}
+
+void TDocument::BeginUpdate(bool busyCursor) {
+  updating_ = true;
+  if (busyCursor) UserInterface().SetBusyCursor(true);
+  busyCursor_ = busyCursor;
+}
+
+void TDocument::EndUpdate() {
+  updating_ = false;
+  if (busyCursor_) UserInterface().SetBusyCursor(false);
+  busyCursor_ = false;
+}
+
+int TDocument::IndexOfLanguage(const WideString& code) const {
+  for (int i = 0; i < LanguageCount(); ++i)
+    if (GetLanguageCode(i) == code) return i;
+  return -1;
+}
+
+bool TDocument::IsContextExcluded(const WideString& context) const {
+  return std::find(excludedContexts_.begin(), excludedContexts_.end(), context) != excludedContexts_.end();
+}
+
+void TDocument::AddExcludedContext(const WideString& context) {
+  if (!IsContextExcluded(context)) excludedContexts_.push_back(context);
+}
+
+void TDocument::LanguageAdded() {
+  ForEachRow(*this, [](TRow& row) { row.AddTranslation(); });
+}
+
+void TDocument::LanguageDeleted(int index) {
+  ForEachRow(*this, [index](TRow& row) { row.DeleteTranslation(index); });
+}
+
+void TDocument::LanguageMoved(int from, int to) {
+  ForEachRow(*this, [from, to](TRow& row) { row.MoveTranslation(from, to); });
+}
+
+void ForEachRow(const TNode& node, const std::function<void(TRow&)>& fn) {
+  for (int i = 0; i < node.GetRowCount(); ++i) fn(*node.GetRow(i));
+  for (int i = 0; i < node.GetNodeCount(); ++i) ForEachRow(*node.GetChild(i), fn);
+}
+
+}  // namespace gs

@@ -1,0 +1,201 @@
+// Nodes of the project tree: the document, its targets and everything a
+// target builds below itself when it scans. A node owns its child nodes
+// (sorted by name), lists the rows that live in it and carries the per-node
+// translation settings; it drives the tree-wide walks of scan, status
+// commands, removal of unused items and the project file.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "foundation/objects.h"
+#include "foundation/statuses.h"
+#include "foundation/xml_object.h"
+#include "project/items.h"
+#include "platform/text_types.h"
+
+namespace gs {
+
+class TRow;
+
+enum TNodeState : std::uint8_t { nsExchange, nsExport, nsValidate };
+using TNodeStates = TGsSet<TNodeState>;
+extern const TGsTypeInfo NodeStateType;
+
+// The class of nodes a target creates: a factory with the class name.
+struct TNodeClassInfo {
+  const char* Name;
+  std::unique_ptr<class TNode> (*Create)();
+  bool (*IsInstance)(const class TNode*);
+};
+using TNodeClass = const TNodeClassInfo*;
+
+template <class T>
+TNodeClass NodeClassOf() {
+  static const TNodeClassInfo info{
+      T::StaticClassName(), []() -> std::unique_ptr<TNode> { return std::make_unique<T>(); },
+      [](const TNode* node) { return dynamic_cast<const T*>(node) != nullptr; }};
+  return &info;
+}
+
+class TNode : public TItem {
+ public:
+  TNode();
+  ~TNode() override;
+
+  void Assign(const TGsObject& source) override;
+  WideString GetTagName() const override { return u"node"; }
+  void WriteAttributes(TGsXmlAttributes& attributes) const override;
+  void WriteChildren(TGsXmlFile& file) const override;
+  void ReadFromTag(TGsXmlTag& tag) override;
+  WideString GetFullName() const override;
+  TDocument* GetDocument() const override;
+  TNode* GetNode() const override { return const_cast<TNode*>(this); }
+  void SetName(const WideString& name) override;
+  void Invalidate() override;
+  void BeginScan() override;
+  void EndScan() override;
+  void Loaded() override;
+  void AcceptStatuses(TRowStatuses statuses) override;
+  void RemoveUnused() override;
+  void Clear() override;
+
+  virtual WideString GetCaption() const { return GetName(); }
+  virtual TGsXmlObject* GetDataObject() const { return nullptr; }
+  virtual WideString GetContextName() const { return GetName(); }
+  virtual bool IsStored() const { return !IsTransient(); }
+  virtual std::uint32_t GetFontColor() const { return 0; }
+  virtual AnsiString GetXliffDataType() const = 0;
+  virtual bool CanRevertBounds() const { return false; }
+  virtual bool IsTransient() const { return false; }
+  virtual bool IncludeInPath(const TNode&) const { return true; }
+  virtual void BeforeCreateChild(AnsiString&, const WideString&, TGsXmlTag&) {}
+  virtual void Selected() {}
+  virtual void Deselected() {}
+  virtual void ParentChanged() {}
+  virtual void CountScanSteps(int& count) const;
+  virtual void CountEndScanSteps(int& count) const;
+  virtual bool HasSameSettings(const TNode&) const { return true; }
+  // The target a node belongs to: targets answer themselves.
+  virtual TTarget* AsTarget() { return nullptr; }
+  const TTarget* AsTarget() const { return const_cast<TNode*>(this)->AsTarget(); }
+
+  // Tree.
+  TTarget* GetTarget() const;
+  TNode* GetParent() const { return parent_; }
+  int GetIndex() const { return index_; }
+  int GetNodeCount() const { return children_.Count(); }
+  TNode* GetChild(int index) const { return children_.ItemAs<TNode>(index); }
+  int GetLevel() const;
+  TNode* FirstChild() const;
+  TNode* LastChild() const;
+  TNode* PrevSibling() const;
+  TNode* NextSibling() const;
+  // Inserts an owned child in name order ("Node \"%s.%s\" allready exists").
+  TNode* AddChild(std::unique_ptr<TNode> node);
+  std::unique_ptr<TNode> RemoveChild(TNode* node);
+  // Moves the node under another parent; a detached node is handed in as
+  // owned, a node taken out of the tree is handed back.
+  std::unique_ptr<TNode> SetParent(TNode* parent, std::unique_ptr<TNode> self = nullptr);
+  TNode* FindNode(std::u16string_view name, TNodeClass nodeClass = nullptr, bool recursive = false) const;
+  TNode* FindOrCreateNode(const WideString& name, TNodeClass nodeClass);
+  template <class T>
+  T* FindOrCreateNodeOf(const WideString& name) {
+    return static_cast<T*>(FindOrCreateNode(name, NodeClassOf<T>()));
+  }
+  void Renumber();
+  int TotalRowCount() const;
+  int TotalNodeCount() const;
+  int GetStoredNodeCount(bool onlyStored) const;
+  void SetIncludedAll();
+  bool IsIncluded() const { return included_; }
+  void SetIncluded(bool included) { included_ = included; }
+
+  // Rows.
+  int GetRowCount() const { return static_cast<int>(rows_.size()); }
+  TRow* GetRow(int index) const { return rows_.at(static_cast<std::size_t>(index)); }
+  void AddRow(TRow* row) { rows_.push_back(row); }
+  void RemoveRow(TRow* row);
+  void SortRows();
+  TRow* FindRow(const WideString& localContext) const;
+
+  // Settings.
+  bool IsEnabled() const { return enabled_; }
+  void SetEnabled(bool enabled);
+  TTranslationPriority GetPriority() const { return priority_; }
+  void SetPriority(TTranslationPriority priority);
+  TNodeStates GetStates() const { return states_; }
+  void SetStates(TNodeStates states);
+  int GetDefaultMaxChars() const { return defaultMaxChars_; }
+  void SetDefaultMaxChars(int value);
+  void SetEnabledAll(bool enabled);
+  void SetStatusAll(TRowStatus status);
+  bool IsExpanded() const { return expanded_; }
+  void SetExpanded(bool expanded);
+  void ExpandAll(bool recursive);
+  void CollapseAll(bool recursive);
+  void ExpandParents();
+
+  // Context paths.
+  WideString GetPathTo(const TNode* end) const;
+  WideString GetRelativePath(const TNode* referenceNode) const;
+
+  // Commands.
+  void ClearNewStatus();
+  // Asks first; on Yes trims inside a document update.
+  void TrimTranslations();
+  // Clears every translation of the subtree equal to its integer native.
+  void TrimTranslationsQuietly();
+
+ protected:
+  void SetExpandedDirect(bool expanded) { expanded_ = expanded; }
+
+ private:
+  int ChildPosition(std::u16string_view name, bool& found) const;
+  void SetEnabledAllWalk(bool enabled);
+  void SetStatusAllWalk(TRowStatus status);
+  void TrimWalk();
+  void RenumberChildren();
+  void StepTask() const;
+
+  bool enabled_ = true;
+  bool expanded_ = false;
+  int index_ = -1;
+  TNode* parent_ = nullptr;
+  TTranslationPriority priority_ = tpNormal;
+  TNodeStates states_;
+  int defaultMaxChars_ = 0;
+  TMyList children_{true};
+  std::vector<TRow*> rows_;
+  bool included_ = true;
+};
+
+class TCustomNode : public TNode {
+ public:
+  void Assign(const TGsObject& source) override;
+  void WriteAttributes(TGsXmlAttributes& attributes) const override;
+  void ReadFromTag(TGsXmlTag& tag) override;
+  WideString GetCaption() const override;
+
+  const WideString& GetDescription() const { return description_; }
+  const WideString& GetCaptionText() const { return caption_; }
+  void SetDescription(const WideString& text);
+  void SetCaption(const WideString& text);
+
+ private:
+  WideString description_;
+  WideString caption_;
+};
+
+class TFolder : public TNode {
+ public:
+  WideString GetCaption() const override { return GetFolderCaption(); }
+  AnsiString GetXliffDataType() const override { return "folder"; }
+  virtual WideString GetFolderCaption() const = 0;
+};
+
+// A node of a class named in a project file, required to be a node; the
+// caller maps old names first.
+std::unique_ptr<TNode> CreateNodeByName(const AnsiString& className);
+
+}  // namespace gs

@@ -1,0 +1,229 @@
+// Rows: one translatable value of the project with its native value, the
+// native before the last change, one translation per project language and
+// the row status rules; TTranslation, one language's value of a row; and
+// TRowList, the working list that lookups and imports sort and search.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "foundation/objects.h"
+#include "foundation/statuses.h"
+#include "foundation/xml_object.h"
+#include "project/fields.h"
+#include "platform/text_types.h"
+
+namespace gs {
+
+class TDocument;
+class TItem;
+class TLink;
+class TNode;
+class TRow;
+class TTarget;
+
+class TTranslation : public TGsXmlObject {
+  GS_OBJECT(TTranslation)
+ public:
+  TTranslation();
+  ~TTranslation() override;
+
+  void Assign(const TGsObject& source) override;
+
+  TRow* GetRow() const { return row_; }
+  void SetRow(TRow* row) { row_ = row; }
+  int GetLanguageIndex() const { return languageIndex_; }
+  void SetLanguageIndex(int index) { languageIndex_ = index; }
+  TDocument* GetDocument() const;
+  TField* GetNative() const;
+  TField* GetValue() const { return value_.get(); }
+  // The value, or the native when the value is empty.
+  TField* GetEffectiveValue() const;
+  bool IsString() const;
+
+  const WideString& GetComment() const { return comment_; }
+  int GetPercent() const { return percent_; }
+  bool IsHidden() const { return hidden_; }
+  void SetHidden(bool hidden) { hidden_ = hidden; }
+  TTranslationStatus GetStatus() const { return status_; }
+  bool IsTest() const { return test_; }
+  void SetTest(bool test) { test_ = test; }
+
+  // A value that holds nothing: no value object, an empty field, or an
+  // empty text.
+  bool IsValueEmpty() const;
+  bool IsEmpty() const { return IsValueEmpty() && comment_.empty(); }
+  bool HasData() const { return !IsEmpty(); }
+
+  void SetComment(const WideString& comment);
+  void SetPercent(int percent);
+  void SetStatus(TTranslationStatus status);
+  void SetStatusDirect(TTranslationStatus status) { status_ = status; }
+  void CycleStatus();
+  void ApplySelectStatus();
+  void CreateValue();
+  void Clear();
+  void TrimIfEqual();
+  // Pseudo translation: the value is derived from the native and not
+  // stored. The transformation comes from the document's language.
+  void ApplyPseudoTest();
+  void ClearPseudoTest();
+  void ValueChanged();
+  // The settings as read from a project file, without notification.
+  void LoadSettings(const WideString& comment, int percent, bool hidden, TTranslationStatus status);
+
+ private:
+  WideString comment_;
+  bool hidden_ = false;
+  int languageIndex_ = 0;
+  std::unique_ptr<TField> value_;
+  int percent_ = 100;
+  TRow* row_ = nullptr;
+  TTranslationStatus status_ = tsNotReady;
+  bool test_ = false;
+};
+
+class TRowList;
+
+class TRow : public TGsObject {
+  GS_OBJECT(TRow)
+ public:
+  TRow();
+  ~TRow() override;
+
+  void Assign(const TGsObject& source) override;
+
+  // Structure.
+  void AttachLink(TLink* link);
+  TLink* GetMainLink() const { return link_; }
+  TFieldClass GetFieldClass() const;
+  WideString GetFieldTypeName() const;
+  bool IsString() const;
+  bool NativeMissing() const { return !native_; }
+  TItem* GetItem() const;
+  WideString GetName() const;
+  AnsiString GetItemTypeName() const;
+  WideString GetComponentPropertyName() const;
+  WideString GetComponentPropertyNameStripped() const;
+  TNode* GetNode() const;
+  TTarget* GetTarget() const;
+  TDocument* GetDocument() const;
+  WideString GetLocalContext() const;
+  WideString GetContext() const;
+  WideString GetRelativeContext(const TNode* referenceNode) const;
+
+  int SharedLinkCount() const { return static_cast<int>(sharedLinks_.size()); }
+  TLink* GetSharedLink(int index) const { return sharedLinks_.at(static_cast<std::size_t>(index)); }
+  void AddSharedLink(TLink* link);
+  void RemoveSharedLink(TLink* link);
+
+  int GetTranslationCount() const { return translations_.Count(); }
+  TTranslation* GetTranslation(int index) const { return translations_.ItemAs<TTranslation>(index); }
+  TTranslation* AddTranslation();
+  void DeleteTranslation(int index);
+  void MoveTranslation(int from, int to);
+  bool CanHighlight() const { return true; }
+
+  // Values.
+  TField* GetNative() const { return native_.get(); }
+  TField* GetOldNative() const { return oldNative_.get(); }
+  // A fresh empty old native for the loader.
+  TField* CreateOldNative();
+  TTranslation* GetCurrentTranslation() const;
+  TField* GetCurrentValue() const;
+  bool IsTranslated() const;
+  bool NeedsTranslation() const { return enabled_ && !IsTranslated(); }
+  TTranslation* GetFallbackTranslation() const;
+  TField* GetFallbackValue() const;
+  bool IsTranslatedInFallback() const;
+  TTranslation* GetDefaultTranslation() const;
+  TField* GetDefaultValue() const;
+  bool IsTranslatedInDefault() const;
+  TField* GetDisplayValue() const;
+  TField* GetOutputValue() const;
+  bool IsMessageString() const;
+  bool HasTranslations() const;
+  bool AllTranslationsHaveData() const;
+  bool HasData() const;
+
+  // Settings.
+  const WideString& GetComment() const { return comment_; }
+  bool IsEnabled() const { return enabled_; }
+  bool IsHidden() const { return hidden_; }
+  int GetMaxChars() const { return maxChars_; }
+  int GetMaxPixels() const { return maxPixels_; }
+  TMessageString GetMessageString() const { return messageString_; }
+  TRowStatus GetStatus() const { return status_; }
+  void SetComment(const WideString& comment);
+  void SetEnabled(bool enabled);
+  void SetHidden(bool hidden);
+  void SetMaxChars(int maxChars);
+  void SetMaxPixels(int maxPixels);
+  void SetMessageString(TMessageString value);
+  void SetStatus(TRowStatus status);
+  // Without notification (the loader and the scan's end).
+  void SetStatusDirect(TRowStatus status);
+  void Reset();
+  void AcceptStatuses(TRowStatuses statuses);
+  void ToggleNew();
+
+  // Keeps the current native as the old one and marks the row changed,
+  // unless the document loads or updates, or the native is empty.
+  void MarkChanged();
+  void Changed();
+  void ValueChanging();
+
+  void ExcludeContext();
+  void ExcludeNative();
+  WideString ExcludeContextCaption(int count) const;
+  WideString ExcludeNativeCaption(int count) const;
+  WideString ExcludeComponentCaption() const;
+  WideString ExcludePropertyCaption() const;
+
+  bool PassesFilter(TFilter& filter, bool record) const;
+  void FocusRow();
+
+ private:
+  friend class TLink;
+  void Renumber();
+  void DetachAll();
+
+  WideString comment_;
+  bool enabled_ = true;
+  bool hidden_ = false;
+  TMyList translations_{true};
+  TLink* link_ = nullptr;
+  std::vector<TLink*> sharedLinks_;
+  int maxChars_ = 0;
+  int maxPixels_ = 0;
+  TMessageString messageString_ = msAutomatic;
+  std::unique_ptr<TField> native_;
+  std::unique_ptr<TField> oldNative_;
+  TRowStatus status_ = rsNew;
+  // The node whose row list holds the row; kept so that freeing never asks
+  // items that may be half destroyed.
+  TNode* node_ = nullptr;
+};
+
+class TRowList {
+ public:
+  TRowList() = default;
+  int Count() const { return static_cast<int>(rows_.size()); }
+  TRow* GetRow(int index) const { return rows_.at(static_cast<std::size_t>(index)); }
+  void Add(TRow* row);
+  void Clear();
+  bool IsSorted() const { return sorted_; }
+  void SetReferenceNode(const TNode* node) { reference_ = node; }
+  void SortByNative();
+  void SortByContext();
+  TRow* FindByNative(const TField& value) const;
+  TRow* FindByContext(const WideString& context) const;
+
+ private:
+  WideString ContextOf(const TRow& row) const;
+  std::vector<TRow*> rows_;
+  bool sorted_ = false;
+  const TNode* reference_ = nullptr;
+};
+
+}  // namespace gs
