@@ -14,12 +14,10 @@ namespace {
 
 struct Item {
   int index;
-  const char* type;
+  std::string type;
   int position;
   int length;
-  bool operator==(const Item& o) const {
-    return index == o.index && std::string(type) == o.type && position == o.position && length == o.length;
-  }
+  bool operator==(const Item& o) const = default;
 };
 std::ostream& operator<<(std::ostream& os, const Item& i) {
   return os << "(" << i.index << ", '" << i.type << "', " << i.position << ", " << i.length << ")";
@@ -28,12 +26,9 @@ std::ostream& operator<<(std::ostream& os, const Item& i) {
 std::vector<Item> Parse(TGsFormatNotation notation, const WideString& text) {
   TGsFormatItems items;
   FormatSyntax(notation).ParseFormat(text, items);
-  static std::vector<std::string> keep;  // the types outlive the returned items
   std::vector<Item> out;
-  for (int i = 0; i < items.Count(); ++i) {
-    keep.push_back(items.GetItem(i)->Type);
-    out.push_back({items.GetItem(i)->Index, keep.back().c_str(), items.GetItem(i)->Position, items.GetItem(i)->Length});
-  }
+  for (int i = 0; i < items.Count(); ++i)
+    out.push_back({items.GetItem(i)->Index, items.GetItem(i)->Type, items.GetItem(i)->Position, items.GetItem(i)->Length});
   return out;
 }
 
