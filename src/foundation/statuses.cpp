@@ -1,5 +1,7 @@
 #include "foundation/statuses.h"
 
+#include <typeinfo>
+
 #include "foundation/language_strings.h"
 #include "platform/resource_string.h"
 
@@ -173,12 +175,13 @@ std::optional<TGsRowStatusPicture> RowStatusPicture(TRowStatus status) {
   return picture;
 }
 
-void DrawRowStatusBitmap(IGsPixelCanvas& canvas, int x, int y, TRowStatus status) {
+void DrawRowStatusBitmap(TCanvas& canvas, int x, int y, TRowStatus status) {
   std::optional<TGsRowStatusPicture> picture = RowStatusPicture(status);
   if (!picture) return;
   for (int py = 0; py < TGsRowStatusPicture::kSize; ++py)
     for (int px = 0; px < TGsRowStatusPicture::kSize; ++px)
-      if (picture->Pixels[py][px]) canvas.SetPixel(x + px, y + py, *picture->Pixels[py][px]);
+      if (picture->Pixels[py][px])
+        canvas.SetPixel(x + px, y + py, static_cast<TColor>(*picture->Pixels[py][px]));
 }
 
 // --- the row filter --------------------------------------------------------------------
@@ -307,7 +310,7 @@ void TImeModes::Assign(const TGsObject& source) {
 
 bool TImeModes::IsEqual(const TGsObject& other) const {
   const TImeModes* o = dynamic_cast<const TImeModes*>(&other);
-  return o && o->ClassName() == ClassName() && Simplified == o->Simplified &&
+  return o && typeid(*o) == typeid(*this) && Simplified == o->Simplified &&
          Traditional == o->Traditional && Japanese == o->Japanese && Korean == o->Korean;
 }
 

@@ -12,6 +12,7 @@
 
 #include "foundation/xml_document.h"
 #include "foundation/xml_object.h"
+#include "platform/canvas.h"
 #include "platform/text_types.h"
 
 namespace gs {
@@ -84,15 +85,9 @@ struct TGsRowStatusPicture {
 // The picture of a status; none for rsInUse.
 std::optional<TGsRowStatusPicture> RowStatusPicture(TRowStatus status);
 
-// What the status pictures need of a canvas.
-class IGsPixelCanvas {
- public:
-  virtual ~IGsPixelCanvas() = default;
-  virtual void SetPixel(int x, int y, TGsColor color) = 0;
-};
-
-// Draws the picture with its top-left pixel at (X, Y); nothing for rsInUse.
-void DrawRowStatusBitmap(IGsPixelCanvas& canvas, int x, int y, TRowStatus status);
+// Draws the picture with its top-left pixel at (X, Y), leaving the
+// transparent corners as they are; nothing for rsInUse.
+void DrawRowStatusBitmap(TCanvas& canvas, int x, int y, TRowStatus status);
 
 // --- the row filter ------------------------------------------------------------------
 

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <map>
 
 #include "platform/resource_string.h"
+#include "platform/unicode.h"
 
 namespace gs {
 namespace {
@@ -53,30 +55,38 @@ TEST_F(Statuses, DisplayNamesFollowTheStringTable) {
   EXPECT_EQ(list[5].Value, 5);
 }
 
-struct RecordingCanvas : IGsPixelCanvas {
-  std::map<std::pair<int, int>, TGsColor> pixels;
-  void SetPixel(int x, int y, TGsColor color) override { pixels[{x, y}] = color; }
-};
-
-TGsColor Px(RecordingCanvas& canvas, int x, int y) { return canvas.pixels[std::pair(x, y)]; }
+// The SetPixel lines of a recording canvas, by position.
+std::map<std::pair<int, int>, std::string> Pixels(const TRecordingCanvas& canvas) {
+  std::map<std::pair<int, int>, std::string> pixels;
+  for (const std::string& line : canvas.Lines) {
+    int x = 0, y = 0;
+    char colour[64] = {};
+    if (std::sscanf(line.c_str(), "SetPixel %d,%d %63s", &x, &y, colour) == 3) pixels[std::pair(x, y)] = colour;
+  }
+  return pixels;
+}
+std::string Colour(int r, int g, int b) { return WideToUtf8(ColorToString(static_cast<TColor>(RgbColor(r, g, b)))); }
 
 TEST_F(Statuses, RowStatusPicturesAreBeadsWithTransparentCorners) {
-  RecordingCanvas none;
+  TRecordingCanvas none;
   DrawRowStatusBitmap(none, 0, 0, rsInUse);
-  EXPECT_TRUE(none.pixels.empty());
+  EXPECT_TRUE(none.Lines.empty());
 
-  RecordingCanvas canvas;
+  TRecordingCanvas canvas;
   DrawRowStatusBitmap(canvas, 10, 20, rsNew);
-  EXPECT_EQ(canvas.pixels.size(), 12u);
-  for (auto corner : {std::pair{10, 20}, {13, 20}, {10, 23}, {13, 23}}) EXPECT_FALSE(canvas.pixels.count(corner));
-  EXPECT_EQ(Px(canvas, 11, 20), RgbColor(255, 255, 0));  // highlight
-  EXPECT_EQ(Px(canvas, 13, 21), RgbColor(96, 96, 0));    // shadow
-  EXPECT_EQ(Px(canvas, 12, 22), RgbColor(128, 128, 0));  // fill
+  auto pixels = Pixels(canvas);
+  EXPECT_EQ(pixels.size(), 12u);
+  for (auto corner : {std::pair{10, 20}, {13, 20}, {10, 23}, {13, 23}}) EXPECT_FALSE(pixels.count(corner));
+  EXPECT_EQ(pixels[std::pair(11, 20)], Colour(255, 255, 0));  // highlight
+  EXPECT_EQ(pixels[std::pair(13, 21)], Colour(96, 96, 0));    // shadow
+  EXPECT_EQ(pixels[std::pair(12, 22)], Colour(128, 128, 0));  // fill
 
-  RecordingCanvas changed;
+  TRecordingCanvas changed;
   DrawRowStatusBitmap(changed, 0, 0, rsChanged);
-  EXPECT_EQ(Px(changed, 0, 1), RgbColor(0, 128, 0));
-  EXPECT_EQ(Px(changed, 2, 3), RgbColor(255, 0, 0));
+  auto c = Pixels(changed);
+  EXPECT_EQ(c[std::pair(0, 1)], Colour(0, 128, 0));
+  EXPECT_EQ(c[std::pair(2, 3)], Colour(255, 0, 0));
+  EXPECT_EQ(c[std::pair(1, 1)], Colour(0, 0, 128));
 }
 
 TEST_F(Statuses, FilterWritesOnlyWhatDiffersFromItsDefaults) {
