@@ -744,7 +744,12 @@ void TGsSystemLanguage::ReadFromTag(TGsXmlTag& tag) {
 
 // --- TGsSystemLanguages ---------------------------------------------------------------------
 
-TGsSystemLanguages::TGsSystemLanguages() : FileName(ConfigDir() + "/glossant.gsl") {}
+TGsSystemLanguages::TGsSystemLanguages() { UseProgramFiles("glossant"); }
+
+void TGsSystemLanguages::UseProgramFiles(const std::string& programName) {
+  FileName = ConfigDir() + "/" + programName + ".gsl";
+  FallbackFileName = ProgramFilePath(programName + ".gsl");
+}
 
 int TGsSystemLanguages::IndexOf(const TGsSystemLanguage& language) const {
   return IndexOf(language.Language, language.Script, language.Variant);
@@ -801,9 +806,12 @@ void TGsSystemLanguages::MergeSystemLocales(int& added, int& updated, bool repla
 }
 
 void TGsSystemLanguages::Load() {
-  if (std::filesystem::exists(FileName)) {
+  std::string source = FileName;
+  if (!std::filesystem::exists(source) && !FallbackFileName.empty() && std::filesystem::exists(FallbackFileName))
+    source = FallbackFileName;
+  if (std::filesystem::exists(source)) {
     TGsXmlFile file(u"languages");
-    file.LoadFromFile(FileName);
+    file.LoadFromFile(source);
     if (file.Root) {
       Version = WideAnsi(file.Root->Attributes.ReadString(u"version", u""));
       for (int i = 0; i < file.Root->ChildCount(); ++i) {

@@ -303,7 +303,13 @@ class TGsSystemLanguages : public TGsItems {
 
   bool MergeOnLoad = false;
   AnsiString Version;
-  std::string FileName;  // the languages file
+  std::string FileName;  // the languages file, read and written
+  // A copy shipped with the program, read when FileName does not exist yet.
+  std::string FallbackFileName;
+
+  // The files of a program: <config folder>/<name>.gsl, falling back to the
+  // one in the program folder.
+  void UseProgramFiles(const std::string& programName);
 
   TGsSystemLanguage* GetLanguage(int index) const { return ItemAs<TGsSystemLanguage>(index); }
   int IndexOf(const TGsSystemLanguage& language) const;

@@ -202,6 +202,7 @@ TEST_F(Locales, SplitNameAndQualifierCases) {
 TEST_F(Locales, TheLanguagesFileIsCreatedAndWrittenBackUnchanged) {
   TGsSystemLanguages languages;
   languages.FileName = (dir_ / "sub" / "glossant.gsl").string();
+  languages.FallbackFileName = (dir_ / "none.gsl").string();
   languages.Load();  // no file: built from the platform and saved
   ASSERT_TRUE(std::filesystem::exists(languages.FileName));
   EXPECT_GT(languages.Count(), 80);
@@ -264,6 +265,20 @@ TEST_F(Locales, TheCodePageLayerMapsLocaleIdsThroughTheTable) {
   EXPECT_EQ(LocaleDefaultAnsiCodePage(0x0439), 0u);
   SetLcidToLocaleMapping(nullptr);
   SetLocaleDefaultAnsiCodePageMapping(nullptr);
+}
+
+TEST_F(Locales, AShippedLanguagesFileIsReadWhenTheUsersOneIsMissing) {
+  const std::string shipped = (dir_ / "shipped.gsl").string();
+  std::ofstream(shipped, std::ios::binary) << "<languages><language id=\"fr\"/></languages>";
+  TGsSystemLanguages languages;
+  languages.FileName = (dir_ / "config" / "glossant.gsl").string();
+  languages.FallbackFileName = shipped;
+  languages.Load();
+  ASSERT_EQ(languages.Count(), 1);
+  EXPECT_EQ(languages.GetLanguage(0)->Language, "fr");
+  EXPECT_FALSE(std::filesystem::exists(languages.FileName));  // the shipped file is only read
+  languages.Save();
+  EXPECT_TRUE(std::filesystem::exists(languages.FileName));
 }
 
 }  // namespace
