@@ -9,7 +9,9 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -202,6 +204,26 @@ inline WinResFixture BuildWinRes(PeArch arch, const std::filesystem::path& dir) 
   f.exe = (dir / "winres.exe").string();
   if (!RunTool(pre + "gcc", {"-o", f.exe, "main.c", "fixture.res.o"}, d, f.error)) return f;
   return f;
+}
+
+// The fixture of this architecture, built once per test run below the test
+// folder (GS_TEST_TMP); its error says why it is not there.
+inline const WinResFixture& CachedWinResFixture(PeArch arch) {
+  static std::map<PeArch, WinResFixture> built;
+  auto it = built.find(arch);
+  if (it == built.end()) {
+    WinResFixture f;
+    std::string missing = Missing(arch);
+    if (!missing.empty()) {
+      f.error = "skipped: " + missing;
+    } else {
+      const char* env = std::getenv("GS_TEST_TMP");
+      std::filesystem::path root = env ? std::filesystem::path(env) : std::filesystem::temp_directory_path();
+      f = BuildWinRes(arch, root / "winres" / (arch == PeArch::kX86 ? "x86" : "x64") / std::to_string(::getpid()));
+    }
+    it = built.emplace(arch, f).first;
+  }
+  return it->second;
 }
 
 }  // namespace gs::testing_tools
