@@ -124,6 +124,14 @@ std::string HttpGet(const std::string& url) {
 // UTF-8 and they are), else the code page.
 WideString DecodeBytes(std::string_view bytes, TGsTextFileFormat format, int codePage) {
   if (bytes.empty()) return WideString();
+  // Plain ASCII reads the same in UTF-8 and every ANSI page we read XML in.
+  bool ascii = true;
+  for (unsigned char c : bytes)
+    if (c >= 0x80) {
+      ascii = false;
+      break;
+    }
+  if (ascii) return WideString(bytes.begin(), bytes.end());
   if (format == tffUtf8 && IsValidUtf8(bytes)) return Utf8ToWide(bytes);
   return AnsiToWideCP(AnsiString(bytes), static_cast<std::uint32_t>(codePage));
 }
@@ -226,11 +234,13 @@ int TGsXmlReader::Line() {
 }
 
 void TGsXmlReader::CountLinesTo(std::size_t index) {
-  for (std::size_t i = countedTo_; i < index; ++i) {
-    const char16_t c = buf_[i];
-    if (c == u'\n' || (c == u'\r' && (i + 1 >= buf_.size() || buf_[i + 1] != u'\n'))) ++lineBase_;
+  if (index > countedTo_) {
+    // Line feeds end lines; a file of carriage returns alone counts those.
+    const char16_t mark = (lineBreakStyle_ & 1) ? u'\n' : u'\r';
+    lineBase_ += static_cast<int>(std::count(buf_.begin() + static_cast<std::ptrdiff_t>(countedTo_),
+                                             buf_.begin() + static_cast<std::ptrdiff_t>(index), mark));
+    countedTo_ = index;
   }
-  if (index > countedTo_) countedTo_ = index;
 }
 
 void TGsXmlReader::Compact() {
@@ -491,7 +501,13 @@ void TGsXmlReader::ReadCharData(TGsXmlTag* current) {
     std::size_t lt = buf_.find(u'<', pos_);
     std::size_t end = lt == WideString::npos ? buf_.size() : lt;
     if (!spliced.Empty()) {
-      std::size_t amp = buf_.find(u'&', pos_);
+      auto findAmp = [&](std::size_t from) {
+        const char16_t* b = buf_.data();
+        for (std::size_t i = from; i < end; ++i)
+          if (b[i] == u'&') return i;
+        return end;
+      };
+      std::size_t amp = findAmp(pos_);
       while (amp < end) {
         std::size_t semi = buf_.find(u';', amp + 1);
         std::size_t nameEnd = std::min(semi, end);
@@ -503,7 +519,7 @@ void TGsXmlReader::ReadCharData(TGsXmlTag* current) {
           if (entity->EntityKind == ekPredefined || !spliced.Has(entity->EntityKind)) entity = nullptr;
         }
         if (!entity) {
-          amp = buf_.find(u'&', amp + 1);
+          amp = findAmp(amp + 1);
           continue;
         }
         // Text in front of the reference is part of this run.
@@ -528,7 +544,7 @@ void TGsXmlReader::ReadCharData(TGsXmlTag* current) {
         openEntities_.emplace_back(entity, remaining);
         lt = buf_.find(u'<', pos_);
         end = lt == WideString::npos ? buf_.size() : lt;
-        amp = buf_.find(u'&', pos_);
+        amp = findAmp(pos_);
       }
     }
     if (collected.empty() && trim) {
