@@ -168,7 +168,7 @@ AnsiString TTmxFile::TuvLanguage(TGsXmlTag& tuv) {
   const TGsXmlAttribute* a = tuv.Attributes.Find(u"xml:lang");
   if (!a) a = tuv.Attributes.Find(u"lang");
   AnsiString code = ReadLanguageCode(a ? std::u16string_view(a->Value) : std::u16string_view());
-  if (std::find(Languages.begin(), Languages.end(), code) == Languages.end()) Languages.push_back(code);
+  if (Languages.IndexOfCode(code, true) < 0) Languages.AddCode(code);
   return code;
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/project_languages.h"
 #include "foundation/xml_document.h"
 
 namespace gs {
@@ -19,7 +20,7 @@ class TTmxFile : public TGsXmlFileObject {
                                        const WideString& context, const WideString& note, const WideString& status,
                                        const WideString& targetNote, const WideString& targetStatus, int percent,
                                        bool& cancel)>;
-  using LanguagesEvent = std::function<void(const std::vector<AnsiString>& languages)>;
+  using LanguagesEvent = std::function<void(const TGsProjectLanguages& languages)>;
 
   // Found flags.
   static constexpr std::uint8_t kFoundContext = 1;
@@ -56,8 +57,8 @@ class TTmxFile : public TGsXmlFileObject {
   AnsiString SourceLanguage;
   std::uint8_t Found = 0;
   bool ReportSourceWithContext = true;
-  // Locale codes of every language met in the file, in order of appearance.
-  std::vector<AnsiString> Languages;
+  // Every language met in the file, in order of appearance.
+  TGsProjectLanguages Languages;
   int Version = 4;
   WideString OTmf;
   WideString CreationTool;

@@ -58,7 +58,8 @@ TEST(TmxFile, ReadsPairsWithAndWithoutSourceLanguage) {
   // With a context and no target the source is reported as its own pair.
   EXPECT_EQ(loose[2], (Pair{"Only source", "en_US", "Only source", "en_US", "Form1.Caption", "", "", ""}));
   EXPECT_EQ(loose[3], expected[2]);
-  EXPECT_NE(std::find(any.Languages.begin(), any.Languages.end(), "kok_IN"), any.Languages.end());
+  EXPECT_GE(any.Languages.IndexOfCode("kok_IN", true), 0);
+  EXPECT_EQ(any.Languages.Count(), 5);  // en_US, de_DE, fr, sr_RS.lat, kok_IN
 
   TTmxFile quiet;
   quiet.ReportSourceWithContext = false;
