@@ -110,7 +110,7 @@ std::vector<std::string> With(std::vector<std::string> base, std::initializer_li
 std::vector<ConvertCase> Cases() {
   return {
       {"bmp3_24", With(kRich, {"-type", "TrueColor", "BMP3:t24.bmp"}), TImageFormat::Bmp, 0},
-      {"bmp3_8", {"hald:2", "-type", "Palette", "BMP3:t8.bmp"}, TImageFormat::Bmp, 0},
+      {"bmp3_8", {"hald:2", "-type", "Palette", "-compress", "None", "BMP3:t8.bmp"}, TImageFormat::Bmp, 0},
       {"bmp3_4", With(kRich, {"-type", "Palette", "BMP3:t4.bmp"}), TImageFormat::Bmp, 0},
       {"bmp3_1", With(kFewColors, {"-monochrome", "BMP3:t1.bmp"}), TImageFormat::Bmp, 0},
       {"bmp3_rle8", With(kRich, {"-colors", "40", "-type", "Palette", "-compress", "RLE", "BMP3:trle.bmp"}),
