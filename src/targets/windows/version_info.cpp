@@ -58,7 +58,12 @@ std::string HeaderText(const TWinVersionObject& o) {
 }  // namespace
 
 WideString VersionTableKey(std::uint16_t languageId, std::uint16_t codePage) {
-  return Format(u"%.4x%.4x", {static_cast<unsigned>(languageId), static_cast<unsigned>(codePage)});
+  // Lower-case digits, whatever the formatter's own case of hexadecimal.
+  WideString key = Format(u"%.4x%.4x", {static_cast<unsigned>(languageId), static_cast<unsigned>(codePage)});
+  for (auto& c : key) {
+    if (c >= u'A' && c <= u'F') c = static_cast<char16_t>(c - u'A' + u'a');
+  }
+  return key;
 }
 
 void TWinVersionObject::ReadHeader(ByteReader& input) {
