@@ -126,13 +126,12 @@ DibLayout ReadDibLayout(const ByteReader& dib, bool iconImage, bool checkLimits 
   l.HeaderSize = r.ReadU32LE("BITMAPINFOHEADER.biSize");
   long long width = 0;
   long long height = 0;
-  std::uint16_t planes = 1;
   bool core = false;
   if (l.HeaderSize == 12) {
     core = true;
     width = r.ReadU16LE("BITMAPCOREHEADER.bcWidth");
-    height = r.ReadI16LE("BITMAPCOREHEADER.bcHeight");
-    planes = r.ReadU16LE("BITMAPCOREHEADER.bcPlanes");
+    height = r.ReadU16LE("BITMAPCOREHEADER.bcHeight");
+    r.Skip(2, "BITMAPCOREHEADER.bcPlanes");  // ignored, as Windows does
     l.BitCount = r.ReadU16LE("BITMAPCOREHEADER.bcBitCount");
   } else if (l.HeaderSize == 40 || l.HeaderSize == 52 || l.HeaderSize == 56 || l.HeaderSize == 64 ||
              l.HeaderSize == 108 || l.HeaderSize == 124) {
@@ -141,14 +140,13 @@ DibLayout ReadDibLayout(const ByteReader& dib, bool iconImage, bool checkLimits 
     }
     width = r.ReadI32LE("BITMAPINFOHEADER.biWidth");
     height = r.ReadI32LE("BITMAPINFOHEADER.biHeight");
-    planes = r.ReadU16LE("BITMAPINFOHEADER.biPlanes");
+    r.Skip(2, "BITMAPINFOHEADER.biPlanes");
     l.BitCount = r.ReadU16LE("BITMAPINFOHEADER.biBitCount");
     l.Compression = r.ReadU32LE("BITMAPINFOHEADER.biCompression");
   } else {
     r.Fail(0, "BITMAPINFOHEADER.biSize",
            Format(SPictureBadHeaderSize, {l.HeaderSize}));
   }
-  (void)planes;  // Windows ignores the plane count as well
 
   if (iconImage) height /= 2;
   if (height < 0) {
@@ -207,20 +205,14 @@ DibLayout ReadDibLayout(const ByteReader& dib, bool iconImage, bool checkLimits 
     l.Red = BitMask(0x7C00);
     l.Green = BitMask(0x03E0);
     l.Blue = BitMask(0x001F);
-  } else if (l.BitCount == 32 && l.HeaderSize >= 56 && !iconImage) {
-    // An alpha mask in a V4/V5 header also counts for uncompressed pixels.
-    const std::uint32_t alpha = r.U32LEAt(52, "BITMAPV4HEADER.bV4AlphaMask");
-    if (alpha == 0xFF000000u) l.Alpha = BitMask(alpha);
   }
 
   // The colour table: 2^bits entries unless biClrUsed says fewer; a table
   // beside true-colour pixels is skipped.
   const std::size_t entrySize = core ? 3 : 4;
+  // Entries past what the pixels can address are stored all the same.
   std::size_t entries = colorsUsed;
-  if (l.BitCount <= 8 && (entries == 0 || entries > (1u << l.BitCount))) {
-    // More entries than the pixels can address are still stored and skipped.
-    if (entries == 0) entries = 1u << l.BitCount;
-  }
+  if (l.BitCount <= 8 && entries == 0) entries = 1u << l.BitCount;
   ByteReader table = r;
   table.Seek(pos, "colour table");
   table.CheckCount(entries, entrySize, "colour table");
@@ -292,7 +284,8 @@ void DecodeDibRows(const ByteReader& dib, const DibLayout& l, std::size_t offset
             PutPixel(image, x, y, l.Red.Extract(v), l.Green.Extract(v), l.Blue.Extract(v),
                      l.Alpha.Bits ? l.Alpha.Extract(v) : 255);
           } else {
-            PutPixel(image, x, y, q[2], q[1], q[0], (iconAlpha || l.Alpha.Bits) ? q[3] : 255);
+            // Without bit fields the fourth byte is unused, except in icons.
+            PutPixel(image, x, y, q[2], q[1], q[0], iconAlpha ? q[3] : 255);
           }
           break;
         }
