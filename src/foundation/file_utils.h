@@ -9,6 +9,7 @@
 // the folder it belongs to.
 #pragma once
 
+#include "platform/geometry.h"
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -199,24 +200,6 @@ void FillBytes(void* buffer, std::uint8_t value, std::size_t count);
 void CopyBytes(void* dest, const void* source, std::size_t count);
 // Base + Index * Size; raises EIntOverflow when the offset overflows.
 std::uintptr_t ElementAddress(std::uintptr_t base, std::size_t index, std::size_t size);
-// The small geometry records of the model (pixels or dialog units).
-struct TPoint {
-  int X = 0;
-  int Y = 0;
-  bool operator==(const TPoint&) const = default;
-};
-struct TSize {
-  int cx = 0;
-  int cy = 0;
-  bool operator==(const TSize&) const = default;
-};
-struct TRect {
-  int Left = 0;
-  int Top = 0;
-  int Right = 0;
-  int Bottom = 0;
-  bool operator==(const TRect&) const = default;
-};
 inline void AssignPoint(int x, int y, TPoint& point) { point = {x, y}; }
 constexpr std::uint16_t SwapWord(std::uint16_t w) { return static_cast<std::uint16_t>((w >> 8) | (w << 8)); }
 constexpr std::uint32_t SwapDWord(std::uint32_t d) {
