@@ -7,6 +7,7 @@
 // Tests call Build() and skip with Missing() when the tools are not there.
 #pragma once
 
+#include <unistd.h>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
