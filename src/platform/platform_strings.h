@@ -9,3 +9,10 @@ extern const ResourceString SFormatInvalid;
 extern const ResourceString SOperationCancelled;
 
 }  // namespace gs
+
+namespace gs {
+
+extern const ResourceString SSecretStoreFailed;
+extern const ResourceString SSecretKeyNotPrivate;
+
+}  // namespace gs
