@@ -187,7 +187,9 @@ TEST(StandardTextRendererTest, ListsInstalledFontsPerScript) {
   TGsWideStringList both;
   renderer.ListFonts(both, ScriptSet({kScriptCyrillic, kScriptJapanese}));
   for (int i = 0; i < both.Count(); ++i)
-    if (both.GetString(i) == u"IPAPGothic") EXPECT_EQ(both.GetData(i), 204);
+    if (both.GetString(i) == u"IPAPGothic") {
+      EXPECT_EQ(both.GetData(i), 204);
+    }
   // Scripts without a Windows code page have no fonts to list.
   EXPECT_TRUE(names(ScriptSet({kScriptArmenian})).empty());
 
@@ -259,7 +261,8 @@ TEST(TextRendererGoldenTest, DrawnStylesDiffer) {
     int x = 0, y = 0;
     renderer.DrawText(canvas, text, x, y, 0, 0, 0, 0);
     int n = 0;
-    for (TColor c : canvas.ToBitmap().Pixels()) n += c == clBlack;
+    TBitmap image = canvas.ToBitmap();
+    for (TColor c : image.Pixels()) n += c == clBlack;
     return n;
   };
   EXPECT_GT(ink(u"<b>abc"), ink(u"abc"));
