@@ -117,6 +117,8 @@ inline std::string WriteXml(const TGsXmlObject& object, const WideString& tagNam
 // Parses bytes and loads the root element into the document, in load state.
 inline void ReadXml(TTestDocument& doc, const std::string& bytes) {
   TGsXmlFile file;
+  // Values keep their leading and trailing blanks.
+  file.FormatOptions = TGsXmlFormatOptions{};
   file.LoadFromString(bytes);
   TGsXmlTag* root = file.Root;
   for (int i = 0; !root && i < file.NodeCount(); ++i)
@@ -159,6 +161,19 @@ inline void DumpTree(const TNode& node, std::string& out, int depth = 0) {
     }
   }
   for (int i = 0; i < node.GetNodeCount(); ++i) DumpTree(*node.GetChild(i), out, depth + 1);
+}
+
+// Empty when equal, else the first differing line of each text (large dumps
+// are not diffed whole).
+inline std::string FirstDifference(const std::string& a, const std::string& b) {
+  std::istringstream sa(a), sb(b);
+  std::string la, lb;
+  for (int line = 1;; ++line) {
+    bool ea = !std::getline(sa, la), eb = !std::getline(sb, lb);
+    if (ea && eb) return {};
+    if (ea || eb || la != lb)
+      return "line " + std::to_string(line) + ":\n  " + (ea ? "<end>" : la) + "\n  " + (eb ? "<end>" : lb);
+  }
 }
 
 inline std::string Dump(const TNode& node) {

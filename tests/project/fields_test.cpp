@@ -1,0 +1,219 @@
+#include "project/fields.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+
+#include "document_double.h"
+
+namespace gs {
+namespace {
+
+using testing::TTestNode;
+using testing::TTestTarget;
+
+// A second data type: a number kept as text "$hex".
+class TTestColorField : public TField {
+  GS_FIELD(TTestColorField)
+ public:
+  std::uint32_t Value = 0;
+  void Assign(const TGsObject& source) override {
+    TField::Assign(source);
+    Value = GsCast<TTestColorField>(source).Value;
+  }
+  WideString GetAsText() const override { return Utf8ToWide(std::to_string(Value)); }
+  WideString GetTypeName() const override { return u"Colour"; }
+  bool IsDefaultDataType() const override { return true; }
+  std::uint32_t GetAsColor() const override { return Value; }
+  void SetAsColor(std::uint32_t v) override {
+    if (!IsEmpty() && v == Value) return;
+    BeginChange();
+    Value = v;
+    SetEmpty(false);
+    EndChange();
+  }
+  void SetAsText(const WideString& text) override { SetAsColor(static_cast<std::uint32_t>(std::stoul(WideToUtf8(text)))); }
+  int CompareValue(const TField& other) const override {
+    std::uint32_t o = static_cast<const TTestColorField&>(other).Value;
+    return Value < o ? -1 : (Value > o ? 1 : 0);
+  }
+  void ClearValue() override { Value = 0; }
+};
+
+void RegisterTestFields() {
+  RegisterBaseFields();
+  if (!FieldFactory().Find("TTestColorField")) RegisterField(TTestColorField::StaticFieldClass());
+}
+
+class FieldsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    RegisterTestFields();
+    doc = testing::MakeDocument();
+    target = doc->FindOrCreateNodeOf<TTestTarget>(u"App");
+    node = target->FindOrCreateNodeOf<TTestNode>(u"Form");
+    doc->SetState(dsScan);
+    link = node->AddStringLink(u"a", u"x\ny");
+    doc->SetState(dsIdle);
+    doc->SetModified(false);
+  }
+  std::unique_ptr<testing::TTestDocument> doc;
+  TTestTarget* target = nullptr;
+  TTestNode* node = nullptr;
+  TStringLink* link = nullptr;
+};
+
+TEST_F(FieldsTest, RegistryRefusesASecondRegistration) {
+  try {
+    RegisterField(TStringField::StaticFieldClass());
+    ADD_FAILURE() << "no exception";
+  } catch (const Exception& e) {
+    EXPECT_STREQ(e.what(), "Field TStringField has allready been registered");
+  }
+  // What every project file may name is registered.
+  for (const char* name : {"TStringField"}) {
+    SCOPED_TRACE(name);
+    EXPECT_NE(FieldFactory().Find(name), nullptr);
+    EXPECT_TRUE(TGsObject::ClassRegistry().IsRegistered(name));
+  }
+  EXPECT_TRUE(TGsObject::ClassRegistry().IsRegistered("TStringLink"));
+}
+
+TEST_F(FieldsTest, FieldsOfDifferentClassesNeverCompareEqual) {
+  TStringField s;
+  s.SetAsText(u"5");
+  TTestColorField c;
+  c.SetAsColor(5);
+  EXPECT_EQ(s.GetAsText(), c.GetAsText());
+  EXPECT_FALSE(s.IsEqual(c));
+  EXPECT_FALSE(c.IsEqual(s));
+  TStringField s2;
+  s2.SetAsText(u"5");
+  EXPECT_TRUE(s.IsEqual(s2));
+}
+
+TEST_F(FieldsTest, SettersNotifyOnlyOnChange) {
+  TTranslation* t = link->GetRow()->GetTranslation(0);
+  int changes = 0;
+  link->OnChange = [&](TLink&) { ++changes; };
+  t->GetValue()->SetAsText(u"");  // empty field: an empty text still notifies
+  EXPECT_EQ(changes, 1);
+  EXPECT_TRUE(doc->IsModified());
+  doc->SetModified(false);
+  t->GetValue()->SetAsText(u"");
+  EXPECT_EQ(changes, 1);
+  EXPECT_FALSE(doc->IsModified());
+  TStringField loose;
+  loose.Clear();  // nothing to clear: nobody is told
+  t->GetValue()->Clear();
+  t->GetValue()->Clear();
+  EXPECT_EQ(changes, 2);
+}
+
+TEST_F(FieldsTest, StringsAreCutToTheCharacterLimitNativeIncluded) {
+  TRow* row = link->GetRow();
+  row->SetMaxChars(5);
+  doc->SetState(dsScan);
+  link->SetNative(u"Hello world");
+  doc->SetState(dsIdle);
+  EXPECT_EQ(row->GetNative()->GetAsText(), u"Hello");
+  row->SetMaxChars(0);
+  node->SetDefaultMaxChars(3);
+  row->GetTranslation(0)->GetValue()->SetAsText(u"Hallo");
+  EXPECT_EQ(row->GetTranslation(0)->GetValue()->GetAsText(), u"Hal");
+}
+
+TEST_F(FieldsTest, TranslationValueOnARowWithoutNativeRaises) {
+  TRow* row = link->GetRow();
+  row->GetNative()->Clear();
+  try {
+    row->GetTranslation(0)->GetValue()->SetAsText(u"x");
+    ADD_FAILURE() << "no exception";
+  } catch (const Exception& e) {
+    EXPECT_STREQ(e.what(), "Native field of TStringField \"x\" has not been assigned");
+  }
+  EXPECT_EQ(row->GetTranslation(0)->GetValue()->GetAsText(), u"x");  // stored already
+}
+
+TEST_F(FieldsTest, TranslationLineBreaksFollowTheNativeStyle) {
+  TRow* row = link->GetRow();
+  TField* value = row->GetTranslation(0)->GetValue();
+  value->SetAsText(u"a\r\nb");
+  EXPECT_EQ(value->EncodeForXml(value->GetAsText()), u"a#Nb");
+  EXPECT_EQ(row->GetNative()->EncodeForXml(u"a\r\nb"), u"a#C#Lb");
+  EXPECT_EQ(value->DecodeFromXml(u"a#Nb"), u"a\nb");  // native "x" LF "y"
+  row->GetNative()->Clear();
+  EXPECT_EQ(value->DecodeFromXml(u"a#Nb"), u"a\r\nb");
+  EXPECT_EQ(value->EncodeForXml(u"tab\tkept"), u"tab\tkept");
+}
+
+TEST_F(FieldsTest, FieldListWritesClassOnlyForOtherTypesAndReadsThemBack) {
+  TFieldList list;
+  int changes = 0;
+  list.OnChange = [&](TFieldList&) { ++changes; };
+  list.AddString(u"Cancel");
+  auto color = std::make_unique<TTestColorField>();
+  color->SetAsColor(255);
+  list.AddUnique(std::move(color));
+  EXPECT_EQ(changes, 2);
+  std::string xml = testing::WriteXml(list, u"");
+  EXPECT_NE(xml.find("<fields>\r\n  <item>Cancel</item>\r\n  <item class=\"TTestColorField\">255</item>\r\n</fields>"),
+            std::string::npos)
+      << xml;
+
+  std::string path = ::testing::TempDir() + "fields_test.xml";
+  list.SaveToFile(path);
+  TFieldList back;
+  back.LoadFromFile(path);
+  EXPECT_TRUE(back.IsEqual(list));
+  EXPECT_STREQ(back.GetField(1)->ClassName(), "TTestColorField");
+  EXPECT_EQ(back.FindByText(u"Cancel"), back.GetField(0));
+
+  std::ofstream(path) << "<values/>";
+  try {
+    back.LoadFromFile(path);
+    ADD_FAILURE() << "no exception";
+  } catch (const Exception& e) {
+    EXPECT_STREQ(e.what(), "The file does not contain fields");
+  }
+  std::remove(path.c_str());
+}
+
+TEST_F(FieldsTest, DataTypesCompareAsSetsAndRoundTrip) {
+  TDataTypes types;
+  types.Add(TTestColorField::StaticFieldClass());
+  types.Add(TStringField::StaticFieldClass());
+  EXPECT_TRUE(types.IsDefault());  // the default classes in another order
+  types.Clear();
+  types.Add(TStringField::StaticFieldClass());
+  EXPECT_FALSE(types.IsDefault());
+  std::string xml = testing::WriteXml(types, u"datatypes");
+  TGsXmlFile file;
+  file.LoadFromString(xml);
+  TDataTypes back;
+  back.SetDefaults();
+  back.LoadFromTag(file.Root);
+  EXPECT_TRUE(back.IsEqual(types));
+}
+
+TEST_F(FieldsTest, FilesLoadAsTextAndAnEmptyFileChangesNothing) {
+  std::string path = ::testing::TempDir() + "field_value.txt";
+  TStringField field;
+  field.SetAsText(u"kept");
+  { std::ofstream(path, std::ios::binary | std::ios::trunc); }
+  field.LoadFromFile(path);
+  EXPECT_EQ(field.GetAsText(), u"kept");
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << "from file";
+  field.LoadFromFile(path);
+  EXPECT_EQ(field.GetAsText(), u"from file");
+  field.SetAsText(u"saved");
+  field.SaveToFile(path);
+  TStringField other;
+  other.LoadFromFile(path);
+  EXPECT_EQ(other.GetAsText(), u"saved");
+  std::remove(path.c_str());
+}
+
+}  // namespace
+}  // namespace gs

@@ -1,0 +1,251 @@
+#include "project/links.h"
+
+#include <gtest/gtest.h>
+
+#include "document_double.h"
+
+namespace gs {
+namespace {
+
+using testing::TTestDocument;
+using testing::TTestNode;
+using testing::TTestTarget;
+
+class LinksTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    doc = testing::MakeDocument();
+    target = doc->FindOrCreateNodeOf<TTestTarget>(u"App");
+    node = target->FindOrCreateNodeOf<TTestNode>(u"Form");
+    node->SetStatus(rsInUse);
+  }
+  TStringLink* Add(const char16_t* name, const char16_t* native) {
+    doc->SetState(dsScan);
+    TStringLink* link = node->AddStringLink(name, native);
+    doc->SetState(dsIdle);
+    return link;
+  }
+  // The node's element without the declaration.
+  std::string NodeXml() {
+    std::string xml = testing::WriteXml(*node, u"");
+    return xml.substr(xml.find("<node"));
+  }
+  std::unique_ptr<TTestDocument> doc;
+  TTestTarget* target = nullptr;
+  TTestNode* node = nullptr;
+};
+
+TEST_F(LinksTest, ElementFormsOfRows) {
+  struct Case {
+    const char* what;
+    std::function<void(TStringLink&)> setup;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"native only", [](TStringLink&) {}, "  <row name=\"Caption\">OK</row>\r\n"},
+      {"settings",
+       [](TStringLink& l) {
+         TRow* r = l.GetRow();
+         r->SetComment(u"c<");
+         r->SetMaxChars(10);
+         r->SetMaxPixels(80);
+         r->SetMessageString(msNo);
+         r->SetEnabled(false);
+         r->SetHidden(true);
+         r->SetStatus(rsNew);
+       },
+       "  <row name=\"Caption\" comment=\"c&lt;\" chars=\"10\" pixels=\"80\" messagestring=\"2\" enabled=\"0\" "
+       "hidden=\"1\" status=\"0\">OK</row>\r\n"},
+      {"comment only translation",
+       [](TStringLink& l) { l.GetRow()->GetTranslation(1)->SetComment(u"note"); },
+       "  <row name=\"Caption\">\r\n    <native>OK</native>\r\n"
+       "    <lang id=\"fr\" comment=\"note\" status=\"0\"></lang>\r\n  </row>\r\n"},
+      {"translation and pseudo translation",
+       [](TStringLink& l) {
+         TTranslation* t = l.GetRow()->GetTranslation(0);
+         t->GetValue()->SetAsText(u"Gut");
+         t->SetStatus(tsReady);
+         t->SetPercent(90);
+         l.GetRow()->GetTranslation(2)->ApplyPseudoTest();
+       },
+       "  <row name=\"Caption\">\r\n    <native>OK</native>\r\n    <lang id=\"de\" percent=\"90\">Gut</lang>\r\n"
+       "    <lang id=\"ja\" status=\"0\" test=\"1\"/>\r\n  </row>\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    TStringLink* link = Add(u"Caption", u"OK");
+    link->GetRow()->SetStatus(rsInUse);
+    c.setup(*link);
+    EXPECT_EQ(NodeXml(), std::string("<node name=\"Form\" class=\"TTestNode\">\r\n") + c.expected + "</node>\r\n");
+
+    // Read back into a fresh document and written again the same.
+    std::string all = testing::WriteXml(*doc);
+    auto back = testing::MakeDocument();
+    testing::ReadXml(*back, all);
+    EXPECT_EQ(testing::FirstDifference(testing::Dump(*doc), testing::Dump(*back)), "");
+    EXPECT_EQ(testing::WriteXml(*back), all);
+  }
+}
+
+TEST_F(LinksTest, PseudoTranslationIsRebuiltFromTheNativeOnLoad) {
+  auto back = testing::MakeDocument();
+  testing::ReadXml(*back,
+                   "<document name=\"P\"><node name=\"App\" class=\"TTestTarget\">"
+                   "<node name=\"Form\" class=\"TTestNode\"><row name=\"a\"><native>Hi</native>"
+                   "<lang id=\"fr\" test=\"1\"/><lang id=\"xx\">ignored</lang></row></node></node></document>");
+  TRow* row = back->FindNode(u"App")->FindNode(u"Form")->FindLink(u"a")->GetRow();
+  ASSERT_NE(row, nullptr);
+  EXPECT_TRUE(row->GetTranslation(1)->IsTest());
+  EXPECT_EQ(row->GetTranslation(1)->GetValue()->GetAsText(), u"[Hi]");
+  EXPECT_TRUE(row->GetTranslation(0)->IsEmpty());
+  EXPECT_TRUE(row->GetTranslation(2)->IsEmpty());
+}
+
+TEST_F(LinksTest, OldFormatRowsLoadAsSpecified) {
+  auto back = testing::MakeDocument();
+  testing::ReadXml(*back,
+                   "<document name=\"P\"><node name=\"App\" class=\"TTestTarget\">"
+                   "<node name=\"Form\" class=\"TTestNode\">"
+                   "<row id=\"Id1\" name=\"Label1\">first</row>"
+                   "<row class=\"TStringData\" id=\"Id2\">second</row>"
+                   "<row name=\"Button1\" property=\"Caption\">third</row>"
+                   "<row name=\"r1\" readonly=\"1\">ro1</row>"
+                   "<row name=\"r0\" readonly=\"0\">ro0</row>"
+                   "<row name=\"ex\" excluded=\"1\">x</row>"
+                   "</node></node></document>");
+  TNode* form = back->FindNode(u"App")->FindNode(u"Form");
+  ASSERT_NE(form->FindLink(u"Id1"), nullptr);  // MapOldRowName gives the id
+  EXPECT_EQ(form->FindLink(u"Id1")->GetId(), u"Id1");
+  EXPECT_EQ(form->FindLink(u"Label1"), nullptr);
+  TLink* second = form->FindLink(u"Id2");
+  ASSERT_NE(second, nullptr);
+  EXPECT_NE(dynamic_cast<TStringLink*>(second), nullptr);
+  TLink* third = form->FindLink(u"Caption");
+  ASSERT_NE(third, nullptr);
+  EXPECT_EQ(third->GetId(), u"Button1");
+  EXPECT_EQ(third->GetRow()->GetNative()->GetAsText(), u"third");
+  EXPECT_TRUE(form->FindLink(u"r1")->GetRow()->IsEnabled());
+  EXPECT_FALSE(form->FindLink(u"r0")->GetRow()->IsEnabled());
+  EXPECT_TRUE(back->IsContextExcluded(u"App.Form.ex"));
+
+  // Written again in the current format: the id only where it differs.
+  std::string xml = testing::WriteXml(*form, u"");
+  EXPECT_NE(xml.find("<row name=\"Caption\" id=\"Button1\">third</row>"), std::string::npos) << xml;
+  EXPECT_NE(xml.find("<row name=\"Id1\">first</row>"), std::string::npos) << xml;
+  EXPECT_NE(xml.find("<row name=\"Id2\">second</row>"), std::string::npos) << xml;
+}
+
+TEST_F(LinksTest, ExcludedNativeBecomesAPrivateFieldAndItsRowGoesUnused) {
+  TStringLink* link = Add(u"Caption", u"OK");
+  link->GetRow()->SetStatus(rsInUse);
+  doc->ExcludedNatives().AddString(u"-");
+  doc->SetState(dsScan);
+  target->BeginScan();
+  node->AddStringLink(u"Caption", u"-");
+  target->EndScan();
+  doc->SetState(dsIdle);
+  ASSERT_NE(link->GetPrivateValue(), nullptr);
+  EXPECT_EQ(link->GetPrivateValue()->GetAsText(), u"-");
+  EXPECT_EQ(link->GetRow()->GetStatus(), rsUnused);
+  EXPECT_EQ(link->GetRow()->GetNative()->GetAsText(), u"OK");  // an excluded value does not touch the row
+  // Until the unused row is removed its settings stand on the field element.
+  EXPECT_NE(NodeXml().find("<field name=\"Caption\" status=\"1\">-</field>"), std::string::npos) << NodeXml();
+  node->RemoveUnused();
+  EXPECT_EQ(link->GetRow(), nullptr);
+  EXPECT_EQ(node->GetRowCount(), 0);
+
+  // Read back: the private value returns.
+  auto back = testing::MakeDocument();
+  testing::ReadXml(*back, testing::WriteXml(*doc));
+  TLink* again = back->FindNode(u"App")->FindNode(u"Form")->FindLink(u"Caption");
+  ASSERT_NE(again->GetPrivateValue(), nullptr);
+  EXPECT_EQ(again->GetRow(), nullptr);
+}
+
+TEST_F(LinksTest, SharedRowsDetachAtScanAndAreNotWrittenTwice) {
+  TStringLink* owner = Add(u"a", u"Same");
+  doc->SetState(dsScan);
+  auto* other = node->FindOrCreateStringLink(u"b");
+  doc->SetState(dsIdle);
+  int shared = 0;
+  other->OnShare = [&](TLink&) { ++shared; };
+  other->ShareRowOf(*owner);
+  EXPECT_EQ(shared, 1);
+  EXPECT_TRUE(other->IsShared());
+  EXPECT_EQ(other->GetRow(), owner->GetRow());
+  EXPECT_EQ(owner->GetRow()->SharedLinkCount(), 1);
+  EXPECT_EQ(NodeXml().find("name=\"b\""), std::string::npos);
+
+  doc->SetState(dsScan);
+  node->BeginScan();
+  EXPECT_FALSE(other->IsShared());
+  EXPECT_EQ(other->GetRow(), nullptr);
+  EXPECT_EQ(owner->GetRow()->SharedLinkCount(), 0);
+  node->EndScan();
+  doc->SetState(dsIdle);
+
+  // A freed owner leaves no dangling sharer.
+  other->ShareRowOf(*owner);
+  std::unique_ptr<TLink> freed = node->RemoveLink(owner);
+  freed.reset();
+  EXPECT_EQ(other->GetRow(), nullptr);
+  EXPECT_FALSE(other->IsShared());
+}
+
+TEST_F(LinksTest, ChecksRaiseTheirMessages) {
+  TStringLink loose;
+  struct Case {
+    const char* what;
+    std::function<void()> run;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"no parent", [&] { loose.CheckParent(); }, "TStringLink Parent is nil"},
+      {"no name", [&] { loose.CheckHasName(); }, "TStringLink: Name is empty"},
+      {"empty name", [&] { loose.SetName(u""); }, "TStringLink.Name can not be null"},
+      {"duplicate", [&] {
+         doc->SetState(dsScan);
+         node->AddStringLink(u"x", u"1");
+         doc->SetState(dsIdle);
+         node->FindOrCreateStringLink(u"y")->SetName(u"X");
+       },
+       "Link \"X\" allready exists"},
+      {"no native", [&] { node->FindOrCreateStringLink(u"z")->CheckNative(); }, "Native \"z\" has not been assigned"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    try {
+      c.run();
+      ADD_FAILURE() << "no exception";
+    } catch (const Exception& e) {
+      EXPECT_STREQ(e.what(), c.message);
+    }
+  }
+  EXPECT_NE(node->FindLink(u"y"), nullptr);  // the refused rename left it as it was
+}
+
+TEST_F(LinksTest, OutputTextAndWriteBackWhenBuilding) {
+  TStringLink* link = Add(u"Caption", u"OK");
+  doc->SetCurrentLanguageIndex(0);
+  EXPECT_EQ(link->GetOutputText(), u"OK");
+  EXPECT_TRUE(link->IsUntranslated());
+  EXPECT_TRUE(link->TranslationEqualsNative());
+  link->GetRow()->GetTranslation(0)->GetValue()->SetAsText(u"Gut");
+  EXPECT_EQ(link->GetOutputText(), u"Gut");
+  EXPECT_FALSE(link->WritesBack());
+  doc->SetState(dsScan);
+  doc->SetBuilding(true);
+  EXPECT_TRUE(link->WritesBack());
+  doc->SetBuilding(false);
+  doc->SetState(dsIdle);
+  link->ClearTranslation();
+  EXPECT_FALSE(link->IsTranslated());
+  EXPECT_EQ(link->GetLocalContext(), u"Caption");
+  EXPECT_EQ(link->GetContext(), u"App.Form.Caption");
+  link->SetUnnamed(true);
+  EXPECT_EQ(link->GetLocalContext(), u"");
+}
+
+}  // namespace
+}  // namespace gs

@@ -1,0 +1,331 @@
+#include "project/nodes.h"
+
+#include <gtest/gtest.h>
+
+#include "document_double.h"
+#include "project/project_strings.h"
+#include "platform/ui_services.h"
+
+namespace gs {
+namespace {
+
+using testing::TOtherNode;
+using testing::TTestDocument;
+using testing::TTestFolder;
+using testing::TTestNode;
+using testing::TTestTarget;
+
+WideString W(const std::string& s) { return Utf8ToWide(s); }
+
+// Two targets, three node levels below each, 10,000 string rows over three
+// languages with comments, limits, every row status and every translation
+// status, old natives, pseudo translations and hidden translations.
+std::unique_ptr<TTestDocument> GenerateTree() {
+  auto doc = testing::MakeDocument();
+  doc->SetState(dsScan);
+  int rowNumber = 0;
+  for (int t = 0; t < 2; ++t) {
+    auto* target = doc->FindOrCreateNodeOf<TTestTarget>(W("Target" + std::to_string(t)));
+    target->SetPriority(t == 0 ? tpHigh : tpLow);
+    for (int a = 0; a < 5; ++a) {
+      auto* folder = target->FindOrCreateNodeOf<TTestNode>(W("Folder" + std::to_string(a)));
+      if (a == 1) folder->SetCaption(u"Caption & <one>");
+      if (a == 2) folder->SetStates(TNodeStates{nsExport, nsValidate});
+      if (a == 3) folder->SetEnabled(false);
+      for (int b = 0; b < 5; ++b) {
+        auto* leaf = folder->FindOrCreateNodeOf<TTestNode>(W("Leaf" + std::to_string(b)));
+        leaf->SetDefaultMaxChars(b);
+        for (int r = 0; r < 200; ++r, ++rowNumber) {
+          WideString native = W("Text " + std::to_string(rowNumber));
+          if (r % 17 == 0) native += u"\r\nsecond line\t&<>\"'";
+          TStringLink* link = leaf->AddStringLink(W("S" + std::to_string(r)), native);
+          TRow* row = link->GetRow();
+          if (r % 4 == 1) row->SetComment(W("comment " + std::to_string(r)));
+          if (r % 5 == 2) row->SetMaxChars(60);
+          if (r % 6 == 3) row->SetMaxPixels(120);
+          if (r % 7 == 4) row->SetMessageString(static_cast<TMessageString>(1 + r % 2));
+          if (r % 11 == 5) row->SetEnabled(false);
+          if (r % 13 == 6) row->SetHidden(true);
+          switch (r % 4) {
+            case 0: row->SetStatus(rsInUse); break;
+            case 1: break;  // rsNew
+            case 2: row->SetStatus(rsUnused); break;
+            case 3: link->SetNative(native + u" changed"); break;  // rsChanged with the old native
+          }
+          // Line breaks in the native's style: that is how they read back.
+          std::string lineBreak = r % 17 == 0 ? "\r\n" : "\n";
+          for (int l = 0; l < 3; ++l) {
+            TTranslation* tr = row->GetTranslation(l);
+            int k = (r + l) % 9;
+            if (k < 6) {
+              tr->GetValue()->SetAsText(W("T" + std::to_string(l) + " " + std::to_string(rowNumber) +
+                                          (k == 2 ? lineBreak + "line" : "")));
+              tr->SetStatus(static_cast<TTranslationStatus>(k));
+              if (k == 4) tr->SetPercent(87);
+            } else if (k == 6) {
+              tr->SetComment(u"only a comment");
+            } else if (k == 7 && b == 0) {
+              // Pseudo translations are rebuilt on load, before the limits
+              // are read: only unlimited rows give back the same text.
+              tr->ApplyPseudoTest();
+            } else {
+              tr->SetHidden(true);
+            }
+          }
+        }
+      }
+    }
+  }
+  doc->SetState(dsIdle);
+  return doc;
+}
+
+TEST(NodesTest, GeneratedTreeRoundTripsByteIdentically) {
+  auto doc = GenerateTree();
+  ASSERT_EQ(doc->TotalRowCount(), 10000);
+  std::string first = testing::WriteXml(*doc);
+
+  auto back = testing::MakeDocument();
+  testing::ReadXml(*back, first);
+  EXPECT_EQ(back->TotalRowCount(), 10000);
+  EXPECT_EQ(testing::FirstDifference(testing::Dump(*doc), testing::Dump(*back)), "");
+  EXPECT_FALSE(back->IsModified());  // loading never marks the project modified
+  std::string second = testing::WriteXml(*back);
+  EXPECT_EQ(testing::FirstDifference(first, second), "");
+
+  // Spot checks of the statuses the generator set.
+  auto* leaf = back->FindNode(u"Target0")->FindNode(u"Folder0")->FindNode(u"Leaf0");
+  struct Case {
+    const char16_t* link;
+    TRowStatus status;
+    bool old;
+  };
+  for (const Case& c : {Case{u"S0", rsInUse, false}, Case{u"S1", rsNew, false}, Case{u"S2", rsUnused, false},
+                        Case{u"S3", rsChanged, true}}) {
+    SCOPED_TRACE(WideToUtf8(c.link));
+    TRow* row = leaf->FindLink(c.link)->GetRow();
+    EXPECT_EQ(row->GetStatus(), c.status);
+    EXPECT_EQ(row->GetOldNative() != nullptr, c.old);
+  }
+  EXPECT_EQ(leaf->FindLink(u"S3")->GetRow()->GetOldNative()->GetAsText(), u"Text 3");
+  EXPECT_EQ(leaf->FindLink(u"S0")->GetRow()->GetNative()->GetAsText(), u"Text 0\r\nsecond line\t&<>\"'");
+  TTranslation* pseudo = leaf->FindLink(u"S7")->GetRow()->GetTranslation(0);  // (7 + 0) % 9 == 7
+  EXPECT_TRUE(pseudo->IsTest());
+  EXPECT_EQ(pseudo->GetValue()->GetAsText(), u"[Text 7 changed]");
+}
+
+TEST(NodesTest, DefaultNodeWritesNameAndClassOnlyAndStatesAsNames) {
+  auto doc = testing::MakeDocument();
+  auto* target = doc->FindOrCreateNodeOf<TTestTarget>(u"App");
+  target->SetStatus(rsInUse);
+  std::string xml = testing::WriteXml(*target, u"");
+  EXPECT_NE(xml.find("<node name=\"App\" class=\"TTestTarget\">\r\n</node>"), std::string::npos) << xml;
+
+  target->SetStates(TNodeStates{nsValidate, nsExport});
+  target->SetPriority(tpLow);
+  target->SetEnabled(false);
+  target->SetDefaultMaxChars(12);
+  target->SetStatus(rsNew);
+  xml = testing::WriteXml(*target, u"");
+  EXPECT_NE(xml.find("<node name=\"App\" class=\"TTestTarget\" status=\"0\" enabled=\"0\" priority=\"0\" "
+                     "defaultmaxchars=\"12\" states=\"nsExport,nsValidate\">"),
+            std::string::npos)
+      << xml;
+}
+
+TEST(NodesTest, ReadsStatesByNameSkipsChildrenWithoutClassAndTakesOldCaptions) {
+  auto doc = testing::MakeDocument();
+  testing::ReadXml(*doc,
+                   "<document name=\"P\">"
+                   "<node name=\"App\" class=\"TTestTarget\" states=\"nsValidate nsExchange\" priority=\"tpHigh\">"
+                   "<node name=\"NoClass\"/>"
+                   "<node name=\"Old\" class=\"TTestNode\" text=\"Old caption\" status=\"rsUnused\"/>"
+                   "</node></document>");
+  TNode* app = doc->FindNode(u"App");
+  ASSERT_NE(app, nullptr);
+  EXPECT_EQ(app->GetStates(), (TNodeStates{nsExchange, nsValidate}));
+  EXPECT_EQ(app->GetPriority(), tpHigh);
+  EXPECT_EQ(app->GetStatus(), rsInUse);  // no status attribute
+  EXPECT_EQ(app->GetNodeCount(), 1);
+  auto* old = dynamic_cast<TTestNode*>(app->FindNode(u"Old"));
+  ASSERT_NE(old, nullptr);
+  EXPECT_EQ(old->GetCaption(), u"Old caption");
+  EXPECT_EQ(old->GetStatus(), rsUnused);
+}
+
+TEST(NodesTest, LoadErrorsCarryTheirMessages) {
+  struct Case {
+    const char* xml;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"<document><node class=\"TTestNode\"/></document>", "TTestNode.Name must be given in ReadXml-procedure"},
+      {"<document><node name=\"a\" class=\"TTestNode\"/><node name=\"A\" class=\"TTestNode\"/></document>",
+       "Node \"P.A\" allready exists"},
+      {"<document><node name=\"a\" class=\"TNoSuchNode\"/></document>", "Class TNoSuchNode not found"},
+      {"<document><node name=\"a\" class=\"TStringLink\"/></document>", "Class TStringLink is not a node class"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.xml);
+    auto doc = testing::MakeDocument();
+    doc->SetName(u"P");
+    try {
+      testing::ReadXml(*doc, c.xml);
+      ADD_FAILURE() << "no exception";
+    } catch (const Exception& e) {
+      EXPECT_STREQ(e.what(), c.message);
+    }
+  }
+}
+
+TEST(NodesTest, FindOrCreateNodeReusesMarksUsedAndRefusesANameOfAnotherClass) {
+  auto doc = testing::MakeDocument();
+  auto* target = doc->FindOrCreateNodeOf<TTestTarget>(u"App");
+  auto* a = target->FindOrCreateNodeOf<TTestNode>(u"Forms");
+  a->SetStatus(rsUnused);
+  EXPECT_EQ(target->FindOrCreateNodeOf<TTestNode>(u"FORMS"), a);
+  EXPECT_EQ(a->GetStatus(), rsInUse);
+  try {
+    target->FindOrCreateNodeOf<TOtherNode>(u"Forms");
+    ADD_FAILURE() << "no exception";
+  } catch (const Exception& e) {
+    EXPECT_STREQ(e.what(), "Node \"App.Forms\" allready exists");
+  }
+  // The refused node does not stay behind.
+  EXPECT_EQ(target->GetNodeCount(), 1);
+  EXPECT_EQ(target->FindNode(u"Forms", NodeClassOf<TOtherNode>()), nullptr);
+  EXPECT_EQ(target->FindNode(u"Forms", NodeClassOf<TTestNode>()), a);
+}
+
+TEST(NodesTest, ChildrenStaySortedAndSiblingsFollowTheOrder) {
+  auto doc = testing::MakeDocument();
+  auto* target = doc->FindOrCreateNodeOf<TTestTarget>(u"App");
+  for (const char16_t* name : {u"m", u"B", u"a", u"z"}) target->FindOrCreateNodeOf<TTestNode>(name);
+  std::vector<WideString> names;
+  for (TNode* n = target->FirstChild(); n; n = n->NextSibling()) names.push_back(n->GetName());
+  EXPECT_EQ(names, (std::vector<WideString>{u"a", u"B", u"m", u"z"}));
+  EXPECT_EQ(target->LastChild()->PrevSibling()->GetName(), u"m");
+  for (int i = 0; i < target->GetNodeCount(); ++i) EXPECT_EQ(target->GetChild(i)->GetIndex(), i);
+  target->FindNode(u"m")->SetName(u"0");
+  EXPECT_EQ(target->FirstChild()->GetName(), u"0");
+  EXPECT_EQ(target->FindNode(u"a")->GetLevel(), 2);
+}
+
+TEST(NodesTest, ContextsFollowCaptionsAndRelativePaths) {
+  auto doc = testing::MakeDocument();
+  doc->SetState(dsScan);
+  auto* target = doc->FindOrCreateNodeOf<TTestTarget>(u"App");
+  auto* folder = target->FindOrCreateNodeOf<TTestFolder>(u"STRINGTABLE");
+  auto* leaf = folder->FindOrCreateNodeOf<TTestNode>(u"Table1");
+  TStringLink* link = leaf->AddStringLink(u"Id5", u"Hello");
+  EXPECT_EQ(leaf->GetFullName(), u"App.Strings.Table1");
+  EXPECT_EQ(link->GetRow()->GetContext(), u"App.Strings.Table1.Id5");
+  EXPECT_EQ(link->GetRow()->GetRelativeContext(target), u"Id5");
+  EXPECT_EQ(link->GetRow()->GetRelativeContext(folder), u"STRINGTABLE.Table1.Id5");
+}
+
+TEST(NodesTest, ScanMarksUnusedAndRemoveUnusedFreesExactlyThose) {
+  auto doc = testing::MakeDocument();
+  doc->SetState(dsScan);
+  auto* target = doc->FindOrCreateNodeOf<TTestTarget>(u"App");
+  auto scan = [&](const std::vector<const char16_t*>& nodes, const std::vector<const char16_t*>& links) {
+    target->BeginScan();
+    for (const char16_t* n : nodes) {
+      auto* node = target->FindOrCreateNodeOf<TTestNode>(n);
+      node->FindOrCreateNodeOf<TTestNode>(u"child");
+      for (const char16_t* l : links) node->AddStringLink(l, l);
+    }
+    target->EndScan();
+  };
+  scan({u"A", u"B"}, {u"x", u"y"});
+  scan({u"A"}, {u"x"});
+  TNode* a = target->FindNode(u"A");
+  TNode* b = target->FindNode(u"B");
+  EXPECT_EQ(b->GetStatus(), rsUnused);
+  EXPECT_EQ(b->FindNode(u"child")->GetStatus(), rsUnused);
+  EXPECT_EQ(a->FindLink(u"x")->GetRow()->GetStatus(), rsNew);
+  EXPECT_EQ(a->FindLink(u"y")->GetRow()->GetStatus(), rsUnused);
+  EXPECT_EQ(b->FindLink(u"x")->GetRow()->GetStatus(), rsUnused);
+
+  // Seen again: back in use.
+  scan({u"A"}, {u"x", u"y"});
+  EXPECT_EQ(a->FindLink(u"y")->GetRow()->GetStatus(), rsInUse);
+  scan({u"A"}, {u"x"});
+
+  doc->SetState(dsIdle);
+  doc->SetModified(false);
+  target->RemoveUnused();
+  EXPECT_TRUE(doc->IsModified());
+  EXPECT_EQ(target->FindNode(u"B"), nullptr);
+  EXPECT_EQ(a->FindLink(u"y")->GetRow(), nullptr);
+  EXPECT_NE(a->FindLink(u"x")->GetRow(), nullptr);
+  EXPECT_EQ(target->TotalRowCount(), 1);
+  // A link without row is not written.
+  EXPECT_EQ(testing::WriteXml(*a, u"").find("name=\"y\""), std::string::npos);
+}
+
+TEST(NodesTest, IncludedFalseLeavesTheSubtreeOut) {
+  auto doc = testing::MakeDocument();
+  auto* target = doc->FindOrCreateNodeOf<TTestTarget>(u"App");
+  auto* a = target->FindOrCreateNodeOf<TTestNode>(u"A");
+  a->FindOrCreateNodeOf<TTestNode>(u"A1");
+  target->FindOrCreateNodeOf<TTestNode>(u"B");
+  a->SetIncluded(false);
+  std::string xml = testing::WriteXml(*doc);
+  EXPECT_EQ(xml.find("name=\"A\""), std::string::npos) << xml;
+  EXPECT_EQ(xml.find("name=\"A1\""), std::string::npos) << xml;
+  EXPECT_NE(xml.find("\"B\""), std::string::npos);
+  doc->SetIncludedAll();
+  EXPECT_TRUE(a->IsIncluded());
+}
+
+TEST(NodesTest, SettingsAllRunInsideOneUpdateAndReachEveryRow) {
+  auto doc = testing::MakeDocument();
+  doc->SetState(dsScan);
+  auto* target = doc->FindOrCreateNodeOf<TTestTarget>(u"App");
+  auto* a = target->FindOrCreateNodeOf<TTestNode>(u"A");
+  a->AddStringLink(u"x", u"1");
+  a->FindOrCreateNodeOf<TTestNode>(u"A1")->AddStringLink(u"y", u"2");
+  doc->SetState(dsIdle);
+  int repaints = doc->RepaintedRows;
+  target->SetEnabledAll(false);
+  EXPECT_FALSE(doc->IsUpdating());
+  EXPECT_EQ(doc->RepaintedRows, repaints);  // no row repaint inside the update
+  ForEachRow(*target, [](TRow& row) { EXPECT_FALSE(row.IsEnabled()); });
+  EXPECT_FALSE(a->FindNode(u"A1")->IsEnabled());
+  target->SetStatusAll(rsNew);
+  ForEachRow(*target, [](TRow& row) { EXPECT_EQ(row.GetStatus(), rsNew); });
+  target->ClearNewStatus();
+  ForEachRow(*target, [](TRow& row) { EXPECT_EQ(row.GetStatus(), rsInUse); });
+  EXPECT_EQ(a->GetStatus(), rsInUse);
+}
+
+TEST(NodesTest, ExpandingNeedsChildrenAndTheDocumentStaysOpen) {
+  auto doc = testing::MakeDocument();
+  auto* target = doc->FindOrCreateNodeOf<TTestTarget>(u"App");
+  target->SetExpanded(true);
+  EXPECT_FALSE(target->IsExpanded());
+  auto* a = target->FindOrCreateNodeOf<TTestNode>(u"A");
+  a->FindOrCreateNodeOf<TTestNode>(u"A1")->FindOrCreateNodeOf<TTestNode>(u"A2");
+  a->FindNode(u"A1")->FindNode(u"A2")->ExpandParents();
+  EXPECT_TRUE(target->IsExpanded());
+  EXPECT_TRUE(a->IsExpanded());
+  doc->CollapseAll(true);
+  EXPECT_TRUE(doc->IsExpanded());
+  EXPECT_FALSE(a->IsExpanded());
+}
+
+TEST(NodesTest, TrimTranslationsAsksFirst) {
+  TScriptedUserInterface ui;
+  SetUserInterface(&ui);
+  auto doc = testing::MakeDocument();
+  auto* target = doc->FindOrCreateNodeOf<TTestTarget>(u"App");
+  ui.answers = {false};
+  target->TrimTranslations();
+  ASSERT_EQ(ui.shown.size(), 1u);
+  EXPECT_EQ(ui.shown[0].message, u"Are you sure that you want to trim the translations?");
+  SetUserInterface(nullptr);
+}
+
+}  // namespace
+}  // namespace gs

@@ -1,0 +1,284 @@
+#include "project/rows.h"
+
+#include <gtest/gtest.h>
+
+#include "document_double.h"
+
+namespace gs {
+namespace {
+
+using testing::TTestDocument;
+using testing::TTestNode;
+using testing::TTestTarget;
+
+class RowsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    doc = testing::MakeDocument();
+    target = doc->FindOrCreateNodeOf<TTestTarget>(u"App");
+    node = target->FindOrCreateNodeOf<TTestNode>(u"Form");
+  }
+  // One scan of the node that meets exactly these values.
+  void Scan(const std::vector<std::pair<const char16_t*, const char16_t*>>& values) {
+    doc->SetState(dsScan);
+    target->BeginScan();
+    for (auto [name, native] : values) node->AddStringLink(name, native);
+    target->EndScan();
+    doc->SetState(dsIdle);
+  }
+  TRow* Row(const char16_t* name) { return node->FindLink(name)->GetRow(); }
+
+  std::unique_ptr<TTestDocument> doc;
+  TTestTarget* target = nullptr;
+  TTestNode* node = nullptr;
+};
+
+TEST_F(RowsTest, ScanStatusTable) {
+  Scan({{u"a", u"OK"}, {u"b", u"Keep"}});
+  EXPECT_EQ(Row(u"a")->GetStatus(), rsNew);
+  EXPECT_EQ(Row(u"a")->GetOldNative(), nullptr);
+  doc->SetModified(false);
+
+  Scan({{u"a", u"Cancel"}, {u"b", u"Keep"}});
+  EXPECT_EQ(Row(u"a")->GetStatus(), rsChanged);
+  ASSERT_NE(Row(u"a")->GetOldNative(), nullptr);
+  EXPECT_EQ(Row(u"a")->GetOldNative()->GetAsText(), u"OK");
+  EXPECT_EQ(Row(u"a")->GetNative()->GetAsText(), u"Cancel");
+  EXPECT_EQ(Row(u"b")->GetStatus(), rsNew);  // met again unchanged: keeps its status
+  EXPECT_TRUE(doc->IsModified());
+
+  Scan({{u"b", u"Keep"}});
+  EXPECT_EQ(Row(u"a")->GetStatus(), rsUnused);
+  doc->SetModified(false);
+  // Unused and still not met: not modified again.
+  Scan({{u"b", u"Keep"}});
+  EXPECT_FALSE(doc->IsModified());
+
+  Scan({{u"a", u"Cancel"}, {u"b", u"Keep"}});
+  EXPECT_EQ(Row(u"a")->GetStatus(), rsInUse);
+
+  Row(u"a")->SetStatus(rsChanged);
+  doc->AcceptStatuses(TRowStatuses{rsChanged});
+  EXPECT_EQ(Row(u"a")->GetStatus(), rsInUse);
+  Scan({{u"a", u"Again"}, {u"b", u"Keep"}});
+  ASSERT_NE(Row(u"a")->GetOldNative(), nullptr);
+  doc->AcceptStatuses(TRowStatuses{rsChanged});
+  EXPECT_EQ(Row(u"a")->GetStatus(), rsInUse);
+  EXPECT_EQ(Row(u"a")->GetOldNative(), nullptr);  // leaving rsChanged frees the old native
+}
+
+TEST_F(RowsTest, NativeChangesInsideABatchUpdateOrWhileLoadingKeepTheStatus) {
+  Scan({{u"a", u"OK"}});
+  Row(u"a")->SetStatus(rsInUse);
+  for (bool loading : {false, true}) {
+    SCOPED_TRACE(loading);
+    doc->SetState(loading ? dsLoad : dsScan);
+    if (!loading) doc->BeginUpdate(false);
+    node->AddStringLink(u"a", loading ? u"Loaded" : u"Batch");
+    if (!loading) doc->EndUpdate();
+    doc->SetState(dsIdle);
+    EXPECT_EQ(Row(u"a")->GetStatus(), rsInUse);
+    EXPECT_EQ(Row(u"a")->GetOldNative(), nullptr);
+  }
+}
+
+TEST_F(RowsTest, TranslationStatusNeedsDataUnlessNotReady) {
+  Scan({{u"a", u"OK"}});
+  TTranslation* t = Row(u"a")->GetTranslation(0);
+  t->SetStatus(tsTranslated);
+  EXPECT_EQ(t->GetStatus(), tsNotReady);
+  t->SetComment(u"note");
+  t->SetStatus(tsTranslated);
+  EXPECT_EQ(t->GetStatus(), tsTranslated);
+  t->CycleStatus();
+  EXPECT_EQ(t->GetStatus(), tsQAed);
+  t->CycleStatus();
+  t->CycleStatus();
+  EXPECT_EQ(t->GetStatus(), tsNotReady);
+}
+
+TEST_F(RowsTest, EditedTranslationsFollowTheOptions) {
+  Scan({{u"a", u"OK"}});
+  TTranslation* t = Row(u"a")->GetTranslation(0);
+  TTranslationSettings& s = doc->TranslationSettings();
+  s.AutoModifyStatus = true;
+  s.ModifyStatus = tsTranslated;
+  struct Case {
+    TTranslationStatus before;
+    TTranslationStatus after;
+  };
+  for (const Case& c : {Case{tsBestGuess, tsTranslated}, Case{tsQAed, tsQAed}, Case{tsTranslated, tsTranslated}}) {
+    SCOPED_TRACE(static_cast<int>(c.before));
+    t->GetValue()->SetAsText(u"x");
+    t->SetStatusDirect(c.before);
+    t->GetValue()->SetAsText(u"y" + std::u16string(1, static_cast<char16_t>(u'0' + c.before)));
+    t->GetValue()->Changed();
+    EXPECT_EQ(t->GetStatus(), c.after);
+  }
+  // Emptied: not ready, and the comment goes with autoclearcomment.
+  t->SetComment(u"note");
+  t->GetValue()->SetAsText(u"");
+  t->GetValue()->Changed();
+  EXPECT_EQ(t->GetStatus(), tsNotReady);
+  EXPECT_EQ(t->GetComment(), u"note");
+  s.AutoClearComment = true;
+  t->GetValue()->SetAsText(u"z");
+  t->GetValue()->SetAsText(u"");
+  t->GetValue()->Changed();
+  EXPECT_EQ(t->GetComment(), u"");
+
+  s.AutoTranslateDuplicates = true;
+  t->GetValue()->SetAsText(u"w");
+  t->GetValue()->Changed();
+  EXPECT_EQ(doc->SameNativeCalls, 1);
+}
+
+TEST_F(RowsTest, OutputAndDisplayValuesFallBackInOrder) {
+  Scan({{u"a", u"Native"}});
+  TRow* row = Row(u"a");
+  doc->SetCurrentLanguageIndex(0);
+  doc->Fallback = 1;
+  target->DefaultLanguage = 2;
+  EXPECT_EQ(row->GetOutputValue()->GetAsText(), u"Native");
+  row->GetTranslation(2)->GetValue()->SetAsText(u"default");
+  EXPECT_EQ(row->GetOutputValue()->GetAsText(), u"default");
+  row->GetTranslation(1)->GetValue()->SetAsText(u"fallback");
+  EXPECT_EQ(row->GetOutputValue()->GetAsText(), u"fallback");
+  EXPECT_EQ(row->GetDisplayValue()->GetAsText(), u"Native");  // display ignores fallbacks
+  row->GetTranslation(0)->GetValue()->SetAsText(u"current");
+  EXPECT_EQ(row->GetOutputValue()->GetAsText(), u"current");
+  EXPECT_EQ(row->GetDisplayValue()->GetAsText(), u"current");
+  doc->SetViewNatives(true);
+  EXPECT_EQ(row->GetOutputValue()->GetAsText(), u"Native");
+  doc->SetViewNatives(false);
+  row->SetEnabled(false);
+  EXPECT_EQ(row->GetOutputValue()->GetAsText(), u"Native");
+  EXPECT_EQ(row->GetDisplayValue()->GetAsText(), u"Native");
+}
+
+TEST_F(RowsTest, LanguagesAddedDeletedAndMovedKeepTranslationsAligned) {
+  Scan({{u"a", u"A"}, {u"b", u"B"}});
+  for (const char16_t* name : {u"a", u"b"})
+    for (int l = 0; l < 3; ++l)
+      Row(name)->GetTranslation(l)->GetValue()->SetAsText(std::u16string(name) + u":" + doc->GetLanguageCode(l));
+  auto check = [&] {
+    for (const char16_t* name : {u"a", u"b"}) {
+      TRow* row = Row(name);
+      ASSERT_EQ(row->GetTranslationCount(), doc->LanguageCount());
+      for (int l = 0; l < doc->LanguageCount(); ++l) {
+        TTranslation* t = row->GetTranslation(l);
+        EXPECT_EQ(t->GetLanguageIndex(), l);
+        if (doc->GetLanguageCode(l) != u"es")
+          EXPECT_EQ(t->GetValue()->GetAsText(), std::u16string(name) + u":" + doc->GetLanguageCode(l));
+        else
+          EXPECT_TRUE(t->IsEmpty());
+      }
+    }
+  };
+  doc->AddLanguage(u"es");
+  check();
+  doc->DeleteLanguage(0);
+  check();
+  doc->MoveLanguage(2, 0);  // es fr ja
+  check();
+  doc->MoveLanguage(0, 2);  // fr ja es
+  check();
+
+  // Written and read back, the values stay with their language codes.
+  auto back = testing::MakeDocument({u"ja", u"es", u"fr"});
+  testing::ReadXml(*back, testing::WriteXml(*doc));
+  TRow* row = back->FindNode(u"App")->FindNode(u"Form")->FindLink(u"b")->GetRow();
+  EXPECT_EQ(row->GetTranslation(0)->GetValue()->GetAsText(), u"b:ja");
+  EXPECT_TRUE(row->GetTranslation(1)->IsEmpty());
+  EXPECT_EQ(row->GetTranslation(2)->GetValue()->GetAsText(), u"b:fr");
+}
+
+TEST_F(RowsTest, FilterDuplicatesModeOnePassesOnlyCustomizedDuplicates) {
+  Scan({{u"a", u"Same"}, {u"b", u"Same"}, {u"c", u"Same"}});
+  Row(u"c")->SetMaxChars(5);
+  TFilter filter;
+  filter.Duplicates = 1;
+  EXPECT_TRUE(Row(u"a")->PassesFilter(filter, true));
+  EXPECT_FALSE(Row(u"b")->PassesFilter(filter, true));
+  EXPECT_TRUE(Row(u"c")->PassesFilter(filter, true));
+  filter.Duplicates = 2;
+  EXPECT_FALSE(Row(u"c")->PassesFilter(filter, true));
+}
+
+TEST_F(RowsTest, RowListSearchesLinearlyOnceUnsorted) {
+  Scan({{u"a", u"zeta"}, {u"b", u"alpha"}, {u"c", u"mid"}});
+  TRowList list;
+  node->CollectRows(list);
+  list.SortByNative();
+  EXPECT_TRUE(list.IsSorted());
+  EXPECT_EQ(list.GetRow(0), Row(u"b"));
+  TStringField probe;
+  probe.SetAsText(u"mid");
+  EXPECT_EQ(list.FindByNative(probe), Row(u"c"));
+  list.Add(Row(u"a"));
+  EXPECT_FALSE(list.IsSorted());
+  probe.SetAsText(u"zeta");
+  EXPECT_EQ(list.FindByNative(probe), Row(u"a"));
+  list.SortByContext();
+  EXPECT_EQ(list.FindByContext(u"App.Form.c"), Row(u"c"));
+  list.SetReferenceNode(target);
+  list.SortByContext();
+  EXPECT_EQ(list.FindByContext(u"b"), Row(u"b"));
+}
+
+TEST_F(RowsTest, ExclusionCaptionsShortenLongTexts) {
+  doc->SetState(dsScan);
+  auto* deep = node->FindOrCreateNodeOf<TTestNode>(u"01234567890123456789012345678901");
+  TStringLink* link = deep->AddStringLink(u"Caption", u"A native text longer than thirty characters");
+  doc->SetState(dsIdle);
+  TRow* row = link->GetRow();
+  ASSERT_EQ(row->GetContext().size(), 49u);
+  EXPECT_EQ(row->ExcludeContextCaption(1), u"Exclude Context \"..." + row->GetContext().substr(19) + u"\"");
+  EXPECT_EQ(row->ExcludeContextCaption(2), u"Exclude Contexts");
+  EXPECT_EQ(row->ExcludeNativeCaption(1), u"Exclude Native \"A native text longer than thir...\"");
+  EXPECT_EQ(row->ExcludeNativeCaption(0), u"Exclude Natives");
+
+  row->ExcludeNative();
+  EXPECT_NE(doc->ExcludedNatives().FindByText(u"A native text longer than thirty characters"), nullptr);
+  row->ExcludeContext();
+  EXPECT_TRUE(doc->IsContextExcluded(row->GetContext()));
+}
+
+TEST_F(RowsTest, RowsAreCreatedOnlyWhileBusyAndCountData) {
+  node->AddStringLink(u"idle", u"x");
+  EXPECT_EQ(node->FindLink(u"idle")->GetRow(), nullptr);
+  EXPECT_EQ(node->FindLink(u"idle")->IsEmpty(), true);
+  Scan({{u"a", u"A"}});
+  TRow* row = Row(u"a");
+  EXPECT_FALSE(row->HasData());
+  EXPECT_FALSE(row->HasTranslations());
+  row->GetTranslation(1)->SetComment(u"c");
+  EXPECT_TRUE(row->HasData());
+  EXPECT_TRUE(row->HasTranslations());
+  EXPECT_FALSE(row->AllTranslationsHaveData());
+  row->Reset();
+  EXPECT_FALSE(row->HasData());
+  EXPECT_EQ(row->GetStatus(), rsNew);
+}
+
+TEST_F(RowsTest, ChangedNotifiesLinksAndTheGridOnlyOutsideScans) {
+  Scan({{u"a", u"A"}});
+  TLink* link = node->FindLink(u"a");
+  int changes = 0;
+  link->OnChange = [&](TLink&) { ++changes; };
+  Row(u"a")->SetComment(u"one");
+  EXPECT_EQ(changes, 1);
+  EXPECT_EQ(doc->RepaintedRows, 1);
+  doc->SetState(dsScan);
+  Row(u"a")->SetComment(u"two");
+  doc->SetState(dsIdle);
+  EXPECT_EQ(changes, 1);
+  doc->BeginUpdate(false);
+  Row(u"a")->SetComment(u"three");
+  doc->EndUpdate();
+  EXPECT_EQ(changes, 2);
+  EXPECT_EQ(doc->RepaintedRows, 1);
+}
+
+}  // namespace
+}  // namespace gs
