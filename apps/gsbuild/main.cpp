@@ -1,0 +1,57 @@
+// gsbuild: runs the project operations of Glossant from the command line.
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "console/builder.h"
+#include "foundation/debug_log.h"
+#include "foundation/program_folders.h"
+#include "project/options.h"
+#include "project/task.h"
+
+namespace {
+
+std::string ExecutablePath(const char* argv0) {
+  std::error_code ec;
+  auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (!ec) return self.string();
+  return std::filesystem::absolute(argv0 ? argv0 : "gsbuild", ec).string();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  using namespace gs;
+  const std::string exePath = ExecutablePath(argc > 0 ? argv[0] : nullptr);
+  InitProgramFolders(exePath);
+
+  TDebugLogSettings log;
+  log.fileName = DefaultDebugLogFileName(exePath);
+  log.version = "6.2.17";
+  StartDebugLog(log);
+
+  // The editor's options, read and never written.
+  std::unique_ptr<TOptions> options = CreateProgramOptions(omConsole, OptionsFileName("glossant", ProgramDir()));
+  SetGlobalOptions(options.get());
+
+  TConsoleTaskHost host;
+  TTask task(host);
+  SetGlobalTask(&task);
+
+  std::vector<std::string> params(argv + (argc > 0 ? 1 : 0), argv + argc);
+  std::error_code ec;
+  const std::string currentDir = std::filesystem::current_path(ec).string();
+
+  // The project model's steps are not part of this program yet.
+  TUnavailableWorkers workers;
+  const int code = RunGsbuild(params, workers, task, std::cout, currentDir);
+
+  SetGlobalTask(nullptr);
+  SetGlobalOptions(nullptr);
+  options.reset();
+  StopDebugLog();
+  DoneProgramFolders();
+  return code;
+}

@@ -1,0 +1,231 @@
+#include "console/builder.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <ostream>
+
+#include "console/console_strings.h"
+#include "foundation/file_utils.h"
+#include "foundation/program_folders.h"
+#include "platform/exception.h"
+#include "platform/unicode.h"
+#include "project/task.h"
+
+namespace gs {
+
+namespace {
+
+bool IsExistingFile(const std::string& name) {
+  std::error_code ec;
+  return !name.empty() && std::filesystem::is_regular_file(name, ec);
+}
+
+bool SameTextIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (LowCaseChar(a[i]) != LowCaseChar(b[i])) return false;
+  return true;
+}
+
+std::string InRootIfBare(const std::string& name) {
+  return name.find('/') == std::string::npos ? RootFilePath(name) : name;
+}
+
+}  // namespace
+
+void AddProgramFile(std::vector<std::pair<std::string, int>>& list, const std::string& name, int flag) {
+  const std::string file = InRootIfBare(name);
+  if (IsExistingFile(file)) list.emplace_back(file, flag);
+}
+
+void AddTargetFile(std::vector<std::string>& list, const std::string& name) {
+  const std::string file = InRootIfBare(name);
+  if (IsExistingFile(file)) list.push_back(file);
+}
+
+TBuilder::TBuilder(IGsbuildWorkers& workers, TTask& task, std::ostream& out, std::string currentDir)
+    : workers_(workers), task_(task), out_(out), currentDir_(std::move(currentDir)), help_(out) {}
+
+void TBuilder::WriteFmt(const ResourceString& format, std::initializer_list<FormatArg> args) {
+  help_.WriteLine(Format(format, args));
+}
+
+int TBuilder::Run(const std::vector<std::string>& params) {
+  TGsbuildSettings settings;
+  const TScanResult scan = ScanCommandLine(params, currentDir_, settings);
+  if (!scan.Complete) {
+    ShowHelp(settings.Commands);
+    return scan.HelpAsked ? kGsbuildSuccess : kGsbuildFailure;
+  }
+  if (settings.ProjectFile.empty()) {
+    ShowHelp(settings.Commands);
+    return kGsbuildSuccess;
+  }
+  if (FileExtOf(settings.ProjectFile).empty()) settings.ProjectFile += ".gpr";
+  if (IsRelativePath(settings.ProjectFile))
+    settings.ProjectFile = MakeAbsolutePath(settings.ProjectFile, currentDir_, false);
+  if (!IsExistingFile(settings.ProjectFile)) {
+    WriteFmt(SProjectFileNotFound, {settings.ProjectFile});
+    return kGsbuildFailure;
+  }
+  if (settings.HasCommand(gcImport)) {
+    if (settings.ImportFile.empty()) {
+      ShowHelp(gcImport);
+      return kGsbuildSuccess;
+    }
+    if (settings.ImportFile.find_first_of("*?") == std::string::npos && !IsExistingFile(settings.ImportFile)) {
+      WriteFmt(SImportFileNotFound, {settings.ImportFile});
+      return kGsbuildFailure;
+    }
+  }
+  if (settings.HasCommand(gcExchange) && settings.ExchangeFile.empty()) {
+    ShowHelp(gcExchange);
+    return kGsbuildSuccess;
+  }
+  if (settings.Commands == 0) settings.Commands = gcBuild;
+  if (!settings.Quiet) ShowBanner();
+  return RunCommands(settings);
+}
+
+void TBuilder::EndPendingLine() {
+  const int count = task_.GetLineCount();
+  if (count > 0 && !task_.GetLine(count - 1).empty()) task_.NewLine();
+}
+
+int TBuilder::RunCommands(const TGsbuildSettings& s) {
+  task_.SetConsoleStream(&out_);
+  task_.SetConsoleEcho(!s.Quiet);
+  const int errorsBefore = task_.GetErrors();
+  TChosenLanguages languages;
+  try {
+    task_.Write(LoadResString(SOpeningProject));
+    workers_.Load(s);
+    task_.Ok();
+
+    ChooseLanguages(s, languages);
+    if (s.HasCommand(gcAdd)) workers_.Add(s);
+    if (s.HasCommand(gcAdd | gcScan | gcRemove)) {
+      if (s.SmartScan) task_.WriteLine(LoadResString(SSmartScanNotSupported));
+      workers_.Scan(s);
+    }
+    if (s.HasCommand(gcRemove)) {
+      task_.Write(LoadResString(SRemovingUnused));
+      workers_.RemoveUnused(s);
+      task_.Ok();
+    }
+    if (s.HasCommand(gcTranslate)) RunTranslate(s);
+    if (s.HasCommand(gcImport)) workers_.Import(s, languages);
+    if (s.HasCommand(gcExport)) RunExport(s, languages);
+    if (s.HasCommand(gcExchange)) RunExchange(s, languages);
+    if (s.HasCommand(gcBuild)) RunBuild(s, languages);
+    if (workers_.IsModified()) {
+      task_.Write(LoadResString(SSavingProject));
+      workers_.Save();
+      task_.Ok();
+    }
+  } catch (...) {
+    EndPendingLine();
+    try {
+      workers_.Release();
+    } catch (...) {
+      // The first failure is the one to report.
+    }
+    throw;
+  }
+  workers_.Release();
+  return task_.GetErrors() > errorsBefore ? kGsbuildFailure : kGsbuildSuccess;
+}
+
+void TBuilder::ChooseLanguages(const TGsbuildSettings& s, TChosenLanguages& languages) {
+  for (const std::string& code : SplitList(s.LanguageCodes, ';')) {
+    const int index = workers_.FindLanguage(Utf8ToWide(code));
+    if (index < 0) {
+      task_.Warning(Format(SLanguageNotInProject, {code}));
+    } else if (std::find(languages.begin(), languages.end(), index) == languages.end()) {
+      languages.push_back(index);
+    }
+  }
+}
+
+void TBuilder::RunTranslate(const TGsbuildSettings& s) {
+  task_.Write(LoadResString(STranslatingProject));
+  switch (s.TranslateMode) {
+    case gtDuplicates:
+      workers_.TranslateDuplicates(s);
+      break;
+    case gtMemory:
+      if (workers_.TranslationMemoryCount() > 0)
+        workers_.TranslateWithMemory(s);
+      else
+        task_.WriteLine(LoadResString(SNoTranslationMemory));
+      break;
+    case gtMachine:
+      if (workers_.MachineTranslatorCount() > 0)
+        workers_.TranslateWithMachine(s);
+      else
+        task_.WriteLine(LoadResString(SNoMachineTranslator));
+      break;
+    case gtNative:
+      workers_.TranslateWithNative(s);
+      break;
+  }
+  task_.Ok();
+}
+
+void TBuilder::RunExport(const TGsbuildSettings& s, const TChosenLanguages& languages) {
+  switch (ExportKindOf(s.ExportFile)) {
+    case ikText:
+      workers_.ExportText(s, languages);
+      break;
+    case ikTmx:
+      workers_.ExportTmx(s, languages);
+      break;
+    default:
+      task_.WriteLine(Format(SUnknownExportFile, {s.ExportFile}));
+      break;
+  }
+}
+
+void TBuilder::RunExchange(const TGsbuildSettings& s, const TChosenLanguages& languages) {
+  TExchangeFiles files;
+  files.SelfInstalling = SameTextIgnoringCase(FileExtOf(s.ExchangeFile), ".exe");
+  if (files.SelfInstalling) {
+    // The files a translator's installation gets besides the package.
+    AddProgramFile(files.ProgramFiles, "Glossant.exe", 0);
+    AddProgramFile(files.ProgramFiles, "Glossant.chm", 0);
+    AddProgramFile(files.ProgramFiles, "Glossant.gsl", 0);
+    if (s.IncludeManual) AddProgramFile(files.ProgramFiles, "Glossant.pdf", 1);
+  }
+  if (s.ApplicationFiles)
+    for (const std::string& name : workers_.StorageTargetFiles()) AddTargetFile(files.ApplicationFiles, name);
+  workers_.Exchange(s, languages, files);
+}
+
+void TBuilder::RunBuild(const TGsbuildSettings& s, const TChosenLanguages& languages) {
+  if (s.Make) task_.WriteLine(LoadResString(SMakeNotSupported));
+  if (s.LanguageCodes.empty()) {
+    workers_.BuildAll(s);
+  } else if (!languages.empty()) {
+    for (int index : languages) workers_.BuildLanguage(s, index);
+  } else {
+    task_.WriteLine(LoadResString(SBuildLanguageMissing));
+  }
+}
+
+int RunGsbuild(const std::vector<std::string>& params, IGsbuildWorkers& workers, TTask& task,
+               std::ostream& out, const std::string& currentDir) {
+  try {
+    TBuilder builder(workers, task, out, currentDir);
+    return builder.Run(params);
+  } catch (const ECancelException&) {
+    return kGsbuildFailure;
+  } catch (const Exception& e) {
+    out << WideToUtf8(e.Message()) << '\n';
+  } catch (const std::exception& e) {
+    out << e.what() << '\n';
+  }
+  out.flush();
+  return kGsbuildFailure;
+}
+
+}  // namespace gs
