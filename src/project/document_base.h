@@ -111,6 +111,10 @@ class TDocument : public TNode {
   virtual TFilter* GetPackageFilter() const { return nullptr; }
   virtual bool IsExchanged() const { return false; }
 
+  // The data types the project translates (the default ones at first).
+  TDataTypes& DataTypes() { return dataTypes_; }
+  const TDataTypes& DataTypes() const { return dataTypes_; }
+
   TDocumentClassList& ClassNames() { return classNames_; }
   const TDocumentClassList& ClassNames() const { return classNames_; }
   AnsiString MapClassName(const AnsiString& name) const { return classNames_.MapClassName(name); }
@@ -133,6 +137,7 @@ class TDocument : public TNode {
   TFieldList excludedNatives_;
   TTranslationSettings settings_;
   TDocumentClassList classNames_;
+  TDataTypes dataTypes_;
 };
 
 // Runs fn on every row of a subtree, rows of the node before its children.

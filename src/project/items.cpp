@@ -1,6 +1,7 @@
 #include "project/items.h"
 
 #include "foundation/code_pages.h"
+#include "foundation/xliff_file.h"
 #include "project/document_base.h"
 #include "project/links.h"
 #include "project/nodes.h"
@@ -295,6 +296,17 @@ TLink* TItem::CreateLinkFromTag(TGsXmlTag& tag, const AnsiString& className, con
 TTarget* TItem::GetItemTarget() const {
   TNode* node = GetNode();
   return node ? node->GetTarget() : nullptr;
+}
+
+void TItem::WriteXliffUnit(TXliffFile& file, const TLink* link) const {
+  if (!link || link->IsEmpty()) return;
+  TDocument* doc = GetDocument();
+  if (!doc || !doc->DataTypes().Contains(link->GetFieldClass())) return;
+  TField* native = link->GetNativeField();
+  TField* current = link->GetCurrentField();
+  WideString target = current && !current->IsEmpty() ? current->GetAsText() : WideString();
+  WideString note = link->GetRow() ? link->GetRow()->GetComment() : WideString();
+  file.WriteTransUnit(link->GetName(), native ? native->GetAsText() : WideString(), note, target);
 }
 
 void TItem::CollectRows(TRowList& rows) const {

@@ -24,6 +24,7 @@ class TRow;
 class TStringLink;
 class TTarget;
 class TRowList;
+class TXliffFile;
 
 // The class of links an item creates: a factory with the class name.
 struct TLinkClassInfo {
@@ -134,9 +135,12 @@ class TItem : public TGsXmlObject {
   virtual void BeginScan();
   virtual void EndScan();
   virtual void Loaded() {}
+  virtual void WriteXliffAttributes(TGsXmlAttributes&) const {}
+  virtual void WriteXliffUnits(TXliffFile&) const {}
   virtual void AcceptStatuses(TRowStatuses statuses);
   virtual void RemoveUnused();
   virtual void Clear();
+  virtual void WriteXliff(TXliffFile&) const {}
   // Tells the document that the project changed; nothing without a
   // document. The document itself overrides it to keep the flag.
   virtual void Modified();
@@ -183,6 +187,9 @@ class TItem : public TGsXmlObject {
   TLink* CreateLinkFromTag(TGsXmlTag& tag, const AnsiString& className, const WideString& name);
 
   TTarget* GetItemTarget() const;
+  // One translation unit for a link whose data type the document
+  // translates; nothing for an empty link.
+  void WriteXliffUnit(TXliffFile& file, const TLink* link) const;
 
  protected:
   // Only before the item holds links (transient nodes).

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "foundation/xliff_file.h"
 #include "project/document_base.h"
 #include "project/links.h"
 #include "project/project_strings.h"
@@ -569,6 +570,29 @@ void TNode::Clear() {
 }
 
 // ---------------------------------------------------------------------------
+// XLIFF
+
+void TNode::WriteXliffAttributes(TGsXmlAttributes& attributes) const {
+  attributes.WriteString(u"id", GetName());
+  attributes.WriteString(u"datatype", Utf8ToWide(GetXliffDataType()));
+}
+
+void TNode::WriteXliffUnits(TXliffFile& file) const {
+  for (int i = 0; i < LinkCount(); ++i)
+    if (GetLink(i)->IsStringLink()) WriteXliffUnit(file, GetLink(i));
+}
+
+void TNode::WriteXliff(TXliffFile& file) const {
+  TGsXmlAttributes attributes;
+  WriteXliffAttributes(attributes);
+  file.BeginGroup(attributes);
+  WriteXliffUnits(file);
+  for (int i = 0; i < GetNodeCount(); ++i) GetChild(i)->WriteXliff(file);
+  if (const TItem* data = DataItem(*this)) data->WriteXliff(file);
+  file.EndGroup();
+}
+
+// ---------------------------------------------------------------------------
 // Commands
 
 void TNode::ClearNewStatus() {
@@ -647,6 +671,7 @@ std::unique_ptr<TNode> CreateNodeByName(const AnsiString& className) {
 TDocument* TTarget::GetDocument() const { return GetParent() ? GetParent()->GetDocument() : nullptr; }
 
 TDocument::TDocument() {
+  dataTypes_.SetDefaults();
   SetExpandedDirect(true);
   SetStatusDirect(rsInUse);
 }

@@ -59,6 +59,9 @@ class TNode : public TItem {
   void AcceptStatuses(TRowStatuses statuses) override;
   void RemoveUnused() override;
   void Clear() override;
+  void WriteXliffAttributes(TGsXmlAttributes& attributes) const override;
+  void WriteXliffUnits(TXliffFile& file) const override;
+  void WriteXliff(TXliffFile& file) const override;
 
   virtual WideString GetCaption() const { return GetName(); }
   virtual TGsXmlObject* GetDataObject() const { return nullptr; }

@@ -529,6 +529,29 @@ void TRow::FocusRow() {
 }
 
 // ---------------------------------------------------------------------------
+// TLanguage
+
+void TLanguage::Assign(const TGsObject& source) {
+  TGsProjectLanguage::Assign(source);
+  if (const auto* s = dynamic_cast<const TLanguage*>(&source)) Pseudo = s->Pseudo;
+}
+
+bool TLanguage::IsEqual(const TGsObject& other) const {
+  const auto* o = dynamic_cast<const TLanguage*>(&other);
+  return o && o->Pseudo == Pseudo && TGsProjectLanguage::IsEqual(other);
+}
+
+void TLanguage::WriteAttributes(TGsXmlAttributes& attributes) const {
+  TGsProjectLanguage::WriteAttributes(attributes);
+  attributes.WriteBoolean(u"pseudo", Pseudo, false);
+}
+
+void TLanguage::ReadFromTag(TGsXmlTag& tag) {
+  TGsProjectLanguage::ReadFromTag(tag);
+  Pseudo = tag.Attributes.ReadBoolean(u"pseudo", false);
+}
+
+// ---------------------------------------------------------------------------
 // TRowList
 
 void TRowList::Add(TRow* row) {

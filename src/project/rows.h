@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "foundation/objects.h"
+#include "foundation/project_languages.h"
 #include "foundation/statuses.h"
 #include "foundation/xml_object.h"
 #include "project/fields.h"
@@ -203,6 +204,29 @@ class TRow : public TGsObject {
   // The node whose row list holds the row; kept so that freeing never asks
   // items that may be half destroyed.
   TNode* node_ = nullptr;
+};
+
+// A project language as the document holds it: the pseudo flag of the
+// document's fill command and the shown state and width of its grid column
+// (kept here until the grid's column binds to it).
+class TLanguage : public TGsProjectLanguage {
+  GS_OBJECT(TLanguage)
+ public:
+  bool Pseudo = false;
+
+  void Assign(const TGsObject& source) override;
+  bool IsEqual(const TGsObject& other) const override;
+  void WriteAttributes(TGsXmlAttributes& attributes) const override;
+  void ReadFromTag(TGsXmlTag& tag) override;
+
+  bool GetColumnVisible() const { return columnVisible_; }
+  void SetColumnVisible(bool visible) { columnVisible_ = visible; }
+  int GetColumnWidth() const { return columnWidth_; }
+  void SetColumnWidth(int width) { columnWidth_ = width < 1 ? 1 : width; }
+
+ private:
+  bool columnVisible_ = true;
+  int columnWidth_ = 100;
 };
 
 class TRowList {

@@ -5,6 +5,10 @@
 #include "document_double.h"
 #include "project/project_strings.h"
 #include "platform/ui_services.h"
+#include "foundation/xliff_file.h"
+
+#include <cstdio>
+#include <fstream>
 
 namespace gs {
 namespace {
@@ -325,6 +329,70 @@ TEST(NodesTest, TrimTranslationsAsksFirst) {
   ASSERT_EQ(ui.shown.size(), 1u);
   EXPECT_EQ(ui.shown[0].message, u"Are you sure that you want to trim the translations?");
   SetUserInterface(nullptr);
+}
+
+}  // namespace
+}  // namespace gs
+
+namespace gs {
+namespace {
+
+TEST(NodesXliffTest, GroupsPerNodeAndUnitsForTranslatedDataTypes) {
+  auto doc = testing::MakeDocument();
+  doc->SetState(dsScan);
+  auto* target = doc->FindOrCreateNodeOf<testing::TTestTarget>(u"App");
+  auto* form = target->FindOrCreateNodeOf<testing::TTestNode>(u"Form");
+  TStringLink* link = form->AddStringLink(u"Caption", u"OK");
+  form->AddStringLink(u"Empty", u"");
+  doc->SetState(dsIdle);
+  link->GetRow()->SetComment(u"button");
+  doc->SetCurrentLanguageIndex(0);
+  link->GetRow()->GetTranslation(0)->GetValue()->SetAsText(u"Gut");
+
+  std::string path = ::testing::TempDir() + "tree_test.xlf";
+  auto write = [&] {
+    TXliffFile file;
+    file.BeginWrite(path, 1);
+    file.BeginFile(u"app.exe", 0, u"en", u"de");
+    file.BeginBody();
+    target->WriteXliff(file);
+    file.EndBody();
+    file.EndFile();
+    file.EndWrite();
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  };
+  std::string xml = write();
+  EXPECT_NE(xml.find("<group id=\"App\" datatype=\"test\">"), std::string::npos) << xml;
+  EXPECT_NE(xml.find("<group id=\"Form\" datatype=\"node\">"), std::string::npos) << xml;
+  EXPECT_NE(xml.find("id=\"Caption\""), std::string::npos) << xml;
+  EXPECT_NE(xml.find(">OK<"), std::string::npos) << xml;
+  EXPECT_NE(xml.find(">Gut<"), std::string::npos) << xml;
+  EXPECT_NE(xml.find(">button<"), std::string::npos) << xml;
+
+  // A data type the project does not translate gives no units.
+  doc->DataTypes().Clear();
+  xml = write();
+  EXPECT_EQ(xml.find("id=\"Caption\""), std::string::npos) << xml;
+  std::remove(path.c_str());
+}
+
+TEST(LanguageTest, PseudoFlagIsStoredAfterTheLanguageAttributes) {
+  TLanguage language;
+  language.SetLanguageCode("de");
+  language.Pseudo = true;
+  std::string xml = testing::WriteXml(language, u"language");
+  EXPECT_NE(xml.find("pseudo=\"1\""), std::string::npos) << xml;
+  TGsXmlFile file;
+  file.LoadFromString(xml);
+  TLanguage back;
+  back.LoadFromTag(file.Root);
+  EXPECT_TRUE(back.Pseudo);
+  EXPECT_EQ(back.GetLanguageCode(), "de");
+  back.Pseudo = false;
+  EXPECT_EQ(testing::WriteXml(back, u"language").find("pseudo"), std::string::npos);
+  back.SetColumnWidth(0);
+  EXPECT_EQ(back.GetColumnWidth(), 1);
 }
 
 }  // namespace
