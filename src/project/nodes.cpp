@@ -593,6 +593,134 @@ void TNode::WriteXliff(TXliffFile& file) const {
 }
 
 // ---------------------------------------------------------------------------
+// Painting
+
+namespace {
+
+constexpr TColor kTreeLineColor = 0x808080;
+
+void DottedVertical(TCanvas& canvas, int x, int y0, int y1) {
+  for (int y = y0; y < y1; ++y)
+    if ((y & 1) == 0) canvas.SetPixel(x, y, kTreeLineColor);
+}
+
+void DottedHorizontal(TCanvas& canvas, int x0, int x1, int y) {
+  for (int x = x0; x < x1; ++x)
+    if ((x & 1) == 0) canvas.SetPixel(x, y, kTreeLineColor);
+}
+
+void Line(TCanvas& canvas, int x0, int y0, int x1, int y1, TColor color) {
+  canvas.Pen.Color = color;
+  canvas.MoveTo(x0, y0);
+  canvas.LineTo(x1, y1);
+}
+
+// Shortened in the middle: three characters become "..." and the text
+// shrinks on both sides of the dots until it fits.
+WideString ShortenInMiddle(TCanvas& canvas, const WideString& caption, int available) {
+  if (caption.size() < 4) return caption;
+  std::size_t mid = caption.size() / 2;
+  WideString left = caption.substr(0, mid - 1);
+  WideString right = caption.substr(std::min(caption.size(), mid + 2));
+  WideString text = left + u"..." + right;
+  while (canvas.TextWidth(text) > available && text.size() >= 4) {
+    if (!left.empty()) left.pop_back();
+    if (!right.empty()) right.erase(0, 1);
+    if (left.empty() && right.empty()) {
+      text = u"...";
+      break;
+    }
+    text = left + u"..." + right;
+  }
+  return text;
+}
+
+}  // namespace
+
+void TNode::PaintTree(TTreePaintContext& context, int originX, int& y, int rowHeight) const {
+  TCanvas& canvas = *context.Canvas;
+  const int level = GetLevel();
+  const int indent = level * rowHeight;
+  const int x0 = originX + indent;
+  const int middle = y + rowHeight / 2;
+  // The column of a level: its lines pass through the centre of its box.
+  auto center = [&](int lvl) { return originX + lvl * rowHeight + 2; };
+
+  int ancestorLevel = level - 1;
+  for (const TNode* a = parent_; a; a = a->parent_, --ancestorLevel)
+    if (a->NextSibling()) DottedVertical(canvas, center(ancestorLevel), y, y + rowHeight);
+
+  const bool atTop = !parent_ && !PrevSibling();
+  const int boxLeft = x0 - 2;
+  const int boxRight = boxLeft + 9;
+  if (GetNodeCount() == 0) {
+    if (!atTop) DottedVertical(canvas, center(level), y, middle);
+    DottedHorizontal(canvas, center(level), center(level) + 7, middle);
+    if (NextSibling()) DottedVertical(canvas, center(level), middle, y + rowHeight);
+  } else {
+    if (!atTop) DottedVertical(canvas, center(level), y, middle - 4);
+    canvas.Pen.Color = clGray;
+    canvas.Brush.Color = clWhite;
+    canvas.Brush.Style = bsSolid;
+    canvas.Rectangle(TRect{boxLeft, middle - 4, boxRight, middle + 5});
+    TColor sign = context.Enabled ? clBlack : clGrayText;
+    Line(canvas, center(level) - 2, middle, center(level) + 3, middle, sign);
+    if (!expanded_) Line(canvas, center(level), middle - 2, center(level), middle + 3, sign);
+    if (NextSibling()) DottedVertical(canvas, center(level), middle + 5, y + rowHeight);
+    DottedHorizontal(canvas, boxRight, boxRight + 3, middle);
+  }
+
+  int pictureWidth = 0;
+  const TBitmap* picture = context.ShowImages ? GetBitmap() : nullptr;
+  if (picture && !picture->Empty()) {
+    canvas.Draw(boxRight + 7, y + (rowHeight - picture->Height()) / 2, *picture);
+    pictureWidth = picture->Width();
+  }
+
+  const bool enabled = context.Enabled && enabled_;
+  canvas.Font.Style = TFontStyles();
+  canvas.Font.Color = enabled ? static_cast<TColor>(GetFontColor()) : clGrayText;
+  if (GetStatus() == rsNew || GetStatus() == rsUnused) {
+    canvas.Font.Style = TFontStyles{fsBold};
+    if (enabled) canvas.Font.Color = GetStatus() == rsNew ? RgbColor(96, 96, 0) : RgbColor(0, 0, 96);
+  }
+  WideString caption = GetCaption();
+  const int available = context.ClientWidth - indent - rowHeight - 8;
+  if (context.ShortenCaptions && canvas.TextWidth(caption) > available)
+    caption = ShortenInMiddle(canvas, caption, available);
+  const int textX = boxRight + 12 + pictureWidth;
+  const TSize extent = canvas.TextExtent(caption);
+  const int textY = y + (rowHeight - extent.cy) / 2;
+  const bool selected = context.Selected == this;
+  if (selected) {
+    canvas.Brush.Color = clHighlight;
+    canvas.Brush.Style = bsSolid;
+    TRect frame{textX - 2, textY - 2, textX + extent.cx + 2, textY + extent.cy + 2};
+    canvas.FillRect(frame);
+    if (context.Focused) {
+      canvas.Pen.Color = clBlack;
+      canvas.Brush.Style = bsClear;
+      canvas.Rectangle(frame);
+    }
+  }
+  canvas.Brush.Style = bsClear;
+  canvas.OpaqueText = false;
+  canvas.TextOut(textX, textY, caption);
+  const TBitmap* mark = priority_ == tpLow    ? context.LowPriorityPicture
+                        : priority_ == tpHigh ? context.HighPriorityPicture
+                                              : nullptr;
+  if (mark && !mark->Empty()) canvas.Draw(textX + extent.cx + 2, y + (rowHeight - mark->Height()) / 2, *mark);
+
+  y += rowHeight;
+  if (expanded_)
+    for (int i = 0; i < GetNodeCount(); ++i) GetChild(i)->PaintTree(context, originX, y, rowHeight);
+}
+
+int TNode::GetTreeWidth(TCanvas& canvas, int rowHeight) const {
+  return canvas.TextWidth(GetCaption()) + GetLevel() * rowHeight + rowHeight + 10;
+}
+
+// ---------------------------------------------------------------------------
 // Commands
 
 void TNode::ClearNewStatus() {

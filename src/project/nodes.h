@@ -11,12 +11,26 @@
 #include "foundation/objects.h"
 #include "foundation/statuses.h"
 #include "foundation/xml_object.h"
+#include "platform/canvas.h"
 #include "project/items.h"
 #include "platform/text_types.h"
 
 namespace gs {
 
 class TRow;
+
+// What the document tree gives a node that paints its line.
+struct TTreePaintContext {
+  TCanvas* Canvas = nullptr;
+  int ClientWidth = 0;
+  bool ShowImages = true;
+  bool Enabled = true;
+  bool Focused = false;
+  bool ShortenCaptions = true;
+  const class TNode* Selected = nullptr;
+  const TBitmap* LowPriorityPicture = nullptr;
+  const TBitmap* HighPriorityPicture = nullptr;
+};
 
 enum TNodeState : std::uint8_t { nsExchange, nsExport, nsValidate };
 using TNodeStates = TGsSet<TNodeState>;
@@ -63,6 +77,9 @@ class TNode : public TItem {
   void WriteXliffUnits(TXliffFile& file) const override;
   void WriteXliff(TXliffFile& file) const override;
 
+  // The picture of the node in the tree; none in the base (the pictures are
+  // resources of the user interface).
+  virtual const TBitmap* GetBitmap() const { return nullptr; }
   virtual WideString GetCaption() const { return GetName(); }
   virtual TGsXmlObject* GetDataObject() const { return nullptr; }
   virtual WideString GetContextName() const { return GetName(); }
@@ -142,6 +159,12 @@ class TNode : public TItem {
   // Context paths.
   WideString GetPathTo(const TNode* end) const;
   WideString GetRelativePath(const TNode* referenceNode) const;
+
+  // Painting in the document tree: the node's line at y, then, when
+  // expanded, its children's; y moves down one row height per line.
+  void PaintTree(TTreePaintContext& context, int originX, int& y, int rowHeight) const;
+  // The width of the node's line (for the tree's content width).
+  int GetTreeWidth(TCanvas& canvas, int rowHeight) const;
 
   // Commands.
   void ClearNewStatus();

@@ -397,3 +397,65 @@ TEST(LanguageTest, PseudoFlagIsStoredAfterTheLanguageAttributes) {
 
 }  // namespace
 }  // namespace gs
+
+namespace gs {
+namespace {
+
+std::vector<std::string> TextLines(const TRecordingCanvas& canvas) {
+  std::vector<std::string> lines;
+  for (const std::string& line : canvas.Lines)
+    if (line.rfind("TextOut", 0) == 0) lines.push_back(line);
+  return lines;
+}
+
+TEST(NodesPaintTest, LinesCaptionsStylesAndShortening) {
+  auto doc = testing::MakeDocument();
+  doc->SetStatus(rsInUse);
+  auto* target = doc->FindOrCreateNodeOf<testing::TTestTarget>(u"App");
+  target->SetStatus(rsInUse);
+  auto* fresh = target->FindOrCreateNodeOf<testing::TTestNode>(u"New");
+  auto* unused = target->FindOrCreateNodeOf<testing::TTestNode>(u"Old");
+  unused->SetStatus(rsUnused);
+  auto* wide = target->FindOrCreateNodeOf<testing::TTestNode>(u"Wide0123456789ABCDEFGHIJ");
+  wide->SetStatus(rsInUse);
+  wide->SetEnabled(false);
+  fresh->FindOrCreateNodeOf<testing::TTestNode>(u"Hidden");  // collapsed: not painted
+  target->SetExpanded(true);
+
+  TRecordingCanvas canvas;
+  TTreePaintContext context;
+  context.Canvas = &canvas;
+  context.ClientWidth = 300;
+  context.Selected = target;
+  int y = 0;
+  doc->PaintTree(context, 0, y, 16);
+  EXPECT_EQ(y, 5 * 16);  // document, target and its three children
+  std::vector<std::string> texts = TextLines(canvas);
+  ASSERT_EQ(texts.size(), 5u) << canvas.Text();
+  // Each caption starts 19 pixels right of its indentation, centred in the row.
+  EXPECT_EQ(texts[0].substr(0, 22), "TextOut 19,0 \"Project\"");
+  EXPECT_EQ(texts[1].substr(0, 19), "TextOut 35,16 \"App\"") << texts[1];
+  EXPECT_NE(texts[2].find("\"New\""), std::string::npos);
+  EXPECT_NE(texts[2].find(",[B],"), std::string::npos) << texts[2];
+  EXPECT_NE(texts[3].find("\"Old\""), std::string::npos);
+  EXPECT_NE(texts[3].find(",[B],"), std::string::npos) << texts[3];
+  EXPECT_EQ(texts[4].find(",[B],"), std::string::npos) << texts[4];
+  // 300 - 32 - 16 - 8 = 244 pixels for the caption: 24 characters of 8
+  // pixels fit whole; narrower clients shorten in the middle.
+  EXPECT_NE(texts[4].find("\"Wide0123456789ABCDEFGHIJ\""), std::string::npos) << texts[4];
+  // The node with children has a box; the selected one its background.
+  EXPECT_NE(canvas.Text().find("Rectangle 30,36,39,45"), std::string::npos) << canvas.Text();
+  EXPECT_NE(canvas.Text().find("FillRect 33,14"), std::string::npos) << canvas.Text();
+
+  canvas.Lines.clear();
+  context.ClientWidth = 200;  // 144 pixels: 18 characters
+  y = 0;
+  doc->PaintTree(context, 0, y, 16);
+  texts = TextLines(canvas);
+  ASSERT_EQ(texts.size(), 5u);
+  EXPECT_NE(texts[4].find("\"Wide0123...DEFGHIJ\""), std::string::npos) << texts[4];
+  EXPECT_EQ(wide->GetTreeWidth(canvas, 16), 24 * 8 + 32 + 16 + 10);
+}
+
+}  // namespace
+}  // namespace gs
