@@ -41,6 +41,24 @@ TLinkClass LinkClassOf() {
   return &info;
 }
 
+// The popup menu a model object fills; the user interface shows it.
+class IGsPopupMenu {
+ public:
+  struct TEntry {
+    WideString Caption;
+    std::string HelpTopic;
+    std::function<void()> Action;
+    bool Checked = false;
+    bool Enabled = true;
+    int Tag = 0;
+  };
+  virtual ~IGsPopupMenu() = default;
+  virtual void AddItem(const TEntry& entry) = 0;
+  virtual void AddSeparator() = 0;
+  // The submenu stays valid as long as this menu.
+  virtual IGsPopupMenu& AddSubmenu(const WideString& caption, const std::string& helpTopic) = 0;
+};
+
 // Ordinal comparisons of UTF-16 texts: with letter case, and with both texts
 // case-folded (the comparison of names that ignore case).
 int WideCompareStr(std::u16string_view a, std::u16string_view b);
@@ -141,6 +159,7 @@ class TItem : public TGsXmlObject {
   virtual void RemoveUnused();
   virtual void Clear();
   virtual void WriteXliff(TXliffFile&) const {}
+  virtual void BuildPopupMenu(IGsPopupMenu&) {}
   // Tells the document that the project changed; nothing without a
   // document. The document itself overrides it to keep the flag.
   virtual void Modified();

@@ -745,6 +745,50 @@ void TNode::TrimTranslations() {
   if (TDocument* doc = GetDocument()) doc->RepaintTree();
 }
 
+static void RevertWalk(TNode& node) {
+  if (node.CanRevertBounds()) node.RevertNativeBounds();
+  for (int i = 0; i < node.GetNodeCount(); ++i) RevertWalk(*node.GetChild(i));
+}
+
+void TNode::RevertBounds() {
+  if (!UserInterface().AskYesNo(LoadResString(SAskRevertBounds), "NodeRevertBounds")) return;
+  {
+    TUpdateGuard update(GetDocument(), true);
+    RevertWalk(*this);
+  }
+  if (TDocument* doc = GetDocument()) doc->RepaintTree();
+}
+
+void TNode::BuildPopupMenu(IGsPopupMenu& menu) {
+  TDocument* doc = GetDocument();
+  if (!doc || !doc->IsExchanged()) {
+    if (GetStatus() == rsNew)
+      menu.AddItem({LoadResString(SNodeClearNewStatus), "NodeClearNewStatus", [this] { ClearNewStatus(); }});
+    IGsPopupMenu& status = menu.AddSubmenu(LoadResString(SNodeStatus), "NodeStatus");
+    LoadDataTypeNames();
+    for (int s = rsNew; s <= rsChanged; ++s) {
+      auto value = static_cast<TRowStatus>(s);
+      status.AddItem({RowStatusNames[static_cast<std::size_t>(s)], "NodeStatus",
+                      [this, value] { SetStatusAll(value); }, GetStatus() == value, value != rsUnused, s});
+    }
+    IGsPopupMenu& priority = menu.AddSubmenu(LoadResString(SNodePriority), "NodePriority");
+    for (int p = tpLow; p <= tpHigh; ++p) {
+      auto value = static_cast<TTranslationPriority>(p);
+      priority.AddItem({TranslationPriorityNames[static_cast<std::size_t>(p)], "NodePriority",
+                        [this, value] { SetPriority(value); }, priority_ == value, true, p});
+    }
+    menu.AddItem({LoadResString(SNodeDoNotTranslate), "NodeDoNotTranslate", [this] { SetEnabledAll(!enabled_); },
+                  !enabled_});
+  }
+  menu.AddSeparator();
+  menu.AddItem({LoadResString(SNodeExpandAll), "NodeExpandAll", [this] { ExpandAll(true); }});
+  menu.AddItem({LoadResString(SNodeCollapseAll), "NodeCollapseAll", [this] { CollapseAll(true); }});
+  menu.AddSeparator();
+  menu.AddItem({LoadResString(SNodeTrimTranslations), "NodeTrimTranslations", [this] { TrimTranslations(); }});
+  if (CanRevertBounds())
+    menu.AddItem({LoadResString(SNodeRevertBounds), "NodeRevertBounds", [this] { RevertBounds(); }});
+}
+
 // ---------------------------------------------------------------------------
 // TCustomNode
 

@@ -76,6 +76,7 @@ class TNode : public TItem {
   void WriteXliffAttributes(TGsXmlAttributes& attributes) const override;
   void WriteXliffUnits(TXliffFile& file) const override;
   void WriteXliff(TXliffFile& file) const override;
+  void BuildPopupMenu(IGsPopupMenu& menu) override;
 
   // The picture of the node in the tree; none in the base (the pictures are
   // resources of the user interface).
@@ -87,6 +88,8 @@ class TNode : public TItem {
   virtual std::uint32_t GetFontColor() const { return 0; }
   virtual AnsiString GetXliffDataType() const = 0;
   virtual bool CanRevertBounds() const { return false; }
+  // Form nodes ask their control to take its native bounds again.
+  virtual void RevertNativeBounds() {}
   virtual bool IsTransient() const { return false; }
   virtual bool IncludeInPath(const TNode&) const { return true; }
   virtual void BeforeCreateChild(AnsiString&, const WideString&, TGsXmlTag&) {}
@@ -170,6 +173,9 @@ class TNode : public TItem {
   void ClearNewStatus();
   // Asks first; on Yes trims inside a document update.
   void TrimTranslations();
+  // Asks first; on Yes every node of the subtree that can reverts its
+  // controls' bounds.
+  void RevertBounds();
   // Clears every translation of the subtree equal to its integer native.
   void TrimTranslationsQuietly();
 

@@ -82,6 +82,32 @@ class TTestVclFormNode : public TCustomNode {
   AnsiString GetXliffDataType() const override { return "form"; }
 };
 
+// Records what a model object puts in its popup menu.
+class TRecordingMenu : public IGsPopupMenu {
+ public:
+  std::vector<TEntry> Entries;  // a separator is an entry with caption "-"
+  std::vector<std::unique_ptr<TRecordingMenu>> Submenus;
+  std::vector<std::pair<WideString, TRecordingMenu*>> SubmenuCaptions;
+  void AddItem(const TEntry& entry) override { Entries.push_back(entry); }
+  void AddSeparator() override { Entries.push_back({u"-", ""}); }
+  IGsPopupMenu& AddSubmenu(const WideString& caption, const std::string& helpTopic) override {
+    Entries.push_back({caption, helpTopic});
+    Submenus.push_back(std::make_unique<TRecordingMenu>());
+    SubmenuCaptions.emplace_back(caption, Submenus.back().get());
+    return *Submenus.back();
+  }
+  TRecordingMenu* Submenu(const WideString& caption) const {
+    for (const auto& [c, m] : SubmenuCaptions)
+      if (c == caption) return m;
+    return nullptr;
+  }
+  std::vector<WideString> Captions() const {
+    std::vector<WideString> r;
+    for (const TEntry& e : Entries) r.push_back(e.Caption);
+    return r;
+  }
+};
+
 inline void RegisterTestClasses() {
   RegisterLinkClasses();
   auto& registry = TGsObject::ClassRegistry();

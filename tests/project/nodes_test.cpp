@@ -459,3 +459,43 @@ TEST(NodesPaintTest, LinesCaptionsStylesAndShortening) {
 
 }  // namespace
 }  // namespace gs
+
+namespace gs {
+namespace {
+
+TEST(NodesMenuTest, EntriesFollowTheNodeAndRunTheirCommands) {
+  auto doc = testing::MakeDocument();
+  doc->SetState(dsScan);
+  auto* target = doc->FindOrCreateNodeOf<testing::TTestTarget>(u"App");
+  target->FindOrCreateNodeOf<testing::TTestNode>(u"A")->AddStringLink(u"x", u"1");
+  doc->SetState(dsIdle);
+  testing::TRecordingMenu menu;
+  target->BuildPopupMenu(menu);
+  EXPECT_EQ(menu.Captions(), (std::vector<WideString>{u"Clear New Status", u"Status", u"Priority", u"Do Not Translate",
+                                                       u"-", u"Expand All", u"Collapse All", u"-",
+                                                       u"Trim Translations"}));
+  EXPECT_EQ(menu.Entries[0].HelpTopic, "NodeClearNewStatus");
+  testing::TRecordingMenu* status = menu.Submenu(u"Status");
+  ASSERT_NE(status, nullptr);
+  ASSERT_EQ(status->Entries.size(), 4u);
+  EXPECT_TRUE(status->Entries[rsNew].Checked);
+  EXPECT_FALSE(status->Entries[rsUnused].Enabled);
+  status->Entries[rsChanged].Action();
+  EXPECT_EQ(target->GetStatus(), rsChanged);
+  ForEachRow(*target, [](TRow& row) { EXPECT_EQ(row.GetStatus(), rsChanged); });
+  testing::TRecordingMenu* priority = menu.Submenu(u"Priority");
+  ASSERT_NE(priority, nullptr);
+  EXPECT_TRUE(priority->Entries[tpNormal].Checked);
+  priority->Entries[tpHigh].Action();
+  EXPECT_EQ(target->GetPriority(), tpHigh);
+  menu.Entries[3].Action();  // Do Not Translate
+  EXPECT_FALSE(target->FindNode(u"A")->IsEnabled());
+
+  testing::TRecordingMenu again;
+  target->BuildPopupMenu(again);
+  EXPECT_EQ(again.Captions().front(), u"Status");  // no longer new
+  EXPECT_TRUE(again.Entries[2].Checked);             // disabled now
+}
+
+}  // namespace
+}  // namespace gs
