@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "foundation/pseudo_translation.h"
 #include "foundation/statuses.h"
 #include "project/fields.h"
 #include "project/nodes.h"
@@ -46,6 +47,8 @@ class TTarget : public TNode {
   // The index of the target's default language among the document's
   // languages; -1 for none.
   virtual int GetDefaultLanguageIndex() const { return -1; }
+  // The pseudo-translation options the target's output can carry.
+  virtual TGsTestOptions GetPseudoCapabilities() const { return {}; }
 };
 
 class TDocument : public TNode {
@@ -85,8 +88,11 @@ class TDocument : public TNode {
   void SetCurrentLanguageIndex(int index) { currentLanguage_ = index; }
   bool GetViewNatives() const { return viewNatives_; }
   void SetViewNatives(bool view) { viewNatives_ = view; }
-  // The pseudo translation of a native in a language.
+  // The pseudo translation of a native in a language, the language's
+  // pseudo-translation settings (nil: none) and its script.
   virtual WideString PseudoTranslate(int, const WideString& native) const { return native; }
+  virtual const TGsTest* GetLanguageTest(int) const { return nullptr; }
+  virtual int GetLanguageScript(int) const { return 0; }
 
   // Exclusions.
   virtual bool IsContextExcluded(const WideString& context) const;
@@ -140,6 +146,8 @@ class TDocument : public TNode {
   TDataTypes dataTypes_;
 };
 
+// Runs fn on a node and every descendant, parents first.
+void ForEachNode(TNode& node, const std::function<void(TNode&)>& fn);
 // Runs fn on every row of a subtree, rows of the node before its children.
 void ForEachRow(const TNode& node, const std::function<void(TRow&)>& fn);
 

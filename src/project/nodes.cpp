@@ -745,6 +745,57 @@ void TNode::TrimTranslations() {
   if (TDocument* doc = GetDocument()) doc->RepaintTree();
 }
 
+// Whether message strings may be pseudo-translated with these settings.
+static bool MessageTestPasses(const TDocument& doc, const TTarget* target, int language) {
+  const TGsTest* test = doc.GetLanguageTest(language);
+  int mode = test ? test->Type : 0;
+  if (mode == 0) return true;
+  if (mode != 3) return false;
+  int script = doc.GetLanguageScript(language);
+  if (script >= 4 && script <= 9) return false;
+  TGsTestOptions capabilities = target ? target->GetPseudoCapabilities() : TGsTestOptions();
+  return (test->Options - capabilities).Empty();
+}
+
+void TNode::PseudoTranslateRows() {
+  TDocument* doc = GetDocument();
+  if (!doc) return;
+  const int language = doc->GetCurrentLanguageIndex();
+  ForEachNode(*this, [&](TNode& node) {
+    const TTarget* target = node.GetTarget();
+    const bool messagesPass = MessageTestPasses(*doc, target, language);
+    for (TRow* row : node.rows_) {
+      if (!row->IsEnabled() || !row->IsString() || !row->GetNative() || row->GetNative()->GetAsText().empty() ||
+          row->IsTranslated())
+        continue;
+      bool apply = false;
+      switch (row->GetMessageString()) {
+        case msNo:
+          apply = true;
+          break;
+        case msYes:
+          apply = messagesPass;
+          break;
+        case msAutomatic:
+          apply = !(target && target->IsMessageString(row->GetNative()->GetAsText())) || messagesPass;
+          break;
+      }
+      if (TTranslation* t = row->GetCurrentTranslation(); apply && t) t->ApplyPseudoTest();
+    }
+    node.StepTask();
+  });
+}
+
+void TNode::ClearPseudoRows() {
+  ForEachNode(*this, [](TNode& node) {
+    for (TRow* row : node.rows_) {
+      TTranslation* t = row->GetCurrentTranslation();
+      if (row->IsString() && t && t->IsTest()) t->ClearPseudoTest();
+    }
+    node.StepTask();
+  });
+}
+
 static void RevertWalk(TNode& node) {
   if (node.CanRevertBounds()) node.RevertNativeBounds();
   for (int i = 0; i < node.GetNodeCount(); ++i) RevertWalk(*node.GetChild(i));
@@ -890,6 +941,11 @@ void TDocument::LanguageDeleted(int index) {
 
 void TDocument::LanguageMoved(int from, int to) {
   ForEachRow(*this, [from, to](TRow& row) { row.MoveTranslation(from, to); });
+}
+
+void ForEachNode(TNode& node, const std::function<void(TNode&)>& fn) {
+  fn(node);
+  for (int i = 0; i < node.GetNodeCount(); ++i) ForEachNode(*node.GetChild(i), fn);
 }
 
 void ForEachRow(const TNode& node, const std::function<void(TRow&)>& fn) {

@@ -176,6 +176,10 @@ class TNode : public TItem {
   // Asks first; on Yes every node of the subtree that can reverts its
   // controls' bounds.
   void RevertBounds();
+  // Pseudo translations for the untranslated string rows of the subtree in
+  // the current language, and their removal.
+  void PseudoTranslateRows();
+  void ClearPseudoRows();
   // Clears every translation of the subtree equal to its integer native.
   void TrimTranslationsQuietly();
 

@@ -24,6 +24,10 @@ class TTestDocument : public TDocument {
   int RepaintedRows = 0;
   int StatusRefreshes = 0;
   int SameNativeCalls = 0;
+  TGsTest Test;
+  int Script = 0;
+  const TGsTest* GetLanguageTest(int) const override { return &Test; }
+  int GetLanguageScript(int) const override { return Script; }
 
   int LanguageCount() const override { return static_cast<int>(Languages.size()); }
   WideString GetLanguageCode(int index) const override { return Languages.at(static_cast<std::size_t>(index)); }
@@ -55,6 +59,10 @@ class TTestTarget : public TTarget {
   AnsiString GetXliffDataType() const override { return "test"; }
   int DefaultLanguage = -1;
   int GetDefaultLanguageIndex() const override { return DefaultLanguage; }
+  TGsTestOptions Capabilities;
+  TGsTestOptions GetPseudoCapabilities() const override { return Capabilities; }
+  // Natives with a '%' count as format strings.
+  bool IsMessageString(const WideString& native) const override { return native.find(u'%') != WideString::npos; }
 };
 
 class TTestNode : public TCustomNode {

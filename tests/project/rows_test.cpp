@@ -282,3 +282,65 @@ TEST_F(RowsTest, ChangedNotifiesLinksAndTheGridOnlyOutsideScans) {
 
 }  // namespace
 }  // namespace gs
+
+namespace gs {
+namespace {
+
+TEST(PseudoRowsTest, MessageStringsNeedThePassingMessageTest) {
+  struct Case {
+    const char* what;
+    TGsTestType mode;
+    int script;
+    TGsTestOptions options;
+    TGsTestOptions capabilities;
+    bool messages;  // message rows pseudo-translated
+  };
+  const Case cases[] = {
+      {"mode 0", ttNone, 0, {}, {}, true},
+      {"mode 1", ttCover, 0, {}, {}, false},
+      {"mode 3, capable", ttPseudo, 0, {toEnclose}, {toEnclose, toDiacritic}, true},
+      {"mode 3, flag the target cannot carry", ttPseudo, 0, {toEnclose, toDiacritic}, {toEnclose}, false},
+      {"mode 3, script 5", ttPseudo, 5, {}, {}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto doc = testing::MakeDocument();
+    doc->Test.Type = c.mode;
+    doc->Test.Options = c.options;
+    doc->Script = c.script;
+    doc->SetCurrentLanguageIndex(1);
+    doc->SetState(dsScan);
+    auto* target = doc->FindOrCreateNodeOf<testing::TTestTarget>(u"App");
+    target->Capabilities = c.capabilities;
+    auto* node = target->FindOrCreateNodeOf<testing::TTestNode>(u"Form");
+    TRow* plain = node->AddStringLink(u"plain", u"Hello")->GetRow();
+    TRow* automatic = node->AddStringLink(u"auto", u"%d files")->GetRow();
+    TRow* yes = node->AddStringLink(u"yes", u"Plain but marked")->GetRow();
+    TRow* no = node->AddStringLink(u"no", u"%s forced")->GetRow();
+    TRow* done = node->AddStringLink(u"done", u"Done")->GetRow();
+    TRow* off = node->AddStringLink(u"off", u"Off")->GetRow();
+    doc->SetState(dsIdle);
+    yes->SetMessageString(msYes);
+    no->SetMessageString(msNo);
+    done->GetTranslation(1)->GetValue()->SetAsText(u"Fertig");
+    off->SetEnabled(false);
+
+    target->PseudoTranslateRows();
+    EXPECT_TRUE(plain->GetTranslation(1)->IsTest());
+    EXPECT_EQ(plain->GetTranslation(1)->GetValue()->GetAsText(), u"[Hello]");
+    EXPECT_TRUE(plain->GetTranslation(0)->IsEmpty());  // only the current language
+    EXPECT_TRUE(no->GetTranslation(1)->IsTest());
+    EXPECT_EQ(automatic->GetTranslation(1)->IsTest(), c.messages);
+    EXPECT_EQ(yes->GetTranslation(1)->IsTest(), c.messages);
+    EXPECT_EQ(done->GetTranslation(1)->GetValue()->GetAsText(), u"Fertig");
+    EXPECT_FALSE(off->GetTranslation(1)->IsTest());
+
+    target->ClearPseudoRows();
+    EXPECT_FALSE(plain->GetTranslation(1)->IsTest());
+    EXPECT_TRUE(plain->GetTranslation(1)->IsValueEmpty());
+    EXPECT_EQ(done->GetTranslation(1)->GetValue()->GetAsText(), u"Fertig");
+  }
+}
+
+}  // namespace
+}  // namespace gs
