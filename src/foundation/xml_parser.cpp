@@ -38,6 +38,14 @@ constexpr std::size_t kChunkBytes = 256 * 1024;
 
 bool IsSpace(char16_t c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == 0xA0; }
 
+// The first c in s[from, to), or to when there is none.
+std::size_t FindIn(const WideString& s, char16_t c, std::size_t from, std::size_t to) {
+  const char16_t* b = s.data();
+  for (std::size_t i = from; i < to; ++i)
+    if (b[i] == c) return i;
+  return to;
+}
+
 bool StartsWithNoCase(std::u16string_view s, std::u16string_view prefix) {
   if (s.size() < prefix.size()) return false;
   for (std::size_t i = 0; i < prefix.size(); ++i) {
@@ -124,6 +132,7 @@ std::string HttpGet(const std::string& url) {
 // UTF-8 and they are), else the code page.
 WideString DecodeBytes(std::string_view bytes, TGsTextFileFormat format, int codePage) {
   if (bytes.empty()) return WideString();
+  if (format == tffUtf8 && IsValidUtf8(bytes)) return Utf8ToWide(bytes);
   // Plain ASCII reads the same in UTF-8 and every ANSI page we read XML in.
   bool ascii = true;
   for (unsigned char c : bytes)
@@ -132,7 +141,6 @@ WideString DecodeBytes(std::string_view bytes, TGsTextFileFormat format, int cod
       break;
     }
   if (ascii) return WideString(bytes.begin(), bytes.end());
-  if (format == tffUtf8 && IsValidUtf8(bytes)) return Utf8ToWide(bytes);
   return AnsiToWideCP(AnsiString(bytes), static_cast<std::uint32_t>(codePage));
 }
 
@@ -177,7 +185,9 @@ class TGsXmlReader {
   void ReadCharData(TGsXmlTag* current);
   void ReadDocType(const WideString& value);
   bool Cancelled();
+  void RefreshGlobalCancel();
   void Progress();
+  bool ReadPlainCharData(TGsXmlTag* current);
 
   TGsXmlFile& file_;
   std::unique_ptr<std::istream> owned_;
@@ -204,22 +214,42 @@ class TGsXmlReader {
   // length after its value, so the reader knows when it left the value.
   std::vector<std::pair<const TGsXmlEntity*, std::size_t>> openEntities_;
 
-  std::unique_ptr<TGsXmlTag> pendingSpace_;
+  // The pending white-space node, kept as its text: most are dropped at the
+  // next construct, so the node is made only when it enters the tree.
+  bool hasPendingSpace_ = false;
+  WideString pendingSpace_;
+  void SetPendingSpace(std::u16string_view text) {
+    pendingSpace_.assign(text);
+    hasPendingSpace_ = true;
+  }
+  void DropPendingSpace() { hasPendingSpace_ = false; }
+  std::unique_ptr<TGsXmlTag> TakePendingSpace() {
+    hasPendingSpace_ = false;
+    auto node = std::make_unique<TGsXmlTag>(WideString(), xnWhiteSpace);
+    node->Value = pendingSpace_;
+    return node;
+  }
   int openNames_ = 0;
   bool stop_ = false;
+  bool globalCancelled_ = false;
 
   TGsXmlTag* currentTag_ = nullptr;
   bool contentRead_ = false;
 };
 
-bool TGsXmlReader::Cancelled() {
-  if (file_.Cancelled || stop_) return true;
-  return !file_.OnProgress && GlobalProgress().Cancelled;
+// The global progress object is asked only where its flag can change: after
+// a progress report (which pumps messages) and after a handler ran.
+bool TGsXmlReader::Cancelled() { return file_.Cancelled || stop_ || globalCancelled_; }
+
+void TGsXmlReader::RefreshGlobalCancel() {
+  globalCancelled_ = !file_.OnProgress && GlobalProgress().Cancelled;
 }
 
 void TGsXmlReader::Progress() {
   if (!file_.OnProgress) {
-    if (GlobalProgress().SetSubPosition(position_, size_)) GlobalProgress().Cancelled = true;
+    TGsProgress& progress = GlobalProgress();
+    if (progress.SetSubPosition(position_, size_)) progress.Cancelled = true;
+    globalCancelled_ = progress.Cancelled;
     return;
   }
   bool cancel = false;
@@ -463,9 +493,9 @@ void TGsXmlReader::ReadAttributes(TGsXmlTag& node) {
       const char16_t quote = buf_[pos_++];
       attr->Quote = quote == u'"' ? 0 : 1;
       std::size_t close = buf_.find(quote, pos_);
-      WideString raw;
+      std::u16string_view raw;
       if (close != WideString::npos) {
-        raw.assign(buf_, pos_, close - pos_);
+        raw = std::u16string_view(buf_).substr(pos_, close - pos_);
         pos_ = close + 1;
       }
       WideString value = file_.Entities.Expand(raw, kinds, &attr->SeenForms);
@@ -485,7 +515,58 @@ void TGsXmlReader::ReadAttributes(TGsXmlTag& node) {
   }
 }
 
+// Character data that lies whole in the buffer and holds no reference to be
+// spliced: read straight from the buffer without collecting it first.
+// False when the general path must read it.
+bool TGsXmlReader::ReadPlainCharData(TGsXmlTag* current) {
+  const std::size_t end = FindIn(buf_, u'<', pos_, buf_.size());
+  if (end == buf_.size()) return false;
+  const TGsXmlEntityKinds spliced = file_.EntityKinds - TGsXmlEntityKinds{ekPredefined};
+  if (!spliced.Empty()) {
+    for (std::size_t amp = FindIn(buf_, u'&', pos_, end); amp < end; amp = FindIn(buf_, u'&', amp + 1, end)) {
+      const std::size_t nameEnd = FindIn(buf_, u';', amp + 1, end);
+      const std::u16string_view name(buf_.data() + amp + 1, nameEnd - amp - 1);
+      if (name.size() >= 2 && name[0] == u'#') continue;
+      const TGsXmlEntity* entity = file_.Entities.Find(name);
+      if (!entity || (entity->EntityKind != ekPredefined && spliced.Has(entity->EntityKind))) return false;
+    }
+  }
+  const bool trim = file_.FormatOptions.Has(xfTrimText);
+  const std::size_t start = pos_;
+  std::size_t first = start, last = end;
+  while (first < end && IsSpace(buf_[first])) ++first;
+  const std::u16string_view run(buf_.data() + start, end - start);
+  if (first == end) {
+    SetPendingSpace(run);
+    pos_ = end;
+    return true;
+  }
+  if (!trim) {
+    first = start;
+  } else {
+    while (last > first && IsSpace(buf_[last - 1])) --last;
+  }
+  TGsXmlSeenForms seen{};
+  WideString text = file_.Entities.Expand(std::u16string_view(buf_.data() + first, last - first),
+                                          file_.EntityKinds & TGsXmlEntityKinds{ekPredefined}, &seen);
+  pos_ = end;
+  if (trim) {
+    WideCutLeadingSpaces(text);
+    WideCutTrailingSpaces(text);
+  }
+  if (text.empty()) return true;
+  auto node = std::make_unique<TGsXmlTag>(WideString(), xnText);
+  node->Value = std::move(text);
+  node->LeadingSpace = run.substr(0, first - start);
+  node->TrailingSpace = run.substr(last - start);
+  std::copy(std::begin(seen), std::end(seen), std::begin(node->SeenForms));
+  if (current) current->HasText = true;
+  AddNode(std::move(node), current);
+  return true;
+}
+
 void TGsXmlReader::ReadCharData(TGsXmlTag* current) {
+  if (ReadPlainCharData(current)) return;
   const bool trim = file_.FormatOptions.Has(xfTrimText);
   const TGsXmlEntityKinds spliced = file_.EntityKinds - TGsXmlEntityKinds{ekPredefined};
   WideString collected, leading, trailing;
@@ -509,7 +590,9 @@ void TGsXmlReader::ReadCharData(TGsXmlTag* current) {
       };
       std::size_t amp = findAmp(pos_);
       while (amp < end) {
-        std::size_t semi = buf_.find(u';', amp + 1);
+        // The name ends at ';' within this run (a search beyond the run
+        // could rescan the buffer for every '&').
+        std::size_t semi = FindIn(buf_, u';', amp + 1, end);
         std::size_t nameEnd = std::min(semi, end);
         std::u16string_view name(buf_.data() + amp + 1, nameEnd - amp - 1);
         TGsXmlEntity* entity = nullptr;
@@ -561,11 +644,7 @@ void TGsXmlReader::ReadCharData(TGsXmlTag* current) {
       break;
     }
   }
-  auto makeSpace = [&](WideString value) {
-    auto node = std::make_unique<TGsXmlTag>(WideString(), xnWhiteSpace);
-    node->Value = std::move(value);
-    pendingSpace_ = std::move(node);
-  };
+  auto makeSpace = [&](const WideString& value) { SetPendingSpace(value); };
   if (!collected.empty() || !cutLeading) {
     if (IsWideBlank(collected)) {
       makeSpace(leading + collected + trailing);
@@ -649,7 +728,7 @@ void TGsXmlReader::ReadNodes(TGsXmlTag* parent) {
       ReadCharData(current());
       continue;
     }
-    if (pendingSpace_ && keep) AddNode(std::move(pendingSpace_), current());
+    if (hasPendingSpace_ && keep) AddNode(TakePendingSpace(), current());
     ++pos_;
     Ensure(9);
     const std::u16string_view rest = Rest();
@@ -752,15 +831,15 @@ void TGsXmlReader::ReadNodes(TGsXmlTag* parent) {
           e->TrailingSpace = child->TrailingSpace;
           std::copy(std::begin(child->SeenForms), std::end(child->SeenForms), std::begin(e->SeenForms));
           e->DeleteChild(0);
-        } else if (e->ChildCount() == 0 && e->Value.empty() && pendingSpace_) {
-          e->Value = pendingSpace_->Value;
-          pendingSpace_.reset();
+        } else if (e->ChildCount() == 0 && e->Value.empty() && hasPendingSpace_) {
+          e->Value = pendingSpace_;
+          DropPendingSpace();
         }
         stack.pop_back();
       }
       if (openNames_ > 0) --openNames_;
       if (parent && stack.empty()) {
-        pendingSpace_.reset();
+        DropPendingSpace();
         return;
       }
     } else {
@@ -780,13 +859,14 @@ void TGsXmlReader::ReadNodes(TGsXmlTag* parent) {
           throw Exception(SXmlNestingTooDeep, {xml_limits::kMaxElementDepth});
       }
       if (file_.OnTag && !parent) {
-        pendingSpace_.reset();
+        DropPendingSpace();
         TGsXmlTag* saved = currentTag_;
         const bool savedRead = contentRead_;
         currentTag_ = node.get();
         contentRead_ = node->Kind != xnElement;
         TGsXmlTagAction action = taSkip;
         file_.OnTag(file_, *node, action);
+        RefreshGlobalCancel();
         if (action == taParse && !contentRead_) {
           contentRead_ = true;
           ReadNodes(node.get());
@@ -804,12 +884,11 @@ void TGsXmlReader::ReadNodes(TGsXmlTag* parent) {
         if (element) stack.push_back(raw);
       }
     }
-    pendingSpace_.reset();
+    DropPendingSpace();
   }
   if (!parent) {
-    if (pendingSpace_ && keep)
-      AddNode(std::move(pendingSpace_), nullptr);
-    pendingSpace_.reset();
+    if (hasPendingSpace_ && keep) AddNode(TakePendingSpace(), nullptr);
+    DropPendingSpace();
   }
 }
 

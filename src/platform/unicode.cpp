@@ -1,9 +1,40 @@
 #include "platform/unicode.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace gs {
 namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
+constexpr std::uint64_t kHighBits8 = 0x8080808080808080ull;
+constexpr std::uint64_t kHighBits16 = 0xFF80FF80FF80FF80ull;
+
+// Length of the run of ASCII bytes at the start of s[0..n), eight at a time.
+std::size_t AsciiRun(const unsigned char* s, std::size_t n) {
+  std::size_t i = 0;
+  while (i + 8 <= n) {
+    std::uint64_t w;
+    std::memcpy(&w, s + i, 8);
+    if (w & kHighBits8) break;
+    i += 8;
+  }
+  while (i < n && s[i] < 0x80) ++i;
+  return i;
+}
+
+// The same for UTF-16 units below U+0080, four at a time.
+std::size_t AsciiRun(const char16_t* s, std::size_t n) {
+  std::size_t i = 0;
+  while (i + 4 <= n) {
+    std::uint64_t w;
+    std::memcpy(&w, s + i, 8);
+    if (w & kHighBits16) break;
+    i += 4;
+  }
+  while (i < n && s[i] < 0x80) ++i;
+  return i;
+}
 
 void AppendUtf16(WideString& out, char32_t cp) {
   if (cp < 0x10000) {
@@ -12,24 +43,6 @@ void AppendUtf16(WideString& out, char32_t cp) {
     cp -= 0x10000;
     out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
     out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
-  }
-}
-
-void AppendUtf8(std::string& out, char32_t cp) {
-  if (cp < 0x80) {
-    out.push_back(static_cast<char>(cp));
-  } else if (cp < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else if (cp < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
   }
 }
 
@@ -75,19 +88,42 @@ char32_t DecodeUtf8(std::string_view text, size_t& i, bool& ok) {
 
 }  // namespace
 
+// Every sequence, malformed ones included, yields no more UTF-16 units than
+// it has bytes, so the output is sized once and written in place.
 WideString Utf8ToWide(std::string_view text) {
-  WideString out;
-  out.reserve(text.size());
-  size_t i = 0;
+  const auto* s = reinterpret_cast<const unsigned char*>(text.data());
+  const std::size_t n = text.size();
+  WideString out(n, u'\0');
+  char16_t* o = out.data();
+  std::size_t i = 0;
   bool ok;
-  while (i < text.size()) AppendUtf16(out, DecodeUtf8(text, i, ok));
+  while (i < n) {
+    const std::size_t run = AsciiRun(s + i, n - i);
+    for (std::size_t k = 0; k < run; ++k) o[k] = s[i + k];
+    o += run;
+    i += run;
+    if (i >= n) break;
+    const char32_t cp = DecodeUtf8(text, i, ok);
+    if (cp < 0x10000) {
+      *o++ = static_cast<char16_t>(cp);
+    } else {
+      *o++ = static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10));
+      *o++ = static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF));
+    }
+  }
+  out.resize(static_cast<std::size_t>(o - out.data()));
+  // Text of many multi-byte characters leaves much unused room behind.
+  if (out.size() < n / 2) out.shrink_to_fit();
   return out;
 }
 
 bool IsValidUtf8(std::string_view text) {
-  size_t i = 0;
+  const auto* s = reinterpret_cast<const unsigned char*>(text.data());
+  std::size_t i = 0;
   bool ok = true;
   while (i < text.size()) {
+    i += AsciiRun(s + i, text.size() - i);
+    if (i >= text.size()) break;
     DecodeUtf8(text, i, ok);
     if (!ok) return false;
   }
@@ -122,20 +158,54 @@ WideString Utf32ToWide(std::u32string_view text) {
   return out;
 }
 
+namespace {
+
+// The code point of the unit at text[i] (a valid surrogate pair is joined,
+// a lone surrogate is U+FFFD); advances i past what it used.
+char32_t NextCodePoint(std::u16string_view text, std::size_t& i) {
+  const char16_t c = text[i++];
+  if (c >= 0xD800 && c <= 0xDBFF && i < text.size() && text[i] >= 0xDC00 && text[i] <= 0xDFFF)
+    return 0x10000 + ((char32_t(c) - 0xD800) << 10) + (text[i++] - 0xDC00);
+  if (c >= 0xD800 && c <= 0xDFFF) return kReplacement;
+  return c;
+}
+
+std::size_t Utf8Length(char32_t cp) { return cp < 0x80 ? 1 : cp < 0x800 ? 2 : cp < 0x10000 ? 3 : 4; }
+
+}  // namespace
+
+// Two passes: the exact length first, then the bytes written in place.
 std::string WideToUtf8(std::u16string_view text) {
-  std::string out;
-  out.reserve(text.size() * 3 / 2);
-  for (size_t i = 0; i < text.size(); ++i) {
-    char16_t c = text[i];
-    char32_t cp = c;
-    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
-        text[i + 1] <= 0xDFFF) {
-      cp = 0x10000 + ((char32_t(c) - 0xD800) << 10) + (text[i + 1] - 0xDC00);
-      ++i;
-    } else if (c >= 0xD800 && c <= 0xDFFF) {
-      cp = kReplacement;
+  const std::size_t n = text.size();
+  std::size_t length = 0;
+  for (std::size_t i = 0; i < n;) {
+    const std::size_t run = AsciiRun(text.data() + i, n - i);
+    length += run;
+    i += run;
+    if (i < n) length += Utf8Length(NextCodePoint(text, i));
+  }
+  std::string out(length, '\0');
+  char* o = out.data();
+  for (std::size_t i = 0; i < n;) {
+    const std::size_t run = AsciiRun(text.data() + i, n - i);
+    for (std::size_t k = 0; k < run; ++k) o[k] = static_cast<char>(text[i + k]);
+    o += run;
+    i += run;
+    if (i >= n) break;
+    const char32_t cp = NextCodePoint(text, i);
+    if (cp < 0x800) {
+      *o++ = static_cast<char>(0xC0 | (cp >> 6));
+      *o++ = static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+      *o++ = static_cast<char>(0xE0 | (cp >> 12));
+      *o++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+      *o++ = static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+      *o++ = static_cast<char>(0xF0 | (cp >> 18));
+      *o++ = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+      *o++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+      *o++ = static_cast<char>(0x80 | (cp & 0x3F));
     }
-    AppendUtf8(out, cp);
   }
   return out;
 }

@@ -41,6 +41,42 @@ TEST(UnicodeTest, MalformedInputBecomesReplacementCharacters) {
   EXPECT_EQ(WideToUtf8(WideString(1, char16_t(0xD800))), "\xEF\xBF\xBD");
 }
 
+// The converters take ASCII in blocks; a non-ASCII or malformed sequence at
+// any offset of a long run, and the run's tail, must convert as alone.
+TEST(UnicodeTest, SequencesAtEveryOffsetOfAsciiRuns) {
+  struct Piece {
+    std::string utf8;
+    WideString wide;
+  };
+  const Piece pieces[] = {
+      {"\xC3\xA9", u"\u00E9"},
+      {"\xE4\xB8\xAD", u"\u4E2D"},
+      {"\xF0\x9F\x98\x80", u"\U0001F600"},
+      {"\xFF", u"\uFFFD"},
+      {"\xE4\xB8", u"\uFFFD"},  // cut short by the ASCII that follows
+      {"\x7F", u"\u007F"},
+  };
+  for (const auto& p : pieces) {
+    for (std::size_t before = 0; before < 18; ++before) {
+      for (std::size_t after : {0u, 1u, 7u, 8u, 9u}) {
+        SCOPED_TRACE(testing::Message() << "piece " << &p - pieces << " at " << before << " + " << after);
+        const std::string utf8 = std::string(before, 'a') + p.utf8 + std::string(after, 'b');
+        const WideString wide = WideString(before, u'a') + p.wide + WideString(after, u'b');
+        EXPECT_EQ(Utf8ToWide(utf8), wide);
+        EXPECT_EQ(IsValidUtf8(utf8), p.wide != u"\uFFFD");
+        if (p.wide != u"\uFFFD") {
+          EXPECT_EQ(WideToUtf8(wide), utf8);
+        }
+      }
+    }
+  }
+  // A lone surrogate deep inside ASCII, and a pair split across a block.
+  EXPECT_EQ(WideToUtf8(WideString(9, u'x') + char16_t(0xDC00) + u"yz"), std::string(9, 'x') + "\xEF\xBF\xBDyz");
+  EXPECT_EQ(WideToUtf8(WideString(3, u'x') + u"\U0001F600"), "xxx\xF0\x9F\x98\x80");
+  EXPECT_EQ(Utf8ToWide(""), u"");
+  EXPECT_EQ(WideToUtf8(u""), "");
+}
+
 TEST(ResourceStringTest, OverridesReplaceByIdentifier) {
   static const ResourceString sHello{"SHello", u"Hello"};
   EXPECT_EQ(LoadResString(sHello), u"Hello");
