@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "foundation/code_pages.h"
+#include "foundation/project_languages.h"
 #include "foundation/program_folders.h"
 #include "foundation/string_utils.h"
 #include "project/document_base.h"
@@ -103,6 +104,22 @@ void TField::WriteToXml(TGsXmlFile& file, const WideString& elementName, TGsXmlA
     file.WriteTextElementWithAttributes(elementName, text, attributes);
   else
     file.WriteText(text);
+}
+
+unsigned TField::GetTextFlags(int options, const TGsProjectLanguage* language) const {
+  unsigned flags = dtWordBreak | dtNoPrefix;
+  if (options & kPaintWithRenderer) flags |= dtNoFullWidthCharBreak;
+  if (language && language->IsRightToLeft()) flags |= dtRight;
+  return flags;
+}
+
+int TField::MeasureValue(TCanvas& canvas, int width, const TGsProjectLanguage* language, int options) const {
+  TRect rect{0, 0, width, 0};
+  return canvas.DrawText(GetDisplayText(), rect, GetTextFlags(options, language) | dtCalcRect).Height();
+}
+
+void TField::PaintValue(TCanvas& canvas, const TRect& rect, const TGsProjectLanguage* language, int options) const {
+  canvas.DrawText(GetDisplayText(), rect, GetTextFlags(options, language));
 }
 
 void TField::ReadFromXml(TGsXmlTag& tag) { SetAsText(DecodeFromXml(tag.GetText())); }

@@ -11,6 +11,7 @@
 
 #include "foundation/objects.h"
 #include "foundation/xml_object.h"
+#include "platform/canvas.h"
 #include "platform/text_types.h"
 
 namespace gs {
@@ -20,6 +21,13 @@ class TLink;
 class TRow;
 class TTranslation;
 class TDocument;
+class TGsProjectLanguage;
+
+// Text-drawing flags besides the canvas's own.
+constexpr unsigned dtNoPrefix = 0x0800;
+constexpr unsigned dtNoFullWidthCharBreak = 0x00080000;
+// Drawing option: the program's own wide-text renderer.
+constexpr int kPaintWithRenderer = 4;
 
 // A field class: what a link names as its data type and what the registry
 // lists. One static instance per class (FieldClassOf<T>()).
@@ -115,6 +123,10 @@ class TField : public TGsObject {
   virtual int CompareValue(const TField& other) const = 0;
   virtual void ClearValue() = 0;
   virtual void Initialize() {}
+  // The height the value needs in a cell of the given width, and its
+  // drawing, in the language's direction.
+  virtual int MeasureValue(TCanvas& canvas, int width, const TGsProjectLanguage* language, int options) const;
+  virtual void PaintValue(TCanvas& canvas, const TRect& rect, const TGsProjectLanguage* language, int options) const;
   // Reads the whole file: bytes for binary fields, else ANSI text; an empty
   // file changes nothing.
   virtual void LoadFromFile(const std::string& fileName);
@@ -142,6 +154,14 @@ class TField : public TGsObject {
   TDocument* GetDocument() const;
   // The row's limit, else its node's default; 0 without row (no limit).
   int GetMaxChars() const;
+
+  unsigned GetTextFlags(int options, const TGsProjectLanguage* language) const;
+  int MeasureText(TCanvas& canvas, int width, const TGsProjectLanguage* language, int options) const {
+    return IsEmpty() ? 0 : MeasureValue(canvas, width, language, options);
+  }
+  void Paint(TCanvas& canvas, const TRect& rect, const TGsProjectLanguage* language, int options) const {
+    if (!IsEmpty() && rect.Width() > 0 && rect.Height() > 0) PaintValue(canvas, rect, language, options);
+  }
 
   void BeginChange();
   void EndChange();

@@ -97,9 +97,9 @@ class TRecordingMenu : public IGsPopupMenu {
   std::vector<std::unique_ptr<TRecordingMenu>> Submenus;
   std::vector<std::pair<WideString, TRecordingMenu*>> SubmenuCaptions;
   void AddItem(const TEntry& entry) override { Entries.push_back(entry); }
-  void AddSeparator() override { Entries.push_back({u"-", ""}); }
+  void AddSeparator() override { Entries.push_back({u"-", "", {}}); }
   IGsPopupMenu& AddSubmenu(const WideString& caption, const std::string& helpTopic) override {
-    Entries.push_back({caption, helpTopic});
+    Entries.push_back({caption, helpTopic, {}});
     Submenus.push_back(std::make_unique<TRecordingMenu>());
     SubmenuCaptions.emplace_back(caption, Submenus.back().get());
     return *Submenus.back();

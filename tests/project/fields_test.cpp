@@ -217,3 +217,31 @@ TEST_F(FieldsTest, FilesLoadAsTextAndAnEmptyFileChangesNothing) {
 
 }  // namespace
 }  // namespace gs
+
+namespace gs {
+namespace {
+
+TEST(FieldPaintTest, MeasuresWrappedTextAndPaintsOnlyWhatHasAValue) {
+  TRecordingCanvas canvas;  // 8 pixels a character, 16 a line
+  TStringField field;
+  EXPECT_EQ(field.MeasureText(canvas, 100, nullptr, 0), 0);
+  field.Paint(canvas, TRect{0, 0, 100, 20}, nullptr, 0);
+  EXPECT_TRUE(canvas.Lines.empty());
+  field.SetAsText(u"one two three");  // 104 pixels: two lines in 80
+  EXPECT_EQ(field.MeasureText(canvas, 80, nullptr, 0), 32);
+  EXPECT_EQ(field.MeasureText(canvas, 200, nullptr, 0), 16);
+  field.Paint(canvas, TRect{0, 0, 0, 20}, nullptr, 0);
+  EXPECT_TRUE(canvas.Lines.empty());
+  field.Paint(canvas, TRect{0, 0, 200, 20}, nullptr, 0);
+  EXPECT_FALSE(canvas.Lines.empty());
+
+  EXPECT_EQ(field.GetTextFlags(0, nullptr), dtWordBreak | dtNoPrefix);
+  EXPECT_EQ(field.GetTextFlags(kPaintWithRenderer, nullptr), dtWordBreak | dtNoPrefix | dtNoFullWidthCharBreak);
+  auto arabic = TGsProjectLanguage::CreateFromCode("ar");
+  if (arabic && arabic->IsRightToLeft()) {
+    EXPECT_TRUE(field.GetTextFlags(0, arabic.get()) & dtRight);
+  }
+}
+
+}  // namespace
+}  // namespace gs
