@@ -1,3 +1,4 @@
+#include "platform/atomic_file.h"
 #include "foundation/file_utils.h"
 
 #include <fcntl.h>
@@ -277,26 +278,7 @@ int CreateTempFileBeside(const std::string& target, const std::string& prefix, s
 }
 
 void WriteFileAtomic(const std::string& fileName, const std::string& bytes) {
-  std::string temp;
-  int fd = CreateTempFileBeside(fileName, ".gs", temp);
-  // The new file keeps the mode of the one it replaces (mkstemp makes 0600).
-  struct stat st {};
-  mode_t mode;
-  if (::stat(fileName.c_str(), &st) == 0) {
-    mode = st.st_mode & 07777;
-  } else {
-    mode_t mask = ::umask(0);
-    ::umask(mask);
-    mode = 0666 & ~mask;
-  }
-  bool ok = ::fchmod(fd, mode) == 0 && WriteAll(fd, bytes.data(), bytes.size()) && ::fsync(fd) == 0;
-  int err = ok ? 0 : errno;
-  if (::close(fd) != 0 && ok) ok = false, err = errno;
-  if (ok && ::rename(temp.c_str(), fileName.c_str()) != 0) ok = false, err = errno;
-  if (!ok) {
-    ::unlink(temp.c_str());
-    throw EInOutError(SCannotWriteFile, {fileName, ErrnoText(err)});
-  }
+  if (int err = WriteFileAtomically(fileName, bytes)) throw EInOutError(SCannotWriteFile, {fileName, ErrnoText(err)});
 }
 
 std::string GetWindowsDir() { return ""; }

@@ -1,3 +1,4 @@
+#include "platform/atomic_file.h"
 #include "platform/registry_store.h"
 
 #include <fcntl.h>
@@ -344,26 +345,8 @@ void TFileRegistryStore::Save() {
   fs::path target(fileName_);
   std::error_code ec;
   if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
-  std::string temp = (target.has_parent_path() ? target.parent_path() / ".registry-XXXXXX"
-                                                : fs::path(".registry-XXXXXX")).string();
-  int fd = ::mkstemp(temp.data());
-  if (fd < 0) throw ERegistryException(SRegFileNotWritten, {fileName_, std::strerror(errno)});
-  bool ok = true;
-  std::size_t done = 0;
-  while (ok && done < text.size()) {
-    ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) ok = false;
-    else done += static_cast<std::size_t>(n);
-  }
-  int err = ok ? 0 : errno;
-  if (ok && ::fsync(fd) != 0) ok = false, err = errno;
-  if (::close(fd) != 0 && ok) ok = false, err = errno;
-  if (ok && ::rename(temp.c_str(), fileName_.c_str()) != 0) ok = false, err = errno;
-  if (!ok) {
-    ::unlink(temp.c_str());
+  if (int err = WriteFileAtomically(fileName_, text, 0600))
     throw ERegistryException(SRegFileNotWritten, {fileName_, std::strerror(err)});
-  }
 }
 
 std::string DefaultRegistryFileName() {

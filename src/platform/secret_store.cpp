@@ -12,6 +12,7 @@
 #include <mutex>
 #include <sstream>
 
+#include "platform/atomic_file.h"
 #include "platform/exception.h"
 #include "platform/platform_strings.h"
 #include "platform/unicode.h"
@@ -61,24 +62,8 @@ std::string RandomBytes(size_t n) {
 
 std::string NewReference() { return std::string(kPrefix) + Hex(RandomBytes(16)); }
 
-// Writes the bytes through a temporary file in the same folder, mode 0600.
 void WritePrivateFile(const std::string& path, const std::string& bytes) {
-  std::string tmp = path + ".XXXXXX";
-  int fd = mkstemp(tmp.data());
-  if (fd < 0) throw Exception(SSecretStoreFailed, {path});
-  bool ok = fchmod(fd, 0600) == 0;
-  size_t done = 0;
-  while (ok && done < bytes.size()) {
-    ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-    if (n <= 0) ok = false;
-    else done += static_cast<size_t>(n);
-  }
-  ok = ok && fsync(fd) == 0;
-  ok = (close(fd) == 0) && ok;
-  if (!ok || rename(tmp.c_str(), path.c_str()) != 0) {
-    unlink(tmp.c_str());
-    throw Exception(SSecretStoreFailed, {path});
-  }
+  if (WriteFileAtomically(path, bytes, 0600) != 0) throw Exception(SSecretStoreFailed, {path});
 }
 
 std::string Encrypt(const std::string& key, const std::string& plain) {

@@ -1,3 +1,4 @@
+#include "platform/atomic_file.h"
 #include "targets/windows/pe_resources.h"
 
 #include <fcntl.h>
@@ -518,45 +519,8 @@ std::vector<std::uint8_t> ReadWholeFile(const std::string& fileName) {
 }
 
 void WriteFileReplacing(const std::string& fileName, ByteSpan bytes) {
-  std::filesystem::path target(fileName);
-  std::filesystem::path folder = target.parent_path();
-  std::string pattern = (folder.empty() ? std::filesystem::path(".") : folder) / ("." + target.filename().string() + ".XXXXXX");
-  std::vector<char> tmpl(pattern.begin(), pattern.end());
-  tmpl.push_back('\0');
-  int fd = ::mkstemp(tmpl.data());
-  if (fd < 0) throw Exception(SCannotWriteFile, {fileName, std::strerror(errno)});
-  const std::string tmpName(tmpl.data());
-  auto fail = [&](int err) {
-    ::close(fd);
-    ::unlink(tmpName.c_str());
-    throw Exception(SCannotWriteFile, {fileName, std::strerror(err)});
-  };
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      fail(errno);
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  struct stat st;
-  if (::stat(fileName.c_str(), &st) == 0) {
-    ::fchmod(fd, st.st_mode & 07777);
-  } else {
-    ::fchmod(fd, 0644);
-  }
-  if (::fsync(fd) != 0) fail(errno);
-  if (::close(fd) != 0) {
-    int err = errno;
-    ::unlink(tmpName.c_str());
-    throw Exception(SCannotWriteFile, {fileName, std::strerror(err)});
-  }
-  if (::rename(tmpName.c_str(), fileName.c_str()) != 0) {
-    int err = errno;
-    ::unlink(tmpName.c_str());
-    throw Exception(SCannotWriteFile, {fileName, std::strerror(err)});
-  }
+  std::string_view data(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  if (int err = WriteFileAtomically(fileName, data)) throw Exception(SCannotWriteFile, {fileName, std::strerror(err)});
 }
 
 }  // namespace gs
