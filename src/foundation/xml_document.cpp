@@ -87,6 +87,44 @@ TGsXmlCharForm HighestForm(TGsXmlCharForms forms) {
 }
 
 // ---------------------------------------------------------------------------
+// Space texts
+
+namespace {
+
+// The runs that stand after names and around '=' in nearly every document;
+// they are shared instead of copied.
+const WideString* CommonSpace(std::u16string_view text) {
+  static const WideString spaces[] = {u" ", u"\n", u"\r\n", u"\t", u"  "};
+  for (const WideString& s : spaces)
+    if (s == text) return &s;
+  return nullptr;
+}
+
+}  // namespace
+
+static_assert(alignof(WideString) > 1, "the low bit of a space text marks shared constants");
+
+const WideString& TGsXmlSpaceText::Str() const {
+  static const WideString empty;
+  return bits_ ? *Text() : empty;
+}
+
+void TGsXmlSpaceText::Assign(std::u16string_view text) {
+  if (text.empty()) {
+    Release();
+    return;
+  }
+  if (bits_ && *Text() == text) return;
+  std::uintptr_t next;
+  if (const WideString* common = CommonSpace(text))
+    next = reinterpret_cast<std::uintptr_t>(common) | kShared;
+  else
+    next = reinterpret_cast<std::uintptr_t>(new WideString(text));
+  Release();
+  bits_ = next;
+}
+
+// ---------------------------------------------------------------------------
 // Items
 
 TGsXmlItem::~TGsXmlItem() = default;

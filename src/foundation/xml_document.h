@@ -10,6 +10,7 @@
 #include <iosfwd>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "foundation/objects.h"
@@ -20,8 +21,8 @@
 
 namespace gs {
 
-// A small set over an enumeration with fewer than 32 members.
-template <typename E>
+// A small set over an enumeration with fewer members than Storage has bits.
+template <typename E, typename Storage = std::uint32_t>
 class TGsSet {
  public:
   constexpr TGsSet() = default;
@@ -30,13 +31,13 @@ class TGsSet {
   }
   static constexpr TGsSet FromBits(std::uint32_t bits) {
     TGsSet s;
-    s.bits_ = bits;
+    s.bits_ = static_cast<Storage>(bits);
     return s;
   }
   constexpr bool Has(E m) const { return (bits_ & Bit(m)) != 0; }
   constexpr bool Empty() const { return bits_ == 0; }
-  constexpr void Include(E m) { bits_ |= Bit(m); }
-  constexpr void Exclude(E m) { bits_ &= ~Bit(m); }
+  constexpr void Include(E m) { bits_ = static_cast<Storage>(bits_ | Bit(m)); }
+  constexpr void Exclude(E m) { bits_ = static_cast<Storage>(bits_ & ~Bit(m)); }
   constexpr std::uint32_t Bits() const { return bits_; }
   constexpr TGsSet operator|(TGsSet o) const { return FromBits(bits_ | o.bits_); }
   constexpr TGsSet operator&(TGsSet o) const { return FromBits(bits_ & o.bits_); }
@@ -45,7 +46,7 @@ class TGsSet {
 
  private:
   static constexpr std::uint32_t Bit(E m) { return 1u << static_cast<unsigned>(m); }
-  std::uint32_t bits_ = 0;
+  Storage bits_ = 0;
 };
 
 enum TGsXmlNodeKind {
@@ -66,7 +67,7 @@ enum TGsXmlCharForm { cfPlain, cfDecimal, cfHex, cfNamed };
 enum TGsXmlEntityKind { ekPredefined, ekInternal, ekExternal };
 enum TGsXmlFormatOption { xfKeepWhiteSpace, xfTrimText, xfEmptyTags };
 
-using TGsXmlCharForms = TGsSet<TGsXmlCharForm>;
+using TGsXmlCharForms = TGsSet<TGsXmlCharForm, std::uint8_t>;
 using TGsXmlEntityKinds = TGsSet<TGsXmlEntityKind>;
 using TGsXmlFormatOptions = TGsSet<TGsXmlFormatOption>;
 
@@ -95,6 +96,69 @@ struct TGsTypeInfo {
 class TGsXmlTag;
 class TGsXmlEntities;
 
+// The white space the reader cuts around names, values and '=' so that a
+// document written again keeps its form. Nearly always empty or one of a few
+// common runs, so it takes one pointer: null, a shared constant for the
+// common runs, or an owned string for anything else. Reads like a
+// const WideString.
+class TGsXmlSpaceText {
+ public:
+  TGsXmlSpaceText() = default;
+  TGsXmlSpaceText(std::u16string_view text) { Assign(text); }  // NOLINT: reads as a string
+  TGsXmlSpaceText(const TGsXmlSpaceText& other) { Assign(other.View()); }
+  TGsXmlSpaceText(TGsXmlSpaceText&& other) noexcept : bits_(other.bits_) { other.bits_ = 0; }
+  ~TGsXmlSpaceText() { Release(); }
+  TGsXmlSpaceText& operator=(const TGsXmlSpaceText& other) {
+    if (this != &other) Assign(other.View());
+    return *this;
+  }
+  TGsXmlSpaceText& operator=(TGsXmlSpaceText&& other) noexcept {
+    if (this != &other) {
+      Release();
+      bits_ = other.bits_;
+      other.bits_ = 0;
+    }
+    return *this;
+  }
+  TGsXmlSpaceText& operator=(std::u16string_view text) {
+    Assign(text);
+    return *this;
+  }
+  TGsXmlSpaceText& operator=(const WideString& text) { return *this = std::u16string_view(text); }
+  TGsXmlSpaceText& operator=(const char16_t* text) { return *this = std::u16string_view(text); }
+
+  operator const WideString&() const { return Str(); }  // NOLINT: reads as a string
+  operator std::u16string_view() const { return View(); }  // NOLINT
+  const WideString& Str() const;
+  std::u16string_view View() const { return bits_ ? std::u16string_view(*Text()) : std::u16string_view(); }
+  bool empty() const { return bits_ == 0; }
+  std::size_t size() const { return bits_ ? Text()->size() : 0; }
+  void clear() { Release(); }
+
+  friend bool operator==(const TGsXmlSpaceText& a, std::u16string_view b) { return a.View() == b; }
+  friend bool operator==(const TGsXmlSpaceText& a, const TGsXmlSpaceText& b) { return a.View() == b.View(); }
+  friend WideString operator+(const TGsXmlSpaceText& a, std::u16string_view b) {
+    WideString r(a.View());
+    r += b;
+    return r;
+  }
+  friend WideString operator+(const TGsXmlSpaceText& a, const WideString& b) { return a + std::u16string_view(b); }
+  friend WideString operator+(WideString a, const TGsXmlSpaceText& b) {
+    a += b.View();
+    return a;
+  }
+
+ private:
+  static constexpr std::uintptr_t kShared = 1;  // the text is a shared constant, not owned
+  const WideString* Text() const { return reinterpret_cast<const WideString*>(bits_ & ~kShared); }
+  void Assign(std::u16string_view text);
+  void Release() {
+    if (bits_ && !(bits_ & kShared)) delete Text();
+    bits_ = 0;
+  }
+  std::uintptr_t bits_ = 0;  // null when empty
+};
+
 class TGsXmlItem : public TGsObject {
  public:
   TGsXmlItem() = default;
@@ -121,8 +185,8 @@ class TGsXmlItem : public TGsObject {
   TGsXmlTag* Parent = nullptr;
   WideString Name;
   WideString Value;
-  WideString LeadingSpace;
-  WideString TrailingSpace;
+  TGsXmlSpaceText LeadingSpace;
+  TGsXmlSpaceText TrailingSpace;
 };
 
 class TGsXmlAttribute : public TGsXmlItem {
@@ -144,9 +208,9 @@ class TGsXmlAttribute : public TGsXmlItem {
   bool IsEqual(const TGsObject& other) const override;
   std::unique_ptr<TGsXmlAttribute> CloneAttribute() const;
 
-  WideString SpaceBeforeEqual;
-  WideString SpaceAfterEqual;
-  WideString SpaceAfter;
+  TGsXmlSpaceText SpaceBeforeEqual;
+  TGsXmlSpaceText SpaceAfterEqual;
+  TGsXmlSpaceText SpaceAfter;
   TGsXmlSeenForms SeenForms{};
   int Quote = 0;  // 0 double quote, 1 single quote
 };
@@ -165,6 +229,7 @@ class TGsXmlAttributes {
   void Add(std::unique_ptr<TGsXmlAttribute> attribute) { InsertAt(std::move(attribute), -1); }
   void Delete(int index);
   void Clear() { items_.clear(); }
+  void Reserve(int count) { items_.reserve(static_cast<std::size_t>(count)); }
   void Assign(const TGsXmlAttributes& source);  // deep copy, escape mode included
   // Attributes set their Parent when a tag owns the collection.
   void SetOwner(TGsXmlTag* owner) { owner_ = owner; }
@@ -271,12 +336,12 @@ class TGsXmlTag : public TGsXmlItem {
   int NumberNodes(int start = 0);
 
   bool Stored = true;
-  int Index = 0;
-  int Occurrence = 0;
   bool HasText = false;
   TGsXmlNodeKind Kind = xnElement;
-  WideString InnerSpace;
-  WideString EndSpace;
+  int Index = 0;
+  int Occurrence = 0;
+  TGsXmlSpaceText InnerSpace;
+  TGsXmlSpaceText EndSpace;
   TGsXmlAttributes Attributes;
   // The forms the predefined characters of the value had when it was read;
   // the writer puts each character back in its own form.

@@ -168,7 +168,9 @@ class TGsXmlReader {
   bool Feed();
   bool Ensure(std::size_t count);
   std::size_t WaitFor(std::u16string_view text, char16_t forbidden = 0);
-  WideString SkipSpace();
+  // The white space at the read position, consumed. The view is valid until
+  // the next read.
+  std::u16string_view SkipSpace();
   std::u16string_view Rest() const { return std::u16string_view(buf_).substr(pos_); }
   bool StartsWith(std::u16string_view s) {
     Ensure(s.size());
@@ -182,12 +184,14 @@ class TGsXmlReader {
   // Constructs.
   void AddNode(std::unique_ptr<TGsXmlTag> node, TGsXmlTag* current);
   void ReadAttributes(TGsXmlTag& node);
+  void ReadAttributeList();
   void ReadCharData(TGsXmlTag* current);
   void ReadDocType(const WideString& value);
   bool Cancelled();
   void RefreshGlobalCancel();
   void Progress();
   bool ReadPlainCharData(TGsXmlTag* current);
+  void FlushPendingText();
 
   TGsXmlFile& file_;
   std::unique_ptr<std::istream> owned_;
@@ -204,6 +208,8 @@ class TGsXmlReader {
 
   WideString buf_;
   std::size_t pos_ = 0;
+  WideString spaceScratch_;
+  std::vector<std::unique_ptr<TGsXmlAttribute>> attributes_;
   std::size_t searchFrom_ = 0;  // WaitFor resumes here
   WideString searchText_;
 
@@ -216,6 +222,17 @@ class TGsXmlReader {
 
   // The pending white-space node, kept as its text: most are dropped at the
   // next construct, so the node is made only when it enters the tree.
+  // Text read as the first content of an element, not yet a node: at the
+  // element's end tag it becomes the element's value, before anything else
+  // it becomes the element's first child.
+  struct PendingText {
+    TGsXmlTag* Owner = nullptr;
+    WideString Value;
+    TGsXmlSpaceText LeadingSpace;
+    TGsXmlSpaceText TrailingSpace;
+    TGsXmlSeenForms SeenForms{};
+  } pendingText_;
+
   bool hasPendingSpace_ = false;
   WideString pendingSpace_;
   void SetPendingSpace(std::u16string_view text) {
@@ -412,16 +429,24 @@ std::size_t TGsXmlReader::WaitFor(std::u16string_view text, char16_t forbidden) 
   }
 }
 
-WideString TGsXmlReader::SkipSpace() {
-  WideString space;
-  while (true) {
-    std::size_t i = pos_;
-    while (i < buf_.size() && IsSpace(buf_[i])) ++i;
-    space.append(buf_, pos_, i - pos_);
+std::u16string_view TGsXmlReader::SkipSpace() {
+  std::size_t i = pos_;
+  while (i < buf_.size() && IsSpace(buf_[i])) ++i;
+  if (i < buf_.size()) {
+    const std::u16string_view space(buf_.data() + pos_, i - pos_);
     pos_ = i;
-    if (pos_ < buf_.size()) return space;
+    return space;
+  }
+  // The run reaches the end of the buffer: collect it across reads.
+  spaceScratch_.clear();
+  while (true) {
+    i = pos_;
+    while (i < buf_.size() && IsSpace(buf_[i])) ++i;
+    spaceScratch_.append(buf_, pos_, i - pos_);
+    pos_ = i;
+    if (pos_ < buf_.size()) return spaceScratch_;
     Compact();
-    if (!Feed()) return space;
+    if (!Feed()) return spaceScratch_;
   }
 }
 
@@ -473,6 +498,16 @@ void TGsXmlReader::AddNode(std::unique_ptr<TGsXmlTag> node, TGsXmlTag* current) 
 }
 
 void TGsXmlReader::ReadAttributes(TGsXmlTag& node) {
+  // Collected first, so the tag's list is allocated once at its size.
+  attributes_.clear();
+  ReadAttributeList();
+  if (attributes_.empty()) return;
+  node.Attributes.Reserve(node.Attributes.Count() + static_cast<int>(attributes_.size()));
+  for (auto& a : attributes_) node.AddAttribute(std::move(a));
+  attributes_.clear();
+}
+
+void TGsXmlReader::ReadAttributeList() {
   WaitFor(u">");
   const bool trim = file_.FormatOptions.Has(xfTrimText);
   const bool keep = file_.FormatOptions.Has(xfKeepWhiteSpace);
@@ -499,7 +534,7 @@ void TGsXmlReader::ReadAttributes(TGsXmlTag& node) {
         pos_ = close + 1;
       }
       WideString value = file_.Entities.Expand(raw, kinds, &attr->SeenForms);
-      if (trim) {
+      if (trim && !value.empty() && (IsSpace(value.front()) || IsSpace(value.back()))) {
         attr->LeadingSpace = WideCutLeadingSpaces(value);
         attr->TrailingSpace = WideCutTrailingSpaces(value);
         if (!keep) {
@@ -510,7 +545,7 @@ void TGsXmlReader::ReadAttributes(TGsXmlTag& node) {
       attr->Value = std::move(value);
     }
     attr->SpaceAfter = SkipSpace();
-    node.AddAttribute(std::move(attr));
+    attributes_.push_back(std::move(attr));
     if (pos_ == start) return;  // nothing consumed: give up on this tag
   }
 }
@@ -555,6 +590,17 @@ bool TGsXmlReader::ReadPlainCharData(TGsXmlTag* current) {
     WideCutTrailingSpaces(text);
   }
   if (text.empty()) return true;
+  if (current && current->ChildCount() == 0) {
+    // Most text is an element's only content and moves into the element at
+    // its end tag; it waits here instead of becoming a node first.
+    current->HasText = true;
+    pendingText_.Owner = current;
+    pendingText_.Value = std::move(text);
+    pendingText_.LeadingSpace = run.substr(0, first - start);
+    pendingText_.TrailingSpace = run.substr(last - start);
+    std::copy(std::begin(seen), std::end(seen), std::begin(pendingText_.SeenForms));
+    return true;
+  }
   auto node = std::make_unique<TGsXmlTag>(WideString(), xnText);
   node->Value = std::move(text);
   node->LeadingSpace = run.substr(0, first - start);
@@ -565,7 +611,20 @@ bool TGsXmlReader::ReadPlainCharData(TGsXmlTag* current) {
   return true;
 }
 
+void TGsXmlReader::FlushPendingText() {
+  if (!pendingText_.Owner) return;
+  TGsXmlTag* owner = pendingText_.Owner;
+  pendingText_.Owner = nullptr;
+  auto node = std::make_unique<TGsXmlTag>(WideString(), xnText);
+  node->Value = std::move(pendingText_.Value);
+  node->LeadingSpace = std::move(pendingText_.LeadingSpace);
+  node->TrailingSpace = std::move(pendingText_.TrailingSpace);
+  std::copy(std::begin(pendingText_.SeenForms), std::end(pendingText_.SeenForms), std::begin(node->SeenForms));
+  AddNode(std::move(node), owner);
+}
+
 void TGsXmlReader::ReadCharData(TGsXmlTag* current) {
+  FlushPendingText();
   if (ReadPlainCharData(current)) return;
   const bool trim = file_.FormatOptions.Has(xfTrimText);
   const TGsXmlEntityKinds spliced = file_.EntityKinds - TGsXmlEntityKinds{ekPredefined};
@@ -709,7 +768,14 @@ void TGsXmlReader::ReadDocType(const WideString& value) {
   }
 }
 
-void TGsXmlReader::Run() { ReadNodes(nullptr); }
+void TGsXmlReader::Run() {
+  try {
+    ReadNodes(nullptr);
+  } catch (...) {
+    FlushPendingText();  // the tree read so far stays whole
+    throw;
+  }
+}
 
 void TGsXmlReader::ReadNodes(TGsXmlTag* parent) {
   const bool keep = file_.FormatOptions.Has(xfKeepWhiteSpace);
@@ -732,6 +798,7 @@ void TGsXmlReader::ReadNodes(TGsXmlTag* parent) {
     ++pos_;
     Ensure(9);
     const std::u16string_view rest = Rest();
+    if (rest.empty() || rest[0] != u'/') FlushPendingText();
     if (!rest.empty() && rest[0] == u'?') {
       ++pos_;
       WideString name = ReadName();
@@ -817,11 +884,25 @@ void TGsXmlReader::ReadNodes(TGsXmlTag* parent) {
       ++pos_;
       std::size_t gt = WaitFor(u">", u'<');
       ReadName();
-      WideString endSpace = SkipSpace();
+      TGsXmlSpaceText endSpace(SkipSpace());
       pos_ = gt == WideString::npos ? buf_.size() : std::max(pos_, gt + 1);
+      if (pendingText_.Owner && pendingText_.Owner != current()) FlushPendingText();
       if (TGsXmlTag* e = current()) {
         e->EndSpace = std::move(endSpace);
-        if (e->ChildCount() == 1 && e->GetChild(0)->Kind == xnWhiteSpace) {
+        if (pendingText_.Owner == e) {
+          // The element's only child would be this text: it moves into
+          // the element as the value.
+          pendingText_.Owner = nullptr;
+          e->LeadingSpace = std::move(pendingText_.LeadingSpace);
+          if (e->Value.empty()) {
+            e->Value = std::move(pendingText_.Value);
+            e->Changed();
+          } else {
+            e->SetValue(pendingText_.Value);
+          }
+          e->TrailingSpace = std::move(pendingText_.TrailingSpace);
+          std::copy(std::begin(pendingText_.SeenForms), std::end(pendingText_.SeenForms), std::begin(e->SeenForms));
+        } else if (e->ChildCount() == 1 && e->GetChild(0)->Kind == xnWhiteSpace) {
           e->Value = e->GetChild(0)->Value;
           e->DeleteChild(0);
         } else if (e->ChildCount() == 1 && e->HasText) {
@@ -874,6 +955,7 @@ void TGsXmlReader::ReadNodes(TGsXmlTag* parent) {
         currentTag_ = saved;
         contentRead_ = savedRead;
         if (action == taStop) {
+          FlushPendingText();
           file_.Cancelled = true;
           return;
         }
@@ -886,6 +968,7 @@ void TGsXmlReader::ReadNodes(TGsXmlTag* parent) {
     }
     DropPendingSpace();
   }
+  FlushPendingText();
   if (!parent) {
     if (hasPendingSpace_ && keep) AddNode(TakePendingSpace(), nullptr);
     DropPendingSpace();
