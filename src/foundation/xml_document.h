@@ -143,6 +143,7 @@ class TGsXmlSpaceText {
     return r;
   }
   friend WideString operator+(const TGsXmlSpaceText& a, const WideString& b) { return a + std::u16string_view(b); }
+  friend WideString operator+(const TGsXmlSpaceText& a, const char16_t* b) { return a + std::u16string_view(b); }
   friend WideString operator+(WideString a, const TGsXmlSpaceText& b) {
     a += b.View();
     return a;

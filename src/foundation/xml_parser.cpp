@@ -635,7 +635,12 @@ void TGsXmlReader::ReadCharData(TGsXmlTag* current) {
       Compact();
       if (!Feed()) break;
     }
-    if (buf_[pos_] == u'<') break;
+    if (buf_[pos_] == u'<') {
+      // The run ended where a read of input did: its trailing white space
+      // is kept as it is when the '<' stands in the same read.
+      if (trim) trailing = WideCutTrailingSpaces(collected);
+      break;
+    }
     // Replace references to internal and external entities in this run,
     // so markup inside an entity's value is read as markup.
     std::size_t lt = buf_.find(u'<', pos_);

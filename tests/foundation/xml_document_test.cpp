@@ -212,6 +212,36 @@ TEST(XmlDocument, TagReadersAndCopies) {
   EXPECT_EQ(copy->GetChild(4)->Parent, copy.get());
 }
 
+// Spacing fields share the common runs and own the others; copies, moves and
+// reassignments between the two kinds must leave every holder its own text.
+TEST(XmlDocument, SpaceTextsReadAsTheirText) {
+  const WideString texts[] = {u"", u" ", u"\r\n", u"  ", u" \t \u00A0", WideString(40, u' ')};
+  for (const WideString& first : texts) {
+    for (const WideString& second : texts) {
+      SCOPED_TRACE(WideToUtf8(first) + "/" + WideToUtf8(second));
+      TGsXmlSpaceText a;
+      a = first;
+      TGsXmlSpaceText b(a);
+      TGsXmlSpaceText c(std::move(a));
+      EXPECT_TRUE(a.empty());  // NOLINT: a moved-from text is empty
+      b = second;
+      EXPECT_EQ(c, first);
+      EXPECT_EQ(b, second);
+      EXPECT_EQ(b.size(), second.size());
+      EXPECT_EQ(b.empty(), second.empty());
+      c = b;
+      c = c;
+      EXPECT_EQ(c, second);
+      b.clear();
+      EXPECT_EQ(c, second);
+      const WideString& asString = c;
+      EXPECT_EQ(asString, second);
+      EXPECT_EQ(c + u"x" + c, second + u"x" + second);
+      EXPECT_EQ(WideString(u"<") + c, u"<" + second);
+    }
+  }
+}
+
 TEST(XmlDocument, EmptyElementGettingAValueBecomesAnElement) {
   TGsXmlTag t(u"a", xnEmptyElement);
   t.InnerSpace = u" ";

@@ -66,6 +66,62 @@ TEST(XmlParser, ValueAndChildren) {
   EXPECT_EQ(f->Root->GetChild(2)->Value, u"y");
 }
 
+// One line per node: depth, kind, name, value, and the spacing kept.
+std::string Dump(const TGsXmlTag& t, int depth = 0) {
+  std::string out = std::string(static_cast<std::size_t>(depth), ' ') + std::to_string(t.Kind) + " " + U8(t.Name) +
+                    "=" + U8(t.Value) + "|" + U8(t.LeadingSpace) + "|" + U8(t.TrailingSpace) + "| #" +
+                    std::to_string(t.Occurrence) + (t.HasText ? " text" : "") + "\n";
+  for (int i = 0; i < t.ChildCount(); ++i) out += Dump(*t.GetChild(i), depth + 1);
+  return out;
+}
+
+// An element's first text becomes its value at the end tag, or its first
+// child when anything else follows it.
+TEST(XmlParser, FirstTextOfAnElement) {
+  struct Case {
+    const char* xml;
+    const char* dump;
+  };
+  const Case cases[] = {
+      {"<a>x</a>", "4 a=x||| # text\n"},
+      // The first read of input ends in front of "</a>": the run's trailing
+      // space is still kept.
+      {"<a> x&amp;y </a>", "4 a=x&y| | | # text\n"},
+      {"<a>\t&#65;\r\n</a>", "4 a=A|\t|\r\n| # text\n"},
+      {"<a>x<!--c--></a>", "4 a=||| # text\n 6 =x||| #0\n 8 =c||| #0\n"},
+      {"<a>x<b/>y</a>", "4 a=||| # text\n 6 =x||| #0\n 5 b=||| #0\n 6 =y||| #1\n"},
+      {"<a><b>x</a>", "4 a=||| #\n 4 b=x||| #0 text\n"},    // the end tag closes b
+      {"<a>x", "4 a=||| # text\n 6 =x||| #0\n"},           // input ends in the element
+      {"<a>x<![CDATA[y]]></a>", "4 a=||| # text\n 6 =x||| #0\n 3 =y||| #0\n"},
+      {"<a><b>x</b>y</a>", "4 a=||| # text\n 4 b=x||| #0 text\n 6 =y||| #0\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.xml);
+    auto f = Parse(c.xml);
+    ASSERT_NE(f->Root, nullptr);
+    // Occurrence of the root itself is not of interest.
+    std::string dump = Dump(*f->Root);
+    dump.replace(dump.find('#'), dump.find_first_of(" \n", dump.find('#')) - dump.find('#'), "#");
+    EXPECT_EQ(dump, c.dump);
+  }
+  // A failure after the text keeps the text in the tree read so far.
+  TGsXmlFile f;
+  EXPECT_NE(ErrorOf("<a>x<?xml version=\"1.1\"?></a>", &f), "no error");
+  ASSERT_NE(f.Root, nullptr);
+  ASSERT_EQ(f.Root->ChildCount(), 1);
+  EXPECT_EQ(f.Root->GetChild(0)->Value, u"x");
+  // Handed elements read their text the same way.
+  TGsXmlFile events;
+  std::vector<std::string> seen;
+  events.OnTag = [&](TGsXmlFile& file, TGsXmlTag& tag, TGsXmlTagAction&) {
+    if (tag.Name == u"tu") seen.push_back(Dump(*file.CurrentTag()));
+  };
+  events.LoadFromString("<r><tu>x</tu><tu> <s>y</s>z</tu></r>");
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[0], "4 tu=x||| #0 text\n");
+  EXPECT_EQ(seen[1], "4 tu=||| #0 text\n 4 s=y||| #0 text\n 6 =z||| #0\n");
+}
+
 TEST(XmlParser, TrimKeepsSpaceForWriting) {
   auto f = Parse("<a>  x  </a>");
   EXPECT_EQ(f->Root->Value, u"x");
