@@ -533,6 +533,13 @@ TGsXmlTag* TGsXmlTag::InsertChild(std::unique_ptr<TGsXmlTag> node, int index) {
   return raw;
 }
 
+TGsXmlTag* TGsXmlTag::AppendChild(std::unique_ptr<TGsXmlTag> node, int occurrence) {
+  node->Parent = this;
+  node->Occurrence = occurrence;
+  children_.push_back(std::move(node));
+  return children_.back().get();
+}
+
 TGsXmlTag* TGsXmlTag::AddChildBeforeTrailingSpace(std::unique_ptr<TGsXmlTag> node) {
   if (!children_.empty() && children_.back()->Kind == xnWhiteSpace)
     return InsertChild(std::move(node), ChildCount() - 1);

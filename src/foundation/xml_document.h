@@ -350,6 +350,9 @@ class TGsXmlTag : public TGsXmlItem {
 
  private:
   friend class TGsXmlFile;
+  friend class TGsXmlReader;
+  // Appends with an occurrence number the caller already knows.
+  TGsXmlTag* AppendChild(std::unique_ptr<TGsXmlTag> node, int occurrence);
   std::vector<std::unique_ptr<TGsXmlTag>> children_;
 };
 

@@ -18,6 +18,7 @@
 #include <fstream>
 #include <istream>
 #include <sstream>
+#include <unordered_map>
 
 #include "foundation/code_pages.h"
 #include "foundation/progress.h"
@@ -183,6 +184,7 @@ class TGsXmlReader {
 
   // Constructs.
   void AddNode(std::unique_ptr<TGsXmlTag> node, TGsXmlTag* current);
+  void ForgetSiblings(const std::vector<TGsXmlTag*>& closed);
   void ReadAttributes(TGsXmlTag& node);
   void ReadAttributeList();
   void ReadCharData(TGsXmlTag* current);
@@ -210,6 +212,13 @@ class TGsXmlReader {
   std::size_t pos_ = 0;
   WideString spaceScratch_;
   std::vector<std::unique_ptr<TGsXmlAttribute>> attributes_;
+  // Per open element with many children: the last occurrence number given
+  // per name, for elements (0) and text (1).
+  struct SiblingIndex {
+    bool Built = false;
+    std::unordered_map<WideString, int> Last[2];
+  };
+  std::unordered_map<const TGsXmlTag*, SiblingIndex> siblingIndex_;
   std::size_t searchFrom_ = 0;  // WaitFor resumes here
   WideString searchText_;
 
@@ -490,11 +499,42 @@ void TGsXmlReader::Prepend(const WideString& value) {
   searchFrom_ = pos_;
 }
 
+// Occurrence numbers look back over the earlier siblings. For an element
+// with many children the reader keeps the last number per name instead, so
+// siblings of many different names cost no more than one look-up each.
 void TGsXmlReader::AddNode(std::unique_ptr<TGsXmlTag> node, TGsXmlTag* current) {
-  if (current)
-    current->AddChild(std::move(node), false);
-  else
+  if (!current) {
     file_.AddNode(std::move(node));
+    return;
+  }
+  constexpr int kIndexedFrom = 32;
+  if (current->ChildCount() < kIndexedFrom) {
+    current->AddChild(std::move(node), false);
+    return;
+  }
+  auto family = [](TGsXmlNodeKind kind) {
+    return kind == xnElement || kind == xnEmptyElement ? 0 : kind == xnText ? 1 : -1;
+  };
+  SiblingIndex& index = siblingIndex_[current];
+  if (!index.Built) {
+    index.Built = true;
+    for (const auto& c : current->children_) {
+      const int f = family(c->Kind);
+      if (f >= 0) index.Last[f][c->Name] = c->Occurrence;
+    }
+  }
+  const int f = family(node->Kind);
+  int occurrence = 0;
+  if (f >= 0) {
+    auto [it, added] = index.Last[f].try_emplace(node->Name, 0);
+    if (!added) occurrence = ++it->second;
+  }
+  current->AppendChild(std::move(node), occurrence);
+}
+
+void TGsXmlReader::ForgetSiblings(const std::vector<TGsXmlTag*>& closed) {
+  if (siblingIndex_.empty()) return;
+  for (TGsXmlTag* tag : closed) siblingIndex_.erase(tag);
 }
 
 void TGsXmlReader::ReadAttributes(TGsXmlTag& node) {
@@ -785,6 +825,12 @@ void TGsXmlReader::Run() {
 void TGsXmlReader::ReadNodes(TGsXmlTag* parent) {
   const bool keep = file_.FormatOptions.Has(xfKeepWhiteSpace);
   std::vector<TGsXmlTag*> stack;
+  // Elements left open when this read ends may be freed by the caller.
+  struct Forget {
+    TGsXmlReader& reader;
+    std::vector<TGsXmlTag*>& stack;
+    ~Forget() { reader.ForgetSiblings(stack); }
+  } forget{*this, stack};
   if (parent) stack.push_back(parent);
   auto current = [&]() { return stack.empty() ? nullptr : stack.back(); };
   while (!Cancelled()) {
@@ -921,6 +967,7 @@ void TGsXmlReader::ReadNodes(TGsXmlTag* parent) {
           e->Value = pendingSpace_;
           DropPendingSpace();
         }
+        if (!siblingIndex_.empty()) siblingIndex_.erase(e);
         stack.pop_back();
       }
       if (openNames_ > 0) --openNames_;

@@ -122,6 +122,52 @@ TEST(XmlParser, FirstTextOfAnElement) {
   EXPECT_EQ(seen[1], "4 tu=||| #0 text\n 4 s=y||| #0 text\n 6 =z||| #0\n");
 }
 
+// Occurrence numbers of long sibling lists (kept per name by the reader)
+// equal the count of earlier siblings of the same name and kind family.
+TEST(XmlParser, OccurrencesOfManySiblings) {
+  std::string xml = "<r>";
+  for (int i = 0; i < 200; ++i) {
+    xml += "<n" + std::to_string(i % 7) + (i % 3 ? "/>" : "></n" + std::to_string(i % 7) + ">");
+    if (i % 5 == 0) xml += "t<!--c-->";
+  }
+  xml += "</r>";
+  auto f = Parse(xml);
+  ASSERT_GT(f->Root->ChildCount(), 200);
+  for (int i = 0; i < f->Root->ChildCount(); ++i) {
+    const TGsXmlTag* c = f->Root->GetChild(i);
+    int expected = 0;
+    const bool element = c->Kind == xnElement || c->Kind == xnEmptyElement;
+    if (element || c->Kind == xnText) {
+      for (int j = 0; j < i; ++j) {
+        const TGsXmlTag* e = f->Root->GetChild(j);
+        const bool same = element ? (e->Kind == xnElement || e->Kind == xnEmptyElement) : e->Kind == xnText;
+        if (same && e->Name == c->Name) ++expected;
+      }
+    }
+    ASSERT_EQ(c->Occurrence, expected) << "child " << i;
+  }
+  // Elements handed one after another (and freed) each number their own
+  // children from 0.
+  TGsXmlFile events;
+  std::string groups = "<r>";
+  for (int g = 0; g < 4; ++g) {
+    groups += "<g>";
+    for (int i = 0; i < 50; ++i) groups += "<x/>";
+    groups += "</g>";
+  }
+  groups += "</r>";
+  int checked = 0;
+  events.OnTag = [&](TGsXmlFile& file, TGsXmlTag& tag, TGsXmlTagAction&) {
+    if (tag.Name != u"g") return;
+    TGsXmlTag* g = file.CurrentTag();
+    ASSERT_EQ(g->ChildCount(), 50);
+    EXPECT_EQ(g->GetChild(49)->Occurrence, 49);
+    ++checked;
+  };
+  events.LoadFromString(groups);
+  EXPECT_EQ(checked, 4);
+}
+
 TEST(XmlParser, TrimKeepsSpaceForWriting) {
   auto f = Parse("<a>  x  </a>");
   EXPECT_EQ(f->Root->Value, u"x");
