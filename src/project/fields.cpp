@@ -1,17 +1,25 @@
 #include "project/fields.h"
 
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 
 #include "foundation/code_pages.h"
 #include "foundation/project_languages.h"
 #include "foundation/program_folders.h"
 #include "foundation/string_utils.h"
+#include "foundation/text_file.h"
 #include "project/document_base.h"
 #include "project/links.h"
 #include "project/nodes.h"
 #include "project/project_strings.h"
 #include "project/rows.h"
+#include "project/tree_dialog_strings.h"
+#include "project/tree_dialogs.h"
+#include "platform/atomic_file.h"
+#include "platform/dialog_registry.h"
 #include "platform/unicode.h"
 
 namespace gs {
@@ -79,23 +87,102 @@ void TField::Changed() {
   if (translation_) translation_->ValueChanged();
 }
 
+void TField::CopyToClipboard() const {
+  IClipboard& clipboard = Clipboard();
+  clipboard.Clear();
+  clipboard.SetAsWideText(GetAsText());
+}
+
+void TField::PasteFromClipboard() {
+  IClipboard& clipboard = Clipboard();
+  // An empty clipboard leaves the value alone; the notification still runs.
+  if (clipboard.HasWideText())
+    SetAsText(clipboard.GetAsWideText());
+  else if (clipboard.HasText())
+    SetAsText(AnsiToWideCP(clipboard.GetAsText(), 0));
+  Changed();
+}
+
+bool TField::LoadWithDialog() {
+  std::unique_ptr<IFileDialog> dialog = Dialogs().Create<IFileDialog>();
+  TFileDialogOptions options;
+  if (IsBinary()) {
+    options.Title = LoadResString(SLoadBinaryTitle);
+    options.Filter = LoadResString(SFieldAllFilesFilter);
+  } else {
+    options.Title = LoadResString(SLoadTextTitle);
+    options.Filter = LoadResString(SFieldTextFilesFilter);
+    options.DefaultExtension = "txt";
+  }
+  std::string fileName;
+  if (!dialog->Execute(options, fileName)) return false;
+  LoadFromFile(fileName);
+  return true;
+}
+
+bool TField::SaveWithDialog() const {
+  std::unique_ptr<IFileDialog> dialog = Dialogs().Create<IFileDialog>();
+  TFileDialogOptions options;
+  options.Save = true;
+  options.ConfirmOverwrite = true;
+  if (IsBinary()) {
+    options.Title = LoadResString(SSaveBinaryTitle);
+    options.Filter = LoadResString(SFieldAllFilesFilter);
+  } else {
+    options.Title = LoadResString(SSaveTextTitle);
+    options.Filter = LoadResString(SFieldTextFilesFilter);
+    options.DefaultExtension = "txt";
+  }
+  std::string fileName;
+  if (!dialog->Execute(options, fileName)) return false;
+  SaveToFile(fileName);
+  return true;
+}
+
+namespace {
+
+bool StartsWithBom(const std::string& bytes) {
+  auto at = [&bytes](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
+  if (bytes.size() >= 3 && at(0) == 0xEF && at(1) == 0xBB && at(2) == 0xBF) return true;
+  return bytes.size() >= 2 && ((at(0) == 0xFF && at(1) == 0xFE) || (at(0) == 0xFE && at(1) == 0xFF));
+}
+
+// The whole text with its line breaks as they stand.
+WideString DecodeTextFile(const std::string& bytes) {
+  TGsTextFile file;
+  file.SetKeepLineBreaks(true);
+  if (!StartsWithBom(bytes) && IsValidUtf8(bytes)) file.SetEncoding(tffUtf8);
+  file.OpenStream(std::make_unique<std::istringstream>(bytes));
+  WideString text;
+  while (!file.Eof()) text += file.ReadLine();
+  file.Close();
+  return text;
+}
+
+}  // namespace
+
 void TField::LoadFromFile(const std::string& fileName) {
   std::ifstream in(fileName, std::ios::binary);
-  if (!in) throw Exception(STextOpenError, {fileName, u""});
+  if (!in) throw Exception(STextOpenError, {fileName, std::string(std::strerror(errno))});
   std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) throw Exception(STextReadError);
   if (bytes.empty()) return;
   if (IsBinary())
     SetAsBinary(bytes);
   else
-    SetAsText(AnsiToWideCP(bytes, 0));
+    SetAsText(DecodeTextFile(bytes));
 }
 
 void TField::SaveToFile(const std::string& fileName) const {
-  std::ofstream out(fileName, std::ios::binary | std::ios::trunc);
-  if (!out) throw Exception(STextOpenError, {fileName, u""});
-  AnsiString bytes = IsBinary() ? GetAsBinary() : WideToAnsiCP(GetAsText(), 0);
-  if (!bytes.empty()) out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  if (!out) throw Exception(STextWriteError);
+  std::string bytes;
+  if (IsBinary()) {
+    bytes = GetAsBinary();
+  } else {
+    WideString text = GetAsText();
+    if (!text.empty()) bytes = "\xEF\xBB\xBF" + WideToUtf8(text);
+  }
+  if (int error = WriteFileAtomically(fileName, bytes); error != 0)
+    throw Exception(SFieldFileError, {fileName, std::string(std::strerror(error))});
 }
 
 void TField::WriteToXml(TGsXmlFile& file, const WideString& elementName, TGsXmlAttributes* attributes) const {
@@ -155,6 +242,26 @@ WideString TStringField::DecodeFromXml(const WideString& text) const {
   TField* native = GetNativeField();
   if (native && !native->IsEmpty()) newLine = GetLineBreakKind(native->GetAsText());
   return WideUnescapeControlChars(text, newLine);
+}
+
+bool TStringField::Edit() {
+  std::unique_ptr<IStringTranslationDialog> dialog = Dialogs().TryCreate<IStringTranslationDialog>();
+  if (!dialog) return false;
+  // The document keeps its languages by code; the dialog gets the language
+  // that code names, with its script, direction and code page.
+  std::unique_ptr<TGsProjectLanguage> language;
+  if (TDocument* doc = GetDocument()) {
+    int index = doc->GetCurrentLanguageIndex();
+    if (index >= 0 && index < doc->LanguageCount())
+      language = TGsProjectLanguage::CreateFromCode(WideToUtf8(doc->GetLanguageCode(index)));
+  }
+  dialog->SetLanguage(language.get());
+  TField* native = GetNativeField();
+  dialog->SetNative(native ? native->GetAsText() : WideString());
+  dialog->SetTranslation(GetAsText());
+  if (!dialog->Execute()) return false;
+  SetAsText(dialog->GetTranslation());
+  return true;
 }
 
 int TStringField::CompareValue(const TField& other) const {

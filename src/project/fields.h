@@ -127,10 +127,22 @@ class TField : public TGsObject {
   // drawing, in the language's direction.
   virtual int MeasureValue(TCanvas& canvas, int width, const TGsProjectLanguage* language, int options) const;
   virtual void PaintValue(TCanvas& canvas, const TRect& rect, const TGsProjectLanguage* language, int options) const;
-  // Reads the whole file: bytes for binary fields, else ANSI text; an empty
-  // file changes nothing.
+  // The clipboard (the installed one, platform/dialog_registry.h): the text
+  // as Unicode text; pasting takes Unicode text, else 8-bit text in the
+  // system code page, and always ends with Changed.
+  virtual void CopyToClipboard() const;
+  virtual void PasteFromClipboard();
+  // The open and save dialogs ("Load text", "Save binary", ...) through the
+  // registered file dialog; true when a file was chosen and read or written.
+  virtual bool LoadWithDialog();
+  virtual bool SaveWithDialog() const;
+  // Reads the whole file: bytes for binary fields; for the others text with
+  // its byte order mark recognised, else UTF-8 when the bytes are valid
+  // UTF-8, else the system code page. An empty file changes nothing.
   virtual void LoadFromFile(const std::string& fileName);
-  // Nothing is written for an empty value.
+  // Binary fields write their bytes, the others their text as UTF-8 with a
+  // byte order mark; an empty value gives an empty file. The file is
+  // replaced in one step.
   virtual void SaveToFile(const std::string& fileName) const;
   // With a name an element of its own, else the text of the element being
   // written.
@@ -194,6 +206,10 @@ class TStringField : public TField {
   WideString DecodeFromXml(const WideString& text) const override;
   int CompareValue(const TField& other) const override;
   void ClearValue() override { value_.clear(); }
+  // The string translation dialog in the document's current language with
+  // the native's text and this value; on OK the dialog's text is set. False
+  // without a registered dialog.
+  bool Edit() override;
 
  private:
   WideString value_;

@@ -810,9 +810,39 @@ void TNode::RevertBounds() {
   if (TDocument* doc = GetDocument()) doc->RepaintTree();
 }
 
+TNodeDialogClass TNode::GetDialogClass() const { return FindNodeDialogClass(std::string(ClassName()) + "Dialog"); }
+
+bool TNode::EditProperties() {
+  TNodeDialogClass dialogClass = GetDialogClass();
+  if (!dialogClass) return false;
+  std::unique_ptr<INodeDialog> dialog = dialogClass.Create();
+  if (!dialog) return false;
+  dialog->Load(*this);
+  if (!dialog->Execute()) return false;
+  bool logged = false;
+  if (TTask* task = GlobalTask()) {
+    task->Start(dialog->GetCaption(), 1, true);
+    try {
+      dialog->Apply(*this);
+    } catch (...) {
+      task->Finish();
+      throw;
+    }
+    logged = task->GetLinesWritten() > 0;
+    task->Finish();
+  } else {
+    dialog->Apply(*this);
+  }
+  if (logged) UserInterface().ShowInformation(LoadResString(STargetPropertiesChanged));
+  Invalidate();
+  return true;
+}
+
 void TNode::BuildPopupMenu(IGsPopupMenu& menu) {
   TDocument* doc = GetDocument();
   if (!doc || !doc->IsExchanged()) {
+    if (GetDialogClass())
+      menu.AddItem({LoadResString(SNodeProperties), "NodeProperties", [this] { EditProperties(); }});
     if (GetStatus() == rsNew)
       menu.AddItem({LoadResString(SNodeClearNewStatus), "NodeClearNewStatus", [this] { ClearNewStatus(); }});
     IGsPopupMenu& status = menu.AddSubmenu(LoadResString(SNodeStatus), "NodeStatus");
@@ -866,6 +896,8 @@ void TCustomNode::ReadFromTag(TGsXmlTag& tag) {
 }
 
 WideString TCustomNode::GetCaption() const { return caption_.empty() ? GetName() : caption_; }
+
+TNodeDialogClass TCustomNode::GetDialogClass() const { return FindNodeDialogClass("TCustomNodeDialog"); }
 
 void TCustomNode::SetDescription(const WideString& text) {
   if (text == description_) return;

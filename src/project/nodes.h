@@ -13,6 +13,7 @@
 #include "foundation/xml_object.h"
 #include "platform/canvas.h"
 #include "project/items.h"
+#include "project/tree_dialogs.h"
 #include "platform/text_types.h"
 
 namespace gs {
@@ -87,6 +88,9 @@ class TNode : public TItem {
   virtual bool IsStored() const { return !IsTransient(); }
   virtual std::uint32_t GetFontColor() const { return 0; }
   virtual AnsiString GetXliffDataType() const = 0;
+  // The properties dialog: the one registered under the node's class name
+  // followed by "Dialog"; none when nothing is registered so.
+  virtual TNodeDialogClass GetDialogClass() const;
   virtual bool CanRevertBounds() const { return false; }
   // Form nodes ask their control to take its native bounds again.
   virtual void RevertNativeBounds() {}
@@ -170,6 +174,10 @@ class TNode : public TItem {
   int GetTreeWidth(TCanvas& canvas, int rowHeight) const;
 
   // Commands.
+  // Shows the properties dialog; on OK applies it inside a task titled with
+  // the dialog's caption and tells the user when the task logged anything.
+  // False without a dialog or on Cancel.
+  bool EditProperties();
   void ClearNewStatus();
   // Asks first; on Yes trims inside a document update.
   void TrimTranslations();
@@ -212,6 +220,8 @@ class TCustomNode : public TNode {
   void WriteAttributes(TGsXmlAttributes& attributes) const override;
   void ReadFromTag(TGsXmlTag& tag) override;
   WideString GetCaption() const override;
+  // "TCustomNodeDialog" for every custom node.
+  TNodeDialogClass GetDialogClass() const override;
 
   const WideString& GetDescription() const { return description_; }
   const WideString& GetCaptionText() const { return caption_; }

@@ -6,6 +6,10 @@
 #include "project/links.h"
 #include "project/nodes.h"
 #include "project/project_strings.h"
+#include "project/tree_dialog_strings.h"
+#include "project/tree_dialogs.h"
+#include "platform/dialog_registry.h"
+#include "platform/unicode.h"
 
 namespace gs {
 
@@ -134,6 +138,35 @@ void TTranslation::ValueChanged() {
   }
   if (!IsValueEmpty() && IsString() && settings.AutoTranslateDuplicates && doc) doc->TranslateSameNative(*this);
   if (doc) doc->RefreshStatusView();
+}
+
+namespace {
+
+bool EditInteger(const ResourceString& caption, int& value) {
+  std::unique_ptr<IIntegerValueDialog> dialog = Dialogs().Create<IIntegerValueDialog>();
+  dialog->SetCaption(LoadResString(caption));
+  dialog->SetValue(value);
+  if (!dialog->Execute()) return false;
+  value = std::max(0, dialog->GetValue());
+  return true;
+}
+
+bool EditCommentText(const ResourceString& caption, WideString& comment) {
+  std::unique_ptr<ICommentDialog> dialog = Dialogs().Create<ICommentDialog>();
+  dialog->SetCaption(LoadResString(caption));
+  dialog->SetComment(comment);
+  if (!dialog->Execute()) return false;
+  comment = dialog->GetComment();
+  return true;
+}
+
+}  // namespace
+
+bool TTranslation::EditComment() {
+  WideString comment = comment_;
+  if (!EditCommentText(STranslationCommentCaption, comment)) return false;
+  SetComment(comment);
+  return true;
 }
 
 void TTranslation::LoadSettings(const WideString& comment, int percent, bool hidden, TTranslationStatus status) {
@@ -515,6 +548,53 @@ bool TRow::PassesFilter(TFilter& filter, bool record) const {
   facts.Native = native_ ? native_->GetAsText() : WideString();
   facts.HasCustomizedProperties = !comment_.empty() || maxChars_ != 0 || maxPixels_ != 0;
   return filter.PassesRow(facts, record);
+}
+
+
+bool TRow::EditComment() {
+  WideString comment = comment_;
+  if (!EditCommentText(SRowCommentCaption, comment)) return false;
+  SetComment(comment);
+  return true;
+}
+
+bool TRow::EditMaxChars() {
+  int value = maxChars_;
+  if (!EditInteger(SMaxCharactersCaption, value)) return false;
+  SetMaxChars(value);
+  return true;
+}
+
+bool TRow::EditMaxPixels() {
+  int value = maxPixels_;
+  if (!EditInteger(SMaxPixelsCaption, value)) return false;
+  SetMaxPixels(value);
+  return true;
+}
+
+bool TRow::EditValue() {
+  TField* value = GetCurrentValue();
+  if (!value || !value->Edit()) return false;
+  value->Changed();
+  return true;
+}
+
+bool TRow::IsSelected(const TGsProjectLanguages& languages, TFilter& filter) const {
+  if (!enabled_ || status_ == rsUnused) return false;
+  TDocument* doc = GetDocument();
+  if (!doc) return false;
+  bool languageTaken = false;
+  const int count = std::min(doc->LanguageCount(), GetTranslationCount());
+  for (int i = 0; i < count && !languageTaken; ++i) {
+    if (!filter.Statuses.Has(GetTranslation(i)->GetStatus())) continue;
+    if (languages.Count() == 0) {
+      languageTaken = true;
+      continue;
+    }
+    auto language = TGsProjectLanguage::CreateFromCode(WideToUtf8(doc->GetLanguageCode(i)));
+    languageTaken = languages.AcceptsLanguage(*language);
+  }
+  return languageTaken && PassesFilter(filter, true);
 }
 
 void TRow::FocusRow() {

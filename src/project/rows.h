@@ -70,6 +70,8 @@ class TTranslation : public TGsXmlObject {
   void ApplyPseudoTest();
   void ClearPseudoTest();
   void ValueChanged();
+  // The comment dialog titled "Translation Comment"; OK sets the comment.
+  bool EditComment();
   // The settings as read from a project file, without notification.
   void LoadSettings(const WideString& comment, int percent, bool hidden, TTranslationStatus status);
 
@@ -181,7 +183,20 @@ class TRow : public TGsObject {
   WideString ExcludeComponentCaption() const;
   WideString ExcludePropertyCaption() const;
 
+  // Editing dialogs: each shows the value and applies it on OK (true);
+  // the limits do not go below 0. EditValue opens the current value's own
+  // editor and tells it on OK that the user changed it.
+  bool EditComment();
+  bool EditMaxChars();
+  bool EditMaxPixels();
+  bool EditValue();
+
   bool PassesFilter(TFilter& filter, bool record) const;
+  // For exports and exchanges: an enabled row that is not unused, with a
+  // translation whose status the filter takes in a document language the
+  // list accepts (an empty list accepts all), and that passes the filter
+  // (its native recorded as seen).
+  bool IsSelected(const TGsProjectLanguages& languages, TFilter& filter) const;
   void FocusRow();
 
  private:

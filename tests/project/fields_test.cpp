@@ -245,3 +245,236 @@ TEST(FieldPaintTest, MeasuresWrappedTextAndPaintsOnlyWhatHasAValue) {
 
 }  // namespace
 }  // namespace gs
+
+// ---------------------------------------------------------------------------
+// Clipboard, files and dialogs of fields
+
+#include "project/tree_dialog_strings.h"
+#include "tree_dialog_doubles.h"
+
+namespace gs {
+namespace {
+
+using testing::TFileDialogScript;
+using testing::TScriptedFileDialog;
+using testing::TScriptedStringDialog;
+using testing::TTextDialogScript;
+
+// Bytes kept as they are: what the binary and picture fields do.
+class TTestBytesField : public TField {
+  GS_FIELD(TTestBytesField)
+ public:
+  AnsiString Bytes;
+  WideString GetAsText() const override { return Utf8ToWide(std::to_string(Bytes.size()) + " bytes"); }
+  WideString GetTypeName() const override { return u"Bytes"; }
+  bool IsBinary() const override { return true; }
+  AnsiString GetAsBinary() const override { return Bytes; }
+  void SetAsBinary(const AnsiString& bytes) override {
+    Bytes = bytes;
+    SetEmpty(false);
+  }
+  void SetAsText(const WideString&) override {}
+  int CompareValue(const TField& other) const override {
+    return Bytes.compare(static_cast<const TTestBytesField&>(other).Bytes);
+  }
+  void ClearValue() override { Bytes.clear(); }
+};
+
+std::string ReadBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+class FieldUserTest : public FieldsTest {
+ protected:
+  void SetUp() override {
+    FieldsTest::SetUp();
+    SetClipboard(&clipboard);
+    translation = link->GetRow()->GetTranslation(1);
+    doc->SetCurrentLanguageIndex(1);
+  }
+  void TearDown() override { SetClipboard(nullptr); }
+  TStringField& Value() { return static_cast<TStringField&>(*translation->GetValue()); }
+
+  TMemoryClipboard clipboard;
+  TTranslation* translation = nullptr;
+};
+
+TEST_F(FieldUserTest, CopyReplacesTheClipboardWithTheText) {
+  clipboard.SetFormatData("Glossant6", "<rows/>");
+  clipboard.SetAsText("old");
+  Value().SetAsText(u"\u0416uk");
+  Value().CopyToClipboard();
+  EXPECT_EQ(clipboard.GetAsWideText(), u"\u0416uk");
+  EXPECT_FALSE(clipboard.HasFormat("Glossant6"));
+  EXPECT_EQ(clipboard.GetAsText(), "");
+}
+
+TEST_F(FieldUserTest, PasteTakesUnicodeTextThenAnsiTextAndAlwaysNotifies) {
+  struct Case {
+    const char* name;
+    WideString wide;
+    AnsiString ansi;
+    WideString expected;
+  };
+  const Case cases[] = {
+      {"unicode first", u"\u0416 wide", "ansi", u"\u0416 wide"},
+      {"ansi in the system code page", u"", "caf\xE9", u"caf\u00E9"},
+      {"nothing leaves the value", u"", "", u"before"},
+  };
+  doc->TranslationSettings().AutoModifyStatus = true;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Value().SetAsText(u"before");
+    translation->SetStatusDirect(tsNotReady);
+    clipboard.Clear();
+    clipboard.SetAsWideText(c.wide);
+    clipboard.SetAsText(c.ansi);
+    Value().PasteFromClipboard();
+    EXPECT_EQ(Value().GetAsText(), c.expected);
+    // The translation heard of the change (the options move its status).
+    EXPECT_EQ(translation->GetStatus(), tsTranslated);
+  }
+}
+
+TEST_F(FieldUserTest, LoadingATextFileRecognisesItsEncoding) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    WideString expected;
+  };
+  const Case cases[] = {
+      {"UTF-8 with mark", "\xEF\xBB\xBF\xD0\x96 one\r\ntwo\n", u"\u0416 one\r\ntwo\n"},
+      {"UTF-8 without mark", "\xD0\x96\xE2\x82\xAC\r", u"\u0416\u20AC\r"},
+      {"UTF-16 LE", std::string("\xFF\xFE\x16\x04\x0D\x00\x0A\x00!\x00", 10), u"\u0416\r\n!"},
+      {"UTF-16 BE", std::string("\xFE\xFF\x04\x16\x00!", 6), u"\u0416!"},
+      {"system code page", "caf\xE9\r\n", u"caf\u00E9\r\n"},
+      {"plain ASCII", "plain", u"plain"},
+  };
+  std::string path = ::testing::TempDir() + "field_encoded.txt";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << c.bytes;
+    TStringField field;
+    field.LoadFromFile(path);
+    EXPECT_EQ(field.GetAsText(), c.expected);
+  }
+  std::remove(path.c_str());
+}
+
+TEST_F(FieldUserTest, SavingWritesUtf8AndBinaryBytesUntouched) {
+  std::string path = ::testing::TempDir() + "field_saved.txt";
+  TStringField text;
+  text.SetAsText(u"\u0416\u00E9\r\n\U0001F600");
+  text.SaveToFile(path);
+  EXPECT_EQ(ReadBytes(path), "\xEF\xBB\xBF\xD0\x96\xC3\xA9\r\n\xF0\x9F\x98\x80");
+  TStringField back;
+  back.LoadFromFile(path);
+  EXPECT_EQ(back.GetAsText(), text.GetAsText());
+
+  // An empty value gives an empty file, also over an existing one.
+  TStringField empty;
+  empty.SaveToFile(path);
+  EXPECT_EQ(ReadBytes(path), "");
+
+  // Bytes that look like a byte order mark stay bytes.
+  TTestBytesField bytes;
+  bytes.SetAsBinary(std::string("\xFF\xFE\x00\x01", 4));
+  bytes.SaveToFile(path);
+  TTestBytesField loaded;
+  loaded.LoadFromFile(path);
+  EXPECT_EQ(loaded.Bytes, std::string("\xFF\xFE\x00\x01", 4));
+  std::remove(path.c_str());
+
+  try {
+    text.SaveToFile(::testing::TempDir() + "no_such_folder/x.txt");
+    ADD_FAILURE() << "no exception";
+  } catch (const Exception& e) {
+    EXPECT_NE(std::string(e.what()).find("Cannot write file"), std::string::npos) << e.what();
+  }
+  EXPECT_THROW(back.LoadFromFile(::testing::TempDir() + "no_such_file.txt"), Exception);
+}
+
+TEST_F(FieldUserTest, FileDialogsAskForTextOrBinaryFiles) {
+  TFileDialogScript script;
+  TScopedDialog<IFileDialog> registered([&script] { return std::make_unique<TScriptedFileDialog>(script); });
+  std::string path = ::testing::TempDir() + "field_dialog.txt";
+  script.Answer = path;
+
+  Value().SetAsText(u"saved text");
+  EXPECT_TRUE(Value().SaveWithDialog());
+  std::ofstream(path, std::ios::binary | std::ios::app) << " more";
+  EXPECT_TRUE(Value().LoadWithDialog());
+  EXPECT_EQ(Value().GetAsText(), u"saved text more");
+  TTestBytesField bytes;
+  bytes.Bytes = "b";
+  EXPECT_TRUE(bytes.LoadWithDialog());
+  EXPECT_TRUE(bytes.SaveWithDialog());
+
+  struct Expected {
+    WideString title;
+    WideString filter;
+    std::string extension;
+    bool save;
+  };
+  const Expected expected[] = {
+      {u"Save text", u"Text files (*.txt)|*.txt", "txt", true},
+      {u"Load text", u"Text files (*.txt)|*.txt", "txt", false},
+      {u"Load binary", u"All files (*.*)|*.*", "", false},
+      {u"Save binary", u"All files (*.*)|*.*", "", true},
+  };
+  ASSERT_EQ(script.Shown.size(), 4u);
+  for (std::size_t i = 0; i < 4; ++i) {
+    SCOPED_TRACE(i);
+    const TFileDialogOptions& shown = script.Shown[i];
+    EXPECT_EQ(shown.Title, expected[i].title);
+    EXPECT_EQ(shown.Filter, expected[i].filter);
+    EXPECT_EQ(shown.DefaultExtension, expected[i].extension);
+    EXPECT_EQ(shown.Save, expected[i].save);
+    EXPECT_EQ(shown.ConfirmOverwrite, expected[i].save);
+  }
+
+  // Cancel reads and writes nothing.
+  script.Ok = false;
+  EXPECT_FALSE(Value().LoadWithDialog());
+  EXPECT_FALSE(Value().SaveWithDialog());
+  EXPECT_EQ(Value().GetAsText(), u"saved text more");
+  std::remove(path.c_str());
+}
+
+TEST_F(FieldUserTest, FileDialogsNeedARegisteredDialog) {
+  Dialogs().Unregister<IFileDialog>();
+  EXPECT_THROW(Value().LoadWithDialog(), EDialogNotAvailable);
+  EXPECT_THROW(Value().SaveWithDialog(), EDialogNotAvailable);
+}
+
+TEST_F(FieldUserTest, StringEditShowsNativeAndTranslationInTheCurrentLanguage) {
+  Dialogs().Unregister<IStringTranslationDialog>();
+  EXPECT_FALSE(Value().Edit());
+
+  TTextDialogScript script;
+  TScopedDialog<IStringTranslationDialog> registered(
+      [&script] { return std::make_unique<TScriptedStringDialog>(script); });
+  Value().SetAsText(u"alt");
+  script.Out = u"neu";
+  EXPECT_TRUE(Value().Edit());
+  EXPECT_EQ(script.Native, u"x\ny");
+  EXPECT_EQ(script.In, u"alt");
+  EXPECT_TRUE(script.HadLanguage);
+  EXPECT_EQ(script.LanguageCode, "fr");
+  EXPECT_EQ(Value().GetAsText(), u"neu");
+
+  script.Ok = false;
+  script.Out = u"dropped";
+  EXPECT_FALSE(Value().Edit());
+  EXPECT_EQ(Value().GetAsText(), u"neu");
+
+  // Without a current language the dialog still opens, without language.
+  doc->SetCurrentLanguageIndex(-1);
+  script.Ok = true;
+  EXPECT_TRUE(Value().Edit());
+  EXPECT_FALSE(script.HadLanguage);
+}
+
+}  // namespace
+}  // namespace gs
