@@ -94,9 +94,15 @@ namespace {
 // The runs that stand after names and around '=' in nearly every document;
 // they are shared instead of copied.
 const WideString* CommonSpace(std::u16string_view text) {
-  static const WideString spaces[] = {u" ", u"\n", u"\r\n", u"\t", u"  "};
-  for (const WideString& s : spaces)
-    if (s == text) return &s;
+  static const WideString spaces[] = {u" ", u"\n", u"\t", u"\r\n", u"  "};
+  if (text.size() == 1) {
+    if (text[0] == u' ') return &spaces[0];
+    if (text[0] == u'\n') return &spaces[1];
+    if (text[0] == u'\t') return &spaces[2];
+  } else if (text.size() == 2) {
+    if (text == spaces[3]) return &spaces[3];
+    if (text == spaces[4]) return &spaces[4];
+  }
   return nullptr;
 }
 

@@ -13,6 +13,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -178,6 +179,7 @@ class TGsXmlReader {
     return Rest().substr(0, s.size()) == s;
   }
   WideString ReadName();
+  void SkipName();
   void Compact();
   void CountLinesTo(std::size_t index);
   void Prepend(const WideString& value);
@@ -293,8 +295,22 @@ void TGsXmlReader::CountLinesTo(std::size_t index) {
   if (index > countedTo_) {
     // Line feeds end lines; a file of carriage returns alone counts those.
     const char16_t mark = (lineBreakStyle_ & 1) ? u'\n' : u'\r';
-    lineBase_ += static_cast<int>(std::count(buf_.begin() + static_cast<std::ptrdiff_t>(countedTo_),
-                                             buf_.begin() + static_cast<std::ptrdiff_t>(index), mark));
+    const char16_t* b = buf_.data();
+    std::size_t i = countedTo_;
+    std::int64_t lines = 0;
+    // Four units at a time: a unit equal to the mark becomes zero, and each
+    // zero unit gets exactly its high bit set.
+    constexpr std::uint64_t kLow15 = 0x7FFF7FFF7FFF7FFFull;
+    const std::uint64_t marks = 0x0001000100010001ull * mark;
+    for (; i + 4 <= index; i += 4) {
+      std::uint64_t w;
+      std::memcpy(&w, b + i, 8);
+      const std::uint64_t x = w ^ marks;
+      const std::uint64_t zero = ~(((x & kLow15) + kLow15) | x | kLow15);
+      lines += __builtin_popcountll(zero);
+    }
+    for (; i < index; ++i) lines += b[i] == mark;
+    lineBase_ += static_cast<int>(lines);
     countedTo_ = index;
   }
 }
@@ -456,6 +472,18 @@ std::u16string_view TGsXmlReader::SkipSpace() {
     if (pos_ < buf_.size()) return spaceScratch_;
     Compact();
     if (!Feed()) return spaceScratch_;
+  }
+}
+
+void TGsXmlReader::SkipName() {
+  while (true) {
+    while (pos_ < buf_.size()) {
+      const char16_t c = buf_[pos_];
+      if (c == u'>' || c == u'/' || IsSpace(c)) return;
+      ++pos_;
+    }
+    Compact();
+    if (!Feed()) return;
   }
 }
 
@@ -849,8 +877,9 @@ void TGsXmlReader::ReadNodes(TGsXmlTag* parent) {
     ++pos_;
     Ensure(9);
     const std::u16string_view rest = Rest();
-    if (rest.empty() || rest[0] != u'/') FlushPendingText();
-    if (!rest.empty() && rest[0] == u'?') {
+    const char16_t first = rest.empty() ? u'\0' : rest[0];
+    if (first != u'/') FlushPendingText();
+    if (first == u'?') {
       ++pos_;
       WideString name = ReadName();
       if (name == u"xml") {
@@ -883,7 +912,7 @@ void TGsXmlReader::ReadNodes(TGsXmlTag* parent) {
         pos_ = end == WideString::npos ? buf_.size() : end + 2;
         AddNode(std::move(node), current());
       }
-    } else if (rest.substr(0, 8) == u"![CDATA[") {
+    } else if (first == u'!' && rest.substr(0, 8) == u"![CDATA[") {
       pos_ += 8;
       std::size_t end = WaitFor(u"]]>");
       const std::size_t stop = end == WideString::npos ? buf_.size() : end;
@@ -891,7 +920,7 @@ void TGsXmlReader::ReadNodes(TGsXmlTag* parent) {
       node->Value.assign(buf_, pos_, stop - pos_);
       pos_ = end == WideString::npos ? buf_.size() : end + 3;
       AddNode(std::move(node), current());
-    } else if (rest.substr(0, 8) == u"!DOCTYPE") {
+    } else if (first == u'!' && rest.substr(0, 8) == u"!DOCTYPE") {
       pos_ = std::min(pos_ + 9, buf_.size());
       std::size_t gt = WaitFor(u">");
       WideString value;
@@ -912,7 +941,7 @@ void TGsXmlReader::ReadNodes(TGsXmlTag* parent) {
       node->Value = value;
       AddNode(std::move(node), current());
       ReadDocType(value);
-    } else if (!rest.empty() && rest[0] == u'%') {
+    } else if (first == u'%') {
       ++pos_;
       std::size_t end = WaitFor(u"%>");
       const std::size_t stop = end == WideString::npos ? buf_.size() : end;
@@ -920,7 +949,7 @@ void TGsXmlReader::ReadNodes(TGsXmlTag* parent) {
       node->Value.assign(buf_, pos_, stop - pos_);
       pos_ = end == WideString::npos ? buf_.size() : end + 2;
       AddNode(std::move(node), current());
-    } else if (rest.substr(0, 3) == u"!--") {
+    } else if (first == u'!' && rest.substr(0, 3) == u"!--") {
       pos_ += 3;
       std::size_t end = WaitFor(u"-->");
       const std::size_t stop = end == WideString::npos ? buf_.size() : end;
@@ -928,13 +957,13 @@ void TGsXmlReader::ReadNodes(TGsXmlTag* parent) {
       node->Value.assign(buf_, pos_, stop - pos_);
       pos_ = end == WideString::npos ? buf_.size() : end + 3;
       AddNode(std::move(node), current());
-    } else if (!rest.empty() && rest[0] == u'!') {
+    } else if (first == u'!') {
       std::size_t end = WaitFor(u">");
       pos_ = end == WideString::npos ? buf_.size() : end + 1;
-    } else if (!rest.empty() && rest[0] == u'/') {
+    } else if (first == u'/') {
       ++pos_;
       std::size_t gt = WaitFor(u">", u'<');
-      ReadName();
+      SkipName();  // end tags are not matched against the open element
       TGsXmlSpaceText endSpace(SkipSpace());
       pos_ = gt == WideString::npos ? buf_.size() : std::max(pos_, gt + 1);
       if (pendingText_.Owner && pendingText_.Owner != current()) FlushPendingText();

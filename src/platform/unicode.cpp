@@ -2,6 +2,9 @@
 
 #include <cstdint>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace gs {
 namespace {
@@ -98,6 +101,18 @@ WideString Utf8ToWide(std::string_view text) {
   std::size_t i = 0;
   bool ok;
   while (i < n) {
+#if defined(__SSE2__)
+    // Sixteen ASCII bytes widened at once.
+    const __m128i zero = _mm_setzero_si128();
+    while (i + 16 <= n) {
+      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+      if (_mm_movemask_epi8(bytes) != 0) break;
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(o), _mm_unpacklo_epi8(bytes, zero));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(o + 8), _mm_unpackhi_epi8(bytes, zero));
+      o += 16;
+      i += 16;
+    }
+#endif
     const std::size_t run = AsciiRun(s + i, n - i);
     for (std::size_t k = 0; k < run; ++k) o[k] = s[i + k];
     o += run;

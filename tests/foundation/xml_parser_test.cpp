@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -215,6 +216,21 @@ TEST(XmlParser, MalformedReferencesFailWithTheLine) {
       EXPECT_EQ(m.rfind("XML error in line 2\r", 0), 0u) << m;
     else
       EXPECT_EQ(m, c.message);
+  }
+}
+
+// Lines are counted in blocks over the decoded text; the number reported far
+// into a file, past several reads of input, must match every break style.
+TEST(XmlParser, LineNumbersFarIntoTheFile) {
+  for (const char* lineBreak : {"\n", "\r\n", "\r"}) {
+    for (int lines : {1, 5, 3001, 40000}) {
+      SCOPED_TRACE(testing::Message() << lines << " lines, break " << static_cast<int>(lineBreak[0]) << "/"
+                                      << std::strlen(lineBreak));
+      std::string xml = "<r>";
+      for (int i = 1; i < lines; ++i) xml += std::string("<x a=\"") + std::to_string(i) + "\">t</x>" + lineBreak;
+      xml += "<x>&#xD800;</x></r>";
+      EXPECT_EQ(ErrorOf(xml).rfind("XML error in line " + std::to_string(lines) + "\r", 0), 0u) << ErrorOf(xml);
+    }
   }
 }
 
