@@ -499,3 +499,122 @@ TEST(NodesMenuTest, EntriesFollowTheNodeAndRunTheirCommands) {
 
 }  // namespace
 }  // namespace gs
+
+// ---------------------------------------------------------------------------
+// Properties dialogs
+
+#include "project/task.h"
+#include "tree_dialog_doubles.h"
+
+namespace gs {
+namespace {
+
+using testing::TNodeDialogScript;
+using testing::TScriptedNodeDialog;
+
+class ExchangedDocument : public TTestDocument {
+ public:
+  bool IsExchanged() const override { return true; }
+};
+
+class NodeDialogsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    doc = testing::MakeDocument();
+    target = doc->FindOrCreateNodeOf<TTestTarget>(u"App");
+    custom = target->FindOrCreateNodeOf<TTestNode>(u"Form");
+    target->SetStatus(rsInUse);
+    SetUserInterface(&ui);
+    SetGlobalTask(&task);
+  }
+  void TearDown() override {
+    SetGlobalTask(nullptr);
+    SetUserInterface(nullptr);
+  }
+  TDialogFactory<INodeDialog> Factory() {
+    return [this] { return std::make_unique<TScriptedNodeDialog>(script); };
+  }
+
+  std::unique_ptr<TTestDocument> doc;
+  TTestTarget* target = nullptr;
+  TTestNode* custom = nullptr;
+  TScriptedUserInterface ui;
+  TTask task;
+  TNodeDialogScript script;
+};
+
+TEST_F(NodeDialogsTest, TheDialogIsTheOneNamedAfterTheClassAndOffersTheMenuEntry) {
+  EXPECT_FALSE(target->GetDialogClass());
+  EXPECT_FALSE(target->EditProperties());
+  testing::TRecordingMenu without;
+  target->BuildPopupMenu(without);
+  EXPECT_EQ(without.Captions().front(), u"Status");
+
+  TScopedDialog<INodeDialog> targetDialog(Factory(), "TTestTargetDialog");
+  EXPECT_EQ(target->GetDialogClass().Name, "TTestTargetDialog");
+  // Custom nodes share one dialog whatever their class.
+  EXPECT_FALSE(custom->GetDialogClass());
+  TScopedDialog<INodeDialog> customDialog(Factory(), "TCustomNodeDialog");
+  EXPECT_EQ(custom->GetDialogClass().Name, "TCustomNodeDialog");
+
+  testing::TRecordingMenu menu;
+  target->BuildPopupMenu(menu);
+  ASSERT_FALSE(menu.Entries.empty());
+  EXPECT_EQ(menu.Entries[0].Caption, u"Properties...");
+  EXPECT_EQ(menu.Entries[0].HelpTopic, "NodeProperties");
+  menu.Entries[0].Action();
+  EXPECT_EQ(script.Calls, (std::vector<std::string>{"load App", "execute", "apply App"}));
+
+  // A translator's project offers no properties.
+  ExchangedDocument exchanged;
+  exchanged.SetName(u"Project");
+  auto* other = exchanged.FindOrCreateNodeOf<TTestTarget>(u"App");
+  testing::TRecordingMenu exchangedMenu;
+  other->BuildPopupMenu(exchangedMenu);
+  EXPECT_EQ(exchangedMenu.Captions().front(), u"-");
+}
+
+TEST_F(NodeDialogsTest, OkAppliesInsideATaskAndTellsWhenItLogged) {
+  TScopedDialog<INodeDialog> registered(Factory(), "TTestTargetDialog");
+  const WideString changed = LoadResString(STargetPropertiesChanged);
+
+  // Nothing logged: no message.
+  bool running = false;
+  script.OnApply = [&](TNode&) { running = task.IsRunning(); };
+  EXPECT_TRUE(target->EditProperties());
+  EXPECT_TRUE(running);
+  EXPECT_FALSE(task.IsRunning());
+  EXPECT_EQ(task.GetTitle(), u"Target Properties");
+  EXPECT_TRUE(ui.shown.empty());
+
+  script.OnApply = [&](TNode&) { task.Warning(u"The output folder moved."); };
+  EXPECT_TRUE(target->EditProperties());
+  ASSERT_EQ(ui.shown.size(), 1u);
+  EXPECT_EQ(ui.shown[0].kind, "information");
+  EXPECT_EQ(ui.shown[0].message, changed);
+  EXPECT_EQ(changed, u"The target properties have been changed. Read the log to get more information.");
+
+  // Cancel applies nothing.
+  script.Calls.clear();
+  script.Ok = false;
+  EXPECT_FALSE(target->EditProperties());
+  EXPECT_EQ(script.Calls, (std::vector<std::string>{"load App", "execute"}));
+}
+
+TEST_F(NodeDialogsTest, AFailingApplyEndsTheTaskAndPropagates) {
+  TScopedDialog<INodeDialog> registered(Factory(), "TTestTargetDialog");
+  script.OnApply = [](TNode&) { throw Exception(u"bad folder"); };
+  EXPECT_THROW(target->EditProperties(), Exception);
+  EXPECT_FALSE(task.IsRunning());
+  EXPECT_TRUE(ui.shown.empty());
+
+  // Without a task the dialog still applies.
+  SetGlobalTask(nullptr);
+  script.OnApply = nullptr;
+  script.Calls.clear();
+  EXPECT_TRUE(target->EditProperties());
+  EXPECT_EQ(script.Calls.back(), "apply App");
+}
+
+}  // namespace
+}  // namespace gs

@@ -344,3 +344,175 @@ TEST(PseudoRowsTest, MessageStringsNeedThePassingMessageTest) {
 
 }  // namespace
 }  // namespace gs
+
+// ---------------------------------------------------------------------------
+// Editing dialogs and the export selection
+
+#include "tree_dialog_doubles.h"
+
+namespace gs {
+namespace {
+
+using testing::TIntegerDialogScript;
+using testing::TScriptedCommentDialog;
+using testing::TScriptedIntegerDialog;
+using testing::TScriptedStringDialog;
+using testing::TTextDialogScript;
+
+class RowDialogsTest : public RowsTest {
+ protected:
+  void SetUp() override {
+    RowsTest::SetUp();
+    Scan({{u"a", u"OK"}});
+    row = Row(u"a");
+    doc->SetModified(false);
+  }
+  TRow* row = nullptr;
+  TTextDialogScript text;
+  TIntegerDialogScript number;
+  TScopedDialog<ICommentDialog> comments{[this] { return std::make_unique<TScriptedCommentDialog>(text); }};
+  TScopedDialog<IIntegerValueDialog> numbers{[this] { return std::make_unique<TScriptedIntegerDialog>(number); }};
+};
+
+TEST_F(RowDialogsTest, CommentsAreShownAndTakenOnOk) {
+  row->SetComment(u"row note");
+  row->GetTranslation(0)->SetComment(u"\u0416 note");
+  doc->SetModified(false);
+
+  text.Out = u"new \u0416";
+  EXPECT_TRUE(row->EditComment());
+  EXPECT_EQ(text.Caption, u"Row Comment");
+  EXPECT_EQ(text.In, u"row note");
+  EXPECT_EQ(row->GetComment(), u"new \u0416");
+
+  text.Out = u"translator \u4E2D";
+  EXPECT_TRUE(row->GetTranslation(0)->EditComment());
+  EXPECT_EQ(text.Caption, u"Translation Comment");
+  // Characters outside any 8-bit code page reach the dialog unchanged.
+  EXPECT_EQ(text.In, u"\u0416 note");
+  EXPECT_EQ(row->GetTranslation(0)->GetComment(), u"translator \u4E2D");
+  EXPECT_TRUE(doc->IsModified());
+
+  doc->SetModified(false);
+  text.Ok = false;
+  text.Out = u"dropped";
+  EXPECT_FALSE(row->EditComment());
+  EXPECT_FALSE(row->GetTranslation(0)->EditComment());
+  EXPECT_EQ(row->GetComment(), u"new \u0416");
+  EXPECT_FALSE(doc->IsModified());
+}
+
+TEST_F(RowDialogsTest, LimitsAreShownAndNeverNegative) {
+  struct Case {
+    const char* name;
+    bool (TRow::*edit)();
+    int (TRow::*get)() const;
+    const char16_t* caption;
+    int answer;
+    int expected;
+  };
+  const Case cases[] = {
+      {"chars", &TRow::EditMaxChars, &TRow::GetMaxChars, u"Max Characters", 12, 12},
+      {"chars below 0", &TRow::EditMaxChars, &TRow::GetMaxChars, u"Max Characters", -3, 0},
+      {"pixels", &TRow::EditMaxPixels, &TRow::GetMaxPixels, u"Max Pixels", 240, 240},
+      {"pixels below 0", &TRow::EditMaxPixels, &TRow::GetMaxPixels, u"Max Pixels", -1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    row->SetMaxChars(7);
+    row->SetMaxPixels(70);
+    int before = (row->*c.get)();
+    number.Ok = true;
+    number.Out = c.answer;
+    EXPECT_TRUE((row->*c.edit)());
+    EXPECT_EQ(number.Caption, c.caption);
+    EXPECT_EQ(number.In, before);
+    EXPECT_EQ((row->*c.get)(), c.expected);
+
+    number.Ok = false;
+    number.Out = 99;
+    EXPECT_FALSE((row->*c.edit)());
+    EXPECT_EQ((row->*c.get)(), c.expected);
+  }
+}
+
+TEST_F(RowDialogsTest, ValueEditGoesThroughTheCurrentValuesEditor) {
+  // No current language: nothing to edit.
+  EXPECT_FALSE(row->EditValue());
+
+  doc->SetCurrentLanguageIndex(2);
+  doc->TranslationSettings().AutoModifyStatus = true;
+  TTextDialogScript strings;
+  TScopedDialog<IStringTranslationDialog> registered(
+      [&strings] { return std::make_unique<TScriptedStringDialog>(strings); });
+  strings.Out = u"\u306F\u3044";
+  EXPECT_TRUE(row->EditValue());
+  EXPECT_EQ(strings.LanguageCode, "ja");
+  EXPECT_EQ(strings.Native, u"OK");
+  EXPECT_EQ(row->GetCurrentValue()->GetAsText(), u"\u306F\u3044");
+  // The translation was told of the user's change.
+  EXPECT_EQ(row->GetCurrentTranslation()->GetStatus(), tsTranslated);
+
+  strings.Ok = false;
+  EXPECT_FALSE(row->EditValue());
+}
+
+TEST_F(RowDialogsTest, MissingDialogsAreReported) {
+  Dialogs().Unregister<ICommentDialog>();
+  Dialogs().Unregister<IIntegerValueDialog>();
+  EXPECT_THROW(row->EditComment(), EDialogNotAvailable);
+  EXPECT_THROW(row->EditMaxChars(), EDialogNotAvailable);
+}
+
+TEST_F(RowsTest, IsSelectedNeedsAnAcceptedLanguageWithATakenStatus) {
+  Scan({{u"a", u"One"}, {u"b", u"Two"}, {u"c", u"Three"}, {u"d", u"One"}});
+  // Languages de, fr, ja; the French translation of a is ready.
+  Row(u"a")->GetTranslation(1)->SetStatusDirect(tsReady);
+  Row(u"b")->SetEnabled(false);
+  Row(u"b")->GetTranslation(1)->SetStatusDirect(tsReady);
+  Row(u"c")->SetStatus(rsUnused);
+  Row(u"c")->GetTranslation(1)->SetStatusDirect(tsReady);
+  Row(u"d")->GetTranslation(1)->SetStatusDirect(tsReady);
+
+  TGsProjectLanguages all;
+  TGsProjectLanguages french;
+  french.AddCode("fr");
+  TGsProjectLanguages japanese;
+  japanese.AddCode("ja");
+
+  struct Case {
+    const char* name;
+    const TGsProjectLanguages* languages;
+    TTranslationStatuses statuses;
+    const char16_t* row;
+    bool expected;
+  };
+  const Case cases[] = {
+      {"any language, ready taken", &all, {tsReady}, u"a", true},
+      {"french list", &french, {tsReady}, u"a", true},
+      {"japanese list: its translation is not ready", &japanese, {tsReady}, u"a", false},
+      {"japanese list, not-ready taken", &japanese, {tsNotReady}, u"a", true},
+      {"disabled row", &all, kAllTranslationStatuses, u"b", false},
+      {"unused row", &all, kAllTranslationStatuses, u"c", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TFilter filter;
+    filter.Statuses = c.statuses;
+    EXPECT_EQ(Row(c.row)->IsSelected(*c.languages, filter), c.expected);
+  }
+
+  // A selected row records its native, so a later duplicate can be left out;
+  // a row rejected by its languages records nothing.
+  TFilter filter;
+  filter.Statuses = {tsReady};
+  filter.Duplicates = 2;
+  EXPECT_FALSE(Row(u"a")->IsSelected(japanese, filter));
+  EXPECT_FALSE(filter.IsSeen(u"One"));
+  EXPECT_TRUE(Row(u"a")->IsSelected(french, filter));
+  EXPECT_TRUE(filter.IsSeen(u"One"));
+  EXPECT_FALSE(Row(u"d")->IsSelected(french, filter));
+}
+
+}  // namespace
+}  // namespace gs
