@@ -71,6 +71,12 @@ const std::string& ProjectFile() {
   return path;
 }
 
+// Bytes in use on the heap, large blocks served by mmap included.
+double HeapInUse() {
+  const struct mallinfo2 m = mallinfo2();
+  return static_cast<double>(m.uordblks + m.hblkhd);
+}
+
 const std::string& FileOf(int which) { return which == 0 ? TmxFile() : ProjectFile(); }
 double FileSize(int which) { return static_cast<double>(std::filesystem::file_size(FileOf(which))); }
 
@@ -79,10 +85,10 @@ void BM_GlossantTree(benchmark::State& state) {
   FileOf(which);
   double heap = 0;
   for (auto _ : state) {
-    const std::size_t before = mallinfo2().uordblks;
+    const double before = HeapInUse();
     auto f = std::make_unique<gs::TGsXmlFile>();
     f->LoadFromFile(FileOf(which));
-    heap = static_cast<double>(mallinfo2().uordblks - before);
+    heap = HeapInUse() - before;
     benchmark::DoNotOptimize(f->Root);
     if (state.range(1) == 0) {
       state.PauseTiming();  // parse only: the tree is freed outside the timing
@@ -101,15 +107,15 @@ void BM_GlossantEvents(benchmark::State& state) {
   for (auto _ : state) {
     gs::TGsXmlFile f;
     elements = 0;
-    std::size_t peak = 0;
-    const std::size_t before = mallinfo2().uordblks;
+    double peak = 0;
+    const double before = HeapInUse();
     // As the TMX reader does: each unit is read whole, examined and freed.
     f.OnTag = [&](gs::TGsXmlFile&, gs::TGsXmlTag& tag, gs::TGsXmlTagAction& action) {
       if (tag.Name == u"tu" || tag.Name == u"node") action = gs::taParse;
-      if ((++elements & 1023) == 0) peak = std::max(peak, mallinfo2().uordblks - before);
+      if ((++elements & 1023) == 0) peak = std::max(peak, HeapInUse() - before);
     };
     f.LoadFromFile(FileOf(which));
-    state.counters["peakKB"] = static_cast<double>(peak) / 1024.0;
+    state.counters["peakKB"] = peak / 1024.0;
   }
   state.counters["handed"] = static_cast<double>(elements);
   state.counters["MB/s"] = benchmark::Counter(FileSize(which) / 1e6, benchmark::Counter::kIsIterationInvariantRate);
@@ -129,10 +135,15 @@ void BM_GlossantWrite(benchmark::State& state) {
 void BM_Pugixml(benchmark::State& state) {
   const int which = static_cast<int>(state.range(0));
   FileOf(which);
+  double heap = 0;
   for (auto _ : state) {
+    const double before = HeapInUse();
     pugi::xml_document doc;
     benchmark::DoNotOptimize(doc.load_file(FileOf(which).c_str()));
+    heap = HeapInUse() - before;
   }
+  // For comparison with the tree's heap/file: pugixml keeps UTF-8 in place.
+  state.counters["heap/file"] = heap / FileSize(which);
   state.counters["MB/s"] = benchmark::Counter(FileSize(which) / 1e6, benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_Pugixml)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
