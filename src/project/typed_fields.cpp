@@ -501,6 +501,25 @@ void TFontField::SetAsText(const WideString& text) {
   }
   TValueFont parsed;
   parsed.SetAsText(text);
+  // The font's own reading keeps whole points; the field keeps the size as
+  // written («8.25pt» stays 8.25 points), so the text reads back unchanged.
+  std::size_t first = text.find(u',');
+  if (first != WideString::npos) {
+    std::size_t second = text.find(u',', first + 1);
+    std::u16string_view size(text);
+    size = size.substr(first + 1, second == WideString::npos ? WideString::npos : second - first - 1);
+    std::u16string_view unit = SizeUnitName(parsed.SizeUnit);
+    while (!size.empty() && size.front() == u' ') size.remove_prefix(1);
+    while (!size.empty() && size.back() == u' ') size.remove_suffix(1);
+    if (size.ends_with(unit)) {
+      size.remove_suffix(unit.size());
+      try {
+        parsed.Size = static_cast<double>(TextToFloat(size)) / PointsToSize(parsed.SizeUnit, 1.0);
+      } catch (const EConvertError&) {
+        // Left to the font's own reading.
+      }
+    }
+  }
   SetAsFont(&parsed);
 }
 
