@@ -59,11 +59,6 @@ class TSample : public TGsXmlObject {
   }
 };
 
-std::string Body(TGsXmlFile& f) {
-  std::string s = f.SaveToString();
-  return s.substr(s.find("\r\n") + 2);
-}
-
 std::string WriteObject(const TGsXmlObject& o, const WideString& name = WideString()) {
   TGsXmlFile f;
   f.SetWriteBom(false);
