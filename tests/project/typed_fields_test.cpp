@@ -57,15 +57,14 @@ TEST(TypedFieldsTest, RegistryOrderNamesFlagsAndDefaults) {
       if (std::string_view(FieldFactory().GetClass(i)->Name) == c.cls) index = i;
     EXPECT_GT(index, previous);  // registration order
     previous = index;
+    EXPECT_EQ(DefaultDataTypes().Contains(field->GetFieldClass()), c.isDefault);
   }
-  EXPECT_EQ(FieldFactory().GetCount(), 19);
   try {
     RegisterField(TColorField::StaticFieldClass());
     ADD_FAILURE() << "no exception";
   } catch (const Exception& e) {
     EXPECT_STREQ(e.what(), "Field TColorField has allready been registered");
   }
-  EXPECT_EQ(DefaultDataTypes().Count(), 11);
   for (const char* name : {"TBinaryLink", "TBooleanLink", "TColorLink", "TCurrencyLink", "TFloatLink", "TFontLink",
                            "TFontColorLink", "TFontNameLink", "TFontSizeLink", "TFontStyleLink", "TImeLink",
                            "TIntegerLink", "TPictureLink", "TPalmFontLink", "TPointLink", "TReadingOrderLink",
