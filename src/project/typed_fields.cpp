@@ -6,6 +6,7 @@
 
 #include "foundation/code_pages.h"
 #include "foundation/picture_strings.h"
+#include "platform/dialog_registry.h"
 #include "platform/format.h"
 #include "platform/unicode.h"
 #include "project/items.h"
@@ -13,13 +14,7 @@
 
 namespace gs {
 
-IFieldClipboard::~IFieldClipboard() = default;
-IFieldEditors::~IFieldEditors() = default;
-
 namespace {
-
-IFieldClipboard* gClipboard = nullptr;
-IFieldEditors* gEditors = nullptr;
 
 // The change protocol of every typed setter: nothing when a value is held
 // and equal, else BeginChange, store, not empty, EndChange.
@@ -82,11 +77,6 @@ const TField* NativeOrSelf(const TField& field) {
 }
 
 }  // namespace
-
-IFieldClipboard* FieldClipboard() { return gClipboard; }
-void SetFieldClipboard(IFieldClipboard* clipboard) { gClipboard = clipboard; }
-IFieldEditors* FieldEditors() { return gEditors; }
-void SetFieldEditors(IFieldEditors* editors) { gEditors = editors; }
 
 // --- TBooleanField -------------------------------------------------------------------
 
@@ -183,12 +173,12 @@ void TColorField::PaintValue(TCanvas& canvas, const TRect& rect, const TGsProjec
 }
 
 bool TColorField::Edit() {
-  IFieldEditors* editors = FieldEditors();
-  if (!editors) return false;
+  std::unique_ptr<IColorDialog> dialog = Dialogs().TryCreate<IColorDialog>();
+  if (!dialog) return false;
   const TField* source = IsEmpty() ? NativeOrSelf(*this) : this;
-  TColor color = static_cast<TColor>(source->GetAsColor());
-  if (!editors->EditColor(color)) return false;
-  SetAsColor(static_cast<std::uint32_t>(color));
+  dialog->SetColor(static_cast<TColor>(source->GetAsColor()));
+  if (!dialog->Execute()) return false;
+  SetAsColor(static_cast<std::uint32_t>(dialog->GetColor()));
   return true;
 }
 
@@ -555,13 +545,14 @@ void TFontField::PaintValue(TCanvas& canvas, const TRect& rect, const TGsProject
 }
 
 bool TFontField::Edit() {
-  IFieldEditors* editors = FieldEditors();
-  if (!editors) return false;
+  std::unique_ptr<IFontDialog> dialog = Dialogs().TryCreate<IFontDialog>();
+  if (!dialog) return false;
   const TField* source = IsEmpty() ? NativeOrSelf(*this) : this;
   const TValueFont* preset = FieldFont(source);
   if (!preset) preset = font_.get();
-  TFontDialogValues values{preset->Name, preset->GetRoundedSize(), preset->Color, preset->Style};
-  if (!editors->EditFont(values)) return false;
+  dialog->SetValues(TFontDialogValues{preset->Name, preset->GetRoundedSize(), preset->Color, preset->Style});
+  if (!dialog->Execute()) return false;
+  TFontDialogValues values = dialog->GetValues();
   TValueFont chosen;
   chosen.Name = values.Name;
   chosen.Size = values.Size;
@@ -643,12 +634,12 @@ int TFontStyleField::CompareValue(const TField& other) const {
 }
 
 bool TFontStyleField::Edit() {
-  IFieldEditors* editors = FieldEditors();
-  if (!editors) return false;
+  std::unique_ptr<IFontStyleDialog> dialog = Dialogs().TryCreate<IFontStyleDialog>();
+  if (!dialog) return false;
   const TField* source = IsEmpty() ? NativeOrSelf(*this) : this;
-  TFontStyles style = TFontStyles::FromMask(source->GetAsFontStyle());
-  if (!editors->EditFontStyle(style)) return false;
-  SetStyles(style);
+  dialog->SetStyle(TFontStyles::FromMask(source->GetAsFontStyle()));
+  if (!dialog->Execute()) return false;
+  SetStyles(dialog->GetStyle());
   return true;
 }
 
@@ -742,11 +733,12 @@ void TBinaryField::SetSummary(const AnsiString& summary) {
 }
 
 bool TBinaryField::Edit() {
-  IFieldEditors* editors = FieldEditors();
-  if (!editors) return false;
-  AnsiString bytes = bytes_;
-  if (!editors->EditBinary(NativeOrSelf(*this)->GetAsBinary(), bytes)) return false;
-  SetAsBinary(bytes);
+  std::unique_ptr<IBinaryTranslationDialog> dialog = Dialogs().TryCreate<IBinaryTranslationDialog>();
+  if (!dialog) return false;
+  dialog->SetNative(NativeOrSelf(*this)->GetAsBinary());
+  dialog->SetTranslation(bytes_);
+  if (!dialog->Execute()) return false;
+  SetAsBinary(dialog->GetTranslation());
   return true;
 }
 
@@ -851,35 +843,45 @@ WideString TPictureField::DialogFilter() const {
 }
 
 bool TPictureField::LoadWithDialog() {
-  IFieldEditors* editors = FieldEditors();
-  if (!editors) return false;
-  TFileDialogRequest request{Format(SLoadPictureTitle, {LoadResString(SPictureWord)}), DialogFilter(), WideString(),
-                             false};
+  std::unique_ptr<IFileDialog> dialog = Dialogs().Create<IFileDialog>();
+  TFileDialogOptions options;
+  options.Title = Format(SLoadPictureTitle, {LoadResString(SPictureWord)});
+  options.Filter = DialogFilter();
   std::string fileName;
-  if (!editors->OpenPictureFile(request, fileName)) return false;
+  if (!dialog->Execute(options, fileName)) return false;
   LoadFromFile(fileName);
   return true;
 }
 
 bool TPictureField::SaveWithDialog() const {
-  IFieldEditors* editors = FieldEditors();
-  if (!editors) return false;
-  TFileDialogRequest request{Format(SSavePictureTitle, {LoadResString(SPictureWord)}), DialogFilter(), u"bmp", true};
+  std::unique_ptr<IFileDialog> dialog = Dialogs().Create<IFileDialog>();
+  TFileDialogOptions options;
+  options.Title = Format(SSavePictureTitle, {LoadResString(SPictureWord)});
+  options.Filter = DialogFilter();
+  options.DefaultExtension = "bmp";
+  options.Save = true;
+  options.ConfirmOverwrite = true;
   std::string fileName;
-  if (!editors->SavePictureFile(request, fileName)) return false;
+  if (!dialog->Execute(options, fileName)) return false;
   SaveToFile(fileName);
   return true;
 }
 
 void TPictureField::CopyToClipboard() const {
-  IFieldClipboard* clipboard = FieldClipboard();
-  if (clipboard && picture_.GraphicClassName() == "TBitmap" && HoldsPicture()) clipboard->SetBitmap(picture_);
+  // Only bitmaps go to the clipboard; other graphics put nothing there.
+  if (picture_.GraphicClassName() != "TBitmap" || !HoldsPicture()) return;
+  IClipboard& clipboard = Clipboard();
+  clipboard.Clear();
+  clipboard.SetFormatData(kBitmapClipboardFormat, picture_.Graphic()->Bytes());
 }
 
 void TPictureField::PasteFromClipboard() {
-  IFieldClipboard* clipboard = FieldClipboard();
-  TGsPicture pasted;
-  if (clipboard && clipboard->GetBitmap(pasted) && pasted.HasGraphic()) SetAsGraphic(pasted.Graphic());
+  IClipboard& clipboard = Clipboard();
+  if (clipboard.HasFormat(kBitmapClipboardFormat)) {
+    TBitmapGraphic bitmap;
+    bitmap.LoadFromBytes(clipboard.GetFormatData(kBitmapClipboardFormat), "clipboard");
+    SetAsGraphic(&bitmap);
+  }
   Changed();
 }
 
@@ -973,11 +975,12 @@ void TPictureField::PaintValue(TCanvas& canvas, const TRect& rect, const TGsProj
 }
 
 bool TPictureField::Edit() {
-  IFieldEditors* editors = FieldEditors();
-  if (!editors) return false;
-  TGsPicture edited(picture_);
-  const TGsPicture* native = NativePicture();
-  if (!editors->EditPicture(native == &picture_ ? nullptr : native, edited)) return false;
+  std::unique_ptr<IPictureTranslationDialog> dialog = Dialogs().TryCreate<IPictureTranslationDialog>();
+  if (!dialog) return false;
+  if (const TGsPicture* native = NativePicture()) dialog->SetNative(*native);
+  dialog->SetPicture(picture_);
+  if (!dialog->Execute()) return false;
+  TGsPicture edited = dialog->GetPicture();
   BeginChange();
   picture_.Assign(edited);
   SetEmpty(!picture_.HasGraphic());

@@ -2,8 +2,8 @@
 // currency, float, integer, short cut, the enumerations, point, size, font
 // and its parts, binary data, picture) with its text form - the one form
 // used in project files, on the clipboard and in text exchange - its
-// comparison, choice list, painting and editor; and the interfaces through
-// which fields reach the clipboard and the editor dialogs.
+// comparison, choice list, painting and editor; and the editor dialogs the
+// fields look up in the dialog registry.
 #pragma once
 
 #include <cstdint>
@@ -21,20 +21,7 @@
 
 namespace gs {
 
-// --- What fields ask of the user interface ---------------------------------------
-
-// The clipboard as the fields use it: Unicode text (ANSI text converted
-// when no Unicode text is there) and bitmaps.
-class IFieldClipboard {
- public:
-  virtual ~IFieldClipboard();
-  virtual void SetText(const WideString& text) = 0;
-  // False when the clipboard holds no text.
-  virtual bool GetText(WideString& text) = 0;
-  virtual void SetBitmap(const TGsPicture& bitmap) = 0;
-  // False when the clipboard holds no bitmap.
-  virtual bool GetBitmap(TGsPicture& bitmap) = 0;
-};
+// --- The editor dialogs (looked up in the dialog registry) ----------------------
 
 // The values the font dialog shows and returns.
 struct TFontDialogValues {
@@ -45,36 +32,58 @@ struct TFontDialogValues {
   bool operator==(const TFontDialogValues&) const = default;
 };
 
-// A file dialog: its title, filter ("Name (*.ext)|*.ext|..."), default
-// extension and whether saving asks before replacing a file.
-struct TFileDialogRequest {
-  WideString Title;
-  WideString Filter;
-  WideString DefaultExt;
-  bool ConfirmOverwrite = false;
-};
-
-// The editor dialogs of the typed fields; each returns true when the user
-// confirmed and then holds the chosen value in its out parameter.
-class IFieldEditors {
+class IColorDialog {
  public:
-  virtual ~IFieldEditors();
-  virtual bool EditColor(TColor& color) = 0;
-  virtual bool EditFont(TFontDialogValues& font) = 0;
-  virtual bool EditFontStyle(TFontStyles& style) = 0;
-  virtual bool EditBinary(const AnsiString& native, AnsiString& bytes) = 0;
-  virtual bool EditPicture(const TGsPicture* native, TGsPicture& picture) = 0;
-  virtual bool OpenPictureFile(const TFileDialogRequest& request, std::string& fileName) = 0;
-  virtual bool SavePictureFile(const TFileDialogRequest& request, std::string& fileName) = 0;
+  static constexpr const char* kDialogName = "TColorDialog";
+  virtual ~IColorDialog() = default;
+  virtual void SetColor(TColor color) = 0;
+  virtual TColor GetColor() const = 0;
+  virtual bool Execute() = 0;
 };
 
-// The installed implementations (the toolkit's in the editor, doubles in
-// tests); none at first, so the clipboard does nothing and Edit gives false.
-// The caller keeps ownership; nullptr uninstalls.
-IFieldClipboard* FieldClipboard();
-void SetFieldClipboard(IFieldClipboard* clipboard);
-IFieldEditors* FieldEditors();
-void SetFieldEditors(IFieldEditors* editors);
+class IFontDialog {
+ public:
+  static constexpr const char* kDialogName = "TFontDialog";
+  virtual ~IFontDialog() = default;
+  virtual void SetValues(const TFontDialogValues& values) = 0;
+  virtual TFontDialogValues GetValues() const = 0;
+  virtual bool Execute() = 0;
+};
+
+// Bold, italic, underline and strike-out check boxes; Default unchecks all.
+class IFontStyleDialog {
+ public:
+  static constexpr const char* kDialogName = "TFontStyleDialog";
+  virtual ~IFontStyleDialog() = default;
+  virtual void SetStyle(TFontStyles style) = 0;
+  virtual TFontStyles GetStyle() const = 0;
+  virtual bool Execute() = 0;
+};
+
+// Bytes edited beside the native's bytes.
+class IBinaryTranslationDialog {
+ public:
+  static constexpr const char* kDialogName = "TBinaryTranslationDialog";
+  virtual ~IBinaryTranslationDialog() = default;
+  virtual void SetNative(const AnsiString& bytes) = 0;
+  virtual void SetTranslation(const AnsiString& bytes) = 0;
+  virtual AnsiString GetTranslation() const = 0;
+  virtual bool Execute() = 0;
+};
+
+// A picture chosen beside the native picture.
+class IPictureTranslationDialog {
+ public:
+  static constexpr const char* kDialogName = "TPictureTranslationDialog";
+  virtual ~IPictureTranslationDialog() = default;
+  virtual void SetNative(const TGsPicture& native) = 0;
+  virtual void SetPicture(const TGsPicture& picture) = 0;
+  virtual TGsPicture GetPicture() const = 0;
+  virtual bool Execute() = 0;
+};
+
+// The clipboard format of bitmaps: the bytes of a bitmap file.
+constexpr const char* kBitmapClipboardFormat = "image/bmp";
 
 // Paint flags of a grid cell.
 enum : int { pfSelected = 2, pfClassName = 8 };
@@ -120,7 +129,7 @@ class TColorField : public TField {
   // The 52 colours of ColorChoiceValues, as fields of this class.
   void FillChoiceList(TFieldList& list) const override;
   // A square of the colour, then its text.
-  void PaintValue(TCanvas& canvas, const TRect& rect, const TGsProjectLanguage* language, int flags) const;
+  void PaintValue(TCanvas& canvas, const TRect& rect, const TGsProjectLanguage* language, int flags) const override;
   // The colour dialog, preset with this colour (the native's when empty).
   bool Edit() override;
 
@@ -360,9 +369,9 @@ class TFontField : public TField {
   int CompareValue(const TField& other) const override;
   void ClearValue() override;
   // The display text's height in the value's own font.
-  int MeasureValue(TCanvas& canvas, int width, const TGsProjectLanguage* language, int options) const;
+  int MeasureValue(TCanvas& canvas, int width, const TGsProjectLanguage* language, int options) const override;
   // The display text vertically centred in the value's font.
-  void PaintValue(TCanvas& canvas, const TRect& rect, const TGsProjectLanguage* language, int flags) const;
+  void PaintValue(TCanvas& canvas, const TRect& rect, const TGsProjectLanguage* language, int flags) const override;
   bool Edit() override;
 
  private:
@@ -492,15 +501,15 @@ class TPictureField : public TDataField {
   // than the native's; the field is then unchanged.
   void LoadFromFile(const std::string& fileName) override;
   void SaveToFile(const std::string& fileName) const override;
-  bool LoadWithDialog();
-  bool SaveWithDialog() const;
+  bool LoadWithDialog() override;
+  bool SaveWithDialog() const override;
   // The filter of both dialogs: the native's format, then all files.
   WideString DialogFilter() const;
-  void CopyToClipboard() const;
-  void PasteFromClipboard();
+  void CopyToClipboard() const override;
+  void PasteFromClipboard() override;
 
-  int MeasureValue(TCanvas& canvas, int width, const TGsProjectLanguage* language, int options) const;
-  void PaintValue(TCanvas& canvas, const TRect& rect, const TGsProjectLanguage* language, int flags) const;
+  int MeasureValue(TCanvas& canvas, int width, const TGsProjectLanguage* language, int options) const override;
+  void PaintValue(TCanvas& canvas, const TRect& rect, const TGsProjectLanguage* language, int flags) const override;
   bool Edit() override;
 
  private:
@@ -511,7 +520,7 @@ class TPictureField : public TDataField {
 // --- Registration ----------------------------------------------------------------------------
 
 // Registers the nineteen field classes in their order (idempotent; a class
-// registered already keeps its place).
+// registered already, such as the string field, keeps its place).
 void RegisterTypedFields();
 
 // The typed parts of any field (nullptr when it has none of that type).

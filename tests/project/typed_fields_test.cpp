@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "document_double.h"
+#include "platform/dialog_registry.h"
 #include "platform/exception.h"
 #include "platform/unicode.h"
 #include "project/typed_links.h"
@@ -470,94 +471,117 @@ TEST_F(PictureFilesTest, PaintingDrawsCropsAndScales) {
 
 // --- Editors and the clipboard -------------------------------------------------------
 
-class ScriptedEditors : public IFieldEditors {
- public:
+// Scripted dialogs: they record what they were shown and answer with the
+// values the test gave them.
+struct Script {
   bool answer = true;
-  TColor color = clLime;
-  TColor shownColor = 0;
-  TFontDialogValues font;
-  TFontDialogValues shownFont;
-  TFontStyles style;
-  TFontStyles shownStyle;
-  std::string fileName;
-  TFileDialogRequest request;
-  bool EditColor(TColor& c) override {
-    shownColor = c;
-    c = color;
-    return answer;
-  }
-  bool EditFont(TFontDialogValues& f) override {
-    shownFont = f;
-    f = font;
-    return answer;
-  }
-  bool EditFontStyle(TFontStyles& s) override {
-    shownStyle = s;
-    s = style;
-    return answer;
-  }
-  bool EditBinary(const AnsiString&, AnsiString& bytes) override {
-    bytes = "edited";
-    return answer;
-  }
-  bool EditPicture(const TGsPicture*, TGsPicture&) override { return false; }
-  bool OpenPictureFile(const TFileDialogRequest& r, std::string& name) override {
-    request = r;
-    name = fileName;
-    return answer;
-  }
-  bool SavePictureFile(const TFileDialogRequest& r, std::string& name) override {
-    request = r;
-    name = fileName;
-    return answer;
+  TColor color = clLime, shownColor = 0;
+  TFontDialogValues font, shownFont;
+  TFontStyles style, shownStyle;
+  AnsiString shownNative, shownBytes;
+  TFileDialogOptions file;
+};
+Script script;
+
+struct ColorDialog : IColorDialog {
+  void SetColor(TColor c) override { script.shownColor = c; }
+  TColor GetColor() const override { return script.color; }
+  bool Execute() override { return script.answer; }
+};
+struct FontDialog : IFontDialog {
+  void SetValues(const TFontDialogValues& v) override { script.shownFont = v; }
+  TFontDialogValues GetValues() const override { return script.font; }
+  bool Execute() override { return script.answer; }
+};
+struct FontStyleDialog : IFontStyleDialog {
+  void SetStyle(TFontStyles s) override { script.shownStyle = s; }
+  TFontStyles GetStyle() const override { return script.style; }
+  bool Execute() override { return script.answer; }
+};
+struct BinaryDialog : IBinaryTranslationDialog {
+  void SetNative(const AnsiString& b) override { script.shownNative = b; }
+  void SetTranslation(const AnsiString& b) override { script.shownBytes = b; }
+  AnsiString GetTranslation() const override { return "edited"; }
+  bool Execute() override { return script.answer; }
+};
+struct FileDialog : IFileDialog {
+  bool Execute(const TFileDialogOptions& options, std::string& name) override {
+    script.file = options;
+    name.clear();
+    return false;
   }
 };
 
 TEST(TypedFieldsTest, EditorsPresetAndTakeTheirValues) {
   TColorField c;
-  EXPECT_FALSE(c.Edit());  // no editors installed
-  ScriptedEditors editors;
-  SetFieldEditors(&editors);
+  EXPECT_FALSE(c.Edit());  // no dialog registered
+  script = Script{};
+  TScopedDialog<IColorDialog> colorDialog([] { return std::make_unique<ColorDialog>(); });
+  TScopedDialog<IFontDialog> fontDialog([] { return std::make_unique<FontDialog>(); });
+  TScopedDialog<IFontStyleDialog> styleDialog([] { return std::make_unique<FontStyleDialog>(); });
+  TScopedDialog<IBinaryTranslationDialog> binaryDialog([] { return std::make_unique<BinaryDialog>(); });
+  TScopedDialog<IFileDialog> fileDialog([] { return std::make_unique<FileDialog>(); });
   c.SetAsText(u"clRed");
   EXPECT_TRUE(c.Edit());
-  EXPECT_EQ(editors.shownColor, clRed);
+  EXPECT_EQ(script.shownColor, clRed);
   EXPECT_EQ(c.GetAsText(), u"clLime");
-  editors.answer = false;
-  editors.color = clBlue;
+  script.answer = false;
+  script.color = clBlue;
   EXPECT_FALSE(c.Edit());
   EXPECT_EQ(c.GetAsText(), u"clLime");  // Cancel leaves the value
-  editors.answer = true;
+  script.answer = true;
 
   TFontStyleField s;
   s.SetAsText(u"[fsBold]");
-  editors.style = {fsItalic, fsUnderline};
+  script.style = {fsItalic, fsUnderline};
   EXPECT_TRUE(s.Edit());
-  EXPECT_EQ(editors.shownStyle, TFontStyles{fsBold});
+  EXPECT_EQ(script.shownStyle, TFontStyles{fsBold});
   EXPECT_EQ(s.GetAsText(), u"[fsItalic,fsUnderline]");
 
   TFontField f;
   f.SetAsText(u"Tahoma, 8.25pt, style=Bold");
-  editors.font = {u"Arial", 12, clRed, {fsItalic}};
+  script.font = {u"Arial", 12, clRed, {fsItalic}};
   EXPECT_TRUE(f.Edit());
-  EXPECT_EQ(editors.shownFont, (TFontDialogValues{u"Tahoma", 8, 0, {fsBold}}));
+  EXPECT_EQ(script.shownFont, (TFontDialogValues{u"Tahoma", 8, 0, {fsBold}}));
   EXPECT_EQ(f.GetAsFont()->Name, u"Arial");
   EXPECT_EQ(f.GetAsFont()->Color, clRed);
   EXPECT_EQ(f.GetAsText(), u"Arial, 12pt, style=Italic");
 
   TBinaryField b;
+  b.SetAsBinary("old");
   EXPECT_TRUE(b.Edit());
+  EXPECT_EQ(script.shownBytes, "old");
   EXPECT_EQ(b.GetAsBinary(), "edited");
 
   TPictureField p;
-  editors.answer = false;
   EXPECT_FALSE(p.LoadWithDialog());
-  EXPECT_EQ(editors.request.Title, u"Load Picture");
-  EXPECT_EQ(editors.request.Filter, u"All files (*.*)|*.*");
+  EXPECT_EQ(script.file.Title, u"Load Picture");
+  EXPECT_EQ(script.file.Filter, u"All files (*.*)|*.*");
+  EXPECT_FALSE(script.file.Save);
   EXPECT_FALSE(p.SaveWithDialog());
-  EXPECT_EQ(editors.request.Title, u"Save Picture");
-  EXPECT_EQ(editors.request.DefaultExt, u"bmp");
-  EXPECT_TRUE(editors.request.ConfirmOverwrite);
-  SetFieldEditors(nullptr);
+  EXPECT_EQ(script.file.Title, u"Save Picture");
+  EXPECT_EQ(script.file.DefaultExtension, "bmp");
+  EXPECT_TRUE(script.file.Save);
+  EXPECT_TRUE(script.file.ConfirmOverwrite);
+}
+
+TEST_F(PictureFilesTest, OnlyBitmapsGoThroughTheClipboard) {
+  TMemoryClipboard clipboard;
+  SetClipboard(&clipboard);
+  TPictureField png;
+  png.LoadFromFile(Make("p.png", "blue"));
+  EXPECT_FALSE(png.CanCopy());
+  png.CopyToClipboard();
+  EXPECT_FALSE(clipboard.HasFormat(kBitmapClipboardFormat));
+  TPictureField bmp;
+  bmp.LoadFromFile(Make("b.bmp", "red"));
+  bmp.CopyToClipboard();
+  ASSERT_TRUE(clipboard.HasFormat(kBitmapClipboardFormat));
+  TPictureField pasted;
+  pasted.PasteFromClipboard();
+  EXPECT_TRUE(pasted.IsEqual(bmp));
+  EXPECT_EQ(pasted.GetAsPicture()->GraphicClassName(), "TBitmap");
+  SetClipboard(nullptr);
 }
 
 }  // namespace
