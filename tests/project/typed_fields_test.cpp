@@ -341,7 +341,9 @@ TEST(TypedFieldsTest, BinarySummaries) {
     f.SetAsBinary(bytes);
     EXPECT_EQ(f.GetSummary(), c.summary);
     EXPECT_EQ(f.StoresData(), c.size == 0);
-    if (c.size > 0) EXPECT_EQ(f.GetDisplayText(), Utf8ToWide(c.summary));
+    if (c.size > 0) {
+      EXPECT_EQ(f.GetDisplayText(), Utf8ToWide(c.summary));
+    }
   }
 }
 
