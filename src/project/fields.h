@@ -199,6 +199,7 @@ class TStringField : public TField {
   WideString GetTypeName() const override;
   bool IsDefaultDataType() const override { return true; }
   bool IsText() const override { return true; }
+  int GetEditFlags() const override { return efEditText | efEditCommand | efFileCommands; }
   // Cut to the character limit before it is compared and stored; an empty
   // text is an empty value, not a cleared field.
   void SetAsText(const WideString& text) override;
