@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "platform/canvas.h"
+#include "tools/test_files.h"
 #include "platform/process.h"
 
 namespace gs {
@@ -23,20 +24,9 @@ namespace fs = std::filesystem;
 // /usr/local/bin is a stand-in, so the real one is called by its path.
 constexpr const char* kConvert = "/usr/bin/convert";
 
-fs::path WorkDir() {
-  const char* env = std::getenv("GS_TEST_TMP");
-  fs::path root = env ? fs::path(env) : fs::temp_directory_path() / "gs-test-tmp";
-  fs::path dir = root / "image_decoders" / std::to_string(::getpid());
-  fs::create_directories(dir);
-  return dir;
-}
+fs::path WorkDir() { return testing_tools::TestWorkDir("image_decoders"); }
 
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+std::string ReadFile(const fs::path& path) { return testing_tools::ReadFileBytes(path); }
 
 ByteSpan Span(const std::string& s) { return {reinterpret_cast<const std::uint8_t*>(s.data()), s.size()}; }
 

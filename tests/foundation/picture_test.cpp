@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "foundation/file_utils.h"
+#include "tools/test_files.h"
 #include "platform/process.h"
 
 namespace gs {
@@ -23,20 +24,9 @@ namespace fs = std::filesystem;
 // The real ImageMagick; /usr/local/bin/convert is a stand-in.
 constexpr const char* kConvert = "/usr/bin/convert";
 
-fs::path WorkDir() {
-  const char* env = std::getenv("GS_TEST_TMP");
-  fs::path root = env ? fs::path(env) : fs::temp_directory_path() / "gs-test-tmp";
-  fs::path dir = root / "picture" / std::to_string(::getpid());
-  fs::create_directories(dir);
-  return dir;
-}
+fs::path WorkDir() { return testing_tools::TestWorkDir("picture"); }
 
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+std::string ReadFile(const fs::path& path) { return testing_tools::ReadFileBytes(path); }
 
 void WriteFile(const fs::path& path, const std::string& bytes) {
   std::ofstream out(path, std::ios::binary);

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "tools/test_files.h"
 #include "foundation/tmx_file.h"
 #include "platform/unicode.h"
 
@@ -88,23 +89,11 @@ TEST(TmxFile, LanguageCodes) {
 
 class TmxWriting : public ::testing::Test {
  protected:
-  void SetUp() override {
-    const char* base = std::getenv("GS_TEST_TMP");
-    std::filesystem::path root = base ? base : std::filesystem::temp_directory_path();
-    std::filesystem::create_directories(root);
-    std::string pattern = (root / "tmxXXXXXX").string();
-    dir_ = mkdtemp(pattern.data());
-  }
+  void SetUp() override { dir_ = testing_tools::MakeUniqueTestDir("tmx"); }
   void TearDown() override { std::filesystem::remove_all(dir_); }
   std::string File(const std::string& n) { return (dir_ / n).string(); }
-  static std::string Read(const std::string& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  }
-  static bool XmlLintAccepts(const std::string& file) {
-    if (std::system("command -v xmllint >/dev/null 2>&1") != 0) return true;
-    return std::system(("xmllint --noout --nonet '" + file + "' 2>/dev/null").c_str()) == 0;
-  }
+  static std::string Read(const std::string& p) { return testing_tools::ReadFileBytes(p); }
+  static bool XmlLintAccepts(const std::string& file) { return testing_tools::XmlLintAccepts(file); }
   std::filesystem::path dir_;
 };
 

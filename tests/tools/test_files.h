@@ -1,0 +1,49 @@
+// Small file helpers shared by the tests: where they may write, reading a
+// file whole, and the independent XML checker.
+#pragma once
+
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <string_view>
+
+#include "platform/process.h"
+
+namespace gs::testing_tools {
+
+// The folder tests write below: GS_TEST_TMP (set by ctest) or the system's.
+inline std::filesystem::path TestTempRoot() {
+  const char* env = std::getenv("GS_TEST_TMP");
+  return env ? std::filesystem::path(env) : std::filesystem::temp_directory_path() / "gs-test-tmp";
+}
+
+// A folder of this test process for one family of tests, made on demand.
+inline std::filesystem::path TestWorkDir(std::string_view family) {
+  std::filesystem::path dir = TestTempRoot() / std::string(family) / std::to_string(::getpid());
+  std::filesystem::create_directories(dir);
+  return dir;
+}
+
+// A new empty folder with a unique name below the test root.
+inline std::filesystem::path MakeUniqueTestDir(std::string_view prefix) {
+  std::filesystem::create_directories(TestTempRoot());
+  std::string pattern = (TestTempRoot() / (std::string(prefix) + "XXXXXX")).string();
+  return std::filesystem::path(::mkdtemp(pattern.data()));
+}
+
+inline std::string ReadFileBytes(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// True when xmllint (installed by scripts/setup) finds the file well-formed.
+inline bool XmlLintAccepts(const std::string& file) {
+  TProcessResult r = ExecuteProcess("xmllint", {"--noout", "--nonet", file}, "", rpWait, true);
+  return r.started && r.exitCode == 0;
+}
+
+}  // namespace gs::testing_tools
