@@ -532,6 +532,7 @@ TGsXmlTag* TGsXmlTag::InsertChild(std::unique_ptr<TGsXmlTag> node, int index) {
     }
   }
   TGsXmlTag* raw = node.get();
+  ReserveFirstChildren();
   if (index < 0 || index >= ChildCount())
     children_.push_back(std::move(node));
   else
@@ -542,6 +543,7 @@ TGsXmlTag* TGsXmlTag::InsertChild(std::unique_ptr<TGsXmlTag> node, int index) {
 TGsXmlTag* TGsXmlTag::AppendChild(std::unique_ptr<TGsXmlTag> node, int occurrence) {
   node->Parent = this;
   node->Occurrence = occurrence;
+  ReserveFirstChildren();
   children_.push_back(std::move(node));
   return children_.back().get();
 }
@@ -665,8 +667,27 @@ int TGsXmlTag::NumberNodes(int start) {
 
 TGsXmlEntities::TGsXmlEntities() {
   for (int i = 0; i < kPredefinedCount; ++i)
-    Add(kPredefinedNames[i], WideString(1, kPredefinedChars[i]), ekPredefined);
+    predefined_[i] = Add(kPredefinedNames[i], WideString(1, kPredefinedChars[i]), ekPredefined);
 }
+
+namespace {
+
+// The position of a predefined entity's name in the fixed order, or -1.
+int PredefinedIndex(std::u16string_view name) {
+  switch (name.size()) {
+    case 2:
+      if (name[1] != u't') return -1;
+      return name[0] == u'l' ? peLt : name[0] == u'g' ? peGt : -1;
+    case 3:
+      return name == u"amp" ? peAmp : -1;
+    case 4:
+      return name == u"quot" ? peQuot : name == u"apos" ? peApos : -1;
+    default:
+      return -1;
+  }
+}
+
+}  // namespace
 
 TGsXmlEntities::~TGsXmlEntities() = default;
 
@@ -681,6 +702,9 @@ TGsXmlEntity* TGsXmlEntities::Add(WideString name, WideString value, TGsXmlEntit
 }
 
 TGsXmlEntity* TGsXmlEntities::Find(std::u16string_view name) {
+  // The predefined entities were added first, so of equal names they are
+  // the ones a search finds; most references are to them.
+  if (const int e = PredefinedIndex(name); e >= 0) return predefined_[e];
   if (!Sorted) {
     // Stable, so of two declarations of one name the first stays first.
     std::stable_sort(items_.begin(), items_.end(),
@@ -819,9 +843,13 @@ WideString TGsXmlEntities::Expand(std::u16string_view text, TGsXmlEntityKinds ki
   // Copies runs without markup characters in one step.
   while (i < n) {
     std::size_t j = i;
+    // Every character that stops a run lies below 64: one compare and a bit
+    // test per character.
+    constexpr std::uint64_t kMarkup = (1ull << u'&') | (1ull << u'"') | (1ull << u'\'') | (1ull << u'<') | (1ull << u'>');
+    const std::uint64_t stops = predefined ? kMarkup : (1ull << u'&');
     while (j < n) {
-      char16_t c = text[j];
-      if (c == u'&' || (predefined && (c == u'"' || c == u'\'' || c == u'<' || c == u'>'))) break;
+      const char16_t c = text[j];
+      if (c < 64 && ((stops >> c) & 1)) break;
       ++j;
     }
     if (j > i) {
@@ -886,8 +914,8 @@ WideString TGsXmlEntities::Expand(std::u16string_view text, TGsXmlEntityKinds ki
     }
     entity->Used = true;
     if (entity->EntityKind == ekPredefined) {
-      for (int e = 0; e < kPredefinedCount; ++e)
-        if (entity->Name == kPredefinedNames[e]) RecordForm(static_cast<TGsXmlPredefined>(e), cfNamed, local);
+      if (const int e = PredefinedIndex(entity->Name); e >= 0)
+        RecordForm(static_cast<TGsXmlPredefined>(e), cfNamed, local);
     } else {
       CountExpansion(entity->Value.size());
     }

@@ -353,6 +353,11 @@ class TGsXmlTag : public TGsXmlItem {
   friend class TGsXmlReader;
   // Appends with an occurrence number the caller already knows.
   TGsXmlTag* AppendChild(std::unique_ptr<TGsXmlTag> node, int occurrence);
+  // Most elements have a few children: room for three costs the smallest
+  // heap block, the same as room for one, and saves two regrowths.
+  void ReserveFirstChildren() {
+    if (children_.capacity() == 0) children_.reserve(3);
+  }
   std::vector<std::unique_ptr<TGsXmlTag>> children_;
 };
 
@@ -414,6 +419,7 @@ class TGsXmlEntities {
 
  private:
   std::vector<std::unique_ptr<TGsXmlEntity>> items_;
+  TGsXmlEntity* predefined_[kPredefinedCount] = {};  // owned by items_
 };
 
 class TGsXmlReader;

@@ -38,7 +38,14 @@ namespace {
 
 constexpr std::size_t kChunkBytes = 256 * 1024;
 
-bool IsSpace(char16_t c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == 0xA0; }
+// Tab, line feed, carriage return, blank and the no-break space, told by one
+// compare and a bit test for the common case.
+constexpr std::uint64_t kSpaceBits = (1ull << u' ') | (1ull << u'\t') | (1ull << u'\n') | (1ull << u'\r');
+inline bool IsSpace(char16_t c) { return c <= u' ' ? ((kSpaceBits >> c) & 1) != 0 : c == 0xA0; }
+
+// Ends a name in a tag: '>', '/' or white space.
+constexpr std::uint64_t kNameEndBits = kSpaceBits | (1ull << u'>') | (1ull << u'/');
+inline bool IsNameEnd(char16_t c) { return c < 64 ? ((kNameEndBits >> c) & 1) != 0 : c == 0xA0; }
 
 // The first c in s[from, to), or to when there is none.
 std::size_t FindIn(const WideString& s, char16_t c, std::size_t from, std::size_t to) {
@@ -307,7 +314,9 @@ void TGsXmlReader::CountLinesTo(std::size_t index) {
       std::memcpy(&w, b + i, 8);
       const std::uint64_t x = w ^ marks;
       const std::uint64_t zero = ~(((x & kLow15) + kLow15) | x | kLow15);
-      lines += __builtin_popcountll(zero);
+      // One bit at the top of each 16-bit lane: move them to the bottom and
+      // let a multiplication add the four lanes into the top one.
+      lines += static_cast<std::int64_t>(((zero >> 15) * 0x0001000100010001ull) >> 48);
     }
     for (; i < index; ++i) lines += b[i] == mark;
     lineBase_ += static_cast<int>(lines);
@@ -478,8 +487,7 @@ std::u16string_view TGsXmlReader::SkipSpace() {
 void TGsXmlReader::SkipName() {
   while (true) {
     while (pos_ < buf_.size()) {
-      const char16_t c = buf_[pos_];
-      if (c == u'>' || c == u'/' || IsSpace(c)) return;
+      if (IsNameEnd(buf_[pos_])) return;
       ++pos_;
     }
     Compact();
@@ -493,8 +501,7 @@ WideString TGsXmlReader::ReadName() {
   while (true) {
     std::size_t i = pos_;
     while (i < buf_.size()) {
-      const char16_t c = buf_[i];
-      if (c == u'>' || c == u'/' || IsSpace(c)) break;
+      if (IsNameEnd(buf_[i])) break;
       ++i;
     }
     name.append(buf_, pos_, i - pos_);

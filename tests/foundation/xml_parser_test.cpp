@@ -251,6 +251,39 @@ TEST(XmlParser, InternalEntityMarkupAndAttributes) {
   EXPECT_EQ(f->Root->Value, u"Hello World!");
 }
 
+// The five predefined names always mean their characters, also when a
+// document declares them again; names that only resemble them are looked up
+// among the declared ones.
+TEST(XmlParser, PredefinedNamesAndTheirNeighbours) {
+  auto f = Parse(
+      "<!DOCTYPE r [<!ENTITY amp \"X\"><!ENTITY lt \"Y\"><!ENTITY at \"1\"><!ENTITY gtx \"2\">"
+      "<!ENTITY quo \"3\"><!ENTITY l \"4\"><!ENTITY aposs \"5\">]>"
+      "<r a=\"&amp;&lt;&gt;&quot;&apos;\">&amp;&lt;&gt;&quot;&apos;|&at;&gtx;&quo;&l;&aposs;</r>");
+  ASSERT_NE(f->Root, nullptr);
+  EXPECT_EQ(f->Root->Value, u"&<>\"'|12345");
+  EXPECT_EQ(f->Root->Attributes.ReadString(u"a"), u"&<>\"'");
+  EXPECT_NE(ErrorOf("<r>&gx;</r>").find("Entity \"&gx;\" is unknown"), std::string::npos);
+}
+
+// Runs of line breaks, several in one block of the line counter, and blocks
+// that end or begin in the middle of a CR LF pair.
+TEST(XmlParser, LineNumbersOverRunsOfBlankLines) {
+  for (const char* lineBreak : {"\n", "\r\n", "\r"}) {
+    for (int run : {1, 2, 3, 4, 5, 7, 8, 9, 17}) {
+      SCOPED_TRACE(testing::Message() << "run " << run << ", break " << std::strlen(lineBreak));
+      std::string xml = "<r>";
+      int lines = 1;
+      for (int i = 0; i < 50; ++i) {
+        xml += std::string(static_cast<std::size_t>(i % 3), 'x') + "<x/>";
+        for (int k = 0; k < run; ++k) xml += lineBreak;
+        lines += run;
+      }
+      xml += "<x>&#xD800;</x></r>";
+      EXPECT_EQ(ErrorOf(xml).rfind("XML error in line " + std::to_string(lines) + "\r", 0), 0u) << ErrorOf(xml);
+    }
+  }
+}
+
 TEST(XmlParser, TolerantEndTags) {
   auto f = Parse("<a><b>x</x\n></a>");
   ASSERT_EQ(f->Root->ChildCount(), 1);
