@@ -777,12 +777,9 @@ void AppendForm(WideString& out, char16_t c, TGsXmlCharForm form, int entity) {
 
 WideString TGsXmlEntities::Escape(std::u16string_view text, int mode, const TGsXmlOutputForms& OutputForms) {
   if (mode != 2) {
-    bool needs = false;
-    for (char16_t c : text)
-      if (c == u'&' || c == u'>' || c == u'<' || c == u'"' || c == u'\'' || (mode == 1 && c == 0xA0)) {
-        needs = true;
-        break;
-      }
+    const std::size_t n = text.size();
+    const bool needs = xml_scan::FindReference(text.data(), 0, n, true) < n ||
+                       (mode == 1 && xml_scan::FindUnit(text.data(), 0, n, 0xA0) < n);
     if (!needs) return WideString(text);
   }
   WideString out;
@@ -842,16 +839,7 @@ WideString TGsXmlEntities::Expand(std::u16string_view text, TGsXmlEntityKinds ki
   const std::size_t n = text.size();
   // Copies runs without markup characters in one step.
   while (i < n) {
-    std::size_t j = i;
-    // Every character that stops a run lies below 64: one compare and a bit
-    // test per character.
-    constexpr std::uint64_t kMarkup = (1ull << u'&') | (1ull << u'"') | (1ull << u'\'') | (1ull << u'<') | (1ull << u'>');
-    const std::uint64_t stops = predefined ? kMarkup : (1ull << u'&');
-    while (j < n) {
-      const char16_t c = text[j];
-      if (c < 64 && ((stops >> c) & 1)) break;
-      ++j;
-    }
+    const std::size_t j = xml_scan::FindReference(text.data(), i, n, predefined);
     if (j > i) {
       if (i == 0 && j == n) return WideString(text);
       out.append(text.substr(i, j - i));

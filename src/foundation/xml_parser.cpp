@@ -12,6 +12,10 @@
 #include <curl/curl.h>
 #include <sys/stat.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -31,6 +35,55 @@
 
 namespace gs {
 
+namespace xml_scan {
+
+std::size_t FindUnit(const char16_t* s, std::size_t from, std::size_t to, char16_t c) {
+  std::size_t i = from;
+#if defined(__SSE2__)
+  const __m128i needle = _mm_set1_epi16(static_cast<short>(c));
+  for (; i + 8 <= to; i += 8) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+    const int hits = _mm_movemask_epi8(_mm_cmpeq_epi16(v, needle));
+    if (hits) return i + (static_cast<unsigned>(__builtin_ctz(static_cast<unsigned>(hits))) >> 1);
+  }
+#endif
+  for (; i < to; ++i)
+    if (s[i] == c) return i;
+  return to;
+}
+
+std::size_t FindReference(const char16_t* s, std::size_t from, std::size_t to, bool markup) {
+  std::size_t i = from;
+#if defined(__SSE2__)
+  const __m128i amp = _mm_set1_epi16(u'&');
+  const __m128i quot = _mm_set1_epi16(u'"');
+  const __m128i apos = _mm_set1_epi16(u'\'');
+  const __m128i lt = _mm_set1_epi16(u'<');
+  const __m128i gt = _mm_set1_epi16(u'>');
+  for (; i + 8 <= to; i += 8) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+    __m128i eq = _mm_cmpeq_epi16(v, amp);
+    if (markup) {
+      eq = _mm_or_si128(eq, _mm_or_si128(_mm_cmpeq_epi16(v, quot), _mm_cmpeq_epi16(v, apos)));
+      eq = _mm_or_si128(eq, _mm_or_si128(_mm_cmpeq_epi16(v, lt), _mm_cmpeq_epi16(v, gt)));
+    }
+    const int hits = _mm_movemask_epi8(eq);
+    if (hits) return i + (static_cast<unsigned>(__builtin_ctz(static_cast<unsigned>(hits))) >> 1);
+  }
+#endif
+  // Every character searched for lies below 64: one compare and a bit test.
+  constexpr std::uint64_t kMarkup =
+      (1ull << u'&') | (1ull << u'"') | (1ull << u'\'') | (1ull << u'<') | (1ull << u'>');
+  const std::uint64_t stops = markup ? kMarkup : (1ull << u'&');
+  for (; i < to; ++i) {
+    const char16_t c = s[i];
+    if (c < 64 && ((stops >> c) & 1)) return i;
+  }
+  return to;
+}
+
+}  // namespace xml_scan
+
 XMLException::XMLException(int line, const WideString& message)
     : Exception(Format(SXmlErrorInLine, {line, message})), line_(line) {}
 
@@ -49,10 +102,14 @@ inline bool IsNameEnd(char16_t c) { return c < 64 ? ((kNameEndBits >> c) & 1) !=
 
 // The first c in s[from, to), or to when there is none.
 std::size_t FindIn(const WideString& s, char16_t c, std::size_t from, std::size_t to) {
-  const char16_t* b = s.data();
-  for (std::size_t i = from; i < to; ++i)
-    if (b[i] == c) return i;
-  return to;
+  return xml_scan::FindUnit(s.data(), from, to, c);
+}
+
+// The first c in s from a position on, or npos.
+std::size_t FindFrom(const WideString& s, char16_t c, std::size_t from) {
+  if (from >= s.size()) return WideString::npos;
+  const std::size_t at = xml_scan::FindUnit(s.data(), from, s.size(), c);
+  return at == s.size() ? WideString::npos : at;
 }
 
 bool StartsWithNoCase(std::u16string_view s, std::u16string_view prefix) {
@@ -447,12 +504,10 @@ bool TGsXmlReader::Ensure(std::size_t count) {
 std::size_t TGsXmlReader::WaitFor(std::u16string_view text, char16_t forbidden) {
   std::size_t from = pos_;
   while (true) {
-    std::size_t found = buf_.find(text, from);
+    std::size_t found = text.size() == 1 ? FindFrom(buf_, text[0], from) : buf_.find(text, from);
     if (found != WideString::npos) {
-      if (forbidden) {
-        std::size_t bad = buf_.find(forbidden, pos_);
-        if (bad < found) throw Exception(SXmlInvalidFile);
-      }
+      if (forbidden && FindIn(buf_, forbidden, std::min(pos_, found), found) < found)
+        throw Exception(SXmlInvalidFile);
       return found;
     }
     const std::size_t relFrom = buf_.size() >= text.size() ? buf_.size() - text.size() + 1 : 0;
@@ -602,7 +657,7 @@ void TGsXmlReader::ReadAttributeList() {
     if (pos_ < buf_.size()) {
       const char16_t quote = buf_[pos_++];
       attr->Quote = quote == u'"' ? 0 : 1;
-      std::size_t close = buf_.find(quote, pos_);
+      std::size_t close = FindFrom(buf_, quote, pos_);
       std::u16string_view raw;
       if (close != WideString::npos) {
         raw = std::u16string_view(buf_).substr(pos_, close - pos_);
@@ -1019,10 +1074,10 @@ void TGsXmlReader::ReadNodes(TGsXmlTag* parent) {
       ReadAttributes(*node);
       if (pos_ < buf_.size() && buf_[pos_] == u'/') {
         node->Kind = xnEmptyElement;
-        std::size_t gt = buf_.find(u'>', pos_);
+        std::size_t gt = FindFrom(buf_, u'>', pos_);
         pos_ = gt == WideString::npos ? buf_.size() : gt + 1;
       } else {
-        std::size_t gt = buf_.find(u'>', pos_);
+        std::size_t gt = FindFrom(buf_, u'>', pos_);
         pos_ = gt == WideString::npos ? buf_.size() : gt + 1;
         if (++openNames_ > xml_limits::kMaxElementDepth)
           throw Exception(SXmlNestingTooDeep, {xml_limits::kMaxElementDepth});

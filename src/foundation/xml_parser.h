@@ -57,4 +57,16 @@ inline constexpr std::size_t kMaxExternalBytes = 16u * 1024u * 1024u;
 
 }  // namespace xml_limits
 
+// Searches of the reader's and writer's hot loops over UTF-16 text, eight
+// units at a step where the processor allows.
+namespace xml_scan {
+
+// The first position in [from, to) of s that holds c, or to.
+std::size_t FindUnit(const char16_t* s, std::size_t from, std::size_t to, char16_t c);
+// The first position in [from, to) of s that holds '&' or, with markup, one
+// of '"', '\'', '<', '>'; to when there is none.
+std::size_t FindReference(const char16_t* s, std::size_t from, std::size_t to, bool markup);
+
+}  // namespace xml_scan
+
 }  // namespace gs

@@ -556,5 +556,39 @@ TEST(XmlParser, EventModeCountsLikeXmlstarlet) {
   }
 }
 
+// The block searches must find the first hit wherever it falls against the
+// eight-unit steps, never look past the given end, and start at the given
+// position.
+TEST(XmlScan, FindsTheFirstHitAroundBlockEdges) {
+  for (std::size_t length : {0u, 1u, 7u, 8u, 9u, 15u, 16u, 17u, 40u}) {
+    for (std::size_t hit = 0; hit <= length; ++hit) {
+      for (std::size_t from : {std::size_t{0}, std::size_t{3}}) {
+        SCOPED_TRACE(testing::Message() << "length " << length << " hit " << hit << " from " << from);
+        // A hit just past the end must not be seen.
+        WideString text(length + 1, u'a');
+        text[length] = u'<';
+        if (hit < length) text[hit] = u'<';
+        const std::size_t expect = hit < length && hit >= from ? hit : length;
+        if (from > length) continue;
+        EXPECT_EQ(xml_scan::FindUnit(text.data(), from, length, u'<'), expect);
+        EXPECT_EQ(xml_scan::FindReference(text.data(), from, length, true), expect);
+        EXPECT_EQ(xml_scan::FindReference(text.data(), from, length, false), length);
+        text[length] = u'&';
+        if (hit < length) text[hit] = u'&';
+        EXPECT_EQ(xml_scan::FindReference(text.data(), from, length, false), expect);
+      }
+    }
+  }
+  // Each of the markup characters stops the search; units that share a byte
+  // with them do not.
+  // Fifteen units, so the character added last falls in a full block.
+  const WideString near = u"\u2622\u263C\u3C00\u0126xyz\u2622\u263C\u3C00\u0126xyz\u3E3E";
+  EXPECT_EQ(xml_scan::FindReference(near.data(), 0, near.size(), true), near.size());
+  for (char16_t c : {u'&', u'"', u'\'', u'<', u'>'}) {
+    WideString t = near + WideString(1, c);
+    EXPECT_EQ(xml_scan::FindReference(t.data(), 0, t.size(), true), near.size()) << static_cast<int>(c);
+  }
+}
+
 }  // namespace
 }  // namespace gs
