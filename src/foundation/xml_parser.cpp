@@ -362,6 +362,22 @@ void TGsXmlReader::CountLinesTo(std::size_t index) {
     const char16_t* b = buf_.data();
     std::size_t i = countedTo_;
     std::int64_t lines = 0;
+#if defined(__SSE2__)
+    // Eight units at a step: each lane that equals the mark adds one to its
+    // counter; the counters are summed before any of them can overflow.
+    const __m128i markv = _mm_set1_epi16(static_cast<short>(mark));
+    while (i + 8 <= index) {
+      __m128i counts = _mm_setzero_si128();
+      const std::size_t steps = std::min<std::size_t>((index - i) / 8, 65535);
+      for (std::size_t k = 0; k < steps; ++k, i += 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
+        counts = _mm_sub_epi16(counts, _mm_cmpeq_epi16(v, markv));
+      }
+      alignas(16) std::uint16_t lanes[8];
+      _mm_store_si128(reinterpret_cast<__m128i*>(lanes), counts);
+      for (std::uint16_t c : lanes) lines += c;
+    }
+#endif
     // Four units at a time: a unit equal to the mark becomes zero, and each
     // zero unit gets exactly its high bit set.
     constexpr std::uint64_t kLow15 = 0x7FFF7FFF7FFF7FFFull;
