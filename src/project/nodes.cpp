@@ -920,61 +920,6 @@ std::unique_ptr<TNode> CreateNodeByName(const AnsiString& className) {
   return std::unique_ptr<TNode>(node);
 }
 
-// ---------------------------------------------------------------------------
-// The document and target bases
-
-TDocument* TTarget::GetDocument() const { return GetParent() ? GetParent()->GetDocument() : nullptr; }
-
-TDocument::TDocument() {
-  dataTypes_.SetDefaults();
-  SetExpandedDirect(true);
-  SetStatusDirect(rsInUse);
-}
-
-TDocument::~TDocument() { state_ = dsClosing; }
-
-void TDocument::Modified() {
-  if (!IsLoading()) modified_ = true;
-}
-
-void TDocument::BeginUpdate(bool busyCursor) {
-  updating_ = true;
-  if (busyCursor) UserInterface().SetBusyCursor(true);
-  busyCursor_ = busyCursor;
-}
-
-void TDocument::EndUpdate() {
-  updating_ = false;
-  if (busyCursor_) UserInterface().SetBusyCursor(false);
-  busyCursor_ = false;
-}
-
-int TDocument::IndexOfLanguage(const WideString& code) const {
-  for (int i = 0; i < LanguageCount(); ++i)
-    if (GetLanguageCode(i) == code) return i;
-  return -1;
-}
-
-bool TDocument::IsContextExcluded(const WideString& context) const {
-  return std::find(excludedContexts_.begin(), excludedContexts_.end(), context) != excludedContexts_.end();
-}
-
-void TDocument::AddExcludedContext(const WideString& context) {
-  if (!IsContextExcluded(context)) excludedContexts_.push_back(context);
-}
-
-void TDocument::LanguageAdded() {
-  ForEachRow(*this, [](TRow& row) { row.AddTranslation(); });
-}
-
-void TDocument::LanguageDeleted(int index) {
-  ForEachRow(*this, [index](TRow& row) { row.DeleteTranslation(index); });
-}
-
-void TDocument::LanguageMoved(int from, int to) {
-  ForEachRow(*this, [from, to](TRow& row) { row.MoveTranslation(from, to); });
-}
-
 void ForEachNode(TNode& node, const std::function<void(TNode&)>& fn) {
   fn(node);
   for (int i = 0; i < node.GetNodeCount(); ++i) ForEachNode(*node.GetChild(i), fn);

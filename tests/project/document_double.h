@@ -29,6 +29,13 @@ class TTestDocument : public TDocument {
   const TGsTest* GetLanguageTest(int) const override { return &Test; }
   int GetLanguageScript(int) const override { return Script; }
 
+  // The tree's tests write and read the document as a plain node.
+  WideString GetCaption() const override { return GetName(); }
+  void WriteAttributes(TGsXmlAttributes& attributes) const override { TNode::WriteAttributes(attributes); }
+  void WriteChildren(TGsXmlFile& file) const override { TNode::WriteChildren(file); }
+  void ReadFromTag(TGsXmlTag& tag) override { TNode::ReadFromTag(tag); }
+  void BuildPopupMenu(IGsPopupMenu& menu) override { TNode::BuildPopupMenu(menu); }
+
   int LanguageCount() const override { return static_cast<int>(Languages.size()); }
   WideString GetLanguageCode(int index) const override { return Languages.at(static_cast<std::size_t>(index)); }
   int GetFallbackLanguageIndex() const override { return Fallback; }
@@ -57,6 +64,13 @@ class TTestTarget : public TTarget {
   GS_OBJECT(TTestTarget)
  public:
   AnsiString GetXliffDataType() const override { return "test"; }
+  // Written, read and offered as a plain node in the tree's tests.
+  WideString GetTagName() const override { return u"node"; }
+  void WriteAttributes(TGsXmlAttributes& attributes) const override { TNode::WriteAttributes(attributes); }
+  void WriteChildren(TGsXmlFile& file) const override { TNode::WriteChildren(file); }
+  void ReadFromTag(TGsXmlTag& tag) override { TNode::ReadFromTag(tag); }
+  void BuildPopupMenu(IGsPopupMenu& menu) override { TNode::BuildPopupMenu(menu); }
+  void WriteXliff(TXliffFile& file) const override { TNode::WriteXliff(file); }
   int DefaultLanguage = -1;
   int GetDefaultLanguageIndex() const override { return DefaultLanguage; }
   TGsTestOptions Capabilities;

@@ -1,0 +1,364 @@
+#include "project/project_file.h"
+
+#include <ctime>
+#include <filesystem>
+#include <sstream>
+
+#include "foundation/file_utils.h"
+#include "foundation/statuses.h"
+#include "foundation/text_file.h"
+#include "foundation/xml_parser.h"
+#include "project/document.h"
+#include "project/document_dialogs.h"
+#include "project/document_strings.h"
+#include "project/links.h"
+#include "project/options.h"
+#include "project/targets.h"
+#include "project/task.h"
+#include "project/undo.h"
+#include "project/validation_settings.h"
+#include "platform/atomic_file.h"
+#include "platform/format.h"
+#include "platform/ui_services.h"
+#include "platform/unicode.h"
+
+namespace gs {
+
+namespace {
+IProjectUpgrader*& UpgraderSlot() {
+  static IProjectUpgrader* upgrader = nullptr;
+  return upgrader;
+}
+
+bool IsElement(const TGsXmlTag* tag) { return tag->Kind == xnElement || tag->Kind == xnEmptyElement; }
+
+bool IsConsole() {
+  TOptions* options = GlobalOptions();
+  return options && options->Mode() == omConsole;
+}
+
+WideString SaveDate() {
+  std::time_t now = std::time(nullptr);
+  std::tm t{};
+  localtime_r(&now, &t);
+  return Format(u"%.4d%.2d%.2d%.2d%.2d%.2d",
+                {t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec});
+}
+
+void ForEachTranslation(const TNode& node, const std::function<void(TTranslation&)>& fn) {
+  ForEachRow(node, [&fn](TRow& row) {
+    for (int i = 0; i < row.GetTranslationCount(); ++i) fn(*row.GetTranslation(i));
+  });
+}
+}  // namespace
+
+IProjectUpgrader* ProjectUpgrader() { return UpgraderSlot(); }
+void SetProjectUpgrader(IProjectUpgrader* upgrader) { UpgraderSlot() = upgrader; }
+
+// ---------------------------------------------------------------------------
+// The document element
+
+void TDocument::WriteAttributes(TGsXmlAttributes& attributes) const {
+  TNode::WriteAttributes(attributes);
+  attributes.WriteString(u"version", TOptions::GetVersion());
+  attributes.WriteString(u"date", SaveDate());
+  attributes.WriteBoolean(u"useexcludechars", UseExcludeChars, true);
+  attributes.WriteString(u"excludechars", ExcludeChars, TDocument::DefaultExcludeChars());
+  attributes.WriteBoolean(u"excludecontrolchars", ExcludeControlChars, true);
+  attributes.WriteBoolean(u"excludewhitespaces", ExcludeWhiteSpaces, true);
+  attributes.WriteString(u"symbolchars", SymbolChars, u"\u00A9\u00AE");
+  attributes.WriteBoolean(u"exchanged", exchanged_, false);
+}
+
+void TDocument::WriteChildren(TGsXmlFile& file) const {
+  if (!summary_.IsEmpty()) summary_.WriteToXml(file);
+  for (int i = 0; i < LanguageCount(); ++i)
+    if (GetLanguage(i)->Included) GetLanguage(i)->WriteToXml(file, u"lang");
+  if (!excludedContexts_.empty()) {
+    file.WriteStartTag(u"excludedcontexts");
+    for (const WideString& context : excludedContexts_) file.WriteTextElement(u"item", context);
+    file.WriteEndTag();
+  }
+  if (excludedNatives_.Count() > 0) excludedNatives_.WriteToXml(file, u"excludednatives");
+  if (excludedValidations_->Count() > 0) excludedValidations_->WriteToXml(file);
+  TNode::WriteChildren(file);
+  if (!validator_->IsDefault()) validator_->WriteToXml(file);
+  if (!exchangeFiles_.empty()) {
+    file.WriteStartTag(u"exchangefiles");
+    for (const std::string& name : exchangeFiles_) {
+      std::string relative = MakeRelativePath(name);
+      if (relative == "." || relative == "./") relative.clear();
+      file.WriteTextElement(u"item", Utf8ToWide(relative));
+    }
+    file.WriteEndTag();
+  }
+}
+
+void TDocument::ReadFromTag(TGsXmlTag& tag) {
+  const TGsXmlAttributes& a = tag.Attributes;
+  fileVersion_ = a.ReadString(u"version");
+  UseExcludeChars = a.ReadBoolean(u"useexcludechars", true);
+  ExcludeChars = a.ReadString(u"excludechars", TDocument::DefaultExcludeChars());
+  ExcludeControlChars = a.ReadBoolean(u"excludecontrolchars", true);
+  ExcludeWhiteSpaces = a.ReadBoolean(u"excludewhitespaces", true);
+  SymbolChars = a.ReadString(u"symbolchars", u"\u00A9\u00AE");
+  exchanged_ = a.ReadBoolean(u"exchanged", false);
+  summary_.LoadFromChildTag(&tag, u"summary");
+
+  excludedContexts_.clear();
+  while (LanguageCount() > 0) DeleteLanguage(LanguageCount() - 1);
+  SetCurrentLanguageIndex(-1);
+  while (GetNodeCount() > 0) {
+    std::unique_ptr<TNode> child = RemoveChild(GetChild(GetNodeCount() - 1));
+  }
+  ReadLanguagesAndTargets(tag);
+  if (currentLanguage_ < 0 && LanguageCount() > 0) SetCurrentLanguageIndex(0);
+
+  if (TGsXmlTag* contexts = tag.FindTag(u"excludedcontexts"))
+    for (int i = 0; i < contexts->ChildCount(); ++i)
+      if (TGsXmlTag* item = contexts->GetChild(i); IsElement(item) && item->Name == u"item")
+        AddExcludedContext(item->Value);
+
+  excludedNatives_.Clear();
+  for (const char16_t* name : {u"excludes", u"excludednatives"})
+    if (TGsXmlTag* natives = tag.FindTag(name)) {
+      TFieldList list;
+      list.ReadFromTag(*natives);
+      for (int i = 0; i < list.Count(); ++i) excludedNatives_.AddUnique(CloneAs(*list.GetField(i)));
+    }
+  excludedValidations_->Clear();
+  excludedValidations_->LoadFromChildTag(&tag, u"excludedvalidations");
+  validator_->LoadFromChildTag(&tag, u"validator");
+
+  if (TGsXmlTag* files = tag.FindTag(u"exchangefiles"))
+    for (int i = 0; i < files->ChildCount(); ++i)
+      if (TGsXmlTag* item = files->GetChild(i); IsElement(item))
+        exchangeFiles_.push_back(MakeAbsolutePath(NormalizePathSeparators(WideToUtf8(item->Value))));
+}
+
+void TDocument::ReadLanguagesAndTargets(TGsXmlTag& tag) {
+  TTask* task = GlobalTask();
+  for (int i = 0; i < tag.ChildCount(); ++i) {
+    TGsXmlTag* child = tag.GetChild(i);
+    if (!IsElement(child)) continue;
+    if (child->Name == u"lang") {
+      if (child->Attributes.ReadString(u"id").empty()) continue;
+      TLanguage language;
+      language.LoadFromTag(child);
+      AddLanguage(language);
+    } else if (child->Name == u"target") {
+      AnsiString className = WideToUtf8(child->Attributes.ReadString(u"class"));
+      if (className.empty()) continue;
+      className = MapClassName(className);
+      // A project file names target classes only: the name is looked up in
+      // the target registry, never among all classes of the program.
+      TTargetFactory* factory = TTargetFactory::Instance();
+      TTargetClass targetClass = factory ? factory->FindClass(className) : nullptr;
+      if (!targetClass) throw EClassNotFound(SClassNotFound, {className});
+      std::unique_ptr<TTarget> owned = targetClass->Create();
+      TTarget* target = owned.get();
+      target->SetParent(this, std::move(owned));
+      WideString name = child->Attributes.ReadString(u"name");
+      if (!name.empty()) target->SetName(name);
+      target->LoadFromTag(child);
+      if (target->GetName().empty()) {
+        WideString caption = target->GetCaption();
+        if (caption.empty()) {
+          std::unique_ptr<TTarget> dropped = target->SetParent(nullptr);
+          throw Exception(STargetNameMustBeGiven, {className});
+        }
+        target->SetName(caption);
+      }
+    }
+    if (task) task->SetSubPosition(child->Index);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Saving
+
+bool TDocument::PlaceFile(const std::string& path, const std::string& bytes, bool backup) {
+  namespace fs = std::filesystem;
+  TAtomicFile out(path, TAtomicFile::kKeepMode, "txt");
+  if (!out.Ok() || !out.Write(bytes)) return false;
+  std::error_code ec;
+  if (backup && fs::is_regular_file(path, ec)) {
+    TGsTextFile naming;
+    naming.SetBackupExtension(path, "gpr");
+    // A copy, so the project file stays in place until the new one replaces
+    // it in one step.
+    CopyFileOverwrite(path, TGsTextFile::BackupFileName(path, naming.BackupExtension()));
+  }
+  return out.Commit();
+}
+
+bool TDocument::SaveToFile(const std::string& path) {
+  // A project that was read-only when it was loaded is saved under another
+  // name only; its own file is refused with a message (a silent skip would
+  // let the user believe the work was saved).
+  if (readOnly_ && path == fileName_) {
+    UserInterface().ShowError(Format(SProjectIsReadOnly, {path}));
+    return false;
+  }
+  PostEdit();
+  undo_->Clear();
+  SetFileName(path);
+  TOptions* options = GlobalOptions();
+  TTask* task = GlobalTask();
+  SetState(dsSave);
+  if (task) task->Start(LoadResString(SSaveTask), GetStoredNodeCount(true), true);
+  bool placed = false;
+  try {
+    NotifyChange();
+    std::ostringstream bytes;
+    {
+      TGsXmlFile xml;
+      xml.BeginWriteStream(bytes);
+      WideString styleSheet = options ? options->Settings.DocumentStyleSheet : WideString();
+      if (!styleSheet.empty()) {
+        TGsXmlAttributes pi;
+        pi.AddString(u"version", u"1.0");
+        pi.AddString(u"type", u"text/xsl");
+        pi.AddString(u"href", styleSheet);
+        xml.WriteXmlHeader(u"-stylesheet", &pi);
+      }
+      try {
+        WriteToXml(xml, u"document");
+      } catch (...) {
+        xml.CancelWrite();
+        throw;
+      }
+      xml.EndWrite();
+    }
+    placed = PlaceFile(path, bytes.str(), options && options->Settings.UseBackup);
+    if (!placed) UserInterface().ShowError(Format(SSavingFailed, {path}));
+  } catch (const ECancelException&) {
+    SetState(dsIdle);
+    if (task) task->Finish();
+    return false;
+  } catch (...) {
+    SetState(dsIdle);
+    if (task) task->Finish();
+    throw;
+  }
+  SetState(dsIdle);
+  if (task) task->Finish();
+  RepaintTree();
+  // A file that could not be put in place leaves the project modified, so
+  // the user is asked again and the work is not lost.
+  if (placed) {
+    readOnly_ = false;
+    SetModified(false);
+  }
+  return placed;
+}
+
+// ---------------------------------------------------------------------------
+// Loading
+
+void TDocument::LoadFromFile(const std::string& path) {
+  SetFileName(path);
+  SetState(dsLoad);
+  TTask* task = GlobalTask();
+  if (task) task->Start(LoadResString(SLoadTask), 3, true);
+  try {
+    TGsXmlFile xml;
+    xml.FormatOptions = TGsXmlFormatOptions{};
+    if (task) {
+      task->BeginSubSteps(100);
+      xml.OnProgress = [task](TGsXmlFile&, int percent, bool& cancel, std::int64_t) {
+        task->SetSubPosition(percent);
+        if (task->IsCancelled()) cancel = true;
+      };
+    }
+    xml.LoadFromFile(path, true);
+    if (task && task->IsCancelled()) throw ECancelException();
+    if (task) task->EndSubSteps();
+    TGsXmlTag* root = xml.Root;
+    for (int i = 0; !root && i < xml.NodeCount(); ++i)
+      if (IsElement(xml.GetNode(i))) root = xml.GetNode(i);
+    if (!root) throw Exception(SNotValidProject, {path});
+    int elements = root->NumberNodes();
+    if (task) task->BeginSubSteps(elements);
+    if (root->Name == u"document") {
+      LoadFromTag(root);
+    } else if (root->Name == u"PROJECT") {
+      WideString version = u"5";
+      if (TGsXmlTag* v = root->FindTag(u"VERSION"); v && !v->Value.empty()) version = v->Value;
+      IProjectUpgrader* upgrader = ProjectUpgrader();
+      if (!upgrader) throw Exception(SUpgradeNotAvailable, {path});
+      if (!IsConsole()) {
+        std::unique_ptr<IInformationDialog> box = Dialogs().TryCreate<IInformationDialog>();
+        if (box && !box->Execute(LoadResString(SUpgradeCaption), Format(SUpgradeQuestion, {version}), "GprUpgrade",
+                                 true, LoadResString(SUpgradeContinue)))
+          throw ECancelException();
+      }
+      if (task) task->WriteLine(Format(SUpgradeLog, {version}));
+      upgrader->Upgrade(*this, *root);
+    } else {
+      throw Exception(SNotValidProject, {path});
+    }
+    if (task) {
+      task->EndSubSteps();
+      task->BeginSubSteps(TotalNodeCount());
+    }
+    Loaded();
+    if (task) task->EndSubSteps();
+    readOnly_ = IsReadOnlyFile(path);
+  } catch (...) {
+    SetState(dsIdle);
+    if (task) task->Finish();
+    try {
+      throw;
+    } catch (const ECancelException&) {
+      throw;
+    } catch (const EClassNotFound&) {
+      throw;
+    } catch (const XMLException& e) {
+      throw Exception(Format(SNotValidProject, {path}) + u"\r" + e.Message());
+    } catch (const Exception& e) {
+      // The messages that name the reason themselves pass unchanged.
+      if (e.Message().rfind(Format(SUpgradeNotAvailable, {path}), 0) == 0) throw;
+      throw Exception(SNotValidProject, {path});
+    } catch (const std::exception&) {
+      throw Exception(SNotValidProject, {path});
+    }
+  }
+  SetState(dsIdle);
+  if (task) task->Finish();
+  TOptions* options = GlobalOptions();
+  if (options && options->Settings.AutoLoadStatus) {
+    auto newStatus = static_cast<TTranslationStatus>(options->Settings.LoadStatus);
+    if (newStatus != tsNotReady && CountStatus(tsNotReady) > 0 &&
+        UserInterface().AskYesNo(Format(SAskReplaceStatus, {TranslationStatusNames[tsNotReady],
+                                                            TranslationStatusNames[newStatus]}),
+                                 ""))
+      ReplaceStatus(tsNotReady, newStatus);
+  }
+  CheckFileVersion();
+}
+
+void TDocument::CheckFileVersion() {
+  if (fileVersion_.empty() || IsConsole()) return;
+  TVersionNumbers v = ParseVersion(fileVersion_);
+  if (v.major > 6 || (v.major == 6 && v.minor > 2))
+    UserInterface().ShowInformation(Format(SNewerVersion, {fileVersion_}));
+}
+
+int TDocument::CountStatus(TTranslationStatus status) const {
+  int count = 0;
+  ForEachTranslation(*this, [&count, status](TTranslation& t) {
+    if (!t.IsValueEmpty() && t.GetStatus() == status) ++count;
+  });
+  return count;
+}
+
+void TDocument::ReplaceStatus(TTranslationStatus oldStatus, TTranslationStatus newStatus) {
+  BeginUpdate(false);
+  ForEachTranslation(*this, [oldStatus, newStatus](TTranslation& t) {
+    if (!t.IsValueEmpty() && t.GetStatus() == oldStatus) t.SetStatus(newStatus);
+  });
+  EndUpdate();
+}
+
+}  // namespace gs

@@ -1,0 +1,25 @@
+// The project file (.gpr): the document element with its attributes and
+// children, the save with its backup and style sheet, the load with its
+// progress, the version check and the hand-over of old-format projects to
+// the upgrade that the exchange subsystem provides.
+#pragma once
+
+namespace gs {
+
+class TDocument;
+class TGsXmlTag;
+
+// Builds a document from the root element PROJECT of an old-format project
+// file. The exchange subsystem installs one; until it does, such a project
+// fails to load with a message saying so.
+class IProjectUpgrader {
+ public:
+  virtual ~IProjectUpgrader() = default;
+  virtual void Upgrade(TDocument& document, TGsXmlTag& root) = 0;
+};
+
+IProjectUpgrader* ProjectUpgrader();
+// The caller keeps ownership (nullptr removes it).
+void SetProjectUpgrader(IProjectUpgrader* upgrader);
+
+}  // namespace gs

@@ -1,0 +1,376 @@
+#include "project/validation_settings.h"
+
+#include <filesystem>
+
+#include "foundation/file_utils.h"
+#include "project/document.h"
+#include "project/document_strings.h"
+#include "project/links.h"
+#include "project/rows.h"
+#include "platform/format.h"
+#include "platform/ui_services.h"
+#include "platform/unicode.h"
+
+namespace gs {
+
+const TGsTypeInfo ValidationReportFormatType{
+    u"TValidationReportFormat", TGsTypeInfo::kEnumeration, {u"vrfCompact", u"vrfDetailed"}};
+
+TGsClassRegistry<TValidation>& ValidationClasses() {
+  static TGsClassRegistry<TValidation> registry(SValidationAllreadyRegistered);
+  return registry;
+}
+
+namespace {
+// The display name and default flag of a kind, from a temporary instance.
+std::unique_ptr<TValidation> Instance(const std::string& validationClass) {
+  return validationClass.empty() ? nullptr : ValidationClasses().Create(validationClass);
+}
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Findings
+
+void TValidation::Assign(const TGsObject& source) {
+  TGsObject::Assign(source);
+  const auto& s = GsCast<TValidation>(source);
+  fixed_ = s.fixed_;
+  validator_ = s.validator_;
+}
+
+TDocument* TValidation::GetDocument() const { return validator_ ? validator_->GetDocument() : nullptr; }
+
+void TValidation::InvalidateView() {
+  if (validator_) validator_->RepaintView();
+}
+
+void TValidation::FixAllCommand() {
+  if (!validator_) return;
+  if (UserInterface().AskYesNo(LoadResString(SAskFixAll), "")) validator_->FixAll();
+}
+
+void TValidation::Exclude() {
+  TDocument* doc = GetDocument();
+  if (!doc || !validator_) return;
+  TRow* row = GetRow();
+  WideString context = row ? row->GetLocalContext() : WideString();
+  WideString native = row && row->IsString() && row->GetNative() ? row->GetNative()->GetAsText() : WideString();
+  doc->ExcludedValidations().AddNew(ClassName(), context, native);
+  std::unique_ptr<TValidation> self = validator_->RemoveValidation(this);
+  doc->Modified();
+  // The finding's own object is freed last, after nothing touches it.
+  self.reset();
+}
+
+void TValidation::BuildPopupMenu(IGsPopupMenu& menu) {
+  if (!fixed_ && CanFix()) {
+    menu.AddItem({LoadResString(SFixMenu), "ValidationFix", [this] { FixCommand(); }});
+    menu.AddItem({LoadResString(SFixAllMenu), "ValidationFixAll", [this] { FixAllCommand(); }});
+  }
+  if (GetRow()) menu.AddItem({LoadResString(SExcludeMenu), "ValidationEnabled", [this] { Exclude(); }});
+}
+
+// ---------------------------------------------------------------------------
+// Excluded findings
+
+void TExcludedValidation::WriteAttributes(TGsXmlAttributes& attributes) const {
+  attributes.WriteString(u"class", Utf8ToWide(ValidationClass));
+  attributes.WriteString(u"context", Context);
+  attributes.WriteString(u"native", Native);
+}
+
+void TExcludedValidation::ReadFromTag(TGsXmlTag& tag) {
+  std::string name = WideToUtf8(tag.Attributes.ReadString(u"class"));
+  // Only a class of the validation family is taken; another name stays
+  // unknown and matches no finding.
+  ValidationClass = ValidationClasses().IsRegistered(name) ? name : std::string();
+  Context = tag.Attributes.ReadString(u"context");
+  Native = tag.Attributes.ReadString(u"native");
+}
+
+void TExcludedValidation::Assign(const TGsObject& source) {
+  const auto& s = GsCast<TExcludedValidation>(source);
+  ValidationClass = s.ValidationClass;
+  Context = s.Context;
+  Native = s.Native;
+}
+
+bool TExcludedValidation::IsEqual(const TGsObject& other) const {
+  const auto* o = dynamic_cast<const TExcludedValidation*>(&other);
+  return o && o->ValidationClass == ValidationClass && o->Context == Context && o->Native == Native;
+}
+
+WideString TExcludedValidation::GetName() const {
+  std::unique_ptr<TValidation> kind = Instance(ValidationClass);
+  return kind ? kind->GetName() : WideString();
+}
+
+void TExcludedValidationList::WriteChildren(TGsXmlFile& file) const {
+  for (int i = 0; i < Count(); ++i) Get(i)->WriteToXml(file);
+}
+
+void TExcludedValidationList::ReadFromTag(TGsXmlTag& tag) {
+  Clear();
+  for (int i = 0; i < tag.ChildCount(); ++i) {
+    TGsXmlTag* child = tag.GetChild(i);
+    if ((child->Kind != xnElement && child->Kind != xnEmptyElement) || child->Name != u"item") continue;
+    auto item = std::make_unique<TExcludedValidation>();
+    item->ReadFromTag(*child);
+    Add(std::move(item));
+  }
+}
+
+void TExcludedValidationList::Assign(const TGsObject& source) {
+  const auto& s = GsCast<TExcludedValidationList>(source);
+  Clear();
+  for (int i = 0; i < s.Count(); ++i) Add(CloneAs(*s.Get(i)));
+}
+
+bool TExcludedValidationList::IsEqual(const TGsObject& other) const {
+  const auto* o = dynamic_cast<const TExcludedValidationList*>(&other);
+  if (!o || o->Count() != Count()) return false;
+  for (int i = 0; i < Count(); ++i)
+    if (!Get(i)->IsEqual(*o->Get(i))) return false;
+  return true;
+}
+
+void TExcludedValidationList::Add(std::unique_ptr<TExcludedValidation> item) {
+  items_.Add(std::unique_ptr<TGsObject>(item.release()));
+}
+
+TExcludedValidation* TExcludedValidationList::Find(const std::string& validationClass,
+                                                   const WideString& context) const {
+  if (validationClass.empty()) return nullptr;
+  for (int i = 0; i < Count(); ++i)
+    if (Get(i)->ValidationClass == validationClass && Get(i)->Context == context) return Get(i);
+  return nullptr;
+}
+
+TExcludedValidation* TExcludedValidationList::AddNew(const std::string& validationClass, const WideString& context,
+                                                     const WideString& native) {
+  auto item = std::make_unique<TExcludedValidation>();
+  item->ValidationClass = validationClass;
+  item->Context = context;
+  item->Native = native;
+  TExcludedValidation* raw = item.get();
+  Add(std::move(item));
+  return raw;
+}
+
+// ---------------------------------------------------------------------------
+// Types
+
+void TValidationType::WriteAttributes(TGsXmlAttributes& attributes) const {
+  attributes.WriteString(u"class", Utf8ToWide(ValidationClass));
+  attributes.WriteBoolean(u"enabled", enabled_, false);
+}
+
+void TValidationType::Assign(const TGsObject& source) {
+  const auto& s = GsCast<TValidationType>(source);
+  ValidationClass = s.ValidationClass;
+  enabled_ = s.enabled_;
+}
+
+bool TValidationType::IsEqual(const TGsObject& other) const {
+  const auto* o = dynamic_cast<const TValidationType*>(&other);
+  return o && o->ValidationClass == ValidationClass && o->enabled_ == enabled_;
+}
+
+bool TValidationType::DefaultEnabled() const {
+  std::unique_ptr<TValidation> kind = Instance(ValidationClass);
+  return kind ? kind->DefaultEnabled() : true;
+}
+
+bool TValidationType::IsDefault() const { return enabled_ == DefaultEnabled(); }
+
+WideString TValidationType::GetName() const {
+  std::unique_ptr<TValidation> kind = Instance(ValidationClass);
+  return kind ? kind->GetName() : WideString();
+}
+
+void TValidationType::SetEnabled(bool enabled) {
+  if (enabled == enabled_) return;
+  enabled_ = enabled;
+  if (Validator && Validator->GetDocument()) Validator->GetDocument()->Modified();
+}
+
+// ---------------------------------------------------------------------------
+// Validator
+
+TValidator::TValidator(TDocument* document) : document_(document) { CreateTypes(); }
+
+TValidator::~TValidator() = default;
+
+void TValidator::CreateTypes() {
+  types_.Clear();
+  for (const std::string& name : ValidationClasses().Names()) {
+    auto type = std::make_unique<TValidationType>();
+    type->ValidationClass = name;
+    type->Validator = this;
+    type->SetEnabledDirect(type->DefaultEnabled());
+    types_.Add(std::unique_ptr<TGsObject>(type.release()));
+  }
+}
+
+TValidationType* TValidator::FindType(const std::string& validationClass) const {
+  for (int i = 0; i < GetTypeCount(); ++i)
+    if (GetType(i)->ValidationClass == validationClass) return GetType(i);
+  return nullptr;
+}
+
+TGsXmlTagKind TValidator::GetTagKind() const {
+  for (int i = 0; i < GetTypeCount(); ++i)
+    if (!GetType(i)->IsDefault()) return xkBlock;
+  return xkEmpty;
+}
+
+void TValidator::WriteAttributes(TGsXmlAttributes& attributes) const {
+  attributes.WriteBoolean(u"generate", generate_, false);
+  attributes.WriteBoolean(u"legend", legend_, false);
+  attributes.WriteBoolean(u"view", viewReport_, true);
+  std::string name = reportFileName_;
+  if (document_ && !name.empty()) name = document_->MakeRelativePath(name);
+  attributes.WriteString(u"filename", Utf8ToWide(name));
+  attributes.WriteInteger(u"format", format_, vrfCompact);
+}
+
+void TValidator::WriteChildren(TGsXmlFile& file) const {
+  bool any = false;
+  for (int i = 0; i < GetTypeCount(); ++i) any = any || !GetType(i)->IsDefault();
+  if (!any) return;
+  file.WriteStartTag(u"types");
+  for (int i = 0; i < GetTypeCount(); ++i)
+    if (!GetType(i)->IsDefault()) GetType(i)->WriteToXml(file);
+  file.WriteEndTag();
+}
+
+void TValidator::ReadFromTag(TGsXmlTag& tag) {
+  const TGsXmlAttributes& a = tag.Attributes;
+  generate_ = a.ReadBoolean(u"generate", false);
+  legend_ = a.ReadBoolean(u"legend", false);
+  viewReport_ = a.ReadBoolean(u"view", true);
+  std::string name = WideToUtf8(a.ReadString(u"filename"));
+  reportFileName_ = name.empty() || !document_ ? name : document_->MakeAbsolutePath(NormalizePathSeparators(name));
+  format_ = static_cast<TValidationReportFormat>(a.ReadEnum(u"format", vrfCompact, &ValidationReportFormatType));
+  if (TGsXmlTag* types = tag.FindTag(u"types")) {
+    for (int i = 0; i < types->ChildCount(); ++i) {
+      TGsXmlTag* child = types->GetChild(i);
+      if ((child->Kind != xnElement && child->Kind != xnEmptyElement) || child->Name != u"type") continue;
+      if (TValidationType* type = FindType(WideToUtf8(child->Attributes.ReadString(u"class"))))
+        type->SetEnabledDirect(child->Attributes.ReadBoolean(u"enabled", false));
+    }
+  }
+}
+
+void TValidator::Assign(const TGsObject& source) {
+  const auto& s = GsCast<TValidator>(source);
+  generate_ = s.generate_;
+  legend_ = s.legend_;
+  viewReport_ = s.viewReport_;
+  reportFileName_ = s.reportFileName_;
+  format_ = s.format_;
+  for (int i = 0; i < GetTypeCount(); ++i)
+    if (const TValidationType* other = s.FindType(GetType(i)->ValidationClass))
+      GetType(i)->SetEnabledDirect(other->IsEnabled());
+}
+
+bool TValidator::IsEqual(const TGsObject& other) const {
+  const auto* o = dynamic_cast<const TValidator*>(&other);
+  if (!o || o->generate_ != generate_ || o->legend_ != legend_ || o->viewReport_ != viewReport_ ||
+      o->reportFileName_ != reportFileName_ || o->format_ != format_ || o->GetTypeCount() != GetTypeCount())
+    return false;
+  for (int i = 0; i < GetTypeCount(); ++i)
+    if (!GetType(i)->IsEqual(*o->GetType(i))) return false;
+  return true;
+}
+
+bool TValidator::IsDefault() const {
+  TValidator fresh(document_);
+  return IsEqual(fresh);
+}
+
+void TValidator::AddValidation(const TValidation& finding) {
+  if (TRow* row = finding.GetRow(); row && document_ &&
+                                    document_->ExcludedValidations().Find(finding.ClassName(), row->GetLocalContext()))
+    return;
+  std::unique_ptr<TGsObject> copy = finding.Clone();
+  if (auto* v = dynamic_cast<TValidation*>(copy.get())) v->SetValidator(this);
+  findings_.Add(std::move(copy));
+  RepaintView();
+}
+
+std::unique_ptr<TValidation> TValidator::RemoveValidation(TValidation* finding) {
+  for (int i = 0; i < findings_.Count(); ++i)
+    if (findings_.GetItem(i) == finding) {
+      TGsHeld<TGsObject> held = findings_.Extract(i);
+      RepaintView();
+      return std::unique_ptr<TValidation>(static_cast<TValidation*>(TakeOwnership(std::move(held)).release()));
+    }
+  return nullptr;
+}
+
+void TValidator::ClearResults() {
+  findings_.Clear();
+  if (document_ && !document_->IsClosing()) document_->NotifyChange();
+  if (view_) view_->Refresh();
+}
+
+void TValidator::RefreshResults() {
+  if (document_) document_->NotifyChange();
+  if (view_) view_->Refresh();
+}
+
+void TValidator::FixAll() {
+  for (int i = 0; i < GetValidationCount(); ++i) GetValidation(i)->Fix();
+  RepaintView();
+}
+
+void TValidator::RevertAll() {
+  for (int i = 0; i < GetValidationCount(); ++i) GetValidation(i)->Revert();
+  RepaintView();
+}
+
+void TValidator::RepaintView() {
+  if (view_) view_->Repaint();
+}
+
+void TValidator::ShowReport() {
+  std::error_code ec;
+  if (reportFileName_.empty() || !std::filesystem::exists(reportFileName_, ec)) {
+    UserInterface().ShowInformation(Format(SValidationReportMissing, {reportFileName_}));
+    return;
+  }
+  ShellExecuteFile(reportFileName_, "open");
+}
+
+void TValidator::MarkModified() {
+  if (document_) document_->Modified();
+}
+
+void TValidator::SetGenerate(bool value) {
+  if (value == generate_) return;
+  generate_ = value;
+  MarkModified();
+}
+void TValidator::SetLegend(bool value) {
+  if (value == legend_) return;
+  legend_ = value;
+  MarkModified();
+}
+void TValidator::SetViewReport(bool value) {
+  if (value == viewReport_) return;
+  viewReport_ = value;
+  MarkModified();
+}
+void TValidator::SetReportFileName(const std::string& name) {
+  if (name == reportFileName_) return;
+  reportFileName_ = name;
+  MarkModified();
+}
+void TValidator::SetFormat(TValidationReportFormat format) {
+  if (format == format_) return;
+  format_ = format;
+  MarkModified();
+}
+
+}  // namespace gs

@@ -1,0 +1,181 @@
+#include "project/document.h"
+
+#include <gtest/gtest.h>
+
+#include "document_test_support.h"
+
+namespace gs::testing {
+namespace {
+
+class DocumentModelTest : public DocumentTest {};
+
+TEST_F(DocumentModelTest, ExcludedTextFollowsTheFourSettings) {
+  TDocument doc;
+  EXPECT_EQ(TDocument::DefaultExcludeChars().size(), 44u);
+  struct Case {
+    const char16_t* text;
+    bool useChars, control, white;
+    bool excluded;
+  };
+  const Case cases[] = {
+      {u"12.5 \u20AC", true, true, true, true},
+      {u"12 a", true, true, true, false},
+      {u"", true, true, true, true},
+      {u"12.5", false, true, true, false},
+      {u"\t\u00A0", false, true, true, false},
+      {u"\t\u00A0", true, true, true, true},
+      {u"\t\u00A0", true, true, false, false},
+      {u"\x01", true, true, false, true},
+      {u"\x01", true, false, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(WideToUtf8(c.text));
+    doc.UseExcludeChars = c.useChars;
+    doc.ExcludeControlChars = c.control;
+    doc.ExcludeWhiteSpaces = c.white;
+    EXPECT_EQ(doc.IsExcludedText(c.text), c.excluded);
+  }
+}
+
+TEST_F(DocumentModelTest, CountryLanguagesFallBackToTheirLanguage) {
+  TDocument doc;
+  for (const char* code : {"pt_BR", "pt", "pt_PT"}) doc.AddLanguageCode(code);
+  doc.SetCurrentLanguageIndex(0);
+  EXPECT_EQ(doc.GetFallbackLanguageIndex(), 1);
+  doc.SetCurrentLanguageIndex(1);
+  EXPECT_EQ(doc.GetFallbackLanguageIndex(), -1);
+  doc.SetCurrentLanguageIndex(2);
+  EXPECT_EQ(doc.GetFallbackLanguageIndex(), 1);
+  EXPECT_EQ(doc.IndexOfLanguageText("pt_AO"), 1);
+  EXPECT_EQ(doc.IndexOfLanguageText("de_AT"), -1);
+}
+
+TEST_F(DocumentModelTest, LanguagesKeepEveryRowAligned) {
+  TDocument doc;
+  doc.AddLanguageCode("de");
+  doc.SetState(dsScan);
+  TDocTestTarget* target = AddTestTarget(doc, u"App");
+  TStringLink* link = target->AddStringLink(u"Hello", u"Hello");
+  doc.SetState(dsIdle);
+  TRow* row = link->GetRow();
+  ASSERT_EQ(row->GetTranslationCount(), 1);
+
+  try {
+    doc.AddLanguageCode("de");
+    FAIL() << "a duplicate must fail";
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message().rfind(u"Duplicate language de, de, ", 0), 0u) << WideToUtf8(e.Message());
+  }
+  EXPECT_EQ(row->GetTranslationCount(), 1);
+
+  doc.AddLanguageCode("fr");
+  doc.AddLanguageCode("ja");
+  ASSERT_EQ(row->GetTranslationCount(), 3);
+  row->GetTranslation(1)->CreateValue();
+  row->GetTranslation(1)->GetValue()->SetAsText(u"Bonjour");
+  doc.DeleteLanguage(0);
+  ASSERT_EQ(row->GetTranslationCount(), 2);
+  EXPECT_EQ(row->GetTranslation(0)->GetValue()->GetAsText(), u"Bonjour");
+  EXPECT_EQ(row->GetTranslation(0)->GetLanguageIndex(), 0);
+  doc.MoveLanguage(0, 1);
+  EXPECT_EQ(doc.GetLanguage(1)->GetFullLocaleCode(), "fr");
+  EXPECT_EQ(row->GetTranslation(1)->GetValue()->GetAsText(), u"Bonjour");
+}
+
+TEST_F(DocumentModelTest, LanguagesDialogAddsRemovesAndReorders) {
+  TScopedDialog<ILanguagesDialog> dialog([] { return std::make_unique<TScriptedLanguagesDialog>(); });
+  TDocument doc;
+  for (const char* code : {"de", "fr", "ja"}) doc.AddLanguageCode(code);
+  doc.SetState(dsScan);
+  TDocTestTarget* target = AddTestTarget(doc, u"App");
+  TRow* row = target->AddStringLink(u"Hello", u"Hello")->GetRow();
+  doc.SetState(dsIdle);
+  row->GetTranslation(2)->CreateValue();
+  row->GetTranslation(2)->GetValue()->SetAsText(u"konnichiwa");
+  doc.SetCurrentLanguage(1);
+  doc.UndoStack().Push(nullptr);
+  int languagesEvents = 0;
+  doc.OnLanguagesChange = [&](TDocument&) { ++languagesEvents; };
+
+  TScriptedLanguagesDialog::Shown.clear();
+  TScriptedLanguagesDialog::Ok = false;
+  EXPECT_FALSE(doc.EditLanguages());
+  EXPECT_EQ(TScriptedLanguagesDialog::Shown, (std::vector<AnsiString>{"de", "fr", "ja"}));
+  EXPECT_EQ(doc.GetLanguageCount(), 3);
+
+  // Remove the current language, add Spanish, put Japanese first.
+  doc.SetModified(false);
+  TScriptedLanguagesDialog::Ok = true;
+  TScriptedLanguagesDialog::Script = {"ja", "de", "es"};
+  EXPECT_TRUE(doc.EditLanguages());
+  ASSERT_EQ(doc.GetLanguageCount(), 3);
+  EXPECT_EQ(doc.GetLanguageCode(0), u"ja");
+  EXPECT_EQ(doc.GetLanguageCode(1), u"de");
+  EXPECT_EQ(doc.GetLanguageCode(2), u"es");
+  EXPECT_EQ(doc.GetCurrentLanguageIndex(), 0);
+  EXPECT_TRUE(doc.IsModified());
+  EXPECT_EQ(languagesEvents, 1);
+  ASSERT_EQ(row->GetTranslationCount(), 3);
+  EXPECT_EQ(row->GetTranslation(0)->GetValue()->GetAsText(), u"konnichiwa");
+}
+
+TEST_F(DocumentModelTest, TargetsAndSelection) {
+  TDocument doc;
+  TFakeView view;
+  doc.SetView(&view);
+  AddTestTarget(doc, u"A");
+  EXPECT_EQ(doc.GetCurrentTarget(), doc.GetTarget(0));  // the only one, nothing selected
+  AddTestTarget(doc, u"B");
+  EXPECT_EQ(doc.GetCurrentTarget(), nullptr);
+  view.Selected = doc.GetTarget(1);
+  EXPECT_EQ(doc.GetCurrentTarget(), doc.GetTarget(1));
+
+  doc.DeleteTarget(1);  // the last one: the new last is selected
+  EXPECT_EQ(view.Selected, doc.GetTarget(0));
+  doc.DeleteTarget(0);
+  EXPECT_EQ(view.Selected, nullptr);
+  EXPECT_EQ(doc.GetTargetCount(), 0);
+
+  TDocTestTarget* c = AddTestTarget(doc, u"C");
+  ui.answers = {false};
+  EXPECT_FALSE(doc.RemoveTargetAsk(*c));
+  EXPECT_EQ(ui.shown.back().message, u"Are you sure that you want to remove the target \"C\"?");
+  EXPECT_EQ(doc.GetTargetCount(), 1);
+  doc.SetView(nullptr);
+}
+
+TEST_F(DocumentModelTest, ModifiedIsIgnoredWhileLoadingAndNotifiesOnce) {
+  TDocument doc;
+  int changes = 0;
+  doc.OnChange = [&](TDocument&) { ++changes; };
+  doc.SetState(dsLoad);
+  changes = 0;
+  doc.Modified();
+  EXPECT_FALSE(doc.IsModified());
+  doc.SetState(dsIdle);
+  changes = 0;
+  doc.Modified();
+  doc.Modified();
+  EXPECT_TRUE(doc.IsModified());
+  EXPECT_EQ(changes, 1);
+  doc.BeginUpdate(false);
+  doc.NotifyChange();
+  EXPECT_EQ(changes, 1);
+  doc.NotifyChange(true);
+  EXPECT_EQ(changes, 2);
+  doc.EndUpdate();
+  EXPECT_EQ(changes, 3);
+}
+
+TEST_F(DocumentModelTest, NewProjectTakesTheDefaultLanguagesOfTheOptions) {
+  options->Languages.Languages = {u"de", u"fr_CA"};
+  TDocument doc;
+  doc.InitNew();
+  ASSERT_EQ(doc.GetLanguageCount(), 2);
+  EXPECT_EQ(doc.GetLanguage(1)->GetFullLocaleCode(), "fr_CA");
+  EXPECT_EQ(doc.GetFileName(), u"Untitled");
+  EXPECT_EQ(doc.GetCaption(), u"All");
+}
+
+}  // namespace
+}  // namespace gs::testing
