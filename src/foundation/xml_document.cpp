@@ -307,9 +307,9 @@ WideString TGsXmlAttributes::FormatText(std::u16string_view prefix, bool keepWhi
     if (keepWhiteSpace) result += a.SpaceAfterEqual;
     result.push_back(quote);
     if (keepWhiteSpace && (!a.LeadingSpace.empty() || !a.TrailingSpace.empty()))
-      result += entities.Escape(a.LeadingSpace + a.Value + a.TrailingSpace, EscapeMode);
+      entities.EscapeTo(result, a.LeadingSpace + a.Value + a.TrailingSpace, EscapeMode, entities.OutputForms);
     else
-      result += entities.Escape(a.Value, EscapeMode);
+      entities.EscapeTo(result, a.Value, EscapeMode, entities.OutputForms);
     result.push_back(quote);
     if (keepWhiteSpace) result += a.SpaceAfter;
     if ((!keepWhiteSpace || a.SpaceAfter.empty()) && i + 1 < items_.size()) result.push_back(u' ');
@@ -776,14 +776,23 @@ void AppendForm(WideString& out, char16_t c, TGsXmlCharForm form, int entity) {
 }  // namespace
 
 WideString TGsXmlEntities::Escape(std::u16string_view text, int mode, const TGsXmlOutputForms& OutputForms) {
+  WideString out;
+  EscapeTo(out, text, mode, OutputForms);
+  return out;
+}
+
+void TGsXmlEntities::EscapeTo(WideString& out, std::u16string_view text, int mode,
+                              const TGsXmlOutputForms& OutputForms) {
   if (mode != 2) {
     const std::size_t n = text.size();
     const bool needs = xml_scan::FindReference(text.data(), 0, n, true) < n ||
                        (mode == 1 && xml_scan::FindUnit(text.data(), 0, n, 0xA0) < n);
-    if (!needs) return WideString(text);
+    if (!needs) {
+      out.append(text);
+      return;
+    }
   }
-  WideString out;
-  out.reserve(text.size() + 16);
+  out.reserve(out.size() + text.size() + 16);
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char16_t c = text[i];
     switch (c) {
@@ -828,7 +837,6 @@ WideString TGsXmlEntities::Escape(std::u16string_view text, int mode, const TGsX
         }
     }
   }
-  return out;
 }
 
 WideString TGsXmlEntities::Expand(std::u16string_view text, TGsXmlEntityKinds kinds, TGsXmlSeenForms* local) {
@@ -1182,7 +1190,18 @@ void TGsXmlFile::LineBreak() {
 
 void TGsXmlFile::Indent(int depth) {
   if (KeepWhiteSpace() || depth <= 0) return;
-  Emit(WideString(static_cast<std::size_t>(depth) * 2, u' '));
+  static const WideString blanks(256, u' ');
+  for (std::size_t n = static_cast<std::size_t>(depth) * 2; n > 0;) {
+    const std::size_t step = std::min(n, blanks.size());
+    Emit(std::u16string_view(blanks).substr(0, step));
+    n -= step;
+  }
+}
+
+void TGsXmlFile::EmitEscaped(std::u16string_view text, const TGsXmlOutputForms& forms) {
+  escaped_.clear();
+  TGsXmlEntities::EscapeTo(escaped_, text, EscapeMode, forms);
+  Emit(escaped_);
 }
 
 void TGsXmlFile::Indent() { Indent(Depth()); }
@@ -1281,7 +1300,7 @@ void TGsXmlFile::WriteEscapedText(std::u16string_view text) {
   if (!EntityKinds.Has(ekPredefined))
     Emit(text);
   else
-    Emit(Entities.Escape(text, EscapeMode));
+    EmitEscaped(text, Entities.OutputForms);
 }
 
 void TGsXmlFile::WriteEscapedText(std::u16string_view text, const TGsXmlSeenForms& seen) {
@@ -1291,7 +1310,7 @@ void TGsXmlFile::WriteEscapedText(std::u16string_view text, const TGsXmlSeenForm
   }
   TGsXmlOutputForms forms;
   Entities.FormsFor(seen, forms);
-  Emit(TGsXmlEntities::Escape(text, EscapeMode, forms));
+  EmitEscaped(text, forms);
 }
 
 void TGsXmlFile::WriteTextElement(const WideString& name, const WideString& value, bool skipDefault,

@@ -387,6 +387,8 @@ class TGsXmlEntities {
   // The escaped form of text for character data or an attribute value.
   WideString Escape(std::u16string_view text, int mode) const { return Escape(text, mode, OutputForms); }
   static WideString Escape(std::u16string_view text, int mode, const TGsXmlOutputForms& forms);
+  // The same, appended to out.
+  static void EscapeTo(WideString& out, std::u16string_view text, int mode, const TGsXmlOutputForms& forms);
   // Replaces the references whose kinds are in kinds; records the forms seen
   // for the five predefined characters in the table and, when given, in
   // local (the forms of this one text).
@@ -529,6 +531,7 @@ class TGsXmlFile {
   friend class TGsXmlReader;
   bool KeepWhiteSpace() const { return FormatOptions.Has(xfKeepWhiteSpace); }
   void Emit(std::u16string_view text);
+  void EmitEscaped(std::u16string_view text, const TGsXmlOutputForms& forms);
   void LineBreak();
   void Indent();
   void Indent(int depth);
@@ -544,6 +547,7 @@ class TGsXmlFile {
   WideString linePrefix_;
   bool lineHasLt_ = false;
   WideString pending_;  // text not yet encoded
+  WideString escaped_;  // scratch of EmitEscaped
   std::unique_ptr<TGsXmlOutput> output_;
   std::unique_ptr<TGsXmlReader> reader_;
   std::string fileName_;

@@ -92,6 +92,17 @@ TEST(XmlDocument, IndentationAndLayout) {
   EXPECT_NE(Body(f).find("  <empty/>\r\n"), std::string::npos);
 }
 
+// Indentation deeper than any common document still takes two blanks a level.
+TEST(XmlDocument, DeepIndentation) {
+  TGsXmlFile f;
+  TGsXmlTag* t = f.AddNode(std::make_unique<TGsXmlTag>(u"r"));
+  for (int i = 0; i < 140; ++i) t = t->AddTag(u"n");
+  t->AddTag(u"leaf")->Value = u"x";
+  const std::string body = Body(f);
+  EXPECT_NE(body.find("\r\n" + std::string(2 * 141, ' ') + "<leaf>x</leaf>\r\n" + std::string(2 * 140, ' ') + "</n>"),
+            std::string::npos);
+}
+
 TEST(XmlDocument, NotStoredNodesAreLeftOut) {
   TGsXmlFile f;
   TGsXmlTag* r = f.AddNode(std::make_unique<TGsXmlTag>(u"r"));
