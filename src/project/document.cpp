@@ -583,6 +583,15 @@ void TDocument::UpdateStatusView() {
 // ---------------------------------------------------------------------------
 // Commands
 
+bool TDocument::EditOptions() {
+  std::unique_ptr<IDocumentDialog> dialog = Dialogs().Create<IDocumentDialog>();
+  dialog->Load(*this);
+  if (!dialog->Execute()) return false;
+  undo_->Clear();
+  dialog->Store(*this);
+  return true;
+}
+
 void TDocument::AskRescan() {
   TOptions* options = GlobalOptions();
   if (!options || !options->Settings.AutoRescan) return;

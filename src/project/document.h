@@ -261,6 +261,9 @@ class TDocument : public TNode {
   void RestoreBookmark();
 
   // --- commands -------------------------------------------------------
+  // "Project Options": OK clears the undo stack and stores the dialog's
+  // values.
+  bool EditOptions();
   void AskRescan();
   void ClearStatuses(bool ask, TRowStatuses statuses);
   void RemoveUnused(bool ask);

@@ -177,5 +177,34 @@ TEST_F(DocumentModelTest, NewProjectTakesTheDefaultLanguagesOfTheOptions) {
   EXPECT_EQ(doc.GetCaption(), u"All");
 }
 
+class TScriptedDocumentDialog : public IDocumentDialog {
+ public:
+  static inline bool Ok = true;
+  WideString Symbols;
+  void Load(const TDocument& document) override { Symbols = document.SymbolChars; }
+  bool Execute() override { return Ok; }
+  void Store(TDocument& document) override { document.SymbolChars = Symbols + u"!"; }
+};
+
+TEST_F(DocumentModelTest, ProjectOptionsAreStoredOnOkOnly) {
+  TDocument doc;
+  struct TEvent : TUndoEvent {
+    WideString GetCaption() const override { return u"e"; }
+    void Undo() override {}
+    void Redo() override {}
+  };
+  doc.UndoStack().Push(std::make_unique<TEvent>());
+  EXPECT_THROW(doc.EditOptions(), EDialogNotAvailable);
+  TScopedDialog<IDocumentDialog> dialog([] { return std::make_unique<TScriptedDocumentDialog>(); });
+  TScriptedDocumentDialog::Ok = false;
+  EXPECT_FALSE(doc.EditOptions());
+  EXPECT_EQ(doc.SymbolChars, u"\u00A9\u00AE");
+  EXPECT_EQ(doc.UndoStack().Count(), 1);
+  TScriptedDocumentDialog::Ok = true;
+  EXPECT_TRUE(doc.EditOptions());
+  EXPECT_EQ(doc.SymbolChars, u"\u00A9\u00AE!");
+  EXPECT_EQ(doc.UndoStack().Count(), 0);
+}
+
 }  // namespace
 }  // namespace gs::testing
