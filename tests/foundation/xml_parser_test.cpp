@@ -590,5 +590,20 @@ TEST(XmlScan, FindsTheFirstHitAroundBlockEdges) {
   }
 }
 
+// Long runs of multi-byte characters are decoded in slices; sequences that
+// straddle a slice's end must come out whole.
+TEST(XmlParser, MultiByteTextAcrossDecodingSlices) {
+  for (const char* ch : {"\xC3\xA9", "\xE2\x82\xAC", "\xF0\x9F\x98\x80"}) {
+    for (std::size_t lead : {0u, 1u, 2u, 3u}) {
+      SCOPED_TRACE(testing::Message() << std::strlen(ch) << "-byte characters after " << lead << " ASCII");
+      std::string text(lead, 'a');
+      for (int i = 0; i < 20000; ++i) text += ch;
+      auto f = Parse("<r>" + text + "</r>");
+      ASSERT_NE(f->Root, nullptr);
+      EXPECT_TRUE(f->Root->Value == Utf8ToWide(text));
+    }
+  }
+}
+
 }  // namespace
 }  // namespace gs
