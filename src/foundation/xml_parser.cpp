@@ -300,6 +300,9 @@ class TGsXmlReader {
     std::unordered_map<WideString, int> Last[2];
   };
   std::unordered_map<const TGsXmlTag*, SiblingIndex> siblingIndex_;
+  // Elements get an index once they have this many children; the reader
+  // never takes an open element's children below it again.
+  static constexpr int kIndexedFrom = 32;
   std::size_t searchFrom_ = 0;  // WaitFor resumes here
   WideString searchText_;
 
@@ -632,7 +635,6 @@ void TGsXmlReader::AddNode(std::unique_ptr<TGsXmlTag> node, TGsXmlTag* current) 
     file_.AddNode(std::move(node));
     return;
   }
-  constexpr int kIndexedFrom = 32;
   if (current->ChildCount() < kIndexedFrom) {
     current->AddChild(std::move(node), false);
     return;
@@ -1093,7 +1095,7 @@ void TGsXmlReader::ReadNodes(TGsXmlTag* parent) {
           e->Value = pendingSpace_;
           DropPendingSpace();
         }
-        if (!siblingIndex_.empty()) siblingIndex_.erase(e);
+        if (e->ChildCount() >= kIndexedFrom && !siblingIndex_.empty()) siblingIndex_.erase(e);
         stack.pop_back();
       }
       if (openNames_ > 0) --openNames_;
