@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "foundation/fonts.h"
 #include "foundation/objects.h"
 #include "foundation/xml_document.h"
 #include "platform/text_types.h"
@@ -111,8 +112,6 @@ class TPlatformOptions : public TOptionsObject {
 // Platforms whose forms have default fonts per script. The purpose-font
 // list is kept as the file had it until fonts are modelled here; a fresh
 // list has no changed font and writes nothing.
-enum TFontPurpose { fpDisplay, fpWindows, fpCe, fpNet, fpNetVcl, fpVcl, fpPalm, fpSeries60, fpSeries80,
-                    fpSeries90, fpUiq };
 
 class TGuiOptions : public TPlatformOptions {
  public:

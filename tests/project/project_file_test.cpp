@@ -5,6 +5,8 @@
 #include <regex>
 
 #include "document_test_support.h"
+#include "project/typed_links.h"
+#include "platform/unicode.h"
 
 namespace gs::testing {
 namespace {
@@ -257,6 +259,70 @@ TEST_F(ProjectFileTest, StatusReplacementAfterLoading) {
   EXPECT_EQ(ui.shown[0].kind, "question");
   EXPECT_EQ(loaded->CountStatus(tsNotReady), 0);
   EXPECT_EQ(loaded->CountStatus(tsBestGuess), 2);
+}
+
+}  // namespace
+}  // namespace gs::testing
+
+namespace gs::testing {
+namespace {
+
+// Every typed value travels through a real project file: save, load, and
+// the natives and translations compare equal.
+TEST_F(ProjectFileTest, EveryTypedValueRoundTripsThroughAProjectFile) {
+  RegisterTypedLinks();
+  struct Case {
+    TLinkClass linkClass;
+    const char16_t* native;
+    const char16_t* translation;
+  };
+  const Case cases[] = {
+      {LinkClassOf<TBooleanLink>(), u"1", u"0"},
+      {LinkClassOf<TColorLink>(), u"clBtnFace", u"$00123456"},
+      {LinkClassOf<TCurrencyLink>(), u"12.5", u"-0.0001"},
+      {LinkClassOf<TFloatLink>(), u"1.5", u"1E-7"},
+      {LinkClassOf<TIntegerLink>(), u"-12", u"40"},
+      {LinkClassOf<TShortCutLink>(), u"Ctrl+S", u"Shift+Alt+F5"},
+      {LinkClassOf<TPointLink>(), u"10; 20", u"-5; 7"},
+      {LinkClassOf<TSizeLink>(), u"640; 480", u"800; 600"},
+      {LinkClassOf<TFontLink>(), u"Tahoma, 8.25pt, style=Bold", u"MS UI Gothic, 9pt"},
+      {LinkClassOf<TFontNameLink>(), u"Tahoma", u"SimSun"},
+      {LinkClassOf<TFontStyleLink>(), u"[fsBold]", u"[]"},
+      {LinkClassOf<TBinaryLink>(), u"", u"\u00e9t\u00e9"},
+  };
+  auto doc = std::make_unique<TDocument>();
+  doc->AddLanguageCode("de");
+  doc->SetState(dsScan);
+  TDocTestTarget* target = AddTestTarget(*doc, u"App");
+  for (const Case& c : cases) {
+    TLink* link = target->FindOrCreateLink(Utf8ToWide(c.linkClass->Name), c.linkClass);
+    link->UpdateExclusion(c.native);
+    link->GetRow()->GetNative()->SetAsText(c.native);
+  }
+  doc->SetState(dsIdle);
+  for (const Case& c : cases) {
+    TLink* link = target->FindLink(Utf8ToWide(c.linkClass->Name));
+    TTranslation* t = link->GetRow()->GetTranslation(0);
+    t->CreateValue();
+    t->GetValue()->SetAsText(c.translation);
+  }
+  ASSERT_TRUE(doc->SaveToFile(Path("typed.gpr")));
+  auto loaded = Load(Path("typed.gpr"));
+  ASSERT_EQ(loaded->GetTargetCount(), 1);
+  TTarget* copy = loaded->GetTarget(0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.linkClass->Name);
+    TLink* link = copy->FindLink(Utf8ToWide(c.linkClass->Name));
+    ASSERT_NE(link, nullptr);
+    EXPECT_STREQ(link->ClassName(), c.linkClass->Name);
+    TLink* original = target->FindLink(Utf8ToWide(c.linkClass->Name));
+    EXPECT_TRUE(link->GetRow()->GetNative()->IsEqual(*original->GetRow()->GetNative()));
+    ASSERT_NE(link->GetRow()->GetTranslation(0)->GetValue(), nullptr);
+    EXPECT_EQ(link->GetRow()->GetTranslation(0)->GetValue()->GetAsText(),
+              original->GetRow()->GetTranslation(0)->GetValue()->GetAsText());
+  }
+  ASSERT_TRUE(loaded->SaveToFile(Path("typed2.gpr")));
+  EXPECT_EQ(WithoutDate(ReadFile(Path("typed2.gpr"))), WithoutDate(ReadFile(Path("typed.gpr"))));
 }
 
 }  // namespace
