@@ -136,7 +136,9 @@ double RoundHalfEven(double x) { return std::nearbyint(x); }
 
 const char16_t* SizeUnitName(int unit) { return unit >= 0 && unit < kSizeUnitCount ? kSizeUnits[unit] : u""; }
 
-double SizeToPoints(int unit, double x) {
+namespace {
+
+double ExactSizeToPoints(int unit, double x) {
   double points = x;
   switch (unit) {
     case 1: points = x * 72 / kScreenPixelsPerInch; break;
@@ -146,8 +148,12 @@ double SizeToPoints(int unit, double x) {
     case 5: points = x * 72 / 300; break;
     default: break;
   }
-  return RoundHalfEven(points);
+  return points;
 }
+
+}  // namespace
+
+double SizeToPoints(int unit, double x) { return RoundHalfEven(ExactSizeToPoints(unit, x)); }
 
 double PointsToSize(int unit, double p) {
   switch (unit) {
@@ -341,7 +347,9 @@ void TValueFont::SetAsText(const WideString& text) {
       break;
     }
   }
-  Size = SizeToPoints(SizeUnit, number);
+  // The size is kept as written ("8.25pt" stays 8.25): rounding it to whole
+  // points would change every .NET font a project round-trips.
+  Size = ExactSizeToPoints(SizeUnit, number);
   for (std::size_t i = 2; i < tokens.size(); ++i) {
     WideString token = tokens[i];
     for (std::size_t at; (at = token.find(u"style=")) != WideString::npos;) token.erase(at, 6);

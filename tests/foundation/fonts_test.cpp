@@ -67,12 +67,12 @@ TEST(ValueFontTextTest, SetAsTextReadsTheDotNetForm) {
     TFontStyles style;
   };
   const Case cases[] = {
-      {u"Tahoma, 8.25pt, style=Bold", u"Tahoma", 8, 0, {fsBold}},
+      {u"Tahoma, 8.25pt, style=Bold", u"Tahoma", 8.25, 0, {fsBold}},  // kept as written
       {u"Tahoma, 12px", u"Tahoma", 9, 1, {}},
       {u"Tahoma, 9", u"Tahoma", 0, 0, {}},
       {u"Arial, 1in, style=Underline, Strikeout", u"Arial", 72, 3, {fsUnderline, fsStrikeOut}},
       {u"Arial, 25.4mm, style=italic", u"Arial", 72, 2, {fsItalic}},
-      {u"  Courier New ,10.5pt", u"Courier New", 10, 0, {}},  // 10.5 rounds to the even 10
+      {u"  Courier New ,10.5pt", u"Courier New", 10.5, 0, {}},
       {u"Verdana", u"Verdana", 0, 0, {}},
   };
   for (const Case& c : cases) {
