@@ -311,19 +311,19 @@ WideString TGsSystemLocale::GetLanguageVariantName() const {
   return Owner ? AnsiWide(Owner->LocalizedVariantName) : WideString();
 }
 
-std::uint8_t TGsSystemLocale::GetDefaultSymbianLanguage() const {
+std::uint8_t TGsCulture::GetDefaultSymbianLanguage() const {
   const TGsLocaleData* row = GetLocaleData();
   return row ? row->SymbianLanguage : static_cast<std::uint8_t>(slOther);
 }
-AnsiString TGsSystemLocale::GetDefaultSymbianInstall() const {
+AnsiString TGsCulture::GetDefaultSymbianInstall() const {
   const TGsLocaleData* row = GetLocaleData();
   return row ? row->SymbianInstall : AnsiString();
 }
-std::uint8_t TGsSystemLocale::GetDefaultPalmLanguage() const {
+std::uint8_t TGsCulture::GetDefaultPalmLanguage() const {
   const TGsLocaleData* row = GetLocaleData();
   return row ? row->PalmLanguage : 0;
 }
-AnsiString TGsSystemLocale::GetDefaultOracleLanguage() const {
+AnsiString TGsCulture::GetDefaultOracleLanguage() const {
   const TGsLocaleData* row = GetLocaleData();
   return row ? row->OracleLanguage : AnsiString();
 }
@@ -514,22 +514,6 @@ std::uint32_t TGsSystemLanguage::GetLcid() const { return MakeLangId(PrimaryLang
 std::uint32_t TGsSystemLanguage::GetDefaultCodePage() const {
   const TGsLocaleData* row = GetLocaleData();
   return row ? CharsetCodePage(row->Charset) : 0;
-}
-std::uint8_t TGsSystemLanguage::GetDefaultSymbianLanguage() const {
-  const TGsLocaleData* row = GetLocaleData();
-  return row ? row->SymbianLanguage : static_cast<std::uint8_t>(slOther);
-}
-AnsiString TGsSystemLanguage::GetDefaultSymbianInstall() const {
-  const TGsLocaleData* row = GetLocaleData();
-  return row ? row->SymbianInstall : AnsiString();
-}
-std::uint8_t TGsSystemLanguage::GetDefaultPalmLanguage() const {
-  const TGsLocaleData* row = GetLocaleData();
-  return row ? row->PalmLanguage : 0;
-}
-AnsiString TGsSystemLanguage::GetDefaultOracleLanguage() const {
-  const TGsLocaleData* row = GetLocaleData();
-  return row ? row->OracleLanguage : AnsiString();
 }
 AnsiString TGsSystemLanguage::GetDefaultLocalizedName() const {
   if (const TGsLocaleData* row = GetLocaleData()) return row->LanguageName;

@@ -72,6 +72,11 @@ class TGsCulture : public TGsXmlObject {
   // The table row of the culture's codes, kept until ResetCache.
   const TGsLocaleData* GetLocaleData() const;
   void ResetCache() const { cacheValid_ = false; }
+  // Defaults of the platforms' language ids, from the table row.
+  std::uint8_t GetDefaultSymbianLanguage() const;
+  AnsiString GetDefaultSymbianInstall() const;
+  std::uint8_t GetDefaultPalmLanguage() const;
+  AnsiString GetDefaultOracleLanguage() const;
 
   void Assign(const TGsObject& source) override;
   bool IsEqual(const TGsObject& other) const override;
@@ -170,10 +175,6 @@ class TGsSystemLocale : public TGsLocale {
   WideString GetLanguageNativeName() const override;
   WideString GetLanguageVariantName() const override;
 
-  std::uint8_t GetDefaultSymbianLanguage() const;
-  AnsiString GetDefaultSymbianInstall() const;
-  std::uint8_t GetDefaultPalmLanguage() const;
-  AnsiString GetDefaultOracleLanguage() const;
 
   bool LoadFromWindows(std::uint32_t lcid);
   // Primary id, sub-language, a skipped number and four fields, the fourth
@@ -268,10 +269,6 @@ class TGsSystemLanguage : public TGsLanguage {
   WideString GetDisplayName(bool native) const override;
 
   std::uint32_t GetDefaultCodePage() const;
-  std::uint8_t GetDefaultSymbianLanguage() const;
-  AnsiString GetDefaultSymbianInstall() const;
-  std::uint8_t GetDefaultPalmLanguage() const;
-  AnsiString GetDefaultOracleLanguage() const;
   AnsiString GetDefaultLocalizedName() const;
   AnsiString GetDefaultLocalizedVariantName() const;
   WideString GetDefaultNativeName() const;
