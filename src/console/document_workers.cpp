@@ -1,0 +1,103 @@
+#include "console/document_workers.h"
+
+#include "console/console_strings.h"
+#include "platform/format.h"
+#include "platform/unicode.h"
+#include "project/document.h"
+#include "project/project_file.h"
+#include "project/scan_build.h"
+#include "project/targets.h"
+
+namespace gs {
+
+namespace {
+
+const ResourceString SUnknownTargetType{"SUnknownTargetType", u"Could not detect the target type of %s file"};
+const ResourceString SUnknownTargetClass{"SUnknownTargetClass", u"Unknown target type: %s"};
+const ResourceString SProjectNotSaved{"SProjectNotSaved", u"The project %s could not be saved"};
+const ResourceString SNoProjectOpen{"SNoProjectOpen", u"No project is open"};
+
+// Language names given on the command line are matched regardless of the
+// case of their ASCII letters.
+bool SameName(const WideString& a, const WideString& b) {
+  if (a.size() != b.size() || a.empty()) return false;
+  auto fold = [](char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c; };
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (fold(a[i]) != fold(b[i])) return false;
+  return true;
+}
+
+}  // namespace
+
+TDocumentWorkers::TDocumentWorkers() = default;
+
+TDocumentWorkers::~TDocumentWorkers() { Release(); }
+
+TDocument& TDocumentWorkers::Open() const {
+  if (!document_) throw Exception(SNoProjectOpen, {});
+  return *document_;
+}
+
+void TDocumentWorkers::Load(const TGsbuildSettings& settings) {
+  Release();
+  auto document = std::make_unique<TDocument>();
+  // In console mode the document upgrades an old-format project without
+  // asking.
+  document->LoadFromFile(settings.ProjectFile);
+  document_ = std::move(document);
+}
+
+int TDocumentWorkers::FindLanguage(const WideString& codeOrName) {
+  TDocument& document = Open();
+  int index = document.IndexOfLanguageText(WideToUtf8(codeOrName));
+  if (index >= 0) return index;
+  for (int i = 0; i < document.GetLanguageCount(); ++i) {
+    TLanguage* language = document.GetLanguage(i);
+    if (!language) continue;
+    if (SameName(language->GetLanguageName(), codeOrName) ||
+        SameName(language->GetDisplayName(false), codeOrName))
+      return i;
+  }
+  return -1;
+}
+
+void TDocumentWorkers::Add(const TGsbuildSettings& settings) {
+  TDocument& document = Open();
+  std::unique_ptr<TTarget> target;
+  if (!settings.TargetClass.empty()) {
+    TTargetFactory* factory = TTargetFactory::Instance();
+    TTargetClass cls = factory ? factory->FindClass(settings.TargetClass) : nullptr;
+    if (!cls) throw Exception(SUnknownTargetClass, {settings.TargetClass});
+    target = cls->Create();
+  }
+  if (!document.AddTargetFile(settings.AddFile, std::move(target)))
+    throw Exception(SUnknownTargetType, {settings.AddFile});
+}
+
+void TDocumentWorkers::Scan(const TGsbuildSettings&) { Open().Scan(); }
+
+void TDocumentWorkers::RemoveUnused(const TGsbuildSettings&) { Open().RemoveUnused(false); }
+
+void TDocumentWorkers::TranslateWithNative(const TGsbuildSettings&) { Open().TranslateWithNative(-1); }
+
+void TDocumentWorkers::BuildAll(const TGsbuildSettings&) { Open().BuildAll(); }
+
+void TDocumentWorkers::BuildLanguage(const TGsbuildSettings&, int languageIndex) {
+  TDocument& document = Open();
+  TLanguage* language = document.GetLanguage(languageIndex);
+  if (!language) return;
+  document.BuildLanguage(*language);
+}
+
+bool TDocumentWorkers::IsModified() { return document_ && document_->IsModified(); }
+
+void TDocumentWorkers::Save() {
+  TDocument& document = Open();
+  if (!document.Save()) throw Exception(SProjectNotSaved, {document.GetFileNameValue()});
+}
+
+void TDocumentWorkers::Release() {
+  if (document_) TDocument::Release(std::move(document_));
+}
+
+}  // namespace gs

@@ -1,0 +1,41 @@
+// The steps of gsbuild carried out on a project document: open, add, scan,
+// remove unused rows, translate with native values, build, save. The steps
+// of subsystems this program does not have yet stay unavailable.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "console/gsbuild_workers.h"
+
+namespace gs {
+
+class TDocument;
+
+class TDocumentWorkers : public TUnavailableWorkers {
+ public:
+  TDocumentWorkers();
+  ~TDocumentWorkers() override;
+
+  void Load(const TGsbuildSettings& settings) override;
+  int FindLanguage(const WideString& codeOrName) override;
+  void Add(const TGsbuildSettings& settings) override;
+  void Scan(const TGsbuildSettings& settings) override;
+  void RemoveUnused(const TGsbuildSettings& settings) override;
+  void TranslateWithNative(const TGsbuildSettings& settings) override;
+  void BuildAll(const TGsbuildSettings& settings) override;
+  void BuildLanguage(const TGsbuildSettings& settings, int languageIndex) override;
+  bool IsModified() override;
+  void Save() override;
+  void Release() override;
+
+  // The open document; nullptr before Load and after Release.
+  TDocument* Document() const { return document_.get(); }
+
+ private:
+  TDocument& Open() const;
+
+  std::unique_ptr<TDocument> document_;
+};
+
+}  // namespace gs
