@@ -43,8 +43,13 @@ void TDocumentWorkers::Load(const TGsbuildSettings& settings) {
   auto document = std::make_unique<TDocument>();
   // In console mode the document upgrades an old-format project without
   // asking.
-  document->LoadFromFile(settings.ProjectFile);
   document_ = std::move(document);
+  try {
+    document_->LoadFromFile(settings.ProjectFile);
+  } catch (...) {
+    Release();
+    throw;
+  }
 }
 
 int TDocumentWorkers::FindLanguage(const WideString& codeOrName) {
