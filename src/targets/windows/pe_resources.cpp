@@ -520,7 +520,7 @@ std::vector<std::uint8_t> ReadWholeFile(const std::string& fileName) {
 
 void WriteFileReplacing(const std::string& fileName, ByteSpan bytes) {
   std::string_view data(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-  if (int err = WriteFileAtomically(fileName, data)) throw Exception(SCannotWriteFile, {fileName, std::strerror(err)});
+  if (int err = WriteFileAtomically(fileName, data)) throw Exception(SWinCannotWriteFile, {fileName, std::strerror(err)});
 }
 
 }  // namespace gs

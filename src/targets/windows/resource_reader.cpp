@@ -33,7 +33,7 @@ bool TWinResourceReader::Read() {
     bytes = ReadWholeFile(FileName);
     pe::PeImage::Parse(ByteReader(bytes, FileName));
   } catch (const Exception&) {
-    Log(Format(SCannotOpenFile, {FileName}));
+    Log(Format(SWinCannotOpenFile, {FileName}));
     return false;
   }
   try {
@@ -162,7 +162,7 @@ bool TWinResourceWriter::Update(int mode) {
 void TWinResourceWriter::WriteResourceDataToFile(const PeModule& module, const TWinResourcePointer& name,
                                                  const std::string& fileName, const TWinResourcePointer& type) {
   const PeResource* r = module.Find(type, name);
-  if (!r) throw Exception(SResourceNotFound, {ResourceNameText(name), ResourceNameText(type)});
+  if (!r) throw Exception(SWinResourceNotFound, {ResourceNameText(name), ResourceNameText(type)});
   WriteFileReplacing(fileName, r->data);
 }
 
@@ -180,7 +180,7 @@ void EmbedFileAsResource(const std::string& destination, const std::string& sour
   std::vector<std::uint8_t> data = ReadWholeFile(source);
   TWinResourceWriter writer(destination);
   writer.AddItem(type, name, data, 0);
-  if (!writer.Update(umAdd)) throw Exception(SCannotWriteFile, {destination, std::strerror(EACCES)});
+  if (!writer.Update(umAdd)) throw Exception(SWinCannotWriteFile, {destination, std::strerror(EACCES)});
 }
 
 }  // namespace gs

@@ -30,16 +30,16 @@ const ResourceString SResTypeDescCustom{"SResTypeDescCustom", u"\"%0:s\" resourc
 const ResourceString SResTypeDescUnknown{"SResTypeDescUnknown", u"%0:s resource (Unknown)"};
 const ResourceString SResTypeDescStandard{"SResTypeDescStandard", u"%0:s resource (%1:s)"};
 
-const ResourceString SCannotOpenFile{"SCannotOpenFile", u"Cannot open file \"%s\"."};
+const ResourceString SWinCannotOpenFile{"SWinCannotOpenFile", u"Cannot open file \"%s\"."};
 const ResourceString SCannotEnumerateType{"SCannotEnumerateType",
                                           u"Cannot enumerate \"%0:s\".\r\nUncheck \"%0:s\" from target properties."};
 const ResourceString SCannotEnumerateResources{
     "SCannotEnumerateResources",
     u"Cannot enumerate resources.\r\nThe file \"%s\" may be corrupted.\r\n\r\nRead the log to get more information."};
 const ResourceString SNotValidPeFile{"SNotValidPeFile", u"This is not a valid PE file"};
-const ResourceString SResourceNotFound{"SResourceNotFound", u"%s.%s resource was not found"};
+const ResourceString SWinResourceNotFound{"SWinResourceNotFound", u"%s.%s resource was not found"};
 const ResourceString SCannotReadFile{"SCannotReadFile", u"Cannot read the file \"%0:s\": %1:s"};
-const ResourceString SCannotWriteFile{"SCannotWriteFile", u"Cannot write the file \"%0:s\": %1:s"};
+const ResourceString SWinCannotWriteFile{"SWinCannotWriteFile", u"Cannot write the file \"%0:s\": %1:s"};
 const ResourceString SResourceDataMissing{"SResourceDataMissing", u"The resource %0:s %1:s has no data"};
 
 const ResourceString SPeNoDosSignature{"SPeNoDosSignature", u"the file does not begin with \"MZ\""};

@@ -16,13 +16,13 @@ extern const ResourceString SResTypeDescUnknown;
 extern const ResourceString SResTypeDescStandard;
 
 // Reader and writer.
-extern const ResourceString SCannotOpenFile;
+extern const ResourceString SWinCannotOpenFile;
 extern const ResourceString SCannotEnumerateType;
 extern const ResourceString SCannotEnumerateResources;
 extern const ResourceString SNotValidPeFile;
-extern const ResourceString SResourceNotFound;
+extern const ResourceString SWinResourceNotFound;
 extern const ResourceString SCannotReadFile;
-extern const ResourceString SCannotWriteFile;
+extern const ResourceString SWinCannotWriteFile;
 extern const ResourceString SResourceDataMissing;
 
 // Malformed PE images.
