@@ -1430,23 +1430,18 @@ void TGsXmlFile::WriteDeclarationNode(TGsXmlTag& node) {
   if (!KeepWhiteSpace()) LineBreak();
 }
 
-void TGsXmlFile::WriteDocType(const WideString& text) {
+void TGsXmlFile::WriteDeclaration(std::u16string_view keyword, const WideString& text) {
   Indent();
-  Emit(u"<!DOCTYPE");
+  Emit(keyword);
   if (text.empty() || text[0] != u' ') Emit(u" ");
   Emit(text);
   Emit(u">");
   if (!KeepWhiteSpace()) LineBreak();
 }
 
-void TGsXmlFile::WriteElementDecl(const WideString& text) {
-  Indent();
-  Emit(u"<!ELEMENT");
-  if (text.empty() || text[0] != u' ') Emit(u" ");
-  Emit(text);
-  Emit(u">");
-  if (!KeepWhiteSpace()) LineBreak();
-}
+void TGsXmlFile::WriteDocType(const WideString& text) { WriteDeclaration(u"<!DOCTYPE", text); }
+
+void TGsXmlFile::WriteElementDecl(const WideString& text) { WriteDeclaration(u"<!ELEMENT", text); }
 
 void TGsXmlFile::WriteCData(const WideString& text) {
   Indent();

@@ -528,6 +528,8 @@ class TGsXmlFile {
   WideString ReadRemainingText();
 
  private:
+  // "<!KEYWORD text>" on a line of its own.
+  void WriteDeclaration(std::u16string_view keyword, const WideString& text);
   friend class TGsXmlReader;
   bool KeepWhiteSpace() const { return FormatOptions.Has(xfKeepWhiteSpace); }
   void Emit(std::u16string_view text);
