@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "console/builder.h"
+#include "console/document_workers.h"
 #include "foundation/debug_log.h"
 #include "foundation/program_folders.h"
 #include "project/options.h"
@@ -44,8 +45,7 @@ int main(int argc, char** argv) {
   std::error_code ec;
   const std::string currentDir = std::filesystem::current_path(ec).string();
 
-  // The project model's steps are not part of this program yet.
-  TUnavailableWorkers workers;
+  TDocumentWorkers workers;
   const int code = RunGsbuild(params, workers, task, std::cout, currentDir);
 
   SetGlobalTask(nullptr);

@@ -7,6 +7,7 @@
 #include "project/project_file.h"
 #include "project/scan_build.h"
 #include "project/targets.h"
+#include "project/task.h"
 
 namespace gs {
 
@@ -44,12 +45,19 @@ void TDocumentWorkers::Load(const TGsbuildSettings& settings) {
   // In console mode the document upgrades an old-format project without
   // asking.
   document_ = std::move(document);
+  // The load is a run nested in the open step, whose line the runner closes:
+  // it writes no date header and no summary of its own.
+  TTask* task = GlobalTask();
+  const bool summary = task && task->GetSummaryMode();
+  if (task) task->SetSummaryMode(false);
   try {
     document_->LoadFromFile(settings.ProjectFile);
   } catch (...) {
+    if (task) task->SetSummaryMode(summary);
     Release();
     throw;
   }
+  if (task) task->SetSummaryMode(summary);
 }
 
 int TDocumentWorkers::FindLanguage(const WideString& codeOrName) {

@@ -5,11 +5,15 @@
 //   exit       the expected exit code
 //   inputs/    optional: copied into the working folder before the run
 //   expected/  optional: files the working folder must hold afterwards, byte for byte
+// Texts that change from run to run are compared as placeholders: the task's
+// "Date: …" line as "Date: {date}", its "Elapsed time: …" line as
+// "Elapsed time: {elapsed}" and a project file's date="…" as date="{date}".
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 
 #include <gtest/gtest.h>
@@ -34,6 +38,15 @@ std::string ReplaceAll(std::string text, const std::string& from, const std::str
   for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
     text.replace(at, from.size(), to);
   return text;
+}
+
+std::string WithPlaceholders(const std::string& text) {
+  static const std::regex date(R"(Date: [0-9]{4}-[0-9]{2}-[0-9]{2} [0-9:]+)");
+  static const std::regex elapsed(R"(Elapsed time: [^\n]*)");
+  static const std::regex fileDate(R"( date="[^"]*")");
+  std::string out = std::regex_replace(text, date, "Date: {date}");
+  out = std::regex_replace(out, elapsed, "Elapsed time: {elapsed}");
+  return std::regex_replace(out, fileDate, " date=\"{date}\"");
 }
 
 std::string GsbuildPath() {
@@ -80,7 +93,7 @@ TEST_P(GsbuildCase, Runs) {
   const TProcessResult result = ExecuteProcess(exe, args, work.string(), rpWait, true);
   ASSERT_TRUE(result.started) << "errno " << result.startError;
 
-  EXPECT_EQ(ReplaceAll(ReadAll(caseDir / "stdout"), "{work}", work.string()), result.standardOutput);
+  EXPECT_EQ(ReplaceAll(ReadAll(caseDir / "stdout"), "{work}", work.string()), WithPlaceholders(result.standardOutput));
   EXPECT_EQ("", result.standardError);
   EXPECT_EQ(std::stoi(ReadAll(caseDir / "exit")), result.exitCode);
 
@@ -90,7 +103,7 @@ TEST_P(GsbuildCase, Runs) {
       const fs::path relative = fs::relative(entry.path(), caseDir / "expected");
       SCOPED_TRACE(relative.string());
       ASSERT_TRUE(fs::exists(work / relative));
-      EXPECT_EQ(ReadAll(entry.path()), ReadAll(work / relative));
+      EXPECT_EQ(ReadAll(entry.path()), WithPlaceholders(ReadAll(work / relative)));
     }
   }
   fs::remove_all(root);
