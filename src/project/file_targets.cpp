@@ -1,75 +1,446 @@
 #include "project/file_targets.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cmath>
+#include <filesystem>
+#include <system_error>
+
+#include "foundation/file_utils.h"
+#include "foundation/string_utils.h"
+#include "foundation/time_stamp.h"
+#include "platform/format.h"
+#include "platform/unicode.h"
+#include "project/document.h"
+#include "project/document_strings.h"
+#include "project/file_target_strings.h"
+#include "project/task.h"
+
 namespace gs {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool FileExistsPath(const std::string& name) {
+  std::error_code ec;
+  return !name.empty() && fs::is_regular_file(name, ec);
+}
+
+std::string FolderOf(const std::string& path) {
+  std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return {};
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+std::string NameOf(const std::string& path) {
+  std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// File dates go through the project file as whole seconds.
+long long DateSeconds(double date) { return std::llround(date * 86400.0); }
+
+WideString LanguageCaption(const TGsProjectLanguage* language) {
+  if (!language) return {};
+  WideString name = language->GetDisplayName(false);
+  return name.empty() ? language->GetLanguageName() : name;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// TStorageTarget
 
 TStorageTarget::TStorageTarget() = default;
 TStorageTarget::~TStorageTarget() = default;
-void TStorageTarget::Assign(const TGsObject& source) { TRadTarget::Assign(source); }
-void TStorageTarget::WriteAttributes(TGsXmlAttributes& a) const { TRadTarget::WriteAttributes(a); }
-void TStorageTarget::ReadFromTag(TGsXmlTag& tag) { TRadTarget::ReadFromTag(tag); }
-void TStorageTarget::EndScan() { TRadTarget::EndScan(); }
-WideString TStorageTarget::GetCaption() const { return TRadTarget::GetCaption(); }
-bool TStorageTarget::HasSameSettings(const TNode& other) const { return TRadTarget::HasSameSettings(other); }
-std::string TStorageTarget::GetDefaultProjectFileName() const { return {}; }
-void TStorageTarget::UpdateNameFromFile() {}
-std::unique_ptr<TStorageTarget> TStorageTarget::CreateForFile(const std::string&) const { return nullptr; }
-void TStorageTarget::SetFileName(const std::string& fileName) { fileName_ = fileName; }
-std::string TStorageTarget::GetDirectory() const { return {}; }
-std::string TStorageTarget::MakeRelativePath(const std::string& path) const { return path; }
-std::string TStorageTarget::MakeAbsolutePath(const std::string& path) const { return path; }
 
-TFileTarget::TFileTarget() : localizedFile_(std::make_unique<TLocalizedFile>()) { localizedFile_->Owner = this; }
-TFileTarget::~TFileTarget() = default;
-void TFileTarget::Assign(const TGsObject& source) { TStorageTarget::Assign(source); }
-void TFileTarget::SetDefaults() {}
-void TFileTarget::WriteAttributes(TGsXmlAttributes& a) const { TStorageTarget::WriteAttributes(a); }
-void TFileTarget::WriteChildren(TGsXmlFile& file) const { TStorageTarget::WriteChildren(file); }
-void TFileTarget::ReadFromTag(TGsXmlTag& tag) { TStorageTarget::ReadFromTag(tag); }
-bool TFileTarget::HasSameSettings(const TNode& other) const { return TStorageTarget::HasSameSettings(other); }
-WideString TFileTarget::GetTaskCaption() const { return {}; }
-bool TFileTarget::CanRunOriginal() const { return false; }
-bool TFileTarget::CanRunLocalized() const { return false; }
-double TFileTarget::GetLocalizedDate() const { return 0; }
-WideString TFileTarget::GetOriginalName() const { return {}; }
-void TFileTarget::RunOriginal() {}
-void TFileTarget::RunLocalized() {}
-void TFileTarget::FindLocalizedFiles(std::vector<std::pair<AnsiString, std::string>>&) {}
-void TFileTarget::ListFiles(std::vector<std::string>&) const {}
-std::string TFileTarget::GetOutputFileName() const { return {}; }
-void TFileTarget::FindLocalizedFiles(const TGsProjectLanguages&, std::vector<std::pair<int, std::string>>&) const {}
-bool TFileTarget::CopyFile(const std::string&, const std::string&) const { return false; }
-void TFileTarget::SetCommentTags(const WideString& tags) { commentTags_ = tags; }
-void TFileTarget::SetExcludeTags(const WideString& tags) { excludeTags_ = tags; }
+void TStorageTarget::Assign(const TGsObject& source) {
+  TRadTarget::Assign(source);
+  if (const auto* other = dynamic_cast<const TStorageTarget*>(&source)) fileName_ = other->fileName_;
+}
+
+void TStorageTarget::WriteAttributes(TGsXmlAttributes& attributes) const {
+  TRadTarget::WriteAttributes(attributes);
+  TDocument* document = GetDocument();
+  std::string name = document ? document->MakeRelativePath(fileName_) : fileName_;
+  attributes.WriteString(u"filename", Utf8ToWide(name));
+  attributes.WriteDateTime(u"date", scanDate_, 0, false);
+}
+
+void TStorageTarget::ReadFromTag(TGsXmlTag& tag) {
+  TRadTarget::ReadFromTag(tag);
+  const TGsXmlAttributes& attributes = tag.Attributes;
+  std::string name = NormalizePathSeparators(WideToUtf8(attributes.ReadString(u"filename")));
+  TDocument* document = GetDocument();
+  fileName_ = name.empty() || !document ? name : document->MakeAbsolutePath(name);
+  scanDate_ = attributes.ReadDateTime(u"date", 0);
+}
+
+void TStorageTarget::EndScan() {
+  TRadTarget::EndScan();
+  double current = GetFileDateTime(fileName_, true);
+  if (scanDate_ != 0) {
+    TTask* task = GlobalTask();
+    long long now = DateSeconds(current), before = DateSeconds(scanDate_);
+    if (task && now > before) task->Note(Format(SFileChangedSinceScan, {Utf8ToWide(fileName_)}));
+    if (task && now < before) task->Warning(Format(SFileOlderThanScan, {Utf8ToWide(fileName_)}));
+  }
+  scanDate_ = current;
+}
+
+WideString TStorageTarget::GetCaption() const {
+  TDocument* document = GetDocument();
+  return Utf8ToWide(document ? document->MakeRelativePath(fileName_) : fileName_);
+}
+
+bool TStorageTarget::HasSameSettings(const TNode& other) const {
+  if (!TRadTarget::HasSameSettings(other)) return false;
+  const auto* storage = dynamic_cast<const TStorageTarget*>(&other);
+  return storage && storage->fileName_ == fileName_;
+}
+
+std::string TStorageTarget::GetDefaultProjectFileName() const {
+  if (dynamic_cast<const TFileTarget*>(this) && FileNameHasWildcards(fileName_))
+    return AddBackslash(GetDirectory()) + WideToUtf8(LoadResString(SUntitled)) + ".gpr";
+  return fs::path(fileName_).replace_extension(".gpr").string();
+}
+
+void TStorageTarget::UpdateNameFromFile() {
+  if (fileName_.empty()) return;
+  TDocument* document = GetDocument();
+  std::string name = document ? document->MakeRelativePath(fileName_) : NameOf(fileName_);
+  if (name.empty()) name = NameOf(fileName_);
+  SetName(Utf8ToWide(name));
+}
+
+std::unique_ptr<TStorageTarget> TStorageTarget::CreateForFile(const std::string& fileName) const {
+  std::unique_ptr<TGsObject> object = CreateSameClass();
+  auto* storage = dynamic_cast<TStorageTarget*>(object.get());
+  if (!storage) return nullptr;
+  object.release();
+  std::unique_ptr<TStorageTarget> target(storage);
+  target->SetFileName(fileName);
+  return target;
+}
+
+void TStorageTarget::SetFileName(const std::string& fileName) {
+  if (fileName == fileName_) return;
+  fileName_ = fileName;
+  FileNameAssigned();
+}
+
+std::string TStorageTarget::GetDirectory() const { return RemoveBackslash(FolderOf(fileName_)); }
+
+std::string TStorageTarget::MakeRelativePath(const std::string& path) const {
+  return ::gs::MakeRelativePath(path, GetDirectory());
+}
+
+std::string TStorageTarget::MakeAbsolutePath(const std::string& path) const {
+  return ::gs::MakeAbsolutePath(path, GetDirectory(), false);
+}
+
+// ---------------------------------------------------------------------------
+// TFileTarget
+
+TFileTarget::TFileTarget() : localizedFile_(std::make_unique<TLocalizedFile>()) {
+  localizedFile_->Owner = this;
+  TFileTarget::SetDefaults();
+}
+
+TFileTarget::~TFileTarget() { localizedFile_.reset(); }
+
+void TFileTarget::Assign(const TGsObject& source) {
+  TStorageTarget::Assign(source);
+  if (const auto* other = dynamic_cast<const TFileTarget*>(&source)) {
+    SetCommentTags(other->commentTags_);
+    SetExcludeTags(other->excludeTags_);
+    SetLocalizedFile(*other->localizedFile_);
+  }
+}
+
+void TFileTarget::SetDefaults() {
+  localizedFile_->ApplyPreset(GetLocalizedFilePreset());
+  commentTags_ = u"gsz";
+  excludeTags_ = u"nogsz";
+}
+
+void TFileTarget::WriteAttributes(TGsXmlAttributes& attributes) const {
+  TStorageTarget::WriteAttributes(attributes);
+  attributes.WriteString(u"commenttags", commentTags_, u"gsz");
+  attributes.WriteString(u"excludetags", excludeTags_, u"nogsz");
+}
+
+void TFileTarget::WriteLocalizedFile(TGsXmlFile& file) const {
+  const int preset = GetLocalizedFilePreset();
+  if (localizedFile_->IsPreset(preset)) return;
+  TLocalizedFileWriterPresetScope scope(preset);
+  localizedFile_->WriteToXml(file);
+}
+
+void TFileTarget::WriteChildren(TGsXmlFile& file) const {
+  WriteLocalizedFile(file);
+  TStorageTarget::WriteChildren(file);
+}
+
+void TFileTarget::ReadFromTag(TGsXmlTag& tag) {
+  TStorageTarget::ReadFromTag(tag);
+  const TGsXmlAttributes& attributes = tag.Attributes;
+  commentTags_ = attributes.ReadString(u"includetags", u"gsz");
+  if (attributes.Find(u"commenttags")) commentTags_ = attributes.ReadString(u"commenttags");
+  excludeTags_ = attributes.ReadString(u"excludetags", u"nogsz");
+  if (TGsXmlTag* child = tag.FindTag(u"localizedfile")) localizedFile_->LoadFromTag(child);
+  if (localizedFile_->OutputDir.empty()) localizedFile_->OutputDir = GetBaseDirectory();
+}
+
+bool TFileTarget::HasSameSettings(const TNode& other) const {
+  if (!TStorageTarget::HasSameSettings(other)) return false;
+  const auto* target = dynamic_cast<const TFileTarget*>(&other);
+  return target && target->commentTags_ == commentTags_ && target->excludeTags_ == excludeTags_ &&
+         target->localizedFile_->IsEqual(*localizedFile_);
+}
+
+WideString TFileTarget::GetTaskCaption() const {
+  TDocument* document = GetDocument();
+  if (!document) return TStorageTarget::GetTaskCaption();
+  const WideString file = Utf8ToWide(GetFileName());
+  if (document->GetMode() != pmBuild) return Format(SScanningFile, {file});
+  const WideString output = Utf8ToWide(GetOutputFileName());
+  const WideString language = LanguageCaption(document->GetCurrentLanguage());
+  switch (document->GetOutputItem()) {
+    case oiResourceLibrary: return Format(SBuildingResourceFile, {output, language, file});
+    case oiMultilingualFile:
+      if (MultilingualInOnePass()) return Format(SBuildingMultilingualFile, {output, file});
+      return Format(SBuildingMultilingualPart, {language, output, file});
+    default: return Format(SBuildingLocalizedVersion, {output, language, file});
+  }
+}
+
+bool TFileTarget::CanRunOriginal() const { return FileExistsPath(GetFileName()); }
+
+bool TFileTarget::CanRunLocalized() const {
+  return FileExistsPath(GetFileName()) || FileExistsPath(GetViewFileName());
+}
+
+void TFileTarget::RunOriginal() {
+  if (CanRunOriginal()) OpenDocument(GetFileName(), LoadResString(SNoFileViewer));
+}
+
+void TFileTarget::RunLocalized() {
+  if (CanRunLocalized()) OpenDocument(GetViewFileName(), LoadResString(SNoFileViewer));
+}
+
+double TFileTarget::GetLocalizedDate() const { return GetFileDateTime(GetOutputFileName(), true); }
+
+WideString TFileTarget::GetOriginalName() const { return Utf8ToWide(MakeRelativePath(GetFileName())); }
+
+void TFileTarget::FindLocalizedFiles(const TGsProjectLanguages& languages,
+                                     std::vector<std::pair<int, std::string>>& list) const {
+  for (int i = 0; i < languages.Count(); ++i) {
+    std::string name = localizedFile_->GetFileNameForLanguage(GetFileName(), languages.GetLanguage(i), false);
+    if (FileExistsPath(name)) list.emplace_back(i, name);
+  }
+}
+
+void TFileTarget::FindLocalizedFiles(std::vector<std::pair<AnsiString, std::string>>& list) {
+  TDocument* document = GetDocument();
+  if (!document) return;
+  for (int i = 0; i < document->GetLanguageCount(); ++i) {
+    std::string name = localizedFile_->GetFileNameForLanguage(GetFileName(), document->GetLanguage(i), false);
+    if (FileExistsPath(name)) list.emplace_back(WideToUtf8(document->GetLanguageCode(i)), name);
+  }
+}
+
+void TFileTarget::ListFiles(std::vector<std::string>& list) const {
+  TDocument* document = GetDocument();
+  if (!document || !document->GetCurrentLanguage()) list.push_back(GetFileName());
+}
+
+std::string TFileTarget::GetOutputFileName() const { return localizedFile_->GetOutputFileName(); }
+
+bool TFileTarget::CopyFile(const std::string& source, const std::string& destination) const {
+  TTask* task = GlobalTask();
+  if (task) task->Write(Format(SCopyingFile, {Utf8ToWide(source), Utf8ToWide(destination)}));
+  std::error_code ec;
+  try {
+    std::string folder = FolderOf(destination);
+    if (!folder.empty()) ForceDirectoryPath(folder);
+    fs::copy_file(source, destination, fs::copy_options::overwrite_existing, ec);
+    // A read-only original gives a read-only copy; the copy is ours to
+    // rewrite, so it becomes writable. The original is left as it is.
+    if (!ec) fs::permissions(destination, fs::perms::owner_write, fs::perm_options::add, ec);
+  } catch (const std::exception& e) {
+    if (task) task->Error(Utf8ToWide(e.what()));
+    return false;
+  }
+  if (ec) {
+    if (task) task->Error(Utf8ToWide(SystemErrorMessage(ec.value())));
+    return false;
+  }
+  if (task) task->Ok();
+  return true;
+}
+
+void TFileTarget::SetCommentTags(const WideString& tags) {
+  if (tags == commentTags_) return;
+  commentTags_ = tags;
+  Modified();
+}
+
+void TFileTarget::SetExcludeTags(const WideString& tags) {
+  if (tags == excludeTags_) return;
+  excludeTags_ = tags;
+  Modified();
+}
+
 int TFileTarget::CommentTagCount() const { return TagCount(commentTags_); }
 WideString TFileTarget::GetCommentTag(int index) const { return GetTag(commentTags_, index); }
 int TFileTarget::ExcludeTagCount() const { return TagCount(excludeTags_); }
 WideString TFileTarget::GetExcludeTag(int index) const { return GetTag(excludeTags_, index); }
-void TFileTarget::SetLocalizedFile(const TLocalizedFile& settings) { localizedFile_->Assign(settings); }
-bool TFileTarget::IsBuilding() const { return false; }
-void TFileTarget::WriteLocalizedFile(TGsXmlFile&) const {}
+
+void TFileTarget::SetLocalizedFile(const TLocalizedFile& settings) {
+  if (localizedFile_->IsEqual(settings)) return;
+  localizedFile_->Assign(settings);
+  Modified();
+}
+
+bool TFileTarget::IsBuilding() const {
+  TDocument* document = GetDocument();
+  return document && document->IsBuilding();
+}
+
+// ---------------------------------------------------------------------------
+// TExcludeTarget
 
 TExcludeTarget::TExcludeTarget() = default;
 TExcludeTarget::~TExcludeTarget() = default;
-void TExcludeTarget::WriteChildren(TGsXmlFile& file) const { TFileTarget::WriteChildren(file); }
-void TExcludeTarget::ReadFromTag(TGsXmlTag& tag) { TFileTarget::ReadFromTag(tag); }
-void TExcludeTarget::SetExcludedFiles(const std::vector<std::string>& masks) { excludedFiles_ = masks; }
-bool TExcludeTarget::IsExcluded(const std::string&) const { return false; }
+
+void TExcludeTarget::WriteChildren(TGsXmlFile& file) const {
+  if (!excludedFiles_.empty()) {
+    file.WriteStartTag(u"excludefiles");
+    for (const std::string& mask : excludedFiles_) file.WriteTextElement(u"file", Utf8ToWide(mask));
+    file.WriteEndTag();
+  }
+  TFileTarget::WriteChildren(file);
+}
+
+void TExcludeTarget::ReadFromTag(TGsXmlTag& tag) {
+  TFileTarget::ReadFromTag(tag);
+  excludedFiles_.clear();
+  if (TGsXmlTag* list = tag.FindTag(u"excludefiles")) {
+    for (int i = 0; i < list->ChildCount(); ++i) {
+      TGsXmlTag* item = list->GetChild(i);
+      if ((item->Kind != xnElement && item->Kind != xnEmptyElement) || item->Name != u"file") continue;
+      std::string mask = WideToUtf8(item->GetTextWithoutSpaces());
+      if (!mask.empty()) excludedFiles_.push_back(mask);
+    }
+  }
+}
+
+void TExcludeTarget::SetExcludedFiles(const std::vector<std::string>& masks) {
+  if (masks == excludedFiles_) return;
+  excludedFiles_ = masks;
+  Modified();
+}
+
+bool TExcludeTarget::IsExcluded(const std::string& fileName) const {
+  if (fileName != GetFileName() && IsLocalizedFileName(fileName)) return true;
+  const std::string name = NameOf(fileName);
+  for (const std::string& entry : excludedFiles_) {
+    const std::string mask = NormalizePathSeparators(entry);
+    if (WildcardMatch(mask, fileName, true)) return true;
+    // A mask without a folder stands for a file name anywhere.
+    if (mask.find('/') == std::string::npos && WildcardMatch(mask, name, true)) return true;
+  }
+  return false;
+}
+
+// ---------------------------------------------------------------------------
+// TFilesTarget
 
 TFilesTarget::TFilesTarget() = default;
 TFilesTarget::~TFilesTarget() = default;
-void TFilesTarget::WriteAttributes(TGsXmlAttributes& a) const { TExcludeTarget::WriteAttributes(a); }
-void TFilesTarget::ReadFromTag(TGsXmlTag& tag) { TExcludeTarget::ReadFromTag(tag); }
-void TFilesTarget::Process(bool) {}
-bool TFilesTarget::CountWork(bool, int& count) {
-  count = 0;
+
+void TFilesTarget::WriteAttributes(TGsXmlAttributes& attributes) const {
+  TExcludeTarget::WriteAttributes(attributes);
+  attributes.WriteBoolean(u"subdirs", subdirs_, false);
+}
+
+void TFilesTarget::ReadFromTag(TGsXmlTag& tag) {
+  TExcludeTarget::ReadFromTag(tag);
+  subdirs_ = tag.Attributes.ReadBoolean(u"subdirs", false);
+}
+
+void TFilesTarget::SetSubdirs(bool subdirs) {
+  if (subdirs == subdirs_) return;
+  subdirs_ = subdirs;
+  Modified();
+}
+
+bool TFilesTarget::Walk(const std::string& folder, const std::string& pattern,
+                        const std::function<bool(const std::string&)>& fn) {
+  std::error_code ec;
+  fs::directory_iterator it(folder.empty() ? "." : folder, ec), end;
+  std::vector<std::string> subfolders;
+  for (; !ec && it != end; it.increment(ec)) {
+    const fs::directory_entry& entry = *it;
+    std::error_code statusError;
+    // A link to a folder is never entered: a link loop would walk forever.
+    if (entry.is_symlink(statusError) && entry.is_directory(statusError)) continue;
+    const std::string name = entry.path().filename().string();
+    if (entry.is_directory(statusError)) {
+      if (subdirs_ && name != "." && name != "..") subfolders.push_back(entry.path().string());
+      continue;
+    }
+    if (!entry.is_regular_file(statusError) || !WildcardMatch(pattern, name, true)) continue;
+    const std::string path = folder.empty() ? name : AddBackslash(folder) + name;
+    SetCurrentFile(path);
+    if (IsExcluded(path)) continue;
+    if (!fn(path)) return false;
+  }
+  for (const std::string& sub : subfolders)
+    if (!Walk(sub, pattern, fn)) return false;
   return true;
 }
-void TFilesTarget::CountFile(const std::string&, bool) { workCount_ += 100; }
+
+bool TFilesTarget::CountWork(bool build, int& count) {
+  workCount_ = 0;
+  Walk(GetDirectory(), NameOf(GetFileName()), [&](const std::string& file) {
+    CountFile(file, build);
+    return true;
+  });
+  SetCurrentFile({});
+  count = workCount_;
+  return true;
+}
+
+void TFilesTarget::Process(bool build) {
+  try {
+    Walk(GetDirectory(), NameOf(GetFileName()), [&](const std::string& file) {
+      ProcessFile(file, build);
+      return true;
+    });
+  } catch (...) {
+    SetCurrentFile({});
+    throw;
+  }
+  SetCurrentFile({});
+}
+
+void TFilesTarget::CountFile(const std::string&, bool) { AddWork(100); }
+
 void TFilesTarget::ProcessFile(const std::string& fileName, bool) { SetCurrentFile(fileName); }
-void TFilesTarget::SetSubdirs(bool subdirs) { subdirs_ = subdirs; }
-std::string TFilesTarget::FindFirstFile() { return {}; }
-bool TFilesTarget::Walk(const std::string&, const std::string&, const std::function<bool(const std::string&)>&) {
-  return false;
+
+std::string TFilesTarget::FindFirstFile() {
+  std::string found;
+  Walk(GetDirectory(), NameOf(GetFileName()), [&](const std::string& file) {
+    found = file;
+    return false;
+  });
+  SetCurrentFile({});
+  return found;
 }
 
 }  // namespace gs

@@ -28,6 +28,7 @@ class TStorageTarget : public TRadTarget {
 
   void Assign(const TGsObject& source) override;
   void WriteAttributes(TGsXmlAttributes& attributes) const override;
+  // Takes the file name as it stands (FileNameAssigned is not called).
   void ReadFromTag(TGsXmlTag& tag) override;
   // The file-date check, after the node's own end of scan.
   void EndScan() override;
@@ -71,6 +72,9 @@ class TStorageTarget : public TRadTarget {
 
 class TFileTarget : public TStorageTarget, public IScanTarget, public ILocalizedFileOwner {
  public:
+  // Applies this class's defaults; a kind whose GetLocalizedFilePreset is
+  // not 0 calls SetDefaults again in its own constructor (a virtual call
+  // from here reaches this class only).
   TFileTarget();
   ~TFileTarget() override;
 

@@ -1,5 +1,15 @@
 #include "project/localized_file.h"
 
+#include <filesystem>
+#include <system_error>
+
+#include "foundation/file_utils.h"
+#include "foundation/language_tables.h"
+#include "platform/format.h"
+#include "platform/unicode.h"
+#include "project/document.h"
+#include "project/file_target_strings.h"
+
 namespace gs {
 
 const TGsTypeInfo LocalizedFileKindType{
@@ -7,45 +17,325 @@ const TGsTypeInfo LocalizedFileKindType{
 const TGsTypeInfo LocalizedFileCodingType{
     u"TLocalizedFileCoding", TGsTypeInfo::kEnumeration, {u"lfcGlossant", u"lfcIso", u"lfcNet", u"lfcWindows"}};
 
-WideString LocalizedFileKindName(TLocalizedFileKind) { return {}; }
-WideString LocalizedFileCodingName(TLocalizedFileCoding) { return {}; }
-AnsiString DefaultLocaleSeparator(TLocalizedFileCoding) { return {}; }
-AnsiString DefaultCountrySeparator(TLocalizedFileCoding) { return {}; }
-const TLocalizedFileData& LocalizedFilePreset(int) {
-  static const TLocalizedFileData data{lfkDirectory, lfcGlossant, "_", "_"};
-  return data;
-}
-int LocalizedFileWriterPreset() { return 0; }
-TLocalizedFileWriterPresetScope::TLocalizedFileWriterPresetScope(int) : previous_(0) {}
-TLocalizedFileWriterPresetScope::~TLocalizedFileWriterPresetScope() = default;
+namespace {
 
-void TLocalizedFile::Assign(const TGsObject& source) { TGsXmlObject::Assign(source); }
-bool TLocalizedFile::IsEqual(const TGsObject& other) const { return TGsXmlObject::IsEqual(other); }
-void TLocalizedFile::WriteAttributes(TGsXmlAttributes&) const {}
-void TLocalizedFile::ReadFromTag(TGsXmlTag&) {}
-void TLocalizedFile::ApplyPreset(int) {}
-bool TLocalizedFile::IsPreset(int) const { return true; }
-std::string TLocalizedFile::GetBaseDirectory() const { return {}; }
-std::string TLocalizedFile::GetOutputFileName() const { return {}; }
-std::string TLocalizedFile::GetFileNameFor(const std::string&, bool) const { return {}; }
-std::string TLocalizedFile::GetFileNameForLanguage(const std::string&, const TGsProjectLanguage*, bool) const {
-  return {};
+struct TCodingSeparators {
+  const char* Locale;
+  const char* Country;
+};
+constexpr TCodingSeparators kCodingSeparators[kLocalizedFileCodingCount] = {
+    {"_", "_"}, {"_", "_"}, {".", "-"}, {"", ""}};
+
+constexpr TLocalizedFileData kPresets[kLocalizedFilePresetCount] = {
+    {lfkDirectory, lfcGlossant, "_", "_"}, {lfkBundle, lfcGlossant, "_", "_"}, {lfkDirectory, lfcNet, ".", "-"},
+    {lfkBundle, lfcNet, ".", "-"},         {lfkBundle, lfcIso, "_", "-"},      {lfkExtension, lfcWindows, "", ""}};
+
+int writerPreset = 0;
+
+TLocalizedFileCoding ValidCoding(TLocalizedFileCoding coding) {
+  return coding < kLocalizedFileCodingCount ? coding : lfcGlossant;
 }
-std::string TLocalizedFile::GetFileNameForKind(const std::string&, const TGsProjectLanguage*, bool,
-                                               TLocalizedFileKind) const {
-  return {};
+
+char AsciiLowerChar(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool SameTextAscii(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (AsciiLowerChar(a[i]) != AsciiLowerChar(b[i])) return false;
+  return true;
 }
-AnsiString TLocalizedFile::LocaleCode(const TGsProjectLanguage&, TLocalizedFileCoding, const AnsiString&) {
-  return {};
+
+// A locale part may not step out of the folder it is put in.
+void CheckLocalePart(const AnsiString& code) {
+  if (code.find('/') != AnsiString::npos || code.find('\\') != AnsiString::npos ||
+      code.find("..") != AnsiString::npos)
+    throw ELocalizedFileError(Format(SLocaleCodeNotFileName, {Utf8ToWide(code)}));
 }
-std::string TLocalizedFile::MakeFileName(const std::string&, const TGsProjectLanguage*, const AnsiString&, bool,
-                                         const std::string&, const std::string&, const AnsiString&,
-                                         const AnsiString&, TLocalizedFileCoding, TLocalizedFileKind) {
-  return {};
+
+// The path with '.' and '..' resolved and, as far as it exists, links
+// followed, so that a link inside the project cannot lead out of it.
+std::filesystem::path ResolvedPath(const std::string& path) {
+  std::error_code ec;
+  std::filesystem::path p = std::filesystem::weakly_canonical(std::filesystem::path(path), ec);
+  if (ec) p = std::filesystem::path(path).lexically_normal();
+  return p;
 }
-std::string TLocalizedFile::NameFor(const std::string&, const TGsProjectLanguage*, bool, TLocalizedFileKind) const {
-  return {};
+
+}  // namespace
+
+WideString LocalizedFileKindName(TLocalizedFileKind kind) {
+  switch (kind) {
+    case lfkBundle: return LoadResString(SLocalizedFileKindBundle);
+    case lfkExtension: return LoadResString(SLocalizedFileKindExtension);
+    default: return LoadResString(SLocalizedFileKindDirectory);
+  }
 }
-void CheckOutputInsideProject(const TDocument*, const std::string&) {}
+
+WideString LocalizedFileCodingName(TLocalizedFileCoding coding) {
+  switch (coding) {
+    case lfcIso: return LoadResString(SLocalizedFileCodingIso);
+    case lfcNet: return LoadResString(SLocalizedFileCodingNet);
+    case lfcWindows: return LoadResString(SLocalizedFileCodingWindows);
+    default: return LoadResString(SLocalizedFileCodingGlossant);
+  }
+}
+
+AnsiString DefaultLocaleSeparator(TLocalizedFileCoding coding) { return kCodingSeparators[ValidCoding(coding)].Locale; }
+AnsiString DefaultCountrySeparator(TLocalizedFileCoding coding) {
+  return kCodingSeparators[ValidCoding(coding)].Country;
+}
+
+const TLocalizedFileData& LocalizedFilePreset(int index) {
+  if (index < 0 || index >= kLocalizedFilePresetCount) throw Exception(Format(SLocalizedFilePresetRange, {index}));
+  return kPresets[index];
+}
+
+int LocalizedFileWriterPreset() { return writerPreset; }
+
+TLocalizedFileWriterPresetScope::TLocalizedFileWriterPresetScope(int index) : previous_(writerPreset) {
+  writerPreset = (index >= 0 && index < kLocalizedFilePresetCount) ? index : 0;
+}
+TLocalizedFileWriterPresetScope::~TLocalizedFileWriterPresetScope() { writerPreset = previous_; }
+
+// ---------------------------------------------------------------------------
+
+void TLocalizedFile::Assign(const TGsObject& source) {
+  if (const auto* other = dynamic_cast<const TLocalizedFile*>(&source)) {
+    OutputDir = other->OutputDir;
+    Kind = other->Kind;
+    Coding = other->Coding;
+    LocaleSeparator = other->LocaleSeparator;
+    CountrySeparator = other->CountrySeparator;
+    return;
+  }
+  TGsXmlObject::Assign(source);
+}
+
+bool TLocalizedFile::IsEqual(const TGsObject& other) const {
+  const auto* o = dynamic_cast<const TLocalizedFile*>(&other);
+  return o && std::string_view(o->ClassName()) == ClassName() && OutputDir == o->OutputDir && Kind == o->Kind &&
+         Coding == o->Coding && LocaleSeparator == o->LocaleSeparator && CountrySeparator == o->CountrySeparator;
+}
+
+void TLocalizedFile::WriteAttributes(TGsXmlAttributes& a) const {
+  const TLocalizedFileData& preset = LocalizedFilePreset(writerPreset);
+  std::string base = GetBaseDirectory();
+  std::string relative = OutputDir.empty() ? std::string() : ::gs::MakeRelativePath(OutputDir, base);
+  a.WriteString(u"outputdir", Utf8ToWide(relative));
+  a.WriteEnum(u"kind", Kind, &LocalizedFileKindType, preset.Kind);
+  a.WriteEnum(u"coding", Coding, &LocalizedFileCodingType, preset.Coding);
+  // A reader fills an absent separator from the coding's default, so a
+  // separator is also written when it differs from that default (else a
+  // value equal to the preset's but not to the coding's would change on
+  // reload).
+  auto writeSeparator = [&](const WideString& name, const AnsiString& value, const char* presetValue,
+                            const AnsiString& codingDefault) {
+    bool force = value != codingDefault;
+    a.WriteString(name, Utf8ToWide(value), Utf8ToWide(presetValue), !force);
+  };
+  writeSeparator(u"localeseparator", LocaleSeparator, preset.LocaleSeparator, DefaultLocaleSeparator(Coding));
+  writeSeparator(u"countryseparator", CountrySeparator, preset.CountrySeparator, DefaultCountrySeparator(Coding));
+}
+
+void TLocalizedFile::ReadFromTag(TGsXmlTag& tag) {
+  const TGsXmlAttributes& a = tag.Attributes;
+  if (a.Find(u"outputdir")) {
+    std::string dir = NormalizePathSeparators(WideToUtf8(a.ReadString(u"outputdir")));
+    OutputDir = RemoveBackslash(::gs::MakeAbsolutePath(dir, GetBaseDirectory(), true));
+  } else {
+    OutputDir.clear();
+  }
+  Kind = static_cast<TLocalizedFileKind>(a.ReadEnum(u"kind", Kind, &LocalizedFileKindType));
+  Coding = static_cast<TLocalizedFileCoding>(a.ReadEnum(u"coding", Coding, &LocalizedFileCodingType));
+  LocaleSeparator = a.Find(u"localeseparator") ? WideToUtf8(a.ReadString(u"localeseparator"))
+                                               : DefaultLocaleSeparator(Coding);
+  CountrySeparator = a.Find(u"countryseparator") ? WideToUtf8(a.ReadString(u"countryseparator"))
+                                                 : DefaultCountrySeparator(Coding);
+}
+
+void TLocalizedFile::ApplyPreset(int index) {
+  const TLocalizedFileData& preset = LocalizedFilePreset(index);
+  Kind = preset.Kind;
+  Coding = preset.Coding;
+  LocaleSeparator = preset.LocaleSeparator;
+  CountrySeparator = preset.CountrySeparator;
+}
+
+bool TLocalizedFile::IsPreset(int index) const {
+  const TLocalizedFileData& preset = LocalizedFilePreset(index);
+  if (Kind != preset.Kind || Coding != preset.Coding || LocaleSeparator != preset.LocaleSeparator ||
+      CountrySeparator != preset.CountrySeparator)
+    return false;
+  return OutputDir.empty() || RemoveBackslash(OutputDir) == RemoveBackslash(GetBaseDirectory());
+}
+
+std::string TLocalizedFile::GetBaseDirectory() const { return Owner ? Owner->GetLocalizedBaseDirectory() : std::string(); }
+
+std::string TLocalizedFile::GetOutputFileName() const {
+  if (!Owner) return {};
+  return GetFileNameFor(Owner->GetLocalizedSourceFile(), false);
+}
+
+std::string TLocalizedFile::GetFileNameFor(const std::string& fileName, bool createDir) const {
+  TDocument* document = OwnerDocument();
+  return NameFor(fileName, document ? document->GetCurrentLanguage() : nullptr, createDir, Kind);
+}
+
+std::string TLocalizedFile::GetFileNameForLanguage(const std::string& fileName, const TGsProjectLanguage* language,
+                                                   bool createDir) const {
+  return NameFor(fileName, language, createDir, Kind);
+}
+
+std::string TLocalizedFile::GetFileNameForKind(const std::string& fileName, const TGsProjectLanguage* language,
+                                               bool createDir, TLocalizedFileKind kind) const {
+  return NameFor(fileName, language, createDir, kind);
+}
+
+std::string TLocalizedFile::NameFor(const std::string& fileName, const TGsProjectLanguage* language, bool createDir,
+                                    TLocalizedFileKind kind) const {
+  TDocument* document = OwnerDocument();
+  // The check comes first so that a refused name creates no folder either.
+  if (document && document->IsExchanged()) {
+    std::string name = MakeFileName(fileName, language, "all", false, OutputDir, GetBaseDirectory(),
+                                    CountrySeparator, LocaleSeparator, Coding, kind);
+    CheckOutputInsideProject(document, name);
+    if (!createDir) return name;
+  }
+  return MakeFileName(fileName, language, "all", createDir, OutputDir, GetBaseDirectory(), CountrySeparator,
+                      LocaleSeparator, Coding, kind);
+}
+
+AnsiString TLocalizedFile::LocaleCode(const TGsProjectLanguage& language, TLocalizedFileCoding coding,
+                                      const AnsiString& countrySeparator) {
+  const AnsiString l = language.GetLanguageCode();
+  const AnsiString c = language.GetCountryCode();
+  const AnsiString v = language.GetVariant();
+  const TGsScriptIndex s = language.GetScript();
+  const AnsiString sep = countrySeparator.empty() ? DefaultCountrySeparator(coding) : countrySeparator;
+  AnsiString code;
+  switch (coding) {
+    case lfcIso:
+      code = l;
+      if (!c.empty()) code += sep + c;
+      break;
+    case lfcNet: {
+      bool countryRule = true;
+      if (l == "zh" && c.empty()) {
+        code = "zh" + sep + (s == kScriptChineseTraditional ? "CHT" : "CHS");
+        countryRule = false;
+      } else if (l == "no") {
+        if (v == "NYNORSK") {
+          code = "nn" + sep + "NO";
+          countryRule = false;
+        } else {
+          code = c == "NO" ? "nb" : "no";
+        }
+      } else if (l == "az" || l == "uz") {
+        const AnsiString country = l == "az" ? "AZ" : "UZ";
+        if (s == kScriptCyrillic) {
+          code = l + sep + country + "-Cyrl";
+          countryRule = false;
+        } else if (c == country) {
+          code = l + sep + country + "-Latn";
+          countryRule = false;
+        } else {
+          code = l;
+        }
+      } else if (l == "sh") {
+        if (s == kScriptCyrillic) {
+          code = "sr" + sep + "SP-Cyrl";
+          countryRule = false;
+        } else if (c == "YU") {
+          code = "sr" + sep + "SP-Latn";
+          countryRule = false;
+        } else {
+          code = "hr";
+        }
+      } else {
+        code = l;
+      }
+      if (countryRule && !c.empty()) code += sep + c;
+      break;
+    }
+    case lfcWindows: {
+      WideString abbreviation;
+      if (GetPlatformLocaleInfo(language.GetLocaleId(), liAbbreviatedLanguageName, abbreviation))
+        code = WideToUtf8(abbreviation);
+      if (c.empty() && l != "zh" && !code.empty()) code.pop_back();
+      break;
+    }
+    default: {
+      code = l;
+      if (!c.empty()) code += sep + c;
+      // The program's own code keeps the variant, so that two variants of
+      // one locale do not share their outputs.
+      if (!v.empty()) code += sep + v;
+      if (s != kScriptDefault && s != DefaultScriptOfCode(JoinLocaleCode(l, c, v, "_")))
+        code += "." + GetScriptData(s).Code;
+      break;
+    }
+  }
+  CheckLocalePart(code);
+  return code;
+}
+
+std::string TLocalizedFile::MakeFileName(const std::string& fileName, const TGsProjectLanguage* language,
+                                         const AnsiString& allName, bool createDir, const std::string& outputDir,
+                                         const std::string& baseDir, const AnsiString& countrySeparator,
+                                         const AnsiString& localeSeparator, TLocalizedFileCoding coding,
+                                         TLocalizedFileKind kind) {
+  const AnsiString localeSep = localeSeparator.empty() ? DefaultLocaleSeparator(coding) : localeSeparator;
+  const AnsiString countrySep = countrySeparator.empty() ? DefaultCountrySeparator(coding) : countrySeparator;
+  const AnsiString locale = language ? LocaleCode(*language, coding, countrySep) : allName;
+  CheckLocalePart(locale);
+
+  const std::string path = NormalizePathSeparators(fileName);
+  const std::size_t slash = path.rfind('/');
+  const std::string fileFolder = slash == std::string::npos ? std::string() : RemoveBackslash(path.substr(0, slash));
+  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  const std::string out = RemoveBackslash(NormalizePathSeparators(outputDir));
+  const std::string base = RemoveBackslash(NormalizePathSeparators(baseDir));
+
+  std::string folder;
+  if (base.empty()) {
+    folder = out.empty() ? fileFolder : out;
+  } else if (SameTextAscii(fileFolder, base)) {
+    folder = out.empty() ? base : out;
+  } else if (fileFolder.size() > base.size() && SameTextAscii(std::string_view(fileFolder).substr(0, base.size()), base) &&
+             (fileFolder[base.size()] == '/' || base.back() == '/')) {
+    // Below the base folder only at a folder boundary: "/app/res" is not
+    // the base folder of "/app/resources".
+    std::string below = fileFolder.substr(base.size());
+    while (!below.empty() && below.front() == '/') below.erase(0, 1);
+    folder = AddBackslash(out.empty() ? base : out) + below;
+  } else {
+    folder = fileFolder;
+  }
+  if (!folder.empty()) folder = AddBackslash(folder);
+
+  const std::size_t dot = name.rfind('.');
+  const std::string baseName = dot == std::string::npos ? name : name.substr(0, dot);
+  const std::string extension = dot == std::string::npos ? std::string() : name.substr(dot);
+  switch (kind) {
+    case lfkBundle: return folder + baseName + localeSep + locale + extension;
+    case lfkExtension: return folder + baseName + "." + locale;
+    default: {
+      std::string localeFolder = folder + locale;
+      if (createDir) ForceDirectoryPath(localeFolder);
+      return localeFolder + "/" + name;
+    }
+  }
+}
+
+void CheckOutputInsideProject(const TDocument* document, const std::string& path) {
+  if (!document || !document->IsExchanged()) return;
+  const std::string folder = document->GetProjectFolder();
+  if (folder.empty()) return;
+  const std::filesystem::path root = ResolvedPath(folder);
+  const std::filesystem::path target = ResolvedPath(path);
+  const std::filesystem::path relative = target.lexically_relative(root);
+  bool inside = !relative.empty() && relative.native() != "." && *relative.begin() != "..";
+  if (!inside) throw ELocalizedFileError(Format(SOutputOutsideProject, {Utf8ToWide(path), Utf8ToWide(folder)}));
+}
 
 }  // namespace gs
