@@ -625,12 +625,6 @@ void TDocument::RemoveUnused(bool ask) {
   InvalidateView();
 }
 
-void TDocument::InitNew() {
-  TOptions* options = GlobalOptions();
-  if (!options) return;
-  for (const WideString& code : options->Languages.Languages) AddLanguageCode(WideToUtf8(code));
-}
-
 void TDocument::Validate() {
   if (view_) view_->ShowValidationSheet();
   TTask* task = GlobalTask();
@@ -657,17 +651,6 @@ void TDocument::Validate() {
     throw;
   }
   if (task) task->Finish();
-}
-
-void TDocument::BuildPopupMenu(IGsPopupMenu& menu) {
-  TNode::BuildPopupMenu(menu);
-  menu.AddSeparator();
-  if (exchanged_) return;
-  TNode* selected = GetSelectedNode();
-  if (selected && selected->AsTarget()) {
-    TTarget* target = selected->AsTarget();
-    menu.AddItem({LoadResString(SRemoveTargetMenu), "DocumentRemoveTarget", [this, target] { RemoveTargetAsk(*target); }});
-  }
 }
 
 // ---------------------------------------------------------------------------

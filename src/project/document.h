@@ -27,6 +27,8 @@ class TTarget;
 class TTranslation;
 class TUndoStack;
 class TValidator;
+class TGsFont;
+class TPurposeFonts;
 class TExcludedValidationList;
 
 // The numbers are the document's state values.
@@ -268,8 +270,27 @@ class TDocument : public TNode {
   void ClearStatuses(bool ask, TRowStatuses statuses);
   void RemoveUnused(bool ask);
   void RemoveUnused() override { TNode::RemoveUnused(); }
+  // New projects: the options' languages, then the targets of the
+  // templates, scanned.
   void InitNew();
   void Validate();
+  // Target, language, exclusion, report and print commands
+  // (document_commands.cpp).
+  bool EditTargets();
+  void NewTargetWizard(bool scan);
+  bool AddTargetDialog(bool scan);
+  bool EditExcludedContexts();
+  bool EditExcludedNatives();
+  bool EditExcludedValidations();
+  // The font (nil: none) is the one the dialog shows texts in.
+  bool EditLanguageProperties(const TGsFont* font);
+  void RunOriginal();
+  void RunLocalized();
+  bool Report();
+  bool Print();
+  // Marks the set's fonts of the project languages' scripts that differ
+  // from the defaults of the set's purpose.
+  void MarkChangedFonts(TPurposeFonts& fonts) const;
   // Sets the closing state and frees the document.
   static void Release(std::unique_ptr<TDocument> document);
 
