@@ -30,6 +30,8 @@ class TValidator;
 class TGsFont;
 class TPurposeFonts;
 class TExcludedValidationList;
+class TImportOptions;
+class TImportLanguages;
 
 // The numbers are the document's state values.
 enum TDocumentState : std::uint8_t { dsIdle = 0, dsScan = 1, dsLoad = 2, dsSave = 3, dsClosing = 4 };
@@ -159,8 +161,10 @@ class TDocument : public TNode {
   bool GetViewNatives() const { return viewNatives_; }
   void SetViewNatives(bool view);
   bool IsRightToLeft() const;
-  // The pseudo translation of a native in a language.
-  virtual WideString PseudoTranslate(int, const WideString& native) const { return native; }
+  // The pseudo translation of a native in a language: the language's
+  // pseudo-translation settings applied in its script
+  // (translation_commands.cpp).
+  virtual WideString PseudoTranslate(int index, const WideString& native) const;
   // The language's pseudo-translation settings and its script.
   virtual const TGsTest* GetLanguageTest(int index) const;
   virtual int GetLanguageScript(int index) const;
@@ -220,7 +224,9 @@ class TDocument : public TNode {
   // --- settings and parts ----------------------------------------------
   virtual const TTranslationSettings& GetTranslationSettings() const;
   TTranslationSettings& TranslationSettings() { return settings_; }
-  virtual void TranslateSameNative(TTranslation&) {}
+  // A translation the user gave: every empty string row with the same
+  // native takes it (translation_commands.cpp).
+  virtual void TranslateSameNative(TTranslation& translation);
   virtual TFilter* GetPackageFilter() const { return packageFilter_; }
   void SetPackageFilter(TFilter* filter) { packageFilter_ = filter; }
   virtual bool IsExchanged() const { return exchanged_; }
@@ -317,6 +323,24 @@ class TDocument : public TNode {
   // Gives every enabled string row without a translation in the language
   // (-1: every language) its native text, status tsAutoTranslated.
   void TranslateWithNative(int languageIndex);
+
+  // --- translation commands (translation_commands.cpp) -----------------
+  // Language index -1: every language.
+  void TranslateWithMemory(int languageIndex);
+  // True when the translations go to the memory on this save (the mode of
+  // the memory settings; the console never asks).
+  bool AskSaveToMemory() const;
+  void SaveToMemory();
+  void SaveToMemoryTask();
+  void MachineTranslate(int languageIndex);
+  // Statuses empty: every row. Returns the number of translations copied.
+  int TranslateDuplicates(int languageIndex, TRowStatuses statuses);
+  int TranslateSameNative(const WideString& native, const WideString& translation);
+  void FillPseudoTranslation();
+  void RemovePseudoTranslation();
+  void ApplyPseudoTranslation();
+  void ClearPseudoTranslation();
+  void ImportFromDocument(TDocument& other, const TImportOptions& options, const TImportLanguages& languages);
 
   // --- events ---------------------------------------------------------
   TDocumentEvent OnChange;

@@ -101,6 +101,7 @@ void TDocument::Process(TProcessMode mode, TTarget* target, int languageIndex) {
       Renumber();
       SetState(dsIdle);
     }
+    if (GetTranslationSettings().AutoTranslateDuplicates) TranslateDuplicates(-1, TRowStatuses{rsNew});
     SetCurrentLanguageIndex(remembered);
     RestoreBookmark();
     RefreshView();

@@ -1,0 +1,216 @@
+// The translation memories as the project model reaches them: the list of
+// configured memories with the settings of lookups and saving, one memory
+// with its lookup, its pair additions, the TM document that additions are
+// stored under and the remembered answers of the selection dialog. The
+// storage engine behind a memory comes with the translation-memory units,
+// which derive from TTranslationMemory and fill its engine operations.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foundation/statuses.h"
+#include "platform/exception.h"
+#include "platform/text_types.h"
+
+namespace gs {
+
+class TTranslationMemories;
+
+// When saving a project also saves its translations to the memory.
+enum TTaskActivation : std::uint8_t { taManual, taPrompt, taAutomatic };
+// What a lookup run does with a translation that is not empty.
+enum TTranslationOverwrite : std::uint8_t { toNever, toStatus, toPrompt, toAlways };
+// The status of a memory entry.
+enum TTmStatus : std::uint8_t { tmsInvalid, tmsTranslated, tmsQA, tmsReady };
+enum TTmFuzzyType : std::uint8_t { fmtCloseToMatch, fmtPercentage };
+
+// tsTranslated, tsQAed and tsReady map to their entry statuses; every lower
+// status gives tmsInvalid.
+TTmStatus TmStatusOf(TTranslationStatus status);
+
+class TmException : public Exception {
+ public:
+  using Exception::Exception;
+};
+
+// One match: the memory's source text, its translation and the score as a
+// percentage (0-100).
+struct TTmTranslation {
+  WideString Source;
+  WideString Text;
+  double Percent = 0;
+};
+
+class TTmTranslationList {
+ public:
+  int Count() const { return static_cast<int>(items_.size()); }
+  const TTmTranslation& Get(int index) const { return items_.at(static_cast<std::size_t>(index)); }
+  void Add(TTmTranslation match) { items_.push_back(std::move(match)); }
+  void Clear() { items_.clear(); }
+
+ private:
+  std::vector<TTmTranslation> items_;
+};
+
+// The remembered choices of the selection dialog, kept for the life of the
+// memory object. Keyed by native text, native code and translation code,
+// all compared without regard to case; a second entry for a key is dropped.
+class TTmTranslationsCache {
+ public:
+  bool Find(const WideString& native, const AnsiString& nativeCode, const AnsiString& translationCode,
+            WideString& text, double& percent) const;
+  void Add(const WideString& native, const WideString& text, double percent, const AnsiString& nativeCode,
+           const AnsiString& translationCode);
+  int Count() const { return static_cast<int>(entries_.size()); }
+
+ private:
+  struct Entry {
+    WideString Native, Text;
+    AnsiString NativeCode, TranslationCode;
+    double Percent = 0;
+  };
+  // Negative, zero or positive, by the key's order.
+  static int CompareKey(const Entry& entry, const WideString& native, const AnsiString& nativeCode,
+                        const AnsiString& translationCode);
+  std::size_t LowerBound(const WideString& native, const AnsiString& nativeCode,
+                         const AnsiString& translationCode) const;
+  std::vector<Entry> entries_;
+};
+
+// One configured memory. Language codes are full locale codes ("de_DE").
+class TTranslationMemory {
+ public:
+  using TErrorHandler = std::function<void(const WideString&)>;
+  // Called for each match, best first; false ends the search.
+  using TMatchHandler = std::function<bool(const TTmTranslation&)>;
+
+  TTranslationMemory();
+  virtual ~TTranslationMemory();
+  TTranslationMemory(const TTranslationMemory&) = delete;
+  TTranslationMemory& operator=(const TTranslationMemory&) = delete;
+
+  WideString Name;
+  AnsiString Language = "en";
+
+  TTranslationMemories* GetOwner() const { return owner_; }
+  int GetIndex() const { return index_; }
+
+  virtual bool IsOpen() const = 0;
+  // Opens the engine; failures raise.
+  virtual void Open(bool createIfMissing, bool prompt) = 0;
+  virtual void Close() = 0;
+  // The first memory of the list on the program's own embedded database.
+  virtual bool IsDefaultMemory() const { return false; }
+
+  // The matches for a text, at most the list's MaxTranslationCount; the
+  // number found. TmException when the memory is not open.
+  int Lookup(const WideString& text, const AnsiString& nativeCode, TTmTranslationList& results,
+             const AnsiString& translationCode);
+  // False only when the memory refused the pair; pairs that are empty, too
+  // long or equal (with DiscardEquals) are passed over and give true.
+  bool AddTranslation(const WideString& native, const AnsiString& nativeCode, TTranslationStatus status,
+                      const AnsiString& translationCode, const WideString& translation);
+  // The TM document is named after the file without its folder.
+  void BeginDocument(const std::string& fileName, const AnsiString& nativeCode);
+  void EndDocument();
+  const WideString& GetCurrentDocument() const { return document_; }
+  bool HasDocument() const { return hasDocument_; }
+
+  bool FindAnswer(const WideString& native, const AnsiString& nativeCode, double& percent, WideString& text,
+                  const AnsiString& translationCode) const;
+  void RememberAnswer(const WideString& native, const WideString& text, double percent,
+                      const AnsiString& nativeCode, const AnsiString& translationCode);
+  const TTmTranslationsCache& Answers() const { return answers_; }
+
+  // Routes the engine's error texts to the handler instead of raising;
+  // an empty handler restores raising.
+  void SetErrorHandler(TErrorHandler handler) { errorHandler_ = std::move(handler); }
+  const TErrorHandler& GetErrorHandler() const { return errorHandler_; }
+
+ protected:
+  // The engine's search in the memory's native language.
+  virtual void EngineTranslate(const WideString& text, const AnsiString& nativeCode,
+                               const AnsiString& translationCode, const TMatchHandler& onMatch) = 0;
+  virtual bool EngineAddTranslation(const WideString& native, const AnsiString& nativeCode,
+                                    const WideString& translation, const AnsiString& translationCode,
+                                    TTmStatus status, const WideString& document) = 0;
+  virtual void EngineBeginDocument(const WideString& /*name*/, const AnsiString& /*nativeCode*/) {}
+  virtual void EngineEndDocument() {}
+  // An error of the engine: to the handler when one is set, else raised.
+  void ReportError(const WideString& message) const;
+
+ private:
+  friend class TTranslationMemories;
+  TTranslationMemories* owner_ = nullptr;
+  int index_ = -1;
+  WideString document_;
+  bool hasDocument_ = false;
+  TTmTranslationsCache answers_;
+  TErrorHandler errorHandler_;
+};
+
+// The configured memories and the settings every lookup and save applies.
+class TTranslationMemories {
+ public:
+  TTranslationMemories();
+  ~TTranslationMemories();
+  TTranslationMemories(const TTranslationMemories&) = delete;
+  TTranslationMemories& operator=(const TTranslationMemories&) = delete;
+
+  TTaskActivation SaveMode = taManual;
+  TTranslationStatus SaveStatus = tsReady;
+  int MaxTranslationCount = 5;
+  TTmFuzzyType MatchType = fmtPercentage;
+  TTmStatus MinimumTmStatus = tmsQA;
+  TTranslationStatus ImportStatus = tsQAed;
+  double MinimumMatch = 1.0;
+  bool Bidirectional = true;
+  bool StopOnPerfect = false;
+  int Threshold = 200;
+  bool DiscardEquals = true;
+  bool StripAmpersands = true;
+  int MaxImportLength = 150;
+  TTranslationOverwrite OverwriteMode = toNever;
+  TTranslationStatus OverwriteStatus = tsAutoTranslated;
+  bool OverwriteLog = false;
+  // The console builder shows no connection errors (see OpenCurrent).
+  bool ShowMessages = true;
+
+  int Count() const { return static_cast<int>(items_.size()); }
+  TTranslationMemory& Items(int index) const { return *items_.at(static_cast<std::size_t>(index)); }
+  // Sets the memory's owner and index and appends it.
+  TTranslationMemory& Add(std::unique_ptr<TTranslationMemory> memory);
+  // Closes the memory first.
+  void Delete(int index);
+
+  // The memory at the current index; nil outside the list.
+  TTranslationMemory* Current() const;
+  TTranslationMemory* GetActive() const { return Current(); }
+  int GetCurrentIndex() const { return currentIndex_; }
+  void SetCurrentIndex(int index) { currentIndex_ = index; }
+  int GetDefaultIndex() const { return defaultIndex_; }
+  // An index at or beyond the count gives 0.
+  void SetDefaultIndex(int index) { defaultIndex_ = index >= Count() || index < 0 ? 0 : index; }
+
+  bool IsCurrentOpen() const;
+  // Opens the current memory. Failures never reach the caller in the
+  // editor: they are shown, and with fallback the first memory is tried.
+  // Without messages (the console) a failure stays silent, and the error of
+  // the fallback attempt is raised.
+  void OpenCurrent(bool fallback, bool prompt);
+  void CloseCurrent();
+
+ private:
+  std::vector<std::unique_ptr<TTranslationMemory>> items_;
+  int currentIndex_ = 0;
+  int defaultIndex_ = 0;
+};
+
+// The process-wide list, set by the program's start-up (nullptr before).
+TTranslationMemories* GlobalTranslationMemories();
+void SetGlobalTranslationMemories(TTranslationMemories* memories);
+
+}  // namespace gs
