@@ -15,7 +15,7 @@ WideString StripTextMarks(const WideString& text) {
   WideString result = text;
   WideTrimInPlace(result);
   std::size_t amp = result.find(u'&');
-  if (amp != WideString::npos && amp > 0 && amp + 1 < result.size() && result[amp + 1] != u'&') result.erase(amp, 1);
+  if (amp != WideString::npos && amp + 1 < result.size() && result[amp + 1] != u'&') result.erase(amp, 1);
   std::size_t colon = result.find(u':');
   if (colon != WideString::npos && colon + 1 == result.size()) result.erase(colon, 1);
   std::size_t dots = result.find(u"...");

@@ -20,8 +20,15 @@ TYesNoAllAnswer AskYesNoAll(const WideString& message, const std::string& helpTo
   return UserInterface().AskYesNo(message, helpTopic) ? yaYes : yaNo;
 }
 
+AnsiString TargetNativeCode(const TTarget& target) {
+  // A target that names no native language has the document's.
+  if (!target.NativeLanguage().IsNative()) return target.NativeLanguage().GetFullLocaleCode();
+  if (TDocument* document = target.GetDocument()) return document->DocumentLanguage().GetFullLocaleCode();
+  return "en";
+}
+
 AnsiString RowNativeCode(const TRow& row) {
-  if (const TTarget* target = row.GetTarget()) return target->NativeLanguage().GetFullLocaleCode();
+  if (const TTarget* target = row.GetTarget()) return TargetNativeCode(*target);
   if (TDocument* document = row.GetDocument()) return document->DocumentLanguage().GetFullLocaleCode();
   return "en";
 }

@@ -18,6 +18,7 @@ namespace gs {
 
 class TDocument;
 class TRow;
+class TTarget;
 class TTask;
 class TTranslation;
 
@@ -98,7 +99,9 @@ class TTmTranslateRun {
 };
 
 // The full locale code of the native language of the row's target (the
-// document language for rows outside a target), and of a project language.
+// document language for a target that names none, and for rows outside a
+// target), and of a project language.
+AnsiString TargetNativeCode(const TTarget& target);
 AnsiString RowNativeCode(const TRow& row);
 AnsiString ProjectLanguageCode(const TDocument& document, int index);
 // The display name of a project language; its code when it has none.

@@ -249,7 +249,7 @@ void TDocument::MachineTranslate(int languageIndex) {
       const AnsiString code = ProjectLanguageCode(*this, language);
       for (int t = 0; t < GetTargetCount(); ++t) {
         TTarget& target = *GetTarget(t);
-        translators.SelectPair(target.NativeLanguage().GetFullLocaleCode(), code);
+        translators.SelectPair(TargetNativeCode(target), code);
         ForEachRow(target, [&](TRow& row) {
           StepTaskBy(task);
           try {
@@ -435,6 +435,7 @@ class TDocumentMerge {
       : document_(document), other_(other), options_(options), languages_(languages), task_(task) {}
 
   void ContextPass() {
+    ForEachNode(other_, [](TNode& node) { node.SortRows(); });
     for (int t = 0; t < document_.GetTargetCount(); ++t) {
       TTarget& target = *document_.GetTarget(t);
       StepTaskBy(task_, 20);

@@ -1,0 +1,532 @@
+#include "project/translation_commands.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <regex>
+
+#include "document_test_support.h"
+#include "foundation/pseudo_translation.h"
+#include "project/options_import.h"
+#include "project/translation_strings.h"
+#include "translation_memory_test_support.h"
+
+namespace gs::testing {
+namespace {
+
+class TranslationCommandsTest : public DocumentTest {
+ protected:
+  void SetUp() override {
+    DocumentTest::SetUp();
+    memory = &static_cast<TTestMemory&>(memories.Add(std::make_unique<TTestMemory>()));
+    memory->Name = u"Test TM";
+    SetGlobalTranslationMemories(&memories);
+    SetGlobalMachineTranslators(&translators);
+    TScriptedSelectDialog::Reset();
+    TScriptedYesNoAll::Reset();
+    doc.AddLanguageCode("de");
+    target = AddTestTarget(doc, u"App");
+  }
+  void TearDown() override {
+    SetGlobalMachineTranslators(nullptr);
+    SetGlobalTranslationMemories(nullptr);
+    DocumentTest::TearDown();
+  }
+
+  // String rows made the way a scan makes them.
+  TRow* AddRow(const WideString& name, const WideString& native, TNode* node = nullptr) {
+    doc.SetState(dsScan);
+    TRow* row = static_cast<TTarget*>(node ? node : target)->AddStringLink(name, native)->GetRow();
+    doc.SetState(dsIdle);
+    return row;
+  }
+  static void SetTranslation(TRow* row, int language, const WideString& text, TTranslationStatus status) {
+    TTranslation* t = row->GetTranslation(language);
+    if (!t->GetValue()) t->CreateValue();
+    t->GetValue()->SetAsText(text);
+    t->SetStatusDirect(status);
+  }
+  static std::string Text(TRow* row, int language = 0) {
+    TTranslation* t = row->GetTranslation(language);
+    return t->IsValueEmpty() ? std::string() : WideToUtf8(t->GetValue()->GetAsText());
+  }
+  static TTranslationStatus Status(TRow* row, int language = 0) { return row->GetTranslation(language)->GetStatus(); }
+  void AddMatch(const char* native, const char* text, double percent, const char* code = "de") {
+    memory->Matches.push_back({Utf8ToWide(native), Utf8ToWide(text), percent, code});
+  }
+  // The project file without its save date, which changes from save to save.
+  std::string SavedProject(const std::string& name) {
+    EXPECT_TRUE(doc.SaveToFile(Path(name)));
+    return std::regex_replace(ReadFile(Path(name)), std::regex(" date=\"[0-9]+\""), "");
+  }
+  bool HasLine(const std::string& line) const {
+    for (const std::string& l : LogLines())
+      if (l == line) return true;
+    return false;
+  }
+
+  TDocument doc;
+  TDocTestTarget* target = nullptr;
+  TTranslationMemories memories;
+  TTestMemory* memory = nullptr;
+  TMachineTranslators translators;
+  TScopedDialog<ISelectTranslationDialog> selectDialog{[] { return std::make_unique<TScriptedSelectDialog>(); }};
+  TScopedDialog<IYesNoAllQuestion> question{[] { return std::make_unique<TScriptedYesNoAll>(); }};
+};
+
+// ---------------------------------------------------------------------------
+// Translating from the memory
+
+TEST_F(TranslationCommandsTest, MatchScoreDecidesStatusAndPercent) {
+  struct Case {
+    const char* native;
+    double percent;
+    int stored;
+    TTranslationStatus status;
+  } cases[] = {
+      {"Open", 100, 100, tsAutoTranslated},
+      {"Save", 95, 95, tsBestGuess},
+      {"Close", 99.5, 100, tsAutoTranslated},
+      {"Exit", 99.4, 99, tsBestGuess},
+      {"Quit", 98.5, 98, tsBestGuess},  // half to even
+  };
+  std::vector<TRow*> rows;
+  for (const Case& c : cases) {
+    rows.push_back(AddRow(Utf8ToWide(c.native), Utf8ToWide(c.native)));
+    AddMatch(c.native, (std::string(c.native) + "-de").c_str(), c.percent);
+  }
+  doc.TranslateWithMemory(-1);
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    SCOPED_TRACE(cases[i].native);
+    EXPECT_EQ(Text(rows[i]), std::string(cases[i].native) + "-de");
+    EXPECT_EQ(rows[i]->GetTranslation(0)->GetPercent(), cases[i].stored);
+    EXPECT_EQ(Status(rows[i]), cases[i].status);
+  }
+  EXPECT_EQ(task.GetTitle(), u"Translate using translation memory: Test TM");
+  EXPECT_TRUE(HasLine("5 translations"));
+}
+
+TEST_F(TranslationCommandsTest, StrippedNativeIsLookedUpAgainAndDecorationsComeBack) {
+  TRow* row = AddRow(u"open", u" &Open... ");
+  TRow* none = AddRow(u"none", u"Nothing:");
+  AddMatch("Open", "Öffnen", 100);
+  doc.TranslateWithMemory(0);
+  EXPECT_EQ(Text(row), " &Öffnen... ");
+  EXPECT_EQ(Text(none), "");
+  EXPECT_EQ(memory->Lookups, (std::vector<std::string>{" &Open... ", "Open", "Nothing:", "Nothing"}));
+}
+
+TEST_F(TranslationCommandsTest, OverwriteModesChooseWhichTranslationsChange) {
+  struct Case {
+    TTranslationOverwrite mode;
+    std::vector<std::string> expected;  // empty, best guess, auto, translated, ready
+  } cases[] = {
+      {toNever, {"neu", "old", "old", "old", "old"}},
+      {toStatus, {"neu", "neu", "old", "old", "old"}},
+      {toAlways, {"neu", "neu", "neu", "neu", "old"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(int(c.mode));
+    TDocument local;
+    local.AddLanguageCode("de");
+    TDocTestTarget* t = AddTestTarget(local, u"App");
+    local.SetState(dsScan);
+    std::vector<TRow*> rows;
+    for (const char* name : {"a", "b", "c", "d", "e"}) rows.push_back(t->AddStringLink(Utf8ToWide(name), u"Text")->GetRow());
+    local.SetState(dsIdle);
+    SetTranslation(rows[1], 0, u"old", tsBestGuess);
+    SetTranslation(rows[2], 0, u"old", tsAutoTranslated);
+    SetTranslation(rows[3], 0, u"old", tsTranslated);
+    SetTranslation(rows[4], 0, u"old", tsReady);
+    memory->Matches.clear();
+    AddMatch("Text", "neu", 100);
+    memories.OverwriteMode = c.mode;
+    memories.OverwriteStatus = tsBestGuess;
+    local.TranslateWithMemory(-1);
+    std::vector<std::string> got;
+    for (TRow* row : rows) got.push_back(Text(row));
+    EXPECT_EQ(got, c.expected);
+    EXPECT_TRUE(TScriptedYesNoAll::Asked.empty());
+  }
+}
+
+TEST_F(TranslationCommandsTest, SelectionDialogAnswersAndFirstForAllEndsTheQuestions) {
+  std::vector<TRow*> rows;
+  for (const char* n : {"One", "Two", "Three", "Four"}) {
+    rows.push_back(AddRow(Utf8ToWide(n), Utf8ToWide(n)));
+    AddMatch(n, (std::string(n) + " A").c_str(), 100);
+    AddMatch(n, (std::string(n) + " B").c_str(), 80);
+  }
+  TScriptedSelectDialog::Script = {{srOk, 1, true}, {srSkip}, {srFirstForAll, 0}};
+  doc.TranslateWithMemory(0);
+  EXPECT_EQ(TScriptedSelectDialog::ShownNatives, (std::vector<std::string>{"One", "Two", "Three"}));
+  // A chosen text is a best guess whatever its score.
+  EXPECT_EQ(Text(rows[0]), "One B");
+  EXPECT_EQ(rows[0]->GetTranslation(0)->GetPercent(), 0);
+  EXPECT_EQ(Status(rows[0]), tsBestGuess);
+  EXPECT_EQ(Text(rows[1]), "");
+  EXPECT_EQ(Text(rows[2]), "Three A");
+  EXPECT_EQ(Status(rows[2]), tsAutoTranslated);
+  EXPECT_EQ(Text(rows[3]), "Four A");
+
+  // The remembered answer is given without asking next time.
+  double percent = 0;
+  WideString text;
+  ASSERT_TRUE(memory->FindAnswer(u"One", "en", percent, text, "de"));
+  EXPECT_EQ(text, u"One B");
+  EXPECT_EQ(percent, 80);
+  SetTranslation(rows[0], 0, u"", tsNotReady);
+  rows[0]->GetTranslation(0)->GetValue()->Clear();
+  TScriptedSelectDialog::Reset();
+  memories.MaxTranslationCount = 5;
+  doc.TranslateWithMemory(0);
+  EXPECT_EQ(Text(rows[0]), "One B");
+  EXPECT_EQ(rows[0]->GetTranslation(0)->GetPercent(), 80);
+  // Row "Two" asks again; the empty script cancels and ends the run.
+  EXPECT_EQ(TScriptedSelectDialog::ShownNatives, (std::vector<std::string>{"Two"}));
+}
+
+TEST_F(TranslationCommandsTest, CancelInTheDialogStopsTheRun) {
+  TRow* first = AddRow(u"a", u"One");
+  TRow* second = AddRow(u"b", u"Two");
+  for (const char* n : {"One", "Two"}) {
+    AddMatch(n, "x", 100);
+    AddMatch(n, "y", 90);
+  }
+  doc.AddLanguageCode("fr");
+  TScriptedSelectDialog::Script = {{srCancel}};
+  doc.TranslateWithMemory(-1);
+  EXPECT_EQ(TScriptedSelectDialog::ShownNatives.size(), 1u);
+  EXPECT_EQ(Text(first), "");
+  EXPECT_EQ(Text(second), "");
+  EXPECT_FALSE(HasLine("Translate fr:"));
+}
+
+TEST_F(TranslationCommandsTest, PromptedOverwriteFollowsTheAnswers) {
+  std::vector<TRow*> rows;
+  for (const char* n : {"a", "b", "c", "d"}) {
+    rows.push_back(AddRow(Utf8ToWide(n), u"Text"));
+    SetTranslation(rows.back(), 0, u"old", tsBestGuess);
+  }
+  AddMatch("Text", "neu", 100);
+  memories.OverwriteMode = toPrompt;
+  memories.OverwriteLog = true;
+  TScriptedYesNoAll::Script = {yaNo, yaYesToAll};
+  doc.TranslateWithMemory(0);
+  ASSERT_EQ(TScriptedYesNoAll::Asked.size(), 2u);
+  EXPECT_EQ(TScriptedYesNoAll::Asked[0],
+            "Do you want to overwrite \"old\" (\"" + WideToUtf8(rows[0]->GetContext()) + "\") with \"neu\"");
+  std::vector<std::string> got;
+  for (TRow* row : rows) got.push_back(Text(row));
+  EXPECT_EQ(got, (std::vector<std::string>{"old", "neu", "neu", "neu"}));
+  EXPECT_TRUE(HasLine("\"old\" overwritten by \"neu\""));
+
+  // No to All keeps the rest, but empty translations are still filled.
+  for (TRow* row : rows) SetTranslation(row, 0, u"old", tsBestGuess);
+  TRow* empty = AddRow(u"e", u"Text");
+  TScriptedYesNoAll::Reset();
+  TScriptedYesNoAll::Script = {yaNoToAll};
+  doc.TranslateWithMemory(0);
+  EXPECT_EQ(TScriptedYesNoAll::Asked.size(), 1u);
+  got.clear();
+  for (TRow* row : rows) got.push_back(Text(row));
+  EXPECT_EQ(got, (std::vector<std::string>{"old", "old", "old", "old"}));
+  EXPECT_EQ(Text(empty), "neu");
+}
+
+TEST_F(TranslationCommandsTest, FailingLookupIsShownAndStopsTheRun) {
+  AddRow(u"a", u"One");
+  AddRow(u"b", u"Two");
+  memory->FailLookup = true;
+  doc.TranslateWithMemory(0);
+  EXPECT_EQ(memory->Lookups.size(), 1u);
+  ASSERT_FALSE(ui.shown.empty());
+  EXPECT_EQ(ui.shown.back().kind, "error");
+  EXPECT_EQ(ui.shown.back().message, u"engine broke");
+  EXPECT_FALSE(task.IsRunning());
+  EXPECT_FALSE(doc.IsUpdating());
+
+  // A memory that is not open is the same failure with its own message.
+  memory->FailLookup = false;
+  memory->Opened = false;
+  ui.shown.clear();
+  doc.TranslateWithMemory(0);
+  ASSERT_EQ(ui.shown.size(), 1u);
+  EXPECT_EQ(ui.shown[0].message, u"This translation memory is currently not available");
+}
+
+TEST_F(TranslationCommandsTest, WithoutASelectionDialogRowsWithSeveralMatchesAreSkipped) {
+  TScopedDialog<ISelectTranslationDialog> none{TDialogFactory<ISelectTranslationDialog>()};
+  TRow* several = AddRow(u"a", u"One");
+  TRow* single = AddRow(u"b", u"Two");
+  AddMatch("One", "x", 100);
+  AddMatch("One", "y", 90);
+  AddMatch("Two", "z", 100);
+  doc.TranslateWithMemory(0);
+  EXPECT_EQ(Text(several), "");
+  EXPECT_EQ(Text(single), "z");
+  memories.MaxTranslationCount = 1;
+  doc.TranslateWithMemory(0);
+  EXPECT_EQ(Text(several), "x");
+}
+
+// ---------------------------------------------------------------------------
+// Saving to the memory
+
+TEST_F(TranslationCommandsTest, SaveToMemorySkipsWhatTheRulesExclude) {
+  doc.AddLanguageCode("en_GB");
+  doc.AddLanguageCode("fr");
+  TRow* ready = AddRow(u"a", u"Hello");
+  TRow* equal = AddRow(u"b", u"Same");
+  TRow* low = AddRow(u"c", u"Low");
+  TRow* disabled = AddRow(u"d", u"Off");
+  SetTranslation(ready, 0, u"Hallo", tsReady);
+  SetTranslation(ready, 1, u"Hello there", tsReady);  // the native's language
+  SetTranslation(ready, 2, u"Bonjour", tsReady);
+  SetTranslation(equal, 0, u"Same", tsReady);
+  SetTranslation(equal, 1, u"Same too", tsReady);  // reported only once
+  SetTranslation(low, 0, u"Niedrig", tsQAed);
+  SetTranslation(disabled, 0, u"Aus", tsReady);
+  disabled->SetEnabled(false);
+  doc.SetFileName(Path("demo.gpr"));
+  doc.SaveToMemoryTask();
+
+  ASSERT_EQ(memory->Adds.size(), 2u);
+  EXPECT_EQ(memory->Adds[0].Native, "Hello");
+  EXPECT_EQ(memory->Adds[0].Text, "Hallo");
+  EXPECT_EQ(memory->Adds[0].TranslationCode, "de");
+  EXPECT_EQ(memory->Adds[0].Status, tmsReady);
+  EXPECT_EQ(memory->Adds[0].Document, "demo.gpr");
+  EXPECT_EQ(memory->Adds[1].Text, "Bonjour");
+  EXPECT_EQ(memory->Documents, (std::vector<std::string>{"demo.gpr"}));
+  EXPECT_EQ(memory->EndDocuments, 1);
+  EXPECT_EQ(task.GetErrors(), 1);
+  EXPECT_TRUE(HasLine("Error: The translation language is the same as the native, ignored"));
+  EXPECT_TRUE(HasLine("2 translations saved to translation memory"));
+  // The native-language error asks the user to save again.
+  EXPECT_EQ(task.GetWarnings(), 1);
+
+  // Lower save status: the QA'ed one goes too.
+  memories.SaveStatus = tsQAed;
+  memory->Adds.clear();
+  doc.SaveToMemoryTask();
+  EXPECT_EQ(memory->Adds.size(), 3u);
+}
+
+TEST_F(TranslationCommandsTest, RefusedPairsAreErrorsAndEndInTheRepairWarning) {
+  TRow* row = AddRow(u"a", u"Hello");
+  SetTranslation(row, 0, u"Hallo", tsReady);
+  memory->Refuse = true;
+  doc.SaveToMemoryTask();
+  EXPECT_TRUE(HasLine("Error: refused Hallo"));
+  EXPECT_TRUE(HasLine("0 translations saved to translation memory"));
+  EXPECT_TRUE(HasLine("Warning: " + WideToUtf8(LoadResString(SSaveToMemoryHadErrors))));
+  EXPECT_FALSE(memory->GetErrorHandler());
+}
+
+TEST_F(TranslationCommandsTest, SaveModeDecidesTheQuestionOnSave) {
+  struct Case {
+    TTaskActivation mode;
+    TOptionsMode program;
+    bool answer;
+    bool expected;
+    bool asked;
+  } cases[] = {
+      {taManual, omEditor, true, false, false}, {taAutomatic, omEditor, false, true, false},
+      {taPrompt, omEditor, true, true, true},   {taPrompt, omEditor, false, false, true},
+      {taPrompt, omConsole, false, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(int(c.mode));
+    TOptions programOptions(c.program);
+    SetGlobalOptions(&programOptions);
+    memories.SaveMode = c.mode;
+    ui.shown.clear();
+    ui.answers = {c.answer};
+    EXPECT_EQ(doc.AskSaveToMemory(), c.expected);
+    EXPECT_EQ(!ui.shown.empty(), c.asked);
+    if (c.asked) EXPECT_EQ(ui.shown[0].message, u"Do you want to save the translations to the translation memory?");
+    SetGlobalOptions(options.get());
+  }
+  SetGlobalTranslationMemories(nullptr);
+  EXPECT_FALSE(doc.AskSaveToMemory());
+}
+
+// ---------------------------------------------------------------------------
+// Machine translation
+
+TEST_F(TranslationCommandsTest, MachineTranslationFillsEachLanguagesEmptyTranslations) {
+  doc.AddLanguageCode("fr");
+  TRow* empty = AddRow(u"a", u"Hello");
+  TRow* done = AddRow(u"b", u"World");
+  TRow* broken = AddRow(u"c", u"Broken");
+  SetTranslation(done, 0, u"Welt", tsTranslated);
+  auto translator = std::make_unique<TTestTranslator>();
+  translator->Pairs = {{"en", "de"}, {"en", "fr"}};
+  translator->FailOn = true;
+  translator->FailText = u"Broken";
+  TTestTranslator* raw = translator.get();
+  auto disabled = std::make_unique<TTestTranslator>();
+  disabled->Enabled = false;
+  disabled->Pairs = translator->Pairs;
+  translators.Add(std::move(disabled));
+  translators.Add(std::move(translator));
+  doc.MachineTranslate(-1);
+  EXPECT_EQ(Text(empty, 0), "de:Hello");
+  EXPECT_EQ(Text(empty, 1), "fr:Hello");
+  EXPECT_EQ(Status(empty, 1), tsBestGuess);
+  EXPECT_EQ(Text(done, 0), "Welt");
+  EXPECT_EQ(Text(done, 1), "fr:World");
+  EXPECT_EQ(Text(broken, 0), "");
+  EXPECT_EQ(raw->Prepared, (std::vector<std::string>{"en>de", "en>fr"}));
+  EXPECT_EQ(task.GetErrors(), 2);
+  EXPECT_TRUE(HasLine("3 translations"));
+  EXPECT_EQ(task.GetTitle(), u"Translate using machine translation");
+}
+
+// ---------------------------------------------------------------------------
+// Duplicates and same natives
+
+TEST_F(TranslationCommandsTest, DuplicatesOverTheProjectAndOneUndoRestoreTheFile) {
+  doc.AddLanguageCode("fr");
+  TRow* source = AddRow(u"a", u"Cancel");
+  TRow* copy = AddRow(u"b", u"Cancel");
+  TRow* partial = AddRow(u"c", u"Cancel");
+  TRow* other = AddRow(u"d", u"Other");
+  SetTranslation(source, 1, u"Annuler", tsReady);
+  source->GetTranslation(1)->SetComment(u"checked");
+  SetTranslation(partial, 0, u"Abbrechen", tsTranslated);
+  const std::string before = SavedProject("before.gpr");
+
+  EXPECT_EQ(doc.TranslateDuplicates(-1, TRowStatuses()), 2);
+  EXPECT_EQ(Text(copy, 1), "Annuler");
+  EXPECT_EQ(copy->GetTranslation(1)->GetComment(), u"checked");
+  EXPECT_EQ(Status(copy, 1), tsAutoTranslated);
+  EXPECT_EQ(Text(copy, 0), "");  // no row had German for the source found
+  EXPECT_EQ(Text(partial, 1), "Annuler");
+  EXPECT_EQ(Text(partial, 0), "Abbrechen");
+  EXPECT_EQ(Text(other, 1), "");
+  ASSERT_TRUE(doc.UndoStack().CanUndo());
+  EXPECT_EQ(doc.UndoStack().GetUndoEvent()->GetCaption(), u"Translate duplicates");
+
+  doc.UndoStack().Undo();
+  EXPECT_EQ(SavedProject("after.gpr"), before);
+  doc.UndoStack().Undo();
+}
+
+TEST_F(TranslationCommandsTest, DuplicatesRedoReappliesAndFiltersByStatusAndLanguage) {
+  doc.AddLanguageCode("fr");
+  TRow* source = AddRow(u"a", u"Yes");
+  TRow* fresh = AddRow(u"b", u"Yes");
+  TRow* used = AddRow(u"c", u"Yes");
+  SetTranslation(source, 0, u"Ja", tsReady);
+  fresh->SetStatusDirect(rsNew);
+  used->SetStatusDirect(rsInUse);
+  EXPECT_EQ(doc.TranslateDuplicates(0, TRowStatuses{rsNew}), 1);
+  EXPECT_EQ(Text(fresh), "Ja");
+  EXPECT_EQ(Text(used), "");
+  doc.UndoStack().Undo();
+  EXPECT_EQ(Text(fresh), "");
+  doc.UndoStack().Redo();
+  EXPECT_EQ(Text(fresh), "Ja");
+  // French has no source: nothing changes and no event is kept.
+  const int events = doc.UndoStack().Count();
+  EXPECT_EQ(doc.TranslateDuplicates(1, TRowStatuses()), 0);
+  EXPECT_EQ(doc.UndoStack().Count(), events);
+}
+
+TEST_F(TranslationCommandsTest, NoSourceLeavesNoUndoEvent) {
+  AddRow(u"a", u"Same");
+  AddRow(u"b", u"Same");
+  EXPECT_EQ(doc.TranslateDuplicates(-1, TRowStatuses()), 0);
+  EXPECT_FALSE(doc.UndoStack().CanUndo());
+}
+
+TEST_F(TranslationCommandsTest, ScanTranslatesNewDuplicatesWhenTheOptionIsOn) {
+  TRow* old = AddRow(u"old", u"Print");
+  SetTranslation(old, 0, u"Drucken", tsTranslated);
+  target->Strings = {{u"old", u"Print"}, {u"new", u"Print"}};
+  for (bool on : {false, true}) {
+    SCOPED_TRACE(on);
+    doc.TranslationSettings().AutoTranslateDuplicates = on;
+    doc.Scan();
+    TRow* added = nullptr;
+    for (int i = 0; i < target->GetRowCount(); ++i)
+      if (target->GetRow(i)->GetLocalContext() == u"new") added = target->GetRow(i);
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(Text(added), on ? "Drucken" : "");
+  }
+}
+
+TEST_F(TranslationCommandsTest, SameNativeFillsEmptyRowsOnceWithUndo) {
+  doc.SetCurrentLanguageIndex(0);
+  TRow* edited = AddRow(u"a", u"Help");
+  TRow* empty = AddRow(u"b", u"Help");
+  TRow* filled = AddRow(u"c", u"Help");
+  TRow* disabled = AddRow(u"d", u"Help");
+  disabled->SetEnabled(false);
+  SetTranslation(filled, 0, u"Hilfe!", tsTranslated);
+  SetTranslation(edited, 0, u"Hilfe", tsTranslated);
+  doc.TranslateSameNative(*edited->GetTranslation(0));
+  EXPECT_EQ(Text(empty), "Hilfe");
+  EXPECT_EQ(Status(empty), tsAutoTranslated);
+  EXPECT_EQ(Text(filled), "Hilfe!");
+  EXPECT_EQ(Text(disabled), "");
+  EXPECT_EQ(doc.UndoStack().GetUndoEvent()->GetCaption(), u"Translate \"Help\"");
+  doc.UndoStack().Undo();
+  EXPECT_EQ(Text(empty), "");
+  // Nothing happens inside a batch update.
+  doc.BeginUpdate(false);
+  EXPECT_EQ(doc.TranslateSameNative(u"Help", u"Hilfe"), 0);
+  doc.EndUpdate();
+}
+
+// ---------------------------------------------------------------------------
+// Pseudo translation
+
+TEST_F(TranslationCommandsTest, PseudoFillThenRemovalLeavesTheFileByteIdentical) {
+  TRow* row = AddRow(u"a", u"Settings");
+  TRow* translated = AddRow(u"b", u"Done");
+  SetTranslation(translated, 0, u"Fertig", tsTranslated);
+  doc.SetCurrentLanguageIndex(0);
+  const std::string before = SavedProject("before.gpr");
+
+  TScriptedTestSettingsDialog dialog;
+  dialog.Answer = TGsTest(ttPseudo);
+  RegisterTestSettingsDialog(&dialog);
+  doc.FillPseudoTranslation();
+  RegisterTestSettingsDialog(nullptr);
+  EXPECT_EQ(dialog.Shown, 1);
+  EXPECT_EQ(dialog.LastShown.Type, ttPseudo);
+  EXPECT_TRUE(doc.GetLanguage(0)->Pseudo);
+  EXPECT_EQ(doc.GetLanguage(0)->Test.Type, ttPseudo);
+  EXPECT_FALSE(Text(row).empty());
+  EXPECT_NE(Text(row), "Settings");
+  EXPECT_TRUE(row->GetTranslation(0)->IsTest());
+  EXPECT_EQ(Text(translated), "Fertig");
+  EXPECT_EQ(task.GetTitle(), u"Fill Pseudo Translation");
+
+  // Settings that are set: applied at once, no dialog.
+  doc.FillPseudoTranslation();
+  EXPECT_EQ(dialog.Shown, 1);
+
+  doc.RemovePseudoTranslation();
+  EXPECT_EQ(task.GetTitle(), u"Remove Pseudo Translation");
+  EXPECT_EQ(SavedProject("after.gpr"), before);
+}
+
+TEST_F(TranslationCommandsTest, PseudoFillCancelledChangesNothing) {
+  TRow* row = AddRow(u"a", u"Settings");
+  doc.SetCurrentLanguageIndex(0);
+  TScriptedTestSettingsDialog dialog;
+  dialog.Accept = false;
+  RegisterTestSettingsDialog(&dialog);
+  doc.FillPseudoTranslation();
+  RegisterTestSettingsDialog(nullptr);
+  EXPECT_EQ(Text(row), "");
+  EXPECT_FALSE(doc.GetLanguage(0)->Pseudo);
+  EXPECT_EQ(doc.GetLanguage(0)->Test.Type, ttNone);
+}
+
+}  // namespace
+}  // namespace gs::testing
