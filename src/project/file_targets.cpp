@@ -71,12 +71,14 @@ void TStorageTarget::WriteAttributes(TGsXmlAttributes& attributes) const {
 }
 
 void TStorageTarget::ReadFromTag(TGsXmlTag& tag) {
-  TRadTarget::ReadFromTag(tag);
+  // The file name comes first: child nodes read below name their files
+  // relative to the target's folder.
   const TGsXmlAttributes& attributes = tag.Attributes;
   std::string name = NormalizePathSeparators(WideToUtf8(attributes.ReadString(u"filename")));
   TDocument* document = GetDocument();
   fileName_ = name.empty() || !document ? name : document->MakeAbsolutePath(name);
   scanDate_ = attributes.ReadDateTime(u"date", 0);
+  TRadTarget::ReadFromTag(tag);
 }
 
 void TStorageTarget::EndScan() {
@@ -114,6 +116,11 @@ void TStorageTarget::UpdateNameFromFile() {
   std::string name = document ? document->MakeRelativePath(fileName_) : NameOf(fileName_);
   if (name.empty()) name = NameOf(fileName_);
   SetName(Utf8ToWide(name));
+}
+
+void TStorageTarget::AttachedToDocument() {
+  TRadTarget::AttachedToDocument();
+  UpdateNameFromFile();
 }
 
 std::unique_ptr<TStorageTarget> TStorageTarget::CreateForFile(const std::string& fileName) const {
@@ -186,11 +193,11 @@ void TFileTarget::WriteChildren(TGsXmlFile& file) const {
 }
 
 void TFileTarget::ReadFromTag(TGsXmlTag& tag) {
-  TStorageTarget::ReadFromTag(tag);
   const TGsXmlAttributes& attributes = tag.Attributes;
   commentTags_ = attributes.ReadString(u"includetags", u"gsz");
   if (attributes.Find(u"commenttags")) commentTags_ = attributes.ReadString(u"commenttags");
   excludeTags_ = attributes.ReadString(u"excludetags", u"nogsz");
+  TStorageTarget::ReadFromTag(tag);
   if (TGsXmlTag* child = tag.FindTag(u"localizedfile")) localizedFile_->LoadFromTag(child);
   if (localizedFile_->OutputDir.empty()) localizedFile_->OutputDir = GetBaseDirectory();
 }

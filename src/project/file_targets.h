@@ -36,6 +36,9 @@ class TStorageTarget : public TRadTarget {
   bool HasSameSettings(const TNode& other) const override;
   std::string GetDefaultProjectFileName() const override;
   void UpdateNameFromFile() override;
+  // A target given its file before it joined takes the name relative to
+  // the project now.
+  void AttachedToDocument() override;
 
   // The folder of the file name; the base of the output naming.
   virtual std::string GetBaseDirectory() const { return GetDirectory(); }
