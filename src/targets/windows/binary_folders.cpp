@@ -1,0 +1,127 @@
+#include "targets/windows/binary_folders.h"
+
+#include "foundation/picture.h"
+#include "project/typed_links.h"
+#include "platform/format.h"
+#include "targets/windows/binary_nodes.h"
+#include "targets/windows/binary_target_strings.h"
+#include "targets/windows/string_tables.h"
+
+namespace gs {
+
+namespace {
+WideString DecimalName(std::uint32_t id) { return Format(u"%u", {id}); }
+}  // namespace
+
+void TWinBinaryFolder::Process(TWinBinaryStream& stream) {
+  TNode* child = FindOrCreateNode(stream.GetResourceName(), GetNodeClass());
+  auto* node = dynamic_cast<TWinBinaryNode*>(child);
+  if (!node) throw Exception(SWinBinNodeClassMismatch, {stream.GetResourceName(), GetName()});
+  node->Load(stream);
+}
+
+// ---------------------------------------------------------------------------
+// Strings: one node per block, named after the block number.
+
+WideString TWinBinaryStringFolder::GetFolderCaption() const { return LoadResString(SWinBinStringsCaption); }
+TNodeClass TWinBinaryStringFolder::GetNodeClass() const { return NodeClassOf<TWinBinaryStringNode>(); }
+
+void TWinBinaryStringFolder::Process(TWinBinaryStream& stream) {
+  const std::uint16_t block = StringTableBlockNumber(stream);
+  const WideString nodeName = DecimalName(block);
+  ByteReader input = ResourceDataReader(stream);
+  ProcessStringTable(input, block, stream.Output().Writer(), [this, &nodeName](std::uint32_t id, const WideString& native) {
+    auto* node = FindOrCreateNodeOf<TWinBinaryStringNode>(nodeName);
+    return node->AddStringLink(DecimalName(id), native)->GetOutputText();
+  });
+}
+
+WideString TWinBinaryMessageFolder::GetFolderCaption() const { return LoadResString(SWinBinMessagesCaption); }
+TNodeClass TWinBinaryMessageFolder::GetNodeClass() const { return NodeClassOf<TWinBinaryMessageNode>(); }
+
+WideString TWinBinaryVersionFolder::GetFolderCaption() const { return LoadResString(SWinBinVersionsCaption); }
+TNodeClass TWinBinaryVersionFolder::GetNodeClass() const { return NodeClassOf<TWinBinaryVersionNode>(); }
+
+WideString TWinBinaryBitmapFolder::GetFolderCaption() const { return LoadResString(SWinBinBitmapsCaption); }
+TNodeClass TWinBinaryBitmapFolder::GetNodeClass() const { return NodeClassOf<TWinBinaryBitmapNode>(); }
+
+// ---------------------------------------------------------------------------
+// Icons and cursors
+
+void TWinBinaryImageFolder::Process(TWinBinaryStream& stream) {
+  const bool cursor = IsCursorFolder();
+  const std::uint16_t imageType = cursor ? 1 : 3;
+  if (stream.ResType.IsName() || stream.ResType.Id() != imageType) {
+    TWinBinaryFolder::Process(stream);
+    return;
+  }
+  // The reader hands the groups over first, so their rows exist by now.
+  const WideString name = stream.GetResourceName();
+  TPictureLink* link = nullptr;
+  for (int i = 0; i < GetNodeCount() && !link; ++i)
+    if (auto* node = dynamic_cast<TWinBinaryPictureNode*>(GetChild(i))) link = node->FindPictureLink(name);
+  // An image no group names gets no output, so the build leaves it alone.
+  if (!link) return;
+  ByteReader input = ResourceDataReader(stream);
+  TGsPicture picture;
+  int hotX = 0;
+  int hotY = 0;
+  if (cursor)
+    picture.LoadFromCursorData(input, hotX, hotY);
+  else
+    picture.LoadFromIconData(input);
+  link->SetNative(picture);
+  if (!stream.IsWriting()) return;
+  const TGsPicture* shown = link->GetPicture();
+  if (!shown || IsEmptyPicture(*shown)) {
+    ByteSpan data = stream.Input().Data();
+    stream.Output().Write(data.data(), data.size());
+  } else if (cursor) {
+    WriteCursorAsResource(*shown, stream.Output().Writer(), hotX, hotY);
+  } else {
+    WriteIconAsResource(*shown, stream.Output().Writer());
+  }
+}
+
+WideString TWinBinaryIconFolder::GetFolderCaption() const { return LoadResString(SWinBinIconsCaption); }
+TNodeClass TWinBinaryIconFolder::GetNodeClass() const { return NodeClassOf<TWinBinaryIconNode>(); }
+
+WideString TWinBinaryCursorFolder::GetFolderCaption() const { return LoadResString(SWinBinCursorsCaption); }
+TNodeClass TWinBinaryCursorFolder::GetNodeClass() const { return NodeClassOf<TWinBinaryCursorNode>(); }
+
+// ---------------------------------------------------------------------------
+// Custom types and manifests
+
+void TWinBinaryCustomFolder::Assign(const TGsObject& source) {
+  TWinBinaryFolder::Assign(source);
+  if (const auto* s = dynamic_cast<const TWinBinaryCustomFolder*>(&source)) {
+    resourceId_ = s->resourceId_;
+    resourceType_ = s->resourceType_;
+  }
+}
+
+void TWinBinaryCustomFolder::WriteAttributes(TGsXmlAttributes& attributes) const {
+  TWinBinaryFolder::WriteAttributes(attributes);
+  attributes.WriteInt64(u"resourceid", resourceId_, 0);
+  attributes.WriteString(u"resourcetype", resourceType_);
+}
+
+void TWinBinaryCustomFolder::ReadFromTag(TGsXmlTag& tag) {
+  TWinBinaryFolder::ReadFromTag(tag);
+  std::int64_t id = tag.Attributes.ReadInt64(u"resourceid", 0);
+  resourceId_ = id >= 0 && id <= 0xFFFFFFFFll ? static_cast<std::uint32_t>(id) : 0;
+  resourceType_ = tag.Attributes.ReadString(u"resourcetype");
+  if (GetName().empty()) SetName(!resourceType_.empty() ? resourceType_ : DecimalName(resourceId_));
+}
+
+TNodeClass TWinBinaryCustomFolder::GetNodeClass() const { return NodeClassOf<TWinBinaryCustomNode>(); }
+
+void TWinBinaryCustomFolder::Process(TWinBinaryStream& stream) {
+  resourceId_ = stream.ResType.Id();
+  resourceType_ = stream.ResType.IsName() ? stream.ResType.Name() : WideString();
+  TWinBinaryFolder::Process(stream);
+}
+
+WideString TWinBinaryManifestFolder::GetFolderCaption() const { return LoadResString(SWinBinManifestsCaption); }
+
+}  // namespace gs

@@ -1,0 +1,108 @@
+// The folders of a Windows binary target: one per resource type, each
+// making the nodes of its resources and handing every resource to its node.
+// The string folder parses string tables itself (a node per block), and the
+// icon and cursor folders place the images of their groups.
+#pragma once
+
+#include <cstdint>
+
+#include "project/nodes.h"
+#include "platform/text_types.h"
+#include "targets/windows/resource_model.h"
+
+namespace gs {
+
+class TWinBinaryFolder : public TFolder {
+ public:
+  virtual TNodeClass GetNodeClass() const = 0;
+  // Finds or creates the node named after the resource (its name or its
+  // identifier in decimal) and lets it load the resource.
+  virtual void Process(TWinBinaryStream& stream);
+};
+
+class TWinBinaryStringFolder : public TWinBinaryFolder {
+  GS_OBJECT(TWinBinaryStringFolder)
+ public:
+  WideString GetFolderCaption() const override;
+  TNodeClass GetNodeClass() const override;
+  void Process(TWinBinaryStream& stream) override;
+};
+
+class TWinBinaryMessageFolder : public TWinBinaryFolder {
+  GS_OBJECT(TWinBinaryMessageFolder)
+ public:
+  WideString GetFolderCaption() const override;
+  TNodeClass GetNodeClass() const override;
+};
+
+class TWinBinaryVersionFolder : public TWinBinaryFolder {
+  GS_OBJECT(TWinBinaryVersionFolder)
+ public:
+  WideString GetFolderCaption() const override;
+  TNodeClass GetNodeClass() const override;
+};
+
+class TWinBinaryBitmapFolder : public TWinBinaryFolder {
+  GS_OBJECT(TWinBinaryBitmapFolder)
+ public:
+  WideString GetFolderCaption() const override;
+  TNodeClass GetNodeClass() const override;
+};
+
+// Icons and cursors: the group resources become nodes; an image resource
+// goes to the picture row that the first group naming it made.
+class TWinBinaryImageFolder : public TWinBinaryFolder {
+ public:
+  void Process(TWinBinaryStream& stream) override;
+
+ protected:
+  virtual bool IsCursorFolder() const = 0;
+};
+
+class TWinBinaryIconFolder : public TWinBinaryImageFolder {
+  GS_OBJECT(TWinBinaryIconFolder)
+ public:
+  WideString GetFolderCaption() const override;
+  TNodeClass GetNodeClass() const override;
+
+ protected:
+  bool IsCursorFolder() const override { return false; }
+};
+
+class TWinBinaryCursorFolder : public TWinBinaryImageFolder {
+  GS_OBJECT(TWinBinaryCursorFolder)
+ public:
+  WideString GetFolderCaption() const override;
+  TNodeClass GetNodeClass() const override;
+
+ protected:
+  bool IsCursorFolder() const override { return true; }
+};
+
+// The resources of one type without a parser of their own; the folder keeps
+// the type it serves.
+class TWinBinaryCustomFolder : public TWinBinaryFolder {
+  GS_OBJECT(TWinBinaryCustomFolder)
+ public:
+  void Assign(const TGsObject& source) override;
+  void WriteAttributes(TGsXmlAttributes& attributes) const override;
+  void ReadFromTag(TGsXmlTag& tag) override;
+  WideString GetFolderCaption() const override { return GetName(); }
+  TNodeClass GetNodeClass() const override;
+  void Process(TWinBinaryStream& stream) override;
+
+  std::uint32_t GetResourceId() const { return resourceId_; }
+  const WideString& GetResourceType() const { return resourceType_; }
+
+ private:
+  std::uint32_t resourceId_ = 0;
+  WideString resourceType_;
+};
+
+class TWinBinaryManifestFolder : public TWinBinaryCustomFolder {
+  GS_OBJECT(TWinBinaryManifestFolder)
+ public:
+  WideString GetFolderCaption() const override;
+};
+
+}  // namespace gs

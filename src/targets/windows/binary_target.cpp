@@ -1,0 +1,354 @@
+#include "targets/windows/binary_target.h"
+
+#include <filesystem>
+
+#include "foundation/file_utils.h"
+#include "foundation/resources/embedded_resources.h"
+#include "project/document.h"
+#include "project/options.h"
+#include "project/task.h"
+#include "platform/format.h"
+#include "platform/unicode.h"
+#include "targets/windows/binary_folders.h"
+#include "targets/windows/binary_target_strings.h"
+#include "targets/windows/pe_resources.h"
+
+namespace gs {
+
+namespace {
+
+// The build modes of the document (its output item).
+constexpr int kModeLocalized = 0;
+constexpr int kModeResourceDll = 1;
+constexpr int kModeMultilingual = 2;
+
+// The program's resource-DLL template: a minimal 32-bit DLL whose own
+// resources the first update removes.
+constexpr const char* kTemplateType = "GLOSSANT";
+constexpr const char* kTemplateName = "RESOURCEDLL";
+
+// Standard types whose resources need the form model: kept as they are.
+bool WaitsForFormModel(std::uint16_t type) { return type == 4 || type == 5 || type == 9; }
+
+struct TFolderChoice {
+  WideString Name;
+  TNodeClass Class = nullptr;
+};
+
+TTask* Task() { return GlobalTask(); }
+
+}  // namespace
+
+TWindowsBinaryTarget::TWindowsBinaryTarget() = default;
+TWindowsBinaryTarget::~TWindowsBinaryTarget() = default;
+
+// ---------------------------------------------------------------------------
+// Settings
+
+void TWindowsBinaryTarget::Assign(const TGsObject& source) {
+  TWindowsTarget::Assign(source);
+  const auto* s = dynamic_cast<const TWindowsBinaryTarget*>(&source);
+  if (!s) return;
+  SetCopyAllResources(s->copyAllResources_);
+  SetRootResources(s->rootResources_);
+  SetWriteEmbeddedResourceFile(s->writeEmbeddedResourceFile_);
+}
+
+bool TWindowsBinaryTarget::HasSameSettings(const TNode& other) const {
+  if (!TWindowsTarget::HasSameSettings(other)) return false;
+  const auto* o = dynamic_cast<const TWindowsBinaryTarget*>(&other);
+  return o && o->copyAllResources_ == copyAllResources_ && o->rootResources_ == rootResources_ &&
+         o->writeEmbeddedResourceFile_ == writeEmbeddedResourceFile_;
+}
+
+void TWindowsBinaryTarget::WriteAttributes(TGsXmlAttributes& attributes) const {
+  TWindowsTarget::WriteAttributes(attributes);
+  attributes.WriteBoolean(u"copyallresources", copyAllResources_, DefaultCopyAllResources());
+  attributes.WriteBoolean(u"rootresources", rootResources_, true);
+  attributes.WriteBoolean(u"writeembeddedresourcefile", writeEmbeddedResourceFile_, false);
+}
+
+void TWindowsBinaryTarget::ReadFromTag(TGsXmlTag& tag) {
+  TWindowsTarget::ReadFromTag(tag);
+  copyAllResources_ = tag.Attributes.ReadBoolean(u"copyallresources", DefaultCopyAllResources());
+  rootResources_ = tag.Attributes.ReadBoolean(u"rootresources", true);
+  writeEmbeddedResourceFile_ = tag.Attributes.ReadBoolean(u"writeembeddedresourcefile", false);
+}
+
+void TWindowsBinaryTarget::SetOutputItems(TOutputItems items) {
+  if (items == outputItems_) return;
+  outputItems_ = items;
+  Modified();
+}
+
+void TWindowsBinaryTarget::SetCopyAllResources(bool value) {
+  if (value == copyAllResources_) return;
+  copyAllResources_ = value;
+  Modified();
+}
+
+void TWindowsBinaryTarget::SetRootResources(bool value) {
+  if (value == rootResources_) return;
+  rootResources_ = value;
+  Modified();
+}
+
+void TWindowsBinaryTarget::SetWriteEmbeddedResourceFile(bool value) {
+  if (value == writeEmbeddedResourceFile_) return;
+  writeEmbeddedResourceFile_ = value;
+  Modified();
+}
+
+const TFileData& TWindowsBinaryTarget::GetFileType(int index) const {
+  static const TFileData kTypes[4] = {
+      {&SWinBinExeFiles, "exe"}, {&SWinBinDllFiles, "dll"}, {&SWinBinOcxFiles, "ocx"}, {&SWinBinBplFiles, "bpl"}};
+  return kTypes[index >= 0 && index < 3 ? index : 3];
+}
+
+// ---------------------------------------------------------------------------
+// Output names
+
+int TWindowsBinaryTarget::BuildMode() const {
+  TDocument* doc = GetDocument();
+  return doc ? doc->GetOutputItem() : kModeLocalized;
+}
+
+std::string TWindowsBinaryTarget::OutputFileNameFor(int mode, const TGsProjectLanguage* language) const {
+  const std::string& original = GetFileName();
+  switch (mode) {
+    case kModeResourceDll: {
+      std::string base = rootResources_ ? original : LocalizedFile().GetFileNameForLanguage(original, language, false);
+      return TLocalizedFile::MakeFileName(base, language, "all", false, {}, {}, {}, {}, lfcWindows, lfkExtension);
+    }
+    case kModeMultilingual:
+      return LocalizedFile().GetFileNameForLanguage(original, nullptr, false);
+    default:
+      return LocalizedFile().GetFileNameForLanguage(original, language, false);
+  }
+}
+
+std::string TWindowsBinaryTarget::GetOutputFileName() const {
+  TDocument* doc = GetDocument();
+  return OutputFileNameFor(BuildMode(), doc ? doc->GetCurrentLanguage() : nullptr);
+}
+
+std::string TWindowsBinaryTarget::EmbeddedResourceFileName() const {
+  const TLocalizedFile& naming = LocalizedFile();
+  return TLocalizedFile::MakeFileName(GetFileName(), nullptr, "emb", false, naming.OutputDir, GetBaseDirectory(),
+                                      {}, {}, naming.Coding, lfkDirectory);
+}
+
+// ---------------------------------------------------------------------------
+// Reading
+
+void TWindowsBinaryTarget::GetResourceTypes(TWinResourceItems& list) {
+  std::error_code ec;
+  if (!std::filesystem::exists(GetFileName(), ec)) return;
+  std::unique_ptr<PeModule> module;
+  try {
+    module = PeModule::LoadFromFile(GetFileName());
+  } catch (const Exception&) {
+    throw Exception(SWinBinNotValidPe, {GetFileName()});
+  }
+  for (const PeResource& r : module->Resources())
+    if (!list.Contains(r.type)) list.AddPointer(r.type);
+}
+
+bool TWindowsBinaryTarget::CountWorkItems(int& count) {
+  count = 0;
+  // Counted from the image directly, so that a file that cannot be read is
+  // reported once, by the run that follows.
+  std::unique_ptr<PeModule> module;
+  try {
+    module = PeModule::LoadFromFile(GetFileName());
+  } catch (const Exception&) {
+    return false;
+  }
+  const std::vector<PeResource>& resources = module->Resources();
+  if (resources.empty()) return false;
+  for (std::size_t i = 0; i < resources.size(); ++i) {
+    if (DisabledResources().Contains(resources[i].type)) continue;
+    // Directory order keeps the languages of one name together.
+    bool sameName = i > 0 && resources[i - 1].type == resources[i].type && resources[i - 1].name == resources[i].name;
+    if (!sameName) ++count;
+  }
+  return true;
+}
+
+bool TWindowsBinaryTarget::Prepare(bool, int& subSteps) {
+  int count = 0;
+  subSteps = CountWorkItems(count) && count > 0 ? count : 1;
+  return true;
+}
+
+// ---------------------------------------------------------------------------
+// Scan and build
+
+void TWindowsBinaryTarget::Process(bool build) {
+  const int mode = BuildMode();
+  const std::string output = GetOutputFileName();
+  notedTypes_.clear();
+  if (build && !PrepareOutput(mode, output)) return;
+  {
+    TWinResourceReader reader(GetFileName(), RcDataIsForm(), &DisabledResources());
+    if (reader.Read()) ProcessResources(reader, build, mode, output);
+  }
+  if (build && mode == kModeResourceDll && writeEmbeddedResourceFile_) EmbedResourceDll(output);
+}
+
+bool TWindowsBinaryTarget::PrepareOutput(int mode, const std::string& output) {
+  switch (mode) {
+    case kModeResourceDll:
+      SaveResourceToFile(ProgramModule(), kTemplateName, kTemplateType, output);
+      if (copyAllResources_) TWinResourceWriter::CopyResources(GetFileName(), output, 0, false, nullptr);
+      return true;
+    case kModeMultilingual: {
+      TDocument* doc = GetDocument();
+      if (doc && doc->GetCurrentLanguageIndex() > 0) return true;  // the earlier languages' file grows
+      return CopyFile(GetFileName(), output);
+    }
+    default:
+      return CopyFile(GetFileName(), output);
+  }
+}
+
+void TWindowsBinaryTarget::ProcessResources(TWinResourceReader& reader, bool build, int mode,
+                                            const std::string& output) {
+  std::unique_ptr<TWinResourceWriter> writer;
+  if (build) writer = std::make_unique<TWinResourceWriter>(output);
+  for (std::size_t t = 0; t < reader.TypeCount(); ++t) {
+    const TWinResourceTypeItem& type = reader.Types(t);
+    BeginResourceType(type.Pointer);
+    for (const auto& name : type.Names) ProcessResource(reader, writer.get(), mode, type, *name);
+    EndResourceType(type.Pointer);
+  }
+  if (writer) CommitResources(*writer, mode, output);
+}
+
+void TWindowsBinaryTarget::ProcessResource(TWinResourceReader& reader, TWinResourceWriter* writer, int mode,
+                                           const TWinResourceTypeItem& type, const TWinResourceNameItem& name) {
+  TTask* task = Task();
+  if (task && task->IsCancelled()) return;
+  if (task) task->Step();
+  if (DisabledResources().Contains(type.Pointer)) return;
+
+  TOptions* options = GlobalOptions();
+  if (options && options->Languages.DetectNative && name.LanguageId != 0 &&
+      NativeLanguage().GetFullLocaleCode().empty()) {
+    TGsProjectLanguage detected;
+    detected.SetLcid(name.LanguageId);
+    SetNativeLanguage(detected);
+  }
+
+  TDocument* doc = GetDocument();
+  TLanguage* language = doc ? doc->GetCurrentLanguage() : nullptr;
+  TWinBinaryStream stream(reader.Module(), language, writer != nullptr, name.LanguageId, name.Pointer, type.Pointer);
+  if (NoteNotLocalized(stream)) return;
+
+  if (task)
+    task->Write(Format(SWinBinResourceStep,
+                       {ResourceTypeCaption(type.Pointer, RcDataIsForm()), ResourceNameText(name.Pointer)}));
+  try {
+    TWinBinaryFolder* folder = FolderFor(stream);
+    if (folder) {
+      folder->Process(stream);
+      // A resource that produced nothing (an image no group names) is not
+      // written: an empty resource would replace it.
+      const bool produced = stream.Output().Size() > 0 || stream.Input().Size() == 0;
+      if (writer && produced) {
+        std::uint16_t languageId =
+            mode == kModeMultilingual && language ? static_cast<std::uint16_t>(language->GetLcid() & 0xFFFF) : 0;
+        writer->AddItem(type.Pointer, name.Pointer, ByteSpan(stream.Output().Data()), languageId);
+      }
+    }
+    if (task) task->Ok();
+  } catch (const ECancelException&) {
+    throw;
+  } catch (const std::exception& e) {
+    if (task) task->LogException(e);
+  }
+}
+
+bool TWindowsBinaryTarget::NoteNotLocalized(TWinBinaryStream& stream) {
+  const TWinResourcePointer& type = stream.ResType;
+  bool waits = !type.IsName() && WaitsForFormModel(type.Id());
+  if (!waits && !type.IsName() && type.Id() == 10) waits = stream.PeekBytes(4) == "TPF0";
+  if (!waits) return false;
+  const std::uint16_t key = type.Id() == 10 ? 0 : type.Id();
+  if (notedTypes_.insert(key).second)
+    if (TTask* task = Task())
+      task->Note(Format(SWinBinNotLocalizedYet, {ResourceTypeCaption(type, RcDataIsForm() || type.Id() == 10)}));
+  return true;
+}
+
+TWinBinaryFolder* TWindowsBinaryTarget::FolderFor(TWinBinaryStream& stream) {
+  const TWinResourcePointer& type = stream.ResType;
+  TFolderChoice choice;
+  if (type.IsName()) {
+    choice = {type.Name(), NodeClassOf<TWinBinaryCustomFolder>()};
+  } else {
+    switch (type.Id()) {
+      case 1:
+      case 12: choice = {u"Cursors", NodeClassOf<TWinBinaryCursorFolder>()}; break;
+      case 2: choice = {u"Bitmaps", NodeClassOf<TWinBinaryBitmapFolder>()}; break;
+      case 3:
+      case 14: choice = {u"Icons", NodeClassOf<TWinBinaryIconFolder>()}; break;
+      case 6: choice = {u"Strings", NodeClassOf<TWinBinaryStringFolder>()}; break;
+      case 10:
+        if (RcDataIsForm()) return nullptr;  // the VCL binaries keep other data out of the project
+        choice = {u"RcDatas", NodeClassOf<TWinBinaryCustomFolder>()};
+        break;
+      case 11: choice = {u"Messages", NodeClassOf<TWinBinaryMessageFolder>()}; break;
+      case 16: choice = {u"Versions", NodeClassOf<TWinBinaryVersionFolder>()}; break;
+      case 24: choice = {u"Manifests", NodeClassOf<TWinBinaryManifestFolder>()}; break;
+      default: choice = {ResourceNameText(type), NodeClassOf<TWinBinaryCustomFolder>()}; break;
+    }
+  }
+  TNode* node = FindOrCreateNode(choice.Name, choice.Class);
+  auto* folder = dynamic_cast<TWinBinaryFolder*>(node);
+  if (!folder) throw Exception(SWinBinNodeClassMismatch, {choice.Name, GetName()});
+  return folder;
+}
+
+void TWindowsBinaryTarget::CommitResources(TWinResourceWriter& writer, int mode, const std::string& output) {
+  int commitMode = umReplace;
+  if (mode == kModeResourceDll) {
+    commitMode = copyAllResources_ ? umReplace : umOnlyQueued;
+  } else if (mode == kModeMultilingual) {
+    TDocument* doc = GetDocument();
+    commitMode = doc && doc->GetCurrentLanguageIndex() > 0 ? umAdd : umReplace;
+  }
+  TTask* task = Task();
+  if (task) task->Write(Format(SWinBinUpdate, {output}));
+  bool ok = writer.Commit(commitMode);
+  if (!task) return;
+  if (ok)
+    task->Ok();
+  else
+    task->Failed();
+}
+
+void TWindowsBinaryTarget::EmbedResourceDll(const std::string& resourceDll) {
+  TTask* task = Task();
+  const std::string embedded = EmbeddedResourceFileName();
+  std::string extension = std::filesystem::path(resourceDll).extension().string();
+  if (!extension.empty()) extension.erase(0, 1);
+  try {
+    TDocument* doc = GetDocument();
+    if (!doc || doc->GetCurrentLanguageIndex() == 0) {
+      if (task) task->WriteLine(Format(SWinBinEmbedCopying, {GetFileName(), embedded}));
+      ForceDirectoryPath(std::filesystem::path(embedded).parent_path().string());
+      if (!CopyFileOverwrite(GetFileName(), embedded)) throw Exception(SWinBinEmbedFailed);
+    }
+    if (task) task->Write(Format(SWinBinEmbedding, {resourceDll, extension}));
+    EmbedFileAsResource(embedded, resourceDll, TWinResourcePointer::FromName(u"GLOSSANT"),
+                        TWinResourcePointer::FromName(Utf8ToWide(extension)));
+    if (task) task->Ok();
+  } catch (const ECancelException&) {
+    throw;
+  } catch (const std::exception&) {
+    if (task) task->Failed(LoadResString(SWinBinEmbedFailed));
+  }
+}
+
+}  // namespace gs

@@ -1,0 +1,37 @@
+// User-visible texts of the Windows binary targets, their resource folders
+// and nodes.
+#pragma once
+
+#include "platform/resource_string.h"
+
+namespace gs {
+
+// Folder captions.
+extern const ResourceString SWinBinStringsCaption;
+extern const ResourceString SWinBinMessagesCaption;
+extern const ResourceString SWinBinVersionsCaption;
+extern const ResourceString SWinBinBitmapsCaption;
+extern const ResourceString SWinBinIconsCaption;
+extern const ResourceString SWinBinCursorsCaption;
+extern const ResourceString SWinBinManifestsCaption;
+
+// File types and kind names.
+extern const ResourceString SWinBinExeFiles;
+extern const ResourceString SWinBinDllFiles;
+extern const ResourceString SWinBinOcxFiles;
+extern const ResourceString SWinBinBplFiles;
+extern const ResourceString SWinBinKindWindows;
+extern const ResourceString SWinBinKindWindowsCe;
+extern const ResourceString SWinBinKindVisualBasic;
+
+// Log lines.
+extern const ResourceString SWinBinResourceStep;
+extern const ResourceString SWinBinNotLocalizedYet;
+extern const ResourceString SWinBinUpdate;
+extern const ResourceString SWinBinEmbedCopying;
+extern const ResourceString SWinBinEmbedding;
+extern const ResourceString SWinBinEmbedFailed;
+extern const ResourceString SWinBinNotValidPe;
+extern const ResourceString SWinBinNodeClassMismatch;
+
+}  // namespace gs

@@ -1,0 +1,119 @@
+#include "targets/windows/platform_binary_targets.h"
+
+#include "foundation/format_items.h"
+#include "platform/unicode.h"
+#include "project/items.h"
+#include "project/typed_links.h"
+#include "targets/windows/binary_folders.h"
+#include "targets/windows/binary_nodes.h"
+#include "targets/windows/binary_target_strings.h"
+#include "targets/windows/pe_probes.h"
+
+namespace gs {
+
+
+// ---------------------------------------------------------------------------
+// TPlatformBinaryTarget
+
+const char* TPlatformBinaryTarget::PlatformName(TBinaryPlatform platform) { return platform == bpCe ? "CE" : "32"; }
+
+TBinaryPlatform TPlatformBinaryTarget::PlatformFromName(const WideString& name) {
+  return WideCompareText(name, u"CE") == 0 ? bpCe : bp32;
+}
+
+void TPlatformBinaryTarget::SetPlatform(TBinaryPlatform platform) {
+  if (platform == platform_) return;
+  platform_ = platform;
+  Modified();
+}
+
+void TPlatformBinaryTarget::Assign(const TGsObject& source) {
+  TWindowsBinaryTarget::Assign(source);
+  const auto* s = dynamic_cast<const TPlatformBinaryTarget*>(&source);
+  if (!s) return;
+  SetPlatform(s->platform_);
+  CpuFiles = s->CpuFiles;
+}
+
+bool TPlatformBinaryTarget::HasSameSettings(const TNode& other) const {
+  if (!TWindowsBinaryTarget::HasSameSettings(other)) return false;
+  const auto* o = dynamic_cast<const TPlatformBinaryTarget*>(&other);
+  return o && std::string_view(o->ClassName()) == ClassName() && o->platform_ == platform_ &&
+         o->CpuFiles == CpuFiles;
+}
+
+void TPlatformBinaryTarget::WriteAttributes(TGsXmlAttributes& attributes) const {
+  TWindowsBinaryTarget::WriteAttributes(attributes);
+  attributes.WriteString(u"platform", Utf8ToWide(PlatformName(platform_)), u"32");
+}
+
+void TPlatformBinaryTarget::ReadFromTag(TGsXmlTag& tag) {
+  TWindowsBinaryTarget::ReadFromTag(tag);
+  platform_ = PlatformFromName(tag.Attributes.ReadString(u"platform", u"32"));
+}
+
+// ---------------------------------------------------------------------------
+// The two kinds
+
+WideString TWindowsResourceBinaryTarget::GetKindName() const {
+  return LoadResString(GetPlatform() == bpCe ? SWinBinKindWindowsCe : SWinBinKindWindows);
+}
+
+bool TWindowsResourceBinaryTarget::IsMessageString(const WideString& native) const { return HasCFormat(native); }
+
+void TWindowsResourceBinaryTarget::GetFormatItems(const WideString& text, TGsFormatItems& items) const {
+  ParseCFormat(text, items);
+}
+
+std::string TWindowsResourceBinaryTarget::LocateFile(const std::string& folder, const std::string& fileName,
+                                                     int pass) {
+  if (pass != 1) return {};
+  return FindInputFile(folder, GetFileMasks(), {}, fileName);
+}
+
+WideString TVisualBasicBinaryTarget::GetKindName() const { return LoadResString(SWinBinKindVisualBasic); }
+
+std::string TVisualBasicBinaryTarget::LocateFile(const std::string& folder, const std::string& fileName, int pass) {
+  if (pass != 0) return {};
+  std::string found = FindInputFile(folder, GetFileMasks(), {}, fileName);
+  if (found.empty()) return {};
+  try {
+    return IsVisualBasic6Binary(found) ? found : std::string();
+  } catch (const std::exception&) {
+    return {};  // not a PE file, or not there: another kind may take it
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Registration
+
+void RegisterWindowsBinaryClasses() {
+  RegisterTypedLinks();
+  RegisterNode<TWinBinaryBitmapNode>();
+  RegisterNode<TWinBinaryCursorNode>();
+  RegisterNode<TWinBinaryCustomNode>();
+  RegisterNode<TWinBinaryIconNode>();
+  RegisterNode<TWinBinaryMessageNode>();
+  RegisterNode<TWinBinaryStringNode>();
+  RegisterNode<TWinBinaryVersionNode>();
+  RegisterNode<TWinBinaryBitmapFolder>();
+  RegisterNode<TWinBinaryCursorFolder>();
+  RegisterNode<TWinBinaryCustomFolder>();
+  RegisterNode<TWinBinaryIconFolder>();
+  RegisterNode<TWinBinaryManifestFolder>();
+  RegisterNode<TWinBinaryMessageFolder>();
+  RegisterNode<TWinBinaryStringFolder>();
+  RegisterNode<TWinBinaryVersionFolder>();
+  TTargetFactory* factory = TTargetFactory::Instance();
+  if (!factory || !factory->FindClass(TVisualBasicBinaryTarget::StaticClassName()))
+    RegisterTarget<TVisualBasicBinaryTarget>();
+  if (!TTargetFactory::Instance()->FindClass(TWindowsResourceBinaryTarget::StaticClassName()))
+    RegisterTarget<TWindowsResourceBinaryTarget>();
+}
+
+namespace {
+// Programs and tests that link the library whole get the classes at start.
+const bool kRegistered = (RegisterWindowsBinaryClasses(), true);
+}  // namespace
+
+}  // namespace gs
