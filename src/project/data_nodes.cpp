@@ -26,11 +26,6 @@ TDataNode::TDataNode() = default;
 
 TDataNode::~TDataNode() { FreeLinks(); }
 
-void TDataNode::Assign(const TGsObject& source) {
-  TNode::Assign(source);
-  if (const auto* s = dynamic_cast<const TDataNode*>(&source)) fileName_ = s->fileName_;
-}
-
 void TDataNode::WriteAttributes(TGsXmlAttributes& attributes) const {
   TNode::WriteAttributes(attributes);
   if (!fileName_.empty()) attributes.WriteString(u"filename", Utf8ToWide(fileName_), u"", false);

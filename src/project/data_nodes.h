@@ -28,7 +28,6 @@ class TDataNode : public TNode {
   TDataNode();
   ~TDataNode() override;
 
-  void Assign(const TGsObject& source) override;
   void WriteAttributes(TGsXmlAttributes& attributes) const override;
   void ReadFromTag(TGsXmlTag& tag) override;
   // Every string link as a unit of its own, without a group for the node.
