@@ -528,5 +528,188 @@ TEST_F(TranslationCommandsTest, PseudoFillCancelledChangesNothing) {
   EXPECT_EQ(doc.GetLanguage(0)->Test.Type, ttNone);
 }
 
+// ---------------------------------------------------------------------------
+// Merging another project
+
+class MergeTest : public TranslationCommandsTest {
+ protected:
+  void SetUp() override {
+    TranslationCommandsTest::SetUp();
+    doc.AddLanguageCode("fr");
+    other.AddLanguageCode("de");
+    other.AddLanguageCode("fr");
+    otherTarget = AddTestTarget(other, u"App");
+    languages.Add(doc.GetLanguage(0), u"de");
+  }
+  TRow* AddOther(TTarget* into, const WideString& name, const WideString& native, const WideString& text,
+                 TTranslationStatus status) {
+    other.SetState(dsScan);
+    TRow* row = into->AddStringLink(name, native)->GetRow();
+    other.SetState(dsIdle);
+    if (!text.empty()) SetTranslation(row, 0, text, status);
+    return row;
+  }
+  // One line per translation: local context, language, value, status.
+  static std::string Dump(const TDocument& document) {
+    std::string out;
+    ForEachRow(document, [&](TRow& row) {
+      for (int i = 0; i < row.GetTranslationCount(); ++i)
+        out += WideToUtf8(row.GetLocalContext()) + " " + WideToUtf8(document.GetLanguageCode(i)) + " \"" +
+               Text(&row, i) + "\" " + std::to_string(int(Status(&row, i))) + "\n";
+    });
+    return out;
+  }
+
+  TDocument other;
+  TDocTestTarget* otherTarget = nullptr;
+  TImportOptions import;
+  TImportLanguages languages;
+};
+
+TEST_F(MergeTest, EachOverwriteModeGivesItsGoldenProject) {
+  struct Row {
+    const char16_t *name, *mine;
+    TTranslationStatus mineStatus;
+    const char16_t* theirs;
+    TTranslationStatus theirStatus;
+  } rows[] = {
+      {u"Open", u"", tsNotReady, u"Öffnen", tsQAed},
+      {u"Save", u"Speichern", tsTranslated, u"Sichern", tsReady},
+      {u"Close", u"Schliessen", tsReady, u"Zumachen", tsTranslated},
+      {u"Exit", u"Beenden", tsTranslated, u"Verlassen", tsTranslated},
+      {u"Same", u"", tsNotReady, u"Same", tsReady},  // equal to its native
+      {u"Gone", u"Alt", tsAutoTranslated, u"", tsNotReady},
+  };
+  for (TImportOverwrite mode : {ioNever, ioAtLeastEqualStatus, ioGreaterStatus, ioAlways}) {
+    const std::string name = WideToUtf8(ImportOverwriteName(mode));
+    SCOPED_TRACE(int(mode));
+    TDocument mine;
+    mine.AddLanguageCode("de");
+    mine.AddLanguageCode("fr");
+    TDocTestTarget* mineTarget = AddTestTarget(mine, u"App");
+    TDocument theirs;
+    theirs.AddLanguageCode("de");
+    theirs.AddLanguageCode("fr");
+    TDocTestTarget* theirTarget = AddTestTarget(theirs, u"App");
+    for (const Row& r : rows) {
+      mine.SetState(dsScan);
+      TRow* m = mineTarget->AddStringLink(r.name, r.name)->GetRow();
+      mine.SetState(dsIdle);
+      if (*r.mine) SetTranslation(m, 0, r.mine, r.mineStatus);
+      theirs.SetState(dsScan);
+      TRow* t = theirTarget->AddStringLink(r.name, r.name)->GetRow();
+      theirs.SetState(dsIdle);
+      if (*r.theirs) SetTranslation(t, 0, r.theirs, r.theirStatus);
+      SetTranslation(t, 1, u"Ouvrir", tsReady);  // French is not imported
+    }
+    TImportLanguages only;
+    only.Add(mine.GetLanguage(0), u"de");
+    TImportOptions options;
+    options.Overwrite = mode;
+    mine.ImportFromDocument(theirs, options, only);
+
+    const std::string dump = Dump(mine);
+    const char* file[] = {"ioNever", "ioAtLeastEqualStatus", "ioGreaterStatus", "ioAlways"};
+    const std::string golden =
+        ReadFile(std::string(GS_FIXTURES_DIR) + "/translation_commands/merge_" + file[mode] + ".expected.txt");
+    ASSERT_FALSE(golden.empty()) << name;
+    EXPECT_EQ(dump, golden) << "mode " << name << ", actual:\n" << dump;
+  }
+  EXPECT_EQ(task.GetTitle(), u"Importing data");
+}
+
+TEST_F(MergeTest, ValuesMatchWhatTheContextPassDidNotReach) {
+  TRow* byContext = AddRow(u"ok", u"OK");
+  TRow* byValue = AddRow(u"cancel", u"Cancel");
+  AddOther(otherTarget, u"ok", u"OK", u"Gut", tsReady);
+  auto elsewhere = std::make_unique<TDocTestTarget>();
+  elsewhere->SetName(u"Elsewhere");
+  TTarget* second = elsewhere.get();
+  second->SetParent(&other, std::move(elsewhere));
+  AddOther(second, u"c", u"Cancel", u"Abbrechen", tsTranslated);
+
+  import.Method = imContext;
+  doc.ImportFromDocument(other, import, languages);
+  EXPECT_EQ(Text(byContext), "Gut");
+  EXPECT_EQ(Text(byValue), "");
+
+  import.Method = imContextFirstThenValue;
+  doc.ImportFromDocument(other, import, languages);
+  EXPECT_EQ(Text(byValue), "Abbrechen");
+  EXPECT_EQ(Status(byValue), tsTranslated);
+}
+
+TEST_F(MergeTest, NoToAllKeepsEveryAskedTranslationButFillsEmptyOnes) {
+  std::vector<TRow*> mine;
+  for (const char16_t* name : {u"a", u"b", u"c"}) {
+    mine.push_back(AddRow(name, u"Text"));
+    SetTranslation(mine.back(), 0, u"alt", tsTranslated);
+    AddOther(otherTarget, name, u"Text", u"neu", tsReady);
+  }
+  TRow* empty = AddRow(u"d", u"Text");
+  AddOther(otherTarget, u"d", u"Text", u"neu", tsReady);
+  import.Overwrite = ioAlways;
+  import.Flags.Include(ifPromptOverwrite);
+  TScriptedYesNoAll::Script = {yaNoToAll};
+  doc.ImportFromDocument(other, import, languages);
+  ASSERT_EQ(TScriptedYesNoAll::Asked.size(), 1u);
+  EXPECT_EQ(TScriptedYesNoAll::Asked[0],
+            "The current " + WideToUtf8(ProjectLanguageName(doc, 0)) + " translation of\r\n\"Text\" (" +
+                WideToUtf8(mine[0]->GetContext()) + ") is\r\n\"alt\"\r\nDo you want to overwrite it with\r\n\"neu\"");
+  for (TRow* row : mine) {
+    EXPECT_EQ(Text(row), "alt");
+    EXPECT_EQ(Status(row), tsTranslated);  // left entirely
+  }
+  EXPECT_EQ(Text(empty), "neu");
+  EXPECT_EQ(Status(empty), tsReady);
+
+  // Yes to All: no more questions, everything written.
+  TScriptedYesNoAll::Reset();
+  TScriptedYesNoAll::Script = {yaYesToAll};
+  doc.ImportFromDocument(other, import, languages);
+  EXPECT_EQ(TScriptedYesNoAll::Asked.size(), 1u);
+  for (TRow* row : mine) EXPECT_EQ(Text(row), "neu");
+}
+
+TEST_F(MergeTest, RowSettingsAndCommentsFollowTheOptions) {
+  TRow* row = AddRow(u"a", u"Text");
+  row->SetComment(u"mine");
+  SetTranslation(row, 0, u"alt", tsBestGuess);
+  TRow* source = AddOther(otherTarget, u"a", u"Text", u"neu", tsReady);
+  source->SetComment(u"theirs");
+  source->SetMaxChars(12);
+  source->SetEnabled(false);
+  source->GetTranslation(0)->SetComment(u"note");
+  struct Case {
+    TImportComment comment;
+    bool rowFlags;
+    TImportStatus status;
+    const char* rowComment;
+    const char* translationComment;
+    int maxChars;
+    bool enabled;
+    TTranslationStatus translationStatus;
+  } cases[] = {
+      {icNo, false, isNo, "mine", "", 0, true, tsBestGuess},
+      {icEmpty, false, isSet, "mine", "note", 0, true, tsQAed},
+      {icAll, true, isYes, "theirs", "note", 12, false, tsReady},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(int(c.comment));
+    import.Comment = c.comment;
+    import.RowFlags = c.rowFlags ? TImportRowFlags{irDoNotTranslate, irMaxLength} : TImportRowFlags();
+    import.Status = c.status;
+    import.TranslationStatus = tsQAed;
+    import.Overwrite = ioAlways;
+    doc.ImportFromDocument(other, import, languages);
+    EXPECT_EQ(WideToUtf8(row->GetComment()), c.rowComment);
+    EXPECT_EQ(WideToUtf8(row->GetTranslation(0)->GetComment()), c.translationComment);
+    EXPECT_EQ(row->GetMaxChars(), c.maxChars);
+    EXPECT_EQ(row->IsEnabled(), c.enabled);
+    EXPECT_EQ(Status(row), c.translationStatus);
+    EXPECT_EQ(Text(row), "neu");
+  }
+}
+
 }  // namespace
 }  // namespace gs::testing
