@@ -1,4 +1,5 @@
 #include "project/document.h"
+#include "project/file_targets.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -419,9 +420,11 @@ TTarget* TDocument::AddTargetFile(const std::string& fileName, std::unique_ptr<T
     if (!c) return nullptr;
     target = c->Create();
   }
-  target->FileNameChanged();
   TTarget* raw = target.get();
   raw->SetParent(this, std::move(target));
+  // Named after its file once it knows the project it is relative to.
+  if (auto* storage = dynamic_cast<TStorageTarget*>(raw)) storage->SetFileName(fileName);
+  raw->FileNameChanged();
   return raw;
 }
 
