@@ -47,19 +47,6 @@ class TBusyCursor {
   TTask* task_;
 };
 
-// BeginUpdate and EndUpdate around a scope, also when it is left by an
-// exception.
-class TDocumentUpdate {
- public:
-  TDocumentUpdate(TDocument& document, bool busyCursor) : document_(document) { document_.BeginUpdate(busyCursor); }
-  ~TDocumentUpdate() { document_.EndUpdate(); }
-  TDocumentUpdate(const TDocumentUpdate&) = delete;
-  TDocumentUpdate& operator=(const TDocumentUpdate&) = delete;
-
- private:
-  TDocument& document_;
-};
-
 // Runs the global task around fn (fn alone without a task).
 template <class Fn>
 void RunTask(const ResourceString& title, int steps, Fn fn) {
@@ -129,21 +116,25 @@ bool TDocument::EditTargets() {
   dialog->Load(*this);
   if (!dialog->Execute()) return false;
   undo_->Clear();
-  TDocumentUpdate update(*this, true);
-  TDocument& edited = dialog->GetDocument();
-  for (int i = GetTargetCount() - 1; i >= 0; --i)
-    if (!edited.FindTargetByKey(GetTarget(i)->GetEditKey())) DeleteTarget(i);
-  for (int i = edited.GetTargetCount() - 1; i >= 0; --i) {
-    TTarget* target = edited.GetTarget(i);
-    if (target->GetEditKey() == -1) {
-      InsertTarget(target->SetParent(nullptr), true);
-    } else if (TTarget* own = FindTargetByKey(target->GetEditKey())) {
-      own->SetName(target->GetName());
-      own->Assign(*target);
+  BeginUpdate(true);
+  try {
+    TDocument& edited = dialog->GetDocument();
+    for (int i = GetTargetCount() - 1; i >= 0; --i)
+      if (!edited.FindTargetByKey(GetTarget(i)->GetEditKey())) DeleteTarget(i);
+    for (int i = edited.GetTargetCount() - 1; i >= 0; --i) {
+      TTarget* target = edited.GetTarget(i);
+      if (target->GetEditKey() == -1) {
+        InsertTarget(target->SetParent(nullptr), true);
+      } else if (TTarget* own = FindTargetByKey(target->GetEditKey())) {
+        own->SetName(target->GetName());
+        own->Assign(*target);
+      }
     }
+  } catch (...) {
+    EndUpdate();
+    throw;
   }
-  // Assign takes the copy's position in the dialog's list as well.
-  Renumber();
+  EndUpdate();
   return true;
 }
 
@@ -248,13 +239,8 @@ bool TDocument::EditLanguageProperties(const TGsFont* font) {
   if (type != before.Test.Type) {
     const int nodes = TotalNodeCount() + 1;
     RunTask(SUpdatePseudoTask, type == ttNone ? nodes : 2 * nodes, [&] {
-      TDocumentUpdate update(*this, true);
-      ClearPseudoRows();
-      current->Pseudo = false;
-      if (type != ttNone) {
-        PseudoTranslateRows();
-        current->Pseudo = true;
-      }
+      ClearPseudoTranslation();
+      if (type != ttNone) ApplyPseudoTranslation();
     });
   }
   Modified();
