@@ -40,6 +40,7 @@ class WinBinaryTest : public ::testing::Test {
     options->Settings.UseBackup = false;
     SetGlobalOptions(options.get());
     dir = MakeUniqueTestDir("winbin");
+    previousFolder = std::filesystem::current_path();
     doc = std::make_unique<TDocument>();
     doc->AddLanguageCode("de_DE");
     doc->AddLanguageCode("fr_FR");
@@ -47,6 +48,8 @@ class WinBinaryTest : public ::testing::Test {
   void TearDown() override {
     if (doc) TDocument::Release(std::move(doc));
     std::error_code ec;
+    // Loading and saving a project changes into its folder.
+    std::filesystem::current_path(previousFolder, ec);
     std::filesystem::remove_all(dir, ec);
     SetGlobalOptions(nullptr);
     SetUserInterface(nullptr);
@@ -127,6 +130,7 @@ class WinBinaryTest : public ::testing::Test {
   TScriptedUserInterface ui;
   std::unique_ptr<TOptions> options;
   std::filesystem::path dir;
+  std::filesystem::path previousFolder;
   std::unique_ptr<TDocument> doc;
 };
 
