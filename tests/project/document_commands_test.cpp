@@ -9,10 +9,9 @@
 #include "document_test_support.h"
 #include "foundation/fonts.h"
 #include "foundation/xml_document.h"
-#include "project/document_command_strings.h"
 #include "project/document_report.h"
 #include "project/tree_dialogs.h"
-#include "../tools/test_files.h"
+#include "tools/test_files.h"
 
 namespace gs::testing {
 namespace {
