@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "foundation/code_pages.h"
+#include "foundation/xml_document.h"
+#include "project/options_import.h"
 #include "project/translation_strings.h"
 #include "platform/format.h"
 #include "platform/ui_services.h"
@@ -165,6 +167,82 @@ void TTranslationMemories::Delete(int index) {
 TTranslationMemory* TTranslationMemories::Current() const {
   return currentIndex_ >= 0 && currentIndex_ < Count() ? items_[static_cast<std::size_t>(currentIndex_)].get()
                                                        : nullptr;
+}
+
+namespace {
+
+const TGsTypeInfo& TaskActivationInfo() {
+  static const TGsTypeInfo info{u"TTaskActivation", TGsTypeInfo::kEnumeration, {u"taManual", u"taPrompt", u"taAutomatic"}};
+  return info;
+}
+const TGsTypeInfo& FuzzyTypeInfo() {
+  static const TGsTypeInfo info{u"TTmFuzzyType", TGsTypeInfo::kEnumeration, {u"fmtCloseToMatch", u"fmtPercentage"}};
+  return info;
+}
+const TGsTypeInfo& TmStatusInfo() {
+  static const TGsTypeInfo info{
+      u"TTmStatus", TGsTypeInfo::kEnumeration, {u"tmsInvalid", u"tmsTranslated", u"tmsQA", u"tmsReady"}};
+  return info;
+}
+const TGsTypeInfo& OverwriteInfo() {
+  static const TGsTypeInfo info{
+      u"TTranslationOverwrite", TGsTypeInfo::kEnumeration, {u"toNever", u"toStatus", u"toPrompt", u"toAlways"}};
+  return info;
+}
+
+// The field stays as it is when the text names no value of the type.
+template <typename E>
+void ReadEnumField(const TGsXmlAttributes& a, std::u16string_view name, E& field, const TGsTypeInfo& info) {
+  int value = a.ReadEnum(name, field, &info);
+  if (value >= 0 && value < static_cast<int>(info.Identifiers.size())) field = static_cast<E>(value);
+}
+
+}  // namespace
+
+void TTranslationMemories::WriteSettings(TGsXmlAttributes& a) const {
+  const TGsTypeInfo& status = TranslationStatusTypeInfo();
+  a.WriteEnum(u"savemode", SaveMode, &TaskActivationInfo(), taManual);
+  a.WriteEnum(u"savestatus", SaveStatus, &status, tsReady);
+  a.WriteInteger(u"maxtranslationcount", MaxTranslationCount, 5);
+  a.WriteEnum(u"matchtype", MatchType, &FuzzyTypeInfo(), fmtPercentage);
+  a.WriteEnum(u"tmstatus", MinimumTmStatus, &TmStatusInfo(), tmsQA);
+  a.WriteEnum(u"importstatus", ImportStatus, &status, tsQAed);
+  a.WriteFloat(u"match", MinimumMatch, 1.0);
+  a.WriteBoolean(u"bidirectional", Bidirectional, true);
+  a.WriteBoolean(u"stoponperfect", StopOnPerfect, false);
+  a.WriteInteger(u"threshold", Threshold, 200);
+  a.WriteBoolean(u"discardequals", DiscardEquals, true);
+  a.WriteBoolean(u"stripampersands", StripAmpersands, true);
+  a.WriteInteger(u"maximportlength", MaxImportLength, 150);
+  a.WriteEnum(u"overwrite", OverwriteMode, &OverwriteInfo(), toNever);
+  a.WriteEnum(u"status", OverwriteStatus, &status, tsAutoTranslated);
+  a.WriteBoolean(u"overwritelog", OverwriteLog, false);
+  a.WriteInteger(u"default", defaultIndex_, 0);
+}
+
+void TTranslationMemories::ReadSettings(const TGsXmlAttributes& a) {
+  const TGsTypeInfo& status = TranslationStatusTypeInfo();
+  ReadEnumField(a, u"savemode", SaveMode, TaskActivationInfo());
+  ReadEnumField(a, u"savestatus", SaveStatus, status);
+  MaxTranslationCount = a.ReadInteger(u"maxtranslationcount", MaxTranslationCount);
+  if (a.ReadBoolean(u"min_diff", false))
+    MatchType = fmtCloseToMatch;
+  else
+    ReadEnumField(a, u"matchtype", MatchType, FuzzyTypeInfo());
+  ReadEnumField(a, u"tmstatus", MinimumTmStatus, TmStatusInfo());
+  ReadEnumField(a, u"importstatus", ImportStatus, status);
+  MinimumMatch = a.ReadFloat(u"match", MinimumMatch);
+  Bidirectional = a.ReadBoolean(u"bidirectional", Bidirectional);
+  StopOnPerfect = a.ReadBoolean(u"stoponperfect", StopOnPerfect);
+  Threshold = a.ReadInteger(u"threshold", Threshold);
+  DiscardEquals = a.ReadBoolean(u"discardequals", DiscardEquals);
+  StripAmpersands = a.ReadBoolean(u"stripampersands", StripAmpersands);
+  MaxImportLength = a.ReadInteger(u"maximportlength", MaxImportLength);
+  ReadEnumField(a, u"overwrite", OverwriteMode, OverwriteInfo());
+  ReadEnumField(a, u"status", OverwriteStatus, status);
+  OverwriteLog = a.ReadBoolean(u"overwritelog", OverwriteLog);
+  SetDefaultIndex(a.ReadInteger(u"default", 0));
+  currentIndex_ = defaultIndex_;
 }
 
 bool TTranslationMemories::IsCurrentOpen() const {

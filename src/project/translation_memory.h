@@ -17,6 +17,7 @@
 
 namespace gs {
 
+class TGsXmlAttributes;
 class TTranslationMemories;
 
 // When saving a project also saves its translations to the memory.
@@ -194,6 +195,14 @@ class TTranslationMemories {
   int GetDefaultIndex() const { return defaultIndex_; }
   // An index at or beyond the count gives 0.
   void SetDefaultIndex(int index) { defaultIndex_ = index >= Count() || index < 0 ? 0 : index; }
+
+  // The settings as the attributes of the options file's `tms` element,
+  // each written only when it differs from its default. Reading leaves a
+  // field whose value it does not recognise unchanged, takes an older
+  // `min_diff` that is true as fmtCloseToMatch, and makes the default
+  // memory the current one.
+  void WriteSettings(TGsXmlAttributes& attributes) const;
+  void ReadSettings(const TGsXmlAttributes& attributes);
 
   bool IsCurrentOpen() const;
   // Opens the current memory. Failures never reach the caller in the

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "foundation/xml_document.h"
 #include "platform/ui_services.h"
 #include "translation_memory_test_support.h"
 
@@ -162,6 +163,63 @@ TEST_F(TranslationMemoryTest, OpenCurrentReportsFailuresAndFallsBack) {
   EXPECT_THROW(memories.OpenCurrent(true, false), TmException);
   EXPECT_TRUE(ui.shown.empty());
   EXPECT_FALSE(remote->Opened);
+}
+
+TEST_F(TranslationMemoryTest, SettingsRoundTripAndDefaultsAreNotWritten) {
+  TGsXmlEntities entities;
+  {
+    TGsXmlAttributes a;
+    memories.WriteSettings(a);
+    EXPECT_EQ(a.Count(), 0) << WideToUtf8(a.GetText(entities));
+  }
+  TTranslationMemories changed;
+  changed.Add(std::make_unique<TTestMemory>());
+  changed.Add(std::make_unique<TTestMemory>());
+  changed.SaveMode = taPrompt;
+  changed.SaveStatus = tsQAed;
+  changed.MaxTranslationCount = 1;
+  changed.MatchType = fmtCloseToMatch;
+  changed.MinimumMatch = 0.75;
+  changed.OverwriteMode = toStatus;
+  changed.OverwriteStatus = tsBestGuess;
+  changed.OverwriteLog = true;
+  changed.SetDefaultIndex(1);
+  TGsXmlAttributes a;
+  changed.WriteSettings(a);
+  EXPECT_EQ(WideToUtf8(a.GetText(entities)),
+            " savemode=\"taPrompt\" savestatus=\"tsQAed\" maxtranslationcount=\"1\" matchtype=\"fmtCloseToMatch\" "
+            "match=\"0.75\" overwrite=\"toStatus\" status=\"tsBestGuess\" overwritelog=\"1\" default=\"1\"");
+
+  TTranslationMemories read;
+  read.Add(std::make_unique<TTestMemory>());
+  read.Add(std::make_unique<TTestMemory>());
+  read.ReadSettings(a);
+  EXPECT_EQ(read.SaveMode, taPrompt);
+  EXPECT_EQ(read.SaveStatus, tsQAed);
+  EXPECT_EQ(read.MaxTranslationCount, 1);
+  EXPECT_EQ(read.MatchType, fmtCloseToMatch);
+  EXPECT_EQ(read.MinimumMatch, 0.75);
+  EXPECT_EQ(read.OverwriteMode, toStatus);
+  EXPECT_EQ(read.OverwriteStatus, tsBestGuess);
+  EXPECT_TRUE(read.OverwriteLog);
+  EXPECT_EQ(read.GetDefaultIndex(), 1);
+  EXPECT_EQ(read.GetCurrentIndex(), 1);
+
+  // One memory: the default index reads as 0. Unknown names change nothing;
+  // the older min_diff wins over matchtype.
+  TGsXmlAttributes odd;
+  odd.WriteString(u"savemode", u"taSometimes");
+  odd.WriteString(u"overwrite", u"toMaybe");
+  odd.WriteBoolean(u"min_diff", true);
+  odd.WriteString(u"matchtype", u"fmtPercentage");
+  odd.WriteInteger(u"default", 1);
+  memories.SaveMode = taAutomatic;
+  memories.OverwriteMode = toAlways;
+  memories.ReadSettings(odd);
+  EXPECT_EQ(memories.SaveMode, taAutomatic);
+  EXPECT_EQ(memories.OverwriteMode, toAlways);
+  EXPECT_EQ(memories.MatchType, fmtCloseToMatch);
+  EXPECT_EQ(memories.GetDefaultIndex(), 0);
 }
 
 }  // namespace
