@@ -459,7 +459,8 @@ TEST_F(SourceTargetTest, KindTypesAndRegistry) {
   EXPECT_EQ(target.LocateFile(Path(""), "x.c", 0), "");
   EXPECT_EQ(target.LocateFile(Path(""), "x.c", 2), Path("x.c"));
   EXPECT_EQ(target.LocateFile(Path(""), "x.txt", 2), "");
-  for (const char* file : {"m.c", "m.cpp", "m.h", "M.java", "m.pas", "m.js", "m.bas"}) {
+  // (".c" and ".h" are left out: test kinds of other units claim them.)
+  for (const char* file : {"m.cpp", "m.hpp", "M.java", "m.pas", "m.js", "m.bas", "m.pl", "m.cs"}) {
     SCOPED_TRACE(file);
     TTargetClass c = TTargetFactory::Instance()->FindClassForFile(Path(file));
     ASSERT_NE(c, nullptr);
