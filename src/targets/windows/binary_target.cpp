@@ -338,7 +338,10 @@ void TWindowsBinaryTarget::EmbedResourceDll(const std::string& resourceDll) {
     if (!doc || doc->GetCurrentLanguageIndex() == 0) {
       if (task) task->WriteLine(Format(SWinBinEmbedCopying, {GetFileName(), embedded}));
       ForceDirectoryPath(std::filesystem::path(embedded).parent_path().string());
-      if (!CopyFileOverwrite(GetFileName(), embedded)) throw Exception(SWinBinEmbedFailed);
+      // Through a temporary file, so that a failed copy leaves no half file
+      // for the languages that follow.
+      const std::vector<std::uint8_t> original = ReadWholeFile(GetFileName());
+      WriteFileReplacing(embedded, ByteSpan(original));
     }
     if (task) task->Write(Format(SWinBinEmbedding, {resourceDll, extension}));
     EmbedFileAsResource(embedded, resourceDll, TWinResourcePointer::FromName(u"GLOSSANT"),

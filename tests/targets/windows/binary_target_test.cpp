@@ -345,26 +345,66 @@ TEST_F(WinBinaryTargetTest, FileThatIsNoBinaryIsReportedAndBuildsNothing) {
   EXPECT_THROW(target->GetResourceTypes(types), Exception);
 }
 
+// A disabled type is neither scanned nor written: in the localized copy its
+// resources keep their data and language. With the icon groups disabled the
+// images are read but, named by no group, produce nothing to write.
 TEST_F(WinBinaryTargetTest, DisabledTypeIsNeitherScannedNorWritten) {
-  WINBIN_REQUIRE_FIXTURE(exe, PeArch::kX86);
-  TWindowsResourceBinaryTarget* target = AddTarget(exe);
-  target->DisabledResources().AddPointer(TWinResourcePointer(6));
-  doc->Scan();
-  EXPECT_EQ(target->FindNode(u"Strings"), nullptr);
-  EXPECT_NE(target->FindNode(u"Versions"), nullptr);
-  doc->BuildTarget(target, 0);
-  auto before = ResourcesOf(exe);
-  auto after = ResourcesOf((dir / "de_DE" / "winres.exe").string());
-  EXPECT_EQ(after[ResourceKey("6", "1")], before[ResourceKey("6", "1")]);
-  auto module = PeModule::LoadFromFile((dir / "de_DE" / "winres.exe").string());
-  ASSERT_NE(module->Find(6, 1), nullptr);
-  EXPECT_EQ(module->Find(6, 1)->language, PeModule::LoadFromFile(exe)->Find(6, 1)->language)
-      << "an unprocessed resource keeps its language";
+  struct Case {
+    std::uint16_t disabled;
+    const char16_t* absentNode;  // below the folder
+    const char16_t* folder;
+    std::vector<ResourceKey> kept;
+  };
+  const Case cases[] = {
+      {6, u"1", u"Strings", {{"6", "1"}, {"6", "2"}, {"6", "3"}}},
+      {14, u"1", u"Icons", {{"3", "1"}, {"3", "2"}, {"3", "3"}, {"14", "1"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.disabled);
+    WINBIN_REQUIRE_FIXTURE(exe, PeArch::kX86);
+    if (doc) TDocument::Release(std::move(doc));
+    doc = std::make_unique<TDocument>();
+    doc->AddLanguageCode("de_DE");
+    TWindowsResourceBinaryTarget* target = AddTarget(exe);
+    target->DisabledResources().AddPointer(TWinResourcePointer(c.disabled));
+    doc->Scan();
+    TNode* folder = target->FindNode(c.folder);
+    EXPECT_TRUE(!folder || !folder->FindNode(c.absentNode));
+    EXPECT_NE(target->FindNode(u"Versions"), nullptr);
+    doc->BuildTarget(target, 0);
+    ASSERT_EQ(task.GetErrors(), 0) << Log();
+    auto original = PeModule::LoadFromFile(exe);
+    auto copy = PeModule::LoadFromFile((dir / "de_DE" / "winres.exe").string());
+    for (const ResourceKey& key : c.kept) {
+      SCOPED_TRACE(key.first + "/" + key.second);
+      TWinResourcePointer type(static_cast<std::uint16_t>(std::stoi(key.first)));
+      TWinResourcePointer name(static_cast<std::uint16_t>(std::stoi(key.second)));
+      const PeResource* before = original->Find(type, name);
+      const PeResource* after = copy->Find(type, name);
+      ASSERT_NE(before, nullptr);
+      ASSERT_NE(after, nullptr);
+      EXPECT_EQ(after->language, before->language) << "an unprocessed resource keeps its language";
+      EXPECT_TRUE(std::equal(before->data.begin(), before->data.end(), after->data.begin(), after->data.end()));
+    }
+    EXPECT_EQ(copy->Find(16, 1)->language, 0) << "the processed ones are neutral";
+  }
 
+  TWindowsResourceBinaryTarget* target = doc->GetTarget(0) ? dynamic_cast<TWindowsResourceBinaryTarget*>(doc->GetTarget(0)) : nullptr;
+  ASSERT_NE(target, nullptr);
   TWinResourceItems types;
   target->GetResourceTypes(types);
-  EXPECT_TRUE(types.Contains(TWinResourcePointer(6))) << "the dialog lists disabled types too";
+  EXPECT_TRUE(types.Contains(TWinResourcePointer(14))) << "the dialog lists disabled types too";
   EXPECT_TRUE(types.Contains(TWinResourcePointer::FromName(u"MYDATA")));
+}
+
+TEST_F(WinBinaryTargetTest, NativeLanguageDetectedFromTheResources) {
+  WINBIN_REQUIRE_FIXTURE(exe, PeArch::kX86);
+  options->Languages.DetectNative = true;
+  TWindowsResourceBinaryTarget* target = AddTarget(exe);
+  target->SetNativeLanguage(TGsProjectLanguage());
+  ASSERT_EQ(target->NativeLanguage().GetFullLocaleCode(), "");
+  doc->Scan();
+  EXPECT_EQ(target->NativeLanguage().GetLcid() & 0xFFFF, 0x0409u) << target->NativeLanguage().GetFullLocaleCode();
 }
 
 }  // namespace
