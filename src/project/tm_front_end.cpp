@@ -50,7 +50,6 @@ WideString ProjectLanguageName(const TDocument& document, int index) {
 
 TTmTranslateRun::TTmTranslateRun(TDocument& document, TTranslationMemories& memories, TTask* task)
     : document_(document),
-      memories_(memories),
       task_(task),
       memory_(memories.GetActive()),
       maxCount_(memories.MaxTranslationCount),

@@ -85,7 +85,6 @@ class TTmTranslateRun {
   void Write(TTranslation& translation, const WideString& native, const WideString& found, double percent);
 
   TDocument& document_;
-  TTranslationMemories& memories_;
   TTask* task_;
   TTranslationMemory* memory_;
   int languageIndex_ = 0;

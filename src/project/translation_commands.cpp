@@ -91,15 +91,6 @@ WideString ValueText(const TTranslation& translation) {
 // The language part of a locale code ("de" of "de_DE.lat").
 AnsiString LanguagePart(const AnsiString& code) { return code.substr(0, code.find_first_of("_.")); }
 
-bool SameCodeIgnoreCase(const AnsiString& a, const AnsiString& b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
-    if (lower(a[i]) != lower(b[i])) return false;
-  }
-  return true;
-}
-
 void SetValueText(TTranslation& translation, const WideString& text) {
   if (!translation.GetValue()) translation.CreateValue();
   if (translation.GetValue()) translation.GetValue()->SetAsText(text);
@@ -200,7 +191,7 @@ void TDocument::SaveToMemory() {
           const WideString text = ValueText(translation);
           if (text == native || translation.GetStatus() < memories->SaveStatus) continue;
           const AnsiString code = ProjectLanguageCode(*this, i);
-          if (SameCodeIgnoreCase(LanguagePart(code), LanguagePart(nativeCode))) {
+          if (CompareLocaleCodes(LanguagePart(code), LanguagePart(nativeCode)) == 0) {
             if (!sameLanguageReported && task) task->Error(LoadResString(SSameLanguageAsNative));
             sameLanguageReported = true;
             continue;

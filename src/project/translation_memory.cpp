@@ -17,17 +17,17 @@ namespace {
 // The root collation's order, ignoring case.
 int CompareTextIgnoreCase(const WideString& a, const WideString& b) { return WideLocaleCompare(a, b, 0, true); }
 
-int CompareCodeIgnoreCase(const AnsiString& a, const AnsiString& b) {
+}  // namespace
+
+int CompareLocaleCodes(const AnsiString& a, const AnsiString& b) {
+  auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
   std::size_t n = std::min(a.size(), b.size());
   for (std::size_t i = 0; i < n; ++i) {
-    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
     char x = lower(a[i]), y = lower(b[i]);
     if (x != y) return x < y ? -1 : 1;
   }
   return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
 }
-
-}  // namespace
 
 TTmStatus TmStatusOf(TTranslationStatus status) {
   switch (status) {
@@ -48,8 +48,8 @@ TTmStatus TmStatusOf(TTranslationStatus status) {
 int TTmTranslationsCache::CompareKey(const Entry& entry, const WideString& native, const AnsiString& nativeCode,
                                      const AnsiString& translationCode) {
   if (int c = CompareTextIgnoreCase(entry.Native, native)) return c;
-  if (int c = CompareCodeIgnoreCase(entry.NativeCode, nativeCode)) return c;
-  return CompareCodeIgnoreCase(entry.TranslationCode, translationCode);
+  if (int c = CompareLocaleCodes(entry.NativeCode, nativeCode)) return c;
+  return CompareLocaleCodes(entry.TranslationCode, translationCode);
 }
 
 std::size_t TTmTranslationsCache::LowerBound(const WideString& native, const AnsiString& nativeCode,

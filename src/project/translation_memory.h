@@ -31,6 +31,8 @@ enum TTmFuzzyType : std::uint8_t { fmtCloseToMatch, fmtPercentage };
 // tsTranslated, tsQAed and tsReady map to their entry statuses; every lower
 // status gives tmsInvalid.
 TTmStatus TmStatusOf(TTranslationStatus status);
+// Locale codes ordered without regard to ASCII case ("de_DE" = "DE_de").
+int CompareLocaleCodes(const AnsiString& a, const AnsiString& b);
 
 class TmException : public Exception {
  public:

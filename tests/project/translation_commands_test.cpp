@@ -345,7 +345,9 @@ TEST_F(TranslationCommandsTest, SaveModeDecidesTheQuestionOnSave) {
     ui.answers = {c.answer};
     EXPECT_EQ(doc.AskSaveToMemory(), c.expected);
     EXPECT_EQ(!ui.shown.empty(), c.asked);
-    if (c.asked) EXPECT_EQ(ui.shown[0].message, u"Do you want to save the translations to the translation memory?");
+    if (c.asked) {
+      EXPECT_EQ(ui.shown[0].message, u"Do you want to save the translations to the translation memory?");
+    }
     SetGlobalOptions(options.get());
   }
   SetGlobalTranslationMemories(nullptr);
