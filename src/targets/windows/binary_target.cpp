@@ -188,12 +188,27 @@ void TWindowsBinaryTarget::Process(bool build) {
   const int mode = BuildMode();
   const std::string output = GetOutputFileName();
   notedTypes_.clear();
-  if (build && !PrepareOutput(mode, output)) return;
+  buildFailed_ = false;
+  if (build && !PrepareOutput(mode, output)) {
+    buildFailed_ = true;
+    return;
+  }
   {
     TWinResourceReader reader(GetFileName(), RcDataIsForm(), &DisabledResources());
-    if (reader.Read()) ProcessResources(reader, build, mode, output);
+    if (reader.Read())
+      ProcessResources(reader, build, mode, output);
+    else
+      buildFailed_ = build;
   }
   if (build && mode == kModeResourceDll && writeEmbeddedResourceFile_) EmbedResourceDll(output);
+}
+
+void TWindowsBinaryTarget::EndScan() {
+  if (buildFailed_) {
+    buildFailed_ = false;
+    return;
+  }
+  TWindowsTarget::EndScan();
 }
 
 bool TWindowsBinaryTarget::PrepareOutput(int mode, const std::string& output) {

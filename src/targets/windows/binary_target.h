@@ -26,6 +26,9 @@ class TWindowsBinaryTarget : public TWindowsTarget {
   bool HasSameSettings(const TNode& other) const override;
   void WriteAttributes(TGsXmlAttributes& attributes) const override;
   void ReadFromTag(TGsXmlTag& tag) override;
+  // After a build that could not prepare its output or read the file, the
+  // rows keep their statuses: not meeting them proves nothing.
+  void EndScan() override;
 
   int GetFileTypeCount() const override { return 4; }
   const TFileData& GetFileType(int index) const override;
@@ -85,6 +88,7 @@ class TWindowsBinaryTarget : public TWindowsTarget {
   bool writeEmbeddedResourceFile_ = false;
   TOutputItems outputItems_{oiLocalizedFile};
   std::set<std::uint16_t> notedTypes_;
+  bool buildFailed_ = false;
 };
 
 }  // namespace gs

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <map>
 #include <set>
 
@@ -395,6 +396,34 @@ TEST_F(WinBinaryTargetTest, DisabledTypeIsNeitherScannedNorWritten) {
   target->GetResourceTypes(types);
   EXPECT_TRUE(types.Contains(TWinResourcePointer(14))) << "the dialog lists disabled types too";
   EXPECT_TRUE(types.Contains(TWinResourcePointer::FromName(u"MYDATA")));
+}
+
+// When the output cannot be prepared (the language folder is taken by a
+// file), the target's build stops with one error, nothing is updated, and
+// the rows the build never reached are not taken for unused.
+TEST_F(WinBinaryTargetTest, BuildStopsWhenTheOutputCannotBePrepared) {
+  struct Case {
+    const char* name;
+    TOutputItem item;
+    bool rootResources;
+  };
+  const Case cases[] = {{"localized copy", oiLocalizedFile, true}, {"resource DLL", oiResourceLibrary, false}};
+  WINBIN_REQUIRE_FIXTURE(exe, PeArch::kX86);
+  std::ofstream(dir / "de_DE") << "a file where the folder should be";
+  TWindowsResourceBinaryTarget* target = AddTarget(exe);
+  doc->Scan();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    target->SetOutputItems({c.item});
+    target->SetRootResources(c.rootResources);
+    doc->BuildTarget(target, 0);
+    EXPECT_EQ(task.GetErrors(), 1) << Log();
+    EXPECT_EQ(Log().find("Update "), std::string::npos) << Log();
+    EXPECT_EQ(Log().find("Unused items"), std::string::npos) << Log();
+    int unused = 0;
+    ForEachRow(*target, [&unused](TRow& row) { unused += row.GetStatus() == rsUnused; });
+    EXPECT_EQ(unused, 0);
+  }
 }
 
 TEST_F(WinBinaryTargetTest, NativeLanguageDetectedFromTheResources) {
