@@ -18,6 +18,14 @@ namespace fs = std::filesystem;
 
 std::string U8(const WideString& s) { return WideToUtf8(s); }
 
+class TRecordingCanvasHost : public INodeEditorHost {
+ public:
+  TRecordingCanvas Canvas;
+  TCanvas& EditorCanvas() override { return Canvas; }
+  void InvalidateEditor(TNodeEditor&) override { ++Invalidated; }
+  int Invalidated = 0;
+};
+
 class SourceTargetTest : public DocumentTest {
  protected:
   void SetUp() override {
@@ -412,6 +420,13 @@ TEST_F(SourceTargetTest, PatternTargetKeepsOneNodePerFileAndMarksADeletedFileUnu
   auto* b = dynamic_cast<TSourceNode*>(target->FindNode(u"sub/b.c"));
   ASSERT_NE(a, nullptr);
   ASSERT_NE(b, nullptr);
+  // The editor shows one file: a node's, not the pattern target's.
+  TRecordingCanvasHost host;
+  EXPECT_EQ(target->CreateEditor(&host), nullptr);
+  std::unique_ptr<TSourceEditor> editor = b->CreateEditor(&host);
+  ASSERT_NE(editor, nullptr);
+  EXPECT_EQ(editor->GetRoot(), &b->RootItem());
+  editor.reset();
   EXPECT_EQ(Segments(b->RootItem()), (std::vector<std::string>{"code:f(", "string:B", "code:);\n"}));
   EXPECT_EQ(b->GetXliffDataType(), "key");
 
@@ -441,6 +456,39 @@ TEST_F(SourceTargetTest, PatternTargetKeepsOneNodePerFileAndMarksADeletedFileUnu
   ASSERT_EQ(loaded.GetNodeCount(), 2);
   auto& loadedB = dynamic_cast<TSourceNode&>(*loaded.FindNode(u"sub/b.c"));
   EXPECT_EQ(Segments(loadedB.RootItem()), (std::vector<std::string>{"code:f(", "string:B", "code:);\n"}));
+}
+
+TEST_F(SourceTargetTest, OutputsOfEveryNamingAreNoInputsOfTheNextScan) {
+  // A pattern walked through sub-folders meets the copies a build wrote; the
+  // target knows them as its own outputs (preset 5 renames the extension,
+  // so its outputs never match the pattern).
+  struct Case {
+    int preset;
+    const char* top;
+    const char* nested;
+  };
+  const Case cases[] = {{0, "de/a.c", "sub/de/b.c"}, {1, "a_de.c", "sub/b_de.c"}, {2, "de/a.c", "sub/de/b.c"},
+                        {3, "a.de.c", "sub/b.de.c"}, {4, "a_de.c", "sub/b_de.c"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.preset);
+    fs::remove_all(folder / "run");
+    fs::create_directories(folder / "run/sub");
+    WriteFile(Path("run/a.c"), "f(\"A\");\n");
+    WriteFile(Path("run/sub/b.c"), "f(\"B\");\n");
+    TSourceTarget* target = AddTarget("run/*.c");
+    target->SetSubdirs(true);
+    TLocalizedFile naming;
+    naming.Assign(target->LocalizedFile());
+    naming.ApplyPreset(c.preset);
+    target->SetLocalizedFile(naming);
+    Scan();
+    Build();
+    EXPECT_TRUE(fs::exists(Path(std::string("run/") + c.top))) << ::testing::PrintToString(LogLines());
+    EXPECT_TRUE(fs::exists(Path(std::string("run/") + c.nested)));
+    Scan();
+    EXPECT_EQ(target->GetNodeCount(), 2);
+    doc->DeleteTarget(target->GetIndex());
+  }
 }
 
 // ---------------------------------------------------------------------------
@@ -564,14 +612,6 @@ TEST(SourceItem, TagNamesKindsAndTexts) {
 // ---------------------------------------------------------------------------
 // The source editor
 
-class TRecordingHost : public INodeEditorHost {
- public:
-  TRecordingCanvas Canvas;
-  TCanvas& EditorCanvas() override { return Canvas; }
-  void InvalidateEditor(TNodeEditor&) override { ++Invalidated; }
-  int Invalidated = 0;
-};
-
 class SourceEditorTest : public SourceTargetTest {
  protected:
   void SetUp() override {
@@ -594,7 +634,7 @@ class SourceEditorTest : public SourceTargetTest {
     return out;
   }
 
-  TRecordingHost host;
+  TRecordingCanvasHost host;
   TSourceTarget* target = nullptr;
   std::unique_ptr<TSourceEditor> editor;
 };
