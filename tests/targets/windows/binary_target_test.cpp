@@ -426,6 +426,26 @@ TEST_F(WinBinaryTargetTest, BuildStopsWhenTheOutputCannotBePrepared) {
   }
 }
 
+// Pictures kept out of translation: no picture rows, and the copy still
+// carries every image and group as it was.
+TEST_F(WinBinaryTargetTest, ExcludedDataTypeMakesNoRowsAndKeepsTheData) {
+  WINBIN_REQUIRE_FIXTURE(exe, PeArch::kX86);
+  TWindowsResourceBinaryTarget* target = AddTarget(exe);
+  target->ExcludedDataTypes().Add(TPictureField::StaticFieldClass());
+  doc->Scan();
+  EXPECT_EQ(target->FindNode(u"Icons")->TotalRowCount(), 0);
+  EXPECT_EQ(target->FindNode(u"Bitmaps")->TotalRowCount(), 0);
+  EXPECT_EQ(target->FindNode(u"Cursors")->TotalRowCount(), 0);
+  EXPECT_EQ(target->FindNode(u"Strings")->TotalRowCount(), 40);
+  doc->BuildTarget(target, 0);
+  ASSERT_EQ(task.GetErrors(), 0) << Log();
+  auto before = ResourcesOf(exe);
+  auto after = ResourcesOf((dir / "de_DE" / "winres.exe").string());
+  for (const char* type : {"1", "2", "3", "12", "14"})
+    for (const auto& [key, data] : before)
+      if (key.first == type) EXPECT_EQ(after[key], data) << key.first << "/" << key.second;
+}
+
 TEST_F(WinBinaryTargetTest, NativeLanguageDetectedFromTheResources) {
   WINBIN_REQUIRE_FIXTURE(exe, PeArch::kX86);
   options->Languages.DetectNative = true;
