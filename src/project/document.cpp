@@ -413,6 +413,12 @@ bool TDocument::RemoveTargetAsk(TTarget& target) {
   return true;
 }
 
+bool TDocument::RemoveSelectedTarget() {
+  TNode* selected = GetSelectedNode();
+  TTarget* target = selected ? selected->AsTarget() : nullptr;
+  return target && RemoveTargetAsk(*target);
+}
+
 TTarget* TDocument::AddTargetFile(const std::string& fileName, std::unique_ptr<TTarget> target) {
   if (!target) {
     TTargetFactory* factory = TTargetFactory::Instance();

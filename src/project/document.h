@@ -186,6 +186,8 @@ class TDocument : public TNode {
   TTarget* InsertTarget(std::unique_ptr<TTarget> target, bool scan);
   void DeleteTarget(int index);
   bool RemoveTargetAsk(TTarget& target);
+  // RemoveTargetAsk of the selected node when it is a target.
+  bool RemoveSelectedTarget();
   // A target for a file: of the given class, or of the class the target
   // registry finds for the file; nil when there is none.
   TTarget* AddTargetFile(const std::string& fileName, std::unique_ptr<TTarget> target = nullptr);

@@ -22,7 +22,6 @@ namespace gs {
 
 namespace {
 
-TTemplates* globalTemplates = nullptr;
 
 // The busy cursor for the length of a scope, through the task when there is
 // one.
@@ -73,8 +72,10 @@ std::vector<WideString> SortedUnique(std::vector<WideString> list) {
 
 }  // namespace
 
-TTemplates* GlobalTemplates() { return globalTemplates; }
-void SetGlobalTemplates(TTemplates* templates) { globalTemplates = templates; }
+TTemplates* GlobalTemplates() {
+  TOptions* options = GlobalOptions();
+  return options ? &options->Templates : nullptr;
+}
 
 bool OpenWithViewer(const std::string& fileName) {
   if (std::unique_ptr<IFileOpener> opener = Dialogs().TryCreate<IFileOpener>()) return opener->Open(fileName);

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "project/target_templates.h"
+
 #include "project/targets.h"
 #include "platform/canvas.h"
 #include "platform/dialog_registry.h"
@@ -152,31 +154,7 @@ class IFileOpener {
 };
 bool OpenWithViewer(const std::string& fileName);
 
-// ---------------------------------------------------------------------------
-// Target templates: what a new project starts with. A template creates its
-// target in a document (attached to it) and answers the target, or nil when
-// it made none.
-class ITargetTemplate {
- public:
-  virtual ~ITargetTemplate() = default;
-  virtual TTarget* CreateTarget(TDocument& document) = 0;
-};
-
-// The templates of the program; not written to the options file.
-class TTemplates {
- public:
-  int GetCount() const { return static_cast<int>(items_.size()); }
-  ITargetTemplate& Get(int index) const { return *items_.at(static_cast<std::size_t>(index)); }
-  void Add(std::unique_ptr<ITargetTemplate> item) { items_.push_back(std::move(item)); }
-  void Clear() { items_.clear(); }
-
- private:
-  std::vector<std::unique_ptr<ITargetTemplate>> items_;
-};
-
-// The program's templates, set at start-up next to the options (nullptr:
-// none). The caller keeps ownership.
+// The templates of the program options; nullptr without options.
 TTemplates* GlobalTemplates();
-void SetGlobalTemplates(TTemplates* templates);
 
 }  // namespace gs

@@ -14,6 +14,7 @@
 #include "project/options_palm.h"
 #include "project/options_platform.h"
 #include "project/options_symbian.h"
+#include "project/target_templates.h"
 
 namespace gs {
 
@@ -164,6 +165,8 @@ class TOptions : public TOptionsObject {
   TPalmOptions Palm;
   TSymbianOptions Symbian;
   TKeptSection MobileVb{u"mobilevb"};
+  // Not part of the file.
+  TTemplates Templates;
 
  private:
   TOptionsMode mode_;

@@ -876,14 +876,13 @@ class TTestTemplate : public ITargetTemplate {
 
 TEST_F(DocumentCommandsTest, NewProjectCreatesTheTemplateTargetsAndScansThem) {
   options->Languages.Languages = {u"de", u"fr"};
-  TTemplates templates;
+  TTemplates& templates = options->Templates;
   templates.Add(std::make_unique<TTestTemplate>(u"First"));
   templates.Add(std::make_unique<TTestTemplate>(nullptr));  // makes none
   templates.Add(std::make_unique<TTestTemplate>(u"Second"));
-  SetGlobalTemplates(&templates);
   TDocument doc;
   doc.InitNew();
-  SetGlobalTemplates(nullptr);
+  templates.Clear();
 
   EXPECT_EQ(doc.GetLanguageCount(), 2);
   ASSERT_EQ(TargetNames(doc), (std::vector<WideString>{u"First", u"Second"}));

@@ -141,6 +141,14 @@ TEST_F(DocumentModelTest, TargetsAndSelection) {
   EXPECT_FALSE(doc.RemoveTargetAsk(*c));
   EXPECT_EQ(ui.shown.back().message, u"Are you sure that you want to remove the target \"C\"?");
   EXPECT_EQ(doc.GetTargetCount(), 1);
+
+  // Removing the selection asks only when a target is selected.
+  view.Selected = nullptr;
+  EXPECT_FALSE(doc.RemoveSelectedTarget());
+  view.Selected = c;
+  ui.answers = {true};
+  EXPECT_TRUE(doc.RemoveSelectedTarget());
+  EXPECT_EQ(doc.GetTargetCount(), 0);
   doc.SetView(nullptr);
 }
 
