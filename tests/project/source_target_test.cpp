@@ -517,6 +517,38 @@ TEST_F(SourceTargetTest, KindTypesAndRegistry) {
   EXPECT_TRUE(TGsObject::ClassRegistry().IsRegistered("TSourceNode"));
 }
 
+TEST_F(SourceTargetTest, SettingsAreCopiedComparedAndMarkTheProjectModified) {
+  TSourceTarget* a = AddTarget("a.pas");
+  doc->SetModified(false);
+  TSourceCode custom;
+  custom.Language = sclCustom;
+  custom.StringChar = u'`';
+  a->SetSourceCode(custom);
+  EXPECT_TRUE(doc->IsModified());
+  doc->SetModified(false);
+  a->SetSourceCode(custom);  // unchanged
+  a->SetShowWysiwyg(true);
+  EXPECT_FALSE(doc->IsModified());
+  a->SetShowWysiwyg(false);
+  EXPECT_TRUE(doc->IsModified());
+
+  TSourceTarget copy;
+  copy.Assign(*a);
+  EXPECT_TRUE(copy.SourceCode().IsEqual(a->SourceCode()));
+  EXPECT_FALSE(copy.GetShowWysiwyg());
+  EXPECT_TRUE(copy.HasSameSettings(*a));
+  copy.SetShowWysiwyg(true);
+  EXPECT_FALSE(copy.HasSameSettings(*a));
+  copy.SetShowWysiwyg(false);
+  TSourceCode other;
+  other.Language = sclPascal;
+  copy.SetSourceCode(other);
+  EXPECT_FALSE(copy.HasSameSettings(*a));
+  // A new file name brings the language of its extension.
+  copy.SetFileName(Path("b.js"));
+  EXPECT_EQ(copy.SourceCode().Language, sclJavaScript);
+}
+
 TEST_F(SourceTargetTest, LanguageDecidesXliffTypeAndMessageStrings) {
   struct Case {
     const char* file;
