@@ -7,10 +7,13 @@
 
 #include "console/builder.h"
 #include "console/document_workers.h"
+#include "console/program_classes.h"
 #include "foundation/debug_log.h"
 #include "foundation/program_folders.h"
+#include "project/machine_translation.h"
 #include "project/options.h"
 #include "project/task.h"
+#include "project/translation_memory.h"
 
 namespace {
 
@@ -27,6 +30,7 @@ int main(int argc, char** argv) {
   using namespace gs;
   const std::string exePath = ExecutablePath(argc > 0 ? argv[0] : nullptr);
   InitProgramFolders(exePath);
+  RegisterProgramClasses();
 
   TDebugLogSettings log;
   log.fileName = DefaultDebugLogFileName(exePath);
@@ -36,6 +40,14 @@ int main(int argc, char** argv) {
   // The editor's options, read and never written.
   std::unique_ptr<TOptions> options = CreateProgramOptions(omConsole, OptionsFileName("glossant", ProgramDir()));
   SetGlobalOptions(options.get());
+
+  // The memories and translators the translate command uses; connection
+  // errors are not shown on the console.
+  TTranslationMemories memories;
+  memories.ShowMessages = false;
+  SetGlobalTranslationMemories(&memories);
+  TMachineTranslators translators;
+  SetGlobalMachineTranslators(&translators);
 
   TConsoleTaskHost host;
   TTask task(host);
@@ -49,6 +61,8 @@ int main(int argc, char** argv) {
   const int code = RunGsbuild(params, workers, task, std::cout, currentDir);
 
   SetGlobalTask(nullptr);
+  SetGlobalMachineTranslators(nullptr);
+  SetGlobalTranslationMemories(nullptr);
   SetGlobalOptions(nullptr);
   options.reset();
   StopDebugLog();

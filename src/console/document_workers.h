@@ -22,7 +22,13 @@ class TDocumentWorkers : public TUnavailableWorkers {
   void Add(const TGsbuildSettings& settings) override;
   void Scan(const TGsbuildSettings& settings) override;
   void RemoveUnused(const TGsbuildSettings& settings) override;
+  void TranslateDuplicates(const TGsbuildSettings& settings) override;
+  int TranslationMemoryCount() override;
+  void TranslateWithMemory(const TGsbuildSettings& settings) override;
+  int MachineTranslatorCount() override;
+  void TranslateWithMachine(const TGsbuildSettings& settings) override;
   void TranslateWithNative(const TGsbuildSettings& settings) override;
+  std::vector<std::string> StorageTargetFiles() override;
   void BuildAll(const TGsbuildSettings& settings) override;
   void BuildLanguage(const TGsbuildSettings& settings, int languageIndex) override;
   bool IsModified() override;

@@ -201,6 +201,7 @@ bool TDocument::SaveToFile(const std::string& path) {
     return false;
   }
   PostEdit();
+  const bool toMemory = AskSaveToMemory();
   undo_->Clear();
   SetFileName(path);
   TOptions* options = GlobalOptions();
@@ -209,6 +210,7 @@ bool TDocument::SaveToFile(const std::string& path) {
   if (task) task->Start(LoadResString(SSaveTask), GetStoredNodeCount(true), true);
   bool placed = false;
   try {
+    if (toMemory) SaveToMemory();
     NotifyChange();
     std::ostringstream bytes;
     {

@@ -85,10 +85,6 @@ TEST_F(WindowsBinaryEndToEnd, AddScanTranslateBuildAndRun) {
   }
 
   TProcessResult add = Gsbuild({"add", "winres.exe", "winres.gpr"});
-  // Until gsbuild's start-up calls RegisterWindowsBinaryClasses (its targets
-  // library is not linked whole), it knows no Windows binary kind.
-  if (add.exitCode != 0 && add.standardOutput.find("Could not detect the target type") != std::string::npos)
-    GTEST_SKIP() << "gsbuild has no Windows binary target kind registered";
   ASSERT_EQ(add.exitCode, 0) << add.standardOutput << add.standardError;
   TProcessResult scan = Gsbuild({"scan", "winres.gpr"});
   ASSERT_EQ(scan.exitCode, 0) << scan.standardOutput << scan.standardError;
