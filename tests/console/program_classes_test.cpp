@@ -1,0 +1,42 @@
+// Every class a project file can name is registered by the programs'
+// start-up call; a registration lost to the linker shows here.
+#include "console/program_classes.h"
+
+#include <gtest/gtest.h>
+
+#include "foundation/objects.h"
+#include "project/targets.h"
+
+namespace gs {
+namespace {
+
+TEST(ProgramClasses, EveryTargetKindAndNodeClassIsRegistered) {
+  RegisterProgramClasses();
+  RegisterProgramClasses();  // a second call changes nothing
+
+  TTargetFactory* factory = TTargetFactory::Instance();
+  ASSERT_NE(factory, nullptr);
+  for (const char* name : {"TSourceTarget", "TVisualBasicBinaryTarget", "TWindowsResourceBinaryTarget"})
+    EXPECT_NE(factory->FindClass(name), nullptr) << name;
+
+  for (const char* name :
+       {"TStringLink", "TBinaryLink", "TBooleanLink", "TFontLink", "TSourceNode", "TWinBinaryBitmapNode",
+        "TWinBinaryCursorNode", "TWinBinaryCustomNode", "TWinBinaryIconNode", "TWinBinaryMessageNode",
+        "TWinBinaryStringNode", "TWinBinaryVersionNode", "TWinBinaryBitmapFolder", "TWinBinaryCursorFolder",
+        "TWinBinaryCustomFolder", "TWinBinaryIconFolder", "TWinBinaryManifestFolder", "TWinBinaryMessageFolder",
+        "TWinBinaryStringFolder", "TWinBinaryVersionFolder"})
+    EXPECT_TRUE(TGsObject::ClassRegistry().IsRegistered(name)) << name;
+
+  // Files of each kind find their target class.
+  for (const auto& [file, kind] : {std::pair<const char*, const char*>{"hello.c", "TSourceTarget"},
+                                   {"Main.java", "TSourceTarget"},
+                                   {"unit1.pas", "TSourceTarget"},
+                                   {"app.js", "TSourceTarget"}}) {
+    TTargetClass found = factory->FindClassForFile(file);
+    ASSERT_NE(found, nullptr) << file;
+    EXPECT_STREQ(found->Name, kind) << file;
+  }
+}
+
+}  // namespace
+}  // namespace gs
