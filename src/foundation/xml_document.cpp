@@ -130,6 +130,11 @@ void TGsXmlSpaceText::Assign(std::u16string_view text) {
   bits_ = next;
 }
 
+const WideString& TGsXmlName::Str() const {
+  static const WideString empty;
+  return entry_ ? entry_->Text : empty;
+}
+
 // ---------------------------------------------------------------------------
 // Items
 

@@ -4,6 +4,7 @@
 // The reader is implemented in xml_parser.cpp.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
@@ -160,6 +161,110 @@ class TGsXmlSpaceText {
   std::uintptr_t bits_ = 0;  // null when empty
 };
 
+// An element or attribute name. A document repeats a few names many times,
+// so a name is one pointer to a shared, reference-counted text: the reader
+// hands out one copy per distinct name, and copying a name copies the
+// pointer. Reads like a const WideString.
+class TGsXmlName {
+ public:
+  TGsXmlName() = default;
+  TGsXmlName(std::u16string_view text) : entry_(Make(text)) {}  // NOLINT: reads as a string
+  TGsXmlName(const WideString& text) : TGsXmlName(std::u16string_view(text)) {}  // NOLINT
+  TGsXmlName(const char16_t* text) : TGsXmlName(std::u16string_view(text)) {}  // NOLINT
+  TGsXmlName(const TGsXmlName& other) noexcept : entry_(other.entry_) { Retain(); }
+  TGsXmlName(TGsXmlName&& other) noexcept : entry_(other.entry_) { other.entry_ = nullptr; }
+  ~TGsXmlName() { Release(); }
+  TGsXmlName& operator=(const TGsXmlName& other) noexcept {
+    if (entry_ != other.entry_) {
+      other.Retain();
+      Release();
+      entry_ = other.entry_;
+    }
+    return *this;
+  }
+  TGsXmlName& operator=(TGsXmlName&& other) noexcept {
+    if (this != &other) {
+      Release();
+      entry_ = other.entry_;
+      other.entry_ = nullptr;
+    }
+    return *this;
+  }
+  TGsXmlName& operator=(std::u16string_view text) {
+    if (View() != text) *this = TGsXmlName(text);
+    return *this;
+  }
+  TGsXmlName& operator=(const WideString& text) { return *this = std::u16string_view(text); }
+  TGsXmlName& operator=(const char16_t* text) { return *this = std::u16string_view(text); }
+
+  operator const WideString&() const { return Str(); }     // NOLINT: reads as a string
+  operator std::u16string_view() const { return View(); }  // NOLINT
+  const WideString& Str() const;
+  std::u16string_view View() const { return entry_ ? std::u16string_view(entry_->Text) : std::u16string_view(); }
+  bool empty() const { return !entry_; }
+  std::size_t size() const { return entry_ ? entry_->Text.size() : 0; }
+  std::size_t length() const { return size(); }
+  char16_t operator[](std::size_t index) const { return View()[index]; }
+  const char16_t* data() const { return Str().data(); }
+  const char16_t* c_str() const { return Str().c_str(); }
+  std::u16string_view::const_iterator begin() const { return View().begin(); }
+  std::u16string_view::const_iterator end() const { return View().end(); }
+  int compare(std::u16string_view other) const { return View().compare(other); }
+  WideString substr(std::size_t pos, std::size_t count = WideString::npos) const {
+    return WideString(View().substr(pos, count));
+  }
+  std::size_t find(std::u16string_view s, std::size_t pos = 0) const { return View().find(s, pos); }
+  std::size_t find(char16_t c, std::size_t pos = 0) const { return View().find(c, pos); }
+  std::size_t rfind(char16_t c, std::size_t pos = WideString::npos) const { return View().rfind(c, pos); }
+  void clear() { Release(); }
+  // The same shared text (a quick test before comparing characters).
+  bool SameEntry(const TGsXmlName& other) const { return entry_ == other.entry_; }
+
+  friend bool operator==(const TGsXmlName& a, const TGsXmlName& b) {
+    return a.entry_ == b.entry_ || a.View() == b.View();
+  }
+  friend bool operator==(const TGsXmlName& a, std::u16string_view b) { return a.View() == b; }
+  friend bool operator==(const TGsXmlName& a, const WideString& b) { return a.View() == std::u16string_view(b); }
+  friend bool operator==(const TGsXmlName& a, const char16_t* b) { return a.View() == std::u16string_view(b); }
+  friend bool operator<(const TGsXmlName& a, const TGsXmlName& b) { return a.View() < b.View(); }
+  friend bool operator<(const TGsXmlName& a, std::u16string_view b) { return a.View() < b; }
+  friend bool operator<(std::u16string_view a, const TGsXmlName& b) { return a < b.View(); }
+  friend WideString operator+(const TGsXmlName& a, std::u16string_view b) {
+    WideString r(a.View());
+    r += b;
+    return r;
+  }
+  friend WideString operator+(const TGsXmlName& a, const WideString& b) { return a + std::u16string_view(b); }
+  friend WideString operator+(const TGsXmlName& a, const char16_t* b) { return a + std::u16string_view(b); }
+  friend WideString operator+(const TGsXmlName& a, char16_t b) {
+    WideString r(a.View());
+    r += b;
+    return r;
+  }
+  friend WideString operator+(WideString a, const TGsXmlName& b) {
+    a += b.View();
+    return a;
+  }
+  friend WideString operator+(const char16_t* a, const TGsXmlName& b) { return WideString(a) + b; }
+  friend WideString operator+(char16_t a, const TGsXmlName& b) { return WideString(1, a) + b; }
+
+ private:
+  struct Entry {
+    explicit Entry(std::u16string_view text) : Text(text) {}
+    std::atomic<std::uint32_t> Refs{1};
+    const WideString Text;
+  };
+  static Entry* Make(std::u16string_view text) { return text.empty() ? nullptr : new Entry(text); }
+  void Retain() const {
+    if (entry_) entry_->Refs.fetch_add(1, std::memory_order_relaxed);
+  }
+  void Release() {
+    if (entry_ && entry_->Refs.fetch_sub(1, std::memory_order_acq_rel) == 1) delete entry_;
+    entry_ = nullptr;
+  }
+  Entry* entry_ = nullptr;  // null when empty
+};
+
 class TGsXmlItem : public TGsObject {
  public:
   TGsXmlItem() = default;
@@ -184,7 +289,7 @@ class TGsXmlItem : public TGsObject {
   void SetBase64Data(const void* buffer, std::size_t size);
 
   TGsXmlTag* Parent = nullptr;
-  WideString Name;
+  TGsXmlName Name;
   WideString Value;
   TGsXmlSpaceText LeadingSpace;
   TGsXmlSpaceText TrailingSpace;

@@ -258,6 +258,9 @@ class TGsXmlReader {
     return Rest().substr(0, s.size()) == s;
   }
   WideString ReadName();
+  // The name at the read position as the document's shared copy.
+  TGsXmlName ReadSharedName();
+  TGsXmlName Share(std::u16string_view text);
   void SkipName();
   void Compact();
   void CountLinesTo(std::size_t index);
@@ -303,6 +306,9 @@ class TGsXmlReader {
   // Elements get an index once they have this many children; the reader
   // never takes an open element's children below it again.
   static constexpr int kIndexedFrom = 32;
+  // One copy of each distinct element and attribute name of the document,
+  // keyed by its own (immutable) text.
+  std::unordered_map<std::u16string_view, TGsXmlName> names_;
   std::size_t searchFrom_ = 0;  // WaitFor resumes here
   WideString searchText_;
 
@@ -605,6 +611,27 @@ WideString TGsXmlReader::ReadName() {
   }
 }
 
+TGsXmlName TGsXmlReader::Share(std::u16string_view text) {
+  if (text.empty()) return TGsXmlName();
+  auto it = names_.find(text);
+  if (it != names_.end()) return it->second;
+  TGsXmlName name(text);
+  names_.emplace(name.View(), name);
+  return name;
+}
+
+TGsXmlName TGsXmlReader::ReadSharedName() {
+  std::size_t i = pos_;
+  while (i < buf_.size() && !IsNameEnd(buf_[i])) ++i;
+  if (i < buf_.size()) {
+    // The usual case: the name lies whole in the buffer.
+    const std::u16string_view text(buf_.data() + pos_, i - pos_);
+    pos_ = i;
+    return Share(text);
+  }
+  return Share(ReadName());
+}
+
 // Puts text in front of the unconsumed input, reusing consumed room when
 // there is enough, so a reference costs the length of its value.
 void TGsXmlReader::Prepend(const WideString& value) {
@@ -686,7 +713,7 @@ void TGsXmlReader::ReadAttributeList() {
     auto attr = std::make_unique<TGsXmlAttribute>();
     std::size_t i = pos_;
     while (i < buf_.size() && buf_[i] != u'=' && !IsSpace(buf_[i])) ++i;
-    attr->Name.assign(buf_, pos_, i - pos_);
+    attr->Name = Share(std::u16string_view(buf_.data() + pos_, i - pos_));
     pos_ = i;
     attr->SpaceBeforeEqual = SkipSpace();
     if (pos_ < buf_.size()) ++pos_;  // the '=', taken without looking
@@ -1104,8 +1131,8 @@ void TGsXmlReader::ReadNodes(TGsXmlTag* parent) {
         return;
       }
     } else {
-      WideString name = ReadName();
-      auto node = std::make_unique<TGsXmlTag>(std::move(name), xnElement);
+      auto node = std::make_unique<TGsXmlTag>();
+      node->Name = ReadSharedName();
       node->Parent = current();
       node->InnerSpace = SkipSpace();
       ReadAttributes(*node);
