@@ -261,12 +261,12 @@ void TGsXmlAttributes::InsertAt(std::unique_ptr<TGsXmlAttribute> attribute, int 
   if (index < 0 || index >= Count())
     items_.push_back(std::move(attribute));
   else
-    items_.insert(items_.begin() + index, std::move(attribute));
+    items_.insert(static_cast<std::size_t>(index), std::move(attribute));
 }
 
 void TGsXmlAttributes::Delete(int index) {
   GetItem(index);
-  items_.erase(items_.begin() + index);
+  items_.erase(static_cast<std::size_t>(index));
 }
 
 void TGsXmlAttributes::Assign(const TGsXmlAttributes& source) {
@@ -469,7 +469,10 @@ TGsXmlTag::TGsXmlTag(WideString name, TGsXmlNodeKind kind) : TGsXmlTag() {
 
 TGsXmlTag::~TGsXmlTag() {
   // Frees deep subtrees without recursing once per level.
-  std::vector<std::unique_ptr<TGsXmlTag>> pending = std::move(children_);
+  if (children_.empty()) return;
+  std::vector<std::unique_ptr<TGsXmlTag>> pending;
+  for (auto& c : children_) pending.push_back(std::move(c));
+  children_.clear();
   while (!pending.empty()) {
     std::unique_ptr<TGsXmlTag> node = std::move(pending.back());
     pending.pop_back();
@@ -537,18 +540,16 @@ TGsXmlTag* TGsXmlTag::InsertChild(std::unique_ptr<TGsXmlTag> node, int index) {
     }
   }
   TGsXmlTag* raw = node.get();
-  ReserveFirstChildren();
   if (index < 0 || index >= ChildCount())
     children_.push_back(std::move(node));
   else
-    children_.insert(children_.begin() + index, std::move(node));
+    children_.insert(static_cast<std::size_t>(index), std::move(node));
   return raw;
 }
 
 TGsXmlTag* TGsXmlTag::AppendChild(std::unique_ptr<TGsXmlTag> node, int occurrence) {
   node->Parent = this;
   node->Occurrence = occurrence;
-  ReserveFirstChildren();
   children_.push_back(std::move(node));
   return children_.back().get();
 }
@@ -563,9 +564,7 @@ void TGsXmlTag::DeleteChild(int index) { ExtractChild(index).reset(); }
 
 std::unique_ptr<TGsXmlTag> TGsXmlTag::ExtractChild(int index) {
   GetChild(index);
-  std::unique_ptr<TGsXmlTag> node = std::move(children_[static_cast<std::size_t>(index)]);
-  children_.erase(children_.begin() + index);
-  return node;
+  return children_.take(static_cast<std::size_t>(index));
 }
 
 void TGsXmlTag::AddAttribute(std::unique_ptr<TGsXmlAttribute> attribute, bool first) {

@@ -6,6 +6,10 @@
 
 #include <atomic>
 #include <cstdint>
+#include <cstring>
+#include <iterator>
+#include <new>
+#include <stdexcept>
 #include <functional>
 #include <initializer_list>
 #include <iosfwd>
@@ -50,7 +54,7 @@ class TGsSet {
   Storage bits_ = 0;
 };
 
-enum TGsXmlNodeKind {
+enum TGsXmlNodeKind : std::uint8_t {
   xnDeclaration,
   xnDocType,
   xnElementDecl,
@@ -265,6 +269,97 @@ class TGsXmlName {
   Entry* entry_ = nullptr;  // null when empty
 };
 
+// The owned children or attributes of one node. Most nodes have none and
+// most others a few, so the list is one pointer: null, or a block that holds
+// the count and capacity in front of the items.
+template <typename T>
+class TGsXmlNodeList {
+ public:
+  using Item = std::unique_ptr<T>;
+  TGsXmlNodeList() = default;
+  TGsXmlNodeList(const TGsXmlNodeList&) = delete;
+  TGsXmlNodeList& operator=(const TGsXmlNodeList&) = delete;
+  TGsXmlNodeList(TGsXmlNodeList&& other) noexcept : block_(other.block_) { other.block_ = nullptr; }
+  TGsXmlNodeList& operator=(TGsXmlNodeList&& other) noexcept {
+    if (this != &other) {
+      Free();
+      block_ = other.block_;
+      other.block_ = nullptr;
+    }
+    return *this;
+  }
+  ~TGsXmlNodeList() { Free(); }
+
+  std::size_t size() const { return block_ ? block_->Size : 0; }
+  bool empty() const { return size() == 0; }
+  std::size_t capacity() const { return block_ ? block_->Capacity : 0; }
+  Item* begin() { return block_ ? block_->Items() : nullptr; }
+  Item* end() { return begin() + size(); }
+  const Item* begin() const { return block_ ? block_->Items() : nullptr; }
+  const Item* end() const { return begin() + size(); }
+  std::reverse_iterator<const Item*> rbegin() const { return std::reverse_iterator<const Item*>(end()); }
+  std::reverse_iterator<const Item*> rend() const { return std::reverse_iterator<const Item*>(begin()); }
+  Item& operator[](std::size_t index) { return begin()[index]; }
+  const Item& operator[](std::size_t index) const { return begin()[index]; }
+  Item& back() { return begin()[size() - 1]; }
+
+  void reserve(std::size_t count) {
+    if (count > capacity()) Grow(count);
+  }
+  void push_back(Item item) { insert(size(), std::move(item)); }
+  void insert(std::size_t index, Item item) {
+    if (size() == capacity()) Grow(capacity() < 4 ? 4 : capacity() * 2);
+    Item* items = block_->Items();
+    // The slots are plain pointers underneath: moved as bytes.
+    std::memmove(static_cast<void*>(items + index + 1), static_cast<const void*>(items + index),
+                 (block_->Size - index) * sizeof(Item));
+    new (items + index) Item(std::move(item));
+    ++block_->Size;
+  }
+  Item take(std::size_t index) {
+    Item* items = block_->Items();
+    Item item(std::move(items[index]));
+    items[index].~Item();
+    std::memmove(static_cast<void*>(items + index), static_cast<const void*>(items + index + 1),
+                 (block_->Size - index - 1) * sizeof(Item));
+    --block_->Size;
+    return item;
+  }
+  void erase(std::size_t index) { take(index).reset(); }
+  // Gives the items up without freeing them one by one (deep trees are
+  // freed by the owner without recursion).
+  void clear() { Free(); }
+
+ private:
+  static_assert(sizeof(Item) == sizeof(T*), "slots move as raw pointers");
+  struct Block {
+    std::uint32_t Size;
+    std::uint32_t Capacity;
+    Item* Items() { return reinterpret_cast<Item*>(this + 1); }
+  };
+  static_assert(sizeof(Block) % alignof(Item) == 0, "items follow the header");
+  void Grow(std::size_t count) {
+    if (count > UINT32_MAX) throw std::length_error("TGsXmlNodeList");
+    auto* next = static_cast<Block*>(::operator new(sizeof(Block) + count * sizeof(Item)));
+    next->Size = block_ ? block_->Size : 0;
+    next->Capacity = static_cast<std::uint32_t>(count);
+    if (block_) {
+      std::memcpy(static_cast<void*>(next->Items()), static_cast<const void*>(block_->Items()),
+                  block_->Size * sizeof(Item));
+      ::operator delete(block_);
+    }
+    block_ = next;
+  }
+  void Free() {
+    if (!block_) return;
+    Block* b = block_;
+    block_ = nullptr;
+    for (std::uint32_t i = b->Size; i-- > 0;) b->Items()[i].~Item();
+    ::operator delete(b);
+  }
+  Block* block_ = nullptr;
+};
+
 class TGsXmlItem : public TGsObject {
  public:
   TGsXmlItem() = default;
@@ -318,7 +413,7 @@ class TGsXmlAttribute : public TGsXmlItem {
   TGsXmlSpaceText SpaceAfterEqual;
   TGsXmlSpaceText SpaceAfter;
   TGsXmlSeenForms SeenForms{};
-  int Quote = 0;  // 0 double quote, 1 single quote
+  std::uint8_t Quote = 0;  // 0 double quote, 1 single quote
 };
 
 class TGsXmlAttributes {
@@ -393,7 +488,7 @@ class TGsXmlAttributes {
   void Put(const WideString& name, WideString text, bool skip, int index);
 
   TGsXmlTag* owner_ = nullptr;
-  std::vector<std::unique_ptr<TGsXmlAttribute>> items_;
+  TGsXmlNodeList<TGsXmlAttribute> items_;
 };
 
 class TGsXmlTag : public TGsXmlItem {
@@ -444,26 +539,21 @@ class TGsXmlTag : public TGsXmlItem {
   bool Stored = true;
   bool HasText = false;
   TGsXmlNodeKind Kind = xnElement;
+  // The forms the predefined characters of the value had when it was read;
+  // the writer puts each character back in its own form.
+  TGsXmlSeenForms SeenForms{};
   int Index = 0;
   int Occurrence = 0;
   TGsXmlSpaceText InnerSpace;
   TGsXmlSpaceText EndSpace;
   TGsXmlAttributes Attributes;
-  // The forms the predefined characters of the value had when it was read;
-  // the writer puts each character back in its own form.
-  TGsXmlSeenForms SeenForms{};
 
  private:
   friend class TGsXmlFile;
   friend class TGsXmlReader;
   // Appends with an occurrence number the caller already knows.
   TGsXmlTag* AppendChild(std::unique_ptr<TGsXmlTag> node, int occurrence);
-  // Most elements have a few children: room for three costs the smallest
-  // heap block, the same as room for one, and saves two regrowths.
-  void ReserveFirstChildren() {
-    if (children_.capacity() == 0) children_.reserve(3);
-  }
-  std::vector<std::unique_ptr<TGsXmlTag>> children_;
+  TGsXmlNodeList<TGsXmlTag> children_;
 };
 
 struct TGsXmlEntity {
