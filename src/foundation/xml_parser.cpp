@@ -306,9 +306,16 @@ class TGsXmlReader {
   // Elements get an index once they have this many children; the reader
   // never takes an open element's children below it again.
   static constexpr int kIndexedFrom = 32;
-  // One copy of each distinct element and attribute name of the document,
-  // keyed by its own (immutable) text.
-  std::unordered_map<std::u16string_view, TGsXmlName> names_;
+  // One copy of each distinct element and attribute name of the document:
+  // an open-addressed table (a power of two of slots, at most half full),
+  // hashed with a short multiplicative hash since names are short.
+  std::vector<TGsXmlName> names_;
+  std::size_t nameCount_ = 0;
+  static std::size_t HashName(std::u16string_view text) {
+    std::uint64_t h = 0x9E3779B97F4A7C15ull ^ text.size();
+    for (char16_t c : text) h = (h ^ c) * 0x100000001B3ull;
+    return static_cast<std::size_t>(h ^ (h >> 29));
+  }
   std::size_t searchFrom_ = 0;  // WaitFor resumes here
   WideString searchText_;
 
@@ -613,11 +620,26 @@ WideString TGsXmlReader::ReadName() {
 
 TGsXmlName TGsXmlReader::Share(std::u16string_view text) {
   if (text.empty()) return TGsXmlName();
-  auto it = names_.find(text);
-  if (it != names_.end()) return it->second;
-  TGsXmlName name(text);
-  names_.emplace(name.View(), name);
-  return name;
+  if (nameCount_ * 2 >= names_.size()) {
+    std::vector<TGsXmlName> grown(names_.empty() ? 64 : names_.size() * 2);
+    for (TGsXmlName& n : names_) {
+      if (n.empty()) continue;
+      std::size_t at = HashName(n.View()) & (grown.size() - 1);
+      while (!grown[at].empty()) at = (at + 1) & (grown.size() - 1);
+      grown[at] = std::move(n);
+    }
+    names_ = std::move(grown);
+  }
+  const std::size_t mask = names_.size() - 1;
+  for (std::size_t at = HashName(text) & mask;; at = (at + 1) & mask) {
+    TGsXmlName& slot = names_[at];
+    if (slot.empty()) {
+      slot = TGsXmlName(text);
+      ++nameCount_;
+      return slot;
+    }
+    if (slot.View() == text) return slot;
+  }
 }
 
 TGsXmlName TGsXmlReader::ReadSharedName() {
