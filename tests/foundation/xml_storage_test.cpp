@@ -1,0 +1,132 @@
+// The compact storage under the node tree: shared names and the one-block
+// child and attribute lists.
+#include <gtest/gtest.h>
+
+#include <thread>
+#include <vector>
+
+#include "foundation/xml_document.h"
+
+namespace gs {
+namespace {
+
+TEST(XmlNameTest, ReadsAndComparesLikeAString) {
+  TGsXmlName empty;
+  EXPECT_TRUE(empty.empty());
+  EXPECT_EQ(empty.Str(), u"");
+  EXPECT_TRUE(empty == u"");
+
+  TGsXmlName name(u"xml:lang");
+  EXPECT_EQ(name.size(), 8u);
+  EXPECT_EQ(name[3], u':');
+  EXPECT_TRUE(name == u"xml:lang");
+  EXPECT_TRUE(name == WideString(u"xml:lang"));
+  EXPECT_TRUE(name != u"xml:Lang");
+  EXPECT_EQ(name + u"=", u"xml:lang=");
+  EXPECT_EQ(u"<" + name, u"<xml:lang");
+  const WideString& asString = name;
+  EXPECT_EQ(asString, u"xml:lang");
+  EXPECT_TRUE(TGsXmlName(u"a") < TGsXmlName(u"b"));
+}
+
+TEST(XmlNameTest, CopiesShareTheTextAndAssignmentsDetach) {
+  TGsXmlName a(u"row");
+  TGsXmlName b = a;
+  EXPECT_TRUE(a.SameEntry(b));
+  b = u"trans";  // a keeps its own text
+  EXPECT_EQ(a, u"row");
+  EXPECT_EQ(b, u"trans");
+  EXPECT_FALSE(a.SameEntry(b));
+  b = a;
+  a = TGsXmlName();  // the last holder keeps the text alive
+  EXPECT_EQ(b, u"row");
+  TGsXmlName moved = std::move(b);
+  EXPECT_TRUE(b.empty());  // NOLINT: a moved-from name is empty
+  EXPECT_EQ(moved, u"row");
+  moved = moved;  // self-assignment keeps the name
+  EXPECT_EQ(moved, u"row");
+}
+
+TEST(XmlNameTest, CopiesMayBeDroppedOnOtherThreads) {
+  // A tree read on one thread may be freed on another (a document replaced
+  // while the program runs): the shared count must stay exact.
+  TGsXmlName shared(u"segment");
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t)
+    threads.emplace_back([&shared] {
+      for (int i = 0; i < 20000; ++i) {
+        TGsXmlName copy = shared;
+        ASSERT_EQ(copy.size(), 7u);
+      }
+    });
+  for (auto& t : threads) t.join();
+  EXPECT_EQ(shared, u"segment");
+}
+
+TEST(XmlNameTest, TheReaderGivesOneCopyPerDistinctName) {
+  TGsXmlFile f;
+  f.LoadFromString("<r><row name='a' status='1'/><row name='b'/><trans name='c'/></r>");
+  ASSERT_NE(f.Root, nullptr);
+  TGsXmlTag* first = f.Root->GetChild(0);
+  TGsXmlTag* second = f.Root->GetChild(1);
+  TGsXmlTag* third = f.Root->GetChild(2);
+  EXPECT_TRUE(first->Name.SameEntry(second->Name));
+  EXPECT_FALSE(first->Name.SameEntry(third->Name));
+  EXPECT_TRUE(first->Attributes.GetItem(0)->Name.SameEntry(third->Attributes.GetItem(0)->Name));
+  EXPECT_EQ(third->Attributes.GetItem(0)->Name, u"name");
+  // A name changed on one node leaves the others alone.
+  first->Name = u"node";
+  EXPECT_EQ(second->Name, u"row");
+  const std::string written = f.SaveToString();
+  EXPECT_NE(written.find("<node name='a' status='1'/>"), std::string::npos) << written;
+  EXPECT_NE(written.find("<row name='b'/>"), std::string::npos) << written;
+}
+
+TEST(XmlNodeListTest, KeepsOrderThroughInsertsExtractsAndDeletes) {
+  TGsXmlTag root(u"r");
+  for (int i = 0; i < 9; ++i) root.AddTag(WideString(1, static_cast<char16_t>(u'a' + i)));  // grows twice
+  root.InsertChild(std::make_unique<TGsXmlTag>(u"first"), 0);
+  root.InsertChild(std::make_unique<TGsXmlTag>(u"mid"), 5);
+  root.DeleteChild(1);  // 'a'
+  std::unique_ptr<TGsXmlTag> taken = root.ExtractChild(root.ChildCount() - 1);  // 'i'
+  EXPECT_EQ(taken->Name, u"i");
+  WideString order;
+  for (int i = 0; i < root.ChildCount(); ++i) {
+    order += root.GetChild(i)->Name.Str();
+    order += u',';
+    EXPECT_EQ(root.GetChild(i)->Parent, &root);
+  }
+  EXPECT_EQ(order, u"first,b,c,d,mid,e,f,g,h,");
+  EXPECT_THROW(root.GetChild(root.ChildCount()), EListError);
+  EXPECT_THROW(root.DeleteChild(-1), EListError);
+}
+
+TEST(XmlNodeListTest, CloneAndAttributeEditsAreDeep) {
+  TGsXmlTag root(u"r");
+  root.Attributes.AddString(u"b", u"2");
+  root.Attributes.InsertFirst(std::make_unique<TGsXmlAttribute>(u"a", u"1"));
+  root.Attributes.AddString(u"c", u"3", 1);
+  root.AddTag(u"x")->AddTag(u"y");
+  std::unique_ptr<TGsXmlTag> copy = root.CloneTag();
+  root.Attributes.Delete(0);
+  root.DeleteChild(0);
+  ASSERT_EQ(copy->Attributes.Count(), 3);
+  EXPECT_EQ(copy->Attributes.GetItem(0)->Name, u"a");
+  EXPECT_EQ(copy->Attributes.GetItem(1)->Name, u"c");
+  EXPECT_EQ(copy->Attributes.GetItem(2)->Name, u"b");
+  ASSERT_EQ(copy->ChildCount(), 1);
+  EXPECT_EQ(copy->GetChild(0)->GetChild(0)->Name, u"y");
+  EXPECT_EQ(root.Attributes.Count(), 2);
+  EXPECT_EQ(root.ChildCount(), 0);
+}
+
+TEST(XmlNodeListTest, ADeepChainIsFreedWithoutRecursion) {
+  auto root = std::make_unique<TGsXmlTag>(u"r");
+  TGsXmlTag* at = root.get();
+  for (int i = 0; i < 200000; ++i) at = at->AddTag(u"n");
+  root.reset();  // would overflow the stack if each level recursed
+  SUCCEED();
+}
+
+}  // namespace
+}  // namespace gs
