@@ -31,6 +31,24 @@ bool SameName(const WideString& a, const WideString& b) {
   return true;
 }
 
+// Loading and saving are runs nested in a step whose line the runner
+// closes: they write no date header and no summary of their own.
+class TNestedRun {
+ public:
+  TNestedRun() : task_(GlobalTask()), summary_(task_ && task_->GetSummaryMode()) {
+    if (task_) task_->SetSummaryMode(false);
+  }
+  ~TNestedRun() {
+    if (task_) task_->SetSummaryMode(summary_);
+  }
+  TNestedRun(const TNestedRun&) = delete;
+  TNestedRun& operator=(const TNestedRun&) = delete;
+
+ private:
+  TTask* task_;
+  bool summary_;
+};
+
 }  // namespace
 
 TDocumentWorkers::TDocumentWorkers() = default;
@@ -48,19 +66,13 @@ void TDocumentWorkers::Load(const TGsbuildSettings& settings) {
   // In console mode the document upgrades an old-format project without
   // asking.
   document_ = std::move(document);
-  // The load is a run nested in the open step, whose line the runner closes:
-  // it writes no date header and no summary of its own.
-  TTask* task = GlobalTask();
-  const bool summary = task && task->GetSummaryMode();
-  if (task) task->SetSummaryMode(false);
   try {
+    TNestedRun nested;
     document_->LoadFromFile(settings.ProjectFile);
   } catch (...) {
-    if (task) task->SetSummaryMode(summary);
     Release();
     throw;
   }
-  if (task) task->SetSummaryMode(summary);
 }
 
 int TDocumentWorkers::FindLanguage(const WideString& codeOrName) {
@@ -143,6 +155,7 @@ bool TDocumentWorkers::IsModified() { return document_ && document_->IsModified(
 
 void TDocumentWorkers::Save() {
   TDocument& document = Open();
+  TNestedRun nested;
   if (!document.Save()) throw Exception(SProjectNotSaved, {document.GetFileNameValue()});
 }
 
