@@ -115,11 +115,12 @@ const WideString& TGsXmlSpaceText::Str() const {
   return bits_ ? *Text() : empty;
 }
 
-void TGsXmlSpaceText::Assign(std::u16string_view text) {
-  if (text.empty()) {
-    Release();
-    return;
-  }
+void TGsXmlSpaceText::ReleaseText() {
+  if (!(bits_ & kShared)) delete Text();
+  bits_ = 0;
+}
+
+void TGsXmlSpaceText::AssignText(std::u16string_view text) {
   if (bits_ && *Text() == text) return;
   std::uintptr_t next;
   if (const WideString* common = CommonSpace(text))
@@ -128,6 +129,11 @@ void TGsXmlSpaceText::Assign(std::u16string_view text) {
     next = reinterpret_cast<std::uintptr_t>(new WideString(text));
   Release();
   bits_ = next;
+}
+
+void TGsXmlName::ReleaseEntry() {
+  if (entry_->Refs.fetch_sub(1, std::memory_order_acq_rel) == 1) delete entry_;
+  entry_ = nullptr;
 }
 
 const WideString& TGsXmlName::Str() const {
@@ -847,6 +853,7 @@ WideString TGsXmlEntities::Expand(std::u16string_view text, TGsXmlEntityKinds ki
   if (kinds.Empty()) return WideString(text);
   const bool predefined = kinds.Has(ekPredefined);
   WideString out;
+  bool reserved = false;
   std::size_t i = 0;
   const std::size_t n = text.size();
   // Copies runs without markup characters in one step.
@@ -854,6 +861,11 @@ WideString TGsXmlEntities::Expand(std::u16string_view text, TGsXmlEntityKinds ki
     const std::size_t j = xml_scan::FindReference(text.data(), i, n, predefined);
     if (j > i) {
       if (i == 0 && j == n) return WideString(text);
+      if (!reserved) {
+        // References only ever shorten the text, unless they name entities.
+        out.reserve(n);
+        reserved = true;
+      }
       out.append(text.substr(i, j - i));
       i = j;
       if (i >= n) break;

@@ -157,11 +157,18 @@ class TGsXmlSpaceText {
  private:
   static constexpr std::uintptr_t kShared = 1;  // the text is a shared constant, not owned
   const WideString* Text() const { return reinterpret_cast<const WideString*>(bits_ & ~kShared); }
-  void Assign(std::u16string_view text);
-  void Release() {
-    if (bits_ && !(bits_ & kShared)) delete Text();
-    bits_ = 0;
+  // Most runs are empty: that case stays inline.
+  void Assign(std::u16string_view text) {
+    if (text.empty())
+      Release();
+    else
+      AssignText(text);
   }
+  void AssignText(std::u16string_view text);
+  void Release() {
+    if (bits_) ReleaseText();
+  }
+  void ReleaseText();
   std::uintptr_t bits_ = 0;  // null when empty
 };
 
@@ -263,9 +270,9 @@ class TGsXmlName {
     if (entry_) entry_->Refs.fetch_add(1, std::memory_order_relaxed);
   }
   void Release() {
-    if (entry_ && entry_->Refs.fetch_sub(1, std::memory_order_acq_rel) == 1) delete entry_;
-    entry_ = nullptr;
+    if (entry_) ReleaseEntry();
   }
+  void ReleaseEntry();
   Entry* entry_ = nullptr;  // null when empty
 };
 
@@ -393,7 +400,7 @@ class TGsXmlItem : public TGsObject {
 class TGsXmlAttribute : public TGsXmlItem {
   GS_OBJECT(TGsXmlAttribute)
  public:
-  TGsXmlAttribute() = default;
+  TGsXmlAttribute() {}  // NOLINT: user-provided, so make_unique does not zero the object first
   TGsXmlAttribute(WideString name, WideString value);
   TGsXmlAttribute(WideString name, WideChar value);
   TGsXmlAttribute(WideString name, AnsiChar value);

@@ -251,7 +251,11 @@ class TGsXmlReader {
   std::size_t WaitFor(std::u16string_view text, char16_t forbidden = 0);
   // The white space at the read position, consumed. The view is valid until
   // the next read.
-  std::u16string_view SkipSpace();
+  std::u16string_view SkipSpace() {
+    if (pos_ < buf_.size() && !IsSpace(buf_[pos_])) return std::u16string_view();
+    return SkipSpaceRun();
+  }
+  std::u16string_view SkipSpaceRun();
   std::u16string_view Rest() const { return std::u16string_view(buf_).substr(pos_); }
   bool StartsWith(std::u16string_view s) {
     Ensure(s.size());
@@ -273,7 +277,7 @@ class TGsXmlReader {
   void ReadAttributeList();
   void ReadCharData(TGsXmlTag* current);
   void ReadDocType(const WideString& value);
-  bool Cancelled();
+  bool Cancelled() const { return file_.Cancelled || stop_ || globalCancelled_; }
   void RefreshGlobalCancel();
   void Progress();
   bool ReadPlainCharData(TGsXmlTag* current);
@@ -312,9 +316,10 @@ class TGsXmlReader {
   std::vector<TGsXmlName> names_;
   std::size_t nameCount_ = 0;
   static std::size_t HashName(std::u16string_view text) {
-    std::uint64_t h = 0x9E3779B97F4A7C15ull ^ text.size();
-    for (char16_t c : text) h = (h ^ c) * 0x100000001B3ull;
-    return static_cast<std::size_t>(h ^ (h >> 29));
+    std::uint64_t h = text.size();
+    for (char16_t c : text) h = h * 31 + c;
+    h *= 0x9E3779B97F4A7C15ull;  // spreads the sum over the high bits
+    return static_cast<std::size_t>(h ^ (h >> 32));
   }
   std::size_t searchFrom_ = 0;  // WaitFor resumes here
   WideString searchText_;
@@ -362,7 +367,6 @@ class TGsXmlReader {
 
 // The global progress object is asked only where its flag can change: after
 // a progress report (which pumps messages) and after a handler ran.
-bool TGsXmlReader::Cancelled() { return file_.Cancelled || stop_ || globalCancelled_; }
 
 void TGsXmlReader::RefreshGlobalCancel() {
   globalCancelled_ = !file_.OnProgress && GlobalProgress().Cancelled;
@@ -569,7 +573,7 @@ std::size_t TGsXmlReader::WaitFor(std::u16string_view text, char16_t forbidden) 
   }
 }
 
-std::u16string_view TGsXmlReader::SkipSpace() {
+std::u16string_view TGsXmlReader::SkipSpaceRun() {
   std::size_t i = pos_;
   while (i < buf_.size() && IsSpace(buf_[i])) ++i;
   if (i < buf_.size()) {
@@ -620,7 +624,11 @@ WideString TGsXmlReader::ReadName() {
 
 TGsXmlName TGsXmlReader::Share(std::u16string_view text) {
   if (text.empty()) return TGsXmlName();
-  if (nameCount_ * 2 >= names_.size()) {
+  // A document of many distinct (or deliberately colliding) names gets
+  // unshared copies past these bounds instead of a slow or large table.
+  constexpr std::size_t kMaxNames = 1u << 16;
+  constexpr std::size_t kMaxProbes = 16;
+  if (nameCount_ * 2 >= names_.size() && nameCount_ < kMaxNames) {
     std::vector<TGsXmlName> grown(names_.empty() ? 64 : names_.size() * 2);
     for (TGsXmlName& n : names_) {
       if (n.empty()) continue;
@@ -631,15 +639,20 @@ TGsXmlName TGsXmlReader::Share(std::u16string_view text) {
     names_ = std::move(grown);
   }
   const std::size_t mask = names_.size() - 1;
-  for (std::size_t at = HashName(text) & mask;; at = (at + 1) & mask) {
+  std::size_t at = HashName(text) & mask;
+  for (std::size_t probe = 0; probe < kMaxProbes; ++probe, at = (at + 1) & mask) {
     TGsXmlName& slot = names_[at];
     if (slot.empty()) {
+      if (nameCount_ * 2 >= names_.size()) break;  // full at its bound
       slot = TGsXmlName(text);
       ++nameCount_;
       return slot;
     }
-    if (slot.View() == text) return slot;
+    const std::u16string_view held = slot.View();
+    if (held.size() == text.size() && std::memcmp(held.data(), text.data(), text.size() * sizeof(char16_t)) == 0)
+      return slot;
   }
+  return TGsXmlName(text);
 }
 
 TGsXmlName TGsXmlReader::ReadSharedName() {

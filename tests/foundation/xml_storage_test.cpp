@@ -82,6 +82,43 @@ TEST(XmlNameTest, TheReaderGivesOneCopyPerDistinctName) {
   EXPECT_NE(written.find("<row name='b'/>"), std::string::npos) << written;
 }
 
+TEST(XmlNameTest, ManyOrCollidingNamesAllReadBack) {
+  // Names built from the blocks "Aa" and "BB" all hash alike in a simple
+  // polynomial hash, and more distinct names than any table should hold:
+  // every one must still come back exactly.
+  struct Case {
+    const char* label;
+    int count;
+    bool colliding;
+  } cases[] = {{"colliding", 1 << 11, true}, {"distinct", 70000, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    std::string doc = "<r>";
+    std::vector<std::string> names;
+    for (int i = 0; i < c.count; ++i) {
+      std::string name;
+      if (c.colliding) {
+        for (int bit = 0; bit < 11; ++bit) name += (i >> bit) & 1 ? "BB" : "Aa";
+      } else {
+        name = "n" + std::to_string(i);
+      }
+      names.push_back(name);
+      doc += "<" + name + " " + name + "='v'/>";
+    }
+    doc += "</r>";
+    TGsXmlFile f;
+    f.LoadFromString(doc);
+    ASSERT_NE(f.Root, nullptr);
+    ASSERT_EQ(f.Root->ChildCount(), c.count);
+    for (int i = 0; i < c.count; i += 97) {
+      const TGsXmlTag* child = f.Root->GetChild(i);
+      const WideString expected(names[i].begin(), names[i].end());
+      ASSERT_EQ(child->Name, expected);
+      ASSERT_EQ(child->Attributes.GetItem(0)->Name, expected);
+    }
+  }
+}
+
 TEST(XmlNodeListTest, KeepsOrderThroughInsertsExtractsAndDeletes) {
   TGsXmlTag root(u"r");
   for (int i = 0; i < 9; ++i) root.AddTag(WideString(1, static_cast<char16_t>(u'a' + i)));  // grows twice
