@@ -413,16 +413,25 @@ void TNode::RemoveRow(TRow* row) {
 }
 
 void TNode::SortRows() {
+  // Ordered by the same comparison FindRow searches with: a case-sensitive
+  // order searched case-insensitively would miss rows ("Zeta" before
+  // "alpha").
   std::vector<std::pair<WideString, TRow*>> keyed;
   keyed.reserve(rows_.size());
   for (TRow* row : rows_) keyed.emplace_back(row->GetLocalContext(), row);
   std::stable_sort(keyed.begin(), keyed.end(),
-                   [](const auto& a, const auto& b) { return WideCompareStr(a.first, b.first) < 0; });
+                   [this](const auto& a, const auto& b) { return CompareNames(a.first, b.first) < 0; });
   for (std::size_t i = 0; i < keyed.size(); ++i) rows_[i] = keyed[i].second;
+  rowsSorted_ = true;
   for (int i = 0; i < GetNodeCount(); ++i) GetChild(i)->SortRows();
 }
 
 TRow* TNode::FindRow(const WideString& localContext) const {
+  if (!rowsSorted_) {
+    for (TRow* row : rows_)
+      if (CompareNames(row->GetLocalContext(), localContext) == 0) return row;
+    return nullptr;
+  }
   int lo = 0, hi = GetRowCount() - 1;
   while (lo <= hi) {
     int mid = (lo + hi) / 2;
@@ -566,6 +575,7 @@ void TNode::RemoveUnused() {
 void TNode::Clear() {
   TItem::Clear();
   rows_.clear();
+  rowsSorted_ = false;
   while (GetNodeCount() > 0) RemoveChild(GetChild(GetNodeCount() - 1));
 }
 

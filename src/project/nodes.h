@@ -141,9 +141,17 @@ class TNode : public TItem {
   // Rows.
   int GetRowCount() const { return static_cast<int>(rows_.size()); }
   TRow* GetRow(int index) const { return rows_.at(static_cast<std::size_t>(index)); }
-  void AddRow(TRow* row) { rows_.push_back(row); }
+  // The list keeps the order in which rows arrive (the grid shows them so);
+  // it is ordered only from SortRows until the next AddRow.
+  void AddRow(TRow* row) {
+    rows_.push_back(row);
+    rowsSorted_ = false;
+  }
   void RemoveRow(TRow* row);
   void SortRows();
+  bool RowsSorted() const { return rowsSorted_; }
+  // The row whose local context equals the text under CompareNames: a binary
+  // search while the rows are sorted, a walk over them otherwise.
   TRow* FindRow(const WideString& localContext) const;
 
   // Settings.
@@ -211,6 +219,7 @@ class TNode : public TItem {
   int defaultMaxChars_ = 0;
   TMyList children_{true};
   std::vector<TRow*> rows_;
+  bool rowsSorted_ = false;
   bool included_ = true;
 };
 

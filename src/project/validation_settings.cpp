@@ -2,8 +2,8 @@
 
 #include <filesystem>
 
-#include "foundation/file_utils.h"
 #include "project/document.h"
+#include "project/document_commands.h"
 #include "project/document_strings.h"
 #include "project/links.h"
 #include "project/rows.h"
@@ -340,7 +340,7 @@ void TValidator::ShowReport() {
     UserInterface().ShowInformation(Format(SValidationReportMissing, {reportFileName_}));
     return;
   }
-  ShellExecuteFile(reportFileName_, "open");
+  OpenWithViewer(reportFileName_);
 }
 
 void TValidator::MarkModified() {

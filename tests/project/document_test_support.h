@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -23,6 +24,7 @@
 #include "project/validation_settings.h"
 #include "platform/ui_services.h"
 #include "platform/unicode.h"
+#include "tools/test_files.h"
 
 namespace gs::testing {
 
@@ -181,9 +183,7 @@ class DocumentTest : public ::testing::Test {
     options->Settings.UseBackup = false;
     SetGlobalOptions(options.get());
     BuildJournal().clear();
-    folder = std::filesystem::temp_directory_path() /
-             ("gs_doc_" + std::to_string(::getpid()) + "_" +
-              ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    folder = testing_tools::TestTempRoot() / FolderName();
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     previousFolder = std::filesystem::current_path();
@@ -197,6 +197,15 @@ class DocumentTest : public ::testing::Test {
     SetGlobalTask(nullptr);
   }
   std::string Path(const std::string& name) const { return (folder / name).string(); }
+  // One folder level per test: parameterised names ("Case/0") and suite
+  // names ("Files/Suite") are flattened, so removing the folder removes all.
+  static std::string FolderName() {
+    const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = "gs_doc_" + std::to_string(::getpid()) + "_" + info->test_suite_name() + "_" + info->name();
+    for (char& c : name)
+      if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_' && c != '-') c = '_';
+    return name;
+  }
   std::vector<std::string> LogLines() const {
     std::vector<std::string> lines;
     for (int i = 0; i < task.GetLineCount(); ++i) lines.push_back(WideToUtf8(task.GetLine(i)));

@@ -181,9 +181,13 @@ TEST_F(FieldsTest, FieldListWritesClassOnlyForOtherTypesAndReadsThemBack) {
 }
 
 TEST_F(FieldsTest, DataTypesCompareAsSetsAndRoundTrip) {
+  // The defaults are whatever the registry holds when the test runs (other
+  // tests register further field classes): take them in reverse order.
+  const TDataTypes& defaults = DefaultDataTypes();
+  ASSERT_GE(defaults.Count(), 2);  // at least the string and the test colour
+  ASSERT_TRUE(defaults.Contains(TTestColorField::StaticFieldClass()));
   TDataTypes types;
-  types.Add(TTestColorField::StaticFieldClass());
-  types.Add(TStringField::StaticFieldClass());
+  for (int i = defaults.Count() - 1; i >= 0; --i) types.Add(defaults.GetType(i));
   EXPECT_TRUE(types.IsDefault());  // the default classes in another order
   types.Clear();
   types.Add(TStringField::StaticFieldClass());

@@ -268,6 +268,42 @@ TEST(NodesTest, ScanMarksUnusedAndRemoveUnusedFreesExactlyThose) {
   EXPECT_EQ(testing::WriteXml(*a, u"").find("name=\"y\""), std::string::npos);
 }
 
+// Rows stay in arrival order; FindRow must find each one whether or not
+// SortRows ran, also a row added after the sort and names whose order by
+// code unit differs from the node's case-insensitive comparison.
+TEST(NodesTest, FindRowFindsEveryRowBeforeAndAfterSorting) {
+  auto doc = testing::MakeDocument();
+  doc->SetState(dsScan);
+  auto* node = doc->FindOrCreateNodeOf<TTestTarget>(u"App")->FindOrCreateNodeOf<TTestNode>(u"Strings");
+  const std::vector<const char16_t*> names = {u"Zeta", u"alpha", u"Mid", u"beta", u"_x", u"Alpha2"};
+  for (const char16_t* n : names) node->AddStringLink(n, n);
+  auto expectAllFound = [&](const char* when) {
+    SCOPED_TRACE(when);
+    for (const char16_t* n : names) {
+      TRow* row = node->FindRow(n);
+      ASSERT_NE(row, nullptr) << WideToUtf8(n);
+      EXPECT_EQ(row->GetLocalContext(), n);
+    }
+    EXPECT_NE(node->FindRow(u"ZETA"), nullptr);  // names compare without regard to case
+    EXPECT_EQ(node->FindRow(u"missing"), nullptr);
+  };
+  EXPECT_FALSE(node->RowsSorted());
+  EXPECT_EQ(node->GetRow(0)->GetLocalContext(), u"Zeta");  // arrival order
+  expectAllFound("unsorted");
+
+  doc->FindNode(u"App")->SortRows();
+  EXPECT_TRUE(node->RowsSorted());
+  expectAllFound("sorted");
+
+  // A row that arrives after the sort is found too: the list is no longer
+  // taken as ordered.
+  node->AddStringLink(u"aaa", u"late");
+  EXPECT_FALSE(node->RowsSorted());
+  ASSERT_NE(node->FindRow(u"aaa"), nullptr);
+  expectAllFound("after an addition");
+  doc->SetState(dsIdle);
+}
+
 TEST(NodesTest, IncludedFalseLeavesTheSubtreeOut) {
   auto doc = testing::MakeDocument();
   auto* target = doc->FindOrCreateNodeOf<TTestTarget>(u"App");

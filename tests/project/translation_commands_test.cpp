@@ -641,6 +641,25 @@ TEST_F(MergeTest, ValuesMatchWhatTheContextPassDidNotReach) {
   EXPECT_EQ(Status(byValue), tsTranslated);
 }
 
+// The other project's rows are looked up by context with its names'
+// comparison, which ignores case: "Zeta" and "Mid" order before "alpha" by
+// code unit, and every row must still be matched.
+TEST_F(MergeTest, ContextPassMatchesEveryRowWhateverTheCaseOfItsName) {
+  const std::vector<const char16_t*> names = {u"Zeta", u"alpha", u"Mid", u"beta"};
+  std::vector<TRow*> mine;
+  for (const char16_t* n : names) mine.push_back(AddRow(n, n));
+  for (auto it = names.rbegin(); it != names.rend(); ++it)
+    AddOther(otherTarget, *it, *it, WideString(u"de ") + *it, tsTranslated);
+  import.Method = imContext;
+  doc.ImportFromDocument(other, import, languages);
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    SCOPED_TRACE(WideToUtf8(names[i]));
+    EXPECT_EQ(Text(mine[i]), "de " + WideToUtf8(names[i]));
+    EXPECT_EQ(Status(mine[i]), tsTranslated);
+  }
+  EXPECT_EQ(target->GetRowCount(), 4);
+}
+
 TEST_F(MergeTest, NoToAllKeepsEveryAskedTranslationButFillsEmptyOnes) {
   std::vector<TRow*> mine;
   for (const char16_t* name : {u"a", u"b", u"c"}) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "document_test_support.h"
+#include "project/document_commands.h"
 
 namespace gs::testing {
 namespace {
@@ -103,6 +104,42 @@ TEST_F(ValidationTest, SettingsRoundTripWithTheReportBesideTheProject) {
   EXPECT_EQ(loaded.Validator().GetReportFileName(), Path("moved/reports/check.xml"));
   EXPECT_EQ(loaded.Validator().GetFormat(), vrfDetailed);
   EXPECT_TRUE(loaded.Validator().FindType("TOptionalValidation")->IsEnabled());
+}
+
+class TRecordingReportOpener : public IFileOpener {
+ public:
+  static inline std::vector<std::string> Opened;
+  bool Open(const std::string& fileName) override {
+    Opened.push_back(fileName);
+    return true;
+  }
+};
+
+TEST_F(ValidationTest, ShowReportOpensAnExistingReportInTheViewerAndWarnsOfAMissingOne) {
+  TDocument doc;
+  TScopedDialog<IFileOpener> opener([] { return std::make_unique<TRecordingReportOpener>(); });
+  TRecordingReportOpener::Opened.clear();
+  struct Case {
+    const char* file;  // empty: no report name
+    bool exists;
+  } cases[] = {{"check.xml", true}, {"gone.xml", false}, {"", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    TRecordingReportOpener::Opened.clear();
+    ui.shown.clear();
+    const std::string path = *c.file ? Path(c.file) : std::string();
+    if (c.exists) WriteFile(path, "<report/>");
+    doc.Validator().SetReportFileName(path);
+    doc.Validator().ShowReport();
+    if (c.exists) {
+      EXPECT_EQ(TRecordingReportOpener::Opened, std::vector<std::string>{path});
+      EXPECT_TRUE(ui.shown.empty());
+    } else {
+      EXPECT_TRUE(TRecordingReportOpener::Opened.empty());
+      ASSERT_EQ(ui.shown.size(), 1u);
+      EXPECT_EQ(ui.shown[0].message, u"Validation report " + Utf8ToWide(path) + u" does not exists");
+    }
+  }
 }
 
 TEST_F(ValidationTest, ExcludedFindingsAreDroppedForTheirKindAndContextOnly) {
