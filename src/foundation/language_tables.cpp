@@ -726,11 +726,32 @@ WideString LcidNativeLanguageName(std::uint32_t lcid, std::uint32_t codePage) {
   return GetLocaleStringW(lcid, liNativeLanguageName, u"", codePage);
 }
 
+namespace {
+
+// The language part of a display name: the given name, else the table's
+// (set by InitLocaleNames), else the platform's English name of the
+// language's own first row in that script. The console builder never loads
+// the table's names and so shows the English ones.
+AnsiString DisplayLanguageName(const AnsiString& language, TGsScriptIndex script,
+                               const AnsiString& languageName) {
+  if (!languageName.empty()) return languageName;
+  AnsiString name = GetLanguageName(language, script, "");
+  if (!name.empty()) return name;
+  for (const TGsLocaleData* r = RowsBegin(); r != RowsEnd(); ++r) {
+    if (r->Language != language || !ScriptMatches(*r, script)) continue;
+    return ToAnsi(GetLocaleStringW(MakeLangId(r->PrimaryLanguage, r->SubLanguage), liEnglishLanguageName,
+                                   u"", 0));
+  }
+  return "";
+}
+
+}  // namespace
+
 AnsiString LanguageDisplayName(const AnsiString& language, TGsScriptIndex script,
                                const AnsiString& country, bool withQualifier,
                                const AnsiString& variantName, const AnsiString& languageName,
                                const AnsiString& variant) {
-  AnsiString name = languageName.empty() ? GetLanguageName(language, script, "") : languageName;
+  AnsiString name = DisplayLanguageName(language, script, languageName);
   AnsiString qualifier;
   if (language == "no" || language == "es") {
     name = UpToChar(name, ' ');
@@ -761,7 +782,7 @@ AnsiString LocaleDisplayName(const AnsiString& language, const AnsiString& count
                              TGsScriptIndex script, bool withQualifier,
                              const AnsiString& variantName, const AnsiString& countryName,
                              const AnsiString& languageName, const AnsiString& variant) {
-  AnsiString name = languageName.empty() ? GetLanguageName(language, script, "") : languageName;
+  AnsiString name = DisplayLanguageName(language, script, languageName);
   AnsiString countryText = countryName.empty() ? GetCountryName(language, country, script) : countryName;
   AnsiString qualifier;
   if (withQualifier) {

@@ -111,10 +111,17 @@ void TLocalizedFile::Assign(const TGsObject& source) {
   TGsXmlObject::Assign(source);
 }
 
+std::string TLocalizedFile::EffectiveOutputDir() const {
+  return RemoveBackslash(OutputDir.empty() ? GetBaseDirectory() : OutputDir);
+}
+
 bool TLocalizedFile::IsEqual(const TGsObject& other) const {
   const auto* o = dynamic_cast<const TLocalizedFile*>(&other);
-  return o && std::string_view(o->ClassName()) == ClassName() && OutputDir == o->OutputDir && Kind == o->Kind &&
-         Coding == o->Coding && LocaleSeparator == o->LocaleSeparator && CountrySeparator == o->CountrySeparator;
+  // An empty folder stands for the owner's folder, which is what reading a
+  // project puts there: a target and its reloaded copy name the same files.
+  return o && std::string_view(o->ClassName()) == ClassName() && EffectiveOutputDir() == o->EffectiveOutputDir() &&
+         Kind == o->Kind && Coding == o->Coding && LocaleSeparator == o->LocaleSeparator &&
+         CountrySeparator == o->CountrySeparator;
 }
 
 void TLocalizedFile::WriteAttributes(TGsXmlAttributes& a) const {

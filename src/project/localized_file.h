@@ -133,6 +133,8 @@ class TLocalizedFile : public TGsXmlObject {
   std::string NameFor(const std::string& fileName, const TGsProjectLanguage* language, bool createDir,
                       TLocalizedFileKind kind) const;
   TDocument* OwnerDocument() const { return Owner ? Owner->GetLocalizedDocument() : nullptr; }
+  // The folder the outputs go to: OutputDir, or the owner's folder.
+  std::string EffectiveOutputDir() const;
 };
 
 // Raises ELocalizedFileError when the document is translate-only and the

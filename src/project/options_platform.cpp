@@ -183,6 +183,13 @@ bool TGuiOptions::IsEqual(const TGsObject& other) const {
 
 void TGuiOptions::WriteChildren(TGsXmlFile& xml) const { fonts_.Write(xml); }
 
+void TGuiOptions::LoadFontsInto(TPurposeFonts& fonts) const {
+  if (fonts_.Empty()) return;
+  // Reading takes a mutable element; the kept one stays as read.
+  std::unique_ptr<TGsXmlTag> copy = fonts_.Get()->CloneTag();
+  fonts.LoadFromTag(copy.get());
+}
+
 void TGuiOptions::ReadFromTag(TGsXmlTag& tag) {
   if (TGsXmlTag* fonts = ChildElement(tag, u"fonts")) fonts_.Keep(*fonts);
 }

@@ -121,6 +121,9 @@ class TGuiOptions : public TPlatformOptions {
   void WriteChildren(TGsXmlFile& xml) const override;
   void ReadFromTag(TGsXmlTag& tag) override;
   bool HasChangedFonts() const { return !fonts_.Empty(); }
+  // Loads the platform's font list, as the file had it, into a font set of
+  // a target; a section without fonts leaves the set as it is.
+  void LoadFontsInto(TPurposeFonts& fonts) const;
 
  protected:
   TKeptElement fonts_;

@@ -16,7 +16,9 @@
 
 #include "document_test_support.h"
 #include "platform/unicode.h"
+#include "foundation/language_tables.h"
 #include "project/document.h"
+#include "project/source_target.h"
 
 namespace gs {
 namespace {
@@ -553,6 +555,89 @@ TEST_F(FileTargetTest, AssignCopiesTheFileTargetPart) {
   // Assign.
   EXPECT_TRUE(copy.GetExcludedFiles().empty());
   EXPECT_FALSE(copy.GetSubdirs());
+}
+
+// A target that was never changed, and one of each naming, read back from
+// the project compares same-settings with the one that was saved; a kind
+// with its own preset and the source-code target included.
+TEST_F(FileTargetTest, SavedTargetsReadBackWithTheSameSettings) {
+  RegisterSourceTarget();
+  doc.AddLanguageCode("de_DE");
+  std::vector<TFileTarget*> targets;
+  targets.push_back(AddWalkTarget("src/*.c", false));
+  auto net = std::make_unique<TNetPresetTarget>();
+  TNetPresetTarget* netRaw = net.get();
+  netRaw->SetParent(&doc, std::move(net));
+  netRaw->SetFileName(Path("src/util/*.c"));
+  targets.push_back(netRaw);
+  for (const char* name : {"src/main.c", "src/tests/*.c"}) {
+    auto source = std::make_unique<TSourceTarget>();
+    TSourceTarget* raw = source.get();
+    raw->SetParent(&doc, std::move(source));
+    raw->SetFileName(Path(name));
+    targets.push_back(raw);
+  }
+  TWalkTestTarget* moved = AddWalkTarget("src/util/deep/*.c", false);
+  TLocalizedFile naming;
+  naming.ApplyPreset(4);
+  naming.OutputDir = Path("out");
+  moved->SetLocalizedFile(naming);
+  targets.push_back(moved);
+  ASSERT_TRUE(doc.SaveToFile(Path("p.gpr")));
+
+  TDocument loaded;
+  loaded.LoadFromFile(Path("p.gpr"));
+  ASSERT_EQ(loaded.GetTargetCount(), static_cast<int>(targets.size()));
+  for (std::size_t i = 0; i < targets.size(); ++i) {
+    SCOPED_TRACE(std::string(targets[i]->ClassName()) + " " + targets[i]->GetFileName());
+    TTarget* back = loaded.FindTargetByName(targets[i]->GetName());
+    ASSERT_NE(back, nullptr);
+    EXPECT_STREQ(back->ClassName(), targets[i]->ClassName());
+    EXPECT_TRUE(back->HasSameSettings(*targets[i]));
+    EXPECT_TRUE(targets[i]->HasSameSettings(*back));
+  }
+  // An output folder that is really elsewhere still differs.
+  TLocalizedFile elsewhere;
+  elsewhere.Assign(targets[0]->LocalizedFile());
+  elsewhere.OutputDir = Path("elsewhere");
+  targets[0]->SetLocalizedFile(elsewhere);
+  EXPECT_FALSE(loaded.FindTargetByName(targets[0]->GetName())->HasSameSettings(*targets[0]));
+  loaded.SetState(dsClosing);
+}
+
+// The console builder never loads the locale table's names: the captions
+// name the language in the platform's English all the same, and a loaded
+// table still names it in the table's words.
+TEST_F(FileTargetTest, CaptionsNameTheLanguageWithoutLoadedLocaleNames) {
+  ClearLocaleNames();
+  struct Case {
+    AnsiString code;
+    std::string name;
+  };
+  const Case cases[] = {
+      {"de_DE", "German (Germany)"},
+      {"de", "German"},
+      {"zh_TW", "Chinese, Traditional (Taiwan)"},
+      {"sr_SP.lat", "Serbian (Serbia and Montenegro)"},
+      {"uz_UZ.cyr", "Uzbek, Cyrillic (Uzbekistan)"},
+      {"no_NO_NYNORSK", "Norwegian, Nynorsk (Norway)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    EXPECT_EQ(WideToUtf8(TGsProjectLanguage::CreateFromCode(c.code)->GetDisplayName(false)), c.name);
+  }
+  doc.AddLanguageCode("de_DE");
+  TWalkTestTarget* target = AddWalkTarget("src/main.c", false);
+  doc.SetCurrentLanguageIndex(0);
+  doc.SetBuilding(true);
+  const std::string caption = WideToUtf8(target->GetTaskCaption());
+  EXPECT_NE(caption.find("\", the German (Germany) version of \""), std::string::npos) << caption;
+  doc.SetBuilding(false);
+
+  InitLocaleNames();
+  SetLocaleNames("de", "DE", "Deutsch", "", "", 0, "Deutschland");
+  EXPECT_EQ(TGsProjectLanguage::CreateFromCode("de_DE")->GetDisplayName(false), u"Deutsch (Deutschland)");
+  ClearLocaleNames();
 }
 
 }  // namespace

@@ -60,9 +60,26 @@ TEST(LocalizedFileLocaleCode, EveryCodingFollowsItsRules) {
       {"az", "AZ", kScriptLatin, "", lfcNet, "", "az-AZ-Latn"},
       // Only the separator after the language follows the setting.
       {"az", "AZ", kScriptLatin, "", lfcNet, "_", "az_AZ-Latn"},
+      // Windows: the locale's abbreviation; a language without country
+      // takes the language-only form (the last letter dropped), which every
+      // locale of the language falls back to, except Chinese, whose scripts
+      // differ in that letter.
       {"de", "DE", 0, "", lfcWindows, "", "DEU"},
       {"de", "", 0, "", lfcWindows, "", "DE"},
       {"fr", "CA", 0, "", lfcWindows, "", "FRC"},
+      {"fr", "", 0, "", lfcWindows, "", "FR"},
+      {"pt", "BR", 0, "", lfcWindows, "", "PTB"},
+      {"pt", "", 0, "", lfcWindows, "", "PT"},
+      {"zh", "TW", kScriptChineseTraditional, "", lfcWindows, "", "CHT"},
+      {"zh", "", kScriptChineseTraditional, "", lfcWindows, "", "CHT"},
+      {"zh", "", kScriptChineseSimplified, "", lfcWindows, "", "CHS"},
+      {"sr", "SP", kScriptCyrillic, "", lfcWindows, "", "SRB"},
+      {"sr", "SP", kScriptLatin, "", lfcWindows, "", "SRL"},
+      {"sr", "", kScriptLatin, "", lfcWindows, "", "SR"},
+      {"no", "NO", 0, "NYNORSK", lfcWindows, "", "NON"},
+      {"es", "ES", 0, "MOD", lfcWindows, "", "ESN"},
+      // No abbreviation on the platform: no locale part of its own.
+      {"ts", "", 0, "", lfcWindows, "", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.language + "_" + c.country + " " + c.variant + " coding " + std::to_string(c.coding));

@@ -3,6 +3,7 @@
 #include "foundation/format_items.h"
 #include "platform/unicode.h"
 #include "project/items.h"
+#include "project/options.h"
 #include "project/typed_links.h"
 #include "targets/windows/binary_folders.h"
 #include "targets/windows/binary_nodes.h"
@@ -54,6 +55,19 @@ void TPlatformBinaryTarget::ReadFromTag(TGsXmlTag& tag) {
 
 // ---------------------------------------------------------------------------
 // The two kinds
+
+TWindowsResourceBinaryTarget::TWindowsResourceBinaryTarget() { RecreateFontChanges(); }
+
+TWindowsResourceBinaryTarget::TWindowsResourceBinaryTarget(TBinaryPlatform platform) {
+  RecreateFontChanges();
+  SetPlatform(platform);
+}
+
+std::unique_ptr<TChangeFonts> TWindowsResourceBinaryTarget::CreateFontChanges() const {
+  std::unique_ptr<TChangeFonts> fonts = TPlatformBinaryTarget::CreateFontChanges();
+  if (const TOptions* options = GlobalOptions()) options->Windows.LoadFontsInto(*fonts);
+  return fonts;
+}
 
 WideString TWindowsResourceBinaryTarget::GetKindName() const {
   return LoadResString(GetPlatform() == bpCe ? SWinBinKindWindowsCe : SWinBinKindWindows);

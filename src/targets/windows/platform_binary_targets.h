@@ -38,10 +38,12 @@ class TPlatformBinaryTarget : public TWindowsBinaryTarget {
 class TWindowsResourceBinaryTarget : public TPlatformBinaryTarget {
   GS_OBJECT(TWindowsResourceBinaryTarget)
  public:
-  TWindowsResourceBinaryTarget() = default;
-  explicit TWindowsResourceBinaryTarget(TBinaryPlatform platform) { SetPlatform(platform); }
+  TWindowsResourceBinaryTarget();
+  explicit TWindowsResourceBinaryTarget(TBinaryPlatform platform);
 
   WideString GetKindName() const override;
+  // A copy of the font list of the Windows options.
+  std::unique_ptr<TChangeFonts> CreateFontChanges() const override;
   bool IsMessageString(const WideString& native) const override;
   void GetFormatItems(const WideString& text, TGsFormatItems& items) const override;
   // Answers in the second pass only, after the specific binary kinds.

@@ -2,6 +2,7 @@
 
 #include "foundation/code_pages.h"
 #include "platform/unicode.h"
+#include "project/document.h"
 
 namespace gs {
 
@@ -54,6 +55,9 @@ void TWindowsTarget::WriteChildren(TGsXmlFile& file) const {
     file.WriteEndTag();
   }
   if (excludedDataTypes_.Count() > 0) excludedDataTypes_.WriteToXml(file, u"excludeddatatypes");
+  // Only the fonts of the project's scripts that differ from the defaults
+  // are written.
+  if (TDocument* document = GetDocument()) document->MarkChangedFonts(*fontChanges_);
   fontChanges_->WriteToXml(file, u"fonts");
   TFileTarget::WriteChildren(file);
 }
