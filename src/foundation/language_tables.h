@@ -240,6 +240,8 @@ AnsiString GetCountryName(const AnsiString& language, const AnsiString& country,
 AnsiString GetDefaultCountryCode(const AnsiString& language, TGsScriptIndex script);
 AnsiString LcidLanguageName(std::uint32_t lcid);
 WideString LcidNativeLanguageName(std::uint32_t lcid, std::uint32_t codePage);
+// The display names take the platform's English language name while the
+// table's names are not loaded (the console builder never loads them).
 AnsiString LanguageDisplayName(const AnsiString& language, TGsScriptIndex script,
                                const AnsiString& country, bool withQualifier,
                                const AnsiString& variantName, const AnsiString& languageName,
