@@ -9,6 +9,7 @@
 #include "platform/format.h"
 #include "platform/unicode.h"
 #include "project/options_strings.h"
+#include "project/translation_strings.h"
 
 namespace gs {
 
@@ -293,6 +294,44 @@ void TOptions::WriteChildren(TGsXmlFile& xml) const {
   Import.WriteToXml(xml);
   TranslationMemories.WriteToXml(xml);
   MachineTranslators.WriteToXml(xml);
+}
+
+// ---------------------------------------------------------------------------
+// Translation memories
+
+TStoredTranslationMemory::TStoredTranslationMemory(const TGsXmlTag& element) {
+  element_.Keep(element);
+  Name = element.Attributes.ReadString(u"name", Name);
+  Language = WideToUtf8(element.Attributes.ReadString(u"language", Utf8ToWide(Language)));
+}
+
+void TStoredTranslationMemory::Open(bool, bool) { throw TmException(STmEngineMissing, {Name}); }
+
+TOptionsTagKind TTranslationMemoriesOptions::GetTagKind() const {
+  return List.Count() == 0 && others_.empty() ? okEmpty : okBlock;
+}
+
+void TTranslationMemoriesOptions::WriteChildren(TGsXmlFile& xml) const {
+  for (int i = 0; i < List.Count(); ++i)
+    if (const auto* stored = dynamic_cast<const TStoredTranslationMemory*>(&List.Items(i)))
+      stored->Element().Write(xml);
+  for (const TKeptElement& other : others_) other.Write(xml);
+}
+
+void TTranslationMemoriesOptions::ReadFromTag(TGsXmlTag& tag) {
+  while (List.Count() > 0) List.Delete(List.Count() - 1);
+  others_.clear();
+  for (int i = 0; i < tag.ChildCount(); ++i) {
+    TGsXmlTag* child = tag.GetChild(i);
+    if (child->Kind == xnWhiteSpace) continue;  // the writer lays the file out itself
+    if (IsElement(*child) && child->Name == u"item") {
+      List.Add(std::make_unique<TStoredTranslationMemory>(*child));
+    } else {
+      others_.emplace_back();
+      others_.back().Keep(*child);
+    }
+  }
+  List.ReadSettings(tag.Attributes);
 }
 
 void TOptions::ReadFromTag(TGsXmlTag& tag) {

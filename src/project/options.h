@@ -15,6 +15,7 @@
 #include "project/options_platform.h"
 #include "project/options_symbian.h"
 #include "project/target_templates.h"
+#include "project/translation_memory.h"
 
 namespace gs {
 
@@ -110,6 +111,51 @@ class TLanguagesOptions : public TOptionsObject {
   std::vector<WideString> Languages;
 };
 
+// A memory of the options file whose storage engine this program does not
+// have yet: its `item` element is kept as it was read and written back
+// unchanged, its name and language come from that element, and opening it
+// fails with a message naming it.
+class TStoredTranslationMemory : public TTranslationMemory {
+ public:
+  explicit TStoredTranslationMemory(const TGsXmlTag& element);
+  const TKeptElement& Element() const { return element_; }
+
+  bool IsOpen() const override { return false; }
+  void Open(bool createIfMissing, bool prompt) override;
+  void Close() override {}
+
+ protected:
+  void EngineTranslate(const WideString&, const AnsiString&, const AnsiString&, const TMatchHandler&) override {}
+  bool EngineAddTranslation(const WideString&, const AnsiString&, const WideString&, const AnsiString&, TTmStatus,
+                            const WideString&) override {
+    return false;
+  }
+
+ private:
+  TKeptElement element_;
+};
+
+// The `tms` section: the settings of the memory list as its attributes, then
+// one `item` element per memory in list order. Only memories read from the
+// file (TStoredTranslationMemory) are written; children other than `item`
+// are kept and follow the items.
+class TTranslationMemoriesOptions : public TOptionsObject {
+  GS_OBJECT(TTranslationMemoriesOptions)
+ public:
+  WideString GetTagName() const override { return u"tms"; }
+  TOptionsTagKind GetTagKind() const override;
+  void WriteAttributes(TGsXmlAttributes& attributes) const override { List.WriteSettings(attributes); }
+  void WriteChildren(TGsXmlFile& xml) const override;
+  // Replaces the list's memories by those of the element, then reads the
+  // settings (so the default index is checked against the memories read).
+  void ReadFromTag(TGsXmlTag& tag) override;
+
+  TTranslationMemories List;
+
+ private:
+  std::vector<TKeptElement> others_;
+};
+
 // Which program the options belong to: the editor reads and writes its
 // file; the console builder only reads the editor's.
 enum TOptionsMode { omEditor, omConsole };
@@ -149,7 +195,7 @@ class TOptions : public TOptionsObject {
   std::function<void(const WideString&)> OnError;
 
   TImportOptions Import;
-  TKeptSection TranslationMemories{u"tms"};
+  TTranslationMemoriesOptions TranslationMemories;
   TKeptSection MachineTranslators{u"mts"};
   TSettingsOptions Settings;
   TDatabaseOptions Database;

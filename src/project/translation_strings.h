@@ -24,6 +24,7 @@ extern const ResourceString STmNotAvailable;
 extern const ResourceString STmConnectError;
 extern const ResourceString STmConnectErrorDefaulting;
 extern const ResourceString SEmbeddedMemory;
+extern const ResourceString STmEngineMissing;
 extern const ResourceString SUndoTranslateDuplicates;
 extern const ResourceString SUndoAutoTranslate;
 

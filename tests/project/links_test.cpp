@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <regex>
+
 #include "document_double.h"
+#include "document_test_support.h"
 
 namespace gs {
 namespace {
@@ -249,3 +252,71 @@ TEST_F(LinksTest, OutputTextAndWriteBackWhenBuilding) {
 
 }  // namespace
 }  // namespace gs
+
+namespace gs::testing {
+namespace {
+
+// Removing unused items over a saved project: what a rescan no longer met
+// leaves the file, an excluded value stays as its field without the unused
+// row's settings, and everything still in use keeps its translations.
+class RemoveUnusedFileTest : public DocumentTest {
+ protected:
+  std::string Saved(TDocument& document, const std::string& name) {
+    EXPECT_TRUE(document.SaveToFile(Path(name)));
+    return std::regex_replace(ReadFile(Path(name)), std::regex(" date=\"[0-9]+\""), "");
+  }
+};
+
+TEST_F(RemoveUnusedFileTest, RemovedRowsLeaveNoElementAndTheRestRoundTrips) {
+  TDocument doc;
+  doc.AddLanguageCode("de");
+  TDocTestTarget* target =
+      AddTestTarget(doc, u"App", {{u"keep", u"Keep"}, {u"gone", u"Gone"}, {u"excl", u"Excluded"}, {u"blank", u""}});
+  doc.Scan();
+  for (const char16_t* name : {u"keep", u"gone"}) {
+    TTranslation* t = target->FindLink(name)->GetRow()->GetTranslation(0);
+    t->CreateValue();
+    t->GetValue()->SetAsText(WideString(name) + u" (de)");
+    t->SetStatusDirect(tsTranslated);
+  }
+  target->FindLink(u"excl")->GetRow()->SetComment(u"note");
+
+  // The next scan no longer meets "gone" and finds "excl" excluded.
+  target->Strings = {{u"keep", u"Keep"}, {u"excl", u"Excluded"}, {u"blank", u""}};
+  doc.ExcludedNatives().AddString(u"Excluded");
+  doc.Scan();
+  const std::string before = Saved(doc, "before.gpr");
+  EXPECT_NE(before.find("name=\"gone\""), std::string::npos) << before;
+  EXPECT_NE(before.find("comment=\"note\""), std::string::npos) << before;
+
+  doc.RemoveUnused(false);
+  EXPECT_TRUE(doc.IsModified());
+  EXPECT_EQ(target->GetRowCount(), 1);
+  const std::string after = Saved(doc, "after.gpr");
+  EXPECT_EQ(after.find("name=\"gone\""), std::string::npos) << after;
+  EXPECT_EQ(after.find("comment=\"note\""), std::string::npos) << after;
+  EXPECT_EQ(after.find("status=\"1\""), std::string::npos) << after;  // nothing unused is left
+  EXPECT_NE(after.find("<field name=\"excl\">Excluded</field>"), std::string::npos) << after;
+  EXPECT_NE(after.find("keep (de)"), std::string::npos) << after;
+  // An empty text is never translated: it stays, still met, as its field.
+  EXPECT_NE(after.find("<field name=\"blank\"></field>"), std::string::npos) << after;
+
+  // Loaded again: no link is left without its value, and saving gives the
+  // same file.
+  TDocument loaded;
+  loaded.LoadFromFile(Path("after.gpr"));
+  TTarget* back = loaded.FindTargetByName(u"App");
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(back->FindLink(u"gone"), nullptr);
+  EXPECT_EQ(back->LinkCount(), 3);
+  for (int i = 0; i < back->LinkCount(); ++i) {
+    SCOPED_TRACE(WideToUtf8(back->GetLink(i)->GetName()));
+    EXPECT_TRUE(back->GetLink(i)->GetRow() || back->GetLink(i)->GetPrivateValue());
+  }
+  EXPECT_EQ(back->GetRowCount(), 1);
+  EXPECT_EQ(WideToUtf8(back->FindLink(u"keep")->GetRow()->GetTranslation(0)->GetValue()->GetAsText()), "keep (de)");
+  EXPECT_EQ(Saved(loaded, "again.gpr"), after);
+}
+
+}  // namespace
+}  // namespace gs::testing

@@ -158,10 +158,13 @@ TEST_F(OptionsTest, HandWrittenFileWithEverySectionReadsAndWritesBackByteIdentic
       "  <mobilevb compiler=\"/opt/mvb/mvbc\"/>",
       "  <import method=\"imValue\" overwrite=\"ioAlways\" notempty=\"0\" promptoverwrite=\"1\" "
       "status=\"isSet\" translationstatus=\"tsTranslated\" maxlength=\"1\" comment=\"icAll\" onlystrings=\"1\"/>",
-      "  <tms default=\"1\" savemode=\"taAutomatic\">",
-      "    <tm name=\"Main\" type=\"0\">",
+      "  <tms savemode=\"taAutomatic\" match=\"0.75\" default=\"1\">",
+      "    <item name=\"Main\" language=\"de\" username=\"anna\">",
       "      <database name=\"/tm/main\"/>",
-      "    </tm>",
+      "    </item>",
+      "    <item name=\"Shared\" mapped=\"0\">",
+      "      <database databasetype=\"11\" name=\"tm\"/>",
+      "    </item>",
       "  </tms>",
       "  <mts>",
       "    <item name=\"TPersonalTranslator\"/>",
@@ -186,8 +189,69 @@ TEST_F(OptionsTest, HandWrittenFileWithEverySectionReadsAndWritesBackByteIdentic
   EXPECT_FALSE(options->Import.Flags.Has(ifNotEmpty));
   EXPECT_TRUE(options->Import.Flags.Has(ifDiffers));
   EXPECT_TRUE(options->Windows.HasChangedMappings());
+  const TTranslationMemories& memories = options->TranslationMemories.List;
+  ASSERT_EQ(memories.Count(), 2);
+  EXPECT_EQ(memories.Items(0).Name, u"Main");
+  EXPECT_EQ(memories.Items(0).Language, "de");
+  EXPECT_EQ(memories.Items(1).Name, u"Shared");
+  EXPECT_EQ(memories.Items(1).Language, "en");
+  EXPECT_EQ(memories.SaveMode, taAutomatic);
+  EXPECT_EQ(memories.MinimumMatch, 0.75);
+  EXPECT_EQ(memories.GetDefaultIndex(), 1);
+  EXPECT_EQ(memories.GetCurrentIndex(), 1);
 
   EXPECT_EQ(Written(*options), text);
+}
+
+// The memory list takes its settings and memories from the file; the
+// memories keep their elements until their engine is part of the program,
+// and an element the list does not know stays in the file.
+TEST_F(OptionsTest, TranslationMemoryListComesFromTheFileAndKeepsWhatItDoesNotKnow) {
+  const std::string text = XmlFile({
+      "<options version=\"6.2.17\">",
+      "  <tms savestatus=\"tsQAed\" overwrite=\"toAlways\" default=\"1\">",
+      "    <item name=\"One\"/>",
+      "    <!-- kept -->",
+      "    <future mode=\"2\"/>",
+      "  </tms>",
+      "</options>",
+  });
+  WriteAll(dir / "in.gso", text);
+  std::unique_ptr<TOptions> options = CreateProgramOptions(omEditor, (dir / "in.gso").string());
+  TTranslationMemories& memories = options->TranslationMemories.List;
+  ASSERT_EQ(memories.Count(), 1);
+  EXPECT_EQ(memories.SaveStatus, tsQAed);
+  EXPECT_EQ(memories.OverwriteMode, toAlways);
+  EXPECT_EQ(memories.GetDefaultIndex(), 0);  // one memory: index 1 does not exist
+
+  // What is written: the settings in their own order without the lost
+  // index, the memory, then the kept children.
+  const std::string written = Written(*options);
+  EXPECT_NE(written.find("<tms savestatus=\"tsQAed\" overwrite=\"toAlways\">\r\n    <item name=\"One\"/>\r\n"
+                         "    <!-- kept -->\r\n    <future mode=\"2\"/>\r\n  </tms>"),
+            std::string::npos)
+      << written;
+
+  // A second read of what was written gives the same file.
+  WriteAll(dir / "again.gso", written);
+  std::unique_ptr<TOptions> again = CreateProgramOptions(omEditor, (dir / "again.gso").string());
+  EXPECT_EQ(Written(*again, "again-out.gso"), written);
+
+  // Without its engine the memory cannot be opened, and says why.
+  try {
+    memories.Items(0).Open(false, false);
+    ADD_FAILURE() << "opened";
+  } catch (const TmException& e) {
+    EXPECT_EQ(e.Message(), u"The database engine of the translation memory \"One\" is not available on this system");
+  }
+  EXPECT_FALSE(memories.IsCurrentOpen());
+
+  // A file without memories clears the list read before.
+  WriteAll(dir / "none.gso", XmlFile({"<options>", "  <tms/>", "</options>"}));
+  options->FileName = (dir / "none.gso").string();
+  options->Load();
+  EXPECT_EQ(memories.Count(), 0);
+  EXPECT_EQ(memories.SaveStatus, tsQAed);  // settings absent from the file stay
 }
 
 TEST_F(OptionsTest, SettingsDefaultsStatusesAndDirectories) {
