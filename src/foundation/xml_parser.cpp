@@ -96,6 +96,8 @@ constexpr std::size_t kChunkBytes = 256 * 1024;
 constexpr std::uint64_t kSpaceBits = (1ull << u' ') | (1ull << u'\t') | (1ull << u'\n') | (1ull << u'\r');
 inline bool IsSpace(char16_t c) { return c <= u' ' ? ((kSpaceBits >> c) & 1) != 0 : c == 0xA0; }
 
+bool HasEndSpace(const WideString& s) { return !s.empty() && (IsSpace(s.front()) || IsSpace(s.back())); }
+
 // Ends a name in a tag: '>', '/' or white space.
 constexpr std::uint64_t kNameEndBits = kSpaceBits | (1ull << u'>') | (1ull << u'/');
 inline bool IsNameEnd(char16_t c) { return c < 64 ? ((kNameEndBits >> c) & 1) != 0 : c == 0xA0; }
@@ -814,7 +816,8 @@ bool TGsXmlReader::ReadPlainCharData(TGsXmlTag* current) {
   WideString text = file_.Entities.Expand(std::u16string_view(buf_.data() + first, last - first),
                                           file_.EntityKinds & TGsXmlEntityKinds{ekPredefined}, &seen);
   pos_ = end;
-  if (trim) {
+  // Expansion rarely leaves space at the ends (a reference to a blank does).
+  if (trim && HasEndSpace(text)) {
     WideCutLeadingSpaces(text);
     WideCutTrailingSpaces(text);
   }
@@ -945,7 +948,7 @@ void TGsXmlReader::ReadCharData(TGsXmlTag* current) {
     }
     TGsXmlSeenForms seen{};
     WideString text = file_.Entities.Expand(collected, file_.EntityKinds & TGsXmlEntityKinds{ekPredefined}, &seen);
-    if (trim) {
+    if (trim && HasEndSpace(text)) {
       WideCutLeadingSpaces(text);
       WideCutTrailingSpaces(text);
     }

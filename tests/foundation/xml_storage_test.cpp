@@ -165,5 +165,26 @@ TEST(XmlNodeListTest, ADeepChainIsFreedWithoutRecursion) {
   SUCCEED();
 }
 
+TEST(XmlReaderTrimTest, SpaceMadeByReferencesIsCutFromTheEnds) {
+  struct Case {
+    const char* doc;
+    const char16_t* value;
+    const char16_t* leading;
+  } cases[] = {
+      {"<a>&#32;x&#9;</a>", u"x", u""},
+      {"<a>  &#x20;x</a>", u"x", u"  "},
+      {"<a>x&#160;y</a>", u"x\u00A0y", u""},
+      {"<a>x &amp; y</a>", u"x & y", u""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.doc);
+    TGsXmlFile f;
+    f.LoadFromString(c.doc);
+    ASSERT_NE(f.Root, nullptr);
+    EXPECT_EQ(f.Root->Value, c.value);
+    EXPECT_EQ(f.Root->LeadingSpace.View(), std::u16string_view(c.leading));
+  }
+}
+
 }  // namespace
 }  // namespace gs
