@@ -10,10 +10,8 @@
 #include "console/program_classes.h"
 #include "foundation/debug_log.h"
 #include "foundation/program_folders.h"
-#include "project/machine_translation.h"
 #include "project/options.h"
 #include "project/task.h"
-#include "project/translation_memory.h"
 
 namespace {
 
@@ -41,14 +39,6 @@ int main(int argc, char** argv) {
   std::unique_ptr<TOptions> options = CreateProgramOptions(omConsole, OptionsFileName("glossant", ProgramDir()));
   SetGlobalOptions(options.get());
 
-  // The memories and translators the translate command uses; connection
-  // errors are not shown on the console.
-  TTranslationMemories memories;
-  memories.ShowMessages = false;
-  SetGlobalTranslationMemories(&memories);
-  TMachineTranslators translators;
-  SetGlobalMachineTranslators(&translators);
-
   TConsoleTaskHost host;
   TTask task(host);
   SetGlobalTask(&task);
@@ -61,8 +51,6 @@ int main(int argc, char** argv) {
   const int code = RunGsbuild(params, workers, task, std::cout, currentDir);
 
   SetGlobalTask(nullptr);
-  SetGlobalMachineTranslators(nullptr);
-  SetGlobalTranslationMemories(nullptr);
   SetGlobalOptions(nullptr);
   options.reset();
   StopDebugLog();

@@ -5,8 +5,6 @@
 #include "platform/unicode.h"
 #include "project/document.h"
 #include "project/file_targets.h"
-#include "project/machine_translation.h"
-#include "project/translation_memory.h"
 #include "project/project_file.h"
 #include "project/scan_build.h"
 #include "project/targets.h"
@@ -107,30 +105,6 @@ void TDocumentWorkers::Scan(const TGsbuildSettings&) { Open().Scan(); }
 void TDocumentWorkers::RemoveUnused(const TGsbuildSettings&) { Open().RemoveUnused(false); }
 
 void TDocumentWorkers::TranslateDuplicates(const TGsbuildSettings&) { Open().TranslateDuplicates(-1, TRowStatuses()); }
-
-int TDocumentWorkers::TranslationMemoryCount() {
-  TTranslationMemories* memories = GlobalTranslationMemories();
-  return memories ? memories->Count() : 0;
-}
-
-void TDocumentWorkers::TranslateWithMemory(const TGsbuildSettings& settings) {
-  TDocument& document = Open();
-  TTranslationMemories* memories = GlobalTranslationMemories();
-  if (!memories) return;
-  // -first takes the first of several matches; without it such rows are
-  // skipped, since the console has no one to choose.
-  if (settings.UseFirstMatch) memories->MaxTranslationCount = 1;
-  memories->ShowMessages = false;
-  memories->OpenCurrent(true, false);
-  document.TranslateWithMemory(-1);
-}
-
-int TDocumentWorkers::MachineTranslatorCount() {
-  TMachineTranslators* translators = GlobalMachineTranslators();
-  return translators ? translators->Count() : 0;
-}
-
-void TDocumentWorkers::TranslateWithMachine(const TGsbuildSettings&) { Open().MachineTranslate(-1); }
 
 void TDocumentWorkers::TranslateWithNative(const TGsbuildSettings&) { Open().TranslateWithNative(-1); }
 

@@ -1,6 +1,8 @@
 // The steps of gsbuild carried out on a project document: open, add, scan,
-// remove unused rows, translate with native values, build, save. The steps
-// of subsystems this program does not have yet stay unavailable.
+// remove unused rows, translate duplicates or with native values, build,
+// save. The steps of subsystems this program does not have yet (import,
+// export, exchange, and translating from a memory or a machine translator,
+// whose engines are not part of it) stay unavailable.
 #pragma once
 
 #include <memory>
@@ -23,10 +25,6 @@ class TDocumentWorkers : public TUnavailableWorkers {
   void Scan(const TGsbuildSettings& settings) override;
   void RemoveUnused(const TGsbuildSettings& settings) override;
   void TranslateDuplicates(const TGsbuildSettings& settings) override;
-  int TranslationMemoryCount() override;
-  void TranslateWithMemory(const TGsbuildSettings& settings) override;
-  int MachineTranslatorCount() override;
-  void TranslateWithMachine(const TGsbuildSettings& settings) override;
   void TranslateWithNative(const TGsbuildSettings& settings) override;
   std::vector<std::string> StorageTargetFiles() override;
   void BuildAll(const TGsbuildSettings& settings) override;
