@@ -11,8 +11,10 @@
 #include "foundation/string_utils.h"
 #include "foundation/time_stamp.h"
 #include "platform/format.h"
+#include "platform/ui_services.h"
 #include "platform/unicode.h"
 #include "project/document.h"
+#include "project/document_commands.h"
 #include "project/document_strings.h"
 #include "project/file_target_strings.h"
 #include "project/task.h"
@@ -232,11 +234,11 @@ bool TFileTarget::CanRunLocalized() const {
 }
 
 void TFileTarget::RunOriginal() {
-  if (CanRunOriginal()) OpenDocument(GetFileName(), LoadResString(SNoFileViewer));
+  if (CanRunOriginal() && !OpenWithViewer(GetFileName())) UserInterface().ShowError(LoadResString(SNoFileViewer));
 }
 
 void TFileTarget::RunLocalized() {
-  if (CanRunLocalized()) OpenDocument(GetViewFileName(), LoadResString(SNoFileViewer));
+  if (CanRunLocalized() && !OpenWithViewer(GetViewFileName())) UserInterface().ShowError(LoadResString(SNoFileViewer));
 }
 
 double TFileTarget::GetLocalizedDate() const { return GetFileDateTime(GetOutputFileName(), true); }

@@ -149,14 +149,6 @@ class SourceTargetRealFiles : public DocumentTest, public ::testing::WithParamIn
     DocumentTest::SetUp();
     RegisterSourceTarget();
   }
-  void TearDown() override {
-    // The test's name holds the parameter after a '/', so its folder lies in
-    // one of its own, which goes too once empty.
-    const fs::path parent = folder.parent_path();
-    DocumentTest::TearDown();
-    std::error_code ec;
-    if (parent != fs::temp_directory_path()) fs::remove(parent, ec);
-  }
 
   // A document with German and one source target on the file.
   std::unique_ptr<TDocument> Open(const std::string& file, TSourceTarget*& target) {
