@@ -443,7 +443,9 @@ TEST_F(WinBinaryTargetTest, ExcludedDataTypeMakesNoRowsAndKeepsTheData) {
   auto after = ResourcesOf((dir / "de_DE" / "winres.exe").string());
   for (const char* type : {"1", "2", "3", "12", "14"})
     for (const auto& [key, data] : before)
-      if (key.first == type) EXPECT_EQ(after[key], data) << key.first << "/" << key.second;
+      if (key.first == type) {
+        EXPECT_EQ(after[key], data) << key.first << "/" << key.second;
+      }
 }
 
 TEST_F(WinBinaryTargetTest, NativeLanguageDetectedFromTheResources) {
