@@ -417,22 +417,27 @@ TEST_F(RowDialogsTest, LimitsAreShownAndNeverNegative) {
       {"pixels", &TRow::EditMaxPixels, &TRow::GetMaxPixels, u"Max Pixels", 240, 240},
       {"pixels below 0", &TRow::EditMaxPixels, &TRow::GetMaxPixels, u"Max Pixels", -1, 0},
   };
+  // Calls through the member pointers go through a local: g++ 12 with
+  // -fsanitize=vptr computes the fixture's base-class address only on the
+  // virtual arm of the member-pointer call when the object is a fixture
+  // member, and then reads that address uninitialised on the other arm.
+  TRow* const target = row;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     row->SetMaxChars(7);
     row->SetMaxPixels(70);
-    int before = (row->*c.get)();
+    int before = (target->*c.get)();
     number.Ok = true;
     number.Out = c.answer;
-    EXPECT_TRUE((row->*c.edit)());
+    EXPECT_TRUE((target->*c.edit)());
     EXPECT_EQ(number.Caption, c.caption);
     EXPECT_EQ(number.In, before);
-    EXPECT_EQ((row->*c.get)(), c.expected);
+    EXPECT_EQ((target->*c.get)(), c.expected);
 
     number.Ok = false;
     number.Out = 99;
-    EXPECT_FALSE((row->*c.edit)());
-    EXPECT_EQ((row->*c.get)(), c.expected);
+    EXPECT_FALSE((target->*c.edit)());
+    EXPECT_EQ((target->*c.get)(), c.expected);
   }
 }
 
