@@ -50,13 +50,15 @@ function(gs_tests folder)
   target_include_directories(gs_${name}_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_compile_definitions(gs_${name}_tests PRIVATE
     GS_SOURCE_DIR="${PROJECT_SOURCE_DIR}" GS_FIXTURES_DIR="${PROJECT_SOURCE_DIR}/tests/fixtures")
-  set(test_env "QT_QPA_PLATFORM=offscreen;GS_TEST_TMP=${PROJECT_BINARY_DIR}/test-tmp")
   if(GS_SANITIZE)
-    # fontconfig loses a few blocks while parsing its own configuration.
-    list(APPEND test_env "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/tools/lsan.supp")
+    target_sources(gs_${name}_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests/tools/lsan_suppressions.cpp)
   endif()
+  file(MAKE_DIRECTORY ${PROJECT_BINARY_DIR}/test-tmp)
+  # One variable per property: gtest_discover_tests splits a property's
+  # value at semicolons, so a list of variables would lose all but the first.
   gtest_discover_tests(gs_${name}_tests
     WORKING_DIRECTORY ${PROJECT_BINARY_DIR}
     DISCOVERY_TIMEOUT 120
-    PROPERTIES ENVIRONMENT "${test_env}")
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+               ENVIRONMENT_MODIFICATION "GS_TEST_TMP=set:${PROJECT_BINARY_DIR}/test-tmp")
 endfunction()
