@@ -56,6 +56,30 @@ TEST_F(ScanBuildTest, AScanLogsEachTargetAndTheSummary) {
   EXPECT_NE(std::find(lines.begin(), lines.end(), "New items: 2"), lines.end());
 }
 
+TEST_F(ScanBuildTest, AChangedNativeGivesOneChangedRowWithItsOldNative) {
+  doc->AddLanguageCode("de");
+  TDocTestTarget* target = AddTestTarget(*doc, u"A", {{u"One", u"One"}, {u"Two", u"Two"}});
+  doc->Scan();
+  TRowStatuses accepted;
+  accepted.Include(rsNew);
+  target->AcceptStatuses(accepted);
+
+  task.ClearLog();
+  target->Strings[0].second = u"One, changed";
+  doc->Scan();
+  int changed = 0;
+  ForEachRow(*doc, [&](TRow& row) {
+    if (row.GetStatus() != rsChanged) return;
+    ++changed;
+    ASSERT_NE(row.GetOldNative(), nullptr);
+    EXPECT_EQ(row.GetOldNative()->GetAsText(), u"One");
+  });
+  EXPECT_EQ(changed, 1);
+  const std::vector<std::string> lines = LogLines();
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "Changed items: 1"), lines.end()) << ::testing::PrintToString(lines);
+  EXPECT_EQ(std::find(lines.begin(), lines.end(), "New items: 1"), lines.end());
+}
+
 TEST_F(ScanBuildTest, ATargetThatRaisesIsLoggedAndSkipped) {
   doc->AddLanguageCode("de");
   AddTestTarget(*doc, u"A", {{u"One", u"One"}})->Fail = true;
