@@ -4,6 +4,8 @@
 // against the file size.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -80,15 +82,61 @@ double HeapInUse() {
 const std::string& FileOf(int which) { return which == 0 ? TmxFile() : ProjectFile(); }
 double FileSize(int which) { return static_cast<double>(std::filesystem::file_size(FileOf(which))); }
 
+// The live heap a tree of each file takes, and pugixml's document of it.
+// Each is measured once at start-up in a child process of its own: node
+// blocks freed by one tree are reused by the next, so a figure taken after
+// another document was read would not count them.
+double gTreeHeap[2];
+double gPugixmlHeap[2];
+
+template <typename Load>
+double HeapOfLoad(int which, Load load) {
+  int fds[2];
+  if (pipe(fds) != 0) return -1;
+  const pid_t child = fork();
+  if (child == 0) {
+    close(fds[0]);
+    const double before = HeapInUse();
+    double ratio = -1;
+    {
+      auto held = load(FileOf(which));
+      ratio = (HeapInUse() - before) / FileSize(which);
+    }
+    if (write(fds[1], &ratio, sizeof ratio) != static_cast<ssize_t>(sizeof ratio)) _exit(1);
+    _exit(0);
+  }
+  close(fds[1]);
+  double ratio = -1;
+  if (child < 0 || read(fds[0], &ratio, sizeof ratio) != static_cast<ssize_t>(sizeof ratio)) ratio = -1;
+  close(fds[0]);
+  if (child > 0) waitpid(child, nullptr, 0);
+  return ratio;
+}
+
+void MeasureHeaps() {
+  for (int which = 0; which < 2; ++which) {
+    FileOf(which);
+    gTreeHeap[which] = HeapOfLoad(which, [](const std::string& path) {
+      auto f = std::make_unique<gs::TGsXmlFile>();
+      f->LoadFromFile(path);
+      return f;
+    });
+#ifdef GS_HAVE_PUGIXML
+    gPugixmlHeap[which] = HeapOfLoad(which, [](const std::string& path) {
+      auto doc = std::make_unique<pugi::xml_document>();
+      doc->load_file(path.c_str());
+      return doc;
+    });
+#endif
+  }
+}
+
 void BM_GlossantTree(benchmark::State& state) {
   const int which = static_cast<int>(state.range(0));
   FileOf(which);
-  double heap = 0;
   for (auto _ : state) {
-    const double before = HeapInUse();
     auto f = std::make_unique<gs::TGsXmlFile>();
     f->LoadFromFile(FileOf(which));
-    heap = HeapInUse() - before;
     benchmark::DoNotOptimize(f->Root);
     if (state.range(1) == 0) {
       state.PauseTiming();  // parse only: the tree is freed outside the timing
@@ -97,7 +145,7 @@ void BM_GlossantTree(benchmark::State& state) {
     }
   }
   state.counters["MB/s"] = benchmark::Counter(FileSize(which) / 1e6, benchmark::Counter::kIsIterationInvariantRate);
-  state.counters["heap/file"] = heap / FileSize(which);
+  state.counters["heap/file"] = gTreeHeap[which];
 }
 
 void BM_GlossantEvents(benchmark::State& state) {
@@ -135,15 +183,12 @@ void BM_GlossantWrite(benchmark::State& state) {
 void BM_Pugixml(benchmark::State& state) {
   const int which = static_cast<int>(state.range(0));
   FileOf(which);
-  double heap = 0;
   for (auto _ : state) {
-    const double before = HeapInUse();
     pugi::xml_document doc;
     benchmark::DoNotOptimize(doc.load_file(FileOf(which).c_str()));
-    heap = HeapInUse() - before;
   }
   // For comparison with the tree's heap/file: pugixml keeps UTF-8 in place.
-  state.counters["heap/file"] = heap / FileSize(which);
+  state.counters["heap/file"] = gPugixmlHeap[which];
   state.counters["MB/s"] = benchmark::Counter(FileSize(which) / 1e6, benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_Pugixml)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -176,6 +221,7 @@ BENCHMARK(BM_GlossantWrite)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iter
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
+  MeasureHeaps();
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   std::remove(TempPath("tm.tmx").c_str());

@@ -38,13 +38,13 @@ bool IsInlineCode(const WideString& name) {
 
 void AppendText(const TGsXmlTag& tag, WideString& out) {
   if (tag.ChildCount() == 0) {
-    out += tag.LeadingSpace + tag.Value + tag.TrailingSpace;
+    out += tag.SpacedValue();
     return;
   }
   for (int i = 0; i < tag.ChildCount(); ++i) {
     const TGsXmlTag& c = *tag.GetChild(i);
     if (c.Kind == xnText || c.Kind == xnWhiteSpace || c.Kind == xnCData)
-      out += c.LeadingSpace + c.Value + c.TrailingSpace;
+      out += c.SpacedValue();
     else if ((c.Kind == xnElement || c.Kind == xnEmptyElement) && !IsInlineCode(c.Name))
       AppendText(c, out);
   }
@@ -70,7 +70,7 @@ WideString PropText(TGsXmlTag& parent, std::u16string_view type) {
 
 WideString FirstNote(TGsXmlTag& parent) {
   TGsXmlTag* note = parent.FindTag(u"note", -1);
-  return note ? note->Value : WideString();
+  return note ? note->Value.Str() : WideString();
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <ostream>
 
 #include "foundation/base64.h"
@@ -91,45 +92,27 @@ TGsXmlCharForm HighestForm(TGsXmlCharForms forms) {
 
 namespace {
 
-// The runs that stand after names and around '=' in nearly every document;
-// they are shared instead of copied.
-const WideString* CommonSpace(std::u16string_view text) {
-  static const WideString spaces[] = {u" ", u"\n", u"\t", u"\r\n", u"  "};
-  if (text.size() == 1) {
-    if (text[0] == u' ') return &spaces[0];
-    if (text[0] == u'\n') return &spaces[1];
-    if (text[0] == u'\t') return &spaces[2];
-  } else if (text.size() == 2) {
-    if (text == spaces[3]) return &spaces[3];
-    if (text == spaces[4]) return &spaces[4];
+// The runs that stand after names and around '=' in nearly every document,
+// by their one-byte code; code 0 is no space.
+const WideString kCommonSpaces[] = {u"", u" ", u"\n", u"\t", u"\r\n", u"  ", u"\r", u"    "};
+constexpr std::uint8_t kNoCommonSpace = 0xFF;
+
+std::uint8_t CommonSpaceCode(std::u16string_view text) {
+  switch (text.size()) {
+    case 0:
+      return 0;
+    case 1:
+      return text[0] == u' ' ? 1 : text[0] == u'\n' ? 2 : text[0] == u'\t' ? 3 : text[0] == u'\r' ? 6 : kNoCommonSpace;
+    case 2:
+      return text == u"\r\n" ? 4 : text == u"  " ? 5 : kNoCommonSpace;
+    case 4:
+      return text == u"    " ? 7 : kNoCommonSpace;
+    default:
+      return kNoCommonSpace;
   }
-  return nullptr;
 }
 
 }  // namespace
-
-static_assert(alignof(WideString) > 1, "the low bit of a space text marks shared constants");
-
-const WideString& TGsXmlSpaceText::Str() const {
-  static const WideString empty;
-  return bits_ ? *Text() : empty;
-}
-
-void TGsXmlSpaceText::ReleaseText() {
-  if (!(bits_ & kShared)) delete Text();
-  bits_ = 0;
-}
-
-void TGsXmlSpaceText::AssignText(std::u16string_view text) {
-  if (bits_ && *Text() == text) return;
-  std::uintptr_t next;
-  if (const WideString* common = CommonSpace(text))
-    next = reinterpret_cast<std::uintptr_t>(common) | kShared;
-  else
-    next = reinterpret_cast<std::uintptr_t>(new WideString(text));
-  Release();
-  bits_ = next;
-}
 
 void TGsXmlName::ReleaseEntry() {
   if (entry_->Refs.fetch_sub(1, std::memory_order_acq_rel) == 1) delete entry_;
@@ -141,18 +124,268 @@ const WideString& TGsXmlName::Str() const {
   return entry_ ? entry_->Text : empty;
 }
 
+void TGsXmlText::Set(std::u16string_view text) {
+  if (text.empty()) return;
+  if (text.size() <= kSmall) {
+    word_.Bits = 0;
+    word_.Small[0] = static_cast<char16_t>(text.size() << 1 | 1);
+    std::memcpy(word_.Small + 1, text.data(), text.size() * sizeof(char16_t));
+    return;
+  }
+  if (text.size() > UINT32_MAX) throw std::length_error("TGsXmlText");
+  auto* block = static_cast<Block*>(::operator new(sizeof(Block) + text.size() * sizeof(char16_t)));
+  block->Size = static_cast<std::uint32_t>(text.size());
+  std::memcpy(block->Chars(), text.data(), text.size() * sizeof(char16_t));
+  word_.Heap = block;
+}
+
+void TGsXmlText::Assign(std::u16string_view text) {
+  // The source may lie inside this text: the new one is made first.
+  TGsXmlText next(text);
+  *this = std::move(next);
+}
+
+TGsXmlText& TGsXmlText::operator+=(std::u16string_view text) {
+  if (text.empty()) return *this;
+  WideString joined(View());
+  joined += text;
+  Assign(joined);
+  return *this;
+}
+
+// ---------------------------------------------------------------------------
+// Node blocks
+
+namespace {
+
+// Fixed-size blocks carved from 64 KiB slabs. Each thread takes blocks from
+// a list of its own and gives freed ones to a second list, so neither needs
+// a lock; when the second list grows past a bound, or its thread ends, it
+// goes whole to a shared stack of such lists, from which threads refill.
+// Slabs are kept for the life of the program and reused.
+// Sanitizer builds use the general heap, so their checks see every node.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kPooled = false;
+#else
+constexpr bool kPooled = true;
+#endif
+
+struct TPoolLink {
+  TPoolLink* Next;
+};
+
+// The first block of a list on the shared stack also holds the list's last
+// block and the next list.
+struct TPoolSegment : TPoolLink {
+  TPoolLink* Tail;
+  TPoolSegment* NextSegment;
+};
+
+// Plain data, so it stays usable while the thread's other objects are
+// destroyed; Closed sends the rest of the thread's frees to the shared stack.
+struct TPoolCache {
+  TPoolLink* Active;  // taken from
+  TPoolLink* Freed;   // given to
+  TPoolLink* FreedTail;
+  std::size_t FreedCount;
+  bool Closed;
+};
+
+class TNodePool {
+ public:
+  TNodePool(std::size_t size, int id) : size_((size + 15) & ~std::size_t{15}), id_(id) {}
+  void* Allocate() {
+    TPoolCache& cache = Cache();
+    if (!cache.Active) Refill(cache);
+    TPoolLink* link = cache.Active;
+    cache.Active = link->Next;
+    return link;
+  }
+  void Free(void* p) noexcept {
+    TPoolCache& cache = Cache();
+    auto* link = static_cast<TPoolLink*>(p);
+    link->Next = cache.Freed;
+    if (!cache.Freed) cache.FreedTail = link;
+    cache.Freed = link;
+    if (++cache.FreedCount > kCacheLimit || cache.Closed) GiveBack(cache.Freed, cache.FreedTail, cache);
+  }
+  void Close(TPoolCache& cache) noexcept;
+  static thread_local TPoolCache tPoolCaches[2];
+
+ private:
+  static constexpr std::size_t kSlabBytes = 64 * 1024;
+  static constexpr std::size_t kCacheLimit = 4096;  // freed blocks a thread keeps for itself
+  static_assert(sizeof(TPoolSegment) <= 48, "the smallest node holds a list's header");
+  TPoolCache& Cache() noexcept { return tPoolCaches[id_]; }
+  void Refill(TPoolCache& cache);
+  void GiveBack(TPoolLink* head, TPoolLink* tail, TPoolCache& cache) noexcept;
+
+  const std::size_t size_;
+  const int id_;
+  std::mutex mutex_;
+  TPoolSegment* segments_ = nullptr;
+  std::vector<void*> slabs_;
+};
+
+thread_local TPoolCache TNodePool::tPoolCaches[2];
+constexpr int kPoolCount = 2;
+
+// The pools are never destroyed: nodes may be freed by static objects that
+// outlive any destruction order.
+TNodePool& PoolAt(int id) {
+  static TNodePool* const pools[kPoolCount] = {new TNodePool(sizeof(TGsXmlTag), 0),
+                                               new TNodePool(sizeof(TGsXmlAttribute), 1)};
+  return *pools[id];
+}
+
+// Gives the thread's lists back when the thread ends.
+struct TPoolCloser {
+  ~TPoolCloser();
+};
+thread_local TPoolCloser tPoolCloser;
+
+void TNodePool::GiveBack(TPoolLink* head, TPoolLink* tail, TPoolCache& cache) noexcept {
+  if (head == cache.Freed) {
+    cache.Freed = cache.FreedTail = nullptr;
+    cache.FreedCount = 0;
+  }
+  auto* segment = static_cast<TPoolSegment*>(head);
+  segment->Tail = tail;
+  std::lock_guard<std::mutex> lock(mutex_);
+  segment->NextSegment = segments_;
+  segments_ = segment;
+}
+
+void TNodePool::Close(TPoolCache& cache) noexcept {
+  cache.Closed = true;
+  if (cache.Freed) GiveBack(cache.Freed, cache.FreedTail, cache);
+  if (cache.Active) {
+    TPoolLink* tail = cache.Active;
+    while (tail->Next) tail = tail->Next;
+    TPoolLink* head = cache.Active;
+    cache.Active = nullptr;
+    GiveBack(head, tail, cache);
+  }
+}
+
+TPoolCloser::~TPoolCloser() {
+  for (int id = 0; id < kPoolCount; ++id) PoolAt(id).Close(TNodePool::tPoolCaches[id]);
+}
+
+void TNodePool::Refill(TPoolCache& cache) {
+  (void)&tPoolCloser;  // the thread's closer runs at its end
+  if (cache.Freed) {
+    cache.Active = cache.Freed;
+    cache.Freed = cache.FreedTail = nullptr;
+    cache.FreedCount = 0;
+    return;
+  }
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (TPoolSegment* segment = segments_) {
+      segments_ = segment->NextSegment;
+      if (cache.Closed && segment->Next) {
+        // A thread past its end takes one block and leaves the rest.
+        auto* rest = static_cast<TPoolSegment*>(segment->Next);
+        rest->Tail = segment->Tail;
+        rest->NextSegment = segments_;
+        segments_ = rest;
+        segment->Next = nullptr;
+      }
+      cache.Active = segment;
+      return;
+    }
+    slabs_.reserve(slabs_.size() + 1);
+  }
+  auto* slab = static_cast<char*>(::operator new(kSlabBytes));
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    slabs_.push_back(slab);
+  }
+  TPoolLink* head = nullptr;
+  for (std::size_t i = kSlabBytes / size_; i-- > 0;) {
+    auto* link = reinterpret_cast<TPoolLink*>(slab + i * size_);
+    link->Next = head;
+    head = link;
+  }
+  cache.Active = head;
+}
+
+void* PooledNew(int id, std::size_t size, std::size_t pooledSize) {
+  if (!kPooled || size != pooledSize) return ::operator new(size);
+  return PoolAt(id).Allocate();
+}
+
+void PooledDelete(int id, void* p, std::size_t size, std::size_t pooledSize) noexcept {
+  if (!p) return;
+  if (!kPooled || size != pooledSize)
+    ::operator delete(p, size);
+  else
+    PoolAt(id).Free(p);
+}
+
+}  // namespace
+
+void* TGsXmlTag::operator new(std::size_t size) { return PooledNew(0, size, sizeof(TGsXmlTag)); }
+void TGsXmlTag::operator delete(void* p, std::size_t size) noexcept {
+  PooledDelete(0, p, size, sizeof(TGsXmlTag));
+}
+void* TGsXmlAttribute::operator new(std::size_t size) { return PooledNew(1, size, sizeof(TGsXmlAttribute)); }
+void TGsXmlAttribute::operator delete(void* p, std::size_t size) noexcept {
+  PooledDelete(1, p, size, sizeof(TGsXmlAttribute));
+}
+
 // ---------------------------------------------------------------------------
 // Items
 
-TGsXmlItem::~TGsXmlItem() = default;
+TGsXmlItem::~TGsXmlItem() { delete[] ownSpaces_; }
+
+const WideString& TGsXmlItem::Space(int slot) const {
+  const std::uint8_t code = spaces_[slot];
+  return code == kOwnSpace ? ownSpaces_[slot] : kCommonSpaces[code];
+}
+
+void TGsXmlItem::SetSpaceText(int slot, std::u16string_view text) {
+  static_assert(kOwnSpace == kNoCommonSpace, "one mark for runs kept aside");
+  const std::uint8_t code = CommonSpaceCode(text);
+  if (code == kOwnSpace) {
+    if (!ownSpaces_) ownSpaces_ = new WideString[kSpaceSlots];
+    ownSpaces_[slot].assign(text.data(), text.size());
+  } else if (spaces_[slot] == kOwnSpace) {
+    ownSpaces_[slot].clear();
+    ownSpaces_[slot].shrink_to_fit();
+  }
+  spaces_[slot] = code;
+}
+
+void TGsXmlItem::CopySpaces(const TGsXmlItem& source) {
+  for (int slot = 0; slot < kSpaceSlots; ++slot) SetSpace(slot, source.Space(slot));
+}
+
+bool TGsXmlItem::SameSpaces(const TGsXmlItem& other) const {
+  for (int slot = 0; slot < kSpaceSlots; ++slot)
+    if (Space(slot) != other.Space(slot)) return false;
+  return true;
+}
+
+WideString TGsXmlItem::SpacedValue() const {
+  const WideString& leading = LeadingSpace();
+  const WideString& trailing = TrailingSpace();
+  WideString text;
+  text.reserve(leading.size() + Value.size() + trailing.size());
+  text += leading;
+  text += Value.View();
+  text += trailing;
+  return text;
+}
 
 void TGsXmlItem::Assign(const TGsObject& source) {
   const auto& s = GsCast<TGsXmlItem>(source);
   Name = s.Name;
   Value = s.Value;
   Parent = s.Parent;
-  LeadingSpace = s.LeadingSpace;
-  TrailingSpace = s.TrailingSpace;
+  SetLeadingSpace(s.LeadingSpace());
+  SetTrailingSpace(s.TrailingSpace());
 }
 
 void TGsXmlItem::SetValue(const WideString& text) {
@@ -226,9 +459,7 @@ std::unique_ptr<TGsXmlAttribute> TGsXmlAttribute::FromDateTime(WideString name, 
 void TGsXmlAttribute::Assign(const TGsObject& source) {
   TGsXmlItem::Assign(source);
   if (const auto* a = dynamic_cast<const TGsXmlAttribute*>(&source)) {
-    SpaceBeforeEqual = a->SpaceBeforeEqual;
-    SpaceAfterEqual = a->SpaceAfterEqual;
-    SpaceAfter = a->SpaceAfter;
+    CopySpaces(*a);
     std::copy(std::begin(a->SeenForms), std::end(a->SeenForms), std::begin(SeenForms));
     Quote = a->Quote;
   }
@@ -237,8 +468,8 @@ void TGsXmlAttribute::Assign(const TGsObject& source) {
 bool TGsXmlAttribute::IsEqual(const TGsObject& other) const {
   const auto* a = dynamic_cast<const TGsXmlAttribute*>(&other);
   if (!a) return false;
-  if (Name != a->Name || Value != a->Value || SpaceBeforeEqual != a->SpaceBeforeEqual ||
-      SpaceAfterEqual != a->SpaceAfterEqual || SpaceAfter != a->SpaceAfter || Quote != a->Quote)
+  if (Name != a->Name || Value != a->Value || SpaceBeforeEqual() != a->SpaceBeforeEqual() ||
+      SpaceAfterEqual() != a->SpaceAfterEqual() || SpaceAfter() != a->SpaceAfter() || Quote != a->Quote)
     return false;
   for (int i = 0; i < kPredefinedCount; ++i)
     if (!(SeenForms[i] == a->SeenForms[i])) return false;
@@ -313,17 +544,17 @@ WideString TGsXmlAttributes::FormatText(std::u16string_view prefix, bool keepWhi
     if (entities.OutputForms[quoteEntity] == cfPlain) entities.OutputForms[quoteEntity] = cfNamed;
     const char16_t quote = a.Quote == 0 ? u'"' : u'\'';
     result += a.Name;
-    if (keepWhiteSpace) result += a.SpaceBeforeEqual;
+    if (keepWhiteSpace) result += a.SpaceBeforeEqual();
     result.push_back(u'=');
-    if (keepWhiteSpace) result += a.SpaceAfterEqual;
+    if (keepWhiteSpace) result += a.SpaceAfterEqual();
     result.push_back(quote);
-    if (keepWhiteSpace && (!a.LeadingSpace.empty() || !a.TrailingSpace.empty()))
-      entities.EscapeTo(result, a.LeadingSpace + a.Value + a.TrailingSpace, EscapeMode, entities.OutputForms);
+    if (keepWhiteSpace && (!a.LeadingSpace().empty() || !a.TrailingSpace().empty()))
+      entities.EscapeTo(result, a.SpacedValue(), EscapeMode, entities.OutputForms);
     else
       entities.EscapeTo(result, a.Value, EscapeMode, entities.OutputForms);
     result.push_back(quote);
-    if (keepWhiteSpace) result += a.SpaceAfter;
-    if ((!keepWhiteSpace || a.SpaceAfter.empty()) && i + 1 < items_.size()) result.push_back(u' ');
+    if (keepWhiteSpace) result += a.SpaceAfter();
+    if ((!keepWhiteSpace || a.SpaceAfter().empty()) && i + 1 < items_.size()) result.push_back(u' ');
   }
   std::copy(std::begin(saved), std::end(saved), std::begin(entities.OutputForms));
   return result;
@@ -331,7 +562,7 @@ WideString TGsXmlAttributes::FormatText(std::u16string_view prefix, bool keepWhi
 
 WideString TGsXmlAttributes::ReadString(std::u16string_view name, const WideString& def) const {
   const TGsXmlAttribute* a = Find(name);
-  return a ? a->Value : def;
+  return a ? a->Value.Str() : def;
 }
 
 WideChar TGsXmlAttributes::ReadWideChar(std::u16string_view name, WideChar def) const {
@@ -385,7 +616,7 @@ double TGsXmlAttributes::ReadFloat(std::u16string_view name, double def) const {
   const TGsXmlAttribute* a = Find(name);
   if (!a) return def;
   double v = 0;
-  if (!TryStrToFloat(a->Value, v)) throw EConvertError(SXmlInvalidFloat, {a->Value});
+  if (!TryStrToFloat(a->Value, v)) throw EConvertError(SXmlInvalidFloat, {a->Value.Str()});
   return v;
 }
 
@@ -490,7 +721,7 @@ TGsXmlTag::~TGsXmlTag() {
 void TGsXmlTag::Changed() {
   if (Kind == xnEmptyElement && !Value.empty()) {
     Kind = xnElement;
-    InnerSpace.clear();
+    SetInnerSpace({});
   }
 }
 
@@ -503,8 +734,8 @@ void TGsXmlTag::Assign(const TGsObject& source) {
   Occurrence = s->Occurrence;
   HasText = s->HasText;
   Kind = s->Kind;
-  InnerSpace = s->InnerSpace;
-  EndSpace = s->EndSpace;
+  SetInnerSpace(s->InnerSpace());
+  SetEndSpace(s->EndSpace());
   std::copy(std::begin(s->SeenForms), std::end(s->SeenForms), std::begin(SeenForms));
   Attributes.Assign(s->Attributes);
   for (const auto& c : s->children_) AddChild(c->CloneTag());
@@ -599,7 +830,7 @@ WideString TGsXmlTag::GetTextWithoutSpaces() const {
 
 WideString TGsXmlTag::ReadString(std::u16string_view name, const WideString& def) {
   TGsXmlTag* t = FindTag(name, -1);
-  return t ? t->Value : def;
+  return t ? t->Value.Str() : def;
 }
 
 AnsiString TGsXmlTag::ReadAnsiString(std::u16string_view name, const AnsiString& def) {
@@ -847,6 +1078,14 @@ void TGsXmlEntities::EscapeTo(WideString& out, std::u16string_view text, int mod
         }
     }
   }
+}
+
+void TGsXmlEntities::ExpandTo(TGsXmlText& out, std::u16string_view text, TGsXmlEntityKinds kinds,
+                              TGsXmlSeenForms* local) {
+  if (kinds.Empty() || xml_scan::FindReference(text.data(), 0, text.size(), kinds.Has(ekPredefined)) == text.size())
+    out = text;
+  else
+    out = Expand(text, kinds, local);
 }
 
 WideString TGsXmlEntities::Expand(std::u16string_view text, TGsXmlEntityKinds kinds, TGsXmlSeenForms* local) {
@@ -1440,7 +1679,7 @@ void TGsXmlFile::WriteDeclarationNode(TGsXmlTag& node) {
   Indent();
   Emit(u"<?xml");
   node.Attributes.EscapeMode = EscapeMode;
-  Emit(node.Attributes.FormatText(KeepWhiteSpace() ? std::u16string_view(node.InnerSpace) : std::u16string_view(),
+  Emit(node.Attributes.FormatText(KeepWhiteSpace() ? std::u16string_view(node.InnerSpace()) : std::u16string_view(),
                                   KeepWhiteSpace(), Entities));
   Emit(u"?>");
   if (!KeepWhiteSpace()) LineBreak();
@@ -1496,7 +1735,7 @@ void TGsXmlFile::WriteNode(TGsXmlTag& top, bool topIndent) {
     work.pop_back();
     TGsXmlTag& node = *f.node;
     if (f.close) {
-      WriteEndTag(true, node.EndSpace);
+      WriteEndTag(true, node.EndSpace());
       continue;
     }
     if (!node.Stored) continue;
@@ -1515,15 +1754,15 @@ void TGsXmlFile::WriteNode(TGsXmlTag& top, bool topIndent) {
         break;
       case xnElement:
       case xnEmptyElement: {
-        const std::u16string_view prefix = keep ? std::u16string_view(node.InnerSpace) : std::u16string_view();
+        const std::u16string_view prefix = keep ? std::u16string_view(node.InnerSpace()) : std::u16string_view();
         if (node.Kind == xnElement && node.ChildCount() > 0) {
           if (node.ChildCount() == 1 && node.children_[0]->Kind == xnText) {
             WriteStartTag(node.Name, &node.Attributes, false, prefix);
             if (node.children_[0]->Stored) {
               const TGsXmlTag& t = *node.children_[0];
-              WriteEscapedText(keep ? t.LeadingSpace + t.Value + t.TrailingSpace : t.Value, t.SeenForms);
+              WriteEscapedText(keep ? t.SpacedValue() : t.Value.Str(), t.SeenForms);
             }
-            WriteEndTag(false, node.EndSpace);
+            WriteEndTag(false, node.EndSpace());
           } else {
             WriteStartTag(node.Name, &node.Attributes, !keep, prefix);
             work.push_back({&node, true, true});
@@ -1532,7 +1771,7 @@ void TGsXmlFile::WriteNode(TGsXmlTag& top, bool topIndent) {
           }
         } else if (node.Kind == xnEmptyElement || (node.Value.empty() && FormatOptions.Has(xfEmptyTags))) {
           node.Attributes.EscapeMode = EscapeMode;
-          WriteEmptyTag(node.Name, &node.Attributes, node.InnerSpace, node.EndSpace);
+          WriteEmptyTag(node.Name, &node.Attributes, node.InnerSpace(), node.EndSpace());
         } else {
           const bool layout = f.indent && !keep;
           if (layout) Indent();
@@ -1541,17 +1780,17 @@ void TGsXmlFile::WriteNode(TGsXmlTag& top, bool topIndent) {
           Emit(node.Name);
           Emit(node.Attributes.FormatText(prefix, keep, Entities));
           Emit(u">");
-          WriteEscapedText(node.LeadingSpace + node.Value + node.TrailingSpace, node.SeenForms);
+          WriteEscapedText(node.SpacedValue(), node.SeenForms);
           Emit(u"</");
           Emit(node.Name);
-          Emit(node.EndSpace);
+          Emit(node.EndSpace());
           Emit(u">");
           if (layout) LineBreak();
         }
         break;
       }
       case xnText: {
-        const WideString text = keep ? node.LeadingSpace + node.Value + node.TrailingSpace : node.Value;
+        const WideString text = keep ? node.SpacedValue() : node.Value.Str();
         if (!node.Parent || node.Parent->ChildCount() == 1) {
           WriteEscapedText(text, node.SeenForms);
         } else if (!keep) {

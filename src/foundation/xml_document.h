@@ -101,77 +101,6 @@ struct TGsTypeInfo {
 class TGsXmlTag;
 class TGsXmlEntities;
 
-// The white space the reader cuts around names, values and '=' so that a
-// document written again keeps its form. Nearly always empty or one of a few
-// common runs, so it takes one pointer: null, a shared constant for the
-// common runs, or an owned string for anything else. Reads like a
-// const WideString.
-class TGsXmlSpaceText {
- public:
-  TGsXmlSpaceText() = default;
-  TGsXmlSpaceText(std::u16string_view text) { Assign(text); }  // NOLINT: reads as a string
-  TGsXmlSpaceText(const TGsXmlSpaceText& other) { Assign(other.View()); }
-  TGsXmlSpaceText(TGsXmlSpaceText&& other) noexcept : bits_(other.bits_) { other.bits_ = 0; }
-  ~TGsXmlSpaceText() { Release(); }
-  TGsXmlSpaceText& operator=(const TGsXmlSpaceText& other) {
-    if (this != &other) Assign(other.View());
-    return *this;
-  }
-  TGsXmlSpaceText& operator=(TGsXmlSpaceText&& other) noexcept {
-    if (this != &other) {
-      Release();
-      bits_ = other.bits_;
-      other.bits_ = 0;
-    }
-    return *this;
-  }
-  TGsXmlSpaceText& operator=(std::u16string_view text) {
-    Assign(text);
-    return *this;
-  }
-  TGsXmlSpaceText& operator=(const WideString& text) { return *this = std::u16string_view(text); }
-  TGsXmlSpaceText& operator=(const char16_t* text) { return *this = std::u16string_view(text); }
-
-  operator const WideString&() const { return Str(); }  // NOLINT: reads as a string
-  operator std::u16string_view() const { return View(); }  // NOLINT
-  const WideString& Str() const;
-  std::u16string_view View() const { return bits_ ? std::u16string_view(*Text()) : std::u16string_view(); }
-  bool empty() const { return bits_ == 0; }
-  std::size_t size() const { return bits_ ? Text()->size() : 0; }
-  void clear() { Release(); }
-
-  friend bool operator==(const TGsXmlSpaceText& a, std::u16string_view b) { return a.View() == b; }
-  friend bool operator==(const TGsXmlSpaceText& a, const TGsXmlSpaceText& b) { return a.View() == b.View(); }
-  friend WideString operator+(const TGsXmlSpaceText& a, std::u16string_view b) {
-    WideString r(a.View());
-    r += b;
-    return r;
-  }
-  friend WideString operator+(const TGsXmlSpaceText& a, const WideString& b) { return a + std::u16string_view(b); }
-  friend WideString operator+(const TGsXmlSpaceText& a, const char16_t* b) { return a + std::u16string_view(b); }
-  friend WideString operator+(WideString a, const TGsXmlSpaceText& b) {
-    a += b.View();
-    return a;
-  }
-
- private:
-  static constexpr std::uintptr_t kShared = 1;  // the text is a shared constant, not owned
-  const WideString* Text() const { return reinterpret_cast<const WideString*>(bits_ & ~kShared); }
-  // Most runs are empty: that case stays inline.
-  void Assign(std::u16string_view text) {
-    if (text.empty())
-      Release();
-    else
-      AssignText(text);
-  }
-  void AssignText(std::u16string_view text);
-  void Release() {
-    if (bits_) ReleaseText();
-  }
-  void ReleaseText();
-  std::uintptr_t bits_ = 0;  // null when empty
-};
-
 // An element or attribute name. A document repeats a few names many times,
 // so a name is one pointer to a shared, reference-counted text: the reader
 // hands out one copy per distinct name, and copying a name copies the
@@ -276,6 +205,121 @@ class TGsXmlName {
   Entry* entry_ = nullptr;  // null when empty
 };
 
+// The text of a node or attribute. Most are empty or short and a tree holds
+// millions, so the text is one word: empty, up to three characters kept in
+// the word itself, or a pointer to a block of exactly the text's length.
+// Reads like a const WideString; gives a WideString by value where one is
+// wanted.
+class TGsXmlText {
+ public:
+  TGsXmlText() = default;
+  TGsXmlText(std::u16string_view text) { Set(text); }  // NOLINT: reads as a string
+  TGsXmlText(const WideString& text) { Set(text); }    // NOLINT
+  TGsXmlText(const char16_t* text) { Set(text); }      // NOLINT
+  TGsXmlText(const TGsXmlText& other) { Set(other.View()); }
+  TGsXmlText(TGsXmlText&& other) noexcept : word_(other.word_) { other.word_.Bits = 0; }
+  ~TGsXmlText() { Release(); }
+  TGsXmlText& operator=(const TGsXmlText& other) {
+    if (this != &other) Assign(other.View());
+    return *this;
+  }
+  TGsXmlText& operator=(TGsXmlText&& other) noexcept {
+    if (this != &other) {
+      Release();
+      word_ = other.word_;
+      other.word_.Bits = 0;
+    }
+    return *this;
+  }
+  TGsXmlText& operator=(std::u16string_view text) {
+    Assign(text);
+    return *this;
+  }
+  TGsXmlText& operator=(const WideString& text) { return *this = std::u16string_view(text); }
+  TGsXmlText& operator=(const char16_t* text) { return *this = std::u16string_view(text); }
+  TGsXmlText& operator=(char16_t c) { return *this = std::u16string_view(&c, 1); }
+  TGsXmlText& operator+=(std::u16string_view text);
+  TGsXmlText& operator+=(const WideString& text) { return *this += std::u16string_view(text); }
+  TGsXmlText& operator+=(const char16_t* text) { return *this += std::u16string_view(text); }
+  TGsXmlText& operator+=(char16_t c) { return *this += std::u16string_view(&c, 1); }
+  TGsXmlText& append(std::u16string_view text) { return *this += text; }
+  void push_back(char16_t c) { *this += c; }
+
+  operator WideString() const { return WideString(View()); }  // NOLINT: reads as a string
+  operator std::u16string_view() const { return View(); }     // NOLINT
+  WideString Str() const { return WideString(View()); }
+  std::u16string_view View() const {
+    if (!word_.Bits) return {};
+    if (IsSmall()) return std::u16string_view(word_.Small + 1, SmallSize());
+    return std::u16string_view(word_.Heap->Chars(), word_.Heap->Size);
+  }
+  bool empty() const { return word_.Bits == 0; }
+  std::size_t size() const { return View().size(); }
+  std::size_t length() const { return size(); }
+  char16_t operator[](std::size_t index) const { return View()[index]; }
+  char16_t front() const { return View().front(); }
+  char16_t back() const { return View().back(); }
+  const char16_t* data() const { return View().data(); }
+  std::u16string_view::const_iterator begin() const { return View().begin(); }
+  std::u16string_view::const_iterator end() const { return View().end(); }
+  int compare(std::u16string_view other) const { return View().compare(other); }
+  WideString substr(std::size_t pos, std::size_t count = WideString::npos) const {
+    return WideString(View().substr(pos, count));
+  }
+  std::size_t find(std::u16string_view s, std::size_t pos = 0) const { return View().find(s, pos); }
+  std::size_t find(char16_t c, std::size_t pos = 0) const { return View().find(c, pos); }
+  std::size_t rfind(char16_t c, std::size_t pos = WideString::npos) const { return View().rfind(c, pos); }
+  void clear() { Release(); }
+
+  friend bool operator==(const TGsXmlText& a, const TGsXmlText& b) { return a.View() == b.View(); }
+  friend bool operator==(const TGsXmlText& a, std::u16string_view b) { return a.View() == b; }
+  friend bool operator==(const TGsXmlText& a, const WideString& b) { return a.View() == std::u16string_view(b); }
+  friend bool operator==(const TGsXmlText& a, const char16_t* b) { return a.View() == std::u16string_view(b); }
+  friend bool operator<(const TGsXmlText& a, const TGsXmlText& b) { return a.View() < b.View(); }
+  friend WideString operator+(const TGsXmlText& a, std::u16string_view b) {
+    WideString r(a.View());
+    r += b;
+    return r;
+  }
+  friend WideString operator+(const TGsXmlText& a, const WideString& b) { return a + std::u16string_view(b); }
+  friend WideString operator+(const TGsXmlText& a, const char16_t* b) { return a + std::u16string_view(b); }
+  friend WideString operator+(const TGsXmlText& a, char16_t b) {
+    WideString r(a.View());
+    r += b;
+    return r;
+  }
+  friend WideString operator+(WideString a, const TGsXmlText& b) {
+    a += b.View();
+    return a;
+  }
+  friend WideString operator+(const char16_t* a, const TGsXmlText& b) { return WideString(a) + b; }
+  friend WideString operator+(char16_t a, const TGsXmlText& b) { return WideString(1, a) + b; }
+
+ private:
+  struct Block {
+    std::uint32_t Size;
+    char16_t* Chars() { return reinterpret_cast<char16_t*>(this + 1); }
+  };
+  static constexpr std::size_t kSmall = 3;
+  // The word's first character slot marks a small text (odd: heap blocks are
+  // aligned) and holds its length.
+  union Word {
+    std::uintptr_t Bits;
+    Block* Heap;
+    char16_t Small[4];
+  };
+  static_assert(sizeof(Word) == 8, "one word");
+  bool IsSmall() const { return (word_.Small[0] & 1) != 0; }
+  std::size_t SmallSize() const { return word_.Small[0] >> 1; }
+  void Set(std::u16string_view text);  // on an empty text
+  void Assign(std::u16string_view text);
+  void Release() {
+    if (word_.Bits && !IsSmall()) ::operator delete(word_.Heap);
+    word_.Bits = 0;
+  }
+  Word word_{0};
+};
+
 // The owned children or attributes of one node. Most nodes have none and
 // most others a few, so the list is one pointer: null, or a block that holds
 // the count and capacity in front of the items.
@@ -315,7 +359,9 @@ class TGsXmlNodeList {
   }
   void push_back(Item item) { insert(size(), std::move(item)); }
   void insert(std::size_t index, Item item) {
-    if (size() == capacity()) Grow(capacity() < 4 ? 4 : capacity() * 2);
+    // Most nodes have one child or a few: one slot first, then four, then
+    // doubling.
+    if (size() == capacity()) Grow(capacity() == 0 ? 1 : capacity() < 4 ? 4 : capacity() * 2);
     Item* items = block_->Items();
     // The slots are plain pointers underneath: moved as bytes.
     std::memmove(static_cast<void*>(items + index + 1), static_cast<const void*>(items + index),
@@ -377,7 +423,7 @@ class TGsXmlItem : public TGsObject {
   virtual WideString GetText() const = 0;
   virtual void SetText(const WideString& text) = 0;
   virtual void Changed() {}
-  // Copies name, value, parent and both space fields.
+  // Copies name, value, parent and the white space.
   void Assign(const TGsObject& source) override;
 
   // Assigns and calls Changed only when the text differs.
@@ -390,18 +436,55 @@ class TGsXmlItem : public TGsObject {
   void SetHexData(const std::vector<std::uint8_t>& data) { SetHexData(data.data(), data.size()); }
   void SetBase64Data(const void* buffer, std::size_t size);
 
+  // The white space the reader cut around the value, so that a document
+  // written again keeps its form.
+  const WideString& LeadingSpace() const { return Space(kLeadingSlot); }
+  void SetLeadingSpace(std::u16string_view text) { SetSpace(kLeadingSlot, text); }
+  const WideString& TrailingSpace() const { return Space(kTrailingSlot); }
+  void SetTrailingSpace(std::u16string_view text) { SetSpace(kTrailingSlot, text); }
+  // The value between its leading and trailing space.
+  WideString SpacedValue() const;
+
   TGsXmlTag* Parent = nullptr;
   TGsXmlName Name;
-  WideString Value;
-  TGsXmlSpaceText LeadingSpace;
-  TGsXmlSpaceText TrailingSpace;
+  TGsXmlText Value;
+
+ protected:
+  // The white space kept around names, values and '='. Nearly every run is
+  // empty or one of a few common ones, so a run takes one byte; any other
+  // run is kept in a side block made when first needed.
+  static constexpr int kSpaceSlots = 5;
+  enum { kLeadingSlot, kTrailingSlot, kSlot2, kSlot3, kSlot4 };
+  const WideString& Space(int slot) const;
+  void SetSpace(int slot, std::u16string_view text) {
+    // Most runs are empty: that case stays inline.
+    if (text.empty() && spaces_[slot] != kOwnSpace)
+      spaces_[slot] = 0;
+    else
+      SetSpaceText(slot, text);
+  }
+  void CopySpaces(const TGsXmlItem& source);
+  bool SameSpaces(const TGsXmlItem& other) const;
+
+ private:
+  static constexpr std::uint8_t kOwnSpace = 0xFF;  // the run is in the side block
+  void SetSpaceText(int slot, std::u16string_view text);
+  WideString* ownSpaces_ = nullptr;  // kSpaceSlots runs, made on first need
+  std::uint8_t spaces_[kSpaceSlots] = {};  // 0 none, else a common run or kOwnSpace
 };
 
 class TGsXmlAttribute : public TGsXmlItem {
   GS_OBJECT(TGsXmlAttribute)
  public:
+  // Nodes come from fixed-size blocks (xml_document.cpp): a tree holds
+  // millions, and the general heap's per-block header and rounding cost a
+  // fifth of their size.
+  static void* operator new(std::size_t size);
+  static void operator delete(void* p, std::size_t size) noexcept;
   TGsXmlAttribute() {}  // NOLINT: user-provided, so make_unique does not zero the object first
   TGsXmlAttribute(WideString name, WideString value);
+  // A literal value is text (it would otherwise convert to bool).
+  TGsXmlAttribute(WideString name, const char16_t* value) : TGsXmlAttribute(std::move(name), WideString(value)) {}
   TGsXmlAttribute(WideString name, WideChar value);
   TGsXmlAttribute(WideString name, AnsiChar value);
   TGsXmlAttribute(WideString name, std::int64_t value);
@@ -416,9 +499,14 @@ class TGsXmlAttribute : public TGsXmlItem {
   bool IsEqual(const TGsObject& other) const override;
   std::unique_ptr<TGsXmlAttribute> CloneAttribute() const;
 
-  TGsXmlSpaceText SpaceBeforeEqual;
-  TGsXmlSpaceText SpaceAfterEqual;
-  TGsXmlSpaceText SpaceAfter;
+  const WideString& SpaceBeforeEqual() const { return Space(kSlot2); }
+  void SetSpaceBeforeEqual(std::u16string_view text) { SetSpace(kSlot2, text); }
+  const WideString& SpaceAfterEqual() const { return Space(kSlot3); }
+  void SetSpaceAfterEqual(std::u16string_view text) { SetSpace(kSlot3, text); }
+  // The white space after the value, before the next attribute or the end.
+  const WideString& SpaceAfter() const { return Space(kSlot4); }
+  void SetSpaceAfter(std::u16string_view text) { SetSpace(kSlot4, text); }
+
   TGsXmlSeenForms SeenForms{};
   std::uint8_t Quote = 0;  // 0 double quote, 1 single quote
 };
@@ -501,6 +589,11 @@ class TGsXmlAttributes {
 class TGsXmlTag : public TGsXmlItem {
   GS_OBJECT(TGsXmlTag)
  public:
+  // Nodes come from fixed-size blocks (xml_document.cpp): a tree holds
+  // millions, and the general heap's per-block header and rounding cost a
+  // fifth of their size.
+  static void* operator new(std::size_t size);
+  static void operator delete(void* p, std::size_t size) noexcept;
   TGsXmlTag();
   explicit TGsXmlTag(WideString name, TGsXmlNodeKind kind = xnElement);
   ~TGsXmlTag() override;
@@ -551,8 +644,11 @@ class TGsXmlTag : public TGsXmlItem {
   TGsXmlSeenForms SeenForms{};
   int Index = 0;
   int Occurrence = 0;
-  TGsXmlSpaceText InnerSpace;
-  TGsXmlSpaceText EndSpace;
+  // The white space after the name in the start tag, and in the end tag.
+  const WideString& InnerSpace() const { return Space(kSlot2); }
+  void SetInnerSpace(std::u16string_view text) { SetSpace(kSlot2, text); }
+  const WideString& EndSpace() const { return Space(kSlot3); }
+  void SetEndSpace(std::u16string_view text) { SetSpace(kSlot3, text); }
   TGsXmlAttributes Attributes;
 
  private:
@@ -595,6 +691,9 @@ class TGsXmlEntities {
   // for the five predefined characters in the table and, when given, in
   // local (the forms of this one text).
   WideString Expand(std::u16string_view text, TGsXmlEntityKinds kinds, TGsXmlSeenForms* local = nullptr);
+  // The same into a node's text, copied once when there is nothing to replace.
+  void ExpandTo(TGsXmlText& out, std::u16string_view text, TGsXmlEntityKinds kinds,
+                TGsXmlSeenForms* local = nullptr);
   void RecordForm(TGsXmlPredefined entity, TGsXmlCharForm form, TGsXmlSeenForms* local = nullptr);
   // The table's output forms, overridden by the forms one text was read in.
   void FormsFor(const TGsXmlSeenForms& seen, TGsXmlOutputForms& forms) const;

@@ -96,7 +96,7 @@ constexpr std::size_t kChunkBytes = 256 * 1024;
 constexpr std::uint64_t kSpaceBits = (1ull << u' ') | (1ull << u'\t') | (1ull << u'\n') | (1ull << u'\r');
 inline bool IsSpace(char16_t c) { return c <= u' ' ? ((kSpaceBits >> c) & 1) != 0 : c == 0xA0; }
 
-bool HasEndSpace(const WideString& s) { return !s.empty() && (IsSpace(s.front()) || IsSpace(s.back())); }
+bool HasEndSpace(std::u16string_view s) { return !s.empty() && (IsSpace(s.front()) || IsSpace(s.back())); }
 
 // Ends a name in a tag: '>', '/' or white space.
 constexpr std::uint64_t kNameEndBits = kSpaceBits | (1ull << u'>') | (1ull << u'/');
@@ -340,9 +340,9 @@ class TGsXmlReader {
   // it becomes the element's first child.
   struct PendingText {
     TGsXmlTag* Owner = nullptr;
-    WideString Value;
-    TGsXmlSpaceText LeadingSpace;
-    TGsXmlSpaceText TrailingSpace;
+    TGsXmlText Value;
+    TGsXmlText LeadingSpace;
+    TGsXmlText TrailingSpace;
     TGsXmlSeenForms SeenForms{};
   } pendingText_;
 
@@ -752,9 +752,9 @@ void TGsXmlReader::ReadAttributeList() {
     while (i < buf_.size() && buf_[i] != u'=' && !IsSpace(buf_[i])) ++i;
     attr->Name = Share(std::u16string_view(buf_.data() + pos_, i - pos_));
     pos_ = i;
-    attr->SpaceBeforeEqual = SkipSpace();
+    attr->SetSpaceBeforeEqual(SkipSpace());
     if (pos_ < buf_.size()) ++pos_;  // the '=', taken without looking
-    attr->SpaceAfterEqual = SkipSpace();
+    attr->SetSpaceAfterEqual(SkipSpace());
     if (pos_ < buf_.size()) {
       const char16_t quote = buf_[pos_++];
       attr->Quote = quote == u'"' ? 0 : 1;
@@ -764,18 +764,19 @@ void TGsXmlReader::ReadAttributeList() {
         raw = std::u16string_view(buf_).substr(pos_, close - pos_);
         pos_ = close + 1;
       }
-      WideString value = file_.Entities.Expand(raw, kinds, &attr->SeenForms);
-      if (trim && !value.empty() && (IsSpace(value.front()) || IsSpace(value.back()))) {
-        attr->LeadingSpace = WideCutLeadingSpaces(value);
-        attr->TrailingSpace = WideCutTrailingSpaces(value);
-        if (!keep) {
-          attr->LeadingSpace.clear();
-          attr->TrailingSpace.clear();
+      file_.Entities.ExpandTo(attr->Value, raw, kinds, &attr->SeenForms);
+      if (trim && HasEndSpace(attr->Value)) {
+        WideString value = attr->Value;
+        const WideString leading = WideCutLeadingSpaces(value);
+        const WideString trailing = WideCutTrailingSpaces(value);
+        if (keep) {
+          attr->SetLeadingSpace(leading);
+          attr->SetTrailingSpace(trailing);
         }
+        attr->Value = value;
       }
-      attr->Value = std::move(value);
     }
-    attr->SpaceAfter = SkipSpace();
+    attr->SetSpaceAfter(SkipSpace());
     attributes_.push_back(std::move(attr));
     if (pos_ == start) return;  // nothing consumed: give up on this tag
   }
@@ -813,13 +814,16 @@ bool TGsXmlReader::ReadPlainCharData(TGsXmlTag* current) {
     while (last > first && IsSpace(buf_[last - 1])) --last;
   }
   TGsXmlSeenForms seen{};
-  WideString text = file_.Entities.Expand(std::u16string_view(buf_.data() + first, last - first),
-                                          file_.EntityKinds & TGsXmlEntityKinds{ekPredefined}, &seen);
+  TGsXmlText text;
+  file_.Entities.ExpandTo(text, std::u16string_view(buf_.data() + first, last - first),
+                          file_.EntityKinds & TGsXmlEntityKinds{ekPredefined}, &seen);
   pos_ = end;
   // Expansion rarely leaves space at the ends (a reference to a blank does).
   if (trim && HasEndSpace(text)) {
-    WideCutLeadingSpaces(text);
-    WideCutTrailingSpaces(text);
+    WideString cut = text;
+    WideCutLeadingSpaces(cut);
+    WideCutTrailingSpaces(cut);
+    text = cut;
   }
   if (text.empty()) return true;
   if (current && current->ChildCount() == 0) {
@@ -835,8 +839,8 @@ bool TGsXmlReader::ReadPlainCharData(TGsXmlTag* current) {
   }
   auto node = std::make_unique<TGsXmlTag>(WideString(), xnText);
   node->Value = std::move(text);
-  node->LeadingSpace = run.substr(0, first - start);
-  node->TrailingSpace = run.substr(last - start);
+  node->SetLeadingSpace(run.substr(0, first - start));
+  node->SetTrailingSpace(run.substr(last - start));
   std::copy(std::begin(seen), std::end(seen), std::begin(node->SeenForms));
   if (current) current->HasText = true;
   AddNode(std::move(node), current);
@@ -849,8 +853,8 @@ void TGsXmlReader::FlushPendingText() {
   pendingText_.Owner = nullptr;
   auto node = std::make_unique<TGsXmlTag>(WideString(), xnText);
   node->Value = std::move(pendingText_.Value);
-  node->LeadingSpace = std::move(pendingText_.LeadingSpace);
-  node->TrailingSpace = std::move(pendingText_.TrailingSpace);
+  node->SetLeadingSpace(pendingText_.LeadingSpace);
+  node->SetTrailingSpace(pendingText_.TrailingSpace);
   std::copy(std::begin(pendingText_.SeenForms), std::end(pendingText_.SeenForms), std::begin(node->SeenForms));
   AddNode(std::move(node), owner);
 }
@@ -955,8 +959,8 @@ void TGsXmlReader::ReadCharData(TGsXmlTag* current) {
     if (text.empty()) return;
     auto node = std::make_unique<TGsXmlTag>(WideString(), xnText);
     node->Value = std::move(text);
-    node->LeadingSpace = std::move(leading);
-    node->TrailingSpace = std::move(trailing);
+    node->SetLeadingSpace(leading);
+    node->SetTrailingSpace(trailing);
     std::copy(std::begin(seen), std::end(seen), std::begin(node->SeenForms));
     if (current) current->HasText = true;
     AddNode(std::move(node), current);
@@ -1048,13 +1052,13 @@ void TGsXmlReader::ReadNodes(TGsXmlTag* parent) {
       WideString name = ReadName();
       if (name == u"xml") {
         auto node = std::make_unique<TGsXmlTag>(name, xnDeclaration);
-        node->InnerSpace = SkipSpace();
+        node->SetInnerSpace(SkipSpace());
         ReadAttributes(*node);
         for (int i = 0; i < node->Attributes.Count(); ++i) {
           TGsXmlAttribute* a = node->Attributes.GetItem(i);
           if (EqualsNoCase(a->Name, u"version")) {
             file_.Version = a->Value;
-            if (a->Value != u"1.0") throw Exception(SXmlUnknownVersion, {a->Value});
+            if (a->Value != u"1.0") throw Exception(SXmlUnknownVersion, {a->Value.Str()});
           } else if (EqualsNoCase(a->Name, u"encoding")) {
             if (!(bomFound_ && (file_.format_ == tffUtf16Le || file_.format_ == tffUtf16Be)))
               file_.SetEncodingName(a->Value);
@@ -1071,8 +1075,7 @@ void TGsXmlReader::ReadNodes(TGsXmlTag* parent) {
         std::size_t end = WaitFor(u"?>");
         auto node = std::make_unique<TGsXmlTag>(WideString(), xnInstruction);
         const std::size_t stop = end == WideString::npos ? buf_.size() : end;
-        node->Value = name;
-        node->Value.append(buf_, pos_, stop - pos_);
+        node->Value = name + buf_.substr(pos_, stop - pos_);
         pos_ = end == WideString::npos ? buf_.size() : end + 2;
         AddNode(std::move(node), current());
       }
@@ -1081,7 +1084,7 @@ void TGsXmlReader::ReadNodes(TGsXmlTag* parent) {
       std::size_t end = WaitFor(u"]]>");
       const std::size_t stop = end == WideString::npos ? buf_.size() : end;
       auto node = std::make_unique<TGsXmlTag>(WideString(), xnCData);
-      node->Value.assign(buf_, pos_, stop - pos_);
+      node->Value = std::u16string_view(buf_).substr(pos_, stop - pos_);
       pos_ = end == WideString::npos ? buf_.size() : end + 3;
       AddNode(std::move(node), current());
     } else if (first == u'!' && rest.substr(0, 8) == u"!DOCTYPE") {
@@ -1110,7 +1113,7 @@ void TGsXmlReader::ReadNodes(TGsXmlTag* parent) {
       std::size_t end = WaitFor(u"%>");
       const std::size_t stop = end == WideString::npos ? buf_.size() : end;
       auto node = std::make_unique<TGsXmlTag>(WideString(), xnScript);
-      node->Value.assign(buf_, pos_, stop - pos_);
+      node->Value = std::u16string_view(buf_).substr(pos_, stop - pos_);
       pos_ = end == WideString::npos ? buf_.size() : end + 2;
       AddNode(std::move(node), current());
     } else if (first == u'!' && rest.substr(0, 3) == u"!--") {
@@ -1118,7 +1121,7 @@ void TGsXmlReader::ReadNodes(TGsXmlTag* parent) {
       std::size_t end = WaitFor(u"-->");
       const std::size_t stop = end == WideString::npos ? buf_.size() : end;
       auto node = std::make_unique<TGsXmlTag>(WideString(), xnComment);
-      node->Value.assign(buf_, pos_, stop - pos_);
+      node->Value = std::u16string_view(buf_).substr(pos_, stop - pos_);
       pos_ = end == WideString::npos ? buf_.size() : end + 3;
       AddNode(std::move(node), current());
     } else if (first == u'!') {
@@ -1128,32 +1131,32 @@ void TGsXmlReader::ReadNodes(TGsXmlTag* parent) {
       ++pos_;
       std::size_t gt = WaitFor(u">", u'<');
       SkipName();  // end tags are not matched against the open element
-      TGsXmlSpaceText endSpace(SkipSpace());
+      const WideString endSpace(SkipSpace());
       pos_ = gt == WideString::npos ? buf_.size() : std::max(pos_, gt + 1);
       if (pendingText_.Owner && pendingText_.Owner != current()) FlushPendingText();
       if (TGsXmlTag* e = current()) {
-        e->EndSpace = std::move(endSpace);
+        e->SetEndSpace(endSpace);
         if (pendingText_.Owner == e) {
           // The element's only child would be this text: it moves into
           // the element as the value.
           pendingText_.Owner = nullptr;
-          e->LeadingSpace = std::move(pendingText_.LeadingSpace);
+          e->SetLeadingSpace(pendingText_.LeadingSpace);
           if (e->Value.empty()) {
             e->Value = std::move(pendingText_.Value);
             e->Changed();
           } else {
             e->SetValue(pendingText_.Value);
           }
-          e->TrailingSpace = std::move(pendingText_.TrailingSpace);
+          e->SetTrailingSpace(pendingText_.TrailingSpace);
           std::copy(std::begin(pendingText_.SeenForms), std::end(pendingText_.SeenForms), std::begin(e->SeenForms));
         } else if (e->ChildCount() == 1 && e->GetChild(0)->Kind == xnWhiteSpace) {
           e->Value = e->GetChild(0)->Value;
           e->DeleteChild(0);
         } else if (e->ChildCount() == 1 && e->HasText) {
           TGsXmlTag* child = e->GetChild(0);
-          e->LeadingSpace = child->LeadingSpace;
+          e->SetLeadingSpace(child->LeadingSpace());
           e->SetValue(child->Value);
-          e->TrailingSpace = child->TrailingSpace;
+          e->SetTrailingSpace(child->TrailingSpace());
           std::copy(std::begin(child->SeenForms), std::end(child->SeenForms), std::begin(e->SeenForms));
           e->DeleteChild(0);
         } else if (e->ChildCount() == 0 && e->Value.empty() && hasPendingSpace_) {
@@ -1172,7 +1175,7 @@ void TGsXmlReader::ReadNodes(TGsXmlTag* parent) {
       auto node = std::make_unique<TGsXmlTag>();
       node->Name = ReadSharedName();
       node->Parent = current();
-      node->InnerSpace = SkipSpace();
+      node->SetInnerSpace(SkipSpace());
       ReadAttributes(*node);
       if (pos_ < buf_.size() && buf_[pos_] == u'/') {
         node->Kind = xnEmptyElement;

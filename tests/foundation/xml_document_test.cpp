@@ -223,42 +223,74 @@ TEST(XmlDocument, TagReadersAndCopies) {
   EXPECT_EQ(copy->GetChild(4)->Parent, copy.get());
 }
 
-// Spacing fields share the common runs and own the others; copies, moves and
-// reassignments between the two kinds must leave every holder its own text.
-TEST(XmlDocument, SpaceTextsReadAsTheirText) {
+// The spacing slots keep the common runs as codes and the others in a side
+// block: every slot must read back its own text whatever its neighbours hold,
+// through resets between the two kinds and through copies.
+TEST(XmlDocument, SpaceSlotsReadAsTheirText) {
   const WideString texts[] = {u"", u" ", u"\r\n", u"  ", u" \t \u00A0", WideString(40, u' ')};
   for (const WideString& first : texts) {
     for (const WideString& second : texts) {
       SCOPED_TRACE(WideToUtf8(first) + "/" + WideToUtf8(second));
-      TGsXmlSpaceText a;
-      a = first;
-      TGsXmlSpaceText b(a);
-      TGsXmlSpaceText c(std::move(a));
+      TGsXmlAttribute a(u"n", u"v");
+      a.SetLeadingSpace(first);
+      a.SetTrailingSpace(second);
+      a.SetSpaceBeforeEqual(second);
+      a.SetSpaceAfterEqual(first);
+      a.SetSpaceAfter(second);
+      a.SetTrailingSpace(first);  // a slot set again, to the other kind
+      std::unique_ptr<TGsXmlAttribute> copy = a.CloneAttribute();
+      a.SetSpaceAfter(u"");
+      for (const TGsXmlAttribute* x : {&a, copy.get()}) {
+        EXPECT_EQ(x->LeadingSpace(), first);
+        EXPECT_EQ(x->TrailingSpace(), first);
+        EXPECT_EQ(x->SpaceBeforeEqual(), second);
+        EXPECT_EQ(x->SpaceAfterEqual(), first);
+      }
+      EXPECT_EQ(copy->SpaceAfter(), second);
+      EXPECT_TRUE(a.SpaceAfter().empty());
+      EXPECT_EQ(copy->SpacedValue(), first + u"v" + first);
+      EXPECT_EQ(a.IsEqual(*copy), second.empty());
+    }
+  }
+}
+
+// Texts of up to three characters live in the word, longer ones in a block:
+// both kinds read back, copy, grow across the boundary and take a part of
+// themselves.
+TEST(XmlDocument, NodeTextsReadAsTheirText) {
+  const WideString texts[] = {u"", u"a", u"abc", u"abcd", u"\u00E4\u00F6\u00FC", WideString(300, u'x')};
+  for (const WideString& first : texts) {
+    for (const WideString& second : texts) {
+      SCOPED_TRACE(WideToUtf8(first) + "/" + WideToUtf8(second));
+      TGsXmlText a(first);
+      TGsXmlText b(a);
+      TGsXmlText c(std::move(a));
       EXPECT_TRUE(a.empty());  // NOLINT: a moved-from text is empty
-      b = second;
       EXPECT_EQ(c, first);
+      EXPECT_EQ(b.size(), first.size());
+      EXPECT_EQ(b.empty(), first.empty());
+      b = second;
       EXPECT_EQ(b, second);
-      EXPECT_EQ(b.size(), second.size());
-      EXPECT_EQ(b.empty(), second.empty());
-      c = b;
+      b += first;
+      EXPECT_EQ(b, second + first);
+      b = b.View().substr(b.size() / 2);  // a part of itself
+      EXPECT_EQ(b, (second + first).substr((second.size() + first.size()) / 2));
       c = c;
-      EXPECT_EQ(c, second);
-      b.clear();
-      EXPECT_EQ(c, second);
-      const WideString& asString = c;
-      EXPECT_EQ(asString, second);
-      EXPECT_EQ(c + u"x" + c, second + u"x" + second);
-      EXPECT_EQ(WideString(u"<") + c, u"<" + second);
+      EXPECT_EQ(c, first);
+      const WideString asString = c;
+      EXPECT_EQ(asString, first);
+      EXPECT_EQ(c + u"x" + c, first + u"x" + first);
+      EXPECT_EQ(u"<" + c, u"<" + first);
     }
   }
 }
 
 TEST(XmlDocument, EmptyElementGettingAValueBecomesAnElement) {
   TGsXmlTag t(u"a", xnEmptyElement);
-  t.InnerSpace = u" ";
+  t.SetInnerSpace(u" ");
   t.SetValue(u"v");
   EXPECT_EQ(t.Kind, xnElement);
-  EXPECT_TRUE(t.InnerSpace.empty());
+  EXPECT_TRUE(t.InnerSpace().empty());
 }
 
 TEST(XmlDocument, HexData) {

@@ -70,7 +70,7 @@ TEST(XmlParser, ValueAndChildren) {
 // One line per node: depth, kind, name, value, and the spacing kept.
 std::string Dump(const TGsXmlTag& t, int depth = 0) {
   std::string out = std::string(static_cast<std::size_t>(depth), ' ') + std::to_string(t.Kind) + " " + U8(t.Name) +
-                    "=" + U8(t.Value) + "|" + U8(t.LeadingSpace) + "|" + U8(t.TrailingSpace) + "| #" +
+                    "=" + U8(t.Value) + "|" + U8(t.LeadingSpace()) + "|" + U8(t.TrailingSpace()) + "| #" +
                     std::to_string(t.Occurrence) + (t.HasText ? " text" : "") + "\n";
   for (int i = 0; i < t.ChildCount(); ++i) out += Dump(*t.GetChild(i), depth + 1);
   return out;
@@ -172,8 +172,8 @@ TEST(XmlParser, OccurrencesOfManySiblings) {
 TEST(XmlParser, TrimKeepsSpaceForWriting) {
   auto f = Parse("<a>  x  </a>");
   EXPECT_EQ(f->Root->Value, u"x");
-  EXPECT_EQ(f->Root->LeadingSpace, u"  ");
-  EXPECT_EQ(f->Root->TrailingSpace, u"  ");
+  EXPECT_EQ(f->Root->LeadingSpace(), u"  ");
+  EXPECT_EQ(f->Root->TrailingSpace(), u"  ");
   f->SetWriteBom(false);
   f->WriteEncoding = false;
   EXPECT_EQ(f->SaveToString(), "<?xml version=\"1.0\"?>\r\n<a>  x  </a>");
@@ -288,7 +288,7 @@ TEST(XmlParser, TolerantEndTags) {
   auto f = Parse("<a><b>x</x\n></a>");
   ASSERT_EQ(f->Root->ChildCount(), 1);
   EXPECT_EQ(f->Root->GetChild(0)->Value, u"x");
-  EXPECT_EQ(f->Root->GetChild(0)->EndSpace, u"\n");
+  EXPECT_EQ(f->Root->GetChild(0)->EndSpace(), u"\n");
   f = Parse("</z><a/>");
   ASSERT_NE(f->Root, nullptr);
   EXPECT_EQ(f->Root->Name, u"a");

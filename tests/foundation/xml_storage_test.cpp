@@ -1,11 +1,12 @@
-// The compact storage under the node tree: shared names and the one-block
-// child and attribute lists.
+// The compact storage under the node tree: shared names, the one-block
+// child and attribute lists and the node blocks.
 #include <gtest/gtest.h>
 
 #include <thread>
 #include <vector>
 
 #include "foundation/xml_document.h"
+#include "platform/unicode.h"
 
 namespace gs {
 namespace {
@@ -182,8 +183,53 @@ TEST(XmlReaderTrimTest, SpaceMadeByReferencesIsCutFromTheEnds) {
     f.LoadFromString(c.doc);
     ASSERT_NE(f.Root, nullptr);
     EXPECT_EQ(f.Root->Value, c.value);
-    EXPECT_EQ(f.Root->LeadingSpace.View(), std::u16string_view(c.leading));
+    EXPECT_EQ(std::u16string_view(f.Root->LeadingSpace()), std::u16string_view(c.leading));
   }
+}
+
+
+// Nodes are handed between threads the way the editor's workers do: a tree
+// read on one thread is freed on another, and threads end while holding
+// freed nodes. Every tree built afterwards must read back whole.
+TEST(XmlNodeBlocksTest, TreesMovedBetweenThreadsStayWhole) {
+  auto build = [](int seed) {
+    auto f = std::make_unique<TGsXmlFile>();
+    std::string text = "<r>";
+    for (int i = 0; i < 3000; ++i)
+      text += "<e a=\"" + std::to_string(seed) + "\" b=\"" + std::to_string(i) + "\">t" + std::to_string(i) + "</e>";
+    text += "</r>";
+    f->LoadFromString(text);
+    return f;
+  };
+  auto check = [](const TGsXmlFile& f, int seed) {
+    ASSERT_NE(f.Root, nullptr);
+    ASSERT_EQ(f.Root->ChildCount(), 3000);
+    for (int i = 0; i < 3000; i += 97) {
+      const TGsXmlTag* e = f.Root->GetChild(i);
+      EXPECT_EQ(e->Attributes.ReadInteger(u"a"), seed);
+      EXPECT_EQ(e->Attributes.ReadInteger(u"b"), i);
+      EXPECT_EQ(WideToUtf8(e->Value), "t" + std::to_string(i));
+    }
+  };
+  for (int round = 0; round < 3; ++round) {
+    std::vector<std::unique_ptr<TGsXmlFile>> built(4);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) threads.emplace_back([&, t] { built[t] = build(round * 10 + t); });
+    for (auto& t : threads) t.join();
+    threads.clear();
+    // Each thread frees a tree another one built, builds its own and checks it.
+    for (int t = 0; t < 4; ++t) {
+      threads.emplace_back([&, t, round] {
+        built[(t + 1) % 4].reset();
+        auto mine = build(100 + t);
+        check(*mine, 100 + t);
+      });
+      threads.back().join();
+    }
+    for (const auto& f : built) EXPECT_EQ(f, nullptr);
+  }
+  auto last = build(7);
+  check(*last, 7);
 }
 
 }  // namespace
