@@ -15,6 +15,7 @@
 #include <fstream>
 #include <mutex>
 #include <ostream>
+#include <unordered_map>
 
 #include "foundation/base64.h"
 #include "foundation/code_pages.h"
@@ -133,7 +134,7 @@ void TGsXmlText::Set(std::u16string_view text) {
     return;
   }
   if (text.size() > UINT32_MAX) throw std::length_error("TGsXmlText");
-  auto* block = static_cast<Block*>(::operator new(sizeof(Block) + text.size() * sizeof(char16_t)));
+  auto* block = static_cast<Block*>(XmlBlockNew(BlockSize(text.size())));
   block->Size = static_cast<std::uint32_t>(text.size());
   std::memcpy(block->Chars(), text.data(), text.size() * sizeof(char16_t));
   word_.Heap = block;
@@ -158,7 +159,8 @@ TGsXmlText& TGsXmlText::operator+=(std::u16string_view text) {
 
 namespace {
 
-// Fixed-size blocks carved from 64 KiB slabs. Each thread takes blocks from
+// Blocks of a few sizes, up to kLargestPooled bytes in steps of eight, each
+// size carved from 64 KiB slabs of its own. Each thread takes blocks from
 // a list of its own and gives freed ones to a second list, so neither needs
 // a lock; when the second list grows past a bound, or its thread ends, it
 // goes whole to a shared stack of such lists, from which threads refill.
@@ -193,7 +195,7 @@ struct TPoolCache {
 
 class TNodePool {
  public:
-  TNodePool(std::size_t size, int id) : size_((size + 15) & ~std::size_t{15}), id_(id) {}
+  TNodePool(std::size_t size, int id) : size_(size), id_(id) {}
   void* Allocate() {
     TPoolCache& cache = Cache();
     if (!cache.Active) Refill(cache);
@@ -210,12 +212,18 @@ class TNodePool {
     if (++cache.FreedCount > kCacheLimit || cache.Closed) GiveBack(cache.Freed, cache.FreedTail, cache);
   }
   void Close(TPoolCache& cache) noexcept;
-  static thread_local TPoolCache tPoolCaches[2];
+  static constexpr std::size_t kStep = 8;
+  static constexpr std::size_t kSmallest = sizeof(TPoolSegment);  // a free block holds a list's header
+  static constexpr std::size_t kLargestPooled = 256;
+  static constexpr int kPoolCount = kLargestPooled / kStep;
+  static int ClassOf(std::size_t size) {
+    return static_cast<int>((std::max(size, kSmallest) + kStep - 1) / kStep - 1);
+  }
+  static thread_local TPoolCache tPoolCaches[kPoolCount];
 
  private:
   static constexpr std::size_t kSlabBytes = 64 * 1024;
   static constexpr std::size_t kCacheLimit = 4096;  // freed blocks a thread keeps for itself
-  static_assert(sizeof(TPoolSegment) <= 48, "the smallest node holds a list's header");
   TPoolCache& Cache() noexcept { return tPoolCaches[id_]; }
   void Refill(TPoolCache& cache);
   void GiveBack(TPoolLink* head, TPoolLink* tail, TPoolCache& cache) noexcept;
@@ -227,14 +235,17 @@ class TNodePool {
   std::vector<void*> slabs_;
 };
 
-thread_local TPoolCache TNodePool::tPoolCaches[2];
-constexpr int kPoolCount = 2;
+thread_local TPoolCache TNodePool::tPoolCaches[TNodePool::kPoolCount];
 
-// The pools are never destroyed: nodes may be freed by static objects that
+// The pools are never destroyed: blocks may be freed by static objects that
 // outlive any destruction order.
 TNodePool& PoolAt(int id) {
-  static TNodePool* const pools[kPoolCount] = {new TNodePool(sizeof(TGsXmlTag), 0),
-                                               new TNodePool(sizeof(TGsXmlAttribute), 1)};
+  static TNodePool** const pools = [] {
+    auto** made = new TNodePool*[TNodePool::kPoolCount];
+    for (int i = 0; i < TNodePool::kPoolCount; ++i)
+      made[i] = new TNodePool(static_cast<std::size_t>(i + 1) * TNodePool::kStep, i);
+    return made;
+  }();
   return *pools[id];
 }
 
@@ -269,7 +280,7 @@ void TNodePool::Close(TPoolCache& cache) noexcept {
 }
 
 TPoolCloser::~TPoolCloser() {
-  for (int id = 0; id < kPoolCount; ++id) PoolAt(id).Close(TNodePool::tPoolCaches[id]);
+  for (int id = 0; id < TNodePool::kPoolCount; ++id) PoolAt(id).Close(TNodePool::tPoolCaches[id]);
 }
 
 void TNodePool::Refill(TPoolCache& cache) {
@@ -311,51 +322,82 @@ void TNodePool::Refill(TPoolCache& cache) {
   cache.Active = head;
 }
 
-void* PooledNew(int id, std::size_t size, std::size_t pooledSize) {
-  if (!kPooled || size != pooledSize) return ::operator new(size);
-  return PoolAt(id).Allocate();
-}
-
-void PooledDelete(int id, void* p, std::size_t size, std::size_t pooledSize) noexcept {
-  if (!p) return;
-  if (!kPooled || size != pooledSize)
-    ::operator delete(p, size);
-  else
-    PoolAt(id).Free(p);
-}
-
 }  // namespace
 
-void* TGsXmlTag::operator new(std::size_t size) { return PooledNew(0, size, sizeof(TGsXmlTag)); }
-void TGsXmlTag::operator delete(void* p, std::size_t size) noexcept {
-  PooledDelete(0, p, size, sizeof(TGsXmlTag));
+void* XmlBlockNew(std::size_t size) {
+  if (!kPooled || size > TNodePool::kLargestPooled) return ::operator new(size);
+  return PoolAt(TNodePool::ClassOf(size)).Allocate();
 }
-void* TGsXmlAttribute::operator new(std::size_t size) { return PooledNew(1, size, sizeof(TGsXmlAttribute)); }
-void TGsXmlAttribute::operator delete(void* p, std::size_t size) noexcept {
-  PooledDelete(1, p, size, sizeof(TGsXmlAttribute));
+
+void XmlBlockDelete(void* block, std::size_t size) noexcept {
+  if (!block) return;
+  if (!kPooled || size > TNodePool::kLargestPooled)
+    ::operator delete(block, size);
+  else
+    PoolAt(TNodePool::ClassOf(size)).Free(block);
 }
 
 // ---------------------------------------------------------------------------
 // Items
 
-TGsXmlItem::~TGsXmlItem() { delete[] ownSpaces_; }
+namespace {
+
+// The white-space runs of items that are not among the common ones. Few
+// documents have any, so they are kept here instead of in every item.
+struct TRareSpaces {
+  std::mutex Mutex;
+  std::unordered_map<const TGsXmlItem*, std::unique_ptr<WideString[]>> Items;
+};
+
+// Never destroyed: items may outlive static destruction.
+TRareSpaces& RareSpaces() {
+  static auto* const table = new TRareSpaces;
+  return *table;
+}
+
+}  // namespace
+
+TGsXmlItem::~TGsXmlItem() {
+  if (HasOwnSpace()) DropOwnSpaces();
+}
+
+void TGsXmlItem::DropOwnSpaces() noexcept {
+  TRareSpaces& table = RareSpaces();
+  std::lock_guard<std::mutex> lock(table.Mutex);
+  table.Items.erase(this);
+}
 
 const WideString& TGsXmlItem::Space(int slot) const {
   const std::uint8_t code = spaces_[slot];
-  return code == kOwnSpace ? ownSpaces_[slot] : kCommonSpaces[code];
+  if (code != kOwnSpace) return kCommonSpaces[code];
+  TRareSpaces& table = RareSpaces();
+  std::lock_guard<std::mutex> lock(table.Mutex);
+  return table.Items.at(this)[slot];
 }
 
 void TGsXmlItem::SetSpaceText(int slot, std::u16string_view text) {
   static_assert(kOwnSpace == kNoCommonSpace, "one mark for runs kept aside");
   const std::uint8_t code = CommonSpaceCode(text);
   if (code == kOwnSpace) {
-    if (!ownSpaces_) ownSpaces_ = new WideString[kSpaceSlots];
-    ownSpaces_[slot].assign(text.data(), text.size());
-  } else if (spaces_[slot] == kOwnSpace) {
-    ownSpaces_[slot].clear();
-    ownSpaces_[slot].shrink_to_fit();
+    TRareSpaces& table = RareSpaces();
+    std::lock_guard<std::mutex> lock(table.Mutex);
+    std::unique_ptr<WideString[]>& runs = table.Items[this];
+    if (!runs) runs = std::make_unique<WideString[]>(kSpaceSlots);
+    runs[slot].assign(text.data(), text.size());
+    spaces_[slot] = code;
+    return;
   }
+  const bool wasOwn = spaces_[slot] == kOwnSpace;
   spaces_[slot] = code;
+  if (wasOwn) {
+    if (!HasOwnSpace()) {
+      DropOwnSpaces();
+    } else {
+      TRareSpaces& table = RareSpaces();
+      std::lock_guard<std::mutex> lock(table.Mutex);
+      table.Items.at(this)[slot].clear();
+    }
+  }
 }
 
 void TGsXmlItem::CopySpaces(const TGsXmlItem& source) {

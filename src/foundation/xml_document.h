@@ -205,6 +205,14 @@ class TGsXmlName {
   Entry* entry_ = nullptr;  // null when empty
 };
 
+// Small blocks of the node tree (nodes, texts, child and attribute lists)
+// come from size classes kept per thread (xml_document.cpp): a tree holds
+// millions, and the general heap's per-block header and rounding cost a
+// fifth or more of their size. A block is given back with the size it was
+// asked with.
+void* XmlBlockNew(std::size_t size);
+void XmlBlockDelete(void* block, std::size_t size) noexcept;
+
 // The text of a node or attribute. Most are empty or short and a tree holds
 // millions, so the text is one word: empty, up to three characters kept in
 // the word itself, or a pointer to a block of exactly the text's length.
@@ -300,6 +308,7 @@ class TGsXmlText {
     std::uint32_t Size;
     char16_t* Chars() { return reinterpret_cast<char16_t*>(this + 1); }
   };
+  static std::size_t BlockSize(std::size_t chars) { return sizeof(Block) + chars * sizeof(char16_t); }
   static constexpr std::size_t kSmall = 3;
   // The word's first character slot marks a small text (odd: heap blocks are
   // aligned) and holds its length.
@@ -314,7 +323,7 @@ class TGsXmlText {
   void Set(std::u16string_view text);  // on an empty text
   void Assign(std::u16string_view text);
   void Release() {
-    if (word_.Bits && !IsSmall()) ::operator delete(word_.Heap);
+    if (word_.Bits && !IsSmall()) XmlBlockDelete(word_.Heap, BlockSize(word_.Heap->Size));
     word_.Bits = 0;
   }
   Word word_{0};
@@ -391,15 +400,16 @@ class TGsXmlNodeList {
     Item* Items() { return reinterpret_cast<Item*>(this + 1); }
   };
   static_assert(sizeof(Block) % alignof(Item) == 0, "items follow the header");
+  static std::size_t BlockSize(std::size_t count) { return sizeof(Block) + count * sizeof(Item); }
   void Grow(std::size_t count) {
     if (count > UINT32_MAX) throw std::length_error("TGsXmlNodeList");
-    auto* next = static_cast<Block*>(::operator new(sizeof(Block) + count * sizeof(Item)));
+    auto* next = static_cast<Block*>(XmlBlockNew(BlockSize(count)));
     next->Size = block_ ? block_->Size : 0;
     next->Capacity = static_cast<std::uint32_t>(count);
     if (block_) {
       std::memcpy(static_cast<void*>(next->Items()), static_cast<const void*>(block_->Items()),
                   block_->Size * sizeof(Item));
-      ::operator delete(block_);
+      XmlBlockDelete(block_, BlockSize(block_->Capacity));
     }
     block_ = next;
   }
@@ -408,7 +418,7 @@ class TGsXmlNodeList {
     Block* b = block_;
     block_ = nullptr;
     for (std::uint32_t i = b->Size; i-- > 0;) b->Items()[i].~Item();
-    ::operator delete(b);
+    XmlBlockDelete(b, BlockSize(b->Capacity));
   }
   Block* block_ = nullptr;
 };
@@ -452,7 +462,7 @@ class TGsXmlItem : public TGsObject {
  protected:
   // The white space kept around names, values and '='. Nearly every run is
   // empty or one of a few common ones, so a run takes one byte; any other
-  // run is kept in a side block made when first needed.
+  // run is kept in a table beside the tree, by item.
   static constexpr int kSpaceSlots = 5;
   enum { kLeadingSlot, kTrailingSlot, kSlot2, kSlot3, kSlot4 };
   const WideString& Space(int slot) const;
@@ -467,20 +477,22 @@ class TGsXmlItem : public TGsObject {
   bool SameSpaces(const TGsXmlItem& other) const;
 
  private:
-  static constexpr std::uint8_t kOwnSpace = 0xFF;  // the run is in the side block
+  static constexpr std::uint8_t kOwnSpace = 0xFF;  // the run is in the side table
   void SetSpaceText(int slot, std::u16string_view text);
-  WideString* ownSpaces_ = nullptr;  // kSpaceSlots runs, made on first need
+  bool HasOwnSpace() const {
+    for (std::uint8_t code : spaces_)
+      if (code == kOwnSpace) return true;
+    return false;
+  }
+  void DropOwnSpaces() noexcept;
   std::uint8_t spaces_[kSpaceSlots] = {};  // 0 none, else a common run or kOwnSpace
 };
 
 class TGsXmlAttribute : public TGsXmlItem {
   GS_OBJECT(TGsXmlAttribute)
  public:
-  // Nodes come from fixed-size blocks (xml_document.cpp): a tree holds
-  // millions, and the general heap's per-block header and rounding cost a
-  // fifth of their size.
-  static void* operator new(std::size_t size);
-  static void operator delete(void* p, std::size_t size) noexcept;
+  static void* operator new(std::size_t size) { return XmlBlockNew(size); }
+  static void operator delete(void* p, std::size_t size) noexcept { XmlBlockDelete(p, size); }
   TGsXmlAttribute() {}  // NOLINT: user-provided, so make_unique does not zero the object first
   TGsXmlAttribute(WideString name, WideString value);
   // A literal value is text (it would otherwise convert to bool).
@@ -589,11 +601,8 @@ class TGsXmlAttributes {
 class TGsXmlTag : public TGsXmlItem {
   GS_OBJECT(TGsXmlTag)
  public:
-  // Nodes come from fixed-size blocks (xml_document.cpp): a tree holds
-  // millions, and the general heap's per-block header and rounding cost a
-  // fifth of their size.
-  static void* operator new(std::size_t size);
-  static void operator delete(void* p, std::size_t size) noexcept;
+  static void* operator new(std::size_t size) { return XmlBlockNew(size); }
+  static void operator delete(void* p, std::size_t size) noexcept { XmlBlockDelete(p, size); }
   TGsXmlTag();
   explicit TGsXmlTag(WideString name, TGsXmlNodeKind kind = xnElement);
   ~TGsXmlTag() override;
