@@ -536,7 +536,7 @@ TGsXmlAttribute* TGsXmlAttributes::Find(std::u16string_view name) const {
 }
 
 void TGsXmlAttributes::InsertAt(std::unique_ptr<TGsXmlAttribute> attribute, int index) {
-  attribute->Parent = owner_;
+  attribute->Parent = Owner();
   if (index < 0 || index >= Count())
     items_.push_back(std::move(attribute));
   else
@@ -553,10 +553,10 @@ void TGsXmlAttributes::Assign(const TGsXmlAttributes& source) {
   items_.reserve(source.items_.size());
   for (const auto& a : source.items_) {
     auto copy = a->CloneAttribute();
-    copy->Parent = owner_;
+    copy->Parent = Owner();
     items_.push_back(std::move(copy));
   }
-  EscapeMode = source.EscapeMode;
+  SetEscapeMode(source.EscapeMode());
 }
 
 WideString TGsXmlAttributes::GetLanguage() const { return ReadString(u"xml:lang"); }
@@ -591,9 +591,9 @@ WideString TGsXmlAttributes::FormatText(std::u16string_view prefix, bool keepWhi
     if (keepWhiteSpace) result += a.SpaceAfterEqual();
     result.push_back(quote);
     if (keepWhiteSpace && (!a.LeadingSpace().empty() || !a.TrailingSpace().empty()))
-      entities.EscapeTo(result, a.SpacedValue(), EscapeMode, entities.OutputForms);
+      entities.EscapeTo(result, a.SpacedValue(), EscapeMode(), entities.OutputForms);
     else
-      entities.EscapeTo(result, a.Value, EscapeMode, entities.OutputForms);
+      entities.EscapeTo(result, a.Value, EscapeMode(), entities.OutputForms);
     result.push_back(quote);
     if (keepWhiteSpace) result += a.SpaceAfter();
     if ((!keepWhiteSpace || a.SpaceAfter().empty()) && i + 1 < items_.size()) result.push_back(u' ');
@@ -739,7 +739,10 @@ void TGsXmlAttributes::AddFloat(const WideString& name, double value, int index)
 // ---------------------------------------------------------------------------
 // Tags
 
-TGsXmlTag::TGsXmlTag() { Attributes.SetOwner(this); }
+TGsXmlTag::TGsXmlTag() {
+  static_assert(alignof(TGsXmlTag) > 7, "the attribute list keeps its escape mode in the owner's low bits");
+  Attributes.SetOwner(this);
+}
 
 TGsXmlTag::TGsXmlTag(WideString name, TGsXmlNodeKind kind) : TGsXmlTag() {
   Name = std::move(name);
@@ -1624,7 +1627,7 @@ void TGsXmlFile::WriteTextElementWithAttributes(const WideString& name, const Wi
   Emit(u"<");
   Emit(name);
   if (attributes) {
-    attributes->EscapeMode = EscapeMode;
+    attributes->SetEscapeMode(EscapeMode);
     Emit(attributes->FormatText(u"", KeepWhiteSpace(), Entities));
   }
   Emit(u">");
@@ -1720,7 +1723,7 @@ void TGsXmlFile::WriteDeclarationNode(TGsXmlTag& node) {
   }
   Indent();
   Emit(u"<?xml");
-  node.Attributes.EscapeMode = EscapeMode;
+  node.Attributes.SetEscapeMode(EscapeMode);
   Emit(node.Attributes.FormatText(KeepWhiteSpace() ? std::u16string_view(node.InnerSpace()) : std::u16string_view(),
                                   KeepWhiteSpace(), Entities));
   Emit(u"?>");
@@ -1812,12 +1815,12 @@ void TGsXmlFile::WriteNode(TGsXmlTag& top, bool topIndent) {
               work.push_back({it->get(), true, false});
           }
         } else if (node.Kind == xnEmptyElement || (node.Value.empty() && FormatOptions.Has(xfEmptyTags))) {
-          node.Attributes.EscapeMode = EscapeMode;
+          node.Attributes.SetEscapeMode(EscapeMode);
           WriteEmptyTag(node.Name, &node.Attributes, node.InnerSpace(), node.EndSpace());
         } else {
           const bool layout = f.indent && !keep;
           if (layout) Indent();
-          node.Attributes.EscapeMode = EscapeMode;
+          node.Attributes.SetEscapeMode(EscapeMode);
           Emit(u"<");
           Emit(node.Name);
           Emit(node.Attributes.FormatText(prefix, keep, Entities));

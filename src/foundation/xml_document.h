@@ -540,7 +540,17 @@ class TGsXmlAttributes {
   void Reserve(int count) { items_.reserve(static_cast<std::size_t>(count)); }
   void Assign(const TGsXmlAttributes& source);  // deep copy, escape mode included
   // Attributes set their Parent when a tag owns the collection.
-  void SetOwner(TGsXmlTag* owner) { owner_ = owner; }
+  void SetOwner(TGsXmlTag* owner) {
+    ownerAndMode_ = reinterpret_cast<std::uintptr_t>(owner) | (ownerAndMode_ & kModeBits);
+  }
+  // How the values are escaped when written (TGsXmlEntities::Escape): the
+  // markup characters, and with 1 no-break spaces, with 2 every character
+  // above U+0080, as references. Modes are 0 to 7; others read as 0.
+  int EscapeMode() const { return static_cast<int>(ownerAndMode_ & kModeBits); }
+  void SetEscapeMode(int mode) {
+    const auto bits = mode >= 0 && static_cast<std::uintptr_t>(mode) <= kModeBits ? static_cast<std::uintptr_t>(mode) : 0;
+    ownerAndMode_ = (ownerAndMode_ & ~kModeBits) | bits;
+  }
 
   WideString GetLanguage() const;
   void SetLanguage(const WideString& language);
@@ -589,12 +599,14 @@ class TGsXmlAttributes {
   void AddBoolean(const WideString& name, bool value, int index = -1);
   void AddFloat(const WideString& name, double value, int index = -1);
 
-  int EscapeMode = 1;
 
  private:
   void Put(const WideString& name, WideString text, bool skip, int index);
+  TGsXmlTag* Owner() const { return reinterpret_cast<TGsXmlTag*>(ownerAndMode_ & ~kModeBits); }
 
-  TGsXmlTag* owner_ = nullptr;
+  // The owning tag, with the escape mode in the bits its alignment leaves.
+  static constexpr std::uintptr_t kModeBits = 7;
+  std::uintptr_t ownerAndMode_ = 1;
   TGsXmlNodeList<TGsXmlAttribute> items_;
 };
 
