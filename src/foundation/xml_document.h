@@ -330,8 +330,9 @@ class TGsXmlText {
 };
 
 // The owned children or attributes of one node. Most nodes have none and
-// most others a few, so the list is one pointer: null, or a block that holds
-// the count and capacity in front of the items.
+// most others one or a few, so the list is one word: empty, the one item
+// itself, or a block that holds the count and capacity in front of the
+// items. Slots are plain pointers underneath and move as bytes.
 template <typename T>
 class TGsXmlNodeList {
  public:
@@ -339,23 +340,35 @@ class TGsXmlNodeList {
   TGsXmlNodeList() = default;
   TGsXmlNodeList(const TGsXmlNodeList&) = delete;
   TGsXmlNodeList& operator=(const TGsXmlNodeList&) = delete;
-  TGsXmlNodeList(TGsXmlNodeList&& other) noexcept : block_(other.block_) { other.block_ = nullptr; }
+  TGsXmlNodeList(TGsXmlNodeList&& other) noexcept {
+    std::memcpy(word_, other.word_, sizeof word_);
+    other.SetBits(0);
+  }
   TGsXmlNodeList& operator=(TGsXmlNodeList&& other) noexcept {
     if (this != &other) {
       Free();
-      block_ = other.block_;
-      other.block_ = nullptr;
+      std::memcpy(word_, other.word_, sizeof word_);
+      other.SetBits(0);
     }
     return *this;
   }
   ~TGsXmlNodeList() { Free(); }
 
-  std::size_t size() const { return block_ ? block_->Size : 0; }
-  bool empty() const { return size() == 0; }
-  std::size_t capacity() const { return block_ ? block_->Capacity : 0; }
-  Item* begin() { return block_ ? block_->Items() : nullptr; }
+  std::size_t size() const {
+    const std::uintptr_t bits = Bits();
+    return bits == 0 ? 0 : (bits & kBlockBit) ? GetBlock()->Size : 1;
+  }
+  bool empty() const { return Bits() == 0; }
+  // The word holds one item without a block.
+  std::size_t capacity() const { return (Bits() & kBlockBit) ? GetBlock()->Capacity : 1; }
+  Item* begin() { return const_cast<Item*>(static_cast<const TGsXmlNodeList*>(this)->begin()); }
   Item* end() { return begin() + size(); }
-  const Item* begin() const { return block_ ? block_->Items() : nullptr; }
+  const Item* begin() const {
+    const std::uintptr_t bits = Bits();
+    if (bits == 0) return nullptr;
+    if (bits & kBlockBit) return GetBlock()->Items();
+    return std::launder(reinterpret_cast<const Item*>(word_));
+  }
   const Item* end() const { return begin() + size(); }
   std::reverse_iterator<const Item*> rbegin() const { return std::reverse_iterator<const Item*>(end()); }
   std::reverse_iterator<const Item*> rend() const { return std::reverse_iterator<const Item*>(begin()); }
@@ -368,23 +381,36 @@ class TGsXmlNodeList {
   }
   void push_back(Item item) { insert(size(), std::move(item)); }
   void insert(std::size_t index, Item item) {
-    // Most nodes have one child or a few: one slot first, then four, then
-    // doubling.
-    if (size() == capacity()) Grow(capacity() == 0 ? 1 : capacity() < 4 ? 4 : capacity() * 2);
-    Item* items = block_->Items();
-    // The slots are plain pointers underneath: moved as bytes.
+    static_assert(alignof(T) > 1, "the low bit tells a block from an item");
+    const std::uintptr_t bits = Bits();
+    if (bits == 0 && item) {
+      new (word_) Item(std::move(item));
+      return;
+    }
+    // One item first, then four slots, then doubling.
+    if (!(bits & kBlockBit) || GetBlock()->Size == GetBlock()->Capacity) Grow(bits == 0 ? 1 : size() < 4 ? 4 : size() * 2);
+    Block* block = GetBlock();
+    Item* items = block->Items();
     std::memmove(static_cast<void*>(items + index + 1), static_cast<const void*>(items + index),
-                 (block_->Size - index) * sizeof(Item));
+                 (block->Size - index) * sizeof(Item));
     new (items + index) Item(std::move(item));
-    ++block_->Size;
+    ++block->Size;
   }
   Item take(std::size_t index) {
-    Item* items = block_->Items();
+    if (!(Bits() & kBlockBit)) {
+      Item* slot = begin();
+      Item item(std::move(*slot));
+      slot->~Item();
+      SetBits(0);
+      return item;
+    }
+    Block* block = GetBlock();
+    Item* items = block->Items();
     Item item(std::move(items[index]));
     items[index].~Item();
     std::memmove(static_cast<void*>(items + index), static_cast<const void*>(items + index + 1),
-                 (block_->Size - index - 1) * sizeof(Item));
-    --block_->Size;
+                 (block->Size - index - 1) * sizeof(Item));
+    --block->Size;
     return item;
   }
   void erase(std::size_t index) { take(index).reset(); }
@@ -400,27 +426,42 @@ class TGsXmlNodeList {
     Item* Items() { return reinterpret_cast<Item*>(this + 1); }
   };
   static_assert(sizeof(Block) % alignof(Item) == 0, "items follow the header");
+  static_assert(alignof(Block) > 1, "the low bit tells a block from an item");
+  static constexpr std::uintptr_t kBlockBit = 1;
   static std::size_t BlockSize(std::size_t count) { return sizeof(Block) + count * sizeof(Item); }
+  std::uintptr_t Bits() const {
+    std::uintptr_t bits;
+    std::memcpy(&bits, word_, sizeof bits);
+    return bits;
+  }
+  void SetBits(std::uintptr_t bits) { std::memcpy(word_, &bits, sizeof bits); }
+  Block* GetBlock() const { return reinterpret_cast<Block*>(Bits() & ~kBlockBit); }
   void Grow(std::size_t count) {
     if (count > UINT32_MAX) throw std::length_error("TGsXmlNodeList");
+    const std::size_t size = this->size();
     auto* next = static_cast<Block*>(XmlBlockNew(BlockSize(count)));
-    next->Size = block_ ? block_->Size : 0;
+    next->Size = static_cast<std::uint32_t>(size);
     next->Capacity = static_cast<std::uint32_t>(count);
-    if (block_) {
-      std::memcpy(static_cast<void*>(next->Items()), static_cast<const void*>(block_->Items()),
-                  block_->Size * sizeof(Item));
-      XmlBlockDelete(block_, BlockSize(block_->Capacity));
-    }
-    block_ = next;
+    if (size) std::memcpy(static_cast<void*>(next->Items()), static_cast<const void*>(begin()), size * sizeof(Item));
+    if (Bits() & kBlockBit) XmlBlockDelete(GetBlock(), BlockSize(GetBlock()->Capacity));
+    SetBits(reinterpret_cast<std::uintptr_t>(next) | kBlockBit);
   }
   void Free() {
-    if (!block_) return;
-    Block* b = block_;
-    block_ = nullptr;
+    const std::uintptr_t bits = Bits();
+    if (bits == 0) return;
+    if (!(bits & kBlockBit)) {
+      Item* slot = begin();
+      SetBits(0);  // the list is empty before the item's destructor runs
+      Item item(std::move(*slot));
+      slot->~Item();
+      return;
+    }
+    Block* b = GetBlock();
+    SetBits(0);
     for (std::uint32_t i = b->Size; i-- > 0;) b->Items()[i].~Item();
     XmlBlockDelete(b, BlockSize(b->Capacity));
   }
-  Block* block_ = nullptr;
+  alignas(Item) unsigned char word_[sizeof(Item)] = {};
 };
 
 class TGsXmlItem : public TGsObject {

@@ -139,6 +139,41 @@ TEST(XmlNodeListTest, KeepsOrderThroughInsertsExtractsAndDeletes) {
   EXPECT_THROW(root.DeleteChild(-1), EListError);
 }
 
+// A list of one keeps the item in its own word: every change must pass
+// between that form, the empty list and a block without losing an item.
+TEST(XmlNodeListTest, PassesBetweenOneItemAndABlock) {
+  TGsXmlTag root(u"r");
+  auto names = [&root] {
+    WideString order;
+    for (int i = 0; i < root.ChildCount(); ++i) order += root.GetChild(i)->Name.Str() + u",";
+    return order;
+  };
+  root.AddTag(u"b");
+  EXPECT_EQ(names(), u"b,");
+  root.InsertChild(std::make_unique<TGsXmlTag>(u"a"), 0);  // one item before the only one
+  EXPECT_EQ(names(), u"a,b,");
+  root.DeleteChild(0);
+  std::unique_ptr<TGsXmlTag> b = root.ExtractChild(0);
+  EXPECT_EQ(b->Name, u"b");
+  EXPECT_EQ(root.ChildCount(), 0);
+  root.InsertChild(std::move(b), 0);  // into the empty list again
+  std::unique_ptr<TGsXmlTag> alone = root.ExtractChild(0);
+  EXPECT_EQ(root.ChildCount(), 0);
+  root.AddChild(std::move(alone));
+  root.AddTag(u"c");
+  EXPECT_EQ(names(), u"b,c,");
+  for (int i = 0; i < root.ChildCount(); ++i) EXPECT_EQ(root.GetChild(i)->Parent, &root);
+  // One attribute, then a second before it, and back to one.
+  root.Attributes.AddString(u"y", u"2");
+  root.Attributes.InsertFirst(std::make_unique<TGsXmlAttribute>(u"x", u"1"));
+  root.Attributes.Delete(1);
+  ASSERT_EQ(root.Attributes.Count(), 1);
+  EXPECT_EQ(root.Attributes.GetItem(0)->Name, u"x");
+  EXPECT_EQ(root.Attributes.GetItem(0)->Parent, &root);
+  std::unique_ptr<TGsXmlTag> copy = root.CloneTag();
+  EXPECT_TRUE(copy->IsEqual(root));
+}
+
 TEST(XmlNodeListTest, CloneAndAttributeEditsAreDeep) {
   TGsXmlTag root(u"r");
   root.Attributes.AddString(u"b", u"2");
