@@ -201,6 +201,8 @@ class TNodePool {
     if (!cache.Active) Refill(cache);
     TPoolLink* link = cache.Active;
     cache.Active = link->Next;
+    // Reused blocks are cold: the next one is fetched while this one is used.
+    if (cache.Active) __builtin_prefetch(cache.Active, 1);
     return link;
   }
   void Free(void* p) noexcept {

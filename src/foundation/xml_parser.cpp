@@ -212,21 +212,6 @@ WideString DecodeBytes(std::string_view bytes, TGsTextFileFormat format, int cod
   return AnsiToWideCP(AnsiString(bytes), static_cast<std::uint32_t>(codePage));
 }
 
-// Appends well-formed UTF-8 decoded, in slices that stay in the cache, so a
-// large read makes no buffer of its own size to be copied and freed.
-void AppendUtf8(WideString& out, std::string_view bytes) {
-  constexpr std::size_t kSlice = 16 * 1024;
-  out.reserve(out.size() + bytes.size());
-  while (!bytes.empty()) {
-    std::size_t n = std::min(kSlice, bytes.size());
-    // A slice ends in front of a lead byte, never inside a sequence.
-    while (n < bytes.size() && n > 0 && (static_cast<unsigned char>(bytes[n]) & 0xC0) == 0x80) --n;
-    if (n == 0) n = std::min(kSlice, bytes.size());
-    out += Utf8ToWide(bytes.substr(0, n));
-    bytes.remove_prefix(n);
-  }
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -527,10 +512,7 @@ bool TGsXmlReader::Feed() {
         cut = raw_.size();
       }
       const std::string_view piece = std::string_view(raw_).substr(0, cut);
-      if (format == tffUtf8 && IsValidUtf8(piece))
-        AppendUtf8(buf_, piece);
-      else
-        buf_ += DecodeBytes(piece, format, file_.codePage_);
+      if (format != tffUtf8 || !AppendValidUtf8(buf_, piece)) buf_ += DecodeBytes(piece, format, file_.codePage_);
       raw_.erase(0, cut);
     }
     firstPiece_ = false;

@@ -91,15 +91,15 @@ char32_t DecodeUtf8(std::string_view text, size_t& i, bool& ok) {
 
 }  // namespace
 
-// Every sequence, malformed ones included, yields no more UTF-16 units than
-// it has bytes, so the output is sized once and written in place.
-WideString Utf8ToWide(std::string_view text) {
+// Decodes into o, which has room for text.size() units: every sequence,
+// malformed ones included, yields no more UTF-16 units than it has bytes.
+// With stopAtError, returns null at the first malformed sequence; else
+// writes U+FFFD for it and goes on. Returns the end of the units written.
+static char16_t* DecodeUtf8Into(std::string_view text, char16_t* o, bool stopAtError) {
   const auto* s = reinterpret_cast<const unsigned char*>(text.data());
   const std::size_t n = text.size();
-  WideString out(n, u'\0');
-  char16_t* o = out.data();
   std::size_t i = 0;
-  bool ok;
+  bool ok = true;
   while (i < n) {
 #if defined(__SSE2__)
     // Sixteen ASCII bytes widened at once.
@@ -119,6 +119,7 @@ WideString Utf8ToWide(std::string_view text) {
     i += run;
     if (i >= n) break;
     const char32_t cp = DecodeUtf8(text, i, ok);
+    if (!ok && stopAtError) return nullptr;
     if (cp < 0x10000) {
       *o++ = static_cast<char16_t>(cp);
     } else {
@@ -126,10 +127,24 @@ WideString Utf8ToWide(std::string_view text) {
       *o++ = static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF));
     }
   }
-  out.resize(static_cast<std::size_t>(o - out.data()));
+  return o;
+}
+
+WideString Utf8ToWide(std::string_view text) {
+  WideString out(text.size(), u'\0');
+  char16_t* end = DecodeUtf8Into(text, out.data(), false);
+  out.resize(static_cast<std::size_t>(end - out.data()));
   // Text of many multi-byte characters leaves much unused room behind.
-  if (out.size() < n / 2) out.shrink_to_fit();
+  if (out.size() < text.size() / 2) out.shrink_to_fit();
   return out;
+}
+
+bool AppendValidUtf8(WideString& out, std::string_view text) {
+  const std::size_t old = out.size();
+  out.resize(old + text.size());
+  char16_t* end = DecodeUtf8Into(text, out.data() + old, true);
+  out.resize(end ? static_cast<std::size_t>(end - out.data()) : old);
+  return end != nullptr;
 }
 
 bool IsValidUtf8(std::string_view text) {

@@ -17,5 +17,8 @@ WideString Utf32ToWide(std::u32string_view text);
 
 // True when the bytes are well-formed UTF-8 (no overlongs, no surrogates).
 bool IsValidUtf8(std::string_view text);
+// Appends well-formed UTF-8 decoded; for any other text appends nothing and
+// gives false.
+bool AppendValidUtf8(WideString& out, std::string_view text);
 
 }  // namespace gs
