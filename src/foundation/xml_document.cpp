@@ -120,6 +120,28 @@ void TGsXmlName::ReleaseEntry() {
   entry_ = nullptr;
 }
 
+TGsXmlName TGsXmlName::Lasting(std::u16string_view text) {
+  constexpr std::size_t kMaxLasting = 16384;  // names
+  constexpr std::size_t kMaxLastingLength = 64;  // characters
+  if (text.empty() || text.size() > kMaxLastingLength) return TGsXmlName(text);
+  struct Table {
+    std::mutex Mutex;
+    std::unordered_map<std::u16string_view, Entry*> Names;  // views into the entries
+  };
+  static Table* const table = new Table;  // never destroyed, like its names
+  std::lock_guard<std::mutex> lock(table->Mutex);
+  TGsXmlName name;
+  auto found = table->Names.find(text);
+  if (found != table->Names.end()) {
+    name.entry_ = found->second;
+  } else {
+    if (table->Names.size() >= kMaxLasting) return TGsXmlName(text);
+    name.entry_ = new Entry(text, true);
+    table->Names.emplace(std::u16string_view(name.entry_->Text), name.entry_);
+  }
+  return name;
+}
+
 const WideString& TGsXmlName::Str() const {
   static const WideString empty;
   return entry_ ? entry_->Text : empty;
@@ -195,23 +217,25 @@ struct TPoolCache {
 
 class TNodePool {
  public:
-  TNodePool(std::size_t size, int id) : size_(size), id_(id) {}
-  void* Allocate() {
-    TPoolCache& cache = Cache();
-    if (!cache.Active) Refill(cache);
+  explicit TNodePool(std::size_t size) : size_(size) {}
+  // The thread's lists of blocks of a size class: taking and giving back
+  // stay here while the lists last.
+  static void* Allocate(int id) {
+    TPoolCache& cache = tPoolCaches[id];
     TPoolLink* link = cache.Active;
+    if (!link) link = AllocateSlow(id, cache);
     cache.Active = link->Next;
     // Reused blocks are cold: the next one is fetched while this one is used.
     if (cache.Active) __builtin_prefetch(cache.Active, 1);
     return link;
   }
-  void Free(void* p) noexcept {
-    TPoolCache& cache = Cache();
+  static void Free(int id, void* p) noexcept {
+    TPoolCache& cache = tPoolCaches[id];
     auto* link = static_cast<TPoolLink*>(p);
     link->Next = cache.Freed;
     if (!cache.Freed) cache.FreedTail = link;
     cache.Freed = link;
-    if (++cache.FreedCount > kCacheLimit || cache.Closed) GiveBack(cache.Freed, cache.FreedTail, cache);
+    if (++cache.FreedCount > kCacheLimit || cache.Closed) FreeSlow(id, cache);
   }
   void Close(TPoolCache& cache) noexcept;
   static constexpr std::size_t kStep = 8;
@@ -226,12 +250,12 @@ class TNodePool {
  private:
   static constexpr std::size_t kSlabBytes = 64 * 1024;
   static constexpr std::size_t kCacheLimit = 4096;  // freed blocks a thread keeps for itself
-  TPoolCache& Cache() noexcept { return tPoolCaches[id_]; }
+  static TPoolLink* AllocateSlow(int id, TPoolCache& cache);
+  static void FreeSlow(int id, TPoolCache& cache) noexcept;
   void Refill(TPoolCache& cache);
   void GiveBack(TPoolLink* head, TPoolLink* tail, TPoolCache& cache) noexcept;
 
   const std::size_t size_;
-  const int id_;
   std::mutex mutex_;
   TPoolSegment* segments_ = nullptr;
   std::vector<void*> slabs_;
@@ -245,7 +269,7 @@ TNodePool& PoolAt(int id) {
   static TNodePool** const pools = [] {
     auto** made = new TNodePool*[TNodePool::kPoolCount];
     for (int i = 0; i < TNodePool::kPoolCount; ++i)
-      made[i] = new TNodePool(static_cast<std::size_t>(i + 1) * TNodePool::kStep, i);
+      made[i] = new TNodePool(static_cast<std::size_t>(i + 1) * TNodePool::kStep);
     return made;
   }();
   return *pools[id];
@@ -326,9 +350,18 @@ void TNodePool::Refill(TPoolCache& cache) {
 
 }  // namespace
 
+TPoolLink* TNodePool::AllocateSlow(int id, TPoolCache& cache) {
+  PoolAt(id).Refill(cache);
+  return cache.Active;
+}
+
+void TNodePool::FreeSlow(int id, TPoolCache& cache) noexcept {
+  PoolAt(id).GiveBack(cache.Freed, cache.FreedTail, cache);
+}
+
 void* XmlBlockNew(std::size_t size) {
   if (!kPooled || size > TNodePool::kLargestPooled) return ::operator new(size);
-  return PoolAt(TNodePool::ClassOf(size)).Allocate();
+  return TNodePool::Allocate(TNodePool::ClassOf(size));
 }
 
 void XmlBlockDelete(void* block, std::size_t size) noexcept {
@@ -336,7 +369,7 @@ void XmlBlockDelete(void* block, std::size_t size) noexcept {
   if (!kPooled || size > TNodePool::kLargestPooled)
     ::operator delete(block, size);
   else
-    PoolAt(TNodePool::ClassOf(size)).Free(block);
+    TNodePool::Free(TNodePool::ClassOf(size), block);
 }
 
 // ---------------------------------------------------------------------------

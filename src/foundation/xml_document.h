@@ -159,6 +159,11 @@ class TGsXmlName {
   void clear() { Release(); }
   // The same shared text (a quick test before comparing characters).
   bool SameEntry(const TGsXmlName& other) const { return entry_ == other.entry_; }
+  // A copy from the program-wide table of lasting names: the names of the
+  // documents read repeat across documents and are few, so they are kept for
+  // the life of the program and copied without counting. Past the table's
+  // bound (or for a long name) a plain copy.
+  static TGsXmlName Lasting(std::u16string_view text);
 
   friend bool operator==(const TGsXmlName& a, const TGsXmlName& b) {
     return a.entry_ == b.entry_ || a.View() == b.View();
@@ -190,16 +195,21 @@ class TGsXmlName {
 
  private:
   struct Entry {
-    explicit Entry(std::u16string_view text) : Text(text) {}
+    explicit Entry(std::u16string_view text, bool lasting = false) : Lasting(lasting), Text(text) {}
     std::atomic<std::uint32_t> Refs{1};
+    const bool Lasting;  // never freed, not counted
     const WideString Text;
   };
   static Entry* Make(std::u16string_view text) { return text.empty() ? nullptr : new Entry(text); }
   void Retain() const {
-    if (entry_) entry_->Refs.fetch_add(1, std::memory_order_relaxed);
+    if (entry_ && !entry_->Lasting) entry_->Refs.fetch_add(1, std::memory_order_relaxed);
   }
   void Release() {
-    if (entry_) ReleaseEntry();
+    if (!entry_) return;
+    if (entry_->Lasting)
+      entry_ = nullptr;
+    else
+      ReleaseEntry();
   }
   void ReleaseEntry();
   Entry* entry_ = nullptr;  // null when empty

@@ -628,7 +628,7 @@ TGsXmlName TGsXmlReader::Share(std::u16string_view text) {
     TGsXmlName& slot = names_[at];
     if (slot.empty()) {
       if (nameCount_ * 2 >= names_.size()) break;  // full at its bound
-      slot = TGsXmlName(text);
+      slot = TGsXmlName::Lasting(text);
       ++nameCount_;
       return slot;
     }
