@@ -83,6 +83,32 @@ TEST(XmlNameTest, TheReaderGivesOneCopyPerDistinctName) {
   EXPECT_NE(written.find("<row name='b'/>"), std::string::npos) << written;
 }
 
+// Names read from documents last for the program: two documents share one
+// copy, and a copy kept from a freed document still reads back, also when it
+// is dropped on another thread.
+TEST(XmlNameTest, NamesOfDocumentsOutliveTheirDocuments) {
+  TGsXmlName kept;
+  {
+    auto a = std::make_unique<TGsXmlFile>();
+    auto b = std::make_unique<TGsXmlFile>();
+    a->LoadFromString("<lasting-root><x/></lasting-root>");
+    b->LoadFromString("<lasting-root/>");
+    ASSERT_NE(a->Root, nullptr);
+    ASSERT_NE(b->Root, nullptr);
+    EXPECT_TRUE(a->Root->Name.SameEntry(b->Root->Name));
+    kept = a->Root->GetChild(0)->Name;
+  }
+  EXPECT_EQ(kept, u"x");
+  std::thread([copy = kept]() mutable { copy.clear(); }).join();
+  EXPECT_EQ(kept.Str(), u"x");
+  // A name past the lasting length is an ordinary counted copy.
+  const std::string longName(80, 'n');
+  TGsXmlFile f;
+  f.LoadFromString("<" + longName + "/>");
+  ASSERT_NE(f.Root, nullptr);
+  EXPECT_EQ(WideToUtf8(f.Root->Name.Str()), longName);
+}
+
 TEST(XmlNameTest, ManyOrCollidingNamesAllReadBack) {
   // Names built from the blocks "Aa" and "BB" all hash alike in a simple
   // polynomial hash, and more distinct names than any table should hold:
