@@ -163,6 +163,10 @@ void TGsXmlText::Set(std::u16string_view text) {
 }
 
 void TGsXmlText::Assign(std::u16string_view text) {
+  if (empty()) {
+    Set(text);
+    return;
+  }
   // The source may lie inside this text: the new one is made first.
   TGsXmlText next(text);
   *this = std::move(next);

@@ -460,10 +460,11 @@ class TGsXmlNodeList {
     const std::uintptr_t bits = Bits();
     if (bits == 0) return;
     if (!(bits & kBlockBit)) {
+      // The item leaves the list before its destructor runs.
       Item* slot = begin();
-      SetBits(0);  // the list is empty before the item's destructor runs
       Item item(std::move(*slot));
       slot->~Item();
+      SetBits(0);
       return;
     }
     Block* b = GetBlock();

@@ -200,6 +200,34 @@ TEST(XmlNodeListTest, PassesBetweenOneItemAndABlock) {
   EXPECT_TRUE(copy->IsEqual(root));
 }
 
+int gFreedNodes = 0;
+struct TCountedAttribute : TGsXmlAttribute {
+  ~TCountedAttribute() override { ++gFreedNodes; }
+};
+struct TCountedTag : TGsXmlTag {
+  ~TCountedTag() override { ++gFreedNodes; }
+};
+
+// Every item is freed with its list, whichever form the list has: one item
+// in the word, or a block.
+TEST(XmlNodeListTest, FreesItsItemsInEitherForm) {
+  for (int count : {1, 2, 5}) {
+    SCOPED_TRACE(count);
+    gFreedNodes = 0;
+    {
+      TGsXmlTag root(u"r");
+      for (int i = 0; i < count; ++i) {
+        root.AddAttribute(std::make_unique<TCountedAttribute>());
+        root.AddChild(std::make_unique<TCountedTag>());
+      }
+      TGsXmlTag* leaf = root.GetChild(0);
+      leaf->AddAttribute(std::make_unique<TCountedAttribute>());
+      leaf->AddChild(std::make_unique<TCountedTag>());
+    }
+    EXPECT_EQ(gFreedNodes, 2 * count + 2);
+  }
+}
+
 TEST(XmlNodeListTest, CloneAndAttributeEditsAreDeep) {
   TGsXmlTag root(u"r");
   root.Attributes.AddString(u"b", u"2");
