@@ -102,9 +102,10 @@ class TGsXmlTag;
 class TGsXmlEntities;
 
 // An element or attribute name. A document repeats a few names many times,
-// so a name is one pointer to a shared, reference-counted text: the reader
-// hands out one copy per distinct name, and copying a name copies the
-// pointer. Reads like a const WideString.
+// so a name is one pointer to a shared text: the reader hands out one copy
+// per distinct name (a lasting one, see Lasting), and copying a name copies
+// the pointer. Names made otherwise are reference-counted. Reads like a
+// const WideString.
 class TGsXmlName {
  public:
   TGsXmlName() = default;
@@ -277,7 +278,7 @@ class TGsXmlText {
   char16_t operator[](std::size_t index) const { return View()[index]; }
   char16_t front() const { return View().front(); }
   char16_t back() const { return View().back(); }
-  const char16_t* data() const { return View().data(); }
+  const char16_t* data() const { return View().data(); }  // not terminated
   std::u16string_view::const_iterator begin() const { return View().begin(); }
   std::u16string_view::const_iterator end() const { return View().end(); }
   int compare(std::u16string_view other) const { return View().compare(other); }
