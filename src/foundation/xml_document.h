@@ -101,12 +101,61 @@ struct TGsTypeInfo {
 class TGsXmlTag;
 class TGsXmlEntities;
 
+// The read side both kinds of node string share: the string members the
+// code around reads them with, and comparison and concatenation with plain
+// strings, all through the derived class's View().
+template <typename T>
+class TGsXmlStringReads {
+ public:
+  std::size_t length() const { return View().size(); }
+  char16_t operator[](std::size_t index) const { return View()[index]; }
+  char16_t front() const { return View().front(); }
+  char16_t back() const { return View().back(); }
+  std::u16string_view::const_iterator begin() const { return View().begin(); }
+  std::u16string_view::const_iterator end() const { return View().end(); }
+  int compare(std::u16string_view other) const { return View().compare(other); }
+  WideString substr(std::size_t pos, std::size_t count = WideString::npos) const {
+    return WideString(View().substr(pos, count));
+  }
+  std::size_t find(std::u16string_view s, std::size_t pos = 0) const { return View().find(s, pos); }
+  std::size_t find(char16_t c, std::size_t pos = 0) const { return View().find(c, pos); }
+  std::size_t rfind(char16_t c, std::size_t pos = WideString::npos) const { return View().rfind(c, pos); }
+
+  friend bool operator==(const T& a, std::u16string_view b) { return a.View() == b; }
+  friend bool operator==(const T& a, const WideString& b) { return a.View() == std::u16string_view(b); }
+  friend bool operator==(const T& a, const char16_t* b) { return a.View() == std::u16string_view(b); }
+  friend bool operator<(const T& a, const T& b) { return a.View() < b.View(); }
+  friend bool operator<(const T& a, std::u16string_view b) { return a.View() < b; }
+  friend bool operator<(std::u16string_view a, const T& b) { return a < b.View(); }
+  friend WideString operator+(const T& a, std::u16string_view b) {
+    WideString r(a.View());
+    r += b;
+    return r;
+  }
+  friend WideString operator+(const T& a, const WideString& b) { return a + std::u16string_view(b); }
+  friend WideString operator+(const T& a, const char16_t* b) { return a + std::u16string_view(b); }
+  friend WideString operator+(const T& a, char16_t b) {
+    WideString r(a.View());
+    r += b;
+    return r;
+  }
+  friend WideString operator+(WideString a, const T& b) {
+    a += b.View();
+    return a;
+  }
+  friend WideString operator+(const char16_t* a, const T& b) { return WideString(a) + b; }
+  friend WideString operator+(char16_t a, const T& b) { return WideString(1, a) + b; }
+
+ private:
+  std::u16string_view View() const { return static_cast<const T&>(*this).View(); }
+};
+
 // An element or attribute name. A document repeats a few names many times,
 // so a name is one pointer to a shared text: the reader hands out one copy
 // per distinct name (a lasting one, see Lasting), and copying a name copies
 // the pointer. Names made otherwise are reference-counted. Reads like a
 // const WideString.
-class TGsXmlName {
+class TGsXmlName : public TGsXmlStringReads<TGsXmlName> {
  public:
   TGsXmlName() = default;
   TGsXmlName(std::u16string_view text) : entry_(Make(text)) {}  // NOLINT: reads as a string
@@ -144,19 +193,8 @@ class TGsXmlName {
   std::u16string_view View() const { return entry_ ? std::u16string_view(entry_->Text) : std::u16string_view(); }
   bool empty() const { return !entry_; }
   std::size_t size() const { return entry_ ? entry_->Text.size() : 0; }
-  std::size_t length() const { return size(); }
-  char16_t operator[](std::size_t index) const { return View()[index]; }
   const char16_t* data() const { return Str().data(); }
   const char16_t* c_str() const { return Str().c_str(); }
-  std::u16string_view::const_iterator begin() const { return View().begin(); }
-  std::u16string_view::const_iterator end() const { return View().end(); }
-  int compare(std::u16string_view other) const { return View().compare(other); }
-  WideString substr(std::size_t pos, std::size_t count = WideString::npos) const {
-    return WideString(View().substr(pos, count));
-  }
-  std::size_t find(std::u16string_view s, std::size_t pos = 0) const { return View().find(s, pos); }
-  std::size_t find(char16_t c, std::size_t pos = 0) const { return View().find(c, pos); }
-  std::size_t rfind(char16_t c, std::size_t pos = WideString::npos) const { return View().rfind(c, pos); }
   void clear() { Release(); }
   // The same shared text (a quick test before comparing characters).
   bool SameEntry(const TGsXmlName& other) const { return entry_ == other.entry_; }
@@ -169,30 +207,6 @@ class TGsXmlName {
   friend bool operator==(const TGsXmlName& a, const TGsXmlName& b) {
     return a.entry_ == b.entry_ || a.View() == b.View();
   }
-  friend bool operator==(const TGsXmlName& a, std::u16string_view b) { return a.View() == b; }
-  friend bool operator==(const TGsXmlName& a, const WideString& b) { return a.View() == std::u16string_view(b); }
-  friend bool operator==(const TGsXmlName& a, const char16_t* b) { return a.View() == std::u16string_view(b); }
-  friend bool operator<(const TGsXmlName& a, const TGsXmlName& b) { return a.View() < b.View(); }
-  friend bool operator<(const TGsXmlName& a, std::u16string_view b) { return a.View() < b; }
-  friend bool operator<(std::u16string_view a, const TGsXmlName& b) { return a < b.View(); }
-  friend WideString operator+(const TGsXmlName& a, std::u16string_view b) {
-    WideString r(a.View());
-    r += b;
-    return r;
-  }
-  friend WideString operator+(const TGsXmlName& a, const WideString& b) { return a + std::u16string_view(b); }
-  friend WideString operator+(const TGsXmlName& a, const char16_t* b) { return a + std::u16string_view(b); }
-  friend WideString operator+(const TGsXmlName& a, char16_t b) {
-    WideString r(a.View());
-    r += b;
-    return r;
-  }
-  friend WideString operator+(WideString a, const TGsXmlName& b) {
-    a += b.View();
-    return a;
-  }
-  friend WideString operator+(const char16_t* a, const TGsXmlName& b) { return WideString(a) + b; }
-  friend WideString operator+(char16_t a, const TGsXmlName& b) { return WideString(1, a) + b; }
 
  private:
   struct Entry {
@@ -229,7 +243,7 @@ void XmlBlockDelete(void* block, std::size_t size) noexcept;
 // the word itself, or a pointer to a block of exactly the text's length.
 // Reads like a const WideString; gives a WideString by value where one is
 // wanted.
-class TGsXmlText {
+class TGsXmlText : public TGsXmlStringReads<TGsXmlText> {
  public:
   TGsXmlText() = default;
   TGsXmlText(std::u16string_view text) { Set(text); }  // NOLINT: reads as a string
@@ -274,45 +288,10 @@ class TGsXmlText {
   }
   bool empty() const { return word_.Bits == 0; }
   std::size_t size() const { return View().size(); }
-  std::size_t length() const { return size(); }
-  char16_t operator[](std::size_t index) const { return View()[index]; }
-  char16_t front() const { return View().front(); }
-  char16_t back() const { return View().back(); }
   const char16_t* data() const { return View().data(); }  // not terminated
-  std::u16string_view::const_iterator begin() const { return View().begin(); }
-  std::u16string_view::const_iterator end() const { return View().end(); }
-  int compare(std::u16string_view other) const { return View().compare(other); }
-  WideString substr(std::size_t pos, std::size_t count = WideString::npos) const {
-    return WideString(View().substr(pos, count));
-  }
-  std::size_t find(std::u16string_view s, std::size_t pos = 0) const { return View().find(s, pos); }
-  std::size_t find(char16_t c, std::size_t pos = 0) const { return View().find(c, pos); }
-  std::size_t rfind(char16_t c, std::size_t pos = WideString::npos) const { return View().rfind(c, pos); }
   void clear() { Release(); }
 
   friend bool operator==(const TGsXmlText& a, const TGsXmlText& b) { return a.View() == b.View(); }
-  friend bool operator==(const TGsXmlText& a, std::u16string_view b) { return a.View() == b; }
-  friend bool operator==(const TGsXmlText& a, const WideString& b) { return a.View() == std::u16string_view(b); }
-  friend bool operator==(const TGsXmlText& a, const char16_t* b) { return a.View() == std::u16string_view(b); }
-  friend bool operator<(const TGsXmlText& a, const TGsXmlText& b) { return a.View() < b.View(); }
-  friend WideString operator+(const TGsXmlText& a, std::u16string_view b) {
-    WideString r(a.View());
-    r += b;
-    return r;
-  }
-  friend WideString operator+(const TGsXmlText& a, const WideString& b) { return a + std::u16string_view(b); }
-  friend WideString operator+(const TGsXmlText& a, const char16_t* b) { return a + std::u16string_view(b); }
-  friend WideString operator+(const TGsXmlText& a, char16_t b) {
-    WideString r(a.View());
-    r += b;
-    return r;
-  }
-  friend WideString operator+(WideString a, const TGsXmlText& b) {
-    a += b.View();
-    return a;
-  }
-  friend WideString operator+(const char16_t* a, const TGsXmlText& b) { return WideString(a) + b; }
-  friend WideString operator+(char16_t a, const TGsXmlText& b) { return WideString(1, a) + b; }
 
  private:
   struct Block {
