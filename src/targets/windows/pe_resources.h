@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <span>
 #include <string>
@@ -55,6 +56,8 @@ class PeModule {
   const PeResource* Find(const TWinResourcePointer& type, const TWinResourcePointer& name) const;
   const PeResource* Find(const TWinResourcePointer& type, const TWinResourcePointer& name,
                          std::uint16_t language) const;
+  // The languages of that type and name, in directory order.
+  std::vector<std::uint16_t> Languages(const TWinResourcePointer& type, const TWinResourcePointer& name) const;
 
  private:
   PeModule() = default;
@@ -62,6 +65,8 @@ class PeModule {
   std::vector<std::uint8_t> bytes_;
   pe::PeImage image_;
   std::vector<PeResource> resources_;
+  // (type, name) -> positions in resources_, in directory order.
+  std::map<std::pair<TWinResourcePointer, TWinResourcePointer>, std::vector<std::size_t>> index_;
 };
 
 // The bytes of the module's image with its resources replaced by resources.
