@@ -8,6 +8,7 @@
 // "id=text", "id=" when the string is missing.
 #pragma once
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -115,11 +116,15 @@ inline CasesFixture BuildCases(const std::filesystem::path& dir) {
   return f;
 }
 
-// Built once per test process below the test folder; its error says why
-// it is not there.
+// Built once per test run by the setup (or by this process below the test
+// folder); its error says why it is not there.
 inline const CasesFixture& CachedCasesFixture() {
   static const CasesFixture fixture = [] {
     CasesFixture f;
+    if (std::filesystem::path shared = SharedFixtureDir("winres-cases"); !shared.empty()) {
+      f.exe = (shared / "cases.exe").string();
+      return f;
+    }
     std::string missing = Missing(PeArch::kX64);
     if (!missing.empty()) {
       f.error = "skipped: " + missing;

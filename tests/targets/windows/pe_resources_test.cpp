@@ -26,14 +26,16 @@ fs::path TestRoot() {
   return root / "pe";
 }
 
-// Fixtures are built once per architecture and run.
+// Fixtures are built once per architecture and run (by the setup, or here).
 const testing_tools::PeFixture& Fixture(PeArch arch) {
   static std::map<PeArch, testing_tools::PeFixture> built;
   auto it = built.find(arch);
   if (it == built.end()) {
     std::string missing = testing_tools::Missing(arch);
     testing_tools::PeFixture f;
-    if (!missing.empty()) {
+    if (fs::path shared = testing_tools::SharedFixtureDir(testing_tools::PeFixtureName(arch)); !shared.empty()) {
+      f = testing_tools::PeFixtureIn(shared);
+    } else if (!missing.empty()) {
       f.error = "skipped: " + missing;
     } else {
       f = testing_tools::Build(arch, TestRoot() / (arch == PeArch::kX86 ? "x86" : "x64") / std::to_string(::getpid()));
