@@ -323,7 +323,7 @@ void TWindowsBinaryTarget::ProcessResource(TWinResourceReader& reader, TWinResou
       if (writer && produced) {
         std::uint16_t languageId =
             mode == kModeMultilingual && language ? static_cast<std::uint16_t>(language->GetLcid() & 0xFFFF) : 0;
-        writer->AddItem(type.Pointer, name.Pointer, ByteSpan(stream.Output().Data()), languageId);
+        writer->AddItem(type.Pointer, name.Pointer, stream.Output().Writer().Take(), languageId);
       }
     }
     if (task) task->Ok();

@@ -347,21 +347,40 @@ std::vector<std::uint8_t> BuildResourceSection(std::span<const PeResource> resou
 }
 
 std::unique_ptr<PeModule> PeModule::LoadFromFile(const std::string& fileName) {
-  return LoadFromBytes(ReadWholeFile(fileName), fileName);
+  std::unique_ptr<PeModule> m(new PeModule);
+  m->fileName_ = fileName;
+  std::error_code ec;
+  auto size = std::filesystem::file_size(fileName, ec);
+  if (ec) throw Exception(SCannotReadFile, {fileName, ec.message()});
+  if (size > limits::kMaxBinaryFileSize) throw Exception(SCannotReadFile, {fileName, std::strerror(EFBIG)});
+  std::ifstream in(fileName, std::ios::binary);
+  if (!in) throw Exception(SCannotReadFile, {fileName, std::strerror(errno)});
+  m->buffer_.reset(new std::uint8_t[size > 0 ? size : 1]);
+  if (size > 0 && !in.read(reinterpret_cast<char*>(m->buffer_.get()), static_cast<std::streamsize>(size))) {
+    throw Exception(SCannotReadFile, {fileName, std::strerror(errno)});
+  }
+  m->view_ = ByteSpan(m->buffer_.get(), static_cast<std::size_t>(size));
+  m->Parse();
+  return m;
 }
 
 std::unique_ptr<PeModule> PeModule::LoadFromBytes(std::vector<std::uint8_t> bytes, std::string fileName) {
   std::unique_ptr<PeModule> m(new PeModule);
   m->fileName_ = std::move(fileName);
   m->bytes_ = std::move(bytes);
-  ByteReader file(m->bytes_, m->fileName_);
-  m->image_ = pe::PeImage::Parse(file);
-  m->resources_ = ReadPeResources(file, m->image_);
-  for (std::size_t i = 0; i < m->resources_.size(); ++i) {
-    const PeResource& r = m->resources_[i];
-    m->index_[{r.type, r.name}].push_back(i);
-  }
+  m->view_ = ByteSpan(m->bytes_);
+  m->Parse();
   return m;
+}
+
+void PeModule::Parse() {
+  ByteReader file(view_, fileName_);
+  image_ = pe::PeImage::Parse(file);
+  resources_ = ReadPeResources(file, image_);
+  for (std::size_t i = 0; i < resources_.size(); ++i) {
+    const PeResource& r = resources_[i];
+    index_[{r.type, r.name}].push_back(i);
+  }
 }
 
 bool PeModule::HasResourceDirectory() const {
@@ -391,7 +410,14 @@ std::vector<std::uint16_t> PeModule::Languages(const TWinResourcePointer& type, 
 }
 
 std::vector<std::uint8_t> ReplacePeResources(const PeModule& module, std::span<const PeResource> resources) {
-  std::vector<std::uint8_t> out(module.Bytes().begin(), module.Bytes().end());
+  std::vector<std::uint8_t> out;
+  {
+    // Room for the new section too, so that placing it moves nothing.
+    std::size_t room = module.Bytes().size() + limits::kMaxPeRebuildSlack;
+    for (const PeResource& r : resources) room += r.data.size() + 64;
+    out.reserve(room);
+    out.assign(module.Bytes().begin(), module.Bytes().end());
+  }
   const pe::PeImage& img = module.Image();
   ByteReader file(module.Bytes(), module.FileName());
   const auto& opt = img.OptionalHeader();

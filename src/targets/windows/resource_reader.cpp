@@ -126,6 +126,16 @@ void TWinResourceWriter::AddItem(const TWinResourcePointer& type, const TWinReso
   AddItems.push_back(std::move(item));
 }
 
+void TWinResourceWriter::AddItem(const TWinResourcePointer& type, const TWinResourcePointer& name,
+                                 std::vector<std::uint8_t>&& data, std::uint16_t language) {
+  TWinResourceAddItem item;
+  item.Type = type;
+  item.Name = name;
+  item.LanguageId = language;
+  item.Data = std::move(data);
+  AddItems.push_back(std::move(item));
+}
+
 void TWinResourceWriter::RemoveOtherLanguage(const TWinResourcePointer& type, const TWinResourcePointer& name,
                                              std::uint16_t existingLanguage) {
   auto add = std::find_if(AddItems.begin(), AddItems.end(),

@@ -106,6 +106,9 @@ class TWinResourceWriter {
 
   void AddItem(const TWinResourcePointer& type, const TWinResourcePointer& name, ByteSpan data,
                std::uint16_t language);
+  // The same, taking the data over.
+  void AddItem(const TWinResourcePointer& type, const TWinResourcePointer& name, std::vector<std::uint8_t>&& data,
+               std::uint16_t language);
   void RemoveOtherLanguage(const TWinResourcePointer& type, const TWinResourcePointer& name,
                            std::uint16_t existingLanguage);
   // What FileName holds now, when the caller has it loaded already (a build
