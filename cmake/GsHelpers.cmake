@@ -54,11 +54,38 @@ function(gs_tests folder)
     target_sources(gs_${name}_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests/tools/lsan_suppressions.cpp)
   endif()
   file(MAKE_DIRECTORY ${PROJECT_BINARY_DIR}/test-tmp)
+  gs_tool_fixtures_setup()
+  set(fixture_props)
+  if(name IN_LIST GS_TOOL_FIXTURE_TESTS)
+    set(fixture_props FIXTURES_REQUIRED gs_tool_fixtures)
+  endif()
   # One variable per property: gtest_discover_tests splits a property's
   # value at semicolons, so a list of variables would lose all but the first.
   gtest_discover_tests(gs_${name}_tests
     WORKING_DIRECTORY ${PROJECT_BINARY_DIR}
     DISCOVERY_TIMEOUT 120
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
-               ENVIRONMENT_MODIFICATION "GS_TEST_TMP=set:${PROJECT_BINARY_DIR}/test-tmp")
+               ENVIRONMENT_MODIFICATION "GS_TEST_TMP=set:${PROJECT_BINARY_DIR}/test-tmp"
+               ${fixture_props})
+endfunction()
+
+# The test executables that use fixtures made by outside tools (mingw-w64,
+# Mono, ImageMagick); their tests require the run's one setup of them.
+set(GS_TOOL_FIXTURE_TESTS targets_windows console foundation)
+
+# One test that builds those fixtures before the tests that need them
+# (below test-tmp/fixtures, which the tests find through GS_TEST_TMP) and one
+# that removes them after.
+function(gs_tool_fixtures_setup)
+  if(TARGET gs_test_fixtures)
+    return()
+  endif()
+  add_executable(gs_test_fixtures ${PROJECT_SOURCE_DIR}/tests/tools/build_test_fixtures.cpp)
+  target_link_libraries(gs_test_fixtures PRIVATE gs_platform)
+  target_include_directories(gs_test_fixtures PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  set(root ${PROJECT_BINARY_DIR}/test-tmp/fixtures)
+  add_test(NAME gs_tool_fixtures_setup COMMAND gs_test_fixtures ${root})
+  set_tests_properties(gs_tool_fixtures_setup PROPERTIES FIXTURES_SETUP gs_tool_fixtures TIMEOUT 600)
+  add_test(NAME gs_tool_fixtures_cleanup COMMAND ${CMAKE_COMMAND} -E rm -rf ${root})
+  set_tests_properties(gs_tool_fixtures_cleanup PROPERTIES FIXTURES_CLEANUP gs_tool_fixtures)
 endfunction()

@@ -44,6 +44,17 @@ inline constexpr std::size_t kMaxResourceDirectoryEntries = 65536;
 // Large programs carry a few thousand.
 inline constexpr std::size_t kMaxResources = 1u << 20;
 
+// PE: the file alignment of an image. The format fixes it between 512 bytes
+// and 64 KB; a rebuilt image pads at most one alignment before and after its
+// new resource section.
+inline constexpr std::uint32_t kMaxPeFileAlignment = 64u * 1024u;
+
+// PE rewrite: bytes a rebuilt image may take beyond its input, the new
+// resource section and the resources' own bytes. The new section's
+// directory (entries, data entries, names) is counted apart, and two file
+// alignments of padding fit in here.
+inline constexpr std::size_t kMaxPeRebuildSlack = 4u * kMaxPeFileAlignment;
+
 // PE resource tree: length in UTF-16 units of a resource name (the length
 // field is 16 bits, so this is what the format can express).
 inline constexpr std::size_t kMaxResourceNameUnits = 0xFFFF;

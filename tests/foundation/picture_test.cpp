@@ -13,6 +13,8 @@
 #include <sstream>
 
 #include "foundation/file_utils.h"
+#include "tools/pe_fixture_builder.h"
+#include "tools/picture_fixture_builder.h"
 #include "tools/test_files.h"
 #include "platform/process.h"
 
@@ -20,9 +22,6 @@ namespace gs {
 namespace {
 
 namespace fs = std::filesystem;
-
-// The real ImageMagick; /usr/local/bin/convert is a stand-in.
-constexpr const char* kConvert = "/usr/bin/convert";
 
 fs::path WorkDir() { return testing_tools::TestWorkDir("picture"); }
 
@@ -46,45 +45,15 @@ std::string ImageBytes(const TGsImage& image) {
   return std::string(reinterpret_cast<const char*>(image.Pixels.data()), image.Pixels.size());
 }
 
-// Picture files made by ImageMagick once per run: name -> path.
-struct Fixtures {
-  bool ok = false;
-  std::string error;
-  std::map<std::string, fs::path> files;
-};
+// Picture files made by ImageMagick once per run (by the test setup, or
+// here): name -> path.
+using Fixtures = testing_tools::PictureFixture;
 
 const Fixtures& Files() {
   static const Fixtures fixtures = [] {
-    Fixtures f;
-    if (::access(kConvert, X_OK) != 0) {
-      f.error = std::string("ImageMagick (") + kConvert + ") is not installed";
-      return f;
-    }
-    const std::vector<std::string> picture = {"-size", "12x10", "gradient:orange-navy", "-fill", "white",
-                                              "-draw", "rectangle 1,1 4,3"};
-    const std::vector<std::pair<std::string, std::vector<std::string>>> recipes = {
-        {"bmp", {"BMP3:pic.bmp"}},
-        {"bmp8", {"-colors", "64", "-type", "Palette", "-compress", "None", "BMP3:pic8.bmp"}},
-        {"ico", {"pic.ico"}},
-        {"png", {"PNG24:pic.png"}},
-        {"jpg", {"-quality", "85", "pic.jpg"}},
-        {"gif", {"-colors", "16", "pic.gif"}},
-    };
-    const fs::path dir = WorkDir();
-    for (const auto& [name, tail] : recipes) {
-      std::vector<std::string> args = picture;
-      args.insert(args.end(), tail.begin(), tail.end());
-      TProcessResult r = ExecuteProcess(kConvert, args, dir.string(), rpWait, true);
-      if (!r.started || r.exitCode != 0) {
-        f.error = "convert failed: " + r.standardError;
-        return f;
-      }
-      std::string out = tail.back();
-      if (auto colon = out.find(':'); colon != std::string::npos) out = out.substr(colon + 1);
-      f.files[name] = dir / out;
-    }
-    f.ok = true;
-    return f;
+    fs::path shared = testing_tools::SharedFixtureDir("pictures");
+    if (!shared.empty()) return testing_tools::PictureFixtureIn(shared);
+    return testing_tools::BuildPictureFixture(WorkDir());
   }();
   return fixtures;
 }
@@ -92,7 +61,7 @@ const Fixtures& Files() {
 class PictureFilesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!Files().ok) GTEST_SKIP() << Files().error;
+    if (!Files().ok()) GTEST_SKIP() << Files().error;
   }
   static fs::path File(const std::string& name) { return Files().files.at(name); }
   static std::string Bytes(const std::string& name) { return ReadFile(File(name)); }

@@ -9,6 +9,8 @@
 
 #include <unistd.h>
 #include <cstdint>
+#include <cstdlib>
+#include <utility>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -249,6 +251,34 @@ inline bool RunTool(const std::string& exe, const std::vector<std::string>& args
   return true;
 }
 
+// The fixtures of a test run are built once, before the tests, by the ctest
+// setup test (tests/tools/build_test_fixtures.cpp) into
+// $GS_TEST_TMP/fixtures/<name>, each folder marked ready when complete. A
+// test process started without that setup builds its own.
+inline std::filesystem::path SharedFixtureRoot() {
+  const char* env = std::getenv("GS_TEST_TMP");
+  return env ? std::filesystem::path(env) / "fixtures" : std::filesystem::path();
+}
+inline constexpr const char* kFixtureReadyMarker = ".ready";
+// The folder of a fixture the setup built, or empty.
+inline std::filesystem::path SharedFixtureDir(const std::string& name) {
+  std::filesystem::path root = SharedFixtureRoot();
+  if (root.empty()) return {};
+  std::error_code ec;
+  return std::filesystem::exists(root / name / kFixtureReadyMarker, ec) ? root / name : std::filesystem::path();
+}
+inline void MarkFixtureReady(const std::filesystem::path& dir) { WriteText(dir / kFixtureReadyMarker, "ok\n"); }
+inline std::string PeFixtureName(PeArch arch) { return arch == PeArch::kX86 ? "pe-x86" : "pe-x64"; }
+
+// The fixture binaries as Build leaves them in dir.
+inline PeFixture PeFixtureIn(const std::filesystem::path& dir) {
+  PeFixture f;
+  f.exe = (dir / "fixture.exe").string();
+  f.dll = (dir / "fixture.dll").string();
+  f.bareExe = (dir / "bare.exe").string();
+  return f;
+}
+
 // Builds the fixture binaries into dir (created when missing).
 inline PeFixture Build(PeArch arch, const std::filesystem::path& dir) {
   PeFixture f;
@@ -265,13 +295,48 @@ inline PeFixture Build(PeArch arch, const std::filesystem::path& dir) {
   WriteBinary(dir / "fixture.bmp", MakeBitmapFile());
   if (!RunTool(pre + "windmc", {"-r", d, "-h", d, "messages.mc"}, d, f.error)) return f;
   if (!RunTool(pre + "windres", {"-I", d, "-i", "fixture.rc", "-o", "fixture.res.o"}, d, f.error)) return f;
-  f.exe = (dir / "fixture.exe").string();
-  f.dll = (dir / "fixture.dll").string();
-  f.bareExe = (dir / "bare.exe").string();
+  const PeFixture paths = PeFixtureIn(dir);
+  f.exe = paths.exe;
+  f.dll = paths.dll;
+  f.bareExe = paths.bareExe;
   if (!RunTool(pre + "gcc", {"-o", f.exe, "main.c", "fixture.res.o"}, d, f.error)) return f;
   if (!RunTool(pre + "gcc", {"-shared", "-o", f.dll, "dll.c", "fixture.res.o"}, d, f.error)) return f;
   if (!RunTool(pre + "gcc", {"-o", f.bareExe, "main.c"}, d, f.error)) return f;
   return f;
+}
+
+// The fixture binaries in dir, copied from the run's shared build when there
+// is one (so a test may write beside them), else built there.
+inline PeFixture CopyOrBuild(PeArch arch, const std::filesystem::path& dir) {
+  std::filesystem::path shared = SharedFixtureDir(PeFixtureName(arch));
+  if (shared.empty()) return Build(arch, dir);
+  std::filesystem::create_directories(dir);
+  PeFixture from = PeFixtureIn(shared);
+  PeFixture to = PeFixtureIn(dir);
+  for (auto [a, b] : {std::pair{from.exe, to.exe}, std::pair{from.dll, to.dll}, std::pair{from.bareExe, to.bareExe}})
+    std::filesystem::copy_file(a, b, std::filesystem::copy_options::overwrite_existing);
+  return to;
+}
+
+// Two .NET class libraries (x86 and x64) made by Mono's C# compiler in dir:
+// hello-x86.dll and hello-x64.dll. The error says why when they are not.
+inline std::string DotNetFixtureFile(const std::filesystem::path& dir, const std::string& platform) {
+  return (dir / ("hello-" + platform + ".dll")).string();
+}
+inline bool BuildDotNetFixture(const std::filesystem::path& dir, std::string& error) {
+  if (!HaveTool("mcs")) {
+    error = "mcs is not installed (mono-mcs)";
+    return false;
+  }
+  std::filesystem::create_directories(dir);
+  WriteText(dir / "hello.cs", "public static class Hello { public static string Text() { return \"hi\"; } }\n");
+  for (const char* platform : {"x86", "x64"}) {
+    if (!RunTool("mcs", {"-target:library", std::string("-platform:") + platform,
+                         "-out:" + DotNetFixtureFile(dir, platform), (dir / "hello.cs").string()},
+                 dir.string(), error))
+      return false;
+  }
+  return true;
 }
 
 }  // namespace gs::testing_tools

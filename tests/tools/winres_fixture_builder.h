@@ -206,15 +206,20 @@ inline WinResFixture BuildWinRes(PeArch arch, const std::filesystem::path& dir) 
   return f;
 }
 
-// The fixture of this architecture, built once per test run below the test
-// folder (GS_TEST_TMP); its error says why it is not there.
+inline std::string WinResFixtureName(PeArch arch) { return arch == PeArch::kX86 ? "winres-x86" : "winres-x64"; }
+
+// The fixture of this architecture, built once per test run by the setup
+// (or by this process below the test folder); its error says why it is not
+// there.
 inline const WinResFixture& CachedWinResFixture(PeArch arch) {
   static std::map<PeArch, WinResFixture> built;
   auto it = built.find(arch);
   if (it == built.end()) {
     WinResFixture f;
     std::string missing = Missing(arch);
-    if (!missing.empty()) {
+    if (std::filesystem::path shared = SharedFixtureDir(WinResFixtureName(arch)); !shared.empty()) {
+      f.exe = (shared / "winres.exe").string();
+    } else if (!missing.empty()) {
       f.error = "skipped: " + missing;
     } else {
       const char* env = std::getenv("GS_TEST_TMP");

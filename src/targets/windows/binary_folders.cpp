@@ -30,8 +30,9 @@ void TWinBinaryStringFolder::Process(TWinBinaryStream& stream) {
   const std::uint16_t block = StringTableBlockNumber(stream);
   const WideString nodeName = DecimalName(block);
   ByteReader input = ResourceDataReader(stream);
-  ProcessStringTable(input, block, stream.Output().Writer(), [this, &nodeName](std::uint32_t id, const WideString& native) {
-    auto* node = FindOrCreateNodeOf<TWinBinaryStringNode>(nodeName);
+  TWinBinaryStringNode* node = nullptr;  // made by the block's first string
+  ProcessStringTable(input, block, stream.Output().Writer(), [&](std::uint32_t id, const WideString& native) {
+    if (!node) node = FindOrCreateNodeOf<TWinBinaryStringNode>(nodeName);
     return node->AddStringLink(DecimalName(id), native)->GetOutputText();
   });
 }

@@ -37,7 +37,38 @@ struct TFolderChoice {
 
 TTask* Task() { return GlobalTask(); }
 
+// The folder names of the standard types; a named type never takes one.
+constexpr const char16_t* kBuiltInFolders[] = {u"Cursors",  u"Bitmaps",  u"Icons",    u"Menus",
+                                               u"Dialogs",  u"Strings",  u"Accelerators", u"Forms",
+                                               u"RcDatas",  u"Messages", u"Versions", u"Manifests"};
+
+bool SameFolderName(std::u16string_view a, std::u16string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    char16_t x = a[i], y = b[i];
+    if (x >= u'a' && x <= u'z') x = static_cast<char16_t>(x - 32);
+    if (y >= u'a' && y <= u'z') y = static_cast<char16_t>(y - 32);
+    if (x != y) return false;
+  }
+  return true;
+}
+
 }  // namespace
+
+WideString NamedTypeFolderName(const WideString& typeName) {
+  // A name that a standard folder or a numbered type's folder could also
+  // carry, or that begins with a quote, is quoted; every other name stands
+  // as it is. The quoted names all begin with a quote and the others never
+  // do, so no two types ever share a folder.
+  bool quote = typeName.empty() || typeName.front() == u'"';
+  if (!quote) {
+    quote = true;
+    for (char16_t c : typeName)
+      if (c < u'0' || c > u'9') quote = false;
+  }
+  for (const char16_t* builtIn : kBuiltInFolders) quote = quote || SameFolderName(typeName, builtIn);
+  return quote ? u"\"" + typeName + u"\"" : typeName;
+}
 
 TWindowsBinaryTarget::TWindowsBinaryTarget() = default;
 TWindowsBinaryTarget::~TWindowsBinaryTarget() = default;
@@ -154,17 +185,25 @@ void TWindowsBinaryTarget::GetResourceTypes(TWinResourceItems& list) {
     if (!list.Contains(r.type)) list.AddPointer(r.type);
 }
 
+std::unique_ptr<PeModule> TWindowsBinaryTarget::LoadModule() {
+  // The one load of the file per run: Prepare loads it, Process takes it.
+  if (module_ && module_->FileName() == GetFileName()) return std::move(module_);
+  module_.reset();
+  return PeModule::LoadFromFile(GetFileName());
+}
+
 bool TWindowsBinaryTarget::CountWorkItems(int& count) {
   count = 0;
-  // Counted from the image directly, so that a file that cannot be read is
-  // reported once, by the run that follows.
-  std::unique_ptr<PeModule> module;
-  try {
-    module = PeModule::LoadFromFile(GetFileName());
-  } catch (const Exception&) {
-    return false;
+  if (!module_ || module_->FileName() != GetFileName()) {
+    module_.reset();
+    try {
+      module_ = PeModule::LoadFromFile(GetFileName());
+    } catch (const Exception&) {
+      // Reported by the run that follows, which raises the reason.
+      return false;
+    }
   }
-  const std::vector<PeResource>& resources = module->Resources();
+  const std::vector<PeResource>& resources = module_->Resources();
   if (resources.empty()) return false;
   for (std::size_t i = 0; i < resources.size(); ++i) {
     if (DisabledResources().Contains(resources[i].type)) continue;
@@ -189,13 +228,19 @@ void TWindowsBinaryTarget::Process(bool build) {
   const std::string output = GetOutputFileName();
   notedTypes_.clear();
   buildFailed_ = false;
-  if (build && !PrepareOutput(mode, output)) {
+  // A file that cannot be read as an image is an error of the run: it
+  // raises before anything is written, and the rows keep their statuses
+  // (the document skips the end of the scan).
+  std::unique_ptr<PeModule> module = LoadModule();
+  if (build && !PrepareOutput(mode, output, *module)) {
     buildFailed_ = true;
     return;
   }
   {
     TWinResourceReader reader(GetFileName(), RcDataIsForm(), &DisabledResources());
-    if (reader.Read())
+    if (!NativeLanguage().GetFullLocaleCode().empty())
+      reader.PreferredLanguage = static_cast<std::uint16_t>(NativeLanguage().GetLcid() & 0xFFFF);
+    if (reader.Read(std::move(module)))
       ProcessResources(reader, build, mode, output);
     else
       buildFailed_ = build;
@@ -211,26 +256,31 @@ void TWindowsBinaryTarget::EndScan() {
   TWindowsTarget::EndScan();
 }
 
-bool TWindowsBinaryTarget::PrepareOutput(int mode, const std::string& output) {
+bool TWindowsBinaryTarget::PrepareOutput(int mode, const std::string& output, const PeModule& original) {
+  outputIsCopy_ = false;
   switch (mode) {
     case kModeResourceDll:
       SaveResourceToFile(ProgramModule(), kTemplateName, kTemplateType, output);
-      if (copyAllResources_) TWinResourceWriter::CopyResources(GetFileName(), output, 0, false, nullptr);
+      if (copyAllResources_) TWinResourceWriter::CopyResources(original, output, 0, false, nullptr);
       return true;
     case kModeMultilingual: {
       TDocument* doc = GetDocument();
       if (doc && doc->GetCurrentLanguageIndex() > 0) return true;  // the earlier languages' file grows
-      return CopyFile(GetFileName(), output);
+      return outputIsCopy_ = CopyFile(GetFileName(), output);
     }
     default:
-      return CopyFile(GetFileName(), output);
+      return outputIsCopy_ = CopyFile(GetFileName(), output);
   }
 }
 
 void TWindowsBinaryTarget::ProcessResources(TWinResourceReader& reader, bool build, int mode,
                                             const std::string& output) {
   std::unique_ptr<TWinResourceWriter> writer;
-  if (build) writer = std::make_unique<TWinResourceWriter>(output);
+  if (build) {
+    writer = std::make_unique<TWinResourceWriter>(output);
+    // A fresh copy holds what the reader read: the update need not read it.
+    if (outputIsCopy_) writer->Base = reader.Module();
+  }
   for (std::size_t t = 0; t < reader.TypeCount(); ++t) {
     const TWinResourceTypeItem& type = reader.Types(t);
     BeginResourceType(type.Pointer);
@@ -273,7 +323,7 @@ void TWindowsBinaryTarget::ProcessResource(TWinResourceReader& reader, TWinResou
       if (writer && produced) {
         std::uint16_t languageId =
             mode == kModeMultilingual && language ? static_cast<std::uint16_t>(language->GetLcid() & 0xFFFF) : 0;
-        writer->AddItem(type.Pointer, name.Pointer, ByteSpan(stream.Output().Data()), languageId);
+        writer->AddItem(type.Pointer, name.Pointer, stream.Output().Writer().Take(), languageId);
       }
     }
     if (task) task->Ok();
@@ -300,7 +350,7 @@ TWinBinaryFolder* TWindowsBinaryTarget::FolderFor(TWinBinaryStream& stream) {
   const TWinResourcePointer& type = stream.ResType;
   TFolderChoice choice;
   if (type.IsName()) {
-    choice = {type.Name(), NodeClassOf<TWinBinaryCustomFolder>()};
+    choice = {NamedTypeFolderName(type.Name()), NodeClassOf<TWinBinaryCustomFolder>()};
   } else {
     switch (type.Id()) {
       case 1:

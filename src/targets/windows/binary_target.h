@@ -17,6 +17,12 @@ namespace gs {
 
 class TWinBinaryFolder;
 
+// The folder name of a named resource type: the name itself, or the name in
+// double quotes when it equals a standard type's folder name (whatever the
+// case), is a decimal number (a numbered type's folder) or begins with a
+// quote.
+WideString NamedTypeFolderName(const WideString& typeName);
+
 class TWindowsBinaryTarget : public TWindowsTarget {
  public:
   TWindowsBinaryTarget();
@@ -73,7 +79,9 @@ class TWindowsBinaryTarget : public TWindowsTarget {
 
  private:
   int BuildMode() const;
-  bool PrepareOutput(int mode, const std::string& output);
+  // The file loaded by Prepare, or loaded now; raises when it cannot be.
+  std::unique_ptr<PeModule> LoadModule();
+  bool PrepareOutput(int mode, const std::string& output, const PeModule& original);
   void ProcessResources(TWinResourceReader& reader, bool build, int mode, const std::string& output);
   void ProcessResource(TWinResourceReader& reader, TWinResourceWriter* writer, int mode,
                        const TWinResourceTypeItem& type, const TWinResourceNameItem& name);
@@ -89,6 +97,8 @@ class TWindowsBinaryTarget : public TWindowsTarget {
   TOutputItems outputItems_{oiLocalizedFile};
   std::set<std::uint16_t> notedTypes_;
   bool buildFailed_ = false;
+  bool outputIsCopy_ = false;
+  std::unique_ptr<PeModule> module_;
 };
 
 }  // namespace gs

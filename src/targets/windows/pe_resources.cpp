@@ -134,6 +134,17 @@ class ResourceTreeReader {
     if (!at || !file_.HasBytesAt(*at, d.Size)) {
       tree_.Fail(offset, "IMAGE_RESOURCE_DATA_ENTRY.OffsetToData", Format(SRsrcDataOutside, {d.OffsetToData, d.Size}));
     }
+    // Entries may share data (some linkers fold equal resources), but the
+    // distinct pieces of data must fit in the file, or a small file would
+    // stand for an enormous one.
+    if (spans_.emplace(*at, d.Size).second) {
+      dataBytes_ += d.Size;
+      if (dataBytes_ > file_.Size()) {
+        tree_.Fail(offset, "IMAGE_RESOURCE_DATA_ENTRY.Size",
+                   Format(SRsrcDataTooLarge, {static_cast<unsigned long long>(dataBytes_),
+                                              static_cast<unsigned long long>(file_.Size())}));
+      }
+    }
     PeResource res;
     res.type = type;
     res.name = name;
@@ -148,6 +159,8 @@ class ResourceTreeReader {
   ByteReader tree_;
   std::set<std::uint32_t> visitedDirectories_;
   std::set<std::uint32_t> visitedData_;
+  std::set<std::pair<std::size_t, std::uint32_t>> spans_;
+  std::uint64_t dataBytes_ = 0;
   std::vector<PeResource> out_;
 };
 
@@ -313,27 +326,61 @@ std::vector<std::uint8_t> BuildResourceSection(std::span<const PeResource> resou
       w.WriteWideLE(*text);
     }
   }
+  // Resources that share their bytes (equal data folded by a linker, or one
+  // view queued twice) share them in the new section too.
+  std::map<std::pair<const std::uint8_t*, std::size_t>, std::uint32_t> written;
   for (const auto& [entryAt, res] : dataEntries) {
+    const auto key = std::make_pair(res->data.data(), res->data.size());
+    auto known = res->data.empty() ? written.end() : written.find(key);
+    if (known != written.end()) {
+      w.PatchU32LE(entryAt, known->second);
+      continue;
+    }
     w.Align(8);
-    w.PatchU32LE(entryAt, static_cast<std::uint32_t>(sectionRva + w.Size()));
+    const auto rva = static_cast<std::uint32_t>(sectionRva + w.Size());
+    w.PatchU32LE(entryAt, rva);
     w.WriteBytes(res->data);
+    if (!res->data.empty()) written.emplace(key, rva);
   }
   w.Align(8);
   return w.Take();
 }
 
 std::unique_ptr<PeModule> PeModule::LoadFromFile(const std::string& fileName) {
-  return LoadFromBytes(ReadWholeFile(fileName), fileName);
+  std::unique_ptr<PeModule> m(new PeModule);
+  m->fileName_ = fileName;
+  std::error_code ec;
+  auto size = std::filesystem::file_size(fileName, ec);
+  if (ec) throw Exception(SCannotReadFile, {fileName, ec.message()});
+  if (size > limits::kMaxBinaryFileSize) throw Exception(SCannotReadFile, {fileName, std::strerror(EFBIG)});
+  std::ifstream in(fileName, std::ios::binary);
+  if (!in) throw Exception(SCannotReadFile, {fileName, std::strerror(errno)});
+  m->buffer_.reset(new std::uint8_t[size > 0 ? size : 1]);
+  if (size > 0 && !in.read(reinterpret_cast<char*>(m->buffer_.get()), static_cast<std::streamsize>(size))) {
+    throw Exception(SCannotReadFile, {fileName, std::strerror(errno)});
+  }
+  m->view_ = ByteSpan(m->buffer_.get(), static_cast<std::size_t>(size));
+  m->Parse();
+  return m;
 }
 
 std::unique_ptr<PeModule> PeModule::LoadFromBytes(std::vector<std::uint8_t> bytes, std::string fileName) {
   std::unique_ptr<PeModule> m(new PeModule);
   m->fileName_ = std::move(fileName);
   m->bytes_ = std::move(bytes);
-  ByteReader file(m->bytes_, m->fileName_);
-  m->image_ = pe::PeImage::Parse(file);
-  m->resources_ = ReadPeResources(file, m->image_);
+  m->view_ = ByteSpan(m->bytes_);
+  m->Parse();
   return m;
+}
+
+void PeModule::Parse() {
+  ByteReader file(view_, fileName_);
+  image_ = pe::PeImage::Parse(file);
+  resources_ = ReadPeResources(file, image_);
+  for (std::size_t i = 0; i < resources_.size(); ++i) {
+    const PeResource& r = resources_[i];
+    index_[{r.type, r.name}].push_back(i);
+  }
 }
 
 bool PeModule::HasResourceDirectory() const {
@@ -341,22 +388,36 @@ bool PeModule::HasResourceDirectory() const {
 }
 
 const PeResource* PeModule::Find(const TWinResourcePointer& type, const TWinResourcePointer& name) const {
-  for (const auto& r : resources_) {
-    if (r.type == type && r.name == name) return &r;
-  }
-  return nullptr;
+  auto it = index_.find({type, name});
+  return it == index_.end() ? nullptr : &resources_[it->second.front()];
 }
 
 const PeResource* PeModule::Find(const TWinResourcePointer& type, const TWinResourcePointer& name,
                                  std::uint16_t language) const {
-  for (const auto& r : resources_) {
-    if (r.type == type && r.name == name && r.language == language) return &r;
-  }
+  auto it = index_.find({type, name});
+  if (it == index_.end()) return nullptr;
+  for (std::size_t i : it->second)
+    if (resources_[i].language == language) return &resources_[i];
   return nullptr;
 }
 
+std::vector<std::uint16_t> PeModule::Languages(const TWinResourcePointer& type, const TWinResourcePointer& name) const {
+  std::vector<std::uint16_t> out;
+  auto it = index_.find({type, name});
+  if (it != index_.end())
+    for (std::size_t i : it->second) out.push_back(resources_[i].language);
+  return out;
+}
+
 std::vector<std::uint8_t> ReplacePeResources(const PeModule& module, std::span<const PeResource> resources) {
-  std::vector<std::uint8_t> out(module.Bytes().begin(), module.Bytes().end());
+  std::vector<std::uint8_t> out;
+  {
+    // Room for the new section too, so that placing it moves nothing.
+    std::size_t room = module.Bytes().size() + limits::kMaxPeRebuildSlack;
+    for (const PeResource& r : resources) room += r.data.size() + 64;
+    out.reserve(room);
+    out.assign(module.Bytes().begin(), module.Bytes().end());
+  }
   const pe::PeImage& img = module.Image();
   ByteReader file(module.Bytes(), module.FileName());
   const auto& opt = img.OptionalHeader();
@@ -369,6 +430,30 @@ std::vector<std::uint8_t> ReplacePeResources(const PeModule& module, std::span<c
     file.Fail(img.OptionalHeaderOffset(), "IMAGE_OPTIONAL_HEADER.NumberOfRvaAndSizes",
               Format(SRsrcOutsideSections, {0u}));
   }
+  if (fa > limits::kMaxPeFileAlignment) {
+    file.Fail(img.OptionalHeaderOffset() + 36, "IMAGE_OPTIONAL_HEADER.FileAlignment",
+              Format(SPeBadFileAlignment, {fa, limits::kMaxPeFileAlignment}));
+  }
+  // The rebuilt image holds the input, the new section and at most some
+  // alignment; the resources' data that lie in the input must fit in it
+  // (equal views counted once, as the section stores them once).
+  {
+    const std::uint8_t* begin = module.Bytes().data();
+    const std::uint8_t* end = begin + module.Bytes().size();
+    std::set<std::pair<const std::uint8_t*, std::size_t>> seen;
+    std::uint64_t inInput = 0;
+    for (const PeResource& r : resources) {
+      const std::uint8_t* p = r.data.data();
+      if (r.data.empty() || p < begin || p >= end) continue;
+      if (seen.emplace(p, r.data.size()).second) inInput += r.data.size();
+    }
+    if (inInput > module.Bytes().size()) {
+      file.Fail(0, "IMAGE_RESOURCE_DATA_ENTRY",
+                Format(SPeRebuildTooLarge, {static_cast<unsigned long long>(inInput),
+                                            static_cast<unsigned long long>(module.Bytes().size())}));
+    }
+  }
+  std::size_t maxOutput = module.Bytes().size() + limits::kMaxPeRebuildSlack;
   std::vector<pe::IMAGE_SECTION_HEADER> sections = img.Sections();
   const pe::IMAGE_DATA_DIRECTORY dir = img.Directory(pe::IMAGE_DIRECTORY_ENTRY_RESOURCE);
   int rsrc = -1;
@@ -401,6 +486,12 @@ std::vector<std::uint8_t> ReplacePeResources(const PeModule& module, std::span<c
     std::uint32_t at = AlignUp(out.size(), fa, file);
     std::uint32_t rawSize = AlignUp(blob.size(), fa, file);
     AlignUp(std::uint64_t(at) + rawSize, 1, file);
+    const std::uint64_t newSize = std::uint64_t(at) + rawSize;
+    if (newSize > std::uint64_t(maxOutput) + blob.size()) {
+      file.Fail(0, "IMAGE_SECTION_HEADER",
+                Format(SPeRebuildTooLarge, {static_cast<unsigned long long>(newSize),
+                                            static_cast<unsigned long long>(maxOutput + blob.size())}));
+    }
     out.resize(at, 0);
     out.insert(out.end(), blob.begin(), blob.end());
     out.resize(std::size_t(at) + rawSize, 0);

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <span>
 #include <string>
@@ -45,7 +46,7 @@ class PeModule {
   static std::unique_ptr<PeModule> LoadFromBytes(std::vector<std::uint8_t> bytes, std::string fileName);
 
   const std::string& FileName() const { return fileName_; }
-  ByteSpan Bytes() const { return bytes_; }
+  ByteSpan Bytes() const { return view_; }
   const pe::PeImage& Image() const { return image_; }
   bool HasResourceDirectory() const;
   const std::vector<PeResource>& Resources() const { return resources_; }
@@ -55,13 +56,23 @@ class PeModule {
   const PeResource* Find(const TWinResourcePointer& type, const TWinResourcePointer& name) const;
   const PeResource* Find(const TWinResourcePointer& type, const TWinResourcePointer& name,
                          std::uint16_t language) const;
+  // The languages of that type and name, in directory order.
+  std::vector<std::uint16_t> Languages(const TWinResourcePointer& type, const TWinResourcePointer& name) const;
 
  private:
   PeModule() = default;
+  void Parse();
+
   std::string fileName_;
+  // The file's bytes: a vector handed in, or a buffer read from the file
+  // (never zero-filled first, as a vector would be).
   std::vector<std::uint8_t> bytes_;
+  std::unique_ptr<std::uint8_t[]> buffer_;
+  ByteSpan view_;
   pe::PeImage image_;
   std::vector<PeResource> resources_;
+  // (type, name) -> positions in resources_, in directory order.
+  std::map<std::pair<TWinResourcePointer, TWinResourcePointer>, std::vector<std::size_t>> index_;
 };
 
 // The bytes of the module's image with its resources replaced by resources.

@@ -154,7 +154,10 @@ TWinBinaryStream::TWinBinaryStream(const PeModule* module, TGsProjectLanguage* l
   auto [id, resName] = SplitResourcePointer(name);
   ResId = id;
   ResName = std::move(resName);
-  const PeResource* res = module ? module->Find(type, name) : nullptr;
+  // The variant of the language the stream is made with; any variant when
+  // the name does not exist in that language.
+  const PeResource* res = module ? module->Find(type, name, languageId) : nullptr;
+  if (!res && module) res = module->Find(type, name);
   input_ = std::make_unique<TWinBinaryInputStream>(res ? res->data : ByteSpan{}, module ? module->FileName() : "");
   output_ = std::make_unique<TWinBinaryOutputStream>();
 }

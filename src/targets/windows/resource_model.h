@@ -131,8 +131,9 @@ class TWinBinaryOutputStream {
 
 class TWinBinaryStream {
  public:
-  // Finds the resource by type and name in the module (any language) and
-  // lays Input over its data; a missing resource gives an empty Input.
+  // Finds the resource by type and name in the module, the variant of
+  // languageId when there is one (else any), and lays Input over its data;
+  // a missing resource gives an empty Input.
   TWinBinaryStream(const PeModule* module, TGsProjectLanguage* language, bool writing, std::uint16_t languageId,
                    const TWinResourcePointer& name, const TWinResourcePointer& type);
 

@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
+#include <set>
+#include <tuple>
 
 #include "platform/format.h"
 #include "project/task.h"
@@ -36,41 +39,70 @@ bool TWinResourceReader::Read() {
     Log(Format(SWinCannotOpenFile, {FileName}));
     return false;
   }
+  std::unique_ptr<PeModule> module;
   try {
-    module_ = PeModule::LoadFromBytes(std::move(bytes), FileName);
+    module = PeModule::LoadFromBytes(std::move(bytes), FileName);
   } catch (const EFormatError& e) {
     // The log tells what is wrong; the box says where to look.
     Log(e.Message());
     Warn(Format(SCannotEnumerateResources, {FileName}));
     return false;
   }
+  return Read(std::move(module));
+}
+
+bool TWinResourceReader::Read(std::unique_ptr<PeModule> module) {
+  if (module_ || !module) return false;
+  module_ = std::move(module);
   if (!module_->HasResourceDirectory()) {
     Warn(Format(SCannotEnumerateResources, {FileName}));
     return false;
   }
+  return ReadTypes();
+}
+
+bool TWinResourceReader::ReadTypes() {
+  std::map<TWinResourcePointer, TWinResourceTypeItem*> typeOf;
+  std::set<TWinResourcePointer> excluded;
+  std::map<std::pair<TWinResourcePointer, TWinResourcePointer>, TWinResourceNameItem*> nameOf;
   for (const PeResource& r : module_->Resources()) {
-    TWinResourceTypeItem* type = nullptr;
-    for (auto& t : types_) {
-      if (t->Pointer == r.type) type = t.get();
-    }
-    if (!type) {
-      if (ExcludedTypes && ExcludedTypes->Contains(r.type)) continue;
+    if (excluded.count(r.type)) continue;
+    auto t = typeOf.find(r.type);
+    if (t == typeOf.end()) {
+      if (ExcludedTypes && ExcludedTypes->Contains(r.type)) {
+        excluded.insert(r.type);
+        continue;
+      }
       auto item = std::make_unique<TWinResourceTypeItem>(r.type);
       item->Pointer = r.type;
-      type = item.get();
+      t = typeOf.emplace(r.type, item.get()).first;
       types_.push_back(std::move(item));
     }
-    TWinResourceNameItem* name = nullptr;
-    for (auto& n : type->Names) {
-      if (n->Pointer == r.name) name = n.get();
-    }
-    if (!name) {
+    TWinResourceTypeItem* type = t->second;
+    auto n = nameOf.find({r.type, r.name});
+    if (n == nameOf.end()) {
       auto item = std::make_unique<TWinResourceNameItem>(r.name);
       item->Pointer = r.name;
-      name = item.get();
+      n = nameOf.emplace(std::make_pair(r.type, r.name), item.get()).first;
       type->Names.push_back(std::move(item));
     }
-    name->LanguageId = r.language;  // the last language reported wins
+    n->second->LanguageId = r.language;  // the last language reported wins...
+  }
+  if (PreferredLanguage != 0) {
+    // ...unless the name also exists in the preferred language, whose
+    // variant then is the one read and built.
+    for (auto& [key, name] : nameOf) {
+      std::vector<std::uint16_t> languages = module_->Languages(key.first, key.second);
+      if (languages.size() < 2) continue;
+      auto exact = std::find(languages.begin(), languages.end(), PreferredLanguage);
+      auto primary = std::find_if(languages.begin(), languages.end(), [this](std::uint16_t l) {
+        return (l & 0x3FF) == (PreferredLanguage & 0x3FF);
+      });
+      if (exact != languages.end())
+        name->LanguageId = *exact;
+      else if (primary != languages.end())
+        name->LanguageId = *primary;
+    }
   }
   // Group cursors and icons first, so the groups exist when their images come.
   std::stable_partition(types_.begin(), types_.end(), [](const auto& t) {
@@ -94,6 +126,16 @@ void TWinResourceWriter::AddItem(const TWinResourcePointer& type, const TWinReso
   AddItems.push_back(std::move(item));
 }
 
+void TWinResourceWriter::AddItem(const TWinResourcePointer& type, const TWinResourcePointer& name,
+                                 std::vector<std::uint8_t>&& data, std::uint16_t language) {
+  TWinResourceAddItem item;
+  item.Type = type;
+  item.Name = name;
+  item.LanguageId = language;
+  item.Data = std::move(data);
+  AddItems.push_back(std::move(item));
+}
+
 void TWinResourceWriter::RemoveOtherLanguage(const TWinResourcePointer& type, const TWinResourcePointer& name,
                                              std::uint16_t existingLanguage) {
   auto add = std::find_if(AddItems.begin(), AddItems.end(),
@@ -109,52 +151,76 @@ void TWinResourceWriter::RemoveOtherLanguage(const TWinResourcePointer& type, co
   RemoveItems.push_back(std::move(removal));
 }
 
-bool TWinResourceWriter::Commit(int mode) {
-  if (mode == umReplace) {
-    RemoveItems.clear();
-    std::unique_ptr<PeModule> module;
-    try {
-      module = PeModule::LoadFromFile(FileName);
-    } catch (const Exception&) {
-      AccessDenied = true;
-      return false;
-    }
-    for (const PeResource& r : module->Resources()) RemoveOtherLanguage(r.type, r.name, r.language);
+const PeModule* TWinResourceWriter::Begin(std::unique_ptr<PeModule>& loaded) {
+  AccessDenied = false;
+  if (::access(FileName.c_str(), W_OK) != 0) {
+    AccessDenied = true;
+    return nullptr;
   }
-  return Update(mode);
+  if (Base) return Base;
+  try {
+    loaded = PeModule::LoadFromFile(FileName);
+  } catch (const Exception&) {
+    AccessDenied = true;
+    return nullptr;
+  }
+  return loaded.get();
+}
+
+bool TWinResourceWriter::Commit(int mode) {
+  std::unique_ptr<PeModule> loaded;
+  const PeModule* module = Begin(loaded);
+  if (!module) return false;
+  if (mode == umReplace) {
+    // RemoveOtherLanguage for every existing resource, with the first
+    // addition of each (type, name) and the queued removals looked up by
+    // key, so that a file with many resources costs n log n.
+    RemoveItems.clear();
+    std::map<std::pair<TWinResourcePointer, TWinResourcePointer>, std::uint16_t> firstAdd;
+    for (const auto& a : AddItems) firstAdd.emplace(std::make_pair(a.Type, a.Name), a.LanguageId);
+    std::set<std::tuple<TWinResourcePointer, TWinResourcePointer, std::uint16_t>> removals;
+    for (const PeResource& r : module->Resources()) {
+      auto add = firstAdd.find({r.type, r.name});
+      if (add == firstAdd.end() || add->second == r.language) continue;
+      if (!removals.insert({r.type, r.name, r.language}).second) continue;
+      TWinResourceRemoveItem removal;
+      removal.Type = r.type;
+      removal.Name = r.name;
+      removal.LanguageId = r.language;
+      RemoveItems.push_back(std::move(removal));
+    }
+  }
+  return Apply(mode, *module);
 }
 
 bool TWinResourceWriter::Update(int mode) {
-  AccessDenied = false;
-  std::unique_ptr<PeModule> module;
-  try {
-    module = PeModule::LoadFromFile(FileName);
-  } catch (const Exception&) {
-    AccessDenied = true;
-    return false;
-  }
-  if (::access(FileName.c_str(), W_OK) != 0) {
-    AccessDenied = true;
-    return false;
-  }
+  std::unique_ptr<PeModule> loaded;
+  const PeModule* module = Begin(loaded);
+  if (!module) return false;
+  return Apply(mode, *module);
+}
+
+bool TWinResourceWriter::Apply(int mode, const PeModule& module) {
+  using Key = std::tuple<TWinResourcePointer, TWinResourcePointer, std::uint16_t>;
   std::vector<PeResource> resources;
-  if (mode != umOnlyQueued) resources = module->Resources();
-  for (const auto& a : AddItems) {
-    PeResource r{a.Type, a.Name, a.LanguageId, 0, ByteSpan(a.Data)};
-    auto same = std::find_if(resources.begin(), resources.end(), [&](const PeResource& e) {
-      return e.type == r.type && e.name == r.name && e.language == r.language;
-    });
-    if (same != resources.end()) {
-      *same = r;
-    } else {
+  std::map<Key, std::size_t> at;
+  auto put = [&](const PeResource& r) {
+    auto [it, fresh] = at.emplace(Key{r.type, r.name, r.language}, resources.size());
+    if (fresh)
       resources.push_back(r);
-    }
-  }
-  for (const auto& rm : RemoveItems) {
-    std::erase_if(resources, [&](const PeResource& e) { return rm.Matches(e.type, e.name, e.language); });
+    else
+      resources[it->second] = r;
+  };
+  if (mode != umOnlyQueued)
+    for (const PeResource& r : module.Resources()) put(r);
+  for (const auto& a : AddItems) put(PeResource{a.Type, a.Name, a.LanguageId, 0, ByteSpan(a.Data)});
+  if (!RemoveItems.empty()) {
+    std::set<Key> removed;
+    for (const auto& rm : RemoveItems) removed.insert(Key{rm.Type, rm.Name, rm.LanguageId});
+    std::erase_if(resources, [&](const PeResource& e) { return removed.count(Key{e.type, e.name, e.language}) > 0; });
   }
   if (BeforeWrite) BeforeWrite();
-  std::vector<std::uint8_t> image = ReplacePeResources(*module, resources);
+  std::vector<std::uint8_t> image = ReplacePeResources(module, resources);
   WriteFileReplacing(FileName, image);
   return true;
 }
@@ -167,11 +233,16 @@ void TWinResourceWriter::WriteResourceDataToFile(const PeModule& module, const T
 }
 
 bool TWinResourceWriter::CopyResources(const std::string& source, const std::string& destination,
-                                       std::uint16_t language, bool /*vcl*/, const TWinResourceItems* /*excluded*/) {
+                                       std::uint16_t language, bool vcl, const TWinResourceItems* excludedTypes) {
   // Every type is copied, also the ones the target skips while scanning.
   std::unique_ptr<PeModule> module = PeModule::LoadFromFile(source);
+  return CopyResources(*module, destination, language, vcl, excludedTypes);
+}
+
+bool TWinResourceWriter::CopyResources(const PeModule& source, const std::string& destination,
+                                       std::uint16_t language, bool /*vcl*/, const TWinResourceItems* /*excluded*/) {
   TWinResourceWriter writer(destination);
-  for (const PeResource& r : module->Resources()) writer.AddItem(r.type, r.name, r.data, language);
+  for (const PeResource& r : source.Resources()) writer.AddItem(r.type, r.name, r.data, language);
   return writer.Update(umOnlyQueued);
 }
 

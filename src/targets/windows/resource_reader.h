@@ -45,7 +45,16 @@ class TWinResourceReader {
   // task as a warning. Log lines always go to the global task when one is set.
   std::function<void(const WideString&)> OnWarning;
 
+  // The language whose variant a name item names when the name exists in
+  // several languages (the target's native language); 0: none. An exact
+  // match comes first, then one of the same primary language; without
+  // either the last language in the file stands.
+  std::uint16_t PreferredLanguage = 0;
+
   bool Read();
+  // Reads from a module already loaded from FileName (the caller's one load
+  // of the file); the reader keeps it until Unload.
+  bool Read(std::unique_ptr<PeModule> module);
   void Unload();
   const PeModule* Module() const { return module_.get(); }
   std::size_t TypeCount() const { return types_.size(); }
@@ -54,6 +63,8 @@ class TWinResourceReader {
  private:
   void Log(const WideString& line) const;
   void Warn(const WideString& text) const;
+
+  bool ReadTypes();
 
   std::unique_ptr<PeModule> module_;
   std::vector<std::unique_ptr<TWinResourceTypeItem>> types_;
@@ -95,8 +106,16 @@ class TWinResourceWriter {
 
   void AddItem(const TWinResourcePointer& type, const TWinResourcePointer& name, ByteSpan data,
                std::uint16_t language);
+  // The same, taking the data over.
+  void AddItem(const TWinResourcePointer& type, const TWinResourcePointer& name, std::vector<std::uint8_t>&& data,
+               std::uint16_t language);
   void RemoveOtherLanguage(const TWinResourcePointer& type, const TWinResourcePointer& name,
                            std::uint16_t existingLanguage);
+  // What FileName holds now, when the caller has it loaded already (a build
+  // whose output is a fresh copy of the original it read): the update then
+  // reads the file no more. Not owned; nil: the update loads FileName.
+  const PeModule* Base = nullptr;
+
   // False when the update cannot begin; raises, leaving the file as it was,
   // when the new image cannot be built or written.
   bool Commit(int mode);
@@ -108,11 +127,19 @@ class TWinResourceWriter {
   // the given language; the destination's own resources are deleted.
   static bool CopyResources(const std::string& source, const std::string& destination, std::uint16_t language,
                             bool vcl, const TWinResourceItems* excludedTypes);
+  // The same from a source already loaded.
+  static bool CopyResources(const PeModule& source, const std::string& destination, std::uint16_t language,
+                            bool vcl, const TWinResourceItems* excludedTypes);
 
   // The stand-in for a test that must see a failure in the middle of an
   // update: called after the additions and removals are applied, before
   // anything is written.
   std::function<void()> BeforeWrite;
+
+ private:
+  // The image the update starts from: Base, or FileName loaded into loaded.
+  const PeModule* Begin(std::unique_ptr<PeModule>& loaded);
+  bool Apply(int mode, const PeModule& module);
 };
 
 // Stores the whole source file as one resource (type, name, language 0) of

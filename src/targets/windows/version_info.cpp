@@ -1,6 +1,8 @@
 #include "targets/windows/version_info.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <utility>
 
 #include "platform/exception.h"
 #include "platform/format.h"
@@ -122,7 +124,7 @@ void TWinString::Read(ByteReader& input) {
 }
 
 void TWinString::ComputeSizes() {
-  if (!HasRow) return;  // keeps the lengths it was read with
+  if (!Rewrite) return;  // keeps the lengths it was read with
   std::size_t valueLength = OutputText.size() + 1;
   SetLength(HeaderSize() + 2 * valueLength);
   ValueLength = static_cast<std::uint16_t>(valueLength);
@@ -130,7 +132,7 @@ void TWinString::ComputeSizes() {
 
 void TWinString::Write(ByteWriter& output) const {
   WriteHeader(output, Key);
-  if (ValueLength != 0) output.WriteZWideLE(HasRow ? OutputText : Text);
+  if (ValueLength != 0) output.WriteZWideLE(Rewrite ? OutputText : Text);
   output.Align(4);
 }
 
@@ -149,7 +151,7 @@ void TWinStringTable::Read(ByteReader& input) {
 }
 
 void TWinStringTable::ComputeSizes() {
-  std::size_t length = HeaderSizeOf(VersionTableKey(Context().LanguageId, Context().CodePage));
+  std::size_t length = HeaderSizeOf(Translated ? VersionTableKey(Context().LanguageId, Context().CodePage) : Key);
   for (auto& s : Strings) {
     s->ComputeSizes();
     length += RoundUp4(s->Length);
@@ -158,7 +160,7 @@ void TWinStringTable::ComputeSizes() {
 }
 
 void TWinStringTable::Write(ByteWriter& output) const {
-  WriteHeader(output, VersionTableKey(Context().LanguageId, Context().CodePage));
+  WriteHeader(output, Translated ? VersionTableKey(Context().LanguageId, Context().CodePage) : Key);
   for (const auto& s : Strings) s->Write(output);
 }
 
@@ -200,15 +202,57 @@ void TWinVar::Read(ByteReader& input) {
 
 void TWinVar::ComputeSizes() {
   if (ValueLength == 0) return;
-  ValueLength = 4;  // one pair: the built language and its code page
-  SetLength(HeaderSize() + 4);
+  // The pair of the translated table (its key as read, else its language,
+  // else the first pair) becomes the built language's pair; the other
+  // pairs stay, but never twice the same.
+  std::vector<std::pair<std::uint16_t, std::uint16_t>> pairs;
+  if (Value.size() % 4 == 0) {
+    for (std::size_t i = 0; i + 4 <= Value.size(); i += 4)
+      pairs.emplace_back(static_cast<std::uint16_t>(Value[i] | (Value[i + 1] << 8)),
+                         static_cast<std::uint16_t>(Value[i + 2] | (Value[i + 3] << 8)));
+  }
+  const std::pair<std::uint16_t, std::uint16_t> built{Context().LanguageId, Context().CodePage};
+  std::size_t replace = 0;
+  const WideString& key = Context().TranslatedKey;
+  if (key.size() == 8 && !pairs.empty()) {
+    auto hex = [](std::u16string_view digits) {
+      unsigned v = 0;
+      for (char16_t c : digits) {
+        v <<= 4;
+        if (c >= u'0' && c <= u'9') v |= c - u'0';
+        else if (c >= u'a' && c <= u'f') v |= c - u'a' + 10;
+        else if (c >= u'A' && c <= u'F') v |= c - u'A' + 10;
+        else return -1;
+      }
+      return static_cast<int>(v);
+    };
+    const int language = hex(std::u16string_view(key).substr(0, 4));
+    const int codePage = hex(std::u16string_view(key).substr(4, 4));
+    auto exact = std::find(pairs.begin(), pairs.end(), std::make_pair<std::uint16_t, std::uint16_t>(
+                                                           static_cast<std::uint16_t>(language),
+                                                           static_cast<std::uint16_t>(codePage)));
+    auto sameLanguage = std::find_if(pairs.begin(), pairs.end(), [language](const auto& p) { return p.first == language; });
+    if (exact != pairs.end())
+      replace = static_cast<std::size_t>(exact - pairs.begin());
+    else if (sameLanguage != pairs.end())
+      replace = static_cast<std::size_t>(sameLanguage - pairs.begin());
+  }
+  Pairs.clear();
+  for (std::size_t i = 0; i < pairs.size() || (i == 0 && pairs.empty()); ++i) {
+    auto p = i == replace ? built : pairs[i];
+    if (std::find(Pairs.begin(), Pairs.end(), p) == Pairs.end()) Pairs.push_back(p);
+  }
+  ValueLength = static_cast<std::uint16_t>(4 * Pairs.size());
+  SetLength(HeaderSize() + ValueLength);
 }
 
 void TWinVar::Write(ByteWriter& output) const {
   WriteHeader(output, Key);
   if (ValueLength != 0) {
-    output.WriteU16LE(Context().LanguageId);
-    output.WriteU16LE(Context().CodePage);
+    for (const auto& [language, codePage] : Pairs) {
+      output.WriteU16LE(language);
+      output.WriteU16LE(codePage);
+    }
   }
   output.Align(4);
 }
@@ -287,6 +331,61 @@ void TWinVersionInfo::Read(ByteReader& input) {
   }
 }
 
+void TWinVersionInfo::PrepareBuild() {
+  std::vector<TWinStringTable*> tables;
+  for (auto& b : StringFileInfos)
+    for (auto& t : b->Tables) tables.push_back(t.get());
+  Context().TranslatedKey.clear();
+  if (tables.empty()) return;
+  const WideString builtKey = VersionTableKey(Context().LanguageId, Context().CodePage);
+  TWinStringTable* chosen = nullptr;
+  for (TWinStringTable* t : tables)
+    if (!chosen && SameKey(t->Key, builtKey)) chosen = t;
+  for (TWinStringTable* t : tables)
+    if (!chosen && t->Key.size() == 8 && SameKey(t->Key.substr(0, 4), builtKey.substr(0, 4))) chosen = t;
+  // Keys of other sub-languages of the built language count as it.
+  for (TWinStringTable* t : tables) {
+    if (chosen || t->Key.size() != 8) continue;
+    unsigned language = 0;
+    bool hex = true;
+    for (char16_t c : t->Key.substr(0, 4)) {
+      language <<= 4;
+      if (c >= u'0' && c <= u'9') language |= c - u'0';
+      else if (c >= u'a' && c <= u'f') language |= c - u'a' + 10u;
+      else if (c >= u'A' && c <= u'F') language |= c - u'A' + 10u;
+      else hex = false;
+    }
+    if (hex && (language & 0x3FF) == (Context().LanguageId & 0x3FFu)) chosen = t;
+  }
+  if (!chosen) chosen = tables.front();
+  chosen->Translated = true;
+  Context().TranslatedKey = chosen->Key;
+  TWinStringTable& first = *tables.front();
+  if (chosen == &first) {
+    for (auto& s : first.Strings) s->Rewrite = s->HasRow;
+    return;
+  }
+  // Another table carries the build: it takes the first table's texts by
+  // key, and the strings of the first it does not have.
+  for (auto& row : first.Strings) {
+    if (!row->HasRow) continue;
+    TWinString* own = nullptr;
+    for (auto& s : chosen->Strings)
+      if (!own && SameKey(s->Key, row->Key)) own = s.get();
+    if (!own) {
+      auto added = std::make_unique<TWinString>(Context(), chosen->Index);
+      added->Type = 1;
+      added->Key = row->Key;
+      added->ValueLength = 1;
+      own = added.get();
+      chosen->Strings.push_back(std::move(added));
+    }
+    own->OutputText = row->OutputText;
+    own->Rewrite = true;
+    if (own->ValueLength == 0) own->ValueLength = 1;
+  }
+}
+
 void TWinVersionInfo::ComputeSizes() {
   std::size_t value = HasFixed ? 52 + Fixed.Extra.size() : 0;
   std::size_t length = RoundUp4(HeaderSize() + value);
@@ -355,6 +454,7 @@ void ProcessVersionInfo(ByteReader& input, TWinVersionContext& context, bool wri
   TWinVersionInfo info(context);
   info.Read(input);
   if (!writing) return;
+  info.PrepareBuild();
   info.ComputeSizes();
   info.Write(output);
 }

@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "foundation/byte_reader.h"
@@ -27,6 +28,9 @@ struct TWinVersionContext {
   std::function<WideString(const WideString& key, const WideString& native)> Text;
   std::uint16_t LanguageId = 0x0409;
   std::uint16_t CodePage = 1252;
+  // Set before a build writes: the key the translated table had when read,
+  // whose translation pair the build's pair replaces.
+  WideString TranslatedKey;
 };
 
 // The language identifier a build writes: the primary language of a Windows
@@ -91,6 +95,9 @@ class TWinString : public TWinVersionObject {
   WideString Text;
   bool HasRow = false;
   WideString OutputText;
+  // Written with OutputText (its table is the one a build translates);
+  // otherwise the string is written as it was read.
+  bool Rewrite = false;
   std::string Padding;  // after the block, stray zero words included
 
   void ComputeSizes() override;
@@ -103,6 +110,9 @@ class TWinStringTable : public TWinVersionObject {
   TWinStringTable(TWinVersionContext& context, int index) : TWinVersionObject(context), Index(index) {}
   int Index;
   std::vector<std::unique_ptr<TWinString>> Strings;
+  // The table a build translates takes the built language's key; the
+  // others keep theirs.
+  bool Translated = false;
 
   void ComputeSizes() override;
   void Read(ByteReader& input) override;
@@ -127,6 +137,8 @@ class TWinVar : public TWinVersionObject {
  public:
   using TWinVersionObject::TWinVersionObject;
   std::vector<std::uint8_t> Value;  // as read: language and code-page pairs
+  // As written, after ComputeSizes.
+  std::vector<std::pair<std::uint16_t, std::uint16_t>> Pairs;
 
   void ComputeSizes() override;
   void Read(ByteReader& input) override;
@@ -167,6 +179,12 @@ class TWinVersionInfo : public TWinVersionObject {
   void ComputeSizes() override;
   // Raises EFormatError when a block runs past the data.
   void Read(ByteReader& input) override;
+  // Chooses the table a build translates: the one of the built language
+  // (its key, else its primary language) when there is one, else the first
+  // table, which takes the built language's key. The chosen table gets the
+  // rows' texts; a table other than the first also gets the strings of the
+  // first that it lacks. Every other table stays as read.
+  void PrepareBuild();
   // String-file blocks first, then var-file blocks, then the others.
   void Write(ByteWriter& output) const override;
 

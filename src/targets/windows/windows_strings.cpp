@@ -62,6 +62,11 @@ const ResourceString SRsrcTooMany{"SRsrcTooMany", u"more than %u resources"};
 const ResourceString SRsrcDataOutside{"SRsrcDataOutside",
                                       u"resource data at RVA 0x%0:x (%1:u bytes) lies outside the file's sections"};
 const ResourceString SRsrcDataShared{"SRsrcDataShared", u"the data entry at offset %u is used twice"};
+const ResourceString SRsrcDataTooLarge{"SRsrcDataTooLarge",
+                                       u"the resource data add up to %u bytes, more than the %u bytes of the file"};
+const ResourceString SPeRebuildTooLarge{
+    "SPeRebuildTooLarge", u"the rebuilt image would take %u bytes, more than the %u bytes its input and new resources need"};
+const ResourceString SPeBadFileAlignment{"SPeBadFileAlignment", u"file alignment %u is above the %u bytes the format allows"};
 const ResourceString SPeImportOutside{"SPeImportOutside", u"the import table at RVA 0x%x lies outside the sections"};
 
 }  // namespace gs

@@ -41,6 +41,9 @@ extern const ResourceString SRsrcDirectoryAtLeafLevel;
 extern const ResourceString SRsrcTooMany;
 extern const ResourceString SRsrcDataOutside;
 extern const ResourceString SRsrcDataShared;
+extern const ResourceString SRsrcDataTooLarge;
+extern const ResourceString SPeRebuildTooLarge;
+extern const ResourceString SPeBadFileAlignment;
 extern const ResourceString SPeImportOutside;
 
 }  // namespace gs

@@ -219,7 +219,7 @@ TEST_F(WinBinarySettingsTest, EachBinaryKindTakesItsFiles) {
 // the scan says so once per type.
 TEST_F(WinBinarySettingsTest, FormResourcesAreKeptAndNamedInTheLog) {
   if (!Missing(PeArch::kX86).empty()) GTEST_SKIP() << Missing(PeArch::kX86);
-  PeFixture f = Build(PeArch::kX86, dir / "pe");
+  PeFixture f = CopyOrBuild(PeArch::kX86, dir / "pe");
   ASSERT_TRUE(f.ok()) << f.error;
   TWindowsResourceBinaryTarget* target = AddTarget(f.exe);
   doc->Scan();
@@ -254,7 +254,7 @@ TEST_F(WinBinarySettingsTest, FormResourcesAreKeptAndNamedInTheLog) {
 
 TEST_F(WinBinarySettingsTest, BinaryWithoutResourcesWarnsAndMakesNothing) {
   if (!Missing(PeArch::kX86).empty()) GTEST_SKIP() << Missing(PeArch::kX86);
-  PeFixture f = Build(PeArch::kX86, dir / "pe");
+  PeFixture f = CopyOrBuild(PeArch::kX86, dir / "pe");
   ASSERT_TRUE(f.ok()) << f.error;
   TWindowsResourceBinaryTarget* target = AddTarget(f.bareExe);
   doc->Scan();

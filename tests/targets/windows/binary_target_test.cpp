@@ -341,7 +341,8 @@ TEST_F(WinBinaryTargetTest, FileThatIsNoBinaryIsReportedAndBuildsNothing) {
   TWindowsResourceBinaryTarget* target = AddTarget(file);
   doc->Scan();
   EXPECT_EQ(target->GetNodeCount(), 0);
-  EXPECT_NE(Log().find("Cannot open file"), std::string::npos) << Log();
+  EXPECT_GT(task.GetErrors(), 0) << Log();
+  EXPECT_NE(Log().find("text.exe"), std::string::npos) << "the error names the file\n" << Log();
   TWinResourceItems types;
   EXPECT_THROW(target->GetResourceTypes(types), Exception);
 }

@@ -15,22 +15,24 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(DotNetProbeTest, MonoAssembliesOfBothPlatformsAreAssemblies) {
-  if (!testing_tools::HaveTool("mcs")) GTEST_SKIP() << "mcs is not installed (mono-mcs)";
-  const char* env = std::getenv("GS_TEST_TMP");
-  fs::path dir = (env ? fs::path(env) : fs::temp_directory_path() / "gs-test-tmp") / "dotnet" /
-                 std::to_string(::getpid());
-  fs::create_directories(dir);
-  std::ofstream(dir / "hello.cs") << "public static class Hello { public static string Text() { return \"hi\"; } }\n";
+  fs::path dir = testing_tools::SharedFixtureDir("dotnet");
+  fs::path own;
+  if (dir.empty()) {
+    const char* env = std::getenv("GS_TEST_TMP");
+    own = (env ? fs::path(env) : fs::temp_directory_path() / "gs-test-tmp") / "dotnet" / std::to_string(::getpid());
+    std::string error;
+    if (!testing_tools::BuildDotNetFixture(own, error)) {
+      fs::remove_all(own);
+      if (!testing_tools::HaveTool("mcs")) GTEST_SKIP() << error;
+      FAIL() << error;
+    }
+    dir = own;
+  }
   for (const char* platform : {"x86", "x64"}) {
     SCOPED_TRACE(platform);
-    std::string out = (dir / (std::string("hello-") + platform + ".dll")).string();
-    TProcessResult r = ExecuteProcess("mcs", {"-target:library", std::string("-platform:") + platform,
-                                              "-out:" + out, (dir / "hello.cs").string()},
-                                      "", rpWait, true);
-    ASSERT_TRUE(fs::exists(out)) << r.standardOutput << r.standardError;
-    EXPECT_TRUE(IsDotNetAssembly(out));
+    EXPECT_TRUE(IsDotNetAssembly(testing_tools::DotNetFixtureFile(dir, platform)));
   }
-  fs::remove_all(dir);
+  if (!own.empty()) fs::remove_all(own);
 }
 
 }  // namespace

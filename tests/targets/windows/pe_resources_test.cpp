@@ -26,14 +26,16 @@ fs::path TestRoot() {
   return root / "pe";
 }
 
-// Fixtures are built once per architecture and run.
+// Fixtures are built once per architecture and run (by the setup, or here).
 const testing_tools::PeFixture& Fixture(PeArch arch) {
   static std::map<PeArch, testing_tools::PeFixture> built;
   auto it = built.find(arch);
   if (it == built.end()) {
     std::string missing = testing_tools::Missing(arch);
     testing_tools::PeFixture f;
-    if (!missing.empty()) {
+    if (fs::path shared = testing_tools::SharedFixtureDir(testing_tools::PeFixtureName(arch)); !shared.empty()) {
+      f = testing_tools::PeFixtureIn(shared);
+    } else if (!missing.empty()) {
       f.error = "skipped: " + missing;
     } else {
       f = testing_tools::Build(arch, TestRoot() / (arch == PeArch::kX86 ? "x86" : "x64") / std::to_string(::getpid()));
@@ -455,6 +457,82 @@ TEST_P(PeFixtureTest, MalformedImagesAreRejectedWithFileAndOffset) {
         EXPECT_EQ(msg.substr(msg.size() - std::char_traits<char16_t>::length(c.reason)), c.reason) << e.what();
       }
     }
+  }
+}
+
+// Inputs whose sizes would make the rebuilt image enormous: a file
+// alignment of 2 GB, and data entries that each claim most of the file. The
+// rebuild (or the reading) fails with its reason at once; data entries that
+// share the very same bytes are stored once.
+TEST_P(PeFixtureTest, RebuildStaysWithinTheInputAndTheNewResources) {
+  auto good = ReadBytes(F().exe);
+  auto m = PeModule::LoadFromFile(F().exe);
+  const auto& img = m->Image();
+  auto put32 = [](std::vector<std::uint8_t>& b, std::size_t at, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) b[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
+  };
+  {
+    auto bytes = good;
+    put32(bytes, img.OptionalHeaderOffset() + 32, 0x80000000u);  // SectionAlignment
+    put32(bytes, img.OptionalHeaderOffset() + 36, 0x80000000u);  // FileAlignment
+    auto hostile = PeModule::LoadFromBytes(bytes, "align.exe");
+    try {
+      ReplacePeResources(*hostile, hostile->Resources());
+      ADD_FAILURE() << "rebuilt";
+    } catch (const EFormatError& e) {
+      EXPECT_EQ(e.Item(), "IMAGE_OPTIONAL_HEADER.FileAlignment");
+      EXPECT_NE(e.Message().find(u"file alignment 2147483648"), WideString::npos) << e.what();
+    }
+  }
+  // The data entries, found by their RVAs in the file.
+  const auto dir = img.Directory(2);
+  const std::size_t rsrcAt = *img.RvaToOffset(dir.VirtualAddress, 16);
+  const std::size_t rsrcSize = img.SectionOfRva(dir.VirtualAddress)->SizeOfRawData;
+  std::vector<std::size_t> entries;
+  for (const PeResource& r : m->Resources()) {
+    for (std::size_t at = rsrcAt; at + 16 <= rsrcAt + rsrcSize; at += 4) {
+      const std::uint32_t rva = good[at] | good[at + 1] << 8 | good[at + 2] << 16 | std::uint32_t(good[at + 3]) << 24;
+      const std::uint32_t size = good[at + 4] | good[at + 5] << 8 | good[at + 6] << 16 | std::uint32_t(good[at + 7]) << 24;
+      if (size == r.data.size() && img.RvaToOffset(rva, size) == std::size_t(r.data.data() - m->Bytes().data())) {
+        entries.push_back(at);
+        break;
+      }
+    }
+  }
+  ASSERT_GE(entries.size(), 4u);
+  const std::uint32_t base = dir.VirtualAddress;
+  {
+    // Each entry claims the whole section from a slightly different start.
+    auto bytes = good;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+      put32(bytes, entries[i], base + static_cast<std::uint32_t>(i));
+      put32(bytes, entries[i] + 4, static_cast<std::uint32_t>(rsrcSize - i));
+    }
+    if (entries.size() * (rsrcSize - entries.size()) > bytes.size()) {
+      try {
+        PeModule::LoadFromBytes(bytes, "claims.exe");
+        ADD_FAILURE() << "accepted";
+      } catch (const EFormatError& e) {
+        EXPECT_EQ(e.Item(), "IMAGE_RESOURCE_DATA_ENTRY.Size");
+        EXPECT_NE(e.Message().find(u"more than the"), WideString::npos) << e.what();
+      }
+    }
+  }
+  {
+    // Every entry names the same bytes: accepted, and stored once.
+    auto bytes = good;
+    const std::uint32_t size = static_cast<std::uint32_t>(rsrcSize / 2);
+    for (std::size_t at : entries) {
+      put32(bytes, at, base);
+      put32(bytes, at + 4, size);
+    }
+    auto shared = PeModule::LoadFromBytes(bytes, "shared.exe");
+    auto rebuilt = ReplacePeResources(*shared, shared->Resources());
+    EXPECT_LE(rebuilt.size(), bytes.size() + 2 * size) << "the shared bytes are written once";
+    auto again = PeModule::LoadFromBytes(std::move(rebuilt), "rebuilt.exe");
+    ASSERT_EQ(again->Resources().size(), shared->Resources().size());
+    for (std::size_t i = 0; i < shared->Resources().size(); ++i)
+      EXPECT_EQ(again->Resources()[i].data.size(), size);
   }
 }
 

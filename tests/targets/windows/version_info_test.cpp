@@ -126,37 +126,94 @@ TEST_F(WinVersionFixture, GermanBuildWritesTranslationsKeyAndPair) {
   EXPECT_EQ(fixedLine(DumpOf(out)), "fixed FEEF04BD file 1.2.3.4 product 5.6.7.8 os 4 type 1");
 }
 
+// Two tables, English and German, with a translation pair each. A German
+// build translates the German table; a French one relabels the first. The
+// table and pair not translated stay as they were, and no key repeats.
 TEST_F(WinVersionFixture, SecondTableAndExtraPairs) {
-  auto original = Version(2);
+  struct Case {
+    std::uint16_t language;
+    const char16_t* translation;
+    std::vector<std::pair<WideString, WideString>> tables;  // key, FileDescription
+    std::vector<std::uint8_t> pairs;
+  };
+  const Case cases[] = {
+      {0x0407, u"Zwei Tabellen, übersetzt",
+       {{u"040904e4", u"Two tables"}, {u"040704e4", u"Zwei Tabellen, übersetzt"}},
+       {0x09, 0x04, 0xE4, 0x04, 0x07, 0x04, 0xE4, 0x04}},
+      {0x040C, u"Deux tables",
+       {{u"040c04e4", u"Deux tables"}, {u"040704e4", u"Zwei Tabellen"}},
+       {0x0C, 0x04, 0xE4, 0x04, 0x07, 0x04, 0xE4, 0x04}},
+  };
+  const auto original = Version(2);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.language);
+    Pass pass(c.language, 1252);
+    pass.translations[u"FileDescription"] = c.translation;
+    auto out = pass.Run(original);
+    // Only the first table gives rows.
+    ASSERT_EQ(pass.rows.size(), 1u);
+    EXPECT_EQ(pass.rows[u"FileDescription"], u"Two tables");
+    ByteReader in(out, "out");
+    TWinVersionContext plain;
+    TWinVersionInfo info(plain);
+    info.Read(in);
+    // String-file block first now, though the source had it second.
+    std::string dump = DumpOf(out);
+    EXPECT_LT(dump.find("StringFileInfo"), dump.find("VarFileInfo"));
+    const auto& tables = info.StringFileInfos.at(0)->Tables;
+    ASSERT_EQ(tables.size(), c.tables.size());
+    for (std::size_t i = 0; i < tables.size(); ++i) {
+      EXPECT_EQ(tables[i]->Key, c.tables[i].first);
+      EXPECT_EQ(tables[i]->Strings.at(0)->Text, c.tables[i].second);
+    }
+    EXPECT_EQ(info.VarFileInfos.at(0)->Vars.at(0)->Value, c.pairs);
+    EXPECT_EQ(info.Length, out.size());
+  }
+}
+
+// One table and two translation pairs: the pair of the table becomes the
+// built one, and the other pair, now the same, is not written twice; the
+// var and its block are 4 bytes shorter.
+TEST(WinVersionPairs, PairEqualToTheBuiltOneIsWrittenOnce) {
+  testing_tools::Bytes root;
+  auto block = [](const WideString& key, std::uint16_t valueLength, std::uint16_t type,
+                  const std::vector<std::uint8_t>& value, const std::vector<std::uint8_t>& children) {
+    testing_tools::Bytes b;
+    b.U16(0).U16(valueLength).U16(type).Wide(key).U16(0).Align4();
+    b.b.insert(b.b.end(), value.begin(), value.end());
+    b.Align4();
+    b.b.insert(b.b.end(), children.begin(), children.end());
+    b.b[0] = static_cast<std::uint8_t>(b.b.size());
+    b.b[1] = static_cast<std::uint8_t>(b.b.size() >> 8);
+    return b.Align4().b;
+  };
+  testing_tools::Bytes text;
+  text.Wide(u"Glossant").U16(0);
+  auto str = block(u"CompanyName", 9, 1, text.b, {});
+  auto table = block(u"040904b0", 0, 1, {}, str);
+  auto sfi = block(u"StringFileInfo", 0, 1, {}, table);
+  auto var = block(u"Translation", 8, 0, {0x09, 0x04, 0xB0, 0x04, 0x07, 0x04, 0xE4, 0x04}, {});
+  auto vfi = block(u"VarFileInfo", 0, 1, {}, var);
+  std::vector<std::uint8_t> children = sfi;
+  children.insert(children.end(), vfi.begin(), vfi.end());
+  auto data = block(u"VS_VERSION_INFO", 0, 0, {}, children);
+
   Pass pass(0x0407, 1252);
-  auto out = pass.Run(original);
-  // Only the first table gives rows.
-  ASSERT_EQ(pass.rows.size(), 1u);
-  EXPECT_EQ(pass.rows[u"FileDescription"], u"Two tables");
-  ByteReader in(out, "out");
+  auto out = pass.Run(data);
+  ByteReader before(data, "before");
+  ByteReader after(out, "after");
   TWinVersionContext plain;
-  TWinVersionInfo info(plain);
-  info.Read(in);
-  ByteReader before(original, "before");
-  TWinVersionInfo old(plain);
+  TWinVersionInfo old(plain), info(plain);
   old.Read(before);
-  // String-file block first now, though the source had it second.
-  std::string dump = DumpOf(out);
-  EXPECT_LT(dump.find("StringFileInfo"), dump.find("VarFileInfo"));
-  const auto& tables = info.StringFileInfos.at(0)->Tables;
-  ASSERT_EQ(tables.size(), 2u);
-  EXPECT_EQ(tables[0]->Key, u"040704e4");
-  EXPECT_EQ(tables[1]->Key, u"040704e4");
-  EXPECT_EQ(tables[1]->Strings.at(0)->Text, u"Zwei Tabellen");
-  // Two pairs became one: the var and its block are 4 bytes shorter.
-  const auto& var = *info.VarFileInfos.at(0)->Vars.at(0);
-  const auto& oldVar = *old.VarFileInfos.at(0)->Vars.at(0);
-  EXPECT_EQ(oldVar.ValueLength, 8);
-  EXPECT_EQ(var.ValueLength, 4);
-  EXPECT_EQ(var.Length + 4, oldVar.Length);
+  info.Read(after);
+  const auto& v = *info.VarFileInfos.at(0)->Vars.at(0);
+  const auto& oldV = *old.VarFileInfos.at(0)->Vars.at(0);
+  EXPECT_EQ(v.Value, (std::vector<std::uint8_t>{0x07, 0x04, 0xE4, 0x04}));
+  EXPECT_EQ(oldV.ValueLength, 8);
+  EXPECT_EQ(v.ValueLength, 4);
+  EXPECT_EQ(v.Length + 4, oldV.Length);
   EXPECT_EQ(info.VarFileInfos[0]->Length + 4, old.VarFileInfos[0]->Length);
-  EXPECT_EQ(info.Length, out.size());
-  EXPECT_EQ(info.Length + 4, old.Length);
+  EXPECT_EQ(info.StringFileInfos.at(0)->Tables.at(0)->Key, u"040704e4");
 }
 
 TEST_F(WinVersionFixture, LocalizedCopyReadsBackWithTheIndependentTool) {

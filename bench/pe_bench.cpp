@@ -1,0 +1,243 @@
+// Speed and memory of the Windows binary target on real programs: wine's
+// shell32.dll (about 3,000 resources) and a generated DLL of 60,000
+// strings. Each run (in a child process of its own, so its peak memory is
+// its own) adds the file to a project (the first scan), scans it again and
+// builds it for German; beside them, in the same run, mingw-w64's windres
+// decompiles the file (windres -i X -o X.rc) and icoutils' wrestool lists
+// it (wrestool -l X). Prints the best of three of each, the ratios to
+// windres, the system share of the time and the peak memory against the
+// file size.
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "foundation/project_languages.h"
+#include "platform/process.h"
+#include "platform/ui_services.h"
+#include "platform/unicode.h"
+#include "project/document.h"
+#include "project/options.h"
+#include "project/task.h"
+#include "targets/windows/platform_binary_targets.h"
+
+namespace fs = std::filesystem;
+using namespace gs;
+
+namespace {
+
+constexpr int kRounds = 3;
+
+fs::path BenchDir() {
+  fs::path dir = fs::temp_directory_path() / "gs_pe_bench";
+  fs::create_directories(dir);
+  return dir;
+}
+
+bool HaveTool(const std::string& name) {
+  TProcessResult r = ExecuteProcess("/bin/sh", {"-c", "command -v " + name + " >/dev/null"}, "", rpWait, true);
+  return r.started && r.exitCode == 0;
+}
+
+std::string FindShell32() {
+  if (const char* env = std::getenv("GS_BENCH_SHELL32")) return env;
+  for (const char* p : {"/usr/lib/x86_64-linux-gnu/wine/x86_64-windows/shell32.dll",
+                        "/usr/lib/wine/x86_64-windows/shell32.dll", "/usr/lib64/wine/x86_64-windows/shell32.dll"}) {
+    if (fs::exists(p)) return p;
+  }
+  return {};
+}
+
+// A DLL with 60,000 strings in 3,750 blocks, built once with mingw-w64.
+std::string StringsDll() {
+  const fs::path dir = BenchDir();
+  const fs::path dll = dir / "strings60k.dll";
+  if (fs::exists(dll)) return dll.string();
+  {
+    std::ofstream rc(dir / "strings.rc", std::ios::binary);
+    rc << "LANGUAGE 0x09, 0x01\nSTRINGTABLE\nBEGIN\n";
+    for (int id = 1; id <= 60000; ++id)
+      rc << "  " << id << " \"String number " << id << " of the benchmark, with %d and some words\"\n";
+    rc << "END\n";
+    std::ofstream(dir / "dll.c") << "int BenchValue(void) { return 1; }\n";
+  }
+  const std::string d = dir.string();
+  TProcessResult r =
+      ExecuteProcess("x86_64-w64-mingw32-windres", {"-i", "strings.rc", "-o", "strings.res.o"}, d, rpWait, true);
+  if (r.exitCode != 0) return {};
+  r = ExecuteProcess("x86_64-w64-mingw32-gcc", {"-shared", "-o", dll.string(), "dll.c", "strings.res.o"}, d, rpWait, true);
+  return r.exitCode == 0 ? dll.string() : std::string();
+}
+
+struct Figures {
+  double add = 0, rescan = 0, build = 0;  // seconds
+  double user = 0, system = 0;            // of the whole child
+  long peakKb = 0;
+  int rows = 0;
+  bool ok = false;
+};
+
+double Seconds(std::chrono::steady_clock::time_point from) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
+}
+
+// Add, rescan and build of one copy of file, in a child process.
+Figures RunTarget(const std::string& file) {
+  const fs::path work = BenchDir() / "work";
+  fs::remove_all(work);
+  fs::create_directories(work);
+  const std::string copy = (work / fs::path(file).filename()).string();
+  fs::copy_file(file, copy);
+  int fds[2];
+  if (::pipe(fds) != 0) return {};
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    ::close(fds[0]);
+    Figures f;
+    RegisterWindowsBinaryClasses();
+    TTask task;
+    TScriptedUserInterface ui;
+    TOptions options(omEditor);
+    options.Settings.UseBackup = false;
+    SetGlobalTask(&task);
+    SetUserInterface(&ui);
+    SetGlobalOptions(&options);
+    {
+      auto doc = std::make_unique<TDocument>();
+      doc->AddLanguageCode("de_DE");
+      auto target = std::make_unique<TWindowsResourceBinaryTarget>();
+      target->SetFileName(copy);
+      target->SetNativeLanguage(*TGsProjectLanguage::CreateFromCode("en"));
+      target->SetName(Utf8ToWide(fs::path(copy).filename().string()));
+      TWindowsResourceBinaryTarget* raw = target.get();
+      raw->SetParent(doc.get(), std::move(target));
+      auto t0 = std::chrono::steady_clock::now();
+      doc->Scan();
+      f.add = Seconds(t0);
+      t0 = std::chrono::steady_clock::now();
+      doc->Scan();
+      f.rescan = Seconds(t0);
+      t0 = std::chrono::steady_clock::now();
+      doc->BuildTarget(raw, 0);
+      f.build = Seconds(t0);
+      f.rows = raw->TotalRowCount();
+      f.ok = task.GetErrors() == 0;
+      TDocument::Release(std::move(doc));
+    }
+    SetGlobalOptions(nullptr);
+    SetUserInterface(nullptr);
+    SetGlobalTask(nullptr);
+    if (::write(fds[1], &f, sizeof f) != static_cast<ssize_t>(sizeof f)) _exit(1);
+    _exit(0);
+  }
+  ::close(fds[1]);
+  Figures f;
+  if (::read(fds[0], &f, sizeof f) != static_cast<ssize_t>(sizeof f)) f.ok = false;
+  ::close(fds[0]);
+  int status = 0;
+  struct rusage usage {};
+  ::wait4(pid, &status, 0, &usage);
+  f.peakKb = usage.ru_maxrss;
+  f.user = usage.ru_utime.tv_sec + usage.ru_utime.tv_usec / 1e6;
+  f.system = usage.ru_stime.tv_sec + usage.ru_stime.tv_usec / 1e6;
+  fs::remove_all(work);
+  return f;
+}
+
+// Wall time of a program run, or -1 when it failed.
+double TimeTool(const std::string& exe, const std::vector<std::string>& args) {
+  auto t0 = std::chrono::steady_clock::now();
+  TProcessResult r = ExecuteProcess(exe, args, BenchDir().string(), rpWait, true);
+  double s = Seconds(t0);
+  return r.started && r.exitCode == 0 ? s : -1;
+}
+
+double Best(const std::function<double()>& run) {
+  double best = -1;
+  for (int i = 0; i < kRounds; ++i) {
+    double s = run();
+    if (s >= 0 && (best < 0 || s < best)) best = s;
+  }
+  return best;
+}
+
+void Bench(const char* title, const std::string& file) {
+  const double mb = static_cast<double>(fs::file_size(file)) / (1024.0 * 1024.0);
+  std::printf("\n%s: %s (%.1f MB)\n", title, file.c_str(), mb);
+  Figures best;
+  for (int i = 0; i < kRounds; ++i) {
+    Figures f = RunTarget(file);
+    if (!f.ok) {
+      std::printf("  the target run failed\n");
+      return;
+    }
+    if (i == 0 || f.add < best.add) best.add = f.add;
+    if (i == 0 || f.rescan < best.rescan) best.rescan = f.rescan;
+    if (i == 0 || f.build < best.build) best.build = f.build;
+    if (i == 0 || f.peakKb < best.peakKb) best.peakKb = f.peakKb;
+    if (i == 0 || f.user + f.system < best.user + best.system) {
+      best.user = f.user;
+      best.system = f.system;
+    }
+    best.rows = f.rows;
+  }
+  const std::string rc = (BenchDir() / "decompiled.rc").string();
+  const double windres = HaveTool("x86_64-w64-mingw32-windres")
+                             ? Best([&] { return TimeTool("x86_64-w64-mingw32-windres", {"-i", file, "-o", rc}); })
+                             : -1;
+  const double wrestool = HaveTool("wrestool") ? Best([&] { return TimeTool("wrestool", {"-l", file}); }) : -1;
+  std::printf("  rows %d\n", best.rows);
+  std::printf("  %-24s %8.3f s\n", "add (first scan)", best.add);
+  std::printf("  %-24s %8.3f s\n", "rescan", best.rescan);
+  std::printf("  %-24s %8.3f s\n", "build (German copy)", best.build);
+  std::printf("  %-24s %8.3f s\n", "windres -i X -o X.rc", windres);
+  std::printf("  %-24s %8.3f s\n", "wrestool -l X", wrestool);
+  if (windres > 0) {
+    std::printf("  rescan / windres  %6.2f (goal <= 1.0)\n", best.rescan / windres);
+    std::printf("  build / windres   %6.2f (goal <= 1.5)\n", best.build / windres);
+    std::printf("  add / windres     %6.2f\n", best.add / windres);
+  }
+  if (wrestool > 0) std::printf("  rescan / wrestool %6.2f\n", best.rescan / wrestool);
+  const double cpu = best.user + best.system;
+  std::printf("  system time       %5.1f %% of %.3f s CPU (whole run: add, rescan, build)\n",
+              cpu > 0 ? 100.0 * best.system / cpu : 0.0, cpu);
+  std::printf("  peak memory       %.1f MB = %.2f x the file (goal <= 3)\n", best.peakKb / 1024.0,
+              best.peakKb / 1024.0 / mb);
+}
+
+}  // namespace
+
+int main() {
+  // The memory of a child that does nothing: the program's own baseline.
+  {
+    pid_t pid = ::fork();
+    if (pid == 0) _exit(0);
+    int status = 0;
+    struct rusage usage {};
+    ::wait4(pid, &status, 0, &usage);
+    std::printf("baseline peak memory of a child: %.1f MB\n", usage.ru_maxrss / 1024.0);
+  }
+  const std::string shell32 = FindShell32();
+  if (shell32.empty())
+    std::printf("\nshell32.dll of wine not found (set GS_BENCH_SHELL32)\n");
+  else
+    Bench("wine shell32.dll", shell32);
+  if (!HaveTool("x86_64-w64-mingw32-windres")) {
+    std::printf("\nmingw-w64 is not installed: no generated DLL\n");
+    return 0;
+  }
+  const std::string strings = StringsDll();
+  if (strings.empty())
+    std::printf("\nthe 60,000-string DLL could not be built\n");
+  else
+    Bench("generated 60,000-string DLL", strings);
+  return 0;
+}
