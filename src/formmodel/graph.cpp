@@ -190,7 +190,10 @@ bool TGraph::IsUpdating() const {
 std::uint32_t TGraph::GetCodePage() const {
   TDocument* doc = GetGraphDocument();
   TLanguage* language = doc ? doc->GetCurrentLanguage() : nullptr;
-  return language ? language->GetCodePage() : 0;
+  if (!language) return 0;
+  // A language without a code page of its own uses its locale's.
+  std::uint32_t codePage = language->GetCodePage();
+  return codePage ? codePage : language->GetDefaultCodePage();
 }
 
 // --- TGraph: lookup and selection -------------------------------------------------------
@@ -349,6 +352,14 @@ void TGraph::Paint() {
     look->Canvas->IntersectClipRect(parent_ ? GetViewRect()
                                             : TRect{0, 0, view_->ClientWidth(), view_->ClientHeight()});
   }
+  // The clip is given back also when the foreground fails, so that the
+  // siblings of this graph are not painted inside its rectangle.
+  struct TRestore {
+    TCanvas* canvas;
+    ~TRestore() {
+      if (canvas) canvas->RestoreState();
+    }
+  } restore{saved ? look->Canvas : nullptr};
   PaintForeground();
   for (std::size_t i = 0; i < children_.size(); ++i) {
     TGraph* child = children_[i].get();
@@ -359,7 +370,10 @@ void TGraph::Paint() {
       // One faulty child must not keep its siblings from being painted.
     }
   }
-  if (saved) look->Canvas->RestoreState();
+  if (restore.canvas) {
+    restore.canvas->RestoreState();
+    restore.canvas = nullptr;
+  }
   PrepareCanvas();
   PaintOverlay();
 }

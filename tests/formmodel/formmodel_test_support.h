@@ -54,10 +54,14 @@ class TLoggingFigure : public TGraphFigure {
     Note("PaintControl");
     if (FailPaint) throw Exception(WideString(u"paint failed"));
   }
-  void PaintForeground() override { Note("PaintForeground"); }
+  void PaintForeground() override {
+    Note("PaintForeground");
+    if (FailForeground) throw Exception(WideString(u"foreground failed"));
+  }
   void PaintOverlay() override { Note("PaintOverlay"); }
   void ParentChanged() override { Note("ParentChanged"); }
   bool FailPaint = false;
+  bool FailForeground = false;
 
  private:
   void Note(const char* what) {
