@@ -142,7 +142,10 @@ void TGraph::SetParent(TGraph* parent) {
   TGraph* self = this;
   if (parent_) parent_->RemoveChild(this).release();
   parent_ = parent;
-  if (parent) parent->AddChild(self);
+  if (parent)
+    parent->AddChild(self);
+  else
+    SetView(nullptr);  // a detached graph is shown nowhere
   ParentChanged();
 }
 

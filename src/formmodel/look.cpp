@@ -143,6 +143,8 @@ void TLook::DrawReport(int x, int y, int w, int h) { Frame(x, y, w, h); }
 
 // ---------------------------------------------------------------------------
 
+TLookFactory::TLookFactory() : registry_(SLookAllreadyRegistered) {}
+
 TLookFactory& TLookFactory::Instance() {
   // Made at the first registration, freed at shut-down.
   static TLookFactory factory;
@@ -150,20 +152,8 @@ TLookFactory& TLookFactory::Instance() {
 }
 
 void TLookFactory::Register(const TLookClass& lookClass) {
-  if (IsRegistered(lookClass.Name)) throw Exception(SLookAllreadyRegistered, {lookClass.Name});
-  classes_.push_back(lookClass);
-}
-
-bool TLookFactory::IsRegistered(std::string_view name) const {
-  for (const TLookClass& c : classes_)
-    if (c.Name == name) return true;
-  return false;
-}
-
-std::unique_ptr<TLook> TLookFactory::Create(std::string_view name) const {
-  for (const TLookClass& c : classes_)
-    if (c.Name == name) return c.Create ? c.Create() : nullptr;
-  return nullptr;
+  auto create = lookClass.Create;
+  registry_.Register(lookClass.Name, [create] { return create ? create() : std::unique_ptr<TLook>(); });
 }
 
 void RegisterLooks() {

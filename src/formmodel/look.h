@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "formmodel/render.h"
+#include "foundation/objects.h"
 
 namespace gs {
 
@@ -130,20 +131,22 @@ TLookClass LookClassOf() {
   return {T::StaticClassName(), [] { return std::unique_ptr<TLook>(std::make_unique<T>()); }};
 }
 
-// The registered look classes. One per process, made by the first
-// registration.
+// The registered look classes, in the class registry of the foundation. One
+// per process, made by the first registration.
 class TLookFactory {
  public:
   static TLookFactory& Instance();
   // A class already registered raises "Look %s has allready been registered".
   void Register(const TLookClass& lookClass);
-  bool IsRegistered(std::string_view name) const;
+  bool IsRegistered(std::string_view name) const { return registry_.IsRegistered(name); }
   // A new look of a registered class; nil for an unknown name or a base class.
-  std::unique_ptr<TLook> Create(std::string_view name) const;
-  const std::vector<TLookClass>& Classes() const { return classes_; }
+  std::unique_ptr<TLook> Create(std::string_view name) const { return registry_.Create(name); }
+  // Names in registration order.
+  const std::vector<std::string>& Names() const { return registry_.Names(); }
 
  private:
-  std::vector<TLookClass> classes_;
+  TLookFactory();
+  TGsClassRegistry<TLook> registry_;
 };
 
 // Enters TLook and TWindowsLook, in that order, once; the form model's

@@ -85,10 +85,10 @@ TEST(LookTest, BaseFramesAndTheirFillings) {
 
 TEST(LookTest, RegistryHoldsBothLooksInOrderAndRefusesASecondRegistration) {
   RegisterLooks();  // the start-up registration already ran; a second call changes nothing
-  const std::vector<TLookClass>& classes = TLookFactory::Instance().Classes();
+  const std::vector<std::string> classes = TLookFactory::Instance().Names();
   ASSERT_GE(classes.size(), 2u);
-  EXPECT_EQ(classes[0].Name, "TLook");
-  EXPECT_EQ(classes[1].Name, "TWindowsLook");
+  EXPECT_EQ(classes[0], "TLook");
+  EXPECT_EQ(classes[1], "TWindowsLook");
 
   try {
     TLookFactory::Instance().Register(LookClassOf<TWindowsLook>());
@@ -96,7 +96,7 @@ TEST(LookTest, RegistryHoldsBothLooksInOrderAndRefusesASecondRegistration) {
   } catch (const Exception& e) {
     EXPECT_STREQ(e.what(), "Look TWindowsLook has allready been registered");
   }
-  EXPECT_EQ(TLookFactory::Instance().Classes().size(), classes.size());
+  EXPECT_EQ(TLookFactory::Instance().Names(), classes);
 
   std::unique_ptr<TLook> look = TLookFactory::Instance().Create("TWindowsLook");
   ASSERT_NE(look, nullptr);
