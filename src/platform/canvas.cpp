@@ -353,6 +353,193 @@ TRect TCanvas::DrawText(std::u16string_view text, TRect rect, unsigned flags) {
   return rect;
 }
 
+// --- Edges, control parts and the clip ---------------------------------------
+
+namespace {
+
+// The classic system colours of the 3-D parts.
+constexpr TColor k3dLight = SystemColor(22);
+constexpr TColor k3dDarkShadow = SystemColor(21);
+constexpr TColor kBtnShadow = SystemColor(16);
+constexpr TColor kBtnHighlight = SystemColor(20);
+constexpr TColor kBtnFaceColor = SystemColor(15);
+
+// Keeps pen, brush and pen position of a canvas for the time of a part.
+class TKeepTools {
+ public:
+  explicit TKeepTools(TCanvas& canvas) : canvas_(canvas), brush_(canvas.Brush), pen_(canvas.Pen), pos_(canvas.PenPos()) {}
+  ~TKeepTools() {
+    canvas_.Brush = brush_;
+    canvas_.Pen = pen_;
+    canvas_.MoveTo(pos_.X, pos_.Y);
+  }
+  TKeepTools(const TKeepTools&) = delete;
+  TKeepTools& operator=(const TKeepTools&) = delete;
+
+ private:
+  TCanvas& canvas_;
+  TBrush brush_;
+  TPen pen_;
+  TPoint pos_;
+};
+
+void Fill(TCanvas& canvas, int l, int t, int r, int b, TColor color) {
+  if (r <= l || b <= t) return;
+  canvas.Brush = {color, bsSolid};
+  canvas.FillRect({l, t, r, b});
+}
+
+// One ring of an edge: the top and left sides in one colour, the bottom and
+// right sides in the other.
+void EdgeRing(TCanvas& canvas, const TRect& r, unsigned flags, TColor topLeft, TColor bottomRight) {
+  if (flags & BF_TOP) Fill(canvas, r.Left, r.Top, r.Right - 1, r.Top + 1, topLeft);
+  if (flags & BF_LEFT) Fill(canvas, r.Left, r.Top, r.Left + 1, r.Bottom - 1, topLeft);
+  if (flags & BF_BOTTOM) Fill(canvas, r.Left, r.Bottom - 1, r.Right, r.Bottom, bottomRight);
+  if (flags & BF_RIGHT) Fill(canvas, r.Right - 1, r.Top, r.Right, r.Bottom, bottomRight);
+}
+
+void Line(TCanvas& canvas, int x0, int y0, int x1, int y1) {
+  canvas.MoveTo(x0, y0);
+  canvas.LineTo(x1, y1);
+}
+
+// A filled triangle pointing in a direction (0 up, 1 down, 2 left, 3 right),
+// centred in the rectangle, made of lines.
+void Arrow(TCanvas& canvas, const TRect& r, int direction, TColor color) {
+  int size = std::max(1, std::min(r.Width(), r.Height()) / 4);
+  int cx = r.Left + r.Width() / 2;
+  int cy = r.Top + r.Height() / 2;
+  canvas.Pen = {color, 1, psSolid, pmCopy};
+  for (int i = 0; i < size; ++i) {
+    switch (direction) {
+      case 0: Line(canvas, cx - i, cy - size / 2 + i, cx + i + 1, cy - size / 2 + i); break;
+      case 1: Line(canvas, cx - (size - 1 - i), cy - size / 2 + i, cx + (size - 1 - i) + 1, cy - size / 2 + i); break;
+      case 2: Line(canvas, cx - size / 2 + i, cy - i, cx - size / 2 + i, cy + i + 1); break;
+      default: Line(canvas, cx - size / 2 + i, cy - (size - 1 - i), cx - size / 2 + i, cy + (size - 1 - i) + 1); break;
+    }
+  }
+}
+
+}  // namespace
+
+void TCanvas::DrawEdge(const TRect& rect, unsigned edge, unsigned flags) {
+  TKeepTools keep(*this);
+  bool flat = flags & BF_FLAT;
+  TRect r = rect;
+  if (edge & (BDR_RAISEDOUTER | BDR_SUNKENOUTER)) {
+    if (flat)
+      EdgeRing(*this, r, flags, kBtnShadow, kBtnShadow);
+    else if (edge & BDR_RAISEDOUTER)
+      EdgeRing(*this, r, flags, k3dLight, k3dDarkShadow);
+    else
+      EdgeRing(*this, r, flags, kBtnShadow, kBtnHighlight);
+    r = {r.Left + 1, r.Top + 1, r.Right - 1, r.Bottom - 1};
+  }
+  if (edge & (BDR_RAISEDINNER | BDR_SUNKENINNER)) {
+    if (flat)
+      EdgeRing(*this, r, flags, kBtnFaceColor, kBtnFaceColor);
+    else if (edge & BDR_RAISEDINNER)
+      EdgeRing(*this, r, flags, kBtnHighlight, kBtnShadow);
+    else
+      EdgeRing(*this, r, flags, k3dDarkShadow, k3dLight);
+  }
+}
+
+void TCanvas::DrawFrameControl(const TRect& rect, unsigned kind, unsigned state) {
+  TKeepTools keep(*this);
+  unsigned part = state & 0xFF;
+  bool inactive = state & DFCS_INACTIVE;
+  bool pushed = state & DFCS_PUSHED;
+  bool checked = state & DFCS_CHECKED;
+  TColor glyph = inactive ? kBtnShadow : clBlack;
+  TRect inner{rect.Left + 2, rect.Top + 2, rect.Right - 2, rect.Bottom - 2};
+  if (kind == DFC_BUTTON && part == DFCS_BUTTONRADIO) {
+    Brush = {inactive ? kBtnFaceColor : clWhite, bsSolid};
+    Pen = {kBtnShadow, 1, psSolid, pmCopy};
+    Ellipse(rect);
+    if (checked) {
+      int d = std::max(1, rect.Width() / 3);
+      Brush = {glyph, bsSolid};
+      Pen = {glyph, 1, psSolid, pmCopy};
+      Ellipse({rect.Left + d, rect.Top + d, rect.Right - d, rect.Bottom - d});
+    }
+    return;
+  }
+  if (kind == DFC_BUTTON && part != DFCS_BUTTONPUSH) {  // check box
+    Fill(*this, rect.Left, rect.Top, rect.Right, rect.Bottom, inactive ? kBtnFaceColor : clWhite);
+    DrawEdge(rect, EDGE_SUNKEN, BF_RECT);
+    if (checked) {
+      Pen = {glyph, 1, psSolid, pmCopy};
+      int w = inner.Width();
+      int x = inner.Left + w / 5;
+      int y = inner.Top + inner.Height() / 2;
+      for (int dy = 0; dy < 3; ++dy) {
+        Line(*this, x, y + dy - 1, x + w / 4, y + w / 4 + dy - 1);
+        LineTo(inner.Right - w / 6, inner.Top + w / 6 + dy);
+      }
+    }
+    return;
+  }
+  Fill(*this, rect.Left, rect.Top, rect.Right, rect.Bottom, kBtnFaceColor);
+  if (pushed)
+    DrawEdge(rect, EDGE_SUNKEN, BF_RECT | (kind == DFC_SCROLL ? BF_FLAT : 0u));
+  else
+    DrawEdge(rect, EDGE_RAISED, BF_RECT);
+  if (kind == DFC_SCROLL) {
+    int direction = part == DFCS_SCROLLUP ? 0 : part == DFCS_SCROLLLEFT ? 2 : part == DFCS_SCROLLRIGHT ? 3 : 1;
+    Arrow(*this, inner, direction, glyph);
+  } else if (kind == DFC_CAPTION) {
+    Pen = {glyph, 1, psSolid, pmCopy};
+    int m = std::max(1, inner.Width() / 5);
+    TRect g{inner.Left + m, inner.Top + m, inner.Right - m, inner.Bottom - m};
+    switch (part) {
+      case DFCS_CAPTIONCLOSE:
+        Line(*this, g.Left, g.Top, g.Right, g.Bottom);
+        Line(*this, g.Right - 1, g.Top, g.Left - 1, g.Bottom);
+        break;
+      case DFCS_CAPTIONMIN: Fill(*this, g.Left, g.Bottom - 2, g.Right, g.Bottom, glyph); break;
+      case DFCS_CAPTIONMAX:
+        Brush = {kBtnFaceColor, bsClear};
+        Rectangle(g);
+        Fill(*this, g.Left, g.Top, g.Right, g.Top + 2, glyph);
+        break;
+      default:  // help: a question mark of lines
+        Line(*this, g.Left, g.Top + 1, g.Left + 1, g.Top);
+        LineTo(g.Right - 2, g.Top);
+        LineTo(g.Right - 1, g.Top + 1);
+        LineTo(g.Right - 1, g.Top + g.Height() / 3);
+        LineTo(g.Left + g.Width() / 2, g.Top + g.Height() / 2);
+        LineTo(g.Left + g.Width() / 2, g.Bottom - 2);
+        Fill(*this, g.Left + g.Width() / 2, g.Bottom - 1, g.Left + g.Width() / 2 + 1, g.Bottom, glyph);
+        break;
+    }
+  }
+}
+
+bool TCanvas::SaveState() {
+  savedClips_.push_back({hasClip_, clip_});
+  return true;
+}
+
+void TCanvas::RestoreState() {
+  if (savedClips_.empty()) return;
+  hasClip_ = savedClips_.back().HasClip;
+  clip_ = savedClips_.back().Clip;
+  savedClips_.pop_back();
+}
+
+void TCanvas::IntersectClipRect(const TRect& rect) {
+  if (!hasClip_) {
+    clip_ = rect;
+    hasClip_ = true;
+  } else {
+    clip_ = {std::max(clip_.Left, rect.Left), std::max(clip_.Top, rect.Top), std::min(clip_.Right, rect.Right),
+             std::min(clip_.Bottom, rect.Bottom)};
+  }
+  if (clip_.Right < clip_.Left) clip_.Right = clip_.Left;
+  if (clip_.Bottom < clip_.Top) clip_.Bottom = clip_.Top;
+}
+
 // --- Recording canvas ---------------------------------------------------------
 
 namespace {
@@ -362,6 +549,72 @@ std::string ColorText(TColor color) { return Utf8(ColorToString(color)); }
 std::string RectText(const TRect& r) {
   return std::to_string(r.Left) + "," + std::to_string(r.Top) + "," + std::to_string(r.Right) + "," +
          std::to_string(r.Bottom);
+}
+// Only what differs from a solid 1-pixel pen in copy mode.
+std::string PenSuffix(const TPen& pen) {
+  std::string s;
+  if (pen.Style == psDot) s += " dot";
+  if (pen.Style == psClear) s += " clear";
+  if (pen.Mode == pmNotXor) s += " notxor";
+  if (pen.Width > 1) s += " width=" + std::to_string(pen.Width);
+  return s;
+}
+std::string EdgeText(unsigned edge) {
+  switch (edge) {
+    case BDR_RAISEDOUTER: return "BDR_RAISEDOUTER";
+    case BDR_SUNKENOUTER: return "BDR_SUNKENOUTER";
+    case BDR_RAISEDINNER: return "BDR_RAISEDINNER";
+    case BDR_SUNKENINNER: return "BDR_SUNKENINNER";
+    case EDGE_RAISED: return "EDGE_RAISED";
+    case EDGE_SUNKEN: return "EDGE_SUNKEN";
+    case EDGE_ETCHED: return "EDGE_ETCHED";
+    case EDGE_BUMP: return "EDGE_BUMP";
+    default: return "edge=" + std::to_string(edge);
+  }
+}
+std::string SidesText(unsigned flags) {
+  std::string s;
+  auto add = [&s](const char* name) { s += s.empty() ? name : std::string("+") + name; };
+  if ((flags & BF_RECT) == BF_RECT) {
+    add("BF_RECT");
+  } else {
+    if (flags & BF_LEFT) add("BF_LEFT");
+    if (flags & BF_TOP) add("BF_TOP");
+    if (flags & BF_RIGHT) add("BF_RIGHT");
+    if (flags & BF_BOTTOM) add("BF_BOTTOM");
+  }
+  if (flags & BF_SOFT) add("BF_SOFT");
+  if (flags & BF_FLAT) add("BF_FLAT");
+  return s.empty() ? "0" : s;
+}
+std::string FrameControlText(unsigned kind, unsigned state) {
+  unsigned part = state & 0xFF;
+  std::string s;
+  switch (kind) {
+    case DFC_BUTTON:
+      s = "DFC_BUTTON ";
+      s += part == DFCS_BUTTONPUSH ? "DFCS_BUTTONPUSH" : part == DFCS_BUTTONRADIO ? "DFCS_BUTTONRADIO" : "DFCS_BUTTONCHECK";
+      break;
+    case DFC_SCROLL: {
+      static const char* const kParts[] = {"DFCS_SCROLLUP", "DFCS_SCROLLDOWN", "DFCS_SCROLLLEFT", "DFCS_SCROLLRIGHT",
+                                           "part=4", "DFCS_SCROLLCOMBOBOX"};
+      s = "DFC_SCROLL ";
+      s += part < 6 ? kParts[part] : "part=" + std::to_string(part);
+      break;
+    }
+    case DFC_CAPTION: {
+      static const char* const kParts[] = {"DFCS_CAPTIONCLOSE", "DFCS_CAPTIONMIN", "DFCS_CAPTIONMAX", "part=3",
+                                           "DFCS_CAPTIONHELP"};
+      s = "DFC_CAPTION ";
+      s += part < 5 ? kParts[part] : "part=" + std::to_string(part);
+      break;
+    }
+    default: s = "kind=" + std::to_string(kind) + " part=" + std::to_string(part); break;
+  }
+  if (state & DFCS_INACTIVE) s += "+DFCS_INACTIVE";
+  if (state & DFCS_PUSHED) s += "+DFCS_PUSHED";
+  if (state & DFCS_CHECKED) s += "+DFCS_CHECKED";
+  return s;
 }
 
 }  // namespace
@@ -400,12 +653,40 @@ void TRecordingCanvas::FillRect(const TRect& rect) { Lines.push_back("FillRect "
 
 void TRecordingCanvas::Rectangle(const TRect& rect) {
   Lines.push_back("Rectangle " + RectText(rect) + " " + ColorText(Pen.Color) + "/" +
-                  (Brush.Style == bsClear ? std::string("none") : ColorText(Brush.Color)));
+                  (Brush.Style == bsClear ? std::string("none") : ColorText(Brush.Color)) + PenSuffix(Pen));
+}
+
+void TRecordingCanvas::Ellipse(const TRect& rect) {
+  Lines.push_back("Ellipse " + RectText(rect) + " " + ColorText(Pen.Color) + "/" +
+                  (Brush.Style == bsClear ? std::string("none") : ColorText(Brush.Color)) + PenSuffix(Pen));
+}
+
+void TRecordingCanvas::DrawEdge(const TRect& rect, unsigned edge, unsigned flags) {
+  Lines.push_back("DrawEdge " + RectText(rect) + " " + EdgeText(edge) + " " + SidesText(flags));
+}
+
+void TRecordingCanvas::DrawFrameControl(const TRect& rect, unsigned kind, unsigned state) {
+  Lines.push_back("DrawFrameControl " + RectText(rect) + " " + FrameControlText(kind, state));
+}
+
+bool TRecordingCanvas::SaveState() {
+  Lines.push_back("SaveState");
+  return TCanvas::SaveState();
+}
+
+void TRecordingCanvas::RestoreState() {
+  Lines.push_back("RestoreState");
+  TCanvas::RestoreState();
+}
+
+void TRecordingCanvas::IntersectClipRect(const TRect& rect) {
+  Lines.push_back("Clip " + RectText(rect));
+  TCanvas::IntersectClipRect(rect);
 }
 
 void TRecordingCanvas::LineTo(int x, int y) {
   Lines.push_back("LineTo " + std::to_string(penPos_.X) + "," + std::to_string(penPos_.Y) + "-" + std::to_string(x) +
-                  "," + std::to_string(y) + " " + ColorText(Pen.Color));
+                  "," + std::to_string(y) + " " + ColorText(Pen.Color) + PenSuffix(Pen));
   penPos_ = {x, y};
 }
 

@@ -176,10 +176,56 @@ struct TBrush {
   TColor Color = clWhite;
   TBrushStyle Style = bsSolid;
 };
+// Pen styles and raster modes of the platform's pens: psDot draws dotted
+// lines, psClear none; pmNotXor draws the inverse of source xor screen, so
+// that drawing the same figure twice restores the screen.
+enum TPenStyle : std::uint8_t { psSolid, psDot, psClear };
+enum TPenMode : std::uint8_t { pmCopy, pmNotXor };
 struct TPen {
   TColor Color = clBlack;
   int Width = 1;
+  TPenStyle Style = psSolid;
+  TPenMode Mode = pmCopy;
 };
+
+// The platform's 3-D edges (DrawEdge): the outer and inner edge kinds and the
+// sides and options of the rectangle. Values are the platform's own.
+constexpr unsigned BDR_RAISEDOUTER = 0x0001;
+constexpr unsigned BDR_SUNKENOUTER = 0x0002;
+constexpr unsigned BDR_RAISEDINNER = 0x0004;
+constexpr unsigned BDR_SUNKENINNER = 0x0008;
+constexpr unsigned EDGE_RAISED = BDR_RAISEDOUTER | BDR_RAISEDINNER;
+constexpr unsigned EDGE_SUNKEN = BDR_SUNKENOUTER | BDR_SUNKENINNER;
+constexpr unsigned EDGE_ETCHED = BDR_SUNKENOUTER | BDR_RAISEDINNER;
+constexpr unsigned EDGE_BUMP = BDR_RAISEDOUTER | BDR_SUNKENINNER;
+constexpr unsigned BF_LEFT = 0x0001;
+constexpr unsigned BF_TOP = 0x0002;
+constexpr unsigned BF_RIGHT = 0x0004;
+constexpr unsigned BF_BOTTOM = 0x0008;
+constexpr unsigned BF_RECT = BF_LEFT | BF_TOP | BF_RIGHT | BF_BOTTOM;
+constexpr unsigned BF_SOFT = 0x1000;
+constexpr unsigned BF_FLAT = 0x4000;
+
+// The platform's theme-less control parts (DrawFrameControl): kinds, the part
+// of each kind and the state bits.
+constexpr unsigned DFC_CAPTION = 1;
+constexpr unsigned DFC_SCROLL = 3;
+constexpr unsigned DFC_BUTTON = 4;
+constexpr unsigned DFCS_CAPTIONCLOSE = 0x0000;
+constexpr unsigned DFCS_CAPTIONMIN = 0x0001;
+constexpr unsigned DFCS_CAPTIONMAX = 0x0002;
+constexpr unsigned DFCS_CAPTIONHELP = 0x0004;
+constexpr unsigned DFCS_SCROLLUP = 0x0000;
+constexpr unsigned DFCS_SCROLLDOWN = 0x0001;
+constexpr unsigned DFCS_SCROLLLEFT = 0x0002;
+constexpr unsigned DFCS_SCROLLRIGHT = 0x0003;
+constexpr unsigned DFCS_SCROLLCOMBOBOX = 0x0005;
+constexpr unsigned DFCS_BUTTONCHECK = 0x0000;
+constexpr unsigned DFCS_BUTTONRADIO = 0x0004;
+constexpr unsigned DFCS_BUTTONPUSH = 0x0010;
+constexpr unsigned DFCS_INACTIVE = 0x0100;
+constexpr unsigned DFCS_PUSHED = 0x0200;
+constexpr unsigned DFCS_CHECKED = 0x0400;
 
 // A bitmap in memory; pixels are plain colours (0x00BBGGRR), row by row.
 class TBitmap {
@@ -264,11 +310,36 @@ class TCanvas {
   virtual void SetPixel(int x, int y, TColor color) = 0;
   // Copies the bitmap with its top-left corner at (x, y), opaque.
   virtual void Draw(int x, int y, const TBitmap& bitmap) = 0;
+  // Outline with the pen, inside with the brush, in the rectangle's bounds
+  // (right and bottom edges excluded).
+  virtual void Ellipse(const TRect& rect) = 0;
+
+  // The platform's 3-D edge and control parts, drawn here with the
+  // primitives above in the classic system colours. Pen and brush are kept.
+  virtual void DrawEdge(const TRect& rect, unsigned edge, unsigned flags);
+  virtual void DrawFrameControl(const TRect& rect, unsigned kind, unsigned state);
+
+  // The clip: SaveState keeps the current one (false when it cannot),
+  // IntersectClipRect narrows it, RestoreState returns to the last kept one.
+  virtual bool SaveState();
+  virtual void RestoreState();
+  virtual void IntersectClipRect(const TRect& rect);
+  // The clip rectangle, or nullptr when drawing is not clipped.
+  const TRect* ClipRect() const { return hasClip_ ? &clip_ : nullptr; }
 
   TPoint PenPos() const { return penPos_; }
 
  protected:
   TPoint penPos_;
+
+ private:
+  struct TSavedClip {
+    bool HasClip;
+    TRect Clip;
+  };
+  std::vector<TSavedClip> savedClips_;
+  bool hasClip_ = false;
+  TRect clip_;
 };
 
 // Splits a text into its lines at CR LF, LF CR, LF and CR.
@@ -283,8 +354,11 @@ std::vector<WideString> SplitTextLines(std::u16string_view text);
 // Lines:  TextOut x,y "text" font=<name>,<size>,[BIUS],<colour> bk=<colour>|none
 //         FillRect l,t,r,b <brush colour>    Rectangle l,t,r,b <pen>/<brush>
 //         LineTo x0,y0-x1,y1 <pen colour>     SetPixel x,y <colour>
-//         Draw x,y <width>x<height>
-// Colours are written with ColorToString.
+//         Draw x,y <width>x<height>         Ellipse l,t,r,b <pen>/<brush>
+//         DrawEdge l,t,r,b <edge> <sides>   DrawFrameControl l,t,r,b <kind> <part> <states>
+//         SaveState   RestoreState   Clip l,t,r,b
+// Colours are written with ColorToString. A pen that is not solid, not in
+// copy mode or wider than 1 adds " dot", " clear", " notxor" or " width=N".
 class TRecordingCanvas : public TCanvas {
  public:
   // Width of one character in the given font; default as above.
@@ -300,6 +374,12 @@ class TRecordingCanvas : public TCanvas {
   TColor GetPixel(int x, int y) override;
   void SetPixel(int x, int y, TColor color) override;
   void Draw(int x, int y, const TBitmap& bitmap) override;
+  void Ellipse(const TRect& rect) override;
+  void DrawEdge(const TRect& rect, unsigned edge, unsigned flags) override;
+  void DrawFrameControl(const TRect& rect, unsigned kind, unsigned state) override;
+  bool SaveState() override;
+  void RestoreState() override;
+  void IntersectClipRect(const TRect& rect) override;
 
   // The font part of a TextOut line ("MS Sans Serif,8,[B],clRed").
   static std::string FontText(const TCanvasFont& font);

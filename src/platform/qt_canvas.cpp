@@ -175,6 +175,35 @@ struct TQtImageCanvas::Impl {
   QImage image;
 };
 
+namespace {
+
+// Every drawing call paints with its own painter: aliasing off, the
+// canvas's clip applied.
+void Begin(QPainter& p, const TCanvas& canvas) {
+  p.setRenderHint(QPainter::Antialiasing, false);
+  p.setRenderHint(QPainter::TextAntialiasing, false);
+  if (const TRect* clip = canvas.ClipRect()) p.setClipRect(clip->Left, clip->Top, clip->Width(), clip->Height());
+}
+
+// The canvas's pen as a Qt pen, and its raster mode on the painter; false
+// for a clear pen.
+bool ApplyPen(QPainter& p, const TPen& pen) {
+  if (pen.Style == psClear) {
+    p.setPen(Qt::NoPen);
+    return false;
+  }
+  QPen q(ToQColor(pen.Color), std::max(1, pen.Width));
+  if (pen.Style == psDot) {
+    q.setStyle(Qt::CustomDashLine);
+    q.setDashPattern({1.0, 1.0});
+  }
+  p.setPen(q);
+  if (pen.Mode == pmNotXor) p.setCompositionMode(QPainter::RasterOp_NotSourceXorDestination);
+  return true;
+}
+
+}  // namespace
+
 TQtImageCanvas::TQtImageCanvas(int width, int height, TColor fill) : impl_(std::make_unique<Impl>()) {
   EnsureGuiApplication();
   impl_->image = QImage(std::max(1, width), std::max(1, height), QImage::Format_RGB32);
@@ -209,8 +238,7 @@ void TQtImageCanvas::TextOut(int x, int y, std::u16string_view text) {
   QFontMetrics m(f, &impl_->image);
   QString s = ToQString(text);
   QPainter p(&impl_->image);
-  p.setRenderHint(QPainter::TextAntialiasing, false);
-  p.setRenderHint(QPainter::Antialiasing, false);
+  Begin(p, *this);
   if (OpaqueText) p.fillRect(x, y, m.horizontalAdvance(s), m.ascent() + m.descent(), ToQColor(Brush.Color));
   p.setFont(f);
   p.setPen(ToQColor(Font.Color));
@@ -220,24 +248,36 @@ void TQtImageCanvas::TextOut(int x, int y, std::u16string_view text) {
 void TQtImageCanvas::FillRect(const TRect& rect) {
   if (Brush.Style == bsClear) return;
   QPainter p(&impl_->image);
+  Begin(p, *this);
   p.fillRect(rect.Left, rect.Top, rect.Width(), rect.Height(), ToQColor(Brush.Color));
 }
 
 void TQtImageCanvas::Rectangle(const TRect& rect) {
   QPainter p(&impl_->image);
-  p.setRenderHint(QPainter::Antialiasing, false);
+  Begin(p, *this);
   if (Brush.Style != bsClear) p.fillRect(rect.Left, rect.Top, rect.Width(), rect.Height(), ToQColor(Brush.Color));
-  p.setPen(QPen(ToQColor(Pen.Color), std::max(1, Pen.Width)));
+  if (!ApplyPen(p, Pen)) return;
   p.setBrush(Qt::NoBrush);
   // The outline lies inside the rectangle, right and bottom edges excluded.
   p.drawRect(rect.Left, rect.Top, rect.Width() - 1, rect.Height() - 1);
 }
 
+void TQtImageCanvas::Ellipse(const TRect& rect) {
+  QPainter p(&impl_->image);
+  Begin(p, *this);
+  bool outline = ApplyPen(p, Pen);
+  if (Brush.Style != bsClear)
+    p.setBrush(ToQColor(Brush.Color));
+  else
+    p.setBrush(Qt::NoBrush);
+  if (!outline && Brush.Style == bsClear) return;
+  p.drawEllipse(rect.Left, rect.Top, rect.Width() - 1, rect.Height() - 1);
+}
+
 void TQtImageCanvas::LineTo(int x, int y) {
   QPainter p(&impl_->image);
-  p.setRenderHint(QPainter::Antialiasing, false);
-  p.setPen(QPen(ToQColor(Pen.Color), std::max(1, Pen.Width)));
-  p.drawLine(penPos_.X, penPos_.Y, x, y);
+  Begin(p, *this);
+  if (ApplyPen(p, Pen)) p.drawLine(penPos_.X, penPos_.Y, x, y);
   penPos_ = {x, y};
 }
 
@@ -248,6 +288,8 @@ TColor TQtImageCanvas::GetPixel(int x, int y) {
 
 void TQtImageCanvas::SetPixel(int x, int y, TColor color) {
   if (!impl_->image.valid(x, y)) return;
+  if (const TRect* clip = ClipRect())
+    if (x < clip->Left || y < clip->Top || x >= clip->Right || y >= clip->Bottom) return;
   impl_->image.setPixel(x, y, ToQColor(color).rgb());
 }
 

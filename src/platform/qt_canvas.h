@@ -48,6 +48,7 @@ class TQtImageCanvas : public TCanvas {
   TColor GetPixel(int x, int y) override;
   void SetPixel(int x, int y, TColor color) override;
   void Draw(int x, int y, const TBitmap& bitmap) override;
+  void Ellipse(const TRect& rect) override;
 
   TBitmap ToBitmap() const;
   bool SavePng(const std::string& fileName) const;
