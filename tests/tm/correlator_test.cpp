@@ -132,6 +132,40 @@ TEST(Correlator, DistanceEqualsThePlainDefinitionOnRandomTexts) {
   }
 }
 
+TEST(Correlator, DistanceEqualsThePlainDefinitionOnLongTexts) {
+  // Past one and two 64-position words, near copies and unrelated texts,
+  // a few distinct characters (many matches) and many (few).
+  std::mt19937 rng(62);
+  for (int round = 0; round < 300; ++round) {
+    const int alphabet = round % 2 ? 4 : 40;
+    auto make = [&](int len) {
+      WideString s(static_cast<std::size_t>(len), u' ');
+      for (auto& c : s) c = static_cast<char16_t>(u'A' + rng() % alphabet);
+      return s;
+    };
+    const int lenA = 50 + static_cast<int>(rng() % 100);
+    WideString a = make(lenA), b;
+    if (round % 3) {
+      b = a;
+      for (int e = 0; e < 1 + round % 7; ++e) {
+        const std::size_t at = rng() % b.size();
+        switch (rng() % 3) {
+          case 0: b[at] = u'#'; break;
+          case 1: b.insert(b.begin() + static_cast<long>(at), u'@'); break;
+          default: if (b.size() > 1) b.erase(b.begin() + static_cast<long>(at)); break;
+        }
+      }
+    } else {
+      b = make(50 + static_cast<int>(rng() % 100));
+    }
+    // A character beyond the first byte class shares its low byte with 'A'.
+    if (round % 5 == 0) b[rng() % b.size()] = static_cast<char16_t>(0x0141);
+    SCOPED_TRACE(WideToUtf8(a) + " / " + WideToUtf8(b));
+    ASSERT_EQ(TTmIntCorrelator::Distance(a, b), ReferenceDistance(a, b));
+    ASSERT_EQ(TTmIntCorrelator::Distance(b, a), ReferenceDistance(b, a));
+  }
+}
+
 TEST(Correlator, StripsHotkeyMarkers) {
   struct Case {
     const char16_t* text;

@@ -1,7 +1,10 @@
 #include "tm/engine/correlator.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cstdlib>
+#include <vector>
 
 #include "foundation/file_utils.h"
 
@@ -59,6 +62,168 @@ int CountPass(std::u16string_view x, const YAt& y0, int lenY0, int limit) {
   }
 }
 
+// The matches of A and B by diagonal, for the passes of Distance: bit p of
+// diagonal g is set when A[p] = B[p + g] (1-based). Diagonals run from
+// -len A to len B (one empty one past each end); each has Words words, the
+// last always empty, so a word and the one after it can be read anywhere.
+class TDiagonalMatches {
+ public:
+  void Build(std::u16string_view a, std::u16string_view b) {
+    lenA_ = static_cast<int>(a.size());
+    words_ = (lenA_ + 2) / 64 + 2;
+    const std::size_t diagonals = a.size() + b.size() + 1;
+    bits_.assign(diagonals * static_cast<std::size_t>(words_), 0);
+    // A's positions chained by the low byte of their character.
+    int head[256];
+    std::fill(head, head + 256, 0);
+    next_.assign(a.size() + 1, 0);
+    for (int p = lenA_; p >= 1; --p) {
+      const int cls = a[static_cast<std::size_t>(p - 1)] & 0xFF;
+      next_[static_cast<std::size_t>(p)] = head[cls];
+      head[cls] = p;
+    }
+    for (int j = 1; j <= static_cast<int>(b.size()); ++j) {
+      const char16_t c = b[static_cast<std::size_t>(j - 1)];
+      for (int p = head[c & 0xFF]; p; p = next_[static_cast<std::size_t>(p)])
+        if (a[static_cast<std::size_t>(p - 1)] == c) Row(j - p)[p >> 6] |= std::uint64_t(1) << (p & 63);
+    }
+  }
+  std::uint64_t* Row(int g) { return bits_.data() + static_cast<std::size_t>(g + lenA_) * static_cast<std::size_t>(words_); }
+  static bool Bit(const std::uint64_t* row, int p) { return (row[p >> 6] >> (p & 63)) & 1; }
+  // The first position >= p whose bit is clear.
+  static int FirstClear(const std::uint64_t* row, int p) {
+    int w = p >> 6;
+    std::uint64_t v = ~row[w] >> (p & 63);
+    if (v) return p + std::countr_zero(v);
+    for (++w;; ++w)
+      if (~row[w]) return (w << 6) + std::countr_zero(~row[w]);
+  }
+  // The first position j >= p, below Stop, where an edit at j would use up
+  // a match: A[j + 1] = Y[j + 1] (diagonal g at j + 1), A[j] = Y[j + 1]
+  // (g + 1 at j) or A[j + 1] = Y[j] (g - 1 at j + 1); Stop when none.
+  int FirstEvent(int g, int p, int stop) {
+    const std::uint64_t* same = Row(g);
+    const std::uint64_t* up = Row(g + 1);
+    const std::uint64_t* down = Row(g - 1);
+    for (int w = p >> 6; (w << 6) < stop; ++w) {
+      std::uint64_t z = ((same[w] >> 1) | (same[w + 1] << 63)) | up[w] | ((down[w] >> 1) | (down[w + 1] << 63));
+      if (w == (p >> 6)) z &= ~std::uint64_t(0) << (p & 63);
+      if (z) {
+        const int j = (w << 6) + std::countr_zero(z);
+        return j < stop ? j : stop;
+      }
+    }
+    return stop;
+  }
+
+ private:
+  int lenA_ = 0;
+  int words_ = 0;
+  std::vector<std::uint64_t> bits_;
+  std::vector<int> next_;
+};
+
+// CountPass of Distance for the alignment off (T[p] = B[p - off], len A
+// positions), run on the diagonal matches: the free steps of a diagonal and
+// the runs of plain replacements between two matches are taken whole.
+// Positions p >= i of Y are T[p + shift], on diagonal shift - off of A and
+// B. Gives up with a count of at least Limit.
+int DiagonalPass(TDiagonalMatches& m, int lenA, int off, int limit) {
+  int count = 0;
+  int i = 1;
+  int shift = 0;
+  for (;;) {
+    const int g = shift - off;
+    // X and Y both hold characters up to `last`; a pass ends at it.
+    const int last = std::min(lenA, lenA - shift);
+    i = std::min(TDiagonalMatches::FirstClear(m.Row(g), i), last);
+    if (i >= last) return count;
+    const int j = m.FirstEvent(g, i, last);
+    count += j - i;
+    if (j >= last || count + 1 >= limit) return count + (j >= last ? 0 : 1);
+    ++count;
+    i = j;
+    if (TDiagonalMatches::Bit(m.Row(g), j + 1)) {
+      i = j + 2;  // Y[j] replaced by X[j]
+    } else if (TDiagonalMatches::Bit(m.Row(g + 1), j)) {
+      ++shift;  // Y[j] deleted
+    } else {
+      --shift;  // X[j] inserted before Y[j]
+      i = j + 2;
+    }
+  }
+}
+
+// Upper bounds of the longest common subsequence of A with every prefix
+// and every suffix of B, characters compared by their low byte (so the
+// bound holds for the exact comparison too): Prefix[h] for B[1..h],
+// Suffix[l] for B[l..len B]. Bit-parallel, one pass over B each way.
+class TCommonSubsequences {
+ public:
+  void Build(std::u16string_view a, std::u16string_view b) {
+    const int lenA = static_cast<int>(a.size()), lenB = static_cast<int>(b.size());
+    words_ = (lenA + 63) / 64;
+    prefix_.assign(static_cast<std::size_t>(lenB) + 2, 0);
+    suffix_.assign(static_cast<std::size_t>(lenB) + 2, 0);
+    Run(a, b, false, prefix_);
+    Run(a, b, true, suffix_);
+  }
+  int Prefix(int h) const { return prefix_[static_cast<std::size_t>(h)]; }
+  int Suffix(int l) const { return suffix_[static_cast<std::size_t>(l)]; }
+
+ private:
+  void Run(std::u16string_view a, std::u16string_view b, bool backwards, std::vector<int>& out) {
+    const int lenA = static_cast<int>(a.size()), lenB = static_cast<int>(b.size());
+    const std::size_t w = static_cast<std::size_t>(words_);
+    peq_.assign(256 * w, 0);
+    for (int p = 0; p < lenA; ++p) {
+      const int bit = backwards ? lenA - 1 - p : p;
+      peq_[(a[static_cast<std::size_t>(p)] & 0xFF) * w + static_cast<std::size_t>(bit >> 6)] |= std::uint64_t(1)
+                                                                                               << (bit & 63);
+    }
+    v_.assign(w, ~std::uint64_t(0));
+    const int topBits = lenA - 64 * (words_ - 1);  // bits in use in the last word
+    const std::uint64_t topMask = topBits >= 64 ? ~std::uint64_t(0) : ((std::uint64_t(1) << topBits) - 1);
+    for (int step = 1; step <= lenB; ++step) {
+      const int j = backwards ? lenB - step : step - 1;
+      const std::uint64_t* eq = peq_.data() + (b[static_cast<std::size_t>(j)] & 0xFF) * w;
+      std::uint64_t carry = 0;
+      int zeros = 0;
+      for (std::size_t k = 0; k < w; ++k) {
+        const std::uint64_t v = v_[k], u = v & eq[k];
+        const std::uint64_t sum = v + u + carry;
+        carry = (sum < v || (carry && sum == v)) ? 1 : 0;
+        v_[k] = sum | (v - u);
+        const std::uint64_t used = k + 1 == w ? topMask : ~std::uint64_t(0);
+        zeros += std::popcount(~v_[k] & used);
+      }
+      out[static_cast<std::size_t>(backwards ? j + 1 : step)] = zeros;
+    }
+  }
+
+  int words_ = 0;
+  std::vector<int> prefix_, suffix_;
+  std::vector<std::uint64_t> peq_, v_;
+};
+
+TCommonSubsequences& Subsequences() {
+  thread_local TCommonSubsequences subsequences;
+  return subsequences;
+}
+
+TDiagonalMatches& Matches() {
+  thread_local TDiagonalMatches matches;
+  return matches;
+}
+
+// Scratch space of Distance, kept per thread so a call allocates nothing
+// once the texts stop growing.
+std::vector<int>& Scratch(std::size_t size) {
+  thread_local std::vector<int> scratch;
+  if (scratch.size() < size) scratch.resize(size);
+  return scratch;
+}
+
 }  // namespace
 
 int TTmIntCorrelator::CountEdits(std::u16string_view x, std::u16string_view y) {
@@ -73,25 +238,78 @@ int TTmIntCorrelator::Distance(std::u16string_view a, std::u16string_view b) {
   int best = std::max(lenA, lenB);
   if (lenA == 0) return best;
   const int diff = std::abs(lenA - lenB);
+  if (best == diff) return best;
+
   // Alignment k puts B's first character at position k (k >= 1), or B's
-  // character 1 - k at position 1 (k <= -1): T[p] = B[p - off]. The answer
-  // is the least over all alignments, so the likeliest ones go first and
-  // the rest stop as soon as they cannot beat it.
-  auto pass = [&](int k) {
-    const int off = k >= 1 ? k - 1 : k;
-    auto at = [&](int p) {
-      const int q = p - off;
-      return (p >= 1 && p <= lenA && q >= 1 && q <= lenB) ? static_cast<int>(b[static_cast<std::size_t>(q - 1)])
-                                                          : kNoChar;
-    };
-    const int d = CountPass(a, at, lenA, best - diff) + diff;
-    if (d < best) best = d;
-  };
-  const int kHigh = lenA;
-  const int kLow = -(lenB - 1);
-  for (int step = 1; step <= std::max(kHigh, -kLow) && best > diff; ++step) {
-    if (step <= kHigh) pass(step);
-    if (-step >= kLow && best > diff) pass(-step);
+  // character 1 - k at position 1 (k <= -1): T[p] = B[p - off] with
+  // off = k - 1 or k, from -(len B - 1) to len A - 1.
+  //
+  // A pass costs at least len A - 1 - M, where M is the number of
+  // characters A and T can pair off (each edit moves the pass on by at most
+  // one position unless it uses up such a pair, and so does each free
+  // step). M is bounded by the common characters of A and of T's part of B,
+  // counted in 256 classes; the least distance is found whatever the order,
+  // so the passes run from the most promising alignment on, and stop as
+  // soon as the bound of the next one cannot beat the best found.
+  const int offLow = -(lenB - 1), offHigh = lenA - 1;
+  const int alignments = offHigh - offLow + 1;
+  const std::size_t nAl = static_cast<std::size_t>(alignments);
+  std::vector<int>& scratch = Scratch(2 * nAl + static_cast<std::size_t>(lenA) + 2);
+  int* common = scratch.data();
+  int* order = common + nAl;
+  int* start = order + nAl;
+  {
+    int countA[256] = {};
+    int countT[256] = {};
+    for (char16_t c : a) ++countA[c & 0xFF];
+    int shared = 0;
+    int lo = 1, hi = 0;  // B's characters lo..hi lie in T
+    for (int off = offHigh; off >= offLow; --off) {
+      const int newLo = std::max(1, 1 - off), newHi = std::min(lenB, lenA - off);
+      while (hi < newHi) {
+        const int cls = b[static_cast<std::size_t>(hi)] & 0xFF;
+        if (countT[cls]++ < countA[cls]) ++shared;
+        ++hi;
+      }
+      while (lo < newLo) {
+        const int cls = b[static_cast<std::size_t>(lo - 1)] & 0xFF;
+        if (--countT[cls] < countA[cls]) --shared;
+        ++lo;
+      }
+      common[off - offLow] = shared;
+    }
+  }
+  // The pairs a pass can use up also follow each other in A and in T, so
+  // they are no more than a common subsequence of A and T's part of B.
+  {
+    TCommonSubsequences& lcs = Subsequences();
+    lcs.Build(a, b);
+    for (int off = offLow; off <= offHigh; ++off) {
+      const int lo = std::max(1, 1 - off), hi = std::min(lenB, lenA - off);
+      int& c = common[off - offLow];
+      c = std::min(c, std::min(lcs.Prefix(hi), lcs.Suffix(lo)));
+    }
+  }
+  // Alignments by falling bound (a counting sort on the shared count).
+  std::fill(start, start + lenA + 2, 0);
+  for (int idx = 0; idx < alignments; ++idx) ++start[lenA - common[idx]];
+  for (int c = 0, sum = 0; c < lenA + 2; ++c) {
+    const int n = start[c];
+    start[c] = sum;
+    sum += n;
+  }
+  for (int idx = 0; idx < alignments; ++idx) order[start[lenA - common[idx]]++] = idx;
+
+  TDiagonalMatches& matches = Matches();
+  matches.Build(a, b);
+  for (int k = 0; k < alignments; ++k) {
+    const int idx = order[k];
+    if (lenA - 1 - common[idx] + diff >= best) break;  // the bounds only rise from here
+    const int d = DiagonalPass(matches, lenA, idx + offLow, best - diff) + diff;
+    if (d < best) {
+      best = d;
+      if (best == diff) break;
+    }
   }
   return best;
 }
