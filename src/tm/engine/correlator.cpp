@@ -101,19 +101,19 @@ class TDiagonalMatches {
   // The first position j >= p, below Stop, where an edit at j would use up
   // a match: A[j + 1] = Y[j + 1] (diagonal g at j + 1), A[j] = Y[j + 1]
   // (g + 1 at j) or A[j + 1] = Y[j] (g - 1 at j + 1); Stop when none.
-  int FirstEvent(int g, int p, int stop) {
-    const std::uint64_t* same = Row(g);
-    const std::uint64_t* up = Row(g + 1);
-    const std::uint64_t* down = Row(g - 1);
-    for (int w = p >> 6; (w << 6) < stop; ++w) {
-      std::uint64_t z = ((same[w] >> 1) | (same[w + 1] << 63)) | up[w] | ((down[w] >> 1) | (down[w + 1] << 63));
-      if (w == (p >> 6)) z &= ~std::uint64_t(0) << (p & 63);
-      if (z) {
-        const int j = (w << 6) + std::countr_zero(z);
-        return j < stop ? j : stop;
-      }
+  // Same is the row of g, Stride the distance between two rows.
+  static int FirstEvent(const std::uint64_t* same, std::ptrdiff_t stride, int p, int stop) {
+    const std::uint64_t* up = same + stride;
+    const std::uint64_t* down = same - stride;
+    int w = p >> 6;
+    std::uint64_t z = (((same[w] >> 1) | (same[w + 1] << 63)) | up[w] | ((down[w] >> 1) | (down[w + 1] << 63))) &
+                      (~std::uint64_t(0) << (p & 63));
+    while (!z) {
+      if ((++w << 6) >= stop) return stop;
+      z = ((same[w] >> 1) | (same[w + 1] << 63)) | up[w] | ((down[w] >> 1) | (down[w + 1] << 63));
     }
-    return stop;
+    const int j = (w << 6) + std::countr_zero(z);
+    return j < stop ? j : stop;
   }
 
  private:
@@ -132,83 +132,25 @@ int DiagonalPass(TDiagonalMatches& m, int lenA, int off, int limit) {
   int count = 0;
   int i = 1;
   int shift = 0;
+  const std::uint64_t* same = m.Row(-off);
+  const std::ptrdiff_t stride = m.Row(1) - m.Row(0);
   for (;;) {
-    const int g = shift - off;
     // X and Y both hold characters up to `last`; a pass ends at it.
-    const int last = std::min(lenA, lenA - shift);
-    i = std::min(TDiagonalMatches::FirstClear(m.Row(g), i), last);
+    const int last = lenA - std::max(shift, 0);
+    i = std::min(TDiagonalMatches::FirstClear(same, i), last);
     if (i >= last) return count;
-    const int j = m.FirstEvent(g, i, last);
+    const int j = TDiagonalMatches::FirstEvent(same, stride, i, last);
     count += j - i;
     if (j >= last || count + 1 >= limit) return count + (j >= last ? 0 : 1);
     ++count;
-    i = j;
-    if (TDiagonalMatches::Bit(m.Row(g), j + 1)) {
-      i = j + 2;  // Y[j] replaced by X[j]
-    } else if (TDiagonalMatches::Bit(m.Row(g + 1), j)) {
-      ++shift;  // Y[j] deleted
-    } else {
-      --shift;  // X[j] inserted before Y[j]
-      i = j + 2;
-    }
+    // Which edit: data decides, so no branch guesses it.
+    const int replaceNext = TDiagonalMatches::Bit(same, j + 1);         // Y[j] replaced, skip the match after
+    const int remove = !replaceNext & TDiagonalMatches::Bit(same + stride, j);  // Y[j] deleted
+    const int insert = !replaceNext & !remove;                          // X[j] inserted before Y[j]
+    i = j + 2 * (1 - remove);
+    shift += remove - insert;
+    same += stride * (remove - insert);
   }
-}
-
-// Upper bounds of the longest common subsequence of A with every prefix
-// and every suffix of B, characters compared by their low byte (so the
-// bound holds for the exact comparison too): Prefix[h] for B[1..h],
-// Suffix[l] for B[l..len B]. Bit-parallel, one pass over B each way.
-class TCommonSubsequences {
- public:
-  void Build(std::u16string_view a, std::u16string_view b) {
-    const int lenA = static_cast<int>(a.size()), lenB = static_cast<int>(b.size());
-    words_ = (lenA + 63) / 64;
-    prefix_.assign(static_cast<std::size_t>(lenB) + 2, 0);
-    suffix_.assign(static_cast<std::size_t>(lenB) + 2, 0);
-    Run(a, b, false, prefix_);
-    Run(a, b, true, suffix_);
-  }
-  int Prefix(int h) const { return prefix_[static_cast<std::size_t>(h)]; }
-  int Suffix(int l) const { return suffix_[static_cast<std::size_t>(l)]; }
-
- private:
-  void Run(std::u16string_view a, std::u16string_view b, bool backwards, std::vector<int>& out) {
-    const int lenA = static_cast<int>(a.size()), lenB = static_cast<int>(b.size());
-    const std::size_t w = static_cast<std::size_t>(words_);
-    peq_.assign(256 * w, 0);
-    for (int p = 0; p < lenA; ++p) {
-      const int bit = backwards ? lenA - 1 - p : p;
-      peq_[(a[static_cast<std::size_t>(p)] & 0xFF) * w + static_cast<std::size_t>(bit >> 6)] |= std::uint64_t(1)
-                                                                                               << (bit & 63);
-    }
-    v_.assign(w, ~std::uint64_t(0));
-    const int topBits = lenA - 64 * (words_ - 1);  // bits in use in the last word
-    const std::uint64_t topMask = topBits >= 64 ? ~std::uint64_t(0) : ((std::uint64_t(1) << topBits) - 1);
-    for (int step = 1; step <= lenB; ++step) {
-      const int j = backwards ? lenB - step : step - 1;
-      const std::uint64_t* eq = peq_.data() + (b[static_cast<std::size_t>(j)] & 0xFF) * w;
-      std::uint64_t carry = 0;
-      int zeros = 0;
-      for (std::size_t k = 0; k < w; ++k) {
-        const std::uint64_t v = v_[k], u = v & eq[k];
-        const std::uint64_t sum = v + u + carry;
-        carry = (sum < v || (carry && sum == v)) ? 1 : 0;
-        v_[k] = sum | (v - u);
-        const std::uint64_t used = k + 1 == w ? topMask : ~std::uint64_t(0);
-        zeros += std::popcount(~v_[k] & used);
-      }
-      out[static_cast<std::size_t>(backwards ? j + 1 : step)] = zeros;
-    }
-  }
-
-  int words_ = 0;
-  std::vector<int> prefix_, suffix_;
-  std::vector<std::uint64_t> peq_, v_;
-};
-
-TCommonSubsequences& Subsequences() {
-  thread_local TCommonSubsequences subsequences;
-  return subsequences;
 }
 
 TDiagonalMatches& Matches() {
@@ -279,17 +221,6 @@ int TTmIntCorrelator::Distance(std::u16string_view a, std::u16string_view b) {
       common[off - offLow] = shared;
     }
   }
-  // The pairs a pass can use up also follow each other in A and in T, so
-  // they are no more than a common subsequence of A and T's part of B.
-  {
-    TCommonSubsequences& lcs = Subsequences();
-    lcs.Build(a, b);
-    for (int off = offLow; off <= offHigh; ++off) {
-      const int lo = std::max(1, 1 - off), hi = std::min(lenB, lenA - off);
-      int& c = common[off - offLow];
-      c = std::min(c, std::min(lcs.Prefix(hi), lcs.Suffix(lo)));
-    }
-  }
   // Alignments by falling bound (a counting sort on the shared count).
   std::fill(start, start + lenA + 2, 0);
   for (int idx = 0; idx < alignments; ++idx) ++start[lenA - common[idx]];
@@ -318,7 +249,9 @@ double TTmIntCorrelator::Correlate(const WideString& text1, const WideString& te
   const WideString a = UpperText(text1);
   const WideString b = UpperText(text2);
   if (a == b) return 1.0;
-  if (UpperText(CorrelatorStripHotkey(text1)) == UpperText(CorrelatorStripHotkey(text2))) return 0.99;
+  // Without a '&' neither text has a marker to lose.
+  const bool marked = text1.find(u'&') != WideString::npos || text2.find(u'&') != WideString::npos;
+  if (marked && UpperText(CorrelatorStripHotkey(text1)) == UpperText(CorrelatorStripHotkey(text2))) return 0.99;
   const int m = static_cast<int>(std::max(text1.size(), text2.size()));
   return 1.0 - static_cast<double>(Distance(a, b)) / m;
 }
