@@ -112,6 +112,17 @@ TEST(BlockList, ThresholdDecidesBetweenPlainWordsAndCounts) {
   TBlockList fromRows(&rows, 0);
   EXPECT_TRUE(fromRows.IsBlocked(u"über"));
   EXPECT_FALSE(fromRows.IsBlocked(u"a"));
+
+  // Of two counts of one word the first item decides; a plain word in a
+  // counted list has no count and blocks nothing, and a counted item in a
+  // plain list is no plain word.
+  std::vector<WideString> twice{u"the=7", u"the=1", u"of"};
+  TBlockList counts(&twice, 3);
+  EXPECT_FALSE(counts.IsBlocked(u"the"));
+  EXPECT_FALSE(counts.IsBlocked(u"of"));
+  TBlockList plainRows(&twice, -1);
+  EXPECT_TRUE(plainRows.IsBlocked(u"OF"));
+  EXPECT_FALSE(plainRows.IsBlocked(u"the"));
 }
 
 TEST(BlockList, BlockedWordGetsAnEmptyStem) {

@@ -24,7 +24,7 @@ WideString LowerText(std::u16string_view s) {
   return out;
 }
 
-// The name part of a "name=value" item, lower-cased.
+// The name part of a "name=value" item.
 std::u16string_view NameOf(const WideString& item) {
   std::size_t eq = item.find(u'=');
   return eq == WideString::npos ? std::u16string_view(item) : std::u16string_view(item).substr(0, eq);
@@ -41,7 +41,20 @@ TBlockList::TBlockList(const std::vector<WideString>* source, int threshold) : T
 
 void TBlockList::AddItem(const WideString& item) {
   auto it = std::lower_bound(items_.begin(), items_.end(), item);
-  if (it == items_.end() || *it != item) items_.insert(it, item);
+  if (it != items_.end() && *it == item) return;
+  items_.insert(it, item);
+  indexed_ = false;
+}
+
+void TBlockList::MakeIndex() const {
+  index_.clear();
+  for (const auto& entry : items_) {
+    const std::u16string_view name = NameOf(entry);
+    const bool hasValue = name.size() < entry.size();
+    index_.push_back({LowerText(name), hasValue, hasValue ? entry.substr(name.size() + 1) : WideString()});
+  }
+  std::stable_sort(index_.begin(), index_.end(), [](const TEntry& x, const TEntry& y) { return x.Name < y.Name; });
+  indexed_ = true;
 }
 
 void TBlockList::Add(const WideString& word, int count) {
@@ -52,19 +65,16 @@ void TBlockList::Add(const WideString& word, int count) {
 }
 
 bool TBlockList::IsBlocked(const WideString& word) const {
+  if (items_.empty()) return false;
+  if (!indexed_) MakeIndex();
   const WideString key = LowerText(word);
-  if (Threshold < 0) {
-    for (const auto& item : items_)
-      if (item.size() == key.size() && LowerText(item) == key) return true;
-    return false;
-  }
-  // The first item (in sorted order) whose name is the word gives the count.
-  for (const auto& item : items_) {
-    std::u16string_view name = NameOf(item);
-    if (name.size() != key.size() || item.size() == name.size()) continue;
-    if (LowerText(name) != key) continue;
-    WideString value = item.substr(name.size() + 1);
-    return StrToIntDef(std::u16string_view(value), 0) > Threshold;
+  auto it = std::lower_bound(index_.begin(), index_.end(), key,
+                             [](const TEntry& entry, const WideString& k) { return entry.Name < k; });
+  for (; it != index_.end() && it->Name == key; ++it) {
+    // Plain words: an item that is the word. Counted words: the first item
+    // of the word gives the count.
+    if (Threshold < 0 && !it->HasValue) return true;
+    if (Threshold >= 0 && it->HasValue) return StrToIntDef(std::u16string_view(it->Value), 0) > Threshold;
   }
   return false;
 }

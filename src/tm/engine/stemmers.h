@@ -33,6 +33,16 @@ class TBlockList {
 
  private:
   void AddItem(const WideString& item);
+  // The items by lower-cased name, in item order within a name: the lookup
+  // of every stemmed word, made again on the first lookup after a change.
+  struct TEntry {
+    WideString Name;
+    bool HasValue;  // "name=value" rather than a plain word
+    WideString Value;
+  };
+  void MakeIndex() const;
+  mutable std::vector<TEntry> index_;
+  mutable bool indexed_ = true;
   std::vector<WideString> items_;
 };
 
