@@ -26,8 +26,8 @@ class TTmIntCorrelator : public ITmCorrelator {
   // The cheapest greedy edit count of B against A over every alignment of
   // B's start (positions len A down to -(len B - 1), 0 left out).
   static int Distance(std::u16string_view a, std::u16string_view b);
-  // Greedy left-to-right edit count with one character of look-ahead; the
-  // form Distance runs per alignment, for texts without holes.
+  // Greedy left-to-right edit count of Y against X with one character of
+  // look-ahead: what Distance counts per alignment, here for two texts.
   static int CountEdits(std::u16string_view x, std::u16string_view y);
 };
 

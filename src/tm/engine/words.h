@@ -4,6 +4,7 @@
 // Words and stems are compared as UTF-16 code units.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string_view>
