@@ -1,0 +1,292 @@
+#include "tm/engine/correlator.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
+#include "foundation/file_utils.h"
+
+namespace gs {
+
+namespace {
+
+WideChar UpperUnit(WideChar c) {
+  if (c < 0x80) return (c >= u'a' && c <= u'z') ? static_cast<WideChar>(c - 32) : c;
+  return UpCaseChar(c);
+}
+
+WideString UpperText(std::u16string_view s) {
+  WideString out(s);
+  for (auto& c : out) c = UpperUnit(c);
+  return out;
+}
+
+constexpr int kNoChar = -1;  // a hole, or a position past the end: equals nothing
+
+// One greedy pass of X against the working copy Y of Y0, where Y0[p] is
+// y0(p) (1-based; kNoChar for a hole) and Y0 has lenY0 positions. Y is never
+// built: positions before i equal X, and every position p >= i of Y is
+// Y0[p + shift]. Gives up with a count of at least Limit once the count
+// reaches Limit.
+template <class YAt>
+int CountPass(std::u16string_view x, const YAt& y0, int lenY0, int limit) {
+  const int lenX = static_cast<int>(x.size());
+  int count = 0;
+  int i = 1;
+  int shift = 0;
+  for (;;) {
+    const int lenY = lenY0 - shift;
+    const int xi = i <= lenX ? static_cast<int>(x[static_cast<std::size_t>(i - 1)]) : kNoChar;
+    const int yi = i <= lenY ? y0(i + shift) : kNoChar;
+    if (xi != kNoChar && xi == yi) {
+      ++i;
+      continue;
+    }
+    if (i > lenX && i > lenY) return count;  // X and Y are equal
+    if (i >= lenX || i >= lenY) return count + std::abs(lenX - lenY0);
+    if (++count >= limit) return count;
+    const int x1 = static_cast<int>(x[static_cast<std::size_t>(i)]);
+    const int y1 = y0(i + 1 + shift);
+    if (y1 == x1) {
+      i += 2;  // Y[i] replaced by X[i]
+    } else if (y1 == xi) {
+      ++shift;  // Y[i] deleted
+    } else if (x1 == yi) {
+      --shift;  // X[i] inserted before Y[i]
+      i += 2;
+    } else {
+      ++i;  // Y[i] replaced by X[i]
+    }
+  }
+}
+
+// The matches of A and B by diagonal, for the passes of Distance: bit p of
+// diagonal g is set when A[p] = B[p + g] (1-based). Diagonals run from
+// -len A to len B (one empty one past each end); each has Words words, the
+// last always empty, so a word and the one after it can be read anywhere.
+class TDiagonalMatches {
+ public:
+  void Build(std::u16string_view a, std::u16string_view b) {
+    lenA_ = static_cast<int>(a.size());
+    words_ = (lenA_ + 2) / 64 + 2;
+    const std::size_t diagonals = a.size() + b.size() + 1;
+    bits_.assign(diagonals * static_cast<std::size_t>(words_), 0);
+    // A's positions chained by the low byte of their character.
+    int head[256];
+    std::fill(head, head + 256, 0);
+    next_.assign(a.size() + 1, 0);
+    for (int p = lenA_; p >= 1; --p) {
+      const int cls = a[static_cast<std::size_t>(p - 1)] & 0xFF;
+      next_[static_cast<std::size_t>(p)] = head[cls];
+      head[cls] = p;
+    }
+    for (int j = 1; j <= static_cast<int>(b.size()); ++j) {
+      const char16_t c = b[static_cast<std::size_t>(j - 1)];
+      for (int p = head[c & 0xFF]; p; p = next_[static_cast<std::size_t>(p)])
+        if (a[static_cast<std::size_t>(p - 1)] == c) Row(j - p)[p >> 6] |= std::uint64_t(1) << (p & 63);
+    }
+  }
+  std::uint64_t* Row(int g) { return bits_.data() + static_cast<std::size_t>(g + lenA_) * static_cast<std::size_t>(words_); }
+  static bool Bit(const std::uint64_t* row, int p) { return (row[p >> 6] >> (p & 63)) & 1; }
+  // The first position >= p whose bit is clear.
+  static int FirstClear(const std::uint64_t* row, int p) {
+    int w = p >> 6;
+    std::uint64_t v = ~row[w] >> (p & 63);
+    if (v) return p + std::countr_zero(v);
+    for (++w;; ++w)
+      if (~row[w]) return (w << 6) + std::countr_zero(~row[w]);
+  }
+  // The first position j >= p, below Stop, where an edit at j would use up
+  // a match: A[j + 1] = Y[j + 1] (diagonal g at j + 1), A[j] = Y[j + 1]
+  // (g + 1 at j) or A[j + 1] = Y[j] (g - 1 at j + 1); Stop when none.
+  // Same is the row of g, Stride the distance between two rows.
+  static int FirstEvent(const std::uint64_t* same, std::ptrdiff_t stride, int p, int stop) {
+    const std::uint64_t* up = same + stride;
+    const std::uint64_t* down = same - stride;
+    int w = p >> 6;
+    std::uint64_t z = (((same[w] >> 1) | (same[w + 1] << 63)) | up[w] | ((down[w] >> 1) | (down[w + 1] << 63))) &
+                      (~std::uint64_t(0) << (p & 63));
+    while (!z) {
+      if ((++w << 6) >= stop) return stop;
+      z = ((same[w] >> 1) | (same[w + 1] << 63)) | up[w] | ((down[w] >> 1) | (down[w + 1] << 63));
+    }
+    const int j = (w << 6) + std::countr_zero(z);
+    return j < stop ? j : stop;
+  }
+
+ private:
+  int lenA_ = 0;
+  int words_ = 0;
+  std::vector<std::uint64_t> bits_;
+  std::vector<int> next_;
+};
+
+// CountPass of Distance for the alignment off (T[p] = B[p - off], len A
+// positions), run on the diagonal matches: the free steps of a diagonal and
+// the runs of plain replacements between two matches are taken whole.
+// Positions p >= i of Y are T[p + shift], on diagonal shift - off of A and
+// B. Gives up with a count of at least Limit.
+int DiagonalPass(TDiagonalMatches& m, int lenA, int off, int limit) {
+  int count = 0;
+  int i = 1;
+  int shift = 0;
+  const std::uint64_t* same = m.Row(-off);
+  const std::ptrdiff_t stride = m.Row(1) - m.Row(0);
+  for (;;) {
+    // X and Y both hold characters up to `last`; a pass ends at it.
+    const int last = lenA - std::max(shift, 0);
+    i = std::min(TDiagonalMatches::FirstClear(same, i), last);
+    if (i >= last) return count;
+    const int j = TDiagonalMatches::FirstEvent(same, stride, i, last);
+    count += j - i;
+    if (j >= last || count + 1 >= limit) return count + (j >= last ? 0 : 1);
+    ++count;
+    // Which edit: data decides, so no branch guesses it.
+    const int replaceNext = TDiagonalMatches::Bit(same, j + 1);         // Y[j] replaced, skip the match after
+    const int remove = !replaceNext & TDiagonalMatches::Bit(same + stride, j);  // Y[j] deleted
+    const int insert = !replaceNext & !remove;                          // X[j] inserted before Y[j]
+    i = j + 2 * (1 - remove);
+    shift += remove - insert;
+    same += stride * (remove - insert);
+  }
+}
+
+TDiagonalMatches& Matches() {
+  thread_local TDiagonalMatches matches;
+  return matches;
+}
+
+// Scratch space of Distance, kept per thread so a call allocates nothing
+// once the texts stop growing.
+std::vector<int>& Scratch(std::size_t size) {
+  thread_local std::vector<int> scratch;
+  if (scratch.size() < size) scratch.resize(size);
+  return scratch;
+}
+
+}  // namespace
+
+int TTmIntCorrelator::CountEdits(std::u16string_view x, std::u16string_view y) {
+  const int lenY = static_cast<int>(y.size());
+  auto at = [&](int p) { return p >= 1 && p <= lenY ? static_cast<int>(y[static_cast<std::size_t>(p - 1)]) : kNoChar; };
+  return CountPass(x, at, lenY, 1 << 30);
+}
+
+int TTmIntCorrelator::Distance(std::u16string_view a, std::u16string_view b) {
+  const int lenA = static_cast<int>(a.size());
+  const int lenB = static_cast<int>(b.size());
+  int best = std::max(lenA, lenB);
+  if (lenA == 0) return best;
+  const int diff = std::abs(lenA - lenB);
+  if (best == diff) return best;
+
+  // Alignment k puts B's first character at position k (k >= 1), or B's
+  // character 1 - k at position 1 (k <= -1): T[p] = B[p - off] with
+  // off = k - 1 or k, from -(len B - 1) to len A - 1.
+  //
+  // A pass costs at least len A - 1 - M, where M is the number of
+  // characters A and T can pair off (each edit moves the pass on by at most
+  // one position unless it uses up such a pair, and so does each free
+  // step). M is bounded by the common characters of A and of T's part of B,
+  // counted in 256 classes; the least distance is found whatever the order,
+  // so the passes run from the most promising alignment on, and stop as
+  // soon as the bound of the next one cannot beat the best found.
+  const int offLow = -(lenB - 1), offHigh = lenA - 1;
+  const int alignments = offHigh - offLow + 1;
+  const std::size_t nAl = static_cast<std::size_t>(alignments);
+  std::vector<int>& scratch = Scratch(2 * nAl + static_cast<std::size_t>(lenA) + 2);
+  int* common = scratch.data();
+  int* order = common + nAl;
+  int* start = order + nAl;
+  {
+    int countA[256] = {};
+    int countT[256] = {};
+    for (char16_t c : a) ++countA[c & 0xFF];
+    int shared = 0;
+    int lo = 1, hi = 0;  // B's characters lo..hi lie in T
+    for (int off = offHigh; off >= offLow; --off) {
+      const int newLo = std::max(1, 1 - off), newHi = std::min(lenB, lenA - off);
+      while (hi < newHi) {
+        const int cls = b[static_cast<std::size_t>(hi)] & 0xFF;
+        if (countT[cls]++ < countA[cls]) ++shared;
+        ++hi;
+      }
+      while (lo < newLo) {
+        const int cls = b[static_cast<std::size_t>(lo - 1)] & 0xFF;
+        if (--countT[cls] < countA[cls]) --shared;
+        ++lo;
+      }
+      common[off - offLow] = shared;
+    }
+  }
+  // Alignments by falling bound (a counting sort on the shared count).
+  std::fill(start, start + lenA + 2, 0);
+  for (int idx = 0; idx < alignments; ++idx) ++start[lenA - common[idx]];
+  for (int c = 0, sum = 0; c < lenA + 2; ++c) {
+    const int n = start[c];
+    start[c] = sum;
+    sum += n;
+  }
+  for (int idx = 0; idx < alignments; ++idx) order[start[lenA - common[idx]]++] = idx;
+
+  TDiagonalMatches& matches = Matches();
+  matches.Build(a, b);
+  for (int k = 0; k < alignments; ++k) {
+    const int idx = order[k];
+    if (lenA - 1 - common[idx] + diff >= best) break;  // the bounds only rise from here
+    const int d = DiagonalPass(matches, lenA, idx + offLow, best - diff) + diff;
+    if (d < best) {
+      best = d;
+      if (best == diff) break;
+    }
+  }
+  return best;
+}
+
+double TTmIntCorrelator::Correlate(const WideString& text1, const WideString& text2) {
+  const WideString a = UpperText(text1);
+  const WideString b = UpperText(text2);
+  if (a == b) return 1.0;
+  // Without a '&' neither text has a marker to lose.
+  const bool marked = text1.find(u'&') != WideString::npos || text2.find(u'&') != WideString::npos;
+  if (marked && UpperText(CorrelatorStripHotkey(text1)) == UpperText(CorrelatorStripHotkey(text2))) return 0.99;
+  const int m = static_cast<int>(std::max(text1.size(), text2.size()));
+  return 1.0 - static_cast<double>(Distance(a, b)) / m;
+}
+
+TTmCorrelator::TTmCorrelator(TTmCorrelatorRef outer) : outer_(std::move(outer)) {
+  if (!outer_) inner_ = std::make_shared<TTmIntCorrelator>();
+}
+
+double TTmCorrelator::Correlate(const WideString& text1, const WideString& text2) {
+  return outer_ ? outer_->Correlate(text1, text2) : inner_->Correlate(text1, text2);
+}
+
+WideString CorrelatorStripHotkey(const WideString& text, WideChar* hotkey) {
+  WideString out;
+  out.reserve(text.size());
+  WideChar key = 0;
+  const std::size_t n = text.size();
+  std::size_t i = 0;
+  while (i < n) {
+    const WideChar c = text[i];
+    if (c == u'(' && i + 3 < n && text[i + 1] == u'&' && text[i + 3] == u')') {
+      key = text[i + 2];
+      i += 4;
+      continue;
+    }
+    if (c == u'&' && i + 1 < n && text[i + 1] != u' ' && text[i + 1] != u'&') {
+      key = text[i + 1];
+      ++i;
+      continue;
+    }
+    out += c;
+    ++i;
+  }
+  if (hotkey) *hotkey = key;
+  return out;
+}
+
+}  // namespace gs

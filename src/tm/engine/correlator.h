@@ -1,0 +1,52 @@
+// Similarity of two texts, from 0 to 1, with which the fuzzy lookup scores
+// each candidate. An outside similarity component can be handed in; without
+// one the memory's own correlator answers.
+#pragma once
+
+#include <memory>
+
+#include "platform/text_types.h"
+
+namespace gs {
+
+class ITmCorrelator {
+ public:
+  virtual ~ITmCorrelator() = default;
+  virtual double Correlate(const WideString& text1, const WideString& text2) = 0;
+};
+using TTmCorrelatorRef = std::shared_ptr<ITmCorrelator>;
+
+// The system's own measure: 1 for texts equal ignoring case, 0.99 for texts
+// equal once their hotkey markers are gone, otherwise 1 - Distance / the
+// longer length. Case is compared per UTF-16 unit.
+class TTmIntCorrelator : public ITmCorrelator {
+ public:
+  double Correlate(const WideString& text1, const WideString& text2) override;
+
+  // The cheapest greedy edit count of B against A over every alignment of
+  // B's start (positions len A down to -(len B - 1), 0 left out).
+  static int Distance(std::u16string_view a, std::u16string_view b);
+  // Greedy left-to-right edit count of Y against X with one character of
+  // look-ahead: what Distance counts per alignment, here for two texts.
+  static int CountEdits(std::u16string_view x, std::u16string_view y);
+};
+
+// The correlator a memory is given: the outside component when one is
+// handed in, else the internal correlator. This system has no outside
+// component of its own, so callers pass none and the internal one answers.
+class TTmCorrelator : public ITmCorrelator {
+ public:
+  explicit TTmCorrelator(TTmCorrelatorRef outer = nullptr);
+  double Correlate(const WideString& text1, const WideString& text2) override;
+  bool HasOuter() const { return outer_ != nullptr; }
+
+ private:
+  TTmCorrelatorRef outer_;
+  TTmCorrelatorRef inner_;
+};
+
+// The text without its hotkey markers ("&F", "(&F)"), and the hotkey
+// character (0 when none).
+WideString CorrelatorStripHotkey(const WideString& text, WideChar* hotkey = nullptr);
+
+}  // namespace gs

@@ -1,0 +1,202 @@
+// The similarity of two texts.
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "platform/unicode.h"
+#include "tm/engine/correlator.h"
+
+namespace gs {
+namespace {
+
+TEST(Correlator, ExampleSimilarities) {
+  struct Case {
+    const char16_t* a;
+    const char16_t* b;
+    double similarity;
+  } cases[] = {
+      {u"abc", u"ABC", 1.0},
+      {u"", u"", 1.0},
+      {u"&File", u"File", 0.99},
+      {u"&File", u"F&ile", 0.99},
+      {u"Save (&S)", u"save ", 0.99},
+      {u"Open", u"Opens", 0.8},
+      {u"Cat", u"Cut", 1.0 - 1.0 / 3},
+      {u"x", u"", 0.0},
+      {u"", u"x", 0.0},
+      {u"\u00C4rger", u"\u00E4rger", 1.0},  // case beyond ASCII
+      // The edit count stops at the last character of the shorter text.
+      {u"abcdef", u"uvwxyz", 1.0 - 5.0 / 6},
+      {u"kitten", u"sitting", 1.0 - 3.0 / 7},
+  };
+  TTmIntCorrelator c;
+  for (const auto& k : cases) {
+    SCOPED_TRACE(WideToUtf8(k.a) + " / " + WideToUtf8(k.b));
+    EXPECT_NEAR(c.Correlate(k.a, k.b), k.similarity, 1e-12);
+  }
+}
+
+TEST(Correlator, GreedyEditCounts) {
+  struct Case {
+    const char16_t* x;
+    const char16_t* y;
+    int count;
+  } cases[] = {
+      {u"ABC", u"ABC", 0},
+      {u"ABC", u"AXC", 1},   // replace, skip the matching next one
+      {u"ABC", u"AXBC", 1},  // delete from Y
+      {u"ABC", u"AC", 1},    // insert into Y
+      {u"ABCD", u"AXYD", 2}, // replace twice
+      {u"AB", u"ABCD", 2},   // runs out: plus the length difference
+      {u"", u"", 0},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(WideToUtf8(k.x) + " / " + WideToUtf8(k.y));
+    EXPECT_EQ(TTmIntCorrelator::CountEdits(k.x, k.y), k.count);
+  }
+  EXPECT_EQ(TTmIntCorrelator::Distance(u"OPEN", u"OPENS"), 1);
+  EXPECT_EQ(TTmIntCorrelator::Distance(u"", u"ABC"), 3);
+  // B shifted right: one edit, and the length difference on top of it.
+  EXPECT_EQ(TTmIntCorrelator::Distance(u"XABC", u"ABC"), 2);
+  // B shifted left: alignment -1 drops its first character.
+  EXPECT_EQ(TTmIntCorrelator::Distance(u"ABC", u"XABC"), 1);
+}
+
+// The plain form of the distance: a working copy per alignment, with holes,
+// compared whole on every round, exactly as the measure is defined.
+int ReferenceDistance(const WideString& a, const WideString& b) {
+  const int lenA = static_cast<int>(a.size()), lenB = static_cast<int>(b.size());
+  int best = std::max(lenA, lenB);
+  for (int k = lenA; k >= -(lenB - 1); --k) {
+    if (k == 0) continue;
+    std::vector<int> t(static_cast<std::size_t>(lenA), -1);
+    for (int q = 1; q <= lenB; ++q) {
+      const int p = k >= 1 ? k + q - 1 : q + k;
+      if (p >= 1 && p <= lenA) t[static_cast<std::size_t>(p - 1)] = b[static_cast<std::size_t>(q - 1)];
+    }
+    if (lenA == 0) continue;
+    std::vector<int> x(a.begin(), a.end()), y = t;
+    auto at = [](const std::vector<int>& v, int i) { return i >= 1 && i <= static_cast<int>(v.size()) ? v[i - 1] : -2; };
+    int count = 0, i = 1, result = -1;
+    while (x != y) {
+      const int xi = at(x, i), yi = at(y, i);
+      if (xi >= 0 && xi == yi) {
+        ++i;
+        continue;
+      }
+      if (i >= static_cast<int>(x.size()) || i >= static_cast<int>(y.size())) {
+        result = count;  // both originals have len A positions
+        break;
+      }
+      ++count;
+      const int x1 = at(x, i + 1), y1 = at(y, i + 1);
+      if (y1 >= 0 && y1 == x1) {
+        y[i - 1] = x[i - 1];
+        i += 2;
+      } else if (y1 >= 0 && y1 == xi) {
+        y.erase(y.begin() + (i - 1));
+      } else if (yi >= 0 && x1 == yi) {
+        y.insert(y.begin() + (i - 1), x[i - 1]);
+        i += 2;
+      } else {
+        y[i - 1] = x[i - 1];
+        ++i;
+      }
+    }
+    if (result < 0) result = count;
+    best = std::min(best, result + std::abs(lenA - lenB));
+  }
+  return best;
+}
+
+TEST(Correlator, DistanceEqualsThePlainDefinitionOnRandomTexts) {
+  std::mt19937 rng(26);
+  const char16_t letters[] = u"abcab ";
+  for (int round = 0; round < 3000; ++round) {
+    auto make = [&](int maxLen) {
+      WideString s(static_cast<std::size_t>(rng() % (maxLen + 1)), u' ');
+      for (auto& c : s) c = letters[rng() % 6];
+      return s;
+    };
+    WideString a = make(12), b = make(12);
+    if (round % 3 == 0 && !a.empty()) {  // near copies too
+      b = a;
+      b[rng() % b.size()] = u'z';
+      if (rng() % 2) b.insert(b.begin() + static_cast<long>(rng() % b.size()), u'y');
+    }
+    SCOPED_TRACE(WideToUtf8(a) + " / " + WideToUtf8(b));
+    ASSERT_EQ(TTmIntCorrelator::Distance(a, b), ReferenceDistance(a, b));
+    const double s = TTmIntCorrelator().Correlate(a, b);
+    ASSERT_GE(s, 0.0);
+    ASSERT_LE(s, 1.0);
+  }
+}
+
+TEST(Correlator, DistanceEqualsThePlainDefinitionOnLongTexts) {
+  // Past one and two 64-position words, near copies and unrelated texts,
+  // a few distinct characters (many matches) and many (few).
+  std::mt19937 rng(62);
+  for (int round = 0; round < 300; ++round) {
+    const int alphabet = round % 2 ? 4 : 40;
+    auto make = [&](int len) {
+      WideString s(static_cast<std::size_t>(len), u' ');
+      for (auto& c : s) c = static_cast<char16_t>(u'A' + rng() % alphabet);
+      return s;
+    };
+    const int lenA = 50 + static_cast<int>(rng() % 100);
+    WideString a = make(lenA), b;
+    if (round % 3) {
+      b = a;
+      for (int e = 0; e < 1 + round % 7; ++e) {
+        const std::size_t at = rng() % b.size();
+        switch (rng() % 3) {
+          case 0: b[at] = u'#'; break;
+          case 1: b.insert(b.begin() + static_cast<long>(at), u'@'); break;
+          default: if (b.size() > 1) b.erase(b.begin() + static_cast<long>(at)); break;
+        }
+      }
+    } else {
+      b = make(50 + static_cast<int>(rng() % 100));
+    }
+    // A character beyond the first byte class shares its low byte with 'A'.
+    if (round % 5 == 0) b[rng() % b.size()] = static_cast<char16_t>(0x0141);
+    SCOPED_TRACE(WideToUtf8(a) + " / " + WideToUtf8(b));
+    ASSERT_EQ(TTmIntCorrelator::Distance(a, b), ReferenceDistance(a, b));
+    ASSERT_EQ(TTmIntCorrelator::Distance(b, a), ReferenceDistance(b, a));
+  }
+}
+
+TEST(Correlator, StripsHotkeyMarkers) {
+  struct Case {
+    const char16_t* text;
+    const char16_t* stripped;
+    WideChar hotkey;
+  } cases[] = {
+      {u"&File", u"File", u'F'},      {u"Save (&S)", u"Save ", u'S'}, {u"Fish && Chips", u"Fish && Chips", 0},
+      {u"Sav&e", u"Save", u'e'},      {u"&", u"&", 0},                {u"& x", u"& x", 0},
+      {u"&a&b", u"ab", u'b'},         {u"(&x", u"(x", u'x'},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(WideToUtf8(c.text));
+    WideChar key = u'?';
+    EXPECT_EQ(CorrelatorStripHotkey(c.text, &key), c.stripped);
+    EXPECT_EQ(key, c.hotkey);
+  }
+}
+
+class FixedCorrelator : public ITmCorrelator {
+ public:
+  double Correlate(const WideString&, const WideString&) override { return 0.5; }
+};
+
+TEST(Correlator, OuterComponentAnswersWhenHandedIn) {
+  TTmCorrelator own;
+  EXPECT_FALSE(own.HasOuter());
+  EXPECT_DOUBLE_EQ(own.Correlate(u"Open", u"Opens"), 0.8);
+  TTmCorrelator outer(std::make_shared<FixedCorrelator>());
+  EXPECT_TRUE(outer.HasOuter());
+  EXPECT_DOUBLE_EQ(outer.Correlate(u"abc", u"abc"), 0.5);
+}
+
+}  // namespace
+}  // namespace gs
