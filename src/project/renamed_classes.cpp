@@ -100,28 +100,12 @@ TDocumentClassList::TDocumentClassList() {
 
 // ---------------------------------------------------------------------------
 
-void TDocumentSummary::WriteAttributes(TGsXmlAttributes& attributes) const {
-  attributes.WriteString(u"author", Author);
-  attributes.WriteString(u"Organization", Organization);
-  attributes.WriteString(u"Description", Description);
-}
-
-void TDocumentSummary::ReadFromTag(TGsXmlTag& tag) {
-  Author = tag.Attributes.ReadString(u"author");
-  Organization = tag.Attributes.ReadString(u"Organization");
-  Description = tag.Attributes.ReadString(u"Description");
-}
-
-void TDocumentSummary::Assign(const TGsObject& source) {
-  const auto& s = GsCast<TDocumentSummary>(source);
-  Author = s.Author;
-  Organization = s.Organization;
-  Description = s.Description;
-}
-
-bool TDocumentSummary::IsEqual(const TGsObject& other) const {
-  const auto* o = dynamic_cast<const TDocumentSummary*>(&other);
-  return o && o->Author == Author && o->Organization == Organization && o->Description == Description;
+const TGsFieldTable* TDocumentSummary::GetFieldTable() const {
+  static const TGsPersistentField fields[] = {GsField(u"author", &TDocumentSummary::Author),
+                                              GsField(u"Organization", &TDocumentSummary::Organization),
+                                              GsField(u"Description", &TDocumentSummary::Description)};
+  static const TGsFieldTable table{TGsXmlObject::GetFieldTable(), fields, std::size(fields)};
+  return &table;
 }
 
 // ---------------------------------------------------------------------------

@@ -57,10 +57,7 @@ class TDocumentSummary : public TGsXmlObject {
  public:
   WideString GetTagName() const override { return u"summary"; }
   TGsXmlTagKind GetTagKind() const override { return xkEmpty; }
-  void WriteAttributes(TGsXmlAttributes& attributes) const override;
-  void ReadFromTag(TGsXmlTag& tag) override;
-  void Assign(const TGsObject& source) override;
-  bool IsEqual(const TGsObject& other) const override;
+  const TGsFieldTable* GetFieldTable() const override;
   bool IsEmpty() const { return Author.empty() && Organization.empty() && Description.empty(); }
 
   WideString Author;
