@@ -4,15 +4,11 @@
 
 namespace gs {
 
-void TClassItem::Assign(const TGsObject& source) {
-  const auto& s = GsCast<TClassItem>(source);
-  OldName = s.OldName;
-  NewName = s.NewName;
-}
-
-bool TClassItem::IsEqual(const TGsObject& other) const {
-  const auto* o = dynamic_cast<const TClassItem*>(&other);
-  return o && o->OldName == OldName && o->NewName == NewName;
+const TGsFieldTable* TClassItem::GetFieldTable() const {
+  static const TGsPersistentField fields[] = {GsUtf8Field(u"old", &TClassItem::OldName),
+                                              GsUtf8Field(u"new", &TClassItem::NewName)};
+  static const TGsFieldTable table{TGsObject::GetFieldTable(), fields, std::size(fields)};
+  return &table;
 }
 
 int TClassItem::Compare(const TGsObject& other) const {
@@ -110,15 +106,11 @@ const TGsFieldTable* TDocumentSummary::GetFieldTable() const {
 
 // ---------------------------------------------------------------------------
 
-void TEncodingItem::Assign(const TGsObject& source) {
-  const auto& s = GsCast<TEncodingItem>(source);
-  LanguageCode = s.LanguageCode;
-  EncodingName = s.EncodingName;
-}
-
-bool TEncodingItem::IsEqual(const TGsObject& other) const {
-  const auto* o = dynamic_cast<const TEncodingItem*>(&other);
-  return o && o->LanguageCode == LanguageCode && o->EncodingName == EncodingName;
+const TGsFieldTable* TEncodingItem::GetFieldTable() const {
+  static const TGsPersistentField fields[] = {GsUtf8Field(u"language", &TEncodingItem::LanguageCode),
+                                              GsUtf8Field(u"encoding", &TEncodingItem::EncodingName)};
+  static const TGsFieldTable table{TGsObject::GetFieldTable(), fields, std::size(fields)};
+  return &table;
 }
 
 TGsEncodingFamily TEncodingItem::GetEncodingFamily() const {

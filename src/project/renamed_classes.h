@@ -19,8 +19,8 @@ class TClassItem : public TGsObject {
   TClassItem() = default;
   TClassItem(AnsiString oldName, AnsiString newName)
       : OldName(std::move(oldName)), NewName(std::move(newName)) {}
-  void Assign(const TGsObject& source) override;
-  bool IsEqual(const TGsObject& other) const override;
+  // Copied and compared through the table; not written.
+  const TGsFieldTable* GetFieldTable() const override;
   // By OldName, ordinal and with letter case.
   int Compare(const TGsObject& other) const override;
 
@@ -71,8 +71,8 @@ class TEncodingItem : public TGsObject {
   TEncodingItem() = default;
   TEncodingItem(AnsiString languageCode, AnsiString encodingName)
       : LanguageCode(std::move(languageCode)), EncodingName(std::move(encodingName)) {}
-  void Assign(const TGsObject& source) override;
-  bool IsEqual(const TGsObject& other) const override;
+  // Copied and compared through the table; not written.
+  const TGsFieldTable* GetFieldTable() const override;
   // The family of the encoding in the code-page table; efAnsi (family 4)
   // for a name the table does not hold.
   TGsEncodingFamily GetEncodingFamily() const;

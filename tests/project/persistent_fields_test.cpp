@@ -96,6 +96,19 @@ TEST(PersistentFields, EveryOtherClassWithDeclaredFieldsRoundTrips) {
   Check<TGsXmlObject>(std::make_unique<TDocumentSummary>());
 }
 
+// Classes whose tables only copy and compare (they are not written).
+TEST(PersistentFields, CopiedOnlyClassesCopyEveryDeclaredField) {
+  std::vector<std::unique_ptr<TGsObject>> objects;
+  objects.push_back(std::make_unique<TClassItem>());
+  objects.push_back(std::make_unique<TEncodingItem>());
+  for (auto& object : objects) {
+    SCOPED_TRACE(object->ClassName());
+    GsSetFieldsNonDefault(object->GetFieldTable(), *object);
+    EXPECT_FALSE(object->IsEqual(*object->CreateSameClass()));
+    EXPECT_TRUE(object->Clone()->IsEqual(*object));
+  }
+}
+
 // The defaults of a table are the defaults of the class.
 TEST(PersistentFields, DeclaredDefaultsAreTheClassDefaults) {
   TSettingsOptions settings;
