@@ -10,6 +10,7 @@
 #include "console/program_classes.h"
 #include "foundation/debug_log.h"
 #include "foundation/program_folders.h"
+#include "gs_version.h"
 #include "project/options.h"
 #include "project/task.h"
 
@@ -32,7 +33,7 @@ int main(int argc, char** argv) {
 
   TDebugLogSettings log;
   log.fileName = DefaultDebugLogFileName(exePath);
-  log.version = "6.2.17";
+  log.version = kProgramVersionText;
   StartDebugLog(log);
 
   // The editor's options, read and never written.

@@ -5,14 +5,15 @@
 #include <cstdint>
 #include <iosfwd>
 
+#include "gs_version.h"
 #include "platform/format.h"
 
 namespace gs {
 
 // The version the banner shows.
-constexpr int kGsbuildVersionMajor = 6;
-constexpr int kGsbuildVersionMinor = 2;
-constexpr int kGsbuildVersionBuild = 17;
+constexpr int kGsbuildVersionMajor = kProgramVersionMajor;
+constexpr int kGsbuildVersionMinor = kProgramVersionMinor;
+constexpr int kGsbuildVersionBuild = kProgramVersionBuild;
 
 class THelpPages {
  public:

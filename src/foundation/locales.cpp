@@ -6,6 +6,7 @@
 
 #include "foundation/code_pages.h"
 #include "foundation/program_folders.h"
+#include "foundation/scope_exit.h"
 #include "foundation/xml_document.h"
 #include "platform/unicode.h"
 
@@ -147,16 +148,13 @@ void TGsCulture::SetCode(const AnsiString& code) {
   TGsScriptIndex script = 0;
   ParseLocaleCode(code, language, country, variant, script);
   BeginUpdate();
-  try {
+  {
+    TGsScopeExit cleanUp([&] { EndUpdate(); });
     SetLanguageCode(language);
     SetCountryCode(country);
     SetVariant(variant);
     SetScript(script);
-  } catch (...) {
-    EndUpdate();
-    throw;
   }
-  EndUpdate();
 }
 
 WideString TGsCulture::ToWide(const AnsiString& text) const { return AnsiToWideCP(text, GetCodePage()); }

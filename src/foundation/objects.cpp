@@ -11,14 +11,143 @@ TGsObject::~TGsObject() = default;
 
 std::unique_ptr<TGsObject> TGsObject::CreateSameClass() const { return std::make_unique<TGsObject>(); }
 
-void TGsObject::Assign(const TGsObject&) {}
+void TGsObject::Assign(const TGsObject& source) {
+  const TGsFieldTable* table = GetFieldTable();
+  if (!table || &source == this) return;
+  const TGsFieldTable* other = source.GetFieldTable();
+  bool shared = false;
+  for (const TGsFieldTable* t = table; t && !shared; t = t->Base) shared = GsTableInChain(other, t);
+  if (!shared) throw EInvalidCast(SInvalidCast);
+  GsAssignFields(table, *this, source);
+}
 
 bool TGsObject::IsDefault() const {
   std::unique_ptr<TGsObject> fresh = CreateSameClass();
   return IsEqual(*fresh);
 }
 
-bool TGsObject::IsEqual(const TGsObject&) const { return true; }
+bool TGsObject::IsEqual(const TGsObject& other) const {
+  const TGsFieldTable* table = GetFieldTable();
+  if (!table) return true;
+  const TGsFieldTable* theirs = other.GetFieldTable();
+  for (const TGsFieldTable* t = table; t; t = t->Base)
+    if (!GsTableInChain(theirs, t)) return false;
+  return GsFieldsEqual(table, *this, other);
+}
+
+// ---------------------------------------------------------------------------
+// Persistent fields
+
+bool GsTableInChain(const TGsFieldTable* chain, const TGsFieldTable* table) {
+  for (const TGsFieldTable* t = chain; t; t = t->Base)
+    if (t == table) return true;
+  return false;
+}
+
+namespace {
+
+// Base table first.
+template <class Fn>
+void ForEachField(const TGsFieldTable* table, Fn fn) {
+  if (!table) return;
+  ForEachField(table->Base, fn);
+  for (std::size_t i = 0; i < table->Count; ++i) fn(table->Fields[i]);
+}
+
+std::string Utf8Of(const char16_t* text) {
+  std::string out;
+  for (const char16_t* p = text; *p; ++p) {
+    char32_t c = *p;
+    if (c >= 0xD800 && c < 0xDC00 && p[1] >= 0xDC00 && p[1] < 0xE000) c = 0x10000 + ((c - 0xD800) << 10) + (*++p - 0xDC00);
+    if (c < 0x80) {
+      out += static_cast<char>(c);
+    } else if (c < 0x800) {
+      out += static_cast<char>(0xC0 | (c >> 6));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+      out += static_cast<char>(0xE0 | (c >> 12));
+      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+      out += static_cast<char>(0xF0 | (c >> 18));
+      out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+void GsAssignFields(const TGsFieldTable* table, TGsObject& target, const TGsObject& source) {
+  const TGsFieldTable* theirs = source.GetFieldTable();
+  for (const TGsFieldTable* t = table; t; t = t->Base) {
+    if (!GsTableInChain(theirs, t)) continue;
+    for (std::size_t i = 0; i < t->Count; ++i) {
+      const TGsPersistentField& f = t->Fields[i];
+      switch (f.Kind) {
+        case fkBoolean: target.*f.Boolean = source.*f.Boolean; break;
+        case fkInteger: target.*f.Integer = source.*f.Integer; break;
+        case fkInt64: target.*f.Int64 = source.*f.Int64; break;
+        case fkFloat: target.*f.Float = source.*f.Float; break;
+        case fkWideString: target.*f.Wide = source.*f.Wide; break;
+        case fkUtf8String: target.*f.Utf8 = source.*f.Utf8; break;
+        case fkEnum: f.SetOrdinal(target, f.GetOrdinal(source)); break;
+      }
+    }
+  }
+}
+
+bool GsFieldsEqual(const TGsFieldTable* table, const TGsObject& a, const TGsObject& b) {
+  bool equal = true;
+  ForEachField(table, [&](const TGsPersistentField& f) {
+    if (!equal) return;
+    switch (f.Kind) {
+      case fkBoolean: equal = a.*f.Boolean == b.*f.Boolean; break;
+      case fkInteger: equal = a.*f.Integer == b.*f.Integer; break;
+      case fkInt64: equal = a.*f.Int64 == b.*f.Int64; break;
+      case fkFloat: equal = a.*f.Float == b.*f.Float; break;
+      case fkWideString: equal = a.*f.Wide == b.*f.Wide; break;
+      case fkUtf8String: equal = a.*f.Utf8 == b.*f.Utf8; break;
+      case fkEnum: equal = f.GetOrdinal(a) == f.GetOrdinal(b); break;
+    }
+  });
+  return equal;
+}
+
+void GsSetFieldDefaults(const TGsFieldTable* table, TGsObject& object) {
+  ForEachField(table, [&](const TGsPersistentField& f) {
+    switch (f.Kind) {
+      case fkBoolean: object.*f.Boolean = f.DefaultNumber != 0; break;
+      case fkInteger: object.*f.Integer = static_cast<int>(f.DefaultNumber); break;
+      case fkInt64: object.*f.Int64 = f.DefaultNumber; break;
+      case fkFloat: object.*f.Float = f.DefaultFloat; break;
+      case fkWideString: object.*f.Wide = f.DefaultText; break;
+      case fkUtf8String: object.*f.Utf8 = Utf8Of(f.DefaultText); break;
+      case fkEnum: f.SetOrdinal(object, static_cast<int>(f.DefaultNumber)); break;
+    }
+  });
+}
+
+void GsSetFieldsNonDefault(const TGsFieldTable* table, TGsObject& object) {
+  ForEachField(table, [&](const TGsPersistentField& f) {
+    switch (f.Kind) {
+      case fkBoolean: object.*f.Boolean = f.DefaultNumber == 0; break;
+      case fkInteger: object.*f.Integer = static_cast<int>(f.DefaultNumber) + 7; break;
+      case fkInt64: object.*f.Int64 = f.DefaultNumber + 70000000000LL; break;
+      case fkFloat: object.*f.Float = f.DefaultFloat + 1.5; break;
+      case fkWideString: object.*f.Wide = WideString(f.DefaultText) + u"x\u00e9"; break;
+      case fkUtf8String: object.*f.Utf8 = Utf8Of(f.DefaultText) + "y\xc3\xa9"; break;
+      case fkEnum: {
+        const int count = GsEnumIdentifierCount(f.EnumType);
+        const int def = static_cast<int>(f.DefaultNumber);
+        f.SetOrdinal(object, count > 1 ? (def + 1) % count : def + 1);
+        break;
+      }
+    }
+  });
+}
 
 int TGsObject::Compare(const TGsObject&) const { return 0; }
 

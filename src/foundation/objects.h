@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
@@ -92,6 +93,155 @@ class TGsClassRegistry {
 };
 
 // ---------------------------------------------------------------------------
+// Persistent fields. A class declares its plain persistent fields once, as a
+// table of descriptors (the name in the file, the member, the default, the
+// kind); copying, comparing, defaulting, reading and writing them follow from
+// the table (see TGsObject::GetFieldTable; reading and writing are in
+// xml_object.h). Each table names the table of the class above it that has
+// one, so an object's chain holds every declared field, base class first.
+class TGsObject;
+struct TGsTypeInfo;
+
+enum TGsFieldKind : unsigned char {
+  fkBoolean,
+  fkInteger,     // int
+  fkInt64,
+  fkFloat,       // double
+  fkWideString,  // the attribute text as it stands
+  fkUtf8String,  // std::string holding UTF-8, written as text
+  fkEnum,        // int or an enumeration, by identifier when a type is given
+};
+
+struct TGsPersistentField {
+  const char16_t* Name = nullptr;
+  TGsFieldKind Kind = fkBoolean;
+  // False: written even when equal to the default.
+  bool SkipDefault = true;
+  // The member, for the kinds that are plain members.
+  bool TGsObject::*Boolean = nullptr;
+  int TGsObject::*Integer = nullptr;
+  std::int64_t TGsObject::*Int64 = nullptr;
+  double TGsObject::*Float = nullptr;
+  WideString TGsObject::*Wide = nullptr;
+  std::string TGsObject::*Utf8 = nullptr;
+  // An enumeration: its ordinal read and set through these, its identifiers
+  // (nullptr: written as a number). A value read outside the identifiers is
+  // taken as the default.
+  int (*GetOrdinal)(const TGsObject&) = nullptr;
+  void (*SetOrdinal)(TGsObject&, int) = nullptr;
+  const TGsTypeInfo* EnumType = nullptr;
+  // The default, by kind.
+  std::int64_t DefaultNumber = 0;  // boolean, integer, 64-bit and enumeration kinds
+  double DefaultFloat = 0;
+  const char16_t* DefaultText = u"";  // the string kinds (UTF-16 also for fkUtf8String)
+};
+
+struct TGsFieldTable {
+  const TGsFieldTable* Base;  // the table of the nearest class above with one, or nullptr
+  const TGsPersistentField* Fields;
+  std::size_t Count;
+};
+
+// Descriptors: GsField(u"name", &TClass::Member, default) picks the kind from
+// the member's type; GsUtf8Field for a std::string, GsEnumField for an
+// enumeration member.
+template <class C>
+TGsPersistentField GsField(const char16_t* name, bool C::*member, bool def) {
+  TGsPersistentField f;
+  f.Name = name;
+  f.Kind = fkBoolean;
+  f.Boolean = static_cast<bool TGsObject::*>(member);
+  f.DefaultNumber = def;
+  return f;
+}
+template <class C>
+TGsPersistentField GsField(const char16_t* name, int C::*member, int def) {
+  TGsPersistentField f;
+  f.Name = name;
+  f.Kind = fkInteger;
+  f.Integer = static_cast<int TGsObject::*>(member);
+  f.DefaultNumber = def;
+  return f;
+}
+template <class C>
+TGsPersistentField GsField(const char16_t* name, std::int64_t C::*member, std::int64_t def) {
+  TGsPersistentField f;
+  f.Name = name;
+  f.Kind = fkInt64;
+  f.Int64 = static_cast<std::int64_t TGsObject::*>(member);
+  f.DefaultNumber = def;
+  return f;
+}
+template <class C>
+TGsPersistentField GsField(const char16_t* name, double C::*member, double def) {
+  TGsPersistentField f;
+  f.Name = name;
+  f.Kind = fkFloat;
+  f.Float = static_cast<double TGsObject::*>(member);
+  f.DefaultFloat = def;
+  return f;
+}
+template <class C>
+TGsPersistentField GsField(const char16_t* name, WideString C::*member, const char16_t* def = u"") {
+  TGsPersistentField f;
+  f.Name = name;
+  f.Kind = fkWideString;
+  f.Wide = static_cast<WideString TGsObject::*>(member);
+  f.DefaultText = def;
+  return f;
+}
+template <class C>
+TGsPersistentField GsUtf8Field(const char16_t* name, std::string C::*member, const char16_t* def = u"") {
+  TGsPersistentField f;
+  f.Name = name;
+  f.Kind = fkUtf8String;
+  f.Utf8 = static_cast<std::string TGsObject::*>(member);
+  f.DefaultText = def;
+  return f;
+}
+template <class C, class E, E C::*Member>
+struct TGsEnumAccess {
+  static int Get(const TGsObject& object) { return static_cast<int>(static_cast<const C&>(object).*Member); }
+  static void Set(TGsObject& object, int value) { static_cast<C&>(object).*Member = static_cast<E>(value); }
+};
+template <class C, class E>
+C GsClassOf(E C::*);
+template <class C, class E>
+E GsTypeOf(E C::*);
+// GsEnumField<&TClass::Member>(u"name", &typeInfo, default)
+template <auto Member>
+TGsPersistentField GsEnumField(const char16_t* name, const TGsTypeInfo* type, int def) {
+  using C = decltype(GsClassOf(Member));
+  using E = decltype(GsTypeOf(Member));
+  TGsPersistentField f;
+  f.Name = name;
+  f.Kind = fkEnum;
+  f.GetOrdinal = &TGsEnumAccess<C, E, Member>::Get;
+  f.SetOrdinal = &TGsEnumAccess<C, E, Member>::Set;
+  f.EnumType = type;
+  f.DefaultNumber = def;
+  return f;
+}
+// The descriptor with SkipDefault off: written even at its default.
+inline TGsPersistentField GsAlwaysWritten(TGsPersistentField field) {
+  field.SkipDefault = false;
+  return field;
+}
+
+// Over a whole chain, base table first. Copying and comparing take the
+// tables both chains share; defaults and non-defaults are the descriptors'.
+void GsAssignFields(const TGsFieldTable* table, TGsObject& target, const TGsObject& source);
+bool GsFieldsEqual(const TGsFieldTable* table, const TGsObject& a, const TGsObject& b);
+void GsSetFieldDefaults(const TGsFieldTable* table, TGsObject& object);
+// Sets every declared field to a value other than its default (for tests of
+// the declarations).
+void GsSetFieldsNonDefault(const TGsFieldTable* table, TGsObject& object);
+bool GsTableInChain(const TGsFieldTable* chain, const TGsFieldTable* table);
+// The number of the enumeration's identifiers; 0 without a type (defined
+// with the reading and writing, in xml_object.cpp).
+int GsEnumIdentifierCount(const TGsTypeInfo* type);
+
+// ---------------------------------------------------------------------------
 // The object base. The default constructor is the virtual constructor of the
 // family: every descendant sets its defaults there, and CreateSameClass makes
 // a fresh object of the object's own class (declare it with GS_OBJECT).
@@ -104,11 +254,18 @@ class TGsObject {
   virtual const char* ClassName() const { return StaticClassName(); }
   virtual std::unique_ptr<TGsObject> CreateSameClass() const;
 
-  // Does nothing here, so assigning between two base objects never fails;
-  // descendants copy their own fields.
+  // The declared persistent fields of the object's class (its chain), or
+  // nullptr for a class that declares none.
+  virtual const TGsFieldTable* GetFieldTable() const { return nullptr; }
+
+  // Copies the declared fields (nothing for a class without); "Invalid class
+  // typecast" when the source shares none of this object's tables.
+  // Descendants add what their tables do not hold.
   virtual void Assign(const TGsObject& source);
   // A fresh object of the same class IsEqual to this one.
   virtual bool IsDefault() const;
+  // The declared fields compared (true for a class without); false when the
+  // other does not hold every table of this object's chain.
   virtual bool IsEqual(const TGsObject& other) const;
   // Negative, 0 or positive: the order of sorted containers.
   virtual int Compare(const TGsObject& other) const;

@@ -141,8 +141,8 @@ bool TGsProgress::ProcessMessage() {
 
 namespace {
 
-std::mutex& GlobalMutex() {
-  static std::mutex m;
+std::recursive_mutex& GlobalMutex() {
+  static std::recursive_mutex m;
   return m;
 }
 
@@ -153,15 +153,15 @@ std::unique_ptr<TGsProgress>& GlobalSlot() {
 
 }  // namespace
 
-TGsProgress& GlobalProgress() {
-  std::lock_guard<std::mutex> lock(GlobalMutex());
+TGsProgressAccess GlobalProgress() {
+  std::unique_lock<std::recursive_mutex> lock(GlobalMutex());
   auto& slot = GlobalSlot();
   if (!slot) slot = std::make_unique<TGsProgress>();
-  return *slot;
+  return TGsProgressAccess(std::move(lock), *slot);
 }
 
 void SetGlobalProgress(std::unique_ptr<TGsProgress> progress) {
-  std::lock_guard<std::mutex> lock(GlobalMutex());
+  std::lock_guard<std::recursive_mutex> lock(GlobalMutex());
   GlobalSlot() = std::move(progress);
 }
 

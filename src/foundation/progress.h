@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 
 #include "platform/progress_view.h"
 #include "platform/text_types.h"
@@ -82,9 +83,26 @@ class TGsProgress {
   IMessagePump* pump_ = nullptr;
 };
 
+// Access to the process-wide progress object: the object's lock is held for
+// as long as the access lives, so another thread neither uses it nor replaces
+// it meanwhile. The lock is recursive: the same thread may ask again (a
+// progress handler, say). Keep an access no longer than the use.
+class TGsProgressAccess {
+ public:
+  TGsProgressAccess(std::unique_lock<std::recursive_mutex> lock, TGsProgress& progress)
+      : lock_(std::move(lock)), progress_(&progress) {}
+  TGsProgress* operator->() const { return progress_; }
+  TGsProgress& operator*() const { return *progress_; }
+
+ private:
+  std::unique_lock<std::recursive_mutex> lock_;
+  TGsProgress* progress_;
+};
+
 // The process-wide progress object. It is created without a control on
-// first use; a program's start-up (or a test) may install its own.
-TGsProgress& GlobalProgress();
+// first use; a program's start-up (or a test) may install its own (not while
+// the same thread holds an access).
+TGsProgressAccess GlobalProgress();
 void SetGlobalProgress(std::unique_ptr<TGsProgress> progress);
 
 }  // namespace gs

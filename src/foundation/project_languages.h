@@ -35,9 +35,7 @@ enum class TImeMode : std::uint8_t {
 };
 
 // The display font of a project language: what the language needs of the
-// purpose fonts (name, size, and the script the font is for). The full font
-// objects of the font unit take its place when that unit exists; until then
-// this value type keeps the same data.
+// purpose fonts (name, size, and the script the font is for), as a value.
 struct TGsLanguageFont {
   AnsiString Name;
   double Size = 0;

@@ -3,8 +3,71 @@
 #include <filesystem>
 
 #include "foundation/code_pages.h"
+#include "platform/unicode.h"
 
 namespace gs {
+
+int GsEnumIdentifierCount(const TGsTypeInfo* type) {
+  return type ? static_cast<int>(type->Identifiers.size()) : 0;
+}
+
+namespace {
+
+void WriteTable(const TGsFieldTable* table, const TGsObject& object, TGsXmlAttributes& a) {
+  if (!table) return;
+  WriteTable(table->Base, object, a);
+  for (std::size_t i = 0; i < table->Count; ++i) {
+    const TGsPersistentField& f = table->Fields[i];
+    const bool skip = f.SkipDefault;
+    switch (f.Kind) {
+      case fkBoolean: a.WriteBoolean(f.Name, object.*f.Boolean, f.DefaultNumber != 0, skip); break;
+      case fkInteger: a.WriteInteger(f.Name, object.*f.Integer, static_cast<int>(f.DefaultNumber), skip); break;
+      case fkInt64: a.WriteInt64(f.Name, object.*f.Int64, f.DefaultNumber, skip); break;
+      case fkFloat: a.WriteFloat(f.Name, object.*f.Float, f.DefaultFloat, skip); break;
+      case fkWideString: a.WriteString(f.Name, object.*f.Wide, f.DefaultText, skip); break;
+      case fkUtf8String: a.WriteString(f.Name, Utf8ToWide(object.*f.Utf8), f.DefaultText, skip); break;
+      case fkEnum:
+        if (f.EnumType)
+          a.WriteEnum(f.Name, f.GetOrdinal(object), f.EnumType, static_cast<int>(f.DefaultNumber), skip);
+        else
+          a.WriteInteger(f.Name, f.GetOrdinal(object), static_cast<int>(f.DefaultNumber), skip);
+        break;
+    }
+  }
+}
+
+void ReadTable(const TGsFieldTable* table, TGsObject& object, const TGsXmlAttributes& a) {
+  if (!table) return;
+  ReadTable(table->Base, object, a);
+  for (std::size_t i = 0; i < table->Count; ++i) {
+    const TGsPersistentField& f = table->Fields[i];
+    switch (f.Kind) {
+      case fkBoolean: object.*f.Boolean = a.ReadBoolean(f.Name, f.DefaultNumber != 0); break;
+      case fkInteger: object.*f.Integer = a.ReadInteger(f.Name, static_cast<int>(f.DefaultNumber)); break;
+      case fkInt64: object.*f.Int64 = a.ReadInt64(f.Name, f.DefaultNumber); break;
+      case fkFloat: object.*f.Float = a.ReadFloat(f.Name, f.DefaultFloat); break;
+      case fkWideString: object.*f.Wide = a.ReadString(f.Name, f.DefaultText); break;
+      case fkUtf8String: object.*f.Utf8 = WideToUtf8(a.ReadString(f.Name, f.DefaultText)); break;
+      case fkEnum: {
+        const int def = static_cast<int>(f.DefaultNumber);
+        int value = f.EnumType ? a.ReadEnum(f.Name, def, f.EnumType) : a.ReadInteger(f.Name, def);
+        if (f.EnumType && (value < 0 || value >= GsEnumIdentifierCount(f.EnumType))) value = def;
+        f.SetOrdinal(object, value);
+        break;
+      }
+    }
+  }
+}
+
+}  // namespace
+
+void GsWriteFields(const TGsObject& object, TGsXmlAttributes& attributes) {
+  WriteTable(object.GetFieldTable(), object, attributes);
+}
+
+void GsReadFields(TGsObject& object, const TGsXmlAttributes& attributes) {
+  ReadTable(object.GetFieldTable(), object, attributes);
+}
 
 TGsXmlObject::~TGsXmlObject() = default;
 

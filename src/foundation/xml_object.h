@@ -13,6 +13,13 @@
 
 namespace gs {
 
+// The declared persistent fields of an object (its GetFieldTable chain, base
+// table first) as attributes: written in table order, each left out at its
+// default unless the descriptor says otherwise; read back with the default for
+// a missing attribute.
+void GsWriteFields(const TGsObject& object, TGsXmlAttributes& attributes);
+void GsReadFields(TGsObject& object, const TGsXmlAttributes& attributes);
+
 enum TGsXmlTagKind {
   xkNone,    // the object writes nothing
   xkEmpty,   // one empty element carrying the attributes
@@ -31,10 +38,12 @@ class TGsXmlObject : public TGsObject {
   // Asked at every step of one write, so it must answer the same throughout.
   virtual TGsXmlTagKind GetTagKind() const { return xkBlock; }
   virtual void WriteBaseAttributes(TGsXmlAttributes& attributes) const { (void)attributes; }
-  virtual void WriteAttributes(TGsXmlAttributes& attributes) const { (void)attributes; }
+  // The declared fields here; descendants add their other attributes.
+  virtual void WriteAttributes(TGsXmlAttributes& attributes) const { GsWriteFields(*this, attributes); }
   virtual void WriteChildren(TGsXmlFile& file) const { (void)file; }
   // Must leave a field at its default when its attribute or child is absent.
-  virtual void ReadFromTag(TGsXmlTag& tag) { (void)tag; }
+  // The declared fields here.
+  virtual void ReadFromTag(TGsXmlTag& tag) { GsReadFields(*this, tag.Attributes); }
 
   void WriteToXml(TGsXmlFile& file, const WideString& tagName = WideString()) const;
   void LoadFromTag(TGsXmlTag* tag);

@@ -356,14 +356,14 @@ class TGsXmlReader {
 // a progress report (which pumps messages) and after a handler ran.
 
 void TGsXmlReader::RefreshGlobalCancel() {
-  globalCancelled_ = !file_.OnProgress && GlobalProgress().Cancelled;
+  globalCancelled_ = !file_.OnProgress && GlobalProgress()->Cancelled;
 }
 
 void TGsXmlReader::Progress() {
   if (!file_.OnProgress) {
-    TGsProgress& progress = GlobalProgress();
-    if (progress.SetSubPosition(position_, size_)) progress.Cancelled = true;
-    globalCancelled_ = progress.Cancelled;
+    TGsProgressAccess progress = GlobalProgress();
+    if (progress->SetSubPosition(position_, size_)) progress->Cancelled = true;
+    globalCancelled_ = progress->Cancelled;
     return;
   }
   bool cancel = false;
@@ -1239,7 +1239,7 @@ void TGsXmlFile::Clear() {
 bool TGsXmlFile::LoadFromReader(std::unique_ptr<TGsXmlReader> reader, bool showProgress) {
   (void)showProgress;  // the progress object has no switch of its own to set
   Clear();
-  if (!OnProgress) GlobalProgress().Cancelled = false;
+  if (!OnProgress) GlobalProgress()->Cancelled = false;
   reader_ = std::move(reader);
   Entities.ExpandedChars = 0;
   try {
@@ -1259,7 +1259,7 @@ bool TGsXmlFile::LoadFromReader(std::unique_ptr<TGsXmlReader> reader, bool showP
   if (reader_->LineBreakStyle() != 0) lineBreakStyle_ = reader_->LineBreakStyle();
   // The exact mode writes the file back as it came, mark or no mark.
   if (KeepWhiteSpace()) writeBom_ = bomFound_;
-  const bool cancelled = Cancelled || (!OnProgress && GlobalProgress().Cancelled);
+  const bool cancelled = Cancelled || (!OnProgress && GlobalProgress()->Cancelled);
   if (!HeaderOnly) reader_.reset();
   return !cancelled;
 }

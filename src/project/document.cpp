@@ -1,4 +1,5 @@
 #include "project/document.h"
+#include "foundation/scope_exit.h"
 #include "project/file_targets.h"
 
 #include <algorithm>
@@ -110,10 +111,7 @@ void TDocument::SetState(TDocumentState state) {
 void TDocument::BeginUpdate(bool busyCursor) {
   updating_ = true;
   if (busyCursor) {
-    if (TTask* task = GlobalTask())
-      task->ShowBusyCursor();
-    else
-      UserInterface().SetBusyCursor(true);
+    GlobalTask()->ShowBusyCursor();
   }
   busyCursor_ = busyCursor;
 }
@@ -125,10 +123,7 @@ void TDocument::EndUpdate() {
   RepaintTree();
   RefreshStatusView();
   if (busyCursor_) {
-    if (TTask* task = GlobalTask())
-      task->RestoreCursor();
-    else
-      UserInterface().SetBusyCursor(false);
+    GlobalTask()->RestoreCursor();
   }
   busyCursor_ = false;
 }
@@ -621,13 +616,10 @@ void TDocument::RemoveUnused(bool ask) {
   undo_->Clear();
   SaveBookmark();
   BeginUpdate(true);
-  try {
+  {
+    TGsScopeExit cleanUp([&] { EndUpdate(); });
     TNode::RemoveUnused();
-  } catch (...) {
-    EndUpdate();
-    throw;
   }
-  EndUpdate();
   Renumber();
   ReloadGrid();
   RestoreBookmark();
@@ -637,8 +629,9 @@ void TDocument::RemoveUnused(bool ask) {
 void TDocument::Validate() {
   if (view_) view_->ShowValidationSheet();
   TTask* task = GlobalTask();
-  if (task) task->Start(LoadResString(SValidateTask), TotalNodeCount() + 1, false);
-  try {
+  task->Start(LoadResString(SValidateTask), TotalNodeCount() + 1, false);
+  {
+    TGsScopeExit cleanUp([&] { task->Finish(); });
     validator_->ClearResults();
     std::function<void(TNode&)> walk = [this, task, &walk](TNode& node) {
       for (int t = 0; t < validator_->GetTypeCount(); ++t) {
@@ -650,16 +643,12 @@ void TDocument::Validate() {
         kind->ValidateNode(node);
         for (int r = 0; r < node.GetRowCount(); ++r) kind->ValidateRow(*node.GetRow(r));
       }
-      if (task) task->Step();
+      task->Step();
       for (int i = 0; i < node.GetNodeCount(); ++i) walk(*node.GetChild(i));
     };
     walk(*this);
     validator_->RefreshResults();
-  } catch (...) {
-    if (task) task->Finish();
-    throw;
   }
-  if (task) task->Finish();
 }
 
 // ---------------------------------------------------------------------------

@@ -7,6 +7,7 @@
 
 #include "foundation/file_utils.h"
 #include "foundation/fonts.h"
+#include "foundation/scope_exit.h"
 #include "project/document.h"
 #include "project/document_report.h"
 #include "project/document_strings.h"
@@ -23,22 +24,11 @@ namespace gs {
 namespace {
 
 
-// The busy cursor for the length of a scope, through the task when there is
-// one.
+// The busy cursor for the length of a scope, through the task.
 class TBusyCursor {
  public:
-  TBusyCursor() : task_(GlobalTask()) {
-    if (task_)
-      task_->ShowBusyCursor();
-    else
-      UserInterface().SetBusyCursor(true);
-  }
-  ~TBusyCursor() {
-    if (task_)
-      task_->RestoreCursor();
-    else
-      UserInterface().SetBusyCursor(false);
-  }
+  TBusyCursor() : task_(GlobalTask()) { task_->ShowBusyCursor(); }
+  ~TBusyCursor() { task_->RestoreCursor(); }
   TBusyCursor(const TBusyCursor&) = delete;
   TBusyCursor& operator=(const TBusyCursor&) = delete;
 
@@ -46,22 +36,15 @@ class TBusyCursor {
   TTask* task_;
 };
 
-// Runs the global task around fn (fn alone without a task).
+// Runs the global task around fn.
 template <class Fn>
 void RunTask(const ResourceString& title, int steps, Fn fn) {
   TTask* task = GlobalTask();
-  if (!task) {
-    fn();
-    return;
-  }
   task->Start(LoadResString(title), steps, true);
-  try {
+  {
+    TGsScopeExit cleanUp([&] { task->Finish(); });
     fn();
-  } catch (...) {
-    task->Finish();
-    throw;
   }
-  task->Finish();
 }
 
 std::vector<WideString> SortedUnique(std::vector<WideString> list) {
@@ -118,7 +101,8 @@ bool TDocument::EditTargets() {
   if (!dialog->Execute()) return false;
   undo_->Clear();
   BeginUpdate(true);
-  try {
+  {
+    TGsScopeExit cleanUp([&] { EndUpdate(); });
     TDocument& edited = dialog->GetDocument();
     for (int i = GetTargetCount() - 1; i >= 0; --i)
       if (!edited.FindTargetByKey(GetTarget(i)->GetEditKey())) DeleteTarget(i);
@@ -131,11 +115,7 @@ bool TDocument::EditTargets() {
         own->Assign(*target);
       }
     }
-  } catch (...) {
-    EndUpdate();
-    throw;
   }
-  EndUpdate();
   return true;
 }
 
@@ -163,7 +143,8 @@ bool TDocument::AddTargetDialog(bool scan) {
   // properties dialog sees the project's languages before it joins.
   std::unique_ptr<TDocument> scratch = std::make_unique<TDocument>();
   bool added = false;
-  try {
+  {
+    TGsScopeExit cleanUp([&] { Release(std::move(scratch)); });
     scratch->CopyLanguages(*this);
     std::unique_ptr<TTarget> created = targetClass->Create();
     TTarget* target = created.get();
@@ -175,11 +156,7 @@ bool TDocument::AddTargetDialog(bool scan) {
       InsertTarget(target->SetParent(nullptr), scan);
       added = true;
     }
-  } catch (...) {
-    Release(std::move(scratch));
-    throw;
   }
-  Release(std::move(scratch));
   return added;
 }
 

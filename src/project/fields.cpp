@@ -284,9 +284,8 @@ bool TFieldFactory::IsDefaultDataType(int index) const { return GetClass(index)-
 void TFieldFactory::Register(TFieldClass fieldClass) {
   if (Find(fieldClass->Name)) throw Exception(SFieldAlreadyRegistered, {fieldClass->Name});
   classes_.push_back(fieldClass);
-  auto& registry = TGsObject::ClassRegistry();
-  if (!registry.IsRegistered(fieldClass->Name))
-    registry.Register(fieldClass->Name, [fieldClass] { return std::unique_ptr<TGsObject>(fieldClass->Create()); });
+  TGsObject::ClassRegistry().Register(fieldClass->Name,
+                                      [fieldClass] { return std::unique_ptr<TGsObject>(fieldClass->Create()); });
 }
 
 TFieldFactory& FieldFactory() {
@@ -297,7 +296,8 @@ TFieldFactory& FieldFactory() {
 void RegisterField(TFieldClass fieldClass) { FieldFactory().Register(fieldClass); }
 
 void RegisterBaseFields() {
-  if (!FieldFactory().Find(TStringField::StaticClassName())) RegisterField(TStringField::StaticFieldClass());
+  static const bool once = (RegisterField(TStringField::StaticFieldClass()), true);
+  (void)once;
 }
 
 std::unique_ptr<TField> CreateFieldByName(std::string_view name) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "foundation/scope_exit.h"
 #include "platform/exception.h"
 #include "project/document.h"
 #include "project/nodes.h"
@@ -166,13 +167,10 @@ void THotspotEditor::MouseDown(TMouseButton button, int x, int y) {
   if (button != mbLeft) return;
   if (THotspot* hotspot = hotspots_.FindAt(x, y)) {
     ++clicking_;
-    try {
+    {
+      TGsScopeExit cleanUp([&] { if (--clicking_ == 0) retired_.clear(); });
       HotspotClicked(*hotspot);
-    } catch (...) {
-      if (--clicking_ == 0) retired_.clear();
-      throw;
     }
-    if (--clicking_ == 0) retired_.clear();
     Repaint();
   }
 }

@@ -531,9 +531,12 @@ WideString TStringLink::GetOutputText() const {
 // ---------------------------------------------------------------------------
 
 void RegisterLinkClasses() {
-  RegisterBaseFields();
-  auto& registry = TGsObject::ClassRegistry();
-  if (!registry.IsRegistered(TStringLink::StaticClassName())) TGsObject::RegisterClass<TStringLink>();
+  static const bool once = [] {
+    RegisterBaseFields();
+    TGsObject::RegisterClass<TStringLink>();
+    return true;
+  }();
+  (void)once;
 }
 
 std::unique_ptr<TLink> CreateLinkByName(const AnsiString& className) {

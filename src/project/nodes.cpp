@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "foundation/scope_exit.h"
 #include "foundation/xliff_file.h"
 #include "project/document_base.h"
 #include "project/links.h"
@@ -72,7 +73,7 @@ void TNode::Assign(const TGsObject& source) {
 }
 
 void TNode::StepTask() const {
-  if (TTask* task = GlobalTask()) task->Step();
+  GlobalTask()->Step();
 }
 
 // ---------------------------------------------------------------------------
@@ -156,7 +157,7 @@ void TNode::ReadFromTag(TGsXmlTag& tag) {
       }
       raw->SetName(def);
     }
-    if (task) task->SetSubPosition(child->Index);
+    task->SetSubPosition(child->Index);
   }
   if (TGsXmlObject* data = GetDataObject()) {
     WideString tagName = data->GetTagName();
@@ -830,18 +831,12 @@ bool TNode::EditProperties() {
   dialog->Load(*this);
   if (!dialog->Execute()) return false;
   bool logged = false;
-  if (TTask* task = GlobalTask()) {
+  {
+    TTask* task = GlobalTask();
     task->Start(dialog->GetCaption(), 1, true);
-    try {
-      dialog->Apply(*this);
-    } catch (...) {
-      task->Finish();
-      throw;
-    }
-    logged = task->GetLinesWritten() > 0;
-    task->Finish();
-  } else {
+    TGsScopeExit cleanUp([&] { task->Finish(); });
     dialog->Apply(*this);
+    logged = task->GetLinesWritten() > 0;
   }
   if (logged) UserInterface().ShowInformation(LoadResString(STargetPropertiesChanged));
   Invalidate();

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "gs_version.h"
 #include "platform/format.h"
 #include "platform/unicode.h"
 #include "project/options_strings.h"
@@ -19,19 +20,10 @@ namespace {
 
 TOptions* globalOptions = nullptr;
 
-constexpr int kVersionMajor = 6;
-constexpr int kVersionMinor = 2;
-constexpr int kVersionBuild = 17;
-
 const TGsTypeInfo& ClearNewStringFlagsInfo() {
   static const TGsTypeInfo info{u"TClearNewStringFlags", TGsTypeInfo::kEnumeration,
                                 {u"cnsfByCommand", u"cnsfOnScan"}};
   return info;
-}
-
-int ReadStatus(const TGsXmlAttributes& a, std::u16string_view name, int def) {
-  int value = a.ReadEnum(name, def, &TranslationStatusTypeInfo());
-  return value >= 0 && value <= 5 ? value : def;
 }
 
 bool IsFolder(const std::string& path) {
@@ -66,47 +58,41 @@ void TSettingsOptions::Assign(const TGsObject& source) {
   LastPicked = lastPicked;
 }
 
-bool TSettingsOptions::IsEqual(const TGsObject& other) const {
-  const auto* o = dynamic_cast<const TSettingsOptions*>(&other);
-  return o && Hint == o->Hint && LiveLog == o->LiveLog && PopupLogMessages == o->PopupLogMessages &&
-         ShowLog == o->ShowLog && ShowTips == o->ShowTips && TipIndex == o->TipIndex &&
-         UseBackup == o->UseBackup && AutoBuild == o->AutoBuild && AutoRescan == o->AutoRescan &&
-         AutoSave == o->AutoSave && AutoClearComment == o->AutoClearComment &&
-         AutoClearNewStatus == o->AutoClearNewStatus && AutoClearChangedStatus == o->AutoClearChangedStatus &&
-         AutoTranslateDuplicates == o->AutoTranslateDuplicates && AutoModifyStatus == o->AutoModifyStatus &&
-         AutoSelectStatus == o->AutoSelectStatus && AutoLoadStatus == o->AutoLoadStatus &&
-         ModifyStatus == o->ModifyStatus && SelectStatus == o->SelectStatus && LoadStatus == o->LoadStatus &&
-         ImportStatus == o->ImportStatus && DocumentStyleSheet == o->DocumentStyleSheet &&
-         ReportStyleSheet == o->ReportStyleSheet && ClearNewStringsFlags == o->ClearNewStringsFlags &&
-         Directories == o->Directories;
+const TGsFieldTable* TSettingsOptions::GetFieldTable() const {
+  using T = TSettingsOptions;
+  const TGsTypeInfo* status = &TranslationStatusTypeInfo();
+  static const TGsPersistentField fields[] = {
+      GsField(u"hint", &T::Hint, true),
+      GsField(u"livelog", &T::LiveLog, true),
+      GsField(u"popuplogmessages", &T::PopupLogMessages, true),
+      GsField(u"showlog", &T::ShowLog, true),
+      GsField(u"showtips", &T::ShowTips, true),
+      GsField(u"tipindex", &T::TipIndex, -1),
+      GsField(u"usebackup", &T::UseBackup, true),
+      GsField(u"autobuild", &T::AutoBuild, true),
+      GsField(u"autorescan", &T::AutoRescan, true),
+      GsField(u"autosave", &T::AutoSave, true),
+      GsField(u"autoclearcomment", &T::AutoClearComment, false),
+      GsField(u"autoclearnewstatus", &T::AutoClearNewStatus, false),
+      GsField(u"autoclearchangedstatus", &T::AutoClearChangedStatus, false),
+      GsField(u"autotranslateduplicates", &T::AutoTranslateDuplicates, true),
+      GsField(u"automodifystatus", &T::AutoModifyStatus, true),
+      GsField(u"autoselectstatus", &T::AutoSelectStatus, false),
+      GsField(u"autoloadstatus", &T::AutoLoadStatus, false),
+      GsEnumField<&T::ModifyStatus>(u"modifystatus", status, 3),
+      GsEnumField<&T::SelectStatus>(u"selectstatus", status, 0),
+      GsEnumField<&T::LoadStatus>(u"loadstatus", status, 0),
+      GsEnumField<&T::ImportStatus>(u"importstatus", status, 2),
+      GsField(u"documentstylesheet", &T::DocumentStyleSheet),
+      GsField(u"reportstylesheet", &T::ReportStyleSheet),
+      GsEnumField<&T::ClearNewStringsFlags>(u"clearnewstringsflags", &ClearNewStringFlagsInfo(), cnsfByCommand)};
+  static const TGsFieldTable table{TOptionsObject::GetFieldTable(), fields, std::size(fields)};
+  return &table;
 }
 
-void TSettingsOptions::WriteAttributes(TGsXmlAttributes& a) const {
-  const TGsTypeInfo* status = &TranslationStatusTypeInfo();
-  a.WriteBoolean(u"hint", Hint, true);
-  a.WriteBoolean(u"livelog", LiveLog, true);
-  a.WriteBoolean(u"popuplogmessages", PopupLogMessages, true);
-  a.WriteBoolean(u"showlog", ShowLog, true);
-  a.WriteBoolean(u"showtips", ShowTips, true);
-  a.WriteInteger(u"tipindex", TipIndex, -1);
-  a.WriteBoolean(u"usebackup", UseBackup, true);
-  a.WriteBoolean(u"autobuild", AutoBuild, true);
-  a.WriteBoolean(u"autorescan", AutoRescan, true);
-  a.WriteBoolean(u"autosave", AutoSave, true);
-  a.WriteBoolean(u"autoclearcomment", AutoClearComment, false);
-  a.WriteBoolean(u"autoclearnewstatus", AutoClearNewStatus, false);
-  a.WriteBoolean(u"autoclearchangedstatus", AutoClearChangedStatus, false);
-  a.WriteBoolean(u"autotranslateduplicates", AutoTranslateDuplicates, true);
-  a.WriteBoolean(u"automodifystatus", AutoModifyStatus, true);
-  a.WriteBoolean(u"autoselectstatus", AutoSelectStatus, false);
-  a.WriteBoolean(u"autoloadstatus", AutoLoadStatus, false);
-  a.WriteEnum(u"modifystatus", ModifyStatus, status, 3);
-  a.WriteEnum(u"selectstatus", SelectStatus, status, 0);
-  a.WriteEnum(u"loadstatus", LoadStatus, status, 0);
-  a.WriteEnum(u"importstatus", ImportStatus, status, 2);
-  a.WriteString(u"documentstylesheet", DocumentStyleSheet);
-  a.WriteString(u"reportstylesheet", ReportStyleSheet);
-  a.WriteEnum(u"clearnewstringsflags", ClearNewStringsFlags, &ClearNewStringFlagsInfo(), cnsfByCommand);
+bool TSettingsOptions::IsEqual(const TGsObject& other) const {
+  const auto* o = dynamic_cast<const TSettingsOptions*>(&other);
+  return o && TOptionsObject::IsEqual(*o) && Directories == o->Directories;
 }
 
 void TSettingsOptions::WriteChildren(TGsXmlFile& xml) const {
@@ -121,33 +107,7 @@ void TSettingsOptions::WriteChildren(TGsXmlFile& xml) const {
 }
 
 void TSettingsOptions::ReadFromTag(TGsXmlTag& tag) {
-  const TGsXmlAttributes& a = tag.Attributes;
-  Hint = a.ReadBoolean(u"hint", true);
-  LiveLog = a.ReadBoolean(u"livelog", true);
-  PopupLogMessages = a.ReadBoolean(u"popuplogmessages", true);
-  ShowLog = a.ReadBoolean(u"showlog", true);
-  ShowTips = a.ReadBoolean(u"showtips", true);
-  TipIndex = a.ReadInteger(u"tipindex", -1);
-  UseBackup = a.ReadBoolean(u"usebackup", true);
-  AutoBuild = a.ReadBoolean(u"autobuild", true);
-  AutoRescan = a.ReadBoolean(u"autorescan", true);
-  AutoSave = a.ReadBoolean(u"autosave", true);
-  AutoClearComment = a.ReadBoolean(u"autoclearcomment", false);
-  AutoClearNewStatus = a.ReadBoolean(u"autoclearnewstatus", false);
-  AutoClearChangedStatus = a.ReadBoolean(u"autoclearchangedstatus", false);
-  AutoTranslateDuplicates = a.ReadBoolean(u"autotranslateduplicates", true);
-  AutoModifyStatus = a.ReadBoolean(u"automodifystatus", true);
-  AutoSelectStatus = a.ReadBoolean(u"autoselectstatus", false);
-  AutoLoadStatus = a.ReadBoolean(u"autoloadstatus", false);
-  ModifyStatus = ReadStatus(a, u"modifystatus", 3);
-  SelectStatus = ReadStatus(a, u"selectstatus", 0);
-  LoadStatus = ReadStatus(a, u"loadstatus", 0);
-  ImportStatus = ReadStatus(a, u"importstatus", 2);
-  DocumentStyleSheet = a.ReadString(u"documentstylesheet");
-  ReportStyleSheet = a.ReadString(u"reportstylesheet");
-  ClearNewStringsFlags =
-      a.ReadEnum(u"clearnewstringsflags", cnsfByCommand, &ClearNewStringFlagsInfo()) == cnsfOnScan ? cnsfOnScan
-                                                                                                    : cnsfByCommand;
+  TOptionsObject::ReadFromTag(tag);
   if (TGsXmlTag* dirs = ChildElement(tag, u"dirs")) {
     Directories.clear();
     for (TGsXmlTag* item : ElementChildren(*dirs)) {
@@ -159,22 +119,23 @@ void TSettingsOptions::ReadFromTag(TGsXmlTag& tag) {
 
 // --- projects ------------------------------------------------------------------------
 
+const TGsFieldTable* TProjectsOptions::GetFieldTable() const {
+  static const TGsPersistentField fields[] = {GsField(u"restore", &TProjectsOptions::Restore, false),
+                                              GsField(u"active", &TProjectsOptions::Active, false)};
+  static const TGsFieldTable table{TOptionsObject::GetFieldTable(), fields, std::size(fields)};
+  return &table;
+}
+
 void TProjectsOptions::Assign(const TGsObject& source) {
   const auto& o = GsCast<TProjectsOptions>(source);
-  Restore = o.Restore;
-  Active = o.Active;
+  TOptionsObject::Assign(o);
   Recent = o.Recent;
   Maximum = o.Maximum;
 }
 
 bool TProjectsOptions::IsEqual(const TGsObject& other) const {
   const auto* o = dynamic_cast<const TProjectsOptions*>(&other);
-  return o && Restore == o->Restore && Active == o->Active && Recent == o->Recent;
-}
-
-void TProjectsOptions::WriteAttributes(TGsXmlAttributes& a) const {
-  a.WriteBoolean(u"restore", Restore, false);
-  a.WriteBoolean(u"active", Active, false);
+  return o && TOptionsObject::IsEqual(*o) && Recent == o->Recent;
 }
 
 void TProjectsOptions::WriteChildren(TGsXmlFile& xml) const {
@@ -182,8 +143,7 @@ void TProjectsOptions::WriteChildren(TGsXmlFile& xml) const {
 }
 
 void TProjectsOptions::ReadFromTag(TGsXmlTag& tag) {
-  Restore = tag.Attributes.ReadBoolean(u"restore", false);
-  Active = tag.Attributes.ReadBoolean(u"active", false);
+  TOptionsObject::ReadFromTag(tag);
   Recent.clear();
   for (TGsXmlTag* item : ChildElements(tag, u"item")) Recent.push_back(WideToUtf8(item->Value));
 }
@@ -205,23 +165,23 @@ void TProjectsOptions::RemoveRecent(const std::string& path) {
 
 // --- languages ----------------------------------------------------------------------
 
+const TGsFieldTable* TLanguagesOptions::GetFieldTable() const {
+  static const TGsPersistentField fields[] = {GsField(u"native", &TLanguagesOptions::Native),
+                                              GsField(u"detectnative", &TLanguagesOptions::DetectNative, false),
+                                              GsField(u"ui", &TLanguagesOptions::Ui)};
+  static const TGsFieldTable table{TOptionsObject::GetFieldTable(), fields, std::size(fields)};
+  return &table;
+}
+
 void TLanguagesOptions::Assign(const TGsObject& source) {
   const auto& o = GsCast<TLanguagesOptions>(source);
-  Native = o.Native;
-  DetectNative = o.DetectNative;
-  Ui = o.Ui;
+  TOptionsObject::Assign(o);
   Languages = o.Languages;
 }
 
 bool TLanguagesOptions::IsEqual(const TGsObject& other) const {
   const auto* o = dynamic_cast<const TLanguagesOptions*>(&other);
-  return o && Native == o->Native && DetectNative == o->DetectNative && Ui == o->Ui && Languages == o->Languages;
-}
-
-void TLanguagesOptions::WriteAttributes(TGsXmlAttributes& a) const {
-  a.WriteString(u"native", Native);
-  a.WriteBoolean(u"detectnative", DetectNative, false);
-  a.WriteString(u"ui", Ui);
+  return o && TOptionsObject::IsEqual(*o) && Languages == o->Languages;
 }
 
 void TLanguagesOptions::WriteChildren(TGsXmlFile& xml) const {
@@ -233,9 +193,7 @@ void TLanguagesOptions::WriteChildren(TGsXmlFile& xml) const {
 }
 
 void TLanguagesOptions::ReadFromTag(TGsXmlTag& tag) {
-  Native = tag.Attributes.ReadString(u"native");
-  DetectNative = tag.Attributes.ReadBoolean(u"detectnative", false);
-  Ui = tag.Attributes.ReadString(u"ui");
+  TOptionsObject::ReadFromTag(tag);
   Languages.clear();
   for (TGsXmlTag* item : ChildElements(tag, u"item")) Languages.push_back(item->Attributes.ReadString(u"id"));
 }
@@ -253,7 +211,7 @@ TOptions::~TOptions() {
   if (globalOptions == this) globalOptions = nullptr;
 }
 
-WideString TOptions::GetVersion() { return Format(u"%d.%d.%d", {kVersionMajor, kVersionMinor, kVersionBuild}); }
+WideString TOptions::GetVersion() { return Format(u"%d.%d.%d", {kProgramVersionMajor, kProgramVersionMinor, kProgramVersionBuild}); }
 
 TOptionsObject* TOptions::GetRadOptions(int platform) {
   switch (platform & 0x7FFFFFFF) {

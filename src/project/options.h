@@ -26,10 +26,10 @@ class TSettingsOptions : public TOptionsObject {
  public:
   WideString GetTagName() const override { return u"settings"; }
   TOptionsTagKind GetTagKind() const override { return Directories.empty() ? okEmpty : okBlock; }
+  const TGsFieldTable* GetFieldTable() const override;
   void SetDefaults() override;
   void Assign(const TGsObject& source) override;
   bool IsEqual(const TGsObject& other) const override;
-  void WriteAttributes(TGsXmlAttributes& attributes) const override;
   void WriteChildren(TGsXmlFile& xml) const override;
   void ReadFromTag(TGsXmlTag& tag) override;
 
@@ -72,9 +72,9 @@ class TProjectsOptions : public TOptionsObject {
  public:
   WideString GetTagName() const override { return u"projects"; }
   TOptionsTagKind GetTagKind() const override { return Recent.empty() ? okEmpty : okBlock; }
+  const TGsFieldTable* GetFieldTable() const override;
   void Assign(const TGsObject& source) override;
   bool IsEqual(const TGsObject& other) const override;
-  void WriteAttributes(TGsXmlAttributes& attributes) const override;
   void WriteChildren(TGsXmlFile& xml) const override;
   void ReadFromTag(TGsXmlTag& tag) override;
 
@@ -94,9 +94,9 @@ class TLanguagesOptions : public TOptionsObject {
  public:
   WideString GetTagName() const override { return u"languages"; }
   TOptionsTagKind GetTagKind() const override { return Languages.empty() ? okEmpty : okBlock; }
+  const TGsFieldTable* GetFieldTable() const override;
   void Assign(const TGsObject& source) override;
   bool IsEqual(const TGsObject& other) const override;
-  void WriteAttributes(TGsXmlAttributes& attributes) const override;
   void WriteChildren(TGsXmlFile& xml) const override;
   void ReadFromTag(TGsXmlTag& tag) override;
 

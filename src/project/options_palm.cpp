@@ -42,25 +42,11 @@ void SetPalmEmulatorRegistryLookup(TPalmRegistryLookup lookup) {
 
 // --- items -------------------------------------------------------------------------
 
-void TPalmItem::Assign(const TGsObject& source) {
-  const auto& other = GsCast<TPalmItem>(source);
-  Language = other.Language;
-  File = other.File;
-}
-
-bool TPalmItem::IsEqual(const TGsObject& other) const {
-  const auto* o = dynamic_cast<const TPalmItem*>(&other);
-  return o && o->Language == Language && o->File == File;
-}
-
-void TPalmItem::WriteAttributes(TGsXmlAttributes& attributes) const {
-  attributes.WriteString(u"lang", Language);
-  attributes.WriteString(u"filename", Utf8ToWide(File));
-}
-
-void TPalmItem::ReadFromTag(TGsXmlTag& tag) {
-  Language = tag.Attributes.ReadString(u"lang");
-  File = WideToUtf8(tag.Attributes.ReadString(u"filename"));
+const TGsFieldTable* TPalmItem::GetFieldTable() const {
+  static const TGsPersistentField fields[] = {GsField(u"lang", &TPalmItem::Language),
+                                              GsUtf8Field(u"filename", &TPalmItem::File)};
+  static const TGsFieldTable table{TOptionsObject::GetFieldTable(), fields, std::size(fields)};
+  return &table;
 }
 
 WideString TPalmItem::GetLanguageName() const {
@@ -84,32 +70,32 @@ TPalmTester::TPalmTester(const TPalmTester& other)
   for (const auto& item : other.items_) items_.push_back(CloneAs(*item));
 }
 
+const TGsFieldTable* TPalmTester::GetFieldTable() const {
+  static const TGsPersistentField fields[] = {GsUtf8Field(u"filename", &TPalmTester::Executable),
+                                              GsField(u"close", &TPalmTester::Close, true)};
+  static const TGsFieldTable table{TOptionsObject::GetFieldTable(), fields, std::size(fields)};
+  return &table;
+}
+
 void TPalmTester::Assign(const TGsObject& source) {
   const auto& other = GsCast<TPalmTester>(source);
   if (&other == this) return;
-  Executable = other.Executable;
-  Close = other.Close;
+  TOptionsObject::Assign(other);
   items_.clear();
   for (const auto& item : other.items_) items_.push_back(CloneAs(*item));
 }
 
 bool TPalmTester::IsEqual(const TGsObject& other) const {
   const auto* o = dynamic_cast<const TPalmTester*>(&other);
-  if (!o || o->Executable != Executable || o->Close != Close || o->items_.size() != items_.size()) return false;
+  if (!o || !TOptionsObject::IsEqual(*o) || o->items_.size() != items_.size()) return false;
   for (size_t i = 0; i < items_.size(); ++i)
     if (!items_[i]->IsEqual(*o->items_[i])) return false;
   return true;
 }
 
 void TPalmTester::SetDefaults() {
-  Executable.clear();
-  Close = true;
+  GsSetFieldDefaults(GetFieldTable(), *this);
   items_.clear();
-}
-
-void TPalmTester::WriteAttributes(TGsXmlAttributes& attributes) const {
-  attributes.WriteString(u"filename", Utf8ToWide(Executable));
-  attributes.WriteBoolean(u"close", Close, true);
 }
 
 void TPalmTester::WriteChildren(TGsXmlFile& xml) const {
@@ -120,8 +106,7 @@ void TPalmTester::WriteChildren(TGsXmlFile& xml) const {
 }
 
 void TPalmTester::ReadFromTag(TGsXmlTag& tag) {
-  Executable = WideToUtf8(tag.Attributes.ReadString(u"filename"));
-  Close = tag.Attributes.ReadBoolean(u"close", true);
+  TOptionsObject::ReadFromTag(tag);
   if (TGsXmlTag* list = ChildElement(tag, u"items")) {
     items_.clear();
     for (TGsXmlTag* child : ChildElements(*list, u"item")) {

@@ -22,10 +22,7 @@ class TPalmItem : public TOptionsObject {
 
   WideString GetTagName() const override { return u"item"; }
   TOptionsTagKind GetTagKind() const override { return okEmpty; }
-  void Assign(const TGsObject& source) override;
-  bool IsEqual(const TGsObject& other) const override;
-  void WriteAttributes(TGsXmlAttributes& attributes) const override;
-  void ReadFromTag(TGsXmlTag& tag) override;
+  const TGsFieldTable* GetFieldTable() const override;
 
   // The display name of the entry's locale, "Default language" for none.
   WideString GetLanguageName() const;
@@ -45,10 +42,10 @@ class TPalmTester : public TOptionsObject {
   TPalmTester& operator=(const TPalmTester&) = delete;
 
   TOptionsTagKind GetTagKind() const override { return items_.empty() ? okEmpty : okBlock; }
+  const TGsFieldTable* GetFieldTable() const override;
   void Assign(const TGsObject& source) override;
   bool IsEqual(const TGsObject& other) const override;
   void SetDefaults() override;
-  void WriteAttributes(TGsXmlAttributes& attributes) const override;
   void WriteChildren(TGsXmlFile& xml) const override;
   void ReadFromTag(TGsXmlTag& tag) override;
 

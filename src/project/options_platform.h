@@ -1,7 +1,7 @@
 // The shared frame of the program option sections: the XML-persistence
-// protocol they follow, sections kept as the file had them (their behaviour
-// lives in later subsystems), the platform and GUI bases, and the Windows and
-// database sections.
+// protocol they follow, sections kept as the file had them (read and written
+// back unchanged, with no behaviour here), the platform and GUI bases, and the
+// Windows and database sections.
 #pragma once
 
 #include <memory>
@@ -12,6 +12,7 @@
 #include "foundation/fonts.h"
 #include "foundation/objects.h"
 #include "foundation/xml_document.h"
+#include "foundation/xml_object.h"
 #include "platform/text_types.h"
 
 namespace gs {
@@ -28,9 +29,10 @@ class TOptionsObject : public TGsObject {
   virtual WideString GetTagName() const { return u"object"; }
   virtual TOptionsTagKind GetTagKind() const { return okBlock; }
   virtual void WriteBaseAttributes(TGsXmlAttributes&) const {}
-  virtual void WriteAttributes(TGsXmlAttributes&) const {}
+  // The declared fields (GetFieldTable); descendants add the rest.
+  virtual void WriteAttributes(TGsXmlAttributes& attributes) const { GsWriteFields(*this, attributes); }
   virtual void WriteChildren(TGsXmlFile&) const {}
-  virtual void ReadFromTag(TGsXmlTag&) {}
+  virtual void ReadFromTag(TGsXmlTag& tag) { GsReadFields(*this, tag.Attributes); }
 
   void WriteToXml(TGsXmlFile& xml, const WideString& tagName = WideString()) const;
   void LoadFromTag(TGsXmlTag* tag) {
@@ -66,9 +68,9 @@ class TKeptElement {
   std::unique_ptr<TGsXmlTag> tag_;
 };
 
-// A section whose content belongs to a later subsystem: its attributes and
-// child elements are kept as read and written back unchanged, so the file
-// round-trips. A fresh section has neither.
+// A section this program only carries: its attributes and child elements are
+// kept as read and written back unchanged, so the file round-trips. A fresh
+// section has neither.
 class TKeptSection : public TOptionsObject {
  public:
   TKeptSection() = default;

@@ -318,17 +318,23 @@ TSymbianSdks::TSymbianSdks(const TSymbianSdks& other) : TOptionsObject(other), D
   for (const auto& sdk : other.sdks_) sdks_.push_back(CloneAs(*sdk));
 }
 
+const TGsFieldTable* TSymbianSdks::GetFieldTable() const {
+  static const TGsPersistentField fields[] = {GsField(u"default", &TSymbianSdks::DefaultIndex, 0)};
+  static const TGsFieldTable table{TOptionsObject::GetFieldTable(), fields, std::size(fields)};
+  return &table;
+}
+
 void TSymbianSdks::Assign(const TGsObject& source) {
   const auto& other = GsCast<TSymbianSdks>(source);
   if (&other == this) return;
-  DefaultIndex = other.DefaultIndex;
+  TOptionsObject::Assign(other);
   sdks_.clear();
   for (const auto& sdk : other.sdks_) sdks_.push_back(CloneAs(*sdk));
 }
 
 bool TSymbianSdks::IsEqual(const TGsObject& other) const {
   const auto* o = dynamic_cast<const TSymbianSdks*>(&other);
-  if (!o || o->DefaultIndex != DefaultIndex || o->sdks_.size() != sdks_.size()) return false;
+  if (!o || !TOptionsObject::IsEqual(*o) || o->sdks_.size() != sdks_.size()) return false;
   for (size_t i = 0; i < sdks_.size(); ++i)
     if (!sdks_[i]->IsEqual(*o->sdks_[i])) return false;
   return true;
@@ -340,10 +346,6 @@ void TSymbianSdks::SetDefaults() {
     if (IsSdkInstalled(version)) Add(CreateDetected(version));
 }
 
-void TSymbianSdks::WriteAttributes(TGsXmlAttributes& attributes) const {
-  attributes.WriteInteger(u"default", DefaultIndex, 0);
-}
-
 void TSymbianSdks::WriteChildren(TGsXmlFile& xml) const {
   for (size_t i = 0; i < sdks_.size(); ++i) {
     sdks_[i]->Default = static_cast<int>(i) == DefaultIndex;
@@ -352,7 +354,7 @@ void TSymbianSdks::WriteChildren(TGsXmlFile& xml) const {
 }
 
 void TSymbianSdks::ReadFromTag(TGsXmlTag& tag) {
-  DefaultIndex = tag.Attributes.ReadInteger(u"default", 0);
+  TOptionsObject::ReadFromTag(tag);
   std::vector<TGsXmlTag*> items = ChildElements(tag, u"item");
   if (items.empty()) return;
   std::vector<std::unique_ptr<TSymbianSdk>> stored;

@@ -71,11 +71,11 @@ class TSymbianSdks : public TOptionsObject {
 
   WideString GetTagName() const override { return u"sdk"; }
   TOptionsTagKind GetTagKind() const override { return sdks_.empty() ? okEmpty : okBlock; }
+  const TGsFieldTable* GetFieldTable() const override;
   void Assign(const TGsObject& source) override;
   bool IsEqual(const TGsObject& other) const override;
   // Discovery: the installed versions, newest first.
   void SetDefaults() override;
-  void WriteAttributes(TGsXmlAttributes& attributes) const override;
   void WriteChildren(TGsXmlFile& xml) const override;
   // The default index and the stored SDKs. Stored SDKs come first, in their
   // order (so the stored default index keeps pointing where it did); a

@@ -10,8 +10,8 @@ class TDocument;
 class TGsXmlTag;
 
 // Builds a document from the root element PROJECT of an old-format project
-// file. The exchange subsystem installs one; until it does, such a project
-// fails to load with a message saying so.
+// file, when one is installed (SetProjectUpgrader); with none installed such a
+// project fails to load with a message saying so.
 class IProjectUpgrader {
  public:
   virtual ~IProjectUpgrader() = default;

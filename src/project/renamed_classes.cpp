@@ -4,15 +4,11 @@
 
 namespace gs {
 
-void TClassItem::Assign(const TGsObject& source) {
-  const auto& s = GsCast<TClassItem>(source);
-  OldName = s.OldName;
-  NewName = s.NewName;
-}
-
-bool TClassItem::IsEqual(const TGsObject& other) const {
-  const auto* o = dynamic_cast<const TClassItem*>(&other);
-  return o && o->OldName == OldName && o->NewName == NewName;
+const TGsFieldTable* TClassItem::GetFieldTable() const {
+  static const TGsPersistentField fields[] = {GsUtf8Field(u"old", &TClassItem::OldName),
+                                              GsUtf8Field(u"new", &TClassItem::NewName)};
+  static const TGsFieldTable table{TGsObject::GetFieldTable(), fields, std::size(fields)};
+  return &table;
 }
 
 int TClassItem::Compare(const TGsObject& other) const {
@@ -100,41 +96,21 @@ TDocumentClassList::TDocumentClassList() {
 
 // ---------------------------------------------------------------------------
 
-void TDocumentSummary::WriteAttributes(TGsXmlAttributes& attributes) const {
-  attributes.WriteString(u"author", Author);
-  attributes.WriteString(u"Organization", Organization);
-  attributes.WriteString(u"Description", Description);
-}
-
-void TDocumentSummary::ReadFromTag(TGsXmlTag& tag) {
-  Author = tag.Attributes.ReadString(u"author");
-  Organization = tag.Attributes.ReadString(u"Organization");
-  Description = tag.Attributes.ReadString(u"Description");
-}
-
-void TDocumentSummary::Assign(const TGsObject& source) {
-  const auto& s = GsCast<TDocumentSummary>(source);
-  Author = s.Author;
-  Organization = s.Organization;
-  Description = s.Description;
-}
-
-bool TDocumentSummary::IsEqual(const TGsObject& other) const {
-  const auto* o = dynamic_cast<const TDocumentSummary*>(&other);
-  return o && o->Author == Author && o->Organization == Organization && o->Description == Description;
+const TGsFieldTable* TDocumentSummary::GetFieldTable() const {
+  static const TGsPersistentField fields[] = {GsField(u"author", &TDocumentSummary::Author),
+                                              GsField(u"Organization", &TDocumentSummary::Organization),
+                                              GsField(u"Description", &TDocumentSummary::Description)};
+  static const TGsFieldTable table{TGsXmlObject::GetFieldTable(), fields, std::size(fields)};
+  return &table;
 }
 
 // ---------------------------------------------------------------------------
 
-void TEncodingItem::Assign(const TGsObject& source) {
-  const auto& s = GsCast<TEncodingItem>(source);
-  LanguageCode = s.LanguageCode;
-  EncodingName = s.EncodingName;
-}
-
-bool TEncodingItem::IsEqual(const TGsObject& other) const {
-  const auto* o = dynamic_cast<const TEncodingItem*>(&other);
-  return o && o->LanguageCode == LanguageCode && o->EncodingName == EncodingName;
+const TGsFieldTable* TEncodingItem::GetFieldTable() const {
+  static const TGsPersistentField fields[] = {GsUtf8Field(u"language", &TEncodingItem::LanguageCode),
+                                              GsUtf8Field(u"encoding", &TEncodingItem::EncodingName)};
+  static const TGsFieldTable table{TGsObject::GetFieldTable(), fields, std::size(fields)};
+  return &table;
 }
 
 TGsEncodingFamily TEncodingItem::GetEncodingFamily() const {

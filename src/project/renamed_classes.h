@@ -19,8 +19,8 @@ class TClassItem : public TGsObject {
   TClassItem() = default;
   TClassItem(AnsiString oldName, AnsiString newName)
       : OldName(std::move(oldName)), NewName(std::move(newName)) {}
-  void Assign(const TGsObject& source) override;
-  bool IsEqual(const TGsObject& other) const override;
+  // Copied and compared through the table; not written.
+  const TGsFieldTable* GetFieldTable() const override;
   // By OldName, ordinal and with letter case.
   int Compare(const TGsObject& other) const override;
 
@@ -57,10 +57,7 @@ class TDocumentSummary : public TGsXmlObject {
  public:
   WideString GetTagName() const override { return u"summary"; }
   TGsXmlTagKind GetTagKind() const override { return xkEmpty; }
-  void WriteAttributes(TGsXmlAttributes& attributes) const override;
-  void ReadFromTag(TGsXmlTag& tag) override;
-  void Assign(const TGsObject& source) override;
-  bool IsEqual(const TGsObject& other) const override;
+  const TGsFieldTable* GetFieldTable() const override;
   bool IsEmpty() const { return Author.empty() && Organization.empty() && Description.empty(); }
 
   WideString Author;
@@ -74,8 +71,8 @@ class TEncodingItem : public TGsObject {
   TEncodingItem() = default;
   TEncodingItem(AnsiString languageCode, AnsiString encodingName)
       : LanguageCode(std::move(languageCode)), EncodingName(std::move(encodingName)) {}
-  void Assign(const TGsObject& source) override;
-  bool IsEqual(const TGsObject& other) const override;
+  // Copied and compared through the table; not written.
+  const TGsFieldTable* GetFieldTable() const override;
   // The family of the encoding in the code-page table; efAnsi (family 4)
   // for a name the table does not hold.
   TGsEncodingFamily GetEncodingFamily() const;

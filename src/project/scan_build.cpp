@@ -1,5 +1,6 @@
 #include "project/scan_build.h"
 
+#include "foundation/scope_exit.h"
 #include "project/document_strings.h"
 #include "project/options.h"
 #include "project/targets.h"
@@ -17,12 +18,7 @@ TUnknownComponentReport& ReportSlot() {
   return report;
 }
 
-// The global task, or a quiet one of our own for a program that made none.
-TTask& RunTask() {
-  if (TTask* task = GlobalTask()) return *task;
-  static TTask own;
-  return own;
-}
+TTask& RunTask() { return *GlobalTask(); }
 
 // Returns the document to idle however a run ends.
 class TStateGuard {
@@ -69,7 +65,8 @@ void TDocument::Process(TProcessMode mode, TTarget* target, int languageIndex) {
   TTask& task = RunTask();
   task.Start(LoadResString(mode == pmScan ? SScanTask : SBuildTask),
              ProcessStepCount(target ? 1 : GetTargetCount(), LanguageCount(), mode, languageIndex), true);
-  try {
+  {
+    TGsScopeExit cleanUp([&] { task.Finish(); });
     validator_->ClearResults();
     SaveBookmark();
     int remembered = currentLanguage_;
@@ -118,11 +115,7 @@ void TDocument::Process(TProcessMode mode, TTarget* target, int languageIndex) {
     report(rsNew, SNewItems);
     report(rsUnused, SUnusedItems);
     report(rsChanged, SChangedItems);
-  } catch (...) {
-    task.Finish();
-    throw;
   }
-  task.Finish();
 }
 
 void TDocument::ProcessLanguage(TProcessMode mode, TTarget* target, int requestedLanguage) {
@@ -187,6 +180,8 @@ void TDocument::ProcessTarget(TTarget& target, bool build) {
     task.BeginSubSteps(target.TotalNodeCount() + 1);
     target.Loaded();
     task.EndSubSteps();
+  } catch (const ECancelException&) {
+    throw;  // ends the whole run, not just this target
   } catch (const std::exception& e) {
     task.LogException(e);
   }

@@ -588,13 +588,12 @@ std::unique_ptr<TSourceEditor> TSourceTarget::CreateEditorFor(INodeEditorHost* h
 // ---------------------------------------------------------------------------
 
 void RegisterSourceTarget() {
-  RegisterNode<TSourceNode>();
-  TTargetFactory* factory = TTargetFactory::Instance();
-  if (!factory || !factory->FindClass(TSourceTarget::StaticClassName())) RegisterTarget<TSourceTarget>();
+  static const bool once = [] {
+    RegisterNode<TSourceNode>();
+    RegisterTarget<TSourceTarget>();
+    return true;
+  }();
+  (void)once;
 }
-
-namespace {
-const bool kSourceTargetRegistered = (RegisterSourceTarget(), true);
-}  // namespace
 
 }  // namespace gs

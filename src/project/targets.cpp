@@ -134,7 +134,6 @@ TGsEncodingFamily TTarget::GetEncodingFamily() const {
 
 void TTarget::BeginTask() {
   TTask* task = GlobalTask();
-  if (!task) return;
   if (GetIndex() > 0) task->WriteLine({});
   task->WriteLine(GetTaskCaption());
 }
@@ -461,11 +460,9 @@ void RegisterTarget(TTargetClass targetClass) {
   static TTargetFactory factory;
   if (!FactorySlot()) FactorySlot() = &factory;
   FactorySlot()->Add(targetClass);
-  auto& registry = TGsObject::ClassRegistry();
-  if (!registry.IsRegistered(targetClass->Name)) {
-    auto create = targetClass->Create;
-    registry.Register(targetClass->Name, [create] { return std::unique_ptr<TGsObject>(create().release()); });
-  }
+  auto create = targetClass->Create;
+  TGsObject::ClassRegistry().Register(targetClass->Name,
+                                      [create] { return std::unique_ptr<TGsObject>(create().release()); });
 }
 
 }  // namespace gs

@@ -194,10 +194,11 @@ template <class T>
 void RegisterTarget() {
   RegisterTarget(TargetClassOf<T>());
 }
-// Enters a node or folder class in the object registry only.
+// Enters a node or folder class in the object registry only ("A class named
+// %s already exists" for a second registration).
 template <class T>
 void RegisterNode() {
-  if (!TGsObject::ClassRegistry().IsRegistered(T::StaticClassName())) TGsObject::RegisterClass<T>();
+  TGsObject::RegisterClass<T>();
 }
 
 }  // namespace gs

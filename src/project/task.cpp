@@ -9,6 +9,7 @@
 #include <typeinfo>
 
 #include "platform/exception.h"
+#include "platform/ui_services.h"
 #include "platform/unicode.h"
 #include "project/options.h"
 #include "project/task_strings.h"
@@ -66,7 +67,24 @@ int RoundHalfEven(double value) {
 
 }  // namespace
 
-TTask* GlobalTask() { return globalTask; }
+namespace {
+
+// The do-nothing task's host: the busy cursor goes straight to the user
+// interface, as it does for a program without a task.
+class TDoNothingTaskHost : public TConsoleTaskHost {
+ public:
+  void ShowBusyCursor() override { UserInterface().SetBusyCursor(true); }
+  void RestoreCursor() override { UserInterface().SetBusyCursor(false); }
+};
+
+}  // namespace
+
+TTask& DoNothingTask() {
+  static TTask* task = new TTask(TTask::DoNothingTag{});
+  return *task;
+}
+
+TTask* GlobalTask() { return globalTask ? globalTask : &DoNothingTask(); }
 void SetGlobalTask(TTask* task) { globalTask = task; }
 
 WideString ITaskHost::FormatDateTime(std::chrono::system_clock::time_point time) {
@@ -81,6 +99,9 @@ WideString ITaskHost::FormatDateTime(std::chrono::system_clock::time_point time)
 TTask::TTask() : ownHost_(std::make_unique<TConsoleTaskHost>()), host_(ownHost_.get()), console_(&std::cout) {}
 
 TTask::TTask(ITaskHost& host) : host_(&host), console_(&std::cout) {}
+
+TTask::TTask(DoNothingTag)
+    : ownHost_(std::make_unique<TDoNothingTaskHost>()), host_(ownHost_.get()), console_(&std::cout), doNothing_(true) {}
 
 TTask::~TTask() {
   resetTimer_.reset();
@@ -174,7 +195,7 @@ void TTask::ProcessMessages() {
 // --- run --------------------------------------------------------------------
 
 void TTask::Start(const WideString& title, int steps, bool showLog) {
-  if (running_) return;
+  if (running_ || doNothing_) return;
   if (showLog && page_) page_->ShowLogSheet();
   resetTimer_.reset();
   ShowBusyCursor();
@@ -286,6 +307,7 @@ void TTask::Echo(std::string_view utf8) {
 }
 
 void TTask::AppendPiece(std::u16string_view piece, int kind) {
+  if (doNothing_) return;
   if (lines_.empty()) {
     // The log always has a current line to write to. Creating the first one
     // ends no line the console has shown, so nothing is echoed for it.
@@ -322,6 +344,7 @@ void TTask::WriteKind(const WideString& text, int kind) {
 }
 
 void TTask::NewLine() {
+  if (doNothing_) return;
   lines_.emplace_back();
   lineOpen_ = false;
   Echo("\n");

@@ -196,6 +196,8 @@ class TTask {
   void NoteFmt(std::u16string_view format, std::initializer_list<FormatArg> args);
 
   // State.
+  // True for the do-nothing task only.
+  bool IsDoNothing() const { return doNothing_; }
   bool IsRunning() const { return running_; }
   bool IsCancelled() const { return cancelled_; }
   bool GetSummaryMode() const { return summaryMode_; }
@@ -221,6 +223,9 @@ class TTask {
     WideString text;
     int kind = lkPlain;
   };
+  struct DoNothingTag {};
+  explicit TTask(DoNothingTag);
+  friend TTask& DoNothingTask();
 
   void UpdateProgress();
   void AppendPiece(std::u16string_view piece, int kind);
@@ -238,6 +243,7 @@ class TTask {
   bool cancelled_ = false;
   bool busyCursorShown_ = false;
   bool consoleEcho_ = false;
+  bool doNothing_ = false;
   int maximum_ = 100;
   int position_ = 0;
   int subMaximum_ = 0;
@@ -258,8 +264,13 @@ class TTask {
   std::vector<WideString> messages_;
 };
 
-// The process-wide task, set by the program that creates it (nullptr before).
+// The process-wide task, set by the program that creates it; never nullptr:
+// before one is set (and after it is unset or freed) it is the do-nothing task.
 TTask* GlobalTask();
+// The task that stands in when the program has set none: it never starts,
+// keeps and echoes no line, and never cancels, so callers use it as they use
+// a real one.
+TTask& DoNothingTask();
 void SetGlobalTask(TTask* task);
 
 }  // namespace gs

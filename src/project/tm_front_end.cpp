@@ -161,7 +161,7 @@ bool TTmTranslateRun::Choose(TRow& row, const WideString& text, const TTmTransla
 void TTmTranslateRun::Write(TTranslation& translation, const WideString& native, const WideString& found,
                             double percent) {
   const WideString text = RestoreTextMarks(native, found);
-  if (!translation.IsValueEmpty() && overwriteLog_ && task_)
+  if (!translation.IsValueEmpty() && overwriteLog_)
     task_->WriteLine(Format(STranslationOverwritten, {translation.GetValue()->GetAsText(), text}));
   if (!translation.GetValue()) translation.CreateValue();
   if (!translation.GetValue()) return;

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "foundation/pseudo_translation.h"
+#include "foundation/scope_exit.h"
 #include "project/document.h"
 #include "project/document_strings.h"
 #include "project/machine_translation.h"
@@ -75,11 +76,11 @@ bool WalkNodes(TNode& node, const std::function<bool(TNode&)>& onNode) {
 }
 
 void StepTaskBy(TTask* task, int count = 1) {
-  if (task) task->StepBy(count);
+  task->StepBy(count);
 }
 
 void WriteLog(TTask* task, const WideString& line) {
-  if (task) task->WriteLine(line);
+  task->WriteLine(line);
 }
 
 WideString NativeText(const TRow& row) { return row.GetNative() ? row.GetNative()->GetAsText() : WideString(); }
@@ -116,9 +117,8 @@ void TDocument::TranslateWithMemory(int languageIndex) {
   TTmTranslateRun run(*this, memories, task);
   const TLanguageRange range = LanguagesOf(*this, languageIndex);
   const int languages = languageIndex < 0 ? LanguageCount() : 1;
-  if (task)
-    task->Start(Format(STranslateWithMemoryTask, {run.GetMemory() ? run.GetMemory()->Name : WideString()}),
-                TotalNodeCount() * languages, true);
+  task->Start(Format(STranslateWithMemoryTask, {run.GetMemory() ? run.GetMemory()->Name : WideString()}),
+              TotalNodeCount() * languages, true);
   BeginUpdate(false);
   WriteLog(task, WideString());
   try {
@@ -132,13 +132,13 @@ void TDocument::TranslateWithMemory(int languageIndex) {
       });
     }
   } catch (const std::exception& e) {
-    if (task) task->LogException(e);
+    task->LogException(e);
   }
   ReloadGrid();
   EndUpdate();
   WriteLog(task, WideString());
   WriteLog(task, Format(STranslationCount, {run.GetCount()}));
-  if (task) task->Finish();
+  task->Finish();
 }
 
 bool TDocument::AskSaveToMemory() const {
@@ -167,7 +167,7 @@ void TDocument::SaveToMemory() {
   TTask* task = GlobalTask();
   BeginUpdate(false);
   memory->SetErrorHandler([task](const WideString& message) {
-    if (task) task->Error(message);
+    task->Error(message);
   });
   auto finish = [&] {
     EndUpdate();
@@ -192,7 +192,7 @@ void TDocument::SaveToMemory() {
           if (text == native || translation.GetStatus() < memories->SaveStatus) continue;
           const AnsiString code = ProjectLanguageCode(*this, i);
           if (CompareLocaleCodes(LanguagePart(code), LanguagePart(nativeCode)) == 0) {
-            if (!sameLanguageReported && task) task->Error(LoadResString(SSameLanguageAsNative));
+            if (!sameLanguageReported) task->Error(LoadResString(SSameLanguageAsNative));
             sameLanguageReported = true;
             continue;
           }
@@ -202,7 +202,7 @@ void TDocument::SaveToMemory() {
       return true;
     });
     WriteLog(task, Format(STranslationsSavedToMemory, {count}));
-    if (task && task->GetErrors() > 0) task->Warning(LoadResString(SSaveToMemoryHadErrors));
+    if (task->GetErrors() > 0) task->Warning(LoadResString(SSaveToMemoryHadErrors));
   } catch (...) {
     finish();
     throw;
@@ -212,13 +212,13 @@ void TDocument::SaveToMemory() {
 
 void TDocument::SaveToMemoryTask() {
   TTask* task = GlobalTask();
-  if (task) task->Start(LoadResString(SSaveToMemoryTask), TotalNodeCount(), true);
+  task->Start(LoadResString(SSaveToMemoryTask), TotalNodeCount(), true);
   try {
     SaveToMemory();
   } catch (const std::exception& e) {
-    if (task) task->LogException(e);
+    task->LogException(e);
   }
-  if (task) task->Finish();
+  task->Finish();
 }
 
 // ---------------------------------------------------------------------------
@@ -231,7 +231,7 @@ void TDocument::MachineTranslate(int languageIndex) {
   const TLanguageRange range = LanguagesOf(*this, languageIndex);
   const int languages = languageIndex < 0 ? LanguageCount() : 1;
   translators.ResetCount();
-  if (task) task->Start(LoadResString(SMachineTranslateTask), TotalRowCount() * languages, true);
+  task->Start(LoadResString(SMachineTranslateTask), TotalRowCount() * languages, true);
   BeginUpdate(false);
   WriteLog(task, WideString());
   try {
@@ -254,18 +254,18 @@ void TDocument::MachineTranslate(int languageIndex) {
           } catch (const ECancelException&) {
             throw;
           } catch (const std::exception& e) {
-            if (task) task->LogException(e);
+            task->LogException(e);
           }
         });
       }
     }
   } catch (const std::exception& e) {
-    if (task) task->LogException(e);
+    task->LogException(e);
   }
   EndUpdate();
   WriteLog(task, WideString());
   WriteLog(task, Format(STranslationCount, {translators.GetCount()}));
-  if (task) task->Finish();
+  task->Finish();
 }
 
 // ---------------------------------------------------------------------------
@@ -278,7 +278,8 @@ int TDocument::TranslateDuplicates(int languageIndex, TRowStatuses statuses) {
   };
   BeginUpdate(true);
   int copied = 0;
-  try {
+  {
+    TGsScopeExit cleanUp([&] { EndUpdate(); });
     TRowList sources;
     ForEachRow(*this, [&](TRow& row) {
       if (!row.IsString() || !row.GetNative() || row.GetNative()->IsEmpty()) return;
@@ -307,11 +308,7 @@ int TDocument::TranslateDuplicates(int languageIndex, TRowStatuses statuses) {
     });
     if (copied > 0) Modified();
     UndoStack().Push(std::move(event));
-  } catch (...) {
-    EndUpdate();
-    throw;
   }
-  EndUpdate();
   return copied;
 }
 
@@ -325,7 +322,8 @@ int TDocument::TranslateSameNative(const WideString& native, const WideString& t
   if (IsUpdating()) return 0;
   BeginUpdate(false);
   int count = 0;
-  try {
+  {
+    TGsScopeExit cleanUp([&] { EndUpdate(); });
     auto event = std::make_unique<TAutoTranslateEvent>(native, translation);
     ForEachRow(*this, [&](TRow& row) {
       if (!row.IsEnabled() || !row.IsString() || NativeText(row) != native) return;
@@ -339,11 +337,7 @@ int TDocument::TranslateSameNative(const WideString& native, const WideString& t
       ++count;
     });
     UndoStack().Push(std::move(event));
-  } catch (...) {
-    EndUpdate();
-    throw;
   }
-  EndUpdate();
   RefreshGrid();
   return count;
 }
@@ -359,26 +353,20 @@ WideString TDocument::PseudoTranslate(int index, const WideString& native) const
 void TDocument::ApplyPseudoTranslation() {
   if (TLanguage* language = GetCurrentLanguage()) language->Pseudo = true;
   BeginUpdate(true);
-  try {
+  {
+    TGsScopeExit cleanUp([&] { EndUpdate(); });
     PseudoTranslateRows();
-  } catch (...) {
-    EndUpdate();
-    throw;
   }
-  EndUpdate();
   Modified();
 }
 
 void TDocument::ClearPseudoTranslation() {
   if (TLanguage* language = GetCurrentLanguage()) language->Pseudo = false;
   BeginUpdate(true);
-  try {
+  {
+    TGsScopeExit cleanUp([&] { EndUpdate(); });
     ClearPseudoRows();
-  } catch (...) {
-    EndUpdate();
-    throw;
   }
-  EndUpdate();
   Modified();
 }
 
@@ -393,25 +381,25 @@ void TDocument::FillPseudoTranslation() {
   if (!ExecuteTestSettingsDialog(settings, language->GetScript())) return;
   language->Test.Assign(settings);
   TTask* task = GlobalTask();
-  if (task) task->Start(LoadResString(SFillPseudoTask), TotalNodeCount(), true);
+  task->Start(LoadResString(SFillPseudoTask), TotalNodeCount(), true);
   try {
     ApplyPseudoTranslation();
   } catch (const std::exception& e) {
-    if (task) task->LogException(e);
+    task->LogException(e);
   }
-  if (task) task->Finish();
+  task->Finish();
 }
 
 void TDocument::RemovePseudoTranslation() {
   TTask* task = GlobalTask();
-  if (task) task->Start(LoadResString(SRemovePseudoTask), TotalNodeCount(), true);
+  task->Start(LoadResString(SRemovePseudoTask), TotalNodeCount(), true);
   try {
     if (TLanguage* language = GetCurrentLanguage()) language->Test.SetDefaults();
     ClearPseudoTranslation();
   } catch (const std::exception& e) {
-    if (task) task->LogException(e);
+    task->LogException(e);
   }
-  if (task) task->Finish();
+  task->Finish();
 }
 
 // ---------------------------------------------------------------------------
@@ -585,17 +573,17 @@ void TDocument::ImportFromDocument(TDocument& other, const TImportOptions& optio
   int steps = 0;
   if (byContext) steps += 20 * other.TotalNodeCount() + 1;
   if (byValue) steps += 2 * TotalRowCount() + other.TotalRowCount();
-  if (task) task->Start(LoadResString(SImportingData), steps, true);
+  task->Start(LoadResString(SImportingData), steps, true);
   BeginUpdate(false);
   try {
     TDocumentMerge merge(*this, other, options, languages, task);
     if (byContext) merge.ContextPass();
     if (byValue) merge.ValuePass();
   } catch (const std::exception& e) {
-    if (task) task->LogException(e);
+    task->LogException(e);
   }
   EndUpdate();
-  if (task) task->Finish();
+  task->Finish();
 }
 
 }  // namespace gs

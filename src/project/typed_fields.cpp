@@ -991,16 +991,23 @@ bool TPictureField::Edit() {
 // --- Registration --------------------------------------------------------------------------------------------------------
 
 void RegisterTypedFields() {
-  const TFieldClass classes[] = {
+  static const bool once = [] {
+    for (TFieldClass c : {
       TBooleanField::StaticFieldClass(),   TColorField::StaticFieldClass(),     TCurrencyField::StaticFieldClass(),
       TFloatField::StaticFieldClass(),     TIntegerField::StaticFieldClass(),   TShortCutField::StaticFieldClass(),
       TStringField::StaticFieldClass(),    TImeField::StaticFieldClass(),       TPalmFontField::StaticFieldClass(),
       TReadingOrderField::StaticFieldClass(), TPointField::StaticFieldClass(),  TSizeField::StaticFieldClass(),
       TFontField::StaticFieldClass(),      TFontColorField::StaticFieldClass(), TFontNameField::StaticFieldClass(),
       TFontSizeField::StaticFieldClass(),  TFontStyleField::StaticFieldClass(), TBinaryField::StaticFieldClass(),
-      TPictureField::StaticFieldClass()};
-  for (TFieldClass c : classes)
-    if (!FieldFactory().Find(c->Name)) RegisterField(c);
+      TPictureField::StaticFieldClass()}) {
+      if (c == TStringField::StaticFieldClass())
+        RegisterBaseFields();  // the base family holds the string field
+      else
+        RegisterField(c);
+    }
+    return true;
+  }();
+  (void)once;
 }
 
 TValueFont* FieldFont(const TField* field) {

@@ -458,38 +458,23 @@ void TShortCutLink::ReadProperty(IComponentProperty& property) {
 
 // --- Registration ------------------------------------------------------------------------------
 
-namespace {
-
-template <class T>
-void RegisterLink() {
-  auto& registry = TGsObject::ClassRegistry();
-  if (!registry.IsRegistered(T::StaticClassName())) TGsObject::RegisterClass<T>();
-}
-
-}  // namespace
-
 void RegisterTypedLinks() {
-  RegisterTypedFields();
-  RegisterLinkClasses();
-  RegisterLink<TBinaryLink>();
-  RegisterLink<TBooleanLink>();
-  RegisterLink<TColorLink>();
-  RegisterLink<TCurrencyLink>();
-  RegisterLink<TFloatLink>();
-  RegisterLink<TFontLink>();
-  RegisterLink<TFontColorLink>();
-  RegisterLink<TFontNameLink>();
-  RegisterLink<TFontSizeLink>();
-  RegisterLink<TFontStyleLink>();
-  RegisterLink<TImeLink>();
-  RegisterLink<TIntegerLink>();
-  RegisterLink<TPictureLink>();
-  RegisterLink<TPalmFontLink>();
-  RegisterLink<TPointLink>();
-  RegisterLink<TReadingOrderLink>();
-  RegisterLink<TShortCutLink>();
-  RegisterLink<TSizeLink>();
-  RegisterLink<TStringLink>();
+  static const bool once = [] {
+    RegisterTypedFields();
+    RegisterLinkClasses();  // the string link with the base classes
+    for (auto registerClass : {&TGsObject::RegisterClass<TBinaryLink>, &TGsObject::RegisterClass<TBooleanLink>,
+                               &TGsObject::RegisterClass<TColorLink>, &TGsObject::RegisterClass<TCurrencyLink>,
+                               &TGsObject::RegisterClass<TFloatLink>, &TGsObject::RegisterClass<TFontLink>,
+                               &TGsObject::RegisterClass<TFontColorLink>, &TGsObject::RegisterClass<TFontNameLink>,
+                               &TGsObject::RegisterClass<TFontSizeLink>, &TGsObject::RegisterClass<TFontStyleLink>,
+                               &TGsObject::RegisterClass<TImeLink>, &TGsObject::RegisterClass<TIntegerLink>,
+                               &TGsObject::RegisterClass<TPictureLink>, &TGsObject::RegisterClass<TPalmFontLink>,
+                               &TGsObject::RegisterClass<TPointLink>, &TGsObject::RegisterClass<TReadingOrderLink>,
+                               &TGsObject::RegisterClass<TShortCutLink>, &TGsObject::RegisterClass<TSizeLink>})
+      registerClass();
+    return true;
+  }();
+  (void)once;
 }
 
 }  // namespace gs

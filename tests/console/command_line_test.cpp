@@ -280,11 +280,28 @@ TEST(GsbuildCommandLine, UnknownOptionEndsTheScanWithTheCommandsMetSoFar) {
   }
 }
 
+// A command line and the message its scan fails with.
+struct TScanError {
+  std::vector<std::string> params;
+  const char* message;
+};
+
+template <std::size_t N>
+void ExpectScanErrors(const TScanError (&cases)[N]) {
+  for (const TScanError& c : cases) {
+    SCOPED_TRACE(c.message);
+    TGsbuildSettings s;
+    try {
+      ScanOk(c.params, s);
+      ADD_FAILURE() << "no exception";
+    } catch (const Exception& e) {
+      EXPECT_STREQ(c.message, e.what());
+    }
+  }
+}
+
 TEST(GsbuildCommandLine, OptionValueErrors) {
-  struct Case {
-    std::vector<std::string> params;
-    const char* message;
-  } cases[] = {
+  const TScanError cases[] = {
       {{"-overwri:4"}, "Invalid -overwri option value: 4"},
       {{"-overwri:x"}, "Invalid -overwri option value: x"},
       {{"-overwri:-1"}, "Invalid -overwri option value: -1"},
@@ -302,16 +319,7 @@ TEST(GsbuildCommandLine, OptionValueErrors) {
       {{"-separat:zz"}, "'$zz' is not a valid integer value"},
       {{"-separat"}, "'$' is not a valid integer value"},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.message);
-    TGsbuildSettings s;
-    try {
-      ScanOk(c.params, s);
-      ADD_FAILURE() << "no exception";
-    } catch (const Exception& e) {
-      EXPECT_STREQ(c.message, e.what());
-    }
-  }
+  ExpectScanErrors(cases);
 }
 
 TEST(GsbuildCommandLine, RangedValuesAcceptTheirBounds) {
@@ -321,25 +329,13 @@ TEST(GsbuildCommandLine, RangedValuesAcceptTheirBounds) {
 }
 
 TEST(GsbuildCommandLine, SecondProjectFileNamesBoth) {
-  struct Case {
-    std::vector<std::string> params;
-    const char* message;
-  } cases[] = {
+  const TScanError cases[] = {
       {{"a.gpr", "b.gpr"}, "Only one project file can be given, not both a.gpr and b.gpr"},
       // A wildcard the shell expanded: the add takes the first file only.
       {{"add", "x.rc", "y.rc", "p.gpr"}, "Only one project file can be given, not both y.rc and p.gpr"},
       {{"Scan", "p.gpr"}, "Only one project file can be given, not both Scan and p.gpr"},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.message);
-    TGsbuildSettings s;
-    try {
-      ScanOk(c.params, s);
-      ADD_FAILURE() << "no exception";
-    } catch (const Exception& e) {
-      EXPECT_STREQ(c.message, e.what());
-    }
-  }
+  ExpectScanErrors(cases);
 }
 
 TEST(GsbuildCommandLine, OptionParameters) {

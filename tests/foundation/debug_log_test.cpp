@@ -10,6 +10,8 @@
 #include <sstream>
 #include <thread>
 
+#include "tools/event_waits.h"
+
 namespace gs {
 namespace {
 namespace fs = std::filesystem;
@@ -125,12 +127,9 @@ TEST_F(DebugLogTest, WriterThreadDrainsTheQueueWhileRunningFromManyThreads) {
       for (int i = 0; i < 100; ++i) LogDebug("t" + std::to_string(t) + " " + std::to_string(i), 1);
     });
   for (auto& th : threads) th.join();
-  // Without any shutdown the lines must show up on their own.
-  std::size_t count = 0;
-  for (int wait = 0; wait < 500 && count < 402; ++wait) {
-    std::this_thread::sleep_for(10ms);
-    count = Records(ReadAll(file_)).size();
-  }
+  // Without any shutdown the lines must show up on their own: each write of
+  // the writer thread wakes the wait.
+  testing_tools::WaitForFileEvent(file_, [&] { return Records(ReadAll(file_)).size() >= 402; });
   auto records = Records(ReadAll(file_));
   ASSERT_EQ(records.size(), 402u);
   // Each thread's lines keep their order.

@@ -209,7 +209,12 @@ TEST(ParserFields, WideTokensInACodePage) {
   EXPECT_EQ(p.NextAnsiToken(), "caf\xE9");
   EXPECT_EQ(p.NextAnsiToken(), "\x80" "5");
   EXPECT_EQ(p.NextInteger(), 42);
-  EXPECT_THROW(p.NextInteger(), EConvertError);
+  try {
+    p.NextInteger();
+    FAIL() << "no conversion error";
+  } catch (const EConvertError& e) {
+    EXPECT_EQ(e.Message(), u"'x' is not a valid integer value");
+  }
 
   TGsWideParser j(u"\u65E5\u672C,a", u',');
   j.SetCodePage(932);

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <deque>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "foundation/objects.h"
@@ -335,15 +337,38 @@ TEST(Progress, OwnedFormIsFreedWithTheObjectOrWhenReplaced) {
 }
 
 TEST(Progress, GlobalInstanceCanBeReplaced) {
-  TGsProgress& first = GlobalProgress();
-  EXPECT_EQ(&first, &GlobalProgress());
-  EXPECT_EQ(first.GetControlKind(), 0);
+  TGsProgress* first = &*GlobalProgress();
+  EXPECT_EQ(first, &*GlobalProgress());
+  EXPECT_EQ(first->GetControlKind(), 0);
   auto own = std::make_unique<TGsProgress>();
   TGsProgress* raw = own.get();
   SetGlobalProgress(std::move(own));
-  EXPECT_EQ(&GlobalProgress(), raw);
+  EXPECT_EQ(&*GlobalProgress(), raw);
   SetGlobalProgress(nullptr);
-  EXPECT_EQ(GlobalProgress().GetControlKind(), 0);
+  EXPECT_EQ(GlobalProgress()->GetControlKind(), 0);
+}
+
+// An access holds the object: another thread's replacement waits for it.
+TEST(Progress, GlobalAccessHoldsOffAReplacement) {
+  std::atomic<bool> replaced{false};
+  std::thread other;
+  {
+    TGsProgressAccess access = GlobalProgress();
+    access->Cancelled = true;
+    other = std::thread([&] {
+      SetGlobalProgress(std::make_unique<TGsProgress>());
+      replaced = true;
+    });
+    // The same thread may ask again while it holds the object.
+    EXPECT_TRUE(GlobalProgress()->Cancelled);
+    std::this_thread::yield();
+    EXPECT_FALSE(replaced.load());
+    EXPECT_TRUE(access->Cancelled);
+  }
+  other.join();
+  EXPECT_TRUE(replaced.load());
+  EXPECT_FALSE(GlobalProgress()->Cancelled);
+  SetGlobalProgress(nullptr);
 }
 
 }  // namespace

@@ -7,6 +7,11 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <optional>
+#include <string>
+
+#include "tools/event_waits.h"
+#include "tools/test_files.h"
 
 namespace gs {
 namespace {
@@ -68,13 +73,11 @@ TEST(ProcessTest, FolderExitStatusAndStartFailures) {
 }
 
 TEST(ProcessTest, WithoutWaitingReturnsOnceStarted) {
-  const auto tmp = std::filesystem::temp_directory_path() / ("gs_process_" + std::to_string(::getpid()));
-  std::filesystem::remove(tmp);
-  EXPECT_EQ(RunProgram("sh", {"-c", "touch \"$0\"", tmp.string()}, "", rpDetached), 0);
-  // The detached child runs on its own; give it a moment to leave its mark.
-  for (int i = 0; i < 200 && !std::filesystem::exists(tmp); ++i) usleep(10000);
-  EXPECT_TRUE(std::filesystem::exists(tmp));
-  std::filesystem::remove(tmp);
+  testing_tools::TTestFifo mark(testing_tools::TestWorkDir("process") / "detached");
+  ASSERT_TRUE(mark.Ok());
+  EXPECT_EQ(RunProgram("sh", {"-c", "echo started > \"$0\"", mark.Path().string()}, "", rpDetached), 0);
+  // The detached child runs on its own; its write into the pipe is the sign.
+  EXPECT_EQ(mark.ReadAll(), std::optional<std::string>("started\n"));
 }
 
 TEST(ProcessTest, InheritablePipe) {

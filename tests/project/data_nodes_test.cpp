@@ -24,7 +24,8 @@ class DataNodeTest : public DocumentTest {
  protected:
   void SetUp() override {
     DocumentTest::SetUp();
-    RegisterNode<TTestDataNode>();
+    static const bool registered = (RegisterNode<TTestDataNode>(), true);  // once per process
+    (void)registered;
     doc = std::make_unique<TDocument>();
     doc->AddLanguageCode("de");
     doc->SetState(dsScan);

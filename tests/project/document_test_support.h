@@ -47,6 +47,7 @@ class TDocTestTarget : public TTarget {
 
   std::vector<std::pair<WideString, WideString>> Strings;  // name, native
   bool Fail = false;
+  bool Cancel = false;  // Process raises a cancel
   bool PrepareOk = true;
   bool OnePass = false;
   TOutputItems Items{oiLocalizedFile};
@@ -71,6 +72,7 @@ class TDocTestTarget : public TTarget {
   }
   void Process(bool build) override {
     if (Fail) throw Exception(WideString(u"broken target"));
+    if (Cancel) throw ECancelException();
     if (!build) {
       for (auto& [name, native] : Strings) AddStringLink(name, native);
       return;

@@ -2,18 +2,18 @@
 
 #include <sys/stat.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
-#include <thread>
 
 #include "foundation/language_tables.h"
 #include "platform/registry_store.h"
 #include "platform/unicode.h"
 #include "project/options_palm.h"
 #include "project/options_symbian.h"
+#include "tools/event_waits.h"
 
 namespace gs {
 namespace {
@@ -32,12 +32,9 @@ std::string ReadAll(const fs::path& path) {
   return s.str();
 }
 
-// Waits for a file a started program writes (the testers are not waited for).
-std::string WaitForFile(const fs::path& path) {
-  for (int i = 0; i < 200 && !fs::exists(path); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  return ReadAll(path);
-}
+// What a started program (the testers are not waited for) writes into its
+// pipe, once it closes it.
+std::string WaitForWrite(const testing_tools::TTestFifo& pipe) { return pipe.ReadAll().value_or("(nothing written)"); }
 
 class PlatformOptionsTest : public ::testing::Test {
  protected:
@@ -63,16 +60,19 @@ class PlatformOptionsTest : public ::testing::Test {
   }
 
   // A program that writes its arguments, one a line, to a file.
+  // A tester that writes its arguments, one a line, into the pipe args.
   fs::path RecordingProgram(const std::string& name) {
     fs::path exe = dir / name / "tester";
-    fs::path log = dir / name / "args.txt";
-    Touch(exe, "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" + log.string() + ".tmp'\nmv '" +
-                   log.string() + ".tmp' '" + log.string() + "'\n");
+    fs::create_directories(exe.parent_path());
+    args = std::make_unique<testing_tools::TTestFifo>(dir / name / "args");
+    EXPECT_TRUE(args->Ok());
+    Touch(exe, "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" + args->Path().string() + "'\n");
     chmod(exe.c_str(), 0755);
     return exe;
   }
 
   fs::path dir;
+  std::unique_ptr<testing_tools::TTestFifo> args;
   TMemoryRegistryStore registry;
 };
 
@@ -127,7 +127,7 @@ TEST_F(PlatformOptionsTest, PalmEmulatorStartsWithTheArgumentVector) {
   emulator.Executable = exe.string();
   emulator.AddFile((dir / "de.psf").string(), u"de");
   ASSERT_TRUE(emulator.Run("/apps/My App.prc", u"My App; rm -rf /", u"de_DE"));
-  EXPECT_EQ(WaitForFile(dir / "pose" / "args.txt"),
+  EXPECT_EQ(WaitForWrite(*args),
             "-psf\n" + (dir / "de.psf").string() + "\n-load_apps\n/apps/My App.prc\n-run_app\nMy App; rm -rf /\n"
             "-quit_on_exit\n");
 
@@ -147,7 +147,7 @@ TEST_F(PlatformOptionsTest, PalmSimulatorEmptiesAutoRunFoldersAndPassesTheRom) {
   simulator.Close = false;
   simulator.AddFile((dir / "rom-de.rom").string(), u"de");
   ASSERT_TRUE(simulator.Run((dir / "build" / "app.prc").string(), u"App", u"de"));
-  EXPECT_EQ(WaitForFile(dir / "sim" / "args.txt"), "-rom:" + (dir / "rom-de.rom").string() + "\n");
+  EXPECT_EQ(WaitForWrite(*args), "-rom:" + (dir / "rom-de.rom").string() + "\n");
   EXPECT_FALSE(fs::exists(dir / "sim" / "AutoRunAndQuit"));
   EXPECT_FALSE(fs::exists(dir / "sim" / "AutoRun" / "old.prc"));
   EXPECT_EQ(ReadAll(dir / "sim" / "AutoRun" / "app.prc"), "program");

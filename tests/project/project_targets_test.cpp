@@ -57,8 +57,12 @@ class ProjectTargetTest : public DocumentTest {
     DocumentTest::SetUp();
     for (TTargetClass c : {TargetClassOf<TTestProjectTarget>(), TargetClassOf<TTestGroupTarget>()})
       if (!TTargetFactory::Instance()->FindClass(c->Name)) RegisterTarget(c);
-    RegisterNode<TTestProjectFolder>();
-    RegisterNode<TPresetProjectFolder>();
+    static const bool registered = [] {  // once per process
+      RegisterNode<TTestProjectFolder>();
+      RegisterNode<TPresetProjectFolder>();
+      return true;
+    }();
+    (void)registered;
     std::filesystem::create_directories(folder / "src" / "sub" / "a");
     std::filesystem::create_directories(folder / "src" / "b");
   }

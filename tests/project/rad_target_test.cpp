@@ -226,7 +226,12 @@ TEST_F(RadTargetTest, ExportedListsAreCheckedForTheirKind) {
   ASSERT_EQ(components.Count(), 1);
   EXPECT_TRUE(components.Find("TEdit")->Excluded);
   WriteFile(Path("bad.xml"), "<components><item name=\"TEdit\" class=\"TNoSuchClass\"/></components>");
-  EXPECT_THROW(components.LoadFromFile(Path("bad.xml")), EClassNotFound);
+  try {
+    components.LoadFromFile(Path("bad.xml"));
+    FAIL() << "an unknown class was taken";
+  } catch (const EClassNotFound& e) {
+    EXPECT_EQ(e.Message(), u"Class TNoSuchClass not found");
+  }
 }
 
 }  // namespace

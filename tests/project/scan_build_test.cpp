@@ -105,6 +105,19 @@ TEST_F(ScanBuildTest, ATargetThatRaisesIsLoggedAndSkipped) {
   EXPECT_NE(std::find(lines.begin(), lines.end(), "Scanning cancelled"), lines.end());
 }
 
+// A target's failure is logged and the next target goes on; a cancel is not a
+// failure: it ends the whole run, and the run still ends cleanly.
+TEST_F(ScanBuildTest, ACancelInOneTargetEndsTheWholeRun) {
+  doc->AddLanguageCode("de");
+  AddTestTarget(*doc, u"A", {{u"One", u"One"}})->Cancel = true;
+  AddTestTarget(*doc, u"B", {{u"Two", u"Two"}});
+  EXPECT_THROW(doc->Scan(), ECancelException);
+  EXPECT_EQ(doc->GetTarget(1)->TotalRowCount(), 0);
+  EXPECT_EQ(task.GetErrors(), 0);
+  EXPECT_FALSE(task.IsRunning());
+  EXPECT_EQ(doc->GetState(), dsIdle);
+}
+
 TEST_F(ScanBuildTest, BuildLoopsOverLanguagesAndOutputItems) {
   for (const char* code : {"de", "fr", "ja"}) doc->AddLanguageCode(code);
   TDocTestTarget* files = AddTestTarget(*doc, u"Files");

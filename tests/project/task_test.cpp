@@ -431,7 +431,7 @@ TEST(TaskGlobal, DestroyedTaskLeavesNoDanglingGlobal) {
     SetGlobalTask(&task);
     EXPECT_EQ(GlobalTask(), &task);
   }
-  EXPECT_EQ(GlobalTask(), nullptr);
+  EXPECT_EQ(GlobalTask(), &DoNothingTask());
 }
 
 }  // namespace

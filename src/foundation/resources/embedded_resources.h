@@ -40,9 +40,9 @@ class TMemoryResourceModule : public TResourceModule {
 // src/foundation/resources/data/<TYPE>/<NAME>.<ext>).
 TResourceModule& ProgramModule();
 
-// Loads another file's resources as data (a PE file, say). The layer that
-// reads such files registers the loader at start-up; until then no file has
-// resources. The loader returns nullptr for a file it cannot read.
+// Loads another file's resources as data (a PE file, say) through the loader
+// set here; with no loader set no file has resources. The loader returns
+// nullptr for a file it cannot read.
 using TResourceFileLoader = std::function<std::unique_ptr<TResourceModule>(const std::string& fileName)>;
 void SetResourceFileLoader(TResourceFileLoader loader);
 std::unique_ptr<TResourceModule> LoadResourceFile(const std::string& fileName);

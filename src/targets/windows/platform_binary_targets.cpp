@@ -102,32 +102,28 @@ std::string TVisualBasicBinaryTarget::LocateFile(const std::string& folder, cons
 // Registration
 
 void RegisterWindowsBinaryClasses() {
-  RegisterTypedLinks();
-  RegisterNode<TWinBinaryBitmapNode>();
-  RegisterNode<TWinBinaryCursorNode>();
-  RegisterNode<TWinBinaryCustomNode>();
-  RegisterNode<TWinBinaryIconNode>();
-  RegisterNode<TWinBinaryMessageNode>();
-  RegisterNode<TWinBinaryStringNode>();
-  RegisterNode<TWinBinaryVersionNode>();
-  RegisterNode<TWinBinaryBitmapFolder>();
-  RegisterNode<TWinBinaryCursorFolder>();
-  RegisterNode<TWinBinaryCustomFolder>();
-  RegisterNode<TWinBinaryIconFolder>();
-  RegisterNode<TWinBinaryManifestFolder>();
-  RegisterNode<TWinBinaryMessageFolder>();
-  RegisterNode<TWinBinaryStringFolder>();
-  RegisterNode<TWinBinaryVersionFolder>();
-  TTargetFactory* factory = TTargetFactory::Instance();
-  if (!factory || !factory->FindClass(TVisualBasicBinaryTarget::StaticClassName()))
+  static const bool once = [] {
+    RegisterTypedLinks();
+    RegisterNode<TWinBinaryBitmapNode>();
+    RegisterNode<TWinBinaryCursorNode>();
+    RegisterNode<TWinBinaryCustomNode>();
+    RegisterNode<TWinBinaryIconNode>();
+    RegisterNode<TWinBinaryMessageNode>();
+    RegisterNode<TWinBinaryStringNode>();
+    RegisterNode<TWinBinaryVersionNode>();
+    RegisterNode<TWinBinaryBitmapFolder>();
+    RegisterNode<TWinBinaryCursorFolder>();
+    RegisterNode<TWinBinaryCustomFolder>();
+    RegisterNode<TWinBinaryIconFolder>();
+    RegisterNode<TWinBinaryManifestFolder>();
+    RegisterNode<TWinBinaryMessageFolder>();
+    RegisterNode<TWinBinaryStringFolder>();
+    RegisterNode<TWinBinaryVersionFolder>();
     RegisterTarget<TVisualBasicBinaryTarget>();
-  if (!TTargetFactory::Instance()->FindClass(TWindowsResourceBinaryTarget::StaticClassName()))
     RegisterTarget<TWindowsResourceBinaryTarget>();
+    return true;
+  }();
+  (void)once;
 }
-
-namespace {
-// Programs and tests that link the library whole get the classes at start.
-const bool kRegistered = (RegisterWindowsBinaryClasses(), true);
-}  // namespace
 
 }  // namespace gs

@@ -60,8 +60,8 @@ class TVisualBasicBinaryTarget : public TPlatformBinaryTarget {
 };
 
 // Enters the two target kinds and every node and folder class of the
-// Windows binaries in the registries (idempotent). A program that does not
-// link this library whole calls it at start-up.
+// Windows binaries in the registries, once however often it is called. The
+// program and the tests call it at start-up; it is the classes' only route in.
 void RegisterWindowsBinaryClasses();
 
 }  // namespace gs
