@@ -277,7 +277,7 @@ void TTmAuthoredObject::WriteRow(TGsDataSet& ds) {
 void TTmAuthoredObject::WriteAttributes(TGsXmlAttributes& a) const {
   TTmIdObject::WriteAttributes(a);
   a.WriteInteger(AttributeName("author"), AuthorId, -1);
-  a.WriteDateTime(AttributeName("created"), Created, 0, false);
+  a.WriteString(AttributeName("created"), FormatTimeStamp(Created, true), WideString(), false);
 }
 void TTmAuthoredObject::ReadFromTag(TGsXmlTag& t) {
   TTmIdObject::ReadFromTag(t);
@@ -329,7 +329,7 @@ void TTmEditObject::WriteRow(TGsDataSet& ds) {
 void TTmEditObject::WriteAttributes(TGsXmlAttributes& a) const {
   TTmIdObject::WriteAttributes(a);
   a.WriteInteger(AttributeName("editor"), editorId_, -1);
-  a.WriteDateTime(AttributeName("changed"), changed_, 0, false);
+  a.WriteString(AttributeName("changed"), FormatTimeStamp(changed_, true), WideString(), false);
 }
 void TTmEditObject::ReadFromTag(TGsXmlTag& t) {
   TTmIdObject::ReadFromTag(t);
