@@ -33,7 +33,9 @@ bool FindKind(const std::string& fileName, std::uint8_t filter, bool import, int
   for (int i = 0; i < kImportItemCount; ++i) {
     const TImportItemData& item = kItems[i];
     const std::uint8_t scope = import ? item.ImportInto : item.ExportFrom;
-    if (filter != 0 && (scope & filter) == 0) continue;
+    // A kind that neither imports nor exports anywhere is never the answer,
+    // whatever the filter.
+    if (scope == 0 || (filter != 0 && (scope & filter) == 0)) continue;
     std::string list = item.Extensions;
     std::size_t start = 0;
     while (start < list.size()) {

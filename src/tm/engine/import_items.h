@@ -26,7 +26,7 @@ constexpr int kImportItemCount = 12;
 const TImportItemData& ImportItemData(int kind);
 
 // The first kind (in table order) taking part under the filter (an empty
-// filter takes all) whose extensions hold the file name's, ignoring case.
+// filter takes every kind with some scope for the direction) whose extensions hold the file name's, ignoring case.
 bool FindExportItemKind(const std::string& fileName, std::uint8_t scopeFilter, int& kind);
 bool FindImportItemKind(const std::string& fileName, std::uint8_t scopeFilter, int& kind);
 int ImportItemKindOf(const std::string& fileName, int defaultKind, std::uint8_t scopeFilter);
