@@ -534,3 +534,30 @@ TEST(DbHelpers, BaseDirectory) {
 
 }  // namespace
 }  // namespace gs
+
+namespace gs {
+namespace {
+
+TEST(LocalEngine, DatasetsCloseWithTheConnectionAndOutliveIt) {
+  const auto folder = MakeUniqueTestDir("reconnect-");
+  auto db = std::make_unique<TGsDatabase>(dtDBISAM, "", Utf8ToWide(folder.string()), u"", u"", u"", u"", false);
+  ASSERT_TRUE(db->Open());
+  DefineT(*db);
+  db->CreateTable();
+  auto query = db->CreateQuery("SELECT COUNT(*) FROM T", true);
+  auto table = db->CreateTableDataSet("T", false);
+  table->Open();
+  db->Close();
+  EXPECT_FALSE(table->Active());
+  ASSERT_TRUE(db->Open());
+  query->Open();  // prepared again on the new connection
+  EXPECT_EQ(query->Field(0).AsInteger(), 0);
+  table->Open();
+  EXPECT_EQ(table->RecordCount(), 0);
+  db.reset();
+  EXPECT_THROW(table->Open(), GsDBException);
+  EXPECT_THROW(query->Open(), GsDBException);
+}
+
+}  // namespace
+}  // namespace gs

@@ -80,16 +80,17 @@ class TSqliteTransaction : public TGsTransaction {};
 
 // A table: positioned on one row at a time by its row ID, which every
 // table of this engine has.
-class TSqliteTable : public TGsTableDataSet {
+class TSqliteTable : public TGsTableDataSet, public TSqliteDataSetLink {
  public:
   TSqliteTable(TGsSqliteProvider& provider, const std::string& tableName, bool readOnly)
-      : TGsTableDataSet(tableName, readOnly), provider_(provider) {}
+      : TGsTableDataSet(tableName, readOnly), TSqliteDataSetLink(provider) {}
 
-  std::string LockKey() const override { return provider_.LockKey(); }
+  std::string LockKey() const override { return Provider().LockKey(); }
+  void ConnectionClosing() override { Close(); }
 
   void Open() override {
     if (Active()) return;
-    TSqliteConnection& c = provider_.Connection();
+    TSqliteConnection& c = Provider().Connection();
     // The table's name and columns come from the catalogue, never from the
     // caller's text.
     auto st = c.Prepare("SELECT name FROM sqlite_master WHERE type='table' AND name=?1 COLLATE NOCASE");
@@ -208,7 +209,7 @@ class TSqliteTable : public TGsTableDataSet {
       std::int64_t rowId = 0;
       if (changed.empty()) {
         st.Run();
-        rowId = provider_.Connection().LastInsertRowId();
+        rowId = Provider().Connection().LastInsertRowId();
       } else {
         if (st.Step()) rowId = st.ColumnInt64(0);
         st.Run();
@@ -275,7 +276,7 @@ class TSqliteTable : public TGsTableDataSet {
 
   TSqliteStatement& Statement(const std::string& sql) {
     auto it = statements_.find(sql);
-    if (it == statements_.end()) it = statements_.emplace(sql, provider_.Connection().Prepare(sql)).first;
+    if (it == statements_.end()) it = statements_.emplace(sql, Provider().Connection().Prepare(sql)).first;
     it->second->Reset();
     it->second->ClearBindings();
     return *it->second;
@@ -300,7 +301,6 @@ class TSqliteTable : public TGsTableDataSet {
     ReadOne(st);
   }
 
-  TGsSqliteProvider& provider_;
   std::string columns_;
   std::string selectHead_;
   std::int64_t rowId_ = 0;
@@ -309,11 +309,17 @@ class TSqliteTable : public TGsTableDataSet {
 
 // A query: prepared when its text is set, run again with new parameter
 // values; the rows it gives are read into memory on Open.
-class TSqliteQuery : public TGsQuery {
+class TSqliteQuery : public TGsQuery, public TSqliteDataSetLink {
  public:
-  explicit TSqliteQuery(TGsSqliteProvider& provider) : provider_(provider) {}
+  explicit TSqliteQuery(TGsSqliteProvider& provider) : TSqliteDataSetLink(provider) {}
 
-  std::string LockKey() const override { return provider_.LockKey(); }
+  std::string LockKey() const override { return Provider().LockKey(); }
+  // The statement belongs to the closing connection; the text stays and is
+  // prepared again on the next use.
+  void ConnectionClosing() override {
+    Close();
+    statement_.reset();
+  }
 
   void SetSQL(const std::string& sql) override {
     Close();
@@ -322,7 +328,7 @@ class TSqliteQuery : public TGsQuery {
     sql_ = sql;
     params_.clear();
     if (sql.empty()) return;
-    statement_ = provider_.Connection().Prepare(sql);
+    statement_ = Provider().Connection().Prepare(sql);
     for (int i = 1; i <= statement_->ParameterCount(); ++i) {
       std::string name = statement_->ParameterName(i);
       if (!name.empty() && (name[0] == ':' || name[0] == '@' || name[0] == '$' || name[0] == '?'))
@@ -340,7 +346,7 @@ class TSqliteQuery : public TGsQuery {
     BindAll();
     statement_->Run();
     statement_->Reset();
-    rowsAffected_ = provider_.Connection().Changes();
+    rowsAffected_ = Provider().Connection().Changes();
   }
 
   void Open() override {
@@ -382,6 +388,11 @@ class TSqliteQuery : public TGsQuery {
 
  private:
   void BindAll() {
+    if (!statement_ && !sql_.empty()) {
+      const bool wasPrepared = prepared_;
+      SetSQL(sql_);
+      prepared_ = wasPrepared;
+    }
     if (!statement_) throw GsDBException(SDbNotConnected);
     statement_->Reset();
     statement_->ClearBindings();
@@ -399,7 +410,6 @@ class TSqliteQuery : public TGsQuery {
     for (std::size_t i = 0; i < fields_.size(); ++i) Load(*fields_[i], have ? rows_[position_][i] : TGsValue::Null());
   }
 
-  TGsSqliteProvider& provider_;
   std::unique_ptr<TSqliteStatement> statement_;
   std::vector<std::vector<TGsValue>> rows_;
   std::size_t position_ = 0;
@@ -412,7 +422,27 @@ TGsSqliteProvider::TGsSqliteProvider(TGsDatabaseType type, AnsiString protocol, 
     : IGsProvider(type, std::move(protocol), std::move(name), std::move(address), std::move(user),
                   std::move(password), std::move(schema)) {}
 
-TGsSqliteProvider::~TGsSqliteProvider() = default;
+TGsSqliteProvider::~TGsSqliteProvider() {
+  CloseDataSets();
+  for (TSqliteDataSetLink* d : datasets_) d->provider_ = nullptr;
+}
+
+TSqliteDataSetLink::TSqliteDataSetLink(TGsSqliteProvider& provider) : provider_(&provider) {
+  provider.datasets_.insert(this);
+}
+
+TSqliteDataSetLink::~TSqliteDataSetLink() {
+  if (provider_) provider_->datasets_.erase(this);
+}
+
+TGsSqliteProvider& TSqliteDataSetLink::Provider() const {
+  if (!provider_) throw GsDBException(SDbNotConnected);
+  return *provider_;
+}
+
+void TGsSqliteProvider::CloseDataSets() {
+  for (TSqliteDataSetLink* d : datasets_) d->ConnectionClosing();
+}
 
 std::string TGsSqliteProvider::DatabaseFile() const {
   return (fs::path(WideToUtf8(name_)) / kSqliteDatabaseFile).string();
@@ -432,7 +462,10 @@ bool TGsSqliteProvider::Connect() {
   return IsConnected();
 }
 
-void TGsSqliteProvider::Disconnect() { connection_.reset(); }
+void TGsSqliteProvider::Disconnect() {
+  CloseDataSets();
+  connection_.reset();
+}
 
 void TGsSqliteProvider::ExecuteSQL(const std::string& sql) { Connection().Execute(sql); }
 

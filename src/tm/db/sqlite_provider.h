@@ -6,6 +6,7 @@
 #pragma once
 
 #include <memory>
+#include <set>
 #include <string>
 
 #include "tm/db/provider.h"
@@ -13,6 +14,24 @@
 namespace gs {
 
 class TSqliteConnection;
+class TGsSqliteProvider;
+
+// What a dataset of this engine keeps of its provider.
+class TSqliteDataSetLink {
+ public:
+  explicit TSqliteDataSetLink(TGsSqliteProvider& provider);
+  virtual ~TSqliteDataSetLink();
+  TSqliteDataSetLink(const TSqliteDataSetLink&) = delete;
+  TSqliteDataSetLink& operator=(const TSqliteDataSetLink&) = delete;
+  // GsDBException when the provider is gone or not connected.
+  TGsSqliteProvider& Provider() const;
+  // Drops every statement of the connection (it is closing).
+  virtual void ConnectionClosing() = 0;
+
+ private:
+  friend class TGsSqliteProvider;
+  TGsSqliteProvider* provider_;
+};
 
 // The file inside the connection's folder that holds the tables.
 inline constexpr const char* kSqliteDatabaseFile = "glossant-tm.sqlite";
@@ -42,13 +61,18 @@ class TGsSqliteProvider : public IGsProvider {
   void Commit(TGsTransactionPtr transaction) override;
   void Rollback(TGsTransactionPtr transaction) override;
   std::string LockKey() const override;
+  void CloseDataSets() override;
 
   // The database file of this connection.
   std::string DatabaseFile() const;
   TSqliteConnection& Connection() const;
 
  private:
+  friend class TSqliteDataSetLink;
   std::unique_ptr<TSqliteConnection> connection_;
+  // The datasets made on this connection: closed when it closes, told when
+  // the provider goes so none keeps a dangling reference.
+  std::set<class TSqliteDataSetLink*> datasets_;
 };
 
 }  // namespace gs
