@@ -6,6 +6,7 @@
 
 #include "foundation/debug_log.h"
 #include "platform/odbc_library.h"
+#include "tm/db/database.h"
 #include "tm/db/odbc_sources.h"
 #include "tm/engine/import_items.h"
 
@@ -62,9 +63,18 @@ TEST(TimeLeft, SamplesAndEstimate) {
   EXPECT_NEAR(etl.GetEstimate() * 86400, 80, 1e-6);
 }
 
-TEST(DataSetList, FindsByNameIgnoringCase) {
+TEST(DataSetList, FindsByNameIgnoringCaseAndKeepsTheFirst) {
+  TGsDatabase db;
   TTmDataSetList list;
   EXPECT_EQ(list.Find("GSSEGMENT"), nullptr);
+  auto first = db.CreateTableDataSet("GSSEGMENT", false);
+  TGsTableDataSet* kept = first.get();
+  list.Add("GSSEGMENT", std::move(first));
+  list.Add("gssegment", db.CreateTableDataSet("GSSEGMENT", true));  // ignored, freed
+  list.Add("GSSTEM", db.CreateTableDataSet("GSSTEM", false));
+  EXPECT_EQ(list.Count(), 2);
+  EXPECT_EQ(list.Find("GsSegment"), kept);
+  EXPECT_EQ(list.Find("GSSTEM")->TableName(), "GSSTEM");
 }
 
 TEST(BinarySearch, PackedArrays) {
