@@ -41,6 +41,8 @@ TEST(DatabaseTypes, ShortNamesAndKinds) {
   EXPECT_EQ(ProviderKindOfType(dtTMServer), pkTMServer);
   EXPECT_EQ(DatabaseData(dtInterbase).Flags, 0x99);
   EXPECT_FALSE(IsBdeAvailable());
+  for (TGsDatabaseType t : {dtParadox, dtDBase, dtBDE, dtDirect}) EXPECT_FALSE(IsDatabaseTypeOffered(t)) << int(t);
+  for (TGsDatabaseType t : {dtDBISAM, dtInterbase, dtMySQL, dtTMServer}) EXPECT_TRUE(IsDatabaseTypeOffered(t));
   EXPECT_THROW(CreateProvider(dtDirect, "", u"", u"", u"", u"", u""), EAssertionFailed);
 }
 

@@ -52,4 +52,9 @@ TGsDatabaseType DatabaseTypeFromShortName(const std::string& text) {
 bool IsBdeAvailable() { return false; }
 bool IsBdeType(TGsDatabaseType type) { return ProviderKindOfType(type) == pkBDE; }
 
+bool IsDatabaseTypeOffered(TGsDatabaseType type) {
+  if (type >= kDatabaseTypeCount || type == dtDirect) return false;
+  return !IsBdeType(type) || IsBdeAvailable();
+}
+
 }  // namespace gs

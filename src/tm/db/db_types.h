@@ -71,5 +71,8 @@ TGsDatabaseType DatabaseTypeFromShortName(const std::string& text);
 // The BDE types (Paradox, dBase, BDE Compatible) have no engine here.
 bool IsBdeAvailable();
 bool IsBdeType(TGsDatabaseType type);
+// Whether a type lists in the type choosers: not the BDE types, nor "Direct",
+// which has no provider.
+bool IsDatabaseTypeOffered(TGsDatabaseType type);
 
 }  // namespace gs
