@@ -1,0 +1,1143 @@
+#include "tm/engine/tm_objects.h"
+
+#include "foundation/code_pages.h"
+#include "foundation/debug_log.h"
+#include "foundation/language_tables.h"
+#include "foundation/xml_document.h"
+#include "platform/unicode.h"
+#include "platform/unicode_case.h"
+#include "tm/db/database.h"
+#include "tm/db/password_cipher.h"
+#include "tm/engine/tm_common.h"
+#include "tm/engine/tm_common_strings.h"
+#include "tm/engine/tm_locks.h"
+
+namespace gs {
+
+const char* const TmTableNames[kTmTableCount] = {
+    "GSBLOCKWORD", "GSCONNECTEDUSER", "GSCONTEXT",   "GSCONTEXTLINK", "GSDICTIONARY",  "GSDICTIONARYLANGUAGE",
+    "GSDOCUMENT",  "GSDOCUMENTLANGUAGE", "GSINFORMATION", "GSLANGUAGE", "GSLOCK",     "GSMAP",
+    "GSMAPSHEADER", "GSRULE",        "GSRULELIST",  "GSSEGMENT",     "GSSEGMENTLINK", "GSSEGMENTSTEM",
+    "GSSTEMLINK",  "GSSTEM",         "GSUSER",      "GSWORD",        "GSWORDLINK"};
+
+const char* const TmQueryNames[kTmQueryCount] = {
+    "SEGMENT_NEW_ID",           "STEM_NEW_ID",          "SEGMENTSTEM_NEW_ID",       "SEGMENT_DATALANGUAGE",
+    "SEGMENT_DATANODELANGUAGE", "SEGMENT_BLOBLANGUAGE", "SEGMENT_BLOBNODELANGUAGE", "SEGMENT_NODELANGUAGE",
+    "SEGMENT_NODE_LNAGUGESTATUS", "SEGMENT_MINIMAL",    "STEMLINK_SEGMENT"};
+
+const char* const TmQueryTexts[kTmQueryCount] = {
+    "SELECT MAX(ID) FROM GSSEGMENT",
+    "SELECT MAX(ID) FROM GSSTEM",
+    "SELECT MAX(ID) FROM GSSEGMENTSTEM",
+    "SELECT * FROM GSSEGMENT WHERE DATA=:DATA AND LANGID=:LANGID AND NATIVE=:NATIVE",
+    "SELECT * FROM GSSEGMENT WHERE DATA=:DATA AND NODE=:NODE AND LANGID=:LANGID AND NATIVE=:NATIVE",
+    "SELECT * FROM GSSEGMENT WHERE HASHVALUE=:HASHVALUE AND LANGID=:LANGID AND NATIVE=:NATIVE",
+    "SELECT * FROM GSSEGMENT WHERE HASHVALUE=:HASHVALUE AND NODE=:NODE AND LANGID=:LANGID AND NATIVE=:NATIVE",
+    "SELECT * FROM GSSEGMENT WHERE NODE=:NODE AND LANGID=:LANGID",
+    "SELECT * FROM GSSEGMENT WHERE NODE=:NODE AND LANGID=:LANGID AND STATUS>=:STATUS",
+    "SELECT GSSEGMENT.* FROM GSSEGMENT WHERE STEMID %s (SELECT ID FROM GSSEGMENTSTEM WHERE DATA=:DATA) AND "
+    "LANGID=:LANGID",
+    "SELECT * FROM GSSTEMLINK WHERE SEGMENTSTEMID=:SEGMENTSTEMID"};
+
+namespace {
+
+// ---- row access ----
+std::int32_t GetInt(const TGsDataSet& ds, const char* column) {
+  return static_cast<std::int32_t>(ds.FieldByName(column).AsInteger());
+}
+std::int32_t GetNullableId(const TGsDataSet& ds, const char* column) {
+  const TGsField& f = ds.FieldByName(column);
+  return f.IsNull() ? -1 : static_cast<std::int32_t>(f.AsInteger());
+}
+TGsDateTime GetDate(const TGsDataSet& ds, const char* column) { return ds.FieldByName(column).AsDateTime(); }
+WideString GetUtf8(const TGsDataSet& ds, const char* column) { return ReadUTF8Field(ds, column); }
+AnsiString GetAnsi(const TGsDataSet& ds, const char* column) { return ds.FieldByName(column).AsString(); }
+void SetInt(TGsDataSet& ds, const char* column, std::int64_t v) { ds.FieldByName(column).SetInteger(v); }
+void SetNullableId(TGsDataSet& ds, const char* column, std::int32_t v) {
+  ds.FieldByName(column).SetValue(TGsValue::NullableId(v));
+}
+void SetDate(TGsDataSet& ds, const char* column, TGsDateTime v) { ds.FieldByName(column).SetDateTime(v); }
+void SetUtf8(TGsDataSet& ds, const char* column, const WideString& v) { WriteUTF8Field(ds, column, v); }
+void SetAnsi(TGsDataSet& ds, const char* column, const AnsiString& v) { ds.FieldByName(column).SetString(v); }
+
+WideString CharText(WideChar c) { return c ? WideString(1, c) : WideString(); }
+
+AnsiString Dollar(const AnsiString& v) { return v.empty() ? AnsiString("$") : v; }
+AnsiString Undollar(const AnsiString& v) { return v == "$" ? AnsiString() : v; }
+
+std::string InsertStatement(const std::string& table, const std::vector<std::string>& columns) {
+  std::string names, params;
+  for (std::size_t i = 0; i < columns.size(); ++i) {
+    names += (i ? "," : "") + columns[i];
+    params += (i ? ",:" : ":") + columns[i];
+  }
+  return "INSERT INTO " + table + " (" + names + ") VALUES (" + params + ")";
+}
+
+// Holds the class lock of an object for one operation.
+TTmLock ClassLock(const TTmBaseObject& object, const TGsDataSet& dataset) {
+  return CreateTmLock(dataset.LockKey(), object.ClassName());
+}
+
+template <class T>
+const T* Same(const TGsObject& other) {
+  return dynamic_cast<const T*>(&other);
+}
+
+}  // namespace
+
+#define TM_DEFINE(Class, Base)                                                                          \
+  Class::Class(TTmFactoryToken token) : Base(token) {}                                                  \
+  std::unique_ptr<TGsObject> Class::CreateSameClass() const { return TTmFactory::Make<Class>(); }
+
+TTmBaseObject::TTmBaseObject(TTmFactoryToken) {}
+std::unique_ptr<TGsObject> TTmBaseObject::CreateSameClass() const { return TTmFactory::Make<TTmBaseObject>(); }
+TM_DEFINE(TTmIdObject, TTmBaseObject)
+TM_DEFINE(TTmLinkObject, TTmBaseObject)
+TM_DEFINE(TTmSegmentLinkObject, TTmLinkObject)
+TM_DEFINE(TTmStemLinkObject, TTmLinkObject)
+TM_DEFINE(TTmContextLinkObject, TTmLinkObject)
+TM_DEFINE(TTmDictionaryLanguageObject, TTmLinkObject)
+TM_DEFINE(TTmDocumentLanguageObject, TTmLinkObject)
+TM_DEFINE(TTmWordLinkObject, TTmLinkObject)
+TM_DEFINE(TTmMapObject, TTmIdObject)
+TM_DEFINE(TTmStemObject, TTmIdObject)
+TM_DEFINE(TTmSegmentStemObject, TTmStemObject)
+TM_DEFINE(TTmRuleObject, TTmIdObject)
+TM_DEFINE(TTmLanguageObject, TTmIdObject)
+TM_DEFINE(TTmLockObject, TTmAuthoredObject)
+TM_DEFINE(TTmMapHeaderObject, TTmEditObject)
+TM_DEFINE(TTmStemmedObject, TTmEditObject)
+TM_DEFINE(TTmWordObject, TTmStemmedObject)
+TM_DEFINE(TTmUserObject, TTmIdObject)
+TM_DEFINE(TTmContextObject, TTmLDependentObject)
+TM_DEFINE(TTmDictionaryObject, TTmLDependentObject)
+TM_DEFINE(TTmRuleListObject, TTmLDependentObject)
+TM_DEFINE(TTmDocumentObject, TTmLDependentObject)
+TM_DEFINE(TTmInformationObject, TTmBaseObject)
+TM_DEFINE(TTmBlockWordObject, TTmBaseObject)
+
+TTmAuthoredObject::TTmAuthoredObject(TTmFactoryToken token) : TTmIdObject(token), Created(CurrentDateTime(false)) {}
+std::unique_ptr<TGsObject> TTmAuthoredObject::CreateSameClass() const {
+  return TTmFactory::Make<TTmAuthoredObject>();
+}
+TTmEditObject::TTmEditObject(TTmFactoryToken token) : TTmIdObject(token), changed_(CurrentDateTime(false)) {}
+std::unique_ptr<TGsObject> TTmEditObject::CreateSameClass() const { return TTmFactory::Make<TTmEditObject>(); }
+TTmLDependentObject::TTmLDependentObject(TTmFactoryToken token) : TTmAuthoredObject(token) {}
+std::unique_ptr<TGsObject> TTmLDependentObject::CreateSameClass() const {
+  return TTmFactory::Make<TTmLDependentObject>();
+}
+TTmSegmentObject::TTmSegmentObject(TTmFactoryToken token) : TTmStemmedObject(token), HashFunction(HashText) {}
+std::unique_ptr<TGsObject> TTmSegmentObject::CreateSameClass() const { return TTmFactory::Make<TTmSegmentObject>(); }
+TTmConnectedUserObject::TTmConnectedUserObject(TTmFactoryToken token)
+    : TTmBaseObject(token), Created(CurrentDateTime(false)) {}
+std::unique_ptr<TGsObject> TTmConnectedUserObject::CreateSameClass() const {
+  return TTmFactory::Make<TTmConnectedUserObject>();
+}
+
+// ---- base ----
+
+void TTmBaseObject::Initialize() {
+  const std::uint8_t index = TmTableIndexOfObject(*this);
+  TableName = index == kNoTmTable ? std::string() : TmTableNames[index];
+  FieldNames.clear();
+  DefineFields(FieldNames);
+}
+
+std::string TTmBaseObject::FieldNamesText() const { return JoinFieldNames(FieldNames); }
+
+WideString TTmBaseObject::AttributeName(const char* field) const {
+  for (std::size_t i = 0; i < FieldNames.size(); ++i)
+    if (FieldNames[i] == field) return Utf8ToWide(std::to_string(i));
+  throw EAssertionFailed(Utf8ToWide(std::string("No field ") + field + " in " + ClassName()));
+}
+
+bool TTmBaseObject::Locate(TGsDataSet&) { return false; }
+void TTmBaseObject::WriteChanges(TGsDataSet&) { throw EAssertionFailed(u"Abstract error"); }
+bool TTmBaseObject::BeforeDelete(int, int, const TTmDeleteHandler&) { return true; }
+
+void TTmBaseObject::DeleteRow(TGsDataSet& dataset) {
+  TTmLock lock = ClassLock(*this, dataset);
+  if (Locate(dataset)) dataset.Delete();
+}
+
+bool TTmBaseObject::DeleteCascade(TGsDataSet& dataset, int a, int b, const TTmDeleteHandler& handler) {
+  TTmLock lock = CreateTmLock(dataset.LockKey(), nullptr);
+  const bool answer = BeforeDelete(a, b, handler);
+  if (answer && Locate(dataset)) dataset.Delete();
+  return answer;
+}
+
+void TTmBaseObject::GetInsertSql(std::string&, TGsValues&) const {
+  throw EAssertionFailed(Utf8ToWide(std::string("Unimplemented method for ") + ClassName()));
+}
+void TTmBaseObject::GetUpdateSql(std::string&, TGsValues&) const { throw EAssertionFailed(u"Unimplemented method"); }
+
+bool TTmBaseObject::Refresh(TGsDataSet& dataset) {
+  TTmLock lock = ClassLock(*this, dataset);
+  if (!Locate(dataset)) return false;
+  ReadRow(dataset);
+  return true;
+}
+
+void TTmBaseObject::Update(TGsDataSet& dataset) {
+  TTmLock lock = ClassLock(*this, dataset);
+  if (!Locate(dataset)) return;
+  dataset.Edit();
+  WriteChanges(dataset);
+}
+
+// ---- id ----
+
+bool TTmIdObject::Locate(TGsDataSet& ds) { return ds.Locate("ID", {TGsValue::Integer(Id)}); }
+bool TTmIdObject::BeforeDelete(int a, int b, const TTmDeleteHandler& handler) {
+  return handler ? handler(*this, Id, a, b) : true;
+}
+void TTmIdObject::DefineFields(std::vector<std::string>& n) { n.push_back("id"); }
+void TTmIdObject::ReadRow(const TGsDataSet& ds) { Id = GetInt(ds, "ID"); }
+void TTmIdObject::WriteRow(TGsDataSet& ds) {
+  if (!GeneratedId) SetInt(ds, "ID", Id);
+}
+void TTmIdObject::WriteAttributes(TGsXmlAttributes& a) const { a.WriteInteger(AttributeName("id"), Id, -1); }
+void TTmIdObject::ReadFromTag(TGsXmlTag& t) { Id = t.Attributes.ReadInteger(AttributeName("id"), -1); }
+void TTmIdObject::Assign(const TGsObject& source) {
+  const auto& s = GsCast<TTmIdObject>(source);
+  Id = s.Id;
+  GeneratedId = s.GeneratedId;
+}
+bool TTmIdObject::IsEqual(const TGsObject& other) const {
+  const auto* o = Same<TTmIdObject>(other);
+  return o && o->Id == Id;
+}
+
+// ---- link ----
+
+bool TTmLinkObject::Locate(TGsDataSet& ds) {
+  if (ds.FieldCount() < 2) return false;
+  return ds.Locate(ds.Field(0).FieldName() + ";" + ds.Field(1).FieldName(),
+                   {TGsValue::Integer(Left), TGsValue::Integer(Right)});
+}
+void TTmLinkObject::DefineFields(std::vector<std::string>& n) {
+  n.push_back("left");
+  n.push_back("right");
+}
+void TTmLinkObject::ReadRow(const TGsDataSet& ds) {
+  Left = GetInt(ds, GetLeftField());
+  Right = GetInt(ds, GetRightField());
+}
+void TTmLinkObject::WriteRow(TGsDataSet& ds) {
+  SetInt(ds, GetLeftField(), Left);
+  SetInt(ds, GetRightField(), Right);
+}
+void TTmLinkObject::GetInsertSql(std::string& statement, TGsValues& parameters) const {
+  statement = InsertStatement(TableName, {GetLeftField(), GetRightField()});
+  parameters = {TGsValue::Integer(Left), TGsValue::Integer(Right)};
+}
+void TTmLinkObject::WriteAttributes(TGsXmlAttributes& a) const {
+  a.WriteInteger(AttributeName("left"), Left, -1);
+  a.WriteInteger(AttributeName("right"), Right, -1);
+}
+void TTmLinkObject::ReadFromTag(TGsXmlTag& t) {
+  Left = t.Attributes.ReadInteger(AttributeName("left"), -1);
+  Right = t.Attributes.ReadInteger(AttributeName("right"), -1);
+}
+void TTmLinkObject::Assign(const TGsObject& source) {
+  const auto& s = GsCast<TTmLinkObject>(source);
+  Left = s.Left;
+  Right = s.Right;
+}
+bool TTmLinkObject::IsEqual(const TGsObject& other) const {
+  const auto* o = Same<TTmLinkObject>(other);
+  return o && o->Left == Left && o->Right == Right;
+}
+
+// ---- authored ----
+
+bool TTmAuthoredObject::LocateByAuthor(int authorId, TGsDataSet& ds) {
+  if (!ds.Locate("AUTHORID", {TGsValue::Integer(authorId)})) return false;
+  ReadRow(ds);
+  return true;
+}
+void TTmAuthoredObject::WriteChanges(TGsDataSet& ds) { SetInt(ds, "AUTHORID", AuthorId); }
+void TTmAuthoredObject::DefineFields(std::vector<std::string>& n) {
+  TTmIdObject::DefineFields(n);
+  n.push_back("author");
+  n.push_back("created");
+}
+void TTmAuthoredObject::ReadRow(const TGsDataSet& ds) {
+  TTmIdObject::ReadRow(ds);
+  AuthorId = GetInt(ds, "AUTHORID");
+  Created = GetDate(ds, "CREATED");
+}
+void TTmAuthoredObject::WriteRow(TGsDataSet& ds) {
+  TTmIdObject::WriteRow(ds);
+  SetInt(ds, "AUTHORID", AuthorId);
+  SetDate(ds, "CREATED", Created);
+}
+void TTmAuthoredObject::WriteAttributes(TGsXmlAttributes& a) const {
+  TTmIdObject::WriteAttributes(a);
+  a.WriteInteger(AttributeName("author"), AuthorId, -1);
+  a.WriteString(AttributeName("created"), FormatTimeStamp(Created, true), WideString(), false);
+}
+void TTmAuthoredObject::ReadFromTag(TGsXmlTag& t) {
+  TTmIdObject::ReadFromTag(t);
+  AuthorId = t.Attributes.ReadInteger(AttributeName("author"), -1);
+  Created = t.Attributes.ReadDateTime(AttributeName("created"), 0);
+}
+void TTmAuthoredObject::Assign(const TGsObject& source) {
+  TTmIdObject::Assign(source);
+  const auto& s = GsCast<TTmAuthoredObject>(source);
+  AuthorId = s.AuthorId;
+  Created = s.Created;
+}
+bool TTmAuthoredObject::IsEqual(const TGsObject& other) const {
+  const auto* o = Same<TTmAuthoredObject>(other);
+  return o && TTmIdObject::IsEqual(other) && o->AuthorId == AuthorId && o->Created == Created;
+}
+
+// ---- edit ----
+
+void TTmEditObject::SetEditorId(std::int32_t v) {
+  if (v == editorId_) return;
+  editorId_ = v;
+  if (!Loading && OnChange) OnChange(*this);
+}
+void TTmEditObject::SetChanged(TGsDateTime v) {
+  if (v == changed_) return;
+  changed_ = v;
+  if (!Loading && OnChange) OnChange(*this);
+}
+void TTmEditObject::WriteChanges(TGsDataSet& ds) {
+  SetDate(ds, "CHANGED", changed_);
+  SetInt(ds, "EDITORID", editorId_);
+}
+void TTmEditObject::DefineFields(std::vector<std::string>& n) {
+  TTmIdObject::DefineFields(n);
+  n.push_back("editor");
+  n.push_back("changed");
+}
+void TTmEditObject::ReadRow(const TGsDataSet& ds) {
+  TTmIdObject::ReadRow(ds);
+  editorId_ = GetInt(ds, "EDITORID");
+  changed_ = GetDate(ds, "CHANGED");
+}
+void TTmEditObject::WriteRow(TGsDataSet& ds) {
+  TTmIdObject::WriteRow(ds);
+  SetInt(ds, "EDITORID", editorId_);
+  SetDate(ds, "CHANGED", changed_);
+}
+void TTmEditObject::WriteAttributes(TGsXmlAttributes& a) const {
+  TTmIdObject::WriteAttributes(a);
+  a.WriteInteger(AttributeName("editor"), editorId_, -1);
+  a.WriteString(AttributeName("changed"), FormatTimeStamp(changed_, true), WideString(), false);
+}
+void TTmEditObject::ReadFromTag(TGsXmlTag& t) {
+  TTmIdObject::ReadFromTag(t);
+  editorId_ = t.Attributes.ReadInteger(AttributeName("editor"), -1);
+  changed_ = t.Attributes.ReadDateTime(AttributeName("changed"), 0);
+}
+void TTmEditObject::Assign(const TGsObject& source) {
+  TTmIdObject::Assign(source);
+  const auto& s = GsCast<TTmEditObject>(source);
+  editorId_ = s.editorId_;
+  changed_ = s.changed_;
+}
+bool TTmEditObject::IsEqual(const TGsObject& other) const {
+  const auto* o = Same<TTmEditObject>(other);
+  return o && TTmIdObject::IsEqual(other) && o->editorId_ == editorId_ && o->changed_ == changed_;
+}
+
+// ---- map ----
+
+void TTmMapObject::DefineFields(std::vector<std::string>& n) {
+  TTmIdObject::DefineFields(n);
+  n.push_back("data");
+  n.push_back("header");
+}
+void TTmMapObject::ReadRow(const TGsDataSet& ds) {
+  TTmIdObject::ReadRow(ds);
+  Data = GetAnsi(ds, "DATA");
+  HeaderId = GetInt(ds, "HEADERID");
+}
+void TTmMapObject::WriteRow(TGsDataSet& ds) {
+  TTmIdObject::WriteRow(ds);
+  // The map's pages are bytes.
+  ds.FieldByName("DATA").SetValue(TGsValue::Blob(Data));
+  SetInt(ds, "HEADERID", HeaderId);
+}
+void TTmMapObject::Assign(const TGsObject& source) {
+  TTmIdObject::Assign(source);
+  const auto& s = GsCast<TTmMapObject>(source);
+  Data = s.Data;
+  HeaderId = s.HeaderId;
+}
+bool TTmMapObject::IsEqual(const TGsObject& other) const {
+  const auto* o = Same<TTmMapObject>(other);
+  return o && TTmIdObject::IsEqual(other) && o->Data == Data && o->HeaderId == HeaderId;
+}
+
+// ---- stem ----
+
+int TTmStemObject::FindByData(TGsDataSet& ds) {
+  TTmLock lock = ClassLock(*this, ds);
+  if (!ds.Locate("DATA", {TGsValue::Wide(Data)})) return -1;
+  ReadRow(ds);
+  return Id;
+}
+void TTmStemObject::DefineFields(std::vector<std::string>& n) {
+  TTmIdObject::DefineFields(n);
+  n.push_back("data");
+}
+void TTmStemObject::ReadRow(const TGsDataSet& ds) {
+  TTmIdObject::ReadRow(ds);
+  Data = GetUtf8(ds, "DATA");
+}
+void TTmStemObject::WriteRow(TGsDataSet& ds) {
+  TTmIdObject::WriteRow(ds);
+  SetUtf8(ds, "DATA", Data);
+}
+void TTmStemObject::GetInsertSql(std::string& statement, TGsValues& parameters) const {
+  if (GeneratedId) {
+    statement = InsertStatement(TableName, {"DATA"});
+    parameters = {TGsValue::Wide(Data)};
+  } else {
+    statement = InsertStatement(TableName, {"ID", "DATA"});
+    parameters = {TGsValue::Integer(Id), TGsValue::Wide(Data)};
+  }
+}
+void TTmStemObject::WriteAttributes(TGsXmlAttributes& a) const {
+  TTmIdObject::WriteAttributes(a);
+  a.WriteString(AttributeName("data"), Data);
+}
+void TTmStemObject::ReadFromTag(TGsXmlTag& t) {
+  TTmIdObject::ReadFromTag(t);
+  Data = t.Attributes.ReadString(AttributeName("data"));
+}
+void TTmStemObject::Assign(const TGsObject& source) {
+  TTmIdObject::Assign(source);
+  Data = GsCast<TTmStemObject>(source).Data;
+}
+bool TTmStemObject::IsEqual(const TGsObject& other) const {
+  const auto* o = Same<TTmStemObject>(other);
+  return o && TTmIdObject::IsEqual(other) && o->Data == Data;
+}
+
+// ---- rule ----
+
+void TTmRuleObject::WriteChanges(TGsDataSet&) {
+  throw EAssertionFailed(Utf8ToWide(std::string("Unimplemented method in ") + ClassName()));
+}
+void TTmRuleObject::DefineFields(std::vector<std::string>& n) {
+  TTmIdObject::DefineFields(n);
+  for (const char* f : {"name", "char", "rulelist", "leadingchars", "leadingwords", "trailingspaces", "flags"})
+    n.push_back(f);
+}
+void TTmRuleObject::ReadRow(const TGsDataSet& ds) {
+  TTmIdObject::ReadRow(ds);
+  Name = GetUtf8(ds, "NAME");
+  RuleListId = GetInt(ds, "RULELISTID");
+  StopChar = static_cast<WideChar>(GetInt(ds, "STOPCHAR"));
+  LeadingChars = GetInt(ds, "LEADINGCHARS");
+  LeadingWords = GetInt(ds, "LEADINGWORDS");
+  TrailingSpaces = GetInt(ds, "TRAILINGSPACES");
+  Flags = GetInt(ds, "FLAGS");
+}
+void TTmRuleObject::WriteRow(TGsDataSet& ds) {
+  TTmIdObject::WriteRow(ds);
+  SetUtf8(ds, "NAME", Name);
+  SetInt(ds, "RULELISTID", RuleListId);
+  SetInt(ds, "STOPCHAR", StopChar);
+  SetInt(ds, "LEADINGCHARS", LeadingChars);
+  SetInt(ds, "LEADINGWORDS", LeadingWords);
+  SetInt(ds, "TRAILINGSPACES", TrailingSpaces);
+  SetInt(ds, "FLAGS", Flags);
+}
+void TTmRuleObject::WriteAttributes(TGsXmlAttributes& a) const {
+  TTmIdObject::WriteAttributes(a);
+  a.WriteString(AttributeName("name"), Name);
+  a.WriteInteger(AttributeName("rulelist"), RuleListId, -1);
+  a.WriteWideChar(AttributeName("char"), StopChar, 0);
+  a.WriteInteger(AttributeName("leadingchars"), LeadingChars, 0);
+  a.WriteInteger(AttributeName("leadingwords"), LeadingWords, 0);
+  a.WriteInteger(AttributeName("trailingspaces"), TrailingSpaces, 0);
+  a.WriteInteger(AttributeName("flags"), Flags, 0);
+}
+void TTmRuleObject::ReadFromTag(TGsXmlTag& t) {
+  TTmIdObject::ReadFromTag(t);
+  Name = t.Attributes.ReadString(AttributeName("name"));
+  RuleListId = t.Attributes.ReadInteger(AttributeName("rulelist"), -1);
+  StopChar = t.Attributes.ReadWideChar(AttributeName("char"), 0);
+  LeadingChars = t.Attributes.ReadInteger(AttributeName("leadingchars"), 0);
+  LeadingWords = t.Attributes.ReadInteger(AttributeName("leadingwords"), 0);
+  TrailingSpaces = t.Attributes.ReadInteger(AttributeName("trailingspaces"), 0);
+  Flags = t.Attributes.ReadInteger(AttributeName("flags"), 0);
+}
+void TTmRuleObject::Assign(const TGsObject& source) {
+  TTmIdObject::Assign(source);
+  const auto& s = GsCast<TTmRuleObject>(source);
+  Name = s.Name;
+  StopChar = s.StopChar;
+  LeadingChars = s.LeadingChars;
+  LeadingWords = s.LeadingWords;
+  TrailingSpaces = s.TrailingSpaces;
+  Flags = s.Flags;
+}
+bool TTmRuleObject::IsEqual(const TGsObject& other) const {
+  const auto* o = Same<TTmRuleObject>(other);
+  return o && TTmIdObject::IsEqual(other) && o->Name == Name && o->StopChar == StopChar &&
+         o->LeadingChars == LeadingChars && o->LeadingWords == LeadingWords && o->TrailingSpaces == TrailingSpaces &&
+         o->Flags == Flags;
+}
+
+// ---- language ----
+
+int TTmLanguageObject::FindLanguage(TGsDataSet& ds) {
+  TTmLock lock = ClassLock(*this, ds);
+  if (!ds.Locate("LANG;COUNTRY;SCRIPT;VARIANT",
+                 {TGsValue::Text(Lang), TGsValue::Text(Dollar(Country)), TGsValue::Text(Dollar(Script)),
+                  TGsValue::Text(Dollar(Variant))},
+                 true))
+    return -1;
+  ReadRow(ds);
+  return Id;
+}
+void TTmLanguageObject::SetLocaleCode(const AnsiString& code) {
+  TGsScriptIndex script = 0;
+  ParseLocaleCode(code, Lang, Country, Variant, script);
+  Script = script ? GetScriptName(script) : AnsiString();
+  UpdateDefaultCountry();
+}
+AnsiString TTmLanguageObject::GetLocaleCode() const { return JoinLocaleCode(Lang, Country, Variant, "_"); }
+void TTmLanguageObject::UpdateDefaultCountry() {
+  IsDefaultCountry = Country == GetDefaultCountryCode(Lang, ScriptFromName(Script, kScriptLatin));
+}
+void TTmLanguageObject::DefineFields(std::vector<std::string>& n) {
+  TTmIdObject::DefineFields(n);
+  for (const char* f : {"lang", "country", "script", "variant"}) n.push_back(f);
+}
+void TTmLanguageObject::ReadRow(const TGsDataSet& ds) {
+  TTmIdObject::ReadRow(ds);
+  Lang = GetAnsi(ds, "LANG");
+  Country = Undollar(GetAnsi(ds, "COUNTRY"));
+  Script = Undollar(GetAnsi(ds, "SCRIPT"));
+  Variant = Undollar(GetAnsi(ds, "VARIANT"));
+  UpdateDefaultCountry();
+}
+void TTmLanguageObject::WriteRow(TGsDataSet& ds) {
+  TTmIdObject::WriteRow(ds);
+  SetAnsi(ds, "LANG", Lang);
+  SetAnsi(ds, "COUNTRY", Dollar(Country));
+  SetAnsi(ds, "SCRIPT", Dollar(Script));
+  SetAnsi(ds, "VARIANT", Dollar(Variant));
+}
+void TTmLanguageObject::WriteAttributes(TGsXmlAttributes& a) const {
+  TTmIdObject::WriteAttributes(a);
+  a.WriteString(AttributeName("lang"), AnsiToWideCP(Lang, kCpAcp));
+  a.WriteString(AttributeName("country"), AnsiToWideCP(Country, kCpAcp));
+  a.WriteString(AttributeName("script"), AnsiToWideCP(Script, kCpAcp));
+  a.WriteString(AttributeName("variant"), AnsiToWideCP(Variant, kCpAcp));
+}
+void TTmLanguageObject::ReadFromTag(TGsXmlTag& t) {
+  TTmIdObject::ReadFromTag(t);
+  Lang = WideToAnsiCP(t.Attributes.ReadString(AttributeName("lang")), kCpAcp);
+  Country = WideToAnsiCP(t.Attributes.ReadString(AttributeName("country")), kCpAcp);
+  Script = WideToAnsiCP(t.Attributes.ReadString(AttributeName("script")), kCpAcp);
+  Variant = WideToAnsiCP(t.Attributes.ReadString(AttributeName("variant")), kCpAcp);
+  UpdateDefaultCountry();
+}
+void TTmLanguageObject::Assign(const TGsObject& source) {
+  TTmIdObject::Assign(source);
+  const auto& s = GsCast<TTmLanguageObject>(source);
+  Lang = s.Lang;
+  Country = s.Country;
+  Script = s.Script;
+  Variant = s.Variant;
+  IsDefaultCountry = s.IsDefaultCountry;
+}
+bool TTmLanguageObject::IsEqual(const TGsObject& other) const {
+  const auto* o = Same<TTmLanguageObject>(other);
+  return o && TTmIdObject::IsEqual(other) && o->Lang == Lang && o->Country == Country && o->Script == Script &&
+         o->Variant == Variant;
+}
+
+// ---- map header ----
+
+void TTmMapHeaderObject::WriteChanges(TGsDataSet& ds) {
+  TTmEditObject::WriteChanges(ds);
+  SetInt(ds, "N_PAGES", PageCount);
+}
+void TTmMapHeaderObject::ReadRow(const TGsDataSet& ds) {
+  TTmEditObject::ReadRow(ds);
+  PageCount = static_cast<std::int16_t>(GetInt(ds, "N_PAGES"));
+}
+void TTmMapHeaderObject::WriteRow(TGsDataSet& ds) {
+  TTmEditObject::WriteRow(ds);
+  SetInt(ds, "N_PAGES", PageCount);
+}
+void TTmMapHeaderObject::Assign(const TGsObject& source) {
+  TTmEditObject::Assign(source);
+  PageCount = GsCast<TTmMapHeaderObject>(source).PageCount;
+}
+bool TTmMapHeaderObject::IsEqual(const TGsObject& other) const {
+  const auto* o = Same<TTmMapHeaderObject>(other);
+  return o && TTmEditObject::IsEqual(other) && o->PageCount == PageCount;
+}
+
+// ---- stemmed ----
+
+void TTmStemmedObject::SetData(const WideString& text) { data_ = text; }
+int TTmStemmedObject::FindByData(TGsDataSet& ds) {
+  TTmLock lock = ClassLock(*this, ds);
+  if (!ds.Locate("DATA;LANGID", {TGsValue::Wide(data_), TGsValue::Integer(LangId)}, true)) return -1;
+  ReadRow(ds);
+  return Id;
+}
+void TTmStemmedObject::WriteChanges(TGsDataSet& ds) {
+  TTmEditObject::WriteChanges(ds);
+  SetNullableId(ds, "STEMID", StemId);
+  SetUtf8(ds, "DATA", data_);
+  SetInt(ds, "STATUS", Status);
+  SetInt(ds, "NATIVE", Native ? 1 : 0);
+  SetNullableId(ds, "LOCKID", LockId);
+}
+void TTmStemmedObject::DefineFields(std::vector<std::string>& n) {
+  TTmEditObject::DefineFields(n);
+  for (const char* f : {"data", "lang", "lock", "native", "node", "status", "stem"}) n.push_back(f);
+}
+void TTmStemmedObject::ReadRow(const TGsDataSet& ds) {
+  TTmEditObject::ReadRow(ds);
+  Node = GetInt(ds, "NODE");
+  StemId = GetNullableId(ds, "STEMID");
+  data_ = GetUtf8(ds, "DATA");
+  LangId = GetInt(ds, "LANGID");
+  Status = static_cast<std::uint8_t>(GetInt(ds, "STATUS"));
+  Native = GetInt(ds, "NATIVE") != 0;
+  LockId = GetNullableId(ds, "LOCKID");
+}
+void TTmStemmedObject::WriteRow(TGsDataSet& ds) {
+  TTmEditObject::WriteRow(ds);
+  SetInt(ds, "NODE", Node);
+  SetNullableId(ds, "STEMID", StemId);
+  SetUtf8(ds, "DATA", data_);
+  SetInt(ds, "LANGID", LangId);
+  SetInt(ds, "STATUS", Status);
+  SetInt(ds, "NATIVE", Native ? 1 : 0);
+  SetNullableId(ds, "LOCKID", LockId);
+}
+void TTmStemmedObject::WriteAttributes(TGsXmlAttributes& a) const {
+  TTmEditObject::WriteAttributes(a);
+  a.WriteInteger(AttributeName("node"), Node, -1);
+  a.WriteInteger(AttributeName("stem"), StemId, -1);
+  a.WriteString(AttributeName("data"), data_);
+  a.WriteInteger(AttributeName("lang"), LangId, -1);
+  a.WriteInteger(AttributeName("status"), Status, 0);
+  a.WriteBoolean(AttributeName("native"), Native, false);
+  a.WriteInteger(AttributeName("lock"), LockId, -1);
+}
+void TTmStemmedObject::ReadFromTag(TGsXmlTag& t) {
+  TTmEditObject::ReadFromTag(t);
+  Node = t.Attributes.ReadInteger(AttributeName("node"), -1);
+  StemId = t.Attributes.ReadInteger(AttributeName("stem"), -1);
+  data_ = t.Attributes.ReadString(AttributeName("data"));
+  LangId = t.Attributes.ReadInteger(AttributeName("lang"), -1);
+  Status = static_cast<std::uint8_t>(t.Attributes.ReadInteger(AttributeName("status"), 0));
+  Native = t.Attributes.ReadBoolean(AttributeName("native"), false);
+  LockId = t.Attributes.ReadInteger(AttributeName("lock"), -1);
+}
+void TTmStemmedObject::Assign(const TGsObject& source) {
+  TTmEditObject::Assign(source);
+  const auto& s = GsCast<TTmStemmedObject>(source);
+  Node = s.Node;
+  StemId = s.StemId;
+  LangId = s.LangId;
+  LockId = s.LockId;
+  Status = s.Status;
+  Native = s.Native;
+  data_ = s.data_;
+}
+bool TTmStemmedObject::IsEqual(const TGsObject& other) const {
+  const auto* o = Same<TTmStemmedObject>(other);
+  return o && TTmEditObject::IsEqual(other) && o->Node == Node && o->StemId == StemId && o->LangId == LangId &&
+         o->LockId == LockId && o->Status == Status && o->Native == Native && o->data_ == data_;
+}
+
+// ---- segment ----
+
+void TTmSegmentObject::SetLongData(const WideString& text) {
+  if (!HashFunction) throw EAssertionFailed(u"Hashing method unassigned");
+  longData_ = text;
+  HashValue = HashFunction(text);
+}
+void TTmSegmentObject::SetData(const WideString& text) { data_ = StripHotkey(text, Hotkey); }
+WideString TTmSegmentObject::SegmentDisplayText() const {
+  if (!data_.empty()) return Hotkey ? InsertHotkey(data_, Hotkey) : data_;
+  return longData_;
+}
+void TTmSegmentObject::WriteChanges(TGsDataSet& ds) {
+  TTmStemmedObject::WriteChanges(ds);
+  SetInt(ds, "HASHVALUE", HashValue);
+  SetInt(ds, "MAPPED", Mapped ? 1 : 0);
+  SetUtf8(ds, "HOTKEY", CharText(Hotkey));
+}
+void TTmSegmentObject::DefineFields(std::vector<std::string>& n) {
+  TTmStemmedObject::DefineFields(n);
+  for (const char* f : {"hash", "data_l", "mapped", "hotkey"}) n.push_back(f);
+}
+void TTmSegmentObject::ReadRow(const TGsDataSet& ds) {
+  TTmStemmedObject::ReadRow(ds);
+  HashValue = GetInt(ds, "HASHVALUE");
+  longData_ = GetUtf8(ds, "DATA_L");
+  Mapped = GetInt(ds, "MAPPED") != 0;
+  const WideString hotkey = GetUtf8(ds, "HOTKEY");
+  if (!hotkey.empty()) Hotkey = hotkey[0];
+}
+void TTmSegmentObject::WriteRow(TGsDataSet& ds) {
+  TTmStemmedObject::WriteRow(ds);
+  SetInt(ds, "HASHVALUE", HashValue);
+  SetUtf8(ds, "DATA_L", longData_);
+  SetInt(ds, "MAPPED", Mapped ? 1 : 0);
+  SetUtf8(ds, "HOTKEY", CharText(Hotkey));
+}
+void TTmSegmentObject::GetInsertSql(std::string& statement, TGsValues& p) const {
+  std::vector<std::string> columns;
+  p.clear();
+  if (!GeneratedId) {
+    columns.push_back("ID");
+    p.push_back(TGsValue::Integer(Id));
+  }
+  for (const char* c : {"EDITORID", "CHANGED", "NODE", "STEMID", "LANGID", "DATA", "STATUS", "HOTKEY", "MAPPED",
+                        "NATIVE", "HASHVALUE", "DATA_L"})
+    columns.push_back(c);
+  statement = InsertStatement(TableName, columns);
+  p.push_back(TGsValue::Integer(EditorId()));
+  p.push_back(TGsValue::Float(Changed()));
+  p.push_back(TGsValue::Integer(Node));
+  p.push_back(TGsValue::NullableId(StemId));
+  p.push_back(TGsValue::Integer(LangId));
+  p.push_back(TGsValue::Wide(data_));
+  p.push_back(TGsValue::Integer(Status));
+  p.push_back(TGsValue::Wide(CharText(Hotkey)));
+  p.push_back(TGsValue::Integer(Mapped ? 1 : 0));
+  p.push_back(TGsValue::Integer(Native ? 1 : 0));
+  p.push_back(TGsValue::Integer(HashValue));
+  p.push_back(TGsValue::Wide(longData_));
+}
+void TTmSegmentObject::GetUpdateSql(std::string& statement, TGsValues& p) const {
+  statement = "UPDATE " + TableName + " SET ";
+  const char* columns[] = {"EDITORID", "CHANGED", "STEMID", "DATA",   "STATUS", "LOCKID",
+                           "NATIVE",   "HOTKEY",  "MAPPED", "HASHVALUE", "DATA_L"};
+  for (std::size_t i = 0; i < std::size(columns); ++i)
+    statement += std::string(i ? "," : "") + columns[i] + "=:" + columns[i];
+  statement += " WHERE ID=:ID";
+  p = {TGsValue::Integer(EditorId()), TGsValue::Float(Changed()), TGsValue::NullableId(StemId),
+       TGsValue::Wide(data_),         TGsValue::Integer(Status),  TGsValue::NullableId(LockId),
+       TGsValue::Integer(Native ? 1 : 0), TGsValue::Wide(CharText(Hotkey)), TGsValue::Integer(Mapped ? 1 : 0),
+       TGsValue::Integer(HashValue),  TGsValue::Wide(longData_),  TGsValue::Integer(Id)};
+}
+void TTmSegmentObject::WriteAttributes(TGsXmlAttributes& a) const {
+  TTmStemmedObject::WriteAttributes(a);
+  a.WriteInteger(AttributeName("hash"), HashValue, 0);
+  a.WriteString(AttributeName("data_l"), longData_);
+  a.WriteBoolean(AttributeName("mapped"), Mapped, false);
+  a.WriteWideChar(AttributeName("hotkey"), Hotkey, 0);
+}
+void TTmSegmentObject::ReadFromTag(TGsXmlTag& t) {
+  TTmStemmedObject::ReadFromTag(t);
+  HashValue = t.Attributes.ReadInteger(AttributeName("hash"), 0);
+  longData_ = t.Attributes.ReadString(AttributeName("data_l"));
+  Mapped = t.Attributes.ReadBoolean(AttributeName("mapped"), false);
+  Hotkey = t.Attributes.ReadWideChar(AttributeName("hotkey"), 0);
+}
+void TTmSegmentObject::Assign(const TGsObject& source) {
+  TTmStemmedObject::Assign(source);
+  const auto& s = GsCast<TTmSegmentObject>(source);
+  HashFunction = s.HashFunction;
+  HashValue = s.HashValue;
+  longData_ = s.longData_;
+  Mapped = s.Mapped;
+  Hotkey = s.Hotkey;
+}
+bool TTmSegmentObject::IsEqual(const TGsObject& other) const {
+  const auto* o = Same<TTmSegmentObject>(other);
+  return o && TTmStemmedObject::IsEqual(other) && o->HashValue == HashValue && o->Mapped == Mapped &&
+         o->Hotkey == Hotkey;
+}
+
+// ---- user ----
+
+WideString TTmUserObject::GetPassword() const {
+  return Utf8ToWide(DecryptString(Password, WideToAnsiCP(Name, kCpAcp), true));
+}
+void TTmUserObject::SetPassword(const WideString& plain) {
+  Password = EncryptString(WideToUtf8(plain), WideToAnsiCP(Name, kCpAcp), 48, true);
+}
+WideString TTmUserObject::PolicyName() const {
+  switch (Policy) {
+    case kPolicyReadOnly: return LoadResString(STmPolicyReadOnly);
+    case kPolicyReadWrite: return LoadResString(STmPolicyReadWrite);
+    case kPolicyAdministrator: return LoadResString(STmPolicyAdministrator);
+    default: return LoadResString(STmPolicyCustom);
+  }
+}
+WideString TTmUserObject::RightsText() const {
+  static const ResourceString* kRights[] = {&STmRightRead,   &STmRightUpdate, &STmRightInsert, &STmRightDelete,
+                                            &STmRightDrop,   &STmRightMap,    &STmRightLock,   &STmRightAdministrator};
+  WideString r;
+  for (int bit = 0; bit < 8; ++bit) {
+    if (!(Policy & (1 << bit))) continue;
+    if (!r.empty()) r += u", ";
+    r += LoadResString(*kRights[bit]);
+  }
+  return r;
+}
+void TTmUserObject::WriteChanges(TGsDataSet& ds) {
+  SetUtf8(ds, "NAME", Name);
+  SetUtf8(ds, "FULLNAME", FullName);
+  SetAnsi(ds, "PASS2", Password);
+  SetInt(ds, "ACTIVESTAT", Active ? 1 : 0);
+  SetInt(ds, "POLICY", Policy);
+}
+void TTmUserObject::DefineFields(std::vector<std::string>& n) {
+  TTmIdObject::DefineFields(n);
+  for (const char* f : {"active", "name", "fullname", "password", "policy"}) n.push_back(f);
+}
+void TTmUserObject::ReadRow(const TGsDataSet& ds) {
+  TTmIdObject::ReadRow(ds);
+  Name = GetUtf8(ds, "NAME");
+  FullName = GetUtf8(ds, "FULLNAME");
+  Password = GetAnsi(ds, "PASS2");
+  Active = GetInt(ds, "ACTIVESTAT") != 0;
+  Policy = static_cast<std::uint8_t>(GetInt(ds, "POLICY"));
+}
+void TTmUserObject::WriteRow(TGsDataSet& ds) {
+  TTmIdObject::WriteRow(ds);
+  WriteChanges(ds);
+}
+void TTmUserObject::WriteAttributes(TGsXmlAttributes& a) const {
+  TTmIdObject::WriteAttributes(a);
+  a.WriteString(AttributeName("name"), Name);
+  a.WriteString(AttributeName("fullname"), FullName);
+  a.WriteString(AttributeName("password"), AnsiToWideCP(Password, kCpAcp));
+  a.WriteBoolean(AttributeName("active"), Active, false);
+  a.WriteInteger(AttributeName("policy"), Policy, 0);
+}
+void TTmUserObject::ReadFromTag(TGsXmlTag& t) {
+  TTmIdObject::ReadFromTag(t);
+  Name = t.Attributes.ReadString(AttributeName("name"));
+  FullName = t.Attributes.ReadString(AttributeName("fullname"));
+  Password = WideToAnsiCP(t.Attributes.ReadString(AttributeName("password")), kCpAcp);
+  Active = t.Attributes.ReadBoolean(AttributeName("active"), false);
+  Policy = static_cast<std::uint8_t>(t.Attributes.ReadInteger(AttributeName("policy"), 0));
+}
+void TTmUserObject::Assign(const TGsObject& source) {
+  TTmIdObject::Assign(source);
+  const auto& s = GsCast<TTmUserObject>(source);
+  Name = s.Name;
+  FullName = s.FullName;
+  Password = s.Password;
+  Active = s.Active;
+  Policy = s.Policy;
+}
+bool TTmUserObject::IsEqual(const TGsObject& other) const {
+  const auto* o = Same<TTmUserObject>(other);
+  return o && TTmIdObject::IsEqual(other) && o->Name == Name && o->FullName == FullName &&
+         o->Password == Password && o->Active == Active && o->Policy == Policy;
+}
+
+// ---- language-dependent ----
+
+int TTmLDependentObject::FindByName(TGsDataSet& ds) {
+  TTmLock lock = ClassLock(*this, ds);
+  if (!ds.Locate("NAME", {TGsValue::Wide(Name)}, true)) return -1;
+  ReadRow(ds);
+  return Id;
+}
+void TTmLDependentObject::DefineFields(std::vector<std::string>& n) {
+  TTmAuthoredObject::DefineFields(n);
+  for (const char* f : {"description", "lang", "name"}) n.push_back(f);
+}
+void TTmLDependentObject::ReadRow(const TGsDataSet& ds) {
+  TTmAuthoredObject::ReadRow(ds);
+  LangId = GetInt(ds, "LANGID");
+  Name = GetUtf8(ds, "NAME");
+  Description = GetUtf8(ds, "DESCR");
+}
+void TTmLDependentObject::WriteRow(TGsDataSet& ds) {
+  TTmAuthoredObject::WriteRow(ds);
+  SetInt(ds, "LANGID", LangId);
+  SetUtf8(ds, "NAME", Name);
+  SetUtf8(ds, "DESCR", Description);
+}
+void TTmLDependentObject::WriteAttributes(TGsXmlAttributes& a) const {
+  TTmAuthoredObject::WriteAttributes(a);
+  a.WriteInteger(AttributeName("lang"), LangId, -1);
+  a.WriteString(AttributeName("name"), Name);
+  a.WriteString(AttributeName("description"), Description);
+}
+void TTmLDependentObject::ReadFromTag(TGsXmlTag& t) {
+  TTmAuthoredObject::ReadFromTag(t);
+  LangId = t.Attributes.ReadInteger(AttributeName("lang"), -1);
+  Name = t.Attributes.ReadString(AttributeName("name"));
+  Description = t.Attributes.ReadString(AttributeName("description"));
+}
+void TTmLDependentObject::Assign(const TGsObject& source) {
+  TTmAuthoredObject::Assign(source);
+  const auto& s = GsCast<TTmLDependentObject>(source);
+  LangId = s.LangId;
+  Name = s.Name;
+  Description = s.Description;
+}
+bool TTmLDependentObject::IsEqual(const TGsObject& other) const {
+  const auto* o = Same<TTmLDependentObject>(other);
+  return o && TTmAuthoredObject::IsEqual(other) && o->LangId == LangId && o->Name == Name &&
+         o->Description == Description;
+}
+
+// ---- document ----
+
+void TTmDocumentObject::DefineFields(std::vector<std::string>& n) {
+  TTmLDependentObject::DefineFields(n);
+  n.push_back("rulelist");
+}
+void TTmDocumentObject::ReadRow(const TGsDataSet& ds) {
+  TTmLDependentObject::ReadRow(ds);
+  RuleListId = GetNullableId(ds, "RULELISTID");
+}
+void TTmDocumentObject::WriteRow(TGsDataSet& ds) {
+  TTmLDependentObject::WriteRow(ds);
+  SetNullableId(ds, "RULELISTID", RuleListId);
+}
+void TTmDocumentObject::WriteAttributes(TGsXmlAttributes& a) const {
+  TTmLDependentObject::WriteAttributes(a);
+  a.WriteInteger(AttributeName("rulelist"), RuleListId, -1);
+}
+void TTmDocumentObject::ReadFromTag(TGsXmlTag& t) {
+  TTmLDependentObject::ReadFromTag(t);
+  RuleListId = t.Attributes.ReadInteger(AttributeName("rulelist"), -1);
+}
+void TTmDocumentObject::Assign(const TGsObject& source) {
+  TTmLDependentObject::Assign(source);
+  RuleListId = GsCast<TTmDocumentObject>(source).RuleListId;
+}
+bool TTmDocumentObject::IsEqual(const TGsObject& other) const {
+  const auto* o = Same<TTmDocumentObject>(other);
+  return o && TTmLDependentObject::IsEqual(other) && o->RuleListId == RuleListId;
+}
+
+// ---- connected user ----
+
+bool TTmConnectedUserObject::Locate(TGsDataSet& ds) {
+  return ds.Locate("USERID;CREATED", {TGsValue::Integer(UserId), TGsValue::Float(Created)});
+}
+void TTmConnectedUserObject::ReadRow(const TGsDataSet& ds) {
+  UserId = GetInt(ds, "USERID");
+  Created = GetDate(ds, "CREATED");
+}
+void TTmConnectedUserObject::WriteRow(TGsDataSet& ds) {
+  SetInt(ds, "USERID", UserId);
+  SetDate(ds, "CREATED", Created);
+}
+void TTmConnectedUserObject::Assign(const TGsObject& source) {
+  const auto& s = GsCast<TTmConnectedUserObject>(source);
+  UserId = s.UserId;
+  Created = s.Created;
+}
+bool TTmConnectedUserObject::IsEqual(const TGsObject& other) const {
+  const auto* o = Same<TTmConnectedUserObject>(other);
+  return o && o->UserId == UserId && o->Created == Created;
+}
+
+// ---- information ----
+
+bool TTmInformationObject::Locate(TGsDataSet& ds) { return ds.Locate("NAME", {TGsValue::Text(Name)}); }
+void TTmInformationObject::WriteChanges(TGsDataSet& ds) { SetAnsi(ds, "DATA", Data); }
+void TTmInformationObject::DefineFields(std::vector<std::string>& n) {
+  n.push_back("name");
+  n.push_back("data");
+}
+void TTmInformationObject::ReadRow(const TGsDataSet& ds) {
+  Name = GetAnsi(ds, "NAME");
+  Data = GetAnsi(ds, "DATA");
+}
+void TTmInformationObject::WriteRow(TGsDataSet& ds) {
+  SetAnsi(ds, "NAME", Name);
+  SetAnsi(ds, "DATA", Data);
+}
+void TTmInformationObject::WriteAttributes(TGsXmlAttributes& a) const {
+  a.WriteString(AttributeName("name"), AnsiToWideCP(Name, kCpAcp));
+  a.WriteString(AttributeName("data"), AnsiToWideCP(Data, kCpAcp));
+}
+void TTmInformationObject::ReadFromTag(TGsXmlTag& t) {
+  Name = WideToAnsiCP(t.Attributes.ReadString(AttributeName("name")), kCpAcp);
+  Data = WideToAnsiCP(t.Attributes.ReadString(AttributeName("data")), kCpAcp);
+}
+void TTmInformationObject::Assign(const TGsObject& source) {
+  const auto& s = GsCast<TTmInformationObject>(source);
+  Name = s.Name;
+  Data = s.Data;
+}
+bool TTmInformationObject::IsEqual(const TGsObject& other) const {
+  const auto* o = Same<TTmInformationObject>(other);
+  return o && o->Name == Name && o->Data == Data;
+}
+
+// ---- block word ----
+
+bool TTmBlockWordObject::Locate(TGsDataSet& ds) {
+  return ds.Locate("LANGID;DATA", {TGsValue::Integer(LangId), TGsValue::Wide(Data)});
+}
+void TTmBlockWordObject::WriteChanges(TGsDataSet& ds) { SetInt(ds, "REF", Count); }
+void TTmBlockWordObject::DefineFields(std::vector<std::string>& n) {
+  for (const char* f : {"lang", "data", "count"}) n.push_back(f);
+}
+void TTmBlockWordObject::ReadRow(const TGsDataSet& ds) {
+  LangId = GetInt(ds, "LANGID");
+  Data = GetUtf8(ds, "DATA");
+  Count = GetInt(ds, "REF");
+}
+void TTmBlockWordObject::WriteRow(TGsDataSet& ds) {
+  SetInt(ds, "LANGID", LangId);
+  SetUtf8(ds, "DATA", Data);
+  SetInt(ds, "REF", Count);
+}
+void TTmBlockWordObject::WriteAttributes(TGsXmlAttributes& a) const {
+  a.WriteInteger(AttributeName("lang"), LangId, -1);
+  a.WriteString(AttributeName("data"), Data);
+  a.WriteInteger(AttributeName("count"), Count, 0);
+}
+void TTmBlockWordObject::ReadFromTag(TGsXmlTag& t) {
+  LangId = t.Attributes.ReadInteger(AttributeName("lang"), -1);
+  Data = t.Attributes.ReadString(AttributeName("data"));
+  Count = t.Attributes.ReadInteger(AttributeName("count"), 0);
+}
+void TTmBlockWordObject::Assign(const TGsObject& source) {
+  const auto& s = GsCast<TTmBlockWordObject>(source);
+  LangId = s.LangId;
+  Data = s.Data;
+  Count = s.Count;
+}
+bool TTmBlockWordObject::IsEqual(const TGsObject& other) const {
+  const auto* o = Same<TTmBlockWordObject>(other);
+  return o && o->LangId == LangId && o->Data == Data;
+}
+
+// ---- factory and tables ----
+
+namespace {
+
+struct TTableClass {
+  const char* ClassName;
+  std::unique_ptr<TTmBaseObject> (*Make)();
+  bool (*IsKind)(const TTmBaseObject&);
+};
+
+template <class T>
+std::unique_ptr<TTmBaseObject> MakeAs() {
+  return TTmFactory::Make<T>();
+}
+template <class T>
+bool IsKindOf(const TTmBaseObject& o) {
+  return dynamic_cast<const T*>(&o) != nullptr;
+}
+#define TM_TABLE(Class) {#Class, &MakeAs<Class>, &IsKindOf<Class>}
+
+const TTableClass kTableClasses[kTmTableCount] = {
+    TM_TABLE(TTmBlockWordObject),    TM_TABLE(TTmConnectedUserObject), TM_TABLE(TTmContextObject),
+    TM_TABLE(TTmContextLinkObject),  TM_TABLE(TTmDictionaryObject),    TM_TABLE(TTmDictionaryLanguageObject),
+    TM_TABLE(TTmDocumentObject),     TM_TABLE(TTmDocumentLanguageObject), TM_TABLE(TTmInformationObject),
+    TM_TABLE(TTmLanguageObject),     TM_TABLE(TTmLockObject),          TM_TABLE(TTmMapObject),
+    TM_TABLE(TTmMapHeaderObject),    TM_TABLE(TTmRuleObject),          TM_TABLE(TTmRuleListObject),
+    TM_TABLE(TTmSegmentObject),      TM_TABLE(TTmSegmentLinkObject),   TM_TABLE(TTmSegmentStemObject),
+    TM_TABLE(TTmStemLinkObject),     TM_TABLE(TTmStemObject),          TM_TABLE(TTmUserObject),
+    TM_TABLE(TTmWordObject),         TM_TABLE(TTmWordLinkObject)};
+#undef TM_TABLE
+
+// Every class of the model, table classes and their bases, by name.
+std::unique_ptr<TTmBaseObject> MakeByName(std::string_view name) {
+  for (const TTableClass& c : kTableClasses)
+    if (name == c.ClassName) return c.Make();
+  if (name == "TTmBaseObject") return TTmFactory::Make<TTmBaseObject>();
+  if (name == "TTmIdObject") return TTmFactory::Make<TTmIdObject>();
+  if (name == "TTmLinkObject") return TTmFactory::Make<TTmLinkObject>();
+  if (name == "TTmAuthoredObject") return TTmFactory::Make<TTmAuthoredObject>();
+  if (name == "TTmEditObject") return TTmFactory::Make<TTmEditObject>();
+  if (name == "TTmStemmedObject") return TTmFactory::Make<TTmStemmedObject>();
+  if (name == "TTmLDependentObject") return TTmFactory::Make<TTmLDependentObject>();
+  return nullptr;
+}
+
+bool SameTextAscii(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    const auto up = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; };
+    if (up(a[i]) != up(b[i])) return false;
+  }
+  return true;
+}
+
+struct TRegistration {
+  TRegistration() { RegisterTmObjectClasses(); }
+} gRegistration;
+
+}  // namespace
+
+std::unique_ptr<TTmBaseObject> CreateTmObject(int tableIndex) {
+  if (tableIndex < 0 || tableIndex >= kTmTableCount) return nullptr;
+  return kTableClasses[tableIndex].Make();
+}
+
+std::unique_ptr<TTmBaseObject> CreateTmObjectOfClass(std::string_view className) { return MakeByName(className); }
+
+std::unique_ptr<TTmBaseObject> CloneTmObject(const TTmBaseObject& object) {
+  std::unique_ptr<TTmBaseObject> copy = MakeByName(object.ClassName());
+  copy->Assign(object);
+  return copy;
+}
+
+std::uint8_t TmTableIndexOfObject(const TTmBaseObject& object) {
+  for (int i = 0; i < kTmTableCount; ++i)
+    if (kTableClasses[i].IsKind(object)) return static_cast<std::uint8_t>(i);
+  return kNoTmTable;
+}
+
+std::uint8_t TmTableIndexOfClass(std::string_view className) {
+  std::unique_ptr<TTmBaseObject> probe = MakeByName(className);
+  return probe ? TmTableIndexOfObject(*probe) : kNoTmTable;
+}
+
+std::string TmTableName(int tableIndex) {
+  return tableIndex >= 0 && tableIndex < kTmTableCount ? TmTableNames[tableIndex] : std::string();
+}
+
+std::string TmTableNameOfClass(std::string_view className) {
+  const std::uint8_t i = TmTableIndexOfClass(className);
+  return i == kNoTmTable ? std::string() : TmTableNames[i];
+}
+
+int TmTableIndexOfName(std::string_view tableName) {
+  for (int i = 0; i < kTmTableCount; ++i)
+    if (SameTextAscii(TmTableNames[i], tableName)) return i;
+  return -1;
+}
+
+void WriteTmTableAttributes(const TTmBaseObject& object, TGsXmlAttributes& attributes) {
+  attributes.WriteString(u"class", Utf8ToWide(object.ClassName()), u"", false);
+  attributes.WriteString(u"fields", Utf8ToWide(object.FieldNamesText()), u"", false);
+}
+
+std::int32_t HashText(std::u16string_view text) {
+  std::uint64_t h = 0;
+  for (char16_t c : text) h = (h * 27 + UpperCaseChar(c)) & 2147483647u;
+  return static_cast<std::int32_t>(h);
+}
+
+void RegisterTmObjectClasses() {
+  auto& registry = TGsObject::ClassRegistry();
+  for (const TTableClass& c : kTableClasses) {
+    if (std::string_view(c.ClassName) == "TTmConnectedUserObject" || registry.IsRegistered(c.ClassName)) continue;
+    auto make = c.Make;
+    registry.Register(c.ClassName, [make] { return std::unique_ptr<TGsObject>(make().release()); });
+  }
+}
+
+}  // namespace gs
