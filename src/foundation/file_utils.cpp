@@ -1,4 +1,5 @@
 #include "platform/atomic_file.h"
+#include "platform/paths.h"
 #include "foundation/file_utils.h"
 
 #include <fcntl.h>
@@ -37,12 +38,6 @@ bool WriteAll(int fd, const char* data, std::size_t size) {
     size -= static_cast<std::size_t>(n);
   }
   return true;
-}
-
-std::string FolderOf(const std::string& path) {
-  std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return "";
-  return slash == 0 ? "/" : path.substr(0, slash);
 }
 
 // The name after the last separator ('/' or, in paths read from files, '\').
@@ -269,14 +264,6 @@ std::string CreateTempFileName(const std::string& prefix) {
   return name;
 }
 
-int CreateTempFileBeside(const std::string& target, const std::string& prefix, std::string& tempName) {
-  std::string folder = FolderOf(target);
-  tempName = (folder.empty() ? std::string() : AddBackslash(folder)) + prefix + "XXXXXX";
-  int fd = ::mkostemp(tempName.data(), O_CLOEXEC);
-  if (fd < 0) throw EInOutError(SCannotWriteFile, {target, ErrnoText(errno)});
-  return fd;
-}
-
 void WriteFileAtomic(const std::string& fileName, const std::string& bytes) {
   if (int err = WriteFileAtomically(fileName, bytes)) throw EInOutError(SCannotWriteFile, {fileName, ErrnoText(err)});
 }
@@ -440,7 +427,7 @@ void SaveResourceToFile(const TResourceModule& module, const std::string& name, 
                         const std::string& fileName) {
   const std::string* bytes = module.Find(type, name, 0);
   if (!bytes) throw Exception(SResourceNotFound, {type, name});
-  const std::string folder = FolderOf(fileName);
+  const std::string folder = PathFolder(fileName);
   if (!folder.empty()) ForceDirectoryPath(folder);
   WriteFileAtomic(fileName, *bytes);
 }

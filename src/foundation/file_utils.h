@@ -72,9 +72,6 @@ std::string GetTempDir();
 // A new empty file (mode 0600) in the temporary folder whose name begins with
 // Prefix; its full name. Raises EInOutError when none can be made.
 std::string CreateTempFileName(const std::string& prefix);
-// A new empty file beside Target (same folder, so a rename over Target stays
-// on one file system), open for writing: its descriptor and name.
-int CreateTempFileBeside(const std::string& target, const std::string& prefix, std::string& tempName);
 // Writes the bytes to a temporary file beside FileName, syncs it and renames
 // it over FileName. On any failure the old file is untouched, no temporary
 // file remains, and EInOutError is raised.

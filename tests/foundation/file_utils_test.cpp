@@ -260,11 +260,6 @@ TEST_F(FileUtilsTest, TemporaryFilesAreNewPrivateAndUnique) {
   EXPECT_EQ(st.st_size, 0);
   EXPECT_EQ(st.st_mode & 0777, 0600u);
 
-  std::string beside;
-  int fd = CreateTempFileBeside(root_ + "/sub.xml", "txt", beside);
-  ASSERT_GE(fd, 0);
-  ::close(fd);
-  EXPECT_EQ(fs::path(beside).parent_path(), dir_);
 }
 
 TEST_F(FileUtilsTest, FileFacts) {
