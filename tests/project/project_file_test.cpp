@@ -381,6 +381,7 @@ TEST_F(ProjectSaveFailureTest, AFailureAtEachStepKeepsProjectAndBackupWholeAndSa
     const std::string older = ReadFile(Path("p.gpr"));
     ASSERT_EQ(ReadFile(Path("p.~gpr")), oldest);
     doc->AddLanguageCode("es");
+    doc->Modified();
     SetSafeWriteFault([&c](TSafeWriteStep step, const std::string& target) {
       return step == c.step && PathName(target) == c.file ? c.error : 0;
     });
