@@ -13,6 +13,7 @@
 #include "foundation/debug_log.h"
 #include "foundation/file_strings.h"
 #include "foundation/object_strings.h"
+#include "foundation/system_info.h"
 #include "platform/folders.h"
 #include "platform/process.h"
 #include "platform/ui_services.h"

@@ -9,6 +9,7 @@
 
 #include "foundation/file_utils.h"
 #include "foundation/string_utils.h"
+#include "foundation/system_info.h"
 #include "foundation/time_stamp.h"
 #include "platform/format.h"
 #include "platform/paths.h"

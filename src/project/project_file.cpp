@@ -8,6 +8,7 @@
 
 #include "foundation/file_utils.h"
 #include "foundation/statuses.h"
+#include "foundation/system_info.h"
 #include "foundation/text_file.h"
 #include "foundation/xml_parser.h"
 #include "project/document.h"

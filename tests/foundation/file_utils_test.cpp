@@ -10,8 +10,12 @@
 #include <fstream>
 #include <sstream>
 
+#include "foundation/char_utils.h"
 #include "foundation/debug_log.h"
 #include "foundation/file_strings.h"
+#include "foundation/program_resources.h"
+#include "foundation/shell_utils.h"
+#include "foundation/system_info.h"
 #include "platform/ui_services.h"
 
 namespace gs {
