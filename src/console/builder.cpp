@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include "console/console_strings.h"
+#include "foundation/char_utils.h"
 #include "foundation/file_utils.h"
 #include "foundation/program_folders.h"
 #include "platform/exception.h"

@@ -1,9 +1,12 @@
 #include "foundation/cmf_font.h"
 
+#include <limits>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <system_error>
 
 #include "foundation/font_strings.h"
@@ -215,6 +218,11 @@ void TCmfFont::LoadFromBytes(ByteSpan bytes, const std::string& source) {
   if (pixels > kMaxCmfGlyphPixels)
     reader.Fail(p + tableOffset, "character table", LoadResString(SFontFileTooManyPixels));
 
+  // The codes FirstChar .. FirstChar + N - 1 must all be ints; checked as a
+  // distance from the largest int so the check itself cannot overflow.
+  if (!table.empty() && FirstChar > 0 &&
+      table.size() - 1 > static_cast<std::size_t>(std::numeric_limits<int>::max() - FirstChar))
+    reader.Fail(p + 12, "first character", u"character codes past the largest code");
   if (glyphOffset > reader.Size() - p) reader.Fail(p + 20, "glyph data offset", u"past the end of the file");
   const std::size_t glyphData = p + glyphOffset;
   Characters.reserve(table.size());

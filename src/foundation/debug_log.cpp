@@ -11,6 +11,7 @@
 #include <filesystem>
 
 #include "foundation/file_strings.h"
+#include "platform/folders.h"
 
 namespace gs {
 namespace fs = std::filesystem;
@@ -284,22 +285,11 @@ std::string LogVersionInfo() {
 }
 
 std::string DefaultDebugLogFileName(const std::string& exePath) {
-  fs::path p(exePath);
-  fs::path name = p.stem().string() + "_debug.log";
-  fs::path folder = p.parent_path();
-  if (!folder.empty() && ::access(folder.c_str(), W_OK) == 0) return (folder / name).string();
-  fs::path state;
-  if (const char* xdg = std::getenv("XDG_STATE_HOME"); xdg && *xdg) {
-    state = xdg;
-  } else if (const char* home = std::getenv("HOME"); home && *home) {
-    state = fs::path(home) / ".local" / "state";
-  } else {
-    state = fs::temp_directory_path();
-  }
-  state /= "glossant";
+  const std::string name = fs::path(exePath).stem().string() + "_debug.log";
+  const std::string state = ProgramStateFolder();
   std::error_code ec;
   fs::create_directories(state, ec);
-  return (state / name).string();
+  return (fs::path(state) / name).string();
 }
 
 void StartDebugLog(TDebugLogSettings settings) {

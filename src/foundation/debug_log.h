@@ -138,9 +138,9 @@ std::string LogVersionInfo();
 // The time prefix "yyyy-mm-dd hh:nn:ss.zzz: " of a moment, in local time.
 std::string LogTimePrefix(std::chrono::system_clock::time_point time);
 
-// The executable's path with its extension replaced by "_debug.log". A
-// program installed in a folder we may not write to (/usr/bin) logs to
-// $XDG_STATE_HOME/glossant/ (default ~/.local/state/glossant/) instead.
+// The executable's name with its extension replaced by "_debug.log", in the
+// user's state folder $XDG_STATE_HOME/glossant/ (default
+// ~/.local/state/glossant/), which is made when missing.
 std::string DefaultDebugLogFileName(const std::string& exePath);
 
 }  // namespace gs

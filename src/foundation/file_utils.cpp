@@ -1,4 +1,3 @@
-#include "platform/atomic_file.h"
 #include "foundation/file_utils.h"
 
 #include <fcntl.h>
@@ -18,7 +17,10 @@
 #include "foundation/code_pages.h"
 #include "foundation/debug_log.h"
 #include "foundation/file_strings.h"
+#include "foundation/system_info.h"
+#include "platform/atomic_file.h"
 #include "platform/format.h"
+#include "platform/paths.h"
 #include "platform/ui_services.h"
 #include "platform/unicode.h"
 
@@ -37,12 +39,6 @@ bool WriteAll(int fd, const char* data, std::size_t size) {
     size -= static_cast<std::size_t>(n);
   }
   return true;
-}
-
-std::string FolderOf(const std::string& path) {
-  std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return "";
-  return slash == 0 ? "/" : path.substr(0, slash);
 }
 
 // The name after the last separator ('/' or, in paths read from files, '\').
@@ -87,21 +83,6 @@ long long DaysFromCivil(int y, unsigned m, unsigned d) {
   const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
   const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
   return era * 146097 + static_cast<long long>(doe) - 719468;
-}
-
-const std::uint16_t kScrambleKey = 0x4A7B;
-const std::uint16_t kScrambleK1 = 52845;
-const std::uint16_t kScrambleK2 = 22719;
-
-std::uint16_t NextKey(std::uint16_t key, std::uint8_t out) {
-  return static_cast<std::uint16_t>((static_cast<std::uint16_t>(key + out)) * kScrambleK1 + kScrambleK2);
-}
-
-int HexNibble(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
 }
 
 }  // namespace
@@ -269,14 +250,6 @@ std::string CreateTempFileName(const std::string& prefix) {
   return name;
 }
 
-int CreateTempFileBeside(const std::string& target, const std::string& prefix, std::string& tempName) {
-  std::string folder = FolderOf(target);
-  tempName = (folder.empty() ? std::string() : AddBackslash(folder)) + prefix + "XXXXXX";
-  int fd = ::mkostemp(tempName.data(), O_CLOEXEC);
-  if (fd < 0) throw EInOutError(SCannotWriteFile, {target, ErrnoText(errno)});
-  return fd;
-}
-
 void WriteFileAtomic(const std::string& fileName, const std::string& bytes) {
   if (int err = WriteFileAtomically(fileName, bytes)) throw EInOutError(SCannotWriteFile, {fileName, ErrnoText(err)});
 }
@@ -393,263 +366,6 @@ std::string CommandLineExePath() {
   std::getline(in, first, '\0');
   return first;
 }
-
-// ---- shell and messages -------------------------------------------------------------
-
-bool ShellExecuteFile(const std::string& fileName, const std::string&) {
-  // Desktop handlers know one verb, "open"; other verbs open as well.
-  return ExecuteProcess("xdg-open", {fileName}, "", 0, false).started;
-}
-
-bool OpenDocument(const std::string& fileName, const WideString& errorText) {
-  if (ShellExecuteFile(fileName, "open")) return true;
-  UserInterface().ShowError(errorText);
-  return false;
-}
-
-void DispatchPendingMessages() { UserInterface().DispatchPendingMessages(); }
-void DispatchMessagesUntilEscape(bool& escaped) { UserInterface().DispatchMessagesUntilEscape(escaped); }
-
-// ---- system -----------------------------------------------------------------------
-
-std::string SystemErrorMessage(int code) {
-  if (code == -1) code = errno;
-  char buffer[512];
-  const char* text = strerror_r(code, buffer, sizeof buffer);
-  std::string s = text ? text : "";
-  if (s.size() > 256) s.resize(256);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r' || s.back() == '\n')) s.pop_back();
-  return s;
-}
-
-int GetPlatformId() { return VER_PLATFORM_WIN32_NT; }
-bool IsWindowsNT() { return GetPlatformId() == VER_PLATFORM_WIN32_NT; }
-int GetWindowsVersionKind() { return 6; }
-
-void GetWindowsVersionInfo(int& kind, int& major, int& minor, std::string& servicePack, int& build) {
-  kind = GetWindowsVersionKind();
-  major = minor = build = 0;
-  servicePack.clear();
-  utsname u{};
-  if (uname(&u) == 0) std::sscanf(u.release, "%d.%d.%d", &major, &minor, &build);
-}
-
-// ---- resources and registry -----------------------------------------------------------
-
-void SaveResourceToFile(const TResourceModule& module, const std::string& name, const std::string& type,
-                        const std::string& fileName) {
-  const std::string* bytes = module.Find(type, name, 0);
-  if (!bytes) throw Exception(SResourceNotFound, {type, name});
-  const std::string folder = FolderOf(fileName);
-  if (!folder.empty()) ForceDirectoryPath(folder);
-  WriteFileAtomic(fileName, *bytes);
-}
-
-bool FileHasResource(const std::string& fileName, const std::string& type, const std::string& name, int language) {
-  if (FileNameHasWildcards(fileName)) return false;
-  std::error_code ec;
-  if (!fs::is_regular_file(fileName, ec)) return false;
-  try {
-    auto module = LoadResourceFile(fileName);
-    return module && module->Find(type, name, language) != nullptr;
-  } catch (...) {
-    return false;
-  }
-}
-
-bool ModuleHasResource(const TResourceModule& module, const std::string& type, const std::string& name,
-                       int language) {
-  try {
-    return module.Find(type, name, language) != nullptr;
-  } catch (...) {
-    return false;
-  }
-}
-
-std::unique_ptr<TResourceBitmap> LoadResourceBitmap(const std::string& name) {
-  const std::string* bytes = ProgramModule().Find("BITMAP", name, 0);
-  if (!bytes) return nullptr;
-  auto bitmap = std::make_unique<TResourceBitmap>();
-  bitmap->name = name;
-  bitmap->data = *bytes;
-  return bitmap;
-}
-
-int RegistryValueCount(const TRegistry& registry) { return static_cast<int>(registry.GetValueNames().size()); }
-
-void DeleteRegistryKeyPath(TRegistry& registry, const std::string& keyPath) {
-  registry.CloseKey();
-  std::string path = keyPath;
-  while (!path.empty()) {
-    const std::size_t cut = path.rfind('\\');
-    const std::string component = cut == std::string::npos ? path : path.substr(cut + 1);
-    const std::string parent = cut == std::string::npos ? "" : path.substr(0, cut);
-    if (!registry.OpenKey("\\" + parent, false)) break;
-    if (!registry.DeleteKey(component)) break;
-    if (registry.HasSubKeys() || RegistryValueCount(registry) > 0) break;
-    registry.CloseKey();
-    path = parent;
-    while (!path.empty() && path.back() == '\\') path.pop_back();
-  }
-  registry.CloseKey();
-}
-
-// ---- characters, numbers and memory ------------------------------------------------
-
-bool IsAllDigits(const std::string& s) {
-  for (char c : s)
-    if (!IsAsciiDigit(c)) return false;
-  return true;
-}
-
-WideChar UpCaseChar(WideChar c) {
-  if (c >= 0xD800 && c <= 0xDFFF) return c;
-  UChar32 u = u_toupper(c);
-  return u <= 0xFFFF ? static_cast<WideChar>(u) : c;
-}
-
-WideChar LowCaseChar(WideChar c) {
-  if (c >= 0xD800 && c <= 0xDFFF) return c;
-  UChar32 u = u_tolower(c);
-  return u <= 0xFFFF ? static_cast<WideChar>(u) : c;
-}
-
-// 8-bit text is cased in the system code page: through UTF-16 and back.
-namespace {
-AnsiString AnsiCase(const AnsiString& s, bool upper) {
-  bool ascii = true;
-  for (unsigned char c : s) ascii = ascii && c < 0x80;
-  if (ascii) {
-    AnsiString out = s;
-    for (auto& c : out) {
-      if (upper && c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-      if (!upper && c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return out;
-  }
-  WideString w = AnsiToWideCP(s, 0);
-  for (auto& c : w) c = upper ? UpCaseChar(c) : LowCaseChar(c);
-  AnsiString back = WideToAnsiCP(w, 0);
-  return back.size() == s.size() ? back : s;  // a character the page cannot hold stays as it was
-}
-}  // namespace
-
-char UpCaseChar(char c) { return AnsiCase(AnsiString(1, c), true)[0]; }
-char LowCaseChar(char c) { return AnsiCase(AnsiString(1, c), false)[0]; }
-
-int PosText(const WideString& sub, const WideString& s) {
-  WideString a = sub, b = s;
-  for (auto& c : a) c = LowCaseChar(c);
-  for (auto& c : b) c = LowCaseChar(c);
-  std::size_t pos = b.find(a);
-  return pos == WideString::npos ? 0 : static_cast<int>(pos) + 1;
-}
-
-int PosText(const std::string& sub, const std::string& s) {
-  const std::string a = AnsiCase(sub, false), b = AnsiCase(s, false);
-  std::size_t pos = b.find(a);
-  return pos == std::string::npos ? 0 : static_cast<int>(pos) + 1;
-}
-
-double StrToFloatDot(const std::string& s) {
-  double value = 0;
-  if (!TryStrToFloat(Utf8ToWide(s), value)) throw EConvertError(SInvalidFloat, {s});
-  return value;
-}
-
-std::string FloatToStrDot(double x) { return WideToUtf8(FloatToStr(x)); }
-
-void FillBytes(void* buffer, std::uint8_t value, std::size_t count) {
-  auto* p = static_cast<std::uint8_t*>(buffer);
-  for (std::size_t i = 0; i < count; ++i) p[i] = value;
-}
-
-void CopyBytes(void* dest, const void* source, std::size_t count) {
-  auto* d = static_cast<std::uint8_t*>(dest);
-  const auto* s = static_cast<const std::uint8_t*>(source);
-  for (std::size_t i = 0; i < count; ++i) d[i] = s[i];
-}
-
-std::uintptr_t ElementAddress(std::uintptr_t base, std::size_t index, std::size_t size) {
-  std::size_t offset = 0;
-  std::uintptr_t address = 0;
-  if (__builtin_mul_overflow(index, size, &offset) || __builtin_add_overflow(base, offset, &address))
-    throw EIntOverflow(SIntOverflow);
-  return address;
-}
-
-void SwapWideBytes(WideString& s) {
-  for (auto& c : s) c = static_cast<WideChar>((c >> 8) | (c << 8));
-}
-
-bool Utf8ToWideStr(const std::string& s, WideString& w) {
-  w.clear();
-  w.reserve(s.size());
-  const std::size_t n = s.size();
-  for (std::size_t i = 0; i < n;) {
-    const unsigned char b = static_cast<unsigned char>(s[i]);
-    int extra;
-    std::uint32_t cp;
-    if (b < 0x80) {
-      extra = 0;
-      cp = b;
-    } else if (b >= 0xC0 && b <= 0xDF) {
-      extra = 1;
-      cp = b & 0x1F;
-    } else if (b >= 0xE0 && b <= 0xEF) {
-      extra = 2;
-      cp = b & 0x0F;
-    } else if (b >= 0xF0 && b <= 0xF4) {
-      extra = 3;
-      cp = b & 0x07;
-    } else {
-      return false;
-    }
-    for (int k = 1; k <= extra; ++k) {
-      if (i + k >= n) return false;
-      const unsigned char c = static_cast<unsigned char>(s[i + k]);
-      if (c < 0x80 || c > 0xBF) return false;
-      cp = (cp << 6) | (c & 0x3F);
-    }
-    if (cp > 0x10FFFF) return false;
-    if (cp >= 0x10000) {
-      cp -= 0x10000;
-      w += static_cast<WideChar>(0xD800 + (cp >> 10));
-      w += static_cast<WideChar>(0xDC00 + (cp & 0x3FF));
-    } else {
-      w += static_cast<WideChar>(cp);
-    }
-    i += extra + 1;
-  }
-  return true;
-}
-
-std::string ScrambleToHex(const std::string& s, std::uint16_t key) {
-  static const char* hex = "0123456789ABCDEF";
-  std::string out;
-  out.reserve(s.size() * 2);
-  for (unsigned char b : s) {
-    const std::uint8_t o = static_cast<std::uint8_t>(b ^ (key >> 8));
-    out += hex[o >> 4];
-    out += hex[o & 15];
-    key = NextKey(key, o);
-  }
-  return out;
-}
-
-std::string UnscrambleFromHex(const std::string& s, std::uint16_t key) {
-  std::string out;
-  for (std::size_t i = 0; i + 1 < s.size(); i += 2) {
-    const int hi = HexNibble(s[i]), lo = HexNibble(s[i + 1]);
-    const std::uint8_t o = (hi < 0 || lo < 0) ? 0 : static_cast<std::uint8_t>(hi * 16 + lo);
-    out += static_cast<char>(o ^ (key >> 8));
-    key = NextKey(key, o);
-  }
-  return out;
-}
-
-std::string ScrambleText(const std::string& s) { return s.empty() ? s : ScrambleToHex(s, kScrambleKey); }
-std::string UnscrambleText(const std::string& s) { return s.empty() ? s : UnscrambleFromHex(s, kScrambleKey); }
 
 // ---- the file-type table ------------------------------------------------------------
 

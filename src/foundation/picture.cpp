@@ -9,6 +9,7 @@
 #include "foundation/file_utils.h"
 #include "foundation/picture_strings.h"
 #include "foundation/program_folders.h"
+#include "foundation/system_info.h"
 #include "platform/format.h"
 
 namespace gs {

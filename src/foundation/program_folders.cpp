@@ -13,6 +13,8 @@
 #include "foundation/debug_log.h"
 #include "foundation/file_strings.h"
 #include "foundation/object_strings.h"
+#include "foundation/system_info.h"
+#include "platform/folders.h"
 #include "platform/process.h"
 #include "platform/ui_services.h"
 
@@ -91,13 +93,7 @@ std::string DirectoryIfExists(const std::string& name) { return IsDirectoryPath(
 std::string ProgramFilePath(const std::string& name) { return ProgramDir() + "/" + name; }
 std::string RootFilePath(const std::string& name) { return RootDir() + "/" + name; }
 
-std::string ConfigDir() {
-  fs::path base;
-  if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg) base = xdg;
-  else if (const char* home = std::getenv("HOME"); home && *home) base = fs::path(home) / ".config";
-  else base = fs::temp_directory_path();
-  return (base / "glossant").string();
-}
+std::string ConfigDir() { return ProgramConfigFolder(); }
 
 std::string ConfigFileForReading(const std::string& name) {
   const std::string own = ConfigDir() + "/" + name;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "foundation/file_utils.h"
+#include "platform/geometry.h"
 #include "foundation/objects.h"
 #include "foundation/string_utils.h"
 #include "platform/format.h"

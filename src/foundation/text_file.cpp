@@ -12,6 +12,8 @@
 #include <utility>
 
 #include "foundation/object_strings.h"
+#include "platform/atomic_file.h"
+#include "platform/paths.h"
 #include "platform/unicode.h"
 
 namespace gs {
@@ -42,33 +44,6 @@ std::string ErrorText(int error) { return std::strerror(error); }
 // write bit. The bits are looked at, not access(): a privileged process may
 // write anything.
 bool IsReadOnlyTarget(const struct stat& st) { return S_ISREG(st.st_mode) && !(st.st_mode & 0222); }
-
-// The mode a newly created file gets from the process's umask, read without
-// changing it (umask() itself can only be read by setting it).
-mode_t NewFileMode() {
-  mode_t mask = 022;
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.rfind("Umask:", 0) == 0) {
-      mask = static_cast<mode_t>(std::strtoul(line.c_str() + 6, nullptr, 8));
-      break;
-    }
-  }
-  return 0666 & ~mask;
-}
-
-void SyncFolder(const std::string& folder) {
-  int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dirFd < 0) return;
-  ::fsync(dirFd);
-  ::close(dirFd);
-}
-
-std::string FolderOf(const std::string& fileName) {
-  fs::path parent = fs::path(fileName).parent_path();
-  return parent.empty() ? std::string(".") : parent.string();
-}
 
 }  // namespace
 
@@ -378,16 +353,15 @@ void TGsTextFile::Rewrite(const std::string& fileName) {
   if (!fileName.empty()) fileName_ = fileName;
   // The temporary file lives beside its target, so the final rename stays
   // on one file system and replaces the target in one step.
-  std::string folder = fileName_.empty() ? fs::temp_directory_path().string() : FolderOf(fileName_);
+  std::string folder = fileName_.empty() ? fs::temp_directory_path().string() : PathFolderOrCurrent(fileName_);
   std::error_code ec;
   fs::create_directories(folder, ec);
-  std::string pattern = (fs::path(folder) / "txtXXXXXX").string();
-  std::vector<char> name(pattern.begin(), pattern.end());
-  name.push_back('\0');
-  int fd = ::mkostemp(name.data(), O_CLOEXEC);
-  if (fd < 0) throw ETextFileError(SCouldNotCreateTempFile, {folder, ErrorText(errno)});
+  int fd = -1;
+  std::string temp;
+  if (int error = SafeWriteCreate(fileName_.empty() ? JoinPath(folder, "txt") : fileName_, fd, temp))
+    throw ETextFileError(SCouldNotCreateTempFile, {folder, ErrorText(error)});
   fd_ = fd;
-  tempFileName_ = name.data();
+  tempFileName_ = temp;
   state_ = State::kWriting;
   writeFailed_ = false;
   written_ = 0;
@@ -438,17 +412,10 @@ void TGsTextFile::EmitUnits(std::u16string_view units) {
 }
 
 void TGsTextFile::FlushOut() {
-  std::size_t done = 0;
-  while (done < outBuffer_.size()) {
-    ssize_t n = ::write(fd_, outBuffer_.data() + done, outBuffer_.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      int error = n < 0 ? errno : ENOSPC;
-      writeFailed_ = true;
-      outBuffer_.clear();
-      throw ETextFileError(SCouldNotWriteTempFile, {tempFileName_, ErrorText(error)});
-    }
-    done += static_cast<std::size_t>(n);
+  if (int error = SafeWriteAll(fd_, outBuffer_, fileName_)) {
+    writeFailed_ = true;
+    outBuffer_.clear();
+    throw ETextFileError(SCouldNotWriteTempFile, {tempFileName_, ErrorText(error)});
   }
   outBuffer_.clear();
 }
@@ -498,12 +465,7 @@ void TGsTextFile::WriteLineBreak() {
 }
 
 void TGsTextFile::RemoveTemp() {
-  if (fd_ >= 0) {
-    ::close(fd_);
-    fd_ = -1;
-  }
-  if (!tempFileName_.empty()) ::unlink(tempFileName_.c_str());
-  tempFileName_.clear();
+  SafeWriteDiscard(fd_, tempFileName_);
   outBuffer_.clear();
 }
 
@@ -529,23 +491,18 @@ void TGsTextFile::CommitTemp() {
     throw ETextFileError(STargetIsReadOnly, {fileName_});
   }
   if (!backupExtension_.empty() && exists && S_ISREG(st.st_mode)) {
-    std::error_code ec;  // a failed backup does not stop the write
-    fs::copy_file(fileName_, BackupFileName(fileName_, backupExtension_), fs::copy_options::overwrite_existing, ec);
+    // A failed backup does not stop the write; it never leaves a partial
+    // copy in place of an older backup either.
+    std::ifstream in(fileName_, std::ios::binary);
+    std::string old((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.is_open() && !in.bad()) WriteFileAtomically(BackupFileName(fileName_, backupExtension_), old);
   }
-  const std::string folder = FolderOf(fileName_);
-  std::error_code ec;
-  fs::create_directories(folder, ec);
-  ::fchmod(fd_, exists && S_ISREG(st.st_mode) ? (st.st_mode & 07777) : NewFileMode());
-  const bool synced = ::fsync(fd_) == 0;
-  const bool closed = ::close(fd_) == 0;
-  fd_ = -1;
-  if (!synced || !closed || ::rename(tempFileName_.c_str(), fileName_.c_str()) != 0) {
-    const std::string temp = tempFileName_;
-    RemoveTemp();
-    throw ETextFileError(SCouldNotCopyTempFile, {temp, fileName_});
-  }
-  SyncFolder(folder);
-  tempFileName_.clear();
+  const std::string temp = tempFileName_;
+  TSafeWriteStep step = swsNone;
+  int error = SafeWriteCommit(fd_, tempFileName_, fileName_, TAtomicFile::kKeepMode, false, &step);
+  if (step == swsReadOnly) throw ETextFileError(STargetIsReadOnly, {fileName_});
+  // A failed close comes after the rename: the target has the new content.
+  if (error && step != swsClose) throw ETextFileError(SCouldNotCopyTempFile, {temp, fileName_});
   fileName_.clear();
 }
 
@@ -585,16 +542,9 @@ bool TGsTextFile::Discard() {
   out_ = nullptr;
   outBuffer_.clear();
   if (state == State::kIdle) return false;
-  bool deleted = true;
-  if (fd_ >= 0) {
-    ::close(fd_);
-    fd_ = -1;
-  }
-  if (!tempFileName_.empty()) {
-    deleted = ::unlink(tempFileName_.c_str()) == 0;
-    tempFileName_.clear();
-  }
-  return deleted;
+  const bool hadTemp = !tempFileName_.empty();
+  const bool removed = SafeWriteDiscard(fd_, tempFileName_);
+  return !hadTemp || removed;
 }
 
 std::int64_t TGsTextFile::GetPosition() const {

@@ -21,7 +21,9 @@
 #include "foundation/code_pages.h"
 #include "foundation/string_utils.h"
 #include "foundation/xml_strings.h"
+#include "platform/atomic_file.h"
 #include "platform/format.h"
+#include "platform/paths.h"
 #include "platform/system_code_page.h"
 #include "platform/unicode.h"
 
@@ -1290,68 +1292,27 @@ class StringOutput : public TGsXmlOutput {
 class TempFileOutput : public TGsXmlOutput {
  public:
   explicit TempFileOutput(std::string target) : target_(std::move(target)) {
-    namespace fs = std::filesystem;
-    fs::path folder = fs::path(target_).parent_path();
-    if (folder.empty()) folder = ".";
     std::error_code ec;
-    fs::create_directories(folder, ec);
-    std::string pattern = (folder / "txtXXXXXX").string();
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back(0);
-    fd_ = mkstemp(name.data());
-    if (fd_ < 0) throw Exception(SXmlCannotCreateFile, {target_});
-    temp_.assign(name.data());
+    std::filesystem::create_directories(PathFolderOrCurrent(target_), ec);
+    if (SafeWriteCreate(target_, fd_, temp_) != 0) throw Exception(SXmlCannotCreateFile, {target_});
   }
   ~TempFileOutput() override { Discard(); }
 
   void WriteBytes(const char* data, std::size_t size) override {
-    while (size > 0) {
-      ssize_t n = ::write(fd_, data, size);
-      if (n < 0) {
-        if (errno == EINTR) continue;
-        throw Exception(SXmlCannotCreateFile, {target_});
-      }
-      data += n;
-      size -= static_cast<std::size_t>(n);
-    }
+    if (SafeWriteAll(fd_, std::string_view(data, size), target_) != 0) throw Exception(SXmlCannotCreateFile, {target_});
   }
 
   void Commit() override {
     if (fd_ < 0) return;
-    struct stat st{};
-    const bool exists = ::stat(target_.c_str(), &st) == 0;
-    // Read-only means no write permission at all, so even a superuser's
-    // writer leaves such a file alone.
-    if (exists && (::access(target_.c_str(), W_OK) != 0 || (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)) {
-      Discard();
-      throw Exception(SXmlReadOnlyFile, {target_});
-    }
-    mode_t mode;
-    if (exists) {
-      mode = st.st_mode & 07777;
-    } else {
-      mode_t mask = ::umask(0);
-      ::umask(mask);
-      mode = 0666 & ~mask;
-    }
-    ::fchmod(fd_, mode);
-    const bool closed = ::close(fd_) == 0;
-    fd_ = -1;
-    if (!closed || std::rename(temp_.c_str(), target_.c_str()) != 0)
-      throw Exception(SXmlCannotReplaceFile, {temp_, target_});
-    temp_.clear();
+    const std::string temp = temp_;
+    TSafeWriteStep step = swsNone;
+    SafeWriteCommit(fd_, temp_, target_, TAtomicFile::kKeepMode, false, &step);
+    if (step == swsReadOnly) throw Exception(SXmlReadOnlyFile, {target_});
+    // A failed close comes after the rename: the target has the new content.
+    if (step != swsNone && step != swsClose) throw Exception(SXmlCannotReplaceFile, {temp, target_});
   }
 
-  bool Discard() override {
-    if (fd_ >= 0) {
-      ::close(fd_);
-      fd_ = -1;
-    }
-    if (temp_.empty()) return false;
-    bool removed = std::remove(temp_.c_str()) == 0;
-    temp_.clear();
-    return removed;
-  }
+  bool Discard() override { return SafeWriteDiscard(fd_, temp_); }
 
  private:
   std::string target_;

@@ -31,6 +31,7 @@
 #include "foundation/xml_document.h"
 #include "foundation/xml_strings.h"
 #include "platform/format.h"
+#include "platform/paths.h"
 #include "platform/unicode.h"
 
 namespace gs {
@@ -132,12 +133,6 @@ bool IsHttp(std::string_view name) {
 
 bool EqualsNoCase(std::u16string_view a, std::u16string_view b) {
   return a.size() == b.size() && StartsWithNoCase(a, b);
-}
-
-std::string FolderOf(const std::string& path) {
-  std::filesystem::path p(path);
-  std::string folder = p.parent_path().string();
-  return folder.empty() ? std::string(".") : folder;
 }
 
 // '/' for separators; readers accept '\\' as well.
@@ -981,7 +976,7 @@ void TGsXmlReader::ReadDocType(const WideString& value) {
   if (external) {
     if (file_.IgnoreExternalDtd || entities.ExternalAccess == eaNone) return;
     std::string name = WideToUtf8(system);
-    if (!IsHttp(system)) name = MakeAbsolute(name, file_.fileName_.empty() ? entities.BasePath : FolderOf(file_.fileName_));
+    if (!IsHttp(system)) name = MakeAbsolute(name, file_.fileName_.empty() ? entities.BasePath : PathFolderOrCurrent(file_.fileName_));
     entities.LoadDtd(name);
     return;
   }
@@ -1268,7 +1263,7 @@ bool TGsXmlFile::LoadFromFile(const std::string& fileName, bool showProgress) {
   auto in = std::make_unique<std::ifstream>(fileName, std::ios::binary);
   if (!*in) throw Exception(SXmlCannotOpenFile, {fileName});
   fileName_ = fileName;
-  Entities.BasePath = FolderOf(fileName);
+  Entities.BasePath = PathFolderOrCurrent(fileName);
   Entities.DocumentFolder = Entities.BasePath;
   std::error_code ec;
   const auto size = std::filesystem::file_size(fileName, ec);
@@ -1346,7 +1341,7 @@ void TGsXmlEntities::LoadDtd(const std::string& name) {
     const std::size_t slash = name.rfind('/');
     BasePath = name.substr(0, slash);
   } else {
-    BasePath = FolderOf(name);
+    BasePath = PathFolderOrCurrent(name);
   }
   ParseDtd(LoadExternal(name));
 }

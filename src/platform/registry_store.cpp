@@ -14,6 +14,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "platform/folders.h"
+#include "platform/paths.h"
 #include "platform/registry_strings.h"
 
 namespace gs {
@@ -349,13 +351,7 @@ void TFileRegistryStore::Save() {
     throw ERegistryException(SRegFileNotWritten, {fileName_, std::strerror(err)});
 }
 
-std::string DefaultRegistryFileName() {
-  fs::path base;
-  if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg) base = xdg;
-  else if (const char* home = std::getenv("HOME"); home && *home) base = fs::path(home) / ".config";
-  else base = fs::temp_directory_path();
-  return (base / "glossant" / "registry.xml").string();
-}
+std::string DefaultRegistryFileName() { return JoinPath(ProgramConfigFolder(), "registry.xml"); }
 
 TRegistryStore& DefaultRegistryStore() {
   std::lock_guard<std::mutex> lock(DefaultMutex());

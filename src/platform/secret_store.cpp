@@ -14,6 +14,7 @@
 
 #include "platform/atomic_file.h"
 #include "platform/exception.h"
+#include "platform/folders.h"
 #include "platform/platform_strings.h"
 #include "platform/unicode.h"
 
@@ -106,17 +107,7 @@ std::optional<std::string> Decrypt(const std::string& key, const std::string& se
   return plain;
 }
 
-std::string DefaultFolder() {
-  std::string base;
-  if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg) {
-    base = xdg;
-  } else if (const char* home = std::getenv("HOME"); home && *home) {
-    base = std::string(home) + "/.config";
-  } else {
-    base = ".";
-  }
-  return base + "/glossant";
-}
+std::string DefaultFolder() { return ProgramConfigFolder(); }
 
 std::mutex& StoreMutex() {
   static std::mutex m;

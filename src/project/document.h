@@ -16,6 +16,7 @@
 #include "project/nodes.h"
 #include "project/renamed_classes.h"
 #include "project/rows.h"
+#include "platform/file_lock.h"
 #include "platform/text_types.h"
 
 namespace gs {
@@ -381,6 +382,8 @@ class TDocument : public TNode {
   bool modified_ = false;
   bool exchanged_ = false;
   bool readOnly_ = false;
+  // Held from load (or the first save) while the document has its file.
+  TFileLock projectLock_;
   TDataTypes dataTypes_;
   std::unique_ptr<TValidator> validator_;
   bool viewNatives_ = false;

@@ -8,6 +8,7 @@
 #include "foundation/file_utils.h"
 #include "foundation/fonts.h"
 #include "foundation/scope_exit.h"
+#include "foundation/shell_utils.h"
 #include "project/document.h"
 #include "project/document_report.h"
 #include "project/document_strings.h"

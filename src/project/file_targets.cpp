@@ -9,8 +9,10 @@
 
 #include "foundation/file_utils.h"
 #include "foundation/string_utils.h"
+#include "foundation/system_info.h"
 #include "foundation/time_stamp.h"
 #include "platform/format.h"
+#include "platform/paths.h"
 #include "platform/ui_services.h"
 #include "platform/unicode.h"
 #include "project/document.h"
@@ -28,13 +30,6 @@ namespace {
 bool FileExistsPath(const std::string& name) {
   std::error_code ec;
   return !name.empty() && fs::is_regular_file(name, ec);
-}
-
-std::string FolderOf(const std::string& path) {
-  std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return {};
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
 }
 
 std::string NameOf(const std::string& path) {
@@ -141,7 +136,7 @@ void TStorageTarget::SetFileName(const std::string& fileName) {
   FileNameAssigned();
 }
 
-std::string TStorageTarget::GetDirectory() const { return RemoveBackslash(FolderOf(fileName_)); }
+std::string TStorageTarget::GetDirectory() const { return RemoveBackslash(PathFolder(fileName_)); }
 
 std::string TStorageTarget::MakeRelativePath(const std::string& path) const {
   return ::gs::MakeRelativePath(path, GetDirectory());
@@ -274,7 +269,7 @@ bool TFileTarget::CopyFile(const std::string& source, const std::string& destina
   if (task) task->Write(Format(SCopyingFile, {Utf8ToWide(source), Utf8ToWide(destination)}));
   std::error_code ec;
   try {
-    std::string folder = FolderOf(destination);
+    std::string folder = PathFolder(destination);
     if (!folder.empty()) ForceDirectoryPath(folder);
     fs::copy_file(source, destination, fs::copy_options::overwrite_existing, ec);
     // A read-only original gives a read-only copy; the copy is ours to

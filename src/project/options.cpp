@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "gs_version.h"
+#include "platform/folders.h"
 #include "platform/format.h"
 #include "platform/unicode.h"
 #include "project/options_strings.h"
@@ -367,12 +368,7 @@ TVersionNumbers ParseVersion(const WideString& text) {
   return TVersionNumbers{parts[0], parts[1], parts[2]};
 }
 
-std::string ConfigurationFolder() {
-  const char* xdg = std::getenv("XDG_CONFIG_HOME");
-  if (xdg && *xdg) return std::string(xdg) + "/glossant";
-  const char* home = std::getenv("HOME");
-  return std::string(home && *home ? home : ".") + "/.config/glossant";
-}
+std::string ConfigurationFolder() { return ProgramConfigFolder(); }
 
 std::string OptionsFileName(const std::string& programName, const std::string& fallbackFolder) {
   std::string own = ConfigurationFolder() + "/" + programName + ".gso";

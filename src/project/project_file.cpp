@@ -1,11 +1,14 @@
 #include "project/project_file.h"
 
+#include <cerrno>
 #include <ctime>
+#include <fstream>
 #include <filesystem>
 #include <sstream>
 
 #include "foundation/file_utils.h"
 #include "foundation/statuses.h"
+#include "foundation/system_info.h"
 #include "foundation/text_file.h"
 #include "foundation/xml_parser.h"
 #include "project/document.h"
@@ -13,12 +16,15 @@
 #include "project/document_strings.h"
 #include "project/links.h"
 #include "project/options.h"
+#include "project/project_file_strings.h"
 #include "project/targets.h"
 #include "project/task.h"
 #include "project/undo.h"
 #include "project/validation_settings.h"
 #include "platform/atomic_file.h"
+#include "platform/file_lock.h"
 #include "platform/format.h"
+#include "platform/paths.h"
 #include "platform/ui_services.h"
 #include "platform/unicode.h"
 
@@ -45,12 +51,37 @@ WideString SaveDate() {
                 {t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec});
 }
 
+int& LockTimeoutSlot() {
+  static int milliseconds = 10000;
+  return milliseconds;
+}
+
+std::string AbsolutePath(const std::string& path) {
+  std::error_code ec;
+  std::filesystem::path absolute = std::filesystem::absolute(path, ec);
+  return ec ? path : absolute.lexically_normal().string();
+}
+
+// Takes the lock of the project at Path (absolute). False, with the message,
+// when another run holds it past the timeout. A folder where no lock file can
+// be made (read-only media) is used without one: nothing can be saved there.
+bool TakeProjectLock(TFileLock& lock, const std::string& path, WideString& message) {
+  std::string holder;
+  const std::string lockFile = JoinPath(PathFolder(path), "." + PathName(path) + ".lock");
+  if (lock.Acquire(lockFile, LockTimeoutSlot(), &holder) != ETIMEDOUT) return true;
+  message = holder.empty() ? Format(SProjectInUse, {path}) : Format(SProjectInUseBy, {path, holder});
+  return false;
+}
+
 void ForEachTranslation(const TNode& node, const std::function<void(TTranslation&)>& fn) {
   ForEachRow(node, [&fn](TRow& row) {
     for (int i = 0; i < row.GetTranslationCount(); ++i) fn(*row.GetTranslation(i));
   });
 }
 }  // namespace
+
+int ProjectLockTimeout() { return LockTimeoutSlot(); }
+void SetProjectLockTimeout(int milliseconds) { LockTimeoutSlot() = milliseconds; }
 
 IProjectUpgrader* ProjectUpgrader() { return UpgraderSlot(); }
 void SetProjectUpgrader(IProjectUpgrader* upgrader) { UpgraderSlot() = upgrader; }
@@ -177,19 +208,43 @@ void TDocument::ReadLanguagesAndTargets(TGsXmlTag& tag) {
 // ---------------------------------------------------------------------------
 // Saving
 
+// Puts the new project file in place, with the backup of the old one when
+// asked; false after it has told the user why. The new file is written and
+// synced first; the backup then replaces the older backup in one step, and
+// only after it the new file replaces the project. So each of the two is the
+// old or the new complete file whatever fails, and a backup that could not
+// be written stops the save.
 bool TDocument::PlaceFile(const std::string& path, const std::string& bytes, bool backup) {
-  namespace fs = std::filesystem;
-  TAtomicFile out(path, TAtomicFile::kKeepMode, "txt");
-  if (!out.Ok() || !out.Write(bytes)) return false;
+  auto failed = [&path](int error) {
+    UserInterface().ShowError(Format(SSavingFailedBecause, {path, SystemErrorMessage(error)}));
+    return false;
+  };
+  RemoveStaleTempFiles(PathFolderOrCurrent(path));
+  TAtomicFile out(path);
+  if (!out.Write(bytes)) return failed(out.Error());
   std::error_code ec;
-  if (backup && fs::is_regular_file(path, ec)) {
+  if (backup && std::filesystem::is_regular_file(path, ec)) {
     TGsTextFile naming;
     naming.SetBackupExtension(path, "gpr");
-    // A copy, so the project file stays in place until the new one replaces
-    // it in one step.
-    CopyFileOverwrite(path, TGsTextFile::BackupFileName(path, naming.BackupExtension()));
+    const std::string backupName = TGsTextFile::BackupFileName(path, naming.BackupExtension());
+    int error = 0;
+    errno = 0;
+    std::ifstream in(path, std::ios::binary);
+    std::string old;
+    if (in) old.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (!in.is_open() || in.bad()) error = errno ? errno : EIO;
+    if (!error) error = WriteFileAtomically(backupName, old);
+    if (error) {
+      UserInterface().ShowError(Format(SBackupFailed, {backupName, SystemErrorMessage(error)}));
+      return false;
+    }
   }
-  return out.Commit();
+  if (out.Commit()) return true;
+  if (out.FailedStep() == swsReadOnly) {
+    UserInterface().ShowError(Format(SProjectIsReadOnly, {path}));
+    return false;
+  }
+  return failed(out.Error());
 }
 
 bool TDocument::SaveToFile(const std::string& path) {
@@ -198,6 +253,12 @@ bool TDocument::SaveToFile(const std::string& path) {
   // let the user believe the work was saved).
   if (readOnly_ && path == fileName_) {
     UserInterface().ShowError(Format(SProjectIsReadOnly, {path}));
+    return false;
+  }
+  WideString busy;
+  const std::string absolute = AbsolutePath(path);
+  if (!TakeProjectLock(projectLock_, absolute, busy)) {
+    UserInterface().ShowError(busy);
     return false;
   }
   PostEdit();
@@ -232,8 +293,7 @@ bool TDocument::SaveToFile(const std::string& path) {
       }
       xml.EndWrite();
     }
-    placed = PlaceFile(path, bytes.str(), options && options->Settings.UseBackup);
-    if (!placed) UserInterface().ShowError(Format(SSavingFailed, {path}));
+    placed = PlaceFile(absolute, bytes.str(), options && options->Settings.UseBackup);
   } catch (const ECancelException&) {
     SetState(dsIdle);
     if (task) task->Finish();
@@ -259,6 +319,12 @@ bool TDocument::SaveToFile(const std::string& path) {
 // Loading
 
 void TDocument::LoadFromFile(const std::string& path) {
+  // The lock is taken before anything is read, so a run that waited reads
+  // the project as the other run left it.
+  WideString busy;
+  const std::string absolute = AbsolutePath(path);
+  if (!TakeProjectLock(projectLock_, absolute, busy)) throw Exception(busy);
+  RemoveStaleTempFiles(PathFolderOrCurrent(absolute));
   SetFileName(path);
   SetState(dsLoad);
   TTask* task = GlobalTask();

@@ -1,5 +1,6 @@
 // The project file (.gpr): the document element with its attributes and
-// children, the save with its backup and style sheet, the load with its
+// children, the save with its backup and style sheet, the lock a run holds
+// on the project from load to save, the load with its
 // progress, the version check and the hand-over of old-format projects to
 // the upgrade that the exchange subsystem provides.
 #pragma once
@@ -17,6 +18,11 @@ class IProjectUpgrader {
   virtual ~IProjectUpgrader() = default;
   virtual void Upgrade(TDocument& document, TGsXmlTag& root) = 0;
 };
+
+// How long a load or save waits for another run that holds the project's
+// lock (a lock file ".<name>.lock" beside it) before it fails; 10 seconds.
+int ProjectLockTimeout();
+void SetProjectLockTimeout(int milliseconds);
 
 IProjectUpgrader* ProjectUpgrader();
 // The caller keeps ownership (nullptr removes it).

@@ -4,22 +4,11 @@
 #include "foundation/xml_document.h"
 #include "project/document.h"
 #include "project/project_target_strings.h"
+#include "platform/paths.h"
 #include "platform/resource_string.h"
 #include "platform/unicode.h"
 
 namespace gs {
-
-namespace {
-
-// The folder part of a path, without a final separator.
-std::string FolderOf(const std::string& path) {
-  const std::size_t cut = path.find_last_of("/\\");
-  if (cut == std::string::npos) return {};
-  if (cut == 0) return "/";
-  return path.substr(0, cut);
-}
-
-}  // namespace
 
 // ---------------------------------------------------------------------------
 // TProjectTarget
@@ -67,7 +56,7 @@ void TProjectFolder::SetDefaults() {
   localizedFile_->ApplyPreset(GetLocalizedFilePreset());
 }
 
-std::string TProjectFolder::GetDirectory() const { return FolderOf(fileName_); }
+std::string TProjectFolder::GetDirectory() const { return PathFolderAnySeparator(fileName_); }
 
 TProjectGroupTarget* TProjectFolder::GetGroupTarget() const {
   return dynamic_cast<TProjectGroupTarget*>(GetTarget());

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "foundation/char_utils.h"
 #include "foundation/language_tables.h"
 #include "foundation/xliff_file.h"
 #include "project/document.h"

@@ -179,6 +179,8 @@ TEST(CmfFontTest, DamagedFilesRaiseFormatErrors) {
       {"table offset past the end", 16, 0x7FFFFFFF, false},
       {"glyph data offset past the end", 20, 0x7FFFFFFF, false},
       {"glyph rows cut short", good.size() - 2, 0, true},
+      // The last of three codes would be 2,147,483,648.
+      {"character codes past the largest int", 12, 0x7FFFFFFE, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

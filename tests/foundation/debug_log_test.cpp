@@ -216,12 +216,14 @@ TEST_F(DebugLogTest, LoggingWithoutARunningLogIsAnAssertion) {
   }
 }
 
-TEST_F(DebugLogTest, DefaultFileNameFallsBackToTheStateFolder) {
-  EXPECT_EQ(DefaultDebugLogFileName((dir_ / "gsbuild").string()), (dir_ / "gsbuild_debug.log").string());
-  EXPECT_EQ(DefaultDebugLogFileName((dir_ / "Gsbuild.exe").string()), (dir_ / "Gsbuild_debug.log").string());
+TEST_F(DebugLogTest, DefaultFileNameIsInTheUsersStateFolder) {
   setenv("XDG_STATE_HOME", dir_.c_str(), 1);
-  EXPECT_EQ(DefaultDebugLogFileName("/nonexistent-folder/memvault"),
-            (dir_ / "glossant" / "memvault_debug.log").string());
+  // Never beside the executable, even where that folder could be written.
+  EXPECT_EQ(DefaultDebugLogFileName((dir_ / "bin" / "gsbuild").string()),
+            (dir_ / "glossant" / "gsbuild_debug.log").string());
+  EXPECT_EQ(DefaultDebugLogFileName("/nonexistent-folder/Memvault.exe"),
+            (dir_ / "glossant" / "Memvault_debug.log").string());
+  EXPECT_TRUE(std::filesystem::is_directory(dir_ / "glossant"));
   unsetenv("XDG_STATE_HOME");
 }
 

@@ -10,8 +10,12 @@
 #include <fstream>
 #include <sstream>
 
+#include "foundation/char_utils.h"
 #include "foundation/debug_log.h"
 #include "foundation/file_strings.h"
+#include "foundation/program_resources.h"
+#include "foundation/shell_utils.h"
+#include "foundation/system_info.h"
 #include "platform/ui_services.h"
 
 namespace gs {
@@ -260,11 +264,6 @@ TEST_F(FileUtilsTest, TemporaryFilesAreNewPrivateAndUnique) {
   EXPECT_EQ(st.st_size, 0);
   EXPECT_EQ(st.st_mode & 0777, 0600u);
 
-  std::string beside;
-  int fd = CreateTempFileBeside(root_ + "/sub.xml", "txt", beside);
-  ASSERT_GE(fd, 0);
-  ::close(fd);
-  EXPECT_EQ(fs::path(beside).parent_path(), dir_);
 }
 
 TEST_F(FileUtilsTest, FileFacts) {

@@ -482,7 +482,7 @@ TEST_F(PictureFilesTest, FileOfTheWrongClassIsRefused) {
 // pictures and their stream forms: every input ends, never crashes.
 TEST_F(PictureFilesTest, FuzzCorpusAndMutationsTerminate) {
   std::size_t inputs = 0;
-  const fs::path corpus = fs::path(GS_SOURCE_DIR) / "tests/fuzz/picture";
+  const fs::path corpus = fs::path(GS_SOURCE_DIR) / "tests/fuzz/corpus/picture";
   if (fs::exists(corpus)) {
     for (const auto& e : fs::directory_iterator(corpus)) {
       if (!e.is_regular_file() || e.path().extension() == ".md") continue;

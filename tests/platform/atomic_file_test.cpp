@@ -1,11 +1,18 @@
 #include "platform/atomic_file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include <filesystem>
 #include <fstream>
+
+#include "platform/paths.h"
 
 namespace gs {
 namespace {
@@ -64,6 +71,106 @@ TEST_F(AtomicFileTest, AnUncommittedOrFailedWriteLeavesTheTargetAndNoTemporaryFi
   EXPECT_FALSE(missing.Ok());
   EXPECT_FALSE(missing.Write("x"));
   EXPECT_FALSE(missing.Commit());
+}
+
+TEST_F(AtomicFileTest, AFailureAtEachStepLeavesTheOldOrTheNewFileAndNoTemporaryFile) {
+  struct Case {
+    TSafeWriteStep step;
+    int error;
+    const char* expected;  // the target's content afterwards
+  };
+  const Case cases[] = {
+      {swsCreate, EACCES, "old"}, {swsWrite, ENOSPC, "old"}, {swsSync, EIO, "old"},
+      {swsRename, EXDEV, "old"},  {swsClose, EIO, "new"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.step));
+    std::ofstream(target_, std::ios::trunc) << "old";
+    SetSafeWriteFault([&c](TSafeWriteStep step, const std::string&) { return step == c.step ? c.error : 0; });
+    TSafeWriteStep failed = swsNone;
+    EXPECT_EQ(WriteFileAtomically(target_, "new", TAtomicFile::kKeepMode, &failed), c.error);
+    SetSafeWriteFault(nullptr);
+    EXPECT_EQ(failed, c.step);
+    EXPECT_EQ(Read(), c.expected);
+    EXPECT_EQ(Entries(), 1u);
+  }
+}
+
+TEST_F(AtomicFileTest, AReadOnlyTargetIsRefusedUnlessAllowed) {
+  std::ofstream(target_) << "old";
+  ::chmod(target_.c_str(), 0444);
+  TSafeWriteStep failed = swsNone;
+  EXPECT_EQ(WriteFileAtomically(target_, "new", TAtomicFile::kKeepMode, &failed), EACCES);
+  EXPECT_EQ(failed, swsReadOnly);
+  EXPECT_EQ(Read(), "old");
+  EXPECT_EQ(Entries(), 1u);
+  TAtomicFile file(target_);
+  file.AllowReadOnly();
+  EXPECT_TRUE(file.Write("new") && file.Commit());
+  EXPECT_EQ(Read(), "new");
+}
+
+TEST_F(AtomicFileTest, TheTemporaryFileIsRecognisableAndNotInherited) {
+  TAtomicFile file(target_);
+  ASSERT_TRUE(file.Ok());
+  EXPECT_EQ(PathFolder(file.TempName()), dir_.string());
+  EXPECT_TRUE(IsSafeWriteTempName(PathName(file.TempName()))) << file.TempName();
+  EXPECT_TRUE(::fcntl(file.Descriptor(), F_GETFD) & FD_CLOEXEC);
+  for (const char* name : {"data.txt", ".data.txt", "data.txt.gstmp-abcdef", ".gstmp-abcdef", ".a.gstmp-abc"})
+    EXPECT_FALSE(IsSafeWriteTempName(name)) << name;
+  EXPECT_TRUE(IsSafeWriteTempName(".data.txt.gstmp-Ab12Cd"));
+}
+
+TEST_F(AtomicFileTest, StaleTemporaryFilesOfKilledWritersAreRemovedAndLiveOnesKept) {
+  std::ofstream(target_) << "old";
+  // A writer killed in the middle of its write.
+  pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    TAtomicFile file(target_);
+    file.Write("half of it");
+    ::raise(SIGKILL);
+    ::_exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  ASSERT_EQ(Entries(), 2u);
+  // A writer still at work, and a file of another kind.
+  TAtomicFile live(target_);
+  ASSERT_TRUE(live.Ok());
+  std::ofstream((dir_ / "notes.gstmp").string()) << "mine";
+  EXPECT_EQ(RemoveStaleTempFiles(dir_.string()), 1);
+  EXPECT_EQ(Entries(), 3u);
+  EXPECT_TRUE(fs::exists(live.TempName()));
+  EXPECT_TRUE(live.Write("new") && live.Commit());
+  EXPECT_EQ(Read(), "new");
+  EXPECT_EQ(RemoveStaleTempFiles(dir_.string()), 0);
+}
+
+TEST(PathsTest, FoldersNamesAndJoins) {
+  struct Case {
+    const char* path;
+    const char* folder;
+    const char* folderAny;
+    const char* name;
+  };
+  const Case cases[] = {
+      {"a/b/c.txt", "a/b", "a/b", "c.txt"}, {"/c", "/", "/", "c"},         {"c", "", "", "c"},
+      {"a\\b/c", "a\\b", "a\\b", "c"},      {"a/b\\c", "a", "a/b", "b\\c"}, {"a/", "a", "a", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    EXPECT_EQ(PathFolder(c.path), c.folder);
+    EXPECT_EQ(PathFolderAnySeparator(c.path), c.folderAny);
+    EXPECT_EQ(PathName(c.path), c.name);
+  }
+  EXPECT_EQ(PathNameAnySeparator("a/b\\c"), "c");
+  EXPECT_EQ(PathFolderOrCurrent("c"), ".");
+  EXPECT_EQ(JoinPath("", "x"), "x");
+  EXPECT_EQ(JoinPath("a", "x"), "a/x");
+  EXPECT_EQ(JoinPath("/", "x"), "/x");
+  EXPECT_EQ(JoinPath("a/", "x"), "a/x");
 }
 
 }  // namespace

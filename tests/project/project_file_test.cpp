@@ -2,10 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <regex>
 
 #include "document_test_support.h"
 #include "project/typed_links.h"
+#include "platform/atomic_file.h"
+#include "platform/paths.h"
 #include "platform/unicode.h"
 
 namespace gs::testing {
@@ -197,7 +205,10 @@ TEST_F(ProjectFileTest, AFileThatCannotBePutInPlaceKeepsTheProjectModified) {
     EXPECT_EQ(doc->GetState(), dsIdle);
     ASSERT_EQ(ui.shown.size(), 1u);
     EXPECT_EQ(ui.shown[0].kind, "error");
-    EXPECT_EQ(ui.shown[0].message, u"Saving the file \"" + Utf8ToWide(path) + u"\" failed!");
+    // The message names the system's reason.
+    const WideString prefix = u"Saving the file \"" + Utf8ToWide(path) + u"\" failed: ";
+    EXPECT_EQ(ui.shown[0].message.substr(0, prefix.size()), prefix) << WideToUtf8(ui.shown[0].message);
+    EXPECT_GT(ui.shown[0].message.size(), prefix.size() + 2);
   }
   EXPECT_TRUE(std::filesystem::is_directory(folder / "busy.gpr" / "inside"));
   // Nothing is left behind in the folder.
@@ -323,6 +334,155 @@ TEST_F(ProjectFileTest, EveryTypedValueRoundTripsThroughAProjectFile) {
   }
   ASSERT_TRUE(loaded->SaveToFile(Path("typed2.gpr")));
   EXPECT_EQ(WithoutDate(ReadFile(Path("typed2.gpr"))), WithoutDate(ReadFile(Path("typed.gpr"))));
+}
+
+// Saves made to fail at each file call, killed, and run two at a time.
+class ProjectSaveFailureTest : public ProjectFileTest {
+ protected:
+  void TearDown() override {
+    SetSafeWriteFault(nullptr);
+    SetProjectLockTimeout(10000);
+    ProjectFileTest::TearDown();
+  }
+  std::vector<std::string> Entries() const {
+    std::vector<std::string> names;
+    for (auto& e : std::filesystem::directory_iterator(folder)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  static WideString Cause(int error) { return Utf8ToWide(std::strerror(error)); }
+};
+
+TEST_F(ProjectSaveFailureTest, AFailureAtEachStepKeepsProjectAndBackupWholeAndSaysWhy) {
+  struct Case {
+    const char* file;  // the file whose call fails
+    TSafeWriteStep step;
+    int error;
+    bool projectIsNew;  // else the older project
+    bool backupIsNew;   // the backup of this save (else the older backup)
+  };
+  const Case cases[] = {
+      {"p.gpr", swsCreate, EACCES, false, false}, {"p.gpr", swsWrite, ENOSPC, false, false},
+      {"p.gpr", swsSync, EIO, false, true},       {"p.gpr", swsRename, EXDEV, false, true},
+      {"p.gpr", swsClose, EIO, true, true},       {"p.~gpr", swsCreate, EDQUOT, false, false},
+      {"p.~gpr", swsWrite, ENOSPC, false, false}, {"p.~gpr", swsSync, EIO, false, false},
+      {"p.~gpr", swsRename, EPERM, false, false}, {"p.~gpr", swsClose, EIO, false, true},
+  };
+  options->Settings.UseBackup = true;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.file) + " step " + std::to_string(c.step));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    auto doc = NewProject();
+    ASSERT_TRUE(doc->SaveToFile(Path("p.gpr")));
+    const std::string oldest = ReadFile(Path("p.gpr"));
+    doc->AddLanguageCode("it");
+    ASSERT_TRUE(doc->SaveToFile(Path("p.gpr")));
+    const std::string older = ReadFile(Path("p.gpr"));
+    ASSERT_EQ(ReadFile(Path("p.~gpr")), oldest);
+    doc->AddLanguageCode("es");
+    doc->Modified();
+    SetSafeWriteFault([&c](TSafeWriteStep step, const std::string& target) {
+      return step == c.step && PathName(target) == c.file ? c.error : 0;
+    });
+    ui.shown.clear();
+    EXPECT_FALSE(doc->SaveToFile(Path("p.gpr")));
+    SetSafeWriteFault(nullptr);
+    // Not saved as far as the user is told, so the changes are not dropped.
+    EXPECT_TRUE(doc->IsModified());
+    ASSERT_EQ(ui.shown.size(), 1u);
+    EXPECT_NE(ui.shown[0].message.find(Utf8ToWide(Path(c.file))), WideString::npos)
+        << WideToUtf8(ui.shown[0].message);
+    EXPECT_NE(ui.shown[0].message.find(Cause(c.error)), WideString::npos) << WideToUtf8(ui.shown[0].message);
+    const std::string project = ReadFile(Path("p.gpr"));
+    if (c.projectIsNew) {
+      EXPECT_NE(project.find("\"es\""), std::string::npos);
+    } else {
+      EXPECT_EQ(project, older);
+    }
+    EXPECT_EQ(ReadFile(Path("p.~gpr")), c.backupIsNew ? older : oldest);
+    // No temporary file stays behind; the lock file only while the document has the project.
+    EXPECT_EQ(Entries(), (std::vector<std::string>{".p.gpr.lock", "p.gpr", "p.~gpr"}));
+    doc.reset();
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"p.gpr", "p.~gpr"}));
+  }
+}
+
+TEST_F(ProjectSaveFailureTest, AKilledSaveLeavesTheProjectAndTheNextRunRemovesItsTemporaryFile) {
+  options->Settings.UseBackup = true;
+  {
+    auto doc = NewProject();
+    ASSERT_TRUE(doc->SaveToFile(Path("p.gpr")));
+    ASSERT_TRUE(doc->SaveToFile(Path("p.gpr")));
+  }
+  const std::string saved = ReadFile(Path("p.gpr"));
+  for (TSafeWriteStep step : {swsWrite, swsSync}) {
+    SCOPED_TRACE(step);
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      SetSafeWriteFault([step](TSafeWriteStep at, const std::string& target) {
+        if (at == step && PathName(target) == "p.gpr") ::raise(SIGKILL);
+        return 0;
+      });
+      auto doc = Load(Path("p.gpr"));
+      doc->AddLanguageCode("it");
+      doc->SaveToFile(Path("p.gpr"));
+      ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(ReadFile(Path("p.gpr")), saved);
+    int temporary = 0;
+    for (const std::string& name : Entries()) temporary += IsSafeWriteTempName(name);
+    EXPECT_EQ(temporary, 1);
+    // The next run cleans up what the killed one left.
+    auto next = Load(Path("p.gpr"));
+    EXPECT_EQ(Entries(), (std::vector<std::string>{".p.gpr.lock", "p.gpr", "p.~gpr"}));
+  }
+}
+
+TEST_F(ProjectSaveFailureTest, ASecondRunWaitsForTheFirstAndFailsNamingItThenSeesItsChanges) {
+  {
+    auto doc = NewProject();
+    ASSERT_TRUE(doc->SaveToFile(Path("p.gpr")));
+  }
+  int loaded[2], go[2];
+  ASSERT_EQ(::pipe(loaded), 0);
+  ASSERT_EQ(::pipe(go), 0);
+  pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    auto doc = Load(Path("p.gpr"));
+    char c = 'y';
+    [[maybe_unused]] ssize_t n = ::write(loaded[1], &c, 1);
+    n = ::read(go[0], &c, 1);
+    doc->AddLanguageCode("it");
+    ::_exit(doc->SaveToFile(Path("p.gpr")) ? 0 : 1);
+  }
+  char c = 0;
+  ASSERT_EQ(::read(loaded[0], &c, 1), 1);
+  SetProjectLockTimeout(200);
+  const std::string busy = LoadError(Path("p.gpr"));
+  EXPECT_NE(busy.find("The project \"" + Path("p.gpr") + "\" is in use by process " + std::to_string(child)),
+            std::string::npos)
+      << busy;
+  // A save under that name is refused the same way.
+  auto other = NewProject();
+  ui.shown.clear();
+  EXPECT_FALSE(other->SaveToFile(Path("p.gpr")));
+  ASSERT_EQ(ui.shown.size(), 1u);
+  EXPECT_NE(WideToUtf8(ui.shown[0].message).find("is in use by process"), std::string::npos);
+  // Once the first run has saved and ended, the second gets the project with its change.
+  SetProjectLockTimeout(20000);
+  ASSERT_EQ(::write(go[1], "x", 1), 1);
+  auto doc = Load(Path("p.gpr"));
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_EQ(doc->LanguageCount(), 3);
+  for (int fd : {loaded[0], loaded[1], go[0], go[1]}) ::close(fd);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "foundation/file_utils.h"
+#include "foundation/program_resources.h"
 #include "foundation/resources/embedded_resources.h"
 #include "project/document.h"
 #include "project/options.h"

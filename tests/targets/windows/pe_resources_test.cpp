@@ -543,7 +543,7 @@ INSTANTIATE_TEST_SUITE_P(Arch, PeFixtureTest, ::testing::Values(PeArch::kX86, Pe
 // fixtures: every input ends in a result or EFormatError, never a crash.
 TEST(PeFuzzReplayTest, CorpusAndMutationsTerminate) {
   std::size_t inputs = 0;
-  fs::path corpus = fs::path(GS_SOURCE_DIR) / "tests/fuzz/pe";
+  fs::path corpus = fs::path(GS_SOURCE_DIR) / "tests/fuzz/corpus/pe";
   if (fs::exists(corpus)) {
     for (const auto& e : fs::directory_iterator(corpus)) {
       if (!e.is_regular_file() || e.path().extension() == ".md") continue;

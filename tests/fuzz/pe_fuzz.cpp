@@ -1,0 +1,9 @@
+// Windows PE images: read with their resources, rebuilt unchanged, read again.
+#include <cstddef>
+#include <cstdint>
+
+#include "targets/windows/pe_resources.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  return gs::FuzzPeResourceReader(data, size);
+}
