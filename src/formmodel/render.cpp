@@ -1,7 +1,7 @@
 #include "formmodel/render.h"
 
 #include "foundation/code_pages.h"
-#include "foundation/file_utils.h"
+#include "foundation/system_info.h"
 
 namespace gs {
 
