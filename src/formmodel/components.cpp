@@ -117,6 +117,9 @@ TRadComponent::TRadComponent() {
   tag_ = AddStoredProperty<TIntegerProperty>(*this, u"Tag");
   caption_ = static_cast<TTextLink*>(FindOrCreateLink(u"Caption", LinkClassOf<TTextLink>()));
   text_ = static_cast<TTextLink*>(FindOrCreateLink(u"Text", LinkClassOf<TTextLink>()));
+  // Links of the constructor are found again by name when a file is read.
+  caption_->SetDynamic(false);
+  text_->SetDynamic(false);
   caption_->Drawn = false;
   text_->Drawn = false;
   caption_->OnChange = [this](TLink&) { CaptionChanged(); };
@@ -367,6 +370,7 @@ WideString TRadField::GetDisplayName() const { return LoadResString(SFieldName);
 TRadAction::TRadAction() {
   imageIndex_ = AddStoredProperty<TIntegerProperty>(*this, u"ImageIndex");
   shortCut_ = static_cast<TShortCutLink*>(FindOrCreateLink(u"ShortCut", LinkClassOf<TShortCutLink>()));
+  shortCut_->SetDynamic(false);
 }
 
 WideString TRadAction::GetDisplayName() const { return LoadResString(SActionName); }

@@ -132,7 +132,7 @@ TEST_F(ComponentsTest, LinksWithValuesAreWrittenAndReadBack) {
   child->GetTextLink()->SetNative(u"Name");
   doc->SetState(dsIdle);
   const std::string xml = WriteComponent(root);
-  EXPECT_NE(xml.find("Open file"), std::string::npos) << xml;
+  EXPECT_NE(xml.find("<row name=\"Caption\" status=\"0\">&amp;Open file</row>"), std::string::npos) << xml;
 
   auto loaded = Load(xml);
   ASSERT_EQ(loaded->GetCount(), 1);
