@@ -1,0 +1,27 @@
+#include "formmodel/component_strings.h"
+
+namespace gs {
+
+const ResourceString SComponentAllreadyRegistered{"SComponentAllreadyRegistered",
+                                                  u"Component %s has allready been registered"};
+
+const ResourceString SNotAnEnumerationType{"SNotAnEnumerationType", u"Type %s is not an enumeration type"};
+const ResourceString SNotASetType{"SNotASetType", u"Type %s is not an set type"};
+const ResourceString STypeInfoUnassigned{"STypeInfoUnassigned", u"TypeInfo property of %s is unassigned"};
+const ResourceString SSizeUnassigned{"SSizeUnassigned", u"Size property of %s is unassigned"};
+const ResourceString SNullField{"SNullField", u"Null field"};
+
+const ResourceString SUnknownColorName{"SUnknownColorName", u"'%s' is not a valid colour value"};
+const ResourceString SUnknownShortcutName{"SUnknownShortcutName", u"'%s' is not a valid shortcut"};
+const ResourceString SUnknownNetEnumName{"SUnknownNetEnumName", u"'%s' is not a value of %s"};
+
+const ResourceString SHiddenComponentName{"SHiddenComponentName", u"Hidden component"};
+const ResourceString SHiddenComponentDescription{"SHiddenComponentDescription", u"This is a invisible component."};
+const ResourceString SVisibleComponentName{"SVisibleComponentName", u"Visible component"};
+const ResourceString SVisibleComponentDescription{"SVisibleComponentDescription", u"This is a visible component."};
+const ResourceString SActionName{"SActionName", u"Action"};
+const ResourceString SActionListName{"SActionListName", u"Action list"};
+const ResourceString SFieldName{"SFieldName", u"Field"};
+const ResourceString STemporaryComponentName{"STemporaryComponentName", u"Temporary component"};
+
+}  // namespace gs

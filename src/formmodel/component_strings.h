@@ -1,0 +1,34 @@
+// User-visible texts of the component model, its stored properties and the
+// platform property values.
+#pragma once
+
+#include "platform/resource_string.h"
+
+namespace gs {
+
+// Registry.
+extern const ResourceString SComponentAllreadyRegistered;
+
+// Misconfigured stored properties.
+extern const ResourceString SNotAnEnumerationType;
+extern const ResourceString SNotASetType;
+extern const ResourceString STypeInfoUnassigned;
+extern const ResourceString SSizeUnassigned;
+extern const ResourceString SNullField;
+
+// Platform value names.
+extern const ResourceString SUnknownColorName;
+extern const ResourceString SUnknownShortcutName;
+extern const ResourceString SUnknownNetEnumName;
+
+// Display names and descriptions of the small component classes.
+extern const ResourceString SHiddenComponentName;
+extern const ResourceString SHiddenComponentDescription;
+extern const ResourceString SVisibleComponentName;
+extern const ResourceString SVisibleComponentDescription;
+extern const ResourceString SActionName;
+extern const ResourceString SActionListName;
+extern const ResourceString SFieldName;
+extern const ResourceString STemporaryComponentName;
+
+}  // namespace gs
