@@ -4,6 +4,7 @@
 
 #include "foundation/code_pages.h"
 #include "foundation/debug_log.h"
+#include "foundation/char_utils.h"
 #include "foundation/file_utils.h"
 #include "foundation/xml_document.h"
 #include "platform/dialog_registry.h"

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "foundation/file_utils.h"
+#include "foundation/system_info.h"
 #include "platform/atomic_file.h"
 #include "platform/exception.h"
 #include "platform/unicode.h"
