@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "foundation/file_utils.h"
+#include "foundation/char_utils.h"
 
 namespace gs {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "foundation/file_utils.h"
+#include "foundation/char_utils.h"
 #include "foundation/string_utils.h"
 #include "platform/unicode.h"
 #include "tm/engine/english_stemmer.h"
