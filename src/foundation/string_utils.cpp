@@ -596,7 +596,10 @@ WideString WideEscapeTextForXml(std::u16string_view s, std::u16string_view keep,
       out.push_back(c);
       continue;
     }
+    // "#0" is NUL and reads first, so codes below 0x10 cannot take the
+    // plain two-digit form: they are written "#U" and two digits.
     out.push_back(u'#');
+    if (c < 0x10) out.push_back(u'U');
     out.push_back(kHex[(c >> 4) & 0xF]);
     out.push_back(kHex[c & 0xF]);
   }
@@ -632,6 +635,11 @@ WideString WideUnescapeTextFromXml(const WideString& s, TGsNewLine newLine) {
         continue;
       default:
         break;
+    }
+    if (e == u'U' && i + 3 < n && HexValue(s[i + 2]) >= 0 && HexValue(s[i + 3]) >= 0) {
+      out.push_back(static_cast<char16_t>(HexValue(s[i + 2]) * 16 + HexValue(s[i + 3])));
+      i += 3;
+      continue;
     }
     if (i + 2 < n && HexValue(e) >= 0 && HexValue(s[i + 2]) >= 0) {
       out.push_back(static_cast<char16_t>(HexValue(e) * 16 + HexValue(s[i + 2])));

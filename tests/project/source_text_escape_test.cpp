@@ -23,10 +23,13 @@ TEST(ProjectTextEscape, RoundTripsEveryTypedCharacter) {
     WideString written;  // as the project file holds it (translation form)
   };
   WideString controls;
-  for (char16_t c = 1; c < 0x20; ++c) controls.push_back(c);
+  // Line breaks of a translation take the native's style, so they are
+  // left to the case of their own.
+  for (char16_t c = 1; c < 0x20; ++c)
+    if (c != u'\n' && c != u'\r') controls.push_back(c);
   const Case cases[] = {
       {"hash sequences", u"Nr. #1 und #X ##L #", u"Nr. ##1 und ##X ####L ##"},
-      {"control characters", WideString(u"a\u0001b\u001F\u0008"), u"a#01b#1F#08"},
+      {"control characters", WideString(u"a\u0001b\u001F\u0008"), u"a#U01b#1F#U08"},
       {"NUL", WideString(u"x\0y", 3), u"x#0y"},
       {"tab kept, breaks merged", u"T\tab\r\nc", u"T\tab#Nc"},
       {"every C0 control", controls, u""},
@@ -47,6 +50,7 @@ TEST(ProjectTextEscape, AHashThatStartsNoEscapeStaysAsTyped) {
   EXPECT_EQ(WideUnescapeTextFromXml(u"#", nlCrLf), u"#");
   EXPECT_EQ(WideUnescapeTextFromXml(u"#4", nlCrLf), u"#4");
   EXPECT_EQ(WideUnescapeTextFromXml(u"#41#N", nlLf), u"A\n");
+  EXPECT_EQ(WideUnescapeTextFromXml(u"#U0", nlLf), u"#U0");
 }
 
 class SourceTextEscapeDocument : public DocumentTest {
