@@ -15,6 +15,7 @@
 #include "console/program_classes.h"
 #include "platform/process.h"
 #include "project/document.h"
+#include "project/targets.h"
 #include "project/task.h"
 
 namespace {
