@@ -49,7 +49,7 @@ int main(int argc, char** argv) {
   const std::string currentDir = std::filesystem::current_path(ec).string();
 
   TDocumentWorkers workers;
-  const int code = RunGsbuild(params, workers, task, std::cout, currentDir);
+  const int code = RunGsbuild(params, workers, task, std::cout, std::cerr, currentDir);
 
   SetGlobalTask(nullptr);
   SetGlobalOptions(nullptr);

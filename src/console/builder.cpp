@@ -44,11 +44,44 @@ void AddTargetFile(std::vector<std::string>& list, const std::string& name) {
   if (IsExistingFile(file)) list.push_back(file);
 }
 
-TBuilder::TBuilder(IGsbuildWorkers& workers, TTask& task, std::ostream& out, std::string currentDir)
-    : workers_(workers), task_(task), out_(out), currentDir_(std::move(currentDir)), help_(out) {}
+TBuilder::TBuilder(IGsbuildWorkers& workers, TTask& task, std::ostream& out, std::ostream& err,
+                   std::string currentDir)
+    : workers_(workers), task_(task), out_(out), err_(err), currentDir_(std::move(currentDir)), help_(out) {}
+
+TBuilder::~TBuilder() {
+  if (task_.GetView() == &forwarder_) task_.SetPage(nullptr);
+}
 
 void TBuilder::WriteFmt(const ResourceString& format, std::initializer_list<FormatArg> args) {
   help_.WriteLine(Format(format, args));
+}
+
+void TBuilder::WriteErrorFmt(const ResourceString& format, std::initializer_list<FormatArg> args) {
+  err_ << WideToUtf8(Format(format, args)) << '\n';
+  err_.flush();
+}
+
+void TBuilder::ForwardErrors() {
+  // The last line is the one being written; it is looked at once it ends.
+  const int finished = task_.GetLineCount() - 1;
+  if (finished < forwardedLines_) forwardedLines_ = 0;
+  bool any = false;
+  for (int i = forwardedLines_; i < finished; ++i) {
+    if (task_.GetLineKind(i) != lkError) continue;
+    // On the same stream as Out (tests) the line is there already.
+    if (&err_ != &out_) err_ << WideToUtf8(task_.GetLine(i)) << '\n';
+    ++errorsSeen_;
+    any = true;
+  }
+  if (finished > forwardedLines_) forwardedLines_ = finished;
+  if (any) err_.flush();
+}
+
+void TBuilder::TErrorForwarder::TaskFinished() { builder_.ForwardErrors(); }
+
+void TBuilder::TErrorForwarder::UpdateScrollBars() {
+  // A cleared log starts again from its first line.
+  if (builder_.task_.GetLineCount() == 0) builder_.forwardedLines_ = 0;
 }
 
 int TBuilder::Run(const std::vector<std::string>& params) {
@@ -66,7 +99,7 @@ int TBuilder::Run(const std::vector<std::string>& params) {
   if (IsRelativePath(settings.ProjectFile))
     settings.ProjectFile = MakeAbsolutePath(settings.ProjectFile, currentDir_, false);
   if (!IsExistingFile(settings.ProjectFile)) {
-    WriteFmt(SProjectFileNotFound, {settings.ProjectFile});
+    WriteErrorFmt(SProjectFileNotFound, {settings.ProjectFile});
     return kGsbuildFailure;
   }
   if (settings.HasCommand(gcImport)) {
@@ -75,7 +108,7 @@ int TBuilder::Run(const std::vector<std::string>& params) {
       return kGsbuildSuccess;
     }
     if (settings.ImportFile.find_first_of("*?") == std::string::npos && !IsExistingFile(settings.ImportFile)) {
-      WriteFmt(SImportFileNotFound, {settings.ImportFile});
+      WriteErrorFmt(SImportFileNotFound, {settings.ImportFile});
       return kGsbuildFailure;
     }
   }
@@ -97,6 +130,10 @@ int TBuilder::RunCommands(const TGsbuildSettings& s) {
   task_.SetConsoleStream(&out_);
   task_.SetConsoleEcho(!s.Quiet);
   const int errorsBefore = task_.GetErrors();
+  forwardedLines_ = std::max(0, task_.GetLineCount() - 1);
+  errorsSeen_ = 0;
+  ITaskView* const previousView = task_.GetView();
+  if (!previousView) task_.SetPage(&forwarder_);
   TChosenLanguages languages;
   try {
     task_.Write(LoadResString(SOpeningProject));
@@ -126,6 +163,8 @@ int TBuilder::RunCommands(const TGsbuildSettings& s) {
     }
   } catch (...) {
     EndPendingLine();
+    ForwardErrors();
+    if (task_.GetView() == &forwarder_) task_.SetPage(nullptr);
     try {
       workers_.Release();
     } catch (...) {
@@ -133,15 +172,18 @@ int TBuilder::RunCommands(const TGsbuildSettings& s) {
     }
     throw;
   }
+  EndPendingLine();
+  ForwardErrors();
+  if (task_.GetView() == &forwarder_) task_.SetPage(nullptr);
   workers_.Release();
-  return task_.GetErrors() > errorsBefore ? kGsbuildFailure : kGsbuildSuccess;
+  return task_.GetErrors() > errorsBefore || errorsSeen_ > 0 ? kGsbuildFailure : kGsbuildSuccess;
 }
 
 void TBuilder::ChooseLanguages(const TGsbuildSettings& s, TChosenLanguages& languages) {
   for (const std::string& code : SplitList(s.LanguageCodes, ';')) {
     const int index = workers_.FindLanguage(Utf8ToWide(code));
     if (index < 0) {
-      task_.Warning(Format(SLanguageNotInProject, {code}));
+      task_.Error(Format(SLanguageNotInProject, {code}));
     } else if (std::find(languages.begin(), languages.end(), index) == languages.end()) {
       languages.push_back(index);
     }
@@ -215,17 +257,24 @@ void TBuilder::RunBuild(const TGsbuildSettings& s, const TChosenLanguages& langu
 
 int RunGsbuild(const std::vector<std::string>& params, IGsbuildWorkers& workers, TTask& task,
                std::ostream& out, const std::string& currentDir) {
+  return RunGsbuild(params, workers, task, out, out, currentDir);
+}
+
+int RunGsbuild(const std::vector<std::string>& params, IGsbuildWorkers& workers, TTask& task,
+               std::ostream& out, std::ostream& err, const std::string& currentDir) {
   try {
-    TBuilder builder(workers, task, out, currentDir);
+    TBuilder builder(workers, task, out, err, currentDir);
     return builder.Run(params);
   } catch (const ECancelException&) {
     return kGsbuildFailure;
   } catch (const Exception& e) {
-    out << WideToUtf8(e.Message()) << '\n';
+    out.flush();
+    err << WideToUtf8(e.Message()) << '\n';
   } catch (const std::exception& e) {
-    out << e.what() << '\n';
+    out.flush();
+    err << e.what() << '\n';
   }
-  out.flush();
+  err.flush();
   return kGsbuildFailure;
 }
 

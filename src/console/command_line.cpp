@@ -92,7 +92,8 @@ class TScanner {
         if (!TakeOption(name, value)) {
           result.Complete = false;
           result.StoppedAt = param;
-          result.HelpAsked = name == "h";
+          // "--help" reads as the option "-help".
+          result.HelpAsked = name == "h" || name == "help" || name == "-help";
           return result;
         }
       } else if (std::uint8_t bit = FileExtOf(param).empty() ? CommandOfWord(param) : 0) {
@@ -233,8 +234,10 @@ class TScanner {
       s_.TranslateMode = gtNative;
     } else if (name == "type") {
       const std::string kind = AsciiLower(value);
+      s_.TargetClass.clear();
       for (const TTargetKind& k : kTargetKinds)
         if (k.name == kind) s_.TargetClass = k.className;
+      if (s_.TargetClass.empty()) throw Exception(SUnknownTargetKind, {value});
     } else if (name == "make") {
       s_.Make = true;
     } else {

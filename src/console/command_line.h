@@ -84,7 +84,7 @@ struct TScanResult {
   bool Complete = true;
   // That parameter, as typed.
   std::string StoppedAt;
-  // It was -h: the pages are what the user asked for.
+  // It was -h, -help or --help: the pages are what the user asked for.
   bool HelpAsked = false;
 };
 

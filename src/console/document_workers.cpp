@@ -1,6 +1,11 @@
 #include "console/document_workers.h"
 
 #include "console/console_strings.h"
+
+#include <filesystem>
+
+#include "console/command_line.h"
+#include "foundation/string_utils.h"
 #include "platform/format.h"
 #include "platform/unicode.h"
 #include "project/document.h"
@@ -89,12 +94,23 @@ int TDocumentWorkers::FindLanguage(const WideString& codeOrName) {
 
 void TDocumentWorkers::Add(const TGsbuildSettings& settings) {
   TDocument& document = Open();
+  const std::string& file = settings.AddFile;
+  std::error_code ec;
+  if (file.find_first_of("*?") == std::string::npos && !std::filesystem::is_regular_file(file, ec))
+    throw Exception(SFileToAddNotFound, {file});
   std::unique_ptr<TTarget> target;
   if (!settings.TargetClass.empty()) {
     TTargetFactory* factory = TTargetFactory::Instance();
     TTargetClass cls = factory ? factory->FindClass(settings.TargetClass) : nullptr;
     if (!cls) throw Exception(SUnknownTargetClass, {settings.TargetClass});
     target = cls->Create();
+    // A kind named on the command line must be one that reads such a file.
+    const std::string masks = target->GetFileFilterMasks();
+    bool fits = false;
+    const std::string name = std::filesystem::path(file).filename().string();
+    for (const std::string& mask : SplitList(masks, ';'))
+      if (!mask.empty() && WildcardMatch(mask, name, true)) fits = true;
+    if (!fits) throw Exception(STargetKindDoesNotFit, {target->GetKindName(), file});
   }
   if (!document.AddTargetFile(settings.AddFile, std::move(target)))
     throw Exception(SUnknownTargetType, {settings.AddFile});

@@ -581,4 +581,74 @@ WideString WideUnescapeControlChars(const WideString& s, TGsNewLine newLine) {
   return UnescapeWith(s, newLine);
 }
 
+namespace {
+bool IsXmlForbiddenControl(char16_t c) { return c < 0x20 && c != u'\t' && c != u'\n' && c != u'\r'; }
+}  // namespace
+
+WideString WideEscapeTextForXml(std::u16string_view s, std::u16string_view keep, bool mergeLineBreaks) {
+  WideString escaped = WideEscapeControlChars(s, keep, mergeLineBreaks, 0);
+  if (std::none_of(escaped.begin(), escaped.end(), IsXmlForbiddenControl)) return escaped;
+  static constexpr char16_t kHex[] = u"0123456789ABCDEF";
+  WideString out;
+  out.reserve(escaped.size() + 8);
+  for (char16_t c : escaped) {
+    if (!IsXmlForbiddenControl(c)) {
+      out.push_back(c);
+      continue;
+    }
+    // "#0" is NUL and reads first, so codes below 0x10 cannot take the
+    // plain two-digit form: they are written "#U" and two digits.
+    out.push_back(u'#');
+    if (c < 0x10) out.push_back(u'U');
+    out.push_back(kHex[(c >> 4) & 0xF]);
+    out.push_back(kHex[c & 0xF]);
+  }
+  return out;
+}
+
+WideString WideUnescapeTextFromXml(const WideString& s, TGsNewLine newLine) {
+  if (s.find(u'#') == WideString::npos) return s;
+  WideString out;
+  out.reserve(s.size());
+  const std::size_t n = s.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    const char16_t c = s[i];
+    if (c != u'#' || i + 1 >= n) {
+      out.push_back(c);  // a final '#' too
+      continue;
+    }
+    const char16_t e = s[i + 1];
+    switch (e) {
+      case u'#': out.push_back(u'#'); ++i; continue;
+      case u'0': out.push_back(0); ++i; continue;
+      case u'C': out.push_back(u'\r'); ++i; continue;
+      case u'L': out.push_back(u'\n'); ++i; continue;
+      case u'T': out.push_back(u'\t'); ++i; continue;
+      case u'N':
+        switch (newLine) {
+          case nlLf: out.push_back(u'\n'); break;
+          case nlCr: out.push_back(u'\r'); break;
+          case nlLfCr: out += u"\n\r"; break;
+          case nlCrLf: out += u"\r\n"; break;
+        }
+        ++i;
+        continue;
+      default:
+        break;
+    }
+    if (e == u'U' && i + 3 < n && HexValue(s[i + 2]) >= 0 && HexValue(s[i + 3]) >= 0) {
+      out.push_back(static_cast<char16_t>(HexValue(s[i + 2]) * 16 + HexValue(s[i + 3])));
+      i += 3;
+      continue;
+    }
+    if (i + 2 < n && HexValue(e) >= 0 && HexValue(s[i + 2]) >= 0) {
+      out.push_back(static_cast<char16_t>(HexValue(e) * 16 + HexValue(s[i + 2])));
+      i += 2;
+      continue;
+    }
+    out.push_back(c);  // no escape: the '#' as typed
+  }
+  return out;
+}
+
 }  // namespace gs

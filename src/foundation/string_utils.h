@@ -156,4 +156,15 @@ WideString WideEscapeControlChars(std::u16string_view s, std::u16string_view kee
 AnsiString AnsiUnescapeControlChars(const AnsiString& s, TGsNewLine newLine);
 WideString WideUnescapeControlChars(const WideString& s, TGsNewLine newLine);
 
+// The notation as project files keep texts: WideEscapeControlChars, and
+// besides every control character XML 1.0 cannot hold (U+0001 to U+001F
+// but tab, LF and CR) as '#' and its two upper-case hexadecimal digits
+// ("#1F"), or "#U" and the two digits below 0x10 ("#U01": "#0" is NUL), so
+// the file stays well-formed XML.
+WideString WideEscapeTextForXml(std::u16string_view s, std::u16string_view keep, bool mergeLineBreaks);
+// Reads that back exactly. A '#' that starts no escape (a text written into
+// a project by hand or by another tool: "Nr. #1") stays as it stands, with
+// the characters after it, instead of turning into '?'.
+WideString WideUnescapeTextFromXml(const WideString& s, TGsNewLine newLine);
+
 }  // namespace gs

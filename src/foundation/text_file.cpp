@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <utility>
 
@@ -436,6 +437,12 @@ void TGsTextFile::Write(std::u16string_view text) {
   }
 }
 
+bool TGsTextFile::CanEncode(std::u16string_view text) const {
+  if (encoding_ != tffAnsi || unicodeEscape_ || text.empty()) return true;
+  const WideString wide(text);
+  return AnsiToWideCP(WideToAnsiCP(wide, codePage_), codePage_) == wide;
+}
+
 void TGsTextFile::WriteLine(std::u16string_view text) {
   Write(text);
   WriteLineBreak();
@@ -590,6 +597,19 @@ int TGsTextFile::DetectFileBom(const std::string& fileName) {
 }
 
 bool TGsTextFile::IsUtf8File(const std::string& fileName) { return DetectFileBom(fileName) == 1; }
+
+bool TGsTextFile::IsValidUtf8File(const std::string& fileName) {
+  std::error_code ec;
+  if (HasWildcards(fileName) || !fs::is_regular_file(fileName, ec)) return false;
+  std::ifstream stream(fileName, std::ios::binary);
+  if (!stream.is_open()) return false;
+  std::string bytes((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
+  if (stream.bad()) return false;
+  std::string_view view(bytes);
+  if (view.size() >= 3 && view.substr(0, 3) == "\xEF\xBB\xBF") view.remove_prefix(3);
+  else if (view.size() >= 2 && (view.substr(0, 2) == "\xFF\xFE" || view.substr(0, 2) == "\xFE\xFF")) return false;
+  return IsValidUtf8(view);
+}
 
 WideString TGsTextFile::ReadFirstLine(const std::string& fileName) {
   std::error_code ec;

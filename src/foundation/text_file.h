@@ -111,6 +111,10 @@ class TGsTextFile {
   // The bytes unchanged; only for tffAnsi files.
   void WriteAnsi(std::string_view bytes);
   void WriteLineBreak();
+  // Whether Write would put exactly this text into the file, so that reading
+  // it back in the same encoding gives the text again (a code page lacks most
+  // characters; UTF-8, UTF-16 and \u escapes hold every one).
+  bool CanEncode(std::u16string_view text) const;
   // CR LF when LineBreakStyle is 0 or 3, LF when 1, CR when 2.
   WideString GetLineBreak() const;
 
@@ -132,6 +136,9 @@ class TGsTextFile {
   static int DetectStreamBom(std::istream& stream);
   static int DetectFileBom(const std::string& fileName);
   static bool IsUtf8File(const std::string& fileName);
+  // Whether the bytes of the file after a UTF-8 mark (if any) are valid
+  // UTF-8 throughout; false for a missing file or one with a UTF-16 mark.
+  static bool IsValidUtf8File(const std::string& fileName);
   static WideString ReadFirstLine(const std::string& fileName);
   static int CountLines(const std::string& fileName);
   // Java-style escapes: the characters of escapable among \ " ' BS TAB LF FF

@@ -234,14 +234,14 @@ void TStringField::SetAsText(const WideString& text) {
 WideString TStringField::EncodeForXml(const WideString& text) const {
   // Translations merge line breaks into one escape and take the native's
   // style back when read; natives keep every CR and LF as written.
-  return WideEscapeControlChars(text, u"\t", GetTranslation() != nullptr, 0);
+  return WideEscapeTextForXml(text, u"\t", GetTranslation() != nullptr);
 }
 
 WideString TStringField::DecodeFromXml(const WideString& text) const {
   TGsNewLine newLine = nlCrLf;
   TField* native = GetNativeField();
   if (native && !native->IsEmpty()) newLine = GetLineBreakKind(native->GetAsText());
-  return WideUnescapeControlChars(text, newLine);
+  return WideUnescapeTextFromXml(text, newLine);
 }
 
 bool TStringField::Edit() {

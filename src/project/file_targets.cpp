@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "foundation/file_strings.h"
 #include "foundation/file_utils.h"
 #include "foundation/string_utils.h"
 #include "foundation/system_info.h"
@@ -310,6 +311,16 @@ void TFileTarget::SetLocalizedFile(const TLocalizedFile& settings) {
   Modified();
 }
 
+bool TFileTarget::NativeEncodingNamed() const {
+  const AnsiString& name = GetNativeEncoding();
+  return !name.empty() && name != GetDefaultEncoding(NativeLanguage().GetFullLocaleCode());
+}
+
+bool TFileTarget::CurrentEncodingNamed() const {
+  TDocument* document = GetDocument();
+  return document && FindEncodingItem(document->GetCurrentLanguageCode()) != nullptr;
+}
+
 bool TFileTarget::IsBuilding() const {
   TDocument* document = GetDocument();
   return document && document->IsBuilding();
@@ -421,6 +432,11 @@ bool TFilesTarget::CountWork(bool build, int& count) {
 }
 
 void TFilesTarget::Process(bool build) {
+  // A named file that is gone fails the target before anything is touched:
+  // its rows stay as they were instead of turning unused.
+  const std::string& fileName = GetFileName();
+  if (fileName.find_first_of("*?") == std::string::npos && !FileExistsPath(fileName))
+    throw Exception(Format(SCannotOpenFile, {Utf8ToWide(fileName), Utf8ToWide(SystemErrorMessage(ENOENT))}));
   try {
     Walk(GetDirectory(), NameOf(GetFileName()), [&](const std::string& file) {
       ProcessFile(file, build);

@@ -139,6 +139,8 @@ class TFileTarget : public TStorageTarget, public IScanTarget, public ILocalized
   bool IsFileTarget() const override { return true; }
   WideString GetCommentTags() const override { return commentTags_; }
   WideString GetExcludeTags() const override { return excludeTags_; }
+  bool NativeEncodingNamed() const override;
+  bool CurrentEncodingNamed() const override;
 
   // ILocalizedFileOwner.
   std::string GetLocalizedBaseDirectory() const override { return GetBaseDirectory(); }

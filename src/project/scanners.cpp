@@ -102,14 +102,35 @@ void TScanner::Open(IScanTarget* target, const std::string& fileName, int bomMod
                     const std::string& outputFileName) {
   Target = target;
   Input = std::make_unique<TGsTextFile>();
-  SetUpEncoding(*Input, target ? target->GetNativeEncodingName() : AnsiString(),
-                target ? target->GetNativeCodePage() : 0);
+  const int mark = TGsTextFile::DetectFileBom(fileName);
+  // Text files here are UTF-8: one without a mark that is valid UTF-8 is
+  // read so unless the target names its encoding. Anything else (a file in
+  // a Windows code page) is read in the target's code page as it always was.
+  if (mark == 0 && !(target && target->NativeEncodingNamed()) && TGsTextFile::IsValidUtf8File(fileName))
+    Input->SetEncoding(tffUtf8);
+  else
+    SetUpEncoding(*Input, target ? target->GetNativeEncodingName() : AnsiString(),
+                  target ? target->GetNativeCodePage() : 0);
   Input->Open(fileName);
   if (!outputFileName.empty()) {
     Output = std::make_unique<TGsTextFile>();
-    SetUpEncoding(*Output, target ? target->GetCurrentEncodingName() : AnsiString(),
-                  target ? target->GetCurrentCodePage() : 0);
-    Output->SetWriteBom(bomMode != 2);
+    const bool unicodeInput = mark != 0 || Input->Encoding() != tffAnsi;
+    if (unicodeInput && !(target && target->CurrentEncodingNamed())) {
+      // The localized copies of a Unicode file keep its encoding and its
+      // mark, or its lack of one.
+      // (The input takes the mark's encoding only once it starts reading.)
+      switch (mark) {
+        case 1: Output->SetEncoding(tffUtf8); break;
+        case 2: Output->SetEncoding(tffUtf16Le); break;
+        case 3: Output->SetEncoding(tffUtf16Be); break;
+        default: Output->SetEncoding(Input->Encoding()); break;
+      }
+      Output->SetWriteBom(mark != 0);
+    } else {
+      SetUpEncoding(*Output, target ? target->GetCurrentEncodingName() : AnsiString(),
+                    target ? target->GetCurrentCodePage() : 0);
+      Output->SetWriteBom(bomMode != 2);
+    }
     Output->Rewrite(outputFileName);
   }
 }
@@ -135,6 +156,12 @@ void TScanner::Scan() {
   } catch (...) {
     if (Output) Output->Discard();
     throw;
+  }
+  if (Output && !UnencodableTexts.empty()) {
+    // A copy with '?' in place of what a translator wrote is never written.
+    Output->Discard();
+    committed_ = true;
+    return;
   }
   CloseOutput();
 }

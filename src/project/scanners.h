@@ -38,6 +38,14 @@ class IScanTarget {
   // Lists separated by ';'.
   virtual WideString GetCommentTags() const = 0;
   virtual WideString GetExcludeTags() const = 0;
+  // Whether the native encoding was chosen for the target rather than taken
+  // by default from its language. Unless it was, a file without a mark whose
+  // bytes are valid UTF-8 is read as UTF-8.
+  virtual bool NativeEncodingNamed() const { return false; }
+  // Whether the current language's output encoding was chosen for the
+  // target. Unless it was, the outputs of a UTF-8 or UTF-16 input keep the
+  // input's encoding and its byte order mark (or the lack of one).
+  virtual bool CurrentEncodingNamed() const { return false; }
 };
 
 // The plain settings form of a scan target, for callers that scan text of
@@ -61,6 +69,8 @@ class TScanTargetSettings : public IScanTarget {
   bool IsFileTarget() const override { return FileTarget; }
   WideString GetCommentTags() const override { return CommentTags; }
   WideString GetExcludeTags() const override { return ExcludeTags; }
+  bool NativeEncodingNamed() const override { return !NativeEncodingName.empty(); }
+  bool CurrentEncodingNamed() const override { return !CurrentEncodingName.empty(); }
 };
 
 // The i-th ';'-separated part of a tag list (0-based); the number of parts
@@ -98,8 +108,8 @@ class TScanner {
                            std::ostream* output, const AnsiString& inputEncoding);
 
   // Runs DoScan. The output replaces its target only when the scan ends
-  // without an exception; after a failure it is dropped and the old file
-  // stays as it was.
+  // without an exception and every text fitted the output's encoding;
+  // otherwise it is dropped and the old file stays as it was.
   void Scan();
   // Commits the output for owners that drive the scanner without Scan. An
   // output that neither committed is dropped when the scanner is freed.
@@ -188,6 +198,14 @@ class TScanner {
   int MaxChars = 0;
   int MaxPixels = 0;
   bool NoStrings = false;
+  // Translations the output's encoding cannot hold, in the order they were
+  // met; an output with any of them is dropped instead of committed.
+  struct TUnencodableText {
+    WideString Native;
+    WideString Translation;
+    TScanPosition Position;
+  };
+  std::vector<TUnencodableText> UnencodableTexts;
 
  protected:
   virtual void DoScan();

@@ -1,5 +1,6 @@
 #include "project/source_scanner.h"
 
+#include <algorithm>
 #include <climits>
 #include <unordered_set>
 
@@ -168,6 +169,11 @@ void TSourceScanner::DoScan() {
   const WideString startComment = SourceCode->GetStartComment();
   const WideString endComment = SourceCode->GetEndComment();
   const bool isCpp = SourceCode->Language == sclCpp;
+  const bool isJavaScript = SourceCode->Language == sclJavaScript;
+  const bool isPascal = SourceCode->Language == sclPascal;
+  lastSignificant_ = 0;
+  lastWord_.clear();
+  spaceSinceSignificant_ = false;
   WideString text;
   for (;;) {
     std::u16string_view v = GetLine();
@@ -181,14 +187,17 @@ void TSourceScanner::DoScan() {
       AddPendingCode(text, at);
       continue;
     }
-    if (!startComment.empty() && StartsWith(v, startComment)) {
-      // The end is looked for behind the start, so "/*/" does not close.
-      const std::size_t from = startComment.size();
-      while (LineView().find(endComment, from) == std::u16string_view::npos && !Eof()) AppendNextLine();
-      const std::size_t end = LineView().find(endComment, from);
-      Consume(end == std::u16string_view::npos ? -1 : static_cast<int>(end + endComment.size()), true, text);
-      AddPendingCode(text, at);
-      continue;
+    if (!startComment.empty() && SkipBlockComment(startComment, endComment)) continue;
+    // Pascal has a second kind of block comment.
+    if (isPascal && SkipBlockComment(u"(*", u"*)")) continue;
+    if (isJavaScript) {
+      // A template literal is code as a whole: a quote inside it starts no
+      // string. A regular expression is code too.
+      if (v.front() == u'`') {
+        SkipTemplateLiteral(0);
+        continue;
+      }
+      if (v.front() == u'/' && RegexAllowed() && SkipRegexLiteral()) continue;
     }
     if (!NoStrings && IsLiteralStart(0)) {
       HandleString();
@@ -198,9 +207,165 @@ void TSourceScanner::DoScan() {
     if (isCpp && StartsWith(v, u"#include")) NoStrings = true;
     const WideChar c = ReadChar(true);
     AddPendingCode(WideString(1, c), at);
+    if (isJavaScript) NoteCode(std::u16string_view(&c, 1));
   }
   ReportCode();
   FlushOutput(false);
+}
+
+bool TSourceScanner::SkipBlockComment(std::u16string_view start, std::u16string_view end) {
+  if (!StartsWith(LineView(), start)) return false;
+  const TScanPosition at = Position();
+  // The end is looked for behind the start, so "/*/" does not close; each
+  // appended line is searched once, so a long comment costs its length.
+  std::size_t from = start.size();
+  std::size_t found;
+  while ((found = LineView().find(end, from)) == std::u16string_view::npos && !Eof()) {
+    const std::size_t size = LineView().size();
+    from = std::max(from, size >= end.size() ? size - end.size() + 1 : std::size_t(0));
+    AppendNextLine();
+  }
+  WideString text;
+  Consume(found == std::u16string_view::npos ? -1 : static_cast<int>(found + end.size()), true, text);
+  AddPendingCode(text, at);
+  return true;
+}
+
+WideChar TSourceScanner::TakeCodeChar() {
+  if (LineEmpty()) {
+    if (Eof()) return 0;
+    AppendNextLine();
+    if (LineEmpty()) return 0;
+  }
+  const TScanPosition at = Position();
+  const WideChar c = ReadChar(true);
+  AddPendingCode(WideString(1, c), at);
+  return c;
+}
+
+void TSourceScanner::NoteCode(std::u16string_view code) {
+  for (WideChar c : code) {
+    if (IsJoinSpace(c)) {
+      spaceSinceSignificant_ = true;
+      continue;
+    }
+    const bool wordChar = IsIdentifierChar(c) || c == u'$';
+    const bool afterWord = IsIdentifierChar(lastSignificant_) || lastSignificant_ == u'$';
+    if (!wordChar)
+      lastWord_.clear();
+    else if (afterWord && !spaceSinceSignificant_)
+      lastWord_.push_back(c);
+    else
+      lastWord_.assign(1, c);
+    lastSignificant_ = c;
+    spaceSinceSignificant_ = false;
+  }
+}
+
+bool TSourceScanner::RegexAllowed() const {
+  const WideChar c = lastSignificant_;
+  if (c == 0) return true;
+  if (IsIdentifierChar(c) || c == u'$') {
+    // After a name or a number a '/' divides, after these words it starts
+    // an expression.
+    static const std::unordered_set<WideString> kWords = {
+        u"return", u"typeof", u"instanceof", u"in", u"of", u"new", u"delete", u"void",
+        u"throw", u"case", u"do", u"else", u"yield", u"await"};
+    return kWords.count(lastWord_) > 0;
+  }
+  return c != u')' && c != u']';
+}
+
+bool TSourceScanner::SkipRegexLiteral() {
+  std::u16string_view v = LineView();
+  bool inClass = false;
+  std::size_t i = 1;
+  for (;; ++i) {
+    // A regular expression never runs over a line break; without its
+    // closing slash on the line the '/' was something else.
+    if (i >= v.size() || IsLineBreak(v[i])) return false;
+    const WideChar c = v[i];
+    if (c == u'\\') {
+      ++i;
+      if (i >= v.size() || IsLineBreak(v[i])) return false;
+    } else if (c == u'[') {
+      inClass = true;
+    } else if (c == u']') {
+      inClass = false;
+    } else if (c == u'/' && !inClass) {
+      break;
+    }
+  }
+  ++i;
+  while (i < v.size() && IsIdentifierChar(v[i])) ++i;  // the flags
+  const TScanPosition at = Position();
+  WideString code;
+  Consume(static_cast<int>(i), true, code);
+  AddPendingCode(code, at);
+  // A literal is a value: a '/' after it divides.
+  lastSignificant_ = u')';
+  lastWord_.clear();
+  return true;
+}
+
+// Nesting deeper than this is read flat: a backquote inside a substitution
+// then ends nothing, which keeps hostile input from exhausting the stack.
+constexpr int kMaxTemplateNesting = 64;
+
+void TSourceScanner::SkipTemplateLiteral(int depth) {
+  TakeCodeChar();  // the backquote
+  for (;;) {
+    const WideChar c = PeekChar(1);
+    if (c == 0) break;
+    TakeCodeChar();
+    if (c == u'\\') {
+      if (PeekChar(1) != 0) TakeCodeChar();
+      continue;
+    }
+    if (c == u'`') break;
+    if (c == u'$' && PeekChar(1) == u'{') {
+      TakeCodeChar();
+      SkipTemplateSubstitution(depth + 1);
+    }
+  }
+  lastSignificant_ = u')';
+  lastWord_.clear();
+}
+
+void TSourceScanner::SkipTemplateSubstitution(int depth) {
+  int braces = 1;
+  for (;;) {
+    const WideChar c = PeekChar(1);
+    if (c == 0) return;
+    if (c == u'`' && depth < kMaxTemplateNesting) {
+      SkipTemplateLiteral(depth);
+      continue;
+    }
+    if (c == u'"' || c == u'\'') {
+      SkipQuotedCode(c);
+      continue;
+    }
+    TakeCodeChar();
+    if (c == u'{') {
+      ++braces;
+    } else if (c == u'}' && --braces == 0) {
+      return;
+    }
+  }
+}
+
+void TSourceScanner::SkipQuotedCode(WideChar quote) {
+  TakeCodeChar();
+  for (;;) {
+    const WideChar c = PeekChar(1);
+    if (c == 0 || IsLineBreak(c)) return;  // not closed on its line
+    TakeCodeChar();
+    if (c == u'\\') {
+      if (PeekChar(1) != 0) TakeCodeChar();
+    } else if (c == quote) {
+      return;
+    }
+  }
 }
 
 void TSourceScanner::HandleString() {
@@ -210,10 +375,14 @@ void TSourceScanner::HandleString() {
   const WideChar opening = LineView().front();
   WideString text;
   ReadLiteral(text);
+  // Every character consumed while reading: quotes, escapes and joining
+  // characters included. A literal that keeps its text is written back as
+  // this, exactly as it was read.
+  const WideString raw = ConsumedText;
+  // A literal is a value: a '/' after it divides.
+  lastSignificant_ = u')';
+  lastWord_.clear();
   if (text.empty() || HasExcludeTag()) {
-    // The literal stays as it is written: quotes, escapes and joining
-    // characters included.
-    const WideString raw = ConsumedText;
     ReportCodeSegment(raw, at);
     Emit(raw);
     return;
@@ -224,7 +393,45 @@ void TSourceScanner::HandleString() {
   WideString translation;
   segmentPosition_ = at;
   OnString(*this, NextSegmentName(), text, Comment, quote, MaxChars, MaxPixels, translation);
-  if (IsBuilding()) Emit(SourceCode->QuoteString(translation, quote));
+  if (!IsBuilding()) return;
+  if (translation == text)
+    Emit(raw);
+  else
+    Emit(LiteralOf(text, translation, quote, at));
+}
+
+WideString TSourceScanner::LiteralOf(const WideString& native, const WideString& translation, WideChar quote,
+                                     const TScanPosition& at) {
+  const WideString literal = SourceCode->QuoteString(translation, quote);
+  if (!Output || Output->CanEncode(literal)) return literal;
+  const TSourceCodeLanguage language = SourceCode->Language;
+  if (language != sclJava && language != sclJavaScript && language != sclCSharp) {
+    // The output is dropped at the end; the owner reports the text.
+    UnencodableTexts.push_back({native, translation, at});
+    return literal;
+  }
+  // These languages read \uXXXX in a literal, so what the output's
+  // encoding lacks is written that way (a pair of surrogates as two).
+  static const char16_t kHex[] = u"0123456789ABCDEF";
+  WideString escaped;
+  escaped.reserve(literal.size() + 16);
+  for (std::size_t i = 0; i < literal.size();) {
+    std::size_t n = 1;
+    if (literal[i] >= 0xD800 && literal[i] <= 0xDBFF && i + 1 < literal.size() && literal[i + 1] >= 0xDC00 &&
+        literal[i + 1] <= 0xDFFF)
+      n = 2;
+    const std::u16string_view piece(literal.data() + i, n);
+    if (Output->CanEncode(piece)) {
+      escaped += piece;
+    } else {
+      for (WideChar unit : piece) {
+        escaped += u"\\u";
+        for (int shift = 12; shift >= 0; shift -= 4) escaped.push_back(kHex[(unit >> shift) & 0xF]);
+      }
+    }
+    i += n;
+  }
+  return escaped;
 }
 
 // ---------------------------------------------------------------------------
@@ -337,6 +544,11 @@ bool TSourceScanner::JoinNext(std::u16string_view joining, bool continuation) {
 
 void TSourceScanner::ReadCLiterals(WideString& text) {
   for (;;) {
+    if (IsTextBlockStart()) {
+      ReadTextBlock(text);
+      if (!JoinNext(u"+", false)) break;
+      continue;
+    }
     const WideChar q = ReadChar(false);
     // A C literal may run over lines (a backslash before the break); one
     // that is never closed ends with the input.
@@ -359,6 +571,140 @@ void TSourceScanner::ReadCLiterals(WideString& text) {
     }
     if (!JoinNext(u"+", false)) break;
   }
+}
+
+bool TSourceScanner::IsTextBlockStart() {
+  if (SourceCode->Language != sclJava) return false;
+  if (PeekChar(1) != u'"' || PeekChar(2) != u'"' || PeekChar(3) != u'"') return false;
+  // Only white space may follow the opening delimiter on its line.
+  std::u16string_view v = LineView().substr(3);
+  for (WideChar c : v) {
+    if (IsLineBreak(c)) return true;
+    if (c != u' ' && c != u'\t' && c != u'\f') return false;
+  }
+  return false;
+}
+
+namespace {
+
+bool IsTextBlockSpace(WideChar c) { return c == u' ' || c == u'\t' || c == u'\f'; }
+
+// The escapes of a Java text block, read after its indentation is gone:
+// those of a string literal, \s for a blank and a backslash before a line
+// break joining the two lines.
+WideString TextBlockEscapes(std::u16string_view s) {
+  WideString out;
+  out.reserve(s.size());
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    if (s[i] != u'\\' || i + 1 >= s.size()) {
+      out.push_back(s[i]);
+      continue;
+    }
+    const WideChar d = s[++i];
+    switch (d) {
+      case u'b': out.push_back(8); break;
+      case u't': out.push_back(9); break;
+      case u'n': out.push_back(10); break;
+      case u'f': out.push_back(12); break;
+      case u'r': out.push_back(13); break;
+      case u's': out.push_back(u' '); break;
+      case u'\n': break;
+      case u'u': {
+        std::size_t j = i;
+        while (j + 1 < s.size() && s[j + 1] == u'u') ++j;
+        if (j + 4 < s.size() && IsHexDigit(s[j + 1]) && IsHexDigit(s[j + 2]) && IsHexDigit(s[j + 3]) &&
+            IsHexDigit(s[j + 4])) {
+          int value = 0;
+          for (std::size_t k = j + 1; k <= j + 4; ++k) value = value * 16 + HexValue(s[k]);
+          out.push_back(static_cast<WideChar>(value));
+          i = j + 4;
+        } else {
+          out += u"\\u";
+        }
+        break;
+      }
+      default:
+        if (IsOctal(d)) {
+          // Up to three digits when the first is 0-3, else up to two.
+          int value = d - u'0';
+          const std::size_t most = d <= u'3' ? 2 : 1;
+          for (std::size_t k = 0; k < most && i + 1 < s.size() && IsOctal(s[i + 1]); ++k)
+            value = value * 8 + (s[++i] - u'0');
+          out.push_back(static_cast<WideChar>(value));
+        } else {
+          out.push_back(d);  // \" \' \\ and anything else
+        }
+        break;
+    }
+  }
+  return out;
+}
+
+// The value of a text block from what stands between its delimiters: the
+// line breaks become LF, the indentation common to its lines (the line of
+// the closing delimiter counting too) and every line's trailing white space
+// go, then the escapes are read.
+WideString TextBlockValue(std::u16string_view content) {
+  std::size_t start = 0;  // the rest of the opening line is not content
+  while (start < content.size() && !IsLineBreak(content[start])) ++start;
+  if (start < content.size()) {
+    const WideChar first = content[start++];
+    if (first == u'\r' && start < content.size() && content[start] == u'\n') ++start;
+  }
+  std::vector<std::u16string_view> lines;
+  std::size_t from = start;
+  for (std::size_t i = start; i < content.size(); ++i) {
+    if (!IsLineBreak(content[i])) continue;
+    lines.push_back(content.substr(from, i - from));
+    if (content[i] == u'\r' && i + 1 < content.size() && content[i + 1] == u'\n') ++i;
+    from = i + 1;
+  }
+  lines.push_back(content.substr(from));  // the line of the closing delimiter
+  auto blank = [](std::u16string_view line) {
+    return std::all_of(line.begin(), line.end(), IsTextBlockSpace);
+  };
+  std::size_t indent = std::u16string_view::npos;
+  for (std::size_t k = 0; k < lines.size(); ++k) {
+    const std::u16string_view line = lines[k];
+    const bool last = k + 1 == lines.size();
+    if (!last && blank(line)) continue;
+    std::size_t n = 0;
+    while (n < line.size() && IsTextBlockSpace(line[n])) ++n;
+    indent = std::min(indent, n);
+  }
+  if (indent == std::u16string_view::npos) indent = 0;
+  WideString joined;
+  for (std::size_t k = 0; k < lines.size(); ++k) {
+    std::u16string_view line = lines[k];
+    if (k > 0) joined.push_back(u'\n');
+    if (blank(line)) continue;
+    line.remove_prefix(std::min(indent, line.size()));
+    while (!line.empty() && IsTextBlockSpace(line.back())) line.remove_suffix(1);
+    joined += line;
+  }
+  return TextBlockEscapes(joined);
+}
+
+}  // namespace
+
+void TSourceScanner::ReadTextBlock(WideString& text) {
+  for (int k = 0; k < 3; ++k) ReadChar(false);
+  WideString content;
+  for (;;) {
+    if (LineEmpty()) {
+      if (Eof()) break;  // never closed: it ends with the input
+      AppendNextLine();
+      continue;
+    }
+    const WideChar c = LineView().front();
+    if (c == u'"' && PeekChar(2) == u'"' && PeekChar(3) == u'"') {
+      for (int k = 0; k < 3; ++k) ReadChar(false);
+      break;
+    }
+    content.push_back(ReadChar(false));
+    if (c == u'\\' && PeekChar(1) != 0) content.push_back(ReadChar(false));
+  }
+  text += TextBlockValue(content);
 }
 
 void TSourceScanner::ReadCEscape(WideString& text) {

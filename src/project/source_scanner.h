@@ -109,6 +109,9 @@ class TSourceScanner : public TScanner {
 
   void ReadLiteral(WideString& text);
   void ReadCLiterals(WideString& text);
+  // Java: a text block starts at the front of the buffer.
+  bool IsTextBlockStart();
+  void ReadTextBlock(WideString& text);
   void ReadCEscape(WideString& text);
   void ReadBasicLiterals(WideString& text);
   void ReadPascalLiterals(WideString& text);
@@ -121,8 +124,29 @@ class TSourceScanner : public TScanner {
   // starts after them.
   bool JoinNext(std::u16string_view joining, bool continuation);
 
+  // Code that is never scanned for strings, consumed with copying into the
+  // pending code. Each returns false (consuming nothing) when the buffer
+  // does not start with what it reads.
+  bool SkipBlockComment(std::u16string_view start, std::u16string_view end);
+  bool SkipRegexLiteral();
+  void SkipTemplateLiteral(int depth);
+  void SkipTemplateSubstitution(int depth);
+  void SkipQuotedCode(WideChar quote);
+  WideChar TakeCodeChar();
+  // What stands before a '/' decides whether it starts a regular expression
+  // (JavaScript): the last character that is not white space, and the word
+  // it ends when it ends one.
+  void NoteCode(std::u16string_view code);
+  bool RegexAllowed() const;
+  // The literal of a translation in the form the output can hold.
+  WideString LiteralOf(const WideString& native, const WideString& translation, WideChar quote,
+                       const TScanPosition& at);
+
   TScanPosition segmentPosition_;
   TScanPosition pendingStart_;
+  WideChar lastSignificant_ = 0;
+  WideString lastWord_;
+  bool spaceSinceSignificant_ = false;
 };
 
 }  // namespace gs

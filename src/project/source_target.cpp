@@ -18,6 +18,7 @@
 #include "project/source_target_strings.h"
 #include "project/task.h"
 #include "platform/exception.h"
+#include "platform/format.h"
 #include "platform/unicode.h"
 
 namespace gs {
@@ -39,8 +40,8 @@ int CountLineBreaks(std::u16string_view text) {
   return count;
 }
 
-WideString ToNotation(const WideString& text) { return WideEscapeControlChars(text, u"\t", false, 0); }
-WideString FromNotation(const WideString& text) { return WideUnescapeControlChars(text, nlCrLf); }
+WideString ToNotation(const WideString& text) { return WideEscapeTextForXml(text, u"\t", false); }
+WideString FromNotation(const WideString& text) { return WideUnescapeTextFromXml(text, nlCrLf); }
 
 bool SamePath(const std::string& a, const std::string& b) {
   namespace fs = std::filesystem;
@@ -109,6 +110,7 @@ void TSourceItem::WriteChildren(TGsXmlFile& file) const {
 
 void TSourceItem::ReadFromTag(TGsXmlTag& tag) {
   ClearChildren();
+  indexedCount_ = -1;
   TParentItem::ReadFromTag(tag);
   const TGsXmlAttributes& attrs = tag.Attributes;
   if (const TGsXmlAttribute* code = attrs.Find(u"code")) {
@@ -166,6 +168,7 @@ void TSourceItem::AddSegment(std::unique_ptr<TSourceItem> segment) {
 }
 
 void TSourceItem::FreeElement(int index) {
+  indexedCount_ = -1;
   TSourceItem* segment = GetSegment(index);
   std::unique_ptr<TParentItem> freed = segment->SetParentItem(nullptr);
 }
@@ -252,11 +255,19 @@ TSourceItem* TSourceItem::GetRoot() const {
 
 TSourceItem* TSourceItem::FindSegment(const WideString& name) const {
   // Segments are numbered in file order, so the name is nearly always the
-  // index; the search only runs when the numbering has a gap.
+  // index; the index of names covers the rest.
   int guess = StrToIntDef(name, -1);
   if (guess >= 0 && guess < ChildCount() && GetSegment(guess)->GetName() == name) return GetSegment(guess);
-  for (int i = 0; i < ChildCount(); ++i)
-    if (GetSegment(i)->GetName() == name) return GetSegment(i);
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    if (indexedCount_ != ChildCount() || attempt > 0) {
+      segmentIndex_.clear();
+      for (int i = 0; i < ChildCount(); ++i) segmentIndex_.emplace(GetSegment(i)->GetName(), i);
+      indexedCount_ = ChildCount();
+    }
+    const auto it = segmentIndex_.find(name);
+    if (it == segmentIndex_.end()) return nullptr;
+    if (it->second < ChildCount() && GetSegment(it->second)->GetName() == name) return GetSegment(it->second);
+  }
   return nullptr;
 }
 
@@ -270,7 +281,12 @@ TSourceItem* TSourceItem::FindOrAddSegment(const WideString& name) {
   raw->SetNode(GetNode());
   raw->SetNameDirect(name);
   raw->SetEditor(GetEditor());
+  const bool indexed = indexedCount_ == ChildCount();
   AddSegment(std::move(segment));
+  if (indexed && ChildCount() > 0 && GetSegment(ChildCount() - 1) == raw) {
+    segmentIndex_.emplace(name, ChildCount() - 1);
+    indexedCount_ = ChildCount();
+  }
   Modified();
   return raw;
 }
@@ -521,17 +537,25 @@ void TSourceTarget::ProcessFile(const std::string& fileName, bool build) {
   }
   currentItem_ = root;
   root->MarkUsed();
+  std::vector<WideString> errors;
   try {
-    ScanFile(fileName, output, *root);
+    errors = ScanFile(fileName, output, *root);
   } catch (...) {
     currentItem_ = nullptr;
     throw;
   }
   currentItem_ = nullptr;
-  if (task) task->Ok();
+  if (!task) return;
+  if (errors.empty()) {
+    task->Ok();
+    return;
+  }
+  task->Failed();
+  for (const WideString& error : errors) task->Error(error);
 }
 
-void TSourceTarget::ScanFile(const std::string& fileName, const std::string& outputFileName, TSourceItem& root) {
+std::vector<WideString> TSourceTarget::ScanFile(const std::string& fileName, const std::string& outputFileName,
+                                                TSourceItem& root) {
   const bool building = !outputFileName.empty();
   TSourceScanner scanner;
   scanner.SetSourceCode(*sourceCode_);
@@ -559,7 +583,8 @@ void TSourceTarget::ScanFile(const std::string& fileName, const std::string& out
     scanner.OnLine = [](TSourceScanner&, const WideString& line) { return line.rfind(u"Attribute ", 0) == 0; };
   // A byte order mark is written for UTF-8 and UTF-16 outputs, except that
   // a UTF-8 source without one stays without one: compilers such as javac
-  // refuse a UTF-8 mark in a source file.
+  // refuse a UTF-8 mark in a source file. (An output that follows the
+  // input's own encoding takes its mark from the input anyway.)
   int bomMode = 1;
   if (building && GetCurrentEncodingName() == "utf-8" && TGsTextFile::DetectFileBom(fileName) == 0) bomMode = 2;
   scanner.Open(this, fileName, bomMode, outputFileName);
@@ -568,6 +593,20 @@ void TSourceTarget::ScanFile(const std::string& fileName, const std::string& out
   for (const auto& [link, tag] : tags) last[link] = &tag;
   for (const auto& [link, tag] : tags)
     if (last[link] == &tag) TSourceItem::ApplyTag(*link, tag.Comment, tag.MaxChars, tag.MaxPixels);
+  if (!scanner.UnencodableTexts.empty()) {
+    // The output was dropped; each text that did not fit is named.
+    TDocument* doc = GetDocument();
+    TLanguage* language = doc ? doc->GetCurrentLanguage() : nullptr;
+    const WideString languageName = language ? language->GetDisplayName(false) : WideString();
+    const WideString encoding = Utf8ToWide(scanner.Output ? WideToUtf8(scanner.Output->GetEncodingName())
+                                                          : GetCurrentEncodingName());
+    std::vector<WideString> lines;
+    for (const auto& text : scanner.UnencodableTexts)
+      lines.push_back(Format(SUnencodableTranslation, {Utf8ToWide(fileName), text.Position.Line, languageName,
+                                                       text.Native, encoding, text.Translation}));
+    return lines;
+  }
+  return {};
 }
 
 std::unique_ptr<TSourceEditor> TSourceTarget::CreateEditor(INodeEditorHost* host) {

@@ -5,8 +5,11 @@
 // of each file whose literals are those of the translations.
 #pragma once
 
+#include <unordered_map>
+
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "project/data_nodes.h"
 #include "project/file_targets.h"
@@ -107,6 +110,11 @@ class TSourceItem : public TParentItem {
   bool isCode_ = false;
   WideString text_;
   WideChar separator_ = 0;
+  // Where each child segment stands, by name, so a scan finds or adds each
+  // segment at once; rebuilt whenever the number of children is not the
+  // one it was made for.
+  mutable std::unordered_map<WideString, int> segmentIndex_;
+  mutable int indexedCount_ = -1;
 };
 
 // The node of one file of a pattern target, named by the file's path
@@ -183,7 +191,9 @@ class TSourceTarget : public TFilesTarget {
   std::unique_ptr<TSourceEditor> CreateEditorFor(INodeEditorHost* host, TNode& node, TSourceItem& root);
 
  private:
-  void ScanFile(const std::string& fileName, const std::string& outputFileName, TSourceItem& root);
+  // The lines that name each translation the output could not hold (the
+  // output is then dropped); empty when all went well.
+  std::vector<WideString> ScanFile(const std::string& fileName, const std::string& outputFileName, TSourceItem& root);
 
   std::unique_ptr<TSourceCode> sourceCode_;
   std::unique_ptr<TSourceItem> rootItem_;

@@ -7,5 +7,8 @@ namespace gs {
 
 // The kind's name in the target lists.
 extern const ResourceString SSourceCodeFileKind;
+// A translation the output's encoding cannot hold: file, line, language,
+// native text, encoding, translation.
+extern const ResourceString SUnencodableTranslation;
 
 }  // namespace gs

@@ -125,9 +125,10 @@ TEST_F(GsbuildRunner, MachineTranslationWithoutTranslators) {
 
 TEST_F(GsbuildRunner, LanguagesAreResolvedOnceEachAndBuiltInTheGivenOrder) {
   workers_.languages = {"de", "fr", "fi"};
-  EXPECT_EQ(0, Run({"-lang:fr;xx;de;fr", "p"}));
+  // A code the project lacks is an error; the others are still built.
+  EXPECT_EQ(1, Run({"-lang:fr;xx;de;fr", "p"}));
   EXPECT_EQ((Calls{"Load", "BuildLanguage fr", "BuildLanguage de", "Release"}), Steps());
-  EXPECT_NE(std::string::npos, Out().find("Warning: the project does not contain 'xx' language\n"));
+  EXPECT_NE(std::string::npos, Out().find("Error: the project does not contain 'xx' language\n"));
 }
 
 TEST_F(GsbuildRunner, ChosenLanguagesReachTheWorkers) {
@@ -136,7 +137,7 @@ TEST_F(GsbuildRunner, ChosenLanguagesReachTheWorkers) {
 }
 
 TEST_F(GsbuildRunner, NoChosenLanguageBuildsNothing) {
-  EXPECT_EQ(0, Run({"b", "-lang:xx", "p"}));
+  EXPECT_EQ(1, Run({"b", "-lang:xx", "p"}));
   EXPECT_EQ((Calls{"Load", "Release"}), Steps());
   EXPECT_NE(std::string::npos, Out().find("Language doesn't exist in project.\n"));
 }
@@ -182,7 +183,7 @@ TEST_F(GsbuildRunner, WildcardImportFileSkipsTheExistenceTest) {
 
 TEST_F(GsbuildRunner, QuietRunWritesNothing) {
   workers_.modified = true;
-  EXPECT_EQ(0, Run({"-q", "s", "-lang:xx", "p"}));
+  EXPECT_EQ(0, Run({"-q", "s", "p"}));
   EXPECT_EQ("", Out());
 }
 
@@ -229,8 +230,11 @@ TEST_F(GsbuildRunner, ErrorsLoggedByAStepFailTheRun) {
   std::ostringstream out;
   EXPECT_EQ(1, RunGsbuild({"p"}, workers, task, out, dir_.string()));
   EXPECT_NE(std::string::npos, out.str().find("Error: target failed\n"));
-  // Warnings do not.
-  EXPECT_EQ(0, RunGsbuild({"-lang:xx;de", "p"}, workers_, task, out, dir_.string()));
+  // Nor does a language the project lacks; with a stream of its own for
+  // errors, the error lines go there too.
+  std::ostringstream err;
+  EXPECT_EQ(1, RunGsbuild({"-lang:xx;de", "p"}, workers_, task, out, err, dir_.string()));
+  EXPECT_EQ("Error: the project does not contain 'xx' language\n", err.str());
 }
 
 TEST_F(GsbuildRunner, StepsNotAvailableStopTheRunWithOneLine) {

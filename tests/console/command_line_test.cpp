@@ -221,9 +221,6 @@ TEST(GsbuildCommandLine, ScansCommandsFilesAndOptions) {
       {"target types",
        {"-type:RC32", "p"},
        [](const TGsbuildSettings& s) { EXPECT_EQ("TWinRcTarget", s.TargetClass); }},
-      {"an unknown target type keeps the earlier one",
-       {"-type:delphi", "-type:java", "p"},
-       [](const TGsbuildSettings& s) { EXPECT_EQ("TDelphiBinaryTarget", s.TargetClass); }},
       {"the capitalised word is no command",
        {"Scan"},
        [](const TGsbuildSettings& s) {
@@ -254,6 +251,16 @@ TEST(GsbuildCommandLine, TargetTypeNames) {
     TGsbuildSettings s;
     ScanOk({std::string("-type:") + c.value, "p"}, s);
     EXPECT_EQ(c.className, s.TargetClass);
+  }
+}
+
+TEST(GsbuildCommandLine, AnUnknownTargetTypeIsAnError) {
+  TGsbuildSettings s;
+  try {
+    ScanCommandLine({"-type:delphi", "-type:java", "p"}, "/work", s);
+    FAIL() << "no error";
+  } catch (const Exception& e) {
+    EXPECT_EQ("Unknown -type option value: java", std::string(e.what()));
   }
 }
 

@@ -2,6 +2,8 @@
 // tests/console/cases/. A case folder holds:
 //   args       one argument a line ("{work}" stands for the working folder)
 //   stdout     the expected standard output ("{work}" likewise)
+//   stderr     optional: the expected standard error ("{work}" likewise);
+//              without it standard error must stay empty
 //   exit       the expected exit code
 //   inputs/    optional: copied into the working folder before the run
 //   expected/  optional: files the working folder must hold afterwards, byte for byte
@@ -94,7 +96,9 @@ TEST_P(GsbuildCase, Runs) {
   ASSERT_TRUE(result.started) << "errno " << result.startError;
 
   EXPECT_EQ(ReplaceAll(ReadAll(caseDir / "stdout"), "{work}", work.string()), WithPlaceholders(result.standardOutput));
-  EXPECT_EQ("", result.standardError);
+  const std::string expectedError =
+      fs::exists(caseDir / "stderr") ? ReplaceAll(ReadAll(caseDir / "stderr"), "{work}", work.string()) : "";
+  EXPECT_EQ(expectedError, WithPlaceholders(result.standardError));
   EXPECT_EQ(std::stoi(ReadAll(caseDir / "exit")), result.exitCode);
 
   if (fs::is_directory(caseDir / "expected")) {

@@ -91,7 +91,7 @@ TEST_F(GsbuildSourceEndToEnd, AFileOfNoKnownKindFailsTheRun) {
   { std::FILE* f = std::fopen((dir_ / "notes.xyz").c_str(), "w"); std::fputs("x", f); std::fclose(f); }
   TProcessResult run = Gsbuild({"add", "notes.xyz", "Demo.gpr"});
   EXPECT_EQ(run.exitCode, 1);
-  EXPECT_NE(run.standardOutput.find("Could not detect the target type of"), std::string::npos) << run.standardOutput;
+  EXPECT_NE(run.standardError.find("Could not detect the target type of"), std::string::npos) << run.standardError;
   EXPECT_EQ(Read("Demo.gpr"), Read("before.gpr"));
 }
 
