@@ -25,6 +25,18 @@
 #include "platform/system_code_page.h"
 #include "platform/unicode.h"
 
+// Address-sanitizer builds poison the node pool's free blocks.
+#if defined(__SANITIZE_ADDRESS__)
+#define GS_POOL_POISON 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define GS_POOL_POISON 1
+#endif
+#endif
+#if defined(GS_POOL_POISON)
+#include <sanitizer/asan_interface.h>
+#endif
+
 namespace gs {
 
 bool OmitDefaultAttributes = true;
@@ -191,11 +203,17 @@ namespace {
 // a lock; when the second list grows past a bound, or its thread ends, it
 // goes whole to a shared stack of such lists, from which threads refill.
 // Slabs are kept for the life of the program and reused.
-// Sanitizer builds use the general heap, so their checks see every node.
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr bool kPooled = false;
+//
+// Address-sanitizer builds keep the pool, so the allocator that ships is the
+// one tested: a block is poisoned from its release to its next allocation,
+// and the pool's own list links are opened only for the moment it reads or
+// writes them, so any other touch of a freed node is reported.
+#if defined(GS_POOL_POISON)
+inline void PoisonBlock(void* p, std::size_t size) { ASAN_POISON_MEMORY_REGION(p, size); }
+inline void UnpoisonBlock(void* p, std::size_t size) { ASAN_UNPOISON_MEMORY_REGION(p, size); }
 #else
-constexpr bool kPooled = true;
+inline void PoisonBlock(void*, std::size_t) {}
+inline void UnpoisonBlock(void*, std::size_t) {}
 #endif
 
 struct TPoolLink {
@@ -208,6 +226,34 @@ struct TPoolSegment : TPoolLink {
   TPoolLink* Tail;
   TPoolSegment* NextSegment;
 };
+
+// The pool's access to the header of a free block: opened, read or written,
+// poisoned again.
+inline TPoolLink* NextOf(TPoolLink* link) {
+  UnpoisonBlock(link, sizeof(TPoolLink));
+  TPoolLink* next = link->Next;
+  PoisonBlock(link, sizeof(TPoolLink));
+  return next;
+}
+inline void SetNext(TPoolLink* link, TPoolLink* next) {
+  UnpoisonBlock(link, sizeof(TPoolLink));
+  link->Next = next;
+  PoisonBlock(link, sizeof(TPoolLink));
+}
+inline TPoolSegment ReadSegment(TPoolLink* link) {
+  UnpoisonBlock(link, sizeof(TPoolSegment));
+  TPoolSegment copy = *static_cast<TPoolSegment*>(link);
+  PoisonBlock(link, sizeof(TPoolSegment));
+  return copy;
+}
+inline void WriteSegment(TPoolLink* link, TPoolLink* next, TPoolLink* tail, TPoolSegment* nextSegment) {
+  UnpoisonBlock(link, sizeof(TPoolSegment));
+  auto* segment = static_cast<TPoolSegment*>(link);
+  segment->Next = next;
+  segment->Tail = tail;
+  segment->NextSegment = nextSegment;
+  PoisonBlock(link, sizeof(TPoolSegment));
+}
 
 // Plain data, so it stays usable while the thread's other objects are
 // destroyed; Closed sends the rest of the thread's frees to the shared stack.
@@ -228,19 +274,22 @@ class TNodePool {
     TPoolCache& cache = tPoolCaches[id];
     TPoolLink* link = cache.Active;
     if (!link) link = AllocateSlow(id, cache);
-    cache.Active = link->Next;
+    cache.Active = NextOf(link);
     // Reused blocks are cold: the next one is fetched while this one is used.
     if (cache.Active) __builtin_prefetch(cache.Active, 1);
+    UnpoisonBlock(link, SizeOf(id));
     return link;
   }
   static void Free(int id, void* p) noexcept {
     TPoolCache& cache = tPoolCaches[id];
     auto* link = static_cast<TPoolLink*>(p);
-    link->Next = cache.Freed;
+    PoisonBlock(link, SizeOf(id));
+    SetNext(link, cache.Freed);
     if (!cache.Freed) cache.FreedTail = link;
     cache.Freed = link;
     if (++cache.FreedCount > kCacheLimit || cache.Closed) FreeSlow(id, cache);
   }
+  static std::size_t SizeOf(int id) { return static_cast<std::size_t>(id + 1) * kStep; }
   void Close(TPoolCache& cache) noexcept;
   static constexpr std::size_t kStep = 8;
   static constexpr std::size_t kSmallest = sizeof(TPoolSegment);  // a free block holds a list's header
@@ -291,9 +340,8 @@ void TNodePool::GiveBack(TPoolLink* head, TPoolLink* tail, TPoolCache& cache) no
     cache.FreedCount = 0;
   }
   auto* segment = static_cast<TPoolSegment*>(head);
-  segment->Tail = tail;
   std::lock_guard<std::mutex> lock(mutex_);
-  segment->NextSegment = segments_;
+  WriteSegment(segment, NextOf(segment), tail, segments_);
   segments_ = segment;
 }
 
@@ -302,7 +350,7 @@ void TNodePool::Close(TPoolCache& cache) noexcept {
   if (cache.Freed) GiveBack(cache.Freed, cache.FreedTail, cache);
   if (cache.Active) {
     TPoolLink* tail = cache.Active;
-    while (tail->Next) tail = tail->Next;
+    while (TPoolLink* next = NextOf(tail)) tail = next;
     TPoolLink* head = cache.Active;
     cache.Active = nullptr;
     GiveBack(head, tail, cache);
@@ -324,14 +372,14 @@ void TNodePool::Refill(TPoolCache& cache) {
   {
     std::lock_guard<std::mutex> lock(mutex_);
     if (TPoolSegment* segment = segments_) {
-      segments_ = segment->NextSegment;
-      if (cache.Closed && segment->Next) {
+      const TPoolSegment head = ReadSegment(segment);
+      segments_ = head.NextSegment;
+      if (cache.Closed && head.Next) {
         // A thread past its end takes one block and leaves the rest.
-        auto* rest = static_cast<TPoolSegment*>(segment->Next);
-        rest->Tail = segment->Tail;
-        rest->NextSegment = segments_;
+        auto* rest = static_cast<TPoolSegment*>(head.Next);
+        WriteSegment(rest, NextOf(rest), head.Tail, segments_);
         segments_ = rest;
-        segment->Next = nullptr;
+        SetNext(segment, nullptr);
       }
       cache.Active = segment;
       return;
@@ -343,10 +391,11 @@ void TNodePool::Refill(TPoolCache& cache) {
     std::lock_guard<std::mutex> lock(mutex_);
     slabs_.push_back(slab);
   }
+  PoisonBlock(slab, kSlabBytes);
   TPoolLink* head = nullptr;
   for (std::size_t i = kSlabBytes / size_; i-- > 0;) {
     auto* link = reinterpret_cast<TPoolLink*>(slab + i * size_);
-    link->Next = head;
+    SetNext(link, head);
     head = link;
   }
   cache.Active = head;
@@ -364,16 +413,21 @@ void TNodePool::FreeSlow(int id, TPoolCache& cache) noexcept {
 }
 
 void* XmlBlockNew(std::size_t size) {
-  if (!kPooled || size > TNodePool::kLargestPooled) return ::operator new(size);
+  if (size > TNodePool::kLargestPooled) return ::operator new(size);
   return TNodePool::Allocate(TNodePool::ClassOf(size));
 }
 
 void XmlBlockDelete(void* block, std::size_t size) noexcept {
   if (!block) return;
-  if (!kPooled || size > TNodePool::kLargestPooled)
+  if (size > TNodePool::kLargestPooled) {
+#if defined(__cpp_sized_deallocation)
     ::operator delete(block, size);
-  else
+#else
+    ::operator delete(block);
+#endif
+  } else {
     TNodePool::Free(TNodePool::ClassOf(size), block);
+  }
 }
 
 // ---------------------------------------------------------------------------

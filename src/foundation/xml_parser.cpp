@@ -1171,8 +1171,19 @@ void TGsXmlReader::ReadNodes(TGsXmlTag* parent) {
       }
       if (file_.OnTag && !parent) {
         DropPendingSpace();
-        TGsXmlTag* saved = currentTag_;
-        const bool savedRead = contentRead_;
+        // The node is the handler's for the length of its event: whatever
+        // the reader still holds of it (text waiting for its end tag) goes
+        // before the node does, also when an error ends the read inside it.
+        struct Release {
+          TGsXmlReader& reader;
+          TGsXmlTag* savedTag;
+          bool savedRead;
+          ~Release() {
+            reader.pendingText_.Owner = nullptr;
+            reader.currentTag_ = savedTag;
+            reader.contentRead_ = savedRead;
+          }
+        } release{*this, currentTag_, contentRead_};
         currentTag_ = node.get();
         contentRead_ = node->Kind != xnElement;
         TGsXmlTagAction action = taSkip;
@@ -1182,8 +1193,6 @@ void TGsXmlReader::ReadNodes(TGsXmlTag* parent) {
           contentRead_ = true;
           ReadNodes(node.get());
         }
-        currentTag_ = saved;
-        contentRead_ = savedRead;
         if (action == taStop) {
           FlushPendingText();
           file_.Cancelled = true;

@@ -126,6 +126,20 @@ TEST_F(TmxWriting, EveryVersionRereads) {
   }
 }
 
+// A broken end tag inside a unit: the reader reads the unit through
+// CurrentTag, and the error must end the read cleanly with its line.
+TEST_F(TmxWriting, BrokenEndTagInAUnitIsAnError) {
+  const std::string file = File("broken.tmx");
+  std::ofstream(file, std::ios::binary) << "<tmx><body><tu><tuv><seg>k</<seg></tuv></tu></body></tmx>";
+  TTmxFile tmx;
+  try {
+    ReadPairs(tmx, file);
+    ADD_FAILURE() << "no error";
+  } catch (const XMLException& e) {
+    EXPECT_EQ(e.Line(), 1);
+  }
+}
+
 TEST_F(TmxWriting, HeaderFormsAndCancel) {
   const std::string file = File("h.tmx");
   TTmxFile w;

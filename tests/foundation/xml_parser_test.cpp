@@ -458,6 +458,40 @@ TEST(XmlParser, EventModeHandsEveryStartTag) {
   EXPECT_EQ(seen, 1);
 }
 
+// An error inside an element the handler reads (taParse, or CurrentTag from
+// its event) ends the read while text waits for that element's end tag; the
+// element must not be touched after the handler's event is over, and the
+// broken end tag is an error with its line.
+TEST(XmlParser, EventModeErrorInsideAHandledElement) {
+  const char* docs[] = {"<a>k</<a>", "<r>\n<a>k</<a>", "<r><a><b>k</<b></a></r>", "<a>k"};
+  const int lines[] = {1, 2, 1, 0};
+  for (int mode = 0; mode < 2; ++mode) {
+    for (std::size_t i = 0; i < std::size(docs); ++i) {
+      SCOPED_TRACE(testing::Message() << docs[i] << (mode ? " via CurrentTag" : " via taParse"));
+      TGsXmlFile f;
+      f.OnTag = [&](TGsXmlFile& sender, TGsXmlTag& tag, TGsXmlTagAction& action) {
+        if (tag.Name != u"a") return;
+        if (mode == 0)
+          action = taParse;
+        else
+          sender.CurrentTag();
+      };
+      if (lines[i] == 0) {
+        EXPECT_TRUE(f.LoadFromString(docs[i]));
+        continue;
+      }
+      try {
+        f.LoadFromString(docs[i]);
+        ADD_FAILURE() << "no error";
+      } catch (const XMLException& e) {
+        EXPECT_EQ(e.Line(), lines[i]);
+        EXPECT_EQ(std::string(e.what()), "XML error in line " + std::to_string(lines[i]) + "\rInvalid XML file");
+      }
+      EXPECT_THROW(f.CurrentTag(), Exception);
+    }
+  }
+}
+
 TEST(XmlParser, EncodingsAndMarks) {
   // UTF-16 LE with a mark.
   std::u16string text = u"\uFEFF<a>\u00E9\U0001F600</a>";
