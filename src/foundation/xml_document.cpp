@@ -92,6 +92,48 @@ WideString AsciiLower(std::u16string_view s) {
   return r;
 }
 
+// The code page an encoding declaration names, 0 for none we know. Charset
+// names compare without regard to case: the table's own names first, then
+// the converters' names, then the registered aliases real files use.
+std::uint32_t CodePageOfEncodingName(const std::string& lower) {
+  auto same = [&](const std::string& name) {
+    if (name.size() != lower.size()) return false;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+      char c = name[i];
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+      if (c != lower[i]) return false;
+    }
+    return true;
+  };
+  std::vector<const TGsCodePageData*> rows;
+  ListCodePages(rows, 0, 0, false);
+  for (const TGsCodePageData* row : rows)
+    if (same(row->Name)) return row->CodePage;
+  static const struct {
+    const char* alias;
+    std::uint32_t codePage;
+  } kAliases[] = {
+      {"latin1", 28591},        {"l1", 28591},          {"iso_8859-1", 28591},     {"iso_8859-1:1987", 28591},
+      {"iso-ir-100", 28591},    {"ibm819", 28591},      {"cp819", 28591},          {"csisolatin1", 28591},
+      {"iso8859-1", 28591},     {"latin2", 28592},      {"l2", 28592},             {"iso_8859-2", 28592},
+      {"csisolatin2", 28592},   {"iso8859-2", 28592},   {"iso_8859-5", 28595},     {"iso_8859-7", 28597},
+      {"iso_8859-9", 28599},    {"latin5", 28599},      {"iso_8859-15", 28605},    {"latin-9", 28605},
+      {"iso8859-15", 28605},    {"sjis", 932},          {"x-sjis", 932},           {"ms_kanji", 932},
+      {"csshiftjis", 932},      {"windows-31j", 932},   {"cp932", 932},            {"gbk", 936},
+      {"cp936", 936},           {"ms936", 936},         {"csgb2312", 936},                            
+      {"csbig5", 950},          {"cp949", 949},         {"ascii", 20127},          {"ansi_x3.4-1968", 20127},
+      {"iso646-us", 20127},     {"us", 20127},          {"cp367", 20127},          {"ibm367", 20127},
+      {"csascii", 20127},       {"cseucpkdfmtjapanese", 51932}, {"x-euc-jp", 51932}, {"cseuckr", 51949},
+      {"cskoi8r", 20866},       {"utf8", 65001},        {"cp1252", 1252},          {"cp1250", 1250},
+      {"cp1251", 1251},         {"tis-620", 874},       {"windows-874", 874},      {"macroman", 10000},
+  };
+  for (const auto& a : kAliases)
+    if (lower == a.alias) return a.codePage;
+  for (const TGsCodePageData* row : rows)
+    if (same(PrimaryConverterName(row->CodePage)) || same(SecondConverterName(row->CodePage))) return row->CodePage;
+  return 0;
+}
+
 }  // namespace
 
 TGsXmlCharForm HighestForm(TGsXmlCharForms forms) {
@@ -1458,13 +1500,17 @@ void TGsXmlFile::SetEncodingName(std::u16string_view name) {
     format_ = tffUtf16Le;
   } else if (lower == u"unicodefffe") {
     format_ = tffUtf16Be;
+  } else if (lower == u"utf-16le") {
+    format_ = tffUtf16Le;
+  } else if (lower == u"utf-16be") {
+    format_ = tffUtf16Be;
   } else {
     std::string ascii;
-    for (char16_t c : name) {
+    for (char16_t c : lower) {
       if (c >= 128) return;
       ascii.push_back(static_cast<char>(c));
     }
-    std::uint32_t cp = CodePageFromName(ascii);
+    const std::uint32_t cp = CodePageOfEncodingName(ascii);
     if (cp == 0) return;
     if (cp == 65001) {
       format_ = tffUtf8;

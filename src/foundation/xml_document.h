@@ -872,6 +872,9 @@ class TGsXmlFile {
   TGsXmlFormatOptions FormatOptions{xfTrimText};
   TGsXmlEntityKinds EntityKinds{ekPredefined, ekInternal, ekExternal};
   bool IgnoreExternalDtd = false;
+  // A UTF-8 document with an invalid sequence is an error at its line;
+  // with this set, each such line is read in the code page instead.
+  bool CodePageFallback = false;
   bool HeaderOnly = false;
   bool Cancelled = false;
   TGsXmlEntities Entities;

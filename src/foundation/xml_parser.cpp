@@ -134,6 +134,13 @@ bool EqualsNoCase(std::u16string_view a, std::u16string_view b) {
   return a.size() == b.size() && StartsWithNoCase(a, b);
 }
 
+bool IsUtf16Name(std::u16string_view name) {
+  for (std::u16string_view n : {u"utf-16", u"utf-16le", u"utf-16be", u"ucs-2", u"iso-10646-ucs-2", u"unicode",
+                                u"unicodefffe"})
+    if (EqualsNoCase(name, n)) return true;
+  return false;
+}
+
 std::string FolderOf(const std::string& path) {
   std::filesystem::path p(path);
   std::string folder = p.parent_path().string();
@@ -234,6 +241,8 @@ class TGsXmlReader {
  private:
   // Input.
   bool Feed();
+  void NoteLineBreaks(std::size_t from);
+  void AppendInvalidUtf8(std::string_view piece);
   bool Ensure(std::size_t count);
   std::size_t WaitFor(std::u16string_view text, char16_t forbidden = 0);
   // The white space at the read position, consumed. The view is valid until
@@ -281,6 +290,7 @@ class TGsXmlReader {
   bool firstPiece_ = true;
   bool inputEnd_ = false;
   bool bomFound_ = false;
+  bool wideInput_ = false;  // UTF-16 by its mark or its first character
   int lineBreakStyle_ = 0;
 
   WideString buf_;
@@ -461,6 +471,15 @@ bool TGsXmlReader::Feed() {
       }
       bomFound_ = skip > 0;
       raw_.erase(0, skip);
+      // Without a mark, UTF-16 shows itself by its first character: a '<'
+      // with a zero byte beside it.
+      if (!bomFound_ && raw_.size() >= 2) {
+        if (raw_[0] == '<' && raw_[1] == '\0')
+          file_.format_ = tffUtf16Le;
+        else if (raw_[0] == '\0' && raw_[1] == '<')
+          file_.format_ = tffUtf16Be;
+      }
+      wideInput_ = file_.format_ == tffUtf16Le || file_.format_ == tffUtf16Be;
     }
     const TGsTextFileFormat format = file_.format_;
     const bool wide = format == tffUtf16Le || format == tffUtf16Be;
@@ -512,24 +531,55 @@ bool TGsXmlReader::Feed() {
         cut = raw_.size();
       }
       const std::string_view piece = std::string_view(raw_).substr(0, cut);
-      if (format != tffUtf8 || !AppendValidUtf8(buf_, piece)) buf_ += DecodeBytes(piece, format, file_.codePage_);
+      if (format != tffUtf8)
+        buf_ += DecodeBytes(piece, format, file_.codePage_);
+      else if (!AppendValidUtf8(buf_, piece))
+        AppendInvalidUtf8(piece);
       raw_.erase(0, cut);
     }
     firstPiece_ = false;
     if (buf_.size() > before || (inputEnd_ && raw_.empty())) break;
   }
-  if (lineBreakStyle_ != 3) {
-    for (std::size_t i = before; i < buf_.size(); ++i) {
-      if (buf_[i] == u'\n') lineBreakStyle_ |= 1;
-      else if (buf_[i] == u'\r') lineBreakStyle_ |= 2;
-      if (lineBreakStyle_ == 3) break;
-    }
-  }
+  NoteLineBreaks(before);
   const std::size_t added = buf_.size() - before;
   for (auto& e : openEntities_) e.second += added;
   (void)unconsumedBefore;
   Progress();
   return added > 0;
+}
+
+void TGsXmlReader::NoteLineBreaks(std::size_t from) {
+  if (lineBreakStyle_ == 3) return;
+  for (std::size_t i = from; i < buf_.size(); ++i) {
+    if (buf_[i] == u'\n') lineBreakStyle_ |= 1;
+    else if (buf_[i] == u'\r') lineBreakStyle_ |= 2;
+    if (lineBreakStyle_ == 3) break;
+  }
+}
+
+// UTF-8 input that is not valid UTF-8 throughout. Each line decides for
+// itself: a valid line is UTF-8; a line with an invalid sequence is an
+// error at that line, or, when the caller asked for it, read in the code
+// page.
+void TGsXmlReader::AppendInvalidUtf8(std::string_view piece) {
+  const std::size_t start = buf_.size();
+  NoteLineBreaks(std::min(countedTo_, start));
+  const char breakByte = (lineBreakStyle_ & 1) || piece.find('\n') != std::string_view::npos ? '\n' : '\r';
+  std::size_t from = 0;
+  while (from < piece.size()) {
+    std::size_t end = piece.find(breakByte, from);
+    end = end == std::string_view::npos ? piece.size() : end + 1;
+    const std::string_view line = piece.substr(from, end - from);
+    if (!AppendValidUtf8(buf_, line)) {
+      if (!file_.CodePageFallback) {
+        NoteLineBreaks(start);
+        CountLinesTo(buf_.size());
+        throw XMLException(lineBase_, LoadResString(SXmlInvalidUtf8));
+      }
+      buf_ += AnsiToWideCP(AnsiString(line), static_cast<std::uint32_t>(file_.codePage_));
+    }
+    from = end;
+  }
 }
 
 bool TGsXmlReader::Ensure(std::size_t count) {
@@ -1042,8 +1092,9 @@ void TGsXmlReader::ReadNodes(TGsXmlTag* parent) {
             file_.Version = a->Value;
             if (a->Value != u"1.0") throw Exception(SXmlUnknownVersion, {a->Value.Str()});
           } else if (EqualsNoCase(a->Name, u"encoding")) {
-            if (!(bomFound_ && (file_.format_ == tffUtf16Le || file_.format_ == tffUtf16Be)))
-              file_.SetEncodingName(a->Value);
+            // UTF-16 is known from the bytes before any name could be read.
+            // 8-bit input naming UTF-16 stays 8-bit.
+            if (!wideInput_ && !IsUtf16Name(a->Value)) file_.SetEncodingName(a->Value);
           }
         }
         std::size_t end = WaitFor(u"?>");
