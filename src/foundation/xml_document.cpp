@@ -639,6 +639,7 @@ void TGsXmlAttribute::Assign(const TGsObject& source) {
     CopySpaces(*a);
     std::copy(std::begin(a->SeenForms), std::end(a->SeenForms), std::begin(SeenForms));
     Quote = a->Quote;
+    BreakForms = a->BreakForms;
   }
 }
 
@@ -726,9 +727,9 @@ WideString TGsXmlAttributes::FormatText(std::u16string_view prefix, bool keepWhi
     if (keepWhiteSpace) result += a.SpaceAfterEqual();
     result.push_back(quote);
     if (keepWhiteSpace && (!a.LeadingSpace().empty() || !a.TrailingSpace().empty()))
-      entities.EscapeTo(result, a.SpacedValue(), EscapeMode(), entities.OutputForms);
+      entities.EscapeTo(result, a.SpacedValue(), EscapeMode(), entities.OutputForms, a.BreakForm(), &entities);
     else
-      entities.EscapeTo(result, a.Value, EscapeMode(), entities.OutputForms);
+      entities.EscapeTo(result, a.Value, EscapeMode(), entities.OutputForms, a.BreakForm(), &entities);
     result.push_back(quote);
     if (keepWhiteSpace) result += a.SpaceAfter();
     if ((!keepWhiteSpace || a.SpaceAfter().empty()) && i + 1 < items_.size()) result.push_back(u' ');
@@ -1181,8 +1182,10 @@ void AppendForm(WideString& out, char16_t c, TGsXmlCharForm form, int entity) {
       out.push_back(u';');
       break;
     case cfHex: {
+      // The predefined characters take two digits at least; the breaks the
+      // shortest form, as canonical XML writes them.
       char buf[16];
-      std::snprintf(buf, sizeof buf, "&#x%02X;", static_cast<unsigned>(c));
+      std::snprintf(buf, sizeof buf, entity < 0 ? "&#x%X;" : "&#x%02X;", static_cast<unsigned>(c));
       out += AsciiToWide(buf);
       break;
     }
@@ -1196,6 +1199,19 @@ void AppendForm(WideString& out, char16_t c, TGsXmlCharForm form, int entity) {
 
 }  // namespace
 
+bool TGsXmlEntities::KeepReference(std::u16string_view name, const TGsXmlEntity* entity) {
+  if (!entity) {
+    // An undeclared name can only be kept where a declaration may stand in
+    // what was not read; the name itself must be one.
+    if (!DtdUnread || name.empty() || !IsIdentStart(name[0])) return false;
+    for (char16_t c : name)
+      if (!IsIdentChar(c)) return false;
+  }
+  if (UnresolvedAreErrors) throw XMLException(Format(SXmlUnknownEntity, {WideString(name)}));
+  kept_.emplace(name);
+  return true;
+}
+
 WideString TGsXmlEntities::Escape(std::u16string_view text, int mode, const TGsXmlOutputForms& OutputForms) {
   WideString out;
   EscapeTo(out, text, mode, OutputForms);
@@ -1203,11 +1219,14 @@ WideString TGsXmlEntities::Escape(std::u16string_view text, int mode, const TGsX
 }
 
 void TGsXmlEntities::EscapeTo(WideString& out, std::u16string_view text, int mode,
-                              const TGsXmlOutputForms& OutputForms) {
+                              const TGsXmlOutputForms& OutputForms, TGsXmlCharForm breakForm,
+                              const TGsXmlEntities* kept) {
+  if (kept && !kept->HasKept()) kept = nullptr;
   if (mode != 2) {
     const std::size_t n = text.size();
     const bool needs = xml_scan::FindReference(text.data(), 0, n, true) < n ||
-                       (mode == 1 && xml_scan::FindUnit(text.data(), 0, n, 0xA0) < n);
+                       (mode == 1 && xml_scan::FindUnit(text.data(), 0, n, 0xA0) < n) ||
+                       xml_scan::FindControl(text.data(), 0, n, breakForm != cfPlain) < n;
     if (!needs) {
       out.append(text);
       return;
@@ -1224,10 +1243,19 @@ void TGsXmlEntities::EscapeTo(WideString& out, std::u16string_view text, int mod
         AppendForm(out, c, OutputForms[peApos], peApos);
         break;
       case u'<':
-        AppendForm(out, c, OutputForms[peLt], peLt);
+        // Never plain: it would open markup.
+        AppendForm(out, c, OutputForms[peLt] == cfPlain ? cfNamed : OutputForms[peLt], peLt);
         break;
       case u'>':
-        AppendForm(out, c, OutputForms[peGt], peGt);
+        // Plain unless it would close a CDATA section that was never opened.
+        AppendForm(out, c, OutputForms[peGt] == cfPlain && i >= 2 && text[i - 1] == u']' && text[i - 2] == u']'
+                               ? cfNamed : OutputForms[peGt], peGt);
+        break;
+      case u'\t':
+      case u'\n':
+      case u'\r':
+        // In an attribute a reader turns plain ones into blanks.
+        AppendForm(out, c, breakForm, -1);
         break;
       case u'&': {
         std::size_t j = i + 1;
@@ -1237,11 +1265,22 @@ void TGsXmlEntities::EscapeTo(WideString& out, std::u16string_view text, int mod
           while (j < text.size() && IsIdentChar(text[j])) ++j;
           reference = j < text.size() && text[j] == u';';
         }
-        // A text that would read back as a reference keeps its ampersand named.
-        AppendForm(out, c, reference ? cfNamed : OutputForms[peAmp], peAmp);
+        // A text that would read back as a reference keeps its ampersand
+        // named, unless it is a reference the reader kept; a plain one is
+        // never written.
+        if (reference && kept && kept->IsKept(text.substr(i + 1, j - i - 1)))
+          out.push_back(c);
+        else
+          AppendForm(out, c, reference || OutputForms[peAmp] == cfPlain ? cfNamed : OutputForms[peAmp], peAmp);
         break;
       }
       default:
+        if (c < 0x20 || c >= 0xFFFE) {
+          // XML has no form for these, not even a character reference.
+          char code[8];
+          std::snprintf(code, sizeof code, "%04X", static_cast<unsigned>(c));
+          throw Exception(SXmlCannotWriteCharacter, {AsciiToWide(code)});
+        }
         if (mode == 1 && c == 0xA0) {
           out += u"&#160;";
         } else if (mode == 2 && c > 0x80) {
@@ -1261,14 +1300,15 @@ void TGsXmlEntities::EscapeTo(WideString& out, std::u16string_view text, int mod
 }
 
 void TGsXmlEntities::ExpandTo(TGsXmlText& out, std::u16string_view text, TGsXmlEntityKinds kinds,
-                              TGsXmlSeenForms* local) {
+                              TGsXmlSeenForms* local, TGsXmlCharForms* breaks) {
   if (kinds.Empty() || xml_scan::FindReference(text.data(), 0, text.size(), kinds.Has(ekPredefined)) == text.size())
     out = text;
   else
-    out = Expand(text, kinds, local);
+    out = Expand(text, kinds, local, breaks);
 }
 
-WideString TGsXmlEntities::Expand(std::u16string_view text, TGsXmlEntityKinds kinds, TGsXmlSeenForms* local) {
+WideString TGsXmlEntities::Expand(std::u16string_view text, TGsXmlEntityKinds kinds, TGsXmlSeenForms* local,
+                                  TGsXmlCharForms* breaks) {
   if (kinds.Empty()) return WideString(text);
   const bool predefined = kinds.Has(ekPredefined);
   WideString out;
@@ -1329,6 +1369,7 @@ WideString TGsXmlEntities::Expand(std::u16string_view text, TGsXmlEntityKinds ki
         out.push_back(static_cast<char16_t>(0xDC00 + ((code - 0x10000) & 0x3FF)));
       } else {
         const char16_t ch = static_cast<char16_t>(code);
+        if (breaks && (ch == u'\t' || ch == u'\n' || ch == u'\r')) breaks->Include(hex ? cfHex : cfDecimal);
         for (int e = 0; e < kPredefinedCount; ++e)
           if (kPredefinedChars[e] == ch) RecordForm(static_cast<TGsXmlPredefined>(e), hex ? cfHex : cfDecimal, local);
         out.push_back(ch);
@@ -1337,6 +1378,11 @@ WideString TGsXmlEntities::Expand(std::u16string_view text, TGsXmlEntityKinds ki
       continue;
     }
     TGsXmlEntity* entity = Find(name);
+    if ((!entity || entity->Unresolved) && semi != std::u16string_view::npos && KeepReference(name, entity)) {
+      out.append(text.substr(i, after - i));
+      i = after;
+      continue;
+    }
     if (!entity) throw XMLException(Format(SXmlUnknownEntity, {WideString(name)}));
     if (!kinds.Has(entity->EntityKind)) {
       out.push_back(u'&');
@@ -1639,7 +1685,7 @@ void TGsXmlFile::Indent(int depth) {
 
 void TGsXmlFile::EmitEscaped(std::u16string_view text, const TGsXmlOutputForms& forms) {
   escaped_.clear();
-  TGsXmlEntities::EscapeTo(escaped_, text, EscapeMode, forms);
+  TGsXmlEntities::EscapeTo(escaped_, text, EscapeMode, forms, cfPlain, &Entities);
   Emit(escaped_);
 }
 

@@ -82,6 +82,34 @@ std::size_t FindReference(const char16_t* s, std::size_t from, std::size_t to, b
   return to;
 }
 
+std::size_t FindControl(const char16_t* s, std::size_t from, std::size_t to, bool breaks) {
+  std::size_t i = from;
+#if defined(__SSE2__)
+  // A lane below 0x20 saturates to zero when 0x1F is taken off it; a lane of
+  // 0xFFFE or more saturates to 0xFFFF when one is added.
+  const __m128i low = _mm_set1_epi16(0x1F);
+  const __m128i one = _mm_set1_epi16(1);
+  const __m128i top = _mm_set1_epi16(-1);
+  const __m128i zero = _mm_setzero_si128();
+#endif
+  auto hit = [breaks](char16_t c) {
+    return c >= 0xFFFE || (c < 0x20 && (breaks || (c != u'\t' && c != u'\n' && c != u'\r')));
+  };
+#if defined(__SSE2__)
+  for (; i + 8 <= to; i += 8) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+    const __m128i eq = _mm_or_si128(_mm_cmpeq_epi16(_mm_subs_epu16(v, low), zero),
+                                    _mm_cmpeq_epi16(_mm_adds_epu16(v, one), top));
+    if (_mm_movemask_epi8(eq))
+      for (std::size_t k = i; k < i + 8; ++k)
+        if (hit(s[k])) return k;
+  }
+#endif
+  for (; i < to; ++i)
+    if (hit(s[i])) return i;
+  return to;
+}
+
 }  // namespace xml_scan
 
 XMLException::XMLException(int line, const WideString& message)
@@ -774,7 +802,10 @@ void TGsXmlReader::ReadAttributeList() {
   WaitFor(u">");
   const bool trim = file_.FormatOptions.Has(xfTrimText);
   const bool keep = file_.FormatOptions.Has(xfKeepWhiteSpace);
-  const TGsXmlEntityKinds kinds = file_.EntityKinds & TGsXmlEntityKinds{ekPredefined};
+  // Attribute values expand character references and the predefined and
+  // internal entities (within the document's expansion cap); an external
+  // entity cannot stand in an attribute value and stays a reference.
+  const TGsXmlEntityKinds kinds = file_.EntityKinds & TGsXmlEntityKinds{ekPredefined, ekInternal};
   while (pos_ < buf_.size()) {
     const char16_t c = buf_[pos_];
     if (c == u'>' || c == u'/' || c == u'?') return;
@@ -796,7 +827,14 @@ void TGsXmlReader::ReadAttributeList() {
         raw = std::u16string_view(buf_).substr(pos_, close - pos_);
         pos_ = close + 1;
       }
-      file_.Entities.ExpandTo(attr->Value, raw, kinds, &attr->SeenForms);
+      if (xml_scan::FindControl(raw.data(), 0, raw.size(), true) < raw.size()) {
+        for (char16_t c : raw)
+          if (c == u'\t' || c == u'\n' || c == u'\r') {
+            attr->BreakForms.Include(cfPlain);
+            break;
+          }
+      }
+      file_.Entities.ExpandTo(attr->Value, raw, kinds, &attr->SeenForms, &attr->BreakForms);
       if (trim && HasEndSpace(attr->Value)) {
         WideString value = attr->Value;
         const WideString leading = WideCutLeadingSpaces(value);
@@ -930,8 +968,15 @@ void TGsXmlReader::ReadCharData(TGsXmlTag* current) {
         TGsXmlEntity* entity = nullptr;
         if (!(name.size() >= 2 && name[0] == u'#')) {
           entity = file_.Entities.Find(name);
-          if (!entity) throw XMLException(Format(SXmlUnknownEntity, {WideString(name)}));
-          if (entity->EntityKind == ekPredefined || !spliced.Has(entity->EntityKind)) entity = nullptr;
+          if (!entity || entity->Unresolved) {
+            // Kept as it stands (the expansion below keeps it again), or an
+            // error.
+            if (semi >= end || !file_.Entities.KeepReference(name, entity))
+              throw XMLException(Format(SXmlUnknownEntity, {WideString(name)}));
+            entity = nullptr;
+          } else if (entity->EntityKind == ekPredefined || !spliced.Has(entity->EntityKind)) {
+            entity = nullptr;
+          }
         }
         if (!entity) {
           amp = findAmp(amp + 1);
@@ -1029,7 +1074,10 @@ void TGsXmlReader::ReadDocType(const WideString& value) {
   }
   TGsXmlEntities& entities = file_.Entities;
   if (external) {
-    if (file_.IgnoreExternalDtd || entities.ExternalAccess == eaNone) return;
+    if (file_.IgnoreExternalDtd || entities.ExternalAccess == eaNone) {
+      entities.DtdUnread = true;
+      return;
+    }
     std::string name = WideToUtf8(system);
     if (!IsHttp(system)) name = MakeAbsolute(name, file_.fileName_.empty() ? entities.BasePath : FolderOf(file_.fileName_));
     entities.LoadDtd(name);
@@ -1302,6 +1350,7 @@ bool TGsXmlFile::LoadFromReader(std::unique_ptr<TGsXmlReader> reader, bool showP
   if (!OnProgress) GlobalProgress().Cancelled = false;
   reader_ = std::move(reader);
   Entities.ExpandedChars = 0;
+  Entities.ResetKept();
   try {
     reader_->Run();
   } catch (const XMLException&) {
@@ -1408,14 +1457,22 @@ void TGsXmlEntities::LoadDtd(const std::string& name) {
   } else {
     BasePath = FolderOf(name);
   }
-  ParseDtd(LoadExternal(name));
+  bool read = false;
+  const WideString text = LoadExternal(name, &read);
+  if (!read) DtdUnread = true;
+  ParseDtd(text);
 }
 
-WideString TGsXmlEntities::LoadExternal(const std::string& name) {
+WideString TGsXmlEntities::LoadExternal(const std::string& name, bool* read) {
+  bool ignored;
+  bool& got = read ? *read : ignored;
+  got = false;
   if (name.empty() || ExternalAccess == eaNone) return WideString();
   if (IsHttp(name)) {
     if (ExternalAccess != eaLocalAndNetwork) return WideString();
-    return AnsiToWideCP(HttpGet(name), kCpAcp);
+    const std::string body = HttpGet(name);
+    got = !body.empty();
+    return AnsiToWideCP(body, kCpAcp);
   }
   namespace fs = std::filesystem;
   std::error_code ec;
@@ -1433,6 +1490,7 @@ WideString TGsXmlEntities::LoadExternal(const std::string& name) {
   }
   if (fs::file_size(canonical, ec) > xml_limits::kMaxExternalBytes)
     throw Exception(SXmlEntityTooLarge, {static_cast<long long>(xml_limits::kMaxExternalBytes)});
+  got = true;
   if (TGsXmlFile::IsXmlFile(canonical.string())) {
     TGsXmlFile header;
     header.HeaderOnly = true;
@@ -1519,10 +1577,11 @@ void TGsXmlEntities::ParseDtd(const WideString& input) {
         system = literal();
         external = true;
       }
+      bool read = true;
       if (external) {
         std::string file = WideToUtf8(system);
         if (!IsHttp(system)) file = MakeAbsolute(file, BasePath);
-        value = LoadExternal(file);
+        value = LoadExternal(file, &read);
         kind = ekExternal;
       } else {
         value = Expand(literal(), TGsXmlEntityKinds{ekPredefined, ekInternal});
@@ -1533,9 +1592,10 @@ void TGsXmlEntities::ParseDtd(const WideString& input) {
         e->Name = std::move(name);
         e->Value = std::move(value);
         e->EntityKind = kind;
+        e->Unresolved = !read;
         ParameterEntities.push_back(std::move(e));
       } else {
-        Add(std::move(name), std::move(value), kind);
+        Add(std::move(name), std::move(value), kind)->Unresolved = !read;
       }
     } else if (starts(u"<!")) {
       dropThrough(u">");
@@ -1548,7 +1608,10 @@ void TGsXmlEntities::ParseDtd(const WideString& input) {
       WideString name = t.substr(p + 1, semi - p - 1);
       p = semi + 1;
       const TGsXmlEntity* entity = FindParameter(name);
-      if (!entity) continue;
+      if (!entity || entity->Unresolved) {
+        DtdUnread = true;  // declarations may stand in what was not read
+        continue;
+      }
       const std::size_t after = t.size() - p;
       for (const auto& o : open)
         if (o.first == entity) throw Exception(SXmlEntityRecursive, {u"%" + entity->Name + u";"});

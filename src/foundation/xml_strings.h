@@ -12,6 +12,7 @@ extern const ResourceString SXmlOutOfStringListRange;
 extern const ResourceString SXmlNotAnEnumeration;
 extern const ResourceString SXmlInvalidFile;
 extern const ResourceString SXmlInvalidUtf8;
+extern const ResourceString SXmlCannotWriteCharacter;
 extern const ResourceString SXmlUnknownVersion;
 extern const ResourceString SXmlIncludeNotFound;
 extern const ResourceString SXmlUnknownEntity;

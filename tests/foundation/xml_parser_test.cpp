@@ -245,7 +245,12 @@ TEST(XmlParser, InternalEntityMarkupAndAttributes) {
   ASSERT_NE(f->Root, nullptr);
   ASSERT_EQ(f->Root->ChildCount(), 2);
   EXPECT_EQ(f->Root->GetChild(0)->Name, u"b");
-  EXPECT_EQ(f->Root->GetChild(1)->Attributes.ReadString(u"x"), u"&e;");
+  // Attribute values expand internal entities too.
+  EXPECT_EQ(f->Root->GetChild(1)->Attributes.ReadString(u"x"), u"<b/>");
+  f = std::make_unique<TGsXmlFile>();
+  f->EntityKinds = {ekPredefined};
+  f->LoadFromString("<!DOCTYPE r [<!ENTITY e \"v\">]><r><c x=\"&e;\"/></r>");
+  EXPECT_EQ(f->Root->GetChild(0)->Attributes.ReadString(u"x"), u"&e;");
 
   f = Parse("<!DOCTYPE r [<!ENTITY who 'World'><!ENTITY hi \"Hello &who;\">]><r>&hi;!</r>");
   EXPECT_EQ(f->Root->Value, u"Hello World!");
@@ -350,15 +355,26 @@ TEST(XmlParser, ExternalFilesAreNotReadByDefault) {
   dir.Write("doc.xml",
             "<!DOCTYPE r [<!ENTITY pw SYSTEM \"/etc/passwd\"><!ENTITY near SYSTEM \"near.txt\">]><r>[&pw;][&near;]</r>");
   dir.Write("near.txt", "local text");
+  // Not read, the references are kept as they stand and written back so.
   TGsXmlFile f;
   f.LoadFromFile(dir.File("doc.xml"));
-  EXPECT_EQ(f.Root->Value, u"[][]");
+  EXPECT_EQ(f.Root->Value, u"[&pw;][&near;]");
+  EXPECT_NE(f.SaveToString().find("<r>[&pw;][&near;]</r>"), std::string::npos) << f.SaveToString();
 
   // Turned on, only files below the document's folder are read.
   TGsXmlFile on;
   on.Entities.ExternalAccess = eaLocal;
   on.LoadFromFile(dir.File("doc.xml"));
-  EXPECT_EQ(on.Root->Value, u"[][local text]");
+  EXPECT_EQ(on.Root->Value, u"[&pw;][local text]");
+
+  TGsXmlFile strict;
+  strict.Entities.UnresolvedAreErrors = true;
+  try {
+    strict.LoadFromFile(dir.File("doc.xml"));
+    ADD_FAILURE() << "no error";
+  } catch (const XMLException& e) {
+    EXPECT_EQ(std::string(e.what()).rfind("Entity \"&pw;\" is unknown", 0), 0u) << e.what();
+  }
 }
 
 TEST(XmlParser, ExternalDtdsWhenAllowed) {
@@ -368,9 +384,22 @@ TEST(XmlParser, ExternalDtdsWhenAllowed) {
   dir.Write("b.xml", "<!DOCTYPE r SYSTEM \"missing.dtd\"><r/>");
   dir.Write("c.xml", "<!DOCTYPE r SYSTEM \"missing.ent\"><r/>");
   {
-    TGsXmlFile off;  // not loaded, so the entity is unknown
+    // Not loaded, so the entity may be declared there: the reference is
+    // kept, an attribute's too, and both are written back as references.
+    dir.Write("a2.xml", "<!DOCTYPE r SYSTEM \"defs.dtd\"><r a=\"x&greet;\">&greet;</r>");
+    TGsXmlFile off;
+    off.LoadFromFile(dir.File("a2.xml"));
+    EXPECT_EQ(off.Root->Value, u"&greet;");
+    EXPECT_EQ(off.Root->Attributes.ReadString(u"a"), u"x&greet;");
+    EXPECT_NE(off.SaveToString().find("<r a=\"x&greet;\">&greet;</r>"), std::string::npos) << off.SaveToString();
+    // Text that only looks like the reference is still written escaped.
+    off.Root->Value = u"&amp;";
+    EXPECT_NE(off.SaveToString().find("<r a=\"x&greet;\">&amp;amp;</r>"), std::string::npos) << off.SaveToString();
+
+    TGsXmlFile strict;
+    strict.Entities.UnresolvedAreErrors = true;
     try {
-      off.LoadFromFile(dir.File("a.xml"));
+      strict.LoadFromFile(dir.File("a.xml"));
       ADD_FAILURE() << "the DTD was read";
     } catch (const XMLException& e) {
       EXPECT_EQ(std::string(e.what()).rfind("Entity \"&greet;\" is unknown", 0), 0u) << e.what();
