@@ -84,6 +84,11 @@ TTmxFile::TTmxFile() {
 
 TTmxFile::~TTmxFile() = default;
 
+// Tags follow the language tag grammar: language, up to three extended
+// language subtags, script, region, variants. A script the tag names is kept
+// in the code even where it is the region's usual one, and a script the
+// table does not know is kept by its code ("ber.Tfng"), so a tag read and
+// written again is the same tag.
 AnsiString TTmxFile::ReadLanguageCode(std::u16string_view tag) {
   std::string text = WideToUtf8(tag);
   std::vector<std::string> parts;
@@ -98,24 +103,35 @@ AnsiString TTmxFile::ReadLanguageCode(std::u16string_view tag) {
   }
   parts.push_back(part);
   const std::string language = Lower(parts[0]);
-  std::string country, variant;
+  std::string country, variant, scriptCode;
   TGsScriptIndex script = 0;
-  for (std::size_t i = 1; i < parts.size(); ++i) {
-    const std::string& p = parts[i];
-    if (p.empty()) continue;
-    if (i == 1 && p.size() == 4 && AllOf(p, isalpha) && country.empty()) {
-      const std::string title = Upper(p.substr(0, 1)) + Lower(p.substr(1));
-      for (int s = 1; s < kScriptCount; ++s)
-        if (title == kIsoScripts[s]) script = static_cast<TGsScriptIndex>(s);
-    } else if (country.empty() && variant.empty() &&
-               ((p.size() == 2 && AllOf(p, isalpha)) || (p.size() == 3 && AllOf(p, isdigit)))) {
-      country = Upper(p);
-    } else {
-      variant += (variant.empty() ? "" : "-") + Upper(p);
-    }
+  auto addVariant = [&](const std::string& p) { variant += (variant.empty() ? "" : "-") + Upper(p); };
+  std::size_t i = 1;
+  // Extended language subtags ("zh-yue") stand before the region.
+  for (int n = 0; n < 3 && i < parts.size() && parts[i].size() == 3 && AllOf(parts[i], isalpha); ++n, ++i)
+    addVariant(parts[i]);
+  if (i < parts.size() && parts[i].size() == 4 && AllOf(parts[i], isalpha)) {
+    const std::string title = Upper(parts[i].substr(0, 1)) + Lower(parts[i].substr(1));
+    for (int s = 1; s < kScriptCount; ++s)
+      if (title == kIsoScripts[s]) script = static_cast<TGsScriptIndex>(s);
+    if (script == 0) scriptCode = title;
+    ++i;
   }
-  if (script == 0) script = DefaultScript(language, country, variant);
-  return MakeLocaleCode(language, country, variant, script);
+  if (i < parts.size() && ((parts[i].size() == 2 && AllOf(parts[i], isalpha)) ||
+                           (parts[i].size() == 3 && AllOf(parts[i], isdigit)))) {
+    country = Upper(parts[i]);
+    ++i;
+  }
+  for (; i < parts.size(); ++i)
+    if (!parts[i].empty()) addVariant(parts[i]);
+  if (script != 0) {
+    AnsiString code = JoinLocaleCode(language, country, variant, "_");
+    if (!code.empty()) code += "." + GetScriptName(script);
+    return code;
+  }
+  AnsiString code = MakeLocaleCode(language, country, variant, DefaultScript(language, country, variant));
+  if (!scriptCode.empty() && !code.empty()) code += "." + scriptCode;
+  return code;
 }
 
 WideString TTmxFile::FormatLanguageCode(const AnsiString& localeCode) const {
@@ -127,6 +143,9 @@ WideString TTmxFile::FormatLanguageCode(const AnsiString& localeCode) const {
     code.erase(dot);
     for (int s = 1; s < kScriptCount; ++s)
       if (Lower(GetScriptData(static_cast<TGsScriptIndex>(s)).Code) == scriptCode) scriptTag = kIsoScripts[s];
+    // A script the table does not know is its own code.
+    if (scriptTag.empty() && scriptCode.size() == 4 && AllOf(scriptCode, isalpha))
+      scriptTag = Upper(scriptCode.substr(0, 1)) + scriptCode.substr(1);
   }
   std::vector<std::string> fields;
   std::size_t start = 0;
@@ -140,6 +159,12 @@ WideString TTmxFile::FormatLanguageCode(const AnsiString& localeCode) const {
   std::string language = fields[0];
   std::string country = fields.size() > 1 ? fields[1] : std::string();
   std::string variant = fields.size() > 2 ? fields[2] : std::string();
+  // Leading three-letter parts of the variant are extended language subtags.
+  std::string extlang;
+  while (variant.size() >= 3 && AllOf(variant.substr(0, 3), isalpha) && (variant.size() == 3 || variant[3] == '-')) {
+    extlang += "-" + Lower(variant.substr(0, 3));
+    variant.erase(0, variant.size() == 3 ? 3 : 4);
+  }
   switch (LanguageCodeCase) {
     case 1:
       language = Lower(language);
@@ -149,6 +174,7 @@ WideString TTmxFile::FormatLanguageCode(const AnsiString& localeCode) const {
       break;
     case 2:
       language = Upper(language);
+      extlang = Upper(extlang);
       country = Upper(country);
       scriptTag = Upper(scriptTag);
       variant = Upper(variant);
@@ -157,7 +183,7 @@ WideString TTmxFile::FormatLanguageCode(const AnsiString& localeCode) const {
       language = Lower(language);
       country = Upper(country);
   }
-  std::string tag = language;
+  std::string tag = language + extlang;
   if (!scriptTag.empty()) tag += "-" + scriptTag;
   if (!country.empty()) tag += "-" + country;
   if (!variant.empty()) tag += "-" + variant;

@@ -18,6 +18,20 @@ constexpr const char16_t* kDataTypes[TXliffFile::kDataTypeCount] = {
     u"parameters", u"pascal", u"php", u"plaintext", u"po", u"report", u"resources", u"resx", u"rtf", u"sgml",
     u"sgmldtd", u"svg", u"vbscript", u"warning", u"winres", u"xhtml", u"xml", u"xmldtd", u"xsl", u"xul"};
 
+// Readers of XLIFF may fold white space unless told otherwise: a text with
+// white space at an end, a line break, a tab or a run of blanks says so.
+bool SpaceMatters(const WideString& text) {
+  if (text.empty()) return false;
+  auto space = [](char16_t c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r'; };
+  if (space(text.front()) || space(text.back())) return true;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char16_t c = text[i];
+    if (c == u'\t' || c == u'\n' || c == u'\r') return true;
+    if (c == u' ' && i + 1 < text.size() && space(text[i + 1])) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 TXliffFile::TXliffFile() = default;
@@ -75,9 +89,18 @@ void TXliffFile::WriteTransUnit(const WideString& id, const WideString& source, 
   TGsXmlAttributes a;
   a.WriteString(u"id", id);
   Xml->WriteStartTag(u"trans-unit", &a);
-  Xml->WriteTextElement(u"source", source);
-  if (!target.empty() || (Options & kWriteEmptyTarget)) Xml->WriteTextElement(u"target", target);
-  if (!note.empty() && (Options & kWriteNotes)) Xml->WriteTextElement(u"note", note);
+  auto element = [&](const char16_t* name, const WideString& text) {
+    if (!SpaceMatters(text)) {
+      Xml->WriteTextElement(name, text);
+      return;
+    }
+    TGsXmlAttributes preserve;
+    preserve.AddString(u"xml:space", u"preserve");
+    Xml->WriteTextElementWithAttributes(name, text, &preserve);
+  };
+  element(u"source", source);
+  if (!target.empty() || (Options & kWriteEmptyTarget)) element(u"target", target);
+  if (!note.empty() && (Options & kWriteNotes)) element(u"note", note);
   Xml->WriteEndTag();
 }
 

@@ -27,6 +27,18 @@
 #include "platform/system_code_page.h"
 #include "platform/unicode.h"
 
+// Address-sanitizer builds poison the node pool's free blocks.
+#if defined(__SANITIZE_ADDRESS__)
+#define GS_POOL_POISON 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define GS_POOL_POISON 1
+#endif
+#endif
+#if defined(GS_POOL_POISON)
+#include <sanitizer/asan_interface.h>
+#endif
+
 namespace gs {
 
 bool OmitDefaultAttributes = true;
@@ -80,6 +92,48 @@ WideString AsciiLower(std::u16string_view s) {
   for (auto& c : r)
     if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c + 32);
   return r;
+}
+
+// The code page an encoding declaration names, 0 for none we know. Charset
+// names compare without regard to case: the table's own names first, then
+// the converters' names, then the registered aliases real files use.
+std::uint32_t CodePageOfEncodingName(const std::string& lower) {
+  auto same = [&](const std::string& name) {
+    if (name.size() != lower.size()) return false;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+      char c = name[i];
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+      if (c != lower[i]) return false;
+    }
+    return true;
+  };
+  std::vector<const TGsCodePageData*> rows;
+  ListCodePages(rows, 0, 0, false);
+  for (const TGsCodePageData* row : rows)
+    if (same(row->Name)) return row->CodePage;
+  static const struct {
+    const char* alias;
+    std::uint32_t codePage;
+  } kAliases[] = {
+      {"latin1", 28591},        {"l1", 28591},          {"iso_8859-1", 28591},     {"iso_8859-1:1987", 28591},
+      {"iso-ir-100", 28591},    {"ibm819", 28591},      {"cp819", 28591},          {"csisolatin1", 28591},
+      {"iso8859-1", 28591},     {"latin2", 28592},      {"l2", 28592},             {"iso_8859-2", 28592},
+      {"csisolatin2", 28592},   {"iso8859-2", 28592},   {"iso_8859-5", 28595},     {"iso_8859-7", 28597},
+      {"iso_8859-9", 28599},    {"latin5", 28599},      {"iso_8859-15", 28605},    {"latin-9", 28605},
+      {"iso8859-15", 28605},    {"sjis", 932},          {"x-sjis", 932},           {"ms_kanji", 932},
+      {"csshiftjis", 932},      {"windows-31j", 932},   {"cp932", 932},            {"gbk", 936},
+      {"cp936", 936},           {"ms936", 936},         {"csgb2312", 936},                            
+      {"csbig5", 950},          {"cp949", 949},         {"ascii", 20127},          {"ansi_x3.4-1968", 20127},
+      {"iso646-us", 20127},     {"us", 20127},          {"cp367", 20127},          {"ibm367", 20127},
+      {"csascii", 20127},       {"cseucpkdfmtjapanese", 51932}, {"x-euc-jp", 51932}, {"cseuckr", 51949},
+      {"cskoi8r", 20866},       {"utf8", 65001},        {"cp1252", 1252},          {"cp1250", 1250},
+      {"cp1251", 1251},         {"tis-620", 874},       {"windows-874", 874},      {"macroman", 10000},
+  };
+  for (const auto& a : kAliases)
+    if (lower == a.alias) return a.codePage;
+  for (const TGsCodePageData* row : rows)
+    if (same(PrimaryConverterName(row->CodePage)) || same(SecondConverterName(row->CodePage))) return row->CodePage;
+  return 0;
 }
 
 }  // namespace
@@ -193,11 +247,17 @@ namespace {
 // a lock; when the second list grows past a bound, or its thread ends, it
 // goes whole to a shared stack of such lists, from which threads refill.
 // Slabs are kept for the life of the program and reused.
-// Sanitizer builds use the general heap, so their checks see every node.
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr bool kPooled = false;
+//
+// Address-sanitizer builds keep the pool, so the allocator that ships is the
+// one tested: a block is poisoned from its release to its next allocation,
+// and the pool's own list links are opened only for the moment it reads or
+// writes them, so any other touch of a freed node is reported.
+#if defined(GS_POOL_POISON)
+inline void PoisonBlock(void* p, std::size_t size) { ASAN_POISON_MEMORY_REGION(p, size); }
+inline void UnpoisonBlock(void* p, std::size_t size) { ASAN_UNPOISON_MEMORY_REGION(p, size); }
 #else
-constexpr bool kPooled = true;
+inline void PoisonBlock(void*, std::size_t) {}
+inline void UnpoisonBlock(void*, std::size_t) {}
 #endif
 
 struct TPoolLink {
@@ -210,6 +270,34 @@ struct TPoolSegment : TPoolLink {
   TPoolLink* Tail;
   TPoolSegment* NextSegment;
 };
+
+// The pool's access to the header of a free block: opened, read or written,
+// poisoned again.
+inline TPoolLink* NextOf(TPoolLink* link) {
+  UnpoisonBlock(link, sizeof(TPoolLink));
+  TPoolLink* next = link->Next;
+  PoisonBlock(link, sizeof(TPoolLink));
+  return next;
+}
+inline void SetNext(TPoolLink* link, TPoolLink* next) {
+  UnpoisonBlock(link, sizeof(TPoolLink));
+  link->Next = next;
+  PoisonBlock(link, sizeof(TPoolLink));
+}
+inline TPoolSegment ReadSegment(TPoolLink* link) {
+  UnpoisonBlock(link, sizeof(TPoolSegment));
+  TPoolSegment copy = *static_cast<TPoolSegment*>(link);
+  PoisonBlock(link, sizeof(TPoolSegment));
+  return copy;
+}
+inline void WriteSegment(TPoolLink* link, TPoolLink* next, TPoolLink* tail, TPoolSegment* nextSegment) {
+  UnpoisonBlock(link, sizeof(TPoolSegment));
+  auto* segment = static_cast<TPoolSegment*>(link);
+  segment->Next = next;
+  segment->Tail = tail;
+  segment->NextSegment = nextSegment;
+  PoisonBlock(link, sizeof(TPoolSegment));
+}
 
 // Plain data, so it stays usable while the thread's other objects are
 // destroyed; Closed sends the rest of the thread's frees to the shared stack.
@@ -230,19 +318,22 @@ class TNodePool {
     TPoolCache& cache = tPoolCaches[id];
     TPoolLink* link = cache.Active;
     if (!link) link = AllocateSlow(id, cache);
-    cache.Active = link->Next;
+    cache.Active = NextOf(link);
     // Reused blocks are cold: the next one is fetched while this one is used.
     if (cache.Active) __builtin_prefetch(cache.Active, 1);
+    UnpoisonBlock(link, SizeOf(id));
     return link;
   }
   static void Free(int id, void* p) noexcept {
     TPoolCache& cache = tPoolCaches[id];
     auto* link = static_cast<TPoolLink*>(p);
-    link->Next = cache.Freed;
+    PoisonBlock(link, SizeOf(id));
+    SetNext(link, cache.Freed);
     if (!cache.Freed) cache.FreedTail = link;
     cache.Freed = link;
     if (++cache.FreedCount > kCacheLimit || cache.Closed) FreeSlow(id, cache);
   }
+  static std::size_t SizeOf(int id) { return static_cast<std::size_t>(id + 1) * kStep; }
   void Close(TPoolCache& cache) noexcept;
   static constexpr std::size_t kStep = 8;
   static constexpr std::size_t kSmallest = sizeof(TPoolSegment);  // a free block holds a list's header
@@ -293,9 +384,8 @@ void TNodePool::GiveBack(TPoolLink* head, TPoolLink* tail, TPoolCache& cache) no
     cache.FreedCount = 0;
   }
   auto* segment = static_cast<TPoolSegment*>(head);
-  segment->Tail = tail;
   std::lock_guard<std::mutex> lock(mutex_);
-  segment->NextSegment = segments_;
+  WriteSegment(segment, NextOf(segment), tail, segments_);
   segments_ = segment;
 }
 
@@ -304,7 +394,7 @@ void TNodePool::Close(TPoolCache& cache) noexcept {
   if (cache.Freed) GiveBack(cache.Freed, cache.FreedTail, cache);
   if (cache.Active) {
     TPoolLink* tail = cache.Active;
-    while (tail->Next) tail = tail->Next;
+    while (TPoolLink* next = NextOf(tail)) tail = next;
     TPoolLink* head = cache.Active;
     cache.Active = nullptr;
     GiveBack(head, tail, cache);
@@ -326,14 +416,14 @@ void TNodePool::Refill(TPoolCache& cache) {
   {
     std::lock_guard<std::mutex> lock(mutex_);
     if (TPoolSegment* segment = segments_) {
-      segments_ = segment->NextSegment;
-      if (cache.Closed && segment->Next) {
+      const TPoolSegment head = ReadSegment(segment);
+      segments_ = head.NextSegment;
+      if (cache.Closed && head.Next) {
         // A thread past its end takes one block and leaves the rest.
-        auto* rest = static_cast<TPoolSegment*>(segment->Next);
-        rest->Tail = segment->Tail;
-        rest->NextSegment = segments_;
+        auto* rest = static_cast<TPoolSegment*>(head.Next);
+        WriteSegment(rest, NextOf(rest), head.Tail, segments_);
         segments_ = rest;
-        segment->Next = nullptr;
+        SetNext(segment, nullptr);
       }
       cache.Active = segment;
       return;
@@ -345,10 +435,11 @@ void TNodePool::Refill(TPoolCache& cache) {
     std::lock_guard<std::mutex> lock(mutex_);
     slabs_.push_back(slab);
   }
+  PoisonBlock(slab, kSlabBytes);
   TPoolLink* head = nullptr;
   for (std::size_t i = kSlabBytes / size_; i-- > 0;) {
     auto* link = reinterpret_cast<TPoolLink*>(slab + i * size_);
-    link->Next = head;
+    SetNext(link, head);
     head = link;
   }
   cache.Active = head;
@@ -366,16 +457,21 @@ void TNodePool::FreeSlow(int id, TPoolCache& cache) noexcept {
 }
 
 void* XmlBlockNew(std::size_t size) {
-  if (!kPooled || size > TNodePool::kLargestPooled) return ::operator new(size);
+  if (size > TNodePool::kLargestPooled) return ::operator new(size);
   return TNodePool::Allocate(TNodePool::ClassOf(size));
 }
 
 void XmlBlockDelete(void* block, std::size_t size) noexcept {
   if (!block) return;
-  if (!kPooled || size > TNodePool::kLargestPooled)
+  if (size > TNodePool::kLargestPooled) {
+#if defined(__cpp_sized_deallocation)
     ::operator delete(block, size);
-  else
+#else
+    ::operator delete(block);
+#endif
+  } else {
     TNodePool::Free(TNodePool::ClassOf(size), block);
+  }
 }
 
 // ---------------------------------------------------------------------------
@@ -545,6 +641,7 @@ void TGsXmlAttribute::Assign(const TGsObject& source) {
     CopySpaces(*a);
     std::copy(std::begin(a->SeenForms), std::end(a->SeenForms), std::begin(SeenForms));
     Quote = a->Quote;
+    BreakForms = a->BreakForms;
   }
 }
 
@@ -632,9 +729,9 @@ WideString TGsXmlAttributes::FormatText(std::u16string_view prefix, bool keepWhi
     if (keepWhiteSpace) result += a.SpaceAfterEqual();
     result.push_back(quote);
     if (keepWhiteSpace && (!a.LeadingSpace().empty() || !a.TrailingSpace().empty()))
-      entities.EscapeTo(result, a.SpacedValue(), EscapeMode(), entities.OutputForms);
+      entities.EscapeTo(result, a.SpacedValue(), EscapeMode(), entities.OutputForms, a.BreakForm(), &entities);
     else
-      entities.EscapeTo(result, a.Value, EscapeMode(), entities.OutputForms);
+      entities.EscapeTo(result, a.Value, EscapeMode(), entities.OutputForms, a.BreakForm(), &entities);
     result.push_back(quote);
     if (keepWhiteSpace) result += a.SpaceAfter();
     if ((!keepWhiteSpace || a.SpaceAfter().empty()) && i + 1 < items_.size()) result.push_back(u' ');
@@ -1087,8 +1184,10 @@ void AppendForm(WideString& out, char16_t c, TGsXmlCharForm form, int entity) {
       out.push_back(u';');
       break;
     case cfHex: {
+      // The predefined characters take two digits at least; the breaks the
+      // shortest form, as canonical XML writes them.
       char buf[16];
-      std::snprintf(buf, sizeof buf, "&#x%02X;", static_cast<unsigned>(c));
+      std::snprintf(buf, sizeof buf, entity < 0 ? "&#x%X;" : "&#x%02X;", static_cast<unsigned>(c));
       out += AsciiToWide(buf);
       break;
     }
@@ -1102,6 +1201,19 @@ void AppendForm(WideString& out, char16_t c, TGsXmlCharForm form, int entity) {
 
 }  // namespace
 
+bool TGsXmlEntities::KeepReference(std::u16string_view name, const TGsXmlEntity* entity) {
+  if (!entity) {
+    // An undeclared name can only be kept where a declaration may stand in
+    // what was not read; the name itself must be one.
+    if (!DtdUnread || name.empty() || !IsIdentStart(name[0])) return false;
+    for (char16_t c : name)
+      if (!IsIdentChar(c)) return false;
+  }
+  if (UnresolvedAreErrors) throw XMLException(Format(SXmlUnknownEntity, {WideString(name)}));
+  kept_.emplace(name);
+  return true;
+}
+
 WideString TGsXmlEntities::Escape(std::u16string_view text, int mode, const TGsXmlOutputForms& OutputForms) {
   WideString out;
   EscapeTo(out, text, mode, OutputForms);
@@ -1109,11 +1221,14 @@ WideString TGsXmlEntities::Escape(std::u16string_view text, int mode, const TGsX
 }
 
 void TGsXmlEntities::EscapeTo(WideString& out, std::u16string_view text, int mode,
-                              const TGsXmlOutputForms& OutputForms) {
+                              const TGsXmlOutputForms& OutputForms, TGsXmlCharForm breakForm,
+                              const TGsXmlEntities* kept) {
+  if (kept && !kept->HasKept()) kept = nullptr;
   if (mode != 2) {
     const std::size_t n = text.size();
     const bool needs = xml_scan::FindReference(text.data(), 0, n, true) < n ||
-                       (mode == 1 && xml_scan::FindUnit(text.data(), 0, n, 0xA0) < n);
+                       (mode == 1 && xml_scan::FindUnit(text.data(), 0, n, 0xA0) < n) ||
+                       xml_scan::FindControl(text.data(), 0, n, breakForm != cfPlain) < n;
     if (!needs) {
       out.append(text);
       return;
@@ -1130,10 +1245,19 @@ void TGsXmlEntities::EscapeTo(WideString& out, std::u16string_view text, int mod
         AppendForm(out, c, OutputForms[peApos], peApos);
         break;
       case u'<':
-        AppendForm(out, c, OutputForms[peLt], peLt);
+        // Never plain: it would open markup.
+        AppendForm(out, c, OutputForms[peLt] == cfPlain ? cfNamed : OutputForms[peLt], peLt);
         break;
       case u'>':
-        AppendForm(out, c, OutputForms[peGt], peGt);
+        // Plain unless it would close a CDATA section that was never opened.
+        AppendForm(out, c, OutputForms[peGt] == cfPlain && i >= 2 && text[i - 1] == u']' && text[i - 2] == u']'
+                               ? cfNamed : OutputForms[peGt], peGt);
+        break;
+      case u'\t':
+      case u'\n':
+      case u'\r':
+        // In an attribute a reader turns plain ones into blanks.
+        AppendForm(out, c, breakForm, -1);
         break;
       case u'&': {
         std::size_t j = i + 1;
@@ -1143,11 +1267,22 @@ void TGsXmlEntities::EscapeTo(WideString& out, std::u16string_view text, int mod
           while (j < text.size() && IsIdentChar(text[j])) ++j;
           reference = j < text.size() && text[j] == u';';
         }
-        // A text that would read back as a reference keeps its ampersand named.
-        AppendForm(out, c, reference ? cfNamed : OutputForms[peAmp], peAmp);
+        // A text that would read back as a reference keeps its ampersand
+        // named, unless it is a reference the reader kept; a plain one is
+        // never written.
+        if (reference && kept && kept->IsKept(text.substr(i + 1, j - i - 1)))
+          out.push_back(c);
+        else
+          AppendForm(out, c, reference || OutputForms[peAmp] == cfPlain ? cfNamed : OutputForms[peAmp], peAmp);
         break;
       }
       default:
+        if (c < 0x20 || c >= 0xFFFE) {
+          // XML has no form for these, not even a character reference.
+          char code[8];
+          std::snprintf(code, sizeof code, "%04X", static_cast<unsigned>(c));
+          throw Exception(SXmlCannotWriteCharacter, {AsciiToWide(code)});
+        }
         if (mode == 1 && c == 0xA0) {
           out += u"&#160;";
         } else if (mode == 2 && c > 0x80) {
@@ -1167,14 +1302,15 @@ void TGsXmlEntities::EscapeTo(WideString& out, std::u16string_view text, int mod
 }
 
 void TGsXmlEntities::ExpandTo(TGsXmlText& out, std::u16string_view text, TGsXmlEntityKinds kinds,
-                              TGsXmlSeenForms* local) {
+                              TGsXmlSeenForms* local, TGsXmlCharForms* breaks) {
   if (kinds.Empty() || xml_scan::FindReference(text.data(), 0, text.size(), kinds.Has(ekPredefined)) == text.size())
     out = text;
   else
-    out = Expand(text, kinds, local);
+    out = Expand(text, kinds, local, breaks);
 }
 
-WideString TGsXmlEntities::Expand(std::u16string_view text, TGsXmlEntityKinds kinds, TGsXmlSeenForms* local) {
+WideString TGsXmlEntities::Expand(std::u16string_view text, TGsXmlEntityKinds kinds, TGsXmlSeenForms* local,
+                                  TGsXmlCharForms* breaks) {
   if (kinds.Empty()) return WideString(text);
   const bool predefined = kinds.Has(ekPredefined);
   WideString out;
@@ -1235,6 +1371,7 @@ WideString TGsXmlEntities::Expand(std::u16string_view text, TGsXmlEntityKinds ki
         out.push_back(static_cast<char16_t>(0xDC00 + ((code - 0x10000) & 0x3FF)));
       } else {
         const char16_t ch = static_cast<char16_t>(code);
+        if (breaks && (ch == u'\t' || ch == u'\n' || ch == u'\r')) breaks->Include(hex ? cfHex : cfDecimal);
         for (int e = 0; e < kPredefinedCount; ++e)
           if (kPredefinedChars[e] == ch) RecordForm(static_cast<TGsXmlPredefined>(e), hex ? cfHex : cfDecimal, local);
         out.push_back(ch);
@@ -1243,6 +1380,11 @@ WideString TGsXmlEntities::Expand(std::u16string_view text, TGsXmlEntityKinds ki
       continue;
     }
     TGsXmlEntity* entity = Find(name);
+    if ((!entity || entity->Unresolved) && semi != std::u16string_view::npos && KeepReference(name, entity)) {
+      out.append(text.substr(i, after - i));
+      i = after;
+      continue;
+    }
     if (!entity) throw XMLException(Format(SXmlUnknownEntity, {WideString(name)}));
     if (!kinds.Has(entity->EntityKind)) {
       out.push_back(u'&');
@@ -1365,13 +1507,17 @@ void TGsXmlFile::SetEncodingName(std::u16string_view name) {
     format_ = tffUtf16Le;
   } else if (lower == u"unicodefffe") {
     format_ = tffUtf16Be;
+  } else if (lower == u"utf-16le") {
+    format_ = tffUtf16Le;
+  } else if (lower == u"utf-16be") {
+    format_ = tffUtf16Be;
   } else {
     std::string ascii;
-    for (char16_t c : name) {
+    for (char16_t c : lower) {
       if (c >= 128) return;
       ascii.push_back(static_cast<char>(c));
     }
-    std::uint32_t cp = CodePageFromName(ascii);
+    const std::uint32_t cp = CodePageOfEncodingName(ascii);
     if (cp == 0) return;
     if (cp == 65001) {
       format_ = tffUtf8;
@@ -1500,7 +1646,7 @@ void TGsXmlFile::Indent(int depth) {
 
 void TGsXmlFile::EmitEscaped(std::u16string_view text, const TGsXmlOutputForms& forms) {
   escaped_.clear();
-  TGsXmlEntities::EscapeTo(escaped_, text, EscapeMode, forms);
+  TGsXmlEntities::EscapeTo(escaped_, text, EscapeMode, forms, cfPlain, &Entities);
   Emit(escaped_);
 }
 

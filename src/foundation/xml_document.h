@@ -16,6 +16,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "foundation/objects.h"
@@ -553,6 +554,10 @@ class TGsXmlAttribute : public TGsXmlItem {
 
   TGsXmlSeenForms SeenForms{};
   std::uint8_t Quote = 0;  // 0 double quote, 1 single quote
+  // The forms tab, line feed and carriage return had in the value when it
+  // was read; written back as references unless they were all plain.
+  TGsXmlCharForms BreakForms{};
+  TGsXmlCharForm BreakForm() const { return BreakForms.Empty() ? cfDecimal : HighestForm(BreakForms); }
 };
 
 class TGsXmlAttributes {
@@ -717,6 +722,9 @@ struct TGsXmlEntity {
   WideString Value;
   bool Used = false;
   TGsXmlEntityKind EntityKind = ekInternal;
+  // An external entity whose text was not read (not allowed, or missing):
+  // its references stay references.
+  bool Unresolved = false;
   bool IsEqual(const TGsXmlEntity& o) const { return Name == o.Name && Value == o.Value && Used == o.Used; }
   int Compare(const TGsXmlEntity& o) const { return Name.compare(o.Name); }
 };
@@ -739,14 +747,22 @@ class TGsXmlEntities {
   WideString Escape(std::u16string_view text, int mode) const { return Escape(text, mode, OutputForms); }
   static WideString Escape(std::u16string_view text, int mode, const TGsXmlOutputForms& forms);
   // The same, appended to out.
-  static void EscapeTo(WideString& out, std::u16string_view text, int mode, const TGsXmlOutputForms& forms);
+  // breakForm is the form of tab, line feed and carriage return: plain in
+  // character data, a reference in attribute values unless they were read
+  // plain. Characters XML cannot hold in any form are refused.
+  // With kept, a reference the reader kept is written back as a reference.
+  static void EscapeTo(WideString& out, std::u16string_view text, int mode, const TGsXmlOutputForms& forms,
+                       TGsXmlCharForm breakForm = cfPlain, const TGsXmlEntities* kept = nullptr);
   // Replaces the references whose kinds are in kinds; records the forms seen
   // for the five predefined characters in the table and, when given, in
   // local (the forms of this one text).
-  WideString Expand(std::u16string_view text, TGsXmlEntityKinds kinds, TGsXmlSeenForms* local = nullptr);
+  // With breaks, the forms of character references to tab, line feed and
+  // carriage return are recorded there.
+  WideString Expand(std::u16string_view text, TGsXmlEntityKinds kinds, TGsXmlSeenForms* local = nullptr,
+                    TGsXmlCharForms* breaks = nullptr);
   // The same into a node's text, copied once when there is nothing to replace.
   void ExpandTo(TGsXmlText& out, std::u16string_view text, TGsXmlEntityKinds kinds,
-                TGsXmlSeenForms* local = nullptr);
+                TGsXmlSeenForms* local = nullptr, TGsXmlCharForms* breaks = nullptr);
   void RecordForm(TGsXmlPredefined entity, TGsXmlCharForm form, TGsXmlSeenForms* local = nullptr);
   // The table's output forms, overridden by the forms one text was read in.
   void FormsFor(const TGsXmlSeenForms& seen, TGsXmlOutputForms& forms) const;
@@ -755,7 +771,9 @@ class TGsXmlEntities {
   // Document type definitions (reader side).
   void ParseDtd(const WideString& text);
   void LoadDtd(const std::string& name);
-  WideString LoadExternal(const std::string& name);
+  // The text of an external file or address; read tells whether it was
+  // read (an empty text may be a file that is empty).
+  WideString LoadExternal(const std::string& name, bool* read = nullptr);
 
   bool Sorted = false;
   TGsXmlOutputForms OutputForms{cfNamed, cfPlain, cfPlain, cfNamed, cfNamed};
@@ -773,9 +791,27 @@ class TGsXmlEntities {
   std::size_t ExpandedChars = 0;
   void CountExpansion(std::size_t chars);
 
+  // References the reader could not resolve are kept as they stand and
+  // written back as references; with this set they are errors instead.
+  bool UnresolvedAreErrors = false;
+  // Set while reading when part of the document type definition was not
+  // read (an external subset), so an undeclared name may be declared there.
+  bool DtdUnread = false;
+  // Whether "&name;" in a value is a reference the reader kept.
+  bool IsKept(std::u16string_view name) const { return kept_.count(WideString(name)) != 0; }
+  bool HasKept() const { return !kept_.empty(); }
+  void ResetKept() {
+    kept_.clear();
+    DtdUnread = false;
+  }
+
  private:
+  // A reference to name that is not expanded: kept (true) or an error.
+  bool KeepReference(std::u16string_view name, const TGsXmlEntity* entity);
+  friend class TGsXmlReader;
   std::vector<std::unique_ptr<TGsXmlEntity>> items_;
   TGsXmlEntity* predefined_[kPredefinedCount] = {};  // owned by items_
+  std::unordered_set<WideString> kept_;
 };
 
 class TGsXmlReader;
@@ -872,6 +908,9 @@ class TGsXmlFile {
   TGsXmlFormatOptions FormatOptions{xfTrimText};
   TGsXmlEntityKinds EntityKinds{ekPredefined, ekInternal, ekExternal};
   bool IgnoreExternalDtd = false;
+  // A UTF-8 document with an invalid sequence is an error at its line;
+  // with this set, each such line is read in the code page instead.
+  bool CodePageFallback = false;
   bool HeaderOnly = false;
   bool Cancelled = false;
   TGsXmlEntities Entities;

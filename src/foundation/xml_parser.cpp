@@ -83,6 +83,34 @@ std::size_t FindReference(const char16_t* s, std::size_t from, std::size_t to, b
   return to;
 }
 
+std::size_t FindControl(const char16_t* s, std::size_t from, std::size_t to, bool breaks) {
+  std::size_t i = from;
+#if defined(__SSE2__)
+  // A lane below 0x20 saturates to zero when 0x1F is taken off it; a lane of
+  // 0xFFFE or more saturates to 0xFFFF when one is added.
+  const __m128i low = _mm_set1_epi16(0x1F);
+  const __m128i one = _mm_set1_epi16(1);
+  const __m128i top = _mm_set1_epi16(-1);
+  const __m128i zero = _mm_setzero_si128();
+#endif
+  auto hit = [breaks](char16_t c) {
+    return c >= 0xFFFE || (c < 0x20 && (breaks || (c != u'\t' && c != u'\n' && c != u'\r')));
+  };
+#if defined(__SSE2__)
+  for (; i + 8 <= to; i += 8) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+    const __m128i eq = _mm_or_si128(_mm_cmpeq_epi16(_mm_subs_epu16(v, low), zero),
+                                    _mm_cmpeq_epi16(_mm_adds_epu16(v, one), top));
+    if (_mm_movemask_epi8(eq))
+      for (std::size_t k = i; k < i + 8; ++k)
+        if (hit(s[k])) return k;
+  }
+#endif
+  for (; i < to; ++i)
+    if (hit(s[i])) return i;
+  return to;
+}
+
 }  // namespace xml_scan
 
 XMLException::XMLException(int line, const WideString& message)
@@ -133,6 +161,13 @@ bool IsHttp(std::string_view name) {
 
 bool EqualsNoCase(std::u16string_view a, std::u16string_view b) {
   return a.size() == b.size() && StartsWithNoCase(a, b);
+}
+
+bool IsUtf16Name(std::u16string_view name) {
+  for (std::u16string_view n : {u"utf-16", u"utf-16le", u"utf-16be", u"ucs-2", u"iso-10646-ucs-2", u"unicode",
+                                u"unicodefffe"})
+    if (EqualsNoCase(name, n)) return true;
+  return false;
 }
 
 // '/' for separators; readers accept '\\' as well.
@@ -229,6 +264,8 @@ class TGsXmlReader {
  private:
   // Input.
   bool Feed();
+  void NoteLineBreaks(std::size_t from);
+  void AppendInvalidUtf8(std::string_view piece);
   bool Ensure(std::size_t count);
   std::size_t WaitFor(std::u16string_view text, char16_t forbidden = 0);
   // The white space at the read position, consumed. The view is valid until
@@ -276,6 +313,7 @@ class TGsXmlReader {
   bool firstPiece_ = true;
   bool inputEnd_ = false;
   bool bomFound_ = false;
+  bool wideInput_ = false;  // UTF-16 by its mark or its first character
   int lineBreakStyle_ = 0;
 
   WideString buf_;
@@ -456,6 +494,15 @@ bool TGsXmlReader::Feed() {
       }
       bomFound_ = skip > 0;
       raw_.erase(0, skip);
+      // Without a mark, UTF-16 shows itself by its first character: a '<'
+      // with a zero byte beside it.
+      if (!bomFound_ && raw_.size() >= 2) {
+        if (raw_[0] == '<' && raw_[1] == '\0')
+          file_.format_ = tffUtf16Le;
+        else if (raw_[0] == '\0' && raw_[1] == '<')
+          file_.format_ = tffUtf16Be;
+      }
+      wideInput_ = file_.format_ == tffUtf16Le || file_.format_ == tffUtf16Be;
     }
     const TGsTextFileFormat format = file_.format_;
     const bool wide = format == tffUtf16Le || format == tffUtf16Be;
@@ -507,24 +554,55 @@ bool TGsXmlReader::Feed() {
         cut = raw_.size();
       }
       const std::string_view piece = std::string_view(raw_).substr(0, cut);
-      if (format != tffUtf8 || !AppendValidUtf8(buf_, piece)) buf_ += DecodeBytes(piece, format, file_.codePage_);
+      if (format != tffUtf8)
+        buf_ += DecodeBytes(piece, format, file_.codePage_);
+      else if (!AppendValidUtf8(buf_, piece))
+        AppendInvalidUtf8(piece);
       raw_.erase(0, cut);
     }
     firstPiece_ = false;
     if (buf_.size() > before || (inputEnd_ && raw_.empty())) break;
   }
-  if (lineBreakStyle_ != 3) {
-    for (std::size_t i = before; i < buf_.size(); ++i) {
-      if (buf_[i] == u'\n') lineBreakStyle_ |= 1;
-      else if (buf_[i] == u'\r') lineBreakStyle_ |= 2;
-      if (lineBreakStyle_ == 3) break;
-    }
-  }
+  NoteLineBreaks(before);
   const std::size_t added = buf_.size() - before;
   for (auto& e : openEntities_) e.second += added;
   (void)unconsumedBefore;
   Progress();
   return added > 0;
+}
+
+void TGsXmlReader::NoteLineBreaks(std::size_t from) {
+  if (lineBreakStyle_ == 3) return;
+  for (std::size_t i = from; i < buf_.size(); ++i) {
+    if (buf_[i] == u'\n') lineBreakStyle_ |= 1;
+    else if (buf_[i] == u'\r') lineBreakStyle_ |= 2;
+    if (lineBreakStyle_ == 3) break;
+  }
+}
+
+// UTF-8 input that is not valid UTF-8 throughout. Each line decides for
+// itself: a valid line is UTF-8; a line with an invalid sequence is an
+// error at that line, or, when the caller asked for it, read in the code
+// page.
+void TGsXmlReader::AppendInvalidUtf8(std::string_view piece) {
+  const std::size_t start = buf_.size();
+  NoteLineBreaks(std::min(countedTo_, start));
+  const char breakByte = (lineBreakStyle_ & 1) || piece.find('\n') != std::string_view::npos ? '\n' : '\r';
+  std::size_t from = 0;
+  while (from < piece.size()) {
+    std::size_t end = piece.find(breakByte, from);
+    end = end == std::string_view::npos ? piece.size() : end + 1;
+    const std::string_view line = piece.substr(from, end - from);
+    if (!AppendValidUtf8(buf_, line)) {
+      if (!file_.CodePageFallback) {
+        NoteLineBreaks(start);
+        CountLinesTo(buf_.size());
+        throw XMLException(lineBase_, LoadResString(SXmlInvalidUtf8));
+      }
+      buf_ += AnsiToWideCP(AnsiString(line), static_cast<std::uint32_t>(file_.codePage_));
+    }
+    from = end;
+  }
 }
 
 bool TGsXmlReader::Ensure(std::size_t count) {
@@ -719,7 +797,10 @@ void TGsXmlReader::ReadAttributeList() {
   WaitFor(u">");
   const bool trim = file_.FormatOptions.Has(xfTrimText);
   const bool keep = file_.FormatOptions.Has(xfKeepWhiteSpace);
-  const TGsXmlEntityKinds kinds = file_.EntityKinds & TGsXmlEntityKinds{ekPredefined};
+  // Attribute values expand character references and the predefined and
+  // internal entities (within the document's expansion cap); an external
+  // entity cannot stand in an attribute value and stays a reference.
+  const TGsXmlEntityKinds kinds = file_.EntityKinds & TGsXmlEntityKinds{ekPredefined, ekInternal};
   while (pos_ < buf_.size()) {
     const char16_t c = buf_[pos_];
     if (c == u'>' || c == u'/' || c == u'?') return;
@@ -741,7 +822,14 @@ void TGsXmlReader::ReadAttributeList() {
         raw = std::u16string_view(buf_).substr(pos_, close - pos_);
         pos_ = close + 1;
       }
-      file_.Entities.ExpandTo(attr->Value, raw, kinds, &attr->SeenForms);
+      if (xml_scan::FindControl(raw.data(), 0, raw.size(), true) < raw.size()) {
+        for (char16_t c : raw)
+          if (c == u'\t' || c == u'\n' || c == u'\r') {
+            attr->BreakForms.Include(cfPlain);
+            break;
+          }
+      }
+      file_.Entities.ExpandTo(attr->Value, raw, kinds, &attr->SeenForms, &attr->BreakForms);
       if (trim && HasEndSpace(attr->Value)) {
         WideString value = attr->Value;
         const WideString leading = WideCutLeadingSpaces(value);
@@ -875,8 +963,15 @@ void TGsXmlReader::ReadCharData(TGsXmlTag* current) {
         TGsXmlEntity* entity = nullptr;
         if (!(name.size() >= 2 && name[0] == u'#')) {
           entity = file_.Entities.Find(name);
-          if (!entity) throw XMLException(Format(SXmlUnknownEntity, {WideString(name)}));
-          if (entity->EntityKind == ekPredefined || !spliced.Has(entity->EntityKind)) entity = nullptr;
+          if (!entity || entity->Unresolved) {
+            // Kept as it stands (the expansion below keeps it again), or an
+            // error.
+            if (semi >= end || !file_.Entities.KeepReference(name, entity))
+              throw XMLException(Format(SXmlUnknownEntity, {WideString(name)}));
+            entity = nullptr;
+          } else if (entity->EntityKind == ekPredefined || !spliced.Has(entity->EntityKind)) {
+            entity = nullptr;
+          }
         }
         if (!entity) {
           amp = findAmp(amp + 1);
@@ -974,7 +1069,10 @@ void TGsXmlReader::ReadDocType(const WideString& value) {
   }
   TGsXmlEntities& entities = file_.Entities;
   if (external) {
-    if (file_.IgnoreExternalDtd || entities.ExternalAccess == eaNone) return;
+    if (file_.IgnoreExternalDtd || entities.ExternalAccess == eaNone) {
+      entities.DtdUnread = true;
+      return;
+    }
     std::string name = WideToUtf8(system);
     if (!IsHttp(system)) name = MakeAbsolute(name, file_.fileName_.empty() ? entities.BasePath : PathFolderOrCurrent(file_.fileName_));
     entities.LoadDtd(name);
@@ -1037,8 +1135,9 @@ void TGsXmlReader::ReadNodes(TGsXmlTag* parent) {
             file_.Version = a->Value;
             if (a->Value != u"1.0") throw Exception(SXmlUnknownVersion, {a->Value.Str()});
           } else if (EqualsNoCase(a->Name, u"encoding")) {
-            if (!(bomFound_ && (file_.format_ == tffUtf16Le || file_.format_ == tffUtf16Be)))
-              file_.SetEncodingName(a->Value);
+            // UTF-16 is known from the bytes before any name could be read.
+            // 8-bit input naming UTF-16 stays 8-bit.
+            if (!wideInput_ && !IsUtf16Name(a->Value)) file_.SetEncodingName(a->Value);
           }
         }
         std::size_t end = WaitFor(u"?>");
@@ -1166,8 +1265,19 @@ void TGsXmlReader::ReadNodes(TGsXmlTag* parent) {
       }
       if (file_.OnTag && !parent) {
         DropPendingSpace();
-        TGsXmlTag* saved = currentTag_;
-        const bool savedRead = contentRead_;
+        // The node is the handler's for the length of its event: whatever
+        // the reader still holds of it (text waiting for its end tag) goes
+        // before the node does, also when an error ends the read inside it.
+        struct Release {
+          TGsXmlReader& reader;
+          TGsXmlTag* savedTag;
+          bool savedRead;
+          ~Release() {
+            reader.pendingText_.Owner = nullptr;
+            reader.currentTag_ = savedTag;
+            reader.contentRead_ = savedRead;
+          }
+        } release{*this, currentTag_, contentRead_};
         currentTag_ = node.get();
         contentRead_ = node->Kind != xnElement;
         TGsXmlTagAction action = taSkip;
@@ -1177,8 +1287,6 @@ void TGsXmlReader::ReadNodes(TGsXmlTag* parent) {
           contentRead_ = true;
           ReadNodes(node.get());
         }
-        currentTag_ = saved;
-        contentRead_ = savedRead;
         if (action == taStop) {
           FlushPendingText();
           file_.Cancelled = true;
@@ -1237,6 +1345,7 @@ bool TGsXmlFile::LoadFromReader(std::unique_ptr<TGsXmlReader> reader, bool showP
   if (!OnProgress) GlobalProgress()->Cancelled = false;
   reader_ = std::move(reader);
   Entities.ExpandedChars = 0;
+  Entities.ResetKept();
   try {
     reader_->Run();
   } catch (const XMLException&) {
@@ -1343,14 +1452,22 @@ void TGsXmlEntities::LoadDtd(const std::string& name) {
   } else {
     BasePath = PathFolderOrCurrent(name);
   }
-  ParseDtd(LoadExternal(name));
+  bool read = false;
+  const WideString text = LoadExternal(name, &read);
+  if (!read) DtdUnread = true;
+  ParseDtd(text);
 }
 
-WideString TGsXmlEntities::LoadExternal(const std::string& name) {
+WideString TGsXmlEntities::LoadExternal(const std::string& name, bool* read) {
+  bool ignored;
+  bool& got = read ? *read : ignored;
+  got = false;
   if (name.empty() || ExternalAccess == eaNone) return WideString();
   if (IsHttp(name)) {
     if (ExternalAccess != eaLocalAndNetwork) return WideString();
-    return AnsiToWideCP(HttpGet(name), kCpAcp);
+    const std::string body = HttpGet(name);
+    got = !body.empty();
+    return AnsiToWideCP(body, kCpAcp);
   }
   namespace fs = std::filesystem;
   std::error_code ec;
@@ -1368,6 +1485,7 @@ WideString TGsXmlEntities::LoadExternal(const std::string& name) {
   }
   if (fs::file_size(canonical, ec) > xml_limits::kMaxExternalBytes)
     throw Exception(SXmlEntityTooLarge, {static_cast<long long>(xml_limits::kMaxExternalBytes)});
+  got = true;
   if (TGsXmlFile::IsXmlFile(canonical.string())) {
     TGsXmlFile header;
     header.HeaderOnly = true;
@@ -1454,10 +1572,11 @@ void TGsXmlEntities::ParseDtd(const WideString& input) {
         system = literal();
         external = true;
       }
+      bool read = true;
       if (external) {
         std::string file = WideToUtf8(system);
         if (!IsHttp(system)) file = MakeAbsolute(file, BasePath);
-        value = LoadExternal(file);
+        value = LoadExternal(file, &read);
         kind = ekExternal;
       } else {
         value = Expand(literal(), TGsXmlEntityKinds{ekPredefined, ekInternal});
@@ -1468,9 +1587,10 @@ void TGsXmlEntities::ParseDtd(const WideString& input) {
         e->Name = std::move(name);
         e->Value = std::move(value);
         e->EntityKind = kind;
+        e->Unresolved = !read;
         ParameterEntities.push_back(std::move(e));
       } else {
-        Add(std::move(name), std::move(value), kind);
+        Add(std::move(name), std::move(value), kind)->Unresolved = !read;
       }
     } else if (starts(u"<!")) {
       dropThrough(u">");
@@ -1483,7 +1603,10 @@ void TGsXmlEntities::ParseDtd(const WideString& input) {
       WideString name = t.substr(p + 1, semi - p - 1);
       p = semi + 1;
       const TGsXmlEntity* entity = FindParameter(name);
-      if (!entity) continue;
+      if (!entity || entity->Unresolved) {
+        DtdUnread = true;  // declarations may stand in what was not read
+        continue;
+      }
       const std::size_t after = t.size() - p;
       for (const auto& o : open)
         if (o.first == entity) throw Exception(SXmlEntityRecursive, {u"%" + entity->Name + u";"});

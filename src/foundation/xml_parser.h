@@ -66,6 +66,9 @@ std::size_t FindUnit(const char16_t* s, std::size_t from, std::size_t to, char16
 // The first position in [from, to) of s that holds '&' or, with markup, one
 // of '"', '\'', '<', '>'; to when there is none.
 std::size_t FindReference(const char16_t* s, std::size_t from, std::size_t to, bool markup);
+// The first position in [from, to) of s that holds a character below U+0020
+// or U+FFFE and U+FFFF; tab, line feed and carriage return only with breaks.
+std::size_t FindControl(const char16_t* s, std::size_t from, std::size_t to, bool breaks);
 
 }  // namespace xml_scan
 

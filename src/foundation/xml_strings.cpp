@@ -7,6 +7,9 @@ const ResourceString SXmlNoFileName{"SXmlNoFileName", u"No file name given"};
 const ResourceString SXmlOutOfStringListRange{"SXmlOutOfStringListRange", u"Out of string list range"};
 const ResourceString SXmlNotAnEnumeration{"SXmlNotAnEnumeration", u"Type %s in not an enumeration type"};
 const ResourceString SXmlInvalidFile{"SXmlInvalidFile", u"Invalid XML file"};
+const ResourceString SXmlCannotWriteCharacter{"SXmlCannotWriteCharacter",
+                                               u"The character U+%s cannot be written in an XML document"};
+const ResourceString SXmlInvalidUtf8{"SXmlInvalidUtf8", u"The text is not valid UTF-8"};
 const ResourceString SXmlUnknownVersion{"SXmlUnknownVersion", u"Unknown XML version: %s"};
 const ResourceString SXmlIncludeNotFound{"SXmlIncludeNotFound", u"Could not find the included file: %s"};
 const ResourceString SXmlUnknownEntity{

@@ -11,6 +11,8 @@ extern const ResourceString SXmlNoFileName;
 extern const ResourceString SXmlOutOfStringListRange;
 extern const ResourceString SXmlNotAnEnumeration;
 extern const ResourceString SXmlInvalidFile;
+extern const ResourceString SXmlInvalidUtf8;
+extern const ResourceString SXmlCannotWriteCharacter;
 extern const ResourceString SXmlUnknownVersion;
 extern const ResourceString SXmlIncludeNotFound;
 extern const ResourceString SXmlUnknownEntity;

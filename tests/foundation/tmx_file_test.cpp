@@ -71,13 +71,24 @@ TEST(TmxFile, LanguageCodes) {
   struct Case {
     const char16_t* tag;
     const char* code;
-  } reads[] = {{u"EN-US", "en_US"}, {u"fr", "fr"}, {u"kok-IN", "kok_IN"}, {u"zh-Hant-TW", "zh_TW"},
-               {u"no-NO-NYNORSK", "no_NO_NYNORSK"}};
+  } reads[] = {{u"EN-US", "en_US"},         {u"fr", "fr"},
+               {u"kok-IN", "kok_IN"},        {u"no-NO-NYNORSK", "no_NO_NYNORSK"},
+               {u"zh-TW", "zh_TW"},          {u"zh-yue-HK", "zh_HK_YUE"},
+               {u"sr-Latn-RS", "sr_RS.lat"}};
   for (const Case& c : reads) {
     SCOPED_TRACE(c.code);
     EXPECT_EQ(TTmxFile::ReadLanguageCode(c.tag), c.code);
   }
   TTmxFile tmx;
+  // An explicit script, one the table does not know, and an extended
+  // language subtag survive a read and a write, as real TMX files use them.
+  for (const char16_t* tag : {u"zh-Hant-TW", u"zh-Hans-CN", u"sr-Cyrl-RS", u"sr-Latn-RS", u"ber-Tfng",
+                              u"ber-Tfng-MA", u"zh-yue-HK", u"zh-yue", u"en-US", u"kok-IN", u"no-NO-NYNORSK"}) {
+    const AnsiString code = TTmxFile::ReadLanguageCode(tag);
+    SCOPED_TRACE(code);
+    EXPECT_EQ(tmx.FormatLanguageCode(code), tag);
+  }
+  EXPECT_NE(TTmxFile::ReadLanguageCode(u"zh-Hant-TW"), TTmxFile::ReadLanguageCode(u"zh-TW"));
   EXPECT_EQ(tmx.FormatLanguageCode("en_US"), u"en-US");
   EXPECT_EQ(tmx.FormatLanguageCode("sr_RS.lat"), u"sr-Latn-RS");
   EXPECT_EQ(tmx.FormatLanguageCode("no_NO_NYNORSK"), u"no-NO-NYNORSK");
@@ -123,6 +134,20 @@ TEST_F(TmxWriting, EveryVersionRereads) {
     ASSERT_EQ(pairs.size(), 1u);
     EXPECT_EQ(pairs[0], (Pair{"<File> & \"more\"", "en_US", "Datei", "de_DE", "Menu.File", "a note & more", "tn", "5"}));
     EXPECT_EQ(r.Version, version);
+  }
+}
+
+// A broken end tag inside a unit: the reader reads the unit through
+// CurrentTag, and the error must end the read cleanly with its line.
+TEST_F(TmxWriting, BrokenEndTagInAUnitIsAnError) {
+  const std::string file = File("broken.tmx");
+  std::ofstream(file, std::ios::binary) << "<tmx><body><tu><tuv><seg>k</<seg></tuv></tu></body></tmx>";
+  TTmxFile tmx;
+  try {
+    ReadPairs(tmx, file);
+    ADD_FAILURE() << "no error";
+  } catch (const XMLException& e) {
+    EXPECT_EQ(e.Line(), 1);
   }
 }
 

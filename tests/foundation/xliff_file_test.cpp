@@ -66,6 +66,35 @@ TEST_F(XliffWriting, Version11WithoutOptions) {
   EXPECT_TRUE(XmlLintAccepts(File("out.xlf"))) << text;
 }
 
+// White space at the ends of a text, breaks and runs of blanks survive a
+// reader that folds white space elsewhere (translate-toolkit's xliff2po).
+TEST_F(XliffWriting, SpaceThatMattersIsPreserved) {
+  const std::string file = File("space.xlf");
+  TXliffFile x;
+  x.BeginWrite(file, 1);
+  x.BeginFile(u"app.exe", 0, u"en-US", u"de-DE");
+  x.BeginBody();
+  x.WriteTransUnit(u"1", u" leading", u"", u"trailing ");
+  x.WriteTransUnit(u"2", u"two\nlines", u"", u"a  b");
+  x.WriteTransUnit(u"3", u"plain text", u"", u"schlicht");
+  x.EndBody();
+  x.EndFile();
+  x.EndWrite();
+  const std::string text = Read(file);
+  EXPECT_NE(text.find("<source xml:space=\"preserve\"> leading</source>"), std::string::npos) << text;
+  EXPECT_NE(text.find("<target xml:space=\"preserve\">trailing </target>"), std::string::npos) << text;
+  EXPECT_NE(text.find("<target xml:space=\"preserve\">a  b</target>"), std::string::npos) << text;
+  EXPECT_NE(text.find("<source>plain text</source>"), std::string::npos) << text;
+  EXPECT_TRUE(XmlLintAccepts(file)) << text;
+
+  TProcessResult r = ExecuteProcess("xliff2po", {file, File("space.po")}, "", rpWait, true);
+  if (!r.started || r.exitCode != 0) GTEST_SKIP() << "xliff2po is missing";
+  const std::string po = Read(File("space.po"));
+  EXPECT_NE(po.find("msgid \" leading\""), std::string::npos) << po;
+  EXPECT_NE(po.find("msgstr \"trailing \""), std::string::npos) << po;
+  EXPECT_NE(po.find("msgstr \"a  b\""), std::string::npos) << po;
+}
+
 TEST(XliffFile, DataTypeTable) {
   struct Case {
     const char16_t* name;

@@ -245,7 +245,12 @@ TEST(XmlParser, InternalEntityMarkupAndAttributes) {
   ASSERT_NE(f->Root, nullptr);
   ASSERT_EQ(f->Root->ChildCount(), 2);
   EXPECT_EQ(f->Root->GetChild(0)->Name, u"b");
-  EXPECT_EQ(f->Root->GetChild(1)->Attributes.ReadString(u"x"), u"&e;");
+  // Attribute values expand internal entities too.
+  EXPECT_EQ(f->Root->GetChild(1)->Attributes.ReadString(u"x"), u"<b/>");
+  f = std::make_unique<TGsXmlFile>();
+  f->EntityKinds = {ekPredefined};
+  f->LoadFromString("<!DOCTYPE r [<!ENTITY e \"v\">]><r><c x=\"&e;\"/></r>");
+  EXPECT_EQ(f->Root->GetChild(0)->Attributes.ReadString(u"x"), u"&e;");
 
   f = Parse("<!DOCTYPE r [<!ENTITY who 'World'><!ENTITY hi \"Hello &who;\">]><r>&hi;!</r>");
   EXPECT_EQ(f->Root->Value, u"Hello World!");
@@ -350,15 +355,26 @@ TEST(XmlParser, ExternalFilesAreNotReadByDefault) {
   dir.Write("doc.xml",
             "<!DOCTYPE r [<!ENTITY pw SYSTEM \"/etc/passwd\"><!ENTITY near SYSTEM \"near.txt\">]><r>[&pw;][&near;]</r>");
   dir.Write("near.txt", "local text");
+  // Not read, the references are kept as they stand and written back so.
   TGsXmlFile f;
   f.LoadFromFile(dir.File("doc.xml"));
-  EXPECT_EQ(f.Root->Value, u"[][]");
+  EXPECT_EQ(f.Root->Value, u"[&pw;][&near;]");
+  EXPECT_NE(f.SaveToString().find("<r>[&pw;][&near;]</r>"), std::string::npos) << f.SaveToString();
 
   // Turned on, only files below the document's folder are read.
   TGsXmlFile on;
   on.Entities.ExternalAccess = eaLocal;
   on.LoadFromFile(dir.File("doc.xml"));
-  EXPECT_EQ(on.Root->Value, u"[][local text]");
+  EXPECT_EQ(on.Root->Value, u"[&pw;][local text]");
+
+  TGsXmlFile strict;
+  strict.Entities.UnresolvedAreErrors = true;
+  try {
+    strict.LoadFromFile(dir.File("doc.xml"));
+    ADD_FAILURE() << "no error";
+  } catch (const XMLException& e) {
+    EXPECT_EQ(std::string(e.what()).rfind("Entity \"&pw;\" is unknown", 0), 0u) << e.what();
+  }
 }
 
 TEST(XmlParser, ExternalDtdsWhenAllowed) {
@@ -368,9 +384,22 @@ TEST(XmlParser, ExternalDtdsWhenAllowed) {
   dir.Write("b.xml", "<!DOCTYPE r SYSTEM \"missing.dtd\"><r/>");
   dir.Write("c.xml", "<!DOCTYPE r SYSTEM \"missing.ent\"><r/>");
   {
-    TGsXmlFile off;  // not loaded, so the entity is unknown
+    // Not loaded, so the entity may be declared there: the reference is
+    // kept, an attribute's too, and both are written back as references.
+    dir.Write("a2.xml", "<!DOCTYPE r SYSTEM \"defs.dtd\"><r a=\"x&greet;\">&greet;</r>");
+    TGsXmlFile off;
+    off.LoadFromFile(dir.File("a2.xml"));
+    EXPECT_EQ(off.Root->Value, u"&greet;");
+    EXPECT_EQ(off.Root->Attributes.ReadString(u"a"), u"x&greet;");
+    EXPECT_NE(off.SaveToString().find("<r a=\"x&greet;\">&greet;</r>"), std::string::npos) << off.SaveToString();
+    // Text that only looks like the reference is still written escaped.
+    off.Root->Value = u"&amp;";
+    EXPECT_NE(off.SaveToString().find("<r a=\"x&greet;\">&amp;amp;</r>"), std::string::npos) << off.SaveToString();
+
+    TGsXmlFile strict;
+    strict.Entities.UnresolvedAreErrors = true;
     try {
-      off.LoadFromFile(dir.File("a.xml"));
+      strict.LoadFromFile(dir.File("a.xml"));
       ADD_FAILURE() << "the DTD was read";
     } catch (const XMLException& e) {
       EXPECT_EQ(std::string(e.what()).rfind("Entity \"&greet;\" is unknown", 0), 0u) << e.what();
@@ -456,6 +485,40 @@ TEST(XmlParser, EventModeHandsEveryStartTag) {
   };
   EXPECT_FALSE(f.LoadFromString("<r><a/><b/></r>"));
   EXPECT_EQ(seen, 1);
+}
+
+// An error inside an element the handler reads (taParse, or CurrentTag from
+// its event) ends the read while text waits for that element's end tag; the
+// element must not be touched after the handler's event is over, and the
+// broken end tag is an error with its line.
+TEST(XmlParser, EventModeErrorInsideAHandledElement) {
+  const char* docs[] = {"<a>k</<a>", "<r>\n<a>k</<a>", "<r><a><b>k</<b></a></r>", "<a>k"};
+  const int lines[] = {1, 2, 1, 0};
+  for (int mode = 0; mode < 2; ++mode) {
+    for (std::size_t i = 0; i < std::size(docs); ++i) {
+      SCOPED_TRACE(testing::Message() << docs[i] << (mode ? " via CurrentTag" : " via taParse"));
+      TGsXmlFile f;
+      f.OnTag = [&](TGsXmlFile& sender, TGsXmlTag& tag, TGsXmlTagAction& action) {
+        if (tag.Name != u"a") return;
+        if (mode == 0)
+          action = taParse;
+        else
+          sender.CurrentTag();
+      };
+      if (lines[i] == 0) {
+        EXPECT_TRUE(f.LoadFromString(docs[i]));
+        continue;
+      }
+      try {
+        f.LoadFromString(docs[i]);
+        ADD_FAILURE() << "no error";
+      } catch (const XMLException& e) {
+        EXPECT_EQ(e.Line(), lines[i]);
+        EXPECT_EQ(std::string(e.what()), "XML error in line " + std::to_string(lines[i]) + "\rInvalid XML file");
+      }
+      EXPECT_THROW(f.CurrentTag(), Exception);
+    }
+  }
 }
 
 TEST(XmlParser, EncodingsAndMarks) {

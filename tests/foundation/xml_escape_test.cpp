@@ -1,0 +1,130 @@
+// What the writer puts in attribute values and character data: references a
+// reader would otherwise lose, and nothing XML cannot hold.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "foundation/xml_document.h"
+#include "platform/unicode.h"
+#include "tools/test_files.h"
+
+namespace gs {
+namespace {
+
+std::string WriteError(TGsXmlFile& f) {
+  try {
+    f.SaveToString();
+  } catch (const Exception& e) {
+    return e.what();
+  }
+  return "no error";
+}
+
+// Tab, line feed and carriage return in an attribute are blanks to a reader
+// unless written as references; what was read as a reference goes back as one.
+TEST(XmlEscape, BreaksInAttributesStayReferences) {
+  const std::string doc =
+      "<r a=\"x&#10;y&#9;z\" b=\"p&#xA;q&#xD;\" c=\"lit\nbreak\" d=\"mixed\n&#10;\"/>";
+  TGsXmlFile f;
+  f.FormatOptions = {xfKeepWhiteSpace};
+  ASSERT_TRUE(f.LoadFromString(doc));
+  ASSERT_NE(f.Root, nullptr);
+  EXPECT_EQ(f.Root->Attributes.ReadString(u"a"), u"x\ny\tz");
+  EXPECT_EQ(f.Root->Attributes.ReadString(u"b"), u"p\nq\r");
+  EXPECT_EQ(f.Root->Attributes.ReadString(u"c"), u"lit\nbreak");
+  const std::string out = f.SaveToString();
+  EXPECT_NE(out.find("a=\"x&#10;y&#9;z\""), std::string::npos) << out;
+  EXPECT_NE(out.find("b=\"p&#xA;q&#xD;\""), std::string::npos) << out;
+  EXPECT_NE(out.find("c=\"lit\nbreak\""), std::string::npos) << out;  // as it was read
+  EXPECT_NE(out.find("d=\"mixed&#10;&#10;\""), std::string::npos) << out;
+
+  // Made by code: references.
+  TGsXmlFile made;
+  made.AddNode(std::make_unique<TGsXmlTag>(u"r"))->Attributes.AddString(u"v", u"one\ntwo\tthree\r");
+  EXPECT_NE(made.SaveToString().find("<r v=\"one&#10;two&#9;three&#13;\""), std::string::npos)
+      << made.SaveToString();
+}
+
+TEST(XmlEscape, MarkupCharactersAreNeverPlainWhereTheyWouldBreakTheDocument) {
+  // A tolerant read of a '<' in an attribute, and text holding "]]>".
+  TGsXmlFile f;
+  f.FormatOptions = {xfKeepWhiteSpace};
+  f.Entities.OutputForms[peGt] = cfPlain;
+  ASSERT_TRUE(f.LoadFromString("<r a=\"1 < 2\">x</r>"));
+  f.Root->Value = u"a]]>b > c";
+  const std::string out = f.SaveToString();
+  EXPECT_NE(out.find("a=\"1 &lt; 2\""), std::string::npos) << out;
+  EXPECT_NE(out.find(">a]]&gt;b > c<"), std::string::npos) << out;
+}
+
+TEST(XmlEscape, CharactersXmlCannotHoldAreRefused) {
+  struct Case {
+    const char16_t* text;
+    bool attribute;
+    const char* code;
+  } cases[] = {
+      {u"a\u0001b", false, "0001"}, {u"nul\u0000", false, "0000"}, {u"\u001Fx", true, "001F"},
+      {u"\uFFFE", true, "FFFE"},    {u"x\uFFFF", false, "FFFF"},  {u"\u000B", true, "000B"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    TGsXmlFile f;
+    TGsXmlTag* r = f.AddNode(std::make_unique<TGsXmlTag>(u"r"));
+    const WideString text(c.text, std::char_traits<char16_t>::length(c.text) + (c.code == std::string("0000")));
+    if (c.attribute)
+      r->Attributes.AddString(u"a", text);
+    else
+      r->Value = text;
+    EXPECT_EQ(WriteError(f), std::string("The character U+") + c.code + " cannot be written in an XML document");
+  }
+  // Tab, line feed and carriage return in text stay as they are.
+  TGsXmlFile ok;
+  ok.AddNode(std::make_unique<TGsXmlTag>(u"r"))->Value = u"a\tb\nc";
+  EXPECT_NE(ok.SaveToString().find("<r>a\tb\nc</r>"), std::string::npos);
+}
+
+// Internal entities in attribute values count against the same cap as
+// everywhere else.
+TEST(XmlEscape, EntitiesInAttributesAreCapped) {
+  std::string laughs = "<!DOCTYPE r [<!ENTITY l0 \"lollollollollollollollollollollollollollollollollollollol\">";
+  for (int i = 1; i <= 5; ++i) {
+    laughs += "<!ENTITY l" + std::to_string(i) + " \"";
+    for (int k = 0; k < 10; ++k) laughs += "&l" + std::to_string(i - 1) + ";";
+    laughs += "\">";
+  }
+  laughs += "]><r>";
+  for (int i = 0; i < 400; ++i) laughs += "<x a=\"&l5;\"/>";
+  laughs += "</r>";
+  TGsXmlFile f;
+  try {
+    f.LoadFromString(laughs);
+    ADD_FAILURE() << "no error";
+  } catch (const XMLException& e) {
+    EXPECT_NE(std::string(e.what()).find("Entity expansion exceeds the limit"), std::string::npos) << e.what();
+  }
+}
+
+// Whatever the reader accepts, the default mode writes a document xmllint
+// accepts.
+TEST(XmlEscape, DefaultModeOutputOfOddInputIsWellFormed) {
+  const std::filesystem::path dir = testing_tools::MakeUniqueTestDir("xmlesc");
+  const char* docs[] = {
+      "<r a=\"1 < 2\" b='it\"s' c=\"&#10;&#9;\">x &lt; y ]]&gt; z</r>",
+      "<!DOCTYPE r [<!ENTITY e \"<b/>\">]><r a=\"&e;\">&e;</r>",
+      "<!DOCTYPE r SYSTEM \"none.dtd\"><r a=\"&unknown;\">&other; &amp;other;</r>",
+      "<r>\xC2\xA0 &#160; &#xFFFD;</r>",
+  };
+  for (const char* doc : docs) {
+    SCOPED_TRACE(doc);
+    TGsXmlFile f;
+    ASSERT_TRUE(f.LoadFromString(doc));
+    const std::string out = (dir / "out.xml").string();
+    f.SaveToFile(out);
+    EXPECT_TRUE(testing_tools::XmlLintAccepts(out)) << testing_tools::ReadFileBytes(out);
+  }
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace gs
