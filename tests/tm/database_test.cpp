@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "foundation/debug_log.h"
+#include "foundation/char_utils.h"
 #include "foundation/file_utils.h"
 #include "foundation/xml_document.h"
 #include "platform/dialog_registry.h"

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <set>
 
+#include "foundation/char_utils.h"
 #include "foundation/file_utils.h"
 #include "platform/process.h"
 #include "platform/unicode.h"
