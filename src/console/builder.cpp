@@ -141,10 +141,21 @@ int TBuilder::RunCommands(const TGsbuildSettings& s) {
     task_.Ok();
 
     ChooseLanguages(s, languages);
+    const int errorsBeforeAdd = task_.GetErrors();
     if (s.HasCommand(gcAdd)) workers_.Add(s);
     if (s.HasCommand(gcAdd | gcScan | gcRemove)) {
       if (s.SmartScan) task_.WriteLine(LoadResString(SSmartScanNotSupported));
       workers_.Scan(s);
+    }
+    // A file that was added but could not be read must not stay in the
+    // project as an empty target: nothing of this run is saved then.
+    if (s.HasCommand(gcAdd) && task_.GetErrors() > errorsBeforeAdd) {
+      task_.Error(LoadResString(SAddFailedNotSaved));
+      EndPendingLine();
+      ForwardErrors();
+      if (task_.GetView() == &forwarder_) task_.SetPage(nullptr);
+      workers_.Release();
+      return kGsbuildFailure;
     }
     if (s.HasCommand(gcRemove)) {
       task_.Write(LoadResString(SRemovingUnused));

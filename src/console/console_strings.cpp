@@ -21,6 +21,7 @@ GS_RS(SUnknownExportFile, u"Unknown export file %s");
 GS_RS(SMakeNotSupported, u"Make feature is not currently supported. Building all.");
 GS_RS(SBuildLanguageMissing, u"Language doesn't exist in project.");
 GS_RS(SSavingProject, u"Saving the project ... ");
+GS_RS(SAddFailedNotSaved, u"The file could not be added; the project is left as it was.");
 GS_RS(SUnknownTargetKind, u"Unknown -type option value: %s");
 GS_RS(SFileToAddNotFound, u"Could not find the file to add: %s");
 GS_RS(STargetKindDoesNotFit, u"A %s target cannot hold the file %s");

@@ -26,6 +26,7 @@ extern const ResourceString SUnknownExportFile;
 extern const ResourceString SMakeNotSupported;
 extern const ResourceString SBuildLanguageMissing;
 extern const ResourceString SSavingProject;
+extern const ResourceString SAddFailedNotSaved;
 extern const ResourceString SStepNotAvailable;
 
 // Names of the steps in SStepNotAvailable.
