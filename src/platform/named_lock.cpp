@@ -18,6 +18,7 @@
 #include <thread>
 
 #include "platform/exception.h"
+#include "platform/folders.h"
 #include "platform/unicode.h"
 
 namespace gs {
@@ -72,13 +73,7 @@ std::map<std::string, Entry> gEntries;
 }  // namespace
 
 std::string NamedLockFolder() {
-  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-  std::string folder;
-  if (runtime && *runtime) {
-    folder = std::string(runtime) + "/glossant";
-  } else {
-    folder = "/tmp/glossant-" + std::to_string(getuid());
-  }
+  const std::string folder = ProgramRuntimeFolder();
   MakePrivateFolder(folder);
   return folder;
 }

@@ -90,8 +90,9 @@ class GsbuildRealFiles : public ::testing::Test {
     });
     EXPECT_EQ(done, static_cast<int>(pairs.size())) << "a row to translate is missing";
     ASSERT_TRUE(doc.SaveToFile((dir_ / "P.gpr").string()));
-    if (testing_tools::HaveTool("xmllint"))
+    if (testing_tools::HaveTool("xmllint")) {
       EXPECT_TRUE(testing_tools::XmlLintAccepts((dir_ / "P.gpr").string())) << Read("P.gpr");
+    }
   }
 
   // Runs a checker of the language when it is installed.

@@ -38,7 +38,9 @@ TEST(ProjectTextEscape, RoundTripsEveryTypedCharacter) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const WideString written = WideEscapeTextForXml(c.text, u"\t", true);
-    if (!c.written.empty()) EXPECT_EQ(written, c.written);
+    if (!c.written.empty()) {
+      EXPECT_EQ(written, c.written);
+    }
     for (char16_t ch : written) EXPECT_TRUE(ch >= 0x20 || ch == u'\t') << "a character XML 1.0 lacks";
     EXPECT_EQ(WideUnescapeTextFromXml(written, nlCrLf), c.text);
   }

@@ -5,6 +5,7 @@
 
 #include "platform/unicode.h"
 #include "tm/engine/correlator.h"
+#include "tm/engine/tm_common.h"
 
 namespace gs {
 namespace {
@@ -179,7 +180,7 @@ TEST(Correlator, StripsHotkeyMarkers) {
   for (const auto& c : cases) {
     SCOPED_TRACE(WideToUtf8(c.text));
     WideChar key = u'?';
-    EXPECT_EQ(CorrelatorStripHotkey(c.text, &key), c.stripped);
+    EXPECT_EQ(StripHotkey(c.text, key), c.stripped);
     EXPECT_EQ(key, c.hotkey);
   }
 }

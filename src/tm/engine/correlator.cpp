@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "foundation/char_utils.h"
+#include "tm/engine/tm_common.h"
 
 namespace gs {
 
@@ -251,7 +252,8 @@ double TTmIntCorrelator::Correlate(const WideString& text1, const WideString& te
   if (a == b) return 1.0;
   // Without a '&' neither text has a marker to lose.
   const bool marked = text1.find(u'&') != WideString::npos || text2.find(u'&') != WideString::npos;
-  if (marked && UpperText(CorrelatorStripHotkey(text1)) == UpperText(CorrelatorStripHotkey(text2))) return 0.99;
+  WideChar key1 = 0, key2 = 0;
+  if (marked && UpperText(StripHotkey(text1, key1)) == UpperText(StripHotkey(text2, key2))) return 0.99;
   const int m = static_cast<int>(std::max(text1.size(), text2.size()));
   return 1.0 - static_cast<double>(Distance(a, b)) / m;
 }
@@ -262,31 +264,6 @@ TTmCorrelator::TTmCorrelator(TTmCorrelatorRef outer) : outer_(std::move(outer)) 
 
 double TTmCorrelator::Correlate(const WideString& text1, const WideString& text2) {
   return outer_ ? outer_->Correlate(text1, text2) : inner_->Correlate(text1, text2);
-}
-
-WideString CorrelatorStripHotkey(const WideString& text, WideChar* hotkey) {
-  WideString out;
-  out.reserve(text.size());
-  WideChar key = 0;
-  const std::size_t n = text.size();
-  std::size_t i = 0;
-  while (i < n) {
-    const WideChar c = text[i];
-    if (c == u'(' && i + 3 < n && text[i + 1] == u'&' && text[i + 3] == u')') {
-      key = text[i + 2];
-      i += 4;
-      continue;
-    }
-    if (c == u'&' && i + 1 < n && text[i + 1] != u' ' && text[i + 1] != u'&') {
-      key = text[i + 1];
-      ++i;
-      continue;
-    }
-    out += c;
-    ++i;
-  }
-  if (hotkey) *hotkey = key;
-  return out;
 }
 
 }  // namespace gs

@@ -45,8 +45,4 @@ class TTmCorrelator : public ITmCorrelator {
   TTmCorrelatorRef inner_;
 };
 
-// The text without its hotkey markers ("&F", "(&F)"), and the hotkey
-// character (0 when none).
-WideString CorrelatorStripHotkey(const WideString& text, WideChar* hotkey = nullptr);
-
 }  // namespace gs
