@@ -1,11 +1,11 @@
 #include "tm/engine/tm_objects.h"
 
+#include "foundation/char_utils.h"
 #include "foundation/code_pages.h"
 #include "foundation/debug_log.h"
 #include "foundation/language_tables.h"
 #include "foundation/xml_document.h"
 #include "platform/unicode.h"
-#include "platform/unicode_case.h"
 #include "tm/db/database.h"
 #include "tm/db/password_cipher.h"
 #include "tm/engine/tm_common.h"
@@ -1127,7 +1127,7 @@ void WriteTmTableAttributes(const TTmBaseObject& object, TGsXmlAttributes& attri
 
 std::int32_t HashText(std::u16string_view text) {
   std::uint64_t h = 0;
-  for (char16_t c : text) h = (h * 27 + UpperCaseChar(c)) & 2147483647u;
+  for (char16_t c : text) h = (h * 27 + UpCaseChar(c)) & 2147483647u;
   return static_cast<std::int32_t>(h);
 }
 
