@@ -10,6 +10,7 @@
 // not own and never forgets what it does.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <iterator>
@@ -498,6 +499,16 @@ class TGsCustomListOf {
     Check(j);
     std::swap(items_[i], items_[j]);
   }
+  // Sorts the entries from `from` on with `less` and merges them into the
+  // already ordered entries in front of them: cheap when only a short tail
+  // arrived out of order.
+  template <class Less>
+  void MergeTail(int from, Less less) {
+    CheckInsert(from);
+    auto byItem = [&less](const TGsHeld<T>& a, const TGsHeld<T>& b) { return less(a.get(), b.get()); };
+    std::sort(items_.begin() + from, items_.end(), byItem);
+    std::inplace_merge(items_.begin(), items_.begin() + from, items_.end(), byItem);
+  }
   void Move(int from, int to) {
     if (from == to) return;
     Check(to);
@@ -677,6 +688,12 @@ class TMyList : public TGsObject {
   void Clear() { items_.Clear(); }
   // With the given function, or by the items' own Compare when it is empty.
   void Sort(const CompareItems& compare = {});
+  // The items from `from` on are sorted by `less` and merged into the ordered
+  // items in front of them.
+  template <class Less>
+  void MergeTail(int from, Less less) {
+    items_.MergeTail(from, less);
+  }
   // Quick sort by index through Exchange, so a sorted list stays as it is.
   void CustomSort(const CompareIndexes& compare);
 

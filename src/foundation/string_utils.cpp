@@ -583,25 +583,46 @@ WideString WideUnescapeControlChars(const WideString& s, TGsNewLine newLine) {
 
 namespace {
 bool IsXmlForbiddenControl(char16_t c) { return c < 0x20 && c != u'\t' && c != u'\n' && c != u'\r'; }
+
+// Code units XML holds in no form: the two non-characters at the end of the
+// plane and surrogates that are not half of a pair.
+bool IsUnpairedOrNonCharacter(std::u16string_view s, std::size_t i) {
+  const char16_t c = s[i];
+  if (c >= 0xFFFE) return true;
+  if (c >= 0xD800 && c <= 0xDBFF) return i + 1 >= s.size() || s[i + 1] < 0xDC00 || s[i + 1] > 0xDFFF;
+  if (c >= 0xDC00 && c <= 0xDFFF) return i == 0 || s[i - 1] < 0xD800 || s[i - 1] > 0xDBFF;
+  return false;
+}
+
+bool NeedsXmlEscape(std::u16string_view s, std::size_t i) {
+  return IsXmlForbiddenControl(s[i]) || IsUnpairedOrNonCharacter(s, i);
+}
 }  // namespace
 
 WideString WideEscapeTextForXml(std::u16string_view s, std::u16string_view keep, bool mergeLineBreaks) {
   WideString escaped = WideEscapeControlChars(s, keep, mergeLineBreaks, 0);
-  if (std::none_of(escaped.begin(), escaped.end(), IsXmlForbiddenControl)) return escaped;
+  bool any = false;
+  for (std::size_t i = 0; i < escaped.size() && !any; ++i) any = NeedsXmlEscape(escaped, i);
+  if (!any) return escaped;
   static constexpr char16_t kHex[] = u"0123456789ABCDEF";
   WideString out;
   out.reserve(escaped.size() + 8);
-  for (char16_t c : escaped) {
-    if (!IsXmlForbiddenControl(c)) {
+  for (std::size_t i = 0; i < escaped.size(); ++i) {
+    const char16_t c = escaped[i];
+    if (IsXmlForbiddenControl(c)) {
+      // "#0" is NUL and reads first, so codes below 0x10 cannot take the
+      // plain two-digit form: they are written "#U" and two digits.
+      out.push_back(u'#');
+      if (c < 0x10) out.push_back(u'U');
+      out.push_back(kHex[(c >> 4) & 0xF]);
+      out.push_back(kHex[c & 0xF]);
+    } else if (IsUnpairedOrNonCharacter(escaped, i)) {
+      // "#W" and four digits: a code unit of its own.
+      out += u"#W";
+      for (int shift = 12; shift >= 0; shift -= 4) out.push_back(kHex[(c >> shift) & 0xF]);
+    } else {
       out.push_back(c);
-      continue;
     }
-    // "#0" is NUL and reads first, so codes below 0x10 cannot take the
-    // plain two-digit form: they are written "#U" and two digits.
-    out.push_back(u'#');
-    if (c < 0x10) out.push_back(u'U');
-    out.push_back(kHex[(c >> 4) & 0xF]);
-    out.push_back(kHex[c & 0xF]);
   }
   return out;
 }
@@ -635,6 +656,13 @@ WideString WideUnescapeTextFromXml(const WideString& s, TGsNewLine newLine) {
         continue;
       default:
         break;
+    }
+    if (e == u'W' && i + 5 < n && HexValue(s[i + 2]) >= 0 && HexValue(s[i + 3]) >= 0 && HexValue(s[i + 4]) >= 0 &&
+        HexValue(s[i + 5]) >= 0) {
+      out.push_back(static_cast<char16_t>(HexValue(s[i + 2]) << 12 | HexValue(s[i + 3]) << 8 |
+                                          HexValue(s[i + 4]) << 4 | HexValue(s[i + 5])));
+      i += 5;
+      continue;
     }
     if (e == u'U' && i + 3 < n && HexValue(s[i + 2]) >= 0 && HexValue(s[i + 3]) >= 0) {
       out.push_back(static_cast<char16_t>(HexValue(s[i + 2]) * 16 + HexValue(s[i + 3])));

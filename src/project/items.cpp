@@ -1,5 +1,8 @@
 #include "project/items.h"
 
+#include <algorithm>
+#include <unordered_map>
+
 #include "foundation/code_pages.h"
 #include "foundation/xliff_file.h"
 #include "project/document_base.h"
@@ -123,6 +126,18 @@ void TProperty::EndScan() {
 // ---------------------------------------------------------------------------
 // TItem
 
+// The name index of an item with many case-sensitive link names: their
+// names compare as plain strings, so equal names are equal strings. Keys
+// view the links' own names, which change only while out of the list.
+struct TItem::TLinkIndex {
+  std::unordered_map<std::u16string_view, TLink*> byName;
+};
+
+namespace {
+// From this many links on, an item with case-sensitive names keeps an index.
+constexpr int kIndexedLinks = 256;
+}  // namespace
+
 TItem::TItem() {
   properties_.SetSorted(true);
   links_.SetSorted(true);
@@ -131,12 +146,24 @@ TItem::TItem() {
 TItem::~TItem() { FreeLinks(); }
 
 void TItem::FreeLinks() {
+  // Each link is detached before it is freed, so that its destructor does
+  // not look for itself in the list.
+  linkIndex_.reset();
+  orderedLinks_ = -1;
   while (links_.Count() > 0) {
-    if (links_.OwnsItems())
-      links_.Delete(links_.Count() - 1);
-    else
-      links_.Extract(links_.Count() - 1);
+    TGsHeld<TGsObject> held = links_.Extract(links_.Count() - 1);
+    auto* link = static_cast<TLink*>(held.get());
+    if (link && link->GetItem() == this) link->SetItemDirect(nullptr);
   }
+}
+
+void TItem::OrderLinks() const {
+  if (orderedLinks_ < 0) return;
+  const int from = orderedLinks_;
+  orderedLinks_ = -1;
+  links_.MergeTail(from, [](const TGsObject* a, const TGsObject* b) {
+    return static_cast<const TLink*>(a)->GetName() < static_cast<const TLink*>(b)->GetName();
+  });
 }
 
 void TItem::Assign(const TGsObject& source) {
@@ -228,35 +255,86 @@ std::unique_ptr<TProperty> TItem::RemoveProperty(TProperty* property) {
   return nullptr;
 }
 
-TLink* TItem::GetLink(int index) const { return static_cast<TLink*>(links_.GetItem(index)); }
+TLink* TItem::GetLink(int index) const {
+  OrderLinks();
+  return static_cast<TLink*>(links_.GetItem(index));
+}
 
 TLink* TItem::FindLink(std::u16string_view name) const {
+  if (linkIndex_) {
+    auto it = linkIndex_->byName.find(name);
+    return it == linkIndex_->byName.end() ? nullptr : it->second;
+  }
   bool found;
   int i = FindByName<TLink>(links_, name, *this, found);
   return found ? GetLink(i) : nullptr;
 }
 
+void TItem::InsertLink(TLink* link, std::unique_ptr<TLink> owned) {
+  if (linkIndex_) {
+    if (orderedLinks_ < 0) orderedLinks_ = links_.Count();
+    links_.SetSorted(false);
+    if (owned)
+      links_.Add(std::unique_ptr<TGsObject>(owned.release()));
+    else
+      links_.Add(static_cast<TGsObject*>(link));
+    links_.SetSorted(true);
+    linkIndex_->byName.emplace(link->GetName(), link);
+    return;
+  }
+  if (owned)
+    links_.Add(std::unique_ptr<TGsObject>(owned.release()));
+  else
+    links_.Add(static_cast<TGsObject*>(link));
+  if (CaseSensitiveNames() && links_.Count() >= kIndexedLinks) {
+    linkIndex_ = std::make_unique<TLinkIndex>();
+    linkIndex_->byName.reserve(static_cast<std::size_t>(links_.Count()) * 2);
+    for (int i = 0; i < links_.Count(); ++i) {
+      auto* each = static_cast<TLink*>(links_.GetItem(i));
+      linkIndex_->byName.emplace(each->GetName(), each);
+    }
+  }
+}
+
 void TItem::AddLink(std::unique_ptr<TLink> link) {
   if (FindLink(link->GetName())) throw Exception(SLinkAlreadyExists, {link->GetName()});
   link->SetItemDirect(this);
-  links_.Add(std::unique_ptr<TGsObject>(link.release()));
+  TLink* raw = link.get();
+  InsertLink(raw, std::move(link));
 }
 
 void TItem::AddLinkReference(TLink* link) {
   if (FindLink(link->GetName())) throw Exception(SLinkAlreadyExists, {link->GetName()});
-  links_.Add(static_cast<TGsObject*>(link));
+  InsertLink(link, nullptr);
 }
 
 std::unique_ptr<TLink> TItem::RemoveLink(TLink* link) {
-  for (int i = 0; i < links_.Count(); ++i)
-    if (links_.GetItem(i) == link) {
-      auto held = links_.Extract(i);
-      bool owned = held.get_deleter().owns;
-      TGsObject* raw = held.release();
-      if (link->GetItem() == this) link->SetItemDirect(nullptr);
-      return owned ? std::unique_ptr<TLink>(static_cast<TLink*>(raw)) : nullptr;
-    }
-  return nullptr;
+  OrderLinks();
+  // Names are unique in the list, so the search by name finds the link
+  // unless it is not there; the walk covers a name changed in place.
+  bool found;
+  int index = FindByName<TLink>(links_, link->GetName(), *this, found);
+  if (!found || links_.GetItem(index) != link) {
+    index = -1;
+    for (int i = links_.Count(); i-- > 0;)
+      if (links_.GetItem(i) == link) {
+        index = i;
+        break;
+      }
+    if (index < 0) return nullptr;
+  }
+  if (linkIndex_) {
+    auto& byName = linkIndex_->byName;
+    auto it = byName.find(link->GetName());
+    if (it == byName.end() || it->second != link)
+      it = std::find_if(byName.begin(), byName.end(), [link](const auto& entry) { return entry.second == link; });
+    if (it != byName.end()) byName.erase(it);
+  }
+  auto held = links_.Extract(index);
+  bool owned = held.get_deleter().owns;
+  TGsObject* raw = held.release();
+  if (link->GetItem() == this) link->SetItemDirect(nullptr);
+  return owned ? std::unique_ptr<TLink>(static_cast<TLink*>(raw)) : nullptr;
 }
 
 TLink* TItem::FindOrCreateLink(const WideString& name, TLinkClass linkClass) {

@@ -222,9 +222,19 @@ class TItem : public TGsXmlObject {
  private:
   int FindIndex(const TMyList& list, std::u16string_view name, bool& found) const;
   void ReadLinkElement(TGsXmlTag& child, bool isRow);
+  void InsertLink(TLink* link, std::unique_ptr<TLink> owned);
+  // Brings links appended past the ordered ones into their place.
+  void OrderLinks() const;
 
+  struct TLinkIndex;
   TMyList properties_{true};
-  TMyList links_{true};
+  // Ordered by name, except that an item with many case-sensitive names
+  // appends new links (a scan adds them by the thousand) and finds them
+  // through the index; the order is restored before anyone looks at it
+  // by position.
+  mutable TMyList links_{true};
+  mutable int orderedLinks_ = -1;  // links in order at the front; -1: all
+  std::unique_ptr<TLinkIndex> linkIndex_;
   WideString name_;
   TRowStatus status_ = rsNew;
   bool unvisited_ = false;

@@ -249,7 +249,9 @@ WideString QuoteCString(const WideString& text, WideChar quote, TSourceCodeLangu
           out += u"\\0";
         break;
       case 7:
-        out += u"\\a";
+        // Java knows neither \a nor \v, JavaScript not \a; both read the
+        // fixed-length forms.
+        out += language == sclJava ? u"\\007" : language == sclJavaScript ? u"\\x07" : u"\\a";
         break;
       case 8:
         out += u"\\b";
@@ -261,7 +263,7 @@ WideString QuoteCString(const WideString& text, WideChar quote, TSourceCodeLangu
         out += u"\\n";
         break;
       case 11:
-        out += u"\\v";
+        out += language == sclJava ? u"\\013" : u"\\v";
         break;
       case 12:
         out += u"\\f";

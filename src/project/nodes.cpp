@@ -59,6 +59,7 @@ TNode::~TNode() {
     TGsHeld<TGsObject> child = children_.Extract(children_.Count() - 1);
     static_cast<TNode*>(child.get())->parent_ = nullptr;
   }
+  ReleaseRows();
   FreeLinks();
 }
 
@@ -411,6 +412,11 @@ void TNode::RemoveRow(TRow* row) {
       rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(i));
       return;
     }
+}
+
+void TNode::ReleaseRows() {
+  for (TRow* row : rows_) row->node_ = nullptr;
+  rows_.clear();
 }
 
 void TNode::SortRows() {

@@ -148,6 +148,9 @@ class TNode : public TItem {
     rowsSorted_ = false;
   }
   void RemoveRow(TRow* row);
+  // Empties the row list at once and tells its rows, so that a node being
+  // freed does not look for each row it loses.
+  void ReleaseRows();
   void SortRows();
   bool RowsSorted() const { return rowsSorted_; }
   // The row whose local context equals the text under CompareNames: a binary

@@ -201,6 +201,7 @@ class TRow : public TGsObject {
 
  private:
   friend class TLink;
+  friend class TNode;
   void Renumber();
   void DetachAll();
 

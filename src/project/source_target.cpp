@@ -356,7 +356,10 @@ TSourceTarget::TSourceTarget()
   TSourceTarget::SetDefaults();
 }
 
-TSourceTarget::~TSourceTarget() { rootItem_.reset(); }
+TSourceTarget::~TSourceTarget() {
+  ReleaseRows();
+  rootItem_.reset();
+}
 
 void TSourceTarget::SetDefaults() {
   TFilesTarget::SetDefaults();

@@ -107,6 +107,9 @@ TEST(LanguageDefinitions, QuoteStringInEachForm) {
       // Every C escape, with the quote that is not the delimiter left alone.
       {sclCpp, WideString(u"\a\b\t\n\v\f\r\\\"'", 10), u'"', u"\"\\a\\b\\t\\n\\v\\f\\r\\\\\\\"'\""},
       {sclJava, u"it's \"x\"", u'\'', u"'it\\'s \"x\"'"},
+      // Java has neither \a nor \v, JavaScript no \a (it reads "a").
+      {sclJava, u"\a\v1", 0, u"\"\\007\\0131\""},
+      {sclJavaScript, u"\a\v", 0, u"\"\\x07\\v\""},
       {sclJavaScript, WideString(u"a\0b", 3), 0, u"\"a\\0b\""},
       // A NUL before an octal digit gets a form the next digit cannot extend.
       {sclCpp, WideString(u"\0" u"1", 2), 0, u"\"\\0001\""},

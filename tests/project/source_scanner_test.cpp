@@ -500,7 +500,11 @@ class RealSourceFiles : public ::testing::TestWithParam<RealSource> {
 WideString German(const TSourceSegment& s, TSourceCodeLanguage language) {
   const bool charLiteral = (s.Quote == u'\'' && (language == sclCpp || language == sclJava)) ||
                            (language == sclPascal && s.Text.size() == 1);
-  return charLiteral ? s.Text : u"\u00c4:" + s.Text;
+  if (charLiteral) return s.Text;
+  // A bell and a vertical tab too where the language has escapes: each
+  // language must get forms its own compiler reads.
+  const bool escapes = language == sclCpp || language == sclJava || language == sclJavaScript;
+  return (escapes ? WideString(u"\u00c4:\a\v") : WideString(u"\u00c4:")) + s.Text;
 }
 
 TEST_P(RealSourceFiles, ScanCompareAndBuild) {

@@ -34,6 +34,10 @@ TEST(ProjectTextEscape, RoundTripsEveryTypedCharacter) {
       {"tab kept, breaks merged", u"T\tab\r\nc", u"T\tab#Nc"},
       {"every C0 control", controls, u""},
       {"plain", u"\u00DCbersicht \u2192", u"\u00DCbersicht \u2192"},
+      // XML has no form for these, not even a reference; a pair stays.
+      {"non-characters and lone surrogates",
+       WideString(u"a\uFFFEb\uFFFF") + char16_t(0xD800) + u"x" + char16_t(0xDC00) + u"\U0001F600" + char16_t(0xDBFF),
+       WideString(u"a#WFFFEb#WFFFF#WD800x#WDC00\U0001F600#WDBFF")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -41,7 +45,7 @@ TEST(ProjectTextEscape, RoundTripsEveryTypedCharacter) {
     if (!c.written.empty()) {
       EXPECT_EQ(written, c.written);
     }
-    for (char16_t ch : written) EXPECT_TRUE(ch >= 0x20 || ch == u'\t') << "a character XML 1.0 lacks";
+    for (char16_t ch : written) EXPECT_TRUE((ch >= 0x20 && ch < 0xFFFE) || ch == u'\t') << "a character XML 1.0 lacks";
     EXPECT_EQ(WideUnescapeTextFromXml(written, nlCrLf), c.text);
   }
 }
@@ -53,6 +57,8 @@ TEST(ProjectTextEscape, AHashThatStartsNoEscapeStaysAsTyped) {
   EXPECT_EQ(WideUnescapeTextFromXml(u"#4", nlCrLf), u"#4");
   EXPECT_EQ(WideUnescapeTextFromXml(u"#41#N", nlLf), u"A\n");
   EXPECT_EQ(WideUnescapeTextFromXml(u"#U0", nlLf), u"#U0");
+  EXPECT_EQ(WideUnescapeTextFromXml(u"#WFFF", nlLf), u"#WFFF");
+  EXPECT_EQ(WideUnescapeTextFromXml(u"#Wort", nlLf), u"#Wort");
 }
 
 class SourceTextEscapeDocument : public DocumentTest {
@@ -71,7 +77,8 @@ class SourceTextEscapeDocument : public DocumentTest {
 TEST_F(SourceTextEscapeDocument, ControlCharactersKeepTheProjectFileWellFormed) {
   std::ofstream(Path("t.c"), std::ios::binary) << "const char *a = \"Bell\\001 #1\";\n";
   const WideString native(u"Bell\u0001 #1");
-  const WideString translation(u"B\u0001e\u0002l\u001Fl #1 #X");
+  const WideString translation =
+      WideString(u"B\u0001e\u0002l\u001Fl #1 #X \uFFFF") + char16_t(0xDC01) + u"\U0001F600";
   {
     std::unique_ptr<TDocument> doc = NewDocument();
     doc->AddLanguageCode("de");
