@@ -266,6 +266,10 @@ void TXmlTarget::ConfigureReader(TGsXmlFile& file) const {
   file.Entities.ExternalAccess = entities_.Has(xeoFileEntities) ? eaLocal : eaNone;
   file.IgnoreExternalDtd = !entities_.Has(xeoFileEntities);
   file.OnProgress = [](TGsXmlFile&, int, bool&, std::int64_t) {};
+  // Characters are written as characters (no-break spaces too), as the
+  // files this target reads mostly hold them: an untouched file stays as
+  // it was.
+  file.EscapeMode = 0;
 }
 
 void TXmlTarget::Process(bool build) {
