@@ -186,5 +186,46 @@ TEST_F(XmlTargetScan, EmptyDocumentElementGivesAnEmptyWalk) {
   EXPECT_EQ(ReadFile(OutputOf(*target)), "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<r a=\"\xC3\xA9\"/>\n");
 }
 
+
+TEST_F(XmlTargetScan, FormatOptions) {
+  struct Case {
+    TXmlFormatOptions Options;
+    const char* Native;
+    const char* Output;
+  } cases[] = {
+      {{xfoKeepFormat}, "  Two words  ", "<r>\n  <t>  Zwei  </t>\n</r>\n"},
+      {{xfoKeepFormat, xfoRemoveWhiteSpaces}, "Two words", "<r>\n  <t>  Zwei  </t>\n</r>\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Native);
+    TXmlTarget* target = AddTarget("f.xml", "<?xml version=\"1.0\"?>\n<r>\n  <t>  Two words  </t>\n</r>\n");
+    target->SetFormatOptions(c.Options);
+    target->SetKey(*Rules(u"r", {u"t"}));
+    Scan();
+    TRow* row = FindRow(*target, "f.xml.r.t[0]");
+    ASSERT_TRUE(row);
+    EXPECT_EQ(WideToUtf8(row->GetNative()->GetAsText()), c.Native);
+    Translate(row, c.Options.Has(xfoRemoveWhiteSpaces) ? u"Zwei" : u"  Zwei  ");
+    Build();
+    EXPECT_EQ(ReadFile(OutputOf(*target)), std::string("<?xml version=\"1.0\"?>\n") + c.Output);
+    target->SetParent(nullptr).reset();
+  }
+}
+
+TEST_F(XmlTargetScan, EntityExpansionStaysCapped) {
+  std::string laughs = "<!DOCTYPE r [\n<!ENTITY l0 \"lol\">\n";
+  for (int i = 1; i <= 9; ++i) {
+    laughs += "<!ENTITY l" + std::to_string(i) + " \"";
+    for (int k = 0; k < 10; ++k) laughs += "&l" + std::to_string(i - 1) + ";";
+    laughs += "\">\n";
+  }
+  laughs += "]>\n<r><t>&l9;</t></r>\n";
+  TXmlTarget* target = AddTarget("laughs.xml", laughs);
+  target->SetKey(*Rules(u"r", {u"t"}));
+  Scan();
+  EXPECT_EQ(target->GetRowCount(), 0);
+  EXPECT_TRUE(LogHas("Error")) << ::testing::PrintToString(LogLines());
+}
+
 }  // namespace
 }  // namespace gs::testing
