@@ -1387,6 +1387,14 @@ WideString TGsXmlEntities::Expand(std::u16string_view text, TGsXmlEntityKinds ki
     }
     if (!entity) throw XMLException(Format(SXmlUnknownEntity, {WideString(name)}));
     if (!kinds.Has(entity->EntityKind)) {
+      // A declared entity this reading does not expand stays a reference,
+      // written back as one.
+      if (semi != std::u16string_view::npos) {
+        kept_.emplace(name);
+        out.append(text.substr(i, after - i));
+        i = after;
+        continue;
+      }
       out.push_back(u'&');
       ++i;
       continue;

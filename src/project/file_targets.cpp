@@ -85,8 +85,8 @@ void TStorageTarget::EndScan() {
   if (scanDate_ != 0) {
     TTask* task = GlobalTask();
     long long now = DateSeconds(current), before = DateSeconds(scanDate_);
-    if (task && now > before) task->Note(Format(SFileChangedSinceScan, {Utf8ToWide(fileName_)}));
-    if (task && now < before) task->Warning(Format(SFileOlderThanScan, {Utf8ToWide(fileName_)}));
+    if (now > before) task->Note(Format(SFileChangedSinceScan, {Utf8ToWide(fileName_)}));
+    if (now < before) task->Warning(Format(SFileOlderThanScan, {Utf8ToWide(fileName_)}));
   }
   scanDate_ = current;
 }
@@ -267,7 +267,7 @@ std::string TFileTarget::GetOutputFileName() const { return localizedFile_->GetO
 
 bool TFileTarget::CopyFile(const std::string& source, const std::string& destination) const {
   TTask* task = GlobalTask();
-  if (task) task->Write(Format(SCopyingFile, {Utf8ToWide(source), Utf8ToWide(destination)}));
+  task->Write(Format(SCopyingFile, {Utf8ToWide(source), Utf8ToWide(destination)}));
   std::error_code ec;
   try {
     std::string folder = PathFolder(destination);
@@ -277,14 +277,14 @@ bool TFileTarget::CopyFile(const std::string& source, const std::string& destina
     // rewrite, so it becomes writable. The original is left as it is.
     if (!ec) fs::permissions(destination, fs::perms::owner_write, fs::perm_options::add, ec);
   } catch (const std::exception& e) {
-    if (task) task->Error(Utf8ToWide(e.what()));
+    task->Error(Utf8ToWide(e.what()));
     return false;
   }
   if (ec) {
-    if (task) task->Error(Utf8ToWide(SystemErrorMessage(ec.value())));
+    task->Error(Utf8ToWide(SystemErrorMessage(ec.value())));
     return false;
   }
-  if (task) task->Ok();
+  task->Ok();
   return true;
 }
 

@@ -201,7 +201,7 @@ void TDocument::ReadLanguagesAndTargets(TGsXmlTag& tag) {
         target->SetName(caption);
       }
     }
-    if (task) task->SetSubPosition(child->Index);
+    task->SetSubPosition(child->Index);
   }
 }
 
@@ -268,7 +268,7 @@ bool TDocument::SaveToFile(const std::string& path) {
   TOptions* options = GlobalOptions();
   TTask* task = GlobalTask();
   SetState(dsSave);
-  if (task) task->Start(LoadResString(SSaveTask), GetStoredNodeCount(true), true);
+  task->Start(LoadResString(SSaveTask), GetStoredNodeCount(true), true);
   bool placed = false;
   try {
     if (toMemory) SaveToMemory();
@@ -296,15 +296,15 @@ bool TDocument::SaveToFile(const std::string& path) {
     placed = PlaceFile(absolute, bytes.str(), options && options->Settings.UseBackup);
   } catch (const ECancelException&) {
     SetState(dsIdle);
-    if (task) task->Finish();
+    task->Finish();
     return false;
   } catch (...) {
     SetState(dsIdle);
-    if (task) task->Finish();
+    task->Finish();
     throw;
   }
   SetState(dsIdle);
-  if (task) task->Finish();
+  task->Finish();
   RepaintTree();
   // A file that could not be put in place leaves the project modified, so
   // the user is asked again and the work is not lost.
@@ -328,26 +328,24 @@ void TDocument::LoadFromFile(const std::string& path) {
   SetFileName(path);
   SetState(dsLoad);
   TTask* task = GlobalTask();
-  if (task) task->Start(LoadResString(SLoadTask), 3, true);
+  task->Start(LoadResString(SLoadTask), 3, true);
   try {
     TGsXmlFile xml;
     xml.FormatOptions = TGsXmlFormatOptions{};
-    if (task) {
-      task->BeginSubSteps(100);
-      xml.OnProgress = [task](TGsXmlFile&, int percent, bool& cancel, std::int64_t) {
-        task->SetSubPosition(percent);
-        if (task->IsCancelled()) cancel = true;
-      };
-    }
+    task->BeginSubSteps(100);
+    xml.OnProgress = [task](TGsXmlFile&, int percent, bool& cancel, std::int64_t) {
+      task->SetSubPosition(percent);
+      if (task->IsCancelled()) cancel = true;
+    };
     xml.LoadFromFile(path, true);
-    if (task && task->IsCancelled()) throw ECancelException();
-    if (task) task->EndSubSteps();
+    if (task->IsCancelled()) throw ECancelException();
+    task->EndSubSteps();
     TGsXmlTag* root = xml.Root;
     for (int i = 0; !root && i < xml.NodeCount(); ++i)
       if (IsElement(xml.GetNode(i))) root = xml.GetNode(i);
     if (!root) throw Exception(SNotValidProject, {path});
     int elements = root->NumberNodes();
-    if (task) task->BeginSubSteps(elements);
+    task->BeginSubSteps(elements);
     if (root->Name == u"document") {
       LoadFromTag(root);
     } else if (root->Name == u"PROJECT") {
@@ -361,21 +359,19 @@ void TDocument::LoadFromFile(const std::string& path) {
                                  true, LoadResString(SUpgradeContinue)))
           throw ECancelException();
       }
-      if (task) task->WriteLine(Format(SUpgradeLog, {version}));
+      task->WriteLine(Format(SUpgradeLog, {version}));
       upgrader->Upgrade(*this, *root);
     } else {
       throw Exception(SNotValidProject, {path});
     }
-    if (task) {
-      task->EndSubSteps();
-      task->BeginSubSteps(TotalNodeCount());
-    }
+    task->EndSubSteps();
+    task->BeginSubSteps(TotalNodeCount());
     Loaded();
-    if (task) task->EndSubSteps();
+    task->EndSubSteps();
     readOnly_ = IsReadOnlyFile(path);
   } catch (...) {
     SetState(dsIdle);
-    if (task) task->Finish();
+    task->Finish();
     try {
       throw;
     } catch (const ECancelException&) {
@@ -393,7 +389,7 @@ void TDocument::LoadFromFile(const std::string& path) {
     }
   }
   SetState(dsIdle);
-  if (task) task->Finish();
+  task->Finish();
   TOptions* options = GlobalOptions();
   if (options && options->Settings.AutoLoadStatus) {
     auto newStatus = static_cast<TTranslationStatus>(options->Settings.LoadStatus);

@@ -432,7 +432,7 @@ const TFileData& TSourceTarget::GetFileType(int index) const { return SourceFile
 WideString TSourceTarget::GetKindName() const { return LoadResString(SSourceCodeFileKind); }
 
 void TSourceTarget::BeginTask() {
-  if (TTask* task = GlobalTask()) task->WriteLine({});
+  GlobalTask()->WriteLine({});
 }
 
 std::string TSourceTarget::LocateFile(const std::string& folder, const std::string& fileName, int kind) {
@@ -522,12 +522,10 @@ void TSourceTarget::ProcessFile(const std::string& fileName, bool build) {
   std::string output;
   if (build) {
     output = LocalizedFile().GetFileNameFor(fileName, false);
-    if (task) {
-      TDocument* doc = GetDocument();
-      TLanguage* language = doc ? doc->GetCurrentLanguage() : nullptr;
-      task->WriteCreatingVersion(fileName, output, false, language ? language->GetDisplayName(false) : WideString());
-    }
-  } else if (task) {
+    TDocument* doc = GetDocument();
+    TLanguage* language = doc ? doc->GetCurrentLanguage() : nullptr;
+    task->WriteCreatingVersion(fileName, output, false, language ? language->GetDisplayName(false) : WideString());
+  } else {
     task->WriteScanning(fileName, false);
   }
 
@@ -548,7 +546,6 @@ void TSourceTarget::ProcessFile(const std::string& fileName, bool build) {
     throw;
   }
   currentItem_ = nullptr;
-  if (!task) return;
   if (errors.empty()) {
     task->Ok();
     return;

@@ -251,6 +251,15 @@ TEST(XmlParser, InternalEntityMarkupAndAttributes) {
   f->EntityKinds = {ekPredefined};
   f->LoadFromString("<!DOCTYPE r [<!ENTITY e \"v\">]><r><c x=\"&e;\"/></r>");
   EXPECT_EQ(f->Root->GetChild(0)->Attributes.ReadString(u"x"), u"&e;");
+  // Not expanded, they are written back as the references they were, in
+  // text and in attributes; a text that only looks like one is escaped.
+  f = std::make_unique<TGsXmlFile>();
+  f->EntityKinds = {ekPredefined};
+  f->LoadFromString("<!DOCTYPE r [<!ENTITY product \"Glossy\">]><r>Use &product;<c x=\"&product; 2\"/></r>");
+  const std::string saved = f->SaveToString();
+  EXPECT_NE(saved.find("Use &product;"), std::string::npos) << saved;
+  EXPECT_NE(saved.find("x=\"&product; 2\""), std::string::npos) << saved;
+  EXPECT_EQ(saved.find("&amp;"), std::string::npos) << saved;
 
   f = Parse("<!DOCTYPE r [<!ENTITY who 'World'><!ENTITY hi \"Hello &who;\">]><r>&hi;!</r>");
   EXPECT_EQ(f->Root->Value, u"Hello World!");

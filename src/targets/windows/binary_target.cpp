@@ -294,8 +294,8 @@ void TWindowsBinaryTarget::ProcessResources(TWinResourceReader& reader, bool bui
 void TWindowsBinaryTarget::ProcessResource(TWinResourceReader& reader, TWinResourceWriter* writer, int mode,
                                            const TWinResourceTypeItem& type, const TWinResourceNameItem& name) {
   TTask* task = Task();
-  if (task && task->IsCancelled()) return;
-  if (task) task->Step();
+  if (task->IsCancelled()) return;
+  task->Step();
   if (DisabledResources().Contains(type.Pointer)) return;
 
   TOptions* options = GlobalOptions();
@@ -311,9 +311,8 @@ void TWindowsBinaryTarget::ProcessResource(TWinResourceReader& reader, TWinResou
   TWinBinaryStream stream(reader.Module(), language, writer != nullptr, name.LanguageId, name.Pointer, type.Pointer);
   if (NoteNotLocalized(stream)) return;
 
-  if (task)
-    task->Write(Format(SWinBinResourceStep,
-                       {ResourceTypeCaption(type.Pointer, RcDataIsForm()), ResourceNameText(name.Pointer)}));
+  task->Write(Format(SWinBinResourceStep,
+                     {ResourceTypeCaption(type.Pointer, RcDataIsForm()), ResourceNameText(name.Pointer)}));
   try {
     TWinBinaryFolder* folder = FolderFor(stream);
     if (folder) {
@@ -327,11 +326,11 @@ void TWindowsBinaryTarget::ProcessResource(TWinResourceReader& reader, TWinResou
         writer->AddItem(type.Pointer, name.Pointer, stream.Output().Writer().Take(), languageId);
       }
     }
-    if (task) task->Ok();
+    task->Ok();
   } catch (const ECancelException&) {
     throw;
   } catch (const std::exception& e) {
-    if (task) task->LogException(e);
+    task->LogException(e);
   }
 }
 
@@ -342,8 +341,7 @@ bool TWindowsBinaryTarget::NoteNotLocalized(TWinBinaryStream& stream) {
   if (!waits) return false;
   const std::uint16_t key = type.Id() == 10 ? 0 : type.Id();
   if (notedTypes_.insert(key).second)
-    if (TTask* task = Task())
-      task->Note(Format(SWinBinNotLocalizedYet, {ResourceTypeCaption(type, RcDataIsForm() || type.Id() == 10)}));
+    Task()->Note(Format(SWinBinNotLocalizedYet, {ResourceTypeCaption(type, RcDataIsForm() || type.Id() == 10)}));
   return true;
 }
 
@@ -385,9 +383,8 @@ void TWindowsBinaryTarget::CommitResources(TWinResourceWriter& writer, int mode,
     commitMode = doc && doc->GetCurrentLanguageIndex() > 0 ? umAdd : umReplace;
   }
   TTask* task = Task();
-  if (task) task->Write(Format(SWinBinUpdate, {output}));
+  task->Write(Format(SWinBinUpdate, {output}));
   bool ok = writer.Commit(commitMode);
-  if (!task) return;
   if (ok)
     task->Ok();
   else
@@ -402,21 +399,21 @@ void TWindowsBinaryTarget::EmbedResourceDll(const std::string& resourceDll) {
   try {
     TDocument* doc = GetDocument();
     if (!doc || doc->GetCurrentLanguageIndex() == 0) {
-      if (task) task->WriteLine(Format(SWinBinEmbedCopying, {GetFileName(), embedded}));
+      task->WriteLine(Format(SWinBinEmbedCopying, {GetFileName(), embedded}));
       ForceDirectoryPath(std::filesystem::path(embedded).parent_path().string());
       // Through a temporary file, so that a failed copy leaves no half file
       // for the languages that follow.
       const std::vector<std::uint8_t> original = ReadWholeFile(GetFileName());
       WriteFileReplacing(embedded, ByteSpan(original));
     }
-    if (task) task->Write(Format(SWinBinEmbedding, {resourceDll, extension}));
+    task->Write(Format(SWinBinEmbedding, {resourceDll, extension}));
     EmbedFileAsResource(embedded, resourceDll, TWinResourcePointer::FromName(u"GLOSSANT"),
                         TWinResourcePointer::FromName(Utf8ToWide(extension)));
-    if (task) task->Ok();
+    task->Ok();
   } catch (const ECancelException&) {
     throw;
   } catch (const std::exception&) {
-    if (task) task->Failed(LoadResString(SWinBinEmbedFailed));
+    task->Failed(LoadResString(SWinBinEmbedFailed));
   }
 }
 
