@@ -20,6 +20,15 @@ extern const ResourceString SNullField;
 extern const ResourceString SUnknownColorName;
 extern const ResourceString SUnknownShortcutName;
 extern const ResourceString SUnknownNetEnumName;
+extern const ResourceString SShortStringTooLong;
+extern const ResourceString SUnknownImageFormat;
+
+// Control model.
+extern const ResourceString SFontsMustBeAssigned;
+extern const ResourceString SDefaultControlName;
+extern const ResourceString SBorderControlName;
+extern const ResourceString SBasicControlName;
+extern const ResourceString SBasicControlDescription;
 
 // Display names and descriptions of the small component classes.
 extern const ResourceString SHiddenComponentName;
