@@ -36,6 +36,8 @@ class IRadFormSettings {
   // The masks of properties a .NET target leaves out; nil for none.
   virtual const TTargetExcludeProperties* GetExcludedProperties() const { return nullptr; }
   virtual bool IsNetTarget() const { return false; }
+  // Fonts whose charset a build never changes (symbol fonts and the like).
+  virtual bool IsFixedCharsetFont(const WideString&) const { return false; }
 };
 // The settings of a target, nil for a target that has none.
 const IRadFormSettings* RadFormSettingsOf(const TTarget* target);
