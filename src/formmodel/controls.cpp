@@ -8,6 +8,7 @@
 #include "formmodel/look.h"
 #include "formmodel/platform_values.h"
 #include "foundation/debug_log.h"
+#include "foundation/scope_exit.h"
 #include "foundation/xml_document.h"
 #include "platform/unicode.h"
 #include "project/document.h"
@@ -111,7 +112,7 @@ TRadControl::TRadControl() {
   clientHeight_ = FixedLink<TIntegerLink>(*this, u"ClientHeight");
   backgroundImage_ = FixedLink<TPictureLink>(*this, u"BackgroundImage");
   color_ = FixedLink<TColorLink>(*this, u"Color");
-  color_->SetNative(static_cast<TColor>(0x8000000F));  // clBtnFace, the own value
+  SetOwnValue([this] { color_->SetNative(static_cast<TColor>(0x8000000F)); });  // clBtnFace
   font_ = FixedLink<TFontLink>(*this, u"Font");
   fontColor_ = FixedLink<TFontColorLink>(*this, u"Font.Color");
   fontName_ = FixedLink<TFontNameLink>(*this, u"Font.Name");
@@ -142,6 +143,13 @@ TRadControl::TRadControl() {
 }
 
 TRadControl::~TRadControl() = default;
+
+void TRadControl::SetOwnValue(const std::function<void()>& set) {
+  const bool wasSample = IsSample();
+  SetSample(true);
+  TGsScopeExit restore([&] { SetSample(wasSample); });
+  set();
+}
 
 void TRadControl::WireSize(TIntegerLink* link, TIntegerLink* partner) {
   link->OnValueChanging = [this](TLink&) { Invalidate(); };
@@ -287,12 +295,12 @@ int TRadControl::GetNativeHeight() const {
 
 void TRadControl::SetDefaultWidth(int value) {
   if (width_->GetRow() || width_->GetPrivateValue()) return;
-  width_->SetNative(value);
+  SetOwnValue([&] { width_->SetNative(value); });
 }
 
 void TRadControl::SetDefaultHeight(int value) {
   if (height_->GetRow() || height_->GetPrivateValue()) return;
-  height_->SetNative(value);
+  SetOwnValue([&] { height_->SetNative(value); });
 }
 
 int TRadControl::GetBorderSpace() const {
@@ -337,7 +345,7 @@ void TRadControl::PutBound(TIntegerLink* link, int value) {
   if (!link->IsEmpty()) {
     link->SetTranslation(value);
   } else if (!GetNode()) {
-    link->SetNative(value);
+    SetOwnValue([&] { link->SetNative(value); });
   }
 }
 
@@ -617,7 +625,7 @@ void TRadBlockControl::RemoveUnused() {
 }
 
 TRadWindowControl::TRadWindowControl() {
-  ColorLink()->SetNative(static_cast<TColor>(0x80000005));  // clWindow
+  SetOwnValue([this] { ColorLink()->SetNative(static_cast<TColor>(0x80000005)); });  // clWindow
   ClientEdgeProperty()->SetDefault(true);
 }
 

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -220,6 +221,9 @@ class TRadControl : public TRadComponent {
   // Ignored for a shared link; an empty link takes it as its own value only
   // outside a node.
   void PutBound(TIntegerLink* link, int value);
+  // The link's own value (used while it has no row): set as a native while
+  // the control counts as detached, so that no row is asked for.
+  void SetOwnValue(const std::function<void()>& set);
   // After a revert: nothing while loading, else re-arranged.
   void Rearrange();
   // The scaling of a root form's width and height when it is built; the

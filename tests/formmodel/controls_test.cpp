@@ -1,0 +1,298 @@
+#include "formmodel/controls.h"
+
+#include <gtest/gtest.h>
+
+#include "form_test_support.h"
+#include "formmodel/graph_grid.h"
+#include "formmodel/platform_properties.h"
+
+namespace gs {
+namespace {
+
+using formmodel_testing::FormFixture;
+using formmodel_testing::TTestForm;
+
+class ControlsTest : public FormFixture {
+ protected:
+  // A form 300 wide with a child at native (10, 20) sized 50 x 30, read in
+  // a scan so that every bound has a row.
+  void MakeForm() {
+    form = Make<TTestForm>(u"Form1", nullptr, &root);
+    node->Form = form;
+    child = Make<TRadBorderControl>(u"Panel1", form);
+    Scan();
+    form->SetNativeLeft(0);
+    form->SetNativeTop(0);
+    form->SetNativeWidth(300);
+    form->SetNativeHeight(200);
+    child->SetNativeLeft(10);
+    child->SetNativeTop(20);
+    child->SetNativeWidth(50);
+    child->SetNativeHeight(30);
+    Idle();
+  }
+  std::unique_ptr<TRadComponent> root;
+  TTestForm* form = nullptr;
+  TRadBorderControl* child = nullptr;
+};
+
+TEST_F(ControlsTest, RightToLeftMirrorsOnlyTheNativeLeft) {
+  MakeForm();
+  doc->SetCurrentLanguageIndex(1);  // German
+  EXPECT_EQ(child->GetLeft(), 10);
+  doc->SetCurrentLanguageIndex(0);  // Arabic
+  ASSERT_TRUE(doc->IsRightToLeft());
+  EXPECT_EQ(child->GetLeft(), 240);  // 300 - 10 - 50
+  EXPECT_EQ(child->GetNativeLeft(), 240);
+  EXPECT_EQ(form->GetLeft(), 0);  // the root has no parent to mirror in
+  doc->SetViewNatives(true);
+  EXPECT_EQ(child->GetLeft(), 10);
+  doc->SetViewNatives(false);
+
+  // A translated position is shown as translated, and revert brings the
+  // mirrored native back.
+  child->SetBounds(30, 20, 50, 30);
+  EXPECT_TRUE(child->LeftLink()->IsTranslated());
+  EXPECT_EQ(Translation(child->LeftLink(), 0)->GetAsInteger(), 30);
+  EXPECT_EQ(child->GetLeft(), 30);
+  child->RevertPosition();
+  EXPECT_EQ(child->GetLeft(), 240);
+
+  // The project file keeps the native as read, whatever the language shown.
+  doc->SetState(dsSave);
+  EXPECT_EQ(child->GetNativeLeft(), 10);
+  doc->SetState(dsIdle);
+}
+
+TEST_F(ControlsTest, ControlOnTheEditorBackgroundIsNotMirrored) {
+  auto background = TGraphPicture::CreateShowing();
+  background->SetBounds(0, 0, 300, 200);
+  TRadBorderControl shown;
+  shown.SetNode(node);
+  shown.SetName(u"Shown");
+  Scan();
+  shown.SetNativeLeft(10);
+  shown.SetNativeWidth(50);
+  Idle();
+  background->AddChild(&shown);
+  doc->SetCurrentLanguageIndex(0);
+  EXPECT_EQ(shown.GetLeft(), 10);
+  background->RemoveChild(&shown);
+}
+
+TEST_F(ControlsTest, MirroredLeftIsWrittenOnlyWithMirrorForms) {
+  MakeForm();
+  doc->SetCurrentLanguageIndex(0);
+  struct Case {
+    bool mirror;
+    int written;
+  } cases[] = {{false, 10}, {true, 240}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mirror);
+    target->Options = (1u << foScanImages) | (c.mirror ? 1u << foMirrorForms : 0u);
+    TVclProperty left("Left", vkInteger);
+    left.Integer = 10;
+    left.SetComponent(child);
+    Build();
+    child->ApplyVclProperty(left);
+    Idle();
+    EXPECT_EQ(left.Integer, c.written);
+    EXPECT_TRUE(left.IsHandled());
+  }
+  // German reads left to right: nothing to mirror even with the option.
+  doc->SetCurrentLanguageIndex(1);
+  TVclProperty left("Left", vkInteger);
+  left.Integer = 10;
+  left.SetComponent(child);
+  Build();
+  child->ApplyVclProperty(left);
+  Idle();
+  EXPECT_EQ(left.Integer, 10);
+}
+
+TEST_F(ControlsTest, ClientSizeWinsOverOuterSize) {
+  form = Make<TTestForm>(u"Form1", nullptr, &root);
+  form->BorderWidthProperty()->SetValue(3);  // inset 3 on each side without a look
+  Scan();
+  form->SetNativeWidth(200);
+  form->SetNativeHeight(100);
+  form->SetNativeClientWidth(150);
+  form->SetNativeClientHeight(80);
+  Idle();
+  doc->SetCurrentLanguageIndex(1);
+  EXPECT_EQ(form->GetWidth(), 156);
+  EXPECT_EQ(form->GetHeight(), 86);
+  EXPECT_EQ(form->GetClientWidth(), 150);
+  EXPECT_EQ(form->GetNativeWidth(), 156);
+  form->SetBounds(0, 0, 176, 86);
+  EXPECT_EQ(Translation(form->ClientWidthLink(), 1)->GetAsInteger(), 170);
+  EXPECT_FALSE(form->WidthLink()->IsTranslated());
+  EXPECT_EQ(form->GetWidth(), 176);
+  EXPECT_TRUE(form->SizeChanged());
+  EXPECT_FALSE(form->PositionChanged());
+}
+
+TEST_F(ControlsTest, SmallerTranslatedSizeIsDiscardedUnlessReducingIsAllowed) {
+  MakeForm();
+  doc->SetCurrentLanguageIndex(1);
+  TEnvironmentGraph settings;
+  settings.Set(goCanReduce, false);
+  SetEnvironmentGraph(&settings);
+  child->SetBounds(10, 20, 40, 30);
+  EXPECT_FALSE(child->WidthLink()->IsTranslated());
+  child->SetBounds(10, 20, 70, 30);
+  EXPECT_EQ(child->GetWidth(), 70);
+  settings.Set(goCanReduce, true);
+  child->SetBounds(10, 20, 40, 30);
+  EXPECT_EQ(child->GetWidth(), 40);
+  SetEnvironmentGraph(nullptr);
+}
+
+TEST_F(ControlsTest, AlignedChildrenFollowTheirNativeOrder) {
+  form = Make<TTestForm>(u"Form1", nullptr, &root);
+  auto* second = Make<TRadBorderControl>(u"Second", form);
+  auto* first = Make<TRadBorderControl>(u"First", form);
+  auto* bottom = Make<TRadBorderControl>(u"Bottom", form);
+  auto* client = Make<TRadBorderControl>(u"Client", form);
+  Scan();
+  form->SetNativeWidth(300);
+  form->SetNativeHeight(200);
+  struct Init {
+    TRadBorderControl* control;
+    TAlign align;
+    int top, height;
+  } inits[] = {{second, alTop, 50, 20}, {first, alTop, 5, 30}, {bottom, alBottom, 150, 25}, {client, alClient, 0, 10}};
+  for (const Init& i : inits) {
+    i.control->AlignProperty()->SetValue(i.align);
+    i.control->SetNativeLeft(7);
+    i.control->SetNativeTop(i.top);
+    i.control->SetNativeWidth(40);
+    i.control->SetNativeHeight(i.height);
+  }
+  Idle();
+  doc->SetCurrentLanguageIndex(1);
+  first->SetBounds(9, 9, 40, 30);  // an aligned child keeps no translated position
+  form->AlignChildren();
+  struct Expect {
+    TRadBorderControl* control;
+    TRect rect;
+  } expected[] = {{first, {0, 0, 300, 30}},
+                  {second, {0, 30, 300, 50}},
+                  {bottom, {0, 175, 300, 200}},
+                  {client, {0, 50, 300, 175}}};
+  for (const Expect& e : expected) {
+    SCOPED_TRACE(WideToUtf8(e.control->GetName()));
+    EXPECT_EQ(e.control->GetRect(), e.rect);
+  }
+  EXPECT_FALSE(first->LeftLink()->IsTranslated());
+}
+
+TEST_F(ControlsTest, CaptionBackToNativeRevertsTheBounds) {
+  MakeForm();
+  Scan();
+  child->GetCaptionLink()->SetNative(u"Open");
+  Idle();
+  doc->SetCurrentLanguageIndex(1);
+  Translation(child->GetCaptionLink(), 1)->SetAsText(u"Datei öffnen");
+  child->SetBounds(10, 20, 90, 30);
+  EXPECT_EQ(child->GetWidth(), 90);
+  Translation(child->GetCaptionLink(), 1)->SetAsText(u"Open");
+  child->GetCaptionLink()->DoChange();
+  EXPECT_EQ(child->GetWidth(), 50);
+  EXPECT_TRUE(child->BoundsAreNative());
+}
+
+TEST_F(ControlsTest, BoundsOutsideAClientAreNative) {
+  // Outside a node the own values move; Color starts as clBtnFace.
+  TRadBorderControl control;
+  EXPECT_EQ(control.GetWidth(), 100);
+  EXPECT_EQ(control.GetHeight(), 50);
+  control.SetBounds(5, 6, 70, 80);
+  EXPECT_EQ(control.GetRect(), (TRect{5, 6, 75, 86}));
+  EXPECT_EQ(control.GetColor(), static_cast<TColor>(0x80000005));  // clWindow of window controls
+  TRadDefaultControl unmapped;
+  EXPECT_EQ(unmapped.GetWidth(), 28);
+  EXPECT_EQ(unmapped.GetColor(), static_cast<TColor>(0x8000000F));
+  EXPECT_FALSE(unmapped.IsUnmapped());
+  unmapped.SetPrefix(cpInline);
+  EXPECT_TRUE(unmapped.IsUnmapped());
+  unmapped.SetPrefix(cpObject);
+  unmapped.SetKind(rdkFrame);
+  EXPECT_TRUE(unmapped.IsUnmapped());
+  EXPECT_EQ(unmapped.GetZLayer(), 1);
+  EXPECT_TRUE(TRadBasicControl().IsGeneric());
+  EXPECT_EQ(control.GetStyleFlags(), kStyleClientEdgeFlag | kStyleEnabledFlag);
+}
+
+TEST_F(ControlsTest, FontComesFromTheFirstControlWithItsOwn) {
+  MakeForm();
+  TValueFont font;
+  // Nothing set: the standard font.
+  ASSERT_TRUE(form->FillFont("TForm", font));
+  EXPECT_EQ(font.Name, u"MS Sans Serif");
+  EXPECT_EQ(font.GetRoundedSize(), 8);
+  EXPECT_TRUE(child->GetParentFont());
+  Scan();
+  child->FontNameLink()->SetNative("Tahoma");
+  child->FontSizeLink()->SetNative(11);
+  Idle();
+  EXPECT_FALSE(child->GetParentFont());  // a font name of its own
+  ASSERT_TRUE(child->FillFont("TPanel", font));
+  EXPECT_EQ(font.Name, u"Tahoma");
+  EXPECT_EQ(font.GetRoundedSize(), 11);
+  child->Refresh();
+  EXPECT_EQ(child->GetCurrentFont().Name, u"Tahoma");
+}
+
+TEST_F(ControlsTest, PenBrushAndKindAreStored) {
+  form = Make<TTestForm>(u"Form1", nullptr, &root);
+  auto* shape = Make<TRadDefaultControl>(u"Shape1", form);
+  shape->SetKind(rdkFrame);
+  shape->CreatePen();
+  shape->GetPen()->Color = clRed;
+  shape->GetPen()->Mode = 15;  // pmNotXor
+  shape->GetPen()->Width = 2;
+  shape->CreateBrush();
+  shape->GetBrush()->Style = 1;  // bsClear
+  const std::string xml = testing::WriteXml(*shape, u"component");
+  EXPECT_NE(xml.find("kind=\"rdkFrame\""), std::string::npos) << xml;
+  EXPECT_NE(xml.find("<pen color=\"clRed\" mode=\"pmNotXor\" width=\"2\"/>"), std::string::npos) << xml;
+  EXPECT_NE(xml.find("<brush color=\"clWhite\" style=\"bsClear\"/>"), std::string::npos) << xml;
+
+  TGsXmlFile file;
+  file.LoadFromString(xml);
+  TRadDefaultControl again;
+  again.LoadFromTag(file.Root);
+  EXPECT_EQ(again.GetKind(), rdkFrame);
+  ASSERT_NE(again.GetPen(), nullptr);
+  EXPECT_EQ(again.GetPen()->Color, clRed);
+  EXPECT_EQ(again.GetPen()->Mode, 15);
+  EXPECT_EQ(again.GetPen()->Style, 0);
+  EXPECT_EQ(again.GetPen()->Width, 2);
+  ASSERT_NE(again.GetBrush(), nullptr);
+  EXPECT_EQ(again.GetBrush()->Style, 1);
+}
+
+TEST_F(ControlsTest, BlocksFollowTheirControl) {
+  TRadBorderControl a, b;
+  {
+    TRadBlock block;
+    block.SetName(u"Columns[0]");
+    block.SetControl(&a);
+    a.SetName(u"ListView1");
+    EXPECT_EQ(a.BlockCount(), 1);
+    EXPECT_EQ(block.GetFullName(), u"ListView1.Columns[0]");
+    block.SetControl(&b);
+    EXPECT_EQ(a.BlockCount(), 0);
+    EXPECT_EQ(b.BlockCount(), 1);
+  }
+  EXPECT_EQ(b.BlockCount(), 0);  // a freed block leaves its control
+  auto owner = std::make_unique<TRadBorderControl>();
+  TRadBlock survivor;
+  survivor.SetControl(owner.get());
+  owner.reset();
+  EXPECT_EQ(survivor.GetControl(), nullptr);  // and a freed control its blocks
+}
+
+}  // namespace
+}  // namespace gs
