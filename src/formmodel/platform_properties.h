@@ -111,7 +111,9 @@ enum TVclPropertyMode : std::uint8_t { vmPlain = 0, vmCollection = 1, vmList = 2
 class TVclProperty : public TRadProperty {
  public:
   TVclProperty() = default;
-  TVclProperty(const AnsiString& name, TVclValueKind kind) : Kind(kind) { SetName(name); }
+  TVclProperty(const AnsiString& name, TVclValueKind kind, const WideString& text = {}) : Kind(kind), Text(text) {
+    SetName(name);
+  }
   ~TVclProperty() override;
 
   TColor GetColor() const override;

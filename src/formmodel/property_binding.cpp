@@ -208,6 +208,7 @@ void TRadComponent::ReadFontPart(TRadProperty& property) {
       link->SetNativeFromNames(vcl && vcl->Members ? *vcl->Members : std::vector<WideString>());
       if (building && link->HasAnyTranslation() && vcl) {
         if (!vcl->Members) vcl->BeginSet();
+        vcl->Members->clear();
         link->GetValueNames(*vcl->Members);
       }
     }
