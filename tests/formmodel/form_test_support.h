@@ -12,6 +12,7 @@
 #include "formmodel/platform_properties.h"
 #include "project/document.h"
 #include "project/document_double.h"
+#include "project/options.h"
 #include "project/rad_target.h"
 #include "project/rows.h"
 
@@ -74,6 +75,8 @@ class FormFixture : public ::testing::Test {
  protected:
   void SetUp() override {
     RegisterFormTestClasses();
+    options = std::make_unique<TOptions>(omEditor);
+    SetGlobalOptions(options.get());
     doc = std::make_unique<TDocument>();
     doc->SetName(u"Project");
     doc->AddLanguageCode("ar");
@@ -81,7 +84,10 @@ class FormFixture : public ::testing::Test {
     target = doc->FindOrCreateNodeOf<TFormTarget>(u"App");
     node = target->FindOrCreateNodeOf<TFormNode>(u"Form1");
   }
-  void TearDown() override { SetScreenPixelsPerInch(kScreenPixelsPerInch); }
+  void TearDown() override {
+    SetScreenPixelsPerInch(kScreenPixelsPerInch);
+    SetGlobalOptions(nullptr);
+  }
 
   // A control of the class in the node, as a child of parent (none: a root).
   template <class T>
@@ -123,6 +129,7 @@ class FormFixture : public ::testing::Test {
     entry->Properties.AddNew(property, mode);
   }
 
+  std::unique_ptr<TOptions> options;
   std::unique_ptr<TDocument> doc;
   TFormTarget* target = nullptr;
   TFormNode* node = nullptr;

@@ -37,6 +37,7 @@ class BindingTest : public FormFixture {
   P& Apply(P& p, TRadComponent* component, bool build = false) {
     p.SetComponent(component);
     p.SetForm(form);
+    p.ClearHandled();  // each pass reads the property afresh
     build ? Build() : Scan();
     if constexpr (std::is_same_v<P, TVclProperty>) component->ApplyVclProperty(p);
     if constexpr (std::is_same_v<P, TNetProperty>) component->ApplyNetProperty(p);
@@ -100,7 +101,7 @@ TEST_F(BindingTest, FontPartsOfOtherPropertiesGetTheirOwnLinks) {
   EXPECT_TRUE(height.IsHandled());
   // A build writes the translated style names back in ordinal order.
   doc->SetCurrentLanguageIndex(1);
-  Translation(styles, 1)->SetAsFontStyle(TFontStyles{fsUnderline, fsBold}.Mask());
+  Translation(styles, 1)->SetAsText(u"[fsUnderline,fsBold]");
   Apply(style, grid, true);
   EXPECT_EQ(*style.Members, (std::vector<WideString>{u"fsBold", u"fsUnderline"}));
 }
@@ -294,6 +295,9 @@ TEST_F(BindingTest, NetLocationIsWrittenOnlyWhenTranslatedOrMirrored) {
   auto* edit = Make<TRadBorderControl>(u"TextBox1", form);
   target->Net = true;
   target->Options = 1u << noScanImages;
+  Scan();
+  form->SetNativeWidth(300);
+  Idle();
   TNetProperty location("Location");
   location.SetPoint({10, 20});
   Apply(location, edit);
