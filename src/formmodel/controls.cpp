@@ -538,7 +538,9 @@ void TRadControl::PrepareCanvas() {
   }
   TValueFont font;
   bool found = false;
-  for (const TGraph* g = this; g && g->GetParent(); g = g->GetParent()) {
+  // The shown form is a child of the view's picture only in the picture's
+  // list, not by its parent, so the walk goes up to the root itself.
+  for (const TGraph* g = this; g; g = g->GetParent()) {
     const auto* control = dynamic_cast<const TRadControl*>(g);
     if (control && !control->GetParentFont()) {
       found = control->FillFont(control->GetTypeName(), font);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "form_test_support.h"
+#include "formmodel_test_support.h"
 #include "formmodel/graph_grid.h"
 #include "formmodel/platform_properties.h"
 
@@ -292,6 +293,103 @@ TEST_F(ControlsTest, BlocksFollowTheirControl) {
   survivor.SetControl(owner.get());
   owner.reset();
   EXPECT_EQ(survivor.GetControl(), nullptr);  // and a freed control its blocks
+}
+
+}  // namespace
+}  // namespace gs
+
+namespace gs {
+namespace {
+
+using formmodel_testing::LinesStarting;
+using formmodel_testing::TViewOnCanvas;
+
+class ControlPaintTest : public formmodel_testing::FormFixture {
+ protected:
+  void SetUp() override {
+    FormFixture::SetUp();
+    form = Make<formmodel_testing::TTestForm>(u"Form1", nullptr, &root);
+    form->SetParentFont(false);
+    node->Form = form;
+  }
+  std::unique_ptr<TRadComponent> root;
+  formmodel_testing::TTestForm* form = nullptr;
+};
+
+TEST_F(ControlPaintTest, TranslatedBoundsAreMarkedByTheirEdges) {
+  auto* edit = Make<TRadBorderControl>(u"Edit1", form);
+  Scan();
+  form->SetNativeWidth(300);
+  form->SetNativeHeight(200);
+  edit->SetNativeLeft(10);
+  edit->SetNativeTop(10);
+  edit->SetNativeWidth(80);
+  edit->SetNativeHeight(20);
+  Idle();
+  doc->SetCurrentLanguageIndex(1);
+  TEnvironmentGraph settings;
+  settings.Set(goCanReduce, true);
+  settings.TranslatedBoundsLowColor = clBlue;
+  settings.TranslatedBoundsHighColor = clRed;
+  SetEnvironmentGraph(&settings);
+  edit->SetBounds(10, 10, 60, 20);  // narrower than the native
+  TRecordingCanvas canvas;
+  TViewOnCanvas v(canvas);
+  v.View.SetViewDocument(doc.get());
+  v.View.ShowGraph(form);
+  canvas.Lines.clear();
+  edit->PaintOverlay();
+  const TRect r = edit->GetViewRect();
+  const std::vector<std::string> lines = LinesStarting(canvas, "LineTo");
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0], "LineTo " + std::to_string(r.Right - 1) + "," + std::to_string(r.Top) + "-" +
+                          std::to_string(r.Right - 1) + "," + std::to_string(r.Bottom) + " clBlue");
+  // Natives viewed: no marks.
+  doc->SetViewNatives(true);
+  canvas.Lines.clear();
+  edit->PaintOverlay();
+  EXPECT_TRUE(LinesStarting(canvas, "LineTo").empty());
+  doc->SetViewNatives(false);
+  v.View.ShowGraph(nullptr);
+  SetEnvironmentGraph(nullptr);
+}
+
+TEST_F(ControlPaintTest, UnmappedDefaultControlPaintsNothingOfItsOwn) {
+  auto* shown = Make<TRadDefaultControl>(u"Chart1", form);
+  shown->SetTypeName("TChart");
+  auto* inlined = Make<TRadDefaultControl>(u"Frame1", form);
+  inlined->SetTypeName("TFrame1");
+  inlined->SetPrefix(cpInline);
+  TRecordingCanvas canvas;
+  TViewOnCanvas v(canvas);
+  v.View.ShowGraph(form);
+  canvas.Lines.clear();
+  shown->PaintControl();
+  EXPECT_EQ(LinesStarting(canvas, "Rectangle").size(), 1u);
+  EXPECT_NE(LinesStarting(canvas, "TextOut").size(), 0u);
+  canvas.Lines.clear();
+  inlined->PaintControl();
+  EXPECT_TRUE(canvas.Lines.empty());
+  v.View.ShowGraph(nullptr);
+}
+
+TEST_F(ControlPaintTest, FontsMustComeFromSomeControl) {
+  auto* panel = Make<TRadBorderControl>(u"Panel1", form);
+  auto* inner = Make<TRadBorderControl>(u"Inner1", panel);
+  TRecordingCanvas canvas;
+  TViewOnCanvas v(canvas);
+  v.View.ShowGraph(form);
+  // Inner and panel take the parent font; the form has its own.
+  EXPECT_NO_THROW(inner->PrepareCanvas());
+  EXPECT_EQ(canvas.Font.Name, u"MS Sans Serif");
+  form->SetParentFont(true);
+  try {
+    inner->PrepareCanvas();
+    ADD_FAILURE() << "no exception";
+  } catch (const Exception& e) {
+    EXPECT_EQ(WideToUtf8(e.Message()).rfind("Fonts must be assigned for Inner1", 0), 0u) << e.what();
+  }
+  v.View.ShowGraph(nullptr);
 }
 
 }  // namespace
