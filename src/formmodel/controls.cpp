@@ -8,6 +8,7 @@
 #include "formmodel/look.h"
 #include "formmodel/platform_values.h"
 #include "foundation/debug_log.h"
+#include "foundation/language_tables.h"
 #include "foundation/scope_exit.h"
 #include "foundation/xml_document.h"
 #include "platform/unicode.h"
@@ -79,6 +80,11 @@ int ScreenPixelsPerInch() { return gScreenPixelsPerInch; }
 void SetScreenPixelsPerInch(int pixelsPerInch) {
   gScreenPixelsPerInch = pixelsPerInch > 0 ? pixelsPerInch : kScreenPixelsPerInch;
 }
+std::uint8_t LanguageCharset(const TGsProjectLanguage& language) {
+  const std::uint32_t codePage = language.GetCodePage();
+  return CodePageCharset(codePage ? codePage : language.GetDefaultCodePage());
+}
+
 int HeightToPointSize(int height) { return -MulDiv(height, 72, gScreenPixelsPerInch); }
 int PointSizeToHeight(int size) { return -MulDiv(size, gScreenPixelsPerInch, 72); }
 
@@ -553,8 +559,8 @@ void TRadControl::PrepareCanvas() {
     canvasFont.Charset = 1;  // DEFAULT_CHARSET
     TDocument* document = GetGraphDocument();
     if (document && !document->GetViewNatives())
-      if (TLanguage* language = document->GetCurrentLanguage(); language && language->GetCharset() != 0)
-        canvasFont.Charset = language->GetCharset();
+      if (TLanguage* language = document->GetCurrentLanguage(); language && LanguageCharset(*language) != 0)
+        canvasFont.Charset = LanguageCharset(*language);
   } else if (GetParent() && !GetParent()->GetName().empty()) {
     throw EAssertionFailed(Format(SFontsMustBeAssigned, {GetName()}) + u" (RadControl)");
   }

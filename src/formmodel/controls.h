@@ -16,6 +16,7 @@
 #include "formmodel/components.h"
 #include "formmodel/rad_properties.h"
 #include "foundation/fonts.h"
+#include "foundation/project_languages.h"
 #include "project/typed_links.h"
 
 namespace gs {
@@ -62,6 +63,8 @@ constexpr int kStyleEnabledFlag = 32;
 int HeightToPointSize(int height);
 int PointSizeToHeight(int size);
 int ScreenPixelsPerInch();
+// A language's charset: that of its own code page, else of its locale's.
+std::uint8_t LanguageCharset(const TGsProjectLanguage& language);
 void SetScreenPixelsPerInch(int pixelsPerInch);
 
 // ---------------------------------------------------------------------------

@@ -224,11 +224,11 @@ void TRadComponent::ReadFontCharset(TRadProperty& property, const TValueFont* fo
   if (document && document->IsBuilding() && replacement && replacement->FontChange != fcNone) {
     const std::uint8_t charset =
         vcl ? vcl->GetCharset() : static_cast<std::uint8_t>(property.GetInteger());
-    const std::uint8_t nativeCharset = document->DocumentLanguage().GetCharset();
+    const std::uint8_t nativeCharset = LanguageCharset(document->DocumentLanguage());
     const bool keep = charset != 1 && charset != nativeCharset;
     if (!keep && !(font && settings->IsFixedCharsetFont(font->Name))) {
       TLanguage* current = document->GetCurrentLanguage();
-      const std::uint8_t target = current ? current->GetCharset() : charset;
+      const std::uint8_t target = current ? LanguageCharset(*current) : charset;
       if (vcl)
         vcl->SetCharset(target);
       else

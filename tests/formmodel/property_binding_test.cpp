@@ -402,5 +402,81 @@ TEST_F(BindingTest, VisualBasicBoundsAndColours) {
   EXPECT_EQ(back.Value, u"&H000000FF&");
 }
 
+// A root form whose stream stores no Scaled property: the form reader's
+// model says how its text height changes.
+class TScaledForm : public TTestForm {
+ public:
+  bool ScalesWhenBuilt(int& textHeight, int& storedTextHeight) const override {
+    textHeight = 16;
+    storedTextHeight = 13;
+    return true;
+  }
+};
+
+TEST_F(BindingTest, UntranslatedSizesOfAScaledFormFollowTheTextHeight) {
+  TScaledForm scaled;
+  scaled.SetNode(node);
+  scaled.SetName(u"Scaled");
+  doc->SetCurrentLanguageIndex(1);
+  TVclProperty width("Width", vkInteger);
+  width.Integer = 300;
+  Apply(width, &scaled, true);
+  EXPECT_EQ(width.Integer, 369);  // 300 * 16 / 13
+  Translation(scaled.WidthLink(), 1)->SetAsInteger(320);
+  width.Integer = 300;
+  Apply(width, &scaled, true);
+  EXPECT_EQ(width.Integer, 320);  // a translation is written as it is
+  TVclProperty height("Height", vkInteger);
+  height.Integer = 100;
+  Apply(height, button, true);
+  EXPECT_EQ(height.Integer, 100);  // other controls are not scaled
+}
+
+TEST_F(BindingTest, CharsetFollowsTheLanguageWhenFontsAreReplaced) {
+  target->Fonts = std::make_unique<TChangeFonts>(fpVcl);
+  doc->SetCurrentLanguageIndex(0);  // Arabic
+  const std::uint8_t arabic = LanguageCharset(*doc->GetLanguage(0));
+  ASSERT_EQ(arabic, 178);
+  struct Case {
+    TFontChange mode;
+    const char16_t* read;
+    const char16_t* written;
+  } cases[] = {
+      {fcExactMatch, u"DEFAULT_CHARSET", u"ARABIC_CHARSET"},
+      {fcExactMatch, u"ANSI_CHARSET", u"ARABIC_CHARSET"},        // the native language's charset
+      {fcExactMatch, u"SHIFTJIS_CHARSET", u"SHIFTJIS_CHARSET"},  // chosen on purpose: kept
+      {fcNone, u"DEFAULT_CHARSET", u"DEFAULT_CHARSET"},
+  };
+  ASSERT_EQ(LanguageCharset(doc->DocumentLanguage()), 0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(WideToUtf8(c.read));
+    target->Fonts->FontChange = c.mode;
+    TVclProperty charset = Text("Font.Charset", c.read, vkIdent);
+    Apply(charset, button, true);
+    EXPECT_EQ(charset.Text, c.written);
+    EXPECT_TRUE(charset.IsHandled());
+  }
+  // A numeric charset is written as a number.
+  target->Fonts->FontChange = fcExactMatch;
+  TVclProperty number("TitleFont.Charset", vkInteger);
+  number.Integer = 1;
+  Apply(number, button, true);
+  EXPECT_EQ(number.Integer, 178);
+}
+
+TEST_F(BindingTest, AutoWidthGrowsOnlyBeyondTheNative) {
+  Scan();
+  button->SetNativeWidth(60);
+  Idle();
+  doc->SetCurrentLanguageIndex(1);
+  button->GetShownTextLink()->TextWidth = 70;
+  button->AutoWidth(8);
+  EXPECT_EQ(button->GetWidth(), 78);
+  button->GetShownTextLink()->TextWidth = 40;
+  button->AutoWidth(8);
+  EXPECT_FALSE(button->WidthLink()->IsTranslated());
+  EXPECT_EQ(button->GetWidth(), 60);
+}
+
 }  // namespace
 }  // namespace gs
