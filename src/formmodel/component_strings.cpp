@@ -21,6 +21,12 @@ const ResourceString SFontsMustBeAssigned{"SFontsMustBeAssigned", u"Fonts must b
 const ResourceString SDefaultControlName{"SDefaultControlName", u"Default control"};
 const ResourceString SBorderControlName{"SBorderControlName", u"Border control"};
 const ResourceString SBasicControlName{"SBasicControlName", u"Basic control"};
+const ResourceString SRevertMenu{"SRevertMenu", u"Revert"};
+const ResourceString SRevertBoundsMenu{"SRevertBoundsMenu", u"Bounds"};
+const ResourceString SRevertTextMenu{"SRevertTextMenu", u"Text"};
+const ResourceString SRevertColorMenu{"SRevertColorMenu", u"Color"};
+const ResourceString SRevertAllMenu{"SRevertAllMenu", u"All"};
+const ResourceString SRevertAllQuestion{"SRevertAllQuestion", u"Revert control %s and all children of it?"};
 const ResourceString SBasicControlDescription{
     "SBasicControlDescription",
     u"This is a basic control. Use it if you are unsure what component to map. It draws only white box but you can "

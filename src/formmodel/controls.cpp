@@ -11,6 +11,8 @@
 #include "foundation/language_tables.h"
 #include "foundation/scope_exit.h"
 #include "foundation/xml_document.h"
+#include "platform/format.h"
+#include "platform/ui_services.h"
 #include "platform/unicode.h"
 #include "project/document.h"
 #include "project/rows.h"
@@ -595,6 +597,33 @@ void TRadControl::PaintOverlay() {
 }
 
 bool TRadControl::ScalesWhenBuilt(int&, int&) const { return false; }
+
+void TRadControl::BuildPopupMenu(IGsPopupMenu& menu) {
+  TRadComponent::BuildPopupMenu(menu);
+  TGraphView* view = GetView();
+  if (!view || view->SelectionCount() != 1) return;
+  const bool boundsNative = BoundsAreNative();
+  const bool textNative = TextIsNative();
+  const bool colorNative = ColorIsNative();
+  IGsPopupMenu& revert = menu.AddSubmenu(LoadResString(SRevertMenu), "ComponentRevert");
+  IGsPopupMenu::TEntry bounds{LoadResString(SRevertBoundsMenu), "ComponentRevertBounds", [this] { RevertBounds(false); }};
+  bounds.Enabled = !boundsNative;
+  revert.AddItem(bounds);
+  IGsPopupMenu::TEntry text{LoadResString(SRevertTextMenu), "ComponentRevertText", [this] { ClearTextTranslations(); }};
+  text.Enabled = !textNative;
+  revert.AddItem(text);
+  IGsPopupMenu::TEntry color{LoadResString(SRevertColorMenu), "ComponentRevertColor", [this] { RevertColor(); }};
+  color.Enabled = !colorNative;
+  revert.AddItem(color);
+  revert.AddSeparator();
+  IGsPopupMenu::TEntry all{LoadResString(SRevertAllMenu), "ComponentRevertAll", [this] { RevertAll(); }};
+  all.Enabled = !(boundsNative && textNative && colorNative);
+  revert.AddItem(all);
+}
+
+void TRadControl::RevertAll() {
+  if (UserInterface().AskYesNo(Format(SRevertAllQuestion, {GetName()}), "ComponentRevertAll")) ClearTranslations();
+}
 
 // --- the intermediate classes --------------------------------------------------------------------
 

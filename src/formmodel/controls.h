@@ -120,6 +120,10 @@ class TRadControl : public TRadComponent {
   void ReadVbProperty(TRadProperty& property) override;
   void ReadNetProperty(TRadProperty& property) override;
   void CreateSample() override { SetParentFont(false); }
+  // The Revert submenu, when the view has exactly one graph selected.
+  void BuildPopupMenu(IGsPopupMenu& menu) override;
+  // After the question, every translation of the control and its children.
+  void RevertAll();
 
   // --- bounds --------------------------------------------------------------------------
   int GetNativeLeft() const { return left_->GetNative(); }

@@ -6,6 +6,7 @@
 #include "formmodel_test_support.h"
 #include "formmodel/graph_grid.h"
 #include "formmodel/platform_properties.h"
+#include "platform/ui_services.h"
 
 namespace gs {
 namespace {
@@ -389,6 +390,49 @@ TEST_F(ControlPaintTest, FontsMustComeFromSomeControl) {
   } catch (const Exception& e) {
     EXPECT_EQ(WideToUtf8(e.Message()).rfind("Fonts must be assigned for Inner1", 0), 0u) << e.what();
   }
+  v.View.ShowGraph(nullptr);
+}
+
+TEST_F(ControlPaintTest, RevertMenuOffersWhatIsTranslated) {
+  auto* edit = Make<TRadBorderControl>(u"Edit1", form);
+  auto* inner = Make<TRadBorderControl>(u"Inner1", edit);
+  Scan();
+  edit->SetNativeWidth(80);
+  edit->GetCaptionLink()->SetNative(u"Name");
+  inner->GetCaptionLink()->SetNative(u"Inner");
+  Idle();
+  doc->SetCurrentLanguageIndex(1);
+  TRecordingCanvas canvas;
+  TViewOnCanvas v(canvas);
+  v.View.ShowGraph(form);
+  testing::TRecordingMenu none;
+  edit->BuildPopupMenu(none);
+  EXPECT_TRUE(none.Entries.empty());  // nothing selected
+  edit->SelectOnly(false);
+  Translation(edit->GetCaptionLink(), 1)->SetAsText(u"Name (de)");
+  Translation(inner->GetCaptionLink(), 1)->SetAsText(u"Innen");
+  testing::TRecordingMenu menu;
+  edit->BuildPopupMenu(menu);
+  testing::TRecordingMenu* revert = menu.Submenu(u"Revert");
+  ASSERT_NE(revert, nullptr);
+  EXPECT_EQ(revert->Captions(), (std::vector<WideString>{u"Bounds", u"Text", u"Color", u"-", u"All"}));
+  EXPECT_FALSE(revert->Entries[0].Enabled);  // bounds and colour are native
+  EXPECT_TRUE(revert->Entries[1].Enabled);
+  EXPECT_FALSE(revert->Entries[2].Enabled);
+  EXPECT_TRUE(revert->Entries[4].Enabled);
+
+  TScriptedUserInterface ui;
+  SetUserInterface(&ui);
+  ui.answers = {false};
+  revert->Entries[4].Action();
+  EXPECT_TRUE(edit->GetCaptionLink()->IsTranslated());
+  ui.answers = {true};
+  revert->Entries[4].Action();
+  ASSERT_EQ(ui.shown.size(), 2u);
+  EXPECT_EQ(ui.shown[1].message, u"Revert control Edit1 and all children of it?");
+  EXPECT_FALSE(edit->GetCaptionLink()->IsTranslated());
+  EXPECT_FALSE(inner->GetCaptionLink()->IsTranslated());
+  SetUserInterface(nullptr);
   v.View.ShowGraph(nullptr);
 }
 
