@@ -4,6 +4,7 @@
 #include "formmodel/controls.h"
 #include "formmodel/platform_properties.h"
 #include "platform/unicode.h"
+#include "project/task.h"
 
 namespace gs {
 namespace {
@@ -476,6 +477,22 @@ TEST_F(BindingTest, AutoWidthGrowsOnlyBeyondTheNative) {
   button->AutoWidth(8);
   EXPECT_FALSE(button->WidthLink()->IsTranslated());
   EXPECT_EQ(button->GetWidth(), 60);
+}
+
+TEST_F(BindingTest, NetPictureOfUnknownFormatIsReportedAndStillHandled) {
+  TTask task;
+  SetGlobalTask(&task);
+  target->Net = true;
+  TNetProperty image("BackgroundImage");
+  image.SetBinary("bm90IGEgcGljdHVyZQ==");  // "not a picture"
+  Apply(image, button);
+  EXPECT_TRUE(image.IsHandled());
+  EXPECT_EQ(button->FindLink(u"BackgroundImage.Data"), nullptr);
+  bool warned = false;
+  for (int i = 0; i < task.GetLineCount(); ++i)
+    warned |= task.GetLine(i).find(u"Unknown image format in Button1.BackgroundImage") != WideString::npos;
+  EXPECT_TRUE(warned);
+  SetGlobalTask(nullptr);
 }
 
 }  // namespace
