@@ -14,6 +14,23 @@ const ResourceString SNullField{"SNullField", u"Null field"};
 const ResourceString SUnknownColorName{"SUnknownColorName", u"'%s' is not a valid colour value"};
 const ResourceString SUnknownShortcutName{"SUnknownShortcutName", u"'%s' is not a valid shortcut"};
 const ResourceString SUnknownNetEnumName{"SUnknownNetEnumName", u"'%s' is not a value of %s"};
+const ResourceString SShortStringTooLong{"SShortStringTooLong", u"A short string holds at most 255 characters, not %d"};
+const ResourceString SUnknownImageFormat{"SUnknownImageFormat", u"Unknown image format in %0:s.%1:s"};
+
+const ResourceString SFontsMustBeAssigned{"SFontsMustBeAssigned", u"Fonts must be assigned for %s"};
+const ResourceString SDefaultControlName{"SDefaultControlName", u"Default control"};
+const ResourceString SBorderControlName{"SBorderControlName", u"Border control"};
+const ResourceString SBasicControlName{"SBasicControlName", u"Basic control"};
+const ResourceString SRevertMenu{"SRevertMenu", u"Revert"};
+const ResourceString SRevertBoundsMenu{"SRevertBoundsMenu", u"Bounds"};
+const ResourceString SRevertTextMenu{"SRevertTextMenu", u"Text"};
+const ResourceString SRevertColorMenu{"SRevertColorMenu", u"Color"};
+const ResourceString SRevertAllMenu{"SRevertAllMenu", u"All"};
+const ResourceString SRevertAllQuestion{"SRevertAllQuestion", u"Revert control %s and all children of it?"};
+const ResourceString SBasicControlDescription{
+    "SBasicControlDescription",
+    u"This is a basic control. Use it if you are unsure what component to map. It draws only white box but you can "
+    u"move and resize the control even it is not rendered as in your application."};
 
 const ResourceString SHiddenComponentName{"SHiddenComponentName", u"Hidden component"};
 const ResourceString SHiddenComponentDescription{"SHiddenComponentDescription", u"This is a invisible component."};

@@ -20,6 +20,21 @@ extern const ResourceString SNullField;
 extern const ResourceString SUnknownColorName;
 extern const ResourceString SUnknownShortcutName;
 extern const ResourceString SUnknownNetEnumName;
+extern const ResourceString SShortStringTooLong;
+extern const ResourceString SUnknownImageFormat;
+
+// Control model.
+extern const ResourceString SFontsMustBeAssigned;
+extern const ResourceString SDefaultControlName;
+extern const ResourceString SBorderControlName;
+extern const ResourceString SBasicControlName;
+extern const ResourceString SBasicControlDescription;
+extern const ResourceString SRevertMenu;
+extern const ResourceString SRevertBoundsMenu;
+extern const ResourceString SRevertTextMenu;
+extern const ResourceString SRevertColorMenu;
+extern const ResourceString SRevertAllMenu;
+extern const ResourceString SRevertAllQuestion;
 
 // Display names and descriptions of the small component classes.
 extern const ResourceString SHiddenComponentName;

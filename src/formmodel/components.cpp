@@ -5,6 +5,8 @@
 #include "formmodel/graph_grid.h"
 #include "formmodel/graph_view.h"
 #include "formmodel/look.h"
+#include "formmodel/platform_properties.h"
+#include "formmodel/controls.h"
 #include "foundation/xliff_file.h"
 #include "project/document.h"
 #include "project/nodes.h"
@@ -323,7 +325,10 @@ TRadComponent* TRadComponent::GetForm() {
   return nullptr;
 }
 
-unsigned TRadComponent::GetFormOptions() const { return (1u << foScanImages) | (1u << foSetBidi); }
+unsigned TRadComponent::GetFormOptions() const {
+  if (const IRadFormSettings* settings = RadFormSettingsOf(GetItemTarget())) return settings->GetRadFormOptions();
+  return (1u << foScanImages) | (1u << foSetBidi);
+}
 
 void TRadComponent::SetStoredText(const WideString& text) {
   // Outside a scan or a load no row is made: the text stays in the link.
@@ -412,6 +417,9 @@ void RegisterComponentClasses() {
   auto add = [](TRadComponentClass c) {
     if (!TRadComponentFactory::Instance().IsRegistered(c->Name)) RegisterRadComponent(c);
   };
+  add(RadComponentClassOf<TRadDefaultControl>());
+  add(RadComponentClassOf<TRadBorderControl>());
+  add(RadComponentClassOf<TRadBasicControl>());
   add(RadComponentClassOf<TRadHiddenComponent>());
   add(RadComponentClassOf<TRadVisibleComponent>());
   add(RadComponentClassOf<TRadAction>());

@@ -90,11 +90,17 @@ class TRadComponent : public TGraph {
   virtual void ActionChanged();
   virtual void CaptionChanged() {}
   virtual void TextChanged() {}
-  virtual void ReadVclProperty(TRadProperty&) {}
+  // The class hooks: bind the properties the class knows and mark them
+  // handled. The base reads Caption, Text, Action and Enabled.
+  virtual void ReadVclProperty(TRadProperty& property);
   virtual void ReadUnlocalizedVclProperty(TRadProperty&) {}
-  virtual void ReadVbProperty(TRadProperty&) {}
-  virtual void ReadNetProperty(TRadProperty&) {}
+  virtual void ReadVbProperty(TRadProperty& property);
+  virtual void ReadNetProperty(TRadProperty& property);
   virtual void CreateSample() {}
+  // Forms merge what they inherit from their ancestor forms and undo it;
+  // other components have nothing to merge.
+  virtual void MergeInherited() {}
+  virtual void UnmergeInherited() {}
 
   // --- overrides ------------------------------------------------------------------
   // Also Excluded, Replaced and Prefix.
@@ -129,6 +135,31 @@ class TRadComponent : public TGraph {
   void PaintOverlay() override;
   // Left and Top change only outside a document.
   void SetBounds(int left, int top, int width, int height) override;
+
+  // --- form properties to rows -----------------------------------------------------
+  // The entry points of the form readers, one call per property read.
+  void ApplyVclProperty(TRadProperty& property);
+  void ApplyVbProperty(TRadProperty& property);
+  void ApplyNetProperty(TRadProperty& property);
+  // Sets the property's Unlocalized flag from the mapping; false as well for
+  // an Excluded component.
+  bool IsPropertyLocalized(TRadProperty& property);
+  bool NeedsRow(const TRadProperty& property) const;
+  // The link of the property's indexed path, found or made by reading, with
+  // the property's value as native; a build takes the translation back.
+  TLink* BindPropertyToRow(TRadProperty& property);
+  void ReadFontPart(TRadProperty& property);
+  void ReadFontCharset(TRadProperty& property, const TValueFont* font);
+
+  // --- inheritance -------------------------------------------------------------------
+  void InheritFrom(TRadComponent& ancestor);
+  void RemoveInherited();
+  void MergeInlineFrames();
+  void CopyFrom(const TRadComponent& source);
+  // The form of the sibling node of that name; nil when there is none.
+  TRadComponent* FindFrameForm(std::u16string_view name) const;
+  // The class name under which a clone of this component is made.
+  std::unique_ptr<TRadComponent> Clone() const;
 
   // --- tree -------------------------------------------------------------------------
   TRadComponent* GetComponent(int index) const;
@@ -226,6 +257,8 @@ class TRadAction : public TRadCustomHiddenComponent {
  public:
   TRadAction();
   WideString GetDisplayName() const override;
+  // ShortCut into the ShortCut link, ImageIndex into its property.
+  void ReadVclProperty(TRadProperty& property) override;
   void ParentChanged() override;
   TIntegerProperty* ImageIndexProperty() const { return imageIndex_; }
   TShortCutLink* GetShortCutLink() const { return shortCut_; }

@@ -34,6 +34,42 @@ WideString VclColorToText(TColor color) { return ColorToString(color); }
 
 TColor VclTextToColor(std::u16string_view text) { return StringToColor(text); }
 
+namespace {
+
+struct TCharsetIdent {
+  std::uint8_t Charset;
+  const char16_t* Ident;
+};
+constexpr TCharsetIdent kCharsetIdents[] = {
+    {0, u"ANSI_CHARSET"},          {1, u"DEFAULT_CHARSET"},     {2, u"SYMBOL_CHARSET"},
+    {77, u"MAC_CHARSET"},          {128, u"SHIFTJIS_CHARSET"},  {129, u"HANGEUL_CHARSET"},
+    {130, u"JOHAB_CHARSET"},       {134, u"GB2312_CHARSET"},    {136, u"CHINESEBIG5_CHARSET"},
+    {161, u"GREEK_CHARSET"},       {162, u"TURKISH_CHARSET"},   {163, u"VIETNAMESE_CHARSET"},
+    {177, u"HEBREW_CHARSET"},      {178, u"ARABIC_CHARSET"},    {186, u"BALTIC_CHARSET"},
+    {204, u"RUSSIAN_CHARSET"},     {222, u"THAI_CHARSET"},      {238, u"EASTEUROPE_CHARSET"},
+    {255, u"OEM_CHARSET"},
+};
+
+}  // namespace
+
+bool IdentToCharset(std::u16string_view ident, std::uint8_t& charset) {
+  for (const TCharsetIdent& entry : kCharsetIdents)
+    if (StartsWithNoCase(ident, entry.Ident) && ident.size() == std::char_traits<char16_t>::length(entry.Ident)) {
+      charset = entry.Charset;
+      return true;
+    }
+  return false;
+}
+
+bool CharsetToIdent(std::uint8_t charset, WideString& ident) {
+  for (const TCharsetIdent& entry : kCharsetIdents)
+    if (entry.Charset == charset) {
+      ident = entry.Ident;
+      return true;
+    }
+  return false;
+}
+
 WideString VbColorToText(TColor color) {
   char buffer[16];
   std::snprintf(buffer, sizeof buffer, "&H%08X&", static_cast<unsigned>(color));

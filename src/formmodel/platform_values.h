@@ -20,6 +20,11 @@ WideString VclColorToText(TColor color);
 // An identifier (IdentToColor) or a number; EConvertError otherwise.
 TColor VclTextToColor(std::u16string_view text);
 
+// The charset identifiers of VCL form streams (ANSI_CHARSET ... OEM_CHARSET);
+// false for a name or number without one.
+bool IdentToCharset(std::u16string_view ident, std::uint8_t& charset);
+bool CharsetToIdent(std::uint8_t charset, WideString& ident);
+
 // --- Visual Basic -------------------------------------------------------------------
 // "&H", eight upper-case hexadecimal digits, "&".
 WideString VbColorToText(TColor color);

@@ -65,10 +65,11 @@ TEST_F(ComponentsTest, SecondRegistrationFailsWithTheClassName) {
   TRadComponentFactory& factory = TRadComponentFactory::Instance();
   std::vector<std::string> names;
   for (int i = 0; i < factory.GetCount(); ++i) names.push_back(factory.GetClass(i)->Name);
-  std::vector<std::string> expected{"TRadHiddenComponent", "TRadVisibleComponent", "TRadAction", "TRadActionList",
-                                    "TRadField"};
+  std::vector<std::string> expected{"TRadDefaultControl",  "TRadBorderControl",   "TRadBasicControl",
+                                    "TRadHiddenComponent", "TRadVisibleComponent", "TRadAction",
+                                    "TRadActionList",      "TRadField"};
   ASSERT_GE(names.size(), expected.size());
-  EXPECT_EQ(std::vector<std::string>(names.begin(), names.begin() + 5), expected);
+  EXPECT_EQ(std::vector<std::string>(names.begin(), names.begin() + 8), expected);
   EXPECT_EQ(std::count(names.begin(), names.end(), "TTestGadget"), 1);
   EXPECT_NE(dynamic_cast<TTestGadget*>(CreateRadComponent("TTestGadget").get()), nullptr);
 }
