@@ -103,3 +103,8 @@ const ResourceString SUpgradeTargetMissing{"SUpgradeTargetMissing51",
 const ResourceString SLanguagesCaption{"SLanguagesCaption", u"Languages"};
 
 }  // namespace gs
+namespace gs {
+const ResourceString SNoProjectTargetFor{"SNoProjectTargetFor",
+                                         u"The project has no target of the kind of %s to import it into"};
+const ResourceString SImportMemoryError{"SImportMemoryError", u"Translation memory: %s"};
+}  // namespace gs

@@ -77,3 +77,7 @@ extern const ResourceString SUpgradeTargetMissing;
 extern const ResourceString SLanguagesCaption;
 
 }  // namespace gs
+namespace gs {
+extern const ResourceString SNoProjectTargetFor;
+extern const ResourceString SImportMemoryError;
+}  // namespace gs
