@@ -1,0 +1,39 @@
+#include "exchange/import_dialogs.h"
+
+#include <filesystem>
+
+#include "platform/dialog_registry.h"
+#include "platform/ui_services.h"
+
+namespace gs {
+
+bool HelpNameIsDocument(const std::string& helpName) {
+  return !std::filesystem::path(helpName).extension().empty();
+}
+
+int ShowInformation(const WideString& caption, const WideString& text, const std::string& helpName,
+                    bool cancelVisible, const WideString& okCaption) {
+  std::unique_ptr<IInformationDialog> dialog = Dialogs().TryCreate<IInformationDialog>();
+  if (!dialog) {
+    UserInterface().ShowInformation(text);
+    return mrOk;
+  }
+  dialog->SetCaption(caption);
+  dialog->SetText(text);
+  if (!okCaption.empty()) dialog->SetOkCaption(okCaption);
+  dialog->SetCancelVisible(cancelVisible);
+  dialog->SetHelpName(helpName);
+  return dialog->ShowModal();
+}
+
+void TSelectLanguage::AddLanguage(const TGsProjectLanguage& language) {
+  if (!language.GetLanguageCode().empty()) offered_.push_back(&language);
+}
+
+const TGsCulture* TSelectLanguage::Execute() {
+  dialog_ = Dialogs().TryCreate<ISelectLanguageDialog>();
+  if (!dialog_ || !dialog_->Execute(offered_)) return nullptr;
+  return dialog_->GetLanguage();
+}
+
+}  // namespace gs
