@@ -112,9 +112,11 @@ TGsCsvFile::TGsCsvFile(const std::string& fileName) {
   if (!fileName.empty()) Open(fileName);
 }
 
-void TGsCsvFile::Open(const std::string& fileName) {
-  fileName_ = fileName;
-  bytes_ = ReadFileBytes(fileName);
+void TGsCsvFile::Open(const std::string& fileName) { OpenBytes(ReadFileBytes(fileName), fileName); }
+
+void TGsCsvFile::OpenBytes(std::string bytes, const std::string& source) {
+  fileName_ = source;
+  bytes_ = std::move(bytes);
   pos_ = 0;
   lineNumber_ = 0;
   AnsiString header;

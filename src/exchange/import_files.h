@@ -38,6 +38,8 @@ class TGsCsvFile {
   explicit TGsCsvFile(const std::string& fileName = std::string());
   // Reads the file and drops its header line; open errors raise.
   void Open(const std::string& fileName);
+  // The same over bytes in memory; Source names them.
+  void OpenBytes(std::string bytes, const std::string& source);
   // The next record as 8-bit text; false at the end of the file. A line
   // that cannot be split gives two empty fields (LastParseFailed).
   bool ReadRecord(AnsiString& native, AnsiString& translation, bool trim);

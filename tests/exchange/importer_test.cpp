@@ -371,6 +371,46 @@ TEST_F(ImporterTest, GsdDictionaryImportsEveryLanguage) {
   EXPECT_EQ(Value(T(u"A.x", 1)), u"Fichier");
 }
 
+TEST_F(ImporterTest, LocalizedFileIsScannedAndMatchedByRelativeContext) {
+  testing::TDocTestTarget* project = AddTestTarget(doc, u"A", {{u"x", u"Open"}, {u"y", u"Close"}, {u"z", u"OK"}});
+  doc.Scan();
+  Set(T(u"A.y"), u"Zu", tsReady);
+  auto localized = std::make_unique<testing::TDocTestTarget>();
+  localized->SetName(u"A_de");
+  localized->Strings = {{u"x", u"Oeffnen"}, {u"y", u"Schliessen"}, {u"z", u"OK"}, {u"w", u"extra"}};
+  TImporter importer;
+  importer.Document = &doc;
+  importer.ImportFromTarget(std::move(localized), *project, 1);
+  EXPECT_EQ(Value(T(u"A.x", 1)), u"Oeffnen");
+  EXPECT_EQ(T(u"A.x", 1).GetStatus(), tsAutoTranslated);
+  EXPECT_EQ(Value(T(u"A.y", 1)), u"Schliessen");  // the other language's translation does not matter
+  EXPECT_EQ(Value(T(u"A.z", 1)), u"");            // equal to the native
+  EXPECT_EQ(Value(T(u"A.x", 0)), u"");
+
+  // The options' status rule keeps a reviewed translation.
+  Set(T(u"A.x", 1), u"Offen", tsReady);
+  auto again = std::make_unique<testing::TDocTestTarget>();
+  again->Strings = {{u"x", u"Oeffnen"}};
+  importer.ImportFromTarget(std::move(again), *project, 1);
+  EXPECT_EQ(Value(T(u"A.x", 1)), u"Offen");
+}
+
+TEST_F(ImporterTest, ImportTargetSendsALocalizedFileToTheTargetOfItsKind) {
+  AddTestTarget(doc, u"A", {{u"x", u"Open"}});
+  doc.Scan();
+  auto localized = std::make_unique<testing::TDocTestTarget>();
+  localized->Strings = {{u"x", u"Ouvrir"}};
+  TImporter importer;
+  importer.Document = &doc;
+  TImportLanguages languages;
+  languages.AddColumn(nullptr, u"de", -1);
+  languages.AddColumn(nullptr, u"fr", 1);
+  importer.ImportTarget(std::move(localized), languages, TImportOptions());
+  EXPECT_EQ(Value(T(u"A.x", 1)), u"Ouvrir");
+  auto other = std::make_unique<testing::TDocOtherTarget>();
+  EXPECT_THROW(importer.ImportTarget(std::move(other), languages, TImportOptions()), Exception);
+}
+
 // ---------------------------------------------------------------------------
 // Into a memory
 
