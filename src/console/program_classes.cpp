@@ -1,5 +1,6 @@
 #include "console/program_classes.h"
 
+#include "exchange/import_upgrade.h"
 #include "project/source_target.h"
 #include "project/typed_links.h"
 #include "targets/windows/platform_binary_targets.h"
@@ -10,6 +11,7 @@ void RegisterProgramClasses() {
   RegisterTypedLinks();
   RegisterSourceTarget();
   RegisterWindowsBinaryClasses();
+  InstallProjectUpgrader();
 }
 
 }  // namespace gs

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "platform/dialog_registry.h"
+#include "project/document_dialogs.h"
 #include "platform/ui_services.h"
 
 namespace gs {
@@ -18,12 +19,7 @@ int ShowInformation(const WideString& caption, const WideString& text, const std
     UserInterface().ShowInformation(text);
     return mrOk;
   }
-  dialog->SetCaption(caption);
-  dialog->SetText(text);
-  if (!okCaption.empty()) dialog->SetOkCaption(okCaption);
-  dialog->SetCancelVisible(cancelVisible);
-  dialog->SetHelpName(helpName);
-  return dialog->ShowModal();
+  return dialog->Execute(caption, text, helpName, cancelVisible, okCaption) ? mrOk : mrCancel;
 }
 
 void TSelectLanguage::AddLanguage(const TGsProjectLanguage& language) {

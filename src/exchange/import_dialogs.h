@@ -1,7 +1,8 @@
 // The information box (a long text with OK, an optional Cancel and Help
-// aimed at a help topic or a document file) and the language selection
-// dialog, as the model asks for them; their windows come with the user
-// interface, which registers them in the dialog registry.
+// aimed at a help topic or a document file; the project model declares its
+// interface) and the language selection dialog, as the model asks for them;
+// their windows come with the user interface, which registers them in the
+// dialog registry.
 #pragma once
 
 #include <memory>
@@ -15,21 +16,8 @@ namespace gs {
 
 enum TModalResult { mrNone = 0, mrOk = 1, mrCancel = 2 };
 
-class IInformationDialog {
- public:
-  static constexpr const char* kDialogName = "InformationDialog";
-  virtual ~IInformationDialog() = default;
-  virtual void SetCaption(const WideString& caption) = 0;
-  virtual void SetText(const WideString& text) = 0;
-  virtual void SetOkCaption(const WideString& caption) = 0;
-  virtual void SetCancelVisible(bool visible) = 0;
-  // A help topic, or a document file when it has an extension.
-  virtual void SetHelpName(const std::string& helpName) = 0;
-  virtual int ShowModal() = 0;
-};
-
 // Shows the box when one is registered; without one (the console) the text
-// goes to the user-interface services and the answer is OK.
+// goes to the user-interface services and the answer is OK. mrOk or mrCancel.
 int ShowInformation(const WideString& caption, const WideString& text, const std::string& helpName,
                     bool cancelVisible, const WideString& okCaption = WideString());
 

@@ -13,6 +13,8 @@
 #include "platform/unicode.h"
 #include "project/document.h"
 #include "project/fields.h"
+#include "project/options.h"
+#include "project/project_file.h"
 #include "project/file_targets.h"
 #include "project/targets.h"
 #include "project/task.h"
@@ -101,6 +103,23 @@ bool IsOldDictionaryComponent(const std::string& className) {
   for (const char* name : kNames)
     if (SameAscii(className, name)) return true;
   return false;
+}
+
+namespace {
+
+class TGpr51Upgrader : public IProjectUpgrader {
+ public:
+  void Upgrade(TDocument& document, TGsXmlTag& root) override {
+    const TOptions* options = GlobalOptions();
+    UpgradeProject(document, root, !(options && options->Mode() == omConsole));
+  }
+};
+
+}  // namespace
+
+void InstallProjectUpgrader() {
+  static TGpr51Upgrader upgrader;
+  SetProjectUpgrader(&upgrader);
 }
 
 bool UpgradeProject(TDocument& document, TGsXmlTag& root, bool showReport) {

@@ -53,6 +53,10 @@ class TGpr51Reader : public TDocumentWorker {
 // again afterwards.
 bool UpgradeProject(TDocument& document, TGsXmlTag& root, bool showReport = true);
 
+// Installs the upgrade as the project loader's upgrader of old-format
+// projects (once; the console's upgrade shows no report).
+void InstallProjectUpgrader();
+
 // The makers' old runtime dictionary components, which form readers warn
 // about.
 bool IsOldDictionaryComponent(const std::string& className);

@@ -141,6 +141,34 @@ TEST_F(ImportEndToEnd, CsvAndPo2tmxTmxImportedThenBuiltAndRun) {
   EXPECT_NE(output.find(expected), std::string::npos) << run.standardOutput << run.standardError;
 }
 
+TEST_F(ImportEndToEnd, OldProjectOfTheWindowsProgramIsUpgradedOnLoad) {
+  const testing_tools::WinResFixture& fixture = testing_tools::CachedWinResFixture(PeArch::kX64);
+  if (!fixture.ok()) GTEST_SKIP() << fixture.error;
+  fs::copy_file(fixture.exe, dir_ / "winres.exe");
+  Write("old.gpr",
+        "<?xml version=\"1.0\"?>\n<PROJECT>\n<VERSION>5.1</VERSION>\n"
+        "<DATA><LANGUAGES><LANGUAGE language=\"de\"/></LANGUAGES><ROWS>\n"
+        "<ROW><LOCATION><TYPE>STRING</TYPE><TARGET>winres</TARGET><UNITNAME>x</UNITNAME><ITEMNAME>1</ITEMNAME>"
+        "</LOCATION><NATIVE>First string</NATIVE><TRANSLATION language=\"de\"><VALUE>Erste Zeichenkette</VALUE>"
+        "<STATUS>1</STATUS></TRANSLATION></ROW>\n"
+        "<ROW><LOCATION><TYPE>STRING</TYPE><TARGET>winres</TARGET><ITEMNAME>2</ITEMNAME></LOCATION>"
+        "<NATIVE>Second string</NATIVE><TRANSLATION language=\"de\"><VALUE>Zweite Zeichenkette</VALUE>"
+        "</TRANSLATION></ROW>\n"
+        "</ROWS></DATA>\n<TARGETS><CPP_BINARY><FILENAME>winres.exe</FILENAME></CPP_BINARY><WML/></TARGETS>\n"
+        "</PROJECT>\n");
+  TProcessResult run = Gsbuild({"scan", "old.gpr"});
+  ASSERT_EQ(run.exitCode, 0) << run.standardOutput << run.standardError;
+  EXPECT_NE(run.standardOutput.find("Glossant 6.0 does not support Wap localization any more"), std::string::npos)
+      << run.standardOutput;
+  EXPECT_NE(run.standardOutput.find("Upgrade completed"), std::string::npos) << run.standardOutput;
+  // Saved in the current format, with the old translations merged by native text.
+  EXPECT_NE(testing_tools::ReadFileBytes(dir_ / "old.gpr").find("<document"), std::string::npos);
+  const std::vector<WideString> texts = Translations((dir_ / "old.gpr").string());
+  ASSERT_EQ(texts.size(), 3u);
+  EXPECT_EQ(texts[0], u"Erste Zeichenkette");
+  EXPECT_EQ(texts[1], u"Zweite Zeichenkette");
+}
+
 TEST_F(ImportEndToEnd, BadImportLeavesTheProjectUnchangedAndFails) {
   const std::string project = (dir_ / "p.gpr").string();
   {
