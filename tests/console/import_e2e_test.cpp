@@ -141,6 +141,46 @@ TEST_F(ImportEndToEnd, CsvAndPo2tmxTmxImportedThenBuiltAndRun) {
   EXPECT_NE(output.find(expected), std::string::npos) << run.standardOutput << run.standardError;
 }
 
+TEST_F(ImportEndToEnd, OverwriteModeTwoKeepsATranslationOfHigherStatus) {
+  const testing_tools::WinResFixture& fixture = testing_tools::CachedWinResFixture(PeArch::kX64);
+  if (!fixture.ok()) GTEST_SKIP() << fixture.error;
+  fs::copy_file(fixture.exe, dir_ / "winres.exe");
+  const std::string project = (dir_ / "winres.gpr").string();
+  {
+    auto doc = std::make_unique<TDocument>();
+    doc->AddLanguageCode("de");
+    ASSERT_TRUE(doc->SaveToFile(project));
+    TDocument::Release(std::move(doc));
+  }
+  ASSERT_EQ(Gsbuild({"-q", "add", "winres.exe", "winres.gpr"}).exitCode, 0);
+  {
+    auto doc = std::make_unique<TDocument>();
+    doc->LoadFromFile(project);
+    TLink* link = doc->GetTarget(0)->FindNode(u"Strings")->FindNode(u"1")->FindLink(u"1");
+    ASSERT_NE(link, nullptr);
+    TTranslation* t = link->GetRow()->GetTranslation(0);
+    t->CreateValue();
+    t->GetValue()->SetAsText(u"Gepruefte Zeile");
+    t->SetStatus(tsReady);
+    ASSERT_TRUE(doc->SaveToFile(project));
+    TDocument::Release(std::move(doc));
+  }
+  Write("Ge_strings.csv", "en,de\r\nFirst string,Erste Zeichenkette\r\nSecond string,Zweite Zeichenkette\r\n");
+  TProcessResult keep = Gsbuild({"import", "Ge_strings.csv", "-overwri:2", "winres.gpr"});
+  ASSERT_EQ(keep.exitCode, 0) << keep.standardOutput << keep.standardError;
+  EXPECT_NE(keep.standardOutput.find("1 translations imported"), std::string::npos) << keep.standardOutput;
+  std::vector<WideString> texts = Translations(project);
+  ASSERT_EQ(texts.size(), 3u);
+  EXPECT_EQ(texts[0], u"Gepruefte Zeile");
+  EXPECT_EQ(texts[1], u"Zweite Zeichenkette");
+
+  TProcessResult always = Gsbuild({"import", "Ge_strings.csv", "-overwri:3", "winres.gpr"});
+  ASSERT_EQ(always.exitCode, 0) << always.standardOutput << always.standardError;
+  EXPECT_NE(always.standardOutput.find("The current German value \"Gepruefte Zeile\""), std::string::npos)
+      << always.standardOutput;
+  EXPECT_EQ(Translations(project)[0], u"Erste Zeichenkette");
+}
+
 TEST_F(ImportEndToEnd, OldProjectOfTheWindowsProgramIsUpgradedOnLoad) {
   const testing_tools::WinResFixture& fixture = testing_tools::CachedWinResFixture(PeArch::kX64);
   if (!fixture.ok()) GTEST_SKIP() << fixture.error;
