@@ -411,6 +411,45 @@ TEST_F(ImporterTest, ImportTargetSendsALocalizedFileToTheTargetOfItsKind) {
   EXPECT_THROW(importer.ImportTarget(std::move(other), languages, TImportOptions()), Exception);
 }
 
+TEST_F(ImporterTest, RepositoryTranslationsGoToTheImportLanguageOfTheirIndex) {
+  AddTestTarget(doc, u"A", {{u"x", u"Open"}});
+  doc.Scan();
+  testing::TScratchDir dir;
+  auto btr = std::make_unique<TBorlandTrImportTarget>();
+  btr->SetImportFileName(dir.Write("r.xml", "<R><HEAD><BASE-LOCALE>US en</BASE-LOCALE><TARGET-LOCALE>FR fr</TARGET-LOCALE>"
+                                            "<TARGET-LOCALE>DE de</TARGET-LOCALE></HEAD><STRING><ORIGINAL>'Open'"
+                                            "</ORIGINAL><TRANSLATION>Ouvrir</TRANSLATION><TRANSLATION>Oeffnen"
+                                            "</TRANSLATION></STRING></R>"));
+  TGsProjectLanguages natives, found;
+  btr->DetectNativeLanguages(natives);
+  btr->DetectImportLanguages(found);
+  ASSERT_EQ(found.Count(), 2);
+  EXPECT_EQ(natives.GetLanguage(0)->GetFullLocaleCode(), "en_US");
+  // Import language i - 1 for the i-th target locale: fr is skipped here.
+  TImportLanguages languages;
+  languages.AddColumn(nullptr, u"fr_FR", -1);
+  languages.AddColumn(nullptr, u"de_DE", 0);
+  TImporter importer;
+  importer.Document = &doc;
+  TImportOptions options;
+  options.Method = imValue;
+  importer.ImportTarget(std::move(btr), languages, options);
+  EXPECT_EQ(Value(T(u"A.x")), u"Oeffnen");
+  EXPECT_EQ(Value(T(u"A.x", 1)), u"");
+}
+
+TEST_F(ImporterTest, TextFileWithoutLanguageColumnsGivesNoEntries) {
+  testing::TScratchDir dir;
+  auto text = std::make_unique<TTextImportTarget>();
+  text->SetImportFileName(dir.Write("t.txt", "Open\tA.x\n"));
+  text->Columns = {{TImportTextColumn::ckNative, ""}, {TImportTextColumn::ckContext, ""}};
+  TImporter importer;
+  importer.Document = &doc;
+  TImportLanguages languages = Languages();
+  importer.ImportTarget(std::move(text), languages, TImportOptions());
+  EXPECT_TRUE(LogHas("0 translations read"));
+}
+
 // ---------------------------------------------------------------------------
 // Into a memory
 
