@@ -5,6 +5,10 @@
 #include <filesystem>
 
 #include "console/command_line.h"
+#include "exchange/import_targets.h"
+#include "exchange/importer.h"
+#include "foundation/xml_parser.h"
+#include "project/tm_front_end.h"
 #include "foundation/string_utils.h"
 #include "platform/format.h"
 #include "platform/unicode.h"
@@ -123,6 +127,101 @@ void TDocumentWorkers::RemoveUnused(const TGsbuildSettings&) { Open().RemoveUnus
 void TDocumentWorkers::TranslateDuplicates(const TGsbuildSettings&) { Open().TranslateDuplicates(-1, TRowStatuses()); }
 
 void TDocumentWorkers::TranslateWithNative(const TGsbuildSettings&) { Open().TranslateWithNative(-1); }
+
+namespace {
+
+const ResourceString SImportFileUnreadable{"SImportFileUnreadable", u"Could not read %s: %s"};
+
+// The import kind of the file: the target of -type, else the kind its
+// extension names, else the ordinary target kind that reads such files (a
+// localized copy of a project file). Nullptr when none fits.
+std::unique_ptr<TTarget> ImportTargetFor(const TGsbuildSettings& s) {
+  if (!s.TargetClass.empty()) {
+    TTargetFactory* factory = TTargetFactory::Instance();
+    TTargetClass cls = factory ? factory->FindClass(s.TargetClass) : nullptr;
+    if (!cls) throw Exception(SUnknownTargetClass, {s.TargetClass});
+    return cls->Create();
+  }
+  switch (ImportKindOf(s.ImportFile)) {
+    case ikProject:
+      return std::make_unique<TProjectImportTarget>();
+    case ikDictionary:
+      return std::make_unique<TGsdImportTarget>();
+    case ikText: {
+      auto text = std::make_unique<TTextImportTarget>();
+      text->Options.Delimiter = static_cast<char>(s.Separator);
+      text->Options.Format = static_cast<TGsTextFileFormat>(s.TextFormat);
+      text->Options.Quote = static_cast<TGsQuoteType>(s.ImportQuote);
+      for (const TTextColumnSpec& spec : s.TextColumns) {
+        TImportTextColumn column;
+        switch (spec.Kind) {
+          case tcNative: column.Kind = TImportTextColumn::ckNative; break;
+          case tcContext: column.Kind = TImportTextColumn::ckContext; break;
+          case tcComment: column.Kind = TImportTextColumn::ckComment; break;
+          case tcIgnore: column.Kind = TImportTextColumn::ckIgnore; break;
+          case tcLanguage: column.Kind = TImportTextColumn::ckLanguage; break;
+        }
+        column.Code = spec.Code;
+        text->Columns.push_back(column);
+      }
+      return text;
+    }
+    case ikTmx:
+      return std::make_unique<TTmxImportTarget>();
+    case ikGlossary:
+      return std::make_unique<TCsvImportTarget>();
+    case ikXliff:
+      return std::make_unique<TXliffImportTarget>();
+    default: {
+      TTargetFactory* factory = TTargetFactory::Instance();
+      TTargetClass cls = factory ? factory->FindClassForFile(s.ImportFile) : nullptr;
+      return cls ? cls->Create() : nullptr;
+    }
+  }
+}
+
+}  // namespace
+
+void TDocumentWorkers::Import(const TGsbuildSettings& settings, const TChosenLanguages& chosen) {
+  TDocument& document = Open();
+  TTask* task = GlobalTask();
+  std::unique_ptr<TTarget> target = ImportTargetFor(settings);
+  if (!target) {
+    task->ErrorFmt(LoadResString(SUnknownTargetType), {settings.ImportFile});
+    return;
+  }
+  std::vector<AnsiString> found;
+  if (auto* source = dynamic_cast<TFileImportTarget*>(target.get())) {
+    source->SetImportFileName(settings.ImportFile);
+  } else if (auto* storage = dynamic_cast<TStorageTarget*>(target.get())) {
+    storage->SetFileName(settings.ImportFile);
+  }
+  TImportLanguages languages;
+  TImporter importer;
+  importer.Document = &document;
+  try {
+    target->DetectLanguages(found);
+    for (const AnsiString& code : found) {
+      bool accepted = chosen.empty();
+      for (int index : chosen)
+        if (ProjectLanguageCode(document, index) == code) accepted = true;
+      if (accepted) languages.AddColumn(nullptr, Utf8ToWide(code), document.IndexOfLanguage(code));
+    }
+    // A localized copy that names no language of its own goes into the one
+    // language asked for, or the project's only language.
+    if (languages.Count() == 0 && !dynamic_cast<TImportTarget*>(target.get())) {
+      int index = chosen.size() == 1 ? chosen.front() : document.GetLanguageCount() == 1 ? 0 : -1;
+      if (index >= 0) languages.AddColumn(nullptr, Utf8ToWide(ProjectLanguageCode(document, index)), index);
+    }
+    importer.ImportTarget(std::move(target), languages, settings.ImportOptions);
+  } catch (const XMLException& e) {
+    // The reader's message names the line; the file is named here.
+    WideString message = e.Message();
+    for (char16_t& c : message)
+      if (c == u'\r' || c == u'\n') c = u' ';
+    throw Exception(SImportFileUnreadable, {settings.ImportFile, message});
+  }
+}
 
 std::vector<std::string> TDocumentWorkers::StorageTargetFiles() {
   TDocument& document = Open();

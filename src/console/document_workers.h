@@ -1,7 +1,7 @@
 // The steps of gsbuild carried out on a project document: open, add, scan,
-// remove unused rows, translate duplicates or with native values, build,
-// save. The steps of subsystems this program does not have yet (import,
-// export, exchange, and translating from a memory or a machine translator,
+// remove unused rows, translate duplicates or with native values, import,
+// build, save. The steps of subsystems this program does not have yet
+// (export, exchange, and translating from a memory or a machine translator,
 // whose engines are not part of it) stay unavailable.
 #pragma once
 
@@ -26,6 +26,7 @@ class TDocumentWorkers : public TUnavailableWorkers {
   void RemoveUnused(const TGsbuildSettings& settings) override;
   void TranslateDuplicates(const TGsbuildSettings& settings) override;
   void TranslateWithNative(const TGsbuildSettings& settings) override;
+  void Import(const TGsbuildSettings& settings, const TChosenLanguages& languages) override;
   std::vector<std::string> StorageTargetFiles() override;
   void BuildAll(const TGsbuildSettings& settings) override;
   void BuildLanguage(const TGsbuildSettings& settings, int languageIndex) override;

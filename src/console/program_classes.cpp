@@ -1,5 +1,6 @@
 #include "console/program_classes.h"
 
+#include "exchange/import_upgrade.h"
 #include "project/source_target.h"
 #include "project/typed_links.h"
 #include "targets/other/xml_target.h"
@@ -12,6 +13,7 @@ void RegisterProgramClasses() {
   RegisterSourceTarget();
   RegisterWindowsBinaryClasses();
   RegisterXmlTarget();
+  InstallProjectUpgrader();
 }
 
 }  // namespace gs

@@ -111,6 +111,11 @@ bool TTranslationMemory::AddTranslation(const WideString& native, const AnsiStri
   return EngineAddTranslation(native, nativeCode, translation, translationCode, TmStatusOf(status), document_);
 }
 
+bool TTranslationMemory::AddImportedTranslation(const WideString& native, const AnsiString& nativeCode,
+                                                const AnsiString& translationCode, const WideString& translation) {
+  return AddTranslation(native, nativeCode, owner_ ? owner_->ImportStatus : tsQAed, translationCode, translation);
+}
+
 void TTranslationMemory::BeginDocument(const std::string& fileName, const AnsiString& nativeCode) {
   std::size_t slash = fileName.find_last_of("/\\");
   document_ = Utf8ToWide(slash == std::string::npos ? fileName : fileName.substr(slash + 1));

@@ -6,6 +6,7 @@
 // which derive from TTranslationMemory and fill its engine operations.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -116,6 +117,12 @@ class TTranslationMemory {
   // long or equal (with DiscardEquals) are passed over and give true.
   bool AddTranslation(const WideString& native, const AnsiString& nativeCode, TTranslationStatus status,
                       const AnsiString& translationCode, const WideString& translation);
+  // A pair read by an import, stored with the list's import status; pairs
+  // with an empty text are passed over (true).
+  bool AddImportedTranslation(const WideString& native, const AnsiString& nativeCode,
+                              const AnsiString& translationCode, const WideString& translation);
+  // The progress of an import into the memory; true asks the import to stop.
+  virtual bool ReportImportProgress(std::int64_t /*total*/, std::int64_t /*position*/) { return false; }
   // The TM document is named after the file without its folder.
   void BeginDocument(const std::string& fileName, const AnsiString& nativeCode);
   void EndDocument();

@@ -210,7 +210,7 @@ TEST_F(DocumentWorkersTest, Errors) {
 
   // Steps whose subsystem is missing stay unavailable.
   workers_.Load(Settings());
-  EXPECT_THROW(workers_.Import(Settings(), {}), EStepNotAvailable);
+  EXPECT_THROW(workers_.MachineTranslatorCount(), EStepNotAvailable);
 }
 
 TEST_F(DocumentWorkersTest, ASaveFailureFailsTheRun) {
