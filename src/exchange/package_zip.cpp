@@ -165,6 +165,7 @@ TZipArchiveReader::TReadResult TZipArchiveReader::Read(int index, const std::str
   const Entry& entry = entries_.at(static_cast<std::size_t>(index));
   if (entry.Size > kMaxEntrySize) throw EPackageError(SZipEntryError, {entry.Name, fileName_, "too large"});
   const auto at = static_cast<zip_uint64_t>(index);
+  if (entry.Encrypted && password.empty()) return rrWrongPassword;
   zip_file_t* file = entry.Encrypted ? zip_fopen_index_encrypted(archive_->zip, at, 0, password.c_str())
                                      : zip_fopen_index(archive_->zip, at, 0);
   if (!file) {
