@@ -128,6 +128,9 @@ struct TZipArchiveReader::TArchive {
 
 TZipArchiveReader::TZipArchiveReader(std::string bytes, const std::string& fileName)
     : bytes_(std::move(bytes)), fileName_(fileName), archive_(std::make_unique<TArchive>()) {
+  // An archive holds at least its end-of-central-directory record; libzip
+  // would take empty bytes for an empty archive.
+  if (bytes_.size() < kEmptyZip.size()) throw EPackageError(SZipReadError, {fileName_, "not a ZIP archive"});
   TZipError error;
   zip_source_t* source = zip_source_buffer_create(bytes_.data(), bytes_.size(), 0, error.Get());
   if (!source) throw EPackageError(SZipReadError, {fileName_, error.Text()});
@@ -204,6 +207,19 @@ TZipArchiveReader::TReadResult TZipArchiveReader::Read(int index, const std::str
     throw EPackageError(SZipEntryError, {entry.Name, fileName_, zip_strerror(archive_->zip)});
   }
   return rrOk;
+}
+
+std::string DumpZipArchive(const std::string& bytes) {
+  TZipArchiveReader reader(bytes);
+  std::string out;
+  for (std::size_t i = 0; i < reader.Entries().size(); ++i) {
+    const TZipArchiveReader::Entry& e = reader.Entries()[i];
+    const std::string reason = UnsafeEntryReason(e.Name);
+    out += std::to_string(i) + " " + e.Name + " size=" + std::to_string(e.Size) +
+           " encrypted=" + (e.Encrypted ? "1" : "0") + " directory=" + (e.Directory ? "1" : "0") +
+           " link=" + (e.Link ? "1" : "0") + " unsafe=" + (reason.empty() ? "-" : reason) + "\n";
+  }
+  return out;
 }
 
 }  // namespace gs

@@ -67,4 +67,13 @@ class TZipArchiveReader {
   std::vector<Entry> entries_;
 };
 
+// A stable line per entry of an archive: index, name, size and the flags
+// the expander decides by ("unsafe=" names why it would be refused).
+std::string DumpZipArchive(const std::string& bytes);
+
+// The fuzz entry point of the package reader: any bytes as a package,
+// every entry checked and read. A malformed input ends in EPackageError or
+// EFormatError, nothing else.
+int FuzzPackageReader(const std::uint8_t* data, std::size_t size);
+
 }  // namespace gs

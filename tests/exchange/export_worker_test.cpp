@@ -10,6 +10,7 @@
 #include "exchange/export_test_support.h"
 #include "exchange/export_worker.h"
 #include "foundation/string_utils.h"
+#include "foundation/tmx_file.h"
 #include "platform/unicode.h"
 #include "project/document.h"
 #include "tools/test_files.h"
@@ -84,6 +85,27 @@ TEST_F(ExporterTest, TmxIsWellFormedAndTranslateToolkitReadsTheSameUnitsAndTexts
             "'Hello'|'Hallo'\n"
             "'A\\tB;C\\nD #1'|'X\\tY;Z\\nW #2'\n"
             "'Only native'|None\n");
+}
+
+TEST_F(ExporterTest, OurTmxReaderGetsBackTextsNotesContextsAndStatuses) {
+  for (int version = 0; version <= 4; ++version) {
+    Tmx(version, 0, 14);
+    TTmxFile reader;
+    reader.SourceLanguage = "en_US";
+    std::vector<std::string> units;
+    reader.OnUnit = [&](const WideString& source, const AnsiString&, const WideString& text, const AnsiString& language,
+                        const WideString& context, const WideString& note, const WideString&,
+                        const WideString& targetNote, const WideString& targetStatus, int, bool&) {
+      units.push_back(WideToUtf8(source) + "|" + language + "|" + WideToUtf8(text) + "|" + WideToUtf8(note) + "|" +
+                      WideToUtf8(targetNote) + "|" + WideToUtf8(targetStatus) + "|" +
+                      (context.empty() ? "" : "ctx"));
+    };
+    reader.Read(Path("out.tmx"));
+    EXPECT_EQ(units, (std::vector<std::string>{"Hello|de|Hallo|greeting|de note|tsTranslated|ctx",
+                                               "Hello|fr|Bonjour|greeting||tsQAed|ctx",
+                                               "A\tB;C\r\nD #1|de|X\tY;Z\r\nW #2|||tsBestGuess|ctx"}))
+        << "version index " << version;
+  }
 }
 
 TEST_F(ExporterTest, TmxHeaderAndUnitsFollowTheOptions) {
