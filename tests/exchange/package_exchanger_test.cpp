@@ -202,6 +202,25 @@ TEST_F(PackageTest, ExtraFilesWithTheSameBareNameAreRefusedAndTheOldPackageStays
   EXPECT_EQ(ReadFile(package), "old package");
 }
 
+TEST_F(PackageTest, AnExtraFileNamedLikeTheProjectIsRefused) {
+  const std::string package = Path("MyPack.gpk");
+  const std::string clash = Path("files/MyPack.gpr");
+  WriteFile(clash, "<document/>");
+  EXPECT_THROW(Pack(package, "", u"MyPack", {clash}), Exception);
+  EXPECT_FALSE(fs::exists(package));
+}
+
+TEST_F(PackageTest, ADeliveryNamesTheProjectAfterThePackage) {
+  TExchanger exchanger(&doc);
+  exchanger.DeliveryName = "/service/Translations.gpk";
+  TFilter filter;
+  const std::string temporary = Path("gse4711.tmp");
+  exchanger.Exchange(temporary, false, TGsProjectLanguages(), filter, u"Translations", u"", u"", "", {}, {});
+  TZipArchiveReader reader(ReadFile(temporary), temporary);
+  ASSERT_EQ(reader.Entries().size(), 1u);
+  EXPECT_EQ(reader.Entries()[0].Name, "Translations.gpr");
+}
+
 TEST_F(PackageTest, AFailedBuildLeavesTheOldPackageAndNoTemporaryFile) {
   const std::string package = Path("Old.gpk");
   WriteFile(package, "old package bytes");
