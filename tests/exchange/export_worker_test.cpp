@@ -108,6 +108,24 @@ TEST_F(ExporterTest, OurTmxReaderGetsBackTextsNotesContextsAndStatuses) {
   }
 }
 
+TEST_F(ExporterTest, EveryTmxEncodingIsWellFormed) {
+  Translate(hello, 0, u"Grüße", tsTranslated);
+  for (int encoding = 0; encoding <= 3; ++encoding) {
+    Tmx(4, 0, 14, 0, TGsProjectLanguages(), encoding);
+    EXPECT_TRUE(testing_tools::XmlLintAccepts(Path("out.tmx"))) << "encoding " << encoding;
+    TTmxFile reader;
+    reader.SourceLanguage = "en_US";
+    WideString german;
+    reader.OnUnit = [&](const WideString& source, const AnsiString&, const WideString& text,
+                        const AnsiString& language, const WideString&, const WideString&, const WideString&,
+                        const WideString&, const WideString&, int, bool&) {
+      if (source == u"Hello" && language == "de") german = text;
+    };
+    reader.Read(Path("out.tmx"));
+    EXPECT_EQ(german, u"Grüße") << "encoding " << encoding;
+  }
+}
+
 TEST_F(ExporterTest, TmxHeaderAndUnitsFollowTheOptions) {
   const std::string tmx = Tmx();
   EXPECT_NE(tmx.find("<tmx version=\"1.4\">"), std::string::npos) << tmx;
