@@ -18,6 +18,9 @@
 #include "foundation/system_info.h"
 #include "foundation/xml_document.h"
 #include "platform/atomic_file.h"
+#include "platform/dialog_registry.h"
+#include "platform/format.h"
+#include "platform/ui_services.h"
 #include "platform/paths.h"
 #include "platform/resource_string.h"
 #include "platform/unicode.h"
@@ -35,6 +38,7 @@ const ResourceString SPackageSameName{"SPackageSameName",
 const ResourceString SPackageReadFile{"SPackageReadFile", u"Cannot read the file %s: %s"};
 const ResourceString SPackageWriteFile{"SPackageWriteFile", u"Cannot write the package %s: %s"};
 const ResourceString SPackageFolder{"SPackageFolder", u"Cannot create the folder %s: %s"};
+const ResourceString SSendToDeveloper{"SSendToDeveloper", u"Send %s file to the developer."};
 const ResourceString SSetupUpdateError{"SSetupUpdateError", u"Error updating the setup EXE: %s"};
 
 struct TPackedFile {
@@ -121,6 +125,22 @@ TExchanger::TExchanger(TDocument* document)
     : Document(document),
       SetupProgramFile(ProgramFilePath("GsSetup.exe")),
       UninstallerFile(ProgramFilePath("GsUninstall.exe")) {}
+
+bool TExchanger::Run() {
+  if (!Document) throw Exception(SPackageNoProject, {});
+  if (Document->IsExchanged()) {
+    UserInterface().ShowInformation(Format(SSendToDeveloper, {Document->GetFileNameValue()}));
+    return true;
+  }
+  std::unique_ptr<IExchangeWizard> wizard = Dialogs().Create<IExchangeWizard>();
+  wizard->Execute(*this);
+  return true;
+}
+
+bool ExchangeDocument(TDocument& document) {
+  TExchanger exchanger(&document);
+  return exchanger.Run();
+}
 
 std::string TExchanger::ExchangedProject(const TGsProjectLanguages& languages, TFilter& filter) {
   if (!Document) throw Exception(SPackageNoProject, {});

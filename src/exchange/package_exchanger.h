@@ -25,9 +25,24 @@ inline constexpr char16_t kPackageArchiveResource[] = u"PACKAGE";
 inline constexpr char16_t kPackageApplicationResource[] = u"APPLICATION";
 inline constexpr char16_t kPackageUninstallResource[] = u"UNINSTALL";
 
+class TExchanger;
+
+// The wizard that collects a package build's settings and runs Exchange.
+class IExchangeWizard {
+ public:
+  static constexpr const char* kDialogName = "TExchangeWizard";
+  virtual ~IExchangeWizard() = default;
+  virtual void Execute(TExchanger& exchanger) = 0;
+};
+
 class TExchanger {
  public:
   explicit TExchanger(TDocument* document = nullptr);
+
+  // The menu command: for a project opened from a package only the advice
+  // to send it back ("Send %s file to the developer."); otherwise the
+  // exchange wizard. True in both cases.
+  bool Run();
 
   // Writes FileName. Languages: the project languages packed (empty: all);
   // Filter: rows and translations it rejects are packed hidden. An empty
@@ -55,6 +70,9 @@ class TExchanger {
   // written somewhere else first (a delivery to a service); empty: FileName.
   std::string DeliveryName;
 };
+
+// Creates an exchanger for the document and runs it.
+bool ExchangeDocument(TDocument& document);
 
 // The info file of a self-installing package: the root "info" with the
 // package name, the description and the author when not empty, and the

@@ -9,6 +9,7 @@
 #include "foundation/file_utils.h"
 #include "foundation/system_info.h"
 #include "platform/atomic_file.h"
+#include "platform/dialog_registry.h"
 #include "platform/format.h"
 #include "platform/paths.h"
 #include "platform/resource_string.h"
@@ -70,6 +71,14 @@ std::string PackageArchiveOf(const std::string& bytes, const std::string& fileNa
   return std::string(reinterpret_cast<const char*>(resource->data.data()), resource->data.size());
 }
 
+bool TExpander::AskPassword(std::string& password) {
+  if (OnBadPassword) return OnBadPassword(password);
+  std::unique_ptr<IPackagePasswordDialog> dialog = Dialogs().TryCreate<IPackagePasswordDialog>();
+  if (!dialog || !dialog->Execute()) return false;
+  password = dialog->GetPassword();
+  return true;
+}
+
 std::string TExpander::Expand(const std::string& packageFile) {
   ProjectFile.clear();
   std::ifstream in(packageFile, std::ios::binary);
@@ -115,7 +124,7 @@ std::string TExpander::Expand(const std::string& packageFile) {
     for (;;) {
       if (reader.Read(i, password, bytes) == TZipArchiveReader::rrOk) break;
       std::string answer = password;
-      if (!OnBadPassword || !OnBadPassword(answer) || answer == password || answer.empty()) {
+      if (!AskPassword(answer) || answer == password || answer.empty()) {
         skip = true;
         break;
       }

@@ -10,13 +10,24 @@
 
 namespace gs {
 
+// The dialog that asks a package password: OK only with a password typed.
+class IPackagePasswordDialog {
+ public:
+  static constexpr const char* kDialogName = "TPackagePasswordDialog";
+  virtual ~IPackagePasswordDialog() = default;
+  // True for OK.
+  virtual bool Execute() = 0;
+  virtual std::string GetPassword() const = 0;
+};
+
 class TExpander {
  public:
   // Asked before an existing file is replaced; true replaces it. Without a
   // handler the user is asked (yes/no box).
   std::function<bool(const std::string& destination, bool isProject)> OnOverwrite;
   // Asked when an encrypted entry does not open with the password set;
-  // false (cancel) skips the entry. Without a handler the entry is skipped.
+  // false (cancel) skips the entry. Without a handler the password dialog
+  // asks; without one either, the entry is skipped.
   std::function<bool(std::string& password)> OnBadPassword;
 
   // The full path of the project file extracted (the last entry with the
@@ -26,6 +37,9 @@ class TExpander {
 
   // The destination path of the last project entry met.
   std::string ProjectFile;
+
+ private:
+  bool AskPassword(std::string& password);
 };
 
 std::string ExpandPackage(const std::string& packageFile);

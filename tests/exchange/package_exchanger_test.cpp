@@ -15,6 +15,7 @@
 #include "exchange/package_expander.h"
 #include "exchange/package_zip.h"
 #include "platform/atomic_file.h"
+#include "platform/dialog_registry.h"
 #include "platform/unicode.h"
 #include "project/document.h"
 #include "targets/windows/pe_resources.h"
@@ -294,6 +295,67 @@ TEST_F(PackageTest, TheLaterOfTwoProjectEntriesIsReturned) {
   const std::string archive = BuildZipArchive({{"one.gpr", "1", 0}, {"two.GPR", "2", 0}}, "");
   WriteFile(Path("Two.gpk"), archive);
   EXPECT_EQ(ExpandPackage(Path("Two.gpk")), Path("two.GPR"));
+}
+
+// A password dialog that answers from a list (an empty answer is Cancel).
+class TScriptedPasswordDialog : public IPackagePasswordDialog {
+ public:
+  static inline std::vector<std::string> Answers;
+  static inline int Shown = 0;
+  bool Execute() override {
+    ++Shown;
+    if (Answers.empty() || Answers.front().empty()) {
+      if (!Answers.empty()) Answers.erase(Answers.begin());
+      return false;
+    }
+    answer_ = Answers.front();
+    Answers.erase(Answers.begin());
+    return true;
+  }
+  std::string GetPassword() const override { return answer_; }
+
+ private:
+  std::string answer_;
+};
+
+TEST_F(PackageTest, ThePasswordDialogAsksUntilAPasswordIsRightAndThenNoMore) {
+  const std::string package = Path("Dialog.gpk");
+  Pack(package, "right");
+  fs::remove(Path("Dialog.gpr"));
+  TScopedDialog<IPackagePasswordDialog> dialog([] { return std::make_unique<TScriptedPasswordDialog>(); });
+  // Cancel skips the project entry; a wrong answer asks again; the right
+  // one opens the rest without a question.
+  TScriptedPasswordDialog::Answers = {"", "wrong", "right"};
+  TScriptedPasswordDialog::Shown = 0;
+  EXPECT_EQ(ExpandPackage(package), "");
+  EXPECT_EQ(TScriptedPasswordDialog::Shown, 3);
+  EXPECT_FALSE(fs::exists(Path("Dialog.gpr")));
+  EXPECT_EQ(ReadFile(Path("a.txt")), "first extra\n");
+  EXPECT_EQ(ReadFile(Path("b.dat")), ReadFile(extraB));
+}
+
+class TRecordingWizard : public IExchangeWizard {
+ public:
+  static inline int Runs = 0;
+  void Execute(TExchanger& exchanger) override {
+    ++Runs;
+    EXPECT_NE(exchanger.Document, nullptr);
+  }
+};
+
+TEST_F(PackageTest, RunShowsTheWizardOrForAnExchangedProjectOnlyTheAdvice) {
+  TScopedDialog<IExchangeWizard> wizard([] { return std::make_unique<TRecordingWizard>(); });
+  TRecordingWizard::Runs = 0;
+  EXPECT_TRUE(ExchangeDocument(doc));
+  EXPECT_EQ(TRecordingWizard::Runs, 1);
+  EXPECT_TRUE(ui.shown.empty());
+
+  ASSERT_TRUE(doc.SaveToFile(Path("Back.gpr")));
+  doc.SetExchanged(true);
+  EXPECT_TRUE(ExchangeDocument(doc));
+  EXPECT_EQ(TRecordingWizard::Runs, 1);
+  ASSERT_EQ(ui.shown.size(), 1u);
+  EXPECT_EQ(WideToUtf8(ui.shown[0].message), "Send " + Path("Back.gpr") + " file to the developer.");
 }
 
 TEST(PackageEntryNames, UnsafeNamesAreNamed) {
