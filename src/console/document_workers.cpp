@@ -9,6 +9,8 @@
 #include "exchange/importer.h"
 #include "foundation/xml_parser.h"
 #include "project/tm_front_end.h"
+#include "exchange/export_worker.h"
+#include "exchange/package_exchanger.h"
 #include "foundation/string_utils.h"
 #include "platform/format.h"
 #include "platform/unicode.h"
@@ -221,6 +223,48 @@ void TDocumentWorkers::Import(const TGsbuildSettings& settings, const TChosenLan
       if (c == u'\r' || c == u'\n') c = u' ';
     throw Exception(SImportFileUnreadable, {settings.ImportFile, message});
   }
+}
+
+void TDocumentWorkers::ChosenLanguages(const TChosenLanguages& languages, TGsProjectLanguages& chosen) const {
+  TDocument& document = Open();
+  for (int index : languages)
+    if (TLanguage* language = document.GetLanguage(index)) chosen.AddCopy(*language, true);
+}
+
+void TDocumentWorkers::ExportText(const TGsbuildSettings& settings, const TChosenLanguages& languages) {
+  TExporter exporter(&Open());
+  TFilter filter;
+  filter.Assign(settings.Filter);
+  TGsProjectLanguages chosen;
+  ChosenLanguages(languages, chosen);
+  exporter.ExportText(settings.ExportFile, settings.TextFormat, settings.Signature,
+                      static_cast<char16_t>(settings.Separator), settings.ExportQuote, settings.ContextColumn,
+                      settings.CommentColumn, chosen, 0, filter, settings.Sort);
+}
+
+void TDocumentWorkers::ExportTmx(const TGsbuildSettings& settings, const TChosenLanguages& languages) {
+  TExporter exporter(&Open());
+  TFilter filter;
+  filter.Assign(settings.Filter);
+  TGsProjectLanguages chosen;
+  ChosenLanguages(languages, chosen);
+  exporter.ExportTmx(settings.ExportFile, settings.TmxVersion, settings.TmxDocType, settings.TextFormat,
+                     settings.TmxCase, settings.AdminLanguage, settings.SourceLanguage, settings.TmxFlags,
+                     chosen, 0, filter, settings.Sort);
+}
+
+void TDocumentWorkers::Exchange(const TGsbuildSettings& settings, const TChosenLanguages& languages,
+                                const TExchangeFiles& files) {
+  TExchanger exchanger(&Open());
+  TFilter filter;
+  filter.Assign(settings.Filter);
+  TGsProjectLanguages chosen;
+  ChosenLanguages(languages, chosen);
+  std::vector<std::string> programFiles;
+  for (const auto& [name, flag] : files.ProgramFiles) programFiles.push_back(name);
+  exchanger.Exchange(settings.ExchangeFile, files.SelfInstalling, chosen, filter,
+                     Utf8ToWide(settings.PackageName), Utf8ToWide(settings.Description), Utf8ToWide(settings.Author),
+                     std::string(), files.ApplicationFiles, programFiles);
 }
 
 std::vector<std::string> TDocumentWorkers::StorageTargetFiles() {

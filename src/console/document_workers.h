@@ -1,14 +1,15 @@
 // The steps of gsbuild carried out on a project document: open, add, scan,
 // remove unused rows, translate duplicates or with native values, import,
-// build, save. The steps of subsystems this program does not have yet
-// (export, exchange, and translating from a memory or a machine translator,
-// whose engines are not part of it) stay unavailable.
+// export to text or TMX, pack a translator package, build, save. The steps
+// of subsystems this program does not have yet (translating from a memory
+// or a machine translator) stay unavailable.
 #pragma once
 
 #include <memory>
 #include <string>
 
 #include "console/gsbuild_workers.h"
+#include "foundation/project_languages.h"
 
 namespace gs {
 
@@ -27,7 +28,11 @@ class TDocumentWorkers : public TUnavailableWorkers {
   void TranslateDuplicates(const TGsbuildSettings& settings) override;
   void TranslateWithNative(const TGsbuildSettings& settings) override;
   void Import(const TGsbuildSettings& settings, const TChosenLanguages& languages) override;
+  void ExportText(const TGsbuildSettings& settings, const TChosenLanguages& languages) override;
+  void ExportTmx(const TGsbuildSettings& settings, const TChosenLanguages& languages) override;
   std::vector<std::string> StorageTargetFiles() override;
+  void Exchange(const TGsbuildSettings& settings, const TChosenLanguages& languages,
+                const TExchangeFiles& files) override;
   void BuildAll(const TGsbuildSettings& settings) override;
   void BuildLanguage(const TGsbuildSettings& settings, int languageIndex) override;
   bool IsModified() override;
@@ -39,6 +44,7 @@ class TDocumentWorkers : public TUnavailableWorkers {
 
  private:
   TDocument& Open() const;
+  void ChosenLanguages(const TChosenLanguages& languages, TGsProjectLanguages& chosen) const;
 
   std::unique_ptr<TDocument> document_;
 };

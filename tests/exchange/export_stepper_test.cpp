@@ -1,0 +1,73 @@
+// The progress counter of exports and package builds: whole steps, steps
+// replaced inside a step, and the cancel flag set by Escape or a handler.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "exchange/export_stepper.h"
+#include "platform/ui_services.h"
+
+namespace gs {
+namespace {
+
+class ExportStepperTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetUserInterface(&ui);
+    stepper.OnProgress = [this](int percent, bool&) { reports.push_back(percent); };
+  }
+  void TearDown() override { SetUserInterface(nullptr); }
+
+  TScriptedUserInterface ui;
+  TExportStepper stepper;
+  std::vector<int> reports;
+};
+
+TEST_F(ExportStepperTest, StepsAndSubPositions) {
+  stepper.Start(200);
+  stepper.Advance(1);
+  stepper.Advance(1);
+  EXPECT_EQ(reports, (std::vector<int>{0, 0, 1}));
+
+  reports.clear();
+  stepper.Start(100);
+  stepper.SetSubPosition(30);
+  stepper.SetSubPosition(10);
+  EXPECT_EQ(reports, (std::vector<int>{0, 30, 10}));
+
+  stepper.Start(308);
+  stepper.Advance(1);
+  stepper.Step(100);
+  EXPECT_EQ(stepper.Position, 101);
+  EXPECT_EQ(stepper.Base, 101);
+  stepper.SetSubPosition(50);
+  EXPECT_EQ(stepper.Position, 151);
+  EXPECT_EQ(stepper.Base, 101);
+}
+
+TEST_F(ExportStepperTest, AnEmptyCountReportsWithoutFailing) {
+  stepper.Start(0);
+  stepper.SetSubPosition(0);
+  EXPECT_EQ(reports, (std::vector<int>{100, 100}));
+}
+
+TEST_F(ExportStepperTest, EscapeOrTheHandlerCancelsAndStartClearsIt) {
+  stepper.OnProgress = nullptr;
+  stepper.Start(10);
+  ui.pendingEscapes = 1;
+  stepper.Advance(1);
+  EXPECT_TRUE(stepper.Cancel);
+  stepper.Advance(1);
+  EXPECT_TRUE(stepper.Cancel) << "a cancel stays set";
+  stepper.Start(10);
+  EXPECT_FALSE(stepper.Cancel);
+
+  stepper.OnProgress = [](int percent, bool& cancel) { cancel = cancel || percent >= 50; };
+  stepper.SetSubPosition(4);
+  EXPECT_FALSE(stepper.Cancel);
+  stepper.SetSubPosition(5);
+  EXPECT_TRUE(stepper.Cancel);
+}
+
+}  // namespace
+}  // namespace gs
