@@ -633,7 +633,8 @@ void TDatabaseTranslationMemory::SetDatabase(const TGsDatabase* database, bool f
 bool TDatabaseTranslationMemory::IsMapping() const { return rebuild_ && rebuild_->IsRunning(); }
 
 void TDatabaseTranslationMemory::StartMapping() {
-  if (!Mapped || !(Options & tmoFuzzy)) return;
+  // Without a map file there is nothing to keep the map in.
+  if (!Mapped || !(Options & tmoFuzzy) || MapName.empty()) return;
   if (!DynamicMap) {
     auto map = std::make_unique<TTmDynamicMap>(*mapStorage_, static_cast<std::uint16_t>(mapBlockSize_),
                                                WideToUtf8(MapName));

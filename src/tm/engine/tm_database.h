@@ -18,7 +18,7 @@ namespace gs {
 constexpr std::uint32_t kTmVersion300 = 0x00000003;
 constexpr std::uint32_t kTmCurrentVersion = 0x00090003;  // 589827
 constexpr int kTmVersionCount = 10;
-inline constexpr std::uint32_t TmVersionAt(int position) { return (static_cast<std::uint32_t>(position) << 8) | 3; }
+inline constexpr std::uint32_t TmVersionAt(int position) { return (static_cast<std::uint32_t>(position) << 16) | 3; }
 
 class TDatabaseTranslationMemory : public TTmTranslationMemory {
  public:
