@@ -596,3 +596,61 @@ TEST_F(EngineTest, ARecordLockIsSeenByAnotherProcessAndDiesWithIt) {
 
 }  // namespace
 }  // namespace gs
+
+namespace gs {
+namespace {
+
+TEST_F(EngineTest, AMappedMemoryBuildsItsStemMapFromTheLinksOnItsOwnThread) {
+  TTmPtr tm = Make(tmoFuzzy);
+  {
+    auto db = Peek();
+    db->ExecuteSQL("INSERT INTO GSSTEMLINK VALUES (1, 10); INSERT INTO GSSTEMLINK VALUES (1, 11);"
+                   "INSERT INTO GSSTEMLINK VALUES (2, 10);");
+  }
+  tm->SetProperty("MapName", TGsValue::Wide(Utf8ToWide((folder_ / "maps" / "m.tmm").string())));
+  ASSERT_TRUE(LogIn(*tm, u"", u""));
+  auto& engine = Db(tm);
+  for (int i = 0; i < 400 && engine.IsMapping(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  ASSERT_FALSE(engine.IsMapping());
+  ITmDynamicMap* map = tm->GetDynamicMap();
+  ASSERT_TRUE(map);
+  ASSERT_TRUE(map->FindStem(1));
+  EXPECT_EQ(map->FindStem(1)->Items, (std::vector<std::int32_t>{10, 11}));
+  ASSERT_TRUE(map->FindStemSet(10));
+  EXPECT_EQ(map->FindStemSet(10)->Items, (std::vector<std::int32_t>{1, 2}));
+  // The map was stored in the database as well.
+  auto db = Peek();
+  EXPECT_EQ(Scalar(*db, "SELECT COUNT(*) FROM GSMAPSHEADER"), "1");
+  // Walking a table while a map is kept works the same.
+  int languages = 0;
+  tm->Enumerate("TTmLanguageObject", true, nullptr, [&](void*, IGsTranslationMemory&, TTmBaseObject&) {
+    ++languages;
+    return true;
+  });
+  EXPECT_EQ(languages, 1);
+}
+
+TEST_F(EngineTest, AddObjectKeepsGivenIdsAndStampsTheUser) {
+  TTmPtr tm = Make(tmoMultiUser | tmoFuzzy);
+  ASSERT_TRUE(LogIn(*tm, u"glossant", u"quenbarofy"));
+  auto language = CreateTmObject<TTmLanguageObject>();
+  language->SetLocaleCode("fr");
+  language->Id = 40;
+  EXPECT_EQ(tm->AddObject(*language), 40);
+  auto document = CreateTmObject<TTmDocumentObject>();
+  document->Name = u"a.rc";
+  document->LangId = 40;
+  const int id = tm->AddObject(*document);
+  EXPECT_GE(id, 0);
+  EXPECT_EQ(document->AuthorId, 0) << "the built-in user's id";
+  auto block = CreateTmObject<TTmBlockWordObject>();
+  block->LangId = 40;
+  block->Data = u"le";
+  EXPECT_EQ(tm->AddObject(*block), -1) << "a block word has no id";
+  tm->AddBlockWord("it", u"il", 2);
+  EXPECT_EQ(tm->Count(tiBlockWord, "", "", {}), 2);
+  EXPECT_EQ(tm->Count(tiLanguage, "LANG", "", {TGsValue::Text("it")}), 1) << "the language was added";
+}
+
+}  // namespace
+}  // namespace gs

@@ -152,13 +152,10 @@ TDatabaseTranslationMemory::~TDatabaseTranslationMemory() {
 }
 
 void TDatabaseTranslationMemory::Initialize(bool create) {
+  const bool exists = Exists();
+  if (!exists && !create) return;
   if (!database_->IsConnected() && !database_->Open()) return;
   maxDataLength_ = database_->Provider().MaxTextLength();
-  bool exists = false;
-  try {
-    exists = database_->TableExists("GSINFORMATION");
-  } catch (const Exception&) {
-  }
   try {
     if (!exists && create) {
       if (!CreateSchema()) throw TmCreateException(STmNotCreated);

@@ -2,6 +2,7 @@
 #include <filesystem>
 
 #include "platform/unicode.h"
+#include "tm/db/sqlite_provider.h"
 #include "tm/engine/tm_common.h"
 #include "tm/engine/tm_engine_strings.h"
 #include "tm/engine/tm_interface.h"
@@ -92,6 +93,12 @@ bool TranslationMemoryExists(const TGsDatabase& database) {
       return std::filesystem::is_regular_file(WideToUtf8(database.GetDatabaseName()), ec);
     }
     if (type == dtTMServer) return false;
+    if (type == dtDBISAM) {
+      // Asking must not make the database file.
+      std::error_code ec;
+      const auto file = std::filesystem::path(WideToUtf8(database.GetDatabaseName())) / kSqliteDatabaseFile;
+      if (!std::filesystem::is_regular_file(file, ec)) return false;
+    }
     return CloneAs(database)->TableExists("GSINFORMATION");
   } catch (...) {
     return false;

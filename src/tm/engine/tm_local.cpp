@@ -5,12 +5,20 @@
 #include "platform/folders.h"
 #include "platform/format.h"
 #include "platform/unicode.h"
+#include "tm/db/sqlite_provider.h"
 #include "tm/engine/tm_engine_strings.h"
 #include "tm/engine/tm_schema.h"
 
 namespace gs {
 
 namespace fs = std::filesystem;
+
+bool TDBISAMTranslationMemory::Exists() {
+  std::error_code ec;
+  const fs::path file = fs::path(WideToUtf8(database_->GetDatabaseName())) / kSqliteDatabaseFile;
+  if (!fs::is_regular_file(file, ec)) return false;
+  return TDatabaseTranslationMemory::Exists();
+}
 
 void TDBISAMTranslationMemory::BeginExclusive() { CloseConnection(); }
 

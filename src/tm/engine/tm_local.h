@@ -15,6 +15,8 @@ class TDBISAMTranslationMemory : public TDatabaseTranslationMemory {
  protected:
   bool SupportsDatabaseType(TGsDatabaseType type) const override { return type == dtDBISAM; }
   AnsiString GetInOperator() const override { return "IN"; }
+  // Looks for the database file only, so asking never makes one.
+  bool Exists() override;
   void BeginExclusive() override;
   void EndExclusive() override;
   void RepairTables(void* userData, const TTmProgressCallback& callback) override;
