@@ -281,6 +281,7 @@ void TDatabaseTranslationMemory::CloseConnection() {
   StopMapping();
   mapStorage_->Close();
   tables_.Clear();
+  statements_.clear();
   FreeNamedQueries();
   languageObject_.reset();
   open_ = false;
@@ -353,11 +354,6 @@ bool TDatabaseTranslationMemory::UpdateRecord(TTmBaseObject& record) {
   return true;
 }
 
-bool TDatabaseTranslationMemory::DeleteRecord(TTmBaseObject& record, bool, void*, const TTmProgressCallback&) {
-  TGsTableDataSet& ds = TableDataSet(record.TableName);
-  record.DeleteRow(ds);
-  return true;
-}
 
 bool TDatabaseTranslationMemory::FirstRecord(TTmBaseObject& record) {
   TGsTableDataSet& ds = TableDataSet(record.TableName);
@@ -526,37 +522,6 @@ void TDatabaseTranslationMemory::ReloadBlockList() {
 
 // ---- content (the lookup and the additions build on these) ----
 
-std::unique_ptr<TTmDocumentObject> TDatabaseTranslationMemory::AddDocument(const WideString& name,
-                                                                           const AnsiString& language,
-                                                                           const WideString& description, int) {
-  if (!CheckRight(tmrInsert)) return nullptr;
-  auto document = CreateTmObject<TTmDocumentObject>();
-  document->Name = name;
-  document->Description = description;
-  document->LangId = GetLanguageId(language, true);
-  try {
-    AddObject(*document);
-  } catch (const Exception& e) {
-    if (DebugLogRunning()) LogDebug(std::string("Adding a document failed: ") + e.what(), 2);
-    return nullptr;
-  }
-  return document;
-}
-
-bool TDatabaseTranslationMemory::AddTranslation(const WideString&, const WideString&, const TTmDocumentObject*,
-                                                const AnsiString&, TTmStatus, int) {
-  throw TmException(STmNotYetAvailable);
-}
-
-void TDatabaseTranslationMemory::AddDictionaryTerm(const WideString&, const WideString&, const WideString&,
-                                                   const AnsiString&, TTmStatus, int) {
-  throw TmException(STmNotYetAvailable);
-}
-
-int TDatabaseTranslationMemory::AddSegment(int, int, const AnsiString&, const WideString&, TTmStatus, int) {
-  throw TmException(STmNotYetAvailable);
-}
-
 void TDatabaseTranslationMemory::UpdateSegment(int segmentId, const WideString& text, TTmStatus status) {
   if (text.empty() || !CheckRight(tmrUpdate)) return;
   auto segment = CreateTmObject<TTmSegmentObject>();
@@ -568,35 +533,6 @@ void TDatabaseTranslationMemory::UpdateSegment(int segmentId, const WideString& 
   segment->SetChanged(CurrentDateTime(false));
   segment->SetEditorId(User ? User->Id : -1);
   UpdateRecord(*segment);
-}
-
-bool TDatabaseTranslationMemory::Search(const WideString&, TTmFuzzyType, double, void*, const TTmMatchCallback&,
-                                        bool, bool) {
-  if (IsMapping()) throw TmException(STmRemapping);
-  throw TmException(STmNotYetAvailable);
-}
-
-bool TDatabaseTranslationMemory::EmitTranslations(const TTmMatch& match, int languageId, TTmStatus minStatus,
-                                                  void* userData, const TTmTranslateCallback& callback) {
-  auto q = database_->CreateQuery(
-      "SELECT * FROM GSSEGMENT WHERE NODE=:NODE AND LANGID=:LANGID AND NATIVE=0 AND STATUS>=:STATUS ORDER BY ID",
-      true);
-  q->Param(0).Value = TGsValue::Integer(match.Segment->Node);
-  q->Param(1).Value = TGsValue::Integer(languageId);
-  q->Param(2).Value = TGsValue::Integer(minStatus);
-  q->Open();
-  auto translation = CreateTmObject<TTmSegmentObject>();
-  for (; !q->Eof(); q->Next()) {
-    translation->ReadRow(*q);
-    if (callback && !callback(userData, *this, *match.Segment, *translation, match.Score)) return false;
-  }
-  return true;
-}
-
-std::unique_ptr<TGsQuery> TDatabaseTranslationMemory::OpenDocumentSegments(const TTmDocumentObject&,
-                                                                           const std::vector<int>*, std::uint8_t,
-                                                                           TTmLockFilter, bool, int) {
-  throw TmException(STmNotYetAvailable);
 }
 
 // ---- database ----
@@ -654,7 +590,18 @@ void TDatabaseTranslationMemory::StopMapping() {
     rebuild_->Stop();
     rebuild_.reset();
   }
-  if (DynamicMap) DynamicMap->Clear();
+  if (!DynamicMap) return;
+  // Links added since the map was loaded are kept before it is emptied, so
+  // the next start loads them instead of losing them.
+  if (DynamicMap->GetState() == kMapChanged && database_ && database_->IsConnected()) {
+    try {
+      DynamicMap->Save(User ? User->Policy : (Options & tmoMultiUser ? 0 : 255), true);
+    } catch (const Exception&) {
+      DynamicMap->DeleteMapFile();
+    }
+  }
+  DynamicMap->Clear();
+  DynamicMap->SetState(kMapReady);
 }
 
 void TDatabaseTranslationMemory::PauseMapping() {

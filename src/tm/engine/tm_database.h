@@ -148,8 +148,36 @@ class TDatabaseTranslationMemory : public TTmTranslationMemory {
   // administrator's right.
   bool CheckUserAccess(int userId);
 
+  // ---- lookup ----
+  std::unique_ptr<TTmSegmentObject> FindExact(const WideString& text, int languageId, int node, bool native,
+                                              std::size_t utf8Length);
+  bool ExactPass(const WideString& text, int languageId, bool native, std::size_t utf8Length, double minMatch,
+                 void* userData, const TTmMatchCallback& callback);
+  bool FuzzyPass(const WideString& text, int languageId, TTmFuzzyType matchType, double minMatch, void* userData,
+                 const TTmMatchCallback& callback);
+  // The ids of the current segment's known stems, sorted; empty when none.
+  std::vector<std::int32_t> GetQueryStemIds();
+  std::vector<std::int32_t> FilterStemCandidates(const std::vector<std::int32_t>& stemIds, int minCommon,
+                                                 int maxStems);
+  std::unique_ptr<TGsQuery> FindFuzzyCandidates(int languageId, double minMatch);
+  // Candidates through the stem tables, for a memory without the map.
+  virtual std::unique_ptr<TGsQuery> QueryFuzzyCandidates(const std::vector<std::int32_t>& stemIds, int languageId);
+  std::unique_ptr<TGsQuery> FindByStemKey(int languageId);
+  // A statement prepared once per open memory.
+  TGsQuery& CachedQuery(const std::string& sql);
+
+  // ---- content ----
+  int AddSegmentRow(int& node, int stemId, int documentId, const AnsiString& languageCode, const WideString& text,
+                    bool native, TTmStatus status, int lockId);
+  int GetStemId(const WideString& stem);
+  int GetSegmentStemId(const WideString& stemKey);
+  void EnsureLinked(int documentId, int segmentId);
+  bool DeleteDocumentContent(int documentId, void* userData, const TTmProgressCallback& callback);
+  void DeleteOrphanSegment(int segmentId);
+
   std::unique_ptr<TGsDatabase> database_;
   TTmDataSetList tables_;
+  std::map<std::string, std::unique_ptr<TGsQuery>> statements_;
   std::map<std::string, std::unique_ptr<TGsQuery>> queries_;
   std::unique_ptr<TTmLanguageObject> languageObject_;
   bool open_ = false;

@@ -39,7 +39,7 @@ WideString TmVersionText(std::uint32_t version) {
 }
 
 TTmTranslationMemory::TTmTranslationMemory(const AnsiString& language, TTmOptions options)
-    : Options(options), Language(language) {
+    : Options(options), Language(language), Correlator(std::make_shared<TTmCorrelator>()) {
   if (Options & tmoFuzzy) {
     InitLanguageTools(Language);
     Mapped = true;

@@ -162,7 +162,10 @@ class TTmTranslationMemory : public IGsTranslationMemory {
   // ---- what the base implements ----
   ITmStemmer* GetStemmer() override { return stemmer_.get(); }
   void GetRegisteredLocales(std::vector<AnsiString>& list) override;
-  void SetCorrelator(std::shared_ptr<ITmCorrelator> correlator) override { Correlator = std::move(correlator); }
+  // Without one given the memory keeps the system's own correlator.
+  void SetCorrelator(std::shared_ptr<ITmCorrelator> correlator) override {
+    if (correlator) Correlator = std::move(correlator);
+  }
   bool Login(WideString& userName, WideString& password, bool prompt) override;
   bool Reconnect() override;
   void Disconnect(bool releaseLocks) override;
