@@ -54,13 +54,14 @@ std::unique_ptr<TTmSegmentObject> TDatabaseTranslationMemory::FindExact(const Wi
     const WideString hotkeyText = hotkey ? WideString(1, hotkey) : WideString();
     TGsQuery* q;
     if (node == -1) {
-      q = &CachedQuery("SELECT * FROM GSSEGMENT WHERE LANGID=:LANGID AND DATA=:DATA" + collate +
-                       " AND NATIVE=:NATIVE AND HOTKEY=:HOTKEY" + collate + " ORDER BY ID LIMIT 1");
+      // The text's index finds the row; the language would only widen it.
+      q = &CachedQuery("SELECT * FROM GSSEGMENT WHERE +LANGID=:LANGID AND DATA=:DATA" + collate +
+                       " AND +NATIVE=:NATIVE AND +HOTKEY=:HOTKEY" + collate + " LIMIT 1");
       Bind(*q, {TGsValue::Integer(languageId), TGsValue::Wide(plain), TGsValue::Integer(native ? 1 : 0),
                 TGsValue::Wide(hotkeyText)});
     } else {
-      q = &CachedQuery("SELECT * FROM GSSEGMENT WHERE NODE=:NODE AND LANGID=:LANGID AND DATA=:DATA" + collate +
-                       " AND HOTKEY=:HOTKEY" + collate + " ORDER BY ID LIMIT 1");
+      q = &CachedQuery("SELECT * FROM GSSEGMENT WHERE NODE=:NODE AND +LANGID=:LANGID AND +DATA=:DATA" + collate +
+                       " AND +HOTKEY=:HOTKEY" + collate + " LIMIT 1");
       Bind(*q, {TGsValue::Integer(node), TGsValue::Integer(languageId), TGsValue::Wide(plain),
                 TGsValue::Wide(hotkeyText)});
     }
