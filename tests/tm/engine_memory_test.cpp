@@ -4,11 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "platform/ui_services.h"
 #include "platform/unicode.h"
 #include "tm/db/sqlite_provider.h"
+#include "tm/engine/stemmers.h"
+#include "tm/engine/tm_database.h"
 #include "tm/engine/tm_local.h"
 #include "tools/test_files.h"
 
@@ -83,6 +87,47 @@ TEST(EngineMemory, AFailedLogInLeavesItClosedWithTheMessage) {
   memory.Password = u"quenbarofy";
   memory.Open(false, false);
   EXPECT_TRUE(memory.IsOpen());
+  SetUserInterface(nullptr);
+}
+
+}  // namespace
+}  // namespace gs
+
+namespace gs {
+namespace {
+
+TEST(EngineMemory, TheProjectSideLooksUpAndAddsThroughTheEngine) {
+  TScriptedUserInterface ui;
+  SetUserInterface(&ui);
+  RegisterLanguageStemmers();
+  const std::filesystem::path folder = testing_tools::MakeUniqueTestDir("tm-side-");
+  DataHome data(folder);  // the map file goes below the data folder
+  auto db = std::make_unique<TGsDatabase>(dtDBISAM, "", Utf8ToWide(folder.string()), u"", u"", u"", u"", false);
+  TTranslationMemories list;
+  list.MinimumMatch = 0.7;
+  auto& memory = static_cast<TEngineTranslationMemory&>(
+      list.Add(std::make_unique<TEngineTranslationMemory>(std::move(db), tmoFuzzy, false)));
+  memory.Open(true, false);
+  memory.BeginDocument("setup.rc", "en");
+  EXPECT_TRUE(memory.AddTranslation(u"Could not open the configuration file", "en", tsReady, "de",
+                                    u"Die Konfigurationsdatei konnte nicht ge\u00f6ffnet werden"));
+  EXPECT_TRUE(memory.AddTranslation(u"Cancel", "en", tsNotReady, "de", u"Abbrechen")) << "passed over";
+  memory.EndDocument();
+  // Right after opening, the stem map is rebuilt in the background and
+  // lookups are refused until it is done.
+  auto& engine = dynamic_cast<TDatabaseTranslationMemory&>(*memory.Engine());
+  for (int i = 0; i < 400 && engine.IsMapping(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  TTmTranslationList results;
+  ASSERT_EQ(memory.Lookup(u"Could not open the configuration file", "en", results, "de"), 1);
+  EXPECT_EQ(results.Get(0).Percent, 100);
+  EXPECT_EQ(results.Get(0).Text, u"Die Konfigurationsdatei konnte nicht ge\u00f6ffnet werden");
+  ASSERT_EQ(memory.Lookup(u"Could not open the configuration files", "en", results, "de"), 1);
+  EXPECT_LT(results.Get(0).Percent, 100);
+  EXPECT_GE(results.Get(0).Percent, 70);
+  // Entries of a status below the list's minimum are not offered.
+  EXPECT_EQ(memory.Lookup(u"Cancel", "en", results, "de"), 0);
+  memory.Close();
+  EXPECT_TRUE(std::filesystem::exists(folder / "glossant" / "tm.maps"));
   SetUserInterface(nullptr);
 }
 

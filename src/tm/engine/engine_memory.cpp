@@ -1,5 +1,7 @@
 #include "tm/engine/engine_memory.h"
 
+#include <filesystem>
+
 #include "platform/unicode.h"
 #include "tm/engine/tm_engine_strings.h"
 #include "tm/engine/tm_local.h"
@@ -23,6 +25,8 @@ void TEngineTranslationMemory::Open(bool createIfMissing, bool prompt) {
   if (!tm_)
     throw TmException(STmEngineNotAvailable, {Utf8ToWide(DatabaseData(database_->GetDatabaseType()).DisplayName)});
   tm_->SetOnError([this](IGsTranslationMemory&, const WideString& message) { ReportError(message); });
+  std::error_code ec;
+  std::filesystem::create_directories(StemMapFolder(), ec);
   tm_->SetProperty("MapName", TGsValue::Wide(Utf8ToWide(StemMapFile(Name))));
   if (TTranslationMemories* owner = GetOwner()) tm_->SetProperty("Threshold", TGsValue::Integer(owner->Threshold));
   WideString user = UserName, password = Password;

@@ -198,7 +198,8 @@ std::vector<std::int32_t> TDatabaseTranslationMemory::FilterStemCandidates(const
 std::unique_ptr<TGsQuery> TDatabaseTranslationMemory::FindFuzzyCandidates(int languageId, double minMatch) {
   const std::vector<std::int32_t> stemIds = GetQueryStemIds();
   if (stemIds.empty()) return nullptr;
-  if (!DynamicMap || DynamicMap->GetState() == kMapRebuild) return QueryFuzzyCandidates(stemIds, languageId);
+  if (!DynamicMap || mapStale_ || DynamicMap->GetState() == kMapRebuild)
+    return QueryFuzzyCandidates(stemIds, languageId);
   const int n = Segmenter() ? Segmenter()->StemCount() : 0;
   int minCommon = static_cast<int>(std::nearbyint(n * minMatch));
   if (minCommon == 0) minCommon = 1;
@@ -305,7 +306,10 @@ int TDatabaseTranslationMemory::GetSegmentStemId(const WideString& stemKey) {
     if (present) continue;
     Bind(add, {TGsValue::Integer(stemId), TGsValue::Integer(set->Id)});
     add.ExecSQL();
-    if (mapReady) DynamicMap->Link(stemId, set->Id);
+    if (mapReady)
+      DynamicMap->Link(stemId, set->Id);
+    else if (DynamicMap)
+      mapStale_ = true;
   }
   return set->Id;
 }

@@ -579,6 +579,7 @@ void TDatabaseTranslationMemory::StartMapping() {
     return;
   }
   if (IsMapping()) return;
+  mapStale_ = false;
   rebuild_ = std::make_unique<TTmMapRebuild>(*DynamicMap, *mapStorage_, rights);
   rebuild_->Start();
 }

@@ -191,6 +191,9 @@ class TDatabaseTranslationMemory : public TTmTranslationMemory {
   std::unique_ptr<TMapStorage> mapStorage_;
   std::unique_ptr<TTmMapRebuild> rebuild_;
   bool paused_ = false;
+  // Links were added while the map was being built: until it is built
+  // again, candidates come from the stem tables.
+  bool mapStale_ = false;
 };
 
 }  // namespace gs

@@ -28,10 +28,6 @@ const ResourceString STmClearingMaps{"STmClearingMaps", u"Now clearing logical m
 const ResourceString STmNotCreated{"STmNotCreated", u"Translation memory could not be created."};
 const ResourceString STmNotInitialized{"STmNotInitialized", u"Translation memory could not be initialized correctly."};
 const ResourceString STmServerReported{"STmServerReported", u"The server reported: '%s'"};
-const ResourceString STmVersion51{
-    "STmVersion51",
-    u"This is a 5.1 translation memory, its version is not directly supported.\rIf you want to import it into a new "
-    u"version please create a new translation \rmemory and use the import option from the Maintenance page"};
 const ResourceString STmInvalid{
     "STmInvalid", u"This translation memory appears to be invalid, its version is not supported or it doesn't exist"};
 const ResourceString STmUpgradeFailed{
@@ -39,14 +35,7 @@ const ResourceString STmUpgradeFailed{
     u"The translation memory could not be upgraded from version %s: %s\rIt has been left as it was and is not opened."};
 const ResourceString STmEngineNotAvailable{"STmEngineNotAvailable",
                                            u"The %s engine is not available on this system"};
-const ResourceString STmAccessCannotRepair{
-    "STmAccessCannotRepair",
-    u"This translation memory database cannot be repaired. If you experience errors whilst using it, you should "
-    u"attempt to fix the database file from within Access"};
 const ResourceString STmRepairingTable{"STmRepairingTable", u"Now repairing %s, %s"};
-const ResourceString STmLoginCaption{"STmLoginCaption", u"Login"};
 const ResourceString STmDefaultUserFullName{"STmDefaultUserFullName", u"Default User"};
-const ResourceString STmNotLoggedIn{"STmNotLoggedIn", u"Please log in to this translation memory first"};
-const ResourceString STmNotYetAvailable{"STmNotYetAvailable", u"This operation is not available in this version"};
 
 }  // namespace gs

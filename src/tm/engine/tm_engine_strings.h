@@ -25,15 +25,10 @@ extern const ResourceString STmClearingMaps;
 extern const ResourceString STmNotCreated;
 extern const ResourceString STmNotInitialized;
 extern const ResourceString STmServerReported;
-extern const ResourceString STmVersion51;
 extern const ResourceString STmInvalid;
 extern const ResourceString STmUpgradeFailed;
 extern const ResourceString STmEngineNotAvailable;
-extern const ResourceString STmAccessCannotRepair;
 extern const ResourceString STmRepairingTable;
-extern const ResourceString STmLoginCaption;
 extern const ResourceString STmDefaultUserFullName;
-extern const ResourceString STmNotLoggedIn;
-extern const ResourceString STmNotYetAvailable;
 
 }  // namespace gs
