@@ -207,6 +207,23 @@ TEST_F(ContentTest, DeletingTheDocumentTakesItsSegmentsAndStems) {
   EXPECT_EQ(Lookup(u"Keep this text", 1.0).size(), 1u);
 }
 
+TEST_F(ContentTest, DeletingALanguageTakesItsSegments) {
+  Open(false);
+  Add(u"Cancel", u"Abbrechen", "de");
+  Add(u"Cancel", u"Annuler", "fr");
+  auto french = tm_->Find("TTmLanguageObject", "LANG", {TGsValue::Text("fr")}, false);
+  ASSERT_TRUE(french);
+  int steps = 0;
+  ASSERT_TRUE(tm_->DeleteObject(*french, nullptr, [&](void*, IGsTranslationMemory&, const WideString&, int, int) {
+    ++steps;
+    return true;
+  }));
+  EXPECT_EQ(Rows(tiSegment), 2);
+  EXPECT_EQ(tm_->Count(tiLanguage, "LANG", "", {TGsValue::Text("fr")}), 0);
+  EXPECT_TRUE(Lookup(u"Cancel", 1.0, false, "fr").empty());
+  EXPECT_EQ(Lookup(u"Cancel", 1.0, false, "de").size(), 1u);
+}
+
 TEST_F(ContentTest, AFailedDocumentIsAnErrorNotANull) {
   Open(false);
   EXPECT_THROW(tm_->AddDocument(u"setup.rc", "en", u"", 0), Exception) << "the name is unique";

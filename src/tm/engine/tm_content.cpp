@@ -573,6 +573,38 @@ bool TDatabaseTranslationMemory::DeleteRecord(TTmBaseObject& record, bool, void*
     if (DynamicMap) DynamicMap->SetState(kMapChanged);
     return true;
   }
+  if (auto* language = dynamic_cast<TTmLanguageObject*>(&record)) {
+    const TGsValues id = {TGsValue::Integer(language->Id)};
+    std::vector<int> documents, segments;
+    {
+      auto q = database_->CreateQuery("SELECT ID FROM GSDOCUMENT WHERE LANGID=:L", true);
+      Bind(*q, id);
+      q->Open();
+      for (; !q->Eof(); q->Next()) documents.push_back(static_cast<int>(q->Field(0).AsInteger()));
+    }
+    for (int document : documents)
+      if (!DeleteDocumentContent(document, nullptr, nullptr)) return false;
+    {
+      auto q = database_->CreateQuery("SELECT ID FROM GSSEGMENT WHERE LANGID=:L", true);
+      Bind(*q, id);
+      q->Open();
+      for (; !q->Eof(); q->Next()) segments.push_back(static_cast<int>(q->Field(0).AsInteger()));
+    }
+    const int total = static_cast<int>(segments.size());
+    for (int i = 0; i < total; ++i) {
+      ExecuteBound("DELETE FROM GSSEGMENTLINK WHERE SEGMENTID=:S",
+                   {TGsValue::Integer(segments[static_cast<std::size_t>(i)])});
+      if (callback && !callback(userData, *this, WideString(), i + 1, total)) return false;
+    }
+    ExecuteBound("DELETE FROM GSSEGMENT WHERE LANGID=:L", id);
+    ExecuteBound("DELETE FROM GSLANGUAGE WHERE ID=:L", id);
+    LanguageCache.erase(std::remove_if(LanguageCache.begin(), LanguageCache.end(),
+                                       [&](const auto& cached) { return cached->Id == language->Id; }),
+                        LanguageCache.end());
+    if (DynamicMap) DynamicMap->SetState(kMapChanged);
+    ReloadBlockList();
+    return true;
+  }
   TGsTableDataSet& ds = TableDataSet(record.TableName);
   InTransaction([&] { record.DeleteRow(ds); });
   return true;
