@@ -1,4 +1,5 @@
 #include "tm/engine/tm_objects.h"
+#include "tm/engine/tm_passwords.h"
 
 #include <gtest/gtest.h>
 
@@ -380,10 +381,16 @@ TEST(TmObjectModel, UsersAndPolicies) {
   auto u = CreateTmObject<TTmUserObject>();
   u->Name = u"anna";
   u->SetPassword(u"p\u00e4ss");
-  EXPECT_EQ(u->Password.size(), 96u);
-  EXPECT_EQ(u->GetPassword(), u"p\u00e4ss");
-  u->Name = u"berta";
-  EXPECT_NE(u->GetPassword(), u"p\u00e4ss");
+  EXPECT_TRUE(IsPasswordHash(u->Password));
+  EXPECT_EQ(u->Password.find("p\xc3\xa4ss"), std::string::npos);
+  bool rehash = true;
+  EXPECT_TRUE(u->CheckPassword(u"p\u00e4ss", rehash));
+  EXPECT_FALSE(rehash);
+  EXPECT_FALSE(u->CheckPassword(u"P\u00c4SS", rehash));
+  // Salted: the same password hashes differently each time.
+  const AnsiString first = u->Password;
+  u->SetPassword(u"p\u00e4ss");
+  EXPECT_NE(u->Password, first);
   struct Case {
     std::uint8_t policy;
     const char16_t* name;

@@ -1,5 +1,7 @@
 #include "tm/engine/tm_objects.h"
 
+#include "tm/engine/tm_passwords.h"
+
 #include "foundation/char_utils.h"
 #include "foundation/code_pages.h"
 #include "foundation/debug_log.h"
@@ -765,11 +767,9 @@ bool TTmSegmentObject::IsEqual(const TGsObject& other) const {
 
 // ---- user ----
 
-WideString TTmUserObject::GetPassword() const {
-  return Utf8ToWide(DecryptString(Password, WideToAnsiCP(Name, kCpAcp), true));
-}
-void TTmUserObject::SetPassword(const WideString& plain) {
-  Password = EncryptString(WideToUtf8(plain), WideToAnsiCP(Name, kCpAcp), 48, true);
+void TTmUserObject::SetPassword(const WideString& plain) { Password = plain.empty() ? AnsiString() : HashPassword(plain); }
+bool TTmUserObject::CheckPassword(const WideString& plain, bool& needsRehash) const {
+  return VerifyStoredPassword(Password, Name, plain, needsRehash);
 }
 WideString TTmUserObject::PolicyName() const {
   switch (Policy) {

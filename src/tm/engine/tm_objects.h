@@ -340,12 +340,15 @@ class TTmUserObject : public TTmIdObject {
   TM_OBJECT(TTmUserObject)
  public:
   WideString Name, FullName;
-  AnsiString Password;  // the stored form
+  AnsiString Password;  // the stored form: a salted hash (older rows: enciphered)
   bool Active = false;
   std::uint8_t Policy = 0;
-  WideString GetPassword() const;
-  // Name must be set first: it is the key of the stored form.
+  // Stores a new salted hash of the password; an empty password is kept
+  // as an empty text.
   void SetPassword(const WideString& plain);
+  // Whether the password is the user's, compared exactly. needsRehash:
+  // the stored form is an older one and should be replaced by a hash.
+  bool CheckPassword(const WideString& plain, bool& needsRehash) const;
   WideString PolicyName() const;
   WideString RightsText() const;
   void WriteChanges(TGsDataSet& dataset) override;

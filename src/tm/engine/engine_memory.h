@@ -1,0 +1,55 @@
+// A configured memory of the project side on the engine: it makes the
+// engine of its connection, logs in, and answers the project's lookups and
+// additions through the engine's interface. Also the memory every user
+// starts with, kept in the user's data folder.
+#pragma once
+
+#include <memory>
+
+#include "project/translation_memory.h"
+#include "tm/engine/tm_interface.h"
+
+namespace gs {
+
+class TEngineTranslationMemory : public TTranslationMemory {
+ public:
+  TEngineTranslationMemory(std::unique_ptr<TGsDatabase> database, TTmOptions options, bool isDefault);
+  ~TEngineTranslationMemory() override;
+
+  bool IsOpen() const override { return tm_ && tm_->IsConnected(); }
+  // Raises TmException when the engine is missing or the log-in fails.
+  void Open(bool createIfMissing, bool prompt) override;
+  void Close() override;
+  bool IsDefaultMemory() const override { return isDefault_; }
+
+  // The user a memory with users logs in as (the password is not kept
+  // beyond the log-in).
+  WideString UserName;
+  WideString Password;
+
+  TGsDatabase& Database() const { return *database_; }
+  IGsTranslationMemory* Engine() const { return tm_.get(); }
+
+ protected:
+  void EngineTranslate(const WideString& text, const AnsiString& nativeCode, const AnsiString& translationCode,
+                       const TMatchHandler& onMatch) override;
+  bool EngineAddTranslation(const WideString& native, const AnsiString& nativeCode, const WideString& translation,
+                            const AnsiString& translationCode, TTmStatus status, const WideString& document) override;
+  void EngineBeginDocument(const WideString& name, const AnsiString& nativeCode) override;
+  void EngineEndDocument() override;
+
+ private:
+  std::unique_ptr<TGsDatabase> database_;
+  TTmOptions options_;
+  bool isDefault_;
+  TTmPtr tm_;
+  std::unique_ptr<TTmDocumentObject> document_;
+};
+
+// The memory of a new user: the embedded engine in
+// $XDG_DATA_HOME/glossant/tm/default, made when first opened.
+std::unique_ptr<TEngineTranslationMemory> CreateDefaultTranslationMemory();
+// Adds the default memory to a list that has none.
+void EnsureDefaultTranslationMemory(TTranslationMemories& memories);
+
+}  // namespace gs

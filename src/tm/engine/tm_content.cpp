@@ -1,0 +1,613 @@
+// Looking texts up in a database memory, adding pairs, segments, stems and
+// documents, and deleting documents with what depends on them.
+#include <algorithm>
+#include <cmath>
+
+#include "foundation/char_utils.h"
+#include "platform/format.h"
+#include "platform/unicode.h"
+#include "tm/engine/tm_database.h"
+#include "tm/engine/tm_engine_strings.h"
+
+namespace gs {
+
+namespace {
+
+WideString Trimmed(const WideString& text) {
+  std::size_t a = 0, b = text.size();
+  while (a < b && text[a] <= u' ') ++a;
+  while (b > a && text[b - 1] <= u' ') --b;
+  return text.substr(a, b - a);
+}
+
+bool SameTextIgnoringCase(const WideString& a, const WideString& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (UpCaseChar(a[i]) != UpCaseChar(b[i])) return false;
+  return true;
+}
+
+void Bind(TGsQuery& q, const TGsValues& values) {
+  for (std::size_t i = 0; i < values.size() && static_cast<int>(i) < q.ParamCount(); ++i)
+    q.Param(static_cast<int>(i)).Value = values[i];
+}
+
+}  // namespace
+
+TGsQuery& TDatabaseTranslationMemory::CachedQuery(const std::string& sql) {
+  auto& slot = statements_[sql];
+  if (!slot) slot = database_->CreateQuery(sql, true);
+  return *slot;
+}
+
+// ---- lookup ----
+
+std::unique_ptr<TTmSegmentObject> TDatabaseTranslationMemory::FindExact(const WideString& text, int languageId,
+                                                                        int node, bool native,
+                                                                        std::size_t utf8Length) {
+  auto segment = CreateTmObject<TTmSegmentObject>();
+  if (static_cast<int>(utf8Length) < maxDataLength_) {
+    WideChar hotkey = 0;
+    const WideString plain = StripHotkey(text, hotkey);
+    const bool ci = database_->GetDatabaseType() != dtADO;
+    const std::string collate = ci ? " COLLATE GSNOCASE" : "";
+    const WideString hotkeyText = hotkey ? WideString(1, hotkey) : WideString();
+    TGsQuery* q;
+    if (node == -1) {
+      // The text's index finds the row; the language would only widen it.
+      q = &CachedQuery("SELECT * FROM GSSEGMENT WHERE +LANGID=:LANGID AND DATA=:DATA" + collate +
+                       " AND +NATIVE=:NATIVE AND +HOTKEY=:HOTKEY" + collate + " LIMIT 1");
+      Bind(*q, {TGsValue::Integer(languageId), TGsValue::Wide(plain), TGsValue::Integer(native ? 1 : 0),
+                TGsValue::Wide(hotkeyText)});
+    } else {
+      q = &CachedQuery("SELECT * FROM GSSEGMENT WHERE NODE=:NODE AND +LANGID=:LANGID AND +DATA=:DATA" + collate +
+                       " AND +HOTKEY=:HOTKEY" + collate + " LIMIT 1");
+      Bind(*q, {TGsValue::Integer(node), TGsValue::Integer(languageId), TGsValue::Wide(plain),
+                TGsValue::Wide(hotkeyText)});
+    }
+    q->Open();
+    if (q->Eof()) return nullptr;
+    segment->ReadRow(*q);
+    q->Close();
+    return segment;
+  }
+  segment->SetLongData(text);
+  TGsQuery* q;
+  if (node == -1) {
+    q = &CachedQuery("SELECT * FROM GSSEGMENT WHERE HASHVALUE=:HASHVALUE AND LANGID=:LANGID AND NATIVE=:NATIVE");
+    Bind(*q, {TGsValue::Integer(segment->HashValue), TGsValue::Integer(languageId),
+              TGsValue::Integer(native ? 1 : 0)});
+  } else {
+    q = &CachedQuery(
+        "SELECT * FROM GSSEGMENT WHERE HASHVALUE=:HASHVALUE AND NODE=:NODE AND LANGID=:LANGID AND NATIVE=:NATIVE");
+    Bind(*q, {TGsValue::Integer(segment->HashValue), TGsValue::Integer(node), TGsValue::Integer(languageId),
+              TGsValue::Integer(native ? 1 : 0)});
+  }
+  q->Open();
+  for (; !q->Eof(); q->Next()) {
+    auto row = CreateTmObject<TTmSegmentObject>();
+    row->ReadRow(*q);
+    if (SameTextIgnoringCase(row->LongData(), text)) return row;
+  }
+  return nullptr;
+}
+
+bool TDatabaseTranslationMemory::ExactPass(const WideString& text, int languageId, bool native,
+                                           std::size_t utf8Length, double minMatch, void* userData,
+                                           const TTmMatchCallback& callback) {
+  auto segment = FindExact(text, languageId, -1, native, utf8Length);
+  if (!segment) return false;
+  double score = Correlator ? Correlator->Correlate(text, segment->SegmentDisplayText()) : 1.0;
+  if (!native && score == 1.0) score = 0.99;
+  if (callback) callback(userData, *this, *segment, minMatch, score);
+  return true;
+}
+
+bool TDatabaseTranslationMemory::Search(const WideString& text, TTmFuzzyType matchType, double minMatch,
+                                        void* userData, const TTmMatchCallback& callback, bool bidirectional,
+                                        bool stopOnPerfect) {
+  if (IsMapping()) throw TmException(STmRemapping);
+  if (!CheckRight(tmrRead)) return false;
+  int exact = -1, fallback = -1;
+  if (!ResolveLanguageIds(Language, exact, fallback)) return false;
+  if ((Options & tmoFuzzy) && !Segmenter()) InitLanguageTools(Language);
+  const WideString trimmed = Trimmed(text);
+  if (Segmenter()) Segmenter()->SetText(trimmed);
+  const std::size_t utf8Length = WideToUtf8(trimmed).size();
+  auto exactPass = [&](bool native) {
+    bool found = exact != -1 && ExactPass(trimmed, exact, native, utf8Length, minMatch, userData, callback);
+    if (!found && fallback != -1)
+      found = ExactPass(trimmed, fallback, native, utf8Length, minMatch, userData, callback);
+    return found;
+  };
+  bool found = exactPass(true);
+  if (found && stopOnPerfect) return true;
+  if (minMatch != 1.0 || bidirectional) {
+    if (!found && bidirectional) found = exactPass(false);
+    if (Options & tmoFuzzy) {
+      const int id = exact != -1 ? exact : fallback;
+      if (id != -1) found = FuzzyPass(trimmed, id, matchType, minMatch, userData, callback) || found;
+    }
+  }
+  return found;
+}
+
+bool TDatabaseTranslationMemory::FuzzyPass(const WideString& text, int languageId, TTmFuzzyType matchType,
+                                           double minMatch, void* userData, const TTmMatchCallback& callback) {
+  std::unique_ptr<TGsQuery> candidates =
+      matchType != fmtCloseToMatch ? FindFuzzyCandidates(languageId, minMatch) : FindByStemKey(languageId);
+  if (!candidates) return false;
+  bool found = false;
+  auto segment = CreateTmObject<TTmSegmentObject>();
+  for (; !candidates->Eof(); candidates->Next()) {
+    segment->ReadRow(*candidates);
+    const bool seen = std::any_of(Matches.begin(), Matches.end(),
+                                  [&](const TTmMatch& m) { return m.Segment && m.Segment->Node == segment->Node; });
+    if (seen) continue;
+    const double score = Correlator ? Correlator->Correlate(text, segment->SegmentDisplayText()) : 0.0;
+    if (score < minMatch) continue;
+    found = true;
+    if (callback && !callback(userData, *this, *segment, minMatch, score)) break;
+  }
+  return found;
+}
+
+std::vector<std::int32_t> TDatabaseTranslationMemory::GetQueryStemIds() {
+  std::vector<std::int32_t> ids;
+  if (!Segmenter()) return ids;
+  TGsQuery& q = CachedQuery("SELECT ID FROM GSSTEM WHERE DATA=:DATA");
+  for (const WideString& stem : Segmenter()->Stems()) {
+    if (stem.empty()) continue;
+    Bind(q, {TGsValue::Wide(stem)});
+    q.Open();
+    if (!q.Eof()) {
+      const auto id = static_cast<std::int32_t>(q.Field(0).AsInteger());
+      auto at = std::lower_bound(ids.begin(), ids.end(), id);
+      if (at == ids.end() || *at != id) ids.insert(at, id);
+    }
+    q.Close();
+  }
+  return ids;
+}
+
+std::vector<std::int32_t> TDatabaseTranslationMemory::FilterStemCandidates(const std::vector<std::int32_t>& stemIds,
+                                                                           int minCommon, int maxStems) {
+  std::vector<std::int32_t> result;
+  ITmDynamicMap* map = DynamicMap.get();
+  if (!map) return result;
+  for (std::int32_t stemId : stemIds) {
+    TTmDynamicNode* stem = map->FindStem(stemId);
+    if (!stem || static_cast<int>(stem->Items.size()) > Threshold) continue;
+    for (std::int32_t setId : stem->Items) {
+      TTmDynamicNode* set = map->FindStemSet(setId);
+      if (!set) continue;
+      if (maxStems >= 0 && static_cast<int>(set->Items.size()) > maxStems) continue;
+      if (minCommon > 1) {
+        int common = 0;
+        for (std::int32_t id : stemIds)
+          if (std::binary_search(set->Items.begin(), set->Items.end(), id)) ++common;
+        if (common < minCommon) continue;
+      }
+      auto at = std::lower_bound(result.begin(), result.end(), setId);
+      if (at == result.end() || *at != setId) result.insert(at, setId);
+    }
+  }
+  return result;
+}
+
+std::unique_ptr<TGsQuery> TDatabaseTranslationMemory::FindFuzzyCandidates(int languageId, double minMatch) {
+  const std::vector<std::int32_t> stemIds = GetQueryStemIds();
+  if (stemIds.empty()) return nullptr;
+  if (!DynamicMap || mapStale_ || DynamicMap->GetState() == kMapRebuild)
+    return QueryFuzzyCandidates(stemIds, languageId);
+  const int n = Segmenter() ? Segmenter()->StemCount() : 0;
+  int minCommon = static_cast<int>(std::nearbyint(n * minMatch));
+  if (minCommon == 0) minCommon = 1;
+  const int maxStems = static_cast<int>(std::nearbyint(n * (2 - minMatch)));
+  const std::vector<std::int32_t> sets = FilterStemCandidates(stemIds, minCommon, maxStems);
+  if (sets.empty()) return nullptr;
+  // Every id is a number the map holds, never text from outside.
+  std::string sql = "SELECT * FROM GSSEGMENT WHERE STEMID=" + std::to_string(sets[0]);
+  for (std::size_t i = 1; i < sets.size(); ++i) sql += " OR STEMID=" + std::to_string(sets[i]);
+  auto q = database_->CreateQuery(sql, false);
+  q->Open();
+  return q;
+}
+
+std::unique_ptr<TGsQuery> TDatabaseTranslationMemory::QueryFuzzyCandidates(const std::vector<std::int32_t>& stemIds,
+                                                                          int languageId) {
+  // The embedded engine answers the stem join itself: the segments whose
+  // stem set shares a stem with the text.
+  std::string ids;
+  for (std::int32_t id : stemIds) ids += (ids.empty() ? "" : ",") + std::to_string(id);
+  auto q = database_->CreateQuery(
+      "SELECT * FROM GSSEGMENT WHERE LANGID=:LANGID AND NATIVE=1 AND STEMID IN (SELECT SEGMENTSTEMID FROM "
+      "GSSTEMLINK WHERE STEMID IN (" + ids + "))",
+      false);
+  Bind(*q, {TGsValue::Integer(languageId)});
+  q->Open();
+  return q;
+}
+
+std::unique_ptr<TGsQuery> TDatabaseTranslationMemory::FindByStemKey(int languageId) {
+  if (!Segmenter()) return nullptr;
+  const WideString key = Segmenter()->GetStemsCommaText();
+  if (key.empty()) return nullptr;
+  auto q = database_->CreateQuery("SELECT GSSEGMENT.* FROM GSSEGMENT WHERE STEMID " + GetInOperator() +
+                                      " (SELECT ID FROM GSSEGMENTSTEM WHERE DATA=:DATA) AND LANGID=:LANGID",
+                                  false);
+  Bind(*q, {TGsValue::Wide(key), TGsValue::Integer(languageId)});
+  q->Open();
+  return q;
+}
+
+bool TDatabaseTranslationMemory::EmitTranslations(const TTmMatch& match, int languageId, TTmStatus minStatus,
+                                                  void* userData, const TTmTranslateCallback& callback) {
+  TGsQuery& q = minStatus != 0 ? CachedQuery("SELECT * FROM GSSEGMENT WHERE NODE=:NODE AND LANGID=:LANGID AND "
+                                             "STATUS>=:STATUS ORDER BY ID")
+                               : CachedQuery("SELECT * FROM GSSEGMENT WHERE NODE=:NODE AND LANGID=:LANGID ORDER BY ID");
+  Bind(q, {TGsValue::Integer(match.Segment->Node), TGsValue::Integer(languageId), TGsValue::Integer(minStatus)});
+  q.Open();
+  std::vector<std::unique_ptr<TTmSegmentObject>> rows;
+  for (; !q.Eof(); q.Next()) {
+    auto row = CreateTmObject<TTmSegmentObject>();
+    row->ReadRow(q);
+    rows.push_back(std::move(row));
+  }
+  q.Close();
+  for (const auto& row : rows)
+    if (callback && !callback(userData, *this, *match.Segment, *row, match.Score)) return false;
+  return true;
+}
+
+// ---- content ----
+
+int TDatabaseTranslationMemory::GetStemId(const WideString& stem) {
+  TGsQuery& q = CachedQuery("SELECT ID FROM GSSTEM WHERE DATA=:DATA COLLATE GSNOCASE");
+  Bind(q, {TGsValue::Wide(stem)});
+  q.Open();
+  if (!q.Eof()) {
+    const int id = static_cast<int>(q.Field(0).AsInteger());
+    q.Close();
+    return id;
+  }
+  q.Close();
+  auto row = CreateTmObject<TTmStemObject>();
+  row->Data = stem;
+  row->Id = NextId("GSSTEM");
+  InsertRecord(*row);
+  return row->Id;
+}
+
+int TDatabaseTranslationMemory::GetSegmentStemId(const WideString& stemKey) {
+  TGsQuery& q = CachedQuery("SELECT ID FROM GSSEGMENTSTEM WHERE DATA=:DATA COLLATE GSNOCASE");
+  Bind(q, {TGsValue::Wide(stemKey)});
+  q.Open();
+  if (!q.Eof()) {
+    const int id = static_cast<int>(q.Field(0).AsInteger());
+    q.Close();
+    return id;
+  }
+  q.Close();
+  auto set = CreateTmObject<TTmSegmentStemObject>();
+  set->Data = stemKey;
+  set->Id = NextId("GSSEGMENTSTEM");
+  InsertRecord(*set);
+  TGsQuery& link = CachedQuery("SELECT COUNT(*) FROM GSSTEMLINK WHERE STEMID=:STEMID AND SEGMENTSTEMID=:SET");
+  TGsQuery& add = CachedQuery("INSERT INTO GSSTEMLINK (STEMID, SEGMENTSTEMID) VALUES (:STEMID, :SET)");
+  const bool mapReady = DynamicMap && !IsMapping() && DynamicMap->GetState() != kMapRebuild;
+  for (const WideString& stem : Segmenter()->Stems()) {
+    if (stem.empty()) continue;
+    const int stemId = GetStemId(stem);
+    Bind(link, {TGsValue::Integer(stemId), TGsValue::Integer(set->Id)});
+    link.Open();
+    const bool present = link.Field(0).AsInteger() > 0;
+    link.Close();
+    if (present) continue;
+    Bind(add, {TGsValue::Integer(stemId), TGsValue::Integer(set->Id)});
+    add.ExecSQL();
+    if (mapReady)
+      DynamicMap->Link(stemId, set->Id);
+    else if (DynamicMap)
+      mapStale_ = true;
+  }
+  return set->Id;
+}
+
+void TDatabaseTranslationMemory::EnsureLinked(int documentId, int segmentId) {
+  if (documentId < 0) return;
+  TGsQuery& q = CachedQuery("SELECT COUNT(*) FROM GSSEGMENTLINK WHERE DOCUMENTID=:D AND SEGMENTID=:S");
+  Bind(q, {TGsValue::Integer(documentId), TGsValue::Integer(segmentId)});
+  q.Open();
+  const bool present = q.Field(0).AsInteger() > 0;
+  q.Close();
+  if (present) return;
+  TGsQuery& add = CachedQuery("INSERT INTO GSSEGMENTLINK (DOCUMENTID, SEGMENTID) VALUES (:D, :S)");
+  Bind(add, {TGsValue::Integer(documentId), TGsValue::Integer(segmentId)});
+  add.ExecSQL();
+}
+
+int TDatabaseTranslationMemory::AddSegmentRow(int& node, int stemId, int documentId, const AnsiString& languageCode,
+                                              const WideString& text, bool native, TTmStatus status, int lockId) {
+  const WideString trimmed = Trimmed(text);
+  auto segment = CreateTmObject<TTmSegmentObject>();
+  segment->StemId = stemId;
+  segment->LangId = GetLanguageId(languageCode, true);
+  if (static_cast<int>(WideToUtf8(trimmed).size()) < maxDataLength_)
+    segment->SetData(trimmed);
+  else
+    segment->SetLongData(trimmed);
+  segment->Status = status;
+  segment->LockId = lockId;
+  segment->Native = native;
+  segment->Node = node;
+  segment->Id = NextId("GSSEGMENT");
+  const int userId = User ? User->Id : -1;
+  segment->SetEditorId(userId);
+  if (segment->Node == -1) segment->Node = segment->Id;
+  InsertRecord(*segment);
+  if (node == -1) node = segment->Node;
+  try {
+    EnsureLinked(documentId, segment->Id);
+  } catch (const Exception&) {
+    // A missing link only hides the segment from its document's listing.
+  }
+  return segment->Id;
+}
+
+bool TDatabaseTranslationMemory::AddTranslation(const WideString& native, const WideString& translation,
+                                                const TTmDocumentObject* document, const AnsiString& language,
+                                                TTmStatus status, int lockId) {
+  if (!CheckRight(tmrInsert)) return false;
+  if (language == Language) {
+    ReportError(LoadResString(STmSameLanguage));
+    return false;
+  }
+  const int documentId = document ? document->Id : -1;
+  try {
+    InTransaction([&] {
+      const WideString source = Trimmed(native), target = Trimmed(translation);
+      const int nativeLanguage = GetLanguageId(Language, true);
+      auto found = FindExact(source, nativeLanguage, -1, true, WideToUtf8(source).size());
+      int node = found ? found->Node : -1;
+      const int targetLanguage = GetLanguageId(language, false);
+      std::unique_ptr<TTmSegmentObject> foundTranslation;
+      if (targetLanguage != -1 && node != -1)
+        foundTranslation = FindExact(target, targetLanguage, node, false, WideToUtf8(target).size());
+      if (!found) {
+        int stemId = -1;
+        if ((Options & tmoFuzzy) && Stemmer() && Segmenter()) {
+          Segmenter()->SetText(source);
+          const WideString key = Segmenter()->GetStemsCommaText();
+          if (static_cast<int>(WideToUtf8(key).size()) > maxDataLength_)
+            throw TmException(Format(u"The following segment has a too long stem and cannot be added to the \r"
+                                     u"Translation Memory.\r%s",
+                                     {source}));
+          if (!key.empty()) stemId = GetSegmentStemId(key);
+        }
+        AddSegmentRow(node, stemId, documentId, Language, source, true, tmsTranslated, -1);
+        AddSegmentRow(node, -1, documentId, language, target, false, status, lockId);
+      } else if (!foundTranslation) {
+        EnsureLinked(documentId, found->Id);
+        AddSegmentRow(node, -1, documentId, language, target, false, status, lockId);
+      } else {
+        EnsureLinked(documentId, found->Id);
+        EnsureLinked(documentId, foundTranslation->Id);
+      }
+    });
+  } catch (const Exception& e) {
+    ReportError(e.Message());
+    return false;
+  }
+  return true;
+}
+
+int TDatabaseTranslationMemory::AddSegment(int node, int documentId, const AnsiString& language,
+                                           const WideString& text, TTmStatus status, int lockId) {
+  if (!CheckRight(tmrInsert)) return -1;
+  int id = -1;
+  InTransaction([&] { id = AddSegmentRow(node, -1, documentId, language, text, false, status, lockId); });
+  return id;
+}
+
+void TDatabaseTranslationMemory::AddDictionaryTerm(const WideString& term, const WideString& translation,
+                                                   const WideString& dictionaryName, const AnsiString& language,
+                                                   TTmStatus status, int lockId) {
+  if (!CheckRight(tmrInsert)) return;
+  auto dictionary = FindRecord("TTmDictionaryObject", "NAME", {TGsValue::Wide(dictionaryName)}, true);
+  if (!dictionary) {
+    ReportError(Format(u"The document '%s' was not found", {dictionaryName}));
+    return;
+  }
+  const int dictionaryId = static_cast<TTmIdObject&>(*dictionary).Id;
+  InTransaction([&] {
+    const int nativeLanguage = GetLanguageId(Language, true), targetLanguage = GetLanguageId(language, true);
+    auto findWord = [&](int languageId, const WideString& text) -> int {
+      TGsQuery& q = CachedQuery("SELECT NODE FROM GSWORD WHERE LANGID=:L AND DATA=:D COLLATE GSNOCASE");
+      Bind(q, {TGsValue::Integer(languageId), TGsValue::Wide(text)});
+      q.Open();
+      const int node = q.Eof() ? -1 : static_cast<int>(q.Field(0).AsInteger());
+      q.Close();
+      return node;
+    };
+    auto addWord = [&](int& node, int languageId, const WideString& text, TTmStatus st, int lock) {
+      auto word = CreateTmObject<TTmWordObject>();
+      word->LangId = languageId;
+      word->SetData(text);
+      word->Status = st;
+      word->LockId = lock;
+      word->Id = NextId("GSWORD");
+      word->SetEditorId(User ? User->Id : -1);
+      word->Node = node == -1 ? word->Id : node;
+      InsertRecord(*word);
+      node = word->Node;
+      ExecuteBound("INSERT INTO GSWORDLINK (DICTIONARYID, WORD) VALUES (:D, :W)",
+                   {TGsValue::Integer(dictionaryId), TGsValue::Integer(word->Id)});
+    };
+    int nativeNode = findWord(nativeLanguage, term), targetNode = findWord(targetLanguage, translation);
+    if (nativeNode == -1 && targetNode == -1) {
+      int node = -1;
+      addWord(node, nativeLanguage, term, tmsTranslated, -1);
+      addWord(node, targetLanguage, translation, status, lockId);
+    } else if (nativeNode == -1) {
+      addWord(targetNode, nativeLanguage, term, tmsTranslated, -1);
+    } else if (targetNode == -1 || targetNode != nativeNode) {
+      addWord(nativeNode, targetLanguage, translation, status, lockId);
+    }
+  });
+}
+
+std::unique_ptr<TTmDocumentObject> TDatabaseTranslationMemory::AddDocument(const WideString& name,
+                                                                           const AnsiString& language,
+                                                                           const WideString& description, int) {
+  if (!CheckRight(tmrInsert)) return nullptr;
+  auto document = CreateTmObject<TTmDocumentObject>();
+  document->Name = name;
+  document->Description = description;
+  document->LangId = GetLanguageId(language, true);
+  // A document that cannot be added is an error the caller sees, so no
+  // translation is linked to a document that does not exist.
+  AddObject(*document);
+  return document;
+}
+
+std::unique_ptr<TGsQuery> TDatabaseTranslationMemory::OpenDocumentSegments(const TTmDocumentObject& document,
+                                                                           const std::vector<int>* languageIds,
+                                                                           std::uint8_t statusSet,
+                                                                           TTmLockFilter lockFilter, bool, int) {
+  if (!CheckRight(tmrRead)) return nullptr;
+  std::string sql =
+      "SELECT GSSEGMENT.ID,NODE,LANGID,DATA,NATIVE,STATUS,DATA_L,EDITORID,CHANGED,LOCKID,HOTKEY,DOCUMENTID FROM "
+      "GSSEGMENT,GSSEGMENTLINK WHERE GSSEGMENTLINK.DOCUMENTID=" +
+      std::to_string(document.Id) + " AND GSSEGMENT.ID=GSSEGMENTLINK.SEGMENTID";
+  if (languageIds || statusSet != 15) {
+    sql += " AND (GSSEGMENT.NATIVE=1 ";
+    if (languageIds)
+      for (int id : *languageIds) sql += " OR GSSEGMENT.LANGID=" + std::to_string(id);
+    if (statusSet != 15) {
+      sql += " OR (";
+      bool first = true;
+      for (int k = 0; k < 4; ++k)
+        if (!(statusSet & (1 << k))) {
+          sql += (first ? "" : " AND ") + std::string("STATUS<>") + std::to_string(k);
+          first = false;
+        }
+      if (first) sql += "1=1";
+      sql += ")";
+    }
+    sql += ")";
+  }
+  if (lockFilter) {
+    sql += " AND(LOCKID IS NULL";
+    if ((lockFilter & 3) == 3) {
+      sql += ")";
+    } else {
+      std::vector<int> locks;
+      GetLockIds(-1, locks);
+      for (int id : locks) sql += (lockFilter & 1 ? " OR LOCKID<>" : " OR LOCKID=") + std::to_string(id);
+      sql += ")";
+    }
+  }
+  sql += " ORDER BY NODE";
+  auto q = database_->CreateQuery(sql, false);
+  q->Open();
+  return q;
+}
+
+// ---- deleting ----
+
+void TDatabaseTranslationMemory::DeleteOrphanSegment(int segmentId) {
+  if (QueryInteger("SELECT COUNT(*) FROM GSSEGMENTLINK WHERE SEGMENTID=:S", {TGsValue::Integer(segmentId)}) > 0)
+    return;
+  const std::int64_t stemNull =
+      QueryInteger("SELECT COUNT(*) FROM GSSEGMENT WHERE ID=:S AND STEMID IS NULL", {TGsValue::Integer(segmentId)});
+  const int stemId = static_cast<int>(
+      QueryInteger("SELECT STEMID FROM GSSEGMENT WHERE ID=:S", {TGsValue::Integer(segmentId)}));
+  ExecuteBound("DELETE FROM GSSEGMENT WHERE ID=:S", {TGsValue::Integer(segmentId)});
+  if (stemNull > 0 || !(Options & tmoFuzzy)) return;
+  if (QueryInteger("SELECT COUNT(*) FROM GSSEGMENT WHERE STEMID=:T", {TGsValue::Integer(stemId)}) > 0) return;
+  std::vector<int> stems;
+  {
+    auto q = database_->CreateQuery("SELECT STEMID FROM GSSTEMLINK WHERE SEGMENTSTEMID=:SEGMENTSTEMID", true);
+    Bind(*q, {TGsValue::Integer(stemId)});
+    q->Open();
+    for (; !q->Eof(); q->Next()) stems.push_back(static_cast<int>(q->Field(0).AsInteger()));
+  }
+  for (int stem : stems) {
+    ExecuteBound("DELETE FROM GSSTEMLINK WHERE STEMID=:A AND SEGMENTSTEMID=:B",
+                 {TGsValue::Integer(stem), TGsValue::Integer(stemId)});
+    if (QueryInteger("SELECT COUNT(*) FROM GSSTEMLINK WHERE STEMID=:A", {TGsValue::Integer(stem)}) == 0)
+      ExecuteBound("DELETE FROM GSSTEM WHERE ID=:A", {TGsValue::Integer(stem)});
+  }
+  ExecuteBound("DELETE FROM GSSEGMENTSTEM WHERE ID=:T", {TGsValue::Integer(stemId)});
+}
+
+bool TDatabaseTranslationMemory::DeleteDocumentContent(int documentId, void* userData,
+                                                       const TTmProgressCallback& callback) {
+  std::vector<int> segments;
+  {
+    auto q = database_->CreateQuery("SELECT SEGMENTID FROM GSSEGMENTLINK WHERE DOCUMENTID=:D", true);
+    Bind(*q, {TGsValue::Integer(documentId)});
+    q->Open();
+    for (; !q->Eof(); q->Next()) segments.push_back(static_cast<int>(q->Field(0).AsInteger()));
+  }
+  const int total = static_cast<int>(segments.size());
+  for (int i = 0; i < total; ++i) {
+    bool go = true;
+    InTransaction([&] {
+      ExecuteBound("DELETE FROM GSSEGMENTLINK WHERE DOCUMENTID=:D AND SEGMENTID=:S",
+                   {TGsValue::Integer(documentId), TGsValue::Integer(segments[static_cast<std::size_t>(i)])});
+      DeleteOrphanSegment(segments[static_cast<std::size_t>(i)]);
+      if (callback) go = callback(userData, *this, WideString(), i + 1, total);
+    });
+    if (!go) return false;
+  }
+  return true;
+}
+
+bool TDatabaseTranslationMemory::DeleteRecord(TTmBaseObject& record, bool, void* userData,
+                                              const TTmProgressCallback& callback) {
+  if (auto* document = dynamic_cast<TTmDocumentObject*>(&record)) {
+    if (!DeleteDocumentContent(document->Id, userData, callback)) return false;
+    ExecuteBound("DELETE FROM GSDOCUMENT WHERE ID=:ID", {TGsValue::Integer(document->Id)});
+    if (DynamicMap) DynamicMap->SetState(kMapChanged);
+    return true;
+  }
+  if (auto* language = dynamic_cast<TTmLanguageObject*>(&record)) {
+    const TGsValues id = {TGsValue::Integer(language->Id)};
+    std::vector<int> documents, segments;
+    {
+      auto q = database_->CreateQuery("SELECT ID FROM GSDOCUMENT WHERE LANGID=:L", true);
+      Bind(*q, id);
+      q->Open();
+      for (; !q->Eof(); q->Next()) documents.push_back(static_cast<int>(q->Field(0).AsInteger()));
+    }
+    for (int document : documents)
+      if (!DeleteDocumentContent(document, nullptr, nullptr)) return false;
+    {
+      auto q = database_->CreateQuery("SELECT ID FROM GSSEGMENT WHERE LANGID=:L", true);
+      Bind(*q, id);
+      q->Open();
+      for (; !q->Eof(); q->Next()) segments.push_back(static_cast<int>(q->Field(0).AsInteger()));
+    }
+    const int total = static_cast<int>(segments.size());
+    for (int i = 0; i < total; ++i) {
+      ExecuteBound("DELETE FROM GSSEGMENTLINK WHERE SEGMENTID=:S",
+                   {TGsValue::Integer(segments[static_cast<std::size_t>(i)])});
+      if (callback && !callback(userData, *this, WideString(), i + 1, total)) return false;
+    }
+    ExecuteBound("DELETE FROM GSSEGMENT WHERE LANGID=:L", id);
+    ExecuteBound("DELETE FROM GSLANGUAGE WHERE ID=:L", id);
+    LanguageCache.erase(std::remove_if(LanguageCache.begin(), LanguageCache.end(),
+                                       [&](const auto& cached) { return cached->Id == language->Id; }),
+                        LanguageCache.end());
+    if (DynamicMap) DynamicMap->SetState(kMapChanged);
+    ReloadBlockList();
+    return true;
+  }
+  TGsTableDataSet& ds = TableDataSet(record.TableName);
+  InTransaction([&] { record.DeleteRow(ds); });
+  return true;
+}
+
+}  // namespace gs

@@ -1,0 +1,199 @@
+// The translation memory kept in the tables of a database: its datasets and
+// named queries, row access for the record objects, the language cache,
+// creation, opening, upgrade and clearing of the schema, users, rights,
+// record locks and sessions, and the stem map with its rebuild thread.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tm/engine/tm_common.h"
+#include "tm/engine/tm_interface.h"
+
+namespace gs {
+
+// The schema's versions: 3.00.000 (3) up to the current 3.00.009.
+constexpr std::uint32_t kTmVersion300 = 0x00000003;
+constexpr std::uint32_t kTmCurrentVersion = 0x00090003;  // 589827
+constexpr int kTmVersionCount = 10;
+inline constexpr std::uint32_t TmVersionAt(int position) { return (static_cast<std::uint32_t>(position) << 16) | 3; }
+
+class TDatabaseTranslationMemory : public TTmTranslationMemory {
+ public:
+  // The memory keeps its own copy of the connection. With create, a
+  // missing database folder is made and a database without the tables gets
+  // the schema.
+  TDatabaseTranslationMemory(const AnsiString& language, const TGsDatabase& database, TTmOptions options,
+                             bool create);
+  ~TDatabaseTranslationMemory() override;
+  // Checks the database once made: a database without the tables gets the
+  // schema (with create), one with them has its version and options read
+  // (and an older layout upgraded). Leaves the connection closed.
+  void Initialize(bool create);
+
+  // ---- interface ----
+  TGsDatabase* GetDatabase() override { return database_.get(); }
+  void SetDatabase(const TGsDatabase* database, bool force) override;
+  void SaveSession(std::ostream& stream, bool withUser) override;
+  void LoadSession(std::istream& stream) override;
+  void SaveToXml(TGsXmlTag& element, bool withUser) override;
+  void LoadFromXml(TGsXmlTag& element) override;
+  bool IsConnected() const override;
+  bool UsesTableAccess() const override { return database_ && database_->UsesTableAccess(); }
+  bool ChangePassword(const WideString& oldPassword, const WideString& newPassword) override;
+  int CountLockedSegments(int userId) override;
+  void ReleaseLocks(int userId) override;
+  void GetUsers(std::vector<std::unique_ptr<TTmUserObject>>& list) override;
+  int GetLanguages(std::vector<std::unique_ptr<TTmLanguageObject>>& list, bool copy) override;
+  void GetLockIds(int userId, std::vector<int>& list) override;
+  std::unique_ptr<TTmDocumentObject> AddDocument(const WideString& name, const AnsiString& language,
+                                                 const WideString& description, int reserved) override;
+  bool AddTranslation(const WideString& native, const WideString& translation, const TTmDocumentObject* document,
+                      const AnsiString& language, TTmStatus status, int lockId) override;
+  void AddDictionaryTerm(const WideString& term, const WideString& translation, const WideString& dictionaryName,
+                         const AnsiString& language, TTmStatus status, int lockId) override;
+  int AddSegment(int node, int documentId, const AnsiString& language, const WideString& text, TTmStatus status,
+                 int lockId) override;
+  void UpdateSegment(int segmentId, const WideString& text, TTmStatus status) override;
+  bool Search(const WideString& text, TTmFuzzyType matchType, double minMatch, void* userData,
+              const TTmMatchCallback& callback, bool bidirectional, bool stopOnPerfect) override;
+  std::unique_ptr<TTmUserObject> FindUser(const WideString& name, const WideString& password) override;
+  std::unique_ptr<TGsQuery> OpenDocumentSegments(const TTmDocumentObject& document,
+                                                 const std::vector<int>* languageIds, std::uint8_t statusSet,
+                                                 TTmLockFilter lockFilter, bool lock, int lockMode) override;
+  int CountAllRecords() override;
+  TGsTableDataSet* FindDataSet(const std::string& tableName) override;
+  std::string LockKey() const override;
+  bool IsMapping() const override;
+
+  // ---- locks of segments ----
+  int CreateLock();
+  void DeleteLock(int lockId);
+  int FindLock(int lockId);
+
+  // ---- schema ----
+  // Every table the options call for, the information rows and the
+  // built-in user. False (the error shown) when it failed; nothing is left.
+  bool CreateSchema();
+  // Reads the version and options, upgrading an older layout first.
+  // TmException when the memory is not one or its upgrade failed (which
+  // leaves the database as it was).
+  void OpenInformation();
+  int MaxDataLength() const { return maxDataLength_; }
+
+ protected:
+  bool Exists() override;
+  void StartMapping() override;
+  void StopMapping() override;
+  int NextId(const std::string& tableName) override;
+  void Connect() override;
+  void CloseConnection() override;
+  void ReloadBlockList() override;
+  void InsertRecord(TTmBaseObject& record) override;
+  std::unique_ptr<TTmBaseObject> FindRecord(std::string_view className, const std::string& keyFields,
+                                            const TGsValues& values, bool caseInsensitive) override;
+  void EnumerateRecords(std::string_view className, const std::string& keyFields, const TGsValues& values,
+                        void* userData, const TTmEnumCallback& callback, bool caseInsensitive) override;
+  bool UpdateRecord(TTmBaseObject& record) override;
+  bool DeleteRecord(TTmBaseObject& record, bool inTransaction, void* userData,
+                    const TTmProgressCallback& callback) override;
+  bool FirstRecord(TTmBaseObject& record) override;
+  bool NextRecord(TTmBaseObject& record) override;
+  int CountRecords(int tableIndex, const std::string& keyFields, const std::string& op,
+                   const TGsValues& values) override;
+  void ReassignRecords(int fromUserId, int toUserId) override;
+  void DeleteRecords(std::string_view className, const std::string& keyFields, const TGsValues& values,
+                     void* userData, const TTmProgressCallback& callback) override;
+  bool EmitTranslations(const TTmMatch& match, int languageId, TTmStatus minStatus, void* userData,
+                        const TTmTranslateCallback& callback) override;
+  int GetLanguageId(const AnsiString& code, bool add) override;
+  int GetDefaultCountryLanguageId(const AnsiString& code) override;
+  void ReloadLanguages() override;
+  void UpdateNativeLanguage() override;
+  void ClearTables(void* userData, const TTmProgressCallback& callback) override;
+  void RepairStorage(void* userData, const TTmProgressCallback& callback) override;
+  void PauseMapping() override;
+  void ResumeMapping() override;
+
+  // ---- engine hooks ----
+  virtual bool SupportsDatabaseType(TGsDatabaseType type) const = 0;
+  virtual AnsiString GetInOperator() const = 0;
+  virtual bool IsTableDataSet(const TGsTableDataSet&) const { return true; }
+  virtual void CreateTableDataSets();
+  virtual void CreateNamedQueries();
+  void FreeNamedQueries();
+  // Empties the database for Clear and recreates it afterwards.
+  virtual void BeginExclusive() = 0;
+  virtual void EndExclusive() = 0;
+  // Repairs the engine's own table files before the maps are cleared.
+  virtual void RepairTables(void* userData, const TTmProgressCallback& callback) = 0;
+  // Opens the memory (datasets, named queries, the native language, the
+  // stem map).
+  void OpenTables();
+
+  TGsTableDataSet& TableDataSet(const std::string& tableName);
+  TGsQuery* NamedQuery(const std::string& name);
+  void ExecuteBound(const std::string& sql, const TGsValues& values);
+  std::int64_t QueryInteger(const std::string& sql, const TGsValues& values);
+  // Runs body in a transaction of the connection (unless one runs already),
+  // rolling back on any error.
+  void InTransaction(const std::function<void()>& body);
+  // The user-table row of the name (compared ignoring case), without any
+  // password check.
+  std::unique_ptr<TTmUserObject> FindUserByName(const WideString& name);
+  int UserIdOf(int userId) const { return userId == -1 ? (User ? User->Id : -1) : userId; }
+  // The rows a missing user may not touch: another user's locks need the
+  // administrator's right.
+  bool CheckUserAccess(int userId);
+
+  // ---- lookup ----
+  std::unique_ptr<TTmSegmentObject> FindExact(const WideString& text, int languageId, int node, bool native,
+                                              std::size_t utf8Length);
+  bool ExactPass(const WideString& text, int languageId, bool native, std::size_t utf8Length, double minMatch,
+                 void* userData, const TTmMatchCallback& callback);
+  bool FuzzyPass(const WideString& text, int languageId, TTmFuzzyType matchType, double minMatch, void* userData,
+                 const TTmMatchCallback& callback);
+  // The ids of the current segment's known stems, sorted; empty when none.
+  std::vector<std::int32_t> GetQueryStemIds();
+  std::vector<std::int32_t> FilterStemCandidates(const std::vector<std::int32_t>& stemIds, int minCommon,
+                                                 int maxStems);
+  std::unique_ptr<TGsQuery> FindFuzzyCandidates(int languageId, double minMatch);
+  // Candidates through the stem tables, for a memory without the map.
+  virtual std::unique_ptr<TGsQuery> QueryFuzzyCandidates(const std::vector<std::int32_t>& stemIds, int languageId);
+  std::unique_ptr<TGsQuery> FindByStemKey(int languageId);
+  // A statement prepared once per open memory.
+  TGsQuery& CachedQuery(const std::string& sql);
+
+  // ---- content ----
+  int AddSegmentRow(int& node, int stemId, int documentId, const AnsiString& languageCode, const WideString& text,
+                    bool native, TTmStatus status, int lockId);
+  int GetStemId(const WideString& stem);
+  int GetSegmentStemId(const WideString& stemKey);
+  void EnsureLinked(int documentId, int segmentId);
+  bool DeleteDocumentContent(int documentId, void* userData, const TTmProgressCallback& callback);
+  void DeleteOrphanSegment(int segmentId);
+
+  std::unique_ptr<TGsDatabase> database_;
+  TTmDataSetList tables_;
+  std::map<std::string, std::unique_ptr<TGsQuery>> statements_;
+  std::map<std::string, std::unique_ptr<TGsQuery>> queries_;
+  std::unique_ptr<TTmLanguageObject> languageObject_;
+  bool open_ = false;
+  int mapBlockSize_ = 1024;
+  int longTextSize_ = 1024;
+  int maxDataLength_ = 200;
+
+ private:
+  friend class TTmSchema;
+  class TMapStorage;
+  std::unique_ptr<TMapStorage> mapStorage_;
+  std::unique_ptr<TTmMapRebuild> rebuild_;
+  bool paused_ = false;
+  // Links were added while the map was being built: until it is built
+  // again, candidates come from the stem tables.
+  bool mapStale_ = false;
+};
+
+}  // namespace gs

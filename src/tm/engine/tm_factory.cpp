@@ -1,0 +1,108 @@
+// The factory: the engine of a database type.
+#include <filesystem>
+
+#include "platform/unicode.h"
+#include "tm/db/sqlite_provider.h"
+#include "tm/engine/tm_common.h"
+#include "tm/engine/tm_engine_strings.h"
+#include "tm/engine/tm_interface.h"
+#include "tm/engine/tm_local.h"
+
+namespace gs {
+
+namespace {
+
+[[noreturn]] void NotAvailable(TGsDatabaseType type) {
+  throw TmCreateException(STmEngineNotAvailable, {Utf8ToWide(DatabaseData(type).DisplayName)});
+}
+
+// The DBMS name the connection reports; empty when its engine is missing.
+WideString DbmsName(const TGsDatabase& database) {
+  try {
+    return CloneAs(database)->GetDBMSName();
+  } catch (const Exception&) {
+    return WideString();
+  }
+}
+
+}  // namespace
+
+bool IsTmTypeAvailable(TGsDatabaseType databaseType) { return databaseType == dtDBISAM; }
+
+TTmPtr CreateTranslationMemory(const AnsiString& language, std::shared_ptr<ITmCorrelator> correlator,
+                               const TGsDatabase& database, TTmOptions options, bool createIfMissing) {
+  TTmPtr tm;
+  const TGsDatabaseType type = database.GetDatabaseType() & 0x7F;
+  switch (type) {
+    case dtDBISAM: {
+      auto local = std::make_unique<TDBISAMTranslationMemory>(language, database, options, createIfMissing);
+      local->Initialize(createIfMissing);
+      tm = std::move(local);
+      break;
+    }
+    case dtAccess: {
+      const WideString dbms = DbmsName(database);
+      if (dbms.empty()) NotAvailable(type);
+      if (dbms != u"ACCESS" && dbms != u"MS Jet") throw TmCreateException(STmNotAccessDatabase);
+      NotAvailable(type);
+    }
+    case dtADO: {
+      const WideString dbms = DbmsName(database);
+      if (dbms.empty()) NotAvailable(type);
+      if (dbms != u"Microsoft SQL Server") throw TmCreateException(STmNotSqlServerDatabase);
+      NotAvailable(type);
+    }
+    // The relational servers and the remote server have their engines in
+    // units of their own; until those are linked their types are not
+    // available.
+    case dtInterbase:
+    case dtMySQL323:
+    case dtOracle:
+    case dtDB2:
+    case dtMySQL:
+    case dtTMServer:
+    // The proprietary workbench engine does not exist on this platform.
+    case dtTrados:
+      NotAvailable(type);
+    default:
+      return nullptr;
+  }
+  if (tm) {
+    tm->SetCorrelator(std::move(correlator));
+  }
+  return tm;
+}
+
+TTmOptions GetDefaultTmOptions(TGsDatabaseType databaseType) {
+  switch (databaseType) {
+    case dtDBISAM: return tmoFuzzy;
+    case dtInterbase:
+    case dtOracle:
+    case dtDB2:
+    case dtADO:
+    case dtMySQL: return tmoMultiUser | tmoFuzzy;
+    default: return 0;
+  }
+}
+
+bool TranslationMemoryExists(const TGsDatabase& database) {
+  try {
+    const TGsDatabaseType type = database.GetDatabaseType() & 0x7F;
+    if (type == dtTrados) {
+      std::error_code ec;
+      return std::filesystem::is_regular_file(WideToUtf8(database.GetDatabaseName()), ec);
+    }
+    if (type == dtTMServer) return false;
+    if (type == dtDBISAM) {
+      // Asking must not make the database file.
+      std::error_code ec;
+      const auto file = std::filesystem::path(WideToUtf8(database.GetDatabaseName())) / kSqliteDatabaseFile;
+      if (!std::filesystem::is_regular_file(file, ec)) return false;
+    }
+    return CloneAs(database)->TableExists("GSINFORMATION");
+  } catch (...) {
+    return false;
+  }
+}
+
+}  // namespace gs

@@ -1,0 +1,60 @@
+#include "tm/engine/tm_local.h"
+
+#include <filesystem>
+
+#include "platform/folders.h"
+#include "platform/format.h"
+#include "platform/unicode.h"
+#include "tm/db/sqlite_provider.h"
+#include "tm/engine/tm_engine_strings.h"
+#include "tm/engine/tm_schema.h"
+
+namespace gs {
+
+namespace fs = std::filesystem;
+
+bool TDBISAMTranslationMemory::Exists() {
+  std::error_code ec;
+  const fs::path file = fs::path(WideToUtf8(database_->GetDatabaseName())) / kSqliteDatabaseFile;
+  if (!fs::is_regular_file(file, ec)) return false;
+  return TDatabaseTranslationMemory::Exists();
+}
+
+void TDBISAMTranslationMemory::BeginExclusive() { CloseConnection(); }
+
+void TDBISAMTranslationMemory::EndExclusive() {
+  // Opening an emptied database makes the schema again, with the options
+  // the memory kept.
+  OpenTables();
+}
+
+void TDBISAMTranslationMemory::RepairTables(void* userData, const TTmProgressCallback& callback) {
+  const bool connected = database_->IsConnected();
+  if (!connected && !database_->Open()) throw TmException(STmDoesNotExist);
+  std::vector<std::string> names;
+  database_->GetTableNames(names);
+  int step = 0;
+  for (const char* table : TmTableNames) {
+    bool present = false;
+    for (const std::string& n : names) present = present || n == table;
+    if (!present) continue;
+    database_->ExecuteSQL(std::string("REINDEX ") + table);
+    ++step;
+    if (callback)
+      callback(userData, *this, Format(STmRepairingTable, {Utf8ToWide(table), u"REINDEX"}), 100, 100);
+  }
+  (void)step;
+}
+
+std::string DefaultMemoryFolder() { return (fs::path(ProgramDataFolder()) / "tm" / "default").string(); }
+std::string StemMapFolder() { return (fs::path(ProgramDataFolder()) / "tm.maps").string(); }
+std::string StemMapFile(const WideString& memoryName) {
+  // The name becomes one path component, never a path.
+  std::string name = WideToUtf8(memoryName);
+  for (char& c : name)
+    if (c == '/' || c == '\\' || c == '\0') c = '_';
+  if (name.empty() || name == "." || name == "..") name = "memory";
+  return (fs::path(StemMapFolder()) / (name + ".tmm")).string();
+}
+
+}  // namespace gs

@@ -1,0 +1,53 @@
+// The stored layout of a translation memory: its 23 tables with their
+// columns, keys and indexes, which of them the options call for, the order
+// they are created and dropped in, and the table builder that makes one.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "tm/db/database.h"
+#include "tm/engine/tm_interface.h"
+
+namespace gs {
+
+// Which memories have a table, column or index.
+enum TTmSchemaScope : std::uint8_t { ssAll = 0, ssFuzzy = 1, ssMultiUser = 2 };
+
+struct TTmColumnDef {
+  const char* Name;
+  TFieldType Type;
+  int Size;  // -1: the engine's longest short text
+  bool Required;
+};
+
+struct TTmIndexDef {
+  std::vector<std::string> Fields;
+  int Options;  // ixUnique, ixCaseInsensitive
+  TTmSchemaScope Scope = ssAll;
+};
+
+struct TTmTableDef {
+  const char* Name;
+  TTmSchemaScope Scope;
+  std::vector<TTmColumnDef> Columns;
+  std::vector<std::string> Key;
+  std::vector<TTmIndexDef> Indexes;
+  // On the local engine the link tables keep two single-column indexes in
+  // place of the composite key.
+  bool IndexesInsteadOfKey = false;
+  bool HasColumn(std::string_view name) const;
+};
+
+// Every table in creation order.
+const std::vector<TTmTableDef>& TmSchema();
+const TTmTableDef* FindTmTableDef(std::string_view name);
+bool IsTmTableInScope(TTmSchemaScope scope, TTmOptions options);
+// The tables a memory of the options has, in creation order.
+std::vector<const TTmTableDef*> TmSchemaTables(TTmOptions options);
+// The tables in the order Clear drops them.
+std::vector<const char*> TmDropOrder(TTmOptions options);
+// Creates the table through the connection's table builder.
+void CreateTmTable(TGsDatabase& database, const TTmTableDef& table, TTmOptions options, int maxDataLength);
+
+}  // namespace gs

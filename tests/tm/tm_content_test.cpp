@@ -1,0 +1,233 @@
+// Looking texts up and adding and deleting content in a memory on the
+// embedded engine.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "platform/ui_services.h"
+#include "platform/unicode.h"
+#include "tm/engine/stemmers.h"
+#include "tm/engine/tm_database.h"
+#include "tm/tm_catalogue.h"
+#include "tools/test_files.h"
+
+namespace gs {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct TFound {
+  WideString source, translation;
+  double score;
+};
+
+class ContentTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    RegisterLanguageStemmers();
+    SetUserInterface(&ui_);
+    folder_ = testing_tools::MakeUniqueTestDir("tm-content-");
+  }
+  void TearDown() override { SetUserInterface(nullptr); }
+
+  // A fuzzy memory, with the stem map or through the stem tables.
+  void Open(bool mapped) {
+    TGsDatabase db(dtDBISAM, "", Utf8ToWide(folder_.string()), u"", u"", u"", u"", false);
+    tm_ = CreateTranslationMemory("en", nullptr, db, tmoFuzzy, true);
+    ASSERT_TRUE(tm_);
+    tm_->SetOnError([this](IGsTranslationMemory&, const WideString& m) { errors_.push_back(m); });
+    tm_->SetProperty("Threshold", TGsValue::Integer(200));
+    if (mapped) tm_->SetProperty("MapName", TGsValue::Wide(Utf8ToWide((folder_ / "m.tmm").string())));
+    WideString n, p;
+    ASSERT_TRUE(tm_->Login(n, p, false));
+    WaitForMap();
+    document_ = tm_->AddDocument(u"setup.rc", "en", u"", 0);
+    ASSERT_TRUE(document_);
+  }
+  void WaitForMap() {
+    auto& engine = dynamic_cast<TDatabaseTranslationMemory&>(*tm_);
+    for (int i = 0; i < 400 && engine.IsMapping(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  void Add(const WideString& native, const WideString& translation, const AnsiString& language = "de") {
+    ASSERT_TRUE(tm_->AddTranslation(native, translation, document_.get(), language, tmsQA, -1))
+        << (errors_.empty() ? std::string() : WideToUtf8(errors_.back()));
+  }
+  std::vector<TFound> Lookup(const WideString& text, double minimum, bool bidirectional = false,
+                             const AnsiString& target = "de") {
+    std::vector<TFound> found;
+    tm_->Translate(
+        text, target, fmtPercentage, minimum, tmsInvalid, nullptr,
+        [&](void*, IGsTranslationMemory&, const TTmSegmentObject& s, const TTmSegmentObject& t, double score) {
+          found.push_back({s.SegmentDisplayText(), t.SegmentDisplayText(), score});
+          return true;
+        },
+        bidirectional, false);
+    return found;
+  }
+  int Rows(int table) { return tm_->Count(table, "", "", {}); }
+
+  TScriptedUserInterface ui_;
+  fs::path folder_;
+  TTmPtr tm_;
+  std::unique_ptr<TTmDocumentObject> document_;
+  std::vector<WideString> errors_;
+};
+
+TEST_F(ContentTest, ARealCatalogueFillsTheMemoryOnce) {
+  const tm_test::TPairs pairs = tm_test::CataloguePairs("/usr/share/locale/de/LC_MESSAGES/coreutils.mo");
+  if (pairs.empty()) GTEST_SKIP() << "msgunfmt or the coreutils catalogue is missing";
+  Open(false);
+  // Texts whose stem key is longer than a short text are refused with the
+  // message and leave nothing behind.
+  auto fill = [&] {
+    int refused = 0;
+    for (const auto& [native, translation] : pairs)
+      if (!tm_->AddTranslation(native, translation, document_.get(), "de", tmsQA, -1)) {
+        ++refused;
+        EXPECT_NE(errors_.back().find(u"too long stem"), WideString::npos) << WideToUtf8(errors_.back());
+      }
+    return refused;
+  };
+  const int refused = fill();
+  EXPECT_LT(refused, static_cast<int>(pairs.size()) / 10);
+  const int segments = Rows(tiSegment), stems = Rows(tiStem), links = Rows(tiSegmentLink);
+  EXPECT_GE(segments, static_cast<int>(pairs.size()) - refused);
+  EXPECT_GT(stems, 100);
+  EXPECT_EQ(fill(), refused);
+  errors_.clear();
+  EXPECT_EQ(Rows(tiSegment), segments);
+  EXPECT_EQ(Rows(tiStem), stems);
+  EXPECT_EQ(Rows(tiSegmentLink), links);
+  // Every pair is found again exactly.
+  int exact = 0, asked = 0;
+  for (std::size_t i = 0; i < pairs.size(); i += 37) {
+    const auto found = Lookup(pairs[i].first, 1.0);
+    ++asked;
+    exact += !found.empty() && found[0].score == 1.0;
+  }
+  EXPECT_GE(exact, asked * 9 / 10);
+  EXPECT_TRUE(errors_.empty());
+}
+
+TEST_F(ContentTest, ExactCaseHotkeyAndBidirectionalSimilarities) {
+  Open(false);
+  Add(u"Open the file", u"Datei \u00f6ffnen");
+  Add(u"&Save", u"&Speichern");
+  struct Case {
+    const char16_t* text;
+    double minimum;
+    bool bidirectional;
+    double score;  // 0: nothing
+  } cases[] = {
+      {u"Open the file", 1.0, false, 1.0},
+      {u"  Open the file ", 1.0, false, 1.0},
+      {u"OPEN THE FILE", 1.0, false, 1.0},
+      {u"Save", 1.0, false, 0},     // the hotkey is part of the exact key
+      {u"Save", 0.7, false, 0.99},  // found fuzzily, differing only by the marker
+      {u"&Save", 1.0, false, 1.0},
+      {u"Something else entirely", 0.7, false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(WideToUtf8(c.text));
+    const auto found = Lookup(c.text, c.minimum, c.bidirectional);
+    if (c.score == 0) {
+      EXPECT_TRUE(found.empty());
+      continue;
+    }
+    ASSERT_FALSE(found.empty());
+    EXPECT_DOUBLE_EQ(found[0].score, c.score);
+  }
+  EXPECT_EQ(Lookup(u"Open the file", 1.0)[0].translation, u"Datei \u00f6ffnen");
+  // The source from its translation: the memory's language is the
+  // translation's, and the text is found among stored translations.
+  tm_->SetLanguage("de");
+  EXPECT_TRUE(Lookup(u"Datei \u00f6ffnen", 1.0, false, "en").empty());
+  // (The collector keeps only matches at the minimum, so 0.99 needs one below.)
+  const auto back = Lookup(u"Datei \u00f6ffnen", 0.9, true, "en");
+  ASSERT_EQ(back.size(), 1u);
+  EXPECT_DOUBLE_EQ(back[0].score, 0.99);
+  EXPECT_EQ(back[0].translation, u"Open the file");
+}
+
+TEST_F(ContentTest, OneChangedWordIsFoundFuzzilyEveryChangedWordIsNot) {
+  for (bool mapped : {true, false}) {
+    SCOPED_TRACE(mapped ? "through the stem map" : "through the stem tables");
+    folder_ = testing_tools::MakeUniqueTestDir("tm-content-");
+    Open(mapped);
+    Add(u"Could not open the configuration file for writing", u"Konfigurationsdatei nicht schreibbar");
+    Add(u"Printing the selected pages of the document", u"Drucken der Seiten");
+    tm_->Disconnect(false);
+    WideString n, p;
+    ASSERT_TRUE(tm_->Login(n, p, false));  // the map is built from the stored links
+    WaitForMap();
+    if (mapped) {
+      ASSERT_TRUE(tm_->GetDynamicMap());
+    }
+    const auto one = Lookup(u"Could not open the configuration file for reading", 0.7);
+    ASSERT_EQ(one.size(), 1u);
+    EXPECT_GE(one[0].score, 0.7);
+    EXPECT_LT(one[0].score, 1.0);
+    EXPECT_EQ(one[0].translation, u"Konfigurationsdatei nicht schreibbar");
+    EXPECT_TRUE(Lookup(u"Unable to save my new photographs anywhere", 0.7).empty());
+    tm_.reset();
+  }
+}
+
+TEST_F(ContentTest, TwoLanguagesShareOneNativeAndDocumentsLinkOnce) {
+  Open(false);
+  Add(u"Cancel", u"Abbrechen", "de");
+  Add(u"Cancel", u"Annuler", "fr");
+  EXPECT_EQ(Rows(tiSegment), 3);
+  EXPECT_EQ(Rows(tiSegmentLink), 3);
+  auto other = tm_->AddDocument(u"other.rc", "en", u"", 0);
+  ASSERT_TRUE(tm_->AddTranslation(u"Cancel", u"Abbrechen", other.get(), "de", tmsQA, -1));
+  EXPECT_EQ(Rows(tiSegment), 3) << "only links are added";
+  EXPECT_EQ(Rows(tiSegmentLink), 5);
+  EXPECT_FALSE(tm_->AddTranslation(u"Cancel", u"Cancel", document_.get(), "en", tmsQA, -1));
+  EXPECT_EQ(errors_.back(), u"The translation language is the same as the native, cannot add it");
+  EXPECT_EQ(Lookup(u"Cancel", 1.0, false, "fr")[0].translation, u"Annuler");
+}
+
+TEST_F(ContentTest, DeletingTheDocumentTakesItsSegmentsAndStems) {
+  Open(false);
+  Add(u"Could not open the configuration file", u"Konnte die Datei nicht \u00f6ffnen");
+  Add(u"Printing pages", u"Seiten drucken");
+  auto other = tm_->AddDocument(u"keep.rc", "en", u"", 0);
+  ASSERT_TRUE(tm_->AddTranslation(u"Keep this text", u"Behalten", other.get(), "de", tmsQA, -1));
+  const int keptStems = 2;  // "keep" and "text" ("this" may be a stem too)
+  ASSERT_TRUE(tm_->DeleteObject(*document_, nullptr, nullptr));
+  EXPECT_EQ(Rows(tiSegment), 2);
+  EXPECT_EQ(Rows(tiSegmentStem), 1);
+  EXPECT_GE(Rows(tiStem), keptStems);
+  EXPECT_LE(Rows(tiStem), 3);
+  EXPECT_EQ(Rows(tiStemLink), Rows(tiStem));
+  EXPECT_EQ(Rows(tiDocument), 1);
+  EXPECT_TRUE(Lookup(u"Printing pages", 1.0).empty());
+  EXPECT_EQ(Lookup(u"Keep this text", 1.0).size(), 1u);
+}
+
+TEST_F(ContentTest, DeletingALanguageTakesItsSegments) {
+  Open(false);
+  Add(u"Cancel", u"Abbrechen", "de");
+  Add(u"Cancel", u"Annuler", "fr");
+  auto french = tm_->Find("TTmLanguageObject", "LANG", {TGsValue::Text("fr")}, false);
+  ASSERT_TRUE(french);
+  int steps = 0;
+  ASSERT_TRUE(tm_->DeleteObject(*french, nullptr, [&](void*, IGsTranslationMemory&, const WideString&, int, int) {
+    ++steps;
+    return true;
+  }));
+  EXPECT_EQ(Rows(tiSegment), 2);
+  EXPECT_EQ(tm_->Count(tiLanguage, "LANG", "", {TGsValue::Text("fr")}), 0);
+  EXPECT_TRUE(Lookup(u"Cancel", 1.0, false, "fr").empty());
+  EXPECT_EQ(Lookup(u"Cancel", 1.0, false, "de").size(), 1u);
+}
+
+TEST_F(ContentTest, AFailedDocumentIsAnErrorNotANull) {
+  Open(false);
+  EXPECT_THROW(tm_->AddDocument(u"setup.rc", "en", u"", 0), Exception) << "the name is unique";
+}
+
+}  // namespace
+}  // namespace gs
