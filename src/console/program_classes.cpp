@@ -2,6 +2,7 @@
 
 #include "project/source_target.h"
 #include "project/typed_links.h"
+#include "project/validation_rules.h"
 #include "targets/windows/platform_binary_targets.h"
 
 namespace gs {
@@ -10,6 +11,7 @@ void RegisterProgramClasses() {
   RegisterTypedLinks();
   RegisterSourceTarget();
   RegisterWindowsBinaryClasses();
+  RegisterValidationRules();
 }
 
 }  // namespace gs
