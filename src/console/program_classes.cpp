@@ -1,5 +1,6 @@
 #include "console/program_classes.h"
 
+#include "exchange/report_validation.h"
 #include "project/source_target.h"
 #include "project/typed_links.h"
 #include "project/validation_rules.h"
@@ -12,6 +13,7 @@ void RegisterProgramClasses() {
   RegisterSourceTarget();
   RegisterWindowsBinaryClasses();
   RegisterValidationRules();
+  RegisterValidationReport();
 }
 
 }  // namespace gs

@@ -13,6 +13,7 @@
 #include "project/targets.h"
 #include "project/task.h"
 #include "project/undo.h"
+#include "project/validation_rules.h"
 #include "project/validation_settings.h"
 #include "platform/format.h"
 #include "platform/ui_services.h"
@@ -649,6 +650,11 @@ void TDocument::Validate() {
     walk(*this);
     validator_->RefreshResults();
   }
+  if (validator_->GetGenerate() && !validator_->GetReportFileName().empty())
+    if (const TValidationReportWriter& writer = GetValidationReportWriter()) {
+      writer(*validator_);
+      if (validator_->GetViewReport()) validator_->ShowReport();
+    }
 }
 
 // ---------------------------------------------------------------------------

@@ -601,6 +601,16 @@ std::vector<IValidatedComponent::TBoundsItem> TResizedControlValidation::GetBoun
 // ---------------------------------------------------------------------------
 
 namespace {
+TValidationReportWriter& ReportWriter() {
+  static TValidationReportWriter writer;
+  return writer;
+}
+}  // namespace
+
+void SetValidationReportWriter(TValidationReportWriter writer) { ReportWriter() = std::move(writer); }
+const TValidationReportWriter& GetValidationReportWriter() { return ReportWriter(); }
+
+namespace {
 template <class T>
 void RegisterRule() {
   RegisterValidation<T>();

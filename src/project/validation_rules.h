@@ -380,6 +380,12 @@ class TResizedControlValidation : public TBoundsControlValidation {
   std::vector<IValidatedComponent::TBoundsItem> GetBoundsItems() const override;
 };
 
+// Writes the validation report of a run when the validator asks for one;
+// the report unit above the project model sets it at start-up.
+using TValidationReportWriter = std::function<void(TValidator&)>;
+void SetValidationReportWriter(TValidationReportWriter writer);
+const TValidationReportWriter& GetValidationReportWriter();
+
 // Enters the eighteen rules in their fixed order, in the validation registry
 // and in the class registry (once per process).
 void RegisterValidationRules();
