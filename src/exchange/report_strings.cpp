@@ -5,7 +5,5 @@ namespace gs {
 const ResourceString SValidationReportTitle{"SValidationReportTitle", u"Glossant Validation report"};
 const ResourceString STmStatisticsTitle{"STmStatisticsTitle", u"Glossant Translation Memory statistics"};
 const ResourceString STmUserDefinedLanguage{"STmUserDefinedLanguage", u"User defined"};
-const ResourceString STmUserEnabled{"STmUserEnabled", u"Enabled"};
-const ResourceString STmUserDisabled{"STmUserDisabled", u"Disabled"};
 
 }  // namespace gs

@@ -8,7 +8,5 @@ namespace gs {
 extern const ResourceString SValidationReportTitle;
 extern const ResourceString STmStatisticsTitle;
 extern const ResourceString STmUserDefinedLanguage;
-extern const ResourceString STmUserEnabled;
-extern const ResourceString STmUserDisabled;
 
 }  // namespace gs

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "exchange/report_strings.h"
+#include "tm/engine/tm_common_strings.h"
 #include "foundation/language_tables.h"
 #include "platform/format.h"
 #include "platform/unicode.h"

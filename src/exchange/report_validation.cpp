@@ -15,9 +15,9 @@ namespace {
 
 WideString Number(int value) { return Utf8ToWide(std::to_string(value)); }
 
-void ForEachNode(const TNode& node, const std::function<void(const TNode&)>& visit) {
+void WalkNodes(const TNode& node, const std::function<void(const TNode&)>& visit) {
   visit(node);
-  for (int i = 0; i < node.GetNodeCount(); ++i) ForEachNode(*node.GetChild(i), visit);
+  for (int i = 0; i < node.GetNodeCount(); ++i) WalkNodes(*node.GetChild(i), visit);
 }
 
 int CountControlsOf(const IValidatedComponent& component) {
@@ -56,7 +56,7 @@ int TValidationReport::CountStrings(const TTarget& target) {
 
 int TValidationReport::CountControls(const TTarget& target) {
   int count = 0;
-  ForEachNode(target, [&](const TNode& node) {
+  WalkNodes(target, [&](const TNode& node) {
     if (const IValidatedComponent* form = GetValidatedForm(node)) count += CountControlsOf(*form);
   });
   return count;
