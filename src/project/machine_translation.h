@@ -1,7 +1,5 @@
-// The machine translators as the project model uses them, and the transfer
-// of hotkey markers and end punctuation between a native text and a text
-// found for it in another source (a translation memory, a machine
-// translator, an import).
+// The machine translators as the project model uses them. Their results
+// get the native's hotkey and end marks through hotkey_transfer.h.
 #pragma once
 
 #include <memory>
