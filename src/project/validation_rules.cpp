@@ -456,6 +456,11 @@ void TUnknownComponentValidation::NodeTest(IValidatedComponent& form) {
   visit(form);
 }
 
+void TUnknownComponentValidation::BuildPopupMenu(IGsPopupMenu& menu) {
+  if (TTarget* target = GetTarget(); target && target->HasComponents() && component_) component_->AddMapItem(menu);
+  TComponentValidation::BuildPopupMenu(menu);
+}
+
 // 15 to 18 -----------------------------------------------------------------
 void TControlValidation::Assign(const TGsObject& source) {
   TNodeValidation::Assign(source);

@@ -64,6 +64,9 @@ class IValidatedComponent {
   virtual void RefreshControl() {}
   // Selects the component in the form view.
   virtual void SelectInView() {}
+  // The component's "Map component..." item, for the popup of an unknown
+  // component of a target with component mappings.
+  virtual void AddMapItem(IGsPopupMenu&) {}
 };
 
 // The form of a node, or nullptr when its data object is none.
@@ -320,6 +323,8 @@ class TUnknownComponentValidation : public TComponentValidation {
   WideString GetName() const override;
   WideString GetMessage() const override;
   void NodeTest(IValidatedComponent& form) override;
+  // Begins with the component's mapping item when the target has mappings.
+  void BuildPopupMenu(IGsPopupMenu& menu) override;
 };
 
 class TControlValidation : public TNodeValidation {

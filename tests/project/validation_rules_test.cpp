@@ -91,6 +91,8 @@ class TFakeFormNode : public TNode {
 class TFormTarget : public TDocTestTarget {
   GS_OBJECT(TFormTarget)
  public:
+  int Mappings = 0;
+  int HasComponents() const override { return Mappings; }
   void Process(bool build) override {
     if (build) return;
     auto node = std::make_unique<TFakeFormNode>();
@@ -198,6 +200,8 @@ const Case kCases[] = {
     {"TNewLineValidation", u"One\r\nTwo", u"Eins Zwei",
      u"'Eins Zwei...' contains different amount of new line characters than the native string"},
     {"TNewLineValidation", u"One\nTwo", u"Eins\nZwei", u""},
+    {"TNewLineValidation", u"One\nTwo", std::u16string(90, u'x') + u"\r\nZwei",
+     u"'" + std::u16string(80, u'x') + u"...' contains different amount of new line characters than the native string"},
     {"TTabValidation", u"Name\tValue", u"Nom Valeur",
      u"Native string 'Name\tValue' has a tab, but it is missing of the translation 'Nom Valeur'."},
     {"TSymbolValidation", u"Glossant\u00A9\u00AE", u"Glossant", u"'Glossant' has no '\u00AE' symbol"},
@@ -375,6 +379,13 @@ TEST_F(ValidationRulesTest, DocumentRunChecksEveryRowWithTheEnabledRules) {
   // Rule by rule, each over all rows of a node.
   EXPECT_EQ(messages, (std::vector<WideString>{u"'Close' has not translation",
                                                u"'&Open...' has a translation of '\u00D6ffnen' but it does not have a hotkey"}));
+  // Locating a finding shows its row and selects its node.
+  TFakeView view;
+  doc.SetView(&view);
+  doc.Validator().GetValidation(0)->Show();
+  EXPECT_EQ(view.Selected, a->FindRow(u"a1")->GetNode());
+  doc.SetView(nullptr);
+
   // Fix all repairs what can be repaired.
   doc.Validator().FixAll();
   EXPECT_EQ(TranslationOf(a->FindRow(u"a1")), u"&\u00D6ffnen");
@@ -528,6 +539,31 @@ TEST_F(FormRulesTest, MovedAndResizedControlsRevertToTheirNativeBounds) {
   EXPECT_EQ(TranslationOf(Row(u"width")), u"80");
   EXPECT_EQ(button.Refreshed, 1);
   EXPECT_EQ(Run(TMovedControlValidation()), 0);
+}
+
+TEST_F(FormRulesTest, AnUnknownComponentOffersItsMappingWhenTheTargetHasMappings) {
+  struct TMappedComponent : TFakeComponent {
+    void AddMapItem(IGsPopupMenu& menu) override { menu.AddItem({u"Map component...", "Mapping", [] {}}); }
+  };
+  auto mapped = std::make_unique<TMappedComponent>();
+  mapped->Kind = TFakeComponent::kDefault;
+  mapped->Parent = form;
+  form->Children.push_back(std::move(mapped));
+  ASSERT_EQ(Run(TUnknownComponentValidation()), 1);
+  struct TMenu : IGsPopupMenu {
+    std::vector<WideString> captions;
+    void AddItem(const TEntry& entry) override { captions.push_back(entry.Caption); }
+    void AddSeparator() override {}
+    IGsPopupMenu& AddSubmenu(const WideString&, const std::string&) override { return *this; }
+  };
+  // The test target has no mappings; a finding without a row offers nothing.
+  TMenu plain;
+  doc.Validator().GetValidation(0)->BuildPopupMenu(plain);
+  EXPECT_TRUE(plain.captions.empty());
+  static_cast<TFormTarget*>(node->GetTarget())->Mappings = 1;
+  TMenu menu;
+  doc.Validator().GetValidation(0)->BuildPopupMenu(menu);
+  EXPECT_EQ(menu.captions, std::vector<WideString>{u"Map component..."});
 }
 
 TEST_F(FormRulesTest, NodesWithoutAFormArePassedOver) {
