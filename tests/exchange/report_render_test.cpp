@@ -175,6 +175,22 @@ TEST_F(ReportRenderTest, ValidationReportRenders) {
   Render(Path("validation.xml"), "validation", "class=\"bad\"");
 }
 
+TEST_F(ReportRenderTest, TheStyleSheetAlsoRendersAProjectFile) {
+  const std::string xsltproc = FindTool("xsltproc");
+  if (xsltproc.empty()) GTEST_SKIP() << "xsltproc is not installed";
+  TDocument doc;
+  Fill(doc, 2, 1);
+  ASSERT_TRUE(doc.SaveToFile(Path("demo.gpr")));
+  TXmlReport::WriteSupportFiles(folder.string());
+  TProcessResult r = ExecuteProcess(xsltproc, {"--nonet", Path("gs60.xsl"), Path("demo.gpr")}, "", rpWait, true);
+  ASSERT_TRUE(r.started);
+  EXPECT_EQ(r.exitCode, 0) << r.standardError;
+  EXPECT_EQ(r.standardError, "");
+  EXPECT_NE(r.standardOutput.find("Glossant project"), std::string::npos) << r.standardOutput;
+  EXPECT_NE(r.standardOutput.find("<li>de</li>"), std::string::npos) << r.standardOutput;
+  EXPECT_NE(r.standardOutput.find("<td class=\"name\">A</td>"), std::string::npos) << r.standardOutput;
+}
+
 TEST_F(ReportRenderTest, TranslationMemoryStatisticsRender) {
   InitLocaleNames();
   TFakeStatisticsMemory memory;

@@ -382,16 +382,21 @@
         <p class="program">Glossant <xsl:value-of select="@version"/></p>
         <h2>Languages</h2>
         <ul>
-          <xsl:for-each select=".//lang">
-            <li><xsl:value-of select="@code"/><xsl:text> </xsl:text><xsl:value-of select="@localized"/></li>
+          <xsl:for-each select="lang">
+            <li><xsl:value-of select="@id"/></li>
           </xsl:for-each>
         </ul>
         <h2>Targets</h2>
-        <ul>
-          <xsl:for-each select="*[@filename]">
-            <li><xsl:value-of select="@name"/><xsl:text> </xsl:text><xsl:value-of select="@filename"/></li>
+        <table>
+          <thead><tr><td class="name">Target</td><td class="name">Class</td><td>Strings</td></tr></thead>
+          <xsl:for-each select="target">
+            <tr>
+              <td class="name"><xsl:value-of select="@name"/></td>
+              <td class="name"><xsl:value-of select="@class"/></td>
+              <td><xsl:value-of select="count(.//row)"/></td>
+            </tr>
           </xsl:for-each>
-        </ul>
+        </table>
       </body>
     </html>
   </xsl:template>
