@@ -605,6 +605,26 @@ std::vector<IValidatedComponent::TBoundsItem> TResizedControlValidation::GetBoun
 
 // ---------------------------------------------------------------------------
 
+void ValidateTree(TValidator& validator, TNode& node, const std::function<void()>& step) {
+  std::vector<std::string> enabled;
+  for (int t = 0; t < validator.GetTypeCount(); ++t)
+    if (validator.GetType(t)->IsEnabled() && ValidationClasses().IsRegistered(validator.GetType(t)->ValidationClass))
+      enabled.push_back(validator.GetType(t)->ValidationClass);
+  auto fresh = [&](const std::string& name) {
+    std::unique_ptr<TValidation> rule = ValidationClasses().Create(name);
+    rule->SetValidator(&validator);
+    return rule;
+  };
+  std::function<void(TNode&)> walk = [&](TNode& current) {
+    for (const std::string& name : enabled) fresh(name)->ValidateNode(current);
+    for (int r = 0; r < current.GetRowCount(); ++r)
+      for (const std::string& name : enabled) fresh(name)->ValidateRow(*current.GetRow(r));
+    if (step) step();
+    for (int i = 0; i < current.GetNodeCount(); ++i) walk(*current.GetChild(i));
+  };
+  walk(node);
+}
+
 namespace {
 TValidationReportWriter& ReportWriter() {
   static TValidationReportWriter writer;

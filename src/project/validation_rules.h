@@ -385,6 +385,13 @@ class TResizedControlValidation : public TBoundsControlValidation {
   std::vector<IValidatedComponent::TBoundsItem> GetBoundsItems() const override;
 };
 
+// The run over a node and everything below it: for every node, each enabled
+// rule in the validator's order checks the node with a fresh instance; then
+// every row of the node is checked by each enabled rule, again with a fresh
+// instance per rule and row; then the child nodes follow. STEP runs after
+// each node.
+void ValidateTree(TValidator& validator, TNode& node, const std::function<void()>& step = {});
+
 // Writes the validation report of a run when the validator asks for one;
 // the report unit above the project model sets it at start-up.
 using TValidationReportWriter = std::function<void(TValidator&)>;

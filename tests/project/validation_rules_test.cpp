@@ -376,9 +376,9 @@ TEST_F(ValidationRulesTest, DocumentRunChecksEveryRowWithTheEnabledRules) {
   doc.ExcludedValidations().AddNew("TPeriodsValidation", a->FindRow(u"a1")->GetLocalContext(), u"&Open...");
   doc.Validate();
   messages = Messages(doc.Validator());
-  // Rule by rule, each over all rows of a node.
-  EXPECT_EQ(messages, (std::vector<WideString>{u"'Close' has not translation",
-                                               u"'&Open...' has a translation of '\u00D6ffnen' but it does not have a hotkey"}));
+  // Row by row, each row by every rule in order.
+  EXPECT_EQ(messages, (std::vector<WideString>{u"'&Open...' has a translation of '\u00D6ffnen' but it does not have a hotkey",
+                                               u"'Close' has not translation"}));
   // Locating a finding shows its row and selects its node.
   TFakeView view;
   doc.SetView(&view);
@@ -389,6 +389,18 @@ TEST_F(ValidationRulesTest, DocumentRunChecksEveryRowWithTheEnabledRules) {
   // Fix all repairs what can be repaired.
   doc.Validator().FixAll();
   EXPECT_EQ(TranslationOf(a->FindRow(u"a1")), u"&\u00D6ffnen");
+
+  // A selection: only the rows below the node are checked; the task steps
+  // once per node and one more.
+  AddTestTarget(doc, u"B", {{u"b1", u"Help"}});
+  doc.Scan();
+  TTarget* b = doc.FindTargetByName(u"B");
+  doc.Validate(*b);
+  EXPECT_EQ(Messages(doc.Validator()), std::vector<WideString>{u"'Help' has not translation"});
+  // The whole project: a1 was fixed, a2 and b1 lack translations.
+  doc.Validate();
+  EXPECT_EQ(Messages(doc.Validator()),
+            (std::vector<WideString>{u"'Close' has not translation", u"'Help' has not translation"}));
 }
 
 // A form: Form1 with a page control of two sheets.
