@@ -1,8 +1,10 @@
 #include "console/program_classes.h"
 
 #include "exchange/import_upgrade.h"
+#include "exchange/report_validation.h"
 #include "project/source_target.h"
 #include "project/typed_links.h"
+#include "project/validation_rules.h"
 #include "targets/other/xml_target.h"
 #include "targets/windows/platform_binary_targets.h"
 
@@ -14,6 +16,8 @@ void RegisterProgramClasses() {
   RegisterWindowsBinaryClasses();
   RegisterXmlTarget();
   InstallProjectUpgrader();
+  RegisterValidationRules();
+  RegisterValidationReport();
 }
 
 }  // namespace gs

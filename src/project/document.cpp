@@ -13,6 +13,7 @@
 #include "project/targets.h"
 #include "project/task.h"
 #include "project/undo.h"
+#include "project/validation_rules.h"
 #include "project/validation_settings.h"
 #include "platform/format.h"
 #include "platform/ui_services.h"
@@ -626,29 +627,23 @@ void TDocument::RemoveUnused(bool ask) {
   InvalidateView();
 }
 
-void TDocument::Validate() {
+void TDocument::Validate() { Validate(*this); }
+
+void TDocument::Validate(TNode& start) {
   if (view_) view_->ShowValidationSheet();
   TTask* task = GlobalTask();
-  task->Start(LoadResString(SValidateTask), TotalNodeCount() + 1, false);
+  task->Start(LoadResString(SValidateTask), start.TotalNodeCount() + 1, false);
   {
     TGsScopeExit cleanUp([&] { task->Finish(); });
     validator_->ClearResults();
-    std::function<void(TNode&)> walk = [this, task, &walk](TNode& node) {
-      for (int t = 0; t < validator_->GetTypeCount(); ++t) {
-        TValidationType* type = validator_->GetType(t);
-        if (!type->IsEnabled()) continue;
-        std::unique_ptr<TValidation> kind = ValidationClasses().Create(type->ValidationClass);
-        if (!kind) continue;
-        kind->SetValidator(validator_.get());
-        kind->ValidateNode(node);
-        for (int r = 0; r < node.GetRowCount(); ++r) kind->ValidateRow(*node.GetRow(r));
-      }
-      task->Step();
-      for (int i = 0; i < node.GetNodeCount(); ++i) walk(*node.GetChild(i));
-    };
-    walk(*this);
+    ValidateTree(*validator_, start, [task] { task->Step(); });
     validator_->RefreshResults();
   }
+  if (validator_->GetGenerate() && !validator_->GetReportFileName().empty())
+    if (const TValidationReportWriter& writer = GetValidationReportWriter()) {
+      writer(*validator_);
+      if (validator_->GetViewReport()) validator_->ShowReport();
+    }
 }
 
 // ---------------------------------------------------------------------------

@@ -283,6 +283,8 @@ class TDocument : public TNode {
   // templates, scanned.
   void InitNew();
   void Validate();
+  // The same run over one node and the nodes below it (a selection).
+  void Validate(TNode& start);
   // Target, language, exclusion, report and print commands
   // (document_commands.cpp).
   bool EditTargets();

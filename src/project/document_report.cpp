@@ -4,7 +4,7 @@
 #include <ctime>
 #include <filesystem>
 
-#include "foundation/code_pages.h"
+#include "foundation/program_resources.h"
 #include "project/document.h"
 #include "project/document_command_strings.h"
 #include "project/document_commands.h"
@@ -18,14 +18,18 @@ namespace gs {
 
 namespace {
 
+WideString ShortDateOf(const std::tm& date) {
+  char buffer[64];
+  std::size_t n = std::strftime(buffer, sizeof buffer, "%x", &date);
+  return Utf8ToWide(std::string(buffer, n));
+}
+
 // Today in the user's short date form.
 WideString TodayText() {
   std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);
-  char buffer[64];
-  std::size_t n = std::strftime(buffer, sizeof buffer, "%x", &local);
-  return Utf8ToWide(std::string(buffer, n));
+  return ShortDateOf(local);
 }
 
 WideString Number(int value) { return Utf8ToWide(std::to_string(value)); }
@@ -74,6 +78,25 @@ void TXmlReport::SaveToFile(const std::string& fileName) {
     throw;
   }
   xml.EndWrite();
+  WriteSupportFiles(std::filesystem::path(fileName).parent_path().string());
+}
+
+WideString TXmlReport::Today() { return TodayText(); }
+
+WideString TXmlReport::ShortDate(TGsDateTime value) {
+  const TGsDateTimeParts parts = DecodeDateTime(value);
+  std::tm date{};
+  date.tm_year = parts.Year - 1900;
+  date.tm_mon = parts.Month - 1;
+  date.tm_mday = parts.Day;
+  return ShortDateOf(date);
+}
+
+void TXmlReport::WriteSupportFiles(const std::string& folder) {
+  // The style sheet always goes out as gs60.xsl, whatever the report links.
+  const std::filesystem::path dir = folder.empty() ? std::filesystem::path(".") : std::filesystem::path(folder);
+  SaveResourceToFile(ProgramModule(), "ReportCss", "GLOSSANT", (dir / WideToUtf8(kStyleCss)).string());
+  SaveResourceToFile(ProgramModule(), "ReportXsl", "GLOSSANT", (dir / WideToUtf8(kDefaultStyleSheet)).string());
 }
 
 void TXmlReport::Show() const {
@@ -152,15 +175,16 @@ void TDocumentReport::Prepare() {
   }
 
   // Of equal natives the first one is the original, every further one a
-  // duplicate credited to its own target.
+  // duplicate credited to its own target. The wide texts are compared as
+  // they are: through an 8-bit code page distinct non-Latin texts would all
+  // become question marks and count as duplicates.
   counted.SortByNative();
   bool havePrevious = false;
-  AnsiString previous;
+  WideString previous;
   for (int i = 0; i < counted.Count(); ++i) {
     TRow* row = counted.GetRow(i);
-    const WideString native = row->GetNative()->GetAsText();
-    AnsiString text = WideToAnsiCP(native, 0);
-    if (havePrevious && text == previous) {
+    WideString native = row->GetNative()->GetAsText();
+    if (havePrevious && native == previous) {
       TTarget* target = row->GetTarget();
       const int t = target ? target->GetIndex() : -1;
       if (t >= 0 && t < targetCount) {
@@ -170,7 +194,7 @@ void TDocumentReport::Prepare() {
         info.Duplicated[rkCharacters] += CountCharacters(native);
       }
     }
-    previous = std::move(text);
+    previous = std::move(native);
     havePrevious = true;
   }
 }

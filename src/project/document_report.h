@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "foundation/time_stamp.h"
 #include "foundation/xml_document.h"
 #include "platform/text_types.h"
 
@@ -34,8 +35,14 @@ class TXmlReport {
   WideString StyleSheet;
   WideString Title;
 
-  // Prepare, then the envelope around WriteBody.
+  // Prepare, then the envelope around WriteBody, then the style sheet and
+  // its CSS file beside the report ("%s.%s resource was not found" when the
+  // program lacks them; the report itself is written by then).
   void SaveToFile(const std::string& fileName);
+  static void WriteSupportFiles(const std::string& folder);
+  // Dates in the user's short date form.
+  static WideString Today();
+  static WideString ShortDate(TGsDateTime value);
   // Opens the written report; only tells the user when it is missing.
   void Show() const;
 

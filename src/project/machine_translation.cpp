@@ -5,56 +5,6 @@
 
 namespace gs {
 
-namespace {
-
-bool Contains(const WideString& text, std::u16string_view part) { return text.find(part) != WideString::npos; }
-
-}  // namespace
-
-WideString StripTextMarks(const WideString& text) {
-  WideString result = text;
-  WideTrimInPlace(result);
-  std::size_t amp = result.find(u'&');
-  if (amp != WideString::npos && amp + 1 < result.size() && result[amp + 1] != u'&') result.erase(amp, 1);
-  std::size_t colon = result.find(u':');
-  if (colon != WideString::npos && colon + 1 == result.size()) result.erase(colon, 1);
-  std::size_t dots = result.find(u"...");
-  if (dots != WideString::npos && dots + 3 == result.size()) {
-    result.erase(dots, 3);
-  } else {
-    dots = result.find(u"..");
-    if (dots != WideString::npos && dots + 2 == result.size()) result.erase(dots, 2);
-  }
-  return WideTrimInPlace(result);
-}
-
-WideString AddHotkey(const WideString& text) {
-  std::size_t open = text.find(u'(');
-  if (open != WideString::npos && open + 2 < text.size() && text[open + 2] == u')') {
-    WideString result = text;
-    result.insert(open + 1, 1, u'&');
-    return result;
-  }
-  return u"&" + text;
-}
-
-WideString RestoreTextMarks(const WideString& native, const WideString& found) {
-  if (found.empty()) return found;
-  WideString result = found;
-  if (Contains(native, u"&") && !Contains(result, u"&")) result = AddHotkey(result);
-  if (Contains(native, u":") && !Contains(result, u":")) result += u':';
-  if (Contains(native, u"...")) {
-    if (!Contains(result, u"...")) result += u"...";
-  } else if (Contains(native, u"..") && !Contains(result, u"..")) {
-    result += u"..";
-  }
-  WideString leading = WideLeadingSpaces(native);
-  if (!leading.empty() && !IsWideSpace(result.front())) result = leading + result;
-  WideString trailing = WideTrailingSpaces(native);
-  if (!trailing.empty() && !IsWideSpace(result.back())) result += trailing;
-  return result;
-}
-
 void TMachineTranslators::Clear() {
   selected_ = nullptr;
   items_.clear();

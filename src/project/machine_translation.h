@@ -1,25 +1,14 @@
-// The machine translators as the project model uses them, and the transfer
-// of hotkey markers and end punctuation between a native text and a text
-// found for it in another source (a translation memory, a machine
-// translator, an import).
+// The machine translators as the project model uses them. Their results
+// get the native's hotkey and end marks through hotkey_transfer.h.
 #pragma once
 
 #include <memory>
 #include <vector>
 
+#include "project/hotkey_transfer.h"
 #include "platform/text_types.h"
 
 namespace gs {
-
-// The text trimmed, without its first '&' hotkey marker, a final ':', and a
-// final "..." or "..", trimmed again.
-WideString StripTextMarks(const WideString& text);
-// The found text with the native's hotkey marker, ':', "..." or ".." and
-// leading and trailing blanks added where the found text lacks them. An
-// empty found text stays empty.
-WideString RestoreTextMarks(const WideString& native, const WideString& found);
-// '&' in front of the text, or after the '(' of a "(X)" group.
-WideString AddHotkey(const WideString& text);
 
 // One machine-translation engine. The engines themselves come with their
 // own units; this is what the translator list asks of each.

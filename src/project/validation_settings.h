@@ -32,6 +32,8 @@ class TValidation : public TGsObject {
   virtual bool DefaultEnabled() const { return true; }
   virtual bool CanFix() const { return false; }
   virtual bool NeedsTranslation() const = 0;
+  // 0 translation, 1 formatting, 2 control (the report's kind less one).
+  virtual int GetCategory() const { return 1; }
   virtual void ValidateRow(TRow&) {}
   virtual void ValidateNode(TNode&) {}
   virtual void Fix() {}
