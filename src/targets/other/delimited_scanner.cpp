@@ -1,6 +1,7 @@
 #include "targets/other/delimited_scanner.h"
 
 #include <fstream>
+#include <vector>
 
 #include "platform/format.h"
 #include "platform/unicode.h"
@@ -22,6 +23,38 @@ bool FileEndsWithLineBreak(const std::string& fileName, bool utf16, bool bigEndi
   const unsigned char low = static_cast<unsigned char>(bigEndian ? tail[1] : tail[0]);
   const unsigned char high = static_cast<unsigned char>(bigEndian ? tail[0] : tail[1]);
   return high == 0 && isBreak(low);
+}
+
+int CountFileLines(const std::string& fileName) {
+  const int mark = TGsTextFile::DetectFileBom(fileName);
+  if (mark == 2 || mark == 3) return TGsTextFile::CountLines(fileName);
+  std::ifstream in(fileName, std::ios::binary);
+  if (!in) return TGsTextFile::CountLines(fileName);  // the reader's own error
+  if (mark == 1) in.seekg(3);
+  std::vector<char> buffer(1 << 20);
+  int count = 0;
+  char pending = 0;      // a CR or LF whose partner may follow
+  bool inLine = false;   // text after the last break
+  while (in) {
+    in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+    const std::streamsize got = in.gcount();
+    for (std::streamsize i = 0; i < got; ++i) {
+      const char c = buffer[static_cast<std::size_t>(i)];
+      if (c == '\n' || c == '\r') {
+        if (pending && pending != c) {
+          pending = 0;  // the second half of CR LF or LF CR
+          continue;
+        }
+        ++count;
+        pending = c;
+        inLine = false;
+      } else {
+        pending = 0;
+        inLine = true;
+      }
+    }
+  }
+  return inLine ? count + 1 : count;
 }
 
 void TLineCopyScanner::Open(IScanTarget* target, const std::string& fileName, int bomMode,

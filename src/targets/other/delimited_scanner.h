@@ -34,6 +34,11 @@ class TLineCopyScanner : public TCommentScanner {
   bool endsWithBreak_ = true;
 };
 
+// The number of lines the text file reader gives for the file (CR LF and
+// LF CR count as one break, a last line without a break counts), found
+// without decoding the text of an 8-bit or UTF-8 file.
+int CountFileLines(const std::string& fileName);
+
 // Whether the bytes of the file end with CR or LF in its encoding (UTF-16
 // in either byte order, or an 8-bit form); false for an empty file.
 bool FileEndsWithLineBreak(const std::string& fileName, bool utf16, bool bigEndian);

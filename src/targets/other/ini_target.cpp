@@ -179,7 +179,7 @@ void TIniTarget::BeginTask() {
 
 bool TIniTarget::CountWork(bool, int& count) {
   // The scanner steps the progress once per line.
-  count = TGsTextFile::CountLines(GetFileName());
+  count = CountFileLines(GetFileName());
   return true;
 }
 

@@ -85,7 +85,7 @@ std::string TKeyTarget::LocateFile(const std::string& folder, const std::string&
   return FindInputFile(folder, GetFileMasks(), {}, fileName);
 }
 
-void TKeyTarget::CountFile(const std::string& fileName, bool) { AddWork(TGsTextFile::CountLines(fileName)); }
+void TKeyTarget::CountFile(const std::string& fileName, bool) { AddWork(CountFileLines(fileName)); }
 
 void TKeyTarget::SetOptions(const TBaseTextFileOptions& options) {
   if (options_->IsEqual(options)) return;
