@@ -405,3 +405,25 @@ TEST_F(IniTargetTest, XliffGroupsRowsBySection) {
 
 }  // namespace
 }  // namespace gs::testing
+
+namespace gs::testing {
+namespace {
+
+TEST(IniKeyRegistration, FilesFindTheirTargetKinds) {
+  RegisterIniTarget();
+  RegisterKeyTarget();
+  RegisterIniTarget();  // a second call changes nothing
+  TTargetFactory* factory = TTargetFactory::Instance();
+  ASSERT_NE(factory, nullptr);
+  for (const char* name : {"TIniTarget", "TKeyTarget"}) EXPECT_NE(factory->FindClass(name), nullptr) << name;
+  for (const char* name : {"TIniNode", "TKeyNode"})
+    EXPECT_TRUE(TGsObject::ClassRegistry().IsRegistered(name)) << name;
+  for (const char* file : {"setup.ini", "menu.shl"}) {
+    TTargetClass found = factory->FindClassForFile(file);
+    ASSERT_NE(found, nullptr) << file;
+    EXPECT_STREQ(found->Name, "TIniTarget") << file;
+  }
+}
+
+}  // namespace
+}  // namespace gs::testing
