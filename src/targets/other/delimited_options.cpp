@@ -2,6 +2,8 @@
 
 #include "foundation/locales.h"
 #include "foundation/text_file.h"
+#include "platform/format.h"
+#include "targets/other/delimited_strings.h"
 
 namespace gs {
 
@@ -171,6 +173,18 @@ int TTextColumns::GetKind(int index) const {
     return language && !GetCultureCode(*language).empty() ? tckTranslation : tckNative;
   }
   return column.Number >= tckNative && column.Number <= tckIgnore ? column.Number : tckNative;
+}
+
+WideString TTextColumns::GetName(int index) const {
+  switch (GetKind(index)) {
+    case tckContext: return LoadResString(SColumnContext);
+    case tckComment: return LoadResString(SColumnComment);
+    case tckIgnore: return LoadResString(SColumnIgnore);
+    case tckTranslation:
+      return Format(SColumnLanguage,
+                    {static_cast<const TGsProjectLanguage&>(*GetColumn(index).Object).GetDisplayName(false)});
+    default: return LoadResString(SColumnNative);
+  }
 }
 
 int TTextColumns::IndexOfKind(int kind) const {

@@ -97,6 +97,9 @@ class TTextColumns : public TGsObject {
   // 0..3 for the numbers, 4 for a language with a culture code, 0 for any
   // other object.
   int GetKind(int index) const;
+  // The role's name as the import wizard shows it: "Native", "Context",
+  // "Comment", "Ignore" or "<language>-string".
+  WideString GetName(int index) const;
   // The first index of that kind; -1 when none.
   int IndexOfKind(int kind) const;
   void Add(TTextColumn entry);

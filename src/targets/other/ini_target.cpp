@@ -152,7 +152,7 @@ void TIniTarget::WriteAttributes(TGsXmlAttributes& attributes) const {
 }
 
 void TIniTarget::WriteChildren(TGsXmlFile& file) const {
-  if (keys_->Count() > 0) keys_->WriteToXml(file);
+  keys_->WriteToXml(file);
   TFileTarget::WriteChildren(file);
 }
 

@@ -45,7 +45,7 @@ class TIniKeys : public TGsXmlObject {
   bool Matches(std::u16string_view section, std::u16string_view keyName) const;
 
   WideString GetTagName() const override { return u"keys"; }
-  TGsXmlTagKind GetTagKind() const override { return xkBlock; }
+  TGsXmlTagKind GetTagKind() const override { return keys_.empty() ? xkEmpty : xkBlock; }
   void Assign(const TGsObject& source) override;
   bool IsEqual(const TGsObject& other) const override;
   void WriteAttributes(TGsXmlAttributes&) const override {}

@@ -142,6 +142,10 @@ TEST(TextColumns, KindsCopiesAndLookups) {
   EXPECT_EQ(columns.Count(), 6);
   const int kinds[] = {1, 0, 4, 3, 0, 0};
   for (int i = 0; i < columns.Count(); ++i) EXPECT_EQ(columns.GetKind(i), kinds[i]) << i;
+  EXPECT_EQ(columns.GetName(0), u"Context");
+  EXPECT_EQ(columns.GetName(3), u"Ignore");
+  EXPECT_EQ(columns.GetName(4), u"Native");
+  EXPECT_EQ(columns.GetName(2), german->GetDisplayName(false) + u"-string");
   EXPECT_EQ(columns.IndexOfKind(4), 2);
   EXPECT_EQ(columns.IndexOfKind(0), 1);
   EXPECT_EQ(columns.IndexOfKind(2), -1);

@@ -245,6 +245,13 @@ TEST_F(IniTargetTest, SettingsSurviveTheProjectFile) {
   TGsXmlAttributes attributes;
   fresh.WriteAttributes(attributes);
   EXPECT_EQ(attributes.Find(u"ignorewhitespaces"), nullptr);
+  // A target without rules writes an empty rule list.
+  TDocument::Release(std::move(doc));
+  doc = std::make_unique<TDocument>();
+  doc->SetFileName(Path("plain.gpr"));
+  Add<TIniTarget>("app.ini");
+  ASSERT_TRUE(doc->SaveToFile(Path("plain.gpr")));
+  EXPECT_NE(ReadFile(Path("plain.gpr")).find("<keys/>"), std::string::npos) << ReadFile(Path("plain.gpr"));
 }
 
 TEST_F(IniTargetTest, SettingChangesMarkTheProjectModified) {
@@ -423,6 +430,28 @@ TEST(IniKeyRegistration, FilesFindTheirTargetKinds) {
     ASSERT_NE(found, nullptr) << file;
     EXPECT_STREQ(found->Name, "TIniTarget") << file;
   }
+}
+
+}  // namespace
+}  // namespace gs::testing
+
+namespace gs::testing {
+namespace {
+
+TEST(IniNodeFile, OlderProjectsNameTheSectionInItsOwnAttribute) {
+  TGsXmlTag old(u"node");
+  old.Attributes.WriteString(u"class", u"TIniNode");
+  old.Attributes.WriteString(u"section", u"Settings");
+  TIniNode node;
+  node.ReadFromTag(old);
+  EXPECT_EQ(node.GetName(), u"Settings");
+
+  TGsXmlTag current(u"node");
+  current.Attributes.WriteString(u"name", u"Main");
+  current.Attributes.WriteString(u"section", u"Ignored");
+  TIniNode named;
+  named.ReadFromTag(current);
+  EXPECT_EQ(named.GetName(), u"Main");
 }
 
 }  // namespace
