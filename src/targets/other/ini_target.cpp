@@ -258,7 +258,8 @@ void TIniScanner::DoScan() {
         WideString value;
         ConsumeLine(false, value);
         if (!node) node = target_.FindOrCreateNodeOf<TIniNode>(section);
-        if (rules.Count() > 0 && !rules.Matches(section, key)) {
+        // A line with nothing before its '=' names no row: it stays as it is.
+        if (key.empty() || (rules.Count() > 0 && !rules.Matches(section, key))) {
           Emit(value);
         } else {
           TStringLink* link = node->AddStringLink(key, value);

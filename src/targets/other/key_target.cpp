@@ -150,6 +150,13 @@ void TKeyScanner::DoScan() {
       const WideString key = parser.NextToken();
       const WideString native = parser.NextToken();
       const WideString rest = parser.GetRestWithSeparator();
+      if (key.empty()) {
+        // A line whose first field is empty names no row: it stays as it is.
+        Emit(line);
+        ConsumeLine(true, text);
+        EndLine();
+        continue;
+      }
       TStringLink* link = target_.FindOrCreateStringLink(key);
       link->SetName(key);
       link->SetNative(native);

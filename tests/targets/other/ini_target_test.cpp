@@ -85,6 +85,14 @@ TEST_F(IniTargetTest, BuildReplacesValuesAndKeepsEverythingElse) {
       << Log();
 }
 
+TEST_F(IniTargetTest, LineWithoutAKeyMakesNoRowAndStaysAsItIs) {
+  TIniTarget* target = AddIni("app.ini", "[S]\n = orphan value\nk=v\n");
+  Scan();
+  EXPECT_EQ(Rows(*Section(*target, u"S")), (std::vector<std::string>{"k=v"})) << Log();
+  Build();
+  EXPECT_EQ(ReadFile(Path("de/app.ini")), "[S]\n = orphan value\nk=v\n") << Log();
+}
+
 TEST_F(IniTargetTest, IgnoreWhiteSpacesOffKeepsTheBlankInTheNative) {
   TIniTarget* target = AddIni("app.ini", "[S]\nKey =  two blanks\n");
   target->SetIgnoreWhiteSpaces(false);

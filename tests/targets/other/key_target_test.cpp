@@ -97,6 +97,15 @@ TEST_F(KeyTargetTest, FilesOfAPatternShareOneRowPerKey) {
   EXPECT_EQ(Rows(*target).size(), 3u);
 }
 
+TEST_F(KeyTargetTest, LineWithAnEmptyKeyMakesNoRowAndStaysAsItIs) {
+  WriteFile(Path("keys.txt"), ";orphan;x\n\"\";\"q\"\nK;V\n");
+  TKeyTarget* target = AddKeys("keys.txt", ';');
+  Scan();
+  EXPECT_EQ(Rows(*target), (std::vector<std::string>{"\"\"=\"q\"", "K=V"})) << Log();
+  Build();
+  EXPECT_EQ(ReadFile(Path("de/keys.txt")), ";orphan;x\n\"\";\"q\"\nK;V\n") << Log();
+}
+
 TEST_F(KeyTargetTest, KeysCompareWithoutCaseAndTakeTheLastSpelling) {
   WriteFile(Path("keys.txt"), "Name\tFirst\nNAME\tSecond\n");
   TKeyTarget* target = AddKeys("keys.txt");
