@@ -5,6 +5,8 @@
 #include "project/source_target.h"
 #include "project/typed_links.h"
 #include "project/validation_rules.h"
+#include "targets/other/ini_target.h"
+#include "targets/other/key_target.h"
 #include "targets/other/xml_target.h"
 #include "targets/windows/platform_binary_targets.h"
 
@@ -18,6 +20,8 @@ void RegisterProgramClasses() {
   InstallProjectUpgrader();
   RegisterValidationRules();
   RegisterValidationReport();
+  RegisterIniTarget();
+  RegisterKeyTarget();
 }
 
 }  // namespace gs

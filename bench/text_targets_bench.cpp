@@ -1,0 +1,199 @@
+// Scan and build of the INI and key-file targets on large generated files:
+// an INI file of many sections and a double-quoted, semicolon-delimited key
+// file, 50 MB each by default ("--mb N" for another size). In the same run
+// the peers read the same files: inih parses the INI file (a handler that
+// takes every section, key and value) and Python's csv module reads the
+// delimited one (timed inside Python, so its start-up does not count).
+// Prints MB/s of each and the ratio; the goals are an INI scan at least as
+// fast as inih and a key-file scan at least 5x the csv module.
+#include <ini.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "console/program_classes.h"
+#include "platform/process.h"
+#include "project/document.h"
+#include "project/options.h"
+#include "project/targets.h"
+#include "project/task.h"
+#include "targets/other/ini_target.h"
+#include "targets/other/key_target.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+
+// Numbers of fixed width, so sections and keys come in the order the
+// project's sorted lists keep them (those lists insert in the middle with a
+// move of everything after, which an unsorted file of this size turns into
+// the whole cost of the scan).
+std::string Padded(int n) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%08d", n);
+  return text;
+}
+
+// Sections of 16 keys whose values read like dialog texts.
+std::uintmax_t MakeIni(const std::string& file, std::uintmax_t bytes) {
+  std::ofstream out(file, std::ios::binary);
+  std::uintmax_t written = 0;
+  for (int section = 0; written < bytes; ++section) {
+    std::string block = "[Dialog" + Padded(section) + "]\n; generated\n";
+    for (int key = 0; key < 16; ++key)
+      block += "Caption" + Padded(key) + " = Press the button to continue with step " +
+               std::to_string(section) + "." + std::to_string(key) + " of the installation wizard\n";
+    block += "\n";
+    out << block;
+    written += block.size();
+  }
+  return written;
+}
+
+std::uintmax_t MakeKeys(const std::string& file, std::uintmax_t bytes) {
+  std::ofstream out(file, std::ios::binary);
+  std::uintmax_t written = 0;
+  for (int row = 0; written < bytes; ++row) {
+    const std::string line = "\"MSG_" + Padded(row) + "\";\"The file \"\"report " + std::to_string(row) +
+                             "\"\" could not be saved; check the folder and try again\";\"dialog\"\n";
+    out << line;
+    written += line.size();
+  }
+  return written;
+}
+
+struct TInihCount {
+  std::size_t Entries = 0;
+  std::size_t Characters = 0;
+};
+
+int InihHandler(void* user, const char* section, const char* name, const char* value) {
+  auto* count = static_cast<TInihCount*>(user);
+  ++count->Entries;
+  count->Characters += std::strlen(section) + std::strlen(name) + std::strlen(value);
+  return 1;
+}
+
+double InihSeconds(const std::string& file, TInihCount& count) {
+  const Clock::time_point start = Clock::now();
+  if (ini_parse(file.c_str(), InihHandler, &count) < 0) return -1;
+  return Seconds(start);
+}
+
+double PythonCsvSeconds(const std::string& file) {
+  const std::string script =
+      "import csv,sys,time\n"
+      "t=time.perf_counter()\n"
+      "n=0\n"
+      "with open(sys.argv[1],newline='',encoding='utf-8') as f:\n"
+      "  for row in csv.reader(f,delimiter=';',quotechar='\"'):\n"
+      "    n+=len(row)\n"
+      "print(time.perf_counter()-t)\n";
+  gs::TProcessResult r = gs::ExecuteProcess("python3", {"-c", script, file}, "", gs::rpWait, true);
+  if (!r.started || r.exitCode != 0) return -1;
+  return std::atof(r.standardOutput.c_str());
+}
+
+struct TTimes {
+  double Scan = 0;
+  double Build = 0;
+  double Release = 0;
+  int Rows = 0;
+};
+
+template <class T>
+TTimes RunTarget(const fs::path& dir, const std::string& file, void (*setUp)(T&)) {
+  auto document = std::make_unique<gs::TDocument>();
+  document->SetFileName((dir / "bench.gpr").string());
+  document->AddLanguageCode("de");
+  document->SetCurrentLanguageIndex(0);
+  auto target = std::make_unique<T>();
+  T* raw = target.get();
+  raw->SetParent(document.get(), std::move(target));
+  raw->SetFileName(file);
+  setUp(*raw);
+  TTimes times;
+  Clock::time_point start = Clock::now();
+  document->Scan();
+  times.Scan = Seconds(start);
+  times.Rows = raw->TotalRowCount();
+  start = Clock::now();
+  document->BuildTarget(nullptr, 0);
+  times.Build = Seconds(start);
+  start = Clock::now();
+  gs::TDocument::Release(std::move(document));
+  times.Release = Seconds(start);
+  return times;
+}
+
+void KeyOptions(gs::TKeyTarget& target) {
+  gs::TBaseTextFileOptions options;
+  options.Delimiter = ';';
+  options.Quote = gs::qtDouble;
+  target.SetOptions(options);
+}
+
+void IniDefaults(gs::TIniTarget&) {}
+
+double Mb(std::uintmax_t bytes) { return static_cast<double>(bytes) / (1024.0 * 1024.0); }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  gs::RegisterProgramClasses();
+  gs::TTask task;
+  task.SetConsoleEcho(false);
+  gs::SetGlobalTask(&task);
+  gs::TOptions options(gs::omConsole);
+  options.Settings.UseBackup = false;
+  gs::SetGlobalOptions(&options);
+
+  std::uintmax_t megabytes = 50;
+  for (int i = 1; i + 1 < argc; ++i)
+    if (std::string(argv[i]) == "--mb") megabytes = std::strtoull(argv[i + 1], nullptr, 10);
+  const std::uintmax_t bytes = megabytes * 1024 * 1024;
+
+  const fs::path dir = fs::temp_directory_path() / "gs_text_targets_bench";
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  const std::string ini = (dir / "big.ini").string();
+  const std::string keys = (dir / "big.txt").string();
+  const double iniMb = Mb(MakeIni(ini, bytes));
+  const double keysMb = Mb(MakeKeys(keys, bytes));
+
+  TInihCount count;
+  const double inih = InihSeconds(ini, count);
+  const TTimes iniTimes = RunTarget<gs::TIniTarget>(dir, ini, IniDefaults);
+  const double csv = PythonCsvSeconds(keys);
+  const TTimes keyTimes = RunTarget<gs::TKeyTarget>(dir, keys, KeyOptions);
+
+  std::printf("INI file %.1f MB, %d rows (inih: %zu entries)\n", iniMb, iniTimes.Rows, count.Entries);
+  std::printf("  %-22s %8.1f MB/s\n", "ours, scan", iniMb / iniTimes.Scan);
+  std::printf("  %-22s %8.1f MB/s\n", "ours, build", iniMb / iniTimes.Build);
+  std::printf("  %-22s %8.2f s\n", "ours, project freed", iniTimes.Release);
+  if (inih > 0)
+    std::printf("  %-22s %8.1f MB/s   scan ratio ours/inih %.2f (goal >= 1)\n", "inih", iniMb / inih,
+                inih / iniTimes.Scan);
+  else
+    std::printf("  inih failed\n");
+  std::printf("Key file %.1f MB, %d rows\n", keysMb, keyTimes.Rows);
+  std::printf("  %-22s %8.1f MB/s\n", "ours, scan", keysMb / keyTimes.Scan);
+  std::printf("  %-22s %8.1f MB/s\n", "ours, build", keysMb / keyTimes.Build);
+  std::printf("  %-22s %8.2f s\n", "ours, project freed", keyTimes.Release);
+  if (csv > 0)
+    std::printf("  %-22s %8.1f MB/s   scan ratio ours/csv %.2f (goal >= 5)\n", "python csv", keysMb / csv,
+                csv / keyTimes.Scan);
+  else
+    std::printf("  python3 csv not available\n");
+  fs::remove_all(dir);
+  return 0;
+}

@@ -1,0 +1,286 @@
+#include "targets/other/ini_target.h"
+
+#include <cstring>
+
+#include "foundation/file_utils.h"
+#include "foundation/string_utils.h"
+#include "foundation/text_file.h"
+#include "foundation/xliff_file.h"
+#include "project/data_nodes.h"
+#include "project/document.h"
+#include "project/links.h"
+#include "project/targets.h"
+#include "project/task.h"
+#include "platform/exception.h"
+#include "platform/format.h"
+#include "platform/unicode.h"
+#include "targets/other/ini_target_strings.h"
+
+namespace gs {
+
+namespace {
+
+// The program's file-type entry of an extension.
+const TFileData& FileTypeOf(const char* extension) {
+  for (const TFileData& data : FileTypeTable)
+    if (std::strcmp(data.Extensions, extension) == 0) return data;
+  throw Exception(WideString(u"No file type for ") + Utf8ToWide(extension));
+}
+
+WideString CurrentLanguageName(const TTarget& target) {
+  TDocument* doc = target.GetDocument();
+  TLanguage* language = doc ? doc->GetCurrentLanguage() : nullptr;
+  return language ? language->GetDisplayName(false) : WideString();
+}
+
+bool IsElement(const TGsXmlTag& tag, std::u16string_view name) {
+  return (tag.Kind == xnElement || tag.Kind == xnEmptyElement) && tag.Name == name;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// TIniKey, TIniKeys
+
+const TGsFieldTable* TIniKey::GetFieldTable() const {
+  static const TGsPersistentField fields[] = {GsField(u"section", &TIniKey::Section),
+                                              GsField(u"indent", &TIniKey::KeyName)};
+  static const TGsFieldTable table{nullptr, fields, std::size(fields)};
+  return &table;
+}
+
+void TIniKeys::Add(const TIniKey& key) {
+  auto copy = std::make_unique<TIniKey>();
+  copy->Assign(key);
+  keys_.push_back(std::move(copy));
+}
+
+void TIniKeys::AddKey(const WideString& section, const WideString& keyName) {
+  keys_.push_back(std::make_unique<TIniKey>(section, keyName));
+}
+
+bool TIniKeys::Matches(std::u16string_view section, std::u16string_view keyName) const {
+  for (const auto& key : keys_)
+    if ((key->Section.empty() || key->Section == section) && (key->KeyName.empty() || key->KeyName == keyName))
+      return true;
+  return false;
+}
+
+void TIniKeys::Assign(const TGsObject& source) {
+  const auto& other = GsCast<TIniKeys>(source);
+  if (&other == this) return;
+  Clear();
+  for (const auto& key : other.keys_) Add(*key);
+}
+
+bool TIniKeys::IsEqual(const TGsObject& other) const {
+  const auto* o = dynamic_cast<const TIniKeys*>(&other);
+  if (!o || o->Count() != Count()) return false;
+  for (int i = 0; i < Count(); ++i)
+    if (!GetKey(i).IsEqual(o->GetKey(i))) return false;
+  return true;
+}
+
+void TIniKeys::WriteChildren(TGsXmlFile& file) const {
+  for (const auto& key : keys_) key->WriteToXml(file);
+}
+
+void TIniKeys::ReadFromTag(TGsXmlTag& tag) {
+  Clear();
+  for (int i = 0; i < tag.ChildCount(); ++i) {
+    TGsXmlTag* child = tag.GetChild(i);
+    if (!IsElement(*child, u"key")) continue;
+    auto key = std::make_unique<TIniKey>();
+    key->LoadFromTag(child);
+    keys_.push_back(std::move(key));
+  }
+}
+
+// ---------------------------------------------------------------------------
+// TIniNode
+
+TIniNode::~TIniNode() { FreeLinks(); }
+
+const TBitmap* TIniNode::GetBitmap() const { return DataFormatBitmap("Ini"); }
+
+void TIniNode::ReadFromTag(TGsXmlTag& tag) {
+  TNode::ReadFromTag(tag);
+  if (GetName().empty()) {
+    const WideString section = tag.Attributes.ReadString(u"section");
+    if (!section.empty()) SetName(section);
+  }
+}
+
+void TIniNode::WriteXliff(TXliffFile& file) const {
+  TGsXmlAttributes attributes;
+  attributes.WriteString(u"id", GetName());
+  file.BeginGroup(attributes);
+  for (int i = 0; i < LinkCount(); ++i)
+    if (const auto* link = dynamic_cast<const TStringLink*>(GetLink(i))) WriteXliffUnit(file, link);
+  file.EndGroup();
+}
+
+// ---------------------------------------------------------------------------
+// TIniTarget
+
+TIniTarget::TIniTarget() : keys_(std::make_unique<TIniKeys>()) {}
+
+TIniTarget::~TIniTarget() { FreeLinks(); }
+
+void TIniTarget::SetDefaults() {
+  TFileTarget::SetDefaults();
+  ignoreWhiteSpaces_ = true;
+}
+
+void TIniTarget::Assign(const TGsObject& source) {
+  TFileTarget::Assign(source);
+  if (const auto* other = dynamic_cast<const TIniTarget*>(&source)) {
+    SetIgnoreWhiteSpaces(other->ignoreWhiteSpaces_);
+    SetKeys(*other->keys_);
+  }
+}
+
+bool TIniTarget::HasSameSettings(const TNode& other) const {
+  if (!TFileTarget::HasSameSettings(other)) return false;
+  const auto* ini = dynamic_cast<const TIniTarget*>(&other);
+  return ini && ini->ignoreWhiteSpaces_ == ignoreWhiteSpaces_ && keys_->IsEqual(*ini->keys_);
+}
+
+void TIniTarget::WriteAttributes(TGsXmlAttributes& attributes) const {
+  TFileTarget::WriteAttributes(attributes);
+  attributes.WriteBoolean(u"ignorewhitespaces", ignoreWhiteSpaces_, true);
+}
+
+void TIniTarget::WriteChildren(TGsXmlFile& file) const {
+  keys_->WriteToXml(file);
+  TFileTarget::WriteChildren(file);
+}
+
+void TIniTarget::ReadFromTag(TGsXmlTag& tag) {
+  TFileTarget::ReadFromTag(tag);
+  ignoreWhiteSpaces_ = tag.Attributes.ReadBoolean(u"ignorewhitespaces", true);
+  keys_->Clear();
+  keys_->LoadFromChildTag(&tag, u"keys");
+}
+
+const TBitmap* TIniTarget::GetBitmap() const { return DataFormatBitmap("Ini"); }
+
+const TFileData& TIniTarget::GetFileType(int index) const {
+  static const char* const kExtensions[] = {"ini", "shl"};
+  if (index < 0 || index >= 2) throw Exception(WideString(u"No file type of index ") + Utf8ToWide(std::to_string(index)));
+  return FileTypeOf(kExtensions[index]);
+}
+
+WideString TIniTarget::GetKindName() const { return LoadResString(SIniFileKind); }
+
+void TIniTarget::BeginTask() {
+  if (TTask* task = GlobalTask()) task->WriteLine({});
+}
+
+bool TIniTarget::CountWork(bool, int& count) {
+  // The scanner steps the progress once per line.
+  count = CountFileLines(GetFileName());
+  return true;
+}
+
+void TIniTarget::SetIgnoreWhiteSpaces(bool ignore) {
+  if (ignore == ignoreWhiteSpaces_) return;
+  ignoreWhiteSpaces_ = ignore;
+  Modified();
+}
+
+void TIniTarget::SetKeys(const TIniKeys& keys) {
+  if (keys_->IsEqual(keys)) return;
+  keys_->Assign(keys);
+  Modified();
+}
+
+void TIniTarget::Process(bool build) {
+  TTask* task = GlobalTask();
+  const std::string& fileName = GetFileName();
+  std::string output;
+  if (build) {
+    output = GetOutputFileName();
+    task->WriteCreatingVersion(fileName, output, false, CurrentLanguageName(*this));
+  } else {
+    task->WriteScanning(fileName, false);
+  }
+  TIniScanner scanner(*this);
+  scanner.Open(this, fileName, 1, output);
+  scanner.Scan();
+  const std::vector<WideString> errors = scanner.UnencodableMessages(fileName, CurrentLanguageName(*this));
+  if (errors.empty()) {
+    task->Ok();
+    return;
+  }
+  task->Failed();
+  for (const WideString& error : errors) task->Error(error);
+}
+
+// ---------------------------------------------------------------------------
+// TIniScanner
+
+bool TIniScanner::SkipComment() {
+  if (LineEmpty() || LineView().front() != u';') return false;
+  WideString comment;
+  ConsumeLine(true, comment);
+  return true;
+}
+
+void TIniScanner::DoScan() {
+  TTask* task = GlobalTask();
+  const bool ignoreWhite = target_.GetIgnoreWhiteSpaces();
+  const TIniKeys& rules = target_.GetKeys();
+  WideString section;
+  bool inSection = false;
+  TIniNode* node = nullptr;
+  WideString text;
+  while (!Eof() && !task->IsCancelled()) {
+    ReadLine();
+    SkipBlanks();
+    if (!LineEmpty()) {
+      std::u16string_view rest = LineView();
+      if (rest.front() == u'[') {
+        const std::size_t close = rest.find(u']');
+        if (close == std::u16string_view::npos) throw Exception(Format(SIniMissingBracket, {LineCount}));
+        section = WideString(rest.substr(1, close - 1));
+        inSection = true;
+        node = nullptr;
+      } else if (inSection) {
+        const std::size_t equal = rest.find(u'=');
+        WideString key;
+        Consume(equal == std::u16string_view::npos ? -1 : static_cast<int>(equal), true, key);
+        WideTrimRightInPlace(key);
+        if (!LineEmpty()) {
+          ReadChar(true);  // the '='
+          if (ignoreWhite) SkipWhite(true, text);
+        }
+        WideString value;
+        ConsumeLine(false, value);
+        if (!node) node = target_.FindOrCreateNodeOf<TIniNode>(section);
+        // A line with nothing before its '=' names no row: it stays as it is.
+        if (key.empty() || (rules.Count() > 0 && !rules.Matches(section, key))) {
+          Emit(value);
+        } else {
+          TStringLink* link = node->AddStringLink(key, value);
+          EmitText(value, link->GetDisplayText());
+        }
+      }
+    }
+    ConsumeLine(true, text);
+    EndLine();
+  }
+}
+
+// ---------------------------------------------------------------------------
+
+void RegisterIniTarget() {
+  static const bool once = [] {
+    RegisterNode<TIniNode>();
+    RegisterTarget<TIniTarget>();
+    return true;
+  }();
+  (void)once;
+}
+
+}  // namespace gs

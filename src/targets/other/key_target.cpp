@@ -1,0 +1,189 @@
+#include "targets/other/key_target.h"
+
+#include <cstring>
+
+#include "foundation/file_utils.h"
+#include "foundation/parser.h"
+#include "foundation/string_utils.h"
+#include "foundation/text_file.h"
+#include "project/document.h"
+#include "project/links.h"
+#include "project/targets.h"
+#include "project/task.h"
+#include "platform/exception.h"
+#include "platform/format.h"
+#include "platform/unicode.h"
+#include "targets/other/ini_target_strings.h"
+
+namespace gs {
+
+namespace {
+
+WideString CurrentLanguageName(const TTarget& target) {
+  TDocument* doc = target.GetDocument();
+  TLanguage* language = doc ? doc->GetCurrentLanguage() : nullptr;
+  return language ? language->GetDisplayName(false) : WideString();
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// TKeyNode
+
+const TBitmap* TKeyNode::GetBitmap() const { return DataFormatBitmap("Key"); }
+
+// ---------------------------------------------------------------------------
+// TKeyTarget
+
+TKeyTarget::TKeyTarget() : options_(std::make_unique<TBaseTextFileOptions>()) {}
+
+TKeyTarget::~TKeyTarget() { FreeLinks(); }
+
+void TKeyTarget::SetDefaults() {
+  TFilesTarget::SetDefaults();
+  options_->SetDefaults();
+}
+
+void TKeyTarget::Assign(const TGsObject& source) {
+  TFilesTarget::Assign(source);
+  if (const auto* other = dynamic_cast<const TKeyTarget*>(&source)) SetOptions(*other->options_);
+}
+
+bool TKeyTarget::HasSameSettings(const TNode& other) const {
+  if (!TFilesTarget::HasSameSettings(other)) return false;
+  const auto* key = dynamic_cast<const TKeyTarget*>(&other);
+  return key && options_->IsEqual(*key->options_);
+}
+
+void TKeyTarget::WriteAttributes(TGsXmlAttributes& attributes) const {
+  TFilesTarget::WriteAttributes(attributes);
+  options_->WriteAttributes(attributes);
+}
+
+void TKeyTarget::ReadFromTag(TGsXmlTag& tag) {
+  TFilesTarget::ReadFromTag(tag);
+  options_->ReadFromAttributes(tag.Attributes);
+}
+
+const TBitmap* TKeyTarget::GetBitmap() const { return DataFormatBitmap("Key"); }
+
+const TFileData& TKeyTarget::GetFileType(int index) const {
+  if (index == 0)
+    for (const TFileData& data : FileTypeTable)
+      if (std::strcmp(data.Extensions, "txt") == 0) return data;
+  throw Exception(WideString(u"No file type of index ") + Utf8ToWide(std::to_string(index)));
+}
+
+WideString TKeyTarget::GetKindName() const { return LoadResString(SKeyFileKind); }
+
+void TKeyTarget::BeginTask() {
+  if (TTask* task = GlobalTask()) task->WriteLine({});
+}
+
+std::string TKeyTarget::LocateFile(const std::string& folder, const std::string& fileName, int kind) {
+  if (kind != 2) return {};
+  return FindInputFile(folder, GetFileMasks(), {}, fileName);
+}
+
+void TKeyTarget::CountFile(const std::string& fileName, bool) { AddWork(CountFileLines(fileName)); }
+
+void TKeyTarget::SetOptions(const TBaseTextFileOptions& options) {
+  if (options_->IsEqual(options)) return;
+  options_->Assign(options);
+  Modified();
+}
+
+void TKeyTarget::ProcessFile(const std::string& fileName, bool build) {
+  TFilesTarget::ProcessFile(fileName, build);
+  TTask* task = GlobalTask();
+  const WideString languageName = CurrentLanguageName(*this);
+  std::string output;
+  if (build) {
+    output = LocalizedFile().GetFileNameFor(fileName, false);
+    task->WriteCreatingVersion(fileName, output, false, languageName);
+  } else {
+    task->WriteScanning(fileName, false);
+  }
+  TKeyScanner scanner(*this);
+  scanner.Open(this, fileName, 1, output);
+  scanner.Scan();
+  const std::vector<WideString> errors = scanner.UnencodableMessages(fileName, languageName);
+  if (errors.empty()) {
+    task->Ok();
+  } else {
+    task->Failed();
+    for (const WideString& error : errors) task->Error(error);
+  }
+  for (const auto& found : scanner.DelimiterInTexts)
+    task->Warning(Format(SKeyDelimiterInText, {Utf8ToWide(fileName), found.Line, found.Key, languageName}));
+}
+
+// ---------------------------------------------------------------------------
+// TKeyScanner
+
+bool TKeyScanner::SkipComment() {
+  std::u16string_view rest = LineView();
+  if (rest.size() < 2 || rest[0] != u'/' || rest[1] != u'/') return false;
+  WideString comment;
+  ConsumeLine(true, comment);
+  return true;
+}
+
+// A quote inside the text is doubled, so the line reads back as written.
+WideString TKeyScanner::Quoted(const WideString& text) const {
+  const TGsQuoteType quote = target_.Options().Quote;
+  return WideQuoteStr(WideDoubleQuoteChars(text, quote), quote);
+}
+
+void TKeyScanner::DoScan() {
+  TTask* task = GlobalTask();
+  const TBaseTextFileOptions& options = target_.Options();
+  const auto delimiter = static_cast<char16_t>(static_cast<unsigned char>(options.Delimiter));
+  WideString text;
+  while (!Eof() && !task->IsCancelled()) {
+    ReadLine();
+    SkipBlanks();
+    if (!LineEmpty()) {
+      WideString line;
+      ConsumeLine(false, line);
+      TGsWideParser parser(line, delimiter, options.Quote);
+      const WideString key = parser.NextToken();
+      const WideString native = parser.NextToken();
+      const WideString rest = parser.GetRestWithSeparator();
+      if (key.empty()) {
+        // A line whose first field is empty names no row: it stays as it is.
+        Emit(line);
+        ConsumeLine(true, text);
+        EndLine();
+        continue;
+      }
+      TStringLink* link = target_.FindOrCreateStringLink(key);
+      link->SetName(key);
+      link->SetNative(native);
+      if (IsBuilding()) {
+        const WideString display = link->GetDisplayText();
+        if (options.Quote == qtNone && display.find(delimiter) != WideString::npos)
+          DelimiterInTexts.push_back({key, LineCount});
+        Emit(Quoted(key));
+        Emit(WideString(1, delimiter));
+        EmitText(native, Quoted(display));
+        Emit(rest);
+      }
+    }
+    ConsumeLine(true, text);
+    EndLine();
+  }
+}
+
+// ---------------------------------------------------------------------------
+
+void RegisterKeyTarget() {
+  static const bool once = [] {
+    RegisterNode<TKeyNode>();
+    RegisterTarget<TKeyTarget>();
+    return true;
+  }();
+  (void)once;
+}
+
+}  // namespace gs
