@@ -3,6 +3,7 @@
 #include "project/source_target.h"
 #include "project/typed_links.h"
 #include "targets/windows/platform_binary_targets.h"
+#include "targets/other/java_targets.h"
 
 namespace gs {
 
@@ -10,6 +11,7 @@ void RegisterProgramClasses() {
   RegisterTypedLinks();
   RegisterSourceTarget();
   RegisterWindowsBinaryClasses();
+  RegisterJavaTargets();
 }
 
 }  // namespace gs
