@@ -372,7 +372,7 @@ void TJavaResourceTarget::DetectLanguages(std::vector<AnsiString>& languages) {
     std::string base;
     AnsiString language, country, variant;
     if (!TBundleTarget::SplitBundleName(candidate, "_", "_", base, language, country, variant)) continue;
-    const AnsiString code = JoinLocaleCode(language, country, variant, "-");
+    const AnsiString code = JoinLocaleCode(language, country, variant, "_");
     if (std::find(languages.begin(), languages.end(), code) == languages.end()) languages.push_back(code);
   }
 }

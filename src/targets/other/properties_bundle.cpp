@@ -191,7 +191,10 @@ void TPropertiesScanner::DoScan() {
       const WideString line(LineView());
       const std::size_t at = line.find(separator);
       const WideString key = line.substr(0, at);
-      const WideString value = UnescapePropertiesValue(std::u16string_view(line).substr(at + 1));
+      // Java skips the blanks after the separator; an escaped blank stays.
+      std::size_t start = at + 1;
+      while (start < line.size() && IsJavaBlank(line[start])) ++start;
+      const WideString value = UnescapePropertiesValue(std::u16string_view(line).substr(start));
       ClearLine();
       const WideString output =
           UpdateBundleEntry(*Node, key, value, WriteAll == 0, MaxPixels, MaxChars, Comment);
@@ -219,8 +222,9 @@ bool TJavaMePropertiesScanner::IsMeFile(const std::string& fileName) {
   while (std::getline(in, line)) {
     if (first && line.size() >= 3 && line.compare(0, 3, "\xEF\xBB\xBF") == 0) return true;
     first = false;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.empty() || line[0] == '#') continue;
+    // A line of blanks only counts as empty.
+    const std::size_t text = line.find_first_not_of(" \t\f\r");
+    if (text == std::string::npos || line[0] == '#') continue;
     const std::size_t equal = line.find('=');
     if (equal == std::string::npos) return true;
     const std::size_t tab = line.find('\t');
@@ -362,8 +366,9 @@ void ScanPropertiesFile(TNode& node, const std::string& fileName, std::uint8_t c
   std::string output;
   if (building) {
     const TLanguage* language = doc->GetCurrentLanguage();
-    output = TLocalizedFile::MakeFileName(fileName, language, "all", false, {}, {}, DefaultCountrySeparator(coding),
-                                          DefaultLocaleSeparator(coding), coding, lfkBundle);
+    // Java looks for Messages_de_DE.properties: "_" before the locale and
+    // before the country, whatever the coding's own defaults.
+    output = TLocalizedFile::MakeFileName(fileName, language, "all", false, {}, {}, "_", "_", coding, lfkBundle);
     const WideString languageName = language ? language->GetDisplayName(false) : WideString();
     if (stepStyle)
       task->WriteCreatingVersionStep(fileName, output, languageName);
@@ -383,7 +388,12 @@ void ScanPropertiesFile(TNode& node, const std::string& fileName, std::uint8_t c
   scanner->CopyFlags = copyFlags;
   scanner->WriteAll = writeAll ? 1 : 0;
   scanner->Node = &node;
-  TBundleScanTarget scanTarget(*target);
+  // Without an encoding chosen for the language, a bundle of the
+  // unicode-escape family is written in that form, which every Java
+  // reader takes.
+  AnsiString encoding = target->GetCurrentEncodingName();
+  if (!target->CurrentEncodingNamed() && target->GetEncodingFamily() == efUnicodeEscape) encoding = "unicode-escape";
+  TBundleScanTarget scanTarget(*target, encoding);
   scanner->Open(&scanTarget, fileName, 2, output);
   scanner->Scan();
   task->Ok();

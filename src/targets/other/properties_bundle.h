@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "project/file_targets.h"
 #include "project/localized_file.h"
@@ -125,15 +126,16 @@ void ScanPropertiesFile(TNode& node, const std::string& fileName, std::uint8_t c
 WideString UpdateBundleEntry(TNode& node, const WideString& key, const WideString& native, bool differingOnly,
                              int maxPixels, int maxChars, const WideString& comment);
 
-// A scan target whose outputs always take the encoding the target gives
-// the current language: a bundle's localized files are in the bundle's own
-// encoding, not in whatever the base file's bytes happened to look like.
+// A scan target whose outputs always take the given encoding: a bundle's
+// localized files are in the bundle's own encoding, not in whatever the
+// base file's bytes happened to look like.
 class TBundleScanTarget : public IScanTarget {
  public:
-  explicit TBundleScanTarget(const IScanTarget& target) : target_(target) {}
+  TBundleScanTarget(const IScanTarget& target, AnsiString currentEncoding)
+      : target_(target), currentEncoding_(std::move(currentEncoding)) {}
   AnsiString GetNativeEncodingName() const override { return target_.GetNativeEncodingName(); }
   std::uint32_t GetNativeCodePage() const override { return target_.GetNativeCodePage(); }
-  AnsiString GetCurrentEncodingName() const override { return target_.GetCurrentEncodingName(); }
+  AnsiString GetCurrentEncodingName() const override { return currentEncoding_; }
   std::uint32_t GetCurrentCodePage() const override { return target_.GetCurrentCodePage(); }
   bool IsBuilding() const override { return target_.IsBuilding(); }
   bool IsFileTarget() const override { return target_.IsFileTarget(); }
@@ -144,6 +146,7 @@ class TBundleScanTarget : public IScanTarget {
 
  private:
   const IScanTarget& target_;
+  AnsiString currentEncoding_;
 };
 
 }  // namespace gs
