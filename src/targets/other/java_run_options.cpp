@@ -202,7 +202,11 @@ std::vector<std::string> TJ2MeEmulator::RunArguments(const std::string& applicat
   std::vector<std::string> args{"-classpath", classPath};
   if (language && Language == elNokia) {
     args.push_back("-language");
-    args.push_back(GetLanguageName(language->GetLanguageCode(), language->GetScript(), language->GetVariant()));
+    // The name of the locale table; a language it does not name goes by
+    // its display name.
+    WideString name = language->GetLanguageName();
+    if (name.empty()) name = language->GetDisplayName(false);
+    args.push_back(WideToUtf8(name));
   }
   if (Start == esJad) {
     const std::string descriptor = descriptorFolder + "/" + applicationName + ".jad";
