@@ -131,10 +131,16 @@ WideString UpdateBundleEntry(TNode& node, const WideString& key, const WideStrin
 // base file's bytes happened to look like.
 class TBundleScanTarget : public IScanTarget {
  public:
+  // A bundle whose native encoding was not chosen is read as Java reads
+  // it: UTF-8 when its bytes are valid UTF-8, else ISO-8859-1.
   TBundleScanTarget(const IScanTarget& target, AnsiString currentEncoding)
       : target_(target), currentEncoding_(std::move(currentEncoding)) {}
-  AnsiString GetNativeEncodingName() const override { return target_.GetNativeEncodingName(); }
-  std::uint32_t GetNativeCodePage() const override { return target_.GetNativeCodePage(); }
+  AnsiString GetNativeEncodingName() const override {
+    return target_.NativeEncodingNamed() ? target_.GetNativeEncodingName() : AnsiString("iso-8859-1");
+  }
+  std::uint32_t GetNativeCodePage() const override {
+    return target_.NativeEncodingNamed() ? target_.GetNativeCodePage() : 28591;
+  }
   AnsiString GetCurrentEncodingName() const override { return currentEncoding_; }
   std::uint32_t GetCurrentCodePage() const override { return target_.GetCurrentCodePage(); }
   bool IsBuilding() const override { return target_.IsBuilding(); }

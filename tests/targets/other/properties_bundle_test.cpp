@@ -163,6 +163,14 @@ TEST_F(PropertiesScanTest, ScanMakesOneRowPerEntry) {
   EXPECT_EQ(target->GetNodeCount(), 0);
 }
 
+TEST_F(PropertiesScanTest, BytesThatAreNoUtf8ReadAsLatin1) {
+  TJavaResourceTarget* latin = Bundle("word=caf\xE9\n", "Latin.properties");
+  TJavaResourceTarget* utf8 = Bundle("word=caf\xC3\xA9\n", "Utf8.properties");
+  Scan();
+  EXPECT_EQ(Rows(*latin), (std::map<WideString, WideString>{{u"word", u"caf\u00e9"}}));
+  EXPECT_EQ(Rows(*utf8), (std::map<WideString, WideString>{{u"word", u"caf\u00e9"}}));
+}
+
 TEST_F(PropertiesScanTest, BuildWritesOnlyEntriesThatDiffer) {
   TJavaResourceTarget* target = Bundle("# head\n\nkey = value\nsame=Same\nuntranslated=Text\n");
   Scan();
