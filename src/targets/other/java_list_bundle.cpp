@@ -248,7 +248,12 @@ void TJavaListScanner::DoScan() {
         if (IsBlank(k) || k == u',') break;
         key += Take(1, false);
       }
-      keyIsExpression = true;
+      // A comma where the key should be ("{, ...}"): passed over, so the
+      // scan always moves on.
+      if (key.empty())
+        Take(1, false);
+      else
+        keyIsExpression = true;
     } else {
       Take(1, false);
     }

@@ -328,7 +328,10 @@ void TJavaResourceTarget::BeginTask() { GlobalTask()->WriteLine({}); }
 
 std::string TJavaResourceTarget::LocateFile(const std::string& folder, const std::string& fileName, int kind) {
   if (kind != 1) return {};
-  return FindInputFile(folder, GetFileMasks(), {}, fileName);
+  // Only a bundle: a Java source that is no ListResourceBundle (or a
+  // localized bundle) is another kind's file.
+  const std::string found = FindInputFile(folder, GetFileMasks(), {}, fileName);
+  return !found.empty() && IsResourceFile(found) ? found : std::string();
 }
 
 bool TJavaResourceTarget::IsMeFormat() const {

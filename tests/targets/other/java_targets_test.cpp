@@ -40,6 +40,21 @@ TEST_F(JavaTargetsTest, KindsAreRegisteredWithTheirFileTypes) {
     EXPECT_NE(CreateNodeByName(node), nullptr) << node;
 }
 
+TEST_F(JavaTargetsTest, OnlyBundlesAreLocatedAsResourceFiles) {
+  WriteFile(Path("Main.java"), "public class Main { }\n");
+  WriteFile(Path("Texts.java"), "public class Texts extends java.util.ListResourceBundle {\n}\n");
+  WriteFile(Path("Texts.properties"), "a=b\n");
+  TJavaResourceTarget probe;
+  EXPECT_EQ(probe.LocateFile(folder.string(), "Main.java", 1), "");
+  EXPECT_EQ(probe.LocateFile(folder.string(), "Texts.java", 0), "");
+  EXPECT_TRUE(TJavaResourceTarget::IsResourceFile(Path("Texts.java")));
+  EXPECT_FALSE(TJavaResourceTarget::IsResourceFile(Path("Main.java")));
+  EXPECT_FALSE(TJavaResourceTarget::IsResourceFile(Path("Texts_de.properties")));
+  EXPECT_EQ(TTargetFactory::Instance()->FindClassForFile(Path("Texts.properties"))->Name,
+            std::string("TJavaResourceTarget"));
+  EXPECT_EQ(TTargetFactory::Instance()->FindClassForFile(Path("app.jar"))->Name, std::string("TJavaBinaryTarget"));
+}
+
 TEST_F(JavaTargetsTest, ArchiveSettingsSurviveTheProjectFile) {
   WriteFile(Path("app.jar"), "");
   auto* target = AddTarget<TJavaBinaryTarget>(Path("app.jar"));
