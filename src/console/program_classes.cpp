@@ -6,6 +6,7 @@
 #include "project/typed_links.h"
 #include "project/validation_rules.h"
 #include "targets/other/ini_target.h"
+#include "targets/other/java_targets.h"
 #include "targets/other/key_target.h"
 #include "targets/other/xml_target.h"
 #include "targets/windows/platform_binary_targets.h"
@@ -22,6 +23,7 @@ void RegisterProgramClasses() {
   RegisterValidationReport();
   RegisterIniTarget();
   RegisterKeyTarget();
+  RegisterJavaTargets();
 }
 
 }  // namespace gs

@@ -1,0 +1,66 @@
+// Java archives (ZIP files) unpacked into and packed from a work folder.
+// Every entry name is checked before anything is written: absolute names,
+// ".." steps and links are refused, so nothing lands outside the folder.
+// The work folder is private to the user and removed without following
+// links.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/exception.h"
+
+namespace gs {
+
+class EJavaArchiveError : public Exception {
+ public:
+  using Exception::Exception;
+};
+
+// Bounds of one unpack, so that a hostile archive cannot fill the disk or
+// the memory.
+struct TJavaArchiveLimits {
+  // Far above the classes and resources of any real application.
+  static constexpr std::int64_t kMaxEntries = 200000;
+  // The sum of the entries' sizes as unpacked.
+  static constexpr std::int64_t kMaxTotalBytes = std::int64_t{4} << 30;
+};
+
+// The entry names of an archive in archive order.
+std::vector<std::string> ListArchiveEntries(const std::string& archive);
+
+// A name that stays inside the folder it is unpacked to: relative, with
+// '/' (or '\') separators, no "." or ".." step, no drive, no control
+// character.
+bool IsSafeEntryName(const std::string& name);
+
+// Unpacks every entry into the folder (folders recreated, existing files
+// overwritten). Before each file is written its path goes to beforeEntry.
+// Raises EJavaArchiveError for an archive that cannot be read and for an
+// unsafe entry, before anything of that entry is written.
+void ExtractArchive(const std::string& archive, const std::string& folder,
+                    const std::function<void(const std::string& path)>& beforeEntry);
+
+// Packs the files below the folder into the archive (paths relative to the
+// folder, deflate level 6). The files named in first come first, in that
+// order; the others follow sorted. Links are not followed. The archive is
+// built in memory and replaces the target only when complete.
+void PackFolder(const std::string& folder, const std::string& archive, const std::vector<std::string>& first);
+
+// A new folder of this user only (mode 0700) in the temporary folder, and
+// its removal on scope exit without following links.
+class TJavaWorkFolder {
+ public:
+  explicit TJavaWorkFolder(const std::string& prefix);
+  ~TJavaWorkFolder();
+  TJavaWorkFolder(const TJavaWorkFolder&) = delete;
+  TJavaWorkFolder& operator=(const TJavaWorkFolder&) = delete;
+  const std::string& Path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+}  // namespace gs
