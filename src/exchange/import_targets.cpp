@@ -267,11 +267,13 @@ void TTextImportTarget::Import() {
         case TImportTextColumn::ckNative:
           native = Decode(convert(token, 0));
           break;
+        // The exporter escapes every column alike, so a context or a comment
+        // holding the separator or a line break keeps its place in the line.
         case TImportTextColumn::ckContext:
-          context = convert(token, 0);
+          context = Decode(convert(token, 0));
           break;
         case TImportTextColumn::ckComment:
-          comment = convert(token, 0);
+          comment = Decode(convert(token, 0));
           break;
         case TImportTextColumn::ckIgnore:
           break;
