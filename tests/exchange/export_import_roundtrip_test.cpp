@@ -47,6 +47,7 @@ const std::vector<TFixtureRow>& FixtureRows() {
        {u"\nun\r\n", tsBestGuess, {}}},
       {u"Umlaut", u"Greetings", {}, {u"Grüße", tsTranslated, {}}, {u"Salutations é", tsTranslated, {}}},
       {u"Partial", u"Only German", {}, {u"Nur Deutsch", tsTranslated, {}}, {{}, tsNotReady, {}}},
+      {u"Odd;name,\"q\" 'x' #1", u"Odd", u"odd context", {u"Seltsam", tsReady, {}}, {u"Bizarre", tsQAed, {}}},
       {u"Empty", u"Untranslated", {}, {{}, tsNotReady, {}}, {{}, tsNotReady, {}}},
   };
   return rows;
@@ -162,6 +163,9 @@ struct TTextCase {
 
 TEST_F(ExportImportRoundTripTest, TextExportWithEverySeparatorAndQuoteReadsBackIntoACopy) {
   options->Settings.ImportStatus = tsTranslated;
+  bool oddContext = false;
+  for (TRow* row : Rows(source)) oddContext |= row->GetContext().find(u";name,\"q\" 'x' #1") != WideString::npos;
+  ASSERT_TRUE(oddContext) << "a context holding separators, quotes and '#'";
   const std::vector<TTextCase> cases = {
       {u'\t', 0, 1, 1, false}, {u';', 0, 2, 1, true},  {u',', 0, 3, 1, false}, {u'\t', 1, 2, 1, true},
       {u';', 1, 3, 1, false},  {u',', 1, 1, 1, true},  {u'\t', 2, 3, 1, false}, {u';', 2, 1, 1, true},
