@@ -22,6 +22,10 @@ const ResourceString SDefaultControlName{"SDefaultControlName", u"Default contro
 const ResourceString SBorderControlName{"SBorderControlName", u"Border control"};
 const ResourceString SBasicControlName{"SBasicControlName", u"Basic control"};
 const ResourceString SRevertMenu{"SRevertMenu", u"Revert"};
+const ResourceString SMapComponentMenu{"SMapComponentMenu", u"Map component..."};
+const ResourceString SComponentPropertiesMenu{"SComponentPropertiesMenu", u"Properties..."};
+const ResourceString SClearNewStatusMenu{"SClearNewStatusMenu", u"Clear New Status"};
+const ResourceString SComponentStatusMenu{"SComponentStatusMenu", u"Status"};
 const ResourceString SRevertBoundsMenu{"SRevertBoundsMenu", u"Bounds"};
 const ResourceString SRevertTextMenu{"SRevertTextMenu", u"Text"};
 const ResourceString SRevertColorMenu{"SRevertColorMenu", u"Color"};

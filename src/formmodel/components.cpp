@@ -1,5 +1,7 @@
 #include "formmodel/components.h"
 
+#include <functional>
+
 #include "formmodel/component_strings.h"
 #include "foundation/object_strings.h"
 #include "formmodel/graph_grid.h"
@@ -8,7 +10,11 @@
 #include "formmodel/platform_properties.h"
 #include "formmodel/controls.h"
 #include "foundation/xliff_file.h"
+#include "platform/dialog_registry.h"
+#include "foundation/statuses.h"
+#include "foundation/scope_exit.h"
 #include "project/document.h"
+#include "project/targets.h"
 #include "project/nodes.h"
 #include "project/rows.h"
 #include "platform/unicode.h"
@@ -234,6 +240,53 @@ void TRadComponent::GetOldRowLinkClass(AnsiString& className, const AnsiString& 
 
 void TRadComponent::FocusLink(TRow& row) {
   if (!IsNonVisual() || dynamic_cast<TRadVisibleComponent*>(this)) TGraph::FocusLink(row);
+}
+
+void TRadComponent::ShowProperties() {
+  std::unique_ptr<IComponentPropertiesDialog> dialog = Dialogs().TryCreate<IComponentPropertiesDialog>();
+  if (!dialog) return;
+  TDocument* document = GetDocument();
+  dialog->Execute(*this, document ? document->GetCurrentLanguageIndex() : 0);
+}
+
+void TRadComponent::OpenMapping() {
+  auto* editor = dynamic_cast<IComponentMappingEditor*>(GetItemTarget());
+  if (editor && editor->HasComponentMapping()) editor->EditComponentMapping(GetTypeName());
+}
+
+void TRadComponent::BuildPopupMenu(IGsPopupMenu& menu) {
+  TGraph::BuildPopupMenu(menu);
+  TGraphView* view = GetView();
+  if (!view) return;
+  if (view->SelectionCount() == 1) {
+    if (!IsForm() && !IsUnmapped())
+      menu.AddItem({LoadResString(SMapComponentMenu), "ComponentMapping", [this] { OpenMapping(); }});
+    menu.AddItem({LoadResString(SComponentPropertiesMenu), "ComponentProperties", [this] { ShowProperties(); }});
+  }
+  // The commands act on the selection as it is when they are chosen.
+  auto eachSelected = [view](const std::function<void(TGraph&)>& act) {
+    const std::vector<TGraph*> selected = view->Selection();
+    for (TGraph* graph : selected) act(*graph);
+  };
+  if (GetStatus() == rsNew) {
+    menu.AddItem({LoadResString(SClearNewStatusMenu), "ComponentClearNewStatus", [this, eachSelected] {
+                    TDocument* document = GetDocument();
+                    if (document) document->BeginUpdate();
+                    TGsScopeExit endUpdate([document] {
+                      if (document) document->EndUpdate();
+                    });
+                    eachSelected([](TGraph& graph) { graph.AcceptStatuses(TRowStatuses{rsNew}); });
+                  }});
+  }
+  IGsPopupMenu& statuses = menu.AddSubmenu(LoadResString(SComponentStatusMenu), "ComponentStatus");
+  for (TRowStatus status : {rsNew, rsUnused, rsInUse, rsChanged}) {
+    IGsPopupMenu::TEntry entry{RowStatusNames[status], "ComponentStatus",
+                               [status, eachSelected] { eachSelected([status](TGraph& graph) { graph.SetStatus(status); }); }};
+    entry.Checked = GetStatus() == status;
+    entry.Enabled = status != rsUnused;
+    entry.Tag = static_cast<int>(status);
+    statuses.AddItem(entry);
+  }
 }
 
 void TRadComponent::Refresh() {

@@ -72,6 +72,24 @@ class TTextLink : public TStringLink {
 };
 
 // ---------------------------------------------------------------------------
+// The Properties form of a component: its name, class and type, and a grid
+// of its links in the given language. The editor registers it.
+class IComponentPropertiesDialog {
+ public:
+  static constexpr const char* kDialogName = "ComponentProperties";
+  virtual ~IComponentPropertiesDialog() = default;
+  virtual void Execute(TRadComponent& component, int languageIndex) = 0;
+};
+
+// A target whose forms are read through a component mapping edits the
+// mapping of one component type.
+class IComponentMappingEditor {
+ public:
+  virtual ~IComponentMappingEditor() = default;
+  virtual bool HasComponentMapping() const = 0;
+  virtual void EditComponentMapping(const AnsiString& typeName) = 0;
+};
+
 class TRadComponent : public TGraph {
  public:
   TRadComponent();
@@ -101,6 +119,9 @@ class TRadComponent : public TGraph {
   // other components have nothing to merge.
   virtual void MergeInherited() {}
   virtual void UnmergeInherited() {}
+  // The commands of the editor's popup menu.
+  virtual void ShowProperties();
+  virtual void OpenMapping();
 
   // --- overrides ------------------------------------------------------------------
   // Also Excluded, Replaced and Prefix.
@@ -120,6 +141,10 @@ class TRadComponent : public TGraph {
   AnsiString MapOldRowName(const AnsiString& id, const AnsiString& name) const override;
   void GetOldRowLinkClass(AnsiString& className, const AnsiString& name) const override;
   void FocusLink(TRow& row) override;
+  // Only while the component is shown in a view: mapping and properties of
+  // a single selection, clearing the new status and the status submenu,
+  // both over every selected graph.
+  void BuildPopupMenu(IGsPopupMenu& menu) override;
   void Refresh() override;
   void WriteXliffAttributes(TGsXmlAttributes& attributes) const override;
   void WriteXliffUnits(TXliffFile& file) const override;

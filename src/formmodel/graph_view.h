@@ -62,6 +62,7 @@ class TGraphView : public TNodeEditor {
   bool IsSelected(const TGraph* graph) const;
   int SelectionCount() const { return static_cast<int>(selection_.size()); }
   TGraph* GetSingleSelection() const { return selection_.size() == 1 ? selection_[0] : nullptr; }
+  const std::vector<TGraph*>& Selection() const { return selection_; }
   // Only siblings can be selected together.
   bool CanSelect(const TGraph* graph) const;
   void Select(TGraph* graph, bool showRow);

@@ -6,6 +6,8 @@
 #include "formmodel_test_support.h"
 #include "formmodel/graph_grid.h"
 #include "formmodel/platform_properties.h"
+#include "foundation/statuses.h"
+#include "platform/dialog_registry.h"
 #include "platform/ui_services.h"
 
 namespace gs {
@@ -405,9 +407,12 @@ TEST_F(ControlPaintTest, RevertMenuOffersWhatIsTranslated) {
   TRecordingCanvas canvas;
   TViewOnCanvas v(canvas);
   v.View.ShowGraph(form);
-  testing::TRecordingMenu none;
-  edit->BuildPopupMenu(none);
-  EXPECT_TRUE(none.Entries.empty());  // nothing selected
+  // Nothing selected: only the status submenu (and no new-status command
+  // once the status is not new).
+  edit->SetStatus(rsInUse);
+  testing::TRecordingMenu unselected;
+  edit->BuildPopupMenu(unselected);
+  EXPECT_EQ(unselected.Captions(), (std::vector<WideString>{u"Status"}));
   edit->SelectOnly(false);
   Translation(edit->GetCaptionLink(), 1)->SetAsText(u"Name (de)");
   Translation(inner->GetCaptionLink(), 1)->SetAsText(u"Innen");
@@ -420,6 +425,7 @@ TEST_F(ControlPaintTest, RevertMenuOffersWhatIsTranslated) {
   EXPECT_TRUE(revert->Entries[1].Enabled);
   EXPECT_FALSE(revert->Entries[2].Enabled);
   EXPECT_TRUE(revert->Entries[4].Enabled);
+  EXPECT_EQ(menu.Captions(), (std::vector<WideString>{u"Map component...", u"Properties...", u"Status", u"Revert"}));
 
   TScriptedUserInterface ui;
   SetUserInterface(&ui);
@@ -433,6 +439,66 @@ TEST_F(ControlPaintTest, RevertMenuOffersWhatIsTranslated) {
   EXPECT_FALSE(edit->GetCaptionLink()->IsTranslated());
   EXPECT_FALSE(inner->GetCaptionLink()->IsTranslated());
   SetUserInterface(nullptr);
+  v.View.ShowGraph(nullptr);
+}
+
+// The component commands: the properties of a single selection through the
+// editor's dialog, and status changes over every selected graph.
+class RecordingPropertiesDialog : public IComponentPropertiesDialog {
+ public:
+  static inline std::vector<std::pair<WideString, int>> shown;
+  void Execute(TRadComponent& component, int languageIndex) override { shown.emplace_back(component.GetName(), languageIndex); }
+};
+
+TEST_F(ControlPaintTest, ComponentCommandsActOnTheSelection) {
+  auto* first = Make<TRadBorderControl>(u"First1", form);
+  auto* second = Make<TRadBorderControl>(u"Second1", form);
+  Scan();
+  doc->SetCurrentLanguageIndex(1);
+  TRecordingCanvas canvas;
+  TViewOnCanvas v(canvas);
+  v.View.ShowGraph(form);
+  first->SetStatus(rsNew);
+  second->SetStatus(rsNew);
+  first->SelectOnly(false);
+  v.View.Select(second, false);
+  ASSERT_EQ(v.View.SelectionCount(), 2);
+
+  testing::TRecordingMenu menu;
+  first->BuildPopupMenu(menu);
+  // Two selected: no mapping, properties or revert.
+  EXPECT_EQ(menu.Captions(), (std::vector<WideString>{u"Clear New Status", u"Status"}));
+  testing::TRecordingMenu* statuses = menu.Submenu(u"Status");
+  ASSERT_NE(statuses, nullptr);
+  ASSERT_EQ(statuses->Entries.size(), 4u);
+  for (std::size_t i = 0; i < 4; ++i) {
+    EXPECT_EQ(statuses->Entries[i].Caption, RowStatusNames[i]);
+    EXPECT_EQ(statuses->Entries[i].Checked, i == rsNew);
+    EXPECT_EQ(statuses->Entries[i].Enabled, i != rsUnused);
+  }
+  statuses->Entries[rsChanged].Action();
+  EXPECT_EQ(first->GetStatus(), rsChanged);
+  EXPECT_EQ(second->GetStatus(), rsChanged);
+  first->SetStatus(rsNew);
+  second->SetStatus(rsNew);
+  menu.Entries[0].Action();
+  EXPECT_EQ(first->GetStatus(), rsInUse);
+  EXPECT_EQ(second->GetStatus(), rsInUse);
+
+  first->SelectOnly(false);
+  testing::TRecordingMenu single;
+  first->BuildPopupMenu(single);
+  ASSERT_GE(single.Entries.size(), 2u);
+  EXPECT_EQ(single.Entries[1].Caption, u"Properties...");
+  single.Entries[1].Action();  // no dialog registered: nothing happens
+  {
+    TScopedDialog<IComponentPropertiesDialog> factory(
+        [] { return std::unique_ptr<IComponentPropertiesDialog>(new RecordingPropertiesDialog); });
+    single.Entries[1].Action();
+  }
+  ASSERT_EQ(RecordingPropertiesDialog::shown.size(), 1u);
+  EXPECT_EQ(RecordingPropertiesDialog::shown[0], (std::pair<WideString, int>{u"First1", 1}));
+  single.Entries[0].Action();  // a target without a mapping: nothing
   v.View.ShowGraph(nullptr);
 }
 
