@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "exchange/export_stepper.h"
+#include "exchange/import_workers.h"
 #include "foundation/project_languages.h"
 #include "foundation/statuses.h"
 #include "platform/text_types.h"
@@ -57,7 +57,7 @@ class TExporter {
                   int range, TFilter& filter, bool sorted);
 
   TDocument* Document = nullptr;
-  TExportStepper Stepper;
+  TStepper Stepper;
 
  private:
   const TNode& RangeNode(int range) const;

@@ -4,6 +4,7 @@
 
 #include "exchange/import_strings.h"
 #include "foundation/file_strings.h"
+#include "platform/ui_services.h"
 #include "project/task.h"
 
 namespace gs {
@@ -65,6 +66,11 @@ void TStepper::Update() {
       }
       host_->DispatchMessage(message);
     }
+  } else {
+    // Without a host of its own the program's message loop is kept alive.
+    bool escaped = false;
+    UserInterface().DispatchMessagesUntilEscape(escaped);
+    if (escaped) Cancel = true;
   }
   if (!OnProgress) return;
   // An empty count reports nothing done rather than dividing by zero.

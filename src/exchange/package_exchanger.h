@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "exchange/export_stepper.h"
+#include "exchange/import_workers.h"
 #include "foundation/project_languages.h"
 #include "foundation/statuses.h"
 #include "platform/text_types.h"
@@ -60,7 +60,7 @@ class TExchanger {
   std::string ExchangedProject(const TGsProjectLanguages& languages, TFilter& filter);
 
   TDocument* Document = nullptr;
-  TExportStepper Stepper;
+  TStepper Stepper;
   // The setup program a self-installing package is made from, and the
   // uninstaller it carries; by default GsSetup.exe and GsUninstall.exe of
   // the program's folder.

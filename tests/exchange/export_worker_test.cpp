@@ -237,7 +237,7 @@ TEST_F(ExporterTest, CancelLeavesTheOldFileAndTheTemporaryIsGone) {
     WriteFile(file, "previous");
     TExporter exporter(&doc);
     int reports = 0;
-    exporter.Stepper.OnProgress = [&](int, bool& cancel) { cancel = ++reports >= 3; };
+    exporter.Stepper.OnProgress = [&](void*, int, bool& cancel) { cancel = ++reports >= 3; };
     const bool written =
         textual ? exporter.ExportText(file, 1, true, u'\t', 0, 0, false, TGsProjectLanguages(), 0, filter, false)
                 : exporter.ExportTmx(file, 4, 0, 1, 0, "en", "*all*", 14, TGsProjectLanguages(), 0, filter, false);

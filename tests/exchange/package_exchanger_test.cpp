@@ -178,7 +178,7 @@ TEST_F(PackageTest, TheCopyIsFilteredAndTheDevelopersDocumentShowsNoTrace) {
 TEST_F(PackageTest, ProgressEndsAtOneHundred) {
   TExchanger exchanger(&doc);
   std::vector<int> reports;
-  exchanger.Stepper.OnProgress = [&](int percent, bool&) { reports.push_back(percent); };
+  exchanger.Stepper.OnProgress = [&](void*, int percent, bool&) { reports.push_back(percent); };
   TFilter filter;
   exchanger.Exchange(Path("p.gpk"), false, TGsProjectLanguages(), filter, u"P", u"", u"", "", {extraA}, {});
   ASSERT_FALSE(reports.empty());
@@ -430,7 +430,7 @@ class SelfInstallingTest : public PackageTest {
     exchanger.SetupProgramFile = (stubDir / "GsSetup.exe").string();
     exchanger.UninstallerFile = (stubDir / "GsUninstall.exe").string();
     std::vector<int> reports;
-    exchanger.Stepper.OnProgress = [&](int percent, bool&) { reports.push_back(percent); };
+    exchanger.Stepper.OnProgress = [&](void*, int percent, bool&) { reports.push_back(percent); };
     TFilter filter;
     exchanger.Exchange(file, true, TGsProjectLanguages(), filter, name, u"For the translator", u"", password,
                        {extraA}, {extraB});

@@ -1,29 +1,30 @@
-// The progress counter of exports and package builds: whole steps, steps
-// replaced inside a step, and the cancel flag set by Escape or a handler.
+// The stepper without a task host of its own, as exports and package builds
+// use it: whole steps, steps replaced inside a step, and the cancel flag set
+// by Escape through the program's message loop or by a handler.
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "exchange/export_stepper.h"
+#include "exchange/import_workers.h"
 #include "platform/ui_services.h"
 
 namespace gs {
 namespace {
 
-class ExportStepperTest : public ::testing::Test {
+class HostlessStepperTest : public ::testing::Test {
  protected:
   void SetUp() override {
     SetUserInterface(&ui);
-    stepper.OnProgress = [this](int percent, bool&) { reports.push_back(percent); };
+    stepper.OnProgress = [this](void*, int percent, bool&) { reports.push_back(percent); };
   }
   void TearDown() override { SetUserInterface(nullptr); }
 
   TScriptedUserInterface ui;
-  TExportStepper stepper;
+  TStepper stepper;
   std::vector<int> reports;
 };
 
-TEST_F(ExportStepperTest, StepsAndSubPositions) {
+TEST_F(HostlessStepperTest, StepsAndSubPositions) {
   stepper.Start(200);
   stepper.Advance(1);
   stepper.Advance(1);
@@ -45,13 +46,13 @@ TEST_F(ExportStepperTest, StepsAndSubPositions) {
   EXPECT_EQ(stepper.Base, 101);
 }
 
-TEST_F(ExportStepperTest, AnEmptyCountReportsWithoutFailing) {
+TEST_F(HostlessStepperTest, AnEmptyCountReportsWithoutFailing) {
   stepper.Start(0);
   stepper.SetSubPosition(0);
-  EXPECT_EQ(reports, (std::vector<int>{100, 100}));
+  EXPECT_EQ(reports, (std::vector<int>{0, 0}));
 }
 
-TEST_F(ExportStepperTest, EscapeOrTheHandlerCancelsAndStartClearsIt) {
+TEST_F(HostlessStepperTest, EscapeOrTheHandlerCancelsAndStartClearsIt) {
   stepper.OnProgress = nullptr;
   stepper.Start(10);
   ui.pendingEscapes = 1;
@@ -62,7 +63,7 @@ TEST_F(ExportStepperTest, EscapeOrTheHandlerCancelsAndStartClearsIt) {
   stepper.Start(10);
   EXPECT_FALSE(stepper.Cancel);
 
-  stepper.OnProgress = [](int percent, bool& cancel) { cancel = cancel || percent >= 50; };
+  stepper.OnProgress = [](void*, int percent, bool& cancel) { cancel = cancel || percent >= 50; };
   stepper.SetSubPosition(4);
   EXPECT_FALSE(stepper.Cancel);
   stepper.SetSubPosition(5);
