@@ -201,7 +201,24 @@ void TLanguagesOptions::ReadFromTag(TGsXmlTag& tag) {
 
 // --- the options ---------------------------------------------------------------------
 
-TOptions::TOptions(TOptionsMode mode) : ProgramFolder(ExecutableFolder()), mode_(mode) {
+namespace {
+TGsClassRegistry<TOptionsObject>& OptionsSections() {
+  static TGsClassRegistry<TOptionsObject> registry(SOptionsSectionAlreadyRegistered);
+  return registry;
+}
+}  // namespace
+
+void RegisterOptionsSection(const std::string& tagName, TOptionsSectionFactory factory) {
+  OptionsSections().Register(tagName, std::move(factory));
+}
+
+std::unique_ptr<TOptionsObject> CreateOptionsSection(const std::string& tagName) {
+  if (std::unique_ptr<TOptionsObject> section = OptionsSections().Create(tagName)) return section;
+  return std::make_unique<TKeptSection>(Utf8ToWide(tagName));
+}
+
+TOptions::TOptions(TOptionsMode mode)
+    : ProgramFolder(ExecutableFolder()), Java(CreateOptionsSection("java")), mode_(mode) {
   if (mode_ == omConsole) {
     Languages.AddLanguage(u"en");
     Languages.AddLanguage(u"fi");
@@ -227,6 +244,7 @@ TOptionsObject* TOptions::GetRadOptions(int platform) {
 
 void TOptions::SetPlatformDefaults() {
   Windows.SetPlatformDefaults();
+  if (auto* java = dynamic_cast<TPlatformOptions*>(Java.get())) java->SetPlatformDefaults();
   Palm.SetPlatformDefaults();
   Symbian.SetPlatformDefaults();
 }
@@ -246,7 +264,7 @@ void TOptions::WriteChildren(TGsXmlFile& xml) const {
   if (Vcl.HasContent()) Vcl.WriteToXml(xml);
   if (!Windows.IsDefault()) Windows.WriteToXml(xml);
   Xliff.WriteToXml(xml);
-  Java.WriteToXml(xml);
+  Java->WriteToXml(xml);
   Palm.WriteToXml(xml);
   Symbian.WriteToXml(xml);
   MobileVb.WriteToXml(xml);
@@ -304,7 +322,7 @@ void TOptions::ReadFromTag(TGsXmlTag& tag) {
   Vcl.LoadFromChildTag(&tag, u"vcl");
   Windows.LoadFromChildTag(&tag, u"windows");
   Xliff.LoadFromChildTag(&tag, u"xliff");
-  Java.LoadFromChildTag(&tag, u"java");
+  Java->LoadFromChildTag(&tag, u"java");
   Palm.LoadFromChildTag(&tag, u"palm");
   Symbian.LoadFromChildTag(&tag, u"symbian");
   MobileVb.LoadFromChildTag(&tag, u"mobilevb");

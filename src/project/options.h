@@ -156,6 +156,17 @@ class TTranslationMemoriesOptions : public TOptionsObject {
   std::vector<TKeptElement> others_;
 };
 
+// The sections whose classes live in libraries above this one (the Java
+// run settings): such a library registers a factory under the section's tag
+// name before the options are created. A section without a registered class
+// is kept as the file had it (TKeptSection).
+using TOptionsSectionFactory = std::function<std::unique_ptr<TOptionsObject>()>;
+// "Options section %s has already been registered" for a second
+// registration of a name.
+void RegisterOptionsSection(const std::string& tagName, TOptionsSectionFactory factory);
+// The registered section of the name, else a kept section of that name.
+std::unique_ptr<TOptionsObject> CreateOptionsSection(const std::string& tagName);
+
 // Which program the options belong to: the editor reads and writes its
 // file; the console builder only reads the editor's.
 enum TOptionsMode { omEditor, omConsole };
@@ -207,7 +218,8 @@ class TOptions : public TOptionsObject {
   TKeptSection Vcl{u"vcl"};
   TWindowsOptions Windows;
   TKeptSection Xliff{u"xliff"};
-  TKeptSection Java{u"java"};
+  // The registered Java run settings (TJavaOptions), else kept as read.
+  std::unique_ptr<TOptionsObject> Java;
   TPalmOptions Palm;
   TSymbianOptions Symbian;
   TKeptSection MobileVb{u"mobilevb"};

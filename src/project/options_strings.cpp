@@ -3,6 +3,8 @@
 namespace gs {
 
 const ResourceString SOptionsSaveFailed{"SOptionsSaveFailed", u"Saving the file \"%s\" failed!"};
+const ResourceString SOptionsSectionAlreadyRegistered{"SOptionsSectionAlreadyRegistered",
+                                                      u"Options section %s has already been registered"};
 const ResourceString SPalmDefaultLanguage{"SPalmDefaultLanguage", u"Default language"};
 const ResourceString SImportByContext{"SImportByContext", u"By context"};
 const ResourceString SImportByValue{"SImportByValue", u"By value"};

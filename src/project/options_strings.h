@@ -6,6 +6,7 @@
 namespace gs {
 
 extern const ResourceString SOptionsSaveFailed;
+extern const ResourceString SOptionsSectionAlreadyRegistered;
 extern const ResourceString SPalmDefaultLanguage;
 extern const ResourceString SImportByContext;
 extern const ResourceString SImportByValue;

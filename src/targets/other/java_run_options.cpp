@@ -9,6 +9,7 @@
 #include "foundation/file_utils.h"
 #include "foundation/language_tables.h"
 #include "foundation/project_languages.h"
+#include "project/options.h"
 #include "targets/other/java_strings.h"
 #include "platform/folders.h"
 #include "platform/process.h"
@@ -331,9 +332,19 @@ void TJavaOptions::ReadFromTag(TGsXmlTag& tag) {
   J2Se.LoadFromChildTag(&tag, u"j2se");
 }
 
+void RegisterJavaOptions() {
+  static const bool once = [] {
+    RegisterOptionsSection("java", [] { return std::unique_ptr<TOptionsObject>(std::make_unique<TJavaOptions>()); });
+    return true;
+  }();
+  (void)once;
+}
+
 TJavaOptions& JavaRunOptions() {
-  static TJavaOptions options;
-  return options;
+  if (TOptions* options = GlobalOptions())
+    if (auto* java = dynamic_cast<TJavaOptions*>(options->Java.get())) return *java;
+  static TJavaOptions standIn;
+  return standIn;
 }
 
 }  // namespace gs

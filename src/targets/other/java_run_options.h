@@ -137,7 +137,14 @@ class TJavaOptions : public TPlatformOptions {
   TJ2SeEmulator J2Se;
 };
 
-// The run settings the Java targets use.
+// Enters TJavaOptions as the class of the options' "java" section; once
+// per process, before the program's options are created.
+void RegisterJavaOptions();
+
+// The run settings the Java targets use: the "java" section of the
+// program's options (GlobalOptions), so what the options file holds and what
+// the options pages change is what runs. Without program options (or with
+// options created before the registration) a process-wide object stands in.
 TJavaOptions& JavaRunOptions();
 
 }  // namespace gs

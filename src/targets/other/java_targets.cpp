@@ -574,6 +574,7 @@ std::string TJBuilderTarget::GetMainClass() const {
 
 void RegisterJavaTargets() {
   static const bool once = [] {
+    RegisterJavaOptions();
     RegisterNode<TJarFolder>();
     RegisterNode<TJavaNode>();
     RegisterNode<TJavaImageNode>();

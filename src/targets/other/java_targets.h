@@ -156,8 +156,9 @@ class TJBuilderTarget : public TJavaProjectTarget {
   std::vector<std::string> FindResourceFiles() const;
 };
 
-// Enters the Java node and target classes in their registries
-// (idempotent); a program calls it at start-up.
+// Enters the Java node and target classes and the "java" options section
+// in their registries (idempotent); a program calls it at start-up, before
+// it creates its options.
 void RegisterJavaTargets();
 
 }  // namespace gs

@@ -7,6 +7,8 @@
 
 #include "foundation/xml_document.h"
 #include "java_test_support.h"
+#include "platform/registry_store.h"
+#include "project/options.h"
 
 namespace gs::testing {
 namespace {
@@ -169,6 +171,137 @@ TEST_F(JavaRunOptionsTest, J2meRunNamesTheClassOrADescriptor) {
   EXPECT_THROW(emulator.RunArguments("../Game", "/apps/Game.jar", "com.x.Game", nullptr, folder.string()),
                Exception);
   EXPECT_THROW(emulator.RunArguments("Game", "/apps/Game.jar", "-jar", nullptr, folder.string()), Exception);
+}
+
+// The "java" section as part of the program's options: read from the file,
+// written back, and the settings the targets run with.
+class JavaOptionsFileTest : public JavaTargetTest {
+ protected:
+  void SetUp() override {
+    JavaTargetTest::SetUp();
+    setenv("XDG_CONFIG_HOME", Path("config").c_str(), 1);
+    unsetenv("EPOCROOT");
+    SetDefaultRegistryStore(&registry);
+    SymbianEnvironment().Roots = {Path("none")};
+  }
+  void TearDown() override {
+    SetGlobalOptions(nullptr);
+    SetDefaultRegistryStore(nullptr);
+    SymbianEnvironment() = TSymbianEnvironment();
+    JavaTargetTest::TearDown();
+  }
+  // The options file as the writer lays it out, with the java section's
+  // lines in their place.
+  static std::string OptionsFile(const std::vector<std::string>& javaLines) {
+    std::vector<std::string> lines{"<options version=\"" + WideToUtf8(TOptions::GetVersion()) + "\">",
+                                   "  <settings/>", "  <database/>", "  <environment/>", "  <projects/>",
+                                   "  <languages/>", "  <net/>", "  <vb/>", "  <xliff/>"};
+    lines.insert(lines.end(), javaLines.begin(), javaLines.end());
+    for (const char* line : {"  <palm/>", "  <symbian>", "    <sdk/>", "  </symbian>", "  <mobilevb/>", "  <import/>",
+                             "  <tms/>", "  <mts/>", "</options>"})
+      lines.push_back(line);
+    std::string text = "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n";
+    for (const std::string& line : lines) text += line + "\r\n";
+    return text;
+  }
+  // The options of a file read the way start-up reads them, without the
+  // program folder as the fallback recent directory.
+  std::unique_ptr<TOptions> Read(const std::string& name) {
+    auto options = std::make_unique<TOptions>();
+    options->ProgramFolder.clear();
+    options->FileName = Path(name);
+    options->SetPlatformDefaults();
+    options->Load();
+    return options;
+  }
+  std::string Saved(TOptions& options, const std::string& name) {
+    options.FileName = Path(name);
+    EXPECT_TRUE(options.Save());
+    return ReadFile(Path(name));
+  }
+
+  TMemoryRegistryStore registry;
+};
+
+TEST_F(JavaOptionsFileTest, TheSectionIsReadIntoTheRunSettingsAndWrittenBackUnchanged) {
+  fs::create_directories(Path("wtk/bin"));
+  fs::create_directories(Path("wtk/lib"));
+  const std::string text = OptionsFile({
+      "  <java>",
+      "    <j2me application=\"" + Path("wtk/bin/7210.exe") + "\" classpath=\"/opt/extra.jar\" "
+      "parameters=\"-Xheapsize:1M\" start=\"esDirect\"/>",
+      "    <j2se application=\"/usr/lib/jvm/jdk/bin/java\"/>",
+      "  </java>",
+  });
+  WriteFile(Path("in.gso"), text);
+  std::unique_ptr<TOptions> options = Read("in.gso");
+  auto* java = dynamic_cast<TJavaOptions*>(options->Java.get());
+  ASSERT_NE(java, nullptr);
+  EXPECT_EQ(java->J2Me.GetApplication(), Path("wtk/bin/7210.exe"));
+  EXPECT_EQ(java->J2Me.GetClassPath(), "/opt/extra.jar");
+  EXPECT_EQ(java->J2Me.GetParameters(), "-Xheapsize:1M");
+  // Written against the 7210's own default; the language falls back to it.
+  EXPECT_EQ(java->J2Me.Start, esDirect);
+  EXPECT_EQ(java->J2Me.Language, elNokia);
+  // The class path the file left out is the application's default one.
+  EXPECT_EQ(java->J2Se.GetApplication(), "/usr/lib/jvm/jdk/bin/java");
+  EXPECT_EQ(java->J2Se.GetClassPath(), "");
+  EXPECT_EQ(Saved(*options, "out.gso"), text);
+
+  // The targets run with what was read.
+  SetGlobalOptions(options.get());
+  EXPECT_EQ(&JavaRunOptions(), java);
+}
+
+TEST_F(JavaOptionsFileTest, FreshOptionsWriteBothEmulatorElements) {
+  // The section writes its two elements even with nothing set; their
+  // attributes are what differs from the defaults, so here none.
+  TOptions options;
+  EXPECT_EQ(Saved(options, "fresh.gso"), OptionsFile({"  <java>", "    <j2me/>", "    <j2se/>", "  </java>"}));
+  // An earlier file without a java section leaves the defaults.
+  WriteFile(Path("old.gso"), OptionsFile({}));
+  std::unique_ptr<TOptions> read = Read("old.gso");
+  TJavaOptions defaults;
+  EXPECT_TRUE(read->Java->IsEqual(defaults));
+}
+
+TEST_F(JavaOptionsFileTest, ASectionClassIsRegisteredOnce) {
+  EXPECT_THROW(RegisterOptionsSection("java", [] { return std::unique_ptr<TOptionsObject>(); }), Exception);
+  // Registering the Java classes again changes nothing.
+  RegisterJavaTargets();
+  EXPECT_NE(dynamic_cast<TJavaOptions*>(CreateOptionsSection("java").get()), nullptr);
+  // A section no library claims is kept as read.
+  EXPECT_NE(dynamic_cast<TKeptSection*>(CreateOptionsSection("mobilevb").get()), nullptr);
+}
+
+TEST_F(JavaOptionsFileTest, AChangedSettingReachesTheTargetsCommandLine) {
+  // The "emulator" records its arguments, one a line.
+  const std::string emulator = Path("wtk/bin/emulator");
+  fs::create_directories(Path("wtk/bin"));
+  WriteFile(emulator, "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"" + Path("args.txt") +
+                          "\"\n");
+  fs::permissions(emulator, fs::perms::owner_all);
+
+  std::unique_ptr<TOptions> options = Read("missing.gso");
+  SetGlobalOptions(options.get());
+  auto& java = dynamic_cast<TJavaOptions&>(*options->Java);
+  java.J2Me.SetApplication(emulator);
+  java.J2Me.SetClassPath("/opt/wtk/lib/midp.jar");
+
+  auto* target = AddTarget<TJavaBinaryTarget>(Path("Game.jar"));
+  target->SetKind(jkMe);
+  target->SetMainClass("com.x.Game");
+  target->RunOriginal();
+  EXPECT_EQ(Lines(ReadFile(Path("args.txt"))),
+            (std::vector<std::string>{"-classpath", Path("Game.jar") + ":/opt/wtk/lib/midp.jar", "com.x.Game"}));
+
+  // A class path changed through the options is the next run's.
+  java.J2Me.SetClassPath("/opt/other.jar");
+  target->RunOriginal();
+  EXPECT_EQ(Lines(ReadFile(Path("args.txt"))),
+            (std::vector<std::string>{"-classpath", Path("Game.jar") + ":/opt/other.jar", "com.x.Game"}));
+  // And what the options write is the changed value.
+  EXPECT_NE(Saved(*options, "changed.gso").find("classpath=\"/opt/other.jar\""), std::string::npos);
 }
 
 }  // namespace
