@@ -63,14 +63,6 @@ class WindowsBinaryEndToEnd : public ::testing::Test {
   fs::path previous_;
 };
 
-// The wine loader for 64-bit programs, or empty.
-std::string WineLoader() {
-  for (const char* name : {"wine64", "wine"})
-    if (testing_tools::HaveTool(name)) return name;
-  if (fs::exists("/usr/lib/wine/wine64")) return "/usr/lib/wine/wine64";
-  return {};
-}
-
 TEST_F(WindowsBinaryEndToEnd, AddScanTranslateBuildAndRun) {
   const testing_tools::WinResFixture& fixture = testing_tools::CachedWinResFixture(PeArch::kX64);
   if (!fixture.ok()) GTEST_SKIP() << fixture.error;
@@ -119,7 +111,7 @@ TEST_F(WindowsBinaryEndToEnd, AddScanTranslateBuildAndRun) {
   const std::string localized = (dir_ / "de_DE" / "winres.exe").string();
   ASSERT_TRUE(fs::exists(localized)) << build.standardOutput;
 
-  const std::string wine = WineLoader();
+  const std::string wine = testing_tools::WineLoader();
   if (wine.empty()) GTEST_SKIP() << "wine64 is not installed; the localized copy was built but not run";
   const fs::path prefix = testing_tools::TestTempRoot() / "wineprefix";
   fs::create_directories(prefix);

@@ -41,6 +41,14 @@ inline bool HaveTool(const std::string& name) {
   return false;
 }
 
+// The wine loader for 64-bit programs, or empty.
+inline std::string WineLoader() {
+  for (const char* name : {"wine64", "wine"})
+    if (HaveTool(name)) return name;
+  if (std::filesystem::exists("/usr/lib/wine/wine64")) return "/usr/lib/wine/wine64";
+  return {};
+}
+
 struct PeFixture {
   std::string exe;        // with resources
   std::string dll;        // the same resources in a DLL
