@@ -316,7 +316,16 @@ TEST_F(WinBinaryCasesTest, UnreadableFileIsAnErrorThatChangesNothing) {
   Translate(*LinkAt(*target, u"Strings", u"1", u"1"), 0, u"Eins");
   const std::string project = (dir / "cases.gpr").string();
   ASSERT_TRUE(doc->SaveToFile(project));
-  const std::string before = ReadFileBytes(project);
+  // The document's own date is the time of the save, which may be the next
+  // second; everything else must stay as it was.
+  auto withoutSaveTime = [](std::string text) {
+    const std::size_t element = text.find("<document ");
+    const std::size_t date = text.find(" date=\"", element);
+    if (element != std::string::npos && date != std::string::npos && date < text.find('>', element))
+      text.erase(date, text.find('"', date + 7) + 1 - date);
+    return text;
+  };
+  const std::string before = withoutSaveTime(ReadFileBytes(project));
   const int rows = target->TotalRowCount();
 
   for (const auto& [what, bytes] : BadInputs(good)) {
@@ -329,7 +338,7 @@ TEST_F(WinBinaryCasesTest, UnreadableFileIsAnErrorThatChangesNothing) {
     ForEachRow(*target, [&unused](TRow& row) { unused += row.GetStatus() == rsUnused; });
     EXPECT_EQ(unused, 0);
     ASSERT_TRUE(doc->SaveToFile(project));
-    EXPECT_EQ(ReadFileBytes(project), before);
+    EXPECT_EQ(withoutSaveTime(ReadFileBytes(project)), before);
 
     std::filesystem::remove_all(dir / "de_DE");
     doc->BuildTarget(target, 0);
