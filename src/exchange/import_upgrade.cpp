@@ -18,6 +18,7 @@
 #include "project/file_targets.h"
 #include "project/targets.h"
 #include "project/task.h"
+#include "targets/other/database_target.h"
 #include "platform/ui_services.h"
 
 namespace gs {
@@ -258,6 +259,7 @@ void TGpr51Reader::CreateTarget(TGsXmlTag& element) {
   std::unique_ptr<TTarget> target = cls->Create();
   if (auto* storage = dynamic_cast<TStorageTarget*>(target.get()); storage && !file.empty())
     storage->SetFileName(file);
+  if (auto* database = dynamic_cast<TDatabaseTarget*>(target.get())) database->ReadDatabase(element);
   Document->InsertTarget(std::move(target), false);
 }
 
