@@ -10,6 +10,7 @@
 #include "platform/unicode.h"
 #include "tm/db/db_strings.h"
 #include "tm/db/password_cipher.h"
+#include "tm/db/mariadb_provider.h"
 #include "tm/db/sqlite_provider.h"
 
 namespace gs {
@@ -379,6 +380,7 @@ std::string IGsProvider::LockKey() const {
          WideToUtf8(schema_);
 }
 void IGsProvider::UpgradeTable(const std::string&) {}
+std::int64_t IGsProvider::NewId(const std::string&) { return -1; }
 
 TGsProviderPtr CreateProvider(TGsDatabaseType type, const AnsiString& protocol, const WideString& name,
                               const WideString& address, const WideString& user, const WideString& password,
@@ -386,10 +388,14 @@ TGsProviderPtr CreateProvider(TGsDatabaseType type, const AnsiString& protocol, 
   switch (ProviderKindOfType(type)) {
     case pkDBISAM:
       return std::make_unique<TGsSqliteProvider>(type, protocol, name, address, user, password, schema);
+    case pkMySQL:
+      return std::make_unique<TGsMariaDbProvider>(type, protocol, name, address, user, password, schema);
     case pkDBExpress:
+      if (type == dtMySQL322 || type == dtMySQL323)
+        return std::make_unique<TGsMariaDbProvider>(type, protocol, name, address, user, password, schema);
+      return std::make_unique<TGsUnavailableProvider>(type, protocol, name, address, user, password, schema);
     case pkADO:
     case pkBDE:
-    case pkMySQL:
     case pkTrados:
     case pkTMServer:
       return std::make_unique<TGsUnavailableProvider>(type, protocol, name, address, user, password, schema);

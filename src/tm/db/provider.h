@@ -107,6 +107,10 @@ class IGsProvider {
   // the secret store (the same one again while the password is unchanged);
   // empty for an empty password.
   std::string PasswordReference() const;
+  // A new ID for a row of the table from the server's own counter (a
+  // sequence or generator), taken inside the caller's transaction; -1 when
+  // the engine keeps none and the caller numbers rows itself.
+  virtual std::int64_t NewId(const std::string& table);
   // What named locks of this database are keyed by.
   virtual std::string LockKey() const;
   // The engine's table-format version of a table ("4.00": the older format).

@@ -1,0 +1,418 @@
+#include "tm/db/mariadb_provider.h"
+
+#include <mysql.h>
+#include <errmsg.h>
+
+#include <cstring>
+
+#include "platform/unicode.h"
+#include "tm/db/db_strings.h"
+#include "tm/db/server_strings.h"
+
+namespace gs {
+
+namespace {
+
+std::string UpperAscii(std::string s) {
+  for (char& c : s)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+  return s;
+}
+
+bool IsLost(unsigned error) { return error == CR_SERVER_GONE_ERROR || error == CR_SERVER_LOST; }
+
+[[noreturn]] void Fail(unsigned error, const char* message) {
+  if (IsLost(error)) throw GsDBException(SServerConnectionLost, {std::string(message ? message : "")});
+  throw GsDBException(SServerError, {std::string(message ? message : "")});
+}
+
+class TMariaDbStatement : public TServerStatement {
+ public:
+  TMariaDbStatement(MYSQL* db, const std::string& sql) : db_(db), st_(mysql_stmt_init(db)) {
+    if (!st_) Fail(mysql_errno(db), mysql_error(db));
+    if (mysql_stmt_prepare(st_, sql.data(), sql.size()) != 0) {
+      const unsigned e = mysql_stmt_errno(st_);
+      const std::string m = mysql_stmt_error(st_);
+      mysql_stmt_close(st_);
+      st_ = nullptr;
+      Fail(e, (m + " [" + sql + "]").c_str());
+    }
+    paramCount_ = static_cast<int>(mysql_stmt_param_count(st_));
+    MYSQL_RES* meta = mysql_stmt_result_metadata(st_);
+    if (meta) {
+      const unsigned n = mysql_num_fields(meta);
+      MYSQL_FIELD* f = mysql_fetch_fields(meta);
+      for (unsigned i = 0; i < n; ++i) columns_.push_back({f[i].name, f[i].type, f[i].charsetnr == 63});
+      mysql_free_result(meta);
+    }
+  }
+  ~TMariaDbStatement() override {
+    if (st_) mysql_stmt_close(st_);
+  }
+
+  int ParamCount() const override { return paramCount_; }
+  int ColumnCount() const override { return static_cast<int>(columns_.size()); }
+  std::string ColumnName(int index) const override { return columns_.at(static_cast<std::size_t>(index)).Name; }
+  std::int64_t RowsAffected() const override { return affected_; }
+
+  void Execute(const TGsValues& params) override {
+    Reset();
+    std::vector<MYSQL_BIND> binds(static_cast<std::size_t>(paramCount_));
+    std::vector<long long> ints(binds.size());
+    std::vector<double> floats(binds.size());
+    std::vector<std::string> texts(binds.size());
+    std::vector<unsigned long> lengths(binds.size());
+    for (std::size_t i = 0; i < binds.size(); ++i) {
+      MYSQL_BIND& b = binds[i];
+      std::memset(&b, 0, sizeof(b));
+      const TGsValue v = i < params.size() ? params[i] : TGsValue::Null();
+      switch (v.GetKind()) {
+        case TGsValue::vkNull: b.buffer_type = MYSQL_TYPE_NULL; break;
+        case TGsValue::vkInteger:
+          ints[i] = v.AsInteger();
+          b.buffer_type = MYSQL_TYPE_LONGLONG;
+          b.buffer = &ints[i];
+          break;
+        case TGsValue::vkFloat:
+          floats[i] = v.AsFloat();
+          b.buffer_type = MYSQL_TYPE_DOUBLE;
+          b.buffer = &floats[i];
+          break;
+        case TGsValue::vkText:
+        case TGsValue::vkBlob:
+          texts[i] = v.AsText();
+          lengths[i] = static_cast<unsigned long>(texts[i].size());
+          b.buffer_type = v.GetKind() == TGsValue::vkText ? MYSQL_TYPE_STRING : MYSQL_TYPE_BLOB;
+          b.buffer = texts[i].data();
+          b.buffer_length = lengths[i];
+          b.length = &lengths[i];
+          break;
+      }
+    }
+    if (paramCount_ > 0 && mysql_stmt_bind_param(st_, binds.data())) Fail(mysql_stmt_errno(st_), mysql_stmt_error(st_));
+    if (mysql_stmt_execute(st_) != 0) Fail(mysql_stmt_errno(st_), mysql_stmt_error(st_));
+    affected_ = static_cast<std::int64_t>(mysql_stmt_affected_rows(st_));
+    if (!columns_.empty()) {
+      // Rows are kept on the client, so other statements may run before
+      // they are read.
+      if (mysql_stmt_store_result(st_) != 0) Fail(mysql_stmt_errno(st_), mysql_stmt_error(st_));
+      pending_ = true;
+    }
+  }
+
+  bool Fetch(TGsValues& row) override {
+    if (!pending_) return false;
+    const std::size_t n = columns_.size();
+    std::vector<MYSQL_BIND> binds(n);
+    std::vector<long long> ints(n);
+    std::vector<double> floats(n);
+    std::vector<unsigned long> lengths(n);
+    std::vector<my_bool> nulls(n);
+    for (std::size_t i = 0; i < n; ++i) {
+      MYSQL_BIND& b = binds[i];
+      std::memset(&b, 0, sizeof(b));
+      b.is_null = &nulls[i];
+      b.length = &lengths[i];
+      switch (Kind(i)) {
+        case TGsValue::vkInteger:
+          b.buffer_type = MYSQL_TYPE_LONGLONG;
+          b.buffer = &ints[i];
+          break;
+        case TGsValue::vkFloat:
+          b.buffer_type = MYSQL_TYPE_DOUBLE;
+          b.buffer = &floats[i];
+          break;
+        default:
+          // Texts are read below with their real length.
+          b.buffer_type = MYSQL_TYPE_STRING;
+          b.buffer = nullptr;
+          b.buffer_length = 0;
+          break;
+      }
+    }
+    if (mysql_stmt_bind_result(st_, binds.data())) Fail(mysql_stmt_errno(st_), mysql_stmt_error(st_));
+    const int rc = mysql_stmt_fetch(st_);
+    if (rc == MYSQL_NO_DATA) {
+      Reset();
+      return false;
+    }
+    if (rc == 1) Fail(mysql_stmt_errno(st_), mysql_stmt_error(st_));
+    row.assign(n, TGsValue::Null());
+    for (std::size_t i = 0; i < n; ++i) {
+      if (nulls[i]) continue;
+      const TGsValue::Kind kind = Kind(i);
+      if (kind == TGsValue::vkInteger) {
+        row[i] = TGsValue::Integer(ints[i]);
+      } else if (kind == TGsValue::vkFloat) {
+        row[i] = TGsValue::Float(floats[i]);
+      } else {
+        std::string bytes(lengths[i], '\0');
+        if (lengths[i] > 0) {
+          MYSQL_BIND b;
+          std::memset(&b, 0, sizeof(b));
+          unsigned long got = 0;
+          b.buffer_type = MYSQL_TYPE_STRING;
+          b.buffer = bytes.data();
+          b.buffer_length = lengths[i];
+          b.length = &got;
+          if (mysql_stmt_fetch_column(st_, &b, static_cast<unsigned>(i), 0) != 0)
+            Fail(mysql_stmt_errno(st_), mysql_stmt_error(st_));
+        }
+        row[i] = kind == TGsValue::vkBlob ? TGsValue::Blob(std::move(bytes)) : TGsValue::Text(std::move(bytes));
+      }
+    }
+    return true;
+  }
+
+  void Reset() override {
+    if (pending_) mysql_stmt_free_result(st_);
+    pending_ = false;
+  }
+
+ private:
+  struct TColumn {
+    std::string Name;
+    enum_field_types Type;
+    bool Binary;
+  };
+  TGsValue::Kind Kind(std::size_t i) const {
+    switch (columns_[i].Type) {
+      case MYSQL_TYPE_TINY:
+      case MYSQL_TYPE_SHORT:
+      case MYSQL_TYPE_LONG:
+      case MYSQL_TYPE_INT24:
+      case MYSQL_TYPE_LONGLONG:
+      case MYSQL_TYPE_YEAR:
+      case MYSQL_TYPE_BIT: return TGsValue::vkInteger;
+      case MYSQL_TYPE_FLOAT:
+      case MYSQL_TYPE_DOUBLE:
+      case MYSQL_TYPE_DECIMAL:
+      case MYSQL_TYPE_NEWDECIMAL: return TGsValue::vkFloat;
+      default: return columns_[i].Binary ? TGsValue::vkBlob : TGsValue::vkText;
+    }
+  }
+
+  MYSQL* db_;
+  MYSQL_STMT* st_;
+  int paramCount_ = 0;
+  std::vector<TColumn> columns_;
+  bool pending_ = false;
+  std::int64_t affected_ = 0;
+};
+
+class TMariaDbConnection : public TServerConnection {
+ public:
+  explicit TMariaDbConnection(MYSQL* db) : db_(db) {}
+  ~TMariaDbConnection() override { mysql_close(db_); }
+
+  std::unique_ptr<TServerStatement> Prepare(const std::string& sql) override {
+    return std::make_unique<TMariaDbStatement>(db_, sql);
+  }
+  void Execute(const std::string& sql) override {
+    if (mysql_real_query(db_, sql.data(), sql.size()) != 0) Fail(mysql_errno(db_), mysql_error(db_));
+    // Statements run this way give no rows the caller reads.
+    do {
+      if (MYSQL_RES* r = mysql_store_result(db_)) mysql_free_result(r);
+    } while (mysql_next_result(db_) == 0);
+  }
+  void Begin() override {
+    Execute("START TRANSACTION");
+    inTransaction_ = true;
+  }
+  void Commit() override {
+    inTransaction_ = false;
+    if (mysql_commit(db_) != 0) Fail(mysql_errno(db_), mysql_error(db_));
+  }
+  void Rollback() override {
+    inTransaction_ = false;
+    if (mysql_rollback(db_) != 0) Fail(mysql_errno(db_), mysql_error(db_));
+  }
+  bool InTransaction() const override { return inTransaction_; }
+
+ private:
+  MYSQL* db_;
+  bool inTransaction_ = false;
+};
+
+// "name=value" of the extra parameters, by name ignoring case.
+std::string ParamValue(const TGsParamLines& params, const char* name) {
+  const std::string key = UpperAscii(name);
+  for (const WideString& line : params) {
+    const std::size_t eq = line.find(u'=');
+    if (eq == WideString::npos) continue;
+    if (UpperAscii(WideToUtf8(line.substr(0, eq))) == key) return WideToUtf8(line.substr(eq + 1));
+  }
+  return std::string();
+}
+
+}  // namespace
+
+std::unique_ptr<TServerConnection> TGsMariaDbProvider::OpenConnection() {
+  if (name_.empty()) throw GsDBException(SServerNoDatabase);
+  MYSQL* db = mysql_init(nullptr);
+  if (!db) throw GsDBException(SServerError, {std::string("out of memory")});
+  std::string host = WideToUtf8(address_);
+  unsigned port = 0;
+  // The address may carry the port: host:port.
+  if (const std::size_t colon = host.rfind(':'); colon != std::string::npos && host.find(':') == colon) {
+    port = static_cast<unsigned>(std::atoi(host.c_str() + colon + 1));
+    host.erase(colon);
+  }
+  if (const std::string p = ParamValue(params_, "Port"); !p.empty()) port = static_cast<unsigned>(std::atoi(p.c_str()));
+  const std::string socket = ParamValue(params_, "Socket");
+  unsigned timeout = 10;
+  if (const std::string t = ParamValue(params_, "ConnectTimeout"); !t.empty())
+    timeout = static_cast<unsigned>(std::atoi(t.c_str()));
+  mysql_optionsv(db, MYSQL_SET_CHARSET_NAME, "utf8mb4");
+  mysql_optionsv(db, MYSQL_OPT_CONNECT_TIMEOUT, &timeout);
+  my_bool reconnect = 0;
+  // A dropped connection must be seen, not silently replaced by one without
+  // the transaction.
+  mysql_optionsv(db, MYSQL_OPT_RECONNECT, &reconnect);
+  const std::string user = WideToUtf8(user_), password = WideToUtf8(password_), database = WideToUtf8(name_);
+  if (!mysql_real_connect(db, host.empty() ? nullptr : host.c_str(), user.c_str(), password.c_str(),
+                          database.c_str(), port, socket.empty() ? nullptr : socket.c_str(), 0)) {
+    const std::string error = mysql_error(db);
+    mysql_close(db);
+    throw GsDBException(SServerConnectFailed, {GetDisplayName(), Utf8ToWide(error)});
+  }
+  auto connection = std::make_unique<TMariaDbConnection>(db);
+  connection->Execute("SET SESSION autocommit = 1");
+  return connection;
+}
+
+TGsValue TGsMariaDbProvider::Scalar(const std::string& sql, const TGsValues& values) {
+  auto st = Connection().Prepare(sql);
+  st->Execute(values);
+  TGsValues row;
+  TGsValue r;
+  if (st->Fetch(row) && !row.empty()) r = row[0];
+  st->Reset();
+  return r;
+}
+
+std::string TGsMariaDbProvider::GetSQLTypeName(TFieldType fieldType) const {
+  // The type names of the MySQL family; memo and BLOB are BLOB there.
+  if (fieldType == ftBlob || fieldType == ftMemo) return "BLOB";
+  return BaseSQLTypeName(fieldType);
+}
+
+std::string TGsMariaDbProvider::ColumnType(const TGsFieldDef& f) const {
+  switch (f.DataType) {
+    case ftSmallint:
+    case ftInteger:
+    case ftBoolean: return "INTEGER";
+    case ftLargeint: return "BIGINT";
+    // Dates are kept as the day count with its fraction, as the engine
+    // carries them.
+    case ftFloat:
+    case ftDateTime: return "DOUBLE";
+    case ftBlob: return "LONGBLOB";
+    case ftMemo:
+    case ftWideString: return "LONGTEXT CHARACTER SET utf8mb4 COLLATE utf8mb4_bin";
+    default:
+      return "VARCHAR(" + std::to_string(f.Size > 0 ? f.Size : 255) + ") CHARACTER SET utf8mb4 COLLATE utf8mb4_bin";
+  }
+}
+
+void TGsMariaDbProvider::GetTableNames(std::vector<std::string>& list) {
+  if (!connection_) return;
+  auto st = Connection().Prepare(
+      "SELECT TABLE_NAME FROM information_schema.TABLES WHERE TABLE_SCHEMA = DATABASE() AND TABLE_TYPE = 'BASE "
+      "TABLE' ORDER BY TABLE_NAME");
+  st->Execute({});
+  TGsValues row;
+  while (st->Fetch(row)) list.push_back(row[0].AsText());
+}
+
+std::string TGsMariaDbProvider::CatalogueTableName(const std::string& table) {
+  return Scalar("SELECT TABLE_NAME FROM information_schema.TABLES WHERE TABLE_SCHEMA = DATABASE() AND "
+                "UPPER(TABLE_NAME) = UPPER(?) ORDER BY TABLE_NAME LIMIT 1",
+                {TGsValue::Text(table)})
+      .AsText();
+}
+
+std::vector<TServerColumn> TGsMariaDbProvider::TableColumns(const std::string& table) {
+  auto st = Connection().Prepare(
+      "SELECT COLUMN_NAME, DATA_TYPE, CHARACTER_MAXIMUM_LENGTH, IS_NULLABLE FROM information_schema.COLUMNS WHERE "
+      "TABLE_SCHEMA = DATABASE() AND TABLE_NAME = ? ORDER BY ORDINAL_POSITION");
+  st->Execute({TGsValue::Text(table)});
+  std::vector<TServerColumn> r;
+  TGsValues row;
+  while (st->Fetch(row)) {
+    TServerColumn c;
+    c.Name = row[0].AsText();
+    const std::string type = UpperAscii(row[1].AsText());
+    c.Size = static_cast<int>(row[2].AsInteger());
+    c.Required = UpperAscii(row[3].AsText()) == "NO";
+    if (type == "INT" || type == "INTEGER" || type == "SMALLINT" || type == "TINYINT" || type == "MEDIUMINT")
+      c.Type = ftInteger;
+    else if (type == "BIGINT")
+      c.Type = ftLargeint;
+    else if (type == "DOUBLE" || type == "FLOAT" || type == "DECIMAL")
+      c.Type = ftFloat;
+    else if (type.find("BLOB") != std::string::npos || type == "VARBINARY" || type == "BINARY")
+      c.Type = ftBlob;
+    else if (type.find("TEXT") != std::string::npos)
+      c.Type = ftMemo;
+    else
+      c.Type = ftString;
+    r.push_back(std::move(c));
+  }
+  return r;
+}
+
+std::vector<std::string> TGsMariaDbProvider::PrimaryKey(const std::string& table) {
+  auto st = Connection().Prepare(
+      "SELECT COLUMN_NAME FROM information_schema.KEY_COLUMN_USAGE WHERE TABLE_SCHEMA = DATABASE() AND "
+      "UPPER(TABLE_NAME) = UPPER(?) AND CONSTRAINT_NAME = 'PRIMARY' ORDER BY ORDINAL_POSITION");
+  st->Execute({TGsValue::Text(table)});
+  std::vector<std::string> r;
+  TGsValues row;
+  while (st->Fetch(row)) r.push_back(row[0].AsText());
+  return r;
+}
+
+std::string TGsMariaDbProvider::IdCounterName(const std::string& table) {
+  std::string base = UpperAscii(table);
+  if (base.rfind("GS", 0) == 0) base.erase(0, 2);
+  return base + "_ID_GEN";
+}
+
+namespace {
+bool HasIdKey(const TGsTableDef& def) {
+  if (def.PrimaryKey.size() != 1 || UpperAscii(def.PrimaryKey[0]) != "ID") return false;
+  for (const TGsFieldDef& f : def.Fields)
+    if (UpperAscii(f.Name) == "ID") return f.DataType == ftInteger || f.DataType == ftLargeint;
+  return false;
+}
+}  // namespace
+
+void TGsMariaDbProvider::CreateTable(const std::string& ddl, const std::string& tableName, TGsTableDataSet* dataset,
+                                     const std::vector<WideString>& indexStatements, const TGsTableDef& def) {
+  TGsServerProvider::CreateTable(ddl, tableName, dataset, indexStatements, def);
+  // A table keyed by ID gets the sequence its new IDs come from, starting
+  // after the IDs already there.
+  if (HasIdKey(def))
+    Connection().Execute("CREATE SEQUENCE IF NOT EXISTS " + QuoteName(IdCounterName(tableName)) +
+                         " START WITH 0 MINVALUE 0 INCREMENT BY 1 NOCACHE");
+}
+
+void TGsMariaDbProvider::DropTable(TGsTableDataSet& dataset) {
+  const std::string table = dataset.TableName();
+  TGsServerProvider::DropTable(dataset);
+  Connection().Execute("DROP SEQUENCE IF EXISTS " + QuoteName(IdCounterName(table)));
+}
+
+std::int64_t TGsMariaDbProvider::NewId(const std::string& table) {
+  const std::string counter = IdCounterName(table);
+  if (!IsPlainIdentifier(counter)) return -1;
+  const TGsValue present = Scalar(
+      "SELECT COUNT(*) FROM information_schema.TABLES WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = ? AND "
+      "TABLE_TYPE = 'SEQUENCE'",
+      {TGsValue::Text(counter)});
+  if (present.AsInteger() == 0) return -1;
+  return Scalar("SELECT NEXTVAL(" + QuoteName(counter) + ")", {}).AsInteger();
+}
+
+}  // namespace gs

@@ -1,0 +1,231 @@
+// The MariaDB provider against a private server the test run starts.
+#include <gtest/gtest.h>
+
+#include "platform/unicode.h"
+#include "tm/db/database.h"
+#include "tm/db/mariadb_provider.h"
+#include "tools/server_fixtures.h"
+
+namespace gs {
+namespace {
+
+class MariaDbProviderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string why;
+    server_ = testing_tools::MariaDbServer(&why);
+    if (!server_) GTEST_SKIP() << why;
+    db_ = Connection(server_->password);
+    ASSERT_TRUE(db_->Open());
+    for (const char* t : {"GSTESTROWS", "GSTESTPAIRS"})
+      if (db_->TableExists(t)) {
+        auto ds = db_->CreateTableDataSet(t, false);
+        db_->DropTable(*ds);
+      }
+  }
+
+  std::unique_ptr<TGsDatabase> Connection(const std::string& password) const {
+    auto db = std::make_unique<TGsDatabase>(dtMySQL, "", Utf8ToWide(server_->database), Utf8ToWide(server_->host),
+                                            Utf8ToWide(server_->user), Utf8ToWide(password), u"", false);
+    db->GetParams().push_back(u"Port=" + Utf8ToWide(std::to_string(server_->port)));
+    return db;
+  }
+
+  void MakeRowsTable() {
+    db_->BeginTable("GSTESTROWS", nullptr);
+    db_->AddField("ID", ftInteger, 0, true);
+    db_->AddField("DATA", ftString, 200, false);
+    db_->AddField("CHANGED", ftDateTime, 0, false);
+    db_->AddField("RAW", ftBlob, 100, false);
+    db_->AddPrimaryKey({"ID"});
+    db_->AddIndex("GSTESTROWS", {"DATA"}, 0);
+    db_->EndTable();
+    db_->CreateTable();
+  }
+
+  const testing_tools::TServerInfo* server_ = nullptr;
+  std::unique_ptr<TGsDatabase> db_;
+};
+
+TEST_F(MariaDbProviderTest, ValuesRoundTripThroughBoundParameters) {
+  MakeRowsTable();
+  // A trailing backslash, a quote and text beyond the basic plane would
+  // each break a value written into the SQL text.
+  const WideString texts[] = {u"abc\\", u"It's", Utf8ToWide("smile \xF0\x9F\x98\x80 done"), u"", u"\"; DROP TABLE x"};
+  auto insert = db_->CreateQuery("INSERT INTO GSTESTROWS (ID, DATA, CHANGED, RAW) VALUES (:ID, :DATA, :CH, :RAW)",
+                                 true);
+  ASSERT_EQ(insert->ParamCount(), 4);
+  for (std::size_t i = 0; i < std::size(texts); ++i) {
+    insert->Param(0).Value = TGsValue::Integer(static_cast<std::int64_t>(i));
+    insert->Param(1).Value = TGsValue::Wide(texts[i]);
+    insert->Param(2).Value = TGsValue::Float(45000.25 + static_cast<double>(i));
+    insert->Param(3).Value = TGsValue::Blob(std::string("\0\x01\xFF", 3));
+    insert->ExecSQL();
+    EXPECT_EQ(insert->RowsAffected(), 1);
+  }
+  auto select = db_->CreateQuery("SELECT ID, DATA, CHANGED, RAW FROM GSTESTROWS WHERE DATA=:DATA", true);
+  for (std::size_t i = 0; i < std::size(texts); ++i) {
+    SCOPED_TRACE(WideToUtf8(texts[i]));
+    select->Param(0).Value = TGsValue::Wide(texts[i]);
+    select->Open();
+    ASSERT_FALSE(select->Eof());
+    EXPECT_EQ(select->Field(0).AsInteger(), static_cast<std::int64_t>(i));
+    EXPECT_EQ(ReadUTF8Field(*select, "DATA"), texts[i]);
+    EXPECT_DOUBLE_EQ(select->Field(2).AsFloat(), 45000.25 + static_cast<double>(i));
+    EXPECT_EQ(select->Field(3).AsString(), std::string("\0\x01\xFF", 3));
+    select->Next();
+    EXPECT_TRUE(select->Eof());
+    select->Close();
+  }
+  EXPECT_TRUE(db_->TableExists("GSTESTROWS")) << "the quoted text did not reach the server as SQL";
+}
+
+TEST_F(MariaDbProviderTest, ComparisonsAreExactUnlessAskedToIgnoreCase) {
+  MakeRowsTable();
+  auto insert = db_->CreateQuery("INSERT INTO GSTESTROWS (ID, DATA) VALUES (:ID, :DATA)", true);
+  insert->Param(0).Value = TGsValue::Integer(1);
+  insert->Param(1).Value = TGsValue::Wide(u"Open");
+  insert->ExecSQL();
+  auto exact = db_->CreateQuery("SELECT ID FROM GSTESTROWS WHERE DATA=:DATA", true);
+  exact->Param(0).Value = TGsValue::Wide(u"open");
+  exact->Open();
+  EXPECT_TRUE(exact->Eof());
+  auto loose = db_->CreateQuery("SELECT ID FROM GSTESTROWS WHERE DATA=:DATA COLLATE GSNOCASE LIMIT 1", true);
+  loose->Param(0).Value = TGsValue::Wide(u"open");
+  loose->Open();
+  EXPECT_FALSE(loose->Eof());
+}
+
+TEST_F(MariaDbProviderTest, TableDataSetsAppendLocateEditAndDelete) {
+  MakeRowsTable();
+  auto ds = db_->CreateTableDataSet("gstestrows", false);
+  ds->Open();
+  EXPECT_EQ(ds->TableName(), "GSTESTROWS") << "the catalogue's spelling";
+  EXPECT_TRUE(ds->Eof());
+  for (int id : {3, 1, 2}) {
+    ds->Append();
+    ds->FieldByName("ID").SetInteger(id);
+    WriteUTF8Field(*ds, "DATA", u"row " + Utf8ToWide(std::to_string(id)));
+    ds->Post();
+    EXPECT_EQ(ds->FieldByName("ID").AsInteger(), id) << "positioned on the new row";
+  }
+  EXPECT_EQ(ds->RecordCount(), 3);
+  std::vector<std::int64_t> order;
+  for (ds->First(); !ds->Eof(); ds->Next()) order.push_back(ds->FieldByName("ID").AsInteger());
+  EXPECT_EQ(order, (std::vector<std::int64_t>{1, 2, 3})) << "key order";
+  ASSERT_TRUE(ds->Locate("DATA", {TGsValue::Wide(u"ROW 2")}, true));
+  EXPECT_EQ(ds->FieldByName("ID").AsInteger(), 2);
+  EXPECT_FALSE(ds->Locate("DATA", {TGsValue::Wide(u"ROW 2")}, false));
+  ASSERT_TRUE(ds->Locate("ID", {TGsValue::Integer(2)}));
+  ds->Edit();
+  WriteUTF8Field(*ds, "DATA", u"changed");
+  ds->Post();
+  EXPECT_EQ(ReadUTF8Field(*ds, "DATA"), u"changed");
+  ds->Delete();
+  EXPECT_EQ(ds->FieldByName("ID").AsInteger(), 3) << "on the row after the deleted one";
+  EXPECT_EQ(ds->RecordCount(), 2);
+  EXPECT_EQ(db_->GetKeyFields("GSTESTROWS"), "ID");
+}
+
+TEST_F(MariaDbProviderTest, TablesKeyedByIdNumberRowsFromTheirSequence) {
+  MakeRowsTable();
+  IGsProvider& p = db_->Provider();
+  EXPECT_EQ(p.NewId("GSTESTROWS"), 0);
+  EXPECT_EQ(p.NewId("GSTESTROWS"), 1);
+  // Taken in a transaction that is rolled back, a number is still not
+  // handed out twice.
+  auto t = db_->StartTransaction();
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(p.NewId("GSTESTROWS"), 2);
+  db_->Rollback(std::move(t));
+  EXPECT_EQ(p.NewId("GSTESTROWS"), 3);
+  EXPECT_EQ(p.NewId("GSNOSUCHTABLE"), -1);
+  auto ds = db_->CreateTableDataSet("GSTESTROWS", false);
+  db_->DropTable(*ds);
+  EXPECT_EQ(p.NewId("GSTESTROWS"), -1) << "the sequence goes with its table";
+}
+
+TEST_F(MariaDbProviderTest, RolledBackWritesAreGone) {
+  MakeRowsTable();
+  auto t = db_->StartTransaction();
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(db_->StartTransaction(), nullptr) << "one is running";
+  auto insert = db_->CreateQuery("INSERT INTO GSTESTROWS (ID, DATA) VALUES (:ID, :DATA)", true);
+  insert->Param(0).Value = TGsValue::Integer(7);
+  insert->Param(1).Value = TGsValue::Wide(u"gone");
+  insert->ExecSQL();
+  db_->Rollback(std::move(t));
+  auto count = db_->CreateQuery("SELECT COUNT(*) FROM GSTESTROWS", true);
+  count->Open();
+  EXPECT_EQ(count->Field(0).AsInteger(), 0);
+}
+
+TEST_F(MariaDbProviderTest, NamesThatAreNoIdentifiersAreRefused) {
+  for (const char* bad : {"GS`X", "a b", "", "1ABC", "x;DROP"}) {
+    SCOPED_TRACE(bad);
+    db_->BeginTable(bad, nullptr);
+    db_->AddField("ID", ftInteger, 0, true);
+    db_->EndTable();
+    EXPECT_THROW(db_->CreateTable(), GsDBException);
+  }
+}
+
+TEST_F(MariaDbProviderTest, AWrongPasswordGivesAClearError) {
+  auto db = Connection(server_->password + "x");
+  try {
+    db->Connect(nullptr);
+    FAIL() << "connected with a wrong password";
+  } catch (const GsDBException& e) {
+    EXPECT_NE(std::string(e.what()).find("Access denied"), std::string::npos) << e.what();
+  }
+  EXPECT_FALSE(db->IsConnected());
+}
+
+TEST_F(MariaDbProviderTest, AServerThatIsNotThereGivesAClearError) {
+  TGsDatabase db(dtMySQL, "", Utf8ToWide(server_->database), u"127.0.0.1", Utf8ToWide(server_->user),
+                 Utf8ToWide(server_->password), u"", false);
+  db.GetParams().push_back(u"Port=" + Utf8ToWide(std::to_string(testing_tools::server_detail::FreePort())));
+  db.GetParams().push_back(u"ConnectTimeout=2");
+  EXPECT_THROW(db.Connect(nullptr), GsDBException);
+  EXPECT_FALSE(db.IsConnected());
+}
+
+TEST_F(MariaDbProviderTest, AConnectionDroppedByTheServerIsReportedNotReplaced) {
+  MakeRowsTable();
+  auto other = Connection(server_->password);
+  ASSERT_TRUE(other->Open());
+  auto id = db_->CreateQuery("SELECT CONNECTION_ID()", true);
+  id->Open();
+  const std::int64_t mine = id->Field(0).AsInteger();
+  auto kill = other->CreateQuery("KILL :ID", false);
+  kill->Param(0).Value = TGsValue::Integer(mine);
+  kill->ExecSQL();
+  try {
+    auto q = db_->CreateQuery("SELECT COUNT(*) FROM GSTESTROWS", true);
+    q->Open();
+    FAIL() << "a killed connection answered";
+  } catch (const GsDBException& e) {
+    EXPECT_NE(std::string(e.what()).find("lost"), std::string::npos) << e.what();
+  }
+}
+
+TEST(MariaDbDialect, PortableFormsBecomeTheServersOwn) {
+  TGsMariaDbProvider p(dtMySQL, "", u"db", u"", u"", u"", u"");
+  struct Case {
+    const char* in;
+    const char* out;
+  } cases[] = {
+      {"SELECT ID FROM GSSTEM WHERE DATA=:DATA COLLATE GSNOCASE", "SELECT ID FROM GSSTEM WHERE DATA=:DATA COLLATE utf8mb4_unicode_ci"},
+      {"SELECT * FROM T WHERE A=:A AND +NATIVE=:N AND +HOTKEY=:H LIMIT 1",
+       "SELECT * FROM T WHERE A=:A AND NATIVE=:N AND HOTKEY=:H LIMIT 1"},
+      {"SELECT 'a +B COLLATE GSNOCASE' FROM T WHERE X=1+Y", "SELECT 'a +B COLLATE GSNOCASE' FROM T WHERE X=1+Y"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(p.DialectSql(c.in), c.out);
+  std::vector<std::string> names;
+  EXPECT_EQ(PositionalSql("INSERT INTO T (A, B) VALUES (:A, ':B'), (:C_1, \"x:y\")", names),
+            "INSERT INTO T (A, B) VALUES (?, ':B'), (?, \"x:y\")");
+  EXPECT_EQ(names, (std::vector<std::string>{"A", "C_1"}));
+}
+
+}  // namespace
+}  // namespace gs
