@@ -15,6 +15,14 @@ void SetLocalConnection(TDatabaseTarget& target, const std::string& folder, cons
   target.SetDatabase(connection);
 }
 
+void SetServerConnection(TDatabaseTarget& target, const std::string& host, int port, const std::string& database,
+                         const std::string& user, const std::string& password) {
+  TGsDatabase connection(dtMySQL, "", Utf8ToWide(database), Utf8ToWide(host), Utf8ToWide(user),
+                         Utf8ToWide(password), u"", false);
+  connection.GetParams().push_back(u"Port=" + Utf8ToWide(std::to_string(port)));
+  target.SetDatabase(connection);
+}
+
 bool ConnectionIsOpen(const TDatabaseTarget& target) { return target.Connection().IsConnected(); }
 
 std::string LocalDatabaseFile(const std::string& folder) { return folder + "/" + kSqliteDatabaseFile; }

@@ -13,19 +13,29 @@ const char kProducts[] =
     "INSERT INTO Products VALUES(2,'Pear','Birne (alt)',NULL);"
     "INSERT INTO Products VALUES(3,'',NULL,NULL);";
 
-// Whether a build writes through table datasets (the local engine's own
-// way) or through statements (the way of server engines).
-class DatabaseMethodTest : public DatabaseTargetTest, public ::testing::WithParamInterface<bool> {
+// The engine, and whether a build writes through table datasets (the local
+// engine's own way) or through statements (the way of server engines).
+struct TMethodMode {
+  TTestEngine Engine;
+  bool Statements;
+  const char* Name;
+};
+
+class DatabaseMethodTest : public DatabaseTargetTest, public ::testing::WithParamInterface<TMethodMode> {
  protected:
+  TTestEngine Engine() const override { return GetParam().Engine; }
   TDatabaseTarget* AddTarget(const std::vector<TGsDatabaseTable*>& tables) {
     TDatabaseTarget* target = DatabaseTargetTest::AddTarget(tables);
-    target->PreferStatements = GetParam();
+    target->PreferStatements = GetParam().Statements;
     return target;
   }
 };
 
-INSTANTIATE_TEST_SUITE_P(Modes, DatabaseMethodTest, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? std::string("Statements") : std::string("Tables"); });
+INSTANTIATE_TEST_SUITE_P(Modes, DatabaseMethodTest,
+                         ::testing::Values(TMethodMode{TTestEngine::Sqlite, false, "Tables"},
+                                           TMethodMode{TTestEngine::Sqlite, true, "Statements"},
+                                           TMethodMode{TTestEngine::MariaDb, true, "MariaDb"}),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_P(DatabaseMethodTest, LocalizedColumnsScanReadsNativesCommentsAndSizes) {
   Sql(kProducts);
@@ -73,7 +83,7 @@ TEST_P(DatabaseMethodTest, IncompleteRowSettings) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.action);
-    std::filesystem::remove(DbFile(DbFolder()));
+    ResetDatabase();
     Sql("CREATE TABLE T(ID INTEGER PRIMARY KEY, Title VARCHAR(20), Title_de VARCHAR(20), Sub VARCHAR(20), "
         "Sub_de VARCHAR(20));"
         "INSERT INTO T VALUES(1,'Pear','old','Fruit','alt');"
@@ -235,6 +245,7 @@ TEST_P(DatabaseMethodTest, LanguageRowsSkipAnIncompleteNewRecord) {
 }
 
 TEST_P(DatabaseMethodTest, DatabaseCopyBuildWritesTheCopyOnly) {
+  if (OnServer()) GTEST_SKIP() << "a copy per language is made of file databases only";
   Sql(kProducts);
   TDatabaseTarget* target = AddTarget({Table(u"Products", dmDatabaseCopy, {Field(u"Title"), Field(u"Note", false)})});
   Scan();
@@ -274,28 +285,24 @@ TEST_P(DatabaseMethodTest, JapaneseArabicAndEmojiRoundTrip) {
 
 // ---------------------------------------------------------------------------
 
-TEST_F(DatabaseTargetTest, HostileTableNameIsRejectedAndChangesNothing) {
+TEST_P(DatabaseMethodTest, HostileTableNameIsRejectedAndChangesNothing) {
   Sql("CREATE TABLE x(ID INTEGER PRIMARY KEY, Title VARCHAR(20), Title_de VARCHAR(20));"
       "INSERT INTO x VALUES(1,'keep',NULL);");
-  for (bool statements : {false, true}) {
-    SCOPED_TRACE(statements);
-    TDatabaseTarget* target = AddTarget(
-        {Table(u"\"; DROP TABLE x; --", dmLocalizedColumns, {Localized(u"Title", u"Title_de", u"de")})});
-    target->PreferStatements = statements;
-    Scan();
-    Build();
-    EXPECT_TRUE(LogHas("The database has no table named '\"; DROP TABLE x; --'; nothing was read or written")) << Log();
-    EXPECT_TRUE(LogHas("Interrupted due to fatal errors")) << Log();
-    EXPECT_EQ(Sql("SELECT * FROM x;"), "1|keep|\n");
-    std::unique_ptr<TTarget> gone = target->SetParent(nullptr);
-  }
+  TDatabaseTarget* target =
+      AddTarget({Table(u"\"; DROP TABLE x; --", dmLocalizedColumns, {Localized(u"Title", u"Title_de", u"de")})});
+  Scan();
+  EXPECT_TRUE(LogHas("The database has no table named '\"; DROP TABLE x; --'; nothing was read or written")) << Log();
+  Build();
+  EXPECT_TRUE(LogHas("The database has no table named '\"; DROP TABLE x; --'; nothing was read or written")) << Log();
+  EXPECT_TRUE(LogHas("Interrupted due to fatal errors")) << Log();
+  EXPECT_EQ(Sql("SELECT ID, Title, quote(Title_de) FROM x;"), "1|keep|NULL\n");
+  EXPECT_EQ(target->GetNodeCount(), 1);
 }
 
-TEST_F(DatabaseTargetTest, HostileColumnNameIsRejected) {
+TEST_P(DatabaseMethodTest, HostileColumnNameIsRejected) {
   Sql(kProducts);
   TDatabaseTarget* target = AddTarget(
       {Table(u"Products", dmLocalizedColumns, {Localized(u"Title", u"Title_de=1; DROP TABLE Products; --", u"de")})});
-  target->PreferStatements = true;
   Scan();
   Translate(Link(*target, u"Products", u"Title", u"1"), u"Apfel");
   Build();
@@ -303,7 +310,7 @@ TEST_F(DatabaseTargetTest, HostileColumnNameIsRejected) {
   EXPECT_EQ(Sql("SELECT count(*) FROM Products WHERE Title_de IS NOT NULL;"), "1\n");
 }
 
-TEST_F(DatabaseTargetTest, LanguageCodeWithAQuoteIsRejected) {
+TEST_P(DatabaseMethodTest, LanguageCodeWithAQuoteIsRejected) {
   Sql(kMessages);
   TGsDatabaseTable* table = Table(u"Messages", dmLanguageRows, {Field(u"Text")});
   table->LangId = u"LANG";

@@ -16,19 +16,32 @@
 #include "project/rows.h"
 #include "platform/process.h"
 #include "platform/unicode.h"
+#include "tools/server_fixtures.h"
 #include "database_connection_support.h"
 #include "targets/other/database_target.h"
 
 namespace gs::testing {
 
+// The engines the fixture's databases live on.
+enum class TTestEngine { Sqlite, MariaDb };
+
 class DatabaseTargetTest : public DocumentTest {
  protected:
+  virtual TTestEngine Engine() const { return TTestEngine::Sqlite; }
+  bool OnServer() const { return Engine() == TTestEngine::MariaDb; }
+
   void SetUp() override {
     DocumentTest::SetUp();
     RegisterLinkClasses();
     RegisterDatabaseTarget();
-    if (ExecuteProcess("sqlite3", {"-version"}, {}, rpWait, true).exitCode != 0)
+    if (OnServer()) {
+      std::string why;
+      server_ = testing_tools::MariaDbServer(&why);
+      if (!server_) GTEST_SKIP() << why;
+    } else if (ExecuteProcess("sqlite3", {"-version"}, {}, rpWait, true).exitCode != 0) {
       GTEST_SKIP() << "the sqlite3 tool is not installed";
+    }
+    ResetDatabase();
     doc = std::make_unique<TDocument>();
     doc->SetFileName(Path("project.gpr"));
     doc->AddLanguageCode("de");
@@ -42,13 +55,33 @@ class DatabaseTargetTest : public DocumentTest {
 
   std::string DbFolder() const { return Path("shop"); }
   std::string DbFile(const std::string& folder) const { return LocalDatabaseFile(folder); }
-  // Runs statements on a database file with the sqlite3 tool; its output,
-  // one line per row with '|' between the columns.
+  // Runs statements with the engine's own client (sqlite3 on a database
+  // file, mariadb on the server's database); its output, one line per row
+  // with '|' between the columns.
   std::string Sql(const std::string& statements, const std::string& folder = {}) const {
-    TProcessResult r =
-        ExecuteProcess("sqlite3", {"-batch", DbFile(folder.empty() ? DbFolder() : folder), statements}, {}, rpWait, true);
+    TProcessResult r;
+    if (OnServer()) {
+      r = ExecuteProcess("mariadb",
+                         {"--no-defaults", "--default-character-set=utf8mb4", "-h", server_->host, "-P",
+                          std::to_string(server_->port), "-u", server_->user, "-p" + server_->password, "-N", "-B",
+                          server_->database, "-e", statements},
+                         {}, rpWait, true);
+      for (char& c : r.standardOutput)
+        if (c == '\t') c = '|';
+    } else {
+      r = ExecuteProcess("sqlite3", {"-batch", DbFile(folder.empty() ? DbFolder() : folder), statements}, {}, rpWait,
+                         true);
+    }
     EXPECT_EQ(r.exitCode, 0) << r.standardError;
     return r.standardOutput;
+  }
+  // An empty database: the file removed, or the server's tables dropped.
+  void ResetDatabase() {
+    if (!OnServer()) {
+      std::filesystem::remove(DbFile(DbFolder()));
+      return;
+    }
+    Sql("DROP TABLE IF EXISTS Products, T, Items, Items_de, Messages, Texts, x;");
   }
 
   TDatabaseTarget* AddTarget(const std::vector<TGsDatabaseTable*>& tables) {
@@ -56,7 +89,10 @@ class DatabaseTargetTest : public DocumentTest {
     TDatabaseTarget* target = owned.get();
     target->SetParent(doc.get(), std::move(owned));
     target->SetNativeLanguage(*TGsProjectLanguage::CreateFromCode("en"));
-    SetLocalConnection(*target, DbFolder());
+    if (OnServer())
+      SetServerConnection(*target, server_->host, server_->port, server_->database, server_->user, server_->password);
+    else
+      SetLocalConnection(*target, DbFolder());
     TGsDatabaseTables list;
     for (TGsDatabaseTable* table : tables) list.Add(std::unique_ptr<TGsDatabaseTable>(table));
     target->SetTables(list);
@@ -132,6 +168,7 @@ class DatabaseTargetTest : public DocumentTest {
   std::string Log() const { return ::testing::PrintToString(LogLines()); }
 
   std::unique_ptr<TDocument> doc;
+  const testing_tools::TServerInfo* server_ = nullptr;
 };
 
 }  // namespace gs::testing
