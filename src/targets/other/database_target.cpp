@@ -631,7 +631,7 @@ void TDatabaseTarget::Process(bool build) {
   if (!connection_->IsConnected()) return;
   const WideString languageName = CurrentLanguageName(*this);
   if (build && localized)
-    task->WriteCreatingVersion(WideToUtf8(localized->GetDisplayName()), WideToUtf8(connection_->GetDisplayName()),
+    task->WriteCreatingVersion(WideToUtf8(connection_->GetDisplayName()), WideToUtf8(localized->GetDisplayName()),
                                false, languageName);
   else if (build)
     task->WriteLineFmt(LoadResString(SDatabaseUpdatingVersion), {languageName, connection_->GetDisplayName()});

@@ -21,6 +21,8 @@ struct TMethodMode {
   const char* Name;
 };
 
+void PrintTo(const TMethodMode& mode, std::ostream* out) { *out << mode.Name; }
+
 class DatabaseMethodTest : public DatabaseTargetTest, public ::testing::WithParamInterface<TMethodMode> {
  protected:
   TTestEngine Engine() const override { return GetParam().Engine; }
@@ -260,6 +262,7 @@ TEST_P(DatabaseMethodTest, DatabaseCopyBuildWritesTheCopyOnly) {
             "1|Apfel|'eine Frucht'\n2|Birne|NULL\n3||NULL\n")
       << Log();
   EXPECT_EQ(Sql("SELECT Title FROM Products WHERE ID=1;"), "Apple\n");
+  EXPECT_TRUE(LogHas("Creating \"" + copy + "\", the German version of \"" + DbFolder() + "\"")) << Log();
   EXPECT_TRUE(LogHas("Updating table 'Products'")) << Log();
 }
 
