@@ -126,6 +126,8 @@ class TTableRun {
   bool TableMode() const {
     return (db_.UsesTableAccess() && !(target_ && target_->PreferStatements)) || node_.BlobMode;
   }
+  // The declared size; none (0) for BLOB and memo columns.
+  int FieldSize(const TGsField& field) const { return IsBlob(field) ? 0 : db_.Provider().GetFieldSize(field); }
   int IncompleteAction() const { return target_ ? target_->GetIncompleteRowAction() : 0; }
   WideString CurrentName() const { return current_ ? current_->GetDisplayName(false) : WideString(); }
   std::string CurrentCode() const { return current_ ? GetCultureCode(*current_) : std::string(); }
@@ -190,7 +192,7 @@ class TTableRun {
     link->MarkUsed();
     if (!TextOf(native).empty()) link->SetNative(*native);
     if (!build_) {
-      field->SetDefaultMaxChars(db_.Provider().GetFieldSize(dataset.FieldByName(column)));
+      field->SetDefaultMaxChars(FieldSize(dataset.FieldByName(column)));
       if (!table_.Comment.empty()) {
         const WideString comment = TextOf(ReadText(dataset, Column(dataset, tableName_, table_.Comment), nativeCodePage_));
         if (!comment.empty() && link->GetRow()) link->GetRow()->SetComment(comment);
@@ -433,7 +435,7 @@ void TDatabaseTableNode::UpdateLocalizedColumns(TGsDatabase& db, TGsDatabaseTabl
         return;
       }
       const std::string column = TTableRun::Column(data, run.tableName_, lang->Name);
-      const TText value = run.ColumnValue(*link, native, db.Provider().GetFieldSize(data.FieldByName(column)), column, rowId);
+      const TText value = run.ColumnValue(*link, native, run.FieldSize(data.FieldByName(column)), column, rowId);
       if (!run.SetColumnValue(writerTable, writer, value, native, column)) {
         ++run.skipped_;
         complete = false;
@@ -520,7 +522,7 @@ void TDatabaseTableNode::UpdateLanguageTable(TGsDatabase& db, TGsDatabaseTable& 
           break;
         }
       }
-      const TText value = run.ColumnValue(*link, native, db.Provider().GetFieldSize(reading->FieldByName(column)),
+      const TText value = run.ColumnValue(*link, native, run.FieldSize(reading->FieldByName(column)),
                                           column, rowId);
       if (!run.SetColumnValue(writerTable, writer, value, native, column)) {
         ++run.skipped_;
@@ -681,7 +683,7 @@ void TDatabaseTableNode::UpdateLanguageRows(TGsDatabase& db, TGsDatabaseTable& t
           break;
         }
       }
-      const TText value = run.ColumnValue(*link, native, db.Provider().GetFieldSize(reading->FieldByName(column)),
+      const TText value = run.ColumnValue(*link, native, run.FieldSize(reading->FieldByName(column)),
                                           column, rowId);
       if (!run.SetColumnValue(writerTable, writer, value, native, column)) {
         ++run.skipped_;
@@ -787,7 +789,7 @@ void TDatabaseTableNode::UpdateDatabaseCopy(TGsDatabase& db, TGsDatabaseTable& t
       TText ignored;
       TStringLink* link = run.Common(*reading, columns[i], rowId, ignored);
       if (build)
-        values[i] = run.ColumnValue(*link, native, db.Provider().GetFieldSize(reading->FieldByName(columns[i])),
+        values[i] = run.ColumnValue(*link, native, run.FieldSize(reading->FieldByName(columns[i])),
                                     columns[i], rowId);
     }
     if (build) {

@@ -126,6 +126,20 @@ TEST_P(DatabaseMethodTest, TooLongTranslationKeepsTheNative) {
       << Log();
 }
 
+TEST_P(DatabaseMethodTest, MemoColumnsEditThroughTablesAndTakeAnyLength) {
+  Sql("CREATE TABLE Products(ID INTEGER PRIMARY KEY, Title TEXT, Title_de TEXT);"
+      "INSERT INTO Products VALUES(1,'Apple',NULL);");
+  TDatabaseTarget* target = AddTarget({Table(u"Products", dmLocalizedColumns, {Localized(u"Title", u"Title_de", u"de")})});
+  Scan();
+  EXPECT_EQ(FieldNode(*target, u"Products", u"Title")->GetDefaultMaxChars(), 0) << Log();
+  const WideString longText(300, u'x');
+  Translate(Link(*target, u"Products", u"Title", u"1"), longText);
+  Build();
+  EXPECT_TRUE(dynamic_cast<TDatabaseTableNode*>(target->FindNode(u"Products"))->BlobMode);
+  EXPECT_EQ(Sql("SELECT length(Title_de) FROM Products;"), "300\n") << Log();
+  EXPECT_FALSE(LogHas("too long")) << Log();
+}
+
 TEST_P(DatabaseMethodTest, LocalizedColumnsWithoutTheLanguageWarnOnceAndKeepTheRows) {
   Sql(kProducts);
   TDatabaseTarget* target = AddTarget({Table(u"Products", dmLocalizedColumns, {Localized(u"Title", u"Title_de", u"fr")})});
