@@ -15,3 +15,8 @@ if(TARGET gs_project_tests)
   gs_mt_standin(mt_ptapi_standin_incomplete mt_ptapi_standin.cpp MT_STANDIN_WITHOUT_TRANSLATE=1)
   target_compile_definitions(gs_project_tests PRIVATE GS_MT_STANDIN_DIR="${gs_mt_standin_dir}")
 endif()
+# The end-to-end run of gsbuild's machine translation uses the engine stand-in.
+if(TARGET gs_console_tests AND TARGET mt_ptapi_standin)
+  add_dependencies(gs_console_tests mt_ptapi_standin)
+  target_compile_definitions(gs_console_tests PRIVATE GS_MT_STANDIN_DIR="${PROJECT_BINARY_DIR}/test-standins")
+endif()
