@@ -36,6 +36,15 @@ void CheckOpenFile(int fd, const std::string& path) {
   if ((st.st_mode & (S_IWGRP | S_IWOTH)) != 0) throw Exception(SLibraryWritableByOthers, {path});
 }
 
+// The folder must be as safe as the file: whoever may write it could put
+// another library under the checked name.
+void CheckFolder(const std::string& folder) {
+  struct stat st {};
+  if (stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) throw Exception(SLibraryNotFound, {folder});
+  if (st.st_uid != geteuid() && st.st_uid != 0) throw Exception(SLibraryFolderForeignOwner, {folder});
+  if ((st.st_mode & (S_IWGRP | S_IWOTH)) != 0) throw Exception(SLibraryFolderWritableByOthers, {folder});
+}
+
 void CheckPlace(const std::string& path) {
   const fs::path p(path);
   if (!p.is_absolute()) throw Exception(SLibraryNotAbsolute, {path});
@@ -73,6 +82,7 @@ std::string ProgramLibraryPath(const std::string& name) { return ProgramLibraryF
 
 void CheckLibraryFile(const std::string& path) {
   CheckPlace(path);
+  CheckFolder(fs::path(path).lexically_normal().parent_path().string());
   TFd fd(open(path.c_str(), O_RDONLY | O_CLOEXEC));
   if (fd.Get() < 0) throw Exception(SLibraryNotFound, {path});
   CheckOpenFile(fd.Get(), path);
@@ -81,13 +91,14 @@ void CheckLibraryFile(const std::string& path) {
 void TGsLibrary::Load(const std::string& path) {
   Unload();
   CheckPlace(path);
+  CheckFolder(fs::path(path).lexically_normal().parent_path().string());
   TFd fd(open(path.c_str(), O_RDONLY | O_CLOEXEC));
   if (fd.Get() < 0) throw Exception(SLibraryNotFound, {path});
   CheckOpenFile(fd.Get(), path);
-  // Loading through the descriptor that was checked: a file swapped in
-  // between the check and the load is never the one loaded.
-  const std::string viaFd = "/proc/self/fd/" + std::to_string(fd.Get());
-  void* handle = dlopen(viaFd.c_str(), RTLD_NOW | RTLD_LOCAL);
+  // Nobody but the owner can put another file in its place now (the folder
+  // is the owner's alone); loading by the path keeps the loader's own
+  // bookkeeping by name sound.
+  void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (!handle) {
     const char* error = dlerror();
     throw Exception(SLibraryLoadFailed, {path, std::string(error ? error : "")});

@@ -1,9 +1,10 @@
 // Outside libraries the program binds at run time (the machine-translation
 // engine, service plug-ins). They are loaded only from the program's library
 // folder, by absolute path, and only when the file is a regular file owned by
-// this user or root that neither its group nor other users may write: a
-// library runs with the user's rights, so whoever can change it could run
-// code as the user.
+// this user or root that neither its group nor other users may write, in a
+// folder of the same kind: a library runs with the user's rights, so whoever
+// can change it, or put another file in its place, could run code as the
+// user.
 #pragma once
 
 #include <string>
@@ -22,7 +23,7 @@ std::string ProgramLibraryPath(const std::string& name);
 // Raises the message that says why the file may not be loaded; returns when
 // it may: an absolute path directly in the library folder, an existing
 // regular file (a link to one is followed), owned by the user or root, not
-// writable by group or others.
+// writable by group or others, in a folder owned and protected alike.
 void CheckLibraryFile(const std::string& path);
 
 class TGsLibrary {

@@ -19,5 +19,7 @@ GS_RS(SLibraryNotRegular, u"The library \"%s\" is refused: it is not a regular f
 GS_RS(SLibraryWritableByOthers, u"The library \"%s\" is refused: it can be written by its group or by other users");
 GS_RS(SLibraryForeignOwner, u"The library \"%s\" is refused: it is owned neither by you nor by root");
 GS_RS(SLibraryLoadFailed, u"The library \"%0:s\" could not be loaded: %1:s");
+GS_RS(SLibraryFolderWritableByOthers, u"The library folder %s is refused: it can be written by its group or by other users");
+GS_RS(SLibraryFolderForeignOwner, u"The library folder %s is refused: it is owned neither by you nor by root");
 
 }  // namespace gs

@@ -21,5 +21,7 @@ extern const ResourceString SLibraryNotRegular;
 extern const ResourceString SLibraryWritableByOthers;
 extern const ResourceString SLibraryForeignOwner;
 extern const ResourceString SLibraryLoadFailed;
+extern const ResourceString SLibraryFolderWritableByOthers;
+extern const ResourceString SLibraryFolderForeignOwner;
 
 }  // namespace gs

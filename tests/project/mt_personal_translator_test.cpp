@@ -118,6 +118,12 @@ TEST_F(PtTranslatorTest, ALibraryOthersMayWriteOrOutsideTheFolderIsRefused) {
   InstallEngine();
   std::filesystem::create_directories(folder / "sub");
   EXPECT_EQ(MessageOf([&] { library.Load((folder / "sub" / ".." / "libptapi.so").string()); }), "(no exception)");
+  // A folder others may write could have the file swapped under its name.
+  ::chmod(folder.c_str(), 0777);
+  EXPECT_EQ(MessageOf([&] { library.Load((folder / "libptapi.so").string()); }),
+            "The library folder " + folder.string() +
+                " is refused: it can be written by its group or by other users");
+  ::chmod(folder.c_str(), 0755);
   std::filesystem::create_directories(folder / "dir.so");
   EXPECT_EQ(MessageOf([&] { library.Load((folder / "dir.so").string()); }),
             "The library \"" + (folder / "dir.so").string() + "\" is refused: it is not a regular file");

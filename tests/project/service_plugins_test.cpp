@@ -224,6 +224,24 @@ TEST_F(ServicePluginTest, AServiceCopiesAndComparesWithItsLibrary) {
   EXPECT_FALSE(other.IsEqual(a));
 }
 
+TEST_F(ServicePluginTest, LibrariesLoadedAtTheSameTimeStayApart) {
+  const std::string engine = Install("mt_ptapi_standin", "libptapi.so");
+  std::vector<std::unique_ptr<TGsLibrary>> loaded;
+  for (int round = 0; round < 3; ++round) {
+    for (const std::string& path : {library, engine}) {
+      loaded.push_back(std::make_unique<TGsLibrary>());
+      loaded.back()->Load(path);
+    }
+    loaded.erase(loaded.begin());  // one of each kind unloaded between loads
+  }
+  for (const auto& l : loaded) {
+    SCOPED_TRACE(l->Path());
+    const bool isEngine = l->Path() == engine;
+    EXPECT_EQ(l->Symbol("PTAPIInit") != nullptr, isEngine);
+    EXPECT_EQ(l->Symbol("Connect") != nullptr, !isEngine);
+  }
+}
+
 TEST(ServiceFileKindTest, TheExtensionDecidesWithoutRegardToCase) {
   struct Case {
     const char* name;
