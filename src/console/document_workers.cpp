@@ -16,6 +16,7 @@
 #include "platform/unicode.h"
 #include "project/document.h"
 #include "project/file_targets.h"
+#include "project/machine_translation.h"
 #include "project/project_file.h"
 #include "project/scan_build.h"
 #include "project/targets.h"
@@ -129,6 +130,13 @@ void TDocumentWorkers::RemoveUnused(const TGsbuildSettings&) { Open().RemoveUnus
 void TDocumentWorkers::TranslateDuplicates(const TGsbuildSettings&) { Open().TranslateDuplicates(-1, TRowStatuses()); }
 
 void TDocumentWorkers::TranslateWithNative(const TGsbuildSettings&) { Open().TranslateWithNative(-1); }
+
+int TDocumentWorkers::MachineTranslatorCount() {
+  const TMachineTranslators* translators = GlobalMachineTranslators();
+  return translators ? translators->AvailableCount() : 0;
+}
+
+void TDocumentWorkers::TranslateWithMachine(const TGsbuildSettings&) { Open().MachineTranslate(-1); }
 
 namespace {
 

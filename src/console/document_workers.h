@@ -27,6 +27,10 @@ class TDocumentWorkers : public TUnavailableWorkers {
   void RemoveUnused(const TGsbuildSettings& settings) override;
   void TranslateDuplicates(const TGsbuildSettings& settings) override;
   void TranslateWithNative(const TGsbuildSettings& settings) override;
+  // The enabled translators of the options whose engine is installed; with
+  // none the runner reports that no machine translator is defined.
+  int MachineTranslatorCount() override;
+  void TranslateWithMachine(const TGsbuildSettings& settings) override;
   void Import(const TGsbuildSettings& settings, const TChosenLanguages& languages) override;
   void ExportText(const TGsbuildSettings& settings, const TChosenLanguages& languages) override;
   void ExportTmx(const TGsbuildSettings& settings, const TChosenLanguages& languages) override;

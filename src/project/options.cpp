@@ -220,6 +220,7 @@ std::unique_ptr<TOptionsObject> CreateOptionsSection(const std::string& tagName)
 TOptions::TOptions(TOptionsMode mode)
     : ProgramFolder(ExecutableFolder()), Java(CreateOptionsSection("java")), mode_(mode) {
   if (mode_ == omConsole) {
+    MachineTranslators.SetQuiet(true);
     Languages.AddLanguage(u"en");
     Languages.AddLanguage(u"fi");
   }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "project/machine_translation.h"
 #include "project/options_import.h"
 #include "project/options_palm.h"
 #include "project/options_platform.h"
@@ -207,7 +208,7 @@ class TOptions : public TOptionsObject {
 
   TImportOptions Import;
   TTranslationMemoriesOptions TranslationMemories;
-  TKeptSection MachineTranslators{u"mts"};
+  TMachineTranslators MachineTranslators;
   TSettingsOptions Settings;
   TDatabaseOptions Database;
   TKeptSection Environment{u"environment"};

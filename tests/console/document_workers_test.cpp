@@ -208,9 +208,9 @@ TEST_F(DocumentWorkersTest, Errors) {
   EXPECT_NE(std::string::npos, out_.str().find("is not a valid Glossant project file")) << out_.str();
   EXPECT_EQ(nullptr, workers_.Document());
 
-  // Steps whose subsystem is missing stay unavailable.
+  // Without configured translators there is no machine translator to run.
   workers_.Load(Settings());
-  EXPECT_THROW(workers_.MachineTranslatorCount(), EStepNotAvailable);
+  EXPECT_EQ(0, workers_.MachineTranslatorCount());
 }
 
 TEST_F(DocumentWorkersTest, ASaveFailureFailsTheRun) {

@@ -167,7 +167,7 @@ TEST_F(OptionsTest, HandWrittenFileWithEverySectionReadsAndWritesBackByteIdentic
       "    </item>",
       "  </tms>",
       "  <mts>",
-      "    <item name=\"TPersonalTranslator\"/>",
+      "    <item name=\"TPtMachineTranslator\"/>",
       "  </mts>",
       "</options>",
   });
