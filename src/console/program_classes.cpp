@@ -8,6 +8,7 @@
 #include "targets/other/ini_target.h"
 #include "targets/other/java_targets.h"
 #include "targets/other/key_target.h"
+#include "targets/other/xliff_target.h"
 #include "targets/other/xml_target.h"
 #include "targets/windows/platform_binary_targets.h"
 
@@ -24,6 +25,7 @@ void RegisterProgramClasses() {
   RegisterIniTarget();
   RegisterKeyTarget();
   RegisterJavaTargets();
+  RegisterXliffTarget();
 }
 
 }  // namespace gs
