@@ -314,7 +314,8 @@ TRadComponent* TXliffFormNode::UnitComponent(const WideString& name, const WideS
   bool excluded = false;
   auto* target = dynamic_cast<TRadTarget*>(GetTarget());
   std::string className = target ? target->GetComponentClass(typeName, excluded) : TRadTarget::kDefaultControlClass;
-  // A mapped class this program does not have is drawn by the placeholder.
+  // A class a user mapping names that this program does not have is drawn
+  // by the placeholder.
   if (!TRadComponentFactory::Instance().IsRegistered(className)) className = TRadTarget::kDefaultControlClass;
 
   TRadComponent* replaced = nullptr;
@@ -432,7 +433,16 @@ std::string TXliffTarget::LocateFile(const std::string& folder, const std::strin
   return FindInputFile(folder, "xlf", {}, fileName);
 }
 
-const TRadMappings* TXliffTarget::GetGlobalMappings() const { return &XliffOptions().Mappings; }
+const TRadMappings* TXliffTarget::GetGlobalMappings() const {
+  if (!available_) available_ = std::make_unique<TRadMappings>();
+  available_->Assign(XliffOptions().Mappings);
+  TMapComponents& components = available_->Components;
+  for (int i = components.Count(); i-- > 0;) {
+    const std::string& className = components.Get(i)->ComponentClass;
+    if (!className.empty() && !TRadComponentFactory::Instance().IsRegistered(className)) components.Delete(i);
+  }
+  return available_.get();
+}
 
 void TXliffTarget::Process(bool build) {
   TTask* task = GlobalTask();

@@ -179,7 +179,13 @@ class TXliffTarget : public TFileTarget {
   bool Prepare(bool build, int& subSteps) override;
   void Process(bool build) override;
   std::string LocateFile(const std::string& folder, const std::string& fileName, int kind) override;
+  // The XLIFF platform's mappings, less the entries whose form-model class
+  // this program does not register: their units take the placeholder, and
+  // the target's own copy never names a class a project cannot load.
   const TRadMappings* GetGlobalMappings() const override;
+
+ private:
+  mutable std::unique_ptr<TRadMappings> available_;
 };
 
 // Enters the target, node and link classes in their registries
