@@ -243,6 +243,22 @@ TEST_F(XliffTarget, ProjectFileKeepsNodesDataTypesAndResourceTypes) {
   EXPECT_EQ(unit->GetDisplayText(), u"T");
 }
 
+TEST_F(XliffTarget, InlineCodesGiveTheirTextAndTargetsBecomePlainText) {
+  TXliffTarget* target = AddTarget(
+      "i.xlf", Xliff("<file original=\"a\"><body><trans-unit id=\"1\"><source>Press <g id=\"b\">Start</g> now"
+                     "<x id=\"br\"/>!</source><target>Dr\u00FCcke <g id=\"b\">Start</g></target></trans-unit>"
+                     "</body></file>"));
+  Scan();
+  TXliffLink* unit = Unit(*NodeAt(*target, {u"a"}), u"1");
+  ASSERT_TRUE(unit);
+  EXPECT_EQ(unit->GetNative(), u"Press Start now!");
+  Translate(unit, u"Jetzt Start dr\u00FCcken!");
+  Build();
+  const std::string out = ReadFile(OutputOf(*target));
+  EXPECT_NE(out.find("<target>Jetzt Start dr\xC3\xBC" "cken!</target>"), std::string::npos) << out;
+  EXPECT_NE(out.find("<source>Press <g id=\"b\">Start</g> now<x id=\"br\"/>!</source>"), std::string::npos) << out;
+}
+
 TEST_F(XliffTarget, TargetAnswersAsAnXliffKind) {
   TXliffTarget* target = AddTarget("k.xlf", kPlain);
   EXPECT_EQ(target->HasComponents(), 5);
@@ -254,6 +270,9 @@ TEST_F(XliffTarget, TargetAnswersAsAnXliffKind) {
   EXPECT_TRUE(target->Prepare(true, steps));
   EXPECT_EQ(steps, 1);
   EXPECT_EQ(TTargetFactory::Instance()->FindClass("TXliffTarget")->Name, std::string("TXliffTarget"));
+  const TTargetClass found = TTargetFactory::Instance()->FindClassForFile(Path("k.xlf"));
+  ASSERT_TRUE(found);
+  EXPECT_STREQ(found->Name, "TXliffTarget");
 }
 
 }  // namespace
