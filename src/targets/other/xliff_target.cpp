@@ -328,12 +328,15 @@ TRadComponent* TXliffFormNode::UnitComponent(const WideString& name, const WideS
     }
     if (!replaced) replaced = component;
   }
+  // Named before it joins the form: a unit without a name is refused and
+  // leaves the form as it was.
+  std::unique_ptr<TRadComponent> created = CreateRadComponent(className);
+  created->SetNode(this);
+  created->SetName(name);
+  created->SetTypeName(typeName);
+  if (excluded) created->SetExcluded(true);
+  TRadComponent* component = form_->Adopt(std::move(created));
   if (replaced) replaced->SetExcluded(true);
-  TRadComponent* component = form_->Adopt(CreateRadComponent(className));
-  component->SetNode(this);
-  component->SetName(name);
-  component->SetTypeName(typeName);
-  if (excluded) component->SetExcluded(true);
   Modified();
   return component;
 }

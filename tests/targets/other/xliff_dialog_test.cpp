@@ -235,6 +235,18 @@ TEST_F(XliffDialog, PlatformMappingDecidesTheClassOfNewComponents) {
   EXPECT_EQ(target->Components()->Find("ctext")->ComponentClass, "TRadBasicControl");
 }
 
+TEST_F(XliffDialog, UnnamedDialogUnitFailsTheFileAndAddsNothing) {
+  target = AddTarget("n.xlf", "<xliff><file original=\"a.rc\"><body><group id=\"D\" restype=\"dialog\">"
+                              "<trans-unit restype=\"ltext\"><source>Text</source></trans-unit>"
+                              "</group></body></file></xliff>");
+  Scan();
+  EXPECT_EQ(ErrorCount(), 1) << ::testing::PrintToString(LogLines());
+  EXPECT_TRUE(LogHas("Name can not be null")) << ::testing::PrintToString(LogLines());
+  TXliffFormNode* node = NodeAt<TXliffFormNode>(*target, {u"a.rc", u"D"});
+  ASSERT_TRUE(node);
+  EXPECT_EQ(node->Form().GetCount(), 0);
+}
+
 TEST_F(XliffDialog, FormAndComponentsComeBackFromTheProjectFile) {
   TXliffFormNode* node = ScanDialog();
   ASSERT_TRUE(node);
