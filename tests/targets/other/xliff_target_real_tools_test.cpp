@@ -102,9 +102,17 @@ class XliffRealTools : public XliffTargetTest {
     catalogues = testing_tools::TestTempRoot() / ("gs_xliff_catalogues_" + std::to_string(::getpid()));
     std::filesystem::create_directories(catalogues);
     const std::string de = (catalogues / "de.po").string(), en = (catalogues / "en.po").string();
-    if (RunTool("msgunfmt", {kCatalogue, "-o", de}).exitCode != 0 ||
-        RunTool("msgfilter", {"--keep-header", "-i", de, "-o", en, "true"}).exitCode != 0)
-      missing = "the catalogue could not be converted";
+    for (const std::vector<std::string>& command :
+         {std::vector<std::string>{"msgunfmt", kCatalogue, "-o", de},
+          // sed reads each translation whole (a filter that does not may break
+          // msgfilter's pipe) and gives nothing back.
+          std::vector<std::string>{"msgfilter", "--keep-header", "-i", de, "-o", en, "sed", "-e", "d"}}) {
+      const TProcessResult r = RunTool(command[0], {command.begin() + 1, command.end()});
+      if (r.exitCode != 0) {
+        missing = command[0] + " failed: " + r.standardError;
+        return;
+      }
+    }
     german = ReadMessages(de, &plurals);
   }
   static void TearDownTestSuite() {
