@@ -451,7 +451,6 @@ void TXliffTarget::Process(bool build) {
   TTask* task = GlobalTask();
   TDocument* doc = GetDocument();
   TXliffWalk walk;
-  walk.Target = this;
   walk.Build = build;
   walk.Language = build && doc ? doc->GetCurrentLanguage() : nullptr;
   std::string output;

@@ -38,7 +38,6 @@ const TGsTypeInfo& XliffDataTypeInfo();
 // What one walk over the file needs: the build flag and, when building,
 // the language being built.
 struct TXliffWalk {
-  TXliffTarget* Target = nullptr;
   bool Build = false;
   const TLanguage* Language = nullptr;
 };
