@@ -9,6 +9,7 @@
 #include "targets/other/ini_target.h"
 #include "targets/other/java_targets.h"
 #include "targets/other/key_target.h"
+#include "targets/other/xliff_target.h"
 #include "targets/other/xml_target.h"
 #include "targets/windows/platform_binary_targets.h"
 
@@ -26,6 +27,7 @@ void RegisterProgramClasses() {
   RegisterKeyTarget();
   RegisterJavaTargets();
   RegisterDatabaseTarget();
+  RegisterXliffTarget();
 }
 
 }  // namespace gs

@@ -1,0 +1,272 @@
+// Dialog groups of XLIFF files as forms: components of the classes the
+// XLIFF mapping gives, positions and fonts from "coord" and "font", the
+// scale of Windows resources, and what a build writes back.
+#include <gtest/gtest.h>
+
+#include "formmodel/components.h"
+#include "foundation/scope_exit.h"
+#include "project/typed_fields.h"
+#include "targets/other/xliff_options.h"
+#include "targets/other/xliff_target_test_support.h"
+
+namespace gs::testing {
+namespace {
+
+std::string DialogFile(const std::string& dataType) {
+  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+         "<xliff version=\"1.1\">\n"
+         " <file original=\"app.rc\" datatype=\"" + dataType + "\" source-language=\"en-US\">\n"
+         "  <body>\n"
+         "   <group id=\"IDD_ABOUT\" restype=\"dialog\" coord=\"0;0;200;100\" font=\"MS Shell Dlg;8\">\n"
+         "    <trans-unit id=\"IDD_ABOUT\" restype=\"caption\"><source>About</source></trans-unit>\n"
+         "    <trans-unit id=\"IDC_VERSION\" restype=\"ltext\" coord=\"10;10;100;8\"><source>Version 1.0</source>"
+         "</trans-unit>\n"
+         "    <trans-unit id=\"IDC_CENTER\" restype=\"ctext\" coord=\"10;20;100;8\"><source>Centered</source>"
+         "</trans-unit>\n"
+         "    <trans-unit id=\"IDC_RIGHT\" restype=\"rtext\" coord=\"10;30;100;-8\"><source>Right</source>"
+         "</trans-unit>\n"
+         "    <trans-unit id=\"IDOK\" restype=\"defpushbutton\" coord=\"140;80;50;14\" font=\"Tahoma;9\">"
+         "<source>OK</source><target>old</target></trans-unit>\n"
+         "    <trans-unit resname=\"IDI_APP\" restype=\"icon\" coord=\"5;5;20;20\"><source>IDI_APP</source>"
+         "</trans-unit>\n"
+         "    <trans-unit id=\"IDC_BAR\" restype=\"scrollbar\" coord=\"1;x;3\"><source>s</source></trans-unit>\n"
+         "    <group id=\"inner\"><trans-unit id=\"nested\"><source>Nested</source></trans-unit></group>\n"
+         "   </group>\n"
+         "  </body>\n"
+         " </file>\n"
+         "</xliff>\n";
+}
+
+class XliffDialog : public XliffTargetTest {
+ protected:
+  TXliffFormNode* ScanDialog(const std::string& dataType = "winres") {
+    target = AddTarget("app.xlf", DialogFile(dataType));
+    Scan();
+    EXPECT_EQ(ErrorCount(), 0) << ::testing::PrintToString(LogLines());
+    return NodeAt<TXliffFormNode>(*target, {u"app.rc", u"IDD_ABOUT"});
+  }
+  static std::vector<TRadComponent*> Named(const TXliffForm& form, std::u16string_view name) {
+    std::vector<TRadComponent*> found;
+    for (int i = 0; i < form.GetCount(); ++i)
+      if (auto* c = dynamic_cast<TRadComponent*>(form.GetGraph(i)); c && c->GetName() == name) found.push_back(c);
+    return found;
+  }
+  static TRadControl* Control(const TXliffForm& form, std::u16string_view name) {
+    std::vector<TRadComponent*> found = Named(form, name);
+    EXPECT_EQ(found.size(), 1u) << WideToUtf8(WideString(name));
+    return found.empty() ? nullptr : dynamic_cast<TRadControl*>(found[0]);
+  }
+  static std::string Coord(const TRadControl& c) {
+    return std::to_string(c.GetNativeLeft()) + ";" + std::to_string(c.GetNativeTop()) + ";" +
+           std::to_string(c.GetNativeClientWidth()) + ";" + std::to_string(c.GetNativeClientHeight());
+  }
+  // The start tag of the unit or group with the id, through its end.
+  static std::string UnitText(const std::string& file, const std::string& id) {
+    const std::size_t start = file.find("id=\"" + id + "\"");
+    if (start == std::string::npos) return {};
+    const std::size_t open = file.rfind('<', start);
+    const std::size_t end = file.find("</trans-unit>", start);
+    return file.substr(open, end == std::string::npos ? std::string::npos : end - open);
+  }
+
+  TXliffTarget* target = nullptr;
+};
+
+TEST_F(XliffDialog, UnitsBecomeComponentsOfTheMappedClass) {
+  TXliffFormNode* node = ScanDialog();
+  ASSERT_TRUE(node);
+  const TXliffForm& form = node->Form();
+  EXPECT_EQ(form.GetName(), u"IDD_ABOUT");
+  EXPECT_TRUE(form.IsForm());
+  struct Case {
+    const char16_t* Name;
+    const char* ResType;
+    const char* Mapped;
+  };
+  const Case cases[] = {
+      {u"IDC_VERSION", "ltext", "TRadLabel"},      {u"IDC_CENTER", "ctext", "TRadLabel"},
+      {u"IDC_RIGHT", "rtext", "TRadLabel"},        {u"IDOK", "defpushbutton", "TRadButton"},
+      {u"IDI_APP", "icon", "TRadIconPicture"},     {u"IDC_BAR", "scrollbar", TRadTarget::kDefaultControlClass},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ResType);
+    // A mapped class the form model does not have is drawn by its
+    // placeholder.
+    const bool registered = TRadComponentFactory::Instance().IsRegistered(c.Mapped);
+    const char* expected = registered ? c.Mapped : TRadTarget::kDefaultControlClass;
+    bool excluded = true;
+    EXPECT_EQ(target->GetComponentClass(c.ResType, excluded), expected);
+    EXPECT_FALSE(excluded);
+    TRadControl* control = Control(form, c.Name);
+    ASSERT_TRUE(control);
+    EXPECT_EQ(control->GetTypeName(), c.ResType);
+    EXPECT_STREQ(control->ClassName(), expected);
+  }
+  // The caption is the form's text; the nested group is no part of it.
+  EXPECT_EQ(form.GetText(), u"About");
+  EXPECT_EQ(form.GetCount(), 6);
+  EXPECT_EQ(node->GetNodeCount(), 0);
+  EXPECT_EQ(Control(form, u"IDC_VERSION")->GetText(), u"Version 1.0");
+}
+
+TEST_F(XliffDialog, CoordAndFontGiveNativeBoundsAndFonts) {
+  TXliffFormNode* node = ScanDialog();
+  ASSERT_TRUE(node);
+  const TXliffForm& form = node->Form();
+  struct Case {
+    const char16_t* Name;
+    const char* Coord;
+  };
+  // A negative part counts 0, a missing or non-numeric one 0.
+  for (const Case& c : {Case{u"IDC_VERSION", "10;10;100;8"}, Case{u"IDC_RIGHT", "10;30;100;0"},
+                        Case{u"IDOK", "140;80;50;14"}, Case{u"IDC_BAR", "1;0;3;0"}}) {
+    SCOPED_TRACE(WideToUtf8(c.Name));
+    TRadControl* control = Control(form, c.Name);
+    ASSERT_TRUE(control);
+    EXPECT_EQ(Coord(*control), c.Coord);
+  }
+  EXPECT_EQ(Coord(form), "0;0;200;100");
+  ASSERT_TRUE(form.GetFont());
+  EXPECT_EQ(form.GetFont()->Name, u"MS Shell Dlg");
+  EXPECT_EQ(form.GetFont()->GetRoundedSize(), 8);
+  TRadControl* ok = Control(form, u"IDOK");
+  ASSERT_TRUE(ok && ok->GetFont());
+  EXPECT_FALSE(ok->GetParentFont());
+  EXPECT_EQ(ok->GetFont()->Name, u"Tahoma");
+  EXPECT_EQ(ok->GetFont()->GetRoundedSize(), 9);
+  EXPECT_TRUE(Control(form, u"IDC_VERSION")->GetParentFont());
+}
+
+TEST_F(XliffDialog, WindowsResourcesScaleByTwoThirds) {
+  TXliffFormNode* winres = ScanDialog("winres");
+  ASSERT_TRUE(winres);
+  EXPECT_EQ(winres->Form().GetScaleX(), static_cast<double>(0.6666667f));
+  EXPECT_EQ(winres->Form().GetScaleY(), static_cast<double>(0.6666667f));
+  EXPECT_STREQ(TXliffForm::GetLookClassName(), "TWindowsLook");
+  TDocument::Release(std::move(doc));
+  doc = std::make_unique<TDocument>();
+  doc->AddLanguageCode("de_DE");
+  TXliffFormNode* html = ScanDialog("html");
+  ASSERT_TRUE(html);
+  EXPECT_EQ(html->Form().GetScaleX(), 1.0);
+  EXPECT_EQ(html->Form().GetScaleY(), 1.0);
+}
+
+TEST_F(XliffDialog, BuildWritesTextsPositionsAndFontsBack) {
+  TXliffFormNode* node = ScanDialog();
+  ASSERT_TRUE(node);
+  TRadControl* ok = Control(node->Form(), u"IDOK");
+  ASSERT_TRUE(ok);
+  Translate(ok->GetTextLink(), u"Schlie\u00DFen");
+  ok->LeftLink()->SetTranslation(130);
+  ok->ClientWidthLink()->SetTranslation(60);
+  TTranslation* font = ok->FontLink()->GetRow()->GetTranslation(0);
+  font->CreateValue();
+  TValueFont arial;
+  arial.SetName(u"Arial");
+  arial.SetSize(10);
+  static_cast<TFontField*>(font->GetValue())->SetAsFont(&arial);
+  font->SetStatus(tsTranslated);
+  Build();
+  EXPECT_EQ(ErrorCount(), 0) << ::testing::PrintToString(LogLines());
+  const std::string out = ReadFile(OutputOf(*target));
+  EXPECT_EQ(UnitText(out, "IDOK"),
+            "<trans-unit id=\"IDOK\" restype=\"defpushbutton\" coord=\"130;80;60;14\" font=\"Arial;10\">"
+            "<source>OK</source><target xml:lang=\"de_DE\">Schlie\xC3\x9F" "en</target>")
+      << out;
+  // Untranslated units show their sources; the values written are the
+  // current ones (the negative height became 0).
+  EXPECT_EQ(UnitText(out, "IDC_RIGHT"),
+            "<trans-unit id=\"IDC_RIGHT\" restype=\"rtext\" coord=\"10;30;100;0\"><source>Right</source>"
+            "<target xml:lang=\"de_DE\">Right</target>")
+      << out;
+  EXPECT_NE(out.find("<trans-unit id=\"IDD_ABOUT\" restype=\"caption\"><source>About</source>"
+                     "<target xml:lang=\"de_DE\">About</target>"),
+            std::string::npos)
+      << out;
+  EXPECT_NE(out.find("<group id=\"IDD_ABOUT\" restype=\"dialog\" coord=\"0;0;200;100\" font=\"MS Shell Dlg;8\">"),
+            std::string::npos)
+      << out;
+  EXPECT_NE(out.find("target-language=\"de-DE\""), std::string::npos) << out;
+  // The group inside the dialog is left as it was.
+  EXPECT_NE(out.find("<trans-unit id=\"nested\"><source>Nested</source></trans-unit>"), std::string::npos) << out;
+}
+
+TEST_F(XliffDialog, AnotherMappedClassReplacesTheComponent) {
+  TXliffFormNode* node = ScanDialog();
+  ASSERT_TRUE(node);
+  TRadComponent* before = Control(node->Form(), u"IDC_VERSION");
+  ASSERT_TRUE(before);
+  EXPECT_FALSE(before->IsExcluded());
+  // A user mapping of the target's own.
+  TMapComponent* entry = target->Components()->Find("ltext");
+  if (!entry) {
+    auto created = std::make_unique<TMapComponent>();
+    created->Name = "ltext";
+    entry = created.get();
+    target->Components()->AddItem(std::move(created));
+  }
+  entry->ComponentClass = "TRadBorderControl";
+  Scan();
+  std::vector<TRadComponent*> named = Named(node->Form(), u"IDC_VERSION");
+  ASSERT_EQ(named.size(), 2u);
+  EXPECT_EQ(named[0], before);
+  EXPECT_TRUE(before->IsExcluded());
+  EXPECT_STREQ(named[1]->ClassName(), "TRadBorderControl");
+  EXPECT_FALSE(named[1]->IsExcluded());
+  EXPECT_EQ(named[1]->GetText(), u"Version 1.0");
+  // A further scan takes the new component as it is.
+  Scan();
+  EXPECT_EQ(Named(node->Form(), u"IDC_VERSION").back(), named[1]);
+}
+
+TEST_F(XliffDialog, PlatformMappingDecidesTheClassOfNewComponents) {
+  // A platform entry whose class the program registers is taken as it
+  // stands, and copied into the target's own mapping.
+  TMapComponent* global = XliffOptions().Mappings.Components.Find("ctext");
+  ASSERT_TRUE(global);
+  const std::string saved = global->ComponentClass;
+  global->ComponentClass = "TRadBasicControl";
+  TGsScopeExit restore([&] { global->ComponentClass = saved; });
+  TXliffFormNode* node = ScanDialog();
+  ASSERT_TRUE(node);
+  EXPECT_STREQ(Control(node->Form(), u"IDC_CENTER")->ClassName(), "TRadBasicControl");
+  ASSERT_TRUE(target->Components()->Find("ctext"));
+  EXPECT_EQ(target->Components()->Find("ctext")->ComponentClass, "TRadBasicControl");
+}
+
+TEST_F(XliffDialog, UnnamedDialogUnitFailsTheFileAndAddsNothing) {
+  target = AddTarget("n.xlf", "<xliff><file original=\"a.rc\"><body><group id=\"D\" restype=\"dialog\">"
+                              "<trans-unit restype=\"ltext\"><source>Text</source></trans-unit>"
+                              "</group></body></file></xliff>");
+  Scan();
+  EXPECT_EQ(ErrorCount(), 1) << ::testing::PrintToString(LogLines());
+  EXPECT_TRUE(LogHas("Name can not be null")) << ::testing::PrintToString(LogLines());
+  TXliffFormNode* node = NodeAt<TXliffFormNode>(*target, {u"a.rc", u"D"});
+  ASSERT_TRUE(node);
+  EXPECT_EQ(node->Form().GetCount(), 0);
+}
+
+TEST_F(XliffDialog, FormAndComponentsComeBackFromTheProjectFile) {
+  TXliffFormNode* node = ScanDialog();
+  ASSERT_TRUE(node);
+  Translate(Control(node->Form(), u"IDOK")->GetTextLink(), u"Gut");
+  ASSERT_TRUE(doc->SaveToFile(Path("project.gpr")));
+  TDocument::Release(std::move(doc));
+  doc = std::make_unique<TDocument>();
+  doc->LoadFromFile(Path("project.gpr"));
+  EXPECT_EQ(ErrorCount(), 0) << ::testing::PrintToString(LogLines());
+  ASSERT_EQ(doc->GetTargetCount(), 1);
+  auto* loaded = NodeAt<TXliffFormNode>(*doc->GetTarget(0), {u"app.rc", u"IDD_ABOUT"});
+  ASSERT_TRUE(loaded);
+  EXPECT_EQ(loaded->Form().GetCount(), 6);
+  TRadControl* ok = Control(loaded->Form(), u"IDOK");
+  ASSERT_TRUE(ok);
+  EXPECT_EQ(ok->GetTypeName(), "defpushbutton");
+  EXPECT_EQ(Coord(*ok), "140;80;50;14");
+  EXPECT_EQ(ok->GetText(), u"Gut");
+  EXPECT_EQ(loaded->Form().GetText(), u"About");
+}
+
+}  // namespace
+}  // namespace gs::testing

@@ -1,0 +1,91 @@
+// The XLIFF platform's built-in component mapping and its options section.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "formmodel/components.h"
+#include "targets/other/xliff_options.h"
+#include "platform/exception.h"
+
+namespace gs {
+namespace {
+
+TEST(XliffOptions, DefaultsMapEveryKeyword) {
+  struct Case {
+    const char* Keyword;
+    const char* Class;
+  };
+  const Case expected[] = {
+      {"auto3state", "TRadCheckBox"},  {"autocheckbox", "TRadCheckBox"}, {"autoradiobutton", "TRadRadioButton"},
+      {"bedit", "TRadEdit"},           {"bitmap", "TRadImage"},          {"button", "TRadButton"},
+      {"checkbox", "TRadCheckBox"},    {"combobox", "TRadComboBox"},     {"ctext", "TRadLabel"},
+      {"defpushbutton", "TRadButton"}, {"edit", "TRadEdit"},             {"groupbox", "TRadGroupBox"},
+      {"hedit", "TRadEdit"},           {"icon", "TRadIconPicture"},      {"iedit", "TRadEdit"},
+      {"ltext", "TRadLabel"},          {"label", "TRadLabel"},           {"listbox", "TRadListBox"},
+      {"pushbutton", "TRadButton"},    {"radio", "TRadRadioButton"},     {"rtext", "TRadLabel"},
+      {"state3", "TRadCheckBox"},      {"userbutton", "TRadButton"},
+  };
+  EXPECT_STREQ(TXliffOptions::DefaultGroupName(), "Windows");
+  ASSERT_EQ(TXliffOptions::DefaultTable().size(), std::size(expected));
+  TMapComponents table;
+  TXliffOptions::FillDefaults(table);
+  EXPECT_EQ(table.Count(), 23);
+  for (std::size_t i = 0; i < std::size(expected); ++i) {
+    SCOPED_TRACE(expected[i].Keyword);
+    EXPECT_STREQ(TXliffOptions::DefaultTable()[i].Keyword, expected[i].Keyword);
+    const TMapComponent* row = table.Find(expected[i].Keyword);
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->ComponentClass, expected[i].Class);
+    EXPECT_FALSE(row->Excluded);
+  }
+  EXPECT_EQ(TXliffOptions().Mappings.Components.Count(), 23);
+  EXPECT_EQ(TXliffOptions().GetFontPurpose(), fpWindows);
+}
+
+TEST(XliffOptions, FillingATableThatHoldsAKeywordFails) {
+  TMapComponents table;
+  auto own = std::make_unique<TMapComponent>();
+  own->Name = "ltext";
+  table.AddItem(std::move(own));
+  try {
+    TXliffOptions::FillDefaults(table);
+    FAIL() << "no error";
+  } catch (const Exception& e) {
+    EXPECT_STREQ(e.what(), "Component ltext allready exists");
+  }
+}
+
+std::string Written(const TXliffOptions& options) {
+  TGsXmlFile xml;
+  std::ostringstream out;
+  xml.SetWriteBom(false);
+  xml.WriteEncoding = false;
+  xml.BeginWriteStream(out);
+  options.WriteToXml(xml);
+  xml.EndWrite();
+  const std::string text = out.str();
+  return text.substr(text.find("?>") + 4);
+}
+
+TEST(XliffOptions, SectionWritesOnlyChangesAndReadsThemBack) {
+  RegisterComponentClasses();
+  TXliffOptions options;
+  EXPECT_TRUE(options.IsDefault());
+  EXPECT_EQ(Written(options), "<xliff/>\r\n");
+  options.Mappings.Components.Find("ltext")->ComponentClass = "TRadBorderControl";
+  EXPECT_FALSE(options.IsDefault());
+  const std::string text = Written(options);
+  EXPECT_NE(text.find("ltext"), std::string::npos) << text;
+  EXPECT_EQ(text.find("ctext"), std::string::npos) << text;
+
+  TGsXmlFile xml;
+  ASSERT_TRUE(xml.LoadFromString("<?xml version=\"1.0\"?>\n" + text));
+  TXliffOptions read;
+  read.LoadFromTag(xml.Root);
+  EXPECT_TRUE(read.IsEqual(options));
+  EXPECT_EQ(read.Mappings.Components.Find("ltext")->ComponentClass, "TRadBorderControl");
+  EXPECT_EQ(read.Mappings.Components.Find("ctext")->ComponentClass, "TRadLabel");
+}
+
+}  // namespace
+}  // namespace gs

@@ -1,0 +1,125 @@
+// A document with one XLIFF target over a file of the test's folder, and
+// the helpers the XLIFF tests share: nodes and rows by name, translating a
+// row, and running the outside tools that write or read XLIFF.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "project/document_test_support.h"
+#include "project/links.h"
+#include "project/rows.h"
+#include "targets/other/xliff_target.h"
+#include "platform/process.h"
+#include "platform/unicode.h"
+
+namespace gs::testing {
+
+class XliffTargetTest : public DocumentTest {
+ protected:
+  void SetUp() override {
+    DocumentTest::SetUp();
+    RegisterXliffTarget();
+    doc = std::make_unique<TDocument>();
+    doc->SetFileName(Path("project.gpr"));
+    doc->AddLanguageCode("de_DE");
+    doc->SetCurrentLanguageIndex(0);
+  }
+  void TearDown() override {
+    if (doc) TDocument::Release(std::move(doc));
+    DocumentTest::TearDown();
+  }
+
+  TXliffTarget* AddTarget(const std::string& name, const std::string& bytes) {
+    WriteFile(Path(name), bytes);
+    return AddTargetFor(Path(name));
+  }
+  TXliffTarget* AddTargetFor(const std::string& file) {
+    auto target = std::make_unique<TXliffTarget>();
+    TXliffTarget* raw = target.get();
+    raw->SetParent(doc.get(), std::move(target));
+    raw->SetFileName(file);
+    raw->SetNativeLanguage(*TGsProjectLanguage::CreateFromCode("en_US"));
+    return raw;
+  }
+  void Scan() {
+    task.ClearLog();
+    doc->Scan();
+  }
+  // Builds the language (all when -1).
+  void Build(int language = 0) {
+    task.ClearLog();
+    doc->BuildTarget(nullptr, language);
+  }
+  std::string OutputOf(const TXliffTarget& target, int language = 0) const {
+    return target.LocalizedFile().GetFileNameForLanguage(target.GetFileName(), doc->GetLanguage(language), false);
+  }
+
+  // The node at a dotted path of names below the start ("a.xlf.group").
+  template <class T = TXliffNode>
+  static T* NodeAt(const TNode& start, std::initializer_list<const char16_t*> path) {
+    const TNode* node = &start;
+    for (const char16_t* name : path) {
+      node = node->FindNode(name);
+      if (!node) {
+        ADD_FAILURE() << "no node " << WideToUtf8(name);
+        return nullptr;
+      }
+    }
+    auto* typed = dynamic_cast<T*>(const_cast<TNode*>(node));
+    if (!typed) ADD_FAILURE() << "node of class " << node->ClassName();
+    return typed;
+  }
+  // link name -> native text, of the node's own rows.
+  static std::map<std::string, std::string> Rows(const TNode& node) {
+    std::map<std::string, std::string> rows;
+    for (int i = 0; i < node.LinkCount(); ++i)
+      if (auto* link = dynamic_cast<const TXliffLink*>(node.GetLink(i)))
+        rows[WideToUtf8(link->GetName())] = WideToUtf8(link->GetNative());
+    return rows;
+  }
+  static TXliffLink* Unit(const TNode& node, const WideString& id) {
+    auto* xliff = dynamic_cast<const TXliffNode*>(&node);
+    TXliffLink* link = xliff ? xliff->FindUnitLink(id) : nullptr;
+    if (!link) ADD_FAILURE() << "no unit " << WideToUtf8(id);
+    return link;
+  }
+  static void Translate(TLink* link, const WideString& text, int language = 0) {
+    ASSERT_TRUE(link && link->GetRow());
+    TTranslation* translation = link->GetRow()->GetTranslation(language);
+    translation->CreateValue();
+    translation->GetValue()->SetAsText(text);
+    translation->SetStatus(tsTranslated);
+  }
+  bool LogHas(const std::string& text) const {
+    for (const std::string& line : LogLines())
+      if (line.find(text) != std::string::npos) return true;
+    return false;
+  }
+  int ErrorCount() const { return task.GetErrors(); }
+
+  std::unique_ptr<TDocument> doc;
+};
+
+// A tool of the system: its path, or empty when it is not installed. Qt's
+// tools live outside the search path.
+inline std::string FindTool(const std::string& name) {
+  for (const char* folder : {"/usr/bin/", "/usr/lib/qt6/bin/", "/usr/local/bin/"}) {
+    const std::string path = folder + name;
+    if (::access(path.c_str(), X_OK) == 0) return path;
+  }
+  return {};
+}
+
+inline TProcessResult RunTool(const std::string& tool, const std::vector<std::string>& arguments) {
+  return ExecuteProcess(tool, arguments, "", rpWait, true);
+}
+
+}  // namespace gs::testing
