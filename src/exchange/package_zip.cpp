@@ -150,6 +150,9 @@ TZipArchiveReader::TZipArchiveReader(std::string bytes, const std::string& fileN
     entry.Size = (stat.valid & ZIP_STAT_SIZE) ? stat.size : 0;
     entry.Encrypted = (stat.valid & ZIP_STAT_ENCRYPTION_METHOD) && stat.encryption_method != ZIP_EM_NONE;
     entry.Directory = !entry.Name.empty() && entry.Name.back() == '/';
+    entry.Readable =
+        (!(stat.valid & ZIP_STAT_COMP_METHOD) || zip_compression_method_supported(stat.comp_method, 0)) &&
+        (!entry.Encrypted || zip_encryption_method_supported(stat.encryption_method, 0));
     zip_uint8_t system = 0;
     zip_uint32_t attributes = 0;
     if (zip_file_get_external_attributes(archive_->zip, static_cast<zip_uint64_t>(i), 0, &system, &attributes) == 0 &&
@@ -168,6 +171,10 @@ TZipArchiveReader::TReadResult TZipArchiveReader::Read(int index, const std::str
   const Entry& entry = entries_.at(static_cast<std::size_t>(index));
   if (entry.Size > kMaxEntrySize) throw EPackageError(SZipEntryError, {entry.Name, fileName_, "too large"});
   const auto at = static_cast<zip_uint64_t>(index);
+  // Checked here: libzip leaks when it fails to open an entry of an unknown
+  // method.
+  if (!entry.Readable)
+    throw EPackageError(SZipEntryError, {entry.Name, fileName_, "unsupported compression or encryption method"});
   if (entry.Encrypted && password.empty()) return rrWrongPassword;
   zip_file_t* file = entry.Encrypted ? zip_fopen_index_encrypted(archive_->zip, at, 0, password.c_str())
                                      : zip_fopen_index(archive_->zip, at, 0);

@@ -45,6 +45,8 @@ class TZipArchiveReader {
     bool Encrypted = false;
     bool Directory = false;
     bool Link = false;  // a symbolic link stored by a Unix archiver
+    // Compressed and enciphered with methods this library can undo.
+    bool Readable = true;
   };
   enum TReadResult { rrOk, rrWrongPassword };
 

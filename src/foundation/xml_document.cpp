@@ -920,6 +920,7 @@ void TGsXmlTag::Assign(const TGsObject& source) {
   SetInnerSpace(s->InnerSpace());
   SetEndSpace(s->EndSpace());
   std::copy(std::begin(s->SeenForms), std::end(s->SeenForms), std::begin(SeenForms));
+  BreakForms = s->BreakForms;
   Attributes.Assign(s->Attributes);
   for (const auto& c : s->children_) AddChild(c->CloneTag());
 }
@@ -1222,13 +1223,14 @@ WideString TGsXmlEntities::Escape(std::u16string_view text, int mode, const TGsX
 
 void TGsXmlEntities::EscapeTo(WideString& out, std::u16string_view text, int mode,
                               const TGsXmlOutputForms& OutputForms, TGsXmlCharForm breakForm,
-                              const TGsXmlEntities* kept) {
+                              const TGsXmlEntities* kept, TGsXmlCharForm returnForm) {
   if (kept && !kept->HasKept()) kept = nullptr;
   if (mode != 2) {
     const std::size_t n = text.size();
     const bool needs = xml_scan::FindReference(text.data(), 0, n, true) < n ||
                        (mode == 1 && xml_scan::FindUnit(text.data(), 0, n, 0xA0) < n) ||
-                       xml_scan::FindControl(text.data(), 0, n, breakForm != cfPlain) < n;
+                       xml_scan::FindControl(text.data(), 0, n, breakForm != cfPlain) < n ||
+                       (returnForm != cfPlain && text.find(u'\r') != std::u16string_view::npos);
     if (!needs) {
       out.append(text);
       return;
@@ -1255,9 +1257,12 @@ void TGsXmlEntities::EscapeTo(WideString& out, std::u16string_view text, int mod
         break;
       case u'\t':
       case u'\n':
-      case u'\r':
         // In an attribute a reader turns plain ones into blanks.
         AppendForm(out, c, breakForm, -1);
+        break;
+      case u'\r':
+        // In character data a reader turns a plain one into a line feed.
+        AppendForm(out, c, breakForm != cfPlain ? breakForm : returnForm, -1);
         break;
       case u'&': {
         std::size_t j = i + 1;
@@ -1652,9 +1657,9 @@ void TGsXmlFile::Indent(int depth) {
   }
 }
 
-void TGsXmlFile::EmitEscaped(std::u16string_view text, const TGsXmlOutputForms& forms) {
+void TGsXmlFile::EmitEscaped(std::u16string_view text, const TGsXmlOutputForms& forms, TGsXmlCharForm returnForm) {
   escaped_.clear();
-  TGsXmlEntities::EscapeTo(escaped_, text, EscapeMode, forms, cfPlain, &Entities);
+  TGsXmlEntities::EscapeTo(escaped_, text, EscapeMode, forms, cfPlain, &Entities, returnForm);
   Emit(escaped_);
 }
 
@@ -1753,18 +1758,20 @@ void TGsXmlFile::WriteEmptyTag(const WideString& name, TGsXmlAttributes* attribu
 void TGsXmlFile::WriteEscapedText(std::u16string_view text) {
   if (!EntityKinds.Has(ekPredefined))
     Emit(text);
-  else
-    EmitEscaped(text, Entities.OutputForms);
+  else  // a value written from memory keeps its carriage returns
+    EmitEscaped(text, Entities.OutputForms, cfDecimal);
 }
 
-void TGsXmlFile::WriteEscapedText(std::u16string_view text, const TGsXmlSeenForms& seen) {
+void TGsXmlFile::WriteEscapedText(std::u16string_view text, const TGsXmlSeenForms& seen, TGsXmlCharForms breaks) {
   if (!EntityKinds.Has(ekPredefined)) {
     Emit(text);
     return;
   }
   TGsXmlOutputForms forms;
   Entities.FormsFor(seen, forms);
-  EmitEscaped(text, forms);
+  // A carriage return read plain goes back plain, one read as a reference
+  // as one.
+  EmitEscaped(text, forms, breaks.Empty() ? cfPlain : HighestForm(breaks));
 }
 
 void TGsXmlFile::WriteTextElement(const WideString& name, const WideString& value, bool skipDefault,
@@ -1959,7 +1966,7 @@ void TGsXmlFile::WriteNode(TGsXmlTag& top, bool topIndent) {
             WriteStartTag(node.Name, &node.Attributes, false, prefix);
             if (node.children_[0]->Stored) {
               const TGsXmlTag& t = *node.children_[0];
-              WriteEscapedText(keep ? t.SpacedValue() : t.Value.Str(), t.SeenForms);
+              WriteEscapedText(keep ? t.SpacedValue() : t.Value.Str(), t.SeenForms, t.BreakForms);
             }
             WriteEndTag(false, node.EndSpace());
           } else {
@@ -1979,7 +1986,7 @@ void TGsXmlFile::WriteNode(TGsXmlTag& top, bool topIndent) {
           Emit(node.Name);
           Emit(node.Attributes.FormatText(prefix, keep, Entities));
           Emit(u">");
-          WriteEscapedText(node.SpacedValue(), node.SeenForms);
+          WriteEscapedText(node.SpacedValue(), node.SeenForms, node.BreakForms);
           Emit(u"</");
           Emit(node.Name);
           Emit(node.EndSpace());
@@ -1991,13 +1998,13 @@ void TGsXmlFile::WriteNode(TGsXmlTag& top, bool topIndent) {
       case xnText: {
         const WideString text = keep ? node.SpacedValue() : node.Value.Str();
         if (!node.Parent || node.Parent->ChildCount() == 1) {
-          WriteEscapedText(text, node.SeenForms);
+          WriteEscapedText(text, node.SeenForms, node.BreakForms);
         } else if (!keep) {
           Indent();
-          WriteEscapedText(text, node.SeenForms);
+          WriteEscapedText(text, node.SeenForms, node.BreakForms);
           LineBreak();
         } else {
-          WriteEscapedText(text, node.SeenForms);
+          WriteEscapedText(text, node.SeenForms, node.BreakForms);
         }
         break;
       }

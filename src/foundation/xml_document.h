@@ -694,12 +694,16 @@ class TGsXmlTag : public TGsXmlItem {
   // Numbers this subtree post-order from start; returns the next free number.
   int NumberNodes(int start = 0);
 
-  bool Stored = true;
-  bool HasText = false;
+  bool Stored : 1 = true;
+  bool HasText : 1 = false;
   TGsXmlNodeKind Kind = xnElement;
   // The forms the predefined characters of the value had when it was read;
   // the writer puts each character back in its own form.
   TGsXmlSeenForms SeenForms{};
+  // The forms of line breaks and tabs the value had as references; a
+  // carriage return goes back in that form (a plain one would be read as a
+  // line feed).
+  TGsXmlCharForms BreakForms{};
   int Index = 0;
   int Occurrence = 0;
   // The white space after the name in the start tag, and in the end tag.
@@ -751,8 +755,10 @@ class TGsXmlEntities {
   // character data, a reference in attribute values unless they were read
   // plain. Characters XML cannot hold in any form are refused.
   // With kept, a reference the reader kept is written back as a reference.
+  // returnForm is the form of a carriage return where breakForm is plain.
   static void EscapeTo(WideString& out, std::u16string_view text, int mode, const TGsXmlOutputForms& forms,
-                       TGsXmlCharForm breakForm = cfPlain, const TGsXmlEntities* kept = nullptr);
+                       TGsXmlCharForm breakForm = cfPlain, const TGsXmlEntities* kept = nullptr,
+                       TGsXmlCharForm returnForm = cfPlain);
   // Replaces the references whose kinds are in kinds; records the forms seen
   // for the five predefined characters in the table and, when given, in
   // local (the forms of this one text).
@@ -894,7 +900,8 @@ class TGsXmlFile {
   void WriteScript(const WideString& text);
   void WriteInstruction(const WideString& text);
   void WriteEscapedText(std::u16string_view text);
-  void WriteEscapedText(std::u16string_view text, const TGsXmlSeenForms& seen);
+  void WriteEscapedText(std::u16string_view text, const TGsXmlSeenForms& seen,
+                        TGsXmlCharForms breaks = TGsXmlCharForms());
   void WriteText(std::u16string_view text) { WriteEscapedText(text); }
   void WriteXmlHeader(const WideString& text, TGsXmlAttributes* attributes);
   void WriteNode(TGsXmlTag& node, bool indent);
@@ -926,7 +933,7 @@ class TGsXmlFile {
   friend class TGsXmlReader;
   bool KeepWhiteSpace() const { return FormatOptions.Has(xfKeepWhiteSpace); }
   void Emit(std::u16string_view text);
-  void EmitEscaped(std::u16string_view text, const TGsXmlOutputForms& forms);
+  void EmitEscaped(std::u16string_view text, const TGsXmlOutputForms& forms, TGsXmlCharForm returnForm);
   void LineBreak();
   void Indent();
   void Indent(int depth);

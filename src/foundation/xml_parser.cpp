@@ -362,6 +362,7 @@ class TGsXmlReader {
     TGsXmlText LeadingSpace;
     TGsXmlText TrailingSpace;
     TGsXmlSeenForms SeenForms{};
+    TGsXmlCharForms BreakForms;
   } pendingText_;
 
   bool hasPendingSpace_ = false;
@@ -879,17 +880,13 @@ bool TGsXmlReader::ReadPlainCharData(TGsXmlTag* current) {
     while (last > first && IsSpace(buf_[last - 1])) --last;
   }
   TGsXmlSeenForms seen{};
+  TGsXmlCharForms breaks;
   TGsXmlText text;
   file_.Entities.ExpandTo(text, std::u16string_view(buf_.data() + first, last - first),
-                          file_.EntityKinds & TGsXmlEntityKinds{ekPredefined}, &seen);
+                          file_.EntityKinds & TGsXmlEntityKinds{ekPredefined}, &seen, &breaks);
   pos_ = end;
-  // Expansion rarely leaves space at the ends (a reference to a blank does).
-  if (trim && HasEndSpace(text)) {
-    WideString cut = text;
-    WideCutLeadingSpaces(cut);
-    WideCutTrailingSpaces(cut);
-    text = cut;
-  }
+  // White space a reference wrote ("&#13;" before a text's last line break)
+  // is content, not layout: trimming takes only the plain white space.
   if (text.empty()) return true;
   if (current && current->ChildCount() == 0) {
     // Most text is an element's only content and moves into the element at
@@ -900,6 +897,7 @@ bool TGsXmlReader::ReadPlainCharData(TGsXmlTag* current) {
     pendingText_.LeadingSpace = run.substr(0, first - start);
     pendingText_.TrailingSpace = run.substr(last - start);
     std::copy(std::begin(seen), std::end(seen), std::begin(pendingText_.SeenForms));
+    pendingText_.BreakForms = breaks;
     return true;
   }
   auto node = std::make_unique<TGsXmlTag>(WideString(), xnText);
@@ -907,6 +905,7 @@ bool TGsXmlReader::ReadPlainCharData(TGsXmlTag* current) {
   node->SetLeadingSpace(run.substr(0, first - start));
   node->SetTrailingSpace(run.substr(last - start));
   std::copy(std::begin(seen), std::end(seen), std::begin(node->SeenForms));
+  node->BreakForms = breaks;
   if (current) current->HasText = true;
   AddNode(std::move(node), current);
   return true;
@@ -921,6 +920,7 @@ void TGsXmlReader::FlushPendingText() {
   node->SetLeadingSpace(pendingText_.LeadingSpace);
   node->SetTrailingSpace(pendingText_.TrailingSpace);
   std::copy(std::begin(pendingText_.SeenForms), std::end(pendingText_.SeenForms), std::begin(node->SeenForms));
+  node->BreakForms = pendingText_.BreakForms;
   AddNode(std::move(node), owner);
 }
 
@@ -1023,17 +1023,17 @@ void TGsXmlReader::ReadCharData(TGsXmlTag* current) {
       return;
     }
     TGsXmlSeenForms seen{};
-    WideString text = file_.Entities.Expand(collected, file_.EntityKinds & TGsXmlEntityKinds{ekPredefined}, &seen);
-    if (trim && HasEndSpace(text)) {
-      WideCutLeadingSpaces(text);
-      WideCutTrailingSpaces(text);
-    }
+    TGsXmlCharForms breaks;
+    WideString text =
+        file_.Entities.Expand(collected, file_.EntityKinds & TGsXmlEntityKinds{ekPredefined}, &seen, &breaks);
+    // As above: white space from references stays in the text.
     if (text.empty()) return;
     auto node = std::make_unique<TGsXmlTag>(WideString(), xnText);
     node->Value = std::move(text);
     node->SetLeadingSpace(leading);
     node->SetTrailingSpace(trailing);
     std::copy(std::begin(seen), std::end(seen), std::begin(node->SeenForms));
+    node->BreakForms = breaks;
     if (current) current->HasText = true;
     AddNode(std::move(node), current);
   } else {
@@ -1225,6 +1225,7 @@ void TGsXmlReader::ReadNodes(TGsXmlTag* parent) {
           }
           e->SetTrailingSpace(pendingText_.TrailingSpace);
           std::copy(std::begin(pendingText_.SeenForms), std::end(pendingText_.SeenForms), std::begin(e->SeenForms));
+          e->BreakForms = pendingText_.BreakForms;
         } else if (e->ChildCount() == 1 && e->GetChild(0)->Kind == xnWhiteSpace) {
           e->Value = e->GetChild(0)->Value;
           e->DeleteChild(0);
@@ -1234,6 +1235,7 @@ void TGsXmlReader::ReadNodes(TGsXmlTag* parent) {
           e->SetValue(child->Value);
           e->SetTrailingSpace(child->TrailingSpace());
           std::copy(std::begin(child->SeenForms), std::end(child->SeenForms), std::begin(e->SeenForms));
+          e->BreakForms = child->BreakForms;
           e->DeleteChild(0);
         } else if (e->ChildCount() == 0 && e->Value.empty() && hasPendingSpace_) {
           e->Value = pendingSpace_;

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 #include "foundation/xml_document.h"
 #include "platform/unicode.h"
@@ -82,6 +83,60 @@ TEST(XmlEscape, CharactersXmlCannotHoldAreRefused) {
   TGsXmlFile ok;
   ok.AddNode(std::make_unique<TGsXmlTag>(u"r"))->Value = u"a\tb\nc";
   EXPECT_NE(ok.SaveToString().find("<r>a\tb\nc</r>"), std::string::npos);
+}
+
+// A reader turns a plain carriage return in character data into a line
+// feed. Text written from memory sends its carriage returns as references;
+// a read document puts each one back in the form it was read in, and a
+// reference at the end of a text is part of the text, not of its spacing.
+TEST(XmlEscape, CarriageReturnsInTextKeepTheirMeaning) {
+  struct Case {
+    const char* doc;
+    const char16_t* value;  // the text as the reader gives it (trimmed)
+  } cases[] = {
+      {"<r>x&#13;\ny</r>", u"x\r\ny"},
+      {"<r>\nun&#13;\n</r>", u"un\r"},
+      {"<r>&#xD;\nlead</r>", u"\r\nlead"},
+      {"<r>x\r\ny</r>", u"x\r\ny"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.doc);
+    TGsXmlFile f;
+    ASSERT_TRUE(f.LoadFromString(c.doc));
+    EXPECT_EQ(f.Root->Value.Str(), c.value);
+    const std::string out = f.SaveToString();
+    EXPECT_NE(out.find(c.doc), std::string::npos) << out;  // byte for byte
+  }
+
+  // Streamed: every carriage return is a reference, and a reader that
+  // follows the XML rules reads the same text back.
+  std::string bytes;
+  {
+    TGsXmlFile w;
+    std::ostringstream stream;
+    w.BeginWriteStream(stream);
+    w.WriteStartTag(u"r");
+    w.WriteTextElement(u"seg", u"one\r\ntwo\rthree\n");
+    w.WriteEndTag();
+    w.EndWrite();
+    bytes = stream.str();
+  }
+  EXPECT_NE(bytes.find("<seg>one&#13;\ntwo&#13;three\n</seg>"), std::string::npos) << bytes;
+  const std::filesystem::path dir = testing_tools::MakeUniqueTestDir("xmlcr");
+  const std::filesystem::path file = dir / "cr.xml";
+  std::ofstream(file, std::ios::binary) << bytes;
+  const std::string script =
+      "python3 -c \"import sys,xml.dom.minidom as m; d=m.parse(sys.argv[1]); "
+      "sys.stdout.write(repr(d.getElementsByTagName('seg')[0].firstChild.data))\" " + file.string();
+  FILE* pipe = popen(script.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  char got[256] = {};
+  const std::size_t n = fread(got, 1, sizeof got - 1, pipe);
+  pclose(pipe);
+  EXPECT_EQ(std::string(got, n), "'one\\r\\ntwo\\rthree\\n'");
+  TGsXmlFile back;
+  ASSERT_TRUE(back.LoadFromString(bytes));
+  EXPECT_EQ(back.Root->GetChild(0)->Value.Str(), u"one\r\ntwo\rthree");
 }
 
 // Internal entities in attribute values count against the same cap as
