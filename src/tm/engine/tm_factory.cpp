@@ -7,6 +7,7 @@
 #include "tm/engine/tm_engine_strings.h"
 #include "tm/engine/tm_interface.h"
 #include "tm/engine/tm_local.h"
+#include "tm/engine/tm_rdbms.h"
 
 namespace gs {
 
@@ -27,7 +28,9 @@ WideString DbmsName(const TGsDatabase& database) {
 
 }  // namespace
 
-bool IsTmTypeAvailable(TGsDatabaseType databaseType) { return databaseType == dtDBISAM; }
+bool IsTmTypeAvailable(TGsDatabaseType databaseType) {
+  return databaseType == dtDBISAM || databaseType == dtMySQL || databaseType == dtMySQL323;
+}
 
 TTmPtr CreateTranslationMemory(const AnsiString& language, std::shared_ptr<ITmCorrelator> correlator,
                                const TGsDatabase& database, TTmOptions options, bool createIfMissing) {
@@ -52,14 +55,18 @@ TTmPtr CreateTranslationMemory(const AnsiString& language, std::shared_ptr<ITmCo
       if (dbms != u"Microsoft SQL Server") throw TmCreateException(STmNotSqlServerDatabase);
       NotAvailable(type);
     }
-    // The relational servers and the remote server have their engines in
-    // units of their own; until those are linked their types are not
-    // available.
+    case dtMySQL:
+    case dtMySQL323: {
+      auto server = std::make_unique<TMySQLTranslationMemory>(language, database, options, createIfMissing);
+      server->Initialize(createIfMissing);
+      tm = std::move(server);
+      break;
+    }
+    // The remote server has its engine in a unit of its own; the clients of
+    // Oracle and DB2 are not on this platform.
     case dtInterbase:
-    case dtMySQL323:
     case dtOracle:
     case dtDB2:
-    case dtMySQL:
     case dtTMServer:
     // The proprietary workbench engine does not exist on this platform.
     case dtTrados:

@@ -1,0 +1,60 @@
+// Test support: the engines a memory suite runs on. "Local" is the embedded
+// engine in a folder; "MariaDb" a database on the run's private MariaDB
+// server, emptied for each test.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/unicode.h"
+#include "tm/db/database.h"
+#include "tools/server_fixtures.h"
+
+namespace gs::tm_test {
+
+inline const std::vector<const char*>& MemoryEngines() {
+  static const std::vector<const char*> engines = {"Local", "MariaDb"};
+  return engines;
+}
+
+// Drops every table and sequence of the server database.
+inline void EmptyServerDatabase(TGsDatabase& db) {
+  std::vector<std::string> tables;
+  db.GetTableNames(tables);
+  for (const std::string& t : tables) {
+    auto ds = db.CreateTableDataSet(t, false);
+    db.DropTable(*ds);
+  }
+  auto q = db.CreateQuery(
+      "SELECT TABLE_NAME FROM information_schema.TABLES WHERE TABLE_SCHEMA = DATABASE() AND TABLE_TYPE = "
+      "'SEQUENCE'",
+      false);
+  q->Open();
+  std::vector<std::string> sequences;
+  for (; !q->Eof(); q->Next()) sequences.push_back(q->Field(0).AsString());
+  for (const std::string& s : sequences) db.ExecuteSQL("DROP SEQUENCE `" + s + "`");
+}
+
+// The connection of a new, empty memory on the engine; nullptr (with the
+// reason) when the engine's server cannot be had.
+inline std::unique_ptr<TGsDatabase> EngineDatabase(const std::string& engine, const std::filesystem::path& folder,
+                                                   std::string* whyNot) {
+  if (engine == "Local")
+    return std::make_unique<TGsDatabase>(dtDBISAM, "", Utf8ToWide(folder.string()), u"", u"", u"", u"", false);
+  const testing_tools::TServerInfo* server = testing_tools::MariaDbServer(whyNot);
+  if (!server) return nullptr;
+  auto db = std::make_unique<TGsDatabase>(dtMySQL, "", Utf8ToWide(server->database), Utf8ToWide(server->host),
+                                          Utf8ToWide(server->user), Utf8ToWide(server->password), u"", false);
+  db->GetParams().push_back(u"Port=" + Utf8ToWide(std::to_string(server->port)));
+  if (!db->Open()) {
+    if (whyNot) *whyNot = "the MariaDB test database did not open";
+    return nullptr;
+  }
+  EmptyServerDatabase(*db);
+  db->Close();
+  return db;
+}
+
+}  // namespace gs::tm_test
