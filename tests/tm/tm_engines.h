@@ -1,6 +1,6 @@
 // Test support: the engines a memory suite runs on. "Local" is the embedded
-// engine in a folder; "MariaDb" a database on the run's private MariaDB
-// server, emptied for each test.
+// engine in a folder; "MariaDb" and "Firebird" a database on the run's
+// private server of that kind, emptied for each test.
 #pragma once
 
 #include <filesystem>
@@ -15,11 +15,11 @@
 namespace gs::tm_test {
 
 inline const std::vector<const char*>& MemoryEngines() {
-  static const std::vector<const char*> engines = {"Local", "MariaDb"};
+  static const std::vector<const char*> engines = {"Local", "MariaDb", "Firebird"};
   return engines;
 }
 
-// Drops every table and sequence of the server database.
+// Drops every table and ID counter of the server database.
 inline void EmptyServerDatabase(TGsDatabase& db) {
   std::vector<std::string> tables;
   db.GetTableNames(tables);
@@ -27,14 +27,31 @@ inline void EmptyServerDatabase(TGsDatabase& db) {
     auto ds = db.CreateTableDataSet(t, false);
     db.DropTable(*ds);
   }
-  auto q = db.CreateQuery(
-      "SELECT TABLE_NAME FROM information_schema.TABLES WHERE TABLE_SCHEMA = DATABASE() AND TABLE_TYPE = "
-      "'SEQUENCE'",
-      false);
+  const bool firebird = db.GetDatabaseType() == dtInterbase;
+  auto q = db.CreateQuery(firebird ? "SELECT TRIM(RDB$GENERATOR_NAME) FROM RDB$GENERATORS WHERE "
+                                     "COALESCE(RDB$SYSTEM_FLAG, 0) = 0"
+                                   : "SELECT TABLE_NAME FROM information_schema.TABLES WHERE TABLE_SCHEMA = "
+                                     "DATABASE() AND TABLE_TYPE = 'SEQUENCE'",
+                          false);
   q->Open();
-  std::vector<std::string> sequences;
-  for (; !q->Eof(); q->Next()) sequences.push_back(q->Field(0).AsString());
-  for (const std::string& s : sequences) db.ExecuteSQL("DROP SEQUENCE `" + s + "`");
+  std::vector<std::string> counters;
+  for (; !q->Eof(); q->Next()) counters.push_back(q->Field(0).AsString());
+  q->Close();
+  for (const std::string& s : counters)
+    db.ExecuteSQL(firebird ? "DROP GENERATOR \"" + s + "\"" : "DROP SEQUENCE `" + s + "`");
+}
+
+// The connection of the database a server fixture made for this process.
+inline std::unique_ptr<TGsDatabase> ServerDatabase(const std::string& engine, std::string* whyNot) {
+  const bool firebird = engine == "Firebird";
+  const testing_tools::TServerInfo* server =
+      firebird ? testing_tools::FirebirdServer(whyNot) : testing_tools::MariaDbServer(whyNot);
+  if (!server) return nullptr;
+  auto db = std::make_unique<TGsDatabase>(firebird ? dtInterbase : dtMySQL, "", Utf8ToWide(server->database),
+                                          Utf8ToWide(server->host), Utf8ToWide(server->user),
+                                          Utf8ToWide(server->password), u"", false);
+  db->GetParams().push_back(u"Port=" + Utf8ToWide(std::to_string(server->port)));
+  return db;
 }
 
 // The connection of a new, empty memory on the engine; nullptr (with the
@@ -43,13 +60,10 @@ inline std::unique_ptr<TGsDatabase> EngineDatabase(const std::string& engine, co
                                                    std::string* whyNot) {
   if (engine == "Local")
     return std::make_unique<TGsDatabase>(dtDBISAM, "", Utf8ToWide(folder.string()), u"", u"", u"", u"", false);
-  const testing_tools::TServerInfo* server = testing_tools::MariaDbServer(whyNot);
-  if (!server) return nullptr;
-  auto db = std::make_unique<TGsDatabase>(dtMySQL, "", Utf8ToWide(server->database), Utf8ToWide(server->host),
-                                          Utf8ToWide(server->user), Utf8ToWide(server->password), u"", false);
-  db->GetParams().push_back(u"Port=" + Utf8ToWide(std::to_string(server->port)));
+  auto db = ServerDatabase(engine, whyNot);
+  if (!db) return nullptr;
   if (!db->Open()) {
-    if (whyNot) *whyNot = "the MariaDB test database did not open";
+    if (whyNot) *whyNot = "the " + engine + " test database did not open";
     return nullptr;
   }
   EmptyServerDatabase(*db);

@@ -10,6 +10,7 @@
 #include "platform/unicode.h"
 #include "tm/db/db_strings.h"
 #include "tm/db/password_cipher.h"
+#include "tm/db/firebird_provider.h"
 #include "tm/db/mariadb_provider.h"
 #include "tm/db/sqlite_provider.h"
 
@@ -393,6 +394,8 @@ TGsProviderPtr CreateProvider(TGsDatabaseType type, const AnsiString& protocol, 
     case pkDBExpress:
       if (type == dtMySQL322 || type == dtMySQL323)
         return std::make_unique<TGsMariaDbProvider>(type, protocol, name, address, user, password, schema);
+      if (type == dtInterbase)
+        return std::make_unique<TGsFirebirdProvider>(type, protocol, name, address, user, password, schema);
       return std::make_unique<TGsUnavailableProvider>(type, protocol, name, address, user, password, schema);
     case pkADO:
     case pkBDE:

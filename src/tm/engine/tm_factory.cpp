@@ -29,7 +29,8 @@ WideString DbmsName(const TGsDatabase& database) {
 }  // namespace
 
 bool IsTmTypeAvailable(TGsDatabaseType databaseType) {
-  return databaseType == dtDBISAM || databaseType == dtMySQL || databaseType == dtMySQL323;
+  return databaseType == dtDBISAM || databaseType == dtMySQL || databaseType == dtMySQL323 ||
+         databaseType == dtInterbase;
 }
 
 TTmPtr CreateTranslationMemory(const AnsiString& language, std::shared_ptr<ITmCorrelator> correlator,
@@ -62,9 +63,14 @@ TTmPtr CreateTranslationMemory(const AnsiString& language, std::shared_ptr<ITmCo
       tm = std::move(server);
       break;
     }
+    case dtInterbase: {
+      auto server = std::make_unique<TDBExpressTranslationMemory>(language, database, options, createIfMissing);
+      server->Initialize(createIfMissing);
+      tm = std::move(server);
+      break;
+    }
     // The remote server has its engine in a unit of its own; the clients of
     // Oracle and DB2 are not on this platform.
-    case dtInterbase:
     case dtOracle:
     case dtDB2:
     case dtTMServer:
