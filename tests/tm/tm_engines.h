@@ -1,6 +1,7 @@
 // Test support: the engines a memory suite runs on. "Local" is the embedded
 // engine in a folder; "MariaDb" and "Firebird" a database on the run's
-// private server of that kind, emptied for each test.
+// private server of that kind, emptied for each test; "MariaDbOdbc" the
+// MariaDB database reached through its ODBC driver.
 #pragma once
 
 #include <filesystem>
@@ -15,7 +16,7 @@
 namespace gs::tm_test {
 
 inline const std::vector<const char*>& MemoryEngines() {
-  static const std::vector<const char*> engines = {"Local", "MariaDb", "Firebird"};
+  static const std::vector<const char*> engines = {"Local", "MariaDb", "Firebird", "MariaDbOdbc"};
   return engines;
 }
 
@@ -44,6 +45,15 @@ inline void EmptyServerDatabase(TGsDatabase& db) {
 // The connection of the database a server fixture made for this process.
 inline std::unique_ptr<TGsDatabase> ServerDatabase(const std::string& engine, std::string* whyNot) {
   const bool firebird = engine == "Firebird";
+  if (engine == "MariaDbOdbc") {
+    const testing_tools::TServerInfo* server = testing_tools::MariaDbServer(whyNot);
+    if (!server) return nullptr;
+    const std::string connection = "DRIVER={MariaDB Unicode};SERVER=" + server->host +
+                                   ";PORT=" + std::to_string(server->port) + ";DATABASE=" + server->database +
+                                   ";CHARSET=utf8mb4";
+    return std::make_unique<TGsDatabase>(dtADO, "", Utf8ToWide(connection), u"", Utf8ToWide(server->user),
+                                         Utf8ToWide(server->password), u"", false);
+  }
   const testing_tools::TServerInfo* server =
       firebird ? testing_tools::FirebirdServer(whyNot) : testing_tools::MariaDbServer(whyNot);
   if (!server) return nullptr;

@@ -12,6 +12,7 @@
 #include "tm/db/password_cipher.h"
 #include "tm/db/firebird_provider.h"
 #include "tm/db/mariadb_provider.h"
+#include "tm/db/odbc_provider.h"
 #include "tm/db/sqlite_provider.h"
 
 namespace gs {
@@ -398,6 +399,7 @@ TGsProviderPtr CreateProvider(TGsDatabaseType type, const AnsiString& protocol, 
         return std::make_unique<TGsFirebirdProvider>(type, protocol, name, address, user, password, schema);
       return std::make_unique<TGsUnavailableProvider>(type, protocol, name, address, user, password, schema);
     case pkADO:
+      return std::make_unique<TGsOdbcProvider>(type, protocol, name, address, user, password, schema);
     case pkBDE:
     case pkTrados:
     case pkTMServer:

@@ -53,6 +53,14 @@ TTmPtr CreateTranslationMemory(const AnsiString& language, std::shared_ptr<ITmCo
     case dtADO: {
       const WideString dbms = DbmsName(database);
       if (dbms.empty()) NotAvailable(type);
+      // A server of the MySQL family through its ODBC driver keeps the
+      // memory as it does without one.
+      if (dbms == u"MariaDB" || dbms == u"MySQL") {
+        auto server = std::make_unique<TMySQLTranslationMemory>(language, database, options, createIfMissing);
+        server->Initialize(createIfMissing);
+        tm = std::move(server);
+        break;
+      }
       if (dbms != u"Microsoft SQL Server") throw TmCreateException(STmNotSqlServerDatabase);
       NotAvailable(type);
     }

@@ -22,14 +22,14 @@ class TRDBMSTranslationMemory : public TDatabaseTranslationMemory {
   void RepairTables(void* userData, const TTmProgressCallback& callback) override;
 };
 
-// MySQL and MariaDB servers.
+// MySQL and MariaDB servers, also through their ODBC driver.
 class TMySQLTranslationMemory : public TRDBMSTranslationMemory {
  public:
   using TRDBMSTranslationMemory::TRDBMSTranslationMemory;
 
  protected:
   bool SupportsDatabaseType(TGsDatabaseType type) const override {
-    return type == dtMySQL || type == dtMySQL323 || type == dtMySQL322;
+    return type == dtMySQL || type == dtMySQL323 || type == dtMySQL322 || type == dtADO;
   }
 };
 
