@@ -401,6 +401,13 @@ std::unique_ptr<TServerConnection> TGsOdbcProvider::OpenConnection() {
   return connection;
 }
 
+std::string TGsOdbcProvider::ColumnType(const TGsFieldDef& field) const {
+  std::string type = TGsMariaDbProvider::ColumnType(field);
+  if (const std::size_t at = type.find("utf8mb4_bin"); at != std::string::npos)
+    type.replace(at, 11, "utf8mb4_unicode_ci");
+  return type;
+}
+
 WideString TGsOdbcProvider::GetDBMSName() {
   const bool wasConnected = IsConnected();
   if (!wasConnected) Connect();

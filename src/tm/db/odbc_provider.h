@@ -41,6 +41,9 @@ class TGsOdbcProvider : public TGsMariaDbProvider {
 
  protected:
   std::unique_ptr<TServerConnection> OpenConnection() override;
+  // Connection-string engines compare texts ignoring case, as the memory
+  // expects of them.
+  std::string ColumnType(const TGsFieldDef& field) const override;
 
  private:
   // Before connecting the type tells.
