@@ -83,8 +83,11 @@ class ContentTest : public ::testing::TestWithParam<const char*> {
 };
 
 TEST_P(ContentTest, ARealCatalogueFillsTheMemoryOnce) {
-  const tm_test::TPairs pairs = tm_test::CataloguePairs("/usr/share/locale/de/LC_MESSAGES/coreutils.mo");
+  tm_test::TPairs pairs = tm_test::CataloguePairs("/usr/share/locale/de/LC_MESSAGES/coreutils.mo");
   if (pairs.empty()) GTEST_SKIP() << "msgunfmt or the coreutils catalogue is missing";
+  // A server takes a round trip per row: a part of the catalogue keeps the
+  // run short there.
+  if (std::string(GetParam()) != "Local" && pairs.size() > 400) pairs.resize(400);
   Open(false);
   // Texts whose stem key is longer than a short text are refused with the
   // message and leave nothing behind.
