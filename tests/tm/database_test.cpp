@@ -241,7 +241,7 @@ TEST(DatabaseOpen, LoginSplitsSchemaAndUser) {
   TScopedDialog<IGsPasswordDialog> dialog([] { return std::make_unique<ScriptedLogin>(); });
   ScriptedLogin::typedUser = u"SALES.SYSDBA";
   ScriptedLogin::typedPassword = u"pw";
-  // The server engine is not available: the failure is shown, not raised.
+  // No server answers: the failure is shown, not raised.
   class Quiet : public IUserInterfaceServices {
    public:
     WideString shown;
@@ -255,14 +255,14 @@ TEST(DatabaseOpen, LoginSplitsSchemaAndUser) {
   } quiet;
   IUserInterfaceServices* before = &UserInterface();
   SetUserInterface(&quiet);
-  TGsDatabase db(dtInterbase, "", u"db", u"host", u"SYSDBA", u"", u"", false);
+  TGsDatabase db(dtInterbase, "", u"db", u"127.0.0.1/1", u"SYSDBA", u"", u"", false);
   EXPECT_FALSE(db.Open());
   SetUserInterface(before);
   EXPECT_EQ(ScriptedLogin::shownUser, u"SYSDBA");
   EXPECT_EQ(db.GetUserName(), u"SYSDBA");
   EXPECT_EQ(db.GetSchema(), u"SALES");
   EXPECT_EQ(db.GetPassword(), u"");  // cleared after the failed connection
-  EXPECT_NE(WideToUtf8(quiet.shown).find("not available"), std::string::npos);
+  EXPECT_NE(WideToUtf8(quiet.shown).find("Could not connect"), std::string::npos) << WideToUtf8(quiet.shown);
 }
 
 // ---- definition builder ----

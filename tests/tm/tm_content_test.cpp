@@ -1,5 +1,5 @@
-// Looking texts up and adding and deleting content in a memory on the
-// embedded engine.
+// Looking texts up and adding and deleting content in a memory, on each
+// engine a memory can live on.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -10,6 +10,7 @@
 #include "tm/engine/stemmers.h"
 #include "tm/engine/tm_database.h"
 #include "tm/tm_catalogue.h"
+#include "tm/tm_engines.h"
 #include "tools/test_files.h"
 
 namespace gs {
@@ -22,19 +23,25 @@ struct TFound {
   double score;
 };
 
-class ContentTest : public ::testing::Test {
+class ContentTest : public ::testing::TestWithParam<const char*> {
  protected:
   void SetUp() override {
     RegisterLanguageStemmers();
     SetUserInterface(&ui_);
+    std::string why;
+    if (!Fresh(&why)) GTEST_SKIP() << why;
+  }
+  // A new empty database (and folder) for the next memory.
+  bool Fresh(std::string* why) {
     folder_ = testing_tools::MakeUniqueTestDir("tm-content-");
+    db_ = tm_test::EngineDatabase(GetParam(), folder_, why);
+    return db_ != nullptr;
   }
   void TearDown() override { SetUserInterface(nullptr); }
 
   // A fuzzy memory, with the stem map or through the stem tables.
   void Open(bool mapped) {
-    TGsDatabase db(dtDBISAM, "", Utf8ToWide(folder_.string()), u"", u"", u"", u"", false);
-    tm_ = CreateTranslationMemory("en", nullptr, db, tmoFuzzy, true);
+    tm_ = CreateTranslationMemory("en", nullptr, *db_, tmoFuzzy, true);
     ASSERT_TRUE(tm_);
     tm_->SetOnError([this](IGsTranslationMemory&, const WideString& m) { errors_.push_back(m); });
     tm_->SetProperty("Threshold", TGsValue::Integer(200));
@@ -69,14 +76,18 @@ class ContentTest : public ::testing::Test {
 
   TScriptedUserInterface ui_;
   fs::path folder_;
+  std::unique_ptr<TGsDatabase> db_;
   TTmPtr tm_;
   std::unique_ptr<TTmDocumentObject> document_;
   std::vector<WideString> errors_;
 };
 
-TEST_F(ContentTest, ARealCatalogueFillsTheMemoryOnce) {
-  const tm_test::TPairs pairs = tm_test::CataloguePairs("/usr/share/locale/de/LC_MESSAGES/coreutils.mo");
+TEST_P(ContentTest, ARealCatalogueFillsTheMemoryOnce) {
+  tm_test::TPairs pairs = tm_test::CataloguePairs("/usr/share/locale/de/LC_MESSAGES/coreutils.mo");
   if (pairs.empty()) GTEST_SKIP() << "msgunfmt or the coreutils catalogue is missing";
+  // A server takes a round trip per row: a part of the catalogue keeps the
+  // run short there.
+  if (std::string(GetParam()) != "Local" && pairs.size() > 400) pairs.resize(400);
   Open(false);
   // Texts whose stem key is longer than a short text are refused with the
   // message and leave nothing behind.
@@ -110,7 +121,7 @@ TEST_F(ContentTest, ARealCatalogueFillsTheMemoryOnce) {
   EXPECT_TRUE(errors_.empty());
 }
 
-TEST_F(ContentTest, ExactCaseHotkeyAndBidirectionalSimilarities) {
+TEST_P(ContentTest, ExactCaseHotkeyAndBidirectionalSimilarities) {
   Open(false);
   Add(u"Open the file", u"Datei \u00f6ffnen");
   Add(u"&Save", u"&Speichern");
@@ -150,10 +161,11 @@ TEST_F(ContentTest, ExactCaseHotkeyAndBidirectionalSimilarities) {
   EXPECT_EQ(back[0].translation, u"Open the file");
 }
 
-TEST_F(ContentTest, OneChangedWordIsFoundFuzzilyEveryChangedWordIsNot) {
+TEST_P(ContentTest, OneChangedWordIsFoundFuzzilyEveryChangedWordIsNot) {
   for (bool mapped : {true, false}) {
     SCOPED_TRACE(mapped ? "through the stem map" : "through the stem tables");
-    folder_ = testing_tools::MakeUniqueTestDir("tm-content-");
+    tm_.reset();
+    ASSERT_TRUE(Fresh(nullptr));
     Open(mapped);
     Add(u"Could not open the configuration file for writing", u"Konfigurationsdatei nicht schreibbar");
     Add(u"Printing the selected pages of the document", u"Drucken der Seiten");
@@ -174,7 +186,7 @@ TEST_F(ContentTest, OneChangedWordIsFoundFuzzilyEveryChangedWordIsNot) {
   }
 }
 
-TEST_F(ContentTest, TwoLanguagesShareOneNativeAndDocumentsLinkOnce) {
+TEST_P(ContentTest, TwoLanguagesShareOneNativeAndDocumentsLinkOnce) {
   Open(false);
   Add(u"Cancel", u"Abbrechen", "de");
   Add(u"Cancel", u"Annuler", "fr");
@@ -189,7 +201,7 @@ TEST_F(ContentTest, TwoLanguagesShareOneNativeAndDocumentsLinkOnce) {
   EXPECT_EQ(Lookup(u"Cancel", 1.0, false, "fr")[0].translation, u"Annuler");
 }
 
-TEST_F(ContentTest, DeletingTheDocumentTakesItsSegmentsAndStems) {
+TEST_P(ContentTest, DeletingTheDocumentTakesItsSegmentsAndStems) {
   Open(false);
   Add(u"Could not open the configuration file", u"Konnte die Datei nicht \u00f6ffnen");
   Add(u"Printing pages", u"Seiten drucken");
@@ -207,7 +219,7 @@ TEST_F(ContentTest, DeletingTheDocumentTakesItsSegmentsAndStems) {
   EXPECT_EQ(Lookup(u"Keep this text", 1.0).size(), 1u);
 }
 
-TEST_F(ContentTest, DeletingALanguageTakesItsSegments) {
+TEST_P(ContentTest, DeletingALanguageTakesItsSegments) {
   Open(false);
   Add(u"Cancel", u"Abbrechen", "de");
   Add(u"Cancel", u"Annuler", "fr");
@@ -224,10 +236,13 @@ TEST_F(ContentTest, DeletingALanguageTakesItsSegments) {
   EXPECT_EQ(Lookup(u"Cancel", 1.0, false, "de").size(), 1u);
 }
 
-TEST_F(ContentTest, AFailedDocumentIsAnErrorNotANull) {
+TEST_P(ContentTest, AFailedDocumentIsAnErrorNotANull) {
   Open(false);
   EXPECT_THROW(tm_->AddDocument(u"setup.rc", "en", u"", 0), Exception) << "the name is unique";
 }
+
+INSTANTIATE_TEST_SUITE_P(, ContentTest, ::testing::ValuesIn(tm_test::MemoryEngines()),
+                         [](const auto& info) { return std::string(info.param); });
 
 }  // namespace
 }  // namespace gs

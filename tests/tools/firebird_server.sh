@@ -22,6 +22,8 @@ stop_server() {
     rm -f "$dir/server.pid"
   fi
   rm -f "$dir/info"
+  # The databases may sit in memory: they go with the server.
+  rm -rf "$dir/db" "$dir/security3.fdb" "$dir/lock" "$dir/tmp"
 }
 
 if [ "$cmd" = stop ]; then
@@ -41,7 +43,6 @@ done
 [ -n "$home" ] || { echo "the Firebird 3 files are missing (package firebird3.0-common)" >&2; exit 2; }
 
 stop_server
-rm -rf "$dir/lock" "$dir/tmp" "$dir/db" "$dir/security3.fdb"
 mkdir -p "$dir/lock" "$dir/tmp" "$dir/db" "$dir/users"
 for f in firebird.msg intl plugins lib UDF plugins.conf; do
   [ -e "$home/$f" ] && ln -sfn "$home/$f" "$dir/$f"

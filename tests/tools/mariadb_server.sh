@@ -20,6 +20,8 @@ stop_server() {
     rm -f "$dir/server.pid"
   fi
   rm -f "$dir/info"
+  # The data may sit in memory: it goes with the server.
+  rm -rf "$dir/data"
 }
 
 if [ "$cmd" = stop ]; then
@@ -33,7 +35,6 @@ for tool in mariadb-install-db mariadbd mariadb mariadb-admin; do
 done
 
 stop_server
-rm -rf "$dir/data"
 mkdir -p "$dir/users"
 user_opt=()
 # The server refuses to run as root unless told to.
@@ -45,6 +46,8 @@ opts=(--no-defaults "${user_opt[@]}" --datadir="$dir/data" --socket="$sock" --po
       --bind-address=127.0.0.1 --skip-name-resolve --skip-log-bin
       --character-set-server=utf8mb4 --collation-server=utf8mb4_bin
       --innodb-buffer-pool-size=64M --innodb-log-file-size=16M --max-connections=64
+      --innodb-flush-log-at-trx-commit=0 --innodb-doublewrite=0 --sync-binlog=0 --innodb-flush-method=nosync
+      --performance-schema=OFF
       --pid-file="$dir/mysqld.pid" --log-error="$dir/error.log")
 
 if ! mariadb-install-db "${opts[@]}" --auth-root-authentication-method=normal --skip-test-db \

@@ -1,6 +1,6 @@
 // Test support: private database servers (MariaDB, Firebird 3) started by
 // the scripts beside this header, on loopback, on a free port, in a folder
-// below the test root, as the current user. The first test process that asks
+// of the test run, as the current user. The first test process that asks
 // starts the server; later processes of the same run (ctest runs every test
 // as a process of its own) join it, so a run starts each server once. A
 // server stops a few seconds after its last user process has ended. Every
@@ -13,12 +13,15 @@
 
 #include <arpa/inet.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <netinet/in.h>
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -85,6 +88,21 @@ inline std::map<std::string, std::string> ParseInfo(const std::string& text) {
   return r;
 }
 
+// Where the servers of this run keep their files: memory-backed when the
+// system has such a folder (table creation then needs no disk syncs), one
+// per test root so runs of other build trees keep their own servers.
+inline std::filesystem::path ServerRoot() {
+  namespace fs = std::filesystem;
+  const fs::path root = TestTempRoot();
+  std::error_code ec;
+  if (fs::is_directory("/dev/shm", ec) && ::access("/dev/shm", W_OK) == 0) {
+    char key[32];
+    std::snprintf(key, sizeof(key), "%zx", std::hash<std::string>()(fs::absolute(root, ec).string()));
+    return fs::path("/dev/shm") / ("gs-servers-" + std::to_string(::getuid()) + "-" + key);
+  }
+  return root / "servers";
+}
+
 inline bool IsProcessAlive(const std::filesystem::path& pidFile) {
   std::ifstream in(pidFile);
   long pid = 0;
@@ -128,7 +146,7 @@ class TServer {
   void Join() {
     namespace fs = std::filesystem;
     std::error_code ec;
-    dir_ = TestTempRoot() / "servers" / kind_;
+    dir_ = ServerRoot() / kind_;
     fs::create_directories(dir_ / "users", ec);
     const int lock = ::open((dir_ / ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (lock < 0) {

@@ -393,6 +393,7 @@ void TGsMariaDbProvider::CreateTable(const std::string& ddl, const std::string& 
   TGsServerProvider::CreateTable(ddl, tableName, dataset, indexStatements, def);
   // A table keyed by ID gets the sequence its new IDs come from, starting
   // after the IDs already there.
+  nextValues_.erase(IdCounterName(tableName));
   if (HasIdKey(def))
     Connection().Execute("CREATE SEQUENCE IF NOT EXISTS " + QuoteName(IdCounterName(tableName)) +
                          " START WITH 0 MINVALUE 0 INCREMENT BY 1 NOCACHE");
@@ -401,18 +402,37 @@ void TGsMariaDbProvider::CreateTable(const std::string& ddl, const std::string& 
 void TGsMariaDbProvider::DropTable(TGsTableDataSet& dataset) {
   const std::string table = dataset.TableName();
   TGsServerProvider::DropTable(dataset);
+  nextValues_.erase(IdCounterName(table));
   Connection().Execute("DROP SEQUENCE IF EXISTS " + QuoteName(IdCounterName(table)));
 }
 
 std::int64_t TGsMariaDbProvider::NewId(const std::string& table) {
   const std::string counter = IdCounterName(table);
   if (!IsPlainIdentifier(counter)) return -1;
-  const TGsValue present = Scalar(
-      "SELECT COUNT(*) FROM information_schema.TABLES WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = ? AND "
-      "TABLE_TYPE = 'SEQUENCE'",
-      {TGsValue::Text(counter)});
-  if (present.AsInteger() == 0) return -1;
-  return Scalar("SELECT NEXTVAL(" + QuoteName(counter) + ")", {}).AsInteger();
+  auto it = nextValues_.find(counter);
+  if (it == nextValues_.end()) {
+    const TGsValue present = Scalar(
+        "SELECT COUNT(*) FROM information_schema.TABLES WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = ? AND "
+        "TABLE_TYPE = 'SEQUENCE'",
+        {TGsValue::Text(counter)});
+    it = nextValues_
+             .emplace(counter, present.AsInteger() == 0
+                                   ? nullptr
+                                   : Connection().Prepare("SELECT NEXTVAL(" + QuoteName(counter) + ")"))
+             .first;
+  }
+  if (!it->second) return -1;
+  TServerStatement& st = *it->second;
+  st.Execute({});
+  TGsValues row;
+  const std::int64_t id = st.Fetch(row) && !row.empty() ? row[0].AsInteger() : -1;
+  st.Reset();
+  return id;
+}
+
+void TGsMariaDbProvider::Disconnect() {
+  nextValues_.clear();
+  TGsServerProvider::Disconnect();
 }
 
 }  // namespace gs

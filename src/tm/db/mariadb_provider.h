@@ -6,6 +6,8 @@
 // table, made with the table.
 #pragma once
 
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,6 +24,7 @@ class TGsMariaDbProvider : public TGsServerProvider {
   std::string GetSQLTypeName(TFieldType fieldType) const override;
   void GetTableNames(std::vector<std::string>& list) override;
   void DropTable(TGsTableDataSet& dataset) override;
+  void Disconnect() override;
   void CreateTable(const std::string& ddl, const std::string& tableName, TGsTableDataSet* dataset,
                    const std::vector<WideString>& indexStatements, const TGsTableDef& def) override;
 
@@ -42,6 +45,9 @@ class TGsMariaDbProvider : public TGsServerProvider {
  private:
   // The first value of the named single-column query; Null when no row.
   TGsValue Scalar(const std::string& sql, const TGsValues& values);
+  // The prepared NEXTVAL of each table that has a sequence (nullptr: none),
+  // while connected.
+  std::map<std::string, std::unique_ptr<TServerStatement>> nextValues_;
 };
 
 }  // namespace gs

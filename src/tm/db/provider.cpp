@@ -10,7 +10,9 @@
 #include "platform/unicode.h"
 #include "tm/db/db_strings.h"
 #include "tm/db/password_cipher.h"
+#include "tm/db/firebird_provider.h"
 #include "tm/db/mariadb_provider.h"
+#include "tm/db/odbc_provider.h"
 #include "tm/db/sqlite_provider.h"
 
 namespace gs {
@@ -393,8 +395,11 @@ TGsProviderPtr CreateProvider(TGsDatabaseType type, const AnsiString& protocol, 
     case pkDBExpress:
       if (type == dtMySQL322 || type == dtMySQL323)
         return std::make_unique<TGsMariaDbProvider>(type, protocol, name, address, user, password, schema);
+      if (type == dtInterbase)
+        return std::make_unique<TGsFirebirdProvider>(type, protocol, name, address, user, password, schema);
       return std::make_unique<TGsUnavailableProvider>(type, protocol, name, address, user, password, schema);
     case pkADO:
+      return std::make_unique<TGsOdbcProvider>(type, protocol, name, address, user, password, schema);
     case pkBDE:
     case pkTrados:
     case pkTMServer:

@@ -53,7 +53,7 @@ class IGsProvider {
   static void AddParam(const WideString& line, TGsParamLines& list);
   virtual bool AdjustParams(TGsParamLines& list);
   WideString GetDisplayName();
-  WideString GetDBMSName();
+  virtual WideString GetDBMSName();
   TGsDatabaseType GetDatabaseType() const { return type_; }
   // "DatabaseName", "Protocol", "DatabaseAddress", "UserName", "Password",
   // "Schema", ignoring case.

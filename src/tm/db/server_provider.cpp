@@ -256,9 +256,9 @@ class TServerTable : public TGsTableDataSet, public TServerDataSetLink {
         continue;
       }
       static const char* kOps[] = {"=", "<>", "<", "<=", ">", ">="};
-      where += col + " " + kOps[cond.Op] + " ?";
-      if (cond.CaseInsensitive && cond.Value.GetKind() == TGsValue::vkText)
-        where += Provider().DialectSql(" COLLATE GSNOCASE");
+      const bool ci = cond.CaseInsensitive && cond.Value.GetKind() == TGsValue::vkText;
+      where += col + (ci ? Provider().CaseInsensitiveColumn() : std::string()) + " " + kOps[cond.Op] + " " +
+               (ci ? Provider().DialectSql("? COLLATE GSNOCASE") : "?");
       values.push_back(cond.Value);
     }
     return ReadOne(selectHead_ + (where.empty() ? "" : " WHERE " + where) + orderBy_ + Limit1(), values);
@@ -506,7 +506,35 @@ std::string TGsServerProvider::DialectSql(const std::string& sql) const {
           if (UpperAscii(s.substr(k, e - k)) == "GSNOCASE") {
             // The collation text brings its own leading blank.
             while (!r.empty() && r.back() == ' ') r.pop_back();
-            r += CaseInsensitiveCollation();
+            // A parameter marker just before it ("?" or ":NAME") may need
+            // a type for the collation to apply to.
+            std::size_t m = r.size();
+            while (m > 0 && IsNameChar(r[m - 1])) --m;
+            std::string marker;
+            if (m > 0 && r[m - 1] == ':' && m < r.size()) {
+              marker = r.substr(m - 1);
+              r.erase(m - 1);
+            } else if (!r.empty() && r.back() == '?') {
+              marker = "?";
+              r.pop_back();
+            }
+            if (!marker.empty()) {
+              // "COLUMN = marker": some servers want the column collated
+              // too.
+              const std::string collated = CaseInsensitiveColumn();
+              std::size_t e2 = r.size();
+              while (e2 > 0 && r[e2 - 1] == ' ') --e2;
+              std::size_t op = e2;
+              while (op > 0 && (r[op - 1] == '=' || r[op - 1] == '<' || r[op - 1] == '>' || r[op - 1] == '!')) --op;
+              std::size_t colEnd = op;
+              while (colEnd > 0 && r[colEnd - 1] == ' ') --colEnd;
+              std::size_t colStart = colEnd;
+              while (colStart > 0 && (IsNameChar(r[colStart - 1]) || r[colStart - 1] == '.')) --colStart;
+              if (!collated.empty() && op < e2 && colStart < colEnd) r.insert(colEnd, collated);
+              r += CaseInsensitiveParameter(marker);
+            } else {
+              r += CaseInsensitiveCollation();
+            }
             i = e;
             lastWord = "GSNOCASE";
             continue;

@@ -102,6 +102,9 @@ class TGsServerProvider : public IGsProvider {
   // (a case-insensitive comparison), the unary '+' that keeps a column from
   // an index, "LIMIT n".
   std::string DialectSql(const std::string& sql) const;
+  // What follows a column compared ignoring case (empty when the
+  // parameter's collation decides).
+  virtual std::string CaseInsensitiveColumn() const { return std::string(); }
   // Quoted in the server's way after the identifier check; GsDBException
   // for a name that fails it.
   std::string QuoteName(const std::string& name) const;
@@ -118,6 +121,10 @@ class TGsServerProvider : public IGsProvider {
   virtual std::string ColumnType(const TGsFieldDef& field) const = 0;
   // Appended to a comparison that ignores case.
   virtual std::string CaseInsensitiveCollation() const = 0;
+  // A parameter compared ignoring case.
+  virtual std::string CaseInsensitiveParameter(const std::string& marker) const {
+    return marker + CaseInsensitiveCollation();
+  }
   virtual std::string LimitKeyword() const { return "LIMIT"; }
   virtual std::size_t MaxIdentifierLength() const { return 63; }
 

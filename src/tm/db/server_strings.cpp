@@ -14,5 +14,6 @@ const ResourceString SOdbcDriverNotSupported{
 const ResourceString SOdbcNoDataSource{"SOdbcNoDataSource", u"Could not find the data source name '%s'"};
 const ResourceString SOdbcGrantFailed{"SOdbcGrantFailed", u"Could not give %0:s the access right for the %1:s table"};
 const ResourceString SDbExpressUnknownType{"SDbExpressUnknownType", u"Unknown dbExpress type!"};
+const ResourceString SServerRebuildingIndex{"SServerRebuildingIndex", u"Now rebuilding index: %s"};
 
 }  // namespace gs

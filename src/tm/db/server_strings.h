@@ -14,5 +14,6 @@ extern const ResourceString SOdbcDriverNotSupported;
 extern const ResourceString SOdbcNoDataSource;
 extern const ResourceString SOdbcGrantFailed;
 extern const ResourceString SDbExpressUnknownType;
+extern const ResourceString SServerRebuildingIndex;
 
 }  // namespace gs

@@ -50,7 +50,7 @@ class TDatabaseTranslationMemory::TMapStorage : public ITmMapStorage, public ITm
   }
   std::int32_t AddHeader(double date, std::uint16_t recordCount) override {
     if (!tm_.HasRight(tmrInsert)) return -1;
-    const std::int32_t id = static_cast<std::int32_t>(Max("GSMAPSHEADER") + 1);
+    const std::int32_t id = NewId("GSMAPSHEADER");
     Exec("INSERT INTO GSMAPSHEADER (ID, EDITORID, CHANGED, N_PAGES) VALUES (:ID, :EDITORID, :CHANGED, :N)",
          {TGsValue::Integer(id), TGsValue::Integer(tm_.User ? tm_.User->Id : 0), TGsValue::Float(date),
           TGsValue::Integer(recordCount)});
@@ -79,7 +79,7 @@ class TDatabaseTranslationMemory::TMapStorage : public ITmMapStorage, public ITm
     Exec("DELETE FROM GSMAP WHERE HEADERID=:H", {TGsValue::Integer(headerId)});
   }
   std::int32_t AddChunk(std::int32_t headerId, const std::string& data) override {
-    const std::int32_t id = static_cast<std::int32_t>(Max("GSMAP") + 1);
+    const std::int32_t id = NewId("GSMAP");
     Exec("INSERT INTO GSMAP (ID, HEADERID, DATA) VALUES (:ID, :H, :D)",
          {TGsValue::Integer(id), TGsValue::Integer(headerId), TGsValue::Blob(data)});
     return id;
@@ -109,6 +109,10 @@ class TDatabaseTranslationMemory::TMapStorage : public ITmMapStorage, public ITm
       if (!db_->Open()) throw TmException(STmDoesNotExist);
     }
     return *db_;
+  }
+  std::int32_t NewId(const char* table) {
+    if (const std::int64_t id = Db().Provider().NewId(table); id >= 0) return static_cast<std::int32_t>(id);
+    return static_cast<std::int32_t>(Max(table) + 1);
   }
   std::int64_t Max(const char* table) {
     auto q = Db().CreateQuery(std::string("SELECT MAX(ID) FROM ") + table, true);
@@ -290,6 +294,9 @@ void TDatabaseTranslationMemory::CloseConnection() {
 
 int TDatabaseTranslationMemory::NextId(const std::string& tableName) {
   const std::string table = ColumnName(tableName);
+  // A server numbers rows itself: a number read as MAX + 1 beforehand
+  // would be handed to every writer that reads it before the first commits.
+  if (const std::int64_t id = database_->Provider().NewId(table); id >= 0) return static_cast<int>(id);
   return static_cast<int>(QueryInteger("SELECT MAX(ID) + 1 FROM " + table + " WHERE ID IS NOT NULL", {}));
 }
 

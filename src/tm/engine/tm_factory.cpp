@@ -7,6 +7,7 @@
 #include "tm/engine/tm_engine_strings.h"
 #include "tm/engine/tm_interface.h"
 #include "tm/engine/tm_local.h"
+#include "tm/engine/tm_rdbms.h"
 
 namespace gs {
 
@@ -27,7 +28,10 @@ WideString DbmsName(const TGsDatabase& database) {
 
 }  // namespace
 
-bool IsTmTypeAvailable(TGsDatabaseType databaseType) { return databaseType == dtDBISAM; }
+bool IsTmTypeAvailable(TGsDatabaseType databaseType) {
+  return databaseType == dtDBISAM || databaseType == dtMySQL || databaseType == dtMySQL323 ||
+         databaseType == dtInterbase;
+}
 
 TTmPtr CreateTranslationMemory(const AnsiString& language, std::shared_ptr<ITmCorrelator> correlator,
                                const TGsDatabase& database, TTmOptions options, bool createIfMissing) {
@@ -49,17 +53,34 @@ TTmPtr CreateTranslationMemory(const AnsiString& language, std::shared_ptr<ITmCo
     case dtADO: {
       const WideString dbms = DbmsName(database);
       if (dbms.empty()) NotAvailable(type);
+      // A server of the MySQL family through its ODBC driver keeps the
+      // memory as it does without one.
+      if (dbms == u"MariaDB" || dbms == u"MySQL") {
+        auto server = std::make_unique<TMySQLTranslationMemory>(language, database, options, createIfMissing);
+        server->Initialize(createIfMissing);
+        tm = std::move(server);
+        break;
+      }
       if (dbms != u"Microsoft SQL Server") throw TmCreateException(STmNotSqlServerDatabase);
       NotAvailable(type);
     }
-    // The relational servers and the remote server have their engines in
-    // units of their own; until those are linked their types are not
-    // available.
-    case dtInterbase:
-    case dtMySQL323:
+    case dtMySQL:
+    case dtMySQL323: {
+      auto server = std::make_unique<TMySQLTranslationMemory>(language, database, options, createIfMissing);
+      server->Initialize(createIfMissing);
+      tm = std::move(server);
+      break;
+    }
+    case dtInterbase: {
+      auto server = std::make_unique<TDBExpressTranslationMemory>(language, database, options, createIfMissing);
+      server->Initialize(createIfMissing);
+      tm = std::move(server);
+      break;
+    }
+    // The remote server has its engine in a unit of its own; the clients of
+    // Oracle and DB2 are not on this platform.
     case dtOracle:
     case dtDB2:
-    case dtMySQL:
     case dtTMServer:
     // The proprietary workbench engine does not exist on this platform.
     case dtTrados:

@@ -1,0 +1,143 @@
+// The Firebird provider against a private server the test run starts, and
+// memories on it.
+#include <gtest/gtest.h>
+
+#include "platform/ui_services.h"
+#include "platform/unicode.h"
+#include "tm/db/database.h"
+#include "tm/db/firebird_provider.h"
+#include "tm/engine/stemmers.h"
+#include "tm/engine/tm_database.h"
+#include "tm/tm_engines.h"
+
+namespace gs {
+namespace {
+
+class FirebirdProviderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string why;
+    db_ = tm_test::EngineDatabase("Firebird", "", &why);
+    if (!db_) GTEST_SKIP() << why;
+    ASSERT_TRUE(db_->Open());
+  }
+
+  std::vector<std::string> Generators() {
+    auto q = db_->CreateQuery(
+        "SELECT TRIM(RDB$GENERATOR_NAME) FROM RDB$GENERATORS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 ORDER BY 1",
+        true);
+    q->Open();
+    std::vector<std::string> r;
+    for (; !q->Eof(); q->Next()) r.push_back(q->Field(0).AsString());
+    return r;
+  }
+
+  std::unique_ptr<TGsDatabase> db_;
+};
+
+TEST_F(FirebirdProviderTest, ValuesRoundTripAndTablesNumberRowsFromTheirGenerator) {
+  db_->BeginTable("GSTESTROWS", nullptr);
+  db_->AddField("ID", ftInteger, 0, true);
+  db_->AddField("DATA", ftString, 200, false);
+  db_->AddField("RAW", ftBlob, 100, false);
+  db_->AddField("CHANGED", ftDateTime, 0, false);
+  db_->AddPrimaryKey({"ID"});
+  db_->AddIndex("GSTESTROWS", {"DATA"}, 0);
+  db_->EndTable();
+  db_->CreateTable();
+  EXPECT_EQ(Generators(), std::vector<std::string>{"TESTROWS_ID_GEN"});
+  const WideString texts[] = {u"abc\\", u"It's", Utf8ToWide("smile \xF0\x9F\x98\x80"), u""};
+  auto insert =
+      db_->CreateQuery("INSERT INTO GSTESTROWS (ID, DATA, RAW, CHANGED) VALUES (:ID, :DATA, :RAW, :CH)", true);
+  std::vector<std::int64_t> ids;
+  for (const WideString& t : texts) {
+    const std::int64_t id = db_->Provider().NewId("GSTESTROWS");
+    ids.push_back(id);
+    insert->Param(0).Value = TGsValue::Integer(id);
+    insert->Param(1).Value = TGsValue::Wide(t);
+    insert->Param(2).Value = TGsValue::Blob(std::string("\0\xFF\x80", 3));
+    insert->Param(3).Value = TGsValue::Float(45000.5);
+    insert->ExecSQL();
+    EXPECT_EQ(insert->RowsAffected(), 1);
+  }
+  EXPECT_LT(ids[0], ids[1]);
+  auto select = db_->CreateQuery("SELECT ID, RAW, CHANGED FROM GSTESTROWS WHERE DATA=:DATA", true);
+  for (std::size_t i = 0; i < std::size(texts); ++i) {
+    SCOPED_TRACE(WideToUtf8(texts[i]));
+    select->Param(0).Value = TGsValue::Wide(texts[i]);
+    select->Open();
+    ASSERT_FALSE(select->Eof());
+    EXPECT_EQ(select->Field(0).AsInteger(), ids[i]);
+    EXPECT_EQ(select->Field(1).AsString(), std::string("\0\xFF\x80", 3));
+    EXPECT_DOUBLE_EQ(select->Field(2).AsFloat(), 45000.5);
+    select->Close();
+  }
+  // Firebird keeps a table in use while statements on it are prepared.
+  insert.reset();
+  select.reset();
+  auto table = db_->CreateTableDataSet("GSTESTROWS", false);
+  table->Open();
+  ASSERT_TRUE(table->Locate("DATA", {TGsValue::Wide(u"IT'S")}, true));
+  EXPECT_EQ(table->FieldByName("ID").AsInteger(), ids[1]);
+  db_->DropTable(*table);
+  EXPECT_TRUE(Generators().empty()) << "the generator goes with its table";
+}
+
+TEST_F(FirebirdProviderTest, TheDatabaseParameterNamesHostAndFile) {
+  TGsFirebirdProvider local(dtInterbase, "", u"/data/tm.fdb", u"", u"", u"", u"");
+  EXPECT_EQ(local.ConnectionTarget(), "/data/tm.fdb");
+  TGsFirebirdProvider remote(dtInterbase, "", u"/data/tm.fdb", u"dbhost", u"", u"", u"");
+  EXPECT_EQ(remote.ConnectionTarget(), "dbhost:/data/tm.fdb");
+  TGsFirebirdProvider port(dtInterbase, "", u"/data/tm.fdb", u"dbhost:3051", u"", u"", u"");
+  EXPECT_EQ(port.ConnectionTarget(), "dbhost/3051:/data/tm.fdb");
+  TGsParamLines params = {u"SQLDialect=3"};
+  EXPECT_FALSE(local.AdjustParams(params));
+  EXPECT_EQ(params.back(), u"Interbase TransIsolation=readcommited");
+  params = {u"SQLDialect=1"};
+  EXPECT_TRUE(local.AdjustParams(params));
+  EXPECT_EQ(params.size(), 1u);
+}
+
+TEST_F(FirebirdProviderTest, AWrongPasswordGivesAClearError) {
+  std::string why;
+  auto db = tm_test::ServerDatabase("Firebird", &why);
+  db->SetPassword(db->GetPassword() + u"x");
+  try {
+    db->Connect(nullptr);
+    FAIL() << "connected with a wrong password";
+  } catch (const GsDBException& e) {
+    EXPECT_NE(std::string(e.what()).find("password"), std::string::npos) << e.what();
+  }
+}
+
+TEST_F(FirebirdProviderTest, TheMemoryGeneratorsComeWithTheSchemaAndAreRenewedByClear) {
+  RegisterLanguageStemmers();
+  TScriptedUserInterface ui;
+  SetUserInterface(&ui);
+  db_->Close();
+  TTmPtr tm = CreateTranslationMemory("en", nullptr, *db_, tmoFuzzy, true);
+  ASSERT_TRUE(tm);
+  ASSERT_TRUE(db_->Open());
+  const std::vector<std::string> generators = Generators();
+  for (const char* g : {"SEGMENT_ID_GEN", "STEM_ID_GEN", "SEGMENTSTEM_ID_GEN"})
+    EXPECT_NE(std::find(generators.begin(), generators.end(), g), generators.end()) << g;
+  db_->Close();
+  WideString n, p;
+  ASSERT_TRUE(tm->Login(n, p, false));
+  auto doc = tm->AddDocument(u"a.rc", "en", u"", 0);
+  ASSERT_TRUE(tm->AddTranslation(u"Open the file", u"Datei öffnen", doc.get(), "de", tmsQA, -1));
+  ASSERT_TRUE(db_->Open());
+  auto next = db_->CreateQuery("SELECT GEN_ID(SEGMENT_ID_GEN, 0) FROM RDB$DATABASE", true);
+  next->Open();
+  EXPECT_GT(next->Field(0).AsInteger(), 0);
+  db_->Close();
+  tm->DropTables(0, nullptr, nullptr);
+  ASSERT_TRUE(db_->Open());
+  next = db_->CreateQuery("SELECT GEN_ID(SEGMENT_ID_GEN, 0) FROM RDB$DATABASE", true);
+  next->Open();
+  EXPECT_EQ(next->Field(0).AsInteger(), 0) << "dropped and made again by Clear";
+  SetUserInterface(nullptr);
+}
+
+}  // namespace
+}  // namespace gs

@@ -1,0 +1,84 @@
+// Test support: the engines a memory suite runs on. "Local" is the embedded
+// engine in a folder; "MariaDb" and "Firebird" a database on the run's
+// private server of that kind, emptied for each test; "MariaDbOdbc" the
+// MariaDB database reached through its ODBC driver.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/unicode.h"
+#include "tm/db/database.h"
+#include "tools/server_fixtures.h"
+
+namespace gs::tm_test {
+
+inline const std::vector<const char*>& MemoryEngines() {
+  static const std::vector<const char*> engines = {"Local", "MariaDb", "Firebird", "MariaDbOdbc"};
+  return engines;
+}
+
+// Drops every table and ID counter of the server database.
+inline void EmptyServerDatabase(TGsDatabase& db) {
+  std::vector<std::string> tables;
+  db.GetTableNames(tables);
+  for (const std::string& t : tables) {
+    auto ds = db.CreateTableDataSet(t, false);
+    db.DropTable(*ds);
+  }
+  const bool firebird = db.GetDatabaseType() == dtInterbase;
+  auto q = db.CreateQuery(firebird ? "SELECT TRIM(RDB$GENERATOR_NAME) FROM RDB$GENERATORS WHERE "
+                                     "COALESCE(RDB$SYSTEM_FLAG, 0) = 0"
+                                   : "SELECT TABLE_NAME FROM information_schema.TABLES WHERE TABLE_SCHEMA = "
+                                     "DATABASE() AND TABLE_TYPE = 'SEQUENCE'",
+                          false);
+  q->Open();
+  std::vector<std::string> counters;
+  for (; !q->Eof(); q->Next()) counters.push_back(q->Field(0).AsString());
+  q->Close();
+  for (const std::string& s : counters)
+    db.ExecuteSQL(firebird ? "DROP GENERATOR \"" + s + "\"" : "DROP SEQUENCE `" + s + "`");
+}
+
+// The connection of the database a server fixture made for this process.
+inline std::unique_ptr<TGsDatabase> ServerDatabase(const std::string& engine, std::string* whyNot) {
+  const bool firebird = engine == "Firebird";
+  if (engine == "MariaDbOdbc") {
+    const testing_tools::TServerInfo* server = testing_tools::MariaDbServer(whyNot);
+    if (!server) return nullptr;
+    const std::string connection = "DRIVER={MariaDB Unicode};SERVER=" + server->host +
+                                   ";PORT=" + std::to_string(server->port) + ";DATABASE=" + server->database +
+                                   ";CHARSET=utf8mb4";
+    return std::make_unique<TGsDatabase>(dtADO, "", Utf8ToWide(connection), u"", Utf8ToWide(server->user),
+                                         Utf8ToWide(server->password), u"", false);
+  }
+  const testing_tools::TServerInfo* server =
+      firebird ? testing_tools::FirebirdServer(whyNot) : testing_tools::MariaDbServer(whyNot);
+  if (!server) return nullptr;
+  auto db = std::make_unique<TGsDatabase>(firebird ? dtInterbase : dtMySQL, "", Utf8ToWide(server->database),
+                                          Utf8ToWide(server->host), Utf8ToWide(server->user),
+                                          Utf8ToWide(server->password), u"", false);
+  db->GetParams().push_back(u"Port=" + Utf8ToWide(std::to_string(server->port)));
+  return db;
+}
+
+// The connection of a new, empty memory on the engine; nullptr (with the
+// reason) when the engine's server cannot be had.
+inline std::unique_ptr<TGsDatabase> EngineDatabase(const std::string& engine, const std::filesystem::path& folder,
+                                                   std::string* whyNot) {
+  if (engine == "Local")
+    return std::make_unique<TGsDatabase>(dtDBISAM, "", Utf8ToWide(folder.string()), u"", u"", u"", u"", false);
+  auto db = ServerDatabase(engine, whyNot);
+  if (!db) return nullptr;
+  if (!db->Open()) {
+    if (whyNot) *whyNot = "the " + engine + " test database did not open";
+    return nullptr;
+  }
+  EmptyServerDatabase(*db);
+  db->Close();
+  return db;
+}
+
+}  // namespace gs::tm_test
