@@ -217,6 +217,33 @@ TEST_F(FormModelTest, UnknownComponentsAreReportedOncePerType) {
   EXPECT_EQ(task.GetMessages()[0], u"Unknown components have been found.\r\nRead the log to get more information.");
 }
 
+TEST_F(FormModelTest, ValidationRulesSeeTheFormTree) {
+  auto* panel = Make<TRadBorderControl>(u"Panel1", form);
+  auto* action = Make<TRadAction>(u"Action1", form);
+  Scan();
+  panel->SetNativeLeft(10);
+  panel->SetNativeWidth(50);
+  panel->GetCaptionLink()->SetNative(u"Hello");
+  Idle();
+  IValidatedComponent* validated = GetValidatedForm(*node);
+  ASSERT_EQ(validated, static_cast<IValidatedComponent*>(form));
+  EXPECT_TRUE(validated->IsForm());
+  ASSERT_EQ(validated->GetValidatedCount(), 2);
+  IValidatedComponent* first = validated->GetValidated(0);
+  EXPECT_EQ(first, static_cast<IValidatedComponent*>(panel));
+  EXPECT_EQ(first->GetValidatedParent(), validated);
+  EXPECT_TRUE(first->IsControl());
+  EXPECT_FALSE(validated->GetValidated(1)->IsControl());
+  EXPECT_TRUE(validated->GetValidated(1)->IsNonVisual());
+  EXPECT_EQ(first->GetComponentName(), u"Panel1");
+  EXPECT_EQ(first->GetBoundsLeft(), 10);
+  EXPECT_EQ(first->GetBoundsWidth(), 50);
+  EXPECT_EQ(first->GetBoundsRow(IValidatedComponent::biLeft), panel->LeftLink()->GetRow());
+  EXPECT_EQ(first->GetCaptionRow(), panel->GetCaptionLink()->GetRow());
+  EXPECT_EQ(validated->GetValidated(1)->GetBoundsRow(IValidatedComponent::biLeft), nullptr);
+  (void)action;
+}
+
 TEST(ControlCounterTest, NamesCountPerClass) {
   TControlCounter counter;
   EXPECT_EQ(counter.NextName(u"TButton"), u"#TButton1");
