@@ -1,5 +1,6 @@
 #include "formmodel/form_model.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -237,16 +238,23 @@ void TRadForm::Refresh() {
 }
 
 namespace {
-void MergeChain(TRadForm& form) {
+// Ancestor names come from the project file, so a chain may loop back on
+// itself; a form met again ends the chain.
+void MergeChain(TRadForm& form, std::vector<TRadForm*>& seen) {
   if (form.GetPrefix() != cpInherited || !form.GetAncestorForm()) return;
-  MergeChain(*form.GetAncestorForm());
-  form.InheritFrom(*form.GetAncestorForm());
+  if (std::find(seen.begin(), seen.end(), &form) != seen.end()) return;
+  seen.push_back(&form);
+  TRadForm& ancestor = *form.GetAncestorForm();
+  if (std::find(seen.begin(), seen.end(), &ancestor) != seen.end()) return;
+  MergeChain(ancestor, seen);
+  form.InheritFrom(ancestor);
 }
 }  // namespace
 
 void TRadForm::MergeInherited() {
+  std::vector<TRadForm*> seen;
   if (GetPrefix() == cpInherited)
-    MergeChain(*this);
+    MergeChain(*this, seen);
   else
     MergeInlineFrames();
   // Non-visual components lie above the controls.
@@ -259,7 +267,7 @@ void TRadForm::MergeInherited() {
 
 void TRadForm::UnmergeInherited() {
   std::vector<TRadForm*> chain;
-  for (TRadForm* f = this; f && chain.size() < 64; f = f->GetAncestorForm()) {
+  for (TRadForm* f = this; f; f = f->GetAncestorForm()) {
     if (std::find(chain.begin(), chain.end(), f) != chain.end()) break;  // a cycle of ancestors
     chain.push_back(f);
   }
@@ -443,6 +451,7 @@ void RegisterFormModelClasses() {
   auto add = [](TRadComponentClass c) {
     if (!TRadComponentFactory::Instance().IsRegistered(c->Name)) RegisterRadComponent(c);
   };
+  add(RadComponentClassOf<TRadForm>());
   add(RadComponentClassOf<TRadMenuItem>());
   add(RadComponentClassOf<TRadMainMenu>());
   add(RadComponentClassOf<TRadPopupMenu>());

@@ -27,6 +27,7 @@ extern const TGsTypeInfo FormBorderStyleType;
 extern const TRadSetTypeInfo BorderIconsType;
 
 class TRadForm : public TRadControl {
+  GS_OBJECT(TRadForm)
  public:
   TRadForm();
   ~TRadForm() override;

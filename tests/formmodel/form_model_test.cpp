@@ -244,6 +244,36 @@ TEST_F(FormModelTest, ValidationRulesSeeTheFormTree) {
   (void)action;
 }
 
+TEST_F(FormModelTest, MergeAppliesTheGrandparentFirstAndUnmergeUndoesIt) {
+  std::unique_ptr<TRadComponent> grandRoot, parentRoot;
+  auto* grand = Make<TRadForm>(u"Grand", nullptr, &grandRoot);
+  auto* parent = Make<TRadForm>(u"Parent", nullptr, &parentRoot);
+  Make<TRadBorderControl>(u"Base1", grand);
+  auto* action = Make<TRadAction>(u"Action1", form);
+  Make<TRadBorderControl>(u"Own1", form);
+  parent->SetPrefix(cpInherited);
+  parent->SetAncestorForm(grand);
+  form->SetPrefix(cpInherited);
+  form->SetAncestorForm(parent);
+  form->MergeInherited();
+  // The form could only get Base1 through its parent, merged before it.
+  ASSERT_NE(parent->FindComponent(u"Base1"), nullptr);
+  ASSERT_NE(form->FindComponent(u"Base1"), nullptr);
+  EXPECT_EQ(form->FindComponent(u"Base1")->GetPrefix(), cpCopied);
+  EXPECT_EQ(action->GetIndex(), form->GetCount() - 1);  // non-visual components on top
+  form->UnmergeInherited();
+  EXPECT_EQ(form->FindComponent(u"Base1"), nullptr);
+  EXPECT_EQ(parent->FindComponent(u"Base1"), nullptr);
+  EXPECT_NE(form->FindComponent(u"Own1"), nullptr);
+
+  // Ancestors that name each other end the chain instead of recursing.
+  grand->SetPrefix(cpInherited);
+  grand->SetAncestorForm(form);
+  form->MergeInherited();
+  form->UnmergeInherited();
+  EXPECT_EQ(form->FindComponent(u"Base1"), nullptr);
+}
+
 TEST(ControlCounterTest, NamesCountPerClass) {
   TControlCounter counter;
   EXPECT_EQ(counter.NextName(u"TButton"), u"#TButton1");

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "form_test_support.h"
+#include "project/document_double.h"
 #include "formmodel/platform_properties.h"
 #include "foundation/picture.h"
 #include "platform/unicode.h"
@@ -162,6 +163,54 @@ TEST_F(RadImageListTest, OtherDataAddsNoImages) {
   list.ApplyVclProperty(bitmap);
   EXPECT_TRUE(bitmap.IsHandled());
   EXPECT_EQ(list.GetImageCount(), 0);
+}
+
+// The project file keeps the image links in an "items" element; older
+// projects have one "image" element per image holding its row.
+TEST_F(RadImageListTest, ProjectFileKeepsTheImagesInOrder) {
+  auto list = std::make_unique<TRadImageList>();
+  list->SetNode(node);
+  list->SetName(u"ImageList1");
+  Scan();
+  TVclProperty bitmap("Bitmap", vkBinary);
+  bitmap.Data = ImageListStream(2, false);
+  list->ApplyVclProperty(bitmap);
+  Idle();
+  ASSERT_EQ(list->GetImageCount(), 2);
+  std::string xml = testing::WriteXml(*list, u"");
+  xml = xml.substr(xml.find("<component"));
+  ASSERT_NE(xml.find("<items>"), std::string::npos) << xml;
+
+  auto load = [&](const std::string& text) {
+    auto back = std::make_unique<TRadImageList>();
+    back->SetNode(node);
+    TGsXmlFile file;
+    file.LoadFromString(text);
+    doc->SetState(dsLoad);
+    back->LoadFromTag(file.Root);
+    doc->SetState(dsIdle);
+    return back;
+  };
+  auto check = [&](const TRadImageList& back) {
+    ASSERT_EQ(back.GetImageCount(), 2);
+    for (int i = 0; i < 2; ++i) {
+      EXPECT_EQ(back.GetImageLink(i)->GetName(), list->GetImageLink(i)->GetName());
+      ASSERT_NE(back.GetImageLink(i)->GetPicture(), nullptr);
+      EXPECT_EQ(back.GetImageLink(i)->GetPicture()->IsEqual(*list->GetImageLink(i)->GetPicture()), 0) << i;
+    }
+  };
+  check(*load(xml));
+
+  // The same rows, each in an "image" element, without the "items" one.
+  std::string old = xml.substr(0, xml.find("<items>"));
+  std::size_t at = xml.find("<row", xml.find("<items>"));
+  while (at != std::string::npos) {
+    const std::size_t end = xml.find("</row>", at) + 6;
+    old += "<image>" + xml.substr(at, end - at) + "</image>";
+    at = xml.find("<row", end);
+  }
+  old += "</component>";
+  check(*load(old));
 }
 
 }  // namespace
