@@ -23,16 +23,44 @@ void PutU32(std::string& out, std::uint32_t v) {
   PutU16(out, static_cast<std::uint16_t>(v >> 16));
 }
 
-// A bitmap file at the reader's position: "BM" and the size its header
-// gives, which must lie inside the data.
+// A bitmap file at the reader's position. Its extent follows from its
+// headers (the offset of the pixels, and their size from the bitmap
+// header), as the platform's reader takes it: some writers of image lists
+// put only the headers' size into the file header's size field.
 std::string ReadBitmapFile(ByteReader& reader, const char* what) {
   const std::size_t start = reader.Position();
-  if (reader.U8At(start, what) != 'B' || reader.U8At(start + 1, what) != 'M')
-    throw EFormatError(reader.Source(), reader.BaseOffset() + start, what, LoadResString(SImageListStreamDamaged));
-  const std::uint32_t size = reader.U32LEAt(start + 2, what);
-  if (size < 26 || !reader.HasBytesAt(start, size))
-    throw EFormatError(reader.Source(), reader.BaseOffset() + start, what, LoadResString(SImageListStreamDamaged));
-  return reader.ReadString(size, what);
+  auto damaged = [&](std::size_t at) {
+    return EFormatError(reader.Source(), reader.BaseOffset() + at, what, LoadResString(SImageListStreamDamaged));
+  };
+  if (reader.U8At(start, what) != 'B' || reader.U8At(start + 1, what) != 'M') throw damaged(start);
+  const std::uint64_t offBits = reader.U32LEAt(start + 10, what);
+  const std::uint32_t headerSize = reader.U32LEAt(start + 14, what);
+  std::int64_t width = 0, height = 0;
+  std::uint32_t bitCount = 0, compression = 0, sizeImage = 0;
+  if (headerSize == 12) {
+    width = reader.U16LEAt(start + 18, what);
+    height = reader.U16LEAt(start + 20, what);
+    bitCount = reader.U16LEAt(start + 24, what);
+  } else if (headerSize >= 40) {
+    width = static_cast<std::int32_t>(reader.U32LEAt(start + 18, what));
+    height = static_cast<std::int32_t>(reader.U32LEAt(start + 22, what));
+    bitCount = reader.U16LEAt(start + 28, what);
+    compression = reader.U32LEAt(start + 30, what);
+    sizeImage = reader.U32LEAt(start + 34, what);
+  } else {
+    throw damaged(start + 14);
+  }
+  if (height < 0) height = -height;
+  if (width <= 0 || width > picture_limits::kMaxImageSide || height > picture_limits::kMaxImageSide ||
+      bitCount == 0 || bitCount > 32)
+    throw damaged(start + 18);
+  if (offBits < 14 + static_cast<std::uint64_t>(headerSize)) throw damaged(start + 10);
+  // RLE4 and RLE8 give their size; the other layouts follow from the rows.
+  const std::uint64_t stride = (static_cast<std::uint64_t>(width) * bitCount + 31) / 32 * 4;
+  const std::uint64_t bits = (compression == 1 || compression == 2) ? sizeImage : stride * static_cast<std::uint64_t>(height);
+  const std::uint64_t size = offBits + bits;
+  if (size > reader.Remaining()) throw damaged(start);
+  return reader.ReadString(static_cast<std::size_t>(size), what);
 }
 
 ByteSpan SpanOf(const std::string& bytes) {
