@@ -284,6 +284,10 @@ TEST_F(GroupEditTest, RubberBandThenSpaceEquallyUsesTheSelectionOrder) {
   view.View.MouseDownShift(mbLeft, 0, 150, 150);
   EXPECT_EQ(view.View.GetState(), 1);
   view.View.MouseMove(3, 3);
+  // A rubber band is never snapped.
+  ASSERT_NE(view.View.GetFigure(), nullptr);
+  EXPECT_EQ(view.View.GetFigure()->GetLeft(), 150);
+  EXPECT_EQ(view.View.GetFigure()->GetWidth(), -147);
   view.View.MouseUpShift(mbLeft, 0, 3, 3);
   ASSERT_EQ(view.View.Selection(), (std::vector<TGraph*>{a, b, c}));
 

@@ -143,6 +143,31 @@ TEST_F(MenuTest, ArrowKeysBrowseTheMenu) {
   EXPECT_EQ(editor.HitTest(first->Bar().Left + 1, first->Bar().Top + 1), nullptr);  // closed
 }
 
+TEST_F(MenuTest, TheCurrentItemIsHighlightedWhileTheEditorHasTheFocus) {
+  auto root = Root<TRadMainMenu>();
+  TRadMenuItem* file = Item(root.get(), u"File");
+  Idle();
+  editor.SetMenu(root.get());
+  const TMenuBar& bar = file->Bar();
+  const std::string cell = "FillRect " + std::to_string(bar.Left) + "," + std::to_string(bar.Top) + "," +
+                           std::to_string(bar.Right()) + "," + std::to_string(bar.Bottom()) + " ";
+  struct Case {
+    bool focused;
+    const char* colour;
+  } cases[] = {{true, "clHighlight"}, {false, "$00808080"}};
+  for (const Case& c : cases) {
+    editor.SetFocused(c.focused);
+    canvas.Lines.clear();
+    editor.Paint();
+    std::vector<std::string> fills = formmodel_testing::LinesStarting(canvas, cell);
+    // The bar's band is filled first, then the current item's cell.
+    ASSERT_EQ(fills.size(), 2u) << canvas.Text();
+    EXPECT_EQ(fills[0], cell + "clBtnFace");
+    EXPECT_EQ(fills[1], cell + c.colour);
+    EXPECT_NE(canvas.Text().find("clHighlightText"), std::string::npos);
+  }
+}
+
 TEST_F(MenuTest, KeysInAMenuWithoutItemsDoNothing) {
   auto root = Root<TRadPopupMenu>();
   TRadPopupMenu& menu = *root;
