@@ -154,7 +154,7 @@ TEST_F(MenuTest, TheCurrentItemIsHighlightedWhileTheEditorHasTheFocus) {
   struct Case {
     bool focused;
     const char* colour;
-  } cases[] = {{true, "clHighlight"}, {false, "$00808080"}};
+  } cases[] = {{true, "clHighlight"}, {false, "clGray"}};
   for (const Case& c : cases) {
     editor.SetFocused(c.focused);
     canvas.Lines.clear();
