@@ -22,6 +22,7 @@
 #include "foundation/fonts.h"
 #include "project/links.h"
 #include "project/typed_links.h"
+#include "project/validation_rules.h"
 
 namespace gs {
 
@@ -90,10 +91,31 @@ class IComponentMappingEditor {
   virtual void EditComponentMapping(const AnsiString& typeName) = 0;
 };
 
-class TRadComponent : public TGraph {
+class TRadComponent : public TGraph, public IValidatedComponent {
  public:
   TRadComponent();
   ~TRadComponent() override;
+
+  // --- what the validation rules see of a component ---------------------------------
+  int GetValidatedCount() const override;
+  IValidatedComponent* GetValidated(int index) const override;
+  IValidatedComponent* GetValidatedParent() const override;
+  bool IsControl() const override;
+  bool IsDefaultControl() const override;
+  WideString GetComponentName() const override { return GetName(); }
+  WideString GetComponentTypeName() const override;
+  TRow* GetCaptionRow() const override;
+  TRow* GetTextRow() const override;
+  int GetBoundsLeft() const override;
+  int GetBoundsTop() const override;
+  int GetBoundsWidth() const override;
+  int GetBoundsHeight() const override;
+  int GetBoundsClientWidth() const override;
+  int GetBoundsClientHeight() const override;
+  TRow* GetBoundsRow(TBoundsItem item) const override;
+  void RefreshControl() override;
+  void SelectInView() override;
+  void AddMapItem(IGsPopupMenu& menu) override;
 
   // --- the operations this class adds ---------------------------------------------
   virtual bool IsStored() const { return prefix_ != cpCopied; }
