@@ -250,6 +250,15 @@ void TTranslationMemories::ReadSettings(const TGsXmlAttributes& a) {
   currentIndex_ = defaultIndex_;
 }
 
+bool TTranslationMemories::GetMapped() const {
+  const TTranslationMemory* memory = Current();
+  return memory ? memory->Mapped : true;
+}
+
+void TTranslationMemories::SetMapped(bool mapped) {
+  if (TTranslationMemory* memory = Current()) memory->Mapped = mapped;
+}
+
 bool TTranslationMemories::IsCurrentOpen() const {
   TTranslationMemory* memory = Current();
   return memory && memory->IsOpen();
