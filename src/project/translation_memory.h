@@ -127,6 +127,10 @@ class TTranslationMemory {
   // long or equal (with DiscardEquals) are passed over and give true.
   bool AddTranslation(const WideString& native, const AnsiString& nativeCode, TTranslationStatus status,
                       const AnsiString& translationCode, const WideString& translation);
+  // AddTranslation telling a pair passed over by the rules from one stored.
+  enum TAddResult : std::uint8_t { arAdded, arPassedOver, arRefused };
+  TAddResult AddPair(const WideString& native, const AnsiString& nativeCode, TTranslationStatus status,
+                     const AnsiString& translationCode, const WideString& translation);
   // A pair read by an import, stored with the list's import status; pairs
   // with an empty text are passed over (true).
   bool AddImportedTranslation(const WideString& native, const AnsiString& nativeCode,
