@@ -36,6 +36,10 @@ const ResourceString STmBackupRowOutsideTable{"STmBackupRowOutsideTable",
 const ResourceString STmBackupBadRow{"STmBackupBadRow", u"The backup file has an unreadable row in table %s: %s"};
 const ResourceString STmRestoreFailed{"STmRestoreFailed",
                                       u"The restore operation failed for the following reason:\r\n%s"};
+const ResourceString STmOptionsCannotBeAdded{
+    "STmOptionsCannotBeAdded",
+    u"The support this backup needs cannot be added to an existing translation memory here; restore it into a new "
+    u"translation memory that has it"};
 const ResourceString STmExportSkippedSegments{"STmExportSkippedSegments",
                                               u"%d segments of an unknown language were left out"};
 

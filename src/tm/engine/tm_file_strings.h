@@ -23,6 +23,7 @@ extern const ResourceString STmBackupIncomplete;
 extern const ResourceString STmBackupRowOutsideTable;
 extern const ResourceString STmBackupBadRow;
 extern const ResourceString STmRestoreFailed;
+extern const ResourceString STmOptionsCannotBeAdded;
 extern const ResourceString STmExportSkippedSegments;
 
 }  // namespace gs
