@@ -40,6 +40,8 @@ const ResourceString STmOptionsCannotBeAdded{
     "STmOptionsCannotBeAdded",
     u"The support this backup needs cannot be added to an existing translation memory here; restore it into a new "
     u"translation memory that has it"};
+const ResourceString STmHandOffFailed{"STmHandOffFailed",
+                                      u"The memory could not be handed to the memory manager (%s): %s"};
 const ResourceString STmExportSkippedSegments{"STmExportSkippedSegments",
                                               u"%d segments of an unknown language were left out"};
 

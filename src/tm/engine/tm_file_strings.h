@@ -25,5 +25,6 @@ extern const ResourceString STmBackupBadRow;
 extern const ResourceString STmRestoreFailed;
 extern const ResourceString STmOptionsCannotBeAdded;
 extern const ResourceString STmExportSkippedSegments;
+extern const ResourceString STmHandOffFailed;
 
 }  // namespace gs
