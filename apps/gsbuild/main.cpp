@@ -13,6 +13,8 @@
 #include "gs_version.h"
 #include "project/options.h"
 #include "project/task.h"
+#include "project/translation_memory.h"
+#include "tm/engine/default_memory.h"
 
 namespace {
 
@@ -39,6 +41,11 @@ int main(int argc, char** argv) {
   // The editor's options, read and never written.
   std::unique_ptr<TOptions> options = CreateProgramOptions(omConsole, OptionsFileName("glossant", ProgramDir()));
   SetGlobalOptions(options.get());
+  // Without configured memories the user's default memory serves.
+  TTranslationMemories& memories = options->TranslationMemories.List;
+  memories.ShowMessages = false;
+  EnsureDefaultTranslationMemory(memories);
+  SetGlobalTranslationMemories(&memories);
 
   TConsoleTaskHost host;
   TTask task(host);
@@ -51,6 +58,8 @@ int main(int argc, char** argv) {
   TDocumentWorkers workers;
   const int code = RunGsbuild(params, workers, task, std::cout, std::cerr, currentDir);
 
+  memories.CloseCurrent();
+  SetGlobalTranslationMemories(nullptr);
   SetGlobalTask(nullptr);
   SetGlobalOptions(nullptr);
   options.reset();

@@ -9,6 +9,8 @@
 #include "exchange/importer.h"
 #include "foundation/xml_parser.h"
 #include "project/tm_front_end.h"
+#include "project/translation_memory.h"
+#include "project/translation_strings.h"
 #include "exchange/export_worker.h"
 #include "exchange/package_exchanger.h"
 #include "foundation/string_utils.h"
@@ -137,6 +139,19 @@ int TDocumentWorkers::MachineTranslatorCount() {
 }
 
 void TDocumentWorkers::TranslateWithMachine(const TGsbuildSettings&) { Open().MachineTranslate(-1); }
+int TDocumentWorkers::TranslationMemoryCount() {
+  const TTranslationMemories* memories = GlobalTranslationMemories();
+  return memories ? memories->Count() : 0;
+}
+
+void TDocumentWorkers::TranslateWithMemory(const TGsbuildSettings&) {
+  TDocument& document = Open();
+  TTranslationMemories& memories = *GlobalTranslationMemories();
+  memories.SetMapped(false);
+  memories.OpenCurrent(true, false);
+  if (!memories.IsCurrentOpen()) throw TmException(STmNotAvailable);
+  document.TranslateWithMemory(-1);
+}
 
 namespace {
 

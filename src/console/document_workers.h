@@ -1,8 +1,8 @@
 // The steps of gsbuild carried out on a project document: open, add, scan,
 // remove unused rows, translate duplicates or with native values, import,
-// export to text or TMX, pack a translator package, build, save. The steps
-// of subsystems this program does not have yet (translating from a memory
-// or a machine translator) stay unavailable.
+// export to text or TMX, pack a translator package, build, save, and
+// translate from the configured translation memory. The steps of subsystems
+// this program does not have yet (a machine translator) stay unavailable.
 #pragma once
 
 #include <memory>
@@ -31,6 +31,12 @@ class TDocumentWorkers : public TUnavailableWorkers {
   // none the runner reports that no machine translator is defined.
   int MachineTranslatorCount() override;
   void TranslateWithMachine(const TGsbuildSettings& settings) override;
+  // The program's memory list (GlobalTranslationMemories); none without it.
+  int TranslationMemoryCount() override;
+  // Opens the current memory (the first one when it cannot be opened; an
+  // error there ends the run) without its map file, then translates every
+  // project language from it.
+  void TranslateWithMemory(const TGsbuildSettings& settings) override;
   void Import(const TGsbuildSettings& settings, const TChosenLanguages& languages) override;
   void ExportText(const TGsbuildSettings& settings, const TChosenLanguages& languages) override;
   void ExportTmx(const TGsbuildSettings& settings, const TChosenLanguages& languages) override;

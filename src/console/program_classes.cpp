@@ -12,6 +12,7 @@
 #include "targets/other/xliff_target.h"
 #include "targets/other/xml_target.h"
 #include "targets/windows/platform_binary_targets.h"
+#include "tm/engine/default_memory.h"
 
 namespace gs {
 
@@ -28,6 +29,7 @@ void RegisterProgramClasses() {
   RegisterJavaTargets();
   RegisterDatabaseTarget();
   RegisterXliffTarget();
+  RegisterEngineTranslationMemories();
 }
 
 }  // namespace gs

@@ -289,10 +289,17 @@ TOptionsTagKind TTranslationMemoriesOptions::GetTagKind() const {
   return List.Count() == 0 && others_.empty() ? okEmpty : okBlock;
 }
 
+namespace {
+TTranslationMemoryItemReader& ItemReader() {
+  static TTranslationMemoryItemReader reader;
+  return reader;
+}
+}  // namespace
+
+void SetTranslationMemoryItemReader(TTranslationMemoryItemReader reader) { ItemReader() = std::move(reader); }
+
 void TTranslationMemoriesOptions::WriteChildren(TGsXmlFile& xml) const {
-  for (int i = 0; i < List.Count(); ++i)
-    if (const auto* stored = dynamic_cast<const TStoredTranslationMemory*>(&List.Items(i)))
-      stored->Element().Write(xml);
+  for (int i = 0; i < List.Count(); ++i) List.Items(i).WriteItem(xml);
   for (const TKeptElement& other : others_) other.Write(xml);
 }
 
@@ -303,7 +310,17 @@ void TTranslationMemoriesOptions::ReadFromTag(TGsXmlTag& tag) {
     TGsXmlTag* child = tag.GetChild(i);
     if (child->Kind == xnWhiteSpace) continue;  // the writer lays the file out itself
     if (IsElement(*child) && child->Name == u"item") {
-      List.Add(std::make_unique<TStoredTranslationMemory>(*child));
+      std::unique_ptr<TTranslationMemory> memory;
+      // An item this program cannot make a memory of is kept as it was.
+      if (ItemReader()) {
+        try {
+          memory = ItemReader()(*child, List.Count() == 0);
+        } catch (const Exception&) {
+          memory.reset();
+        }
+      }
+      if (!memory) memory = std::make_unique<TStoredTranslationMemory>(*child);
+      List.Add(std::move(memory));
     } else {
       others_.emplace_back();
       others_.back().Keep(*child);

@@ -120,6 +120,7 @@ class TStoredTranslationMemory : public TTranslationMemory {
  public:
   explicit TStoredTranslationMemory(const TGsXmlTag& element);
   const TKeptElement& Element() const { return element_; }
+  void WriteItem(TGsXmlFile& xml) const override { element_.Write(xml); }
 
   bool IsOpen() const override { return false; }
   void Open(bool createIfMissing, bool prompt) override;
@@ -137,9 +138,8 @@ class TStoredTranslationMemory : public TTranslationMemory {
 };
 
 // The `tms` section: the settings of the memory list as its attributes, then
-// one `item` element per memory in list order. Only memories read from the
-// file (TStoredTranslationMemory) are written; children other than `item`
-// are kept and follow the items.
+// one `item` element per memory in list order (each memory writes its own);
+// children other than `item` are kept and follow the items.
 class TTranslationMemoriesOptions : public TOptionsObject {
   GS_OBJECT(TTranslationMemoriesOptions)
  public:

@@ -176,7 +176,9 @@ void TDocument::SaveToMemory() {
   };
   try {
     memory->BeginDocument(GetFileNameValue(), DocumentLanguage().GetFullLocaleCode());
-    int count = 0;
+    // Only the pairs the memory stored count as saved; those the add rules
+    // pass over (too long, equal to the native) are told apart.
+    int count = 0, passedOver = 0;
     bool sameLanguageReported = false;
     WalkNodes(*this, [&](TNode& node) {
       StepTaskBy(task);
@@ -196,12 +198,22 @@ void TDocument::SaveToMemory() {
             sameLanguageReported = true;
             continue;
           }
-          if (memory->AddTranslation(native, nativeCode, translation.GetStatus(), code, text)) ++count;
+          switch (memory->AddPair(native, nativeCode, translation.GetStatus(), code, text)) {
+            case TTranslationMemory::arAdded:
+              ++count;
+              break;
+            case TTranslationMemory::arPassedOver:
+              ++passedOver;
+              break;
+            case TTranslationMemory::arRefused:
+              break;
+          }
         }
       }
       return true;
     });
     WriteLog(task, Format(STranslationsSavedToMemory, {count}));
+    if (passedOver > 0) WriteLog(task, Format(STranslationsNotSavedToMemory, {passedOver}));
     if (task->GetErrors() > 0) task->Warning(LoadResString(SSaveToMemoryHadErrors));
   } catch (...) {
     finish();

@@ -100,15 +100,25 @@ int TTranslationMemory::Lookup(const WideString& text, const AnsiString& nativeC
   return results.Count();
 }
 
+TTranslationMemory::TAddResult TTranslationMemory::AddPair(const WideString& native, const AnsiString& nativeCode,
+                                                           TTranslationStatus status,
+                                                           const AnsiString& translationCode,
+                                                           const WideString& translation) {
+  const int maxLength = owner_ ? owner_->MaxImportLength : 150;
+  const bool discardEquals = owner_ ? owner_->DiscardEquals : true;
+  if (native.empty() || translation.empty()) return arPassedOver;
+  if (static_cast<int>(native.size()) > maxLength || static_cast<int>(translation.size()) > maxLength)
+    return arPassedOver;
+  if (discardEquals && CompareTextIgnoreCase(native, translation) == 0) return arPassedOver;
+  return EngineAddTranslation(native, nativeCode, translation, translationCode, TmStatusOf(status), document_)
+             ? arAdded
+             : arRefused;
+}
+
 bool TTranslationMemory::AddTranslation(const WideString& native, const AnsiString& nativeCode,
                                         TTranslationStatus status, const AnsiString& translationCode,
                                         const WideString& translation) {
-  const int maxLength = owner_ ? owner_->MaxImportLength : 150;
-  const bool discardEquals = owner_ ? owner_->DiscardEquals : true;
-  if (native.empty() || translation.empty()) return true;
-  if (static_cast<int>(native.size()) > maxLength || static_cast<int>(translation.size()) > maxLength) return true;
-  if (discardEquals && CompareTextIgnoreCase(native, translation) == 0) return true;
-  return EngineAddTranslation(native, nativeCode, translation, translationCode, TmStatusOf(status), document_);
+  return AddPair(native, nativeCode, status, translationCode, translation) != arRefused;
 }
 
 bool TTranslationMemory::AddImportedTranslation(const WideString& native, const AnsiString& nativeCode,
@@ -248,6 +258,15 @@ void TTranslationMemories::ReadSettings(const TGsXmlAttributes& a) {
   OverwriteLog = a.ReadBoolean(u"overwritelog", OverwriteLog);
   SetDefaultIndex(a.ReadInteger(u"default", 0));
   currentIndex_ = defaultIndex_;
+}
+
+bool TTranslationMemories::GetMapped() const {
+  const TTranslationMemory* memory = Current();
+  return memory ? memory->Mapped : true;
+}
+
+void TTranslationMemories::SetMapped(bool mapped) {
+  if (TTranslationMemory* memory = Current()) memory->Mapped = mapped;
 }
 
 bool TTranslationMemories::IsCurrentOpen() const {

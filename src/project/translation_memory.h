@@ -19,6 +19,7 @@
 namespace gs {
 
 class TGsXmlAttributes;
+class TGsXmlFile;
 class TTranslationMemories;
 
 // When saving a project also saves its translations to the memory.
@@ -98,6 +99,15 @@ class TTranslationMemory {
 
   WideString Name;
   AnsiString Language = "en";
+  // The user a memory with users logs in as, and that user's password.
+  WideString UserName = u"glossant";
+  WideString Password;
+  // Fuzzy lookups use a local map file.
+  bool Mapped = true;
+
+  // The memory as the options file's `item` element; a memory that has no
+  // file form writes nothing.
+  virtual void WriteItem(TGsXmlFile& /*xml*/) const {}
 
   TTranslationMemories* GetOwner() const { return owner_; }
   int GetIndex() const { return index_; }
@@ -117,6 +127,10 @@ class TTranslationMemory {
   // long or equal (with DiscardEquals) are passed over and give true.
   bool AddTranslation(const WideString& native, const AnsiString& nativeCode, TTranslationStatus status,
                       const AnsiString& translationCode, const WideString& translation);
+  // AddTranslation telling a pair passed over by the rules from one stored.
+  enum TAddResult : std::uint8_t { arAdded, arPassedOver, arRefused };
+  TAddResult AddPair(const WideString& native, const AnsiString& nativeCode, TTranslationStatus status,
+                     const AnsiString& translationCode, const WideString& translation);
   // A pair read by an import, stored with the list's import status; pairs
   // with an empty text are passed over (true).
   bool AddImportedTranslation(const WideString& native, const AnsiString& nativeCode,
@@ -213,6 +227,11 @@ class TTranslationMemories {
   void WriteSettings(TGsXmlAttributes& attributes) const;
   void ReadSettings(const TGsXmlAttributes& attributes);
 
+  // The current memory's map flag (true without a current memory, where
+  // setting it does nothing).
+  bool GetMapped() const;
+  void SetMapped(bool mapped);
+
   bool IsCurrentOpen() const;
   // Opens the current memory. Failures never reach the caller in the
   // editor: they are shown, and with fallback the first memory is tried.
@@ -226,6 +245,15 @@ class TTranslationMemories {
   int currentIndex_ = 0;
   int defaultIndex_ = 0;
 };
+
+// Makes the memory of an options file's `item` element (first: the element
+// is the list's first item). The translation-memory library installs one at
+// start-up; nullptr (or no reader) keeps the element as the options keep
+// what they cannot use.
+class TGsXmlTag;
+using TTranslationMemoryItemReader =
+    std::function<std::unique_ptr<TTranslationMemory>(const TGsXmlTag& item, bool first)>;
+void SetTranslationMemoryItemReader(TTranslationMemoryItemReader reader);
 
 // The process-wide list, set by the program's start-up (nullptr before).
 TTranslationMemories* GlobalTranslationMemories();

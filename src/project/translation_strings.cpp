@@ -12,6 +12,8 @@ GS_RS(STranslationOverwritten, u"\"%0:s\" overwritten by \"%1:s\"");
 GS_RS(SSaveToMemoryTask, u"Save to translation memory");
 GS_RS(SSameLanguageAsNative, u"The translation language is the same as the native, ignored");
 GS_RS(STranslationsSavedToMemory, u"%d translations saved to translation memory");
+GS_RS(STranslationsNotSavedToMemory,
+      u"%d translations were not saved: too long, or equal to the native text");
 GS_RS(SSaveToMemoryHadErrors,
       u"There were errors while saving to the translation memory, please try to save the project again. If the "
       u"errors persist you should attempt to repair it.");

@@ -14,6 +14,7 @@ extern const ResourceString STranslationOverwritten;
 extern const ResourceString SSaveToMemoryTask;
 extern const ResourceString SSameLanguageAsNative;
 extern const ResourceString STranslationsSavedToMemory;
+extern const ResourceString STranslationsNotSavedToMemory;
 extern const ResourceString SSaveToMemoryHadErrors;
 extern const ResourceString SMachineTranslateTask;
 extern const ResourceString SFillPseudoTask;

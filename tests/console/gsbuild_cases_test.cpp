@@ -86,6 +86,7 @@ TEST_P(GsbuildCase, Runs) {
   // The child reads no options and writes no state of the user running the tests.
   ::setenv("XDG_CONFIG_HOME", (root / "config").c_str(), 1);
   ::setenv("XDG_STATE_HOME", (root / "state").c_str(), 1);
+  ::setenv("XDG_DATA_HOME", (root / "data").c_str(), 1);
 
   std::vector<std::string> args;
   {

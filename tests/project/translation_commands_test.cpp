@@ -313,6 +313,19 @@ TEST_F(TranslationCommandsTest, SaveToMemorySkipsWhatTheRulesExclude) {
   EXPECT_EQ(memory->Adds.size(), 3u);
 }
 
+TEST_F(TranslationCommandsTest, SaveToMemoryCountsOnlyStoredPairsAndTellsThePassedOverApart) {
+  memories.MaxImportLength = 6;
+  SetTranslation(AddRow(u"a", u"Hello"), 0, u"Hallo", tsReady);
+  SetTranslation(AddRow(u"b", u"Goodbye"), 0, u"Auf Wiedersehen", tsReady);  // too long
+  SetTranslation(AddRow(u"c", u"Abc"), 0, u"ABC", tsReady);                  // equal but for case
+  doc.SetFileName(Path("demo.gpr"));
+  doc.SaveToMemoryTask();
+  EXPECT_EQ(memory->Adds.size(), 1u);
+  EXPECT_TRUE(HasLine("1 translations saved to translation memory"));
+  EXPECT_TRUE(HasLine("2 translations were not saved: too long, or equal to the native text"));
+  EXPECT_EQ(task.GetErrors(), 0);
+}
+
 TEST_F(TranslationCommandsTest, RefusedPairsAreErrorsAndEndInTheRepairWarning) {
   TRow* row = AddRow(u"a", u"Hello");
   SetTranslation(row, 0, u"Hallo", tsReady);

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "project/translation_memory.h"
+#include "tm/engine/default_memory.h"
 #include "tm/engine/tm_interface.h"
 
 namespace gs {
@@ -22,12 +23,18 @@ class TEngineTranslationMemory : public TTranslationMemory {
   void Close() override;
   bool IsDefaultMemory() const override { return isDefault_; }
 
-  // The user a memory with users logs in as (the password is not kept
-  // beyond the log-in).
-  WideString UserName;
-  WideString Password;
-
   TGsDatabase& Database() const { return *database_; }
+  TTmOptions GetOptions() const { return options_; }
+
+  // The `item` element of the options file: name, language, user name, map
+  // flag and password as attributes (each only when it differs from its
+  // default; the password as a reference into the secret store), then the
+  // connection as a `database` child.
+  void WriteItem(TGsXmlFile& xml) const override;
+  // The memory of an `item` element; isDefault marks the list's first item
+  // when it is the default memory's connection. GsDBException for a
+  // connection type this system cannot open.
+  static std::unique_ptr<TEngineTranslationMemory> ReadItem(const TGsXmlTag& item, bool first);
   IGsTranslationMemory* Engine() const { return tm_.get(); }
 
  protected:
@@ -44,12 +51,13 @@ class TEngineTranslationMemory : public TTranslationMemory {
   bool isDefault_;
   TTmPtr tm_;
   std::unique_ptr<TTmDocumentObject> document_;
+  // The secret-store reference the password was last written as.
+  mutable std::string passwordReference_;
+  mutable WideString referencedPassword_;
 };
 
 // The memory of a new user: the embedded engine in
 // $XDG_DATA_HOME/glossant/tm/default, made when first opened.
 std::unique_ptr<TEngineTranslationMemory> CreateDefaultTranslationMemory();
-// Adds the default memory to a list that has none.
-void EnsureDefaultTranslationMemory(TTranslationMemories& memories);
 
 }  // namespace gs

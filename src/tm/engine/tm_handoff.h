@@ -1,0 +1,21 @@
+// The file that hands an open memory to the memory manager program: the
+// memory's connection and user, never a password, in a file only this user
+// can read, in the user's runtime folder; the program that reads it deletes
+// it.
+#pragma once
+
+#include <string>
+
+namespace gs {
+
+class TEngineTranslationMemory;
+
+// Writes the hand-off file of an open memory and returns its path.
+// TmException when the memory is not open; nothing is left behind when
+// writing fails.
+std::string WriteManagerHandOff(const TEngineTranslationMemory& memory);
+// The hand-off file's text; the file is deleted. Only files of the
+// program's runtime folder are taken (anything else raises and stays).
+std::string TakeManagerHandOff(const std::string& fileName);
+
+}  // namespace gs

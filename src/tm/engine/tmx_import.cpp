@@ -1,0 +1,211 @@
+#include "tm/engine/tmx_import.h"
+
+#include "foundation/xml_document.h"
+#include "foundation/xml_parser.h"
+#include "platform/exception.h"
+#include "platform/format.h"
+#include "platform/unicode.h"
+#include "project/translation_memory.h"
+#include "tm/engine/tm_file_strings.h"
+
+namespace gs {
+
+namespace {
+
+char FoldAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
+
+bool SameAscii(const AnsiString& a, const AnsiString& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (FoldAscii(a[i]) != FoldAscii(b[i])) return false;
+  return true;
+}
+
+bool IsElement(const TGsXmlTag& tag) { return tag.Kind == xnElement || tag.Kind == xnEmptyElement; }
+
+// Inline codes hold the original's markup, not text.
+bool IsInlineCode(const WideString& name) {
+  return name == u"bpt" || name == u"ept" || name == u"it" || name == u"ph" || name == u"ut";
+}
+
+void AppendText(const TGsXmlTag& tag, WideString& out) {
+  if (tag.ChildCount() == 0) {
+    out += tag.SpacedValue();
+    return;
+  }
+  for (int i = 0; i < tag.ChildCount(); ++i) {
+    const TGsXmlTag& c = *tag.GetChild(i);
+    if (c.Kind == xnText || c.Kind == xnWhiteSpace || c.Kind == xnCData)
+      out += c.SpacedValue();
+    else if (IsElement(c) && !IsInlineCode(c.Name))
+      AppendText(c, out);
+  }
+}
+
+}  // namespace
+
+AnsiString NormalizeTmxLanguage(std::u16string_view code) {
+  AnsiString out;
+  bool upper = false;
+  for (char16_t w : code) {
+    char c = w < 0x80 ? static_cast<char>(w) : '?';
+    if (c == '-') c = '_';
+    if (c == '_') upper = true;
+    if (upper)
+      out.push_back(c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c);
+    else
+      out.push_back(FoldAscii(c));
+  }
+  return out;
+}
+
+bool TTmxStringList::Has(const AnsiString& language) const {
+  for (const Entry& e : entries_)
+    if (SameAscii(e.Language, language)) return true;
+  return false;
+}
+
+WideString TTmxStringList::GetStringByName(const AnsiString& language) const {
+  for (const Entry& e : entries_)
+    if (SameAscii(e.Language, language)) return e.Text;
+  return WideString();
+}
+
+bool TTmxParser::Parse() {
+  TuvCount = 0;
+  ErrorText.clear();
+  TGsXmlFile xml;
+  // Outside input: no external DTD or entities.
+  xml.IgnoreExternalDtd = true;
+  xml.EntityKinds = TGsXmlEntityKinds{ekPredefined, ekInternal};
+  bool failed = false;
+  xml.OnTag = [&](TGsXmlFile& sender, TGsXmlTag& tag, TGsXmlTagAction& action) {
+    if (Abort) {
+      action = taStop;
+      return;
+    }
+    if (tag.Name != u"tu") return;
+    try {
+      HandleUnit(*sender.CurrentTag());
+    } catch (const Exception& e) {
+      ErrorText = e.Message();
+      failed = true;
+      action = taStop;
+    } catch (const std::exception& e) {
+      ErrorText = Utf8ToWide(e.what());
+      failed = true;
+      action = taStop;
+    }
+    if (Abort) action = taStop;
+  };
+  try {
+    if (!xml.LoadFromFile(FileName)) {
+      if (ErrorText.empty()) ErrorText = LoadResString(STmxUnknownError);
+      return false;
+    }
+  } catch (const Exception& e) {
+    ErrorText = e.Message();
+    return false;
+  } catch (const std::exception& e) {
+    ErrorText = Utf8ToWide(e.what());
+    return false;
+  }
+  return !failed && !Abort && !xml.Cancelled;
+}
+
+void TTmxParser::HandleUnit(TGsXmlTag& tu) {
+  unit_.Clear();
+  for (int i = 0; i < tu.ChildCount(); ++i) {
+    TGsXmlTag& tuv = *tu.GetChild(i);
+    if (!IsElement(tuv) || tuv.Name != u"tuv") continue;
+    ++TuvCount;
+    const TGsXmlAttribute* lang = tuv.Attributes.Find(u"lang");
+    if (!lang) lang = tuv.Attributes.Find(u"xml:lang");
+    const TGsXmlTag* seg = nullptr;
+    for (int k = 0; k < tuv.ChildCount() && !seg; ++k)
+      if (IsElement(*tuv.GetChild(k)) && tuv.GetChild(k)->Name == u"seg") seg = tuv.GetChild(k);
+    // A tuv without language or segment has nothing to pair.
+    if (!lang || lang->Value.empty() || !seg) continue;
+    WideString text;
+    AppendText(*seg, text);
+    unit_.Add(NormalizeTmxLanguage(lang->Value), std::move(text));
+  }
+  if (unit_.Count() == 0 || !OnPair) return;
+  if (SourceLanguage == "*") {
+    for (int s = 0; s < unit_.Count() && !Abort; ++s)
+      for (int t = 0; t < unit_.Count() && !Abort; ++t)
+        if (s != t)
+          OnPair(unit_.Get(s).Language, unit_.Get(t).Language, unit_.Get(s).Text, unit_.Get(t).Text);
+    return;
+  }
+  AnsiString source = SourceLanguage;
+  if (source.empty())
+    source = unit_.Get(0).Language;
+  else if (!unit_.Has(source))
+    return;
+  const WideString sourceText = unit_.GetStringByName(source);
+  for (int t = 0; t < unit_.Count() && !Abort; ++t)
+    if (unit_.Get(t).Language != source) OnPair(source, unit_.Get(t).Language, sourceText, unit_.Get(t).Text);
+}
+
+TTmTMXImporter::TTmTMXImporter(std::string fileName, TTranslationMemory& memory)
+    : fileName_(std::move(fileName)), memory_(memory), parser_(fileName_) {
+  sourceLanguage_ = memory.IsOpen() ? memory.Language : AnsiString();
+  parser_.SourceLanguage = sourceLanguage_;
+  parser_.OnPair = [this](const AnsiString& sl, const AnsiString& tl, const WideString& st, const WideString& tt) {
+    HandlePair(sl, tl, st, tt);
+  };
+}
+
+void TTmTMXImporter::HandlePair(const AnsiString& sourceLanguage, const AnsiString& targetLanguage,
+                                const WideString& sourceText, const WideString& targetText) {
+  ++PairsRead;
+  try {
+    if (memory_.AddPair(sourceText, sourceLanguage, memory_.GetOwner() ? memory_.GetOwner()->ImportStatus : tsQAed,
+                        targetLanguage, targetText) == TTranslationMemory::arAdded)
+      ++PairsAdded;
+    else
+      ++PairsSkipped;
+  } catch (const Exception& e) {
+    // The engine's error ends the import; the caller shows it with the counts.
+    ++PairsSkipped;
+    parser_.ErrorText = e.Message();
+    parser_.Abort = true;
+    return;
+  }
+  bool abort = false;
+  if (OnProgress) OnProgress(parser_.TuvCount, abort);
+  if (abort) {
+    Status(LoadResString(STmxAborting));
+    parser_.Abort = true;
+  } else if (parser_.TuvCount - lastShownCount_ > 100) {
+    lastShownCount_ = parser_.TuvCount;
+    Status(Format(STmxSegmentsProcessed, {parser_.TuvCount}));
+  }
+}
+
+bool TTmTMXImporter::Import() {
+  PairsRead = PairsAdded = PairsSkipped = 0;
+  lastShownCount_ = 0;
+  memory_.BeginDocument(fileName_, sourceLanguage_);
+  Status(LoadResString(STmxImporting));
+  bool result = false;
+  try {
+    result = parser_.Parse();
+  } catch (...) {
+    Status(WideString());
+    memory_.EndDocument();
+    throw;
+  }
+  Status(WideString());
+  memory_.EndDocument();
+  return result;
+}
+
+WideString TTmTMXImporter::Summary() const {
+  WideString counts = Format(STmxImportSummary, {PairsRead, PairsAdded, PairsSkipped});
+  if (parser_.ErrorText.empty()) return counts;
+  return Format(STmxImportFailed, {Utf8ToWide(fileName_), parser_.ErrorText}) + u"\r\n" + counts;
+}
+
+}  // namespace gs
