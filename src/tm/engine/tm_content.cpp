@@ -144,7 +144,10 @@ bool TDatabaseTranslationMemory::FuzzyPass(const WideString& text, int languageI
     const bool seen = std::any_of(Matches.begin(), Matches.end(),
                                   [&](const TTmMatch& m) { return m.Segment && m.Segment->Node == segment->Node; });
     if (seen) continue;
-    const double score = Correlator ? Correlator->Correlate(text, segment->SegmentDisplayText()) : 0.0;
+    // Candidates below the minimum are dropped, so their exact score is
+    // never needed.
+    const double score =
+        Correlator ? Correlator->CorrelateAtLeast(text, segment->SegmentDisplayText(), minMatch) : 0.0;
     if (score < minMatch) continue;
     found = true;
     if (callback && !callback(userData, *this, *segment, minMatch, score)) break;
