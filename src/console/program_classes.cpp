@@ -10,6 +10,7 @@
 #include "targets/other/key_target.h"
 #include "targets/other/xml_target.h"
 #include "targets/windows/platform_binary_targets.h"
+#include "tm/engine/stemmers.h"
 
 namespace gs {
 
@@ -24,6 +25,7 @@ void RegisterProgramClasses() {
   RegisterIniTarget();
   RegisterKeyTarget();
   RegisterJavaTargets();
+  RegisterLanguageStemmers();
 }
 
 }  // namespace gs
