@@ -2,8 +2,12 @@
 // units and looking texts up exactly and fuzzily, beside a brute-force
 // oracle (the correlator over every segment of the language) and SQLite's
 // FTS5 trigram index with correlator re-ranking of its best 200, in the same
-// run on the same queries. Units are the pairs of every German catalogue of
-// the system first, then sentences made from their vocabulary.
+// run on the same queries. All three score with the same correlator and the
+// same minimum, so each may give up on pairs below it. Units are the pairs
+// of every German catalogue of the system first, then sentences made from
+// their vocabulary. Recall is also given with the frequency rule
+// ("Threshold") lifted, and each match the fuzzy pass missed is put down to
+// the candidate rule that kept it out.
 // Usage: gs_tm_bench [sizes...]   (default 10000 100000; 1000000 runs too
 // when asked for)
 #include <sys/resource.h>
