@@ -2,8 +2,12 @@
 // units and looking texts up exactly and fuzzily, beside a brute-force
 // oracle (the correlator over every segment of the language) and SQLite's
 // FTS5 trigram index with correlator re-ranking of its best 200, in the same
-// run on the same queries. Units are the pairs of every German catalogue of
-// the system first, then sentences made from their vocabulary.
+// run on the same queries. All three score with the same correlator and the
+// same minimum, so each may give up on pairs below it. Units are the pairs
+// of every German catalogue of the system first, then sentences made from
+// their vocabulary. Recall is also given with the frequency rule
+// ("Threshold") lifted, and each match the fuzzy pass missed is put down to
+// the candidate rule that kept it out.
 // Usage: gs_tm_bench [sizes...]   (default 10000 100000; 1000000 runs too
 // when asked for)
 #include <sys/resource.h>
@@ -12,6 +16,8 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <climits>
+#include <cmath>
 #include <map>
 #include <random>
 #include <set>
@@ -23,8 +29,10 @@
 #include "platform/ui_services.h"
 #include "platform/unicode.h"
 #include "tm/engine/correlator.h"
+#include "tm/engine/english_stemmer.h"
 #include "tm/engine/stemmers.h"
 #include "tm/engine/tm_database.h"
+#include "tm/engine/words.h"
 
 namespace {
 
@@ -128,6 +136,13 @@ double Percentile(std::vector<double> v, double p) {
   return v[std::min(v.size() - 1, static_cast<std::size_t>(p * static_cast<double>(v.size())))];
 }
 
+double CpuSeconds() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+         static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
 long PeakKb() {
   rusage u{};
   getrusage(RUSAGE_SELF, &u);
@@ -182,9 +197,11 @@ void RunSize(int size, const Pairs& real, const std::vector<WideString>& vocabul
   auto document = tm->AddDocument(u"bench", "en", u"", 0);
 
   const auto fillStart = Clock::now();
+  const double fillCpuStart = CpuSeconds();
   int added = 0;
   for (const auto& [n, t] : units) added += tm->AddTranslation(n, t, document.get(), "de", tmsQA, -1) ? 1 : 0;
   const double fillSeconds = std::chrono::duration<double>(Clock::now() - fillStart).count();
+  const double fillCpu = CpuSeconds() - fillCpuStart;
   // A fresh log-in builds the stem map from the stored links.
   tm->Disconnect(false);
   const auto mapStart = Clock::now();
@@ -220,7 +237,8 @@ void RunSize(int size, const Pairs& real, const std::vector<WideString>& vocabul
   std::size_t at = 0;
   const Figures fuzzy = Measure(fuzzyQueries, [&](const WideString& q) { collect(q, kMinimum, &ours[at++]); });
 
-  // The oracle: the correlator over every native text.
+  // The oracle: the correlator over every native text. It drops weak pairs
+  // early exactly as the fuzzy pass does, so both use the same tool.
   TTmCorrelator correlator;
   std::vector<WideString> all;
   for (const auto& u : units) all.push_back(u.first);
@@ -230,7 +248,7 @@ void RunSize(int size, const Pairs& real, const std::vector<WideString>& vocabul
   at = 0;
   const Figures oracle = Measure(oracleQueries, [&](const WideString& q) {
     for (const auto& text : all)
-      if (correlator.Correlate(q, text) >= kMinimum) truth[at].insert(text);
+      if (correlator.CorrelateAtLeast(q, text, kMinimum) >= kMinimum) truth[at].insert(text);
     ++at;
   });
 
@@ -264,7 +282,7 @@ void RunSize(int size, const Pairs& real, const std::vector<WideString>& vocabul
       search->BindText(1, match);
       while (search->Step()) {
         const WideString text = Utf8ToWide(search->ColumnBytes(0));
-        if (correlator.Correlate(q, text) >= kMinimum) ftsFound[at].insert(text);
+        if (correlator.CorrelateAtLeast(q, text, kMinimum) >= kMinimum) ftsFound[at].insert(text);
       }
     }
     ++at;
@@ -280,18 +298,77 @@ void RunSize(int size, const Pairs& real, const std::vector<WideString>& vocabul
     return total ? 100.0 * static_cast<double>(hit) / static_cast<double>(total) : 100.0;
   };
 
+  // The same queries with the frequency rule lifted: what the Threshold
+  // rule alone costs.
+  tm->SetProperty("Threshold", TGsValue::Integer(INT_MAX));
+  std::vector<std::set<WideString>> unlimited(fuzzyQueries.size());
+  at = 0;
+  const Figures fuzzyUnlimited =
+      Measure(fuzzyQueries, [&](const WideString& q) { collect(q, kMinimum, &unlimited[at++]); });
+  tm->SetProperty("Threshold", TGsValue::Integer(200));
+
+  // Which candidate rule kept each missed match out: stems are counted the
+  // way the map counts them, by distinct stem sets.
+  TTmSegment segmenter(nullptr, std::make_shared<TTmEnglishStemmer>(), nullptr, nullptr);
+  auto stemsOf = [&](const WideString& text) {
+    segmenter.SetText(u"");
+    segmenter.SetText(text);
+    return segmenter.Stems();
+  };
+  std::map<WideString, int> setsOfStem;
+  {
+    std::set<std::vector<WideString>> sets;
+    for (const auto& text : all) {
+      auto stems = stemsOf(text);
+      if (!stems.empty() && sets.insert(stems).second)
+        for (const auto& st : stems) ++setsOfStem[st];
+    }
+  }
+  int missNoStems = 0, missThreshold = 0, missMinCommon = 0, missMaxStems = 0, missOther = 0;
+  for (std::size_t i = 0; i < oracleCount; ++i) {
+    const auto queryStems = stemsOf(fuzzyQueries[i]);
+    const int n = static_cast<int>(queryStems.size());
+    int minCommon = static_cast<int>(std::nearbyint(n * kMinimum));
+    if (minCommon == 0) minCommon = 1;
+    const int maxStems = static_cast<int>(std::nearbyint(n * (2 - kMinimum)));
+    for (const auto& t : truth[i]) {
+      if (ours[i].count(t)) continue;
+      const auto stems = stemsOf(t);
+      int common = 0, seeds = 0;
+      for (const auto& st : queryStems)
+        if (std::binary_search(stems.begin(), stems.end(), st)) {
+          ++common;
+          if (setsOfStem[st] <= 200) ++seeds;
+        }
+      if (n == 0 || stems.empty() || common == 0)
+        ++missNoStems;
+      else if (static_cast<int>(stems.size()) > maxStems)
+        ++missMaxStems;
+      else if (common < minCommon)
+        ++missMinCommon;
+      else if (seeds == 0)
+        ++missThreshold;
+      else
+        ++missOther;
+    }
+  }
+
   std::printf("\n%d units (%zu real pairs, %d stored)\n", size, std::min<std::size_t>(real.size(), units.size()),
               added);
-  std::printf("  fill                 %10.0f units/s   (%.1f s; stem map built in %.1f s)\n",
-              added / fillSeconds, fillSeconds, mapSeconds);
+  std::printf("  fill                 %10.0f units/s   (%.1f s, %.1f s of processor; stem map built in %.1f s)\n",
+              added / fillSeconds, fillSeconds, fillCpu, mapSeconds);
   std::printf("  %-22s %10s %10s %10s %8s\n", "lookup", "per s", "p50 us", "p99 us", "recall");
   std::printf("  %-22s %10.0f %10.0f %10.0f %8s\n", "exact (ours)", exact.perSecond, exact.p50, exact.p99, "");
   std::printf("  %-22s %10.0f %10.0f %10.0f %7.1f%%\n", "fuzzy 0.7 (ours)", fuzzy.perSecond, fuzzy.p50, fuzzy.p99,
               recall(ours));
+  std::printf("  %-22s %10.0f %10.0f %10.0f %7.1f%%\n", "fuzzy, no Threshold", fuzzyUnlimited.perSecond,
+              fuzzyUnlimited.p50, fuzzyUnlimited.p99, recall(unlimited));
   std::printf("  %-22s %10.1f %10.0f %10.0f %7.1f%%\n", "brute-force oracle", oracle.perSecond, oracle.p50,
               oracle.p99, 100.0);
   std::printf("  %-22s %10.0f %10.0f %10.0f %7.1f%%\n", "FTS5 trigram+rerank", ftsFigures.perSecond, ftsFigures.p50,
               ftsFigures.p99, recall(ftsFound));
+  std::printf("  missed by rule: no shared stem %d, MaxStems %d, MinCommon %d, Threshold %d, other %d\n",
+              missNoStems, missMaxStems, missMinCommon, missThreshold, missOther);
   std::printf("  ratio fuzzy/oracle %.1fx, fuzzy/FTS5 %.2fx; peak memory %ld MiB\n",
               fuzzy.perSecond / oracle.perSecond, fuzzy.perSecond / ftsFigures.perSecond, PeakKb() / 1024);
   tm.reset();

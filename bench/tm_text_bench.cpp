@@ -143,6 +143,37 @@ double EditRatio(const std::u16string& a, const std::u16string& b, std::vector<i
   return static_cast<double>(la + lb - row[lb]) / static_cast<double>(la + lb);
 }
 
+// The same ratio when only pairs reaching Minimum matter: cells farther
+// than the allowed distance from the diagonal are left out, and a row whose
+// every cell is already past it ends the work (the answer is then only
+// known to be below Minimum).
+double EditRatioAtLeast(const std::u16string& a, const std::u16string& b, double minimum, std::vector<int>& row) {
+  const std::size_t la = a.size(), lb = b.size();
+  if (la + lb == 0) return 1.0;
+  const int most = static_cast<int>((1.0 - minimum) * static_cast<double>(la + lb));
+  const int big = 1 << 29;
+  row.assign(lb + 1, big);
+  for (std::size_t j = 0; j <= lb && static_cast<int>(j) <= most; ++j) row[j] = static_cast<int>(j);
+  for (std::size_t i = 1; i <= la; ++i) {
+    const std::size_t from = i > static_cast<std::size_t>(most) ? i - static_cast<std::size_t>(most) : 1;
+    const std::size_t to = std::min(lb, i + static_cast<std::size_t>(most));
+    int diag = from >= 1 ? row[from - 1] : big;
+    row[from - 1] = from == 1 && static_cast<int>(i) <= most ? static_cast<int>(i) : big;
+    int rowMin = row[from - 1];
+    const char16_t ca = a[i - 1];
+    for (std::size_t j = from; j <= to; ++j) {
+      const int up = row[j];
+      const int sub = diag + (ca == b[j - 1] ? 0 : 2);
+      row[j] = std::min(std::min(up + 1, row[j - 1] + 1), sub);
+      rowMin = std::min(rowMin, row[j]);
+      diag = up;
+    }
+    if (to < lb) row[to + 1] = big;
+    if (rowMin > most) return 0.0;
+  }
+  return static_cast<double>(static_cast<int>(la + lb) - row[lb]) / static_cast<double>(la + lb);
+}
+
 void Line(const char* what, double ours, const char* peer, double theirs, const char* unit) {
   std::printf("  %-34s %12.0f %s/s   %-22s %12.0f %s/s   ratio %.2f\n", what, ours, unit, peer, theirs, unit,
               ours / theirs);
@@ -262,6 +293,25 @@ int main() {
     Line(set == &close ? "near copies (4 edits)" : "unrelated segments", ours, "edit-distance ratio", theirs,
          "pairs");
   }
+  // As the fuzzy lookup scores: only pairs reaching its minimum of 0.7
+  // matter, and both sides may give up on the others.
+  for (auto* set : {&close, &unrelated}) {
+    const double ours = PerSecond(set->size(), [&] {
+      for (const auto& [a, b] : *set) sink += correlator.CorrelateAtLeast(a, b, 0.7);
+    });
+    const double theirs = PerSecond(set->size(), [&] {
+      for (const auto& [a, b] : *set) sink += EditRatioAtLeast(a, b, 0.7, row);
+    });
+    Line(set == &close ? "near copies, minimum 0.7" : "unrelated, minimum 0.7", ours, "banded ratio", theirs,
+         "pairs");
+  }
+  // The banded ratio agrees with the full one on every pair it keeps.
+  for (auto* set : {&close, &unrelated})
+    for (const auto& [a, b] : *set) {
+      const double full = EditRatio(a, b, row), cut = EditRatioAtLeast(a, b, 0.7, row);
+      if ((full >= 0.7 && cut != full) || (full < 0.7 && cut >= 0.7))
+        std::printf("  banded ratio differs: %f against %f\n", cut, full);
+    }
   if (sink < 0) std::printf(" ");
   return 0;
 }

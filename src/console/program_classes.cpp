@@ -13,6 +13,7 @@
 #include "targets/other/xml_target.h"
 #include "targets/windows/platform_binary_targets.h"
 #include "tm/engine/default_memory.h"
+#include "tm/engine/stemmers.h"
 
 namespace gs {
 
@@ -30,6 +31,7 @@ void RegisterProgramClasses() {
   RegisterDatabaseTarget();
   RegisterXliffTarget();
   RegisterEngineTranslationMemories();
+  RegisterLanguageStemmers();
 }
 
 }  // namespace gs

@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "foundation/objects.h"
 #include "project/targets.h"
+#include "tm/engine/stemmers.h"
 
 namespace gs {
 namespace {
@@ -36,6 +39,16 @@ TEST(ProgramClasses, EveryTargetKindAndNodeClassIsRegistered) {
     ASSERT_NE(found, nullptr) << file;
     EXPECT_STREQ(found->Name, kind) << file;
   }
+
+  // A memory's fuzzy lookup stems through the registered language
+  // stemmers; without them every language would get the neutral one.
+  std::vector<AnsiString> languages;
+  TTmStemmerFactory::Instance().EnumerateLanguages(languages);
+  for (const char* code : {"fr", "en", "de"}) {
+    EXPECT_NE(std::find(languages.begin(), languages.end(), code), languages.end()) << code;
+    EXPECT_EQ(TTmStemmerFactory::Instance().CreateStemmer(std::string(code) + "_XX")->GetLanguage(), code);
+  }
+  EXPECT_EQ(TTmStemmerFactory::Instance().CreateStemmer("en_US")->Stem(u"files"), u"file");
 }
 
 }  // namespace

@@ -167,6 +167,80 @@ TEST(Correlator, DistanceEqualsThePlainDefinitionOnLongTexts) {
   }
 }
 
+// The early give-up of weak pairs: every pair that reaches the minimum keeps
+// its exact score, every other one stays below the minimum.
+TEST(Correlator, CutOffKeepsEveryPairThatReachesTheMinimum) {
+  std::mt19937 rng(28);
+  const double minimums[] = {-0.5, 0.0, 0.3, 0.5, 0.7, 0.75, 0.9, 0.99, 1.0, 1.5};
+  TTmIntCorrelator plain;
+  TTmCorrelator wrapped;
+  int kept = 0, dropped = 0;
+  for (int round = 0; round < 4000; ++round) {
+    const int alphabet = round % 3 == 0 ? 3 : 27;
+    auto make = [&](int maxLen) {
+      WideString s(static_cast<std::size_t>(rng() % (maxLen + 1)), u' ');
+      for (auto& c : s) c = static_cast<char16_t>(u'a' + rng() % alphabet);
+      return s;
+    };
+    const int maxLen = round % 4 == 0 ? 140 : 14;
+    WideString a = make(maxLen), b;
+    if (round % 2 && !a.empty()) {  // near copies, some only in case or hotkey
+      b = a;
+      for (int e = static_cast<int>(rng() % 4); e > 0; --e) b[rng() % b.size()] = u'Z';
+      if (round % 10 == 1) b.insert(b.begin(), u'&');
+    } else {
+      b = make(maxLen);
+    }
+    const double exact = plain.Correlate(a, b);
+    for (double minimum : minimums) {
+      SCOPED_TRACE(WideToUtf8(a) + " / " + WideToUtf8(b) + " at " + std::to_string(minimum));
+      const double cut = plain.CorrelateAtLeast(a, b, minimum);
+      ASSERT_EQ(wrapped.CorrelateAtLeast(a, b, minimum), cut);
+      if (exact >= minimum) {
+        ASSERT_EQ(cut, exact);
+        ++kept;
+      } else {
+        ASSERT_LT(cut, minimum);
+        ++dropped;
+      }
+    }
+  }
+  EXPECT_GT(kept, 1000);
+  EXPECT_GT(dropped, 1000);
+}
+
+TEST(Correlator, DistanceWithALimit) {
+  std::mt19937 rng(82);
+  for (int round = 0; round < 2000; ++round) {
+    auto make = [&](int maxLen) {
+      WideString s(static_cast<std::size_t>(rng() % (maxLen + 1)), u' ');
+      for (auto& c : s) c = static_cast<char16_t>(u'a' + rng() % 5);
+      return s;
+    };
+    const WideString a = make(round % 5 ? 12 : 90), b = make(round % 5 ? 12 : 90);
+    const int d = TTmIntCorrelator::Distance(a, b);
+    for (int limit : {0, 1, d - 1, d, d + 1, 200}) {
+      if (limit < 0) continue;
+      SCOPED_TRACE(WideToUtf8(a) + " / " + WideToUtf8(b) + " limit " + std::to_string(limit));
+      const int limited = TTmIntCorrelator::Distance(a, b, limit);
+      if (d <= limit)
+        ASSERT_EQ(limited, d);
+      else
+        ASSERT_GT(limited, limit);
+    }
+  }
+}
+
+// An outside component that knows nothing of a cut-off still answers it.
+TEST(Correlator, OuterComponentAnswersTheCutOff) {
+  class Fixed : public ITmCorrelator {
+   public:
+    double Correlate(const WideString&, const WideString&) override { return 0.5; }
+  };
+  TTmCorrelator outer(std::make_shared<Fixed>());
+  EXPECT_DOUBLE_EQ(outer.CorrelateAtLeast(u"abc", u"xyz", 0.9), 0.5);
+}
+
 TEST(Correlator, StripsHotkeyMarkers) {
   struct Case {
     const char16_t* text;

@@ -2,12 +2,14 @@
 // rebuild thread.
 #include <gtest/gtest.h>
 
+
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <random>
+#include <set>
 #include <thread>
 
 #include "tm/engine/stem_map.h"
@@ -351,6 +353,28 @@ TEST(StemMapNodes, SortedSetsRefuseDuplicates) {
   for (int k : {1, 3, 2}) reversed.Add(k);
   EXPECT_EQ(reversed.Items(0).Key, 3);
   EXPECT_NE(reversed.Find(2), nullptr);
+}
+
+TEST(StemMapNodes, FindAgreesWithASetOverManyKeysAndAfterClear) {
+  TTmDynamicNodeList list;
+  for (int k : {5, 1, 9}) list.Add(k);
+  list.Clear();
+  EXPECT_EQ(list.Find(5), nullptr);
+  std::mt19937 rng(28);
+  std::set<std::int32_t> keys;
+  for (int i = 0; i < 3000; ++i) {
+    // Mostly rising keys, as a map rebuild adds them, with some out of order.
+    const auto k = static_cast<std::int32_t>(i % 5 ? i * 3 : rng() % 9000);
+    if (keys.insert(k).second) list.Add(k)->Add(k + 1);
+  }
+  ASSERT_EQ(list.Count(), static_cast<int>(keys.size()));
+  for (std::int32_t k = -2; k < 9005; ++k) {
+    TTmDynamicNode* n = list.Find(k);
+    ASSERT_EQ(n != nullptr, keys.count(k) == 1) << k;
+    if (n) {
+      ASSERT_EQ(n->Key, k);
+    }
+  }
 }
 
 // Stem links in table order; can hold the reading thread before one row

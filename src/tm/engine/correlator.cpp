@@ -175,13 +175,19 @@ int TTmIntCorrelator::CountEdits(std::u16string_view x, std::u16string_view y) {
   return CountPass(x, at, lenY, 1 << 30);
 }
 
-int TTmIntCorrelator::Distance(std::u16string_view a, std::u16string_view b) {
+int TTmIntCorrelator::Distance(std::u16string_view a, std::u16string_view b, int limit) {
   const int lenA = static_cast<int>(a.size());
   const int lenB = static_cast<int>(b.size());
   int best = std::max(lenA, lenB);
   if (lenA == 0) return best;
   const int diff = std::abs(lenA - lenB);
   if (best == diff) return best;
+  // Only a distance up to Limit matters: start as if one of Limit + 1 had
+  // been found, so every pass gives up as soon as it cannot beat it.
+  if (limit >= 0 && limit < best) {
+    best = limit + 1;
+    if (best <= diff) return diff;
+  }
 
   // Alignment k puts B's first character at position k (k >= 1), or B's
   // character 1 - k at position 1 (k <= -1): T[p] = B[p - off] with
@@ -258,12 +264,35 @@ double TTmIntCorrelator::Correlate(const WideString& text1, const WideString& te
   return 1.0 - static_cast<double>(Distance(a, b)) / m;
 }
 
+double TTmIntCorrelator::CorrelateAtLeast(const WideString& text1, const WideString& text2, double minimum) {
+  const WideString a = UpperText(text1);
+  const WideString b = UpperText(text2);
+  if (a == b) return 1.0;
+  const bool marked = text1.find(u'&') != WideString::npos || text2.find(u'&') != WideString::npos;
+  WideChar key1 = 0, key2 = 0;
+  if (marked && UpperText(StripHotkey(text1, key1)) == UpperText(StripHotkey(text2, key2))) return 0.99;
+  const int m = static_cast<int>(std::max(text1.size(), text2.size()));
+  auto score = [m](int d) { return 1.0 - static_cast<double>(d) / m; };
+  // The largest distance that still scores Minimum, found with the very
+  // expression the score uses, so no rounding can drop a kept pair.
+  int most = static_cast<int>((1.0 - minimum) * m);
+  most = std::clamp(most, -1, m);
+  while (most < m && score(most + 1) >= minimum) ++most;
+  while (most >= 0 && score(most) < minimum) --most;
+  if (most < 0) return 0.0;  // not even equal texts would reach Minimum
+  return score(Distance(a, b, most));
+}
+
 TTmCorrelator::TTmCorrelator(TTmCorrelatorRef outer) : outer_(std::move(outer)) {
   if (!outer_) inner_ = std::make_shared<TTmIntCorrelator>();
 }
 
 double TTmCorrelator::Correlate(const WideString& text1, const WideString& text2) {
   return outer_ ? outer_->Correlate(text1, text2) : inner_->Correlate(text1, text2);
+}
+
+double TTmCorrelator::CorrelateAtLeast(const WideString& text1, const WideString& text2, double minimum) {
+  return outer_ ? outer_->CorrelateAtLeast(text1, text2, minimum) : inner_->CorrelateAtLeast(text1, text2, minimum);
 }
 
 }  // namespace gs

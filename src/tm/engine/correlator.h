@@ -13,6 +13,13 @@ class ITmCorrelator {
  public:
   virtual ~ITmCorrelator() = default;
   virtual double Correlate(const WideString& text1, const WideString& text2) = 0;
+  // The similarity when it reaches Minimum, otherwise some value below
+  // Minimum: a caller that drops weaker pairs anyway lets the correlator
+  // give up on them early. Exact for every pair it keeps.
+  virtual double CorrelateAtLeast(const WideString& text1, const WideString& text2, double minimum) {
+    (void)minimum;
+    return Correlate(text1, text2);
+  }
 };
 using TTmCorrelatorRef = std::shared_ptr<ITmCorrelator>;
 
@@ -22,10 +29,12 @@ using TTmCorrelatorRef = std::shared_ptr<ITmCorrelator>;
 class TTmIntCorrelator : public ITmCorrelator {
  public:
   double Correlate(const WideString& text1, const WideString& text2) override;
+  double CorrelateAtLeast(const WideString& text1, const WideString& text2, double minimum) override;
 
   // The cheapest greedy edit count of B against A over every alignment of
-  // B's start (positions len A down to -(len B - 1), 0 left out).
-  static int Distance(std::u16string_view a, std::u16string_view b);
+  // B's start (positions len A down to -(len B - 1), 0 left out). With a
+  // Limit, a distance above it comes back as some value above it.
+  static int Distance(std::u16string_view a, std::u16string_view b, int limit = -1);
   // Greedy left-to-right edit count of Y against X with one character of
   // look-ahead: what Distance counts per alignment, here for two texts.
   static int CountEdits(std::u16string_view x, std::u16string_view y);
@@ -38,6 +47,7 @@ class TTmCorrelator : public ITmCorrelator {
  public:
   explicit TTmCorrelator(TTmCorrelatorRef outer = nullptr);
   double Correlate(const WideString& text1, const WideString& text2) override;
+  double CorrelateAtLeast(const WideString& text1, const WideString& text2, double minimum) override;
   bool HasOuter() const { return outer_ != nullptr; }
 
  private:

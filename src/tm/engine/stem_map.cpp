@@ -73,6 +73,8 @@ int CompareNodeKeys(const TTmDynamicNode& a, const TTmDynamicNode& b) {
 }
 
 std::size_t TTmDynamicNodeList::LowerBound(const TTmDynamicNode& probe) const {
+  if (compare_ == CompareNodeKeys)
+    return static_cast<std::size_t>(std::lower_bound(keys_.begin(), keys_.end(), probe.Key) - keys_.begin());
   std::size_t low = 0, high = nodes_.size();
   while (low < high) {
     const std::size_t mid = low + (high - low) / 2;
@@ -91,8 +93,10 @@ TTmDynamicNode* TTmDynamicNodeList::Add(std::int32_t key) {
   if (!nodes_.empty() && compare_(*nodes_.back(), *node) >= 0) {
     const std::size_t at = LowerBound(*node);
     if (at < nodes_.size() && compare_(*nodes_[at], *node) == 0) throw ETmMapError(SMapNoDuplicates);
+    keys_.insert(keys_.begin() + static_cast<std::ptrdiff_t>(at), key);
     return nodes_.insert(nodes_.begin() + static_cast<std::ptrdiff_t>(at), std::move(node))->get();
   }
+  keys_.push_back(key);
   nodes_.push_back(std::move(node));
   return nodes_.back().get();
 }

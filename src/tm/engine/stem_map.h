@@ -55,12 +55,18 @@ class TTmDynamicNodeList {
   TTmDynamicNode* Find(std::int32_t key) const;
   int Count() const { return static_cast<int>(nodes_.size()); }
   const TTmDynamicNode& Items(int index) const { return *nodes_[static_cast<std::size_t>(index)]; }
-  void Clear() { nodes_.clear(); }
+  void Clear() {
+    nodes_.clear();
+    keys_.clear();
+  }
 
  private:
   // Index of the first node not before the key.
   std::size_t LowerBound(const TTmDynamicNode& probe) const;
   std::vector<std::unique_ptr<TTmDynamicNode>> nodes_;
+  // The nodes' keys in the same order: with the plain key order a search
+  // bisects these instead of following a pointer per step.
+  std::vector<std::int32_t> keys_;
   TTmNodeCompare compare_ = CompareNodeKeys;
 };
 

@@ -144,7 +144,10 @@ bool TDatabaseTranslationMemory::FuzzyPass(const WideString& text, int languageI
     const bool seen = std::any_of(Matches.begin(), Matches.end(),
                                   [&](const TTmMatch& m) { return m.Segment && m.Segment->Node == segment->Node; });
     if (seen) continue;
-    const double score = Correlator ? Correlator->Correlate(text, segment->SegmentDisplayText()) : 0.0;
+    // Candidates below the minimum are dropped, so their exact score is
+    // never needed.
+    const double score =
+        Correlator ? Correlator->CorrelateAtLeast(text, segment->SegmentDisplayText(), minMatch) : 0.0;
     if (score < minMatch) continue;
     found = true;
     if (callback && !callback(userData, *this, *segment, minMatch, score)) break;
@@ -155,10 +158,13 @@ bool TDatabaseTranslationMemory::FuzzyPass(const WideString& text, int languageI
 std::vector<std::int32_t> TDatabaseTranslationMemory::GetQueryStemIds() {
   std::vector<std::int32_t> ids;
   if (!Segmenter()) return ids;
-  TGsQuery& q = CachedQuery("SELECT ID FROM GSSTEM WHERE DATA=:DATA");
+  // The stem column's index ignores case: it narrows the search to the
+  // stem's spellings, and the exact comparison picks the one asked for. A
+  // plain exact comparison would read the whole table for every stem.
+  TGsQuery& q = CachedQuery("SELECT ID FROM GSSTEM WHERE DATA=:DATA COLLATE GSNOCASE AND +DATA=:EXACT");
   for (const WideString& stem : Segmenter()->Stems()) {
     if (stem.empty()) continue;
-    Bind(q, {TGsValue::Wide(stem)});
+    Bind(q, {TGsValue::Wide(stem), TGsValue::Wide(stem)});
     q.Open();
     if (!q.Eof()) {
       const auto id = static_cast<std::int32_t>(q.Field(0).AsInteger());

@@ -217,11 +217,15 @@ void TDatabaseTranslationMemory::ExecuteBound(const std::string& sql, const TGsV
 }
 
 std::int64_t TDatabaseTranslationMemory::QueryInteger(const std::string& sql, const TGsValues& values) {
-  auto q = database_->CreateQuery(sql, true);
-  for (std::size_t i = 0; i < values.size() && static_cast<int>(i) < q->ParamCount(); ++i)
-    q->Param(static_cast<int>(i)).Value = values[i];
-  q->Open();
-  return q->Eof() || q->Field(0).IsNull() ? 0 : q->Field(0).AsInteger();
+  // Prepared once per open memory: the texts are the engine's own, and the
+  // new-ID and orphan checks run several times for every added pair.
+  TGsQuery& q = CachedQuery(sql);
+  for (std::size_t i = 0; i < values.size() && static_cast<int>(i) < q.ParamCount(); ++i)
+    q.Param(static_cast<int>(i)).Value = values[i];
+  q.Open();
+  const std::int64_t value = q.Eof() || q.Field(0).IsNull() ? 0 : q.Field(0).AsInteger();
+  q.Close();
+  return value;
 }
 
 void TDatabaseTranslationMemory::InTransaction(const std::function<void()>& body) {

@@ -20,11 +20,27 @@ bool TDBISAMTranslationMemory::Exists() {
   return TDatabaseTranslationMemory::Exists();
 }
 
+void TDBISAMTranslationMemory::TuneConnection() {
+  if (!database_->IsConnected() && !database_->Open()) throw TmException(STmDoesNotExist);
+  // Every added pair commits on its own and touches a few dozen pages.
+  // Copying the log back into the database every thousand pages (the
+  // engine's default) would copy the same hot index pages and flush the
+  // file every few pairs; ten thousand pages (about 40 MB of log) lets the
+  // copies of a page fold into one.
+  database_->ExecuteSQL("PRAGMA wal_autocheckpoint=10000");
+}
+
+void TDBISAMTranslationMemory::Connect() {
+  TuneConnection();
+  TDatabaseTranslationMemory::Connect();
+}
+
 void TDBISAMTranslationMemory::BeginExclusive() { CloseConnection(); }
 
 void TDBISAMTranslationMemory::EndExclusive() {
   // Opening an emptied database makes the schema again, with the options
   // the memory kept.
+  TuneConnection();
   OpenTables();
 }
 

@@ -17,9 +17,13 @@ class TDBISAMTranslationMemory : public TDatabaseTranslationMemory {
   AnsiString GetInOperator() const override { return "IN"; }
   // Looks for the database file only, so asking never makes one.
   bool Exists() override;
+  void Connect() override;
   void BeginExclusive() override;
   void EndExclusive() override;
   void RepairTables(void* userData, const TTmProgressCallback& callback) override;
+
+ private:
+  void TuneConnection();
 };
 
 // The folder of the memory a new user starts with, in the user's data
