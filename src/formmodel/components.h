@@ -21,6 +21,7 @@
 #include "formmodel/rad_properties.h"
 #include "foundation/fonts.h"
 #include "project/links.h"
+#include "project/rad_target.h"
 #include "project/typed_links.h"
 
 namespace gs {
@@ -79,15 +80,6 @@ class IComponentPropertiesDialog {
   static constexpr const char* kDialogName = "ComponentProperties";
   virtual ~IComponentPropertiesDialog() = default;
   virtual void Execute(TRadComponent& component, int languageIndex) = 0;
-};
-
-// A target whose forms are read through a component mapping edits the
-// mapping of one component type.
-class IComponentMappingEditor {
- public:
-  virtual ~IComponentMappingEditor() = default;
-  virtual bool HasComponentMapping() const = 0;
-  virtual void EditComponentMapping(const AnsiString& typeName) = 0;
 };
 
 class TRadComponent : public TGraph {
