@@ -168,6 +168,7 @@ class TMapKeywords : public TMapList {
   TMapKeywords() : TMapList(false) {}
   WideString GetTagName() const override { return u"keywords"; }
   TMapKeyword* Get(int index) const { return static_cast<TMapKeyword*>(GetItem(index)); }
+  TMapKeyword* Find(const std::string& name) const { return static_cast<TMapKeyword*>(FindItem(name)); }
   TMapKeyword* AddNew(const std::string& name, const std::string& componentClass);
   // The first keyword whose name ends the class name (with letter case).
   TMapKeyword* FindByTail(const std::string& className) const;
