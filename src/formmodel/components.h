@@ -21,7 +21,7 @@
 #include "formmodel/rad_properties.h"
 #include "foundation/fonts.h"
 #include "project/links.h"
-#include "project/rad_target.h"
+#include "project/component_mapping.h"
 #include "project/typed_links.h"
 
 namespace gs {

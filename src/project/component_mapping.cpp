@@ -17,17 +17,18 @@ int CompareNames(const std::string& a, const std::string& b) {
 
 bool IsElement(const TGsXmlTag* tag) { return tag->Kind == xnElement || tag->Kind == xnEmptyElement; }
 
-// A class named in a mapping must be one this program registers.
+TRadClassInspector gInspector = nullptr;
+
+// A class named in a mapping must be a component class of the form model
+// (once the form model is there to say so), never just any class this
+// program registers: the name comes from a file.
 std::string ReadClass(const TGsXmlTag& tag, const std::string& current) {
   std::string name = WideToUtf8(tag.Attributes.ReadString(u"class"));
   if (name.empty()) return current;
-  if (!TGsObject::ClassRegistry().IsRegistered(name)) throw EClassNotFound(SClassNotFound, {name});
+  const bool known = gInspector ? gInspector(name).Known : TGsObject::ClassRegistry().IsRegistered(name);
+  if (!known) throw EClassNotFound(SClassNotFound, {name});
   return name;
 }
-}  // namespace
-
-namespace {
-TRadClassInspector gInspector = nullptr;
 }  // namespace
 
 void SetRadClassInspector(TRadClassInspector inspector) { gInspector = inspector; }

@@ -41,6 +41,15 @@ class TMapComponents;
 class TRadMappings;
 class TRadOptions;
 
+// A target whose forms are read through a component mapping edits the
+// mapping of one component type (the form editor's "Map component...").
+class IComponentMappingEditor {
+ public:
+  virtual ~IComponentMappingEditor() = default;
+  virtual bool HasComponentMapping() const = 0;
+  virtual void EditComponentMapping(const AnsiString& typeName) = 0;
+};
+
 // The Components dialog: edits a list of component mappings against a
 // reference list (the built-in defaults for the global options, the global
 // current mappings for a target's list). The GUI registers it.

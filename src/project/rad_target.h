@@ -10,19 +10,11 @@
 #include <string>
 
 #include "project/component_mapping.h"
-#include "project/rad_options.h"
 #include "project/targets.h"
 
 namespace gs {
 
-// A target whose forms are read through a component mapping edits the
-// mapping of one component type (the form editor's "Map component...").
-class IComponentMappingEditor {
- public:
-  virtual ~IComponentMappingEditor() = default;
-  virtual bool HasComponentMapping() const = 0;
-  virtual void EditComponentMapping(const AnsiString& typeName) = 0;
-};
+class TRadOptions;
 
 // How the Component dialog is set up for one entry.
 struct TMapComponentDialogSetup {

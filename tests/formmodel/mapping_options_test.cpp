@@ -3,12 +3,14 @@
 // built-in ones.
 #include "project/rad_options.h"
 
+#include <cstring>
 #include <sstream>
 
 #include <gtest/gtest.h>
 
 #include "formmodel/component_mapping_lookup.h"
 #include "formmodel/components.h"
+#include "formmodel/controls.h"
 #include "project/options.h"
 #include "platform/unicode.h"
 
@@ -45,15 +47,21 @@ int Occurrences(const std::string& text, const std::string& part) {
   return n;
 }
 
+// Stand-ins for control classes the written items name, where the form
+// model does not register them itself.
+class TRadEdit : public TRadBasicControl {
+  GS_OBJECT(TRadEdit)
+};
+class TRadLabel : public TRadBasicControl {
+  GS_OBJECT(TRadLabel)
+};
+
 class MappingOptionsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     RegisterComponentClasses();
-    // Stand-ins for control classes the written items name, where the
-    // form model does not register them itself.
-    auto& registry = TGsObject::ClassRegistry();
-    for (const char* name : {"TRadEdit", "TRadLabel"})
-      if (!registry.IsRegistered(name)) registry.Register(name, [] { return std::make_unique<TGsObject>(); });
+    for (TRadComponentClass c : {RadComponentClassOf<TRadEdit>(), RadComponentClassOf<TRadLabel>()})
+      if (!TRadComponentFactory::Instance().IsRegistered(c->Name)) RegisterRadComponent(c);
   }
 };
 
@@ -162,16 +170,23 @@ TEST_F(MappingOptionsTest, ReadingMergesIntoTheBuiltInEntries) {
   EXPECT_EQ(list.Find("TEdit")->Properties.GetSummary(), u"-Hint+Tag");
 }
 
-TEST_F(MappingOptionsTest, AClassThatIsNotRegisteredStopsTheRead) {
-  TVclOptions options;
-  TGsXmlFile file;
-  ASSERT_TRUE(file.LoadFromString(
-      "<vcl><mappings><components><item name=\"TButton\" class=\"TRadNoSuchClass\"/></components></mappings></vcl>"));
-  try {
-    options.ReadFromTag(*file.Root);
-    FAIL() << "an unknown class was taken";
-  } catch (const EClassNotFound& e) {
-    EXPECT_EQ(e.Message(), u"Class TRadNoSuchClass not found");
+// Only form-model component classes: a registered class of another family
+// is as unknown as a name nobody registered.
+TEST_F(MappingOptionsTest, AClassThatIsNoComponentClassStopsTheRead) {
+  ASSERT_TRUE(TGsObject::ClassRegistry().IsRegistered("TTextLink"));
+  for (const char* name : {"TRadNoSuchClass", "TTextLink"}) {
+    SCOPED_TRACE(name);
+    TVclOptions options;
+    TGsXmlFile file;
+    ASSERT_TRUE(file.LoadFromString(std::string("<vcl><mappings><components><item name=\"TButton\" class=\"") +
+                                    name + "\"/></components></mappings></vcl>"));
+    try {
+      options.ReadFromTag(*file.Root);
+      FAIL() << "the class was taken";
+    } catch (const EClassNotFound& e) {
+      EXPECT_EQ(e.Message(), u"Class " + std::u16string(name, name + std::strlen(name)) + u" not found");
+    }
+    EXPECT_EQ(options.Mappings.Components.Find("TButton")->ComponentClass, "TRadButton");
   }
 }
 
