@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "formmodel/component_mapping_lookup.h"
 #include "formmodel/component_strings.h"
 #include "foundation/object_strings.h"
 #include "formmodel/graph_grid.h"
@@ -478,6 +479,7 @@ void RegisterComponentClasses() {
   add(RadComponentClassOf<TRadAction>());
   add(RadComponentClassOf<TRadActionList>());
   add(RadComponentClassOf<TRadField>());
+  SetRadClassInspector(InspectFormModelClass);
 }
 
 std::unique_ptr<TRadComponent> CreateRadComponent(const AnsiString& className) {

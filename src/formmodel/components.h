@@ -21,6 +21,7 @@
 #include "formmodel/rad_properties.h"
 #include "foundation/fonts.h"
 #include "project/links.h"
+#include "project/component_mapping.h"
 #include "project/typed_links.h"
 #include "project/validation_rules.h"
 
@@ -80,15 +81,6 @@ class IComponentPropertiesDialog {
   static constexpr const char* kDialogName = "ComponentProperties";
   virtual ~IComponentPropertiesDialog() = default;
   virtual void Execute(TRadComponent& component, int languageIndex) = 0;
-};
-
-// A target whose forms are read through a component mapping edits the
-// mapping of one component type.
-class IComponentMappingEditor {
- public:
-  virtual ~IComponentMappingEditor() = default;
-  virtual bool HasComponentMapping() const = 0;
-  virtual void EditComponentMapping(const AnsiString& typeName) = 0;
 };
 
 class TRadComponent : public TGraph, public IValidatedComponent {

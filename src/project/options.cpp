@@ -218,7 +218,8 @@ std::unique_ptr<TOptionsObject> CreateOptionsSection(const std::string& tagName)
 }
 
 TOptions::TOptions(TOptionsMode mode)
-    : ProgramFolder(ExecutableFolder()), Java(CreateOptionsSection("java")), mode_(mode) {
+    : ProgramFolder(ExecutableFolder()), Xliff(CreateOptionsSection("xliff")), Java(CreateOptionsSection("java")),
+      mode_(mode) {
   if (mode_ == omConsole) {
     MachineTranslators.SetQuiet(true);
     Languages.AddLanguage(u"en");
@@ -232,22 +233,27 @@ TOptions::~TOptions() {
 
 WideString TOptions::GetVersion() { return Format(u"%d.%d.%d", {kProgramVersionMajor, kProgramVersionMinor, kProgramVersionBuild}); }
 
-TOptionsObject* TOptions::GetRadOptions(int platform) {
+TRadOptions* TOptions::GetRadOptions(int platform) {
   switch (platform & 0x7FFFFFFF) {
     case 1: return &Vcl;
     case 2: return &Net;
     case 3: return &Vb;
     case 4: return &Windows;
-    case 5: return &Xliff;
+    case 5: return dynamic_cast<TRadOptions*>(Xliff.get());
     default: return nullptr;
   }
 }
 
 void TOptions::SetPlatformDefaults() {
+  Net.SetPlatformDefaults();
+  Vb.SetPlatformDefaults();
+  Vcl.SetPlatformDefaults();
   Windows.SetPlatformDefaults();
+  if (auto* xliff = dynamic_cast<TPlatformOptions*>(Xliff.get())) xliff->SetPlatformDefaults();
   if (auto* java = dynamic_cast<TPlatformOptions*>(Java.get())) java->SetPlatformDefaults();
   Palm.SetPlatformDefaults();
   Symbian.SetPlatformDefaults();
+  MobileVb.SetPlatformDefaults();
 }
 
 void TOptions::WriteAttributes(TGsXmlAttributes& attributes) const {
@@ -262,9 +268,9 @@ void TOptions::WriteChildren(TGsXmlFile& xml) const {
   Languages.WriteToXml(xml);
   Net.WriteToXml(xml);
   Vb.WriteToXml(xml);
-  if (Vcl.HasContent()) Vcl.WriteToXml(xml);
+  if (!Vcl.IsDefault()) Vcl.WriteToXml(xml);
   if (!Windows.IsDefault()) Windows.WriteToXml(xml);
-  Xliff.WriteToXml(xml);
+  Xliff->WriteToXml(xml);
   Java->WriteToXml(xml);
   Palm.WriteToXml(xml);
   Symbian.WriteToXml(xml);
@@ -339,7 +345,7 @@ void TOptions::ReadFromTag(TGsXmlTag& tag) {
   Vb.LoadFromChildTag(&tag, u"vb");
   Vcl.LoadFromChildTag(&tag, u"vcl");
   Windows.LoadFromChildTag(&tag, u"windows");
-  Xliff.LoadFromChildTag(&tag, u"xliff");
+  Xliff->LoadFromChildTag(&tag, u"xliff");
   Java->LoadFromChildTag(&tag, u"java");
   Palm.LoadFromChildTag(&tag, u"palm");
   Symbian.LoadFromChildTag(&tag, u"symbian");

@@ -15,6 +15,7 @@
 #include "project/options_palm.h"
 #include "project/options_platform.h"
 #include "project/options_symbian.h"
+#include "project/rad_options.h"
 #include "project/target_templates.h"
 #include "project/translation_memory.h"
 
@@ -188,7 +189,7 @@ class TOptions : public TOptionsObject {
   static WideString GetVersion();
   // The component-mapping section of a form platform: 1 VCL, 2 .NET, 3 Visual
   // Basic, 4 Windows, 5 XLIFF (the top bit ignored); nullptr otherwise.
-  TOptionsObject* GetRadOptions(int platform);
+  TRadOptions* GetRadOptions(int platform);
   void SetPlatformDefaults();
 
   // Reads the file; a missing or non-XML file or another root leaves the
@@ -214,16 +215,17 @@ class TOptions : public TOptionsObject {
   TKeptSection Environment{u"environment"};
   TProjectsOptions Projects;
   TLanguagesOptions Languages;
-  TKeptSection Net{u"net"};
-  TKeptSection Vb{u"vb"};
-  TKeptSection Vcl{u"vcl"};
+  TNetOptions Net;
+  TVbOptions Vb;
+  TVclOptions Vcl;
   TWindowsOptions Windows;
-  TKeptSection Xliff{u"xliff"};
+  // The registered XLIFF mapping options (a TRadOptions), else kept as read.
+  std::unique_ptr<TOptionsObject> Xliff;
   // The registered Java run settings (TJavaOptions), else kept as read.
   std::unique_ptr<TOptionsObject> Java;
   TPalmOptions Palm;
   TSymbianOptions Symbian;
-  TKeptSection MobileVb{u"mobilevb"};
+  TMobileVbOptions MobileVb;
   // Not part of the file.
   TTemplates Templates;
 

@@ -194,40 +194,6 @@ void TGuiOptions::ReadFromTag(TGsXmlTag& tag) {
   if (TGsXmlTag* fonts = ChildElement(tag, u"fonts")) fonts_.Keep(*fonts);
 }
 
-const std::vector<TWindowsKeywordMapping>& WindowsDefaultKeywordMappings() {
-  static const std::vector<TWindowsKeywordMapping> table = {
-      {u"Button", "TRadButton"},       {u"CheckBox", "TRadCheckBox"}, {u"ComboBox", "TRadComboBox"},
-      {u"Edit", "TRadEdit"},           {u"Group", "TRadGroupBox"},    {u"GroupBox", "TRadGroupBox"},
-      {u"Label", "TRadLabel"},         {u"ListBox", "TRadListBox"},   {u"Memo", "TRadMemo"},
-      {u"RadioButton", "TRadRadioButton"}, {u"Panel", "TRadPanel"},
-  };
-  return table;
-}
-
-void TWindowsOptions::Assign(const TGsObject& source) {
-  const auto& other = GsCast<TWindowsOptions>(source);
-  TGuiOptions::Assign(other);
-  mappings_ = other.mappings_;
-  excluded_ = other.excluded_;
-}
-
-bool TWindowsOptions::IsEqual(const TGsObject& other) const {
-  const auto& o = GsCast<TWindowsOptions>(other);
-  return TGuiOptions::IsEqual(o) && mappings_ == o.mappings_ && excluded_ == o.excluded_;
-}
-
-void TWindowsOptions::WriteChildren(TGsXmlFile& xml) const {
-  TGuiOptions::WriteChildren(xml);
-  mappings_.Write(xml);
-  excluded_.Write(xml);
-}
-
-void TWindowsOptions::ReadFromTag(TGsXmlTag& tag) {
-  TGuiOptions::ReadFromTag(tag);
-  if (TGsXmlTag* mappings = ChildElement(tag, u"mappings")) mappings_.Keep(*mappings);
-  if (TGsXmlTag* excluded = ChildElement(tag, u"excludedcomponents")) excluded_.Keep(*excluded);
-}
-
 // --- database ------------------------------------------------------------------------
 
 const TGsTypeInfo& DatabaseTypeInfo() {

@@ -1,7 +1,7 @@
 // The shared frame of the program option sections: the XML-persistence
 // protocol they follow, sections kept as the file had them (read and written
 // back unchanged, with no behaviour here), the platform and GUI bases, and the
-// Windows and database sections.
+// database section; the form platforms build on it in rad_options.h.
 #pragma once
 
 #include <memory>
@@ -129,35 +129,6 @@ class TGuiOptions : public TPlatformOptions {
 
  protected:
   TKeptElement fonts_;
-};
-
-// A keyword mapping of the Windows platform: the tail of a window class
-// name and the form-model class that represents such a control.
-struct TWindowsKeywordMapping {
-  const char16_t* keyword;
-  const char* className;
-};
-const std::vector<TWindowsKeywordMapping>& WindowsDefaultKeywordMappings();
-
-// The `windows` section: fonts and component mappings of plain Windows
-// binaries. The mappings are kept as read (with any excluded-component
-// list) until the form model takes them over.
-class TWindowsOptions : public TGuiOptions {
-  GS_OBJECT(TWindowsOptions)
- public:
-  WideString GetTagName() const override { return u"windows"; }
-  TOptionsTagKind GetTagKind() const override { return IsDefault() ? okEmpty : okBlock; }
-  TFontPurpose GetFontPurpose() const override { return fpWindows; }
-  void Assign(const TGsObject& source) override;
-  bool IsEqual(const TGsObject& other) const override;
-  bool IsDefault() const override { return fonts_.Empty() && mappings_.Empty() && excluded_.Empty(); }
-  void WriteChildren(TGsXmlFile& xml) const override;
-  void ReadFromTag(TGsXmlTag& tag) override;
-  bool HasChangedMappings() const { return !mappings_.Empty(); }
-
- private:
-  TKeptElement mappings_;
-  TKeptElement excluded_;
 };
 
 enum TGsDatabaseType {

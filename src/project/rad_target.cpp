@@ -1,409 +1,34 @@
 #include "project/rad_target.h"
 
-#include "foundation/string_utils.h"
 #include "project/document.h"
 #include "project/document_strings.h"
+#include "project/mapping_strings.h"
 #include "project/options.h"
-#include "platform/format.h"
-#include "platform/unicode.h"
+#include "platform/dialog_registry.h"
 
 namespace gs {
-
-const TGsTypeInfo MapPropertyModeType{u"TMapPropertyMode", TGsTypeInfo::kEnumeration, {u"pmExcluded", u"pmIncluded"}};
-
-namespace {
-int CompareNames(const std::string& a, const std::string& b) {
-  return WideCompareText(Utf8ToWide(a), Utf8ToWide(b));
-}
-
-bool IsElement(const TGsXmlTag* tag) { return tag->Kind == xnElement || tag->Kind == xnEmptyElement; }
-
-// A class named in a mapping must be one this program registers.
-std::string ReadClass(const TGsXmlTag& tag, const std::string& current) {
-  std::string name = WideToUtf8(tag.Attributes.ReadString(u"class"));
-  if (name.empty()) return current;
-  if (!TGsObject::ClassRegistry().IsRegistered(name)) throw EClassNotFound(SClassNotFound, {name});
-  return name;
-}
-}  // namespace
-
-void TMapItem::Assign(const TGsObject& source) { State = GsCast<TMapItem>(source).State; }
-
-// ---------------------------------------------------------------------------
-// Entries
-
-void TMapProperty::Assign(const TGsObject& source) {
-  TMapItem::Assign(source);
-  const auto& s = GsCast<TMapProperty>(source);
-  Name = s.Name;
-  Mode = s.Mode;
-}
-
-bool TMapProperty::IsEqual(const TGsObject& other) const {
-  const auto* o = dynamic_cast<const TMapProperty*>(&other);
-  return o && o->Mode == Mode && o->Name == Name;
-}
-
-int TMapProperty::Compare(const TGsObject& other) const {
-  return CompareNames(Name, GsCast<TMapProperty>(other).Name);
-}
-
-void TMapProperty::WriteAttributes(TGsXmlAttributes& attributes) const {
-  attributes.AddString(u"name", Utf8ToWide(Name));
-  if (Mode != pmExcluded) attributes.AddString(u"mode", u"pmIncluded");
-}
-
-void TMapProperty::ReadFromTag(TGsXmlTag& tag) {
-  Name = WideToUtf8(tag.Attributes.ReadString(u"name"));
-  Mode = static_cast<TMapPropertyMode>(tag.Attributes.ReadEnum(u"mode", pmExcluded, &MapPropertyModeType));
-}
-
-void TMapKeyword::Assign(const TGsObject& source) {
-  TMapItem::Assign(source);
-  const auto& s = GsCast<TMapKeyword>(source);
-  Name = s.Name;
-  ComponentClass = s.ComponentClass;
-}
-
-bool TMapKeyword::IsEqual(const TGsObject& other) const {
-  const auto* o = dynamic_cast<const TMapKeyword*>(&other);
-  return o && o->ComponentClass == ComponentClass && o->Name == Name;
-}
-
-int TMapKeyword::Compare(const TGsObject& other) const { return CompareNames(Name, GsCast<TMapKeyword>(other).Name); }
-
-void TMapKeyword::WriteAttributes(TGsXmlAttributes& attributes) const {
-  attributes.AddString(u"name", Utf8ToWide(Name));
-  attributes.AddString(u"class", Utf8ToWide(ComponentClass));
-}
-
-void TMapKeyword::ReadFromTag(TGsXmlTag& tag) {
-  Name = WideToUtf8(tag.Attributes.ReadString(u"name"));
-  ComponentClass = ReadClass(tag, ComponentClass);
-}
-
-void TMapComponent::Assign(const TGsObject& source) {
-  TMapItem::Assign(source);
-  const auto& s = GsCast<TMapComponent>(source);
-  Name = s.Name;
-  ComponentClass = s.ComponentClass;
-  Auto = s.Auto;
-  Excluded = s.Excluded;
-  NotUsed = s.NotUsed;
-  Properties.Assign(s.Properties);
-}
-
-bool TMapComponent::IsEqual(const TGsObject& other) const {
-  const auto* o = dynamic_cast<const TMapComponent*>(&other);
-  return o && o->Auto == Auto && o->ComponentClass == ComponentClass && o->Excluded == Excluded && o->Name == Name &&
-         o->Properties.IsEqual(Properties);
-}
-
-int TMapComponent::Compare(const TGsObject& other) const {
-  return CompareNames(Name, GsCast<TMapComponent>(other).Name);
-}
-
-void TMapComponent::SetAuto(bool value) {
-  if (value == Auto) return;
-  Auto = value;
-  if (value) State = 2;
-}
-
-void TMapComponent::WriteAttributes(TGsXmlAttributes& attributes) const {
-  attributes.AddString(u"name", Utf8ToWide(Name));
-  attributes.AddString(u"class", Utf8ToWide(ComponentClass));
-  if (Auto) attributes.AddString(u"auto", u"1");
-  if (Excluded) attributes.AddString(u"excluded", u"1");
-  if (NotUsed) attributes.AddString(u"unused", u"1");
-}
-
-void TMapComponent::WriteChildren(TGsXmlFile& file) const {
-  const TMapProperties* reference = Reference ? &Reference->Properties : nullptr;
-  if (Properties.IsDefaultAgainst(reference)) return;
-  Properties.SetReference(reference);
-  Properties.WriteToXml(file);
-  Properties.SetReference(nullptr);
-}
-
-void TMapComponent::ReadFromTag(TGsXmlTag& tag) {
-  Name = WideToUtf8(tag.Attributes.ReadString(u"name"));
-  ComponentClass = ReadClass(tag, ComponentClass);
-  Auto = tag.Attributes.ReadBoolean(u"auto", false);
-  Excluded = tag.Attributes.ReadBoolean(u"excluded", false);
-  NotUsed = tag.Attributes.ReadBoolean(u"unused", false);
-  if (TGsXmlTag* properties = tag.FindTag(u"properties")) Properties.ReadFromTag(*properties);
-  // The older forms: lists of added and removed property names.
-  for (auto [element, mode] : {std::pair{u"excluded", pmExcluded}, std::pair{u"included", pmIncluded}}) {
-    TGsXmlTag* list = tag.FindTag(element);
-    if (!list) continue;
-    for (int i = 0; i < list->ChildCount(); ++i) {
-      TGsXmlTag* child = list->GetChild(i);
-      if (!IsElement(child)) continue;
-      std::string name = WideToUtf8(child->Value);
-      int index = Properties.IndexOf(name);
-      if (child->Name == u"add" && index < 0)
-        Properties.AddNew(name, mode);
-      else if (child->Name == u"remove" && index >= 0)
-        Properties.Delete(index);
-    }
-  }
-}
-
-// ---------------------------------------------------------------------------
-// Lists
-
-int TMapList::IndexOf(const std::string& name) const {
-  for (int i = 0; i < Count(); ++i)
-    if (CompareNames(GetItem(i)->GetName(), name) == 0) return i;
-  return -1;
-}
-
-TMapItem* TMapList::FindItem(const std::string& name) const {
-  int index = IndexOf(name);
-  return index < 0 ? nullptr : GetItem(index);
-}
-
-int TMapList::AddItem(std::unique_ptr<TMapItem> item) {
-  if (IndexOf(item->GetName()) >= 0) throw Exception(DuplicateMessage(), {item->GetName()});
-  return items_.Add(std::unique_ptr<TGsObject>(item.release()));
-}
-
-void TMapList::Assign(const TGsObject& source) {
-  const auto& s = GsCast<TMapList>(source);
-  Clear();
-  for (int i = 0; i < s.Count(); ++i) {
-    std::unique_ptr<TMapItem> item = NewItem();
-    item->Assign(*s.GetItem(i));
-    items_.Add(std::unique_ptr<TGsObject>(item.release()));
-  }
-}
-
-bool TMapList::IsEqual(const TGsObject& other) const {
-  const auto* o = dynamic_cast<const TMapList*>(&other);
-  if (!o || o->Count() != Count()) return false;
-  for (int i = 0; i < Count(); ++i)
-    if (!GetItem(i)->IsEqual(*o->GetItem(i))) return false;
-  return true;
-}
-
-bool TMapList::IsDefaultAgainst(const TMapList* reference) const {
-  return reference ? IsEqual(*reference) : Count() == 0;
-}
-
-void TMapList::WriteEntry(TGsXmlFile& file, const TMapItem& item, const TMapItem*) const { item.WriteToXml(file); }
-
-void TMapList::WriteChildren(TGsXmlFile& file) const {
-  for (int i = 0; i < Count(); ++i) {
-    const TMapItem* item = GetItem(i);
-    const TMapItem* reference = reference_ ? reference_->FindItem(item->GetName()) : nullptr;
-    if (reference && item->IsEqual(*reference)) continue;
-    WriteEntry(file, *item, reference);
-  }
-  if (!reference_) return;
-  for (int i = 0; i < reference_->Count(); ++i)
-    if (IndexOf(reference_->GetItem(i)->GetName()) < 0)
-      file.WriteTextElement(u"delete", Utf8ToWide(reference_->GetItem(i)->GetName()));
-}
-
-void TMapList::ReadFromTag(TGsXmlTag& tag) {
-  for (int i = 0; i < tag.ChildCount(); ++i) {
-    TGsXmlTag* child = tag.GetChild(i);
-    if (!IsElement(child)) continue;
-    if (child->Name == u"item") {
-      std::string name = WideToUtf8(child->Attributes.ReadString(u"name"));
-      if (TMapItem* existing = FindItem(name)) {
-        existing->ReadFromTag(*child);
-      } else {
-        std::unique_ptr<TMapItem> item = NewItem();
-        item->ReadFromTag(*child);
-        AddItem(std::move(item));
-      }
-    } else if (child->Name == u"delete") {
-      int index = IndexOf(WideToUtf8(child->Value));
-      if (index >= 0) Delete(index);
-    }
-  }
-}
-
-void TMapList::SaveToFile(const std::string& fileName) const {
-  TGsXmlFile file;
-  file.BeginWrite(fileName);
-  SetReference(nullptr);
-  WriteToXml(file);
-  file.EndWrite();
-}
-
-void TMapList::LoadFromFile(const std::string& fileName) {
-  TGsXmlFile file;
-  file.LoadFromFile(fileName);
-  if (!file.Root || file.Root->Name != GetTagName()) throw Exception(WrongFileMessage());
-  ReadFromTag(*file.Root);
-}
-
-TMapProperty* TMapProperties::AddNew(const std::string& name, TMapPropertyMode mode) {
-  auto item = std::make_unique<TMapProperty>();
-  item->Name = name;
-  item->Mode = mode;
-  TMapProperty* raw = item.get();
-  AddItem(std::move(item));
-  return raw;
-}
-
-bool TMapProperties::HasMatch(const std::string& path, TMapPropertyMode mode) const {
-  for (int i = 0; i < Count(); ++i)
-    if (Get(i)->Mode == mode && WildcardMatch(Get(i)->Name, path, true)) return true;
-  return false;
-}
-
-WideString TMapProperties::GetSummary() const {
-  WideString out;
-  for (int i = 0; i < Count(); ++i) out += (Get(i)->Mode == pmExcluded ? u"-" : u"+") + Utf8ToWide(Get(i)->Name);
-  return out;
-}
-
-const ResourceString& TMapProperties::DuplicateMessage() const { return SMapPropertyExists; }
-const ResourceString& TMapProperties::WrongFileMessage() const { return SNoPropertiesInFile; }
-
-TMapKeyword* TMapKeywords::AddNew(const std::string& name, const std::string& componentClass) {
-  auto item = std::make_unique<TMapKeyword>();
-  item->Name = name;
-  item->ComponentClass = componentClass;
-  TMapKeyword* raw = item.get();
-  AddItem(std::move(item));
-  return raw;
-}
-
-TMapKeyword* TMapKeywords::FindByTail(const std::string& className) const {
-  for (int i = 0; i < Count(); ++i) {
-    const std::string& tail = Get(i)->Name;
-    if (tail.size() <= className.size() && className.compare(className.size() - tail.size(), tail.size(), tail) == 0)
-      return Get(i);
-  }
-  return nullptr;
-}
-
-const ResourceString& TMapKeywords::DuplicateMessage() const { return SMapKeywordExists; }
-const ResourceString& TMapKeywords::WrongFileMessage() const { return SNoKeywordsInFile; }
-
-int TMapComponents::IndexOf(const std::string& name) const {
-  int lo = 0, hi = Count() - 1;
-  while (lo <= hi) {
-    int mid = (lo + hi) / 2;
-    int c = CompareNames(Get(mid)->Name, name);
-    if (c == 0) return mid;
-    if (c < 0)
-      lo = mid + 1;
-    else
-      hi = mid - 1;
-  }
-  return -1;
-}
-
-void TMapComponents::WriteEntry(TGsXmlFile& file, const TMapItem& item, const TMapItem* reference) const {
-  const auto& component = static_cast<const TMapComponent&>(item);
-  component.Reference = static_cast<const TMapComponent*>(reference);
-  component.WriteToXml(file);
-  component.Reference = nullptr;
-}
-
-void TMapComponents::ReadFromTag(TGsXmlTag& tag) {
-  TMapList::ReadFromTag(tag);
-}
-
-void TMapComponents::LoadFromFile(const std::string& fileName) {
-  TGsXmlFile file;
-  file.LoadFromFile(fileName);
-  if (file.Root && file.Root->Name == u"mappings") {
-    for (int i = 0; i < file.Root->ChildCount(); ++i) {
-      TGsXmlTag* child = file.Root->GetChild(i);
-      if (!IsElement(child) || child->Name != u"component") continue;
-      std::string name = WideToUtf8(child->Attributes.ReadString(u"name"));
-      if (TMapComponent* existing = Find(name)) {
-        existing->ReadFromTag(*child);
-      } else {
-        auto item = std::make_unique<TMapComponent>();
-        item->ReadFromTag(*child);
-        AddItem(std::move(item));
-      }
-    }
-    return;
-  }
-  if (!file.Root || file.Root->Name != GetTagName()) throw Exception(SNoComponentsInFile);
-  ReadFromTag(*file.Root);
-}
-
-const ResourceString& TMapComponents::DuplicateMessage() const { return SMapComponentExists; }
-const ResourceString& TMapComponents::WrongFileMessage() const { return SNoComponentsInFile; }
-
-// ---------------------------------------------------------------------------
-// Mappings
-
-void TRadMappings::Assign(const TGsObject& source) {
-  const auto& s = GsCast<TRadMappings>(source);
-  AutoMap = s.AutoMap;
-  Components.Assign(s.Components);
-  Keywords.Assign(s.Keywords);
-}
-
-bool TRadMappings::IsEqual(const TGsObject& other) const {
-  const auto* o = dynamic_cast<const TRadMappings*>(&other);
-  return o && o->AutoMap == AutoMap && o->Components.IsEqual(Components) && o->Keywords.IsEqual(Keywords);
-}
-
-bool TRadMappings::IsDefaultAgainst(const TRadMappings* reference) const {
-  return reference ? IsEqual(*reference) : Components.Count() == 0 && Keywords.Count() == 0;
-}
-
-void TRadMappings::WriteAttributes(TGsXmlAttributes& attributes) const {
-  attributes.WriteBoolean(u"automap", AutoMap, true);
-}
-
-void TRadMappings::WriteChildren(TGsXmlFile& file) const {
-  const TMapList* components = reference_ ? &reference_->Components : nullptr;
-  if (!Components.IsDefaultAgainst(components)) {
-    Components.SetReference(components);
-    Components.WriteToXml(file);
-    Components.SetReference(nullptr);
-  }
-  const TMapList* keywords = reference_ ? &reference_->Keywords : nullptr;
-  if (!Keywords.IsDefaultAgainst(keywords)) {
-    Keywords.SetReference(keywords);
-    Keywords.WriteToXml(file);
-    Keywords.SetReference(nullptr);
-  }
-}
-
-void TRadMappings::ReadFromTag(TGsXmlTag& tag) {
-  AutoMap = tag.Attributes.ReadBoolean(u"automap", true);
-  if (TGsXmlTag* c = tag.FindTag(u"components")) Components.ReadFromTag(*c);
-  if (TGsXmlTag* k = tag.FindTag(u"keywords")) Keywords.ReadFromTag(*k);
-  for (int i = 0; i < tag.ChildCount(); ++i) {
-    TGsXmlTag* child = tag.GetChild(i);
-    if (!IsElement(child) || child->Name != u"component") continue;
-    std::string name = WideToUtf8(child->Attributes.ReadString(u"name"));
-    if (TMapComponent* existing = Components.Find(name)) {
-      existing->ReadFromTag(*child);
-    } else {
-      auto item = std::make_unique<TMapComponent>();
-      item->ReadFromTag(*child);
-      Components.AddItem(std::move(item));
-    }
-  }
-}
-
-// ---------------------------------------------------------------------------
-// The target
 
 TRadTarget::TRadTarget() = default;
 TRadTarget::~TRadTarget() = default;
 
 void TRadTarget::CreateComponents() {
-  TOptions* options = GlobalOptions();
-  if (options && options->GetRadOptions(HasComponents()) && !components_)
-    components_ = std::make_unique<TMapComponents>();
+  if (components_) return;
+  const int platform = HasComponents() & 0x7FFFFFFF;
+  // VCL, .NET, Visual Basic and Windows always have their options; other
+  // platforms only when the program registered a section for them.
+  const bool hasOptions = GlobalOptions() ? GetRadOptions() != nullptr : platform >= 1 && platform <= 4;
+  if (hasOptions) components_ = std::make_unique<TMapComponents>();
 }
 
-const TRadMappings* TRadTarget::GetGlobalMappings() const { return nullptr; }
+TRadOptions* TRadTarget::GetRadOptions() const {
+  TOptions* options = GlobalOptions();
+  return options ? options->GetRadOptions(HasComponents()) : nullptr;
+}
+
+const TRadMappings* TRadTarget::GetGlobalMappings() const {
+  const TRadOptions* options = GetRadOptions();
+  return options ? &options->Mappings : nullptr;
+}
 
 void TRadTarget::WriteChildren(TGsXmlFile& file) const {
   if (components_ && components_->Count() > 0) {
@@ -435,7 +60,7 @@ void TRadTarget::BuildPopupMenu(IGsPopupMenu& menu) {
 }
 
 std::string TRadTarget::GetComponentClass(const std::string& className, bool& excluded, const std::string& forcedClass,
-                                          bool insideNonVisual) {
+                                          bool hiddenParent) {
   excluded = false;
   if (!components_) return kDefaultControlClass;
   TMapComponent* entry = components_->Find(className);
@@ -461,7 +86,7 @@ std::string TRadTarget::GetComponentClass(const std::string& className, bool& ex
       std::string mapped;
       if (const TMapKeyword* keyword = global->Keywords.FindByTail(className))
         mapped = keyword->ComponentClass;
-      else if (insideNonVisual)
+      else if (hiddenParent)
         mapped = kHiddenComponentClass;
       if (!mapped.empty()) {
         auto item = std::make_unique<TMapComponent>();
@@ -479,6 +104,11 @@ std::string TRadTarget::GetComponentClass(const std::string& className, bool& ex
   return entry->ComponentClass.empty() ? std::string(kDefaultControlClass) : entry->ComponentClass;
 }
 
+std::string TRadTarget::GetControlClass(const std::string& className, bool& excluded) {
+  std::string result = GetComponentClass(className, excluded);
+  return InspectRadClass(result).Control ? result : std::string(kDefaultControlClass);
+}
+
 bool TRadTarget::IsPropertyLocalized(const std::string& className, const std::string& path) const {
   const TMapComponent* entry = components_ ? components_->Find(className) : nullptr;
   return !entry || !entry->Properties.HasMatch(path, pmExcluded);
@@ -487,6 +117,50 @@ bool TRadTarget::IsPropertyLocalized(const std::string& className, const std::st
 bool TRadTarget::IsPropertyIncluded(const std::string& className, const std::string& path) const {
   const TMapComponent* entry = components_ ? components_->Find(className) : nullptr;
   return entry && entry->Properties.HasMatch(path, pmIncluded);
+}
+
+void TRadTarget::MappingsChanged() {
+  Modified();
+  if (TDocument* document = GetDocument()) document->AskRescan();
+}
+
+void TRadTarget::EditComponents() {
+  TRadOptions* options = GetRadOptions();
+  if (!components_ || !options) return;
+  TMapComponents before;
+  before.Assign(*components_);
+  if (components_->Edit(*options, &options->Mappings) && !components_->IsEqual(before)) MappingsChanged();
+}
+
+void TRadTarget::EditComponentMapping(const AnsiString& className) {
+  TRadOptions* options = GetRadOptions();
+  if (!components_ || !options) return;
+  std::unique_ptr<IMapComponentDialog> dialog = Dialogs().TryCreate<IMapComponentDialog>();
+  if (!dialog) return;
+  TMapComponentDialogSetup setup;
+  setup.Caption = LoadResString(SComponentMappingCaption);
+  setup.Options = options;
+  setup.NameEnabled = false;
+  TMapComponent edited;
+  TMapComponent* entry = components_->Find(className);
+  if (entry) {
+    if (const TMapComponent* global = options->Mappings.Components.Find(className)) {
+      setup.Reference = global;
+      setup.ClassEnabled = false;
+    }
+    edited.Assign(*entry);
+  } else {
+    edited.Name = className;
+  }
+  if (!dialog->Execute(setup, edited)) return;
+  if (entry) {
+    entry->Assign(edited);
+  } else {
+    auto added = std::make_unique<TMapComponent>();
+    added->Assign(edited);
+    components_->AddItem(std::move(added));
+  }
+  MappingsChanged();
 }
 
 }  // namespace gs

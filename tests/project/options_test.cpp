@@ -128,13 +128,13 @@ TEST_F(OptionsTest, HandWrittenFileWithEverySectionReadsAndWritesBackByteIdentic
       "  <vb/>",
       "  <vcl>",
       "    <fixedcharsetfonts>",
-      "      <item>Symbol</item>",
+      "      <add>Symbol</add>",
       "    </fixedcharsetfonts>",
       "  </vcl>",
       "  <windows>",
       "    <mappings>",
       "      <keywords>",
-      "        <item keyword=\"Static\" class=\"TRadLabel\"/>",
+      "        <delete>Memo</delete>",
       "      </keywords>",
       "    </mappings>",
       "  </windows>",
@@ -188,7 +188,8 @@ TEST_F(OptionsTest, HandWrittenFileWithEverySectionReadsAndWritesBackByteIdentic
   EXPECT_EQ(options->Import.Method, imValue);
   EXPECT_FALSE(options->Import.Flags.Has(ifNotEmpty));
   EXPECT_TRUE(options->Import.Flags.Has(ifDiffers));
-  EXPECT_TRUE(options->Windows.HasChangedMappings());
+  EXPECT_EQ(options->Windows.Mappings.Keywords.IndexOf("Memo"), -1);
+  EXPECT_TRUE(options->Vcl.IsFixedCharsetFont(u"symbol"));
   const TTranslationMemories& memories = options->TranslationMemories.List;
   ASSERT_EQ(memories.Count(), 2);
   EXPECT_EQ(memories.Items(0).Name, u"Main");
@@ -386,7 +387,10 @@ TEST(OptionsRad, PlatformNumbersAndWindowsDefaults) {
   TOptions options(omConsole);
   EXPECT_EQ(options.GetRadOptions(1), &options.Vcl);
   EXPECT_EQ(options.GetRadOptions(4 | static_cast<int>(0x80000000u)), &options.Windows);
-  EXPECT_EQ(options.GetRadOptions(5), &options.Xliff);
+  EXPECT_EQ(options.GetRadOptions(2), &options.Net);
+  EXPECT_EQ(options.GetRadOptions(3), &options.Vb);
+  // The XLIFF section is a mapping section only once its class is registered.
+  EXPECT_EQ(options.GetRadOptions(5), dynamic_cast<TRadOptions*>(options.Xliff.get()));
   EXPECT_EQ(options.GetRadOptions(6), nullptr);
   int groupBoxes = 0;
   for (const auto& m : WindowsDefaultKeywordMappings())

@@ -193,7 +193,7 @@ TEST_F(RadTargetTest, MappingsAreWrittenAsDifferencesFromTheirReference) {
   current.Components.Find("TButton")->ComponentClass = "TRadRadioButton";
   current.Keywords.Delete(0);
   std::string xml = Xml(current);
-  EXPECT_NE(xml.find("<item name=\"TButton\" class=\"TRadRadioButton\">"), std::string::npos) << xml;
+  EXPECT_NE(xml.find("<item name=\"TButton\" class=\"TRadRadioButton\"/>"), std::string::npos) << xml;
   EXPECT_EQ(xml.find("<properties>"), std::string::npos) << xml;  // the same rules as the reference
   EXPECT_NE(xml.find("<delete>RadioButton</delete>"), std::string::npos) << xml;
   EXPECT_EQ(xml.find("name=\"Button\""), std::string::npos) << xml;

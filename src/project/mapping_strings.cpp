@@ -1,0 +1,7 @@
+#include "project/mapping_strings.h"
+
+namespace gs {
+
+const ResourceString SComponentMappingCaption{"SComponentMappingCaption", u"Component Mapping"};
+
+}  // namespace gs

@@ -1,0 +1,262 @@
+// The options of the form platforms keep only their differences from the
+// built-in mappings in the options file, and read them back on top of the
+// built-in ones.
+#include "project/rad_options.h"
+
+#include <cstring>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "formmodel/component_mapping_lookup.h"
+#include "formmodel/components.h"
+#include "formmodel/controls.h"
+#include "project/options.h"
+#include "platform/unicode.h"
+
+namespace gs::testing {
+namespace {
+
+std::string Xml(const TOptionsObject& object) {
+  std::ostringstream out;
+  TGsXmlFile file;
+  file.BeginWriteStream(out);
+  object.WriteToXml(file);
+  file.EndWrite();
+  std::string text = out.str();
+  // Without the byte order mark and the declaration.
+  return text.substr(text.find("?>\r\n") + 4);
+}
+
+std::string Lines(std::initializer_list<std::string> lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\r\n";
+  return text;
+}
+
+// Reads a section's element into the object.
+void Read(TOptionsObject& object, const std::string& xml) {
+  TGsXmlFile file;
+  ASSERT_TRUE(file.LoadFromString(xml));
+  object.ReadFromTag(*file.Root);
+}
+
+int Occurrences(const std::string& text, const std::string& part) {
+  int n = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
+// Stand-ins for control classes the written items name, where the form
+// model does not register them itself.
+class TRadEdit : public TRadBasicControl {
+  GS_OBJECT(TRadEdit)
+};
+class TRadLabel : public TRadBasicControl {
+  GS_OBJECT(TRadLabel)
+};
+
+class MappingOptionsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    RegisterComponentClasses();
+    for (TRadComponentClass c : {RadComponentClassOf<TRadEdit>(), RadComponentClassOf<TRadLabel>()})
+      if (!TRadComponentFactory::Instance().IsRegistered(c->Name)) RegisterRadComponent(c);
+  }
+};
+
+TEST_F(MappingOptionsTest, FreshSectionsWriteNoMappings) {
+  TVclOptions vcl;
+  TNetOptions net;
+  TVbOptions vb;
+  TWindowsOptions windows;
+  struct Case {
+    const TRadOptions* options;
+    const char* xml;
+  };
+  const Case cases[] = {{&vcl, "<vcl/>\r\n"}, {&net, "<net/>\r\n"}, {&vb, "<vb/>\r\n"}, {&windows, "<windows/>\r\n"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.xml);
+    EXPECT_EQ(Xml(*c.options), c.xml);
+    EXPECT_TRUE(c.options->IsDefault());
+  }
+}
+
+TEST_F(MappingOptionsTest, OneChangedClassWritesOneItemAndReadsBackEqual) {
+  TVclOptions options;
+  options.Mappings.Components.Find("TButton")->ComponentClass = "TRadBasicControl";
+  const std::string xml = Xml(options);
+  EXPECT_EQ(xml, Lines({"<vcl>", "  <mappings>", "    <components>",
+                        "      <item name=\"TButton\" class=\"TRadBasicControl\"/>", "    </components>",
+                        "  </mappings>", "</vcl>"}));
+  EXPECT_FALSE(options.IsDefault());
+
+  TVclOptions read;
+  Read(read, xml);
+  EXPECT_TRUE(read.Mappings.IsEqual(options.Mappings));
+  EXPECT_TRUE(read.IsEqual(options));
+}
+
+TEST_F(MappingOptionsTest, RemovedEntriesWriteDeletesAndReadBackEqual) {
+  TVclOptions options;
+  options.Mappings.Components.Delete(options.Mappings.Components.IndexOf("TLabel"));
+  options.Mappings.Keywords.Delete(options.Mappings.Keywords.IndexOf("Memo"));
+  options.Mappings.AutoMap = false;
+  const std::string xml = Xml(options);
+  EXPECT_EQ(xml, Lines({"<vcl>", "  <mappings automap=\"0\">", "    <components>", "      <delete>TLabel</delete>",
+                        "    </components>", "    <keywords>", "      <delete>Memo</delete>", "    </keywords>",
+                        "  </mappings>", "</vcl>"}));
+  TVclOptions read;
+  Read(read, xml);
+  EXPECT_TRUE(read.Mappings.IsEqual(options.Mappings));
+  EXPECT_EQ(read.Mappings.Components.Find("TLabel"), nullptr);
+  EXPECT_EQ(read.Mappings.Components.Count(), 970);
+}
+
+TEST_F(MappingOptionsTest, ChangedRulesWriteOnlyTheirDifferences) {
+  TNetOptions options;
+  TMapComponent* edit = options.Mappings.Components.Find("System.Windows.Forms.TextBox");
+  edit->Properties.Delete(edit->Properties.IndexOf("PasswordChar"));
+  edit->Properties.AddNew("Tag", pmExcluded);
+  edit->Properties.AddNew("Mirrored", pmIncluded);
+  // An unused mark alone is no difference.
+  options.Mappings.Components.Find("System.Windows.Forms.Label")->NotUsed = true;
+  const std::string xml = Xml(options);
+  EXPECT_EQ(xml, Lines({"<net>", "  <mappings>", "    <components>",
+                        "      <item name=\"System.Windows.Forms.TextBox\" class=\"TRadEdit\">",
+                        "        <properties>", "          <item name=\"Mirrored\" mode=\"pmIncluded\"/>",
+                        "          <item name=\"Tag\"/>", "          <delete>PasswordChar</delete>",
+                        "        </properties>", "      </item>", "    </components>", "  </mappings>", "</net>"}));
+  TNetOptions read;
+  Read(read, xml);
+  EXPECT_TRUE(read.Mappings.IsEqual(options.Mappings));
+}
+
+TEST_F(MappingOptionsTest, ReadingMergesIntoTheBuiltInEntries) {
+  TVclOptions options;
+  Read(options, Lines({
+                    "<vcl>",
+                    "  <mappings>",
+                    "    <components>",
+                    // Names compare ignoring case; the file's spelling wins.
+                    "      <item name=\"tbutton\" class=\"TRadBasicControl\" excluded=\"1\"/>",
+                    "      <item name=\"TMyGrid\" auto=\"1\"/>",
+                    "      <delete>TNoSuchEntry</delete>",
+                    "    </components>",
+                    "    <component name=\"TMemo\" class=\"TRadBasicControl\"/>",
+                    "  </mappings>",
+                    "  <excludedcomponents>",
+                    "    <add>TPanel</add>",
+                    "    <add>TUnknown</add>",
+                    "  </excludedcomponents>",
+                    "</vcl>",
+                }));
+  const TMapComponents& list = options.Mappings.Components;
+  EXPECT_EQ(list.Count(), 972);
+  ASSERT_NE(list.Find("TButton"), nullptr);
+  EXPECT_EQ(list.Find("TButton")->Name, "tbutton");
+  EXPECT_TRUE(list.Find("TButton")->Excluded);
+  EXPECT_EQ(list.Find("TMyGrid")->ComponentClass, "");
+  EXPECT_TRUE(list.Find("TMyGrid")->Auto);
+  EXPECT_EQ(list.Find("TMemo")->ComponentClass, "TRadBasicControl");
+  EXPECT_TRUE(list.Find("TPanel")->Excluded);
+  EXPECT_EQ(list.Find("TUnknown"), nullptr);
+
+  // The older per-component lists of added and removed rules.
+  Read(options, Lines({"<vcl><mappings><components><item name=\"TEdit\">",
+                       "<excluded><add>Hint</add><remove>PasswordChar</remove></excluded>",
+                       "<included><add>Tag</add><add>Hint</add></included>",
+                       "</item></components></mappings></vcl>"}));
+  EXPECT_EQ(list.Find("TEdit")->Properties.GetSummary(), u"-Hint+Tag");
+}
+
+// Only form-model component classes: a registered class of another family
+// is as unknown as a name nobody registered.
+TEST_F(MappingOptionsTest, AClassThatIsNoComponentClassStopsTheRead) {
+  ASSERT_TRUE(TGsObject::ClassRegistry().IsRegistered("TTextLink"));
+  for (const char* name : {"TRadNoSuchClass", "TTextLink"}) {
+    SCOPED_TRACE(name);
+    TVclOptions options;
+    TGsXmlFile file;
+    ASSERT_TRUE(file.LoadFromString(std::string("<vcl><mappings><components><item name=\"TButton\" class=\"") +
+                                    name + "\"/></components></mappings></vcl>"));
+    try {
+      options.ReadFromTag(*file.Root);
+      FAIL() << "the class was taken";
+    } catch (const EClassNotFound& e) {
+      EXPECT_EQ(e.Message(), u"Class " + std::u16string(name, name + std::strlen(name)) + u" not found");
+    }
+    EXPECT_EQ(options.Mappings.Components.Find("TButton")->ComponentClass, "TRadButton");
+  }
+}
+
+TEST_F(MappingOptionsTest, FixedCharsetFontsStoreTheirDifferences) {
+  TVclOptions options;
+  EXPECT_TRUE(options.IsFixedCharsetFont(u"webdings"));
+  EXPECT_FALSE(options.IsFixedCharsetFont(u"Symbol"));
+  options.FixedCharsetFonts.push_back(u"Symbol");
+  std::erase(options.FixedCharsetFonts, WideString(u"Wingdings 3"));
+  const std::string xml = Xml(options);
+  EXPECT_EQ(xml, Lines({"<vcl>", "  <fixedcharsetfonts>", "    <add>Symbol</add>", "    <delete>Wingdings 3</delete>",
+                        "  </fixedcharsetfonts>", "</vcl>"}));
+  TVclOptions read;
+  // A name added twice is added once.
+  Read(read, Lines({"<vcl><fixedcharsetfonts><add>Symbol</add><add>symbol</add><delete>Wingdings 3</delete>",
+                    "<delete>Nothing</delete></fixedcharsetfonts></vcl>"}));
+  EXPECT_EQ(read.FixedCharsetFonts, (std::vector<WideString>{u"Webdings", u"WingDings", u"Wingdings 2", u"Symbol"}));
+  EXPECT_TRUE(read.IsEqual(options));
+  EXPECT_EQ(Occurrences(Xml(read), "<mappings"), 0);
+}
+
+TEST_F(MappingOptionsTest, OnlyTheWindowsPlatformRefusesNonVisualTargets) {
+  TWindowsOptions windows;
+  TVclOptions vcl;
+  const TRadClassInfo hidden = InspectFormModelClass("TRadHiddenComponent");
+  const TRadClassInfo control = InspectFormModelClass("TRadBasicControl");
+  ASSERT_TRUE(hidden.Known && control.Known);
+  EXPECT_FALSE(windows.AcceptsComponent(hidden));
+  EXPECT_TRUE(windows.AcceptsComponent(control));
+  EXPECT_TRUE(vcl.AcceptsComponent(hidden));
+  EXPECT_FALSE(InspectFormModelClass("TRadNoSuchClass").Known);
+  // Both "Group" and "GroupBox" map to the group box.
+  EXPECT_EQ(windows.Mappings.Keywords.FindByTail("MyGroup")->ComponentClass, "TRadGroupBox");
+  EXPECT_EQ(windows.Mappings.Keywords.FindByTail("MyGroupBox")->ComponentClass, "TRadGroupBox");
+}
+
+// The whole options file: untouched mapping sections are not written; a
+// changed one is, and comes back equal.
+TEST_F(MappingOptionsTest, TheOptionsFileWritesOnlyChangedPlatforms) {
+  TMemoryRegistryStore registry;
+  SetDefaultRegistryStore(&registry);
+  const std::string file = ::testing::TempDir() + "mapping-options.gso";
+  std::remove(file.c_str());
+  {
+    std::unique_ptr<TOptions> options = CreateProgramOptions(omEditor, file);
+    options->FileName = file;
+    ASSERT_TRUE(options->Save());
+  }
+  std::unique_ptr<TOptions> options = CreateProgramOptions(omEditor, file);
+  {
+    std::ostringstream text;
+    TGsXmlFile xml;
+    xml.BeginWriteStream(text);
+    options->WriteToXml(xml);
+    xml.EndWrite();
+    EXPECT_EQ(Occurrences(text.str(), "<mappings"), 0) << text.str();
+    EXPECT_EQ(Occurrences(text.str(), "<vcl"), 0);
+    EXPECT_EQ(Occurrences(text.str(), "<windows"), 0);
+  }
+  options->Windows.Mappings.Keywords.Delete(options->Windows.Mappings.Keywords.IndexOf("Edit"));
+  options->Vb.Mappings.Components.Find("VB.Label")->Excluded = true;
+  ASSERT_TRUE(options->Save());
+  std::unique_ptr<TOptions> again = CreateProgramOptions(omEditor, file);
+  EXPECT_TRUE(again->Windows.IsEqual(options->Windows));
+  EXPECT_FALSE(again->Windows.IsDefault());
+  EXPECT_TRUE(again->Vb.Mappings.Components.Find("VB.Label")->Excluded);
+  EXPECT_TRUE(again->Vcl.IsDefault());
+  SetDefaultRegistryStore(nullptr);
+  std::remove(file.c_str());
+}
+
+}  // namespace
+}  // namespace gs::testing
