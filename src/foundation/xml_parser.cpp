@@ -885,8 +885,15 @@ bool TGsXmlReader::ReadPlainCharData(TGsXmlTag* current) {
   file_.Entities.ExpandTo(text, std::u16string_view(buf_.data() + first, last - first),
                           file_.EntityKinds & TGsXmlEntityKinds{ekPredefined}, &seen, &breaks);
   pos_ = end;
-  // White space a reference wrote ("&#13;" before a text's last line break)
-  // is content, not layout: trimming takes only the plain white space.
+  // White space a reference wrote is cut from the ends too, into the space
+  // fields: a "&#13;" before a text's last line break is not lost.
+  WideString leadingSpace(run.substr(0, first - start)), trailingSpace(run.substr(last - start));
+  if (trim && HasEndSpace(text)) {
+    WideString cut = text;
+    leadingSpace += WideCutLeadingSpaces(cut);
+    trailingSpace.insert(0, WideCutTrailingSpaces(cut));
+    text = cut;
+  }
   if (text.empty()) return true;
   if (current && current->ChildCount() == 0) {
     // Most text is an element's only content and moves into the element at
@@ -894,16 +901,16 @@ bool TGsXmlReader::ReadPlainCharData(TGsXmlTag* current) {
     current->HasText = true;
     pendingText_.Owner = current;
     pendingText_.Value = std::move(text);
-    pendingText_.LeadingSpace = run.substr(0, first - start);
-    pendingText_.TrailingSpace = run.substr(last - start);
+    pendingText_.LeadingSpace = leadingSpace;
+    pendingText_.TrailingSpace = trailingSpace;
     std::copy(std::begin(seen), std::end(seen), std::begin(pendingText_.SeenForms));
     pendingText_.BreakForms = breaks;
     return true;
   }
   auto node = std::make_unique<TGsXmlTag>(WideString(), xnText);
   node->Value = std::move(text);
-  node->SetLeadingSpace(run.substr(0, first - start));
-  node->SetTrailingSpace(run.substr(last - start));
+  node->SetLeadingSpace(leadingSpace);
+  node->SetTrailingSpace(trailingSpace);
   std::copy(std::begin(seen), std::end(seen), std::begin(node->SeenForms));
   node->BreakForms = breaks;
   if (current) current->HasText = true;
@@ -1026,7 +1033,11 @@ void TGsXmlReader::ReadCharData(TGsXmlTag* current) {
     TGsXmlCharForms breaks;
     WideString text =
         file_.Entities.Expand(collected, file_.EntityKinds & TGsXmlEntityKinds{ekPredefined}, &seen, &breaks);
-    // As above: white space from references stays in the text.
+    // As above: white space from references goes into the space fields.
+    if (trim && HasEndSpace(text)) {
+      leading += WideCutLeadingSpaces(text);
+      trailing.insert(0, WideCutTrailingSpaces(text));
+    }
     if (text.empty()) return;
     auto node = std::make_unique<TGsXmlTag>(WideString(), xnText);
     node->Value = std::move(text);

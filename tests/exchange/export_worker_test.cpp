@@ -80,10 +80,11 @@ TEST_F(ExporterTest, TmxIsWellFormedAndTranslateToolkitReadsTheSameUnitsAndTexts
       "s = tmx.tmxfile(open(sys.argv[1], 'rb'), sourcelanguage='en-US', targetlanguage='de')\n"
       "for u in s.units: print(repr(u.source) + '|' + repr(u.target))\n";
   const std::string out = Run("/usr/bin/python3", {"-c", script, file});
-  // An XML reader turns a CR LF into LF (end-of-line handling).
+  // The line break keeps its carriage return: it is written as a reference,
+  // which a reader's end-of-line handling leaves alone.
   EXPECT_EQ(out,
             "'Hello'|'Hallo'\n"
-            "'A\\tB;C\\nD #1'|'X\\tY;Z\\nW #2'\n"
+            "'A\\tB;C\\r\\nD #1'|'X\\tY;Z\\r\\nW #2'\n"
             "'Only native'|None\n");
 }
 

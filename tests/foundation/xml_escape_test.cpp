@@ -87,16 +87,16 @@ TEST(XmlEscape, CharactersXmlCannotHoldAreRefused) {
 
 // A reader turns a plain carriage return in character data into a line
 // feed. Text written from memory sends its carriage returns as references;
-// a read document puts each one back in the form it was read in, and a
-// reference at the end of a text is part of the text, not of its spacing.
+// a read document puts each one back in the form it was read in, also one
+// cut from the end of a text into its spacing.
 TEST(XmlEscape, CarriageReturnsInTextKeepTheirMeaning) {
   struct Case {
     const char* doc;
     const char16_t* value;  // the text as the reader gives it (trimmed)
   } cases[] = {
       {"<r>x&#13;\ny</r>", u"x\r\ny"},
-      {"<r>\nun&#13;\n</r>", u"un\r"},
-      {"<r>&#xD;\nlead</r>", u"\r\nlead"},
+      {"<r>\nun&#13;\n</r>", u"un"},
+      {"<r>&#xD;\nlead</r>", u"lead"},
       {"<r>x\r\ny</r>", u"x\r\ny"},
   };
   for (const Case& c : cases) {

@@ -255,16 +255,20 @@ TEST(XmlNodeListTest, ADeepChainIsFreedWithoutRecursion) {
   SUCCEED();
 }
 
+// White space made by references is cut from the ends like plain white
+// space, and kept in the space fields, so nothing it held is lost.
 TEST(XmlReaderTrimTest, SpaceMadeByReferencesIsCutFromTheEnds) {
   struct Case {
     const char* doc;
     const char16_t* value;
     const char16_t* leading;
+    const char16_t* trailing;
   } cases[] = {
-      {"<a>&#32;x&#9;</a>", u"x", u""},
-      {"<a>  &#x20;x</a>", u"x", u"  "},
-      {"<a>x&#160;y</a>", u"x\u00A0y", u""},
-      {"<a>x &amp; y</a>", u"x & y", u""},
+      {"<a>&#32;x&#9;</a>", u"x", u" ", u"\t"},
+      {"<a>  &#x20;x</a>", u"x", u"   ", u""},
+      {"<a>x&#160;y</a>", u"x\u00A0y", u"", u""},
+      {"<a>x &amp; y</a>", u"x & y", u"", u""},
+      {"<a>\nun&#13;\n</a>", u"un", u"\n", u"\r\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.doc);
@@ -273,6 +277,7 @@ TEST(XmlReaderTrimTest, SpaceMadeByReferencesIsCutFromTheEnds) {
     ASSERT_NE(f.Root, nullptr);
     EXPECT_EQ(f.Root->Value, c.value);
     EXPECT_EQ(std::u16string_view(f.Root->LeadingSpace()), std::u16string_view(c.leading));
+    EXPECT_EQ(std::u16string_view(f.Root->TrailingSpace()), std::u16string_view(c.trailing));
   }
 }
 
