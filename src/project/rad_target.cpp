@@ -16,7 +16,9 @@ void TRadTarget::CreateComponents() {
   const int platform = HasComponents() & 0x7FFFFFFF;
   // VCL, .NET, Visual Basic and Windows always have their options; other
   // platforms only when the program registered a section for them.
-  const bool hasOptions = GlobalOptions() ? GetRadOptions() != nullptr : platform >= 1 && platform <= 4;
+  // A platform that keeps its mappings elsewhere answers GetGlobalMappings.
+  const bool hasOptions = (GlobalOptions() ? GetRadOptions() != nullptr : platform >= 1 && platform <= 4) ||
+                          GetGlobalMappings() != nullptr;
   if (hasOptions) components_ = std::make_unique<TMapComponents>();
 }
 
