@@ -31,32 +31,13 @@ bool AllOf(const std::string& s, int (*pred)(int)) {
   return !s.empty() && std::all_of(s.begin(), s.end(), [&](char c) { return pred(static_cast<unsigned char>(c)) != 0; });
 }
 
-// Inline codes of a segment hold native markup, not text.
-bool IsInlineCode(const WideString& name) {
-  return name == u"bpt" || name == u"ept" || name == u"it" || name == u"ph" || name == u"ut";
-}
-
-void AppendText(const TGsXmlTag& tag, WideString& out) {
-  if (tag.ChildCount() == 0) {
-    out += tag.SpacedValue();
-    return;
-  }
-  for (int i = 0; i < tag.ChildCount(); ++i) {
-    const TGsXmlTag& c = *tag.GetChild(i);
-    if (c.Kind == xnText || c.Kind == xnWhiteSpace || c.Kind == xnCData)
-      out += c.SpacedValue();
-    else if ((c.Kind == xnElement || c.Kind == xnEmptyElement) && !IsInlineCode(c.Name))
-      AppendText(c, out);
-  }
-}
-
 // The text of the last "seg" child, inline codes left out.
 WideString SegText(TGsXmlTag& tuv) {
   TGsXmlTag* seg = nullptr;
   for (int i = 0; i < tuv.ChildCount(); ++i)
     if (tuv.GetChild(i)->Name == u"seg") seg = tuv.GetChild(i);
   WideString text;
-  if (seg) AppendText(*seg, text);
+  if (seg) AppendTmxSegmentText(*seg, text);
   return text;
 }
 
@@ -74,6 +55,25 @@ WideString FirstNote(TGsXmlTag& parent) {
 }
 
 }  // namespace
+
+// Inline codes of a segment hold native markup, not text.
+static bool IsInlineCode(const WideString& name) {
+  return name == u"bpt" || name == u"ept" || name == u"it" || name == u"ph" || name == u"ut";
+}
+
+void AppendTmxSegmentText(const TGsXmlTag& tag, WideString& out) {
+  if (tag.ChildCount() == 0) {
+    out += tag.SpacedValue();
+    return;
+  }
+  for (int i = 0; i < tag.ChildCount(); ++i) {
+    const TGsXmlTag& c = *tag.GetChild(i);
+    if (c.Kind == xnText || c.Kind == xnWhiteSpace || c.Kind == xnCData)
+      out += c.SpacedValue();
+    else if ((c.Kind == xnElement || c.Kind == xnEmptyElement) && !IsInlineCode(c.Name))
+      AppendTmxSegmentText(c, out);
+  }
+}
 
 const char16_t* TTmxFile::VersionText(int version) { return kVersions[std::clamp(version, 0, 4)]; }
 const char16_t* TTmxFile::SegTypeText(int segType) { return kSegTypes[std::clamp(segType, 0, 3)]; }

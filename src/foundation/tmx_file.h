@@ -13,6 +13,10 @@
 
 namespace gs {
 
+// Appends the text of a segment element (or of an element inside one), the
+// inline codes that hold the original's markup left out.
+void AppendTmxSegmentText(const TGsXmlTag& tag, WideString& out);
+
 class TTmxFile : public TGsXmlFileObject {
  public:
   using UnitEvent = std::function<void(const WideString& sourceText, const AnsiString& sourceLanguage,

@@ -99,7 +99,7 @@ TEST_F(GsbuildMachineTranslation, TheEngineFillsTheUntranslatedRowsOfItsPairAndT
 }
 
 TEST_F(GsbuildMachineTranslation, WithoutTheEngineTheRunSaysNoTranslatorIsDefined) {
-  for (const std::string mts : {std::string("  <mts/>"), std::string("  <mts>\n    <item name=\"TPtMachineTranslator\"/>\n  </mts>")}) {
+  for (const std::string& mts : {std::string("  <mts/>"), std::string("  <mts>\n    <item name=\"TPtMachineTranslator\"/>\n  </mts>")}) {
     SCOPED_TRACE(mts);
     WriteOptions(mts);
     const TProcessResult run = Gsbuild({"translate", "-mt", "P.gpr"});

@@ -207,7 +207,9 @@ class TmExportTest : public TmBackupTest {
     }, skipped);
     tmx.EndWrite();
     EXPECT_FALSE(seen.empty());
-    if (!seen.empty()) EXPECT_EQ(seen.front(), -1);
+    if (!seen.empty()) {
+      EXPECT_EQ(seen.front(), -1);
+    }
     return units;
   }
 };

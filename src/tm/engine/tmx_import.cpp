@@ -1,5 +1,6 @@
 #include "tm/engine/tmx_import.h"
 
+#include "foundation/tmx_file.h"
 #include "foundation/xml_document.h"
 #include "foundation/xml_parser.h"
 #include "platform/exception.h"
@@ -22,25 +23,6 @@ bool SameAscii(const AnsiString& a, const AnsiString& b) {
 }
 
 bool IsElement(const TGsXmlTag& tag) { return tag.Kind == xnElement || tag.Kind == xnEmptyElement; }
-
-// Inline codes hold the original's markup, not text.
-bool IsInlineCode(const WideString& name) {
-  return name == u"bpt" || name == u"ept" || name == u"it" || name == u"ph" || name == u"ut";
-}
-
-void AppendText(const TGsXmlTag& tag, WideString& out) {
-  if (tag.ChildCount() == 0) {
-    out += tag.SpacedValue();
-    return;
-  }
-  for (int i = 0; i < tag.ChildCount(); ++i) {
-    const TGsXmlTag& c = *tag.GetChild(i);
-    if (c.Kind == xnText || c.Kind == xnWhiteSpace || c.Kind == xnCData)
-      out += c.SpacedValue();
-    else if (IsElement(c) && !IsInlineCode(c.Name))
-      AppendText(c, out);
-  }
-}
 
 }  // namespace
 
@@ -127,7 +109,7 @@ void TTmxParser::HandleUnit(TGsXmlTag& tu) {
     // A tuv without language or segment has nothing to pair.
     if (!lang || lang->Value.empty() || !seg) continue;
     WideString text;
-    AppendText(*seg, text);
+    AppendTmxSegmentText(*seg, text);
     unit_.Add(NormalizeTmxLanguage(lang->Value), std::move(text));
   }
   if (unit_.Count() == 0 || !OnPair) return;
