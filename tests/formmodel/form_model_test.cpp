@@ -9,6 +9,7 @@
 #include "formmodel/menu_model.h"
 #include "formmodel_test_support.h"
 #include "project/task.h"
+#include "project/validation_rules.h"
 
 namespace gs {
 namespace {
@@ -242,6 +243,30 @@ TEST_F(FormModelTest, ValidationRulesSeeTheFormTree) {
   EXPECT_EQ(first->GetCaptionRow(), panel->GetCaptionLink()->GetRow());
   EXPECT_EQ(validated->GetValidated(1)->GetBoundsRow(IValidatedComponent::biLeft), nullptr);
   (void)action;
+}
+
+// The form rules on a real form: two controls of one sheet (the form
+// itself) sharing '&O' give one finding each; another hotkey gives none.
+TEST_F(FormModelTest, DuplicateHotkeysOnARealForm) {
+  auto* open = Make<TRadBorderControl>(u"OpenPanel", form);
+  auto* options = Make<TRadBorderControl>(u"OptionsPanel", form);
+  Scan();
+  open->GetCaptionLink()->SetNative(u"&Open");
+  options->GetCaptionLink()->SetNative(u"&Options");
+  Idle();
+  auto run = [&] {
+    doc->Validator().ClearResults();
+    TDuplicateFormHotkeyValidation rule;
+    rule.SetValidator(&doc->Validator());
+    rule.ValidateNode(*node);
+    return doc->Validator().GetValidationCount();
+  };
+  ASSERT_EQ(run(), 2);
+  EXPECT_EQ(doc->Validator().GetValidation(0)->GetRow(), open->GetCaptionLink()->GetRow());
+  EXPECT_EQ(doc->Validator().GetValidation(1)->GetRow(), options->GetCaptionLink()->GetRow());
+  options->GetCaptionLink()->SetNative(u"O&ptions");
+  Idle();
+  EXPECT_EQ(run(), 0);
 }
 
 TEST_F(FormModelTest, MergeAppliesTheGrandparentFirstAndUnmergeUndoesIt) {
