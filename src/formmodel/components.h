@@ -105,6 +105,7 @@ class TRadComponent : public TGraph, public IValidatedComponent {
   int GetBoundsClientWidth() const override;
   int GetBoundsClientHeight() const override;
   TRow* GetBoundsRow(TBoundsItem item) const override;
+  bool MeasureTextFit(int& needed, int& available) override;
   void RefreshControl() override;
   void SelectInView() override;
   void AddMapItem(IGsPopupMenu& menu) override;

@@ -82,6 +82,9 @@ class TRadControl : public TRadComponent {
   virtual void SetParentFont(bool value) { parentFont_->SetValue(value); }
   // The control's own font from its links; true when one was filled.
   virtual bool FillFont(const AnsiString& typeName, TValueFont& font) const;
+  // The view pixels a control needs beside its shown text (margins, a check
+  // mark); -1 for a control whose text is not fitted to its width.
+  virtual int GetTextExtra() const { return -1; }
 
   // --- overrides ---------------------------------------------------------------------
   // Also the brush, the font and the pen.

@@ -8,9 +8,11 @@
 #include "formmodel/image_list.h"
 #include "formmodel/menu_model.h"
 #include "formmodel/platform_properties.h"
+#include "formmodel/standard_controls.h"
 #include "formmodel/windows_look.h"
 #include "foundation/picture.h"
 #include "platform/format.h"
+#include "platform/qt_canvas.h"
 #include "platform/unicode.h"
 #include "project/document.h"
 #include "project/nodes.h"
@@ -42,6 +44,34 @@ const TRadSetTypeInfo BorderIconsType{u"TBorderIcons", TRadSetTypeInfo::kSet, &B
 
 // --- TRadForm ---------------------------------------------------------------------------------
 
+// A view nobody sees: a canvas of the installed fonts to measure with.
+struct TRadForm::TMeasuringView : INodeEditorHost {
+  TMeasuringView() : Canvas(1, 1) {}
+  TCanvas& EditorCanvas() override { return Canvas; }
+  void InvalidateEditor(TNodeEditor&) override {}
+  TQtImageCanvas Canvas;
+  TRadFormEditor Editor;
+};
+
+void TRadForm::BeginTextMeasuring() {
+  if (measuring_ || GetLook()) return;
+  EnsureGuiApplication();
+  measuring_ = std::make_unique<TMeasuringView>();
+  TRadFormEditor& editor = measuring_->Editor;
+  editor.SetHost(measuring_.get());
+  editor.SetClientSize(640, 480);
+  if (TNode* node = GetNode()) editor.SetViewDocument(node->GetDocument());
+  editor.SetForm(this);
+}
+
+TRadForm::~TRadForm() { EndTextMeasuring(); }
+
+void TRadForm::EndTextMeasuring() {
+  if (!measuring_) return;
+  measuring_->Editor.SetForm(nullptr);
+  measuring_.reset();
+}
+
 TRadForm::TRadForm() {
   borderIcons_ = AddStoredProperty<TSetProperty>(*this, u"BorderIcons");
   borderIcons_->SetSize(1);
@@ -72,7 +102,7 @@ TRadForm::TRadForm() {
   captionFont_.Color = static_cast<TColor>(0x80000009);  // clCaptionText
 }
 
-TRadForm::~TRadForm() = default;
+
 
 TLookClass TRadForm::GetLookClass() const { return LookClassOf<TWindowsLook>(); }
 
@@ -456,6 +486,7 @@ void RegisterFormModelClasses() {
   add(RadComponentClassOf<TRadMainMenu>());
   add(RadComponentClassOf<TRadPopupMenu>());
   add(RadComponentClassOf<TRadImageList>());
+  RegisterStandardControlClasses();
 }
 
 }  // namespace gs

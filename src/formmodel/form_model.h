@@ -53,6 +53,10 @@ class TRadForm : public TRadControl {
   bool GetParentFont() const override { return false; }
   void MergeInherited() override;
   void UnmergeInherited() override;
+  // A form without a view is shown in a measuring view of its own look and
+  // scale while the validation rules measure its texts.
+  void BeginTextMeasuring() override;
+  void EndTextMeasuring() override;
 
   // --- new operations -----------------------------------------------------------------
   // Form units per view pixel.
@@ -97,8 +101,10 @@ class TRadForm : public TRadControl {
   const TValueFont& GetCaptionFont() const { return captionFont_; }
 
  private:
+  struct TMeasuringView;
   int GetBorderSpaceOfForm() const;
 
+  std::unique_ptr<TMeasuringView> measuring_;
   TRadForm* ancestor_ = nullptr;
   WideString ancestorName_;
   TSetProperty* borderIcons_;

@@ -66,6 +66,19 @@ TRow* TRadComponent::GetBoundsRow(TBoundsItem item) const {
   return link ? link->GetRow() : nullptr;
 }
 
+bool TRadComponent::MeasureTextFit(int& needed, int& available) {
+  auto* control = dynamic_cast<TRadControl*>(this);
+  if (!control || IsForm() || !GetLook()) return false;
+  const int extra = control->GetTextExtra();
+  TTextLink* link = GetShownTextLink();
+  // Wrapped text grows downwards; it is never too wide.
+  if (extra < 0 || !link || link->WordWrap || link->GetDisplayText().empty()) return false;
+  link->Measure();
+  needed = FromViewX(extra + link->TextWidth);
+  available = GetWidth();
+  return true;
+}
+
 void TRadComponent::RefreshControl() {
   if (TGraph* parent = GetParent())
     parent->Arrange();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "foundation/format_items.h"
+#include "foundation/scope_exit.h"
 #include "project/document.h"
 #include "project/fields.h"
 #include "project/hotkey_transfer.h"
@@ -387,10 +388,16 @@ void TDuplicateHotkeyValidation::Show() {
 
 std::vector<TComponentHotkey> TDuplicateHotkeyValidation::CollectHotkeys(IValidatedComponent& form) {
   std::vector<TComponentHotkey> result;
+  // Sheets are numbered in walk order, from 1 again at each page control. A
+  // component lies on the sheet that holds it: once the walk leaves a sheet
+  // the number of the one around it (0, the form level) holds again, so the
+  // controls after a page control are not taken for its last sheet's.
+  int counter = 0;
   int sheet = 0;
   std::function<void(IValidatedComponent&)> visit = [&](IValidatedComponent& component) {
-    if (component.IsPageControl()) sheet = 0;
-    if (component.IsTabSheet()) ++sheet;
+    const int outer = sheet;
+    if (component.IsPageControl()) counter = 0;
+    if (component.IsTabSheet()) sheet = ++counter;
     // The caption as shown, or the text when the caption has no native.
     TRow* row = component.GetCaptionRow();
     if (!row || NativeTextEmpty(row)) row = component.GetTextRow();
@@ -400,6 +407,7 @@ std::vector<TComponentHotkey> TDuplicateHotkeyValidation::CollectHotkeys(IValida
     }
     for (int i = 0; i < component.GetValidatedCount(); ++i)
       if (IValidatedComponent* child = component.GetValidated(i)) visit(*child);
+    sheet = outer;
   };
   visit(form);
   return result;
@@ -544,6 +552,37 @@ void TOutOfClientControlValidation::NodeTest(IValidatedComponent& form) {
   });
 }
 
+void TTextWidthValidation::Assign(const TGsObject& source) {
+  TControlValidation::Assign(source);
+  const auto& other = GsCast<TTextWidthValidation>(source);
+  textRow_ = other.textRow_;
+  Needed = other.Needed;
+  Available = other.Available;
+}
+
+WideString TTextWidthValidation::GetName() const { return LoadResString(SValTextWidthName); }
+WideString TTextWidthValidation::GetMessage() const {
+  return Format(SValTextWidthMessage, {textRow_ ? TextOf(textRow_->GetDisplayValue()) : WideString(), Needed,
+                                       control_ ? control_->GetComponentName() : WideString(),
+                                       control_ ? control_->GetComponentTypeName() : WideString(), Available});
+}
+
+void TTextWidthValidation::NodeTest(IValidatedComponent& form) {
+  form.BeginTextMeasuring();
+  TGsScopeExit end([&] { form.EndTextMeasuring(); });
+  ForEachControl(form, [&](IValidatedComponent& control) {
+    int needed = 0, available = 0;
+    if (!control.MeasureTextFit(needed, available) || needed <= available) return;
+    TRow* row = control.GetCaptionRow();
+    if (!row || TDuplicateHotkeyValidation::NativeTextEmpty(row)) row = control.GetTextRow();
+    control_ = &control;
+    textRow_ = row;
+    Needed = needed;
+    Available = available;
+    if (GetValidator()) GetValidator()->AddValidation(*this);
+  });
+}
+
 bool TBoundsControlValidation::BoundsChanged(const IValidatedComponent& control) const {
   for (IValidatedComponent::TBoundsItem item : GetBoundsItems()) {
     TRow* row = control.GetBoundsRow(item);
@@ -663,6 +702,7 @@ void RegisterValidationRules() {
     RegisterRule<TOutOfClientControlValidation>();
     RegisterRule<TMovedControlValidation>();
     RegisterRule<TResizedControlValidation>();
+    RegisterRule<TTextWidthValidation>();
     return true;
   }();
   (void)done;

@@ -60,6 +60,16 @@ class IValidatedComponent {
   // links; nullptr for a control without that link.
   enum TBoundsItem { biLeft, biTop, biWidth, biHeight, biClientWidth, biClientHeight };
   virtual TRow* GetBoundsRow(TBoundsItem) const { return nullptr; }
+  // The width the shown text needs (with the room the control keeps beside
+  // it) and the width the control has, both in form units, measured as the
+  // form editor draws the text: in the control's font and the current
+  // language's code page. False for a control whose text is not fitted to
+  // its width, or when nothing can be measured.
+  virtual bool MeasureTextFit(int& /*needed*/, int& /*available*/) { return false; }
+  // Around a walk that measures texts: a form that no view shows is given
+  // one for the while, so that it is measured with its own look and scale.
+  virtual void BeginTextMeasuring() {}
+  virtual void EndTextMeasuring() {}
   // Shows the control again after its bounds translations changed.
   virtual void RefreshControl() {}
   // Selects the component in the form view.
@@ -357,6 +367,26 @@ class TOutOfClientControlValidation : public TControlValidation {
   void NodeTest(IValidatedComponent& form) override;
 };
 
+// Controls whose shown text in the current language is wider than the
+// control: the finding names the text's row, so it can be shown, excluded
+// and fixed in the grid.
+class TTextWidthValidation : public TControlValidation {
+  GS_OBJECT(TTextWidthValidation)
+ public:
+  void Assign(const TGsObject& source) override;
+  TRow* GetRow() const override { return textRow_; }
+  WideString GetName() const override;
+  WideString GetMessage() const override;
+  void NodeTest(IValidatedComponent& form) override;
+
+  // Form units the text needs and the control has, as measured.
+  int Needed = 0;
+  int Available = 0;
+
+ private:
+  TRow* textRow_ = nullptr;
+};
+
 // Controls whose bounds translations differ from their natives; Revert
 // clears those translations.
 class TBoundsControlValidation : public TControlValidation {
@@ -398,8 +428,9 @@ using TValidationReportWriter = std::function<void(TValidator&)>;
 void SetValidationReportWriter(TValidationReportWriter writer);
 const TValidationReportWriter& GetValidationReportWriter();
 
-// Enters the eighteen rules in their fixed order, in the validation registry
-// and in the class registry (once per process).
+// Enters the rules in their fixed order, in the validation registry and in
+// the class registry (once per process): the eighteen of the rule list, then
+// the text-width rule.
 void RegisterValidationRules();
 
 }  // namespace gs

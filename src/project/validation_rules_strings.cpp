@@ -54,6 +54,9 @@ const ResourceString SValMovedName{"SValMovedName", u"Moved control"};
 const ResourceString SValMovedMessage{"SValMovedMessage", u"The control '%0:s: %1:s' has been moved"};
 const ResourceString SValResizedName{"SValResizedName", u"Resized control"};
 const ResourceString SValResizedMessage{"SValResizedMessage", u"The control '%0:s: %1:s' has been resized"};
+const ResourceString SValTextWidthName{"SValTextWidthName", u"Text too wide"};
+const ResourceString SValTextWidthMessage{"SValTextWidthMessage",
+                                          u"'%0:s' needs %1:d units but the control '%2:s: %3:s' is %4:d units wide"};
 const ResourceString SValRevertMenu{"SValRevertMenu", u"Revert"};
 const ResourceString SValRevertAllMenu{"SValRevertAllMenu", u"Revert All"};
 const ResourceString SValAskRevertAll{"SValAskRevertAll",

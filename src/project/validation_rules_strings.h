@@ -45,6 +45,8 @@ extern const ResourceString SValMovedName;
 extern const ResourceString SValMovedMessage;
 extern const ResourceString SValResizedName;
 extern const ResourceString SValResizedMessage;
+extern const ResourceString SValTextWidthName;
+extern const ResourceString SValTextWidthMessage;
 extern const ResourceString SValRevertMenu;
 extern const ResourceString SValRevertAllMenu;
 extern const ResourceString SValAskRevertAll;

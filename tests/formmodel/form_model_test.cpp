@@ -7,6 +7,8 @@
 
 #include "form_test_support.h"
 #include "formmodel/menu_model.h"
+#include "formmodel/standard_controls.h"
+#include "platform/format.h"
 #include "formmodel_test_support.h"
 #include "project/task.h"
 #include "project/validation_rules.h"
@@ -267,6 +269,103 @@ TEST_F(FormModelTest, DuplicateHotkeysOnARealForm) {
   options->GetCaptionLink()->SetNative(u"O&ptions");
   Idle();
   EXPECT_EQ(run(), 0);
+}
+
+// Sheets of one page control are counted apart: the same hotkey on two
+// sheets is no clash, while a form-level control clashes with a sheet's
+// control and only the sheet's control is reported.
+TEST_F(FormModelTest, DuplicateHotkeysOnDifferentSheets) {
+  auto* pages = Make<TRadPageControl>(u"Pages", form);
+  auto* general = Make<TRadTabSheet>(u"General", pages);
+  auto* advanced = Make<TRadTabSheet>(u"Advanced", pages);
+  auto* open = Make<TRadButton>(u"OpenButton", general);
+  auto* other = Make<TRadButton>(u"OtherButton", advanced);
+  auto* close = Make<TRadButton>(u"CloseButton", form);
+  Scan();
+  general->GetCaptionLink()->SetNative(u"&General");
+  advanced->GetCaptionLink()->SetNative(u"&Advanced");
+  open->GetCaptionLink()->SetNative(u"&Open");
+  other->GetCaptionLink()->SetNative(u"&Open all");
+  close->GetCaptionLink()->SetNative(u"&Close");
+  Idle();
+  auto run = [&] {
+    doc->Validator().ClearResults();
+    TDuplicateFormHotkeyValidation rule;
+    rule.SetValidator(&doc->Validator());
+    rule.ValidateNode(*node);
+    std::vector<TRow*> rows;
+    for (int i = 0; i < doc->Validator().GetValidationCount(); ++i)
+      rows.push_back(doc->Validator().GetValidation(i)->GetRow());
+    return rows;
+  };
+  EXPECT_TRUE(run().empty());
+  // On one sheet the two clash again.
+  open->SetParent(advanced);
+  EXPECT_EQ(run(), (std::vector<TRow*>{other->GetCaptionLink()->GetRow(), open->GetCaptionLink()->GetRow()}));
+  open->SetParent(general);
+  EXPECT_TRUE(run().empty());
+  // '&C' at the form level against '&C' on a sheet: the sheet's control.
+  other->GetCaptionLink()->SetNative(u"&Copy");
+  Idle();
+  EXPECT_EQ(run(), (std::vector<TRow*>{other->GetCaptionLink()->GetRow()}));
+}
+
+// The text-width rule measures the shown text in the control's font with
+// the installed fonts, as the form editor draws it.
+TEST_F(FormModelTest, TextWiderThanItsControlIsAFinding) {
+  auto* label = Make<TRadLabel>(u"NameLabel", form);
+  auto* button = Make<TRadButton>(u"OkButton", form);
+  auto* edit = Make<TRadEdit>(u"NameEdit", form);
+  Scan();
+  label->GetCaptionLink()->SetNative(u"Name:");
+  label->SetNativeWidth(60);
+  button->GetCaptionLink()->SetNative(u"OK");
+  button->SetNativeWidth(75);
+  edit->GetTextLink()->SetNative(u"A default text far longer than the edit box");
+  edit->SetNativeWidth(40);
+  Idle();
+  doc->SetCurrentLanguageIndex(1);
+  auto translate = [&](TLink* link, const WideString& text) {
+    TTranslation* translation = link->GetRow()->GetTranslation(1);
+    translation->CreateValue();
+    translation->GetValue()->SetAsText(text);
+    translation->SetStatus(tsTranslated);
+  };
+  auto run = [&] {
+    doc->Validator().ClearResults();
+    TTextWidthValidation rule;
+    rule.SetValidator(&doc->Validator());
+    rule.ValidateNode(*node);
+    std::vector<const TTextWidthValidation*> found;
+    for (int i = 0; i < doc->Validator().GetValidationCount(); ++i)
+      found.push_back(dynamic_cast<const TTextWidthValidation*>(doc->Validator().GetValidation(i)));
+    return found;
+  };
+  // Short texts fit; an edit's text scrolls and is never measured.
+  EXPECT_TRUE(run().empty());
+  translate(label->GetCaptionLink(), u"Vollst\u00E4ndiger Name des Benutzers:");
+  translate(button->GetCaptionLink(), u"OK");
+  std::vector<const TTextWidthValidation*> found = run();
+  ASSERT_EQ(found.size(), 1u);
+  ASSERT_TRUE(found[0]);
+  EXPECT_EQ(found[0]->GetRow(), label->GetCaptionLink()->GetRow());
+  EXPECT_EQ(found[0]->Available, 60);
+  EXPECT_GT(found[0]->Needed, 60);
+  EXPECT_EQ(found[0]->GetCategory(), 2);
+  EXPECT_EQ(found[0]->GetMessage(), Format(u"'Vollst\u00E4ndiger Name des Benutzers:' needs %d units but the control "
+                                           u"'NameLabel: ' is 60 units wide",
+                                           {found[0]->Needed}));
+  // A button keeps a margin beside its caption: a text that would fit a
+  // label of the same width does not fit the button.
+  translate(label->GetCaptionLink(), u"Name:");
+  button->SetNativeWidth(30);
+  translate(button->GetCaptionLink(), u"Abbruch");
+  label->SetNativeWidth(30);
+  found = run();
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_EQ(found[0]->GetRow(), button->GetCaptionLink()->GetRow());
+  // The measuring view is gone afterwards: the form is in no view.
+  EXPECT_EQ(form->GetLook(), nullptr);
 }
 
 TEST_F(FormModelTest, MergeAppliesTheGrandparentFirstAndUnmergeUndoesIt) {

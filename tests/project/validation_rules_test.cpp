@@ -477,6 +477,31 @@ TEST_F(FormRulesTest, DuplicateHotkeysCountPerSheet) {
   EXPECT_EQ(doc.Validator().GetValidation(1)->GetRow(), Row(u"open2"));
 }
 
+// A control after a page control lies on the form again, not on the last
+// sheet: it clashes with a control of the first sheet, and two controls
+// after the page control clash with each other but not with the last sheet.
+TEST_F(FormRulesTest, ControlsAfterAPageControlAreOnTheFormLevel) {
+  TFakeComponent& pages = form->Add(TFakeComponent::kPageControl, u"Pages");
+  TFakeComponent& sheet1 = pages.Add(TFakeComponent::kTabSheet, u"Sheet1");
+  TFakeComponent& sheet2 = pages.Add(TFakeComponent::kTabSheet, u"Sheet2");
+  sheet1.Add(TFakeComponent::kControl, u"OpenButton", Row(u"open1"));
+  form->Add(TFakeComponent::kControl, u"OptionsButton", Row(u"open2"));
+  std::vector<TComponentHotkey> hotkeys = TDuplicateHotkeyValidation::CollectHotkeys(*form);
+  ASSERT_EQ(hotkeys.size(), 2u);
+  EXPECT_EQ(hotkeys[0].Sheet, 1);
+  EXPECT_EQ(hotkeys[1].Sheet, 0);
+  ASSERT_EQ(Run(TDuplicateFormHotkeyValidation()), 1);
+  EXPECT_EQ(doc.Validator().GetValidation(0)->GetRow(), Row(u"open1"));
+
+  Translate(Row(u"open1"), u"&Datei");
+  sheet2.Add(TFakeComponent::kControl, u"CloseButton", Row(u"close"));
+  form->Add(TFakeComponent::kControl, u"TopButton", Row(u"close"));
+  Translate(Row(u"close"), u"&Schlie\u00DFen");
+  // The two "&Schließen" share one row; the one on sheet 2 clashes with the
+  // form-level one, and the form-level pair "&Options"/"&Schließen" does not.
+  EXPECT_EQ(Run(TDuplicateFormHotkeyValidation()), 1);
+}
+
 TEST_F(FormRulesTest, ComponentWithoutCaptionUsesItsTextAndMarkersAreSkipped) {
   TFakeComponent& edit = form->Add(TFakeComponent::kControl, u"Edit1", Row(u"empty"));
   edit.Text = Row(u"text");

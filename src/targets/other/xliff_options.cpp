@@ -2,21 +2,9 @@
 
 #include <memory>
 
+#include "project/options.h"
+
 namespace gs {
-
-namespace {
-
-// The defaults the written mappings are compared with.
-const TRadMappings& DefaultMappings() {
-  static const TRadMappings* defaults = [] {
-    auto* mappings = new TRadMappings();
-    TXliffOptions::FillDefaults(mappings->Components);
-    return mappings;
-  }();
-  return *defaults;
-}
-
-}  // namespace
 
 const char* TXliffOptions::DefaultGroupName() { return "Windows"; }
 
@@ -43,38 +31,21 @@ void TXliffOptions::FillDefaults(TMapComponents& table) {
   }
 }
 
-TXliffOptions::TXliffOptions() { Mappings.Assign(DefaultMappings()); }
-
-void TXliffOptions::Assign(const TGsObject& source) {
-  const auto& other = GsCast<TXliffOptions>(source);
-  TGuiOptions::Assign(other);
-  Mappings.Assign(other.Mappings);
-}
-
-bool TXliffOptions::IsEqual(const TGsObject& other) const {
-  const auto* o = dynamic_cast<const TXliffOptions*>(&other);
-  return o && TGuiOptions::IsEqual(*o) && Mappings.IsEqual(o->Mappings);
-}
-
-bool TXliffOptions::IsDefault() const { return !HasChangedFonts() && Mappings.IsDefaultAgainst(&DefaultMappings()); }
-
-void TXliffOptions::WriteChildren(TGsXmlFile& xml) const {
-  TGuiOptions::WriteChildren(xml);
-  if (Mappings.IsDefaultAgainst(&DefaultMappings())) return;
-  Mappings.SetReference(&DefaultMappings());
-  Mappings.WriteToXml(xml);
-  Mappings.SetReference(nullptr);
-}
-
-void TXliffOptions::ReadFromTag(TGsXmlTag& tag) {
-  TGuiOptions::ReadFromTag(tag);
-  Mappings.Assign(DefaultMappings());
-  if (TGsXmlTag* mappings = ChildElement(tag, u"mappings")) Mappings.ReadFromTag(*mappings);
-}
+TXliffOptions::TXliffOptions() { FillBoth(); }
 
 TXliffOptions& XliffOptions() {
-  static TXliffOptions options;
-  return options;
+  if (TOptions* options = GlobalOptions())
+    if (auto* xliff = dynamic_cast<TXliffOptions*>(options->GetRadOptions(5))) return *xliff;
+  static TXliffOptions defaults;
+  return defaults;
+}
+
+void RegisterXliffOptions() {
+  static const bool once = [] {
+    RegisterOptionsSection("xliff", [] { return std::unique_ptr<TOptionsObject>(std::make_unique<TXliffOptions>()); });
+    return true;
+  }();
+  (void)once;
 }
 
 }  // namespace gs

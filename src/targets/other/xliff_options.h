@@ -1,11 +1,13 @@
-// The XLIFF platform's form options: the purpose fonts of its dialogs and
-// the component mapping that turns the resource-type keywords of dialog
-// units ("pushbutton", "ltext") into form-model classes, with the built-in
-// defaults every fresh mapping starts from.
+// The XLIFF platform's form options, the `xliff` section of the options
+// file: the purpose fonts of its dialogs and the component mapping that
+// turns the resource-type keywords of dialog units ("pushbutton", "ltext")
+// into form-model classes, with the built-in defaults every fresh mapping
+// starts from.
 #pragma once
 
-#include "project/options_platform.h"
-#include "project/rad_target.h"
+#include <vector>
+
+#include "project/rad_options.h"
 
 namespace gs {
 
@@ -16,23 +18,17 @@ struct TXliffMappingDefault {
   const char* ComponentClass;
 };
 
-class TXliffOptions : public TGuiOptions {
+class TXliffOptions : public TRadOptions {
   GS_OBJECT(TXliffOptions)
  public:
   // The mappings start as the built-in defaults.
   TXliffOptions();
 
   WideString GetTagName() const override { return u"xliff"; }
-  TOptionsTagKind GetTagKind() const override { return IsDefault() ? okEmpty : okBlock; }
   TFontPurpose GetFontPurpose() const override { return fpWindows; }
-  void Assign(const TGsObject& source) override;
-  bool IsEqual(const TGsObject& other) const override;
-  bool IsDefault() const override;
-  // Fonts, then the mappings written against the defaults (nothing when
-  // they are the defaults).
-  void WriteChildren(TGsXmlFile& xml) const override;
-  // A section without mappings keeps the defaults.
-  void ReadFromTag(TGsXmlTag& tag) override;
+  void FillDefaults(TRadMappings& mappings) const override { FillDefaults(mappings.Components); }
+  // Nothing differs from the defaults: no font changed and no mapping.
+  bool IsDefault() const override { return !HasChildren(); }
 
   // The group name of the built-in table and its 23 rows, in table order.
   static const char* DefaultGroupName();
@@ -40,12 +36,13 @@ class TXliffOptions : public TGuiOptions {
   // Adds the built-in rows to a mapping table ("Component %s allready
   // exists" for a keyword it already holds).
   static void FillDefaults(TMapComponents& table);
-
-  TRadMappings Mappings;
 };
 
-// The process-wide XLIFF platform options the XLIFF targets map their
-// dialog units through.
+// The XLIFF section of the program's options; a process-wide set with the
+// defaults while no options are loaded.
 TXliffOptions& XliffOptions();
+
+// Enters the section in the options-section registry (idempotent).
+void RegisterXliffOptions();
 
 }  // namespace gs

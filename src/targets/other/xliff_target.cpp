@@ -6,6 +6,7 @@
 #include "foundation/file_utils.h"
 #include "foundation/locales.h"
 #include "foundation/xliff_file.h"
+#include "formmodel/menu_model.h"
 #include "project/data_nodes.h"
 #include "project/document.h"
 #include "project/localized_file.h"
@@ -283,6 +284,21 @@ void TXliffGroupNode::ProcessGroup(TGsXmlTag& element, const TXliffWalk& walk) {
   ProcessUnits(element, walk);
 }
 
+TXliffMenuNode::TXliffMenuNode() : menu_(std::make_unique<TRadMainMenu>()) { menu_->SetNode(this); }
+
+TXliffMenuNode::~TXliffMenuNode() {
+  // The menu's rows are listed by this node: free them while it is whole.
+  menu_.reset();
+}
+
+TGsXmlObject* TXliffMenuNode::GetDataObject() const { return menu_.get(); }
+
+void TXliffMenuNode::ProcessGroup(TGsXmlTag& element, const TXliffWalk& walk) {
+  TXliffGroupNode::ProcessGroup(element, walk);
+  if (menu_->GetName() != GetName()) menu_->SetName(GetName());
+  menu_->MarkUsed();
+}
+
 const TBitmap* TXliffMenuNode::GetBitmap() const { return DataFormatBitmap("Menu"); }
 
 const TBitmap* TXliffStringNode::GetBitmap() const { return DataFormatBitmap("String"); }
@@ -297,8 +313,6 @@ double TXliffForm::GetScaleX() const {
 }
 
 double TXliffForm::GetScaleY() const { return GetScaleX(); }
-
-const char* TXliffForm::GetLookClassName() { return "TWindowsLook"; }
 
 TXliffFormNode::TXliffFormNode() : form_(std::make_unique<TXliffForm>()) { form_->SetNode(this); }
 
@@ -436,16 +450,7 @@ std::string TXliffTarget::LocateFile(const std::string& folder, const std::strin
   return FindInputFile(folder, "xlf", {}, fileName);
 }
 
-const TRadMappings* TXliffTarget::GetGlobalMappings() const {
-  if (!available_) available_ = std::make_unique<TRadMappings>();
-  available_->Assign(XliffOptions().Mappings);
-  TMapComponents& components = available_->Components;
-  for (int i = components.Count(); i-- > 0;) {
-    const std::string& className = components.Get(i)->ComponentClass;
-    if (!className.empty() && !TRadComponentFactory::Instance().IsRegistered(className)) components.Delete(i);
-  }
-  return available_.get();
-}
+const TRadMappings* TXliffTarget::GetGlobalMappings() const { return &XliffOptions().Mappings; }
 
 void TXliffTarget::Process(bool build) {
   TTask* task = GlobalTask();
@@ -508,7 +513,8 @@ void TXliffTarget::Process(bool build) {
 
 void RegisterXliffTarget() {
   static const bool once = [] {
-    RegisterComponentClasses();
+    RegisterFormModelClasses();
+    RegisterXliffOptions();
     TGsObject::RegisterClass<TXliffLink>();
     RegisterNode<TXliffNode>();
     RegisterNode<TXliffGroupNode>();

@@ -12,7 +12,7 @@
 #include <memory>
 #include <string>
 
-#include "formmodel/controls.h"
+#include "formmodel/form_model.h"
 #include "foundation/xml_document.h"
 #include "project/file_targets.h"
 #include "project/links.h"
@@ -96,24 +96,14 @@ class TXliffGroupNode : public TXliffNode {
 
 class TXliffFormNode;
 
-// A dialog group as a form. Coordinates of Windows resources are dialog
-// units, two thirds of a pixel each.
-class TXliffForm : public TRadControl {
+// A dialog group as a form, drawn by the Windows look. Coordinates of
+// Windows resources are dialog units, two thirds of a pixel each.
+class TXliffForm : public TRadForm {
   GS_OBJECT(TXliffForm)
  public:
-  WideString GetTagName() const override { return u"form"; }
   WideString GetDisplayName() const override;
-  bool IsForm() const override { return true; }
-  bool IsContainer() const override { return true; }
-  bool GetParentFont() const override { return false; }
-  // A form is never excluded.
-  void SetExcluded(bool) override {}
-
-  // Form units per view pixel.
-  double GetScaleX() const;
-  double GetScaleY() const;
-  // The registered name of the look that draws the form.
-  static const char* GetLookClassName();
+  double GetScaleX() const override;
+  double GetScaleY() const override;
 };
 
 class TXliffFormNode : public TXliffGroupNode {
@@ -134,11 +124,22 @@ class TXliffFormNode : public TXliffGroupNode {
   std::unique_ptr<TXliffForm> form_;
 };
 
-// A menu group; its units are rows like those of any group.
+// A menu group; its units are rows like those of any group. Its menu is
+// the data object the menu editor shows; the scan does not fill it.
 class TXliffMenuNode : public TXliffGroupNode {
   GS_OBJECT(TXliffMenuNode)
  public:
+  TXliffMenuNode();
+  ~TXliffMenuNode() override;
   const TBitmap* GetBitmap() const override;
+  TGsXmlObject* GetDataObject() const override;
+  // The units as rows; the menu takes the node's name.
+  void ProcessGroup(TGsXmlTag& element, const TXliffWalk& walk) override;
+
+  TRadMainMenu& Menu() const { return *menu_; }
+
+ private:
+  std::unique_ptr<TRadMainMenu> menu_;
 };
 
 // Kept for projects that hold it; a scan does not make it.
@@ -178,13 +179,8 @@ class TXliffTarget : public TFileTarget {
   bool Prepare(bool build, int& subSteps) override;
   void Process(bool build) override;
   std::string LocateFile(const std::string& folder, const std::string& fileName, int kind) override;
-  // The XLIFF platform's mappings, less the entries whose form-model class
-  // this program does not register: their units take the placeholder, and
-  // the target's own copy never names a class a project cannot load.
+  // The XLIFF section's mappings (the defaults while no options are loaded).
   const TRadMappings* GetGlobalMappings() const override;
-
- private:
-  mutable std::unique_ptr<TRadMappings> available_;
 };
 
 // Enters the target, node and link classes in their registries
