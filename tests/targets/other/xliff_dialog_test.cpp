@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "formmodel/components.h"
+#include "formmodel/menu_model.h"
+#include "formmodel/standard_controls.h"
 #include "foundation/scope_exit.h"
 #include "project/typed_fields.h"
 #include "targets/other/xliff_options.h"
@@ -78,6 +80,8 @@ TEST_F(XliffDialog, UnitsBecomeComponentsOfTheMappedClass) {
   const TXliffForm& form = node->Form();
   EXPECT_EQ(form.GetName(), u"IDD_ABOUT");
   EXPECT_TRUE(form.IsForm());
+  EXPECT_TRUE(dynamic_cast<const TRadForm*>(&form));
+  EXPECT_EQ(form.GetLookClass().Name, "TWindowsLook");
   struct Case {
     const char16_t* Name;
     const char* ResType;
@@ -90,10 +94,9 @@ TEST_F(XliffDialog, UnitsBecomeComponentsOfTheMappedClass) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.ResType);
-    // A mapped class the form model does not have is drawn by its
-    // placeholder.
-    const bool registered = TRadComponentFactory::Instance().IsRegistered(c.Mapped);
-    const char* expected = registered ? c.Mapped : TRadTarget::kDefaultControlClass;
+    // Every class of the table is a real control; a keyword the table does
+    // not know gets the placeholder.
+    const char* expected = c.Mapped;
     bool excluded = true;
     EXPECT_EQ(target->GetComponentClass(c.ResType, excluded), expected);
     EXPECT_FALSE(excluded);
@@ -142,7 +145,6 @@ TEST_F(XliffDialog, WindowsResourcesScaleByTwoThirds) {
   ASSERT_TRUE(winres);
   EXPECT_EQ(winres->Form().GetScaleX(), static_cast<double>(0.6666667f));
   EXPECT_EQ(winres->Form().GetScaleY(), static_cast<double>(0.6666667f));
-  EXPECT_STREQ(TXliffForm::GetLookClassName(), "TWindowsLook");
   TDocument::Release(std::move(doc));
   doc = std::make_unique<TDocument>();
   doc->AddLanguageCode("de_DE");
@@ -233,6 +235,52 @@ TEST_F(XliffDialog, PlatformMappingDecidesTheClassOfNewComponents) {
   EXPECT_STREQ(Control(node->Form(), u"IDC_CENTER")->ClassName(), "TRadBasicControl");
   ASSERT_TRUE(target->Components()->Find("ctext"));
   EXPECT_EQ(target->Components()->Find("ctext")->ComponentClass, "TRadBasicControl");
+}
+
+// The labels of a Windows dialog are measured in dialog units: a German
+// caption too wide for its label is found by the text-width rule.
+TEST_F(XliffDialog, TooWideTranslationOfADialogLabelIsFound) {
+  TXliffFormNode* node = ScanDialog();
+  ASSERT_TRUE(node);
+  auto* version = dynamic_cast<TRadLabel*>(Control(node->Form(), u"IDC_VERSION"));
+  ASSERT_TRUE(version);
+  auto run = [&] {
+    doc->Validator().ClearResults();
+    TTextWidthValidation rule;
+    rule.SetValidator(&doc->Validator());
+    rule.ValidateNode(*node);
+    return doc->Validator().GetValidationCount();
+  };
+  EXPECT_EQ(run(), 0);
+  Translate(version->GetTextLink(), u"Version 1.0 der deutschen Ausgabe mit allen Erweiterungen");
+  ASSERT_EQ(run(), 1);
+  EXPECT_EQ(doc->Validator().GetValidation(0)->GetRow(), version->GetTextLink()->GetRow());
+}
+
+// Menu groups keep their units as rows and get a menu the menu editor
+// shows, named after the group; the project file brings both back.
+TEST_F(XliffDialog, MenuGroupsHaveAMenu) {
+  target = AddTarget("m.xlf", "<xliff><file original=\"a.rc\"><body><group id=\"IDR_MAIN\" restype=\"menu\">"
+                              "<trans-unit id=\"ID_FILE\" restype=\"popup\"><source>&amp;File</source></trans-unit>"
+                              "</group></body></file></xliff>");
+  Scan();
+  EXPECT_EQ(ErrorCount(), 0) << ::testing::PrintToString(LogLines());
+  TXliffMenuNode* node = NodeAt<TXliffMenuNode>(*target, {u"a.rc", u"IDR_MAIN"});
+  ASSERT_TRUE(node);
+  EXPECT_EQ(node->GetDataObject(), &node->Menu());
+  EXPECT_EQ(node->Menu().GetName(), u"IDR_MAIN");
+  EXPECT_EQ(node->Menu().GetNode(), node);
+  ASSERT_TRUE(node->FindUnitLink(u"ID_FILE"));
+  ASSERT_TRUE(doc->SaveToFile(Path("menu.gpr")));
+  TDocument::Release(std::move(doc));
+  doc = std::make_unique<TDocument>();
+  doc->LoadFromFile(Path("menu.gpr"));
+  EXPECT_EQ(ErrorCount(), 0) << ::testing::PrintToString(LogLines());
+  auto* loaded = NodeAt<TXliffMenuNode>(*doc->GetTarget(0), {u"a.rc", u"IDR_MAIN"});
+  ASSERT_TRUE(loaded);
+  EXPECT_EQ(loaded->Menu().GetName(), u"IDR_MAIN");
+  ASSERT_TRUE(loaded->FindUnitLink(u"ID_FILE"));
+  EXPECT_EQ(loaded->FindUnitLink(u"ID_FILE")->GetNative(), u"&File");
 }
 
 TEST_F(XliffDialog, UnnamedDialogUnitFailsTheFileAndAddsNothing) {

@@ -1,9 +1,12 @@
 // The XLIFF platform's built-in component mapping and its options section.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 
-#include "formmodel/components.h"
+#include "formmodel/form_model.h"
+#include "project/options.h"
 #include "targets/other/xliff_options.h"
 #include "platform/exception.h"
 
@@ -68,7 +71,7 @@ std::string Written(const TXliffOptions& options) {
 }
 
 TEST(XliffOptions, SectionWritesOnlyChangesAndReadsThemBack) {
-  RegisterComponentClasses();
+  RegisterFormModelClasses();
   TXliffOptions options;
   EXPECT_TRUE(options.IsDefault());
   EXPECT_EQ(Written(options), "<xliff/>\r\n");
@@ -85,6 +88,59 @@ TEST(XliffOptions, SectionWritesOnlyChangesAndReadsThemBack) {
   EXPECT_TRUE(read.IsEqual(options));
   EXPECT_EQ(read.Mappings.Components.Find("ltext")->ComponentClass, "TRadBorderControl");
   EXPECT_EQ(read.Mappings.Components.Find("ctext")->ComponentClass, "TRadLabel");
+}
+
+std::string ReadAll(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// The options file's xliff section is the XLIFF platform's mapping options:
+// the platform number 5 finds it, and a file naming control classes (here a
+// static text, a class of its own) reads back and writes itself again byte
+// for byte.
+TEST(XliffOptions, TheOptionsFileSectionIsTheXliffOptions) {
+  RegisterFormModelClasses();
+  RegisterXliffOptions();
+  const char* base = std::getenv("GS_TEST_TMP");
+  const std::filesystem::path dir =
+      std::filesystem::path(base ? base : std::filesystem::temp_directory_path().string()) / "xliff-options";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  TOptions options;
+  auto* xliff = dynamic_cast<TXliffOptions*>(options.GetRadOptions(5));
+  ASSERT_TRUE(xliff);
+  EXPECT_EQ(xliff, dynamic_cast<TXliffOptions*>(options.Xliff.get()));
+  SetGlobalOptions(&options);
+  EXPECT_EQ(&XliffOptions(), xliff);
+  SetGlobalOptions(nullptr);
+
+  options.FileName = (dir / "default.gso").string();
+  ASSERT_TRUE(options.Save());
+  EXPECT_NE(ReadAll(options.FileName).find("<xliff/>"), std::string::npos);
+
+  xliff->Mappings.Components.Find("ltext")->ComponentClass = "TRadStaticText";
+  options.FileName = (dir / "changed.gso").string();
+  ASSERT_TRUE(options.Save());
+  const std::string written = ReadAll(options.FileName);
+  EXPECT_NE(written.find("TRadStaticText"), std::string::npos) << written;
+
+  TOptions read;
+  read.FileName = options.FileName;
+  read.Load();
+  auto* readXliff = dynamic_cast<TXliffOptions*>(read.GetRadOptions(5));
+  ASSERT_TRUE(readXliff);
+  EXPECT_EQ(readXliff->Mappings.Components.Find("ltext")->ComponentClass, "TRadStaticText");
+  EXPECT_EQ(readXliff->Mappings.Components.Find("ctext")->ComponentClass, "TRadLabel");
+  // A read that finds no recent folder adds the program's; the rest is as
+  // it was written.
+  read.Settings.Directories.clear();
+  read.FileName = (dir / "again.gso").string();
+  ASSERT_TRUE(read.Save());
+  EXPECT_EQ(ReadAll(read.FileName), written);
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace
