@@ -2,33 +2,17 @@
 // rules select every element and attribute path of the document, then built
 // as a localized and as a multilingual file. The first byte picks the data
 // setting of the rules, sentence cutting and the multilingual reuse.
-#include <stdlib.h>
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 
-#include "console/program_classes.h"
 #include "foundation/xml_document.h"
+#include "fuzz/program_fuzz_support.h"
 #include "project/document.h"
-#include "project/options.h"
 #include "targets/other/xml_target.h"
 
 namespace {
-
-std::string& WorkFolder() {
-  static std::string folder;
-  return folder;
-}
-
-void RemoveWorkFolder() {
-  std::error_code ec;
-  if (!WorkFolder().empty()) std::filesystem::remove_all(WorkFolder(), ec);
-}
 
 // A rule for each element and attribute below the tag, at most a few
 // hundred, with one data setting for all.
@@ -53,24 +37,16 @@ void AddRules(const gs::TGsXmlTag& tag, gs::TXmlTagKey& key, int choice, int& bu
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  gs::RegisterProgramClasses();
-  static std::unique_ptr<gs::TOptions> options = std::make_unique<gs::TOptions>(gs::omConsole);
-  options->Settings.UseBackup = false;
-  gs::SetGlobalOptions(options.get());
-  std::string pattern = (std::filesystem::temp_directory_path() / "gs-xml-target-fuzz-XXXXXX").string();
-  if (::mkdtemp(pattern.data())) WorkFolder() = pattern;
-  std::atexit(RemoveWorkFolder);
+  gs::TOptions& options = gs::fuzzing::InitializeProgram("xml-target");
+  options.Settings.UseBackup = false;
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  if (size == 0 || WorkFolder().empty()) return 0;
+  if (size == 0) return 0;
   const std::uint8_t mode = data[0];
-  const std::string path = WorkFolder() + "/fuzz.xml";
-  {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(data + 1), static_cast<std::streamsize>(size - 1));
-  }
+  const std::string path = gs::fuzzing::WriteInput("fuzz.xml", data + 1, size - 1);
+  if (path.empty()) return 0;
   try {
     gs::TGsXmlFile preview;
     preview.LoadFromFile(path);
@@ -82,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       key->Checked = (mode & 0x80) != 0;
     }
     auto document = std::make_unique<gs::TDocument>();
-    document->SetFileName(WorkFolder() + "/fuzz.gpr");
+    document->SetFileName(gs::fuzzing::WorkFolder() + "/fuzz.gpr");
     document->AddLanguageCode("de_DE");
     document->AddLanguageCode("fr_FR");
     auto owned = std::make_unique<gs::TXmlTarget>();
