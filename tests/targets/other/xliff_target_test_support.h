@@ -1,6 +1,6 @@
-// A document with one XLIFF target over a file of the test's folder, and
-// the helpers the XLIFF tests share: nodes and rows by name, translating a
-// row, and running the outside tools that write or read XLIFF.
+// The XLIFF target tests' document and what they add to the file-target
+// helpers: nodes and rows by name, and running the outside tools that write
+// or read XLIFF.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -13,54 +13,25 @@
 #include <string>
 #include <vector>
 
-#include "project/document_test_support.h"
 #include "project/links.h"
 #include "project/rows.h"
+#include "targets/other/file_target_test_support.h"
 #include "targets/other/xliff_target.h"
 #include "platform/process.h"
 #include "platform/unicode.h"
 
 namespace gs::testing {
 
-class XliffTargetTest : public DocumentTest {
+class XliffTargetTest : public FileTargetTest {
  protected:
-  void SetUp() override {
-    DocumentTest::SetUp();
-    RegisterXliffTarget();
-    doc = std::make_unique<TDocument>();
-    doc->SetFileName(Path("project.gpr"));
-    doc->AddLanguageCode("de_DE");
-    doc->SetCurrentLanguageIndex(0);
-  }
-  void TearDown() override {
-    if (doc) TDocument::Release(std::move(doc));
-    DocumentTest::TearDown();
-  }
+  void RegisterClasses() override { RegisterXliffTarget(); }
 
   TXliffTarget* AddTarget(const std::string& name, const std::string& bytes) {
     WriteFile(Path(name), bytes);
     return AddTargetFor(Path(name));
   }
-  TXliffTarget* AddTargetFor(const std::string& file) {
-    auto target = std::make_unique<TXliffTarget>();
-    TXliffTarget* raw = target.get();
-    raw->SetParent(doc.get(), std::move(target));
-    raw->SetFileName(file);
-    raw->SetNativeLanguage(*TGsProjectLanguage::CreateFromCode("en_US"));
-    return raw;
-  }
-  void Scan() {
-    task.ClearLog();
-    doc->Scan();
-  }
-  // Builds the language (all when -1).
-  void Build(int language = 0) {
-    task.ClearLog();
-    doc->BuildTarget(nullptr, language);
-  }
-  std::string OutputOf(const TXliffTarget& target, int language = 0) const {
-    return target.LocalizedFile().GetFileNameForLanguage(target.GetFileName(), doc->GetLanguage(language), false);
-  }
+  TXliffTarget* AddTargetFor(const std::string& file) { return AddFileTarget<TXliffTarget>(file); }
+  std::string OutputOf(const TXliffTarget& target, int language = 0) const { return OutputFor(target, language); }
 
   // The node at a dotted path of names below the start ("a.xlf.group").
   template <class T = TXliffNode>
@@ -91,21 +62,6 @@ class XliffTargetTest : public DocumentTest {
     if (!link) ADD_FAILURE() << "no unit " << WideToUtf8(id);
     return link;
   }
-  static void Translate(TLink* link, const WideString& text, int language = 0) {
-    ASSERT_TRUE(link && link->GetRow());
-    TTranslation* translation = link->GetRow()->GetTranslation(language);
-    translation->CreateValue();
-    translation->GetValue()->SetAsText(text);
-    translation->SetStatus(tsTranslated);
-  }
-  bool LogHas(const std::string& text) const {
-    for (const std::string& line : LogLines())
-      if (line.find(text) != std::string::npos) return true;
-    return false;
-  }
-  int ErrorCount() const { return task.GetErrors(); }
-
-  std::unique_ptr<TDocument> doc;
 };
 
 // A tool of the system: its path, or empty when it is not installed. Qt's

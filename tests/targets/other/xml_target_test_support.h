@@ -1,6 +1,6 @@
-// A document with one XML target over a file of the test's folder, and the
-// helpers the XML target tests share: rows by context, translating a row,
-// and the canonical form of a file as xmllint gives it.
+// The XML target tests' document and what they add to the file-target
+// helpers: rules by path, rows by context, and the canonical form of a file
+// as xmllint gives it.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,9 +9,9 @@
 #include <memory>
 #include <string>
 
-#include "project/document_test_support.h"
 #include "project/links.h"
 #include "project/rows.h"
+#include "targets/other/file_target_test_support.h"
 #include "targets/other/xml_target.h"
 #include "platform/process.h"
 #include "platform/unicode.h"
@@ -19,20 +19,9 @@
 
 namespace gs::testing {
 
-class XmlTargetTest : public DocumentTest {
+class XmlTargetTest : public FileTargetTest {
  protected:
-  void SetUp() override {
-    DocumentTest::SetUp();
-    RegisterXmlTarget();
-    doc = std::make_unique<TDocument>();
-    doc->SetFileName(Path("project.gpr"));
-    doc->AddLanguageCode("de_DE");
-    doc->SetCurrentLanguageIndex(0);
-  }
-  void TearDown() override {
-    if (doc) TDocument::Release(std::move(doc));
-    DocumentTest::TearDown();
-  }
+  void RegisterClasses() override { RegisterXmlTarget(); }
 
   // The target over name, holding bytes; rules given as "root" paths are
   // added by the caller.
@@ -40,14 +29,8 @@ class XmlTargetTest : public DocumentTest {
     WriteFile(Path(name), bytes);
     return AddTargetFor(Path(name));
   }
-  TXmlTarget* AddTargetFor(const std::string& file) {
-    auto target = std::make_unique<TXmlTarget>();
-    TXmlTarget* raw = target.get();
-    raw->SetParent(doc.get(), std::move(target));
-    raw->SetFileName(file);
-    raw->SetNativeLanguage(*TGsProjectLanguage::CreateFromCode("en_US"));
-    return raw;
-  }
+  TXmlTarget* AddTargetFor(const std::string& file) { return AddFileTarget<TXmlTarget>(file); }
+
   // Rules: the root rule named root, a child tag rule per dotted path
   // below it ("item", "item.sub"), "=name" ends in an attribute rule.
   static std::unique_ptr<TXmlTagKey> Rules(const WideString& root, std::initializer_list<const char16_t*> paths) {
@@ -73,17 +56,8 @@ class XmlTargetTest : public DocumentTest {
     return owned;
   }
 
-  void Scan() {
-    task.ClearLog();
-    doc->Scan();
-  }
-  void Build() {
-    task.ClearLog();
-    doc->BuildTarget(nullptr, 0);
-  }
   std::string OutputOf(const TXmlTarget& target, bool multilingual = false) const {
-    return target.LocalizedFile().GetFileNameForLanguage(target.GetFileName(),
-                                                         multilingual ? nullptr : doc->GetLanguage(0), false);
+    return OutputFor(target, multilingual ? -1 : 0);
   }
 
   // context -> native text, of every row of the target.
@@ -101,23 +75,10 @@ class XmlTargetTest : public DocumentTest {
     ADD_FAILURE() << "no row " << context;
     return nullptr;
   }
-  static void Translate(TRow* row, const WideString& text, int language = 0) {
-    ASSERT_TRUE(row);
-    TTranslation* translation = row->GetTranslation(language);
-    translation->CreateValue();
-    translation->GetValue()->SetAsText(text);
-    translation->SetStatus(tsTranslated);
-  }
   static WideString TranslationOf(const TRow* row, int language = 0) {
     const TTranslation* translation = row->GetTranslation(language);
     return translation && !translation->IsValueEmpty() ? translation->GetValue()->GetAsText() : WideString();
   }
-  bool LogHas(const std::string& text) const {
-    for (const std::string& line : LogLines())
-      if (line.find(text) != std::string::npos) return true;
-    return false;
-  }
-
   // xmllint's canonical form; empty when xmllint is missing.
   static std::string Canonical(const std::string& file) {
     TProcessResult r = ExecuteProcess("xmllint", {"--nonet", "--c14n", file}, "", rpWait, true);
@@ -127,8 +88,6 @@ class XmlTargetTest : public DocumentTest {
     TProcessResult r = ExecuteProcess("xmllint", {"--version"}, "", rpWait, true);
     return r.started && r.exitCode == 0;
   }
-
-  std::unique_ptr<TDocument> doc;
 };
 
 // The lines of a, b that differ, as "-line" and "+line" in order.

@@ -1,0 +1,82 @@
+// A document with a German language and file targets over files of the
+// test's folder, and the helpers the file-target tests share: adding a
+// target, scanning and building, the name of a localized output, translating
+// a row, and reading the task log.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "project/document_test_support.h"
+#include "project/file_targets.h"
+#include "project/links.h"
+#include "project/rows.h"
+
+namespace gs::testing {
+
+class FileTargetTest : public DocumentTest {
+ protected:
+  void SetUp() override {
+    DocumentTest::SetUp();
+    RegisterClasses();
+    doc = std::make_unique<TDocument>();
+    doc->SetFileName(Path("project.gpr"));
+    doc->AddLanguageCode("de_DE");
+    doc->SetCurrentLanguageIndex(0);
+  }
+  void TearDown() override {
+    if (doc) TDocument::Release(std::move(doc));
+    DocumentTest::TearDown();
+  }
+  // The classes of the targets under test, entered before the document is made.
+  virtual void RegisterClasses() {}
+
+  // A target of the class over the file, with an English native language.
+  template <class T>
+  T* AddFileTarget(const std::string& file) {
+    auto target = std::make_unique<T>();
+    T* raw = target.get();
+    raw->SetParent(doc.get(), std::move(target));
+    raw->SetFileName(file);
+    raw->SetNativeLanguage(*TGsProjectLanguage::CreateFromCode("en_US"));
+    return raw;
+  }
+  void Scan() {
+    task.ClearLog();
+    doc->Scan();
+  }
+  // Builds the language (all when -1).
+  void Build(int language = 0) {
+    task.ClearLog();
+    doc->BuildTarget(nullptr, language);
+  }
+  // The localized file of the language; the multilingual file for -1.
+  std::string OutputFor(const TFileTarget& target, int language) const {
+    return target.LocalizedFile().GetFileNameForLanguage(target.GetFileName(),
+                                                         language < 0 ? nullptr : doc->GetLanguage(language), false);
+  }
+
+  static void Translate(TRow* row, const WideString& text, int language = 0) {
+    ASSERT_TRUE(row);
+    TTranslation* translation = row->GetTranslation(language);
+    translation->CreateValue();
+    translation->GetValue()->SetAsText(text);
+    translation->SetStatus(tsTranslated);
+  }
+  static void Translate(TLink* link, const WideString& text, int language = 0) {
+    ASSERT_TRUE(link);
+    Translate(link->GetRow(), text, language);
+  }
+  bool LogHas(const std::string& text) const {
+    for (const std::string& line : LogLines())
+      if (line.find(text) != std::string::npos) return true;
+    return false;
+  }
+  int ErrorCount() const { return task.GetErrors(); }
+
+  std::unique_ptr<TDocument> doc;
+};
+
+}  // namespace gs::testing
