@@ -13,12 +13,6 @@ namespace gs {
 
 namespace {
 
-std::string UpperAscii(std::string s) {
-  for (char& c : s)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-  return s;
-}
-
 std::string Trim(std::string s) {
   while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.pop_back();
   std::size_t i = 0;
@@ -296,7 +290,7 @@ std::string DriverOfDataSource(const std::string& dsn, bool& listed) {
   while (Ok(SQLDataSources(env, direction, name, sizeof(name), &nameLength, description, sizeof(description),
                            &descriptionLength))) {
     direction = SQL_FETCH_NEXT;
-    if (UpperAscii(reinterpret_cast<char*>(name)) == UpperAscii(dsn)) {
+    if (UpperSqlName(reinterpret_cast<char*>(name)) == UpperSqlName(dsn)) {
       listed = true;
       driver = reinterpret_cast<char*>(description);
       break;
@@ -323,12 +317,12 @@ std::string OdbcQuoteValue(const std::string& value) {
 }
 
 std::string OdbcConnectionValue(const std::string& s, const std::string& key) {
-  const std::string wanted = UpperAscii(key);
+  const std::string wanted = UpperSqlName(key);
   std::size_t i = 0;
   while (i < s.size()) {
     const std::size_t eq = s.find('=', i);
     if (eq == std::string::npos) break;
-    const std::string name = UpperAscii(Trim(s.substr(i, eq - i)));
+    const std::string name = UpperSqlName(Trim(s.substr(i, eq - i)));
     std::size_t j = eq + 1;
     while (j < s.size() && s[j] == ' ') ++j;
     std::string value;
@@ -386,7 +380,7 @@ void TGsOdbcProvider::CheckDriver() const {
     bool listed = false;
     if (!dsn.empty()) driver = DriverOfDataSource(dsn, listed);
   }
-  const std::string upper = UpperAscii(driver);
+  const std::string upper = UpperSqlName(driver);
   for (const std::string& d : SupportedOdbcDrivers())
     if (!upper.empty() && upper.find(d) != std::string::npos) return;
   if (dsn.empty() || !driver.empty()) throw GsDBException(SOdbcDriverNotSupported, {driver});
