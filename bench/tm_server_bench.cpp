@@ -3,7 +3,9 @@
 // lookups. The server is the tests' private one (tests/tools), started for
 // the run. Units are made-up sentences over a fixed vocabulary; queries are
 // stored sentences with one word changed.
-// Usage: gs_tm_server_bench [units [queries]]   (default 5000 units, 2000 queries)
+// Usage: gs_tm_server_bench [units [queries]]   (default 5000 units, 2000
+// queries: a short run for scripts/bench; the size the memory benchmark
+// measures is "gs_tm_server_bench 100000 300", which takes some minutes)
 #include <unistd.h>
 
 #include <chrono>
