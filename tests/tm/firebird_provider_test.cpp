@@ -9,6 +9,7 @@
 #include "platform/unicode.h"
 #include "tm/db/database.h"
 #include "tm/db/firebird_provider.h"
+#include "tm/db/server_provider.h"
 #include "tm/engine/stemmers.h"
 #include "tm/engine/tm_database.h"
 #include "tm/tm_engines.h"
@@ -226,6 +227,54 @@ TEST_P(ServerMemoryFaultTest, AConnectionCutInTheMiddleOfALookupIsReportedAndThe
   ASSERT_TRUE(tm_->AddTranslation(u"Close the file", u"Datei schliessen", doc.get(), "de", tmsQA, -1));
   EXPECT_EQ(tm_->Count(tiSegment, "", "", {}), 10);
 }
+
+// The refusal of a unique index is told apart from other errors: only the
+// statement is undone, and the transaction goes on.
+class ServerDuplicateKeyTest : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(ServerDuplicateKeyTest, AUniqueIndexRefusalUndoesTheStatementOnly) {
+  std::string why;
+  auto db = tm_test::EngineDatabase(GetParam(), testing_tools::MakeUniqueTestDir("tm-dup-"), &why);
+  if (!db) GTEST_SKIP() << why;
+  ASSERT_TRUE(db->Open());
+  db->BeginTable("GSTESTKEYS", nullptr);
+  db->AddField("ID", ftInteger, 0, true);
+  db->AddField("DATA", ftString, 100, true);
+  db->AddPrimaryKey({"ID"});
+  db->AddIndex("GSTESTKEYS", {"DATA"}, ixUnique);
+  db->EndTable();
+  db->CreateTable();
+  auto insert = db->CreateQuery("INSERT INTO GSTESTKEYS (ID, DATA) VALUES (:ID, :DATA)", true);
+  auto add = [&](int id, const TGsValue& data) {
+    insert->Param(0).Value = TGsValue::Integer(id);
+    insert->Param(1).Value = data;
+    insert->ExecSQL();
+  };
+  auto t = db->StartTransaction();
+  ASSERT_NE(t, nullptr);
+  add(1, TGsValue::Wide(u"stem"));
+  EXPECT_THROW(add(2, TGsValue::Wide(u"stem")), GsDBDuplicateKeyException);
+  EXPECT_THROW(add(1, TGsValue::Wide(u"other")), GsDBDuplicateKeyException) << "the key is unique too";
+  try {
+    add(3, TGsValue::Null());
+    ADD_FAILURE() << "a required column took NULL";
+  } catch (const GsDBDuplicateKeyException& e) {
+    ADD_FAILURE() << "a missing value is no duplicate: " << e.what();
+  } catch (const GsDBException&) {
+  }
+  add(4, TGsValue::Wide(u"next"));
+  db->Commit(std::move(t));
+  auto count = db->CreateQuery("SELECT COUNT(*) FROM GSTESTKEYS", true);
+  count->Open();
+  EXPECT_EQ(count->Field(0).AsInteger(), 2) << "the rows before and after the refusals stayed";
+  count.reset();
+  insert.reset();
+  auto ds = db->CreateTableDataSet("GSTESTKEYS", false);
+  db->DropTable(*ds);
+}
+
+INSTANTIATE_TEST_SUITE_P(, ServerDuplicateKeyTest, ::testing::Values("MariaDb", "Firebird", "MariaDbOdbc"),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 INSTANTIATE_TEST_SUITE_P(, ServerMemoryFaultTest, ::testing::Values("MariaDb", "Firebird"),
                          [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });

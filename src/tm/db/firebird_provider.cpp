@@ -39,6 +39,8 @@ std::string StatusText(const ISC_STATUS* status) {
   std::string text = StatusText(status);
   if (!context.empty()) text += " [" + context + "]";
   if (IsLost(status)) throw GsDBException(SServerConnectionLost, {text});
+  if (status[1] == isc_unique_key_violation || status[1] == isc_no_dup)
+    throw GsDBDuplicateKeyException(SServerError, {text});
   throw GsDBException(SServerError, {text});
 }
 

@@ -2,6 +2,7 @@
 
 #include <mysql.h>
 #include <errmsg.h>
+#include <mysqld_error.h>
 
 #include <cstring>
 
@@ -17,6 +18,8 @@ bool IsLost(unsigned error) { return error == CR_SERVER_GONE_ERROR || error == C
 
 [[noreturn]] void Fail(unsigned error, const char* message) {
   if (IsLost(error)) throw GsDBException(SServerConnectionLost, {std::string(message ? message : "")});
+  if (error == ER_DUP_ENTRY || error == ER_DUP_ENTRY_WITH_KEY_NAME)
+    throw GsDBDuplicateKeyException(SServerError, {std::string(message ? message : "")});
   throw GsDBException(SServerError, {std::string(message ? message : "")});
 }
 

@@ -22,6 +22,7 @@ std::string Trim(std::string s) {
 
 struct TDiag {
   std::string State, Text;
+  SQLINTEGER Native = 0;
 };
 
 TDiag Diagnostics(SQLSMALLINT type, SQLHANDLE handle) {
@@ -32,7 +33,10 @@ TDiag Diagnostics(SQLSMALLINT type, SQLHANDLE handle) {
   for (SQLSMALLINT i = 1; SQLGetDiagRec(type, handle, i, state, &native, message, sizeof(message), &length) ==
                           SQL_SUCCESS;
        ++i) {
-    if (d.State.empty()) d.State = reinterpret_cast<char*>(state);
+    if (d.State.empty()) {
+      d.State = reinterpret_cast<char*>(state);
+      d.Native = native;
+    }
     if (!d.Text.empty()) d.Text += "; ";
     d.Text += reinterpret_cast<char*>(message);
   }
@@ -44,6 +48,10 @@ TDiag Diagnostics(SQLSMALLINT type, SQLHANDLE handle) {
   std::string text = d.Text.empty() ? std::string("ODBC call failed") : d.Text;
   if (!context.empty()) text += " [" + context + "]";
   if (d.State == "08S01" || d.State == "08003" || d.State == "08007") throw GsDBException(SServerConnectionLost, {text});
+  // 23505 is the standard's unique violation; MariaDB's driver gives the
+  // general 23000 with the server's own code.
+  if (d.State == "23505" || (d.State == "23000" && d.Native == 1062))
+    throw GsDBDuplicateKeyException(SServerError, {text});
   throw GsDBException(SServerError, {text});
 }
 

@@ -16,6 +16,13 @@
 
 namespace gs {
 
+// A row the server refused because a unique index holds its key already.
+// Only the statement is undone: the transaction it ran in goes on.
+class GsDBDuplicateKeyException : public GsDBException {
+ public:
+  using GsDBException::GsDBException;
+};
+
 // A prepared statement of a server; parameters are positional ('?').
 class TServerStatement {
  public:

@@ -6,6 +6,7 @@
 #include "foundation/char_utils.h"
 #include "platform/format.h"
 #include "platform/unicode.h"
+#include "tm/db/server_provider.h"
 #include "tm/engine/tm_database.h"
 #include "tm/engine/tm_engine_strings.h"
 
@@ -282,18 +283,15 @@ int FoundId(TGsQuery& lookup) {
 
 // Writers that share a memory on a server may add the same stem at once:
 // both miss it, the first insert wins, and the unique index refuses the
-// other's row once the first has committed. The row that won is then the
-// stem's, read again; any other failure stays one.
+// other's row once the first has committed. Only that statement is undone,
+// and the row that won is the stem's, read again. Any other failure stays
+// one: after it the transaction may be gone.
 int TDatabaseTranslationMemory::InsertStemRow(TTmIdObject& row, TGsQuery& lookup) {
   try {
     InsertRecord(row);
     return row.Id;
-  } catch (const Exception&) {
-    int id = -1;
-    try {
-      id = FoundId(lookup);
-    } catch (const Exception&) {
-    }
+  } catch (const GsDBDuplicateKeyException&) {
+    const int id = FoundId(lookup);
     if (id < 0) throw;
     return id;
   }
