@@ -1,9 +1,11 @@
 // The memory on a MariaDB server beside the same memory on the embedded
 // engine, in one run on the same units and queries: filling it and fuzzy
 // lookups. The server is the tests' private one (tests/tools), started for
-// the run. Units are made-up sentences over a fixed vocabulary; queries are
-// stored sentences with one word changed.
-// Usage: gs_tm_server_bench [units [queries]]   (default 5000 units, 2000 queries)
+// the run. Units are made-up sentences over a fixed vocabulary of 1,200
+// made-up words; queries are stored sentences with one word changed.
+// Usage: gs_tm_server_bench [units [queries]]   (default 5000 units, 2000
+// queries: a short run for scripts/bench; "gs_tm_server_bench 100000 300"
+// is the size of the embedded engine's memory benchmark)
 #include <unistd.h>
 
 #include <chrono>
@@ -70,13 +72,16 @@ int main(int argc, char** argv) {
   RegisterLanguageStemmers();
   TScriptedUserInterface ui;
   SetUserInterface(&ui);
-  static const char* const kWords[] = {
-      "open", "file", "save", "document", "printer", "settings", "window", "cannot", "read", "write", "folder",
-      "select", "page", "error", "network", "server", "connection", "user", "password", "change", "delete",
-      "create", "project", "language", "translation", "memory", "text", "image", "font", "colour", "size",
-      "table", "column", "row", "value", "field", "record", "search", "replace", "find", "next", "previous",
-      "start", "stop", "pause", "resume", "export", "import", "update", "version", "help", "about", "close"};
-  const std::size_t wordCount = std::size(kWords);
+  // A vocabulary of made-up words, large enough that the frequency rule
+  // ("Threshold") keeps most stems: with a few dozen words every stem is in
+  // hundreds of sets, and the fuzzy pass would find next to nothing.
+  static const char* const kSyllables[] = {"ka", "lo", "mi", "ne", "ru", "sa", "ti", "vo", "ber", "dan",
+                                           "fel", "gor", "han", "jes", "kul", "mar", "nol", "pen", "ros", "tal"};
+  std::vector<std::string> kWords;
+  for (const char* a : kSyllables)
+    for (const char* b : kSyllables)
+      for (const char* c : {"", "t", "n"}) kWords.push_back(std::string(a) + b + c);
+  const std::size_t wordCount = kWords.size();
   std::mt19937 random(7);
   std::uniform_int_distribution<std::size_t> pick(0, wordCount - 1);
   std::uniform_int_distribution<int> length(5, 10);

@@ -2,13 +2,18 @@
 // memories on it.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+
 #include "platform/ui_services.h"
 #include "platform/unicode.h"
 #include "tm/db/database.h"
 #include "tm/db/firebird_provider.h"
+#include "tm/db/server_provider.h"
 #include "tm/engine/stemmers.h"
 #include "tm/engine/tm_database.h"
 #include "tm/tm_engines.h"
+#include "tools/test_files.h"
 
 namespace gs {
 namespace {
@@ -110,6 +115,22 @@ TEST_F(FirebirdProviderTest, AWrongPasswordGivesAClearError) {
   }
 }
 
+TEST_F(FirebirdProviderTest, AServerThatIsNotThereGivesAClearError) {
+  std::string why;
+  auto db = tm_test::ServerDatabase("Firebird", &why);
+  IGsProvider::AddParam(u"Port=" + Utf8ToWide(std::to_string(testing_tools::server_detail::FreePort())),
+                        db->GetParams());
+  try {
+    db->Connect(nullptr);
+    FAIL() << "connected to a port nobody listens on";
+  } catch (const GsDBException& e) {
+    const std::string message = e.what();
+    EXPECT_NE(message.find("Could not connect"), std::string::npos) << message;
+    EXPECT_NE(message.find("127.0.0.1"), std::string::npos) << message;
+  }
+  EXPECT_FALSE(db->IsConnected());
+}
+
 TEST_F(FirebirdProviderTest, TheMemoryGeneratorsComeWithTheSchemaAndAreRenewedByClear) {
   RegisterLanguageStemmers();
   TScriptedUserInterface ui;
@@ -138,6 +159,125 @@ TEST_F(FirebirdProviderTest, TheMemoryGeneratorsComeWithTheSchemaAndAreRenewedBy
   EXPECT_EQ(next->Field(0).AsInteger(), 0) << "dropped and made again by Clear";
   SetUserInterface(nullptr);
 }
+
+// A memory on a server whose connection is cut while it looks a text up:
+// the lookup fails with the reason, and the memory, opened again, holds
+// what it held and answers.
+class ServerMemoryFaultTest : public ::testing::TestWithParam<const char*> {
+ protected:
+  void SetUp() override {
+    std::string why;
+    db_ = tm_test::EngineDatabase(GetParam(), testing_tools::MakeUniqueTestDir("tm-fault-"), &why);
+    if (!db_) GTEST_SKIP() << why;
+    RegisterLanguageStemmers();
+    SetUserInterface(&ui_);
+  }
+  void TearDown() override { SetUserInterface(nullptr); }
+
+  std::vector<WideString> Lookup(const WideString& text) {
+    std::vector<WideString> found;
+    tm_->Translate(
+        text, "de", fmtPercentage, 0.6, tmsInvalid, nullptr,
+        [&](void*, IGsTranslationMemory&, const TTmSegmentObject&, const TTmSegmentObject& t, double) {
+          found.push_back(t.SegmentDisplayText());
+          if (onMatch_) std::exchange(onMatch_, nullptr)();
+          return true;
+        },
+        false, false);
+    return found;
+  }
+
+  TScriptedUserInterface ui_;
+  std::unique_ptr<TGsDatabase> db_;
+  TTmPtr tm_;
+  std::function<void()> onMatch_;
+};
+
+TEST_P(ServerMemoryFaultTest, AConnectionCutInTheMiddleOfALookupIsReportedAndTheMemoryStaysWhole) {
+  tm_ = CreateTranslationMemory("en", nullptr, *db_, tmoFuzzy, true);
+  ASSERT_TRUE(tm_);
+  WideString n, p;
+  ASSERT_TRUE(tm_->Login(n, p, false));
+  auto doc = tm_->AddDocument(u"a.rc", "en", u"", 0);
+  const WideString natives[] = {u"Open the file now", u"Open the file later", u"Open the files now",
+                                u"Save the file now"};
+  for (const WideString& text : natives)
+    ASSERT_TRUE(tm_->AddTranslation(text, u"DE " + text, doc.get(), "de", tmsQA, -1));
+  const std::vector<WideString> before = Lookup(u"Open the file soon");
+  ASSERT_GE(before.size(), 3u);
+
+  std::string why;
+  auto other = tm_test::ServerDatabase(GetParam(), &why);
+  ASSERT_TRUE(other && other->Open());
+  TGsDatabase& own = *dynamic_cast<TDatabaseTranslationMemory&>(*tm_).GetDatabase();
+  // Cut once the first match is in: the translations of the others are
+  // still to be read.
+  onMatch_ = [&] { tm_test::KillServerConnection(own, *other); };
+  try {
+    Lookup(u"Open the file soon");
+    FAIL() << "the lookup went on without its connection";
+  } catch (const GsDBException& e) {
+    EXPECT_NE(std::string(e.what()).find("connection to the database server was lost"), std::string::npos)
+        << e.what();
+  }
+  tm_->Disconnect(false);
+  ASSERT_TRUE(tm_->Login(n, p, false));
+  EXPECT_EQ(Lookup(u"Open the file soon"), before);
+  EXPECT_EQ(tm_->Count(tiSegment, "", "", {}), 8);
+  ASSERT_TRUE(tm_->AddTranslation(u"Close the file", u"Datei schliessen", doc.get(), "de", tmsQA, -1));
+  EXPECT_EQ(tm_->Count(tiSegment, "", "", {}), 10);
+}
+
+// The refusal of a unique index is told apart from other errors: only the
+// statement is undone, and the transaction goes on.
+class ServerDuplicateKeyTest : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(ServerDuplicateKeyTest, AUniqueIndexRefusalUndoesTheStatementOnly) {
+  std::string why;
+  auto db = tm_test::EngineDatabase(GetParam(), testing_tools::MakeUniqueTestDir("tm-dup-"), &why);
+  if (!db) GTEST_SKIP() << why;
+  ASSERT_TRUE(db->Open());
+  db->BeginTable("GSTESTKEYS", nullptr);
+  db->AddField("ID", ftInteger, 0, true);
+  db->AddField("DATA", ftString, 100, true);
+  db->AddPrimaryKey({"ID"});
+  db->AddIndex("GSTESTKEYS", {"DATA"}, ixUnique);
+  db->EndTable();
+  db->CreateTable();
+  auto insert = db->CreateQuery("INSERT INTO GSTESTKEYS (ID, DATA) VALUES (:ID, :DATA)", true);
+  auto add = [&](int id, const TGsValue& data) {
+    insert->Param(0).Value = TGsValue::Integer(id);
+    insert->Param(1).Value = data;
+    insert->ExecSQL();
+  };
+  auto t = db->StartTransaction();
+  ASSERT_NE(t, nullptr);
+  add(1, TGsValue::Wide(u"stem"));
+  EXPECT_THROW(add(2, TGsValue::Wide(u"stem")), GsDBDuplicateKeyException);
+  EXPECT_THROW(add(1, TGsValue::Wide(u"other")), GsDBDuplicateKeyException) << "the key is unique too";
+  try {
+    add(3, TGsValue::Null());
+    ADD_FAILURE() << "a required column took NULL";
+  } catch (const GsDBDuplicateKeyException& e) {
+    ADD_FAILURE() << "a missing value is no duplicate: " << e.what();
+  } catch (const GsDBException&) {
+  }
+  add(4, TGsValue::Wide(u"next"));
+  db->Commit(std::move(t));
+  auto count = db->CreateQuery("SELECT COUNT(*) FROM GSTESTKEYS", true);
+  count->Open();
+  EXPECT_EQ(count->Field(0).AsInteger(), 2) << "the rows before and after the refusals stayed";
+  count.reset();
+  insert.reset();
+  auto ds = db->CreateTableDataSet("GSTESTKEYS", false);
+  db->DropTable(*ds);
+}
+
+INSTANTIATE_TEST_SUITE_P(, ServerDuplicateKeyTest, ::testing::Values("MariaDb", "Firebird", "MariaDbOdbc"),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+
+INSTANTIATE_TEST_SUITE_P(, ServerMemoryFaultTest, ::testing::Values("MariaDb", "Firebird"),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 }  // namespace
 }  // namespace gs

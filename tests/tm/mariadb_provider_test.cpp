@@ -1,10 +1,22 @@
 // The MariaDB provider against a private server the test run starts.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <fstream>
+#include <map>
+#include <random>
+#include <set>
+
+#include "platform/ui_services.h"
 #include "platform/unicode.h"
 #include "tm/db/database.h"
 #include "tm/db/mariadb_provider.h"
+#include "tm/engine/stemmers.h"
+#include "tm/engine/tm_database.h"
+#include "tm/tm_engines.h"
 #include "tools/server_fixtures.h"
+#include "tools/test_files.h"
 
 namespace gs {
 namespace {
@@ -207,6 +219,147 @@ TEST_F(MariaDbProviderTest, AConnectionDroppedByTheServerIsReportedNotReplaced) 
   } catch (const GsDBException& e) {
     EXPECT_NE(std::string(e.what()).find("lost"), std::string::npos) << e.what();
   }
+}
+
+// ---- one memory, several writers ----
+
+std::vector<std::int64_t> Integers(TGsDatabase& db, const std::string& sql) {
+  auto q = db.CreateQuery(sql, true);
+  q->Open();
+  std::vector<std::int64_t> r;
+  for (; !q->Eof(); q->Next()) r.push_back(q->Field(0).AsInteger());
+  return r;
+}
+
+std::map<std::int64_t, WideString> IdTexts(TGsDatabase& db, const std::string& table) {
+  auto q = db.CreateQuery("SELECT ID, DATA FROM " + table, true);
+  q->Open();
+  std::map<std::int64_t, WideString> r;
+  for (; !q->Eof(); q->Next()) r[q->Field(0).AsInteger()] = ReadUTF8Field(*q, "DATA");
+  return r;
+}
+
+// Writers of a team add pairs to one memory at the same time. Their texts
+// share most words, so they keep adding the same stems and stem sets at
+// once; each pair must still be stored once, with its stems linked.
+TEST(MariaDbSharedMemory, EightWritersAddingAtOnceStoreEveryPairOnce) {
+  constexpr int kWriters = 8, kPairsEach = 1000;
+  std::string why;
+  auto db = tm_test::EngineDatabase("MariaDb", "", &why);
+  if (!db) GTEST_SKIP() << why;
+  RegisterLanguageStemmers();
+  TScriptedUserInterface ui;
+  SetUserInterface(&ui);
+  const TTmOptions options = GetDefaultTmOptions(dtMySQL);
+  {
+    TTmPtr tm = CreateTranslationMemory("en", nullptr, *db, options, true);
+    ASSERT_TRUE(tm);
+    WideString user = u"glossant", password = u"quenbarofy";
+    ASSERT_TRUE(tm->Login(user, password, false));
+    auto german = CreateTmObject<TTmLanguageObject>();
+    german->SetLocaleCode("de");
+    ASSERT_GE(tm->AddObject(*german), 0);
+    tm->Disconnect(false);
+  }
+
+  static const char* const kWords[] = {"open",   "file",    "save",   "document", "printer", "settings", "window",
+                                       "cannot", "read",    "write",  "folder",   "select",  "page",     "error",
+                                       "network", "server", "user",   "password", "change",  "delete",   "create",
+                                       "project", "text",   "image",  "font",     "colour",  "table",    "column"};
+  std::mt19937 random(37);
+  std::uniform_int_distribution<std::size_t> pick(0, std::size(kWords) - 1);
+  std::uniform_int_distribution<int> length(3, 7);
+  std::set<WideString> seen;
+  std::vector<WideString> natives;
+  while (natives.size() < static_cast<std::size_t>(kWriters * kPairsEach)) {
+    WideString text;
+    for (int i = length(random); i > 0; --i) text += (text.empty() ? u"" : u" ") + Utf8ToWide(kWords[pick(random)]);
+    if (seen.insert(text).second) natives.push_back(text);
+  }
+
+  const std::filesystem::path folder = testing_tools::MakeUniqueTestDir("tm-writers-");
+  std::vector<pid_t> children;
+  for (int w = 0; w < kWriters; ++w) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      // A writer of its own: own connection, own log-in, its share of the
+      // pairs. It leaves with _exit so the parent's fixtures stay.
+      int failed = 0;
+      std::ofstream log(folder / ("writer" + std::to_string(w)));
+      try {
+        auto mine = tm_test::ServerDatabase("MariaDb", &why);
+        TTmPtr tm = mine ? CreateTranslationMemory("en", nullptr, *mine, options, false) : nullptr;
+        WideString user = u"glossant", password = u"quenbarofy";
+        if (!tm || !tm->Login(user, password, false)) _exit(2);
+        tm->SetOnError([&](IGsTranslationMemory&, const WideString& m) { log << WideToUtf8(m) << "\n"; });
+        auto document = tm->AddDocument(Utf8ToWide("writer" + std::to_string(w) + ".rc"), "en", u"", 0);
+        if (!document) _exit(3);
+        for (int i = w * kPairsEach; i < (w + 1) * kPairsEach; ++i)
+          if (!tm->AddTranslation(natives[static_cast<std::size_t>(i)], u"DE " + natives[static_cast<std::size_t>(i)],
+                                  document.get(), "de", tmsQA, -1))
+            ++failed;
+        tm->Disconnect(false);
+      } catch (const std::exception& e) {
+        log << e.what() << "\n";
+        _exit(4);
+      }
+      log.close();
+      _exit(failed == 0 ? 0 : 1);
+    }
+    children.push_back(child);
+  }
+  for (int w = 0; w < kWriters; ++w) {
+    int status = 0;
+    waitpid(children[static_cast<std::size_t>(w)], &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        << "writer " << w << " (status " << status << "): "
+        << testing_tools::ReadFileBytes(folder / ("writer" + std::to_string(w)));
+  }
+
+  ASSERT_TRUE(db->Open());
+  const std::int64_t units = kWriters * kPairsEach;
+  EXPECT_EQ(Integers(*db, "SELECT COUNT(*) FROM GSSEGMENT WHERE NATIVE=1"), std::vector<std::int64_t>{units});
+  EXPECT_EQ(Integers(*db, "SELECT COUNT(*) FROM GSSEGMENT WHERE NATIVE=0"), std::vector<std::int64_t>{units});
+  EXPECT_EQ(Integers(*db, "SELECT COUNT(DISTINCT ID) FROM GSSEGMENT"), std::vector<std::int64_t>{2 * units});
+  EXPECT_EQ(Integers(*db, "SELECT COUNT(DISTINCT NODE) FROM GSSEGMENT"), std::vector<std::int64_t>{units})
+      << "each translation shares the node of its own native";
+  EXPECT_EQ(Integers(*db, "SELECT COUNT(*) FROM GSSEGMENT S WHERE NATIVE=1 AND NOT EXISTS (SELECT 1 FROM "
+                          "GSSEGMENTSTEM T WHERE T.ID=S.STEMID)"),
+            std::vector<std::int64_t>{0})
+      << "every native names a stored stem set";
+  EXPECT_EQ(Integers(*db, "SELECT COUNT(*) FROM (SELECT STEMID, SEGMENTSTEMID FROM GSSTEMLINK GROUP BY STEMID, "
+                          "SEGMENTSTEMID HAVING COUNT(*) > 1) D"),
+            std::vector<std::int64_t>{0})
+      << "no link twice";
+
+  // Each stem set is linked to exactly the stems its key lists.
+  const auto stems = IdTexts(*db, "GSSTEM");
+  const auto sets = IdTexts(*db, "GSSEGMENTSTEM");
+  std::map<std::int64_t, std::set<WideString>> linked;
+  auto links = db->CreateQuery("SELECT STEMID, SEGMENTSTEMID FROM GSSTEMLINK", true);
+  links->Open();
+  for (; !links->Eof(); links->Next()) {
+    const auto stem = stems.find(links->Field(0).AsInteger());
+    ASSERT_NE(stem, stems.end()) << "a link to a stem that is not there";
+    ASSERT_TRUE(sets.count(links->Field(1).AsInteger())) << "a link to a stem set that is not there";
+    linked[links->Field(1).AsInteger()].insert(stem->second);
+  }
+  links->Close();
+  ASSERT_FALSE(sets.empty());
+  std::set<WideString> stemTexts;
+  for (const auto& [id, text] : stems) EXPECT_TRUE(stemTexts.insert(text).second) << "stem twice: " << WideToUtf8(text);
+  for (const auto& [id, key] : sets) {
+    std::set<WideString> listed;
+    for (std::size_t at = 0; at <= key.size();) {
+      const std::size_t comma = std::min(key.find(u',', at), key.size());
+      listed.insert(key.substr(at, comma - at));
+      at = comma + 1;
+    }
+    EXPECT_EQ(linked[id], listed) << WideToUtf8(key);
+  }
+  db->Close();
+  SetUserInterface(nullptr);
 }
 
 TEST(MariaDbDialect, PortableFormsBecomeTheServersOwn) {

@@ -1,6 +1,7 @@
-// The memory engine on the embedded database: creation and layout, the
-// upgrade from the oldest layout, rights, log-ins and sessions, clearing
-// and repair, and record locks between two processes.
+// The memory engine on each engine a memory can live on: creation and
+// layout, rights, log-ins and sessions, clearing and repair, and record
+// locks between two processes; on the embedded database also the upgrade
+// from the oldest layouts and where memories live.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -26,6 +27,7 @@
 #include "tm/engine/tm_local.h"
 #include "tm/engine/tm_passwords.h"
 #include "tm/engine/tm_schema.h"
+#include "tm/tm_engines.h"
 #include "tools/test_files.h"
 
 namespace gs {
@@ -40,13 +42,22 @@ class MemorySecrets {
 };
 
 // Shown errors land in the scripted interface, never on a console.
-class EngineTest : public ::testing::Test {
+class EngineTestBase : public ::testing::Test {
  protected:
+  virtual std::string Engine() const = 0;
+  bool Local() const { return Engine() == "Local"; }
+
   void SetUp() override {
     SetUserInterface(&ui_);
     TLoginBackoff::Instance().Reset();
     TLoginBackoff::Instance().SetSleeper([this](int ms) { sleeps_.push_back(ms); });
+    std::string why;
+    if (!Fresh(&why)) GTEST_SKIP() << why;
+  }
+  // An empty database (and folder) for the next memory.
+  bool Fresh(std::string* why) {
     folder_ = testing_tools::MakeUniqueTestDir("tm-engine-");
+    return tm_test::EngineDatabase(Engine(), folder_, why) != nullptr;
   }
   void TearDown() override {
     TLoginBackoff::Instance().SetSleeper(nullptr);
@@ -54,12 +65,22 @@ class EngineTest : public ::testing::Test {
     SetUserInterface(nullptr);
   }
 
+  // The embedded database in a folder.
   std::unique_ptr<TGsDatabase> Connection(const fs::path& folder) const {
     return std::make_unique<TGsDatabase>(dtDBISAM, "", Utf8ToWide(folder.string()), u"", u"", u"", u"", false);
   }
+  // The test's database on its engine.
+  std::unique_ptr<TGsDatabase> Connection() const {
+    if (Local()) return Connection(folder_);
+    std::string why;
+    auto db = tm_test::ServerDatabase(Engine(), &why);
+    EXPECT_TRUE(db) << why;
+    if (db) db->SavePassword = savePassword_;
+    return db;
+  }
 
   TTmPtr Make(TTmOptions options, bool create = true) {
-    TTmPtr tm = CreateTranslationMemory("en", nullptr, *Connection(folder_), options, create);
+    TTmPtr tm = CreateTranslationMemory("en", nullptr, *Connection(), options, create);
     if (tm) tm->SetOnError([this](IGsTranslationMemory&, const WideString& m) { errors_.push_back(m); });
     return tm;
   }
@@ -67,7 +88,7 @@ class EngineTest : public ::testing::Test {
 
   // A connection of the test's own to look at the stored rows.
   std::unique_ptr<TGsDatabase> Peek() {
-    auto db = Connection(folder_);
+    auto db = Connection();
     EXPECT_TRUE(db->Open());
     return db;
   }
@@ -108,6 +129,22 @@ class EngineTest : public ::testing::Test {
   std::vector<int> sleeps_;
   std::vector<WideString> errors_;
   fs::path folder_;
+  // Whether sessions keep the server connection's password (a reference
+  // into the secret store), so they can connect again.
+  bool savePassword_ = false;
+};
+
+// Each test on every engine.
+class EngineTest : public EngineTestBase, public ::testing::WithParamInterface<const char*> {
+ protected:
+  std::string Engine() const override { return GetParam(); }
+};
+
+// What only the embedded engine has: memories in folders, and the older
+// layouts, which exist as its files.
+class LocalEngineTest : public EngineTestBase {
+ protected:
+  std::string Engine() const override { return "Local"; }
 };
 
 std::vector<std::string> TableNames(TGsDatabase& db) {
@@ -119,7 +156,7 @@ std::vector<std::string> TableNames(TGsDatabase& db) {
 
 // ---- creation ----
 
-TEST_F(EngineTest, NewMemoriesHaveTheTablesOfTheirOptions) {
+TEST_P(EngineTest, NewMemoriesHaveTheTablesOfTheirOptions) {
   struct Case {
     TTmOptions options;
     int tables;
@@ -128,7 +165,7 @@ TEST_F(EngineTest, NewMemoriesHaveTheTablesOfTheirOptions) {
                {tmoMultiUser, 17, false, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(int(c.options));
-    folder_ = testing_tools::MakeUniqueTestDir("tm-engine-");
+    ASSERT_TRUE(Fresh(nullptr));
     TTmPtr tm = Make(c.options);
     ASSERT_TRUE(tm);
     EXPECT_EQ(tm->GetVersion(), 589827u);
@@ -144,9 +181,11 @@ TEST_F(EngineTest, NewMemoriesHaveTheTablesOfTheirOptions) {
     EXPECT_EQ(std::binary_search(names.begin(), names.end(), "GSLOCK"), c.locks);
     EXPECT_EQ(Scalar(*db, "SELECT DATA FROM GSINFORMATION WHERE NAME='OPTIONS'"), std::to_string(c.options));
     // The segment table's stem index exists only with fuzzy matching.
-    EXPECT_EQ(Scalar(*db, "SELECT COUNT(*) FROM sqlite_master WHERE type='index' AND tbl_name='GSSEGMENT' AND "
-                          "sql LIKE '%STEMID%'"),
-              c.stems ? "1" : "0");
+    if (Local()) {
+      EXPECT_EQ(Scalar(*db, "SELECT COUNT(*) FROM sqlite_master WHERE type='index' AND tbl_name='GSSEGMENT' AND "
+                            "sql LIKE '%STEMID%'"),
+                c.stems ? "1" : "0");
+    }
     // The built-in user: a salted hash in a memory with users, no password
     // at all without them.
     const std::string pass = Scalar(*db, "SELECT PASS2 FROM GSUSER WHERE NAME='glossant'");
@@ -158,19 +197,23 @@ TEST_F(EngineTest, NewMemoriesHaveTheTablesOfTheirOptions) {
   }
 }
 
-TEST_F(EngineTest, LinkTablesKeepTwoIndexesInsteadOfAKey) {
+TEST_P(EngineTest, LinkTablesKeepTwoIndexesInsteadOfAKey) {
   TTmPtr tm = Make(tmoFuzzy);
   auto db = Peek();
-  for (const char* table : {"GSSEGMENTLINK", "GSSTEMLINK"}) {
+  // The embedded engine keeps two indexes; a server keeps the composite key.
+  for (const auto& [table, key] : {std::pair{"GSSEGMENTLINK", "DOCUMENTID;SEGMENTID"},
+                                   std::pair{"GSSTEMLINK", "STEMID;SEGMENTSTEMID"}}) {
     SCOPED_TRACE(table);
-    EXPECT_EQ(db->GetKeyFields(table), "");
-    EXPECT_EQ(Scalar(*db, std::string("SELECT COUNT(*) FROM sqlite_master WHERE type='index' AND tbl_name='") +
-                              table + "'"),
-              "2");
+    EXPECT_EQ(db->GetKeyFields(table), Local() ? "" : key);
+    if (Local()) {
+      EXPECT_EQ(Scalar(*db, std::string("SELECT COUNT(*) FROM sqlite_master WHERE type='index' AND tbl_name='") +
+                                table + "'"),
+                "2");
+    }
   }
 }
 
-TEST_F(EngineTest, FactoryByType) {
+TEST_F(LocalEngineTest, FactoryByType) {
   EXPECT_EQ(GetDefaultTmOptions(dtDBISAM), tmoFuzzy);
   EXPECT_EQ(GetDefaultTmOptions(dtMySQL), tmoMultiUser | tmoFuzzy);
   EXPECT_EQ(GetDefaultTmOptions(dtAccess), 0);
@@ -199,7 +242,7 @@ TEST_F(EngineTest, FactoryByType) {
   EXPECT_FALSE(TranslationMemoryExists(*Connection(folder_ / "missing")));
 }
 
-TEST_F(EngineTest, MissingFolderIsMadeWhenCreating) {
+TEST_F(LocalEngineTest, MissingFolderIsMadeWhenCreating) {
   const fs::path nested = folder_ / "a" / "b";
   TTmPtr tm = CreateTranslationMemory("en", nullptr, *Connection(nested), 0, true);
   ASSERT_TRUE(tm);
@@ -207,7 +250,7 @@ TEST_F(EngineTest, MissingFolderIsMadeWhenCreating) {
   EXPECT_TRUE(TranslationMemoryExists(*Connection(nested)));
 }
 
-TEST_F(EngineTest, DefaultMemoryLivesInTheUserDataFolder) {
+TEST_F(LocalEngineTest, DefaultMemoryLivesInTheUserDataFolder) {
   const char* old = getenv("XDG_DATA_HOME");
   const std::string saved = old ? old : "";
   setenv("XDG_DATA_HOME", folder_.c_str(), 1);
@@ -222,13 +265,13 @@ TEST_F(EngineTest, DefaultMemoryLivesInTheUserDataFolder) {
     unsetenv("XDG_DATA_HOME");
 }
 
-TEST_F(EngineTest, OptionsTextPropertiesAndTableOrder) {
+TEST_P(EngineTest, OptionsTextPropertiesAndTableOrder) {
   TTmPtr tm = Make(tmoMultiUser | tmoFuzzy);
   EXPECT_EQ(tm->GetOptionsText(), u"N/A");
   ASSERT_TRUE(LogIn(*tm, u"glossant", u"quenbarofy"));
   EXPECT_EQ(tm->GetOptionsText(), u"Multi user, Fuzzy matching");
   tm->Disconnect(false);
-  folder_ = testing_tools::MakeUniqueTestDir("tm-engine-");
+  ASSERT_TRUE(Fresh(nullptr));
   TTmPtr plain = Make(0);
   ASSERT_TRUE(LogIn(*plain, u"", u""));
   EXPECT_EQ(plain->GetOptionsText(), u" None");
@@ -252,7 +295,7 @@ TEST_F(EngineTest, OptionsTextPropertiesAndTableOrder) {
 
 // ---- upgrade ----
 
-TEST_F(EngineTest, OldestLayoutUpgradesToTheCurrentOne) {
+TEST_F(LocalEngineTest, OldestLayoutUpgradesToTheCurrentOne) {
   RunScript("memory_3_00_000.sql", ScrambleText("geheim"));
   TTmPtr tm = Make(0, false);
   ASSERT_TRUE(tm);
@@ -292,7 +335,7 @@ TEST_F(EngineTest, OldestLayoutUpgradesToTheCurrentOne) {
             "2,2,1,0,2");
 }
 
-TEST_F(EngineTest, FailedUpgradeRefusesToOpenAndChangesNothing) {
+TEST_F(LocalEngineTest, FailedUpgradeRefusesToOpenAndChangesNothing) {
   RunScript("memory_3_00_005_broken.sql", ScrambleText("geheim"));
   try {
     Make(0, false);
@@ -309,7 +352,7 @@ TEST_F(EngineTest, FailedUpgradeRefusesToOpenAndChangesNothing) {
   EXPECT_EQ(Scalar(*db, "SELECT PASS FROM GSUSER"), ScrambleText("geheim"));
 }
 
-TEST_F(EngineTest, UnknownVersionOpensWithoutUpgradeAndMissingRowsAreInvalid) {
+TEST_P(EngineTest, UnknownVersionOpensWithoutUpgradeAndMissingRowsAreInvalid) {
   Make(0);
   {
     auto db = Peek();
@@ -331,7 +374,7 @@ TEST_F(EngineTest, UnknownVersionOpensWithoutUpgradeAndMissingRowsAreInvalid) {
 
 // ---- rights and log-ins ----
 
-TEST_F(EngineTest, NobodyLoggedInMayDoNothingInAMemoryWithUsers) {
+TEST_P(EngineTest, NobodyLoggedInMayDoNothingInAMemoryWithUsers) {
   TTmPtr tm = Make(tmoMultiUser);
   auto& engine = Db(tm);
   // Opened without a log-in (as a restored session whose user was not found).
@@ -348,7 +391,7 @@ TEST_F(EngineTest, NobodyLoggedInMayDoNothingInAMemoryWithUsers) {
   for (const WideString& e : errors_) EXPECT_EQ(e, u"You don't have permission for this operation");
 }
 
-TEST_F(EngineTest, ReadOnlyUserIsRefusedEveryWrite) {
+TEST_P(EngineTest, ReadOnlyUserIsRefusedEveryWrite) {
   TTmPtr tm = Make(tmoMultiUser | tmoFuzzy);
   ASSERT_TRUE(LogIn(*tm, u"glossant", u"quenbarofy"));
   AddUser(*tm, u"reader", u"r3ad", kPolicyReadOnly);
@@ -379,7 +422,7 @@ TEST_F(EngineTest, ReadOnlyUserIsRefusedEveryWrite) {
   EXPECT_EQ(Scalar(*db, "SELECT COUNT(*) FROM GSUSER"), "2");
 }
 
-TEST_F(EngineTest, PasswordsAreComparedExactlyAndFailuresBackOff) {
+TEST_P(EngineTest, PasswordsAreComparedExactlyAndFailuresBackOff) {
   TTmPtr tm = Make(tmoMultiUser);
   // The name ignores case, the password does not.
   EXPECT_FALSE(LogIn(*tm, u"GLOSSANT", u"QUENBAROFY"));
@@ -399,7 +442,7 @@ TEST_F(EngineTest, PasswordsAreComparedExactlyAndFailuresBackOff) {
   EXPECT_TRUE(sleeps_.empty()) << "a success starts the count again";
 }
 
-TEST_F(EngineTest, ASingleUserMemoryLogsInItsOwnUserWhateverIsGiven) {
+TEST_P(EngineTest, ASingleUserMemoryLogsInItsOwnUserWhateverIsGiven) {
   TTmPtr tm = Make(tmoFuzzy);
   EXPECT_TRUE(LogIn(*tm, u"someone", u"anything"));
   EXPECT_EQ(tm->GetUserName(), u"glossant");
@@ -410,7 +453,7 @@ TEST_F(EngineTest, ASingleUserMemoryLogsInItsOwnUserWhateverIsGiven) {
   EXPECT_EQ(tm->CountLockedSegments(-1), 0);
 }
 
-TEST_F(EngineTest, OlderStoredPasswordIsCheckedOnceAndStoredAsAHash) {
+TEST_P(EngineTest, OlderStoredPasswordIsCheckedOnceAndStoredAsAHash) {
   TTmPtr tm = Make(tmoMultiUser);
   {
     auto db = Peek();
@@ -426,7 +469,7 @@ TEST_F(EngineTest, OlderStoredPasswordIsCheckedOnceAndStoredAsAHash) {
   EXPECT_TRUE(LogIn(*tm, u"glossant", u"Alt"));
 }
 
-TEST_F(EngineTest, ChangePasswordNeedsTheExactOldOne) {
+TEST_P(EngineTest, ChangePasswordNeedsTheExactOldOne) {
   TTmPtr tm = Make(tmoMultiUser);
   ASSERT_TRUE(LogIn(*tm, u"glossant", u"quenbarofy"));
   EXPECT_FALSE(tm->ChangePassword(u"QUENBAROFY", u"neu"));
@@ -437,7 +480,7 @@ TEST_F(EngineTest, ChangePasswordNeedsTheExactOldOne) {
   EXPECT_TRUE(LogIn(*tm, u"glossant", u"neu"));
 }
 
-TEST_F(EngineTest, TheBuiltInPasswordIsASetting) {
+TEST_P(EngineTest, TheBuiltInPasswordIsASetting) {
   SetDefaultUserPassword(u"elsewise");
   TTmPtr tm = Make(tmoMultiUser);
   SetDefaultUserPassword(u"quenbarofy");
@@ -447,8 +490,9 @@ TEST_F(EngineTest, TheBuiltInPasswordIsASetting) {
 
 // ---- sessions ----
 
-TEST_F(EngineTest, SessionsRestoreTheUserOnlyWithTheRightPassword) {
+TEST_P(EngineTest, SessionsRestoreTheUserOnlyWithTheRightPassword) {
   MemorySecrets secrets;
+  savePassword_ = true;
   TTmPtr tm = Make(tmoMultiUser);
   ASSERT_TRUE(LogIn(*tm, u"glossant", u"quenbarofy"));
   TGsXmlTag element(u"tm");
@@ -497,21 +541,21 @@ TEST_F(EngineTest, SessionsRestoreTheUserOnlyWithTheRightPassword) {
   EXPECT_FALSE(bare.Attributes.Find(u"password"));
 }
 
-TEST_F(EngineTest, SessionOfAnotherTypeOrWhileConnectedIsRefused) {
+TEST_P(EngineTest, SessionOfAnotherTypeOrWhileConnectedIsRefused) {
   TTmPtr tm = Make(0);
   ASSERT_TRUE(LogIn(*tm, u"", u""));
   TGsXmlTag element(u"tm");
   tm->SaveToXml(element, false);
   EXPECT_THROW(tm->LoadFromXml(element), EAssertionFailed);
   TGsXmlTag other(u"tm");
-  other.AddTag(u"database")->Attributes.WriteString(u"type", u"MySQL", u"");
+  other.AddTag(u"database")->Attributes.WriteString(u"type", u"Paradox", u"");
   TTmPtr fresh = Make(0, false);
   EXPECT_THROW(fresh->LoadFromXml(other), EAssertionFailed);
 }
 
 // ---- clear, repair ----
 
-TEST_F(EngineTest, ClearRecreatesTheSchemaAndKeepsTheOptions) {
+TEST_P(EngineTest, ClearRecreatesTheSchemaAndKeepsTheOptions) {
   TTmPtr tm = Make(tmoMultiUser | tmoFuzzy);
   ASSERT_TRUE(LogIn(*tm, u"glossant", u"quenbarofy"));
   ASSERT_NE(tm->AddDocument(u"setup.rc", "en", u"", 0), nullptr);
@@ -532,12 +576,15 @@ TEST_F(EngineTest, ClearRecreatesTheSchemaAndKeepsTheOptions) {
   EXPECT_TRUE(tm->IsConnected());
 }
 
-TEST_F(EngineTest, RepairEmptiesTheStoredMaps) {
+TEST_P(EngineTest, RepairEmptiesTheStoredMaps) {
   TTmPtr tm = Make(tmoFuzzy);
   ASSERT_TRUE(LogIn(*tm, u"", u""));
   {
     auto db = Peek();
-    db->ExecuteSQL("INSERT INTO GSMAPSHEADER VALUES (0, 0, 1.5, 1); INSERT INTO GSMAP VALUES (0, 0, X'00');");
+    db->ExecuteSQL("INSERT INTO GSMAPSHEADER VALUES (0, 0, 1.5, 1)");
+    auto map = db->CreateQuery("INSERT INTO GSMAP VALUES (0, 0, :DATA)", true);
+    map->Param(0).Value = TGsValue::Blob(std::string(1, '\0'));
+    map->ExecSQL();
   }
   std::vector<WideString> messages;
   tm->Repair(nullptr, [&](void*, IGsTranslationMemory&, const WideString& m, int, int) {
@@ -553,7 +600,7 @@ TEST_F(EngineTest, RepairEmptiesTheStoredMaps) {
 
 // ---- locks across processes ----
 
-TEST_F(EngineTest, ARecordLockIsSeenByAnotherProcessAndDiesWithIt) {
+TEST_P(EngineTest, ARecordLockIsSeenByAnotherProcessAndDiesWithIt) {
   TTmPtr tm = Make(tmoMultiUser);
   const fs::path ready = folder_ / "ready";
   const pid_t child = fork();
@@ -561,7 +608,7 @@ TEST_F(EngineTest, ARecordLockIsSeenByAnotherProcessAndDiesWithIt) {
   if (child == 0) {
     // The other process opens the same memory, takes a lock row and the
     // lock of the segment records, and holds them until it is killed.
-    TTmPtr other = CreateTranslationMemory("en", nullptr, *Connection(folder_), 0, false);
+    TTmPtr other = CreateTranslationMemory("en", nullptr, *Connection(), 0, false);
     WideString n = u"glossant", p = u"quenbarofy";
     if (!other || !other->Login(n, p, false)) _exit(2);
     auto& engine = dynamic_cast<TDatabaseTranslationMemory&>(*other);
@@ -594,18 +641,13 @@ TEST_F(EngineTest, ARecordLockIsSeenByAnotherProcessAndDiesWithIt) {
   EXPECT_TRUE(locks.empty());
 }
 
-}  // namespace
-}  // namespace gs
 
-namespace gs {
-namespace {
-
-TEST_F(EngineTest, AMappedMemoryBuildsItsStemMapFromTheLinksOnItsOwnThread) {
+TEST_P(EngineTest, AMappedMemoryBuildsItsStemMapFromTheLinksOnItsOwnThread) {
   TTmPtr tm = Make(tmoFuzzy);
   {
     auto db = Peek();
-    db->ExecuteSQL("INSERT INTO GSSTEMLINK VALUES (1, 10); INSERT INTO GSSTEMLINK VALUES (1, 11);"
-                   "INSERT INTO GSSTEMLINK VALUES (2, 10);");
+    for (const char* link : {"(1, 10)", "(1, 11)", "(2, 10)"})
+      db->ExecuteSQL(std::string("INSERT INTO GSSTEMLINK VALUES ") + link);
   }
   tm->SetProperty("MapName", TGsValue::Wide(Utf8ToWide((folder_ / "maps" / "m.tmm").string())));
   ASSERT_TRUE(LogIn(*tm, u"", u""));
@@ -630,7 +672,7 @@ TEST_F(EngineTest, AMappedMemoryBuildsItsStemMapFromTheLinksOnItsOwnThread) {
   EXPECT_EQ(languages, 1);
 }
 
-TEST_F(EngineTest, AddObjectKeepsGivenIdsAndStampsTheUser) {
+TEST_P(EngineTest, AddObjectKeepsGivenIdsAndStampsTheUser) {
   TTmPtr tm = Make(tmoMultiUser | tmoFuzzy);
   ASSERT_TRUE(LogIn(*tm, u"glossant", u"quenbarofy"));
   auto language = CreateTmObject<TTmLanguageObject>();
@@ -642,7 +684,9 @@ TEST_F(EngineTest, AddObjectKeepsGivenIdsAndStampsTheUser) {
   document->LangId = 40;
   const int id = tm->AddObject(*document);
   EXPECT_GE(id, 0);
-  EXPECT_EQ(document->AuthorId, 0) << "the built-in user's id";
+  auto builtIn = tm->Find("TTmUserObject", "NAME", {TGsValue::Wide(u"glossant")}, false);
+  ASSERT_TRUE(builtIn);
+  EXPECT_EQ(document->AuthorId, static_cast<TTmIdObject&>(*builtIn).Id) << "the built-in user's id";
   auto block = CreateTmObject<TTmBlockWordObject>();
   block->LangId = 40;
   block->Data = u"le";
@@ -651,6 +695,9 @@ TEST_F(EngineTest, AddObjectKeepsGivenIdsAndStampsTheUser) {
   EXPECT_EQ(tm->Count(tiBlockWord, "", "", {}), 2);
   EXPECT_EQ(tm->Count(tiLanguage, "LANG", "", {TGsValue::Text("it")}), 1) << "the language was added";
 }
+
+INSTANTIATE_TEST_SUITE_P(, EngineTest, ::testing::ValuesIn(tm_test::MemoryEngines()),
+                         [](const auto& info) { return std::string(info.param); });
 
 }  // namespace
 }  // namespace gs

@@ -81,4 +81,20 @@ inline std::unique_ptr<TGsDatabase> EngineDatabase(const std::string& engine, co
   return db;
 }
 
+// Ends the server session of an open connection from another one, as an
+// administrator or a failing network would: the victim's next statement
+// finds its connection gone.
+inline void KillServerConnection(TGsDatabase& victim, TGsDatabase& other) {
+  const bool firebird = victim.GetDatabaseType() == dtInterbase;
+  auto id = victim.CreateQuery(firebird ? "SELECT CURRENT_CONNECTION FROM RDB$DATABASE" : "SELECT CONNECTION_ID()",
+                               true);
+  id->Open();
+  const std::int64_t session = id->Field(0).AsInteger();
+  id->Close();
+  auto kill = other.CreateQuery(firebird ? "DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = :ID" : "KILL :ID",
+                                false);
+  kill->Param(0).Value = TGsValue::Integer(session);
+  kill->ExecSQL();
+}
+
 }  // namespace gs::tm_test

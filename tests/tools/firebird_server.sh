@@ -13,18 +13,9 @@ set -euo pipefail
 cmd=${1:?start or stop}
 dir=${2:?folder}
 
-stop_server() {
-  if [ -f "$dir/server.pid" ]; then
-    pid=$(cat "$dir/server.pid")
-    kill "$pid" 2>/dev/null || true
-    for _ in $(seq 1 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-    kill -9 "$pid" 2>/dev/null || true
-    rm -f "$dir/server.pid"
-  fi
-  rm -f "$dir/info"
-  # The databases may sit in memory: they go with the server.
-  rm -rf "$dir/db" "$dir/security3.fdb" "$dir/lock" "$dir/tmp"
-}
+server_files="db security3.fdb lock tmp"
+# shellcheck source=server_common.sh
+source "$(dirname "${BASH_SOURCE[0]}")/server_common.sh"
 
 if [ "$cmd" = stop ]; then
   stop_server
@@ -74,16 +65,7 @@ then
   echo "the security database could not be made:" >&2; tail -5 "$dir/install.log" >&2; exit 1
 fi
 
-setsid "$server" </dev/null >"$dir/server.out" 2>&1 &
-echo $! >"$dir/server.pid"
-
-up=0
-for _ in $(seq 1 200); do
-  if (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null; then up=1; break; fi
-  kill -0 "$(cat "$dir/server.pid")" 2>/dev/null || break
-  sleep 0.05
-done
-if [ $up -ne 1 ]; then
+if ! start_server 200 0.05 port_answers "$port" -- "$server"; then
   echo "the Firebird server did not start:" >&2; tail -5 "$dir/server.out" >&2 || true; stop_server; exit 1
 fi
 
@@ -96,42 +78,5 @@ then
   echo "the test database could not be made:" >&2; tail -5 "$dir/install.log" >&2; stop_server; exit 1
 fi
 
-# Stops the server once no registered user process is alive for a while
-# (also after a crashed test), under the lock the users take to join.
-idle_limit=${GS_SERVER_IDLE_SECONDS:-5}
-(
-  set +e
-  idle=0
-  while sleep 1; do
-    [ -f "$dir/server.pid" ] && kill -0 "$(cat "$dir/server.pid")" 2>/dev/null || { rm -f "$dir/info"; exit 0; }
-    alive=0
-    for f in "$dir"/users/*; do
-      [ -e "$f" ] || continue
-      if kill -0 "${f##*/}" 2>/dev/null; then alive=1; else rm -f "$f"; fi
-    done
-    if [ $alive -eq 1 ]; then idle=0; else idle=$((idle + 1)); fi
-    if [ $idle -ge "$idle_limit" ]; then
-      exec 9>>"$dir/.lock"
-      flock 9
-      left=0
-      for f in "$dir"/users/*; do [ -e "$f" ] && kill -0 "${f##*/}" 2>/dev/null && left=1; done
-      if [ $left -eq 0 ]; then stop_server; exit 0; fi
-      flock -u 9
-      exec 9>&-
-      idle=0
-    fi
-  done
-) </dev/null >/dev/null 2>&1 &
-disown
-
-{
-  echo "host=127.0.0.1"
-  echo "port=$port"
-  echo "user=GSTEST"
-  echo "password=$password"
-  echo "database=$db"
-  echo "socket="
-} >"$dir/info.new"
-chmod 600 "$dir/info.new"
-mv "$dir/info.new" "$dir/info"
-cat "$dir/info"
+watch_users
+write_info "$port" GSTEST "$password" "$db" ""

@@ -11,18 +11,9 @@ set -euo pipefail
 cmd=${1:?start or stop}
 dir=${2:?folder}
 
-stop_server() {
-  if [ -f "$dir/server.pid" ]; then
-    pid=$(cat "$dir/server.pid")
-    kill "$pid" 2>/dev/null || true
-    for _ in $(seq 1 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-    kill -9 "$pid" 2>/dev/null || true
-    rm -f "$dir/server.pid"
-  fi
-  rm -f "$dir/info"
-  # The data may sit in memory: it goes with the server.
-  rm -rf "$dir/data"
-}
+server_files="data"
+# shellcheck source=server_common.sh
+source "$(dirname "${BASH_SOURCE[0]}")/server_common.sh"
 
 if [ "$cmd" = stop ]; then
   stop_server
@@ -55,16 +46,7 @@ if ! mariadb-install-db "${opts[@]}" --auth-root-authentication-method=normal --
   echo "mariadb-install-db failed:" >&2; tail -5 "$dir/install.log" >&2; exit 1
 fi
 
-setsid mariadbd "${opts[@]}" </dev/null >"$dir/server.out" 2>&1 &
-echo $! >"$dir/server.pid"
-
-up=0
-for _ in $(seq 1 300); do
-  if mariadb-admin --no-defaults --socket="$sock" -uroot ping >/dev/null 2>&1; then up=1; break; fi
-  kill -0 "$(cat "$dir/server.pid")" 2>/dev/null || break
-  sleep 0.1
-done
-if [ $up -ne 1 ]; then
+if ! start_server 300 0.1 mariadb-admin --no-defaults --socket="$sock" -uroot ping -- mariadbd "${opts[@]}"; then
   echo "mariadbd did not start:" >&2; tail -5 "$dir/error.log" >&2 || true; stop_server; exit 1
 fi
 
@@ -77,43 +59,5 @@ GRANT ALL ON *.* TO 'gstest'@'127.0.0.1';
 GRANT ALL ON *.* TO 'gstest'@'localhost';
 SQL
 
-# Stops the server when the owner ends without asking (a crashed test).
-# Stops the server once no registered user process is alive for a while
-# (also after a crashed test), under the lock the users take to join.
-idle_limit=${GS_SERVER_IDLE_SECONDS:-5}
-(
-  set +e
-  idle=0
-  while sleep 1; do
-    [ -f "$dir/server.pid" ] && kill -0 "$(cat "$dir/server.pid")" 2>/dev/null || { rm -f "$dir/info"; exit 0; }
-    alive=0
-    for f in "$dir"/users/*; do
-      [ -e "$f" ] || continue
-      if kill -0 "${f##*/}" 2>/dev/null; then alive=1; else rm -f "$f"; fi
-    done
-    if [ $alive -eq 1 ]; then idle=0; else idle=$((idle + 1)); fi
-    if [ $idle -ge "$idle_limit" ]; then
-      exec 9>>"$dir/.lock"
-      flock 9
-      left=0
-      for f in "$dir"/users/*; do [ -e "$f" ] && kill -0 "${f##*/}" 2>/dev/null && left=1; done
-      if [ $left -eq 0 ]; then stop_server; exit 0; fi
-      flock -u 9
-      exec 9>&-
-      idle=0
-    fi
-  done
-) </dev/null >/dev/null 2>&1 &
-disown
-
-{
-  echo "host=127.0.0.1"
-  echo "port=$port"
-  echo "user=gstest"
-  echo "password=$password"
-  echo "database=gstest"
-  echo "socket=$sock"
-} >"$dir/info.new"
-chmod 600 "$dir/info.new"
-mv "$dir/info.new" "$dir/info"
-cat "$dir/info"
+watch_users
+write_info "$port" gstest "$password" gstest "$sock"

@@ -13,12 +13,6 @@ namespace gs {
 
 namespace {
 
-std::string UpperAscii(std::string s) {
-  for (char& c : s)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-  return s;
-}
-
 std::string TrimRight(std::string s) {
   while (!s.empty() && (s.back() == ' ' || s.back() == '\0')) s.pop_back();
   return s;
@@ -45,6 +39,8 @@ std::string StatusText(const ISC_STATUS* status) {
   std::string text = StatusText(status);
   if (!context.empty()) text += " [" + context + "]";
   if (IsLost(status)) throw GsDBException(SServerConnectionLost, {text});
+  if (status[1] == isc_unique_key_violation || status[1] == isc_no_dup)
+    throw GsDBDuplicateKeyException(SServerError, {text});
   throw GsDBException(SServerError, {text});
 }
 
@@ -185,7 +181,7 @@ class TFirebirdConnection : public TServerConnection {
   static bool IsDdl(const std::string& sql) {
     std::size_t i = 0;
     while (i < sql.size() && sql[i] == ' ') ++i;
-    const std::string head = UpperAscii(sql.substr(i, 7));
+    const std::string head = UpperSqlName(sql.substr(i, 7));
     return head.rfind("CREATE", 0) == 0 || head.rfind("DROP", 0) == 0 || head.rfind("ALTER", 0) == 0;
   }
 
@@ -395,16 +391,6 @@ void TFirebirdStatement::Reset() {
   if (--c_.OpenCursors == 0) c_.AutoCommit();
 }
 
-std::string ParamValue(const TGsParamLines& params, const char* name) {
-  const std::string key = UpperAscii(name);
-  for (const WideString& line : params) {
-    const std::size_t eq = line.find(u'=');
-    if (eq == WideString::npos) continue;
-    if (UpperAscii(WideToUtf8(line.substr(0, eq))) == key) return WideToUtf8(line.substr(eq + 1));
-  }
-  return std::string();
-}
-
 }  // namespace
 
 TGsFirebirdProvider::TGsFirebirdProvider(TGsDatabaseType type, AnsiString protocol, WideString name,
@@ -416,7 +402,7 @@ TGsFirebirdProvider::TGsFirebirdProvider(TGsDatabaseType type, AnsiString protoc
 }
 
 bool TGsFirebirdProvider::AdjustParams(TGsParamLines& list) {
-  const std::string dialect = ParamValue(list, "SQLDialect");
+  const std::string dialect = ParamLineValue(list, "SQLDialect");
   if (!dialect.empty() && std::stoi(dialect) > 1) {
     AddParam(u"Interbase TransIsolation=readcommited", list);
     return false;
@@ -428,7 +414,7 @@ std::string TGsFirebirdProvider::ConnectionTarget() const {
   std::string address = WideToUtf8(address_);
   // host:port is given to the client as host/port.
   if (const std::size_t colon = address.find(':'); colon != std::string::npos) address[colon] = '/';
-  if (const std::string port = ParamValue(params_, "Port"); !port.empty() && !address.empty() &&
+  if (const std::string port = ParamLineValue(params_, "Port"); !port.empty() && !address.empty() &&
                                                             address.find('/') == std::string::npos)
     address += "/" + port;
   const std::string name = WideToUtf8(name_);
@@ -442,16 +428,6 @@ std::unique_ptr<TServerConnection> TGsFirebirdProvider::OpenConnection() {
   } catch (const GsDBException& e) {
     throw GsDBException(SServerConnectFailed, {GetDisplayName(), e.Message()});
   }
-}
-
-TGsValue TGsFirebirdProvider::Scalar(const std::string& sql, const TGsValues& values) {
-  auto st = Connection().Prepare(sql);
-  st->Execute(values);
-  TGsValues row;
-  TGsValue r;
-  if (st->Fetch(row) && !row.empty()) r = row[0];
-  st->Reset();
-  return r;
 }
 
 std::string TGsFirebirdProvider::GetSQLTypeName(TFieldType t) const {
@@ -482,12 +458,11 @@ std::string TGsFirebirdProvider::ColumnType(const TGsFieldDef& f) const {
 
 void TGsFirebirdProvider::GetTableNames(std::vector<std::string>& list) {
   if (!connection_) return;
-  auto st = Connection().Prepare(
-      "SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 AND "
-      "RDB$VIEW_BLR IS NULL ORDER BY RDB$RELATION_NAME");
-  st->Execute({});
-  TGsValues row;
-  while (st->Fetch(row)) list.push_back(row[0].AsText());
+  for (std::string& name : FirstColumn("SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS WHERE "
+                                       "COALESCE(RDB$SYSTEM_FLAG, 0) = 0 AND RDB$VIEW_BLR IS NULL ORDER BY "
+                                       "RDB$RELATION_NAME",
+                                       {}))
+    list.push_back(std::move(name));
 }
 
 std::string TGsFirebirdProvider::CatalogueTableName(const std::string& table) {
@@ -527,57 +502,36 @@ std::vector<TServerColumn> TGsFirebirdProvider::TableColumns(const std::string& 
 }
 
 std::vector<std::string> TGsFirebirdProvider::PrimaryKey(const std::string& table) {
-  auto st = Connection().Prepare(
-      "SELECT TRIM(S.RDB$FIELD_NAME) FROM RDB$RELATION_CONSTRAINTS C JOIN RDB$INDEX_SEGMENTS S ON "
-      "S.RDB$INDEX_NAME = C.RDB$INDEX_NAME WHERE C.RDB$RELATION_NAME = CAST(? AS VARCHAR(63)) AND "
-      "C.RDB$CONSTRAINT_TYPE = 'PRIMARY KEY' ORDER BY S.RDB$FIELD_POSITION");
-  st->Execute({TGsValue::Text(UpperAscii(table))});
-  std::vector<std::string> r;
-  TGsValues row;
-  while (st->Fetch(row)) r.push_back(row[0].AsText());
-  return r;
+  return FirstColumn("SELECT TRIM(S.RDB$FIELD_NAME) FROM RDB$RELATION_CONSTRAINTS C JOIN RDB$INDEX_SEGMENTS S ON "
+                     "S.RDB$INDEX_NAME = C.RDB$INDEX_NAME WHERE C.RDB$RELATION_NAME = CAST(? AS VARCHAR(63)) AND "
+                     "C.RDB$CONSTRAINT_TYPE = 'PRIMARY KEY' ORDER BY S.RDB$FIELD_POSITION",
+                     {TGsValue::Text(UpperSqlName(table))});
 }
-
-std::string TGsFirebirdProvider::IdGeneratorName(const std::string& table) {
-  std::string base = UpperAscii(table);
-  if (base.rfind("GS", 0) == 0) base.erase(0, 2);
-  return base + "_ID_GEN";
-}
-
-namespace {
-bool HasIdKey(const TGsTableDef& def) {
-  if (def.PrimaryKey.size() != 1 || UpperAscii(def.PrimaryKey[0]) != "ID") return false;
-  for (const TGsFieldDef& f : def.Fields)
-    if (UpperAscii(f.Name) == "ID") return f.DataType == ftInteger || f.DataType == ftLargeint;
-  return false;
-}
-}  // namespace
 
 void TGsFirebirdProvider::CreateTable(const std::string& ddl, const std::string& tableName,
                                       TGsTableDataSet* dataset, const std::vector<WideString>& indexStatements,
                                       const TGsTableDef& def) {
   TGsServerProvider::CreateTable(ddl, tableName, dataset, indexStatements, def);
-  if (HasIdKey(def)) Connection().Execute("CREATE GENERATOR " + QuoteName(IdGeneratorName(tableName)));
+  if (IsKeyedById(def)) Connection().Execute("CREATE GENERATOR " + QuoteName(IdCounterName(tableName)));
+}
+
+bool TGsFirebirdProvider::HasGenerator(const std::string& generator) {
+  return IsPlainIdentifier(generator, MaxIdentifierLength()) &&
+         Scalar("SELECT COUNT(*) FROM RDB$GENERATORS WHERE RDB$GENERATOR_NAME = CAST(? AS VARCHAR(63))",
+                {TGsValue::Text(generator)})
+                 .AsInteger() > 0;
 }
 
 void TGsFirebirdProvider::DropTable(TGsTableDataSet& dataset) {
   const std::string table = dataset.TableName();
   TGsServerProvider::DropTable(dataset);
-  const std::string generator = IdGeneratorName(table);
-  if (!IsPlainIdentifier(generator, MaxIdentifierLength())) return;
-  if (Scalar("SELECT COUNT(*) FROM RDB$GENERATORS WHERE RDB$GENERATOR_NAME = CAST(? AS VARCHAR(63))",
-             {TGsValue::Text(generator)})
-          .AsInteger() > 0)
-    Connection().Execute("DROP GENERATOR " + QuoteName(generator));
+  const std::string generator = IdCounterName(table);
+  if (HasGenerator(generator)) Connection().Execute("DROP GENERATOR " + QuoteName(generator));
 }
 
 std::int64_t TGsFirebirdProvider::NewId(const std::string& table) {
-  const std::string generator = IdGeneratorName(table);
-  if (!IsPlainIdentifier(generator, MaxIdentifierLength())) return -1;
-  if (Scalar("SELECT COUNT(*) FROM RDB$GENERATORS WHERE RDB$GENERATOR_NAME = CAST(? AS VARCHAR(63))",
-             {TGsValue::Text(generator)})
-          .AsInteger() == 0)
-    return -1;
+  const std::string generator = IdCounterName(table);
+  if (!HasGenerator(generator)) return -1;
   return Scalar("SELECT GEN_ID(" + QuoteName(generator) + ", 1) FROM RDB$DATABASE", {}).AsInteger() + 1;
 }
 

@@ -33,8 +33,6 @@ class TGsFirebirdProvider : public TGsServerProvider {
   std::vector<std::string> PrimaryKey(const std::string& table) override;
   std::int64_t NewId(const std::string& table) override;
 
-  // The generator of a table's IDs (GSSEGMENT: SEGMENT_ID_GEN).
-  static std::string IdGeneratorName(const std::string& table);
   // The database parameter the client is given: address + ":" + name when
   // there is an address, else the name.
   std::string ConnectionTarget() const;
@@ -53,7 +51,7 @@ class TGsFirebirdProvider : public TGsServerProvider {
   std::size_t MaxIdentifierLength() const override { return 31; }
 
  private:
-  TGsValue Scalar(const std::string& sql, const TGsValues& values);
+  bool HasGenerator(const std::string& generator);
 };
 
 }  // namespace gs

@@ -2,6 +2,7 @@
 
 #include <mysql.h>
 #include <errmsg.h>
+#include <mysqld_error.h>
 
 #include <cstring>
 
@@ -13,16 +14,12 @@ namespace gs {
 
 namespace {
 
-std::string UpperAscii(std::string s) {
-  for (char& c : s)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-  return s;
-}
-
 bool IsLost(unsigned error) { return error == CR_SERVER_GONE_ERROR || error == CR_SERVER_LOST; }
 
 [[noreturn]] void Fail(unsigned error, const char* message) {
   if (IsLost(error)) throw GsDBException(SServerConnectionLost, {std::string(message ? message : "")});
+  if (error == ER_DUP_ENTRY || error == ER_DUP_ENTRY_WITH_KEY_NAME)
+    throw GsDBDuplicateKeyException(SServerError, {std::string(message ? message : "")});
   throw GsDBException(SServerError, {std::string(message ? message : "")});
 }
 
@@ -234,17 +231,6 @@ class TMariaDbConnection : public TServerConnection {
   bool inTransaction_ = false;
 };
 
-// "name=value" of the extra parameters, by name ignoring case.
-std::string ParamValue(const TGsParamLines& params, const char* name) {
-  const std::string key = UpperAscii(name);
-  for (const WideString& line : params) {
-    const std::size_t eq = line.find(u'=');
-    if (eq == WideString::npos) continue;
-    if (UpperAscii(WideToUtf8(line.substr(0, eq))) == key) return WideToUtf8(line.substr(eq + 1));
-  }
-  return std::string();
-}
-
 }  // namespace
 
 std::unique_ptr<TServerConnection> TGsMariaDbProvider::OpenConnection() {
@@ -258,10 +244,10 @@ std::unique_ptr<TServerConnection> TGsMariaDbProvider::OpenConnection() {
     port = static_cast<unsigned>(std::atoi(host.c_str() + colon + 1));
     host.erase(colon);
   }
-  if (const std::string p = ParamValue(params_, "Port"); !p.empty()) port = static_cast<unsigned>(std::atoi(p.c_str()));
-  const std::string socket = ParamValue(params_, "Socket");
+  if (const std::string p = ParamLineValue(params_, "Port"); !p.empty()) port = static_cast<unsigned>(std::atoi(p.c_str()));
+  const std::string socket = ParamLineValue(params_, "Socket");
   unsigned timeout = 10;
-  if (const std::string t = ParamValue(params_, "ConnectTimeout"); !t.empty())
+  if (const std::string t = ParamLineValue(params_, "ConnectTimeout"); !t.empty())
     timeout = static_cast<unsigned>(std::atoi(t.c_str()));
   mysql_optionsv(db, MYSQL_SET_CHARSET_NAME, "utf8mb4");
   mysql_optionsv(db, MYSQL_OPT_CONNECT_TIMEOUT, &timeout);
@@ -278,17 +264,11 @@ std::unique_ptr<TServerConnection> TGsMariaDbProvider::OpenConnection() {
   }
   auto connection = std::make_unique<TMariaDbConnection>(db);
   connection->Execute("SET SESSION autocommit = 1");
+  // Each statement sees what other writers have committed, as on the other
+  // servers: a writer whose insert a unique index refused can then read the
+  // row that won.
+  connection->Execute("SET SESSION TRANSACTION ISOLATION LEVEL READ COMMITTED");
   return connection;
-}
-
-TGsValue TGsMariaDbProvider::Scalar(const std::string& sql, const TGsValues& values) {
-  auto st = Connection().Prepare(sql);
-  st->Execute(values);
-  TGsValues row;
-  TGsValue r;
-  if (st->Fetch(row) && !row.empty()) r = row[0];
-  st->Reset();
-  return r;
 }
 
 std::string TGsMariaDbProvider::GetSQLTypeName(TFieldType fieldType) const {
@@ -317,12 +297,10 @@ std::string TGsMariaDbProvider::ColumnType(const TGsFieldDef& f) const {
 
 void TGsMariaDbProvider::GetTableNames(std::vector<std::string>& list) {
   if (!connection_) return;
-  auto st = Connection().Prepare(
-      "SELECT TABLE_NAME FROM information_schema.TABLES WHERE TABLE_SCHEMA = DATABASE() AND TABLE_TYPE = 'BASE "
-      "TABLE' ORDER BY TABLE_NAME");
-  st->Execute({});
-  TGsValues row;
-  while (st->Fetch(row)) list.push_back(row[0].AsText());
+  for (std::string& name : FirstColumn("SELECT TABLE_NAME FROM information_schema.TABLES WHERE TABLE_SCHEMA = "
+                                       "DATABASE() AND TABLE_TYPE = 'BASE TABLE' ORDER BY TABLE_NAME",
+                                       {}))
+    list.push_back(std::move(name));
 }
 
 std::string TGsMariaDbProvider::CatalogueTableName(const std::string& table) {
@@ -342,9 +320,9 @@ std::vector<TServerColumn> TGsMariaDbProvider::TableColumns(const std::string& t
   while (st->Fetch(row)) {
     TServerColumn c;
     c.Name = row[0].AsText();
-    const std::string type = UpperAscii(row[1].AsText());
+    const std::string type = UpperSqlName(row[1].AsText());
     c.Size = static_cast<int>(row[2].AsInteger());
-    c.Required = UpperAscii(row[3].AsText()) == "NO";
+    c.Required = UpperSqlName(row[3].AsText()) == "NO";
     if (type == "INT" || type == "INTEGER" || type == "SMALLINT" || type == "TINYINT" || type == "MEDIUMINT")
       c.Type = ftInteger;
     else if (type == "BIGINT")
@@ -363,30 +341,10 @@ std::vector<TServerColumn> TGsMariaDbProvider::TableColumns(const std::string& t
 }
 
 std::vector<std::string> TGsMariaDbProvider::PrimaryKey(const std::string& table) {
-  auto st = Connection().Prepare(
-      "SELECT COLUMN_NAME FROM information_schema.KEY_COLUMN_USAGE WHERE TABLE_SCHEMA = DATABASE() AND "
-      "UPPER(TABLE_NAME) = UPPER(?) AND CONSTRAINT_NAME = 'PRIMARY' ORDER BY ORDINAL_POSITION");
-  st->Execute({TGsValue::Text(table)});
-  std::vector<std::string> r;
-  TGsValues row;
-  while (st->Fetch(row)) r.push_back(row[0].AsText());
-  return r;
+  return FirstColumn("SELECT COLUMN_NAME FROM information_schema.KEY_COLUMN_USAGE WHERE TABLE_SCHEMA = DATABASE() "
+                     "AND UPPER(TABLE_NAME) = UPPER(?) AND CONSTRAINT_NAME = 'PRIMARY' ORDER BY ORDINAL_POSITION",
+                     {TGsValue::Text(table)});
 }
-
-std::string TGsMariaDbProvider::IdCounterName(const std::string& table) {
-  std::string base = UpperAscii(table);
-  if (base.rfind("GS", 0) == 0) base.erase(0, 2);
-  return base + "_ID_GEN";
-}
-
-namespace {
-bool HasIdKey(const TGsTableDef& def) {
-  if (def.PrimaryKey.size() != 1 || UpperAscii(def.PrimaryKey[0]) != "ID") return false;
-  for (const TGsFieldDef& f : def.Fields)
-    if (UpperAscii(f.Name) == "ID") return f.DataType == ftInteger || f.DataType == ftLargeint;
-  return false;
-}
-}  // namespace
 
 void TGsMariaDbProvider::CreateTable(const std::string& ddl, const std::string& tableName, TGsTableDataSet* dataset,
                                      const std::vector<WideString>& indexStatements, const TGsTableDef& def) {
@@ -394,7 +352,7 @@ void TGsMariaDbProvider::CreateTable(const std::string& ddl, const std::string& 
   // A table keyed by ID gets the sequence its new IDs come from, starting
   // after the IDs already there.
   nextValues_.erase(IdCounterName(tableName));
-  if (HasIdKey(def))
+  if (IsKeyedById(def))
     Connection().Execute("CREATE SEQUENCE IF NOT EXISTS " + QuoteName(IdCounterName(tableName)) +
                          " START WITH 0 MINVALUE 0 INCREMENT BY 1 NOCACHE");
 }

@@ -33,9 +33,6 @@ class TGsMariaDbProvider : public TGsServerProvider {
   std::vector<std::string> PrimaryKey(const std::string& table) override;
   std::int64_t NewId(const std::string& table) override;
 
-  // The name of a table's ID sequence (GSSEGMENT: SEGMENT_ID_GEN).
-  static std::string IdCounterName(const std::string& table);
-
  protected:
   std::unique_ptr<TServerConnection> OpenConnection() override;
   std::string Quote(const std::string& name) const override { return "`" + name + "`"; }
@@ -43,8 +40,6 @@ class TGsMariaDbProvider : public TGsServerProvider {
   std::string CaseInsensitiveCollation() const override { return " COLLATE utf8mb4_unicode_ci"; }
 
  private:
-  // The first value of the named single-column query; Null when no row.
-  TGsValue Scalar(const std::string& sql, const TGsValues& values);
   // The prepared NEXTVAL of each table that has a sequence (nullptr: none),
   // while connected.
   std::map<std::string, std::unique_ptr<TServerStatement>> nextValues_;

@@ -13,12 +13,6 @@ namespace gs {
 
 namespace {
 
-std::string UpperAscii(std::string s) {
-  for (char& c : s)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-  return s;
-}
-
 std::string Trim(std::string s) {
   while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.pop_back();
   std::size_t i = 0;
@@ -28,6 +22,7 @@ std::string Trim(std::string s) {
 
 struct TDiag {
   std::string State, Text;
+  SQLINTEGER Native = 0;
 };
 
 TDiag Diagnostics(SQLSMALLINT type, SQLHANDLE handle) {
@@ -38,7 +33,10 @@ TDiag Diagnostics(SQLSMALLINT type, SQLHANDLE handle) {
   for (SQLSMALLINT i = 1; SQLGetDiagRec(type, handle, i, state, &native, message, sizeof(message), &length) ==
                           SQL_SUCCESS;
        ++i) {
-    if (d.State.empty()) d.State = reinterpret_cast<char*>(state);
+    if (d.State.empty()) {
+      d.State = reinterpret_cast<char*>(state);
+      d.Native = native;
+    }
     if (!d.Text.empty()) d.Text += "; ";
     d.Text += reinterpret_cast<char*>(message);
   }
@@ -50,6 +48,10 @@ TDiag Diagnostics(SQLSMALLINT type, SQLHANDLE handle) {
   std::string text = d.Text.empty() ? std::string("ODBC call failed") : d.Text;
   if (!context.empty()) text += " [" + context + "]";
   if (d.State == "08S01" || d.State == "08003" || d.State == "08007") throw GsDBException(SServerConnectionLost, {text});
+  // 23505 is the standard's unique violation; MariaDB's driver gives the
+  // general 23000 with the server's own code.
+  if (d.State == "23505" || (d.State == "23000" && d.Native == 1062))
+    throw GsDBDuplicateKeyException(SServerError, {text});
   throw GsDBException(SServerError, {text});
 }
 
@@ -296,7 +298,7 @@ std::string DriverOfDataSource(const std::string& dsn, bool& listed) {
   while (Ok(SQLDataSources(env, direction, name, sizeof(name), &nameLength, description, sizeof(description),
                            &descriptionLength))) {
     direction = SQL_FETCH_NEXT;
-    if (UpperAscii(reinterpret_cast<char*>(name)) == UpperAscii(dsn)) {
+    if (UpperSqlName(reinterpret_cast<char*>(name)) == UpperSqlName(dsn)) {
       listed = true;
       driver = reinterpret_cast<char*>(description);
       break;
@@ -323,12 +325,12 @@ std::string OdbcQuoteValue(const std::string& value) {
 }
 
 std::string OdbcConnectionValue(const std::string& s, const std::string& key) {
-  const std::string wanted = UpperAscii(key);
+  const std::string wanted = UpperSqlName(key);
   std::size_t i = 0;
   while (i < s.size()) {
     const std::size_t eq = s.find('=', i);
     if (eq == std::string::npos) break;
-    const std::string name = UpperAscii(Trim(s.substr(i, eq - i)));
+    const std::string name = UpperSqlName(Trim(s.substr(i, eq - i)));
     std::size_t j = eq + 1;
     while (j < s.size() && s[j] == ' ') ++j;
     std::string value;
@@ -386,7 +388,7 @@ void TGsOdbcProvider::CheckDriver() const {
     bool listed = false;
     if (!dsn.empty()) driver = DriverOfDataSource(dsn, listed);
   }
-  const std::string upper = UpperAscii(driver);
+  const std::string upper = UpperSqlName(driver);
   for (const std::string& d : SupportedOdbcDrivers())
     if (!upper.empty() && upper.find(d) != std::string::npos) return;
   if (dsn.empty() || !driver.empty()) throw GsDBException(SOdbcDriverNotSupported, {driver});

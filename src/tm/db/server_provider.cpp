@@ -15,12 +15,6 @@ bool IsNameChar(char c) {
          static_cast<unsigned char>(c) >= 0x80;
 }
 
-std::string UpperAscii(std::string s) {
-  for (char& c : s)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-  return s;
-}
-
 // Splits SQL text into pieces that are either code or a quoted part
 // ('literal', "identifier", `identifier`), so rewrites never touch quotes.
 struct TSqlPiece {
@@ -190,7 +184,7 @@ class TServerTable : public TGsTableDataSet, public TServerDataSetLink {
     key_.clear();
     for (const std::string& k : p.PrimaryKey(tableName_))
       for (std::size_t i = 0; i < fields_.size(); ++i)
-        if (UpperAscii(fields_[i]->FieldName()) == UpperAscii(k)) key_.push_back(i);
+        if (UpperSqlName(fields_[i]->FieldName()) == UpperSqlName(k)) key_.push_back(i);
     if (key_.empty())
       for (std::size_t i = 0; i < fields_.size(); ++i) key_.push_back(i);
     std::string order;
@@ -497,13 +491,13 @@ std::string TGsServerProvider::DialectSql(const std::string& sql) const {
         std::size_t j = i;
         while (j < s.size() && IsNameChar(s[j])) ++j;
         const std::string word = s.substr(i, j - i);
-        const std::string upper = UpperAscii(word);
+        const std::string upper = UpperSqlName(word);
         if (upper == "COLLATE") {
           std::size_t k = j;
           while (k < s.size() && s[k] == ' ') ++k;
           std::size_t e = k;
           while (e < s.size() && IsNameChar(s[e])) ++e;
-          if (UpperAscii(s.substr(k, e - k)) == "GSNOCASE") {
+          if (UpperSqlName(s.substr(k, e - k)) == "GSNOCASE") {
             // The collation text brings its own leading blank.
             while (!r.empty() && r.back() == ' ') r.pop_back();
             // A parameter marker just before it ("?" or ":NAME") may need
@@ -635,5 +629,53 @@ void TGsServerProvider::Rollback(TGsTransactionPtr transaction) {
   }
 }
 
+
+std::string UpperSqlName(std::string name) {
+  for (char& c : name)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+  return name;
+}
+
+std::string ParamLineValue(const TGsParamLines& params, const char* name) {
+  const std::string key = UpperSqlName(name);
+  for (const WideString& line : params) {
+    const std::size_t eq = line.find(u'=');
+    if (eq == WideString::npos) continue;
+    if (UpperSqlName(WideToUtf8(line.substr(0, eq))) == key) return WideToUtf8(line.substr(eq + 1));
+  }
+  return std::string();
+}
+
+std::string TGsServerProvider::IdCounterName(const std::string& table) {
+  std::string base = UpperSqlName(table);
+  if (base.rfind("GS", 0) == 0) base.erase(0, 2);
+  return base + "_ID_GEN";
+}
+
+TGsValue TGsServerProvider::Scalar(const std::string& sql, const TGsValues& values) {
+  auto st = Connection().Prepare(sql);
+  st->Execute(values);
+  TGsValues row;
+  TGsValue r;
+  if (st->Fetch(row) && !row.empty()) r = row[0];
+  st->Reset();
+  return r;
+}
+
+std::vector<std::string> TGsServerProvider::FirstColumn(const std::string& sql, const TGsValues& values) {
+  auto st = Connection().Prepare(sql);
+  st->Execute(values);
+  std::vector<std::string> r;
+  TGsValues row;
+  while (st->Fetch(row)) r.push_back(row.empty() ? std::string() : row[0].AsText());
+  return r;
+}
+
+bool TGsServerProvider::IsKeyedById(const TGsTableDef& def) {
+  if (def.PrimaryKey.size() != 1 || UpperSqlName(def.PrimaryKey[0]) != "ID") return false;
+  for (const TGsFieldDef& f : def.Fields)
+    if (UpperSqlName(f.Name) == "ID") return f.DataType == ftInteger || f.DataType == ftLargeint;
+  return false;
+}
 
 }  // namespace gs

@@ -16,6 +16,13 @@
 
 namespace gs {
 
+// A row the server refused because a unique index holds its key already.
+// Only the statement is undone: the transaction it ran in goes on.
+class GsDBDuplicateKeyException : public GsDBException {
+ public:
+  using GsDBException::GsDBException;
+};
+
 // A prepared statement of a server; parameters are positional ('?').
 class TServerStatement {
  public:
@@ -76,6 +83,13 @@ std::string PositionalSql(const std::string& sql, std::vector<std::string>& name
 // '_' and '$', not starting with a digit, at most maxLength bytes.
 bool IsPlainIdentifier(const std::string& name, std::size_t maxLength = 63);
 
+// The name with its ASCII letters upper-cased, as servers compare names.
+std::string UpperSqlName(std::string name);
+
+// The value of the "name=value" line of the list, the name compared
+// ignoring case; empty when there is none.
+std::string ParamLineValue(const TGsParamLines& params, const char* name);
+
 class TGsServerProvider : public IGsProvider {
  public:
   using IGsProvider::IGsProvider;
@@ -109,6 +123,9 @@ class TGsServerProvider : public IGsProvider {
   // for a name that fails it.
   std::string QuoteName(const std::string& name) const;
 
+  // The counter a table's new IDs come from: GSSEGMENT's is SEGMENT_ID_GEN.
+  static std::string IdCounterName(const std::string& table);
+
   // ---- per server ----
   // The table's name as the catalogue spells it; empty when there is none.
   virtual std::string CatalogueTableName(const std::string& table) = 0;
@@ -127,6 +144,14 @@ class TGsServerProvider : public IGsProvider {
   }
   virtual std::string LimitKeyword() const { return "LIMIT"; }
   virtual std::size_t MaxIdentifierLength() const { return 63; }
+
+  // The first value of the query's first row; Null when there is no row.
+  TGsValue Scalar(const std::string& sql, const TGsValues& values);
+  // The first value of every row of the query, as text.
+  std::vector<std::string> FirstColumn(const std::string& sql, const TGsValues& values);
+  // Whether the table's key is its integer ID column alone: such tables
+  // number their rows from a counter of the server.
+  static bool IsKeyedById(const TGsTableDef& def);
 
   std::unique_ptr<TServerConnection> connection_;
 

@@ -6,6 +6,7 @@
 #include "foundation/char_utils.h"
 #include "platform/format.h"
 #include "platform/unicode.h"
+#include "tm/db/server_provider.h"
 #include "tm/engine/tm_database.h"
 #include "tm/engine/tm_engine_strings.h"
 
@@ -268,41 +269,62 @@ bool TDatabaseTranslationMemory::EmitTranslations(const TTmMatch& match, int lan
 
 // ---- content ----
 
+namespace {
+
+// The ID of the row the look-up finds; -1 when there is none.
+int FoundId(TGsQuery& lookup) {
+  lookup.Open();
+  const int id = lookup.Eof() ? -1 : static_cast<int>(lookup.Field(0).AsInteger());
+  lookup.Close();
+  return id;
+}
+
+}  // namespace
+
+// Writers that share a memory on a server may add the same stem at once:
+// both miss it, the first insert wins, and the unique index refuses the
+// other's row once the first has committed. Only that statement is undone,
+// and the row that won is the stem's, read again. Any other failure stays
+// one: after it the transaction may be gone.
+int TDatabaseTranslationMemory::InsertStemRow(TTmIdObject& row, TGsQuery& lookup) {
+  try {
+    InsertRecord(row);
+    return row.Id;
+  } catch (const GsDBDuplicateKeyException&) {
+    const int id = FoundId(lookup);
+    if (id < 0) throw;
+    return id;
+  }
+}
+
 int TDatabaseTranslationMemory::GetStemId(const WideString& stem) {
   TGsQuery& q = CachedQuery("SELECT ID FROM GSSTEM WHERE DATA=:DATA COLLATE GSNOCASE");
   Bind(q, {TGsValue::Wide(stem)});
-  q.Open();
-  if (!q.Eof()) {
-    const int id = static_cast<int>(q.Field(0).AsInteger());
-    q.Close();
-    return id;
-  }
-  q.Close();
+  if (const int id = FoundId(q); id >= 0) return id;
   auto row = CreateTmObject<TTmStemObject>();
   row->Data = stem;
   row->Id = NextId("GSSTEM");
-  InsertRecord(*row);
-  return row->Id;
+  return InsertStemRow(*row, q);
 }
 
 int TDatabaseTranslationMemory::GetSegmentStemId(const WideString& stemKey) {
   TGsQuery& q = CachedQuery("SELECT ID FROM GSSEGMENTSTEM WHERE DATA=:DATA COLLATE GSNOCASE");
   Bind(q, {TGsValue::Wide(stemKey)});
-  q.Open();
-  if (!q.Eof()) {
-    const int id = static_cast<int>(q.Field(0).AsInteger());
-    q.Close();
-    return id;
-  }
-  q.Close();
+  if (const int id = FoundId(q); id >= 0) return id;
   auto set = CreateTmObject<TTmSegmentStemObject>();
   set->Data = stemKey;
   set->Id = NextId("GSSEGMENTSTEM");
-  InsertRecord(*set);
+  // The writer whose set won links its stems.
+  if (const int id = InsertStemRow(*set, q); id != set->Id) return id;
   TGsQuery& link = CachedQuery("SELECT COUNT(*) FROM GSSTEMLINK WHERE STEMID=:STEMID AND SEGMENTSTEMID=:SET");
   TGsQuery& add = CachedQuery("INSERT INTO GSSTEMLINK (STEMID, SEGMENTSTEMID) VALUES (:STEMID, :SET)");
   const bool mapReady = DynamicMap && !IsMapping() && DynamicMap->GetState() != kMapRebuild;
-  for (const WideString& stem : Segmenter()->Stems()) {
+  // Stems are added in one order by every writer, so two writers adding
+  // overlapping stems wait for each other in that order and never in a
+  // circle.
+  std::vector<WideString> stems(Segmenter()->Stems().begin(), Segmenter()->Stems().end());
+  std::sort(stems.begin(), stems.end());
+  for (const WideString& stem : stems) {
     if (stem.empty()) continue;
     const int stemId = GetStemId(stem);
     Bind(link, {TGsValue::Integer(stemId), TGsValue::Integer(set->Id)});

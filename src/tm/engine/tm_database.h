@@ -171,6 +171,9 @@ class TDatabaseTranslationMemory : public TTmTranslationMemory {
                     bool native, TTmStatus status, int lockId);
   int GetStemId(const WideString& stem);
   int GetSegmentStemId(const WideString& stemKey);
+  // Inserts a stem or stem-set row; the ID of the row another writer added
+  // first when the unique index refuses this one (the lookup finds it).
+  int InsertStemRow(TTmIdObject& row, TGsQuery& lookup);
   void EnsureLinked(int documentId, int segmentId);
   bool DeleteDocumentContent(int documentId, void* userData, const TTmProgressCallback& callback);
   void DeleteOrphanSegment(int segmentId);

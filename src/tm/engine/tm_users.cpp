@@ -210,7 +210,9 @@ void TDatabaseTranslationMemory::LoadSession(std::istream& stream) {
   const WideString name = ReadWideText(stream);
   const AnsiString stored = ReadAnsiText(stream);
   const WideString password = name.empty() ? WideString() : SessionPasswordFromStored(stored, name, false);
-  auto db = std::make_unique<TGsDatabase>();
+  // The stream form of a connection holds no type: the connection is made
+  // of the type read above, so it reads with that engine's provider.
+  auto db = std::make_unique<TGsDatabase>(type, "", u"", u"", u"", u"", u"", false);
   db->LoadFromStream(stream);
   database_ = std::move(db);
   User.reset();
