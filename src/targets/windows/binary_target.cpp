@@ -1,5 +1,6 @@
 #include "targets/windows/binary_target.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "foundation/file_utils.h"
@@ -323,7 +324,14 @@ void TWindowsBinaryTarget::ProcessResource(TWinResourceReader& reader, TWinResou
       if (writer && produced) {
         std::uint16_t languageId =
             mode == kModeMultilingual && language ? static_cast<std::uint16_t>(language->GetLcid() & 0xFFFF) : 0;
-        writer->AddItem(type.Pointer, name.Pointer, stream.Output().Writer().Take(), languageId);
+        // What comes out as it went in is written from the file read, so
+        // that a build holds one copy of the unchanged resources, not two.
+        std::vector<std::uint8_t> bytes = stream.Output().Writer().Take();
+        const ByteSpan input = stream.Input().Data();
+        if (bytes.size() == input.size() && std::equal(bytes.begin(), bytes.end(), input.begin()))
+          writer->AddItemView(type.Pointer, name.Pointer, input, languageId);
+        else
+          writer->AddItem(type.Pointer, name.Pointer, std::move(bytes), languageId);
       }
     }
     task->Ok();
