@@ -81,9 +81,19 @@ struct Figures {
   double add = 0, rescan = 0, build = 0;  // seconds
   double user = 0, system = 0;            // of the whole child
   long peakKb = 0;
+  long startKb = 0, addKb = 0, rescanKb = 0, buildKb = 0;  // the peak so far before and after each step
   int rows = 0;
   bool ok = false;
 };
+
+// The process's peak resident memory so far (VmHWM), in KB.
+long PeakKbSoFar() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6);
+  return 0;
+}
 
 double Seconds(std::chrono::steady_clock::time_point from) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
@@ -119,15 +129,19 @@ Figures RunTarget(const std::string& file) {
       target->SetName(Utf8ToWide(fs::path(copy).filename().string()));
       TWindowsResourceBinaryTarget* raw = target.get();
       raw->SetParent(doc.get(), std::move(target));
+      f.startKb = PeakKbSoFar();
       auto t0 = std::chrono::steady_clock::now();
       doc->Scan();
       f.add = Seconds(t0);
+      f.addKb = PeakKbSoFar();
       t0 = std::chrono::steady_clock::now();
       doc->Scan();
       f.rescan = Seconds(t0);
+      f.rescanKb = PeakKbSoFar();
       t0 = std::chrono::steady_clock::now();
       doc->BuildTarget(raw, 0);
       f.build = Seconds(t0);
+      f.buildKb = PeakKbSoFar();
       f.rows = raw->TotalRowCount();
       f.ok = task.GetErrors() == 0;
       TDocument::Release(std::move(doc));
@@ -182,7 +196,13 @@ void Bench(const char* title, const std::string& file) {
     if (i == 0 || f.add < best.add) best.add = f.add;
     if (i == 0 || f.rescan < best.rescan) best.rescan = f.rescan;
     if (i == 0 || f.build < best.build) best.build = f.build;
-    if (i == 0 || f.peakKb < best.peakKb) best.peakKb = f.peakKb;
+    if (i == 0 || f.peakKb < best.peakKb) {
+      best.peakKb = f.peakKb;
+      best.startKb = f.startKb;
+      best.addKb = f.addKb;
+      best.rescanKb = f.rescanKb;
+      best.buildKb = f.buildKb;
+    }
     if (i == 0 || f.user + f.system < best.user + best.system) {
       best.user = f.user;
       best.system = f.system;
@@ -211,6 +231,8 @@ void Bench(const char* title, const std::string& file) {
               cpu > 0 ? 100.0 * best.system / cpu : 0.0, cpu);
   std::printf("  peak memory       %.1f MB = %.2f x the file (goal <= 3)\n", best.peakKb / 1024.0,
               best.peakKb / 1024.0 / mb);
+  std::printf("  peak so far: before the add %.1f MB, after it %.1f MB, rescan %.1f MB, build %.1f MB\n",
+              best.startKb / 1024.0, best.addKb / 1024.0, best.rescanKb / 1024.0, best.buildKb / 1024.0);
 }
 
 }  // namespace
