@@ -1,6 +1,9 @@
 #include "targets/windows/binary_folders.h"
 
+#include <iterator>
+
 #include "foundation/picture.h"
+#include "foundation/xml_object.h"
 #include "project/typed_links.h"
 #include "platform/format.h"
 #include "targets/windows/binary_nodes.h"
@@ -93,26 +96,29 @@ TNodeClass TWinBinaryCursorFolder::GetNodeClass() const { return NodeClassOf<TWi
 // ---------------------------------------------------------------------------
 // Custom types and manifests
 
+const TGsFieldTable* TWinBinaryCustomFolder::GetFieldTable() const {
+  static const TGsPersistentField fields[] = {
+      GsField(u"resourceid", &TWinBinaryCustomFolder::resourceId_, std::int64_t{0}),
+      GsField(u"resourcetype", &TWinBinaryCustomFolder::resourceType_),
+  };
+  static const TGsFieldTable table{nullptr, fields, std::size(fields)};
+  return &table;
+}
+
 void TWinBinaryCustomFolder::Assign(const TGsObject& source) {
   TWinBinaryFolder::Assign(source);
-  if (const auto* s = dynamic_cast<const TWinBinaryCustomFolder*>(&source)) {
-    resourceId_ = s->resourceId_;
-    resourceType_ = s->resourceType_;
-  }
+  if (dynamic_cast<const TWinBinaryCustomFolder*>(&source)) GsAssignFields(GetFieldTable(), *this, source);
 }
 
 void TWinBinaryCustomFolder::WriteAttributes(TGsXmlAttributes& attributes) const {
   TWinBinaryFolder::WriteAttributes(attributes);
-  attributes.WriteInt64(u"resourceid", resourceId_, 0);
-  attributes.WriteString(u"resourcetype", resourceType_);
+  GsWriteFields(*this, attributes);
 }
 
 void TWinBinaryCustomFolder::ReadFromTag(TGsXmlTag& tag) {
   TWinBinaryFolder::ReadFromTag(tag);
-  std::int64_t id = tag.Attributes.ReadInt64(u"resourceid", 0);
-  resourceId_ = id >= 0 && id <= 0xFFFFFFFFll ? static_cast<std::uint32_t>(id) : 0;
-  resourceType_ = tag.Attributes.ReadString(u"resourcetype");
-  if (GetName().empty()) SetName(!resourceType_.empty() ? resourceType_ : DecimalName(resourceId_));
+  GsReadFields(*this, tag.Attributes);
+  if (GetName().empty()) SetName(!resourceType_.empty() ? resourceType_ : DecimalName(GetResourceId()));
 }
 
 TNodeClass TWinBinaryCustomFolder::GetNodeClass() const { return NodeClassOf<TWinBinaryCustomNode>(); }

@@ -84,6 +84,8 @@ class TWinBinaryCursorFolder : public TWinBinaryImageFolder {
 class TWinBinaryCustomFolder : public TWinBinaryFolder {
   GS_OBJECT(TWinBinaryCustomFolder)
  public:
+  // "resourceid" and "resourcetype".
+  const TGsFieldTable* GetFieldTable() const override;
   void Assign(const TGsObject& source) override;
   void WriteAttributes(TGsXmlAttributes& attributes) const override;
   void ReadFromTag(TGsXmlTag& tag) override;
@@ -91,11 +93,14 @@ class TWinBinaryCustomFolder : public TWinBinaryFolder {
   TNodeClass GetNodeClass() const override;
   void Process(TWinBinaryStream& stream) override;
 
-  std::uint32_t GetResourceId() const { return resourceId_; }
+  // 0 for a value outside 32 bits (a damaged project file).
+  std::uint32_t GetResourceId() const {
+    return resourceId_ >= 0 && resourceId_ <= 0xFFFFFFFFll ? static_cast<std::uint32_t>(resourceId_) : 0;
+  }
   const WideString& GetResourceType() const { return resourceType_; }
 
  private:
-  std::uint32_t resourceId_ = 0;
+  std::int64_t resourceId_ = 0;  // as the project file says
   WideString resourceType_;
 };
 

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <iterator>
 
 #include "foundation/file_utils.h"
+#include "foundation/xml_object.h"
 #include "foundation/program_resources.h"
 #include "foundation/resources/embedded_resources.h"
 #include "project/document.h"
@@ -78,34 +80,37 @@ TWindowsBinaryTarget::~TWindowsBinaryTarget() = default;
 // ---------------------------------------------------------------------------
 // Settings
 
+const TGsFieldTable* TWindowsBinaryTarget::GetFieldTable() const {
+  static const TGsPersistentField fields[] = {
+      GsField(u"copyallresources", &TWindowsBinaryTarget::copyAllResources_, true),
+      GsField(u"rootresources", &TWindowsBinaryTarget::rootResources_, true),
+      GsField(u"writeembeddedresourcefile", &TWindowsBinaryTarget::writeEmbeddedResourceFile_, false),
+  };
+  static const TGsFieldTable table{nullptr, fields, std::size(fields)};
+  return &table;
+}
+
 void TWindowsBinaryTarget::Assign(const TGsObject& source) {
   TWindowsTarget::Assign(source);
-  const auto* s = dynamic_cast<const TWindowsBinaryTarget*>(&source);
-  if (!s) return;
-  SetCopyAllResources(s->copyAllResources_);
-  SetRootResources(s->rootResources_);
-  SetWriteEmbeddedResourceFile(s->writeEmbeddedResourceFile_);
+  if (!dynamic_cast<const TWindowsBinaryTarget*>(&source)) return;
+  const bool changed = !GsFieldsEqual(GetFieldTable(), *this, source);
+  GsAssignFields(GetFieldTable(), *this, source);
+  if (changed) Modified();
 }
 
 bool TWindowsBinaryTarget::HasSameSettings(const TNode& other) const {
   if (!TWindowsTarget::HasSameSettings(other)) return false;
-  const auto* o = dynamic_cast<const TWindowsBinaryTarget*>(&other);
-  return o && o->copyAllResources_ == copyAllResources_ && o->rootResources_ == rootResources_ &&
-         o->writeEmbeddedResourceFile_ == writeEmbeddedResourceFile_;
+  return dynamic_cast<const TWindowsBinaryTarget*>(&other) && GsFieldsEqual(GetFieldTable(), *this, other);
 }
 
 void TWindowsBinaryTarget::WriteAttributes(TGsXmlAttributes& attributes) const {
   TWindowsTarget::WriteAttributes(attributes);
-  attributes.WriteBoolean(u"copyallresources", copyAllResources_, DefaultCopyAllResources());
-  attributes.WriteBoolean(u"rootresources", rootResources_, true);
-  attributes.WriteBoolean(u"writeembeddedresourcefile", writeEmbeddedResourceFile_, false);
+  GsWriteFields(*this, attributes);
 }
 
 void TWindowsBinaryTarget::ReadFromTag(TGsXmlTag& tag) {
   TWindowsTarget::ReadFromTag(tag);
-  copyAllResources_ = tag.Attributes.ReadBoolean(u"copyallresources", DefaultCopyAllResources());
-  rootResources_ = tag.Attributes.ReadBoolean(u"rootresources", true);
-  writeEmbeddedResourceFile_ = tag.Attributes.ReadBoolean(u"writeembeddedresourcefile", false);
+  GsReadFields(*this, tag.Attributes);
 }
 
 void TWindowsBinaryTarget::SetOutputItems(TOutputItems items) {
