@@ -56,14 +56,13 @@ void TWinBinaryImageFolder::Process(TWinBinaryStream& stream) {
   const bool cursor = IsCursorFolder();
   const std::uint16_t imageType = cursor ? 1 : 3;
   if (stream.ResType.IsName() || stream.ResType.Id() != imageType) {
+    imagesIndexed_ = false;
     TWinBinaryFolder::Process(stream);
     return;
   }
   // The reader hands the groups over first, so their rows exist by now.
   const WideString name = stream.GetResourceName();
-  TPictureLink* link = nullptr;
-  for (int i = 0; i < GetNodeCount() && !link; ++i)
-    if (auto* node = dynamic_cast<TWinBinaryPictureNode*>(GetChild(i))) link = node->FindPictureLink(name);
+  TPictureLink* link = FindImageLink(name);
   // An image no group names gets no output, so the build leaves it alone.
   if (!link) return;
   ByteReader input = ResourceDataReader(stream);
@@ -85,6 +84,29 @@ void TWinBinaryImageFolder::Process(TWinBinaryStream& stream) {
   } else {
     WriteIconAsResource(*shown, stream.Output().Writer());
   }
+}
+
+TPictureLink* TWinBinaryImageFolder::FindImageLink(const WideString& name) {
+  if (!imagesIndexed_) {
+    imageGroups_.clear();
+    for (int i = 0; i < GetNodeCount(); ++i) {
+      auto* node = dynamic_cast<TWinBinaryPictureNode*>(GetChild(i));
+      if (!node) continue;
+      for (int k = 0; k < node->LinkCount(); ++k)
+        if (auto* link = dynamic_cast<TPictureLink*>(node->GetLink(k)))
+          imageGroups_.emplace(link->GetName(), node->GetName());
+    }
+    imagesIndexed_ = true;
+  }
+  auto it = imageGroups_.find(name);
+  if (it == imageGroups_.end()) return nullptr;
+  if (auto* node = dynamic_cast<TWinBinaryPictureNode*>(FindNode(it->second)))
+    if (TPictureLink* link = node->FindPictureLink(name)) return link;
+  // The group changed since (its rows were removed): look through them all.
+  for (int i = 0; i < GetNodeCount(); ++i)
+    if (auto* node = dynamic_cast<TWinBinaryPictureNode*>(GetChild(i)))
+      if (TPictureLink* link = node->FindPictureLink(name)) return link;
+  return nullptr;
 }
 
 WideString TWinBinaryIconFolder::GetFolderCaption() const { return LoadResString(SWinBinIconsCaption); }

@@ -5,12 +5,15 @@
 #pragma once
 
 #include <cstdint>
+#include <unordered_map>
 
 #include "project/nodes.h"
 #include "platform/text_types.h"
 #include "targets/windows/resource_model.h"
 
 namespace gs {
+
+class TPictureLink;
 
 class TWinBinaryFolder : public TFolder {
  public:
@@ -57,6 +60,16 @@ class TWinBinaryImageFolder : public TWinBinaryFolder {
 
  protected:
   virtual bool IsCursorFolder() const = 0;
+
+ private:
+  // The picture row of an image, from the first group that names it.
+  TPictureLink* FindImageLink(const WideString& name);
+
+  // Image name -> the first group naming it: made when the first image of
+  // a run comes (the groups come before the images), remade after a group
+  // changed, so each image is found without a pass over every group.
+  std::unordered_map<WideString, WideString> imageGroups_;
+  bool imagesIndexed_ = false;
 };
 
 class TWinBinaryIconFolder : public TWinBinaryImageFolder {
