@@ -98,9 +98,7 @@ TEST_F(WinBinarySettingsTest, EveryDeclaredFieldSurvivesTheProjectFileAndACopy) 
 }
 
 TEST_F(WinBinarySettingsTest, ProjectFileKeepsSettingsNodesAndRows) {
-  WINBIN_REQUIRE_FIXTURE(exe, PeArch::kX86);
-  TWindowsResourceBinaryTarget* target = AddTarget(exe);
-  doc->Scan();
+  WINBIN_SCANNED_TARGET(exe, target, PeArch::kX86);
   const int rows = target->TotalRowCount();
   target->SetPlatform(bpCe);
   target->SetCopyAllResources(false);
