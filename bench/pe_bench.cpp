@@ -6,7 +6,8 @@
 // decompiles the file (windres -i X -o X.rc) and icoutils' wrestool lists
 // it (wrestool -l X). Prints the best of three of each, the ratios to
 // windres, the system share of the time and the peak memory against the
-// file size.
+// file size. Last, hostile files of up to a million resources go through the
+// reading, listing, finding and rebuilding of the PE layer.
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -27,7 +28,9 @@
 #include "project/document.h"
 #include "project/options.h"
 #include "project/task.h"
+#include "targets/windows/pe_resources.h"
 #include "targets/windows/platform_binary_targets.h"
+#include "targets/windows/resource_reader.h"
 
 namespace fs = std::filesystem;
 using namespace gs;
@@ -81,9 +84,19 @@ struct Figures {
   double add = 0, rescan = 0, build = 0;  // seconds
   double user = 0, system = 0;            // of the whole child
   long peakKb = 0;
+  long startKb = 0, addKb = 0, rescanKb = 0, buildKb = 0;  // the peak so far before and after each step
   int rows = 0;
   bool ok = false;
 };
+
+// The process's peak resident memory so far (VmHWM), in KB.
+long PeakKbSoFar() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6);
+  return 0;
+}
 
 double Seconds(std::chrono::steady_clock::time_point from) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
@@ -119,15 +132,19 @@ Figures RunTarget(const std::string& file) {
       target->SetName(Utf8ToWide(fs::path(copy).filename().string()));
       TWindowsResourceBinaryTarget* raw = target.get();
       raw->SetParent(doc.get(), std::move(target));
+      f.startKb = PeakKbSoFar();
       auto t0 = std::chrono::steady_clock::now();
       doc->Scan();
       f.add = Seconds(t0);
+      f.addKb = PeakKbSoFar();
       t0 = std::chrono::steady_clock::now();
       doc->Scan();
       f.rescan = Seconds(t0);
+      f.rescanKb = PeakKbSoFar();
       t0 = std::chrono::steady_clock::now();
       doc->BuildTarget(raw, 0);
       f.build = Seconds(t0);
+      f.buildKb = PeakKbSoFar();
       f.rows = raw->TotalRowCount();
       f.ok = task.GetErrors() == 0;
       TDocument::Release(std::move(doc));
@@ -182,7 +199,13 @@ void Bench(const char* title, const std::string& file) {
     if (i == 0 || f.add < best.add) best.add = f.add;
     if (i == 0 || f.rescan < best.rescan) best.rescan = f.rescan;
     if (i == 0 || f.build < best.build) best.build = f.build;
-    if (i == 0 || f.peakKb < best.peakKb) best.peakKb = f.peakKb;
+    if (i == 0 || f.peakKb < best.peakKb) {
+      best.peakKb = f.peakKb;
+      best.startKb = f.startKb;
+      best.addKb = f.addKb;
+      best.rescanKb = f.rescanKb;
+      best.buildKb = f.buildKb;
+    }
     if (i == 0 || f.user + f.system < best.user + best.system) {
       best.user = f.user;
       best.system = f.system;
@@ -211,6 +234,43 @@ void Bench(const char* title, const std::string& file) {
               cpu > 0 ? 100.0 * best.system / cpu : 0.0, cpu);
   std::printf("  peak memory       %.1f MB = %.2f x the file (goal <= 3)\n", best.peakKb / 1024.0,
               best.peakKb / 1024.0 / mb);
+  std::printf("  peak so far: before the add %.1f MB, after it %.1f MB, rescan %.1f MB, build %.1f MB\n",
+              best.startKb / 1024.0, best.addKb / 1024.0, best.rescanKb / 1024.0, best.buildKb / 1024.0);
+}
+
+// A hostile file: count resources of 16 bytes each (one shared piece of
+// data), in 16 numbered types, made from a real image. Reading it, listing
+// it by type and name, finding each resource and rebuilding it must grow
+// with the count, not with its square.
+void BenchManyResources(const std::string& base) {
+  std::printf("\nhostile files of many resources, made from %s\n", base.c_str());
+  const std::unique_ptr<PeModule> image = PeModule::LoadFromFile(base);
+  static const std::uint8_t kData[16] = {1, 2, 3};
+  for (std::size_t count : {250000u, 500000u, 1000000u}) {
+    std::vector<PeResource> resources;
+    resources.reserve(count);
+    for (std::size_t i = 0; i < count; ++i)
+      resources.push_back(PeResource{static_cast<std::uint16_t>(100 + i % 16),
+                                     static_cast<std::uint16_t>(1 + i / 16), 0, 0, ByteSpan(kData)});
+    std::vector<std::uint8_t> bytes = ReplacePeResources(*image, resources);
+    const double mb = static_cast<double>(bytes.size()) / (1024.0 * 1024.0);
+    auto t0 = std::chrono::steady_clock::now();
+    std::unique_ptr<PeModule> module = PeModule::LoadFromBytes(std::move(bytes), "hostile.dll");
+    const double load = Seconds(t0);
+    t0 = std::chrono::steady_clock::now();
+    TWinResourceReader reader("hostile.dll");
+    const PeModule* m = module.get();
+    const bool read = reader.Read(std::move(module));
+    std::size_t found = 0;
+    for (std::size_t t = 0; read && t < reader.TypeCount(); ++t)
+      for (const auto& name : reader.Types(t).Names) found += m->Find(reader.Types(t).Pointer, name->Pointer) ? 1 : 0;
+    const double list = Seconds(t0);
+    t0 = std::chrono::steady_clock::now();
+    const std::size_t rebuilt = ReplacePeResources(*m, m->Resources()).size();
+    const double rebuild = Seconds(t0);
+    std::printf("  %7zu resources (%.1f MB): load %.3f s, list and find %.3f s (%zu found), rebuild %.3f s (%zu bytes)\n",
+                count, mb, load, list, found, rebuild, rebuilt);
+  }
 }
 
 }  // namespace
@@ -239,5 +299,6 @@ int main() {
     std::printf("\nthe 60,000-string DLL could not be built\n");
   else
     Bench("generated 60,000-string DLL", strings);
+  if (!strings.empty()) BenchManyResources(strings);
   return 0;
 }

@@ -1,6 +1,9 @@
 #include "targets/windows/binary_folders.h"
 
+#include <iterator>
+
 #include "foundation/picture.h"
+#include "foundation/xml_object.h"
 #include "project/typed_links.h"
 #include "platform/format.h"
 #include "targets/windows/binary_nodes.h"
@@ -53,14 +56,13 @@ void TWinBinaryImageFolder::Process(TWinBinaryStream& stream) {
   const bool cursor = IsCursorFolder();
   const std::uint16_t imageType = cursor ? 1 : 3;
   if (stream.ResType.IsName() || stream.ResType.Id() != imageType) {
+    imagesIndexed_ = false;
     TWinBinaryFolder::Process(stream);
     return;
   }
   // The reader hands the groups over first, so their rows exist by now.
   const WideString name = stream.GetResourceName();
-  TPictureLink* link = nullptr;
-  for (int i = 0; i < GetNodeCount() && !link; ++i)
-    if (auto* node = dynamic_cast<TWinBinaryPictureNode*>(GetChild(i))) link = node->FindPictureLink(name);
+  TPictureLink* link = FindImageLink(name);
   // An image no group names gets no output, so the build leaves it alone.
   if (!link) return;
   ByteReader input = ResourceDataReader(stream);
@@ -84,6 +86,29 @@ void TWinBinaryImageFolder::Process(TWinBinaryStream& stream) {
   }
 }
 
+TPictureLink* TWinBinaryImageFolder::FindImageLink(const WideString& name) {
+  if (!imagesIndexed_) {
+    imageGroups_.clear();
+    for (int i = 0; i < GetNodeCount(); ++i) {
+      auto* node = dynamic_cast<TWinBinaryPictureNode*>(GetChild(i));
+      if (!node) continue;
+      for (int k = 0; k < node->LinkCount(); ++k)
+        if (auto* link = dynamic_cast<TPictureLink*>(node->GetLink(k)))
+          imageGroups_.emplace(link->GetName(), node->GetName());
+    }
+    imagesIndexed_ = true;
+  }
+  auto it = imageGroups_.find(name);
+  if (it == imageGroups_.end()) return nullptr;
+  if (auto* node = dynamic_cast<TWinBinaryPictureNode*>(FindNode(it->second)))
+    if (TPictureLink* link = node->FindPictureLink(name)) return link;
+  // The group changed since (its rows were removed): look through them all.
+  for (int i = 0; i < GetNodeCount(); ++i)
+    if (auto* node = dynamic_cast<TWinBinaryPictureNode*>(GetChild(i)))
+      if (TPictureLink* link = node->FindPictureLink(name)) return link;
+  return nullptr;
+}
+
 WideString TWinBinaryIconFolder::GetFolderCaption() const { return LoadResString(SWinBinIconsCaption); }
 TNodeClass TWinBinaryIconFolder::GetNodeClass() const { return NodeClassOf<TWinBinaryIconNode>(); }
 
@@ -93,26 +118,29 @@ TNodeClass TWinBinaryCursorFolder::GetNodeClass() const { return NodeClassOf<TWi
 // ---------------------------------------------------------------------------
 // Custom types and manifests
 
+const TGsFieldTable* TWinBinaryCustomFolder::GetFieldTable() const {
+  static const TGsPersistentField fields[] = {
+      GsField(u"resourceid", &TWinBinaryCustomFolder::resourceId_, std::int64_t{0}),
+      GsField(u"resourcetype", &TWinBinaryCustomFolder::resourceType_),
+  };
+  static const TGsFieldTable table{nullptr, fields, std::size(fields)};
+  return &table;
+}
+
 void TWinBinaryCustomFolder::Assign(const TGsObject& source) {
   TWinBinaryFolder::Assign(source);
-  if (const auto* s = dynamic_cast<const TWinBinaryCustomFolder*>(&source)) {
-    resourceId_ = s->resourceId_;
-    resourceType_ = s->resourceType_;
-  }
+  if (dynamic_cast<const TWinBinaryCustomFolder*>(&source)) GsAssignFields(GetFieldTable(), *this, source);
 }
 
 void TWinBinaryCustomFolder::WriteAttributes(TGsXmlAttributes& attributes) const {
   TWinBinaryFolder::WriteAttributes(attributes);
-  attributes.WriteInt64(u"resourceid", resourceId_, 0);
-  attributes.WriteString(u"resourcetype", resourceType_);
+  GsWriteFields(*this, attributes);
 }
 
 void TWinBinaryCustomFolder::ReadFromTag(TGsXmlTag& tag) {
   TWinBinaryFolder::ReadFromTag(tag);
-  std::int64_t id = tag.Attributes.ReadInt64(u"resourceid", 0);
-  resourceId_ = id >= 0 && id <= 0xFFFFFFFFll ? static_cast<std::uint32_t>(id) : 0;
-  resourceType_ = tag.Attributes.ReadString(u"resourcetype");
-  if (GetName().empty()) SetName(!resourceType_.empty() ? resourceType_ : DecimalName(resourceId_));
+  GsReadFields(*this, tag.Attributes);
+  if (GetName().empty()) SetName(!resourceType_.empty() ? resourceType_ : DecimalName(GetResourceId()));
 }
 
 TNodeClass TWinBinaryCustomFolder::GetNodeClass() const { return NodeClassOf<TWinBinaryCustomNode>(); }

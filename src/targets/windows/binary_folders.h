@@ -5,12 +5,15 @@
 #pragma once
 
 #include <cstdint>
+#include <unordered_map>
 
 #include "project/nodes.h"
 #include "platform/text_types.h"
 #include "targets/windows/resource_model.h"
 
 namespace gs {
+
+class TPictureLink;
 
 class TWinBinaryFolder : public TFolder {
  public:
@@ -57,6 +60,16 @@ class TWinBinaryImageFolder : public TWinBinaryFolder {
 
  protected:
   virtual bool IsCursorFolder() const = 0;
+
+ private:
+  // The picture row of an image, from the first group that names it.
+  TPictureLink* FindImageLink(const WideString& name);
+
+  // Image name -> the first group naming it: made when the first image of
+  // a run comes (the groups come before the images), remade after a group
+  // changed, so each image is found without a pass over every group.
+  std::unordered_map<WideString, WideString> imageGroups_;
+  bool imagesIndexed_ = false;
 };
 
 class TWinBinaryIconFolder : public TWinBinaryImageFolder {
@@ -84,6 +97,8 @@ class TWinBinaryCursorFolder : public TWinBinaryImageFolder {
 class TWinBinaryCustomFolder : public TWinBinaryFolder {
   GS_OBJECT(TWinBinaryCustomFolder)
  public:
+  // "resourceid" and "resourcetype".
+  const TGsFieldTable* GetFieldTable() const override;
   void Assign(const TGsObject& source) override;
   void WriteAttributes(TGsXmlAttributes& attributes) const override;
   void ReadFromTag(TGsXmlTag& tag) override;
@@ -91,11 +106,14 @@ class TWinBinaryCustomFolder : public TWinBinaryFolder {
   TNodeClass GetNodeClass() const override;
   void Process(TWinBinaryStream& stream) override;
 
-  std::uint32_t GetResourceId() const { return resourceId_; }
+  // 0 for a value outside 32 bits (a damaged project file).
+  std::uint32_t GetResourceId() const {
+    return resourceId_ >= 0 && resourceId_ <= 0xFFFFFFFFll ? static_cast<std::uint32_t>(resourceId_) : 0;
+  }
   const WideString& GetResourceType() const { return resourceType_; }
 
  private:
-  std::uint32_t resourceId_ = 0;
+  std::int64_t resourceId_ = 0;  // as the project file says
   WideString resourceType_;
 };
 

@@ -1,9 +1,11 @@
 #include "targets/windows/binary_nodes.h"
 
+#include <iterator>
 #include <optional>
 #include <vector>
 
 #include "foundation/picture.h"
+#include "foundation/xml_object.h"
 #include "project/targets.h"
 #include "project/typed_links.h"
 #include "platform/format.h"
@@ -37,30 +39,29 @@ std::uint32_t LanguageCodePage(const TGsProjectLanguage* language) {
 // ---------------------------------------------------------------------------
 // TWinBinaryNode
 
+const TGsFieldTable* TWinBinaryNode::GetFieldTable() const {
+  static const TGsPersistentField fields[] = {
+      GsEnumField<&TWinBinaryNode::kind_>(u"reskind", &ResourceKindType(), rkCustom),
+      GsField(u"resid", &TWinBinaryNode::resId_, std::int64_t{0}),
+      GsField(u"resname", &TWinBinaryNode::resName_),
+  };
+  static const TGsFieldTable table{nullptr, fields, std::size(fields)};
+  return &table;
+}
+
 void TWinBinaryNode::Assign(const TGsObject& source) {
   TCustomNode::Assign(source);
-  if (const auto* s = dynamic_cast<const TWinBinaryNode*>(&source)) {
-    kind_ = s->kind_;
-    resId_ = s->resId_;
-    resName_ = s->resName_;
-  }
+  if (dynamic_cast<const TWinBinaryNode*>(&source)) GsAssignFields(GetFieldTable(), *this, source);
 }
 
 void TWinBinaryNode::WriteAttributes(TGsXmlAttributes& attributes) const {
   TCustomNode::WriteAttributes(attributes);
-  attributes.WriteString(u"reskind", Utf8ToWide(ResourceKindName(kind_)), Utf8ToWide(ResourceKindName(rkCustom)));
-  attributes.WriteInteger(u"resid", resId_, 0);
-  attributes.WriteString(u"resname", resName_);
+  GsWriteFields(*this, attributes);
 }
 
 void TWinBinaryNode::ReadFromTag(TGsXmlTag& tag) {
   TCustomNode::ReadFromTag(tag);
-  TWinResourceKind kind = rkCustom;
-  if (!TryResourceKindFromName(WideToUtf8(tag.Attributes.ReadString(u"reskind")), kind)) kind = rkCustom;
-  kind_ = kind;
-  std::int64_t id = tag.Attributes.ReadInt64(u"resid", 0);
-  resId_ = id >= 0 && id <= 0xFFFF ? static_cast<std::uint16_t>(id) : 0;
-  resName_ = tag.Attributes.ReadString(u"resname");
+  GsReadFields(*this, tag.Attributes);
 }
 
 void TWinBinaryNode::Load(TWinBinaryStream& stream) {

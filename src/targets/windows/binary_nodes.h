@@ -17,6 +17,8 @@ class TPictureLink;
 
 class TWinBinaryNode : public TCustomNode {
  public:
+  // "reskind", "resid" and "resname".
+  const TGsFieldTable* GetFieldTable() const override;
   void Assign(const TGsObject& source) override;
   void WriteAttributes(TGsXmlAttributes& attributes) const override;
   void ReadFromTag(TGsXmlTag& tag) override;
@@ -30,12 +32,13 @@ class TWinBinaryNode : public TCustomNode {
   void Load(TWinBinaryStream& stream);
 
   TWinResourceKind GetKind() const { return kind_; }
-  std::uint16_t GetResId() const { return resId_; }
+  // 0 for a value outside 16 bits (a damaged project file).
+  std::uint16_t GetResId() const { return resId_ >= 0 && resId_ <= 0xFFFF ? static_cast<std::uint16_t>(resId_) : 0; }
   const WideString& GetResName() const { return resName_; }
 
  private:
   TWinResourceKind kind_ = rkCustom;
-  std::uint16_t resId_ = 0;
+  std::int64_t resId_ = 0;  // as the project file says
   WideString resName_;
 };
 

@@ -1,8 +1,11 @@
 #include "targets/windows/binary_target.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <iterator>
 
 #include "foundation/file_utils.h"
+#include "foundation/xml_object.h"
 #include "foundation/program_resources.h"
 #include "foundation/resources/embedded_resources.h"
 #include "project/document.h"
@@ -77,34 +80,37 @@ TWindowsBinaryTarget::~TWindowsBinaryTarget() = default;
 // ---------------------------------------------------------------------------
 // Settings
 
+const TGsFieldTable* TWindowsBinaryTarget::GetFieldTable() const {
+  static const TGsPersistentField fields[] = {
+      GsField(u"copyallresources", &TWindowsBinaryTarget::copyAllResources_, true),
+      GsField(u"rootresources", &TWindowsBinaryTarget::rootResources_, true),
+      GsField(u"writeembeddedresourcefile", &TWindowsBinaryTarget::writeEmbeddedResourceFile_, false),
+  };
+  static const TGsFieldTable table{nullptr, fields, std::size(fields)};
+  return &table;
+}
+
 void TWindowsBinaryTarget::Assign(const TGsObject& source) {
   TWindowsTarget::Assign(source);
-  const auto* s = dynamic_cast<const TWindowsBinaryTarget*>(&source);
-  if (!s) return;
-  SetCopyAllResources(s->copyAllResources_);
-  SetRootResources(s->rootResources_);
-  SetWriteEmbeddedResourceFile(s->writeEmbeddedResourceFile_);
+  if (!dynamic_cast<const TWindowsBinaryTarget*>(&source)) return;
+  const bool changed = !GsFieldsEqual(GetFieldTable(), *this, source);
+  GsAssignFields(GetFieldTable(), *this, source);
+  if (changed) Modified();
 }
 
 bool TWindowsBinaryTarget::HasSameSettings(const TNode& other) const {
   if (!TWindowsTarget::HasSameSettings(other)) return false;
-  const auto* o = dynamic_cast<const TWindowsBinaryTarget*>(&other);
-  return o && o->copyAllResources_ == copyAllResources_ && o->rootResources_ == rootResources_ &&
-         o->writeEmbeddedResourceFile_ == writeEmbeddedResourceFile_;
+  return dynamic_cast<const TWindowsBinaryTarget*>(&other) && GsFieldsEqual(GetFieldTable(), *this, other);
 }
 
 void TWindowsBinaryTarget::WriteAttributes(TGsXmlAttributes& attributes) const {
   TWindowsTarget::WriteAttributes(attributes);
-  attributes.WriteBoolean(u"copyallresources", copyAllResources_, DefaultCopyAllResources());
-  attributes.WriteBoolean(u"rootresources", rootResources_, true);
-  attributes.WriteBoolean(u"writeembeddedresourcefile", writeEmbeddedResourceFile_, false);
+  GsWriteFields(*this, attributes);
 }
 
 void TWindowsBinaryTarget::ReadFromTag(TGsXmlTag& tag) {
   TWindowsTarget::ReadFromTag(tag);
-  copyAllResources_ = tag.Attributes.ReadBoolean(u"copyallresources", DefaultCopyAllResources());
-  rootResources_ = tag.Attributes.ReadBoolean(u"rootresources", true);
-  writeEmbeddedResourceFile_ = tag.Attributes.ReadBoolean(u"writeembeddedresourcefile", false);
+  GsReadFields(*this, tag.Attributes);
 }
 
 void TWindowsBinaryTarget::SetOutputItems(TOutputItems items) {
@@ -323,7 +329,14 @@ void TWindowsBinaryTarget::ProcessResource(TWinResourceReader& reader, TWinResou
       if (writer && produced) {
         std::uint16_t languageId =
             mode == kModeMultilingual && language ? static_cast<std::uint16_t>(language->GetLcid() & 0xFFFF) : 0;
-        writer->AddItem(type.Pointer, name.Pointer, stream.Output().Writer().Take(), languageId);
+        // What comes out as it went in is written from the file read, so
+        // that a build holds one copy of the unchanged resources, not two.
+        std::vector<std::uint8_t> bytes = stream.Output().Writer().Take();
+        const ByteSpan input = stream.Input().Data();
+        if (bytes.size() == input.size() && std::equal(bytes.begin(), bytes.end(), input.begin()))
+          writer->AddItemView(type.Pointer, name.Pointer, input, languageId);
+        else
+          writer->AddItem(type.Pointer, name.Pointer, std::move(bytes), languageId);
       }
     }
     task->Ok();

@@ -28,6 +28,10 @@ class TWindowsBinaryTarget : public TWindowsTarget {
   TWindowsBinaryTarget();
   ~TWindowsBinaryTarget() override;
 
+  // "copyallresources", "rootresources" and "writeembeddedresourcefile";
+  // the kinds below add theirs to the chain, and the chain is copied,
+  // compared, written and read here.
+  const TGsFieldTable* GetFieldTable() const override;
   void Assign(const TGsObject& source) override;
   bool HasSameSettings(const TNode& other) const override;
   void WriteAttributes(TGsXmlAttributes& attributes) const override;
@@ -54,6 +58,7 @@ class TWindowsBinaryTarget : public TWindowsTarget {
   // The number of resources a run processes; false when the file cannot be
   // read.
   virtual bool CountWorkItems(int& count);
+  // The default of CopyAllResources; the field table's default says the same.
   virtual bool DefaultCopyAllResources() const { return true; }
   // Around the resources of one type.
   virtual void BeginResourceType(const TWinResourcePointer&) {}

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <deque>
 #include <map>
 #include <set>
 
@@ -199,6 +200,143 @@ void SetSectionName(pe::IMAGE_SECTION_HEADER& s, const char* name) {
   for (int i = 0; i < 8 && name[i]; ++i) s.Name[i] = name[i];
 }
 
+// The bytes of an image being rebuilt, held as pieces in file order: views of
+// bytes that live elsewhere (the input, the resources' data), small buffers
+// of its own and runs of zeros. Writing over a range replaces the pieces
+// there, so the image is never copied as a whole before it is written.
+class TByteRope {
+ public:
+  std::size_t Size() const { return size_; }
+
+  void Append(ByteSpan bytes) { Overwrite(size_, bytes.data(), bytes.size()); }
+  void AppendZeros(std::size_t count) { Resize(size_ + count); }
+  // A buffer of the rope's own (data entries, patched header fields).
+  void AppendOwned(std::vector<std::uint8_t> bytes) { OverwriteOwned(size_, std::move(bytes)); }
+  void OverwriteOwned(std::size_t at, std::vector<std::uint8_t> bytes) {
+    owned_.push_back(std::move(bytes));
+    Overwrite(at, owned_.back().data(), owned_.back().size());
+  }
+  void Zero(std::size_t from, std::size_t to) {
+    if (to > from) Overwrite(from, nullptr, to - from);
+  }
+  // Shortens, or lengthens with zeros.
+  void Resize(std::size_t size) {
+    if (size > size_) {
+      pieces_.emplace(size_, Piece{nullptr, size - size_});
+    } else {
+      Split(size);
+      pieces_.erase(pieces_.lower_bound(size), pieces_.end());
+    }
+    size_ = size;
+  }
+  // Another rope's bytes over this one from at on; its buffers move here.
+  void Place(std::size_t at, TByteRope&& other) {
+    for (auto& b : other.owned_) owned_.push_back(std::move(b));
+    for (const auto& [offset, piece] : other.pieces_) Overwrite(at + offset, piece.data, piece.length);
+    other.pieces_.clear();
+    other.size_ = 0;
+  }
+
+  std::uint8_t At(std::size_t at) const {
+    auto it = std::prev(pieces_.upper_bound(at));
+    return it->second.data ? it->second.data[at - it->first] : 0;
+  }
+  // f(data, length) for each piece in order; data is nullptr for zeros.
+  template <class F>
+  void ForEach(F&& f) const {
+    for (const auto& [offset, piece] : pieces_) f(piece.data, piece.length);
+  }
+  std::vector<std::uint8_t> Materialize() const {
+    std::vector<std::uint8_t> out(size_);
+    std::size_t at = 0;
+    ForEach([&](const std::uint8_t* data, std::size_t length) {
+      if (data) std::memcpy(out.data() + at, data, length);
+      at += length;
+    });
+    return out;
+  }
+
+ private:
+  struct Piece {
+    const std::uint8_t* data;  // nullptr: zeros
+    std::size_t length;
+  };
+
+  // Makes a piece begin at at (at most the size).
+  void Split(std::size_t at) {
+    if (at >= size_) return;
+    auto it = std::prev(pieces_.upper_bound(at));
+    if (it->first == at) return;
+    const std::size_t head = at - it->first;
+    Piece tail{it->second.data ? it->second.data + head : nullptr, it->second.length - head};
+    it->second.length = head;
+    pieces_.emplace(at, tail);
+  }
+  void Overwrite(std::size_t at, const std::uint8_t* data, std::size_t length) {
+    if (length == 0) {
+      if (at > size_) Resize(at);
+      return;
+    }
+    const std::size_t end = at + length;
+    if (end > size_) Resize(end);
+    Split(at);
+    Split(end);
+    pieces_.erase(pieces_.lower_bound(at), pieces_.lower_bound(end));
+    pieces_.emplace(at, Piece{data, length});
+  }
+
+  std::map<std::size_t, Piece> pieces_;  // by offset; they cover [0, size_) without gaps
+  std::deque<std::vector<std::uint8_t>> owned_;
+  std::size_t size_ = 0;
+};
+
+std::vector<std::uint8_t> U16Bytes(std::uint16_t v) { return {std::uint8_t(v), std::uint8_t(v >> 8)}; }
+
+std::vector<std::uint8_t> U32Bytes(std::uint32_t v) {
+  return {std::uint8_t(v), std::uint8_t(v >> 8), std::uint8_t(v >> 16), std::uint8_t(v >> 24)};
+}
+
+std::vector<std::uint8_t> SectionHeaderBytes(const pe::IMAGE_SECTION_HEADER& s) {
+  std::vector<std::uint8_t> b(pe::IMAGE_SIZEOF_SECTION_HEADER);
+  PutSectionHeader(b, 0, s);
+  return b;
+}
+
+// The loader's checksum (see ComputePeChecksum) over the pieces of an image:
+// the one's-complement sum of its 16-bit words, folded once at the end,
+// which gives the same value as folding after every word.
+std::uint32_t RopeChecksum(const TByteRope& image, std::size_t checkSumOffset) {
+  std::uint64_t sum = 0;
+  std::size_t pos = 0;
+  image.ForEach([&](const std::uint8_t* data, std::size_t length) {
+    if (!data) {
+      pos += length;
+      return;
+    }
+    if (pos < checkSumOffset + 4 && checkSumOffset < pos + length) {
+      for (std::size_t i = 0; i < length; ++i, ++pos) {
+        if (pos >= checkSumOffset && pos < checkSumOffset + 4) continue;
+        sum += (pos & 1) ? std::uint64_t(data[i]) << 8 : data[i];
+      }
+      return;
+    }
+    // Bytes at even offsets are the low halves of the words, at odd ones
+    // the high halves.
+    std::uint64_t low = 0, high = 0;
+    std::size_t i = 0;
+    if (pos & 1) high += data[i++];
+    for (; i + 1 < length; i += 2) {
+      low += data[i];
+      high += data[i + 1];
+    }
+    if (i < length) low += data[i];
+    sum += low + (high << 8);
+    pos += length;
+  });
+  while (sum >> 16) sum = (sum & 0xFFFF) + (sum >> 16);
+  return static_cast<std::uint32_t>(sum + image.Size());
+}
+
 }  // namespace
 
 std::vector<PeResource> ReadPeResources(const ByteReader& file, const pe::PeImage& image) {
@@ -221,7 +359,10 @@ std::vector<PeResource> ReadPeResources(const ByteReader& file, const pe::PeImag
   return ResourceTreeReader(file, image, std::move(tree)).Read();
 }
 
-std::vector<std::uint8_t> BuildResourceSection(std::span<const PeResource> resources, std::uint32_t sectionRva) {
+namespace {
+
+// The new section as pieces: its directory, then views of the data.
+TByteRope BuildResourceSectionPieces(std::span<const PeResource> resources, std::uint32_t sectionRva) {
   using Languages = std::map<std::uint16_t, const PeResource*>;
   using Names = std::map<TWinResourcePointer, Languages>;
   std::map<TWinResourcePointer, Names> tree;
@@ -329,6 +470,9 @@ std::vector<std::uint8_t> BuildResourceSection(std::span<const PeResource> resou
   // Resources that share their bytes (equal data folded by a linker, or one
   // view queued twice) share them in the new section too.
   std::map<std::pair<const std::uint8_t*, std::size_t>, std::uint32_t> written;
+  std::vector<std::pair<std::size_t, ByteSpan>> placed;  // offset in the section, data
+  std::size_t end = w.Size();
+  auto align8 = [](std::size_t v) { return (v + 7) / 8 * 8; };
   for (const auto& [entryAt, res] : dataEntries) {
     const auto key = std::make_pair(res->data.data(), res->data.size());
     auto known = res->data.empty() ? written.end() : written.find(key);
@@ -336,14 +480,27 @@ std::vector<std::uint8_t> BuildResourceSection(std::span<const PeResource> resou
       w.PatchU32LE(entryAt, known->second);
       continue;
     }
-    w.Align(8);
-    const auto rva = static_cast<std::uint32_t>(sectionRva + w.Size());
+    end = align8(end);
+    const auto rva = static_cast<std::uint32_t>(sectionRva + end);
     w.PatchU32LE(entryAt, rva);
-    w.WriteBytes(res->data);
+    placed.emplace_back(end, res->data);
+    end += res->data.size();
     if (!res->data.empty()) written.emplace(key, rva);
   }
-  w.Align(8);
-  return w.Take();
+  TByteRope section;
+  section.AppendOwned(w.Take());
+  for (const auto& [at, data] : placed) {
+    section.Resize(at);
+    section.Append(data);
+  }
+  section.Resize(align8(end));
+  return section;
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> BuildResourceSection(std::span<const PeResource> resources, std::uint32_t sectionRva) {
+  return BuildResourceSectionPieces(resources, sectionRva).Materialize();
 }
 
 std::unique_ptr<PeModule> PeModule::LoadFromFile(const std::string& fileName) {
@@ -409,15 +566,13 @@ std::vector<std::uint16_t> PeModule::Languages(const TWinResourcePointer& type, 
   return out;
 }
 
-std::vector<std::uint8_t> ReplacePeResources(const PeModule& module, std::span<const PeResource> resources) {
-  std::vector<std::uint8_t> out;
-  {
-    // Room for the new section too, so that placing it moves nothing.
-    std::size_t room = module.Bytes().size() + limits::kMaxPeRebuildSlack;
-    for (const PeResource& r : resources) room += r.data.size() + 64;
-    out.reserve(room);
-    out.assign(module.Bytes().begin(), module.Bytes().end());
-  }
+namespace {
+
+// The rebuilt image as pieces over the module's bytes and the resources'
+// data, which must stay alive while the pieces are used.
+TByteRope RebuildImage(const PeModule& module, std::span<const PeResource> resources) {
+  TByteRope out;
+  out.Append(module.Bytes());
   const pe::PeImage& img = module.Image();
   ByteReader file(module.Bytes(), module.FileName());
   const auto& opt = img.OptionalHeader();
@@ -478,23 +633,24 @@ std::vector<std::uint8_t> ReplacePeResources(const PeModule& module, std::span<c
     return next;
   };
   auto zeroRaw = [&](const pe::IMAGE_SECTION_HEADER& s) {
-    std::size_t from = std::min<std::size_t>(s.PointerToRawData, out.size());
-    std::size_t to = std::min<std::size_t>(std::size_t(s.PointerToRawData) + s.SizeOfRawData, out.size());
-    std::fill(out.begin() + static_cast<std::ptrdiff_t>(from), out.begin() + static_cast<std::ptrdiff_t>(to), 0);
+    std::size_t from = std::min<std::size_t>(s.PointerToRawData, out.Size());
+    std::size_t to = std::min<std::size_t>(std::size_t(s.PointerToRawData) + s.SizeOfRawData, out.Size());
+    out.Zero(from, to);
   };
-  auto placeAtEnd = [&](std::vector<std::uint8_t>& blob) {
-    std::uint32_t at = AlignUp(out.size(), fa, file);
-    std::uint32_t rawSize = AlignUp(blob.size(), fa, file);
+  auto placeAtEnd = [&](TByteRope& blob) {
+    const std::size_t blobSize = blob.Size();
+    std::uint32_t at = AlignUp(out.Size(), fa, file);
+    std::uint32_t rawSize = AlignUp(blobSize, fa, file);
     AlignUp(std::uint64_t(at) + rawSize, 1, file);
     const std::uint64_t newSize = std::uint64_t(at) + rawSize;
-    if (newSize > std::uint64_t(maxOutput) + blob.size()) {
+    if (newSize > std::uint64_t(maxOutput) + blobSize) {
       file.Fail(0, "IMAGE_SECTION_HEADER",
                 Format(SPeRebuildTooLarge, {static_cast<unsigned long long>(newSize),
-                                            static_cast<unsigned long long>(maxOutput + blob.size())}));
+                                            static_cast<unsigned long long>(maxOutput + blobSize)}));
     }
-    out.resize(at, 0);
-    out.insert(out.end(), blob.begin(), blob.end());
-    out.resize(std::size_t(at) + rawSize, 0);
+    out.Resize(at);
+    out.Place(at, std::move(blob));
+    out.Resize(std::size_t(at) + rawSize);
     return std::pair{at, rawSize};
   };
 
@@ -503,35 +659,36 @@ std::vector<std::uint8_t> ReplacePeResources(const PeModule& module, std::span<c
   bool placed = false;
   if (rsrc >= 0) {
     auto& s = sections[rsrc];
-    std::vector<std::uint8_t> blob = BuildResourceSection(resources, s.VirtualAddress);
+    TByteRope blob = BuildResourceSectionPieces(resources, s.VirtualAddress);
+    const std::size_t blobSize = blob.Size();
     const bool last = rsrc == lastVa;
-    const bool fitsRaw = blob.size() <= s.SizeOfRawData &&
-                         std::size_t(s.PointerToRawData) + s.SizeOfRawData <= out.size();
-    const bool fitsVa = last || std::uint64_t(s.VirtualAddress) + blob.size() <= nextVaAfter(s);
+    const bool fitsRaw = blobSize <= s.SizeOfRawData &&
+                         std::size_t(s.PointerToRawData) + s.SizeOfRawData <= out.Size();
+    const bool fitsVa = last || std::uint64_t(s.VirtualAddress) + blobSize <= nextVaAfter(s);
     if (fitsRaw && fitsVa) {
       zeroRaw(s);
-      std::copy(blob.begin(), blob.end(), out.begin() + s.PointerToRawData);
-      s.VirtualSize = static_cast<std::uint32_t>(blob.size());
+      out.Place(s.PointerToRawData, std::move(blob));
+      s.VirtualSize = static_cast<std::uint32_t>(blobSize);
       placed = true;
     } else if (last) {
       // The last section may grow. Its raw data moves to the end of the file
       // unless it already is the end.
-      const bool rawAtEnd = std::size_t(s.PointerToRawData) + s.SizeOfRawData == out.size();
+      const bool rawAtEnd = std::size_t(s.PointerToRawData) + s.SizeOfRawData == out.Size();
       if (rawAtEnd) {
-        out.resize(s.PointerToRawData);
+        out.Resize(s.PointerToRawData);
       } else {
         zeroRaw(s);
       }
       auto [at, rawSize] = placeAtEnd(blob);
       s.PointerToRawData = at;
       s.SizeOfRawData = rawSize;
-      s.VirtualSize = static_cast<std::uint32_t>(blob.size());
+      s.VirtualSize = static_cast<std::uint32_t>(blobSize);
       placed = true;
     }
     if (placed) {
       newRva = s.VirtualAddress;
-      newSize = static_cast<std::uint32_t>(blob.size());
-      PutSectionHeader(out, img.SectionTableOffset() + rsrc * pe::IMAGE_SIZEOF_SECTION_HEADER, s);
+      newSize = static_cast<std::uint32_t>(blobSize);
+      out.OverwriteOwned(img.SectionTableOffset() + rsrc * pe::IMAGE_SIZEOF_SECTION_HEADER, SectionHeaderBytes(s));
     }
   }
   if (!placed) {
@@ -544,9 +701,9 @@ std::vector<std::uint8_t> ReplacePeResources(const PeModule& module, std::span<c
     }
     bool room = sections.size() < limits::kMaxPeSections &&
                 headerAt + pe::IMAGE_SIZEOF_SECTION_HEADER <= firstRaw &&
-                headerAt + pe::IMAGE_SIZEOF_SECTION_HEADER <= out.size();
+                headerAt + pe::IMAGE_SIZEOF_SECTION_HEADER <= out.Size();
     if (room) {
-      for (std::size_t i = 0; i < pe::IMAGE_SIZEOF_SECTION_HEADER; ++i) room = room && out[headerAt + i] == 0;
+      for (std::size_t i = 0; i < pe::IMAGE_SIZEOF_SECTION_HEADER; ++i) room = room && out.At(headerAt + i) == 0;
     }
     if (!room) file.Fail(headerAt, "IMAGE_SECTION_HEADER", LoadResString(SPeNoRoomForSection));
 
@@ -555,8 +712,8 @@ std::vector<std::uint8_t> ReplacePeResources(const PeModule& module, std::span<c
     pe::IMAGE_SECTION_HEADER ns;
     SetSectionName(ns, ".rsrc");
     ns.VirtualAddress = AlignUp(vaEnd, sa, file);
-    std::vector<std::uint8_t> blob = BuildResourceSection(resources, ns.VirtualAddress);
-    ns.VirtualSize = static_cast<std::uint32_t>(blob.size());
+    TByteRope blob = BuildResourceSectionPieces(resources, ns.VirtualAddress);
+    ns.VirtualSize = static_cast<std::uint32_t>(blob.Size());
     ns.Characteristics = pe::IMAGE_SCN_CNT_INITIALIZED_DATA | pe::IMAGE_SCN_MEM_READ;
     if (rsrc >= 0) {
       // The old section stays where it is, so no other address moves; it no
@@ -564,35 +721,74 @@ std::vector<std::uint8_t> ReplacePeResources(const PeModule& module, std::span<c
       auto& old = sections[rsrc];
       zeroRaw(old);
       SetSectionName(old, ".orsrc");
-      PutSectionHeader(out, img.SectionTableOffset() + rsrc * pe::IMAGE_SIZEOF_SECTION_HEADER, old);
+      out.OverwriteOwned(img.SectionTableOffset() + rsrc * pe::IMAGE_SIZEOF_SECTION_HEADER, SectionHeaderBytes(old));
     }
     auto [at, rawSize] = placeAtEnd(blob);
     ns.PointerToRawData = at;
     ns.SizeOfRawData = rawSize;
-    PutSectionHeader(out, headerAt, ns);
+    out.OverwriteOwned(headerAt, SectionHeaderBytes(ns));
     sections.push_back(ns);
-    PutU16(out, img.NumberOfSectionsOffset(), static_cast<std::uint16_t>(sections.size()));
+    out.OverwriteOwned(img.NumberOfSectionsOffset(), U16Bytes(static_cast<std::uint16_t>(sections.size())));
     newRva = ns.VirtualAddress;
     newSize = ns.VirtualSize;
   }
 
   std::uint64_t imageEnd = 0;
   for (const auto& s : sections) imageEnd = std::max<std::uint64_t>(imageEnd, std::uint64_t(s.VirtualAddress) + s.VirtualExtent());
-  PutU32(out, img.SizeOfImageOffset(), AlignUp(imageEnd, sa, file));
+  out.OverwriteOwned(img.SizeOfImageOffset(), U32Bytes(AlignUp(imageEnd, sa, file)));
   const std::size_t dirAt = img.DataDirectoryOffset();
-  PutU32(out, dirAt + 8 * pe::IMAGE_DIRECTORY_ENTRY_RESOURCE, newRva);
-  PutU32(out, dirAt + 8 * pe::IMAGE_DIRECTORY_ENTRY_RESOURCE + 4, newSize);
+  out.OverwriteOwned(dirAt + 8 * pe::IMAGE_DIRECTORY_ENTRY_RESOURCE, U32Bytes(newRva));
+  out.OverwriteOwned(dirAt + 8 * pe::IMAGE_DIRECTORY_ENTRY_RESOURCE + 4, U32Bytes(newSize));
   if (opt.NumberOfRvaAndSizes > pe::IMAGE_DIRECTORY_ENTRY_SECURITY &&
       img.Directory(pe::IMAGE_DIRECTORY_ENTRY_SECURITY).VirtualAddress != 0) {
     // A signature cannot match the changed image; a loader that checks it
     // would refuse the file, one that does not never needed it.
-    PutU32(out, dirAt + 8 * pe::IMAGE_DIRECTORY_ENTRY_SECURITY, 0);
-    PutU32(out, dirAt + 8 * pe::IMAGE_DIRECTORY_ENTRY_SECURITY + 4, 0);
+    out.OverwriteOwned(dirAt + 8 * pe::IMAGE_DIRECTORY_ENTRY_SECURITY, U32Bytes(0));
+    out.OverwriteOwned(dirAt + 8 * pe::IMAGE_DIRECTORY_ENTRY_SECURITY + 4, U32Bytes(0));
   }
-  if (opt.CheckSum != 0) {
-    PutU32(out, img.CheckSumOffset(), pe::ComputePeChecksum(out, img.CheckSumOffset()));
-  }
+  if (opt.CheckSum != 0) out.OverwriteOwned(img.CheckSumOffset(), U32Bytes(RopeChecksum(out, img.CheckSumOffset())));
   return out;
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> ReplacePeResources(const PeModule& module, std::span<const PeResource> resources) {
+  return RebuildImage(module, resources).Materialize();
+}
+
+void WritePeReplacingResources(const PeModule& module, std::span<const PeResource> resources,
+                               const std::string& fileName) {
+  const TByteRope image = RebuildImage(module, resources);
+  TAtomicFile file(fileName);
+  // Small pieces are gathered, so that a file of many small resources costs
+  // few writes; large ones go out as they are.
+  constexpr std::size_t kChunk = 1u << 20;
+  static const std::uint8_t kZeros[64 * 1024] = {};
+  std::vector<std::uint8_t> pending;
+  pending.reserve(kChunk);
+  auto flush = [&] {
+    if (!pending.empty()) file.Write(std::string_view(reinterpret_cast<const char*>(pending.data()), pending.size()));
+    pending.clear();
+  };
+  image.ForEach([&](const std::uint8_t* data, std::size_t length) {
+    if (!file.Ok()) return;
+    if (!data) {
+      while (length > 0) {
+        const std::size_t n = std::min(length, sizeof kZeros);
+        if (pending.size() + n > kChunk) flush();
+        pending.insert(pending.end(), kZeros, kZeros + n);
+        length -= n;
+      }
+    } else if (length >= kChunk / 4) {
+      flush();
+      file.Write(std::string_view(reinterpret_cast<const char*>(data), length));
+    } else {
+      if (pending.size() + length > kChunk) flush();
+      pending.insert(pending.end(), data, data + length);
+    }
+  });
+  flush();
+  if (!file.Ok() || !file.Commit()) throw Exception(SWinCannotWriteFile, {fileName, std::strerror(file.Error())});
 }
 
 std::vector<std::uint8_t> ReadWholeFile(const std::string& fileName) {

@@ -81,6 +81,13 @@ class PeModule {
 // cleared). Everything outside the resource section keeps its bytes, except
 // the header fields that describe the change.
 std::vector<std::uint8_t> ReplacePeResources(const PeModule& module, std::span<const PeResource> resources);
+// The same image written to fileName through a temporary file and a rename,
+// without ever holding it whole: the pieces the module and the resources
+// keep are written as they are. Raises EFormatError as ReplacePeResources
+// does, and gs::Exception naming the file when it cannot be written, which
+// leaves the file as it was.
+void WritePeReplacingResources(const PeModule& module, std::span<const PeResource> resources,
+                               const std::string& fileName);
 
 // Reads a whole file (bounded by the binary size limit); raises gs::Exception
 // naming the file when it cannot.

@@ -1,6 +1,9 @@
 #include "targets/windows/platform_binary_targets.h"
 
+#include <iterator>
+
 #include "foundation/format_items.h"
+#include "foundation/xml_object.h"
 #include "platform/unicode.h"
 #include "project/items.h"
 #include "project/options.h"
@@ -28,29 +31,27 @@ void TPlatformBinaryTarget::SetPlatform(TBinaryPlatform platform) {
   Modified();
 }
 
+// The platform is stored by name; names other than these read as 32-bit
+// Windows.
+const TGsTypeInfo kBinaryPlatformType{u"TBinaryPlatform", TGsTypeInfo::kEnumeration, {u"32", u"CE"}};
+
+const TGsFieldTable* TPlatformBinaryTarget::GetFieldTable() const {
+  static const TGsPersistentField fields[] = {
+      GsEnumField<&TPlatformBinaryTarget::platform_>(u"platform", &kBinaryPlatformType, bp32),
+  };
+  static const TGsFieldTable table{TWindowsBinaryTarget::GetFieldTable(), fields, std::size(fields)};
+  return &table;
+}
+
 void TPlatformBinaryTarget::Assign(const TGsObject& source) {
   TWindowsBinaryTarget::Assign(source);
-  const auto* s = dynamic_cast<const TPlatformBinaryTarget*>(&source);
-  if (!s) return;
-  SetPlatform(s->platform_);
-  CpuFiles = s->CpuFiles;
+  if (const auto* s = dynamic_cast<const TPlatformBinaryTarget*>(&source)) CpuFiles = s->CpuFiles;
 }
 
 bool TPlatformBinaryTarget::HasSameSettings(const TNode& other) const {
   if (!TWindowsBinaryTarget::HasSameSettings(other)) return false;
   const auto* o = dynamic_cast<const TPlatformBinaryTarget*>(&other);
-  return o && std::string_view(o->ClassName()) == ClassName() && o->platform_ == platform_ &&
-         o->CpuFiles == CpuFiles;
-}
-
-void TPlatformBinaryTarget::WriteAttributes(TGsXmlAttributes& attributes) const {
-  TWindowsBinaryTarget::WriteAttributes(attributes);
-  attributes.WriteString(u"platform", Utf8ToWide(PlatformName(platform_)), u"32");
-}
-
-void TPlatformBinaryTarget::ReadFromTag(TGsXmlTag& tag) {
-  TWindowsBinaryTarget::ReadFromTag(tag);
-  platform_ = PlatformFromName(tag.Attributes.ReadString(u"platform", u"32"));
+  return o && std::string_view(o->ClassName()) == ClassName() && o->CpuFiles == CpuFiles;
 }
 
 // ---------------------------------------------------------------------------

@@ -15,10 +15,10 @@ enum TBinaryPlatform : std::uint8_t { bp32 = 0, bpCe = 1 };
 
 class TPlatformBinaryTarget : public TWindowsBinaryTarget {
  public:
+  // "platform", after the binary target's fields.
+  const TGsFieldTable* GetFieldTable() const override;
   void Assign(const TGsObject& source) override;
   bool HasSameSettings(const TNode& other) const override;
-  void WriteAttributes(TGsXmlAttributes& attributes) const override;
-  void ReadFromTag(TGsXmlTag& tag) override;
   std::uint16_t GetFileCategories() const override { return platform_ == bpCe ? 1u << 3 : 1u << 2; }
 
   TBinaryPlatform GetPlatform() const { return platform_; }

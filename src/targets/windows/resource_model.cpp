@@ -3,6 +3,7 @@
 #include <array>
 
 #include "foundation/code_pages.h"
+#include "foundation/xml_document.h"
 #include "platform/format.h"
 #include "platform/system_code_page.h"
 #include "platform/unicode.h"
@@ -58,6 +59,16 @@ const KindRow* RowOf(TWinResourceKind kind) {
 const char* ResourceKindName(TWinResourceKind kind) {
   const KindRow* r = RowOf(kind);
   return r ? r->name : "rkCustom";
+}
+
+const TGsTypeInfo& ResourceKindType() {
+  static const TGsTypeInfo type = [] {
+    TGsTypeInfo t{u"TWinResourceKind", TGsTypeInfo::kEnumeration, {}};
+    for (int k = rkCustom; k <= rkUnknown; ++k)
+      t.Identifiers.push_back(Utf8ToWide(ResourceKindName(static_cast<TWinResourceKind>(k))));
+    return t;
+  }();
+  return type;
 }
 
 bool TryResourceKindFromName(std::string_view name, TWinResourceKind& kind) {

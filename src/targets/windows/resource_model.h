@@ -50,6 +50,9 @@ enum TWinResourceKind : std::uint8_t {
 // false for an unknown name.
 const char* ResourceKindName(TWinResourceKind kind);
 bool TryResourceKindFromName(std::string_view name, TWinResourceKind& kind);
+// The kinds' names in ordinal order, for fields of the kind.
+struct TGsTypeInfo;
+const TGsTypeInfo& ResourceKindType();
 
 // The resource pointer helpers. Names travel as UTF-16; the ANSI forms use
 // the system code page.

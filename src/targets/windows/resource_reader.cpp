@@ -136,6 +136,16 @@ void TWinResourceWriter::AddItem(const TWinResourcePointer& type, const TWinReso
   AddItems.push_back(std::move(item));
 }
 
+void TWinResourceWriter::AddItemView(const TWinResourcePointer& type, const TWinResourcePointer& name, ByteSpan data,
+                                     std::uint16_t language) {
+  TWinResourceAddItem item;
+  item.Type = type;
+  item.Name = name;
+  item.LanguageId = language;
+  item.Shared = data;
+  AddItems.push_back(std::move(item));
+}
+
 void TWinResourceWriter::RemoveOtherLanguage(const TWinResourcePointer& type, const TWinResourcePointer& name,
                                              std::uint16_t existingLanguage) {
   auto add = std::find_if(AddItems.begin(), AddItems.end(),
@@ -213,15 +223,14 @@ bool TWinResourceWriter::Apply(int mode, const PeModule& module) {
   };
   if (mode != umOnlyQueued)
     for (const PeResource& r : module.Resources()) put(r);
-  for (const auto& a : AddItems) put(PeResource{a.Type, a.Name, a.LanguageId, 0, ByteSpan(a.Data)});
+  for (const auto& a : AddItems) put(PeResource{a.Type, a.Name, a.LanguageId, 0, a.Bytes()});
   if (!RemoveItems.empty()) {
     std::set<Key> removed;
     for (const auto& rm : RemoveItems) removed.insert(Key{rm.Type, rm.Name, rm.LanguageId});
     std::erase_if(resources, [&](const PeResource& e) { return removed.count(Key{e.type, e.name, e.language}) > 0; });
   }
   if (BeforeWrite) BeforeWrite();
-  std::vector<std::uint8_t> image = ReplacePeResources(module, resources);
-  WriteFileReplacing(FileName, image);
+  WritePeReplacingResources(module, resources, FileName);
   return true;
 }
 

@@ -82,6 +82,9 @@ struct TWinResourceAction {
 
 struct TWinResourceAddItem : TWinResourceAction {
   std::vector<std::uint8_t> Data;
+  // Bytes someone else keeps alive until the commit, in place of Data.
+  ByteSpan Shared;
+  ByteSpan Bytes() const { return Data.empty() ? Shared : ByteSpan(Data); }
 };
 
 struct TWinResourceRemoveItem : TWinResourceAction {};
@@ -109,6 +112,10 @@ class TWinResourceWriter {
   // The same, taking the data over.
   void AddItem(const TWinResourcePointer& type, const TWinResourcePointer& name, std::vector<std::uint8_t>&& data,
                std::uint16_t language);
+  // The same, without a copy: the data must stay alive until the commit
+  // (a view of the module read, for a resource that a build leaves as it was).
+  void AddItemView(const TWinResourcePointer& type, const TWinResourcePointer& name, ByteSpan data,
+                   std::uint16_t language);
   void RemoveOtherLanguage(const TWinResourcePointer& type, const TWinResourcePointer& name,
                            std::uint16_t existingLanguage);
   // What FileName holds now, when the caller has it loaded already (a build

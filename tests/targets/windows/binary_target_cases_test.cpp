@@ -32,9 +32,7 @@ class WinBinaryCasesTest : public WinBinaryTest {
       why = f.error;
       return {};
     }
-    std::string path = (dir / name).string();
-    std::filesystem::copy_file(f.exe, path, std::filesystem::copy_options::overwrite_existing);
-    return path;
+    return CopyIntoTest(f.exe, name);
   }
 
   static WideString RowText(TNode& target, const WideString& folder, const WideString& node, const WideString& link) {
@@ -59,13 +57,16 @@ class WinBinaryCasesTest : public WinBinaryTest {
   const std::string path = CopyCases(why_); \
   if (path.empty()) GTEST_SKIP() << why_
 
+// The cases program added as a target and scanned.
+#define CASES_SCANNED_TARGET(path, target) \
+  CASES_REQUIRE_FIXTURE(path);             \
+  TWindowsResourceBinaryTarget* target = ScannedTarget(path)
+
 // Block 1 exists in Arabic, Catalan, German and English; block 2 in English
 // only. With English as the native language every English string is a row,
 // whatever order the languages come in.
 TEST_F(WinBinaryCasesTest, NativeVariantOfEveryNameIsTheOneRead) {
-  CASES_REQUIRE_FIXTURE(exe);
-  TWindowsResourceBinaryTarget* target = AddTarget(exe);
-  doc->Scan();
+  CASES_SCANNED_TARGET(exe, target);
   ASSERT_EQ(task.GetErrors(), 0) << Log();
   for (int id = 1; id <= kCasesStringCount; ++id) {
     SCOPED_TRACE(id);
@@ -73,12 +74,8 @@ TEST_F(WinBinaryCasesTest, NativeVariantOfEveryNameIsTheOneRead) {
   }
 
   // With German as the native language the German variant is read.
-  if (doc) TDocument::Release(std::move(doc));
-  doc = std::make_unique<TDocument>();
-  doc->AddLanguageCode("en_US");
-  TWindowsResourceBinaryTarget* german = AddTarget(exe);
-  german->SetNativeLanguage(*TGsProjectLanguage::CreateFromCode("de_DE"));
-  doc->Scan();
+  NewDocument({"en_US"});
+  TWindowsResourceBinaryTarget* german = ScannedTarget(exe, "de_DE");
   ASSERT_EQ(task.GetErrors(), 0) << Log();
   EXPECT_EQ(StringRow(*german, 1), W(CasesGerman(1)));
   EXPECT_EQ(StringRow(*german, 11), u"<no row>") << "the German block holds no string 11";
@@ -86,12 +83,8 @@ TEST_F(WinBinaryCasesTest, NativeVariantOfEveryNameIsTheOneRead) {
 
   // A native language of which no variant exists: the Part's rule, the
   // last language in the file (English, 0x409, after 0x401, 0x403, 0x407).
-  if (doc) TDocument::Release(std::move(doc));
-  doc = std::make_unique<TDocument>();
-  doc->AddLanguageCode("de_DE");
-  TWindowsResourceBinaryTarget* japanese = AddTarget(exe);
-  japanese->SetNativeLanguage(*TGsProjectLanguage::CreateFromCode("ja_JP"));
-  doc->Scan();
+  NewDocument({"de_DE"});
+  TWindowsResourceBinaryTarget* japanese = ScannedTarget(exe, "ja_JP");
   EXPECT_EQ(StringRow(*japanese, 1), W(CasesEnglish(1)));
 }
 
@@ -99,9 +92,7 @@ TEST_F(WinBinaryCasesTest, NativeVariantOfEveryNameIsTheOneRead) {
 // every string is there, German where translated, English otherwise, and
 // the program finds each of them when it runs.
 TEST_F(WinBinaryCasesTest, GermanBuildHoldsEveryString) {
-  CASES_REQUIRE_FIXTURE(exe);
-  TWindowsResourceBinaryTarget* target = AddTarget(exe);
-  doc->Scan();
+  CASES_SCANNED_TARGET(exe, target);
   for (int id = 1; id <= kCasesStringCount; id += 2) {
     TLink* link = LinkAt(*target, u"Strings", Format(u"%d", {id / 16 + 1}), Format(u"%d", {id}));
     ASSERT_NE(link, nullptr) << id;
@@ -132,9 +123,7 @@ TEST_F(WinBinaryCasesTest, GermanBuildHoldsEveryString) {
 // the German table and leaves the English and French ones, and their
 // translation pairs, as they were; no two tables share a key.
 TEST_F(WinBinaryCasesTest, VersionWithThreeTablesTranslatesOnlyTheBuiltLanguage) {
-  CASES_REQUIRE_FIXTURE(exe);
-  TWindowsResourceBinaryTarget* target = AddTarget(exe);
-  doc->Scan();
+  CASES_SCANNED_TARGET(exe, target);
   EXPECT_EQ(RowText(*target, u"Versions", u"3", u"FileDescription"), u"English description");
   Translate(*LinkAt(*target, u"Versions", u"3", u"FileDescription"), 0, u"Übersetzte Beschreibung");
   doc->BuildTarget(target, 0);
@@ -183,9 +172,7 @@ WideString AllControls() {
 // Mixed line breaks, U+0001 and every C0 control character come through a
 // scan, the project file and a build exactly as read.
 TEST_F(WinBinaryCasesTest, ControlCharactersAndMixedBreaksRoundTrip) {
-  CASES_REQUIRE_FIXTURE(exe);
-  TWindowsResourceBinaryTarget* target = AddTarget(exe);
-  doc->Scan();
+  CASES_SCANNED_TARGET(exe, target);
   const std::map<int, WideString> special = {
       {kMixedBreaksId, u"a\nb\r\nc"}, {kControlOneId, u"x\u0001y"}, {kAllControlsId, AllControls()}};
   for (const auto& [id, text] : special) EXPECT_EQ(StringRow(*target, id), text) << id;
@@ -212,9 +199,7 @@ TEST_F(WinBinaryCasesTest, ControlCharactersAndMixedBreaksRoundTrip) {
 // translation holding control characters reads back exactly. (A translation's
 // line breaks take its native's style when read, so none are used here.)
 TEST_F(WinBinaryCasesTest, ProjectFileIsWellFormedAndKeepsControlCharactersOfATranslation) {
-  CASES_REQUIRE_FIXTURE(exe);
-  TWindowsResourceBinaryTarget* target = AddTarget(exe);
-  doc->Scan();
+  CASES_SCANNED_TARGET(exe, target);
   Translate(*LinkAt(*target, u"Strings", u"3", Format(u"%d", {kControlOneId})), 0, u"x\u0001y\u001Fz\u0008w");
   const std::string project = (dir / "cases.gpr").string();
   ASSERT_TRUE(doc->SaveToFile(project));
@@ -233,9 +218,7 @@ TEST_F(WinBinaryCasesTest, ProjectFileIsWellFormedAndKeepsControlCharactersOfATr
 // A named type "STRINGS" keeps apart from the string folder, and the
 // numbered type 500 from the named type "500".
 TEST_F(WinBinaryCasesTest, NamedTypesNeverTakeAnotherTypesFolder) {
-  CASES_REQUIRE_FIXTURE(exe);
-  TWindowsResourceBinaryTarget* target = AddTarget(exe);
-  doc->Scan();
+  CASES_SCANNED_TARGET(exe, target);
   ASSERT_EQ(task.GetErrors(), 0) << Log();
   EXPECT_NE(dynamic_cast<TWinBinaryStringFolder*>(target->FindNode(u"Strings")), nullptr);
   struct Case {

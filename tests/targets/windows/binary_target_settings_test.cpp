@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <sstream>
 
+#include "foundation/xml_object.h"
 #include "project/typed_links.h"
 #include "targets/windows/binary_folders.h"
 #include "targets/windows/binary_nodes.h"
@@ -52,10 +54,51 @@ TEST_F(WinBinarySettingsTest, OutputNamesOfTheBuildModes) {
   EXPECT_EQ(target->EmbeddedResourceFileName(), app + "/emb/Sample.exe");
 }
 
+// Every node, folder and target class of the Windows binaries that declares
+// its fields, each field away from its default, comes back equal from its
+// element and from a copy: a field left out of the writing, the reading or
+// the comparison fails here.
+TEST_F(WinBinarySettingsTest, EveryDeclaredFieldSurvivesTheProjectFileAndACopy) {
+  auto written = [](const TGsXmlObject& object) {
+    TGsXmlFile xml;
+    std::ostringstream out;
+    xml.SetWriteBom(false);
+    xml.WriteEncoding = false;
+    xml.BeginWriteStream(out);
+    object.WriteToXml(xml);
+    xml.EndWrite();
+    return out.str();
+  };
+  int checked = 0;
+  for (const std::string& name : TGsObject::ClassRegistry().Names()) {
+    if (name.rfind("TWin", 0) != 0 && name != "TVisualBasicBinaryTarget") continue;
+    SCOPED_TRACE(name);
+    std::unique_ptr<TGsObject> object = TGsObject::CreateGsObject(name);
+    auto* item = dynamic_cast<TNode*>(object.get());
+    ASSERT_NE(item, nullptr);
+    if (!item->GetFieldTable()) continue;
+    item->SetName(u"n");
+    GsSetFieldsNonDefault(item->GetFieldTable(), *item);
+    std::unique_ptr<TGsObject> fresh = item->CreateSameClass();
+    EXPECT_FALSE(item->IsEqual(*fresh)) << "a field away from its default is not compared";
+
+    const std::string text = written(*item);
+    TGsXmlFile xml;
+    ASSERT_TRUE(xml.LoadFromString(text)) << text;
+    auto& read = dynamic_cast<TNode&>(*fresh);
+    read.LoadFromTag(xml.Root);
+    EXPECT_TRUE(read.IsEqual(*item)) << text;
+    EXPECT_EQ(written(read), text);
+    EXPECT_TRUE(item->Clone()->IsEqual(*item));
+    ++checked;
+  }
+  // The two target kinds, the seven resource nodes and the custom and
+  // manifest folders.
+  EXPECT_EQ(checked, 11);
+}
+
 TEST_F(WinBinarySettingsTest, ProjectFileKeepsSettingsNodesAndRows) {
-  WINBIN_REQUIRE_FIXTURE(exe, PeArch::kX86);
-  TWindowsResourceBinaryTarget* target = AddTarget(exe);
-  doc->Scan();
+  WINBIN_SCANNED_TARGET(exe, target, PeArch::kX86);
   const int rows = target->TotalRowCount();
   target->SetPlatform(bpCe);
   target->SetCopyAllResources(false);

@@ -50,9 +50,7 @@ bool Contains(const std::vector<std::uint8_t>& data, const std::vector<std::uint
 using WinBinaryTargetTest = WinBinaryTest;
 
 TEST_F(WinBinaryTargetTest, ScanMakesOneFolderPerTypeWithItsRows) {
-  WINBIN_REQUIRE_FIXTURE(exe, PeArch::kX86);
-  TWindowsResourceBinaryTarget* target = AddTarget(exe);
-  doc->Scan();
+  WINBIN_SCANNED_TARGET(exe, target, PeArch::kX86);
 
   struct Case {
     const char16_t* folder;
@@ -122,9 +120,7 @@ TEST_F(WinBinaryTargetTest, ScanMakesOneFolderPerTypeWithItsRows) {
 }
 
 TEST_F(WinBinaryTargetTest, LocalizedCopyChangesOnlyTheStringBlockAndTheVersions) {
-  WINBIN_REQUIRE_FIXTURE(exe, PeArch::kX86);
-  TWindowsResourceBinaryTarget* target = AddTarget(exe);
-  doc->Scan();
+  WINBIN_SCANNED_TARGET(exe, target, PeArch::kX86);
   const WideString german[] = {u"Erste Zeichenkette", u"Zweite Zeichenkette", u"Dritte Zeichenkette"};
   for (int i = 0; i < 3; ++i) {
     TLink* link = LinkAt(*target, u"Strings", u"1", Format(u"%d", {i + 1}));
@@ -173,9 +169,7 @@ TEST_F(WinBinaryTargetTest, LocalizedCopyChangesOnlyTheStringBlockAndTheVersions
 }
 
 TEST_F(WinBinaryTargetTest, ResourceDllHoldsOnlyTheProcessedResources) {
-  WINBIN_REQUIRE_FIXTURE(exe, PeArch::kX64);
-  TWindowsResourceBinaryTarget* target = AddTarget(exe);
-  doc->Scan();
+  WINBIN_SCANNED_TARGET(exe, target, PeArch::kX64);
   Translate(*LinkAt(*target, u"Strings", u"1", u"1"), 0, u"Erste");
   target->SetCopyAllResources(false);
   target->SetOutputItems({oiResourceLibrary});
@@ -203,9 +197,7 @@ TEST_F(WinBinaryTargetTest, ResourceDllHoldsOnlyTheProcessedResources) {
 }
 
 TEST_F(WinBinaryTargetTest, ResourceDllWithEveryResourceAndEmbeddedIntoACopy) {
-  WINBIN_REQUIRE_FIXTURE(exe, PeArch::kX86);
-  TWindowsResourceBinaryTarget* target = AddTarget(exe);
-  doc->Scan();
+  WINBIN_SCANNED_TARGET(exe, target, PeArch::kX86);
   Translate(*LinkAt(*target, u"Strings", u"1", u"1"), 0, u"Erste");
   Translate(*LinkAt(*target, u"Strings", u"1", u"1"), 1, u"Premi\u00e8re");
   target->SetOutputItems({oiResourceLibrary});
@@ -238,9 +230,7 @@ TEST_F(WinBinaryTargetTest, ResourceDllWithEveryResourceAndEmbeddedIntoACopy) {
 }
 
 TEST_F(WinBinaryTargetTest, MultilingualFileHoldsEveryLanguage) {
-  WINBIN_REQUIRE_FIXTURE(exe, PeArch::kX86);
-  TWindowsResourceBinaryTarget* target = AddTarget(exe);
-  doc->Scan();
+  WINBIN_SCANNED_TARGET(exe, target, PeArch::kX86);
   TLink* first = LinkAt(*target, u"Strings", u"1", u"1");
   Translate(*first, 0, u"Erste");
   Translate(*first, 1, u"Premi\u00e8re");
@@ -268,9 +258,7 @@ TEST_F(WinBinaryTargetTest, MultilingualFileHoldsEveryLanguage) {
 // A replaced icon image of another size: the image resource holds the new
 // picture and the group entry describes it.
 TEST_F(WinBinaryTargetTest, ReplacedIconRewritesItsGroupEntry) {
-  WINBIN_REQUIRE_FIXTURE(exe, PeArch::kX86);
-  TWindowsResourceBinaryTarget* target = AddTarget(exe);
-  doc->Scan();
+  WINBIN_SCANNED_TARGET(exe, target, PeArch::kX86);
   auto* link = LinkAt<TPictureLink>(*target, u"Icons", u"1", u"2");
   ASSERT_NE(link, nullptr);
   const std::vector<std::uint8_t> image = MakeIconImage(24, 0xFF00FF00u);
@@ -364,9 +352,7 @@ TEST_F(WinBinaryTargetTest, DisabledTypeIsNeitherScannedNorWritten) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.disabled);
     WINBIN_REQUIRE_FIXTURE(exe, PeArch::kX86);
-    if (doc) TDocument::Release(std::move(doc));
-    doc = std::make_unique<TDocument>();
-    doc->AddLanguageCode("de_DE");
+    NewDocument({"de_DE"});
     TWindowsResourceBinaryTarget* target = AddTarget(exe);
     target->DisabledResources().AddPointer(TWinResourcePointer(c.disabled));
     doc->Scan();

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -41,9 +42,7 @@ class WinBinaryTest : public ::testing::Test {
     SetGlobalOptions(options.get());
     dir = MakeUniqueTestDir("winbin");
     previousFolder = std::filesystem::current_path();
-    doc = std::make_unique<TDocument>();
-    doc->AddLanguageCode("de_DE");
-    doc->AddLanguageCode("fr_FR");
+    NewDocument({"de_DE", "fr_FR"});
   }
   void TearDown() override {
     if (doc) TDocument::Release(std::move(doc));
@@ -64,19 +63,38 @@ class WinBinaryTest : public ::testing::Test {
       why = f.error;
       return {};
     }
+    return CopyIntoTest(f.exe, name);
+  }
+  // A file copied into the test's folder under name.
+  std::string CopyIntoTest(const std::string& file, const std::string& name) {
     std::string path = (dir / name).string();
-    std::filesystem::copy_file(f.exe, path, std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::copy_file(file, path, std::filesystem::copy_options::overwrite_existing);
     return path;
   }
 
-  TWindowsResourceBinaryTarget* AddTarget(const std::string& file) {
+  // A fresh document with these languages in place of the current one.
+  void NewDocument(std::initializer_list<const char*> languages) {
+    if (doc) TDocument::Release(std::move(doc));
+    doc = std::make_unique<TDocument>();
+    for (const char* code : languages) doc->AddLanguageCode(code);
+  }
+
+  // The file as a target of the document, English its native language
+  // unless another is named.
+  TWindowsResourceBinaryTarget* AddTarget(const std::string& file, const char* native = "en") {
     auto target = std::make_unique<TWindowsResourceBinaryTarget>();
     target->SetFileName(file);
-    target->SetNativeLanguage(*TGsProjectLanguage::CreateFromCode("en"));
+    target->SetNativeLanguage(*TGsProjectLanguage::CreateFromCode(native));
     target->SetName(Utf8ToWide(std::filesystem::path(file).filename().string()));
     TWindowsResourceBinaryTarget* raw = target.get();
     raw->SetParent(doc.get(), std::move(target));
     return raw;
+  }
+  // The same, scanned.
+  TWindowsResourceBinaryTarget* ScannedTarget(const std::string& file, const char* native = "en") {
+    TWindowsResourceBinaryTarget* target = AddTarget(file, native);
+    doc->Scan();
+    return target;
   }
 
   std::vector<std::string> LogLines() const {
@@ -140,3 +158,9 @@ class WinBinaryTest : public ::testing::Test {
   std::string why_;                          \
   const std::string path = CopyFixture(arch, why_); \
   if (path.empty()) GTEST_SKIP() << why_
+
+// The fixture of the architecture copied to path, added as a target and
+// scanned; the test is skipped when the fixture cannot be built here.
+#define WINBIN_SCANNED_TARGET(path, target, arch) \
+  WINBIN_REQUIRE_FIXTURE(path, arch);             \
+  TWindowsResourceBinaryTarget* target = ScannedTarget(path)

@@ -536,6 +536,43 @@ TEST_P(PeFixtureTest, RebuildStaysWithinTheInputAndTheNewResources) {
   }
 }
 
+// The rebuilt image written to a file piece by piece is the image built in
+// memory, and its checksum is the loader's, whether the section is rewritten
+// in place or grows at the end.
+TEST_P(PeFixtureTest, StreamedRebuildIsTheImageBuiltInMemory) {
+  auto good = ReadBytes(F().exe);
+  const std::size_t checkSumAt = PeModule::LoadFromBytes(good, "probe.exe")->Image().CheckSumOffset();
+  std::vector<std::uint8_t> big(300001);
+  for (std::size_t i = 0; i < big.size(); ++i) big[i] = static_cast<std::uint8_t>(i * 13 + 1);
+  struct Case {
+    const char* name;
+    bool checksum;  // the input carries a checksum, so the rebuild computes one
+    bool grow;      // a large resource more: the section moves or grows
+  } cases[] = {{"in place", false, false}, {"in place, checksum", true, false}, {"grown, checksum", true, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto bytes = good;
+    for (std::size_t i = 0; i < 4; ++i) bytes[checkSumAt + i] = 0;
+    if (c.checksum) bytes[checkSumAt] = 1;
+    auto module = PeModule::LoadFromBytes(bytes, "input.exe");
+    std::vector<PeResource> resources = module->Resources();
+    if (c.grow) resources.push_back(PeResource{10, TWinResourcePointer::FromName(u"BIG"), 0, 0, ByteSpan(big)});
+    const std::vector<std::uint8_t> inMemory = ReplacePeResources(*module, resources);
+    const std::string file = CopyTo(F().exe, "streamed.exe");
+    WritePeReplacingResources(*module, resources, file);
+    const std::vector<std::uint8_t> written = ReadBytes(file);
+    ASSERT_EQ(written.size(), inMemory.size());
+    EXPECT_TRUE(written == inMemory);
+    auto again = PeModule::LoadFromBytes(written, "written.exe");
+    const std::uint32_t stored = again->Image().OptionalHeader().CheckSum;
+    if (c.checksum)
+      EXPECT_EQ(stored, pe::ComputePeChecksum(written, again->Image().CheckSumOffset()));
+    else
+      EXPECT_EQ(stored, 0u);
+    EXPECT_EQ(again->Resources().size(), resources.size());
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Arch, PeFixtureTest, ::testing::Values(PeArch::kX86, PeArch::kX64),
                          [](const auto& info) { return info.param == PeArch::kX86 ? "x86" : "x64"; });
 

@@ -68,9 +68,7 @@ TEST_F(WindowsTargetTest, EveryKindReadsBackWithTheSameSettings) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    TDocument::Release(std::move(doc));
-    doc = std::make_unique<TDocument>();
-    doc->AddLanguageCode("de_DE");
+    NewDocument({"de_DE"});
     TPlatformBinaryTarget* target = Attach(c.make(), (dir / "app" / "Sample.exe").string());
     if (c.changed) {
       target->SetCopyAllResources(false);
