@@ -241,6 +241,82 @@ TEST_P(ContentTest, AFailedDocumentIsAnErrorNotANull) {
   EXPECT_THROW(tm_->AddDocument(u"setup.rc", "en", u"", 0), Exception) << "the name is unique";
 }
 
+// A pair the database refuses half-way (its native row, stems and links
+// already written) leaves nothing behind, in the stem tables or the stem
+// map, and costs no other pair: added one by one, or in a batch that
+// commits every two pairs so the refused pair falls inside a commit.
+TEST_P(ContentTest, ARefusedPairLeavesNothingAndCostsNoOtherPair) {
+  if (std::string(GetParam()) != "Local") GTEST_SKIP() << "the refusing trigger is the embedded engine's";
+  const std::pair<const char16_t*, const char16_t*> pairs[] = {
+      {u"Open the configuration file", u"Konfigurationsdatei \u00f6ffnen"},
+      {u"Printing every page now", u"Alle Seiten drucken"},
+      {u"Closing the main window", u"REFUSED"},
+      {u"Saving document changes", u"\u00c4nderungen speichern"},
+      {u"Deleting selected entries", u"Eintr\u00e4ge l\u00f6schen"},
+  };
+  // What the pairs the database takes give on their own.
+  Open(true);
+  for (const auto& [native, translation] : pairs)
+    if (WideString(translation) != u"REFUSED") Add(native, translation);
+  const int segments = Rows(tiSegment), sets = Rows(tiSegmentStem), stems = Rows(tiStem), links = Rows(tiStemLink);
+  tm_.reset();
+
+  for (const bool batch : {false, true}) {
+    SCOPED_TRACE(batch ? "in a batch" : "one by one");
+    std::string why;
+    ASSERT_TRUE(Fresh(&why)) << why;
+    Open(true);
+    auto& engine = dynamic_cast<TDatabaseTranslationMemory&>(*tm_);
+    tm_->GetDatabase()->ExecuteSQL(
+        "CREATE TRIGGER REFUSE BEFORE INSERT ON GSSEGMENT WHEN NEW.DATA = 'REFUSED' "
+        "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    if (batch) engine.BeginBatch(2);
+    for (const auto& [native, translation] : pairs)
+      EXPECT_EQ(tm_->AddTranslation(native, translation, document_.get(), "de", tmsQA, -1),
+                WideString(translation) != u"REFUSED");
+    if (batch) engine.EndBatch();
+    EXPECT_EQ(Rows(tiSegment), segments);
+    EXPECT_EQ(Rows(tiSegmentStem), sets);
+    EXPECT_EQ(Rows(tiStem), stems);
+    EXPECT_EQ(Rows(tiStemLink), links);
+    // The map links each kept set to exactly its stored stems, though the
+    // refused pair's numbers went to the pairs after it.
+    ITmDynamicMap* map = tm_->GetDynamicMap();
+    ASSERT_NE(map, nullptr);
+    for (const auto& [native, translation] : pairs) {
+      std::vector<int> setIds;
+      tm_->Search(
+          native, fmtPercentage, 1.0, nullptr,
+          [&](void*, IGsTranslationMemory&, const TTmSegmentObject& s, double, double) {
+            setIds.push_back(s.StemId);
+            return true;
+          },
+          false, true);
+      if (WideString(translation) == u"REFUSED") {
+        EXPECT_TRUE(setIds.empty());
+        continue;
+      }
+      ASSERT_EQ(setIds.size(), 1u) << WideToUtf8(native);
+      TTmDynamicNode* set = map->FindStemSet(setIds[0]);
+      ASSERT_NE(set, nullptr);
+      EXPECT_EQ(static_cast<int>(set->Items.size()),
+                tm_->Count(tiStemLink, "SEGMENTSTEMID", "", {TGsValue::Integer(setIds[0])}))
+          << WideToUtf8(native);
+    }
+    // Kept for good: a new connection sees every kept pair.
+    tm_.reset();
+    tm_ = CreateTranslationMemory("en", nullptr, *db_, tmoFuzzy, false);
+    ASSERT_TRUE(tm_);
+    tm_->SetProperty("MapName", TGsValue::Wide(Utf8ToWide((folder_ / "m.tmm").string())));
+    WideString n, p;
+    ASSERT_TRUE(tm_->Login(n, p, false));
+    WaitForMap();
+    EXPECT_EQ(Rows(tiSegment), segments);
+    EXPECT_EQ(Lookup(u"Saving document changes", 1.0).size(), 1u);
+    tm_.reset();
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(, ContentTest, ::testing::ValuesIn(tm_test::MemoryEngines()),
                          [](const auto& info) { return std::string(info.param); });
 

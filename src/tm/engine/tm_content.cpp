@@ -301,7 +301,6 @@ int TDatabaseTranslationMemory::GetSegmentStemId(const WideString& stemKey) {
   InsertRecord(*set);
   TGsQuery& link = CachedQuery("SELECT COUNT(*) FROM GSSTEMLINK WHERE STEMID=:STEMID AND SEGMENTSTEMID=:SET");
   TGsQuery& add = CachedQuery("INSERT INTO GSSTEMLINK (STEMID, SEGMENTSTEMID) VALUES (:STEMID, :SET)");
-  const bool mapReady = DynamicMap && !IsMapping() && DynamicMap->GetState() != kMapRebuild;
   for (const WideString& stem : Segmenter()->Stems()) {
     if (stem.empty()) continue;
     const int stemId = GetStemId(stem);
@@ -312,10 +311,8 @@ int TDatabaseTranslationMemory::GetSegmentStemId(const WideString& stemKey) {
     if (present) continue;
     Bind(add, {TGsValue::Integer(stemId), TGsValue::Integer(set->Id)});
     add.ExecSQL();
-    if (mapReady)
-      DynamicMap->Link(stemId, set->Id);
-    else if (DynamicMap)
-      mapStale_ = true;
+    // The map learns the link once the rows are kept.
+    pendingLinks_.emplace_back(stemId, set->Id);
   }
   return set->Id;
 }
