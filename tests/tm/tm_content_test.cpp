@@ -186,6 +186,26 @@ TEST_P(ContentTest, OneChangedWordIsFoundFuzzilyEveryChangedWordIsNot) {
   }
 }
 
+// Stems linked to more stem sets than Threshold seed no candidates, but a
+// text whose shared stems are all of that kind is still found through the
+// sets those stems have in common; Threshold 0 still finds nothing.
+TEST_P(ContentTest, TextsSharingOnlyFrequentStemsAreFound) {
+  Open(true);
+  Add(u"printer paper jammed", u"Papierstau im Drucker");
+  Add(u"printer offline", u"Drucker nicht bereit");
+  Add(u"printer ready", u"Drucker bereit");
+  Add(u"paper low", u"Papier fast leer");
+  Add(u"paper empty", u"Papier leer");
+  tm_->SetProperty("Threshold", TGsValue::Integer(2));  // printer and paper: three sets each
+  const auto found = Lookup(u"printer paper stuck", 0.5);
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_EQ(found[0].translation, u"Papierstau im Drucker");
+  // A set with only one of them does not share enough stems.
+  for (const auto& f : Lookup(u"printer paper stuck", 0.5)) EXPECT_NE(f.source, u"printer offline");
+  tm_->SetProperty("Threshold", TGsValue::Integer(0));
+  EXPECT_TRUE(Lookup(u"printer paper stuck", 0.5).empty());
+}
+
 TEST_P(ContentTest, TwoLanguagesShareOneNativeAndDocumentsLinkOnce) {
   Open(false);
   Add(u"Cancel", u"Abbrechen", "de");

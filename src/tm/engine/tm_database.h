@@ -177,6 +177,12 @@ class TDatabaseTranslationMemory : public TTmTranslationMemory {
   std::vector<std::int32_t> GetQueryStemIds();
   std::vector<std::int32_t> FilterStemCandidates(const std::vector<std::int32_t>& stemIds, int minCommon,
                                                  int maxStems);
+  // The second stage of the candidates: the stem sets that share MinCommon
+  // stems with the text through stems too frequent to seed (those linked to
+  // more sets than Threshold), which the first stage never sees. At most
+  // Threshold of them, those whose stem count is nearest the text's first.
+  std::vector<std::int32_t> FilterFrequentStemCandidates(const std::vector<std::int32_t>& stemIds, int minCommon,
+                                                         int maxStems, int stemCount);
   std::unique_ptr<TGsQuery> FindFuzzyCandidates(int languageId, double minMatch);
   // Candidates through the stem tables, for a memory without the map.
   virtual std::unique_ptr<TGsQuery> QueryFuzzyCandidates(const std::vector<std::int32_t>& stemIds, int languageId);
