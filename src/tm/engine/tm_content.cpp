@@ -356,16 +356,15 @@ int TDatabaseTranslationMemory::GetSegmentStemId(const WideString& stemKey) {
   set->Data = stemKey;
   set->Id = NextId("GSSEGMENTSTEM");
   InsertRecord(*set);
-  TGsQuery& link = CachedQuery("SELECT COUNT(*) FROM GSSTEMLINK WHERE STEMID=:STEMID AND SEGMENTSTEMID=:SET");
   TGsQuery& add = CachedQuery("INSERT INTO GSSTEMLINK (STEMID, SEGMENTSTEMID) VALUES (:STEMID, :SET)");
+  // The set is new, so its only links are the ones made here; stems that
+  // differ only in case share a row and are linked once.
+  std::vector<int> linked;
   for (const WideString& stem : Segmenter()->Stems()) {
     if (stem.empty()) continue;
     const int stemId = GetStemId(stem);
-    Bind(link, {TGsValue::Integer(stemId), TGsValue::Integer(set->Id)});
-    link.Open();
-    const bool present = link.Field(0).AsInteger() > 0;
-    link.Close();
-    if (present) continue;
+    if (std::find(linked.begin(), linked.end(), stemId) != linked.end()) continue;
+    linked.push_back(stemId);
     Bind(add, {TGsValue::Integer(stemId), TGsValue::Integer(set->Id)});
     add.ExecSQL();
     // The map learns the link once the rows are kept.
@@ -408,7 +407,12 @@ int TDatabaseTranslationMemory::AddSegmentRow(int& node, int stemId, int documen
   InsertRecord(*segment);
   if (node == -1) node = segment->Node;
   try {
-    EnsureLinked(documentId, segment->Id);
+    // A new segment has no link yet to look for.
+    if (documentId >= 0) {
+      TGsQuery& add = CachedQuery("INSERT INTO GSSEGMENTLINK (DOCUMENTID, SEGMENTID) VALUES (:D, :S)");
+      Bind(add, {TGsValue::Integer(documentId), TGsValue::Integer(segment->Id)});
+      add.ExecSQL();
+    }
   } catch (const Exception&) {
     // A missing link only hides the segment from its document's listing.
   }
