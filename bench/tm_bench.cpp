@@ -8,6 +8,8 @@
 // their vocabulary. Recall is also given with the frequency rule
 // ("Threshold") lifted, and each match the fuzzy pass missed is put down to
 // the candidate rule that kept it out.
+// Filling is timed twice: units committed one by one, and units added in
+// the batches an import uses (a savepoint per pair, a commit per thousand).
 // Usage: gs_tm_bench [sizes...]   (default 10000 100000; 1000000 runs too
 // when asked for)
 #include <sys/resource.h>
@@ -196,10 +198,21 @@ void RunSize(int size, const Pairs& real, const std::vector<WideString>& vocabul
   auto& engine = dynamic_cast<TDatabaseTranslationMemory&>(*tm);
   auto document = tm->AddDocument(u"bench", "en", u"", 0);
 
+  // The first units commit one by one, as pairs saved from the editor do;
+  // the rest go in as an import does, in batches with a savepoint per pair.
+  const std::size_t single = std::min<std::size_t>(units.size() / 5, 2000);
+  int added = 0;
+  const auto singleStart = Clock::now();
+  for (std::size_t i = 0; i < single; ++i)
+    added += tm->AddTranslation(units[i].first, units[i].second, document.get(), "de", tmsQA, -1) ? 1 : 0;
+  const double singleSeconds = std::chrono::duration<double>(Clock::now() - singleStart).count();
+  const int singleAdded = added;
   const auto fillStart = Clock::now();
   const double fillCpuStart = CpuSeconds();
-  int added = 0;
-  for (const auto& [n, t] : units) added += tm->AddTranslation(n, t, document.get(), "de", tmsQA, -1) ? 1 : 0;
+  engine.BeginBatch();
+  for (std::size_t i = single; i < units.size(); ++i)
+    added += tm->AddTranslation(units[i].first, units[i].second, document.get(), "de", tmsQA, -1) ? 1 : 0;
+  engine.EndBatch();
   const double fillSeconds = std::chrono::duration<double>(Clock::now() - fillStart).count();
   const double fillCpu = CpuSeconds() - fillCpuStart;
   // A fresh log-in builds the stem map from the stored links.
@@ -355,8 +368,9 @@ void RunSize(int size, const Pairs& real, const std::vector<WideString>& vocabul
 
   std::printf("\n%d units (%zu real pairs, %d stored)\n", size, std::min<std::size_t>(real.size(), units.size()),
               added);
-  std::printf("  fill                 %10.0f units/s   (%.1f s, %.1f s of processor; stem map built in %.1f s)\n",
-              added / fillSeconds, fillSeconds, fillCpu, mapSeconds);
+  std::printf("  fill, commit per pair %9.0f units/s   (first %d units)\n", singleAdded / singleSeconds, singleAdded);
+  std::printf("  fill, batches        %10.0f units/s   (%.1f s, %.1f s of processor; stem map built in %.1f s)\n",
+              (added - singleAdded) / fillSeconds, fillSeconds, fillCpu, mapSeconds);
   std::printf("  %-22s %10s %10s %10s %8s\n", "lookup", "per s", "p50 us", "p99 us", "recall");
   std::printf("  %-22s %10.0f %10.0f %10.0f %8s\n", "exact (ours)", exact.perSecond, exact.p50, exact.p99, "");
   std::printf("  %-22s %10.0f %10.0f %10.0f %7.1f%%\n", "fuzzy 0.7 (ours)", fuzzy.perSecond, fuzzy.p50, fuzzy.p99,

@@ -167,6 +167,36 @@ TEST(Correlator, DistanceEqualsThePlainDefinitionOnLongTexts) {
   }
 }
 
+// Sentences of real words: many passes run side by side and the best found
+// keeps falling while they run, as on the memory's own segments.
+TEST(Correlator, DistanceEqualsThePlainDefinitionOnSentences) {
+  const char16_t* words[] = {u"THE", u"FILE", u"CANNOT", u"BE", u"OPENED", u"SAVE", u"CHANGES", u"TO", u"OF",
+                             u"DOCUMENT", u"BEFORE", u"CLOSING", u"WRITE", u"ERROR", u"DISK", u"IS", u"FULL", u"-"};
+  std::mt19937 rng(2626);
+  auto sentence = [&](std::size_t length) {
+    WideString s;
+    while (s.size() < length) s += WideString(words[rng() % std::size(words)]) + u" ";
+    s.resize(length);
+    return s;
+  };
+  for (int round = 0; round < 400; ++round) {
+    const WideString a = sentence(60 + rng() % 70);
+    WideString b = round % 4 ? sentence(60 + rng() % 70) : a;
+    if (round % 4 == 0) b.insert(rng() % b.size(), u"NOT ");
+    SCOPED_TRACE(WideToUtf8(a) + " / " + WideToUtf8(b));
+    ASSERT_EQ(TTmIntCorrelator::Distance(a, b), ReferenceDistance(a, b));
+    const int d = ReferenceDistance(b, a);
+    ASSERT_EQ(TTmIntCorrelator::Distance(b, a), d);
+    for (int limit : {d - 5, d - 1, d})
+      if (limit >= 0) {
+        if (d <= limit)
+          ASSERT_EQ(TTmIntCorrelator::Distance(b, a, limit), d);
+        else
+          ASSERT_GT(TTmIntCorrelator::Distance(b, a, limit), limit);
+      }
+  }
+}
+
 // The early give-up of weak pairs: every pair that reaches the minimum keeps
 // its exact score, every other one stays below the minimum.
 TEST(Correlator, CutOffKeepsEveryPairThatReachesTheMinimum) {

@@ -186,6 +186,26 @@ TEST_P(ContentTest, OneChangedWordIsFoundFuzzilyEveryChangedWordIsNot) {
   }
 }
 
+// Stems linked to more stem sets than Threshold seed no candidates, but a
+// text whose shared stems are all of that kind is still found through the
+// sets those stems have in common; Threshold 0 still finds nothing.
+TEST_P(ContentTest, TextsSharingOnlyFrequentStemsAreFound) {
+  Open(true);
+  Add(u"printer paper jammed", u"Papierstau im Drucker");
+  Add(u"printer offline", u"Drucker nicht bereit");
+  Add(u"printer ready", u"Drucker bereit");
+  Add(u"paper low", u"Papier fast leer");
+  Add(u"paper empty", u"Papier leer");
+  tm_->SetProperty("Threshold", TGsValue::Integer(2));  // printer and paper: three sets each
+  const auto found = Lookup(u"printer paper stuck", 0.5);
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_EQ(found[0].translation, u"Papierstau im Drucker");
+  // A set with only one of them does not share enough stems.
+  for (const auto& f : Lookup(u"printer paper stuck", 0.5)) EXPECT_NE(f.source, u"printer offline");
+  tm_->SetProperty("Threshold", TGsValue::Integer(0));
+  EXPECT_TRUE(Lookup(u"printer paper stuck", 0.5).empty());
+}
+
 TEST_P(ContentTest, TwoLanguagesShareOneNativeAndDocumentsLinkOnce) {
   Open(false);
   Add(u"Cancel", u"Abbrechen", "de");
@@ -239,6 +259,82 @@ TEST_P(ContentTest, DeletingALanguageTakesItsSegments) {
 TEST_P(ContentTest, AFailedDocumentIsAnErrorNotANull) {
   Open(false);
   EXPECT_THROW(tm_->AddDocument(u"setup.rc", "en", u"", 0), Exception) << "the name is unique";
+}
+
+// A pair the database refuses half-way (its native row, stems and links
+// already written) leaves nothing behind, in the stem tables or the stem
+// map, and costs no other pair: added one by one, or in a batch that
+// commits every two pairs so the refused pair falls inside a commit.
+TEST_P(ContentTest, ARefusedPairLeavesNothingAndCostsNoOtherPair) {
+  if (std::string(GetParam()) != "Local") GTEST_SKIP() << "the refusing trigger is the embedded engine's";
+  const std::pair<const char16_t*, const char16_t*> pairs[] = {
+      {u"Open the configuration file", u"Konfigurationsdatei \u00f6ffnen"},
+      {u"Printing every page now", u"Alle Seiten drucken"},
+      {u"Closing the main window", u"REFUSED"},
+      {u"Saving document changes", u"\u00c4nderungen speichern"},
+      {u"Deleting selected entries", u"Eintr\u00e4ge l\u00f6schen"},
+  };
+  // What the pairs the database takes give on their own.
+  Open(true);
+  for (const auto& [native, translation] : pairs)
+    if (WideString(translation) != u"REFUSED") Add(native, translation);
+  const int segments = Rows(tiSegment), sets = Rows(tiSegmentStem), stems = Rows(tiStem), links = Rows(tiStemLink);
+  tm_.reset();
+
+  for (const bool batch : {false, true}) {
+    SCOPED_TRACE(batch ? "in a batch" : "one by one");
+    std::string why;
+    ASSERT_TRUE(Fresh(&why)) << why;
+    Open(true);
+    auto& engine = dynamic_cast<TDatabaseTranslationMemory&>(*tm_);
+    tm_->GetDatabase()->ExecuteSQL(
+        "CREATE TRIGGER REFUSE BEFORE INSERT ON GSSEGMENT WHEN NEW.DATA = 'REFUSED' "
+        "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    if (batch) engine.BeginBatch(2);
+    for (const auto& [native, translation] : pairs)
+      EXPECT_EQ(tm_->AddTranslation(native, translation, document_.get(), "de", tmsQA, -1),
+                WideString(translation) != u"REFUSED");
+    if (batch) engine.EndBatch();
+    EXPECT_EQ(Rows(tiSegment), segments);
+    EXPECT_EQ(Rows(tiSegmentStem), sets);
+    EXPECT_EQ(Rows(tiStem), stems);
+    EXPECT_EQ(Rows(tiStemLink), links);
+    // The map links each kept set to exactly its stored stems, though the
+    // refused pair's numbers went to the pairs after it.
+    ITmDynamicMap* map = tm_->GetDynamicMap();
+    ASSERT_NE(map, nullptr);
+    for (const auto& [native, translation] : pairs) {
+      std::vector<int> setIds;
+      tm_->Search(
+          native, fmtPercentage, 1.0, nullptr,
+          [&](void*, IGsTranslationMemory&, const TTmSegmentObject& s, double, double) {
+            setIds.push_back(s.StemId);
+            return true;
+          },
+          false, true);
+      if (WideString(translation) == u"REFUSED") {
+        EXPECT_TRUE(setIds.empty());
+        continue;
+      }
+      ASSERT_EQ(setIds.size(), 1u) << WideToUtf8(native);
+      TTmDynamicNode* set = map->FindStemSet(setIds[0]);
+      ASSERT_NE(set, nullptr);
+      EXPECT_EQ(static_cast<int>(set->Items.size()),
+                tm_->Count(tiStemLink, "SEGMENTSTEMID", "", {TGsValue::Integer(setIds[0])}))
+          << WideToUtf8(native);
+    }
+    // Kept for good: a new connection sees every kept pair.
+    tm_.reset();
+    tm_ = CreateTranslationMemory("en", nullptr, *db_, tmoFuzzy, false);
+    ASSERT_TRUE(tm_);
+    tm_->SetProperty("MapName", TGsValue::Wide(Utf8ToWide((folder_ / "m.tmm").string())));
+    WideString n, p;
+    ASSERT_TRUE(tm_->Login(n, p, false));
+    WaitForMap();
+    EXPECT_EQ(Rows(tiSegment), segments);
+    EXPECT_EQ(Lookup(u"Saving document changes", 1.0).size(), 1u);
+    tm_.reset();
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(, ContentTest, ::testing::ValuesIn(tm_test::MemoryEngines()),

@@ -24,6 +24,21 @@ WideString UpperText(std::u16string_view s) {
   return out;
 }
 
+// The two upper-cased texts a similarity compares, in space kept per thread:
+// scoring runs over many candidates, and two allocations per pair would
+// cost as much as scoring a near copy.
+struct TUpperPair {
+  WideString a, b;
+};
+TUpperPair& UpperPair(std::u16string_view text1, std::u16string_view text2) {
+  thread_local TUpperPair pair;
+  pair.a.assign(text1);
+  for (auto& c : pair.a) c = UpperUnit(c);
+  pair.b.assign(text2);
+  for (auto& c : pair.b) c = UpperUnit(c);
+  return pair;
+}
+
 constexpr int kNoChar = -1;  // a hole, or a position past the end: equals nothing
 
 // One greedy pass of X against the working copy Y of Y0, where Y0[p] is
@@ -65,15 +80,23 @@ int CountPass(std::u16string_view x, const YAt& y0, int lenY0, int limit) {
 
 // The matches of A and B by diagonal, for the passes of Distance: bit p of
 // diagonal g is set when A[p] = B[p + g] (1-based). Diagonals run from
-// -len A to len B (one empty one past each end); each has Words words, the
-// last always empty, so a word and the one after it can be read anywhere.
+// -len A to len B (one empty one past each end), Words words each, the last
+// always empty, so a word and the one after it can be read anywhere. Beside
+// each diagonal's matches, at a fixed distance, lie its events: bit j is set
+// where an edit at j would use up a match, A[j + 1] = Y[j + 1] (g at j + 1),
+// A[j] = Y[j + 1] (g + 1 at j) or A[j + 1] = Y[j] (g - 1 at j + 1).
 class TDiagonalMatches {
  public:
   void Build(std::u16string_view a, std::u16string_view b) {
     lenA_ = static_cast<int>(a.size());
+    const int lenB = static_cast<int>(b.size());
     words_ = (lenA_ + 2) / 64 + 2;
-    const std::size_t diagonals = a.size() + b.size() + 1;
-    bits_.assign(diagonals * static_cast<std::size_t>(words_), 0);
+    const std::size_t size = (a.size() + b.size() + 1) * static_cast<std::size_t>(words_);
+    // Matches, then events: every event word a pass can read is written
+    // below, so only the matches need clearing.
+    bits_.resize(2 * size);
+    std::fill(bits_.begin(), bits_.begin() + static_cast<std::ptrdiff_t>(size), 0);
+    events_ = static_cast<std::ptrdiff_t>(size);
     // A's positions chained by the low byte of their character.
     int head[256];
     std::fill(head, head + 256, 0);
@@ -83,13 +106,29 @@ class TDiagonalMatches {
       next_[static_cast<std::size_t>(p)] = head[cls];
       head[cls] = p;
     }
-    for (int j = 1; j <= static_cast<int>(b.size()); ++j) {
+    for (int j = 1; j <= lenB; ++j) {
       const char16_t c = b[static_cast<std::size_t>(j - 1)];
       for (int p = head[c & 0xFF]; p; p = next_[static_cast<std::size_t>(p)])
         if (a[static_cast<std::size_t>(p - 1)] == c) Row(j - p)[p >> 6] |= std::uint64_t(1) << (p & 63);
     }
+    // A pass only ever stands on a diagonal that holds a match (it starts on
+    // one of -(len A - 1) .. len B - 1 and moves only onto a match), so
+    // those are the ones that need events. The rows are read as one run of
+    // words: the word after a row's last is the next row's first, whose
+    // lowest bit (position 0) is never set.
+    const std::uint64_t* m = bits_.data();
+    std::uint64_t* e = bits_.data() + events_;
+    const std::ptrdiff_t w = words_;
+    const std::ptrdiff_t from = (1) * w, to = (lenA_ + lenB) * w;
+    for (std::ptrdiff_t k = from; k < to; ++k)
+      e[k] = ((m[k] >> 1) | (m[k + 1] << 63)) | m[k + w] | ((m[k - w] >> 1) | (m[k - w + 1] << 63));
   }
-  std::uint64_t* Row(int g) { return bits_.data() + static_cast<std::size_t>(g + lenA_) * static_cast<std::size_t>(words_); }
+  std::uint64_t* Row(int g) {
+    return bits_.data() + static_cast<std::size_t>(g + lenA_) * static_cast<std::size_t>(words_);
+  }
+  std::ptrdiff_t Stride() const { return words_; }
+  // How far a diagonal's events lie from its matches.
+  std::ptrdiff_t Events() const { return events_; }
   static bool Bit(const std::uint64_t* row, int p) { return (row[p >> 6] >> (p & 63)) & 1; }
   // The first position >= p whose bit is clear.
   static int FirstClear(const std::uint64_t* row, int p) {
@@ -99,19 +138,13 @@ class TDiagonalMatches {
     for (++w;; ++w)
       if (~row[w]) return (w << 6) + std::countr_zero(~row[w]);
   }
-  // The first position j >= p, below Stop, where an edit at j would use up
-  // a match: A[j + 1] = Y[j + 1] (diagonal g at j + 1), A[j] = Y[j + 1]
-  // (g + 1 at j) or A[j + 1] = Y[j] (g - 1 at j + 1); Stop when none.
-  // Same is the row of g, Stride the distance between two rows.
-  static int FirstEvent(const std::uint64_t* same, std::ptrdiff_t stride, int p, int stop) {
-    const std::uint64_t* up = same + stride;
-    const std::uint64_t* down = same - stride;
+  // The first position >= p, below Stop, whose bit is set; Stop when none.
+  static int FirstSet(const std::uint64_t* row, int p, int stop) {
     int w = p >> 6;
-    std::uint64_t z = (((same[w] >> 1) | (same[w + 1] << 63)) | up[w] | ((down[w] >> 1) | (down[w + 1] << 63))) &
-                      (~std::uint64_t(0) << (p & 63));
+    std::uint64_t z = row[w] & (~std::uint64_t(0) << (p & 63));
     while (!z) {
       if ((++w << 6) >= stop) return stop;
-      z = ((same[w] >> 1) | (same[w + 1] << 63)) | up[w] | ((down[w] >> 1) | (down[w + 1] << 63));
+      z = row[w];
     }
     const int j = (w << 6) + std::countr_zero(z);
     return j < stop ? j : stop;
@@ -120,38 +153,60 @@ class TDiagonalMatches {
  private:
   int lenA_ = 0;
   int words_ = 0;
+  std::ptrdiff_t events_ = 0;
   std::vector<std::uint64_t> bits_;
   std::vector<int> next_;
 };
 
-// CountPass of Distance for the alignment off (T[p] = B[p - off], len A
-// positions), run on the diagonal matches: the free steps of a diagonal and
-// the runs of plain replacements between two matches are taken whole.
-// Positions p >= i of Y are T[p + shift], on diagonal shift - off of A and
-// B. Gives up with a count of at least Limit.
-int DiagonalPass(TDiagonalMatches& m, int lenA, int off, int limit) {
-  int count = 0;
+// The passes of Distance for several alignments at once. One pass is a
+// chain of dependent steps (a bit scan feeds the next one), so a single pass
+// leaves the processor waiting on each step; passes of different alignments
+// are independent, and running a few side by side lets their steps overlap.
+// Each step below is one round of CountPass for the alignment off
+// (T[p] = B[p - off], len A positions), taken on the diagonal matches: the
+// free steps of a diagonal and the runs of plain replacements between two
+// matches are taken whole. Positions p >= i of Y are T[p + shift], on
+// diagonal shift - off of A and B.
+struct TPassLane {
+  const std::uint64_t* same = nullptr;  // the row of the lane's current diagonal
   int i = 1;
   int shift = 0;
-  const std::uint64_t* same = m.Row(-off);
-  const std::ptrdiff_t stride = m.Row(1) - m.Row(0);
-  for (;;) {
-    // X and Y both hold characters up to `last`; a pass ends at it.
-    const int last = lenA - std::max(shift, 0);
-    i = std::min(TDiagonalMatches::FirstClear(same, i), last);
-    if (i >= last) return count;
-    const int j = TDiagonalMatches::FirstEvent(same, stride, i, last);
-    count += j - i;
-    if (j >= last || count + 1 >= limit) return count + (j >= last ? 0 : 1);
-    ++count;
-    // Which edit: data decides, so no branch guesses it.
-    const int replaceNext = TDiagonalMatches::Bit(same, j + 1);         // Y[j] replaced, skip the match after
-    const int remove = !replaceNext & TDiagonalMatches::Bit(same + stride, j);  // Y[j] deleted
-    const int insert = !replaceNext & !remove;                          // X[j] inserted before Y[j]
-    i = j + 2 * (1 - remove);
-    shift += remove - insert;
-    same += stride * (remove - insert);
+  int count = 0;
+  int off = 0;
+  bool live = false;
+};
+
+constexpr int kLanes = 8;
+
+// One round of a lane's pass: true when the pass has ended, with its count
+// in Result (at least Limit when it gave up on reaching Limit).
+inline bool PassStep(TPassLane& l, int lenA, std::ptrdiff_t stride, std::ptrdiff_t events, int limit, int& result) {
+  // X and Y both hold characters up to `last`; a pass ends at it.
+  const int last = lenA - std::max(l.shift, 0);
+  const int i = std::min(TDiagonalMatches::FirstClear(l.same, l.i), last);
+  if (i >= last) {
+    result = l.count;
+    return true;
   }
+  const int j = TDiagonalMatches::FirstSet(l.same + events, i, last);
+  l.count += j - i;
+  if (j >= last) {
+    result = l.count;
+    return true;
+  }
+  if (l.count + 1 >= limit) {
+    result = l.count + 1;
+    return true;
+  }
+  ++l.count;
+  // Which edit: data decides, so no branch guesses it.
+  const int replaceNext = TDiagonalMatches::Bit(l.same, j + 1);                  // Y[j] replaced, skip the match after
+  const int remove = !replaceNext & TDiagonalMatches::Bit(l.same + stride, j);  // Y[j] deleted
+  const int insert = !replaceNext & !remove;                                     // X[j] inserted before Y[j]
+  l.i = j + 2 * (1 - remove);
+  l.shift += remove - insert;
+  l.same += stride * (remove - insert);
+  return false;
 }
 
 TDiagonalMatches& Matches() {
@@ -240,21 +295,54 @@ int TTmIntCorrelator::Distance(std::u16string_view a, std::u16string_view b, int
 
   TDiagonalMatches& matches = Matches();
   matches.Build(a, b);
-  for (int k = 0; k < alignments; ++k) {
-    const int idx = order[k];
-    if (lenA - 1 - common[idx] + diff >= best) break;  // the bounds only rise from here
-    const int d = DiagonalPass(matches, lenA, idx + offLow, best - diff) + diff;
-    if (d < best) {
-      best = d;
-      if (best == diff) break;
+  const std::ptrdiff_t stride = matches.Stride();
+  const std::ptrdiff_t events = matches.Events();
+  // Lanes take alignments in the order of their bounds; once the next bound
+  // cannot beat the best found, no lane takes more, and the lanes still
+  // running end on the limit the best sets.
+  int next = 0;
+  auto take = [&](TPassLane& l) {
+    l.live = false;
+    if (next >= alignments) return;
+    const int idx = order[next];
+    if (lenA - 1 - common[idx] + diff >= best) {  // the bounds only rise from here
+      next = alignments;
+      return;
+    }
+    ++next;
+    l.off = idx + offLow;
+    l.same = matches.Row(-l.off);
+    l.i = 1;
+    l.shift = 0;
+    l.count = 0;
+    l.live = true;
+  };
+  TPassLane lanes[kLanes];
+  int live = 0;
+  for (TPassLane& l : lanes) {
+    take(l);
+    live += l.live;
+  }
+  while (live > 0) {
+    for (TPassLane& l : lanes) {
+      if (!l.live) continue;
+      int result;
+      if (!PassStep(l, lenA, stride, events, best - diff, result)) continue;
+      if (result + diff < best) {
+        best = result + diff;
+        if (best == diff) return best;
+      }
+      take(l);
+      live -= !l.live;
     }
   }
   return best;
 }
 
 double TTmIntCorrelator::Correlate(const WideString& text1, const WideString& text2) {
-  const WideString a = UpperText(text1);
-  const WideString b = UpperText(text2);
+  const TUpperPair& upper = UpperPair(text1, text2);
+  const WideString& a = upper.a;
+  const WideString& b = upper.b;
   if (a == b) return 1.0;
   // Without a '&' neither text has a marker to lose.
   const bool marked = text1.find(u'&') != WideString::npos || text2.find(u'&') != WideString::npos;
@@ -265,8 +353,9 @@ double TTmIntCorrelator::Correlate(const WideString& text1, const WideString& te
 }
 
 double TTmIntCorrelator::CorrelateAtLeast(const WideString& text1, const WideString& text2, double minimum) {
-  const WideString a = UpperText(text1);
-  const WideString b = UpperText(text2);
+  const TUpperPair& upper = UpperPair(text1, text2);
+  const WideString& a = upper.a;
+  const WideString& b = upper.b;
   if (a == b) return 1.0;
   const bool marked = text1.find(u'&') != WideString::npos || text2.find(u'&') != WideString::npos;
   WideChar key1 = 0, key2 = 0;

@@ -2,6 +2,7 @@
 // documents, and deleting documents with what depends on them.
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "foundation/char_utils.h"
 #include "platform/format.h"
@@ -202,6 +203,55 @@ std::vector<std::int32_t> TDatabaseTranslationMemory::FilterStemCandidates(const
   return result;
 }
 
+std::vector<std::int32_t> TDatabaseTranslationMemory::FilterFrequentStemCandidates(
+    const std::vector<std::int32_t>& stemIds, int minCommon, int maxStems, int stemCount) {
+  std::vector<std::int32_t> result;
+  ITmDynamicMap* map = DynamicMap.get();
+  if (!map || Threshold <= 0) return result;
+  std::vector<const std::vector<std::int32_t>*> lists;
+  for (std::int32_t stemId : stemIds) {
+    TTmDynamicNode* stem = map->FindStem(stemId);
+    if (stem && static_cast<int>(stem->Items.size()) > Threshold) lists.push_back(&stem->Items);
+  }
+  // A set the first stage missed shares only frequent stems with the text,
+  // so it lies in at least MinCommon of their lists.
+  const std::size_t need = static_cast<std::size_t>(std::max(minCommon, 1));
+  if (lists.size() < need) return result;
+  // One merge over the sorted lists counts each set's lists.
+  std::vector<std::size_t> at(lists.size(), 0);
+  std::vector<std::pair<int, std::int32_t>> found;  // distance in stem count, set
+  for (;;) {
+    std::int32_t low = 0;
+    bool any = false;
+    for (std::size_t k = 0; k < lists.size(); ++k)
+      if (at[k] < lists[k]->size() && (!any || (*lists[k])[at[k]] < low)) {
+        low = (*lists[k])[at[k]];
+        any = true;
+      }
+    if (!any) break;
+    std::size_t count = 0;
+    for (std::size_t k = 0; k < lists.size(); ++k)
+      if (at[k] < lists[k]->size() && (*lists[k])[at[k]] == low) {
+        ++count;
+        ++at[k];
+      }
+    if (count < need) continue;
+    TTmDynamicNode* set = map->FindStemSet(low);
+    if (!set) continue;
+    const int size = static_cast<int>(set->Items.size());
+    if (maxStems >= 0 && size > maxStems) continue;
+    found.emplace_back(std::abs(size - stemCount), low);
+  }
+  if (static_cast<int>(found.size()) > Threshold) {
+    std::nth_element(found.begin(), found.begin() + Threshold, found.end());
+    found.resize(static_cast<std::size_t>(Threshold));
+  }
+  result.reserve(found.size());
+  for (const auto& f : found) result.push_back(f.second);
+  std::sort(result.begin(), result.end());
+  return result;
+}
+
 std::unique_ptr<TGsQuery> TDatabaseTranslationMemory::FindFuzzyCandidates(int languageId, double minMatch) {
   const std::vector<std::int32_t> stemIds = GetQueryStemIds();
   if (stemIds.empty()) return nullptr;
@@ -211,7 +261,14 @@ std::unique_ptr<TGsQuery> TDatabaseTranslationMemory::FindFuzzyCandidates(int la
   int minCommon = static_cast<int>(std::nearbyint(n * minMatch));
   if (minCommon == 0) minCommon = 1;
   const int maxStems = static_cast<int>(std::nearbyint(n * (2 - minMatch)));
-  const std::vector<std::int32_t> sets = FilterStemCandidates(stemIds, minCommon, maxStems);
+  std::vector<std::int32_t> sets = FilterStemCandidates(stemIds, minCommon, maxStems);
+  const std::vector<std::int32_t> frequent = FilterFrequentStemCandidates(stemIds, minCommon, maxStems, n);
+  if (!frequent.empty()) {
+    std::vector<std::int32_t> both;
+    both.reserve(sets.size() + frequent.size());
+    std::set_union(sets.begin(), sets.end(), frequent.begin(), frequent.end(), std::back_inserter(both));
+    sets.swap(both);
+  }
   if (sets.empty()) return nullptr;
   // Every id is a number the map holds, never text from outside.
   std::string sql = "SELECT * FROM GSSEGMENT WHERE STEMID=" + std::to_string(sets[0]);
@@ -316,28 +373,23 @@ int TDatabaseTranslationMemory::GetSegmentStemId(const WideString& stemKey) {
   set->Id = NextId("GSSEGMENTSTEM");
   // The writer whose set won links its stems.
   if (const int id = InsertStemRow(*set, q); id != set->Id) return id;
-  TGsQuery& link = CachedQuery("SELECT COUNT(*) FROM GSSTEMLINK WHERE STEMID=:STEMID AND SEGMENTSTEMID=:SET");
   TGsQuery& add = CachedQuery("INSERT INTO GSSTEMLINK (STEMID, SEGMENTSTEMID) VALUES (:STEMID, :SET)");
-  const bool mapReady = DynamicMap && !IsMapping() && DynamicMap->GetState() != kMapRebuild;
-  // Stems are added in one order by every writer, so two writers adding
-  // overlapping stems wait for each other in that order and never in a
-  // circle.
+  // The set is new, so its only links are the ones made here; stems that
+  // differ only in case share a row and are linked once. Stems are added in
+  // one order by every writer, so two writers adding overlapping stems wait
+  // for each other in that order and never in a circle.
   std::vector<WideString> stems(Segmenter()->Stems().begin(), Segmenter()->Stems().end());
   std::sort(stems.begin(), stems.end());
+  std::vector<int> linked;
   for (const WideString& stem : stems) {
     if (stem.empty()) continue;
     const int stemId = GetStemId(stem);
-    Bind(link, {TGsValue::Integer(stemId), TGsValue::Integer(set->Id)});
-    link.Open();
-    const bool present = link.Field(0).AsInteger() > 0;
-    link.Close();
-    if (present) continue;
+    if (std::find(linked.begin(), linked.end(), stemId) != linked.end()) continue;
+    linked.push_back(stemId);
     Bind(add, {TGsValue::Integer(stemId), TGsValue::Integer(set->Id)});
     add.ExecSQL();
-    if (mapReady)
-      DynamicMap->Link(stemId, set->Id);
-    else if (DynamicMap)
-      mapStale_ = true;
+    // The map learns the link once the rows are kept.
+    pendingLinks_.emplace_back(stemId, set->Id);
   }
   return set->Id;
 }
@@ -376,7 +428,12 @@ int TDatabaseTranslationMemory::AddSegmentRow(int& node, int stemId, int documen
   InsertRecord(*segment);
   if (node == -1) node = segment->Node;
   try {
-    EnsureLinked(documentId, segment->Id);
+    // A new segment has no link yet to look for.
+    if (documentId >= 0) {
+      TGsQuery& add = CachedQuery("INSERT INTO GSSEGMENTLINK (DOCUMENTID, SEGMENTID) VALUES (:D, :S)");
+      Bind(add, {TGsValue::Integer(documentId), TGsValue::Integer(segment->Id)});
+      add.ExecSQL();
+    }
   } catch (const Exception&) {
     // A missing link only hides the segment from its document's listing.
   }

@@ -229,14 +229,104 @@ std::int64_t TDatabaseTranslationMemory::QueryInteger(const std::string& sql, co
 }
 
 void TDatabaseTranslationMemory::InTransaction(const std::function<void()>& body) {
+  const std::size_t links = pendingLinks_.size();
+  if (transactionDepth_ > 0) {
+    // Inside another: the outer one keeps or undoes the rows.
+    ++transactionDepth_;
+    try {
+      body();
+    } catch (...) {
+      --transactionDepth_;
+      throw;
+    }
+    --transactionDepth_;
+    return;
+  }
+  struct TDepth {
+    int& depth;
+    explicit TDepth(int& d) : depth(d) { ++depth; }
+    ~TDepth() { --depth; }
+  } depth(transactionDepth_);
+  if (batchSize_ > 0) {
+    if (!batchTransaction_ && batchPairs_ == 0) batchTransaction_ = database_->StartTransaction();
+    database_->ExecuteSQL("SAVEPOINT GSADD");
+    try {
+      body();
+    } catch (...) {
+      pendingLinks_.resize(links);
+      try {
+        database_->ExecuteSQL("ROLLBACK TO SAVEPOINT GSADD");
+        database_->ExecuteSQL("RELEASE SAVEPOINT GSADD");
+      } catch (...) {
+        // The error that undid the addition is the one to report.
+      }
+      throw;
+    }
+    database_->ExecuteSQL("RELEASE SAVEPOINT GSADD");
+    ApplyPendingLinks(links);
+    if (++batchPairs_ >= batchSize_) CommitBatch();
+    return;
+  }
   TGsTransactionPtr t = database_->StartTransaction();
   try {
     body();
   } catch (...) {
+    pendingLinks_.resize(links);
     database_->Rollback(std::move(t));
     throw;
   }
-  database_->Commit(std::move(t));
+  try {
+    database_->Commit(std::move(t));
+  } catch (...) {
+    pendingLinks_.resize(links);
+    throw;
+  }
+  ApplyPendingLinks(links);
+}
+
+void TDatabaseTranslationMemory::ApplyPendingLinks(std::size_t from) {
+  const bool mapReady = DynamicMap && !IsMapping() && DynamicMap->GetState() != kMapRebuild;
+  for (std::size_t i = from; i < pendingLinks_.size(); ++i) {
+    if (mapReady)
+      DynamicMap->Link(pendingLinks_[i].first, pendingLinks_[i].second);
+    else if (DynamicMap)
+      mapStale_ = true;
+  }
+  pendingLinks_.resize(from);
+}
+
+void TDatabaseTranslationMemory::BeginBatch(int pairsPerCommit) {
+  // Savepoints and one writer per file are the embedded engine's; a server
+  // keeps a commit per addition.
+  if (!database_ || database_->GetDatabaseType() != dtDBISAM) return;
+  if (batchSize_ > 0) CommitBatch();
+  batchSize_ = std::max(1, pairsPerCommit);
+  batchPairs_ = 0;
+}
+
+void TDatabaseTranslationMemory::EndBatch() {
+  if (batchSize_ == 0) return;
+  batchSize_ = 0;
+  CommitBatch();
+}
+
+void TDatabaseTranslationMemory::CommitBatch() {
+  batchPairs_ = 0;
+  TGsTransactionPtr t = std::move(batchTransaction_);
+  if (!t) return;
+  try {
+    database_->Commit(std::move(t));
+  } catch (...) {
+    // The batch's rows are gone, but the map already holds their links:
+    // until it is built again, candidates come from the stem tables.
+    if (DynamicMap) mapStale_ = true;
+    try {
+      database_->ExecuteSQL("ROLLBACK");
+    } catch (...) {
+      // No transaction was left open.
+    }
+    throw;
+  }
 }
 
 void TDatabaseTranslationMemory::CreateTableDataSets() {
@@ -286,6 +376,13 @@ void TDatabaseTranslationMemory::OpenTables() {
 }
 
 void TDatabaseTranslationMemory::CloseConnection() {
+  if (batchSize_ > 0) {
+    try {
+      EndBatch();
+    } catch (const Exception& e) {
+      ReportError(e.Message());
+    }
+  }
   StopMapping();
   mapStorage_->Close();
   tables_.Clear();

@@ -83,6 +83,20 @@ class TDatabaseTranslationMemory : public TTmTranslationMemory {
   void OpenInformation();
   int MaxDataLength() const { return maxDataLength_; }
 
+  // ---- batches of added content ----
+  // Until EndBatch, what is added shares transactions of up to
+  // PairsPerCommit additions each, every addition in a savepoint of its
+  // own: one that fails leaves no row behind and costs no other. A crash of
+  // the program loses at most the additions since the last commit, and
+  // adding them again restores them (adding a pair twice changes nothing),
+  // so an import that is run again is whole. Only the embedded engine
+  // groups; on a server every addition still commits alone. EndBatch
+  // commits what is left; closing the connection does too.
+  static constexpr int kBatchPairs = 1000;
+  void BeginBatch(int pairsPerCommit = kBatchPairs);
+  void EndBatch();
+  bool InBatch() const { return batchSize_ > 0; }
+
  protected:
   bool Exists() override;
   void StartMapping() override;
@@ -138,8 +152,12 @@ class TDatabaseTranslationMemory : public TTmTranslationMemory {
   void ExecuteBound(const std::string& sql, const TGsValues& values);
   std::int64_t QueryInteger(const std::string& sql, const TGsValues& values);
   // Runs body in a transaction of the connection (unless one runs already),
-  // rolling back on any error.
+  // rolling back on any error; in a batch, in a savepoint of the batch's
+  // transaction. Links of stems to stem sets made by body reach the stem
+  // map only once its rows are kept.
   void InTransaction(const std::function<void()>& body);
+  void CommitBatch();
+  void ApplyPendingLinks(std::size_t from);
   // The user-table row of the name (compared ignoring case), without any
   // password check.
   std::unique_ptr<TTmUserObject> FindUserByName(const WideString& name);
@@ -159,6 +177,12 @@ class TDatabaseTranslationMemory : public TTmTranslationMemory {
   std::vector<std::int32_t> GetQueryStemIds();
   std::vector<std::int32_t> FilterStemCandidates(const std::vector<std::int32_t>& stemIds, int minCommon,
                                                  int maxStems);
+  // The second stage of the candidates: the stem sets that share MinCommon
+  // stems with the text through stems too frequent to seed (those linked to
+  // more sets than Threshold), which the first stage never sees. At most
+  // Threshold of them, those whose stem count is nearest the text's first.
+  std::vector<std::int32_t> FilterFrequentStemCandidates(const std::vector<std::int32_t>& stemIds, int minCommon,
+                                                         int maxStems, int stemCount);
   std::unique_ptr<TGsQuery> FindFuzzyCandidates(int languageId, double minMatch);
   // Candidates through the stem tables, for a memory without the map.
   virtual std::unique_ptr<TGsQuery> QueryFuzzyCandidates(const std::vector<std::int32_t>& stemIds, int languageId);
@@ -197,6 +221,15 @@ class TDatabaseTranslationMemory : public TTmTranslationMemory {
   // Links were added while the map was being built: until it is built
   // again, candidates come from the stem tables.
   bool mapStale_ = false;
+  // The running batch: additions per commit (0: none), additions since
+  // the last commit, and the batch's own transaction (none when the caller
+  // holds one).
+  int batchSize_ = 0;
+  int batchPairs_ = 0;
+  TGsTransactionPtr batchTransaction_;
+  int transactionDepth_ = 0;
+  // Stem-to-set links of the rows not yet kept.
+  std::vector<std::pair<std::int32_t, std::int32_t>> pendingLinks_;
 };
 
 }  // namespace gs
