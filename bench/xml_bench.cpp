@@ -13,8 +13,8 @@
 // our tree does on top of parsing). Peers of the event mode: libxml2's SAX
 // parser with every callback set, and its xmlTextReader. Peers of the
 // writer: pugixml's save with UTF-16 output, and libxml2's xmlDocDumpMemory.
-// Memory: the live heap a document takes against the file size, each in a
-// process of its own.
+// Memory: the resident memory a document adds, against the file size, each
+// in a process of its own.
 #include <malloc.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -28,7 +28,6 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -92,18 +91,29 @@ void WriteProject(const std::string& path) {
   out << "</document>\r\n";
 }
 
+// The file in one block of its exact size, so no freed buffer of the
+// reading is left for a parser to reuse.
 std::string ReadAll(const std::string& path) {
+  std::string bytes(std::filesystem::file_size(path), '\0');
   std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
+  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  return bytes;
 }
 
-// Bytes in use on the heap, large blocks served by mmap included.
-double HeapInUse() {
-  const struct mallinfo2 m = mallinfo2();
-  return static_cast<double>(m.uordblks + m.hblkhd);
+// The process's resident memory: what a document costs, whatever allocator
+// (the heap, mapped regions, our node pool) it came from.
+double ResidentBytes() {
+  std::FILE* f = std::fopen("/proc/self/statm", "r");
+  long pages = 0, resident = 0;
+  if (f) {
+    if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+    std::fclose(f);
+  }
+  return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE));
 }
+
+// Set in the child that measures the event mode's peak.
+bool gSamplePeak = false;
 
 // One case: Prepare does the untimed set-up (a write case's document), Run
 // the timed work, Finish the untimed tear-down (freeing what Run made).
@@ -139,10 +149,10 @@ struct OurEvents : Job {
     gs::TGsXmlFile f;
     long elements = 0;
     double peak = 0;
-    const double before = HeapInUse();
+    const double before = gSamplePeak ? ResidentBytes() : 0;
     f.OnTag = [&](gs::TGsXmlFile&, gs::TGsXmlTag& tag, gs::TGsXmlTagAction& action) {
       if (tag.Name == u"tu" || tag.Name == u"node") action = gs::taParse;
-      if ((++elements & 1023) == 0) peak = std::max(peak, HeapInUse() - before);
+      if ((++elements & 1023) == 0 && gSamplePeak) peak = std::max(peak, ResidentBytes() - before);
     };
     f.LoadFromString(bytes);
     Count = elements;
@@ -399,10 +409,11 @@ int ChildMain(const std::string& mode, const std::string& caseName, const std::s
   if (mode == "time") {
     figure = TimeOnce(*job, bytes);
   } else if (mode == "heap") {
-    const double before = HeapInUse();
+    const double before = ResidentBytes();
     job->Run(bytes);
-    figure = (HeapInUse() - before) / static_cast<double>(bytes.size());
+    figure = (ResidentBytes() - before) / static_cast<double>(bytes.size());
   } else {
+    gSamplePeak = true;
     job->Run(bytes);
     figure = job->PeakHeap / 1024.0;
   }
@@ -420,6 +431,10 @@ void PrintRatio(double ours, double peer) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Freed memory stays in the process for every parser alike, so a warm run
+  // reuses its pages instead of having the system map fresh ones.
+  mallopt(M_MMAP_MAX, 0);
+  mallopt(M_TRIM_THRESHOLD, 1 << 30);
   if (argc == 5 && std::string(argv[1]) == "--child") return ChildMain(argv[2], argv[3], argv[4]);
   int runs = 5, coldRuns = 5;
   std::string only;
@@ -474,7 +489,7 @@ int main(int argc, char** argv) {
     }
 
     if (only.empty()) {
-      std::printf("live heap against the file size (each in a fresh process):\n");
+      std::printf("resident memory a document adds, against the file size (each in a fresh process):\n");
       for (const char* name : {"tree", "tree-keepspace", "pugixml", "pugixml+utf16"}) {
         if (!FindCase(name)) continue;
         std::printf("  %-18s %6.2f\n", name, RunChild("heap", name, files[which]));

@@ -690,5 +690,4 @@ int TGsXmlTag::NumberNodes(int start) {
   return n;
 }
 
-
 }  // namespace gs

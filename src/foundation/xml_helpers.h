@@ -41,4 +41,19 @@ inline WideString AsciiLower(std::u16string_view s) {
   return r;
 }
 
+// Tab, line feed, carriage return, blank and the no-break space, told by one
+// compare and a bit test for the common case.
+inline constexpr std::uint64_t kSpaceBits = (1ull << u' ') | (1ull << u'\t') | (1ull << u'\n') | (1ull << u'\r');
+inline bool IsSpace(char16_t c) { return c <= u' ' ? ((kSpaceBits >> c) & 1) != 0 : c == 0xA0; }
+
+bool StartsWithNoCase(std::u16string_view s, std::u16string_view prefix);
+// Names that begin with "http://", in any case.
+bool IsHttp(std::u16string_view name);
+bool IsHttp(std::string_view name);
+// name made absolute against base ('/' for separators; '\\' read as one).
+std::string MakeAbsolute(const std::string& name, const std::string& base);
+// 8-bit text decoded: UTF-8 when the bytes are valid UTF-8 and the file is
+// UTF-8, else the code page.
+WideString DecodeBytes(std::string_view bytes, TGsTextFileFormat format, int codePage);
+
 }  // namespace gs::xml_detail

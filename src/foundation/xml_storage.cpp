@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "foundation/xml_document.h"
+#include "platform/memory_regions.h"
 
 // Address-sanitizer builds poison the node pool's free blocks.
 #if defined(__SANITIZE_ADDRESS__)
@@ -85,7 +86,6 @@ TGsXmlText& TGsXmlText::operator+=(std::u16string_view text) {
   Assign(joined);
   return *this;
 }
-
 
 // ---------------------------------------------------------------------------
 // Node blocks
@@ -197,6 +197,9 @@ class TNodePool {
 
  private:
   static constexpr std::size_t kSlabBytes = 64 * 1024;
+  static constexpr std::size_t kRegionBytes = kMemoryRegionAlign;
+  static_assert(kRegionBytes % kSlabBytes == 0, "regions hold whole slabs");
+  static char* NewSlab();
   static constexpr std::size_t kCacheLimit = 4096;  // freed blocks a thread keeps for itself
   static TPoolLink* AllocateSlow(int id, TPoolCache& cache);
   static void FreeSlow(int id, TPoolCache& cache) noexcept;
@@ -210,6 +213,29 @@ class TNodePool {
 };
 
 thread_local TPoolCache TNodePool::tPoolCaches[TNodePool::kPoolCount];
+
+// Slabs of every size class are cut from shared regions of huge pages: a
+// tree of a large file fills hundreds of megabytes, and the system maps
+// them a huge page at a time instead of 4 KiB at a time (several times
+// faster on a first read). Where no region can be had, from the heap.
+char* TNodePool::NewSlab() {
+  static std::mutex mutex;
+  static char* next = nullptr;
+  static char* end = nullptr;
+  {
+    std::lock_guard<std::mutex> lock(mutex);
+    if (next == end) {
+      next = static_cast<char*>(AllocateMemoryRegion(kRegionBytes));
+      end = next ? next + kRegionBytes : nullptr;
+    }
+    if (next) {
+      char* slab = next;
+      next += kSlabBytes;
+      return slab;
+    }
+  }
+  return static_cast<char*>(::operator new(kSlabBytes));
+}
 
 // The pools are never destroyed: blocks may be freed by static objects that
 // outlive any destruction order.
@@ -281,7 +307,7 @@ void TNodePool::Refill(TPoolCache& cache) {
     }
     slabs_.reserve(slabs_.size() + 1);
   }
-  auto* slab = static_cast<char*>(::operator new(kSlabBytes));
+  char* slab = NewSlab();
   {
     std::lock_guard<std::mutex> lock(mutex_);
     slabs_.push_back(slab);

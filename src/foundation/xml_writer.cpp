@@ -130,8 +130,6 @@ class TempFileOutput : public TGsXmlOutput {
 // ---------------------------------------------------------------------------
 // TGsXmlFile: settings and writer
 
-
-
 TGsXmlTag* TGsXmlFile::GetNode(int index) const {
   if (index < 0 || index >= NodeCount()) throw EListError(Format(u"List index out of bounds (%d)", {index}));
   return nodes_[static_cast<std::size_t>(index)].get();
@@ -676,6 +674,5 @@ void TGsXmlFile::WriteNode(TGsXmlTag& top, bool topIndent) {
 
 TGsXmlFileObject::TGsXmlFileObject() : Xml(std::make_unique<TGsXmlFile>()) {}
 TGsXmlFileObject::~TGsXmlFileObject() = default;
-
 
 }  // namespace gs
