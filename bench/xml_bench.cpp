@@ -1,230 +1,503 @@
-// Parse and write speed of the XML engine on a generated 50 MB TMX and a
-// 50 MB project-like file, beside pugixml and libxml2's SAX parser on the
-// same files. Prints times, the ratios to the peers and the tree's live heap
-// against the file size.
-#include <benchmark/benchmark.h>
+// Parse and write speed of the XML engine beside pugixml and libxml2, like
+// with like: the same generated TMX and project-like files, every parser fed
+// from memory (the file is read before the clock starts), each case warmed up
+// first, and the minimum of several runs. Warm runs repeat in this process;
+// cold runs each start a fresh copy of this program, so the pages the parser
+// touches are new to it. Freeing a document is outside the timing for every
+// parser alike.
+//
+//   gs_xml_bench [--runs N] [--cold N] [--mb M] [--only CASE]
+//
+// Peers of the tree: pugixml's load_buffer on the raw UTF-8, and pugixml
+// followed by a UTF-16 copy of every value with the names shared (the work
+// our tree does on top of parsing). Peers of the event mode: libxml2's SAX
+// parser with every callback set, and its xmlTextReader. Peers of the
+// writer: pugixml's save with UTF-16 output, and libxml2's xmlDocDumpMemory.
+// Memory: the resident memory a document adds, against the file size, each
+// in a process of its own.
 #include <malloc.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
 
 #include "foundation/xml_document.h"
+#include "platform/unicode.h"
 
 #ifdef GS_HAVE_PUGIXML
 #include <pugixml.hpp>
 #endif
 #ifdef GS_HAVE_LIBXML2
 #include <libxml/parser.h>
+#include <libxml/tree.h>
+#include <libxml/xmlreader.h>
 #endif
+
+extern char** environ;
 
 namespace {
 
-constexpr std::size_t kTarget = 50u * 1024u * 1024u;
+using Clock = std::chrono::steady_clock;
 
-std::string TempPath(const char* name) {
-  return (std::filesystem::temp_directory_path() / (std::string("gs_xml_bench_") + name)).string();
+std::size_t gTargetBytes = 50u * 1024u * 1024u;
+
+std::string TempPath(const std::string& name) {
+  return (std::filesystem::temp_directory_path() / ("gs_xml_bench_" + std::to_string(getpid()) + "_" + name)).string();
 }
 
-const std::string& TmxFile() {
-  static const std::string path = [] {
-    std::string p = TempPath("tm.tmx");
-    std::ofstream out(p, std::ios::binary);
-    out << "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<tmx version=\"1.4\">\r\n"
-           "  <header creationtool=\"bench\" segtype=\"sentence\" adminlang=\"en-US\" srclang=\"en-US\"/>\r\n"
-           "  <body>\r\n";
-    std::size_t size = 0;
-    for (int i = 0; size < kTarget; ++i) {
-      std::string tu = "    <tu>\r\n      <prop type=\"context\">Form" + std::to_string(i % 97) + ".Button" +
-                       std::to_string(i) + "</prop>\r\n      <tuv xml:lang=\"en-US\"><seg>Open the file &amp; save it (" +
-                       std::to_string(i) + ")</seg></tuv>\r\n      <tuv xml:lang=\"de-DE\"><seg>Datei öffnen und "
-                       "speichern (" + std::to_string(i) + ")</seg></tuv>\r\n    </tu>\r\n";
-      size += tu.size();
-      out << tu;
-    }
-    out << "  </body>\r\n</tmx>\r\n";
-    return p;
-  }();
-  return path;
-}
-
-const std::string& ProjectFile() {
-  static const std::string path = [] {
-    std::string p = TempPath("project.gpr");
-    std::ofstream out(p, std::ios::binary);
-    out << "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<document version=\"6\">\r\n";
-    std::size_t size = 0;
-    for (int n = 0; size < kTarget; ++n) {
-      std::string node = "  <node name=\"Form" + std::to_string(n) + "\" class=\"TGsFormNode\" status=\"2\">\r\n";
-      for (int r = 0; r < 20; ++r)
-        node += "    <row name=\"Caption" + std::to_string(r) + "\" status=\"2\"><native>Caption &lt;" +
-                std::to_string(r) + "&gt;</native><trans lang=\"de\" status=\"5\">Titel " + std::to_string(r) +
-                "</trans><trans lang=\"fr\">Titre</trans></row>\r\n";
-      node += "  </node>\r\n";
-      size += node.size();
-      out << node;
-    }
-    out << "</document>\r\n";
-    return p;
-  }();
-  return path;
-}
-
-// Bytes in use on the heap, large blocks served by mmap included.
-double HeapInUse() {
-  const struct mallinfo2 m = mallinfo2();
-  return static_cast<double>(m.uordblks + m.hblkhd);
-}
-
-const std::string& FileOf(int which) { return which == 0 ? TmxFile() : ProjectFile(); }
-double FileSize(int which) { return static_cast<double>(std::filesystem::file_size(FileOf(which))); }
-
-// The live heap a tree of each file takes, and pugixml's document of it.
-// Each is measured once at start-up in a child process of its own: node
-// blocks freed by one tree are reused by the next, so a figure taken after
-// another document was read would not count them.
-double gTreeHeap[2];
-double gPugixmlHeap[2];
-
-template <typename Load>
-double HeapOfLoad(int which, Load load) {
-  int fds[2];
-  if (pipe(fds) != 0) return -1;
-  const pid_t child = fork();
-  if (child == 0) {
-    close(fds[0]);
-    const double before = HeapInUse();
-    double ratio = -1;
-    {
-      auto held = load(FileOf(which));
-      ratio = (HeapInUse() - before) / FileSize(which);
-    }
-    if (write(fds[1], &ratio, sizeof ratio) != static_cast<ssize_t>(sizeof ratio)) _exit(1);
-    _exit(0);
+void WriteTmx(const std::string& path) {
+  std::ofstream out(path, std::ios::binary);
+  out << "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<tmx version=\"1.4\">\r\n"
+         "  <header creationtool=\"bench\" segtype=\"sentence\" adminlang=\"en-US\" srclang=\"en-US\"/>\r\n"
+         "  <body>\r\n";
+  std::size_t size = 0;
+  for (int i = 0; size < gTargetBytes; ++i) {
+    std::string tu = "    <tu>\r\n      <prop type=\"context\">Form" + std::to_string(i % 97) + ".Button" +
+                     std::to_string(i) + "</prop>\r\n      <tuv xml:lang=\"en-US\"><seg>Open the file &amp; save it (" +
+                     std::to_string(i) + ")</seg></tuv>\r\n      <tuv xml:lang=\"de-DE\"><seg>Datei öffnen und "
+                     "speichern (" + std::to_string(i) + ")</seg></tuv>\r\n    </tu>\r\n";
+    size += tu.size();
+    out << tu;
   }
-  close(fds[1]);
-  double ratio = -1;
-  if (child < 0 || read(fds[0], &ratio, sizeof ratio) != static_cast<ssize_t>(sizeof ratio)) ratio = -1;
-  close(fds[0]);
-  if (child > 0) waitpid(child, nullptr, 0);
-  return ratio;
+  out << "  </body>\r\n</tmx>\r\n";
 }
 
-void MeasureHeaps() {
-  for (int which = 0; which < 2; ++which) {
-    FileOf(which);
-    gTreeHeap[which] = HeapOfLoad(which, [](const std::string& path) {
-      auto f = std::make_unique<gs::TGsXmlFile>();
-      f->LoadFromFile(path);
-      return f;
-    });
-#ifdef GS_HAVE_PUGIXML
-    gPugixmlHeap[which] = HeapOfLoad(which, [](const std::string& path) {
-      auto doc = std::make_unique<pugi::xml_document>();
-      doc->load_file(path.c_str());
-      return doc;
-    });
-#endif
+void WriteProject(const std::string& path) {
+  std::ofstream out(path, std::ios::binary);
+  out << "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<document version=\"6\">\r\n";
+  std::size_t size = 0;
+  for (int n = 0; size < gTargetBytes; ++n) {
+    std::string node = "  <node name=\"Form" + std::to_string(n) + "\" class=\"TGsFormNode\" status=\"2\">\r\n";
+    for (int r = 0; r < 20; ++r)
+      node += "    <row name=\"Caption" + std::to_string(r) + "\" status=\"2\"><native>Caption &lt;" +
+              std::to_string(r) + "&gt;</native><trans lang=\"de\" status=\"5\">Titel " + std::to_string(r) +
+              "</trans><trans lang=\"fr\">Titre</trans></row>\r\n";
+    node += "  </node>\r\n";
+    size += node.size();
+    out << node;
   }
+  out << "</document>\r\n";
 }
 
-void BM_GlossantTree(benchmark::State& state) {
-  const int which = static_cast<int>(state.range(0));
-  FileOf(which);
-  for (auto _ : state) {
-    auto f = std::make_unique<gs::TGsXmlFile>();
-    f->LoadFromFile(FileOf(which));
-    benchmark::DoNotOptimize(f->Root);
-    if (state.range(1) == 0) {
-      state.PauseTiming();  // parse only: the tree is freed outside the timing
-      f.reset();
-      state.ResumeTiming();
-    }
+// The file in one block of its exact size, so no freed buffer of the
+// reading is left for a parser to reuse.
+std::string ReadAll(const std::string& path) {
+  std::string bytes(std::filesystem::file_size(path), '\0');
+  std::ifstream in(path, std::ios::binary);
+  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  return bytes;
+}
+
+// The process's resident memory: what a document costs, whatever allocator
+// (the heap, mapped regions, our node pool) it came from.
+double ResidentBytes() {
+  std::FILE* f = std::fopen("/proc/self/statm", "r");
+  long pages = 0, resident = 0;
+  if (f) {
+    if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+    std::fclose(f);
   }
-  state.counters["MB/s"] = benchmark::Counter(FileSize(which) / 1e6, benchmark::Counter::kIsIterationInvariantRate);
-  state.counters["heap/file"] = gTreeHeap[which];
+  return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE));
 }
 
-void BM_GlossantEvents(benchmark::State& state) {
-  const int which = static_cast<int>(state.range(0));
-  FileOf(which);
-  long elements = 0;
-  for (auto _ : state) {
+// Set in the child that measures the event mode's peak.
+bool gSamplePeak = false;
+
+// One case: Prepare does the untimed set-up (a write case's document), Run
+// the timed work, Finish the untimed tear-down (freeing what Run made).
+struct Job {
+  virtual ~Job() = default;
+  virtual void Prepare(const std::string&) {}
+  virtual void Run(const std::string& bytes) = 0;
+  virtual void Finish() {}
+  // The handed elements or nodes, to show each parser saw the whole file.
+  long Count = 0;
+  // The largest live heap seen during Run, where the case measures it.
+  double PeakHeap = -1;
+};
+
+// --- ours -------------------------------------------------------------------
+
+struct OurTree : Job {
+  explicit OurTree(bool keep) : Keep(keep) {}
+  bool Keep;
+  std::unique_ptr<gs::TGsXmlFile> File;
+  void Run(const std::string& bytes) override {
+    File = std::make_unique<gs::TGsXmlFile>();
+    if (Keep) File->FormatOptions = {gs::xfKeepWhiteSpace};
+    File->LoadFromString(bytes);
+    Count = File->Root ? File->Root->ChildCount() : 0;
+  }
+  void Finish() override { File.reset(); }
+};
+
+// As the TMX reader does: each unit is read whole, examined and freed.
+struct OurEvents : Job {
+  void Run(const std::string& bytes) override {
     gs::TGsXmlFile f;
-    elements = 0;
+    long elements = 0;
     double peak = 0;
-    const double before = HeapInUse();
-    // As the TMX reader does: each unit is read whole, examined and freed.
+    const double before = gSamplePeak ? ResidentBytes() : 0;
     f.OnTag = [&](gs::TGsXmlFile&, gs::TGsXmlTag& tag, gs::TGsXmlTagAction& action) {
       if (tag.Name == u"tu" || tag.Name == u"node") action = gs::taParse;
-      if ((++elements & 1023) == 0) peak = std::max(peak, HeapInUse() - before);
+      if ((++elements & 1023) == 0 && gSamplePeak) peak = std::max(peak, ResidentBytes() - before);
     };
-    f.LoadFromFile(FileOf(which));
-    state.counters["peakKB"] = peak / 1024.0;
+    f.LoadFromString(bytes);
+    Count = elements;
+    PeakHeap = peak;
   }
-  state.counters["handed"] = static_cast<double>(elements);
-  state.counters["MB/s"] = benchmark::Counter(FileSize(which) / 1e6, benchmark::Counter::kIsIterationInvariantRate);
-}
+};
 
-void BM_GlossantWrite(benchmark::State& state) {
-  const int which = static_cast<int>(state.range(0));
-  gs::TGsXmlFile f;
-  f.LoadFromFile(FileOf(which));
-  const std::string out = TempPath("written.xml");
-  for (auto _ : state) f.SaveToFile(out);
-  std::filesystem::remove(out);
-  state.counters["MB/s"] = benchmark::Counter(FileSize(which) / 1e6, benchmark::Counter::kIsIterationInvariantRate);
-}
+struct OurWrite : Job {
+  gs::TGsXmlFile File;
+  std::string Out;
+  void Prepare(const std::string& bytes) override { File.LoadFromString(bytes); }
+  void Run(const std::string&) override {
+    Out = File.SaveToString();
+    Count = static_cast<long>(Out.size());
+  }
+  void Finish() override { std::string().swap(Out); }
+};
+
+// --- pugixml ------------------------------------------------------------------
 
 #ifdef GS_HAVE_PUGIXML
-void BM_Pugixml(benchmark::State& state) {
-  const int which = static_cast<int>(state.range(0));
-  FileOf(which);
-  for (auto _ : state) {
-    pugi::xml_document doc;
-    benchmark::DoNotOptimize(doc.load_file(FileOf(which).c_str()));
+struct PugiLoad : Job {
+  std::unique_ptr<pugi::xml_document> Doc;
+  void Run(const std::string& bytes) override {
+    Doc = std::make_unique<pugi::xml_document>();
+    Doc->load_buffer(bytes.data(), bytes.size());
+    Count = static_cast<long>(std::distance(Doc->document_element().begin(), Doc->document_element().end()));
   }
-  // For comparison with the tree's heap/file: pugixml keeps UTF-8 in place.
-  state.counters["heap/file"] = gPugixmlHeap[which];
-  state.counters["MB/s"] = benchmark::Counter(FileSize(which) / 1e6, benchmark::Counter::kIsIterationInvariantRate);
-}
-BENCHMARK(BM_Pugixml)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+  void Finish() override { Doc.reset(); }
+};
+
+// pugixml doing our work: after parsing, every attribute value and text is
+// copied to UTF-16, and each distinct name is converted once and shared.
+struct PugiUtf16 : Job {
+  std::unique_ptr<pugi::xml_document> Doc;
+  std::unordered_map<std::string_view, std::u16string> Names;
+  std::vector<const std::u16string*> NameRefs;
+  std::vector<std::u16string> Values;
+  const std::u16string* Name(const char* s) {
+    auto it = Names.find(s);
+    if (it == Names.end()) it = Names.emplace(std::string_view(s), gs::Utf8ToWide(s)).first;
+    return &it->second;
+  }
+  void Walk(pugi::xml_node node) {
+    for (pugi::xml_node n = node.first_child(); n; n = n.next_sibling()) {
+      if (n.type() == pugi::node_element) {
+        NameRefs.push_back(Name(n.name()));
+        for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute()) {
+          NameRefs.push_back(Name(a.name()));
+          Values.push_back(gs::Utf8ToWide(a.value()));
+        }
+        Walk(n);
+      } else {
+        Values.push_back(gs::Utf8ToWide(n.value()));
+      }
+    }
+  }
+  void Run(const std::string& bytes) override {
+    Doc = std::make_unique<pugi::xml_document>();
+    Doc->load_buffer(bytes.data(), bytes.size());
+    Walk(*Doc);
+    Count = static_cast<long>(Values.size());
+  }
+  void Finish() override {
+    Doc.reset();
+    Names.clear();
+    std::vector<const std::u16string*>().swap(NameRefs);
+    std::vector<std::u16string>().swap(Values);
+  }
+};
+
+struct StringWriter : pugi::xml_writer {
+  std::string Out;
+  void write(const void* data, size_t size) override { Out.append(static_cast<const char*>(data), size); }
+};
+
+struct PugiSaveUtf16 : Job {
+  pugi::xml_document Doc;
+  StringWriter Writer;
+  void Prepare(const std::string& bytes) override { Doc.load_buffer(bytes.data(), bytes.size()); }
+  void Run(const std::string&) override {
+    Doc.save(Writer, "  ", pugi::format_default, pugi::encoding_utf16_le);
+    Count = static_cast<long>(Writer.Out.size());
+  }
+  void Finish() override { std::string().swap(Writer.Out); }
+};
 #endif
+
+// --- libxml2 ------------------------------------------------------------------
 
 #ifdef GS_HAVE_LIBXML2
-void BM_Libxml2Sax(benchmark::State& state) {
-  const int which = static_cast<int>(state.range(0));
-  FileOf(which);
-  for (auto _ : state) {
+struct Libxml2Sax : Job {
+  static void Start(void* ctx, const xmlChar*, const xmlChar*, const xmlChar*, int, const xmlChar**, int, int,
+                    const xmlChar**) {
+    ++static_cast<Libxml2Sax*>(ctx)->Count;
+  }
+  static void End(void*, const xmlChar*, const xmlChar*, const xmlChar*) {}
+  static void Chars(void*, const xmlChar*, int) {}
+  static void Text(void*, const xmlChar*) {}
+  static void Pi(void*, const xmlChar*, const xmlChar*) {}
+  static void Doc(void*) {}
+  static xmlEntityPtr Entity(void*, const xmlChar* name) { return xmlGetPredefinedEntity(name); }
+  static void Message(void*, const char*, ...) {}
+  void Run(const std::string& bytes) override {
     xmlSAXHandler sax{};
     sax.initialized = XML_SAX2_MAGIC;
-    long count = 0;
-    sax.startElementNs = [](void* ctx, const xmlChar*, const xmlChar*, const xmlChar*, int, const xmlChar**, int,
-                            int, const xmlChar**) { ++*static_cast<long*>(ctx); };
-    sax.characters = [](void*, const xmlChar*, int) {};
-    xmlSAXUserParseFile(&sax, &count, FileOf(which).c_str());
-    benchmark::DoNotOptimize(count);
+    sax.startElementNs = Start;
+    sax.endElementNs = End;
+    sax.characters = Chars;
+    sax.ignorableWhitespace = Chars;
+    sax.cdataBlock = Chars;
+    sax.comment = Text;
+    sax.processingInstruction = Pi;
+    sax.startDocument = Doc;
+    sax.endDocument = Doc;
+    sax.getEntity = Entity;
+    sax.warning = Message;
+    sax.error = Message;
+    sax.fatalError = Message;
+    Count = 0;
+    xmlSAXUserParseMemory(&sax, this, bytes.data(), static_cast<int>(bytes.size()));
   }
-  state.counters["MB/s"] = benchmark::Counter(FileSize(which) / 1e6, benchmark::Counter::kIsIterationInvariantRate);
-}
-BENCHMARK(BM_Libxml2Sax)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+};
+
+struct Libxml2Reader : Job {
+  void Run(const std::string& bytes) override {
+    xmlTextReaderPtr reader = xmlReaderForMemory(bytes.data(), static_cast<int>(bytes.size()), nullptr, nullptr, 0);
+    long n = 0;
+    std::size_t chars = 0;
+    while (xmlTextReaderRead(reader) == 1) {
+      ++n;
+      if (const xmlChar* v = xmlTextReaderConstValue(reader)) chars += std::strlen(reinterpret_cast<const char*>(v));
+    }
+    xmlFreeTextReader(reader);
+    Count = n + static_cast<long>(chars & 1);
+  }
+};
+
+struct Libxml2Dump : Job {
+  xmlDocPtr Doc = nullptr;
+  xmlChar* Out = nullptr;
+  ~Libxml2Dump() override {
+    if (Doc) xmlFreeDoc(Doc);
+  }
+  void Prepare(const std::string& bytes) override {
+    Doc = xmlReadMemory(bytes.data(), static_cast<int>(bytes.size()), nullptr, nullptr, 0);
+  }
+  void Run(const std::string&) override {
+    int size = 0;
+    xmlDocDumpMemory(Doc, &Out, &size);
+    Count = size;
+  }
+  void Finish() override {
+    xmlFree(Out);
+    Out = nullptr;
+  }
+};
 #endif
 
-BENCHMARK(BM_GlossantTree)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_GlossantEvents)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_GlossantWrite)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(2);
+// --- the table ------------------------------------------------------------------
+
+struct CaseInfo {
+  const char* Name;
+  const char* Group;  // cases of one group are compared with the group's first
+  std::unique_ptr<Job> (*Make)();
+};
+
+const std::vector<CaseInfo>& Cases() {
+  static const std::vector<CaseInfo> cases = {
+      {"tree", "tree", [] { return std::unique_ptr<Job>(new OurTree(false)); }},
+#ifdef GS_HAVE_PUGIXML
+      {"pugixml+utf16", "tree", [] { return std::unique_ptr<Job>(new PugiUtf16); }},
+      {"pugixml", "tree", [] { return std::unique_ptr<Job>(new PugiLoad); }},
+#endif
+      {"tree-keepspace", "tree", [] { return std::unique_ptr<Job>(new OurTree(true)); }},
+      {"events", "events", [] { return std::unique_ptr<Job>(new OurEvents); }},
+#ifdef GS_HAVE_LIBXML2
+      {"libxml2-sax", "events", [] { return std::unique_ptr<Job>(new Libxml2Sax); }},
+      {"libxml2-reader", "events", [] { return std::unique_ptr<Job>(new Libxml2Reader); }},
+#endif
+      {"write", "write", [] { return std::unique_ptr<Job>(new OurWrite); }},
+#ifdef GS_HAVE_PUGIXML
+      {"pugixml-save-utf16", "write", [] { return std::unique_ptr<Job>(new PugiSaveUtf16); }},
+#endif
+#ifdef GS_HAVE_LIBXML2
+      {"libxml2-dump", "write", [] { return std::unique_ptr<Job>(new Libxml2Dump); }},
+#endif
+  };
+  return cases;
+}
+
+const CaseInfo* FindCase(const std::string& name) {
+  for (const CaseInfo& c : Cases())
+    if (name == c.Name) return &c;
+  return nullptr;
+}
+
+double TimeOnce(Job& job, const std::string& bytes) {
+  const auto start = Clock::now();
+  job.Run(bytes);
+  const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+  job.Finish();
+  return ms;
+}
+
+struct Range {
+  double Min = 1e300, Max = 0;
+  void Add(double v) {
+    Min = std::min(Min, v);
+    Max = std::max(Max, v);
+  }
+  bool Empty() const { return Max == 0 && Min == 1e300; }
+};
+
+// Runs one case in a fresh process (this program with --child); the child
+// prints one figure.
+double RunChild(const std::string& mode, const std::string& caseName, const std::string& file) {
+  int fds[2];
+  if (pipe(fds) != 0) return -1;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
+  posix_spawn_file_actions_addclose(&actions, fds[0]);
+  const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+  std::vector<std::string> args = {self, "--child", mode, caseName, file};
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  pid_t pid = -1;
+  const int rc = posix_spawn(&pid, self.c_str(), &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(fds[1]);
+  std::string out;
+  char buf[256];
+  ssize_t got;
+  while (rc == 0 && (got = read(fds[0], buf, sizeof buf)) > 0) out.append(buf, static_cast<std::size_t>(got));
+  close(fds[0]);
+  int status = 0;
+  if (rc == 0) waitpid(pid, &status, 0);
+  if (rc != 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0 || out.empty()) return -1;
+  return std::strtod(out.c_str(), nullptr);
+}
+
+// The child side: "time" runs the case once, cold; "heap" keeps the
+// document and reports its live heap against the file's size; "peak" reports
+// the largest live heap during the run, in KiB.
+int ChildMain(const std::string& mode, const std::string& caseName, const std::string& file) {
+  const CaseInfo* info = FindCase(caseName);
+  if (!info) return 2;
+  const std::string bytes = ReadAll(file);
+  auto job = info->Make();
+  job->Prepare(bytes);
+  double figure = 0;
+  if (mode == "time") {
+    figure = TimeOnce(*job, bytes);
+  } else if (mode == "heap") {
+    const double before = ResidentBytes();
+    job->Run(bytes);
+    figure = (ResidentBytes() - before) / static_cast<double>(bytes.size());
+  } else {
+    gSamplePeak = true;
+    job->Run(bytes);
+    figure = job->PeakHeap / 1024.0;
+  }
+  std::printf("%.6f\n", figure);
+  return 0;
+}
+
+void PrintRatio(double ours, double peer) {
+  if (ours > 0 && peer > 0)
+    std::printf(" %6.2fx", ours / peer);
+  else
+    std::printf("  %6s", "-");
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  MeasureHeaps();
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  std::remove(TempPath("tm.tmx").c_str());
-  std::remove(TempPath("project.gpr").c_str());
+  // Freed memory stays in the process for every parser alike, so a warm run
+  // reuses its pages instead of having the system map fresh ones.
+  mallopt(M_MMAP_MAX, 0);
+  mallopt(M_TRIM_THRESHOLD, 1 << 30);
+  if (argc == 5 && std::string(argv[1]) == "--child") return ChildMain(argv[2], argv[3], argv[4]);
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);  // a line at a time, also into a file
+  int runs = 5, coldRuns = 5;
+  std::string only;
+  for (int i = 1; i + 1 < argc; i += 2) {
+    const std::string opt = argv[i];
+    if (opt == "--runs") runs = std::max(1, std::atoi(argv[i + 1]));
+    else if (opt == "--cold") coldRuns = std::max(0, std::atoi(argv[i + 1]));
+    else if (opt == "--mb") gTargetBytes = static_cast<std::size_t>(std::max(1, std::atoi(argv[i + 1]))) << 20;
+    else if (opt == "--only") only = argv[i + 1];
+  }
+  const std::string files[2] = {TempPath("tm.tmx"), TempPath("project.gpr")};
+  WriteTmx(files[0]);
+  WriteProject(files[1]);
+  const char* fileNames[2] = {"TMX", "project"};
+
+  for (int which = 0; which < 2; ++which) {
+    const std::string bytes = ReadAll(files[which]);
+    std::printf("\n%s file, %.1f MB; warm: minimum and maximum of %d runs after a warm-up; cold: of %d fresh "
+                "processes (ms)\n",
+                fileNames[which], static_cast<double>(bytes.size()) / 1e6, runs, coldRuns);
+    std::printf("%-20s %9s %9s %9s %9s %9s %8s %8s\n", "case", "warm min", "warm max", "cold min", "cold max", "MB/s",
+                "warm/1st", "cold/1st");
+    std::string group;
+    double groupWarm = 0, groupCold = 0;
+    for (const CaseInfo& c : Cases()) {
+      if (!only.empty() && only != c.Name && only != c.Group) continue;
+      auto job = c.Make();
+      job->Prepare(bytes);
+      TimeOnce(*job, bytes);  // warm-up
+      Range warm, cold;
+      for (int r = 0; r < runs; ++r) warm.Add(TimeOnce(*job, bytes));
+      const long count = job->Count;
+      job.reset();
+      for (int r = 0; r < coldRuns; ++r) {
+        const double ms = RunChild("time", c.Name, files[which]);
+        if (ms > 0) cold.Add(ms);
+      }
+      if (group != c.Group) {
+        group = c.Group;
+        groupWarm = warm.Min;
+        groupCold = cold.Empty() ? 0 : cold.Min;
+      }
+      std::printf("%-20s %9.1f %9.1f ", c.Name, warm.Min, warm.Max);
+      if (cold.Empty())
+        std::printf("%9s %9s ", "-", "-");
+      else
+        std::printf("%9.1f %9.1f ", cold.Min, cold.Max);
+      std::printf("%9.1f", static_cast<double>(bytes.size()) / 1e3 / warm.Min);
+      PrintRatio(warm.Min, groupWarm);
+      PrintRatio(cold.Empty() ? 0 : cold.Min, groupCold);
+      std::printf("   (%ld)\n", count);
+    }
+
+    if (only.empty()) {
+      std::printf("resident memory a document adds, against the file size (each in a fresh process):\n");
+      for (const char* name : {"tree", "tree-keepspace", "pugixml", "pugixml+utf16"}) {
+        if (!FindCase(name)) continue;
+        std::printf("  %-18s %6.2f\n", name, RunChild("heap", name, files[which]));
+      }
+      std::printf("  %-18s %6.0f KiB peak while reading\n", "events", RunChild("peak", "events", files[which]));
+    }
+  }
+  for (const std::string& f : files) std::remove(f.c_str());
   return 0;
 }

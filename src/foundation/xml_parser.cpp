@@ -1,6 +1,6 @@
 // The reader of TGsXmlFile: an incremental scanner over decoded UTF-16 text
-// that builds the node tree (or hands elements to OnTag), document type
-// declarations with their entities, and the expansion of references.
+// that builds the node tree (or hands elements to OnTag). Document type
+// definitions and external entities are read in xml_dtd.cpp.
 //
 // The input is decoded in large chunks that always end in front of a '<', so
 // a run of character data (and every reference in it) is whole in the buffer.
@@ -9,7 +9,6 @@
 // and deep nesting never recurses.
 #include "foundation/xml_parser.h"
 
-#include <curl/curl.h>
 #include <sys/stat.h>
 
 #if defined(__SSE2__)
@@ -29,12 +28,15 @@
 #include "foundation/progress.h"
 #include "foundation/string_utils.h"
 #include "foundation/xml_document.h"
+#include "foundation/xml_helpers.h"
 #include "foundation/xml_strings.h"
 #include "platform/format.h"
 #include "platform/paths.h"
 #include "platform/unicode.h"
 
 namespace gs {
+
+using namespace xml_detail;
 
 namespace xml_scan {
 
@@ -120,11 +122,6 @@ namespace {
 
 constexpr std::size_t kChunkBytes = 256 * 1024;
 
-// Tab, line feed, carriage return, blank and the no-break space, told by one
-// compare and a bit test for the common case.
-constexpr std::uint64_t kSpaceBits = (1ull << u' ') | (1ull << u'\t') | (1ull << u'\n') | (1ull << u'\r');
-inline bool IsSpace(char16_t c) { return c <= u' ' ? ((kSpaceBits >> c) & 1) != 0 : c == 0xA0; }
-
 bool HasEndSpace(std::u16string_view s) { return !s.empty() && (IsSpace(s.front()) || IsSpace(s.back())); }
 
 // Ends a name in a tag: '>', '/' or white space.
@@ -143,6 +140,20 @@ std::size_t FindFrom(const WideString& s, char16_t c, std::size_t from) {
   return at == s.size() ? WideString::npos : at;
 }
 
+bool EqualsNoCase(std::u16string_view a, std::u16string_view b) {
+  return a.size() == b.size() && StartsWithNoCase(a, b);
+}
+
+bool IsUtf16Name(std::u16string_view name) {
+  for (std::u16string_view n : {u"utf-16", u"utf-16le", u"utf-16be", u"ucs-2", u"iso-10646-ucs-2", u"unicode",
+                                u"unicodefffe"})
+    if (EqualsNoCase(name, n)) return true;
+  return false;
+}
+}  // namespace
+
+namespace xml_detail {
+
 bool StartsWithNoCase(std::u16string_view s, std::u16string_view prefix) {
   if (s.size() < prefix.size()) return false;
   for (std::size_t i = 0; i < prefix.size(); ++i) {
@@ -155,19 +166,9 @@ bool StartsWithNoCase(std::u16string_view s, std::u16string_view prefix) {
 }
 
 bool IsHttp(std::u16string_view name) { return StartsWithNoCase(name, u"http://"); }
+
 bool IsHttp(std::string_view name) {
   return name.size() >= 7 && StartsWithNoCase(Utf8ToWide(name.substr(0, 7)), u"http://");
-}
-
-bool EqualsNoCase(std::u16string_view a, std::u16string_view b) {
-  return a.size() == b.size() && StartsWithNoCase(a, b);
-}
-
-bool IsUtf16Name(std::u16string_view name) {
-  for (std::u16string_view n : {u"utf-16", u"utf-16le", u"utf-16be", u"ucs-2", u"iso-10646-ucs-2", u"unicode",
-                                u"unicodefffe"})
-    if (EqualsNoCase(name, n)) return true;
-  return false;
 }
 
 // '/' for separators; readers accept '\\' as well.
@@ -177,53 +178,6 @@ std::string MakeAbsolute(const std::string& name, const std::string& base) {
   std::filesystem::path p(n);
   if (p.is_absolute() || base.empty()) return p.lexically_normal().string();
   return (std::filesystem::path(base) / p).lexically_normal().string();
-}
-
-bool IsBelow(const std::filesystem::path& file, const std::string& folder) {
-  if (folder.empty()) return false;
-  std::error_code ec;
-  std::filesystem::path root = std::filesystem::weakly_canonical(folder, ec);
-  if (ec) return false;
-  auto fi = file.begin();
-  for (auto ri = root.begin(); ri != root.end(); ++ri, ++fi) {
-    if (ri->empty()) continue;  // trailing separator
-    if (fi == file.end() || *fi != *ri) return false;
-  }
-  return fi != file.end();
-}
-
-// The bytes of an HTTP GET, bounded; empty on any failure.
-std::string HttpGet(const std::string& url) {
-  CURL* curl = curl_easy_init();
-  if (!curl) return std::string();
-  std::string body;
-  bool tooLarge = false;
-  struct Sink {
-    std::string* body;
-    bool* tooLarge;
-  } sink{&body, &tooLarge};
-  auto write = +[](char* data, size_t size, size_t count, void* user) -> size_t {
-    auto* s = static_cast<Sink*>(user);
-    const size_t n = size * count;
-    if (s->body->size() + n > xml_limits::kMaxExternalBytes) {
-      *s->tooLarge = true;
-      return 0;
-    }
-    s->body->append(data, n);
-    return n;
-  };
-  curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http");
-  curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
-  curl_easy_setopt(curl, CURLOPT_TIMEOUT, 30L);
-  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
-  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, write);
-  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
-  CURLcode rc = curl_easy_perform(curl);
-  curl_easy_cleanup(curl);
-  if (rc != CURLE_OK || tooLarge) return std::string();
-  return body;
 }
 
 // Decodes 8-bit text: UTF-8 when the bytes are valid UTF-8 (or the file is
@@ -242,7 +196,7 @@ WideString DecodeBytes(std::string_view bytes, TGsTextFileFormat format, int cod
   return AnsiToWideCP(AnsiString(bytes), static_cast<std::uint32_t>(codePage));
 }
 
-}  // namespace
+}  // namespace xml_detail
 
 // ---------------------------------------------------------------------------
 
@@ -250,6 +204,16 @@ class TGsXmlReader {
  public:
   TGsXmlReader(TGsXmlFile& file, std::unique_ptr<std::istream> owned, std::istream* stream, std::int64_t size)
       : file_(file), owned_(std::move(owned)), stream_(stream), size_(size) {}
+  // Reads bytes in memory, which must outlive the reader; with own, the
+  // reader keeps a copy of its own instead.
+  TGsXmlReader(TGsXmlFile& file, std::string_view bytes, bool own)
+      : file_(file), stream_(nullptr), size_(static_cast<std::int64_t>(bytes.size())) {
+    if (own) {
+      ownedBytes_.assign(bytes);
+      bytes = ownedBytes_;
+    }
+    memory_ = bytes;
+  }
 
   void Run();
   void ReadNodes(TGsXmlTag* parent);
@@ -304,7 +268,9 @@ class TGsXmlReader {
 
   TGsXmlFile& file_;
   std::unique_ptr<std::istream> owned_;
-  std::istream* stream_;
+  std::istream* stream_;  // null when reading from memory_
+  std::string ownedBytes_;
+  std::string_view memory_;
   std::int64_t size_;
   std::int64_t position_ = 0;
 
@@ -471,11 +437,18 @@ bool TGsXmlReader::Feed() {
   const std::size_t unconsumedBefore = before - pos_;
   while (true) {
     if (!inputEnd_) {
-      const std::size_t old = raw_.size();
-      raw_.resize(old + kChunkBytes);
-      stream_->read(raw_.data() + old, static_cast<std::streamsize>(kChunkBytes));
-      const std::size_t got = static_cast<std::size_t>(stream_->gcount());
-      raw_.resize(old + got);
+      std::size_t got;
+      if (stream_) {
+        const std::size_t old = raw_.size();
+        raw_.resize(old + kChunkBytes);
+        stream_->read(raw_.data() + old, static_cast<std::streamsize>(kChunkBytes));
+        got = static_cast<std::size_t>(stream_->gcount());
+        raw_.resize(old + got);
+      } else {
+        const std::size_t from = static_cast<std::size_t>(position_);
+        got = std::min(kChunkBytes, memory_.size() - from);
+        raw_.append(memory_.data() + from, got);
+      }
       position_ += static_cast<std::int64_t>(got);
       if (got < kChunkBytes) inputEnd_ = true;
     }
@@ -1406,10 +1379,9 @@ bool TGsXmlFile::LoadFromStream(std::istream& stream, bool showProgress) {
 }
 
 bool TGsXmlFile::LoadFromString(std::string_view bytes, bool showProgress) {
-  auto in = std::make_unique<std::istringstream>(std::string(bytes));
-  std::istream* raw = in.get();
-  return LoadFromReader(std::make_unique<TGsXmlReader>(*this, std::move(in), raw, static_cast<std::int64_t>(bytes.size())),
-                        showProgress);
+  // A header-only read keeps its reader for the rest of the text, so it
+  // keeps the bytes too.
+  return LoadFromReader(std::make_unique<TGsXmlReader>(*this, bytes, HeaderOnly), showProgress);
 }
 
 int TGsXmlFile::ReadPercent() const { return reader_ ? reader_->Percent() : 0; }
@@ -1453,192 +1425,6 @@ bool TGsXmlFile::IsXmlFile(const std::string& fileName) {
     text = DecodeBytes(bytes, tffAnsi, 0);
   }
   return !text.empty() && text[0] == u'<';
-}
-
-// ---------------------------------------------------------------------------
-// Document type definitions
-
-void TGsXmlEntities::LoadDtd(const std::string& name) {
-  if (IsHttp(name)) {
-    const std::size_t slash = name.rfind('/');
-    BasePath = name.substr(0, slash);
-  } else {
-    BasePath = PathFolderOrCurrent(name);
-  }
-  bool read = false;
-  const WideString text = LoadExternal(name, &read);
-  if (!read) DtdUnread = true;
-  ParseDtd(text);
-}
-
-WideString TGsXmlEntities::LoadExternal(const std::string& name, bool* read) {
-  bool ignored;
-  bool& got = read ? *read : ignored;
-  got = false;
-  if (name.empty() || ExternalAccess == eaNone) return WideString();
-  if (IsHttp(name)) {
-    if (ExternalAccess != eaLocalAndNetwork) return WideString();
-    const std::string body = HttpGet(name);
-    got = !body.empty();
-    return AnsiToWideCP(body, kCpAcp);
-  }
-  namespace fs = std::filesystem;
-  std::error_code ec;
-  const fs::path canonical = fs::weakly_canonical(fs::path(name), ec);
-  if (ec) return WideString();
-  bool allowed = IsBelow(canonical, DocumentFolder.empty() ? BasePath : DocumentFolder);
-  for (const auto& folder : CatalogueFolders) allowed = allowed || IsBelow(canonical, folder);
-  if (!allowed) return WideString();
-  if (!fs::is_regular_file(canonical, ec)) {
-    if (fs::exists(canonical, ec)) return WideString();
-    std::string ext = canonical.extension().string();
-    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
-    if (ext == ".dtd") return WideString();
-    throw Exception(SXmlIncludeNotFound, {name});
-  }
-  if (fs::file_size(canonical, ec) > xml_limits::kMaxExternalBytes)
-    throw Exception(SXmlEntityTooLarge, {static_cast<long long>(xml_limits::kMaxExternalBytes)});
-  got = true;
-  if (TGsXmlFile::IsXmlFile(canonical.string())) {
-    TGsXmlFile header;
-    header.HeaderOnly = true;
-    header.LoadFromFile(canonical.string());
-    return header.ReadRemainingText();
-  }
-  std::ifstream in(canonical, std::ios::binary);
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  WideString text;
-  if (bytes.compare(0, 3, "\xEF\xBB\xBF") == 0)
-    text = DecodeBytes(std::string_view(bytes).substr(3), tffUtf8, 0);
-  else
-    text = DecodeBytes(bytes, tffAnsi, 0);
-  // Lines joined with CR LF.
-  WideString joined;
-  joined.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char16_t c = text[i];
-    if (c == u'\r' || c == u'\n') {
-      if (i + 1 < text.size() && (text[i + 1] == u'\r' || text[i + 1] == u'\n') && text[i + 1] != c) ++i;
-      if (i + 1 < text.size()) joined += u"\r\n";
-    } else {
-      joined.push_back(c);
-    }
-  }
-  return joined;
-}
-
-void TGsXmlEntities::ParseDtd(const WideString& input) {
-  WideString t = input;
-  std::size_t p = 0;
-  // Parameter entities being read: the entity and the length of the text
-  // after its value, to see when its value has been left.
-  std::vector<std::pair<const TGsXmlEntity*, std::size_t>> open;
-  auto starts = [&](std::u16string_view s) { return t.compare(p, s.size(), s) == 0; };
-  auto skipSpace = [&]() {
-    while (p < t.size() && IsSpace(t[p])) ++p;
-  };
-  auto dropThrough = [&](std::u16string_view s) {
-    std::size_t q = t.find(s, p);
-    p = q == WideString::npos ? t.size() : q + s.size();
-  };
-  auto literal = [&]() {
-    skipSpace();
-    if (p >= t.size()) return WideString();
-    const char16_t quote = t[p] == u'\'' ? u'\'' : u'"';
-    ++p;
-    std::size_t q = t.find(quote, p);
-    if (q == WideString::npos) q = t.size();
-    WideString lit = t.substr(p, q - p);
-    p = std::min(q + 1, t.size());
-    return lit;
-  };
-  while (p < t.size()) {
-    while (!open.empty() && t.size() - p <= open.back().second) open.pop_back();
-    if (starts(u"<!--")) {
-      p += 4;
-      dropThrough(u"-->");
-    } else if (starts(u"<!ENTITY")) {
-      p += 8;
-      skipSpace();
-      bool parameter = false;
-      if (p < t.size() && t[p] == u'%') {
-        parameter = true;
-        ++p;
-        skipSpace();
-      }
-      std::size_t q = p;
-      while (q < t.size() && !IsSpace(t[q])) ++q;
-      WideString name = t.substr(p, q - p);
-      p = q;
-      skipSpace();
-      WideString value;
-      TGsXmlEntityKind kind = ekInternal;
-      bool external = false;
-      WideString system;
-      if (starts(u"SYSTEM")) {
-        p += 6;
-        system = literal();
-        external = true;
-      } else if (starts(u"PUBLIC")) {
-        p += 6;
-        literal();
-        system = literal();
-        external = true;
-      }
-      bool read = true;
-      if (external) {
-        std::string file = WideToUtf8(system);
-        if (!IsHttp(system)) file = MakeAbsolute(file, BasePath);
-        value = LoadExternal(file, &read);
-        kind = ekExternal;
-      } else {
-        value = Expand(literal(), TGsXmlEntityKinds{ekPredefined, ekInternal});
-      }
-      dropThrough(u">");
-      if (parameter) {
-        auto e = std::make_unique<TGsXmlEntity>();
-        e->Name = std::move(name);
-        e->Value = std::move(value);
-        e->EntityKind = kind;
-        e->Unresolved = !read;
-        ParameterEntities.push_back(std::move(e));
-      } else {
-        Add(std::move(name), std::move(value), kind)->Unresolved = !read;
-      }
-    } else if (starts(u"<!")) {
-      dropThrough(u">");
-    } else if (t[p] == u'%') {
-      std::size_t semi = t.find(u';', p + 1);
-      if (semi == WideString::npos) {
-        ++p;
-        continue;
-      }
-      WideString name = t.substr(p + 1, semi - p - 1);
-      p = semi + 1;
-      const TGsXmlEntity* entity = FindParameter(name);
-      if (!entity || entity->Unresolved) {
-        DtdUnread = true;  // declarations may stand in what was not read
-        continue;
-      }
-      const std::size_t after = t.size() - p;
-      for (const auto& o : open)
-        if (o.first == entity) throw Exception(SXmlEntityRecursive, {u"%" + entity->Name + u";"});
-      if (static_cast<int>(open.size()) >= xml_limits::kMaxEntityDepth)
-        throw Exception(SXmlEntityTooDeep, {xml_limits::kMaxEntityDepth});
-      CountExpansion(entity->Value.size());
-      const WideString& v = entity->Value;
-      if (v.size() <= p) {
-        std::copy(v.begin(), v.end(), t.begin() + static_cast<std::ptrdiff_t>(p - v.size()));
-        p -= v.size();
-      } else {
-        t = v + t.substr(p);
-        p = 0;
-      }
-      open.emplace_back(entity, after);
-    } else {
-      ++p;  // white space and anything else
-    }
-  }
 }
 
 }  // namespace gs

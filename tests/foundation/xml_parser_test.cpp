@@ -677,5 +677,19 @@ TEST(XmlParser, MultiByteTextAcrossDecodingSlices) {
   }
 }
 
+// A header-only read of bytes in memory keeps what it needs: the caller's
+// buffer may be gone before the rest of the text is asked for.
+TEST(XmlParser, HeaderOnlyFromMemoryOutlivesTheCallersBytes) {
+  TGsXmlFile f;
+  f.HeaderOnly = true;
+  {
+    std::string bytes = "<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>\n<a>caf\xE9</a>\n";
+    ASSERT_TRUE(f.LoadFromString(bytes));
+    bytes.assign(bytes.size(), 'x');  // overwritten, then freed
+  }
+  EXPECT_EQ(f.CodePage(), 28591);
+  EXPECT_EQ(f.ReadRemainingText(), u"\n<a>caf\u00E9</a>\n");
+}
+
 }  // namespace
 }  // namespace gs

@@ -2,6 +2,8 @@
 // child and attribute lists and the node blocks.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
 #include <thread>
 #include <vector>
 
@@ -324,6 +326,31 @@ TEST(XmlNodeBlocksTest, TreesMovedBetweenThreadsStayWhole) {
   }
   auto last = build(7);
   check(*last, 7);
+}
+
+// Slabs of every size class are cut from shared regions: blocks taken far
+// past one region, of mixed sizes, must never overlap.
+TEST(XmlNodeBlocksTest, BlocksPastSeveralRegionsNeverOverlap) {
+  struct Taken {
+    unsigned char* Block;
+    std::size_t Size;
+  };
+  std::vector<Taken> taken;
+  const std::size_t sizes[] = {24, 64, 136, 256};
+  std::size_t bytes = 0;
+  for (std::size_t i = 0; bytes < (std::size_t{6} << 20); ++i) {
+    const std::size_t size = sizes[i % 4];
+    auto* block = static_cast<unsigned char*>(XmlBlockNew(size));
+    std::memset(block, static_cast<int>(i & 0xFF), size);
+    taken.push_back({block, size});
+    bytes += size;
+  }
+  for (std::size_t i = 0; i < taken.size(); ++i) {
+    const Taken& t = taken[i];
+    ASSERT_EQ(reinterpret_cast<std::uintptr_t>(t.Block) % 8, 0u);
+    for (std::size_t k = 0; k < t.Size; k += 7) ASSERT_EQ(t.Block[k], static_cast<unsigned char>(i & 0xFF)) << i;
+  }
+  for (const Taken& t : taken) XmlBlockDelete(t.Block, t.Size);
 }
 
 }  // namespace

@@ -1,0 +1,354 @@
+// The storage of the XML tree: shared names, one-word texts, and the node
+// pool the tree's small blocks come from.
+#include <cstring>
+#include <mutex>
+#include <stdexcept>
+#include <unordered_map>
+
+#include "foundation/xml_document.h"
+#include "platform/memory_regions.h"
+
+// Address-sanitizer builds poison the node pool's free blocks.
+#if defined(__SANITIZE_ADDRESS__)
+#define GS_POOL_POISON 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define GS_POOL_POISON 1
+#endif
+#endif
+#if defined(GS_POOL_POISON)
+#include <sanitizer/asan_interface.h>
+#endif
+
+namespace gs {
+
+void TGsXmlName::ReleaseEntry() {
+  if (entry_->Refs.fetch_sub(1, std::memory_order_acq_rel) == 1) delete entry_;
+  entry_ = nullptr;
+}
+
+TGsXmlName TGsXmlName::Lasting(std::u16string_view text) {
+  constexpr std::size_t kMaxLasting = 16384;  // names
+  constexpr std::size_t kMaxLastingLength = 64;  // characters
+  if (text.empty() || text.size() > kMaxLastingLength) return TGsXmlName(text);
+  struct Table {
+    std::mutex Mutex;
+    std::unordered_map<std::u16string_view, Entry*> Names;  // views into the entries
+  };
+  static Table* const table = new Table;  // never destroyed, like its names
+  std::lock_guard<std::mutex> lock(table->Mutex);
+  TGsXmlName name;
+  auto found = table->Names.find(text);
+  if (found != table->Names.end()) {
+    name.entry_ = found->second;
+  } else {
+    if (table->Names.size() >= kMaxLasting) return TGsXmlName(text);
+    name.entry_ = new Entry(text, true);
+    table->Names.emplace(std::u16string_view(name.entry_->Text), name.entry_);
+  }
+  return name;
+}
+
+const WideString& TGsXmlName::Str() const {
+  static const WideString empty;
+  return entry_ ? entry_->Text : empty;
+}
+
+void TGsXmlText::Set(std::u16string_view text) {
+  if (text.empty()) return;
+  if (text.size() <= kSmall) {
+    word_.Bits = 0;
+    word_.Small[0] = static_cast<char16_t>(text.size() << 1 | 1);
+    std::memcpy(word_.Small + 1, text.data(), text.size() * sizeof(char16_t));
+    return;
+  }
+  if (text.size() > UINT32_MAX) throw std::length_error("TGsXmlText");
+  auto* block = static_cast<Block*>(XmlBlockNew(BlockSize(text.size())));
+  block->Size = static_cast<std::uint32_t>(text.size());
+  std::memcpy(block->Chars(), text.data(), text.size() * sizeof(char16_t));
+  word_.Heap = block;
+}
+
+void TGsXmlText::Assign(std::u16string_view text) {
+  if (empty()) {
+    Set(text);
+    return;
+  }
+  // The source may lie inside this text: the new one is made first.
+  TGsXmlText next(text);
+  *this = std::move(next);
+}
+
+TGsXmlText& TGsXmlText::operator+=(std::u16string_view text) {
+  if (text.empty()) return *this;
+  WideString joined(View());
+  joined += text;
+  Assign(joined);
+  return *this;
+}
+
+// ---------------------------------------------------------------------------
+// Node blocks
+
+namespace {
+
+// Blocks of a few sizes, up to kLargestPooled bytes in steps of eight, each
+// size carved from 64 KiB slabs of its own. Each thread takes blocks from
+// a list of its own and gives freed ones to a second list, so neither needs
+// a lock; when the second list grows past a bound, or its thread ends, it
+// goes whole to a shared stack of such lists, from which threads refill.
+// Slabs are kept for the life of the program and reused.
+//
+// Address-sanitizer builds keep the pool, so the allocator that ships is the
+// one tested: a block is poisoned from its release to its next allocation,
+// and the pool's own list links are opened only for the moment it reads or
+// writes them, so any other touch of a freed node is reported.
+#if defined(GS_POOL_POISON)
+inline void PoisonBlock(void* p, std::size_t size) { ASAN_POISON_MEMORY_REGION(p, size); }
+inline void UnpoisonBlock(void* p, std::size_t size) { ASAN_UNPOISON_MEMORY_REGION(p, size); }
+#else
+inline void PoisonBlock(void*, std::size_t) {}
+inline void UnpoisonBlock(void*, std::size_t) {}
+#endif
+
+struct TPoolLink {
+  TPoolLink* Next;
+};
+
+// The first block of a list on the shared stack also holds the list's last
+// block and the next list.
+struct TPoolSegment : TPoolLink {
+  TPoolLink* Tail;
+  TPoolSegment* NextSegment;
+};
+
+// The pool's access to the header of a free block: opened, read or written,
+// poisoned again.
+inline TPoolLink* NextOf(TPoolLink* link) {
+  UnpoisonBlock(link, sizeof(TPoolLink));
+  TPoolLink* next = link->Next;
+  PoisonBlock(link, sizeof(TPoolLink));
+  return next;
+}
+inline void SetNext(TPoolLink* link, TPoolLink* next) {
+  UnpoisonBlock(link, sizeof(TPoolLink));
+  link->Next = next;
+  PoisonBlock(link, sizeof(TPoolLink));
+}
+inline TPoolSegment ReadSegment(TPoolLink* link) {
+  UnpoisonBlock(link, sizeof(TPoolSegment));
+  TPoolSegment copy = *static_cast<TPoolSegment*>(link);
+  PoisonBlock(link, sizeof(TPoolSegment));
+  return copy;
+}
+inline void WriteSegment(TPoolLink* link, TPoolLink* next, TPoolLink* tail, TPoolSegment* nextSegment) {
+  UnpoisonBlock(link, sizeof(TPoolSegment));
+  auto* segment = static_cast<TPoolSegment*>(link);
+  segment->Next = next;
+  segment->Tail = tail;
+  segment->NextSegment = nextSegment;
+  PoisonBlock(link, sizeof(TPoolSegment));
+}
+
+// Plain data, so it stays usable while the thread's other objects are
+// destroyed; Closed sends the rest of the thread's frees to the shared stack.
+struct TPoolCache {
+  TPoolLink* Active;  // taken from
+  TPoolLink* Freed;   // given to
+  TPoolLink* FreedTail;
+  std::size_t FreedCount;
+  bool Closed;
+};
+
+class TNodePool {
+ public:
+  explicit TNodePool(std::size_t size) : size_(size) {}
+  // The thread's lists of blocks of a size class: taking and giving back
+  // stay here while the lists last.
+  static void* Allocate(int id) {
+    TPoolCache& cache = tPoolCaches[id];
+    TPoolLink* link = cache.Active;
+    if (!link) link = AllocateSlow(id, cache);
+    cache.Active = NextOf(link);
+    // Reused blocks are cold: the next one is fetched while this one is used.
+    if (cache.Active) __builtin_prefetch(cache.Active, 1);
+    UnpoisonBlock(link, SizeOf(id));
+    return link;
+  }
+  static void Free(int id, void* p) noexcept {
+    TPoolCache& cache = tPoolCaches[id];
+    auto* link = static_cast<TPoolLink*>(p);
+    PoisonBlock(link, SizeOf(id));
+    SetNext(link, cache.Freed);
+    if (!cache.Freed) cache.FreedTail = link;
+    cache.Freed = link;
+    if (++cache.FreedCount > kCacheLimit || cache.Closed) FreeSlow(id, cache);
+  }
+  static std::size_t SizeOf(int id) { return static_cast<std::size_t>(id + 1) * kStep; }
+  void Close(TPoolCache& cache) noexcept;
+  static constexpr std::size_t kStep = 8;
+  static constexpr std::size_t kSmallest = sizeof(TPoolSegment);  // a free block holds a list's header
+  static constexpr std::size_t kLargestPooled = 256;
+  static constexpr int kPoolCount = kLargestPooled / kStep;
+  static int ClassOf(std::size_t size) {
+    return static_cast<int>((std::max(size, kSmallest) + kStep - 1) / kStep - 1);
+  }
+  static thread_local TPoolCache tPoolCaches[kPoolCount];
+
+ private:
+  static constexpr std::size_t kSlabBytes = 64 * 1024;
+  static constexpr std::size_t kRegionBytes = kMemoryRegionAlign;
+  static_assert(kRegionBytes % kSlabBytes == 0, "regions hold whole slabs");
+  static char* NewSlab();
+  static constexpr std::size_t kCacheLimit = 4096;  // freed blocks a thread keeps for itself
+  static TPoolLink* AllocateSlow(int id, TPoolCache& cache);
+  static void FreeSlow(int id, TPoolCache& cache) noexcept;
+  void Refill(TPoolCache& cache);
+  void GiveBack(TPoolLink* head, TPoolLink* tail, TPoolCache& cache) noexcept;
+
+  const std::size_t size_;
+  std::mutex mutex_;
+  TPoolSegment* segments_ = nullptr;
+  std::vector<void*> slabs_;
+};
+
+thread_local TPoolCache TNodePool::tPoolCaches[TNodePool::kPoolCount];
+
+// Slabs of every size class are cut from shared regions of huge pages: a
+// tree of a large file fills hundreds of megabytes, and the system maps
+// them a huge page at a time instead of 4 KiB at a time (several times
+// faster on a first read). Where no region can be had, from the heap.
+char* TNodePool::NewSlab() {
+  static std::mutex mutex;
+  static char* next = nullptr;
+  static char* end = nullptr;
+  {
+    std::lock_guard<std::mutex> lock(mutex);
+    if (next == end) {
+      next = static_cast<char*>(AllocateMemoryRegion(kRegionBytes));
+      end = next ? next + kRegionBytes : nullptr;
+    }
+    if (next) {
+      char* slab = next;
+      next += kSlabBytes;
+      return slab;
+    }
+  }
+  return static_cast<char*>(::operator new(kSlabBytes));
+}
+
+// The pools are never destroyed: blocks may be freed by static objects that
+// outlive any destruction order.
+TNodePool& PoolAt(int id) {
+  static TNodePool** const pools = [] {
+    auto** made = new TNodePool*[TNodePool::kPoolCount];
+    for (int i = 0; i < TNodePool::kPoolCount; ++i)
+      made[i] = new TNodePool(static_cast<std::size_t>(i + 1) * TNodePool::kStep);
+    return made;
+  }();
+  return *pools[id];
+}
+
+// Gives the thread's lists back when the thread ends.
+struct TPoolCloser {
+  ~TPoolCloser();
+};
+thread_local TPoolCloser tPoolCloser;
+
+void TNodePool::GiveBack(TPoolLink* head, TPoolLink* tail, TPoolCache& cache) noexcept {
+  if (head == cache.Freed) {
+    cache.Freed = cache.FreedTail = nullptr;
+    cache.FreedCount = 0;
+  }
+  auto* segment = static_cast<TPoolSegment*>(head);
+  std::lock_guard<std::mutex> lock(mutex_);
+  WriteSegment(segment, NextOf(segment), tail, segments_);
+  segments_ = segment;
+}
+
+void TNodePool::Close(TPoolCache& cache) noexcept {
+  cache.Closed = true;
+  if (cache.Freed) GiveBack(cache.Freed, cache.FreedTail, cache);
+  if (cache.Active) {
+    TPoolLink* tail = cache.Active;
+    while (TPoolLink* next = NextOf(tail)) tail = next;
+    TPoolLink* head = cache.Active;
+    cache.Active = nullptr;
+    GiveBack(head, tail, cache);
+  }
+}
+
+TPoolCloser::~TPoolCloser() {
+  for (int id = 0; id < TNodePool::kPoolCount; ++id) PoolAt(id).Close(TNodePool::tPoolCaches[id]);
+}
+
+void TNodePool::Refill(TPoolCache& cache) {
+  (void)&tPoolCloser;  // the thread's closer runs at its end
+  if (cache.Freed) {
+    cache.Active = cache.Freed;
+    cache.Freed = cache.FreedTail = nullptr;
+    cache.FreedCount = 0;
+    return;
+  }
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (TPoolSegment* segment = segments_) {
+      const TPoolSegment head = ReadSegment(segment);
+      segments_ = head.NextSegment;
+      if (cache.Closed && head.Next) {
+        // A thread past its end takes one block and leaves the rest.
+        auto* rest = static_cast<TPoolSegment*>(head.Next);
+        WriteSegment(rest, NextOf(rest), head.Tail, segments_);
+        segments_ = rest;
+        SetNext(segment, nullptr);
+      }
+      cache.Active = segment;
+      return;
+    }
+    slabs_.reserve(slabs_.size() + 1);
+  }
+  char* slab = NewSlab();
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    slabs_.push_back(slab);
+  }
+  PoisonBlock(slab, kSlabBytes);
+  TPoolLink* head = nullptr;
+  for (std::size_t i = kSlabBytes / size_; i-- > 0;) {
+    auto* link = reinterpret_cast<TPoolLink*>(slab + i * size_);
+    SetNext(link, head);
+    head = link;
+  }
+  cache.Active = head;
+}
+
+}  // namespace
+
+TPoolLink* TNodePool::AllocateSlow(int id, TPoolCache& cache) {
+  PoolAt(id).Refill(cache);
+  return cache.Active;
+}
+
+void TNodePool::FreeSlow(int id, TPoolCache& cache) noexcept {
+  PoolAt(id).GiveBack(cache.Freed, cache.FreedTail, cache);
+}
+
+void* XmlBlockNew(std::size_t size) {
+  if (size > TNodePool::kLargestPooled) return ::operator new(size);
+  return TNodePool::Allocate(TNodePool::ClassOf(size));
+}
+
+void XmlBlockDelete(void* block, std::size_t size) noexcept {
+  if (!block) return;
+  if (size > TNodePool::kLargestPooled) {
+#if defined(__cpp_sized_deallocation)
+    ::operator delete(block, size);
+#else
+    ::operator delete(block);
+#endif
+  } else {
+    TNodePool::Free(TNodePool::ClassOf(size), block);
+  }
+}
+
+}  // namespace gs

@@ -1,0 +1,678 @@
+// The writer of TGsXmlFile: where the bytes go (a stream, a string, or a
+// temporary file renamed over the target), the encoding and its declaration,
+// line breaks and indentation, and the writing of nodes and whole trees.
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <ostream>
+
+#include "foundation/code_pages.h"
+#include "foundation/string_utils.h"
+#include "foundation/xml_document.h"
+#include "foundation/xml_helpers.h"
+#include "foundation/xml_strings.h"
+#include "platform/atomic_file.h"
+#include "platform/format.h"
+#include "platform/paths.h"
+#include "platform/system_code_page.h"
+#include "platform/unicode.h"
+
+namespace gs {
+
+using namespace xml_detail;
+
+namespace {
+
+// The code page an encoding declaration names, 0 for none we know. Charset
+// names compare without regard to case: the table's own names first, then
+// the converters' names, then the registered aliases real files use.
+std::uint32_t CodePageOfEncodingName(const std::string& lower) {
+  auto same = [&](const std::string& name) {
+    if (name.size() != lower.size()) return false;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+      char c = name[i];
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+      if (c != lower[i]) return false;
+    }
+    return true;
+  };
+  std::vector<const TGsCodePageData*> rows;
+  ListCodePages(rows, 0, 0, false);
+  for (const TGsCodePageData* row : rows)
+    if (same(row->Name)) return row->CodePage;
+  static const struct {
+    const char* alias;
+    std::uint32_t codePage;
+  } kAliases[] = {
+      {"latin1", 28591},        {"l1", 28591},          {"iso_8859-1", 28591},     {"iso_8859-1:1987", 28591},
+      {"iso-ir-100", 28591},    {"ibm819", 28591},      {"cp819", 28591},          {"csisolatin1", 28591},
+      {"iso8859-1", 28591},     {"latin2", 28592},      {"l2", 28592},             {"iso_8859-2", 28592},
+      {"csisolatin2", 28592},   {"iso8859-2", 28592},   {"iso_8859-5", 28595},     {"iso_8859-7", 28597},
+      {"iso_8859-9", 28599},    {"latin5", 28599},      {"iso_8859-15", 28605},    {"latin-9", 28605},
+      {"iso8859-15", 28605},    {"sjis", 932},          {"x-sjis", 932},           {"ms_kanji", 932},
+      {"csshiftjis", 932},      {"windows-31j", 932},   {"cp932", 932},            {"gbk", 936},
+      {"cp936", 936},           {"ms936", 936},         {"csgb2312", 936},                            
+      {"csbig5", 950},          {"cp949", 949},         {"ascii", 20127},          {"ansi_x3.4-1968", 20127},
+      {"iso646-us", 20127},     {"us", 20127},          {"cp367", 20127},          {"ibm367", 20127},
+      {"csascii", 20127},       {"cseucpkdfmtjapanese", 51932}, {"x-euc-jp", 51932}, {"cseuckr", 51949},
+      {"cskoi8r", 20866},       {"utf8", 65001},        {"cp1252", 1252},          {"cp1250", 1250},
+      {"cp1251", 1251},         {"tis-620", 874},       {"windows-874", 874},      {"macroman", 10000},
+  };
+  for (const auto& a : kAliases)
+    if (lower == a.alias) return a.codePage;
+  for (const TGsCodePageData* row : rows)
+    if (same(PrimaryConverterName(row->CodePage)) || same(SecondConverterName(row->CodePage))) return row->CodePage;
+  return 0;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Output
+
+namespace {
+
+class StreamOutput : public TGsXmlOutput {
+ public:
+  explicit StreamOutput(std::ostream& s) : stream_(s) {}
+  void WriteBytes(const char* data, std::size_t size) override {
+    stream_.write(data, static_cast<std::streamsize>(size));
+  }
+
+ private:
+  std::ostream& stream_;
+};
+
+class StringOutput : public TGsXmlOutput {
+ public:
+  explicit StringOutput(std::string& s) : out_(s) {}
+  void WriteBytes(const char* data, std::size_t size) override { out_.append(data, size); }
+
+ private:
+  std::string& out_;
+};
+
+// Writes to a temporary file beside the target and renames it over the
+// target on commit, so a failed write leaves the old file as it was.
+class TempFileOutput : public TGsXmlOutput {
+ public:
+  explicit TempFileOutput(std::string target) : target_(std::move(target)) {
+    std::error_code ec;
+    std::filesystem::create_directories(PathFolderOrCurrent(target_), ec);
+    if (SafeWriteCreate(target_, fd_, temp_) != 0) throw Exception(SXmlCannotCreateFile, {target_});
+  }
+  ~TempFileOutput() override { Discard(); }
+
+  void WriteBytes(const char* data, std::size_t size) override {
+    if (SafeWriteAll(fd_, std::string_view(data, size), target_) != 0) throw Exception(SXmlCannotCreateFile, {target_});
+  }
+
+  void Commit() override {
+    if (fd_ < 0) return;
+    const std::string temp = temp_;
+    TSafeWriteStep step = swsNone;
+    SafeWriteCommit(fd_, temp_, target_, TAtomicFile::kKeepMode, false, &step);
+    if (step == swsReadOnly) throw Exception(SXmlReadOnlyFile, {target_});
+    // A failed close comes after the rename: the target has the new content.
+    if (step != swsNone && step != swsClose) throw Exception(SXmlCannotReplaceFile, {temp, target_});
+  }
+
+  bool Discard() override { return SafeWriteDiscard(fd_, temp_); }
+
+ private:
+  std::string target_;
+  std::string temp_;
+  int fd_ = -1;
+};
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// TGsXmlFile: settings and writer
+
+TGsXmlTag* TGsXmlFile::GetNode(int index) const {
+  if (index < 0 || index >= NodeCount()) throw EListError(Format(u"List index out of bounds (%d)", {index}));
+  return nodes_[static_cast<std::size_t>(index)].get();
+}
+
+TGsXmlTag* TGsXmlFile::AddNode(std::unique_ptr<TGsXmlTag> node) {
+  node->Parent = nullptr;
+  TGsXmlTag* raw = node.get();
+  nodes_.push_back(std::move(node));
+  if (!Root && (raw->Kind == xnElement || raw->Kind == xnEmptyElement) && (RootName.empty() || raw->Name == RootName)) Root = raw;
+  return raw;
+}
+
+WideString TGsXmlFile::GetEncodingName() const {
+  switch (format_) {
+    case tffUtf8:
+      return u"utf-8";
+    case tffUtf16Le:
+    case tffUtf16Be:
+      return u"UTF-16";
+    case tffAnsi:
+      break;
+  }
+  const std::uint32_t cp = codePage_ == 0 ? static_cast<std::uint32_t>(SystemAnsiCodePage()) : codePage_;
+  return AsciiToWide(CodePageName(cp));
+}
+
+void TGsXmlFile::SetEncodingName(std::u16string_view name) {
+  WideString lower = AsciiLower(name);
+  if (lower == u"utf-8") {
+    format_ = tffUtf8;
+    codePage_ = 0;
+  } else if (lower == u"utf-16" || lower == u"iso-10646-ucs-2" || lower == u"ucs-2") {
+    if (format_ != tffUtf16Le && format_ != tffUtf16Be) format_ = tffUtf16Le;
+  } else if (lower == u"unicode") {
+    format_ = tffUtf16Le;
+  } else if (lower == u"unicodefffe") {
+    format_ = tffUtf16Be;
+  } else if (lower == u"utf-16le") {
+    format_ = tffUtf16Le;
+  } else if (lower == u"utf-16be") {
+    format_ = tffUtf16Be;
+  } else {
+    std::string ascii;
+    for (char16_t c : lower) {
+      if (c >= 128) return;
+      ascii.push_back(static_cast<char>(c));
+    }
+    const std::uint32_t cp = CodePageOfEncodingName(ascii);
+    if (cp == 0) return;
+    if (cp == 65001) {
+      format_ = tffUtf8;
+      codePage_ = 0;
+      return;
+    }
+    format_ = tffAnsi;
+    codePage_ = static_cast<int>(cp);
+  }
+}
+
+void TGsXmlFile::SetEncoding(TGsTextFileFormat format, int codePage) {
+  format_ = format;
+  codePage_ = format == tffAnsi ? codePage : 0;
+}
+
+void TGsXmlFile::StartOutput(std::unique_ptr<TGsXmlOutput> output) {
+  if (output_) output_->Discard();
+  output_ = std::move(output);
+  openNames_.clear();
+  lineLen_ = 0;
+  linePrefix_.clear();
+  lineHasLt_ = false;
+  pending_.clear();
+  if (writeBom_) {
+    switch (format_) {
+      case tffUtf8:
+        output_->WriteBytes("\xEF\xBB\xBF", 3);
+        break;
+      case tffUtf16Le:
+        output_->WriteBytes("\xFF\xFE", 2);
+        break;
+      case tffUtf16Be:
+        output_->WriteBytes("\xFE\xFF", 2);
+        break;
+      case tffAnsi:
+        break;
+    }
+  }
+  WriteDeclaration();
+}
+
+void TGsXmlFile::BeginWrite(const std::string& fileName) {
+  if (fileName.empty()) throw Exception(SXmlNoFileName);
+  fileName_ = fileName;
+  StartOutput(std::make_unique<TempFileOutput>(fileName));
+}
+
+void TGsXmlFile::BeginWriteStream(std::ostream& stream) { StartOutput(std::make_unique<StreamOutput>(stream)); }
+
+void TGsXmlFile::Flush(bool all) {
+  if (!output_ || pending_.empty()) return;
+  std::size_t n = pending_.size();
+  // A surrogate pair is never split between two conversions.
+  if (!all && n > 0 && pending_[n - 1] >= 0xD800 && pending_[n - 1] <= 0xDBFF) --n;
+  std::u16string_view chunk(pending_.data(), n);
+  switch (format_) {
+    case tffUtf8: {
+      std::string bytes = WideToUtf8(chunk);
+      output_->WriteBytes(bytes.data(), bytes.size());
+      break;
+    }
+    case tffUtf16Le:
+    case tffUtf16Be: {
+      std::string bytes(n * 2, '\0');
+      const bool le = format_ == tffUtf16Le;
+      for (std::size_t i = 0; i < n; ++i) {
+        const char16_t c = chunk[i];
+        bytes[2 * i + (le ? 0 : 1)] = static_cast<char>(c & 0xFF);
+        bytes[2 * i + (le ? 1 : 0)] = static_cast<char>(c >> 8);
+      }
+      output_->WriteBytes(bytes.data(), bytes.size());
+      break;
+    }
+    case tffAnsi: {
+      AnsiString bytes = WideToAnsiCP(WideString(chunk), static_cast<std::uint32_t>(codePage_));
+      output_->WriteBytes(bytes.data(), bytes.size());
+      break;
+    }
+  }
+  pending_.erase(0, n);
+}
+
+void TGsXmlFile::Emit(std::u16string_view text) {
+  if (text.empty()) return;
+  if (!lineHasLt_) {
+    std::size_t lt = text.find(u'<');
+    if (lt == std::u16string_view::npos) {
+      linePrefix_.append(text);
+    } else {
+      linePrefix_.append(text.substr(0, lt));
+      lineHasLt_ = true;
+    }
+  }
+  lineLen_ += text.size();
+  pending_.append(text);
+  if (pending_.size() >= 32768) Flush(false);
+}
+
+void TGsXmlFile::LineBreak() {
+  switch (lineBreakStyle_) {
+    case 1:
+      pending_.push_back(u'\n');
+      break;
+    case 2:
+      pending_.push_back(u'\r');
+      break;
+    default:
+      pending_ += u"\r\n";
+  }
+  lineLen_ = 0;
+  linePrefix_.clear();
+  lineHasLt_ = false;
+  if (pending_.size() >= 32768) Flush(false);
+}
+
+void TGsXmlFile::Indent(int depth) {
+  if (KeepWhiteSpace() || depth <= 0) return;
+  static const WideString blanks(256, u' ');
+  for (std::size_t n = static_cast<std::size_t>(depth) * 2; n > 0;) {
+    const std::size_t step = std::min(n, blanks.size());
+    Emit(std::u16string_view(blanks).substr(0, step));
+    n -= step;
+  }
+}
+
+void TGsXmlFile::EmitEscaped(std::u16string_view text, const TGsXmlOutputForms& forms, TGsXmlCharForm returnForm) {
+  escaped_.clear();
+  TGsXmlEntities::EscapeTo(escaped_, text, EscapeMode, forms, cfPlain, &Entities, returnForm);
+  Emit(escaped_);
+}
+
+void TGsXmlFile::Indent() { Indent(Depth()); }
+
+void TGsXmlFile::EndWrite() {
+  Root = nullptr;
+  if (!output_) return;
+  Flush(true);
+  std::unique_ptr<TGsXmlOutput> out = std::move(output_);
+  openNames_.clear();
+  out->Commit();
+}
+
+bool TGsXmlFile::CancelWrite() {
+  if (!output_) return false;
+  pending_.clear();
+  std::unique_ptr<TGsXmlOutput> out = std::move(output_);
+  openNames_.clear();
+  return out->Discard();
+}
+
+void TGsXmlFile::SaveToFile(const std::string& fileName) {
+  BeginWrite(fileName);
+  try {
+    for (auto& n : nodes_) WriteNode(*n, false);
+  } catch (...) {
+    CancelWrite();
+    throw;
+  }
+  EndWrite();
+}
+
+std::string TGsXmlFile::SaveToString() {
+  std::string bytes;
+  StartOutput(std::make_unique<StringOutput>(bytes));
+  for (auto& n : nodes_) WriteNode(*n, false);
+  Flush(true);
+  output_.reset();
+  openNames_.clear();
+  return bytes;
+}
+
+void TGsXmlFile::WriteDeclaration() {
+  if (!nodes_.empty() && nodes_.front()->Kind == xnDeclaration) return;
+  Emit(u"<?xml version=\"1.0\"");
+  if (WriteEncoding) {
+    Emit(u" encoding=\"");
+    Emit(GetEncodingName());
+    Emit(u"\"");
+  }
+  Emit(u"?>");
+  LineBreak();
+}
+
+void TGsXmlFile::WriteStartTag(const WideString& name, TGsXmlAttributes* attributes, bool lineBreak,
+                               std::u16string_view prefix) {
+  Indent();
+  Emit(u"<");
+  Emit(name);
+  if (attributes)
+    Emit(attributes->FormatText(prefix, KeepWhiteSpace(), Entities));
+  else
+    Emit(prefix);
+  Emit(u">");
+  if (lineBreak) LineBreak();
+  openNames_.push_back(name);
+}
+
+void TGsXmlFile::WriteEndTag(bool indent, std::u16string_view suffix) {
+  if (openNames_.empty()) throw EListError(SXmlOutOfStringListRange);
+  WideString name = std::move(openNames_.back());
+  openNames_.pop_back();
+  if (indent) Indent();
+  Emit(u"</");
+  Emit(name);
+  if (KeepWhiteSpace()) Emit(suffix);
+  Emit(u">");
+  if (!KeepWhiteSpace()) LineBreak();
+}
+
+void TGsXmlFile::WriteEmptyTag(const WideString& name, TGsXmlAttributes* attributes, std::u16string_view prefix,
+                               std::u16string_view suffix) {
+  Indent();
+  Emit(u"<");
+  Emit(name);
+  if (attributes)
+    Emit(attributes->FormatText(prefix, KeepWhiteSpace(), Entities));
+  else
+    Emit(prefix);
+  Emit(suffix);
+  Emit(u"/>");
+  if (!KeepWhiteSpace()) LineBreak();
+}
+
+void TGsXmlFile::WriteEscapedText(std::u16string_view text) {
+  if (!EntityKinds.Has(ekPredefined))
+    Emit(text);
+  else  // a value written from memory keeps its carriage returns
+    EmitEscaped(text, Entities.OutputForms, cfDecimal);
+}
+
+void TGsXmlFile::WriteEscapedText(std::u16string_view text, const TGsXmlSeenForms& seen, TGsXmlCharForms breaks) {
+  if (!EntityKinds.Has(ekPredefined)) {
+    Emit(text);
+    return;
+  }
+  TGsXmlOutputForms forms;
+  Entities.FormsFor(seen, forms);
+  // A carriage return read plain goes back plain, one read as a reference
+  // as one.
+  EmitEscaped(text, forms, breaks.Empty() ? cfPlain : HighestForm(breaks));
+}
+
+void TGsXmlFile::WriteTextElement(const WideString& name, const WideString& value, bool skipDefault,
+                                  const WideString& def, bool indentAndBreak) {
+  WriteTextElementWithAttributes(name, value, nullptr, skipDefault, def, indentAndBreak);
+}
+
+void TGsXmlFile::WriteTextElementWithAttributes(const WideString& name, const WideString& value,
+                                                TGsXmlAttributes* attributes, bool skipDefault,
+                                                const WideString& def, bool indentAndBreak) {
+  if (skipDefault && value == def) return;
+  const bool layout = indentAndBreak && !KeepWhiteSpace();
+  if (layout) Indent();
+  Emit(u"<");
+  Emit(name);
+  if (attributes) {
+    attributes->SetEscapeMode(EscapeMode);
+    Emit(attributes->FormatText(u"", KeepWhiteSpace(), Entities));
+  }
+  Emit(u">");
+  WriteEscapedText(value);
+  Emit(u"</");
+  Emit(name);
+  Emit(u">");
+  if (layout) LineBreak();
+}
+
+void TGsXmlFile::WriteIntegerElement(const WideString& name, std::int64_t value, bool skipDefault,
+                                     std::int64_t def, bool indentAndBreak, TGsXmlAttributes* attributes) {
+  if (skipDefault && value == def) return;
+  WriteTextElementWithAttributes(name, IntToWide(value), attributes, false, WideString(), indentAndBreak);
+}
+
+void TGsXmlFile::WriteHexData(const void* buffer, std::size_t size) {
+  static const char16_t kDigits[] = u"0123456789ABCDEF";
+  const auto* p = static_cast<const std::uint8_t*>(buffer);
+  const bool keep = KeepWhiteSpace();
+  const std::size_t perLine = static_cast<std::size_t>(std::max(20, 39 - Depth()));
+  WideString remembered;
+  bool rememberedSet = false;
+  WideString digits;
+  auto flush = [&]() {
+    if (digits.empty()) return;
+    if (lineLen_ > 0) {
+      if (!rememberedSet) {
+        remembered = linePrefix_;
+        rememberedSet = true;
+      }
+      LineBreak();
+    }
+    Indent();
+    Emit(digits);
+    LineBreak();
+    digits.clear();
+  };
+  for (std::size_t i = 0; i < size; ++i) {
+    digits.push_back(kDigits[p[i] >> 4]);
+    digits.push_back(kDigits[p[i] & 15]);
+    if (!keep && (i + 1) % perLine == 0) flush();
+  }
+  flush();
+  if (rememberedSet) Emit(remembered);
+}
+
+void TGsXmlFile::WriteHexElement(const WideString& name, TGsXmlAttributes* attributes, const void* buffer,
+                                 std::size_t size) {
+  WriteStartTag(name, attributes, true);
+  WriteHexData(buffer, size);
+  WriteEndTag(true);
+}
+
+void TGsXmlFile::WriteComment(const WideString& text) {
+  Indent();
+  Emit(u"<!--");
+  Emit(text);
+  Emit(u"-->");
+  // Kept white space already holds the document's own line breaks.
+  if (!KeepWhiteSpace()) LineBreak();
+}
+
+void TGsXmlFile::WriteXmlHeader(const WideString& text, TGsXmlAttributes* attributes) {
+  Indent();
+  Emit(u"<?xml");
+  Emit(text);
+  if (attributes) Emit(attributes->FormatText(u"", KeepWhiteSpace(), Entities));
+  Emit(u"?>");
+  if (!KeepWhiteSpace()) LineBreak();
+}
+
+void TGsXmlFile::WriteDeclarationNode(TGsXmlTag& node) {
+  if (TGsXmlAttribute* enc = nullptr; true) {
+    for (int i = 0; i < node.Attributes.Count(); ++i) {
+      TGsXmlAttribute* a = node.Attributes.GetItem(i);
+      if (AsciiLower(a->Name) == u"encoding") {
+        enc = a;
+        break;
+      }
+    }
+    if (enc) {
+      // A name that already denotes the encoding in use is kept as it was
+      // written ("UTF-8" stays "UTF-8").
+      const TGsTextFileFormat savedFormat = format_;
+      const int savedCodePage = codePage_;
+      SetEncodingName(enc->Value);
+      const bool same = format_ == savedFormat && (format_ != tffAnsi || codePage_ == savedCodePage);
+      format_ = savedFormat;
+      codePage_ = savedCodePage;
+      if (!same || enc->Value.empty()) enc->SetValue(GetEncodingName());
+    }
+  }
+  Indent();
+  Emit(u"<?xml");
+  node.Attributes.SetEscapeMode(EscapeMode);
+  Emit(node.Attributes.FormatText(KeepWhiteSpace() ? std::u16string_view(node.InnerSpace()) : std::u16string_view(),
+                                  KeepWhiteSpace(), Entities));
+  Emit(u"?>");
+  if (!KeepWhiteSpace()) LineBreak();
+}
+
+void TGsXmlFile::WriteDeclaration(std::u16string_view keyword, const WideString& text) {
+  Indent();
+  Emit(keyword);
+  if (text.empty() || text[0] != u' ') Emit(u" ");
+  Emit(text);
+  Emit(u">");
+  if (!KeepWhiteSpace()) LineBreak();
+}
+
+void TGsXmlFile::WriteDocType(const WideString& text) { WriteDeclaration(u"<!DOCTYPE", text); }
+
+void TGsXmlFile::WriteElementDecl(const WideString& text) { WriteDeclaration(u"<!ELEMENT", text); }
+
+void TGsXmlFile::WriteCData(const WideString& text) {
+  Indent();
+  Emit(u"<![CDATA[");
+  Emit(text);
+  Emit(u"]]>");
+  if (!KeepWhiteSpace()) LineBreak();
+}
+
+void TGsXmlFile::WriteScript(const WideString& text) {
+  Emit(u"<%");
+  Emit(text);
+  Emit(u"%>");
+  if (!KeepWhiteSpace()) LineBreak();
+}
+
+void TGsXmlFile::WriteInstruction(const WideString& text) {
+  Emit(u"<?");
+  Emit(text);
+  Emit(u"?>");
+  if (!KeepWhiteSpace()) LineBreak();
+}
+
+void TGsXmlFile::WriteNode(TGsXmlTag& top, bool topIndent) {
+  // Work list instead of recursion: a frame is a node still to write, or
+  // the end tag of an element whose children were written.
+  struct Frame {
+    TGsXmlTag* node;
+    bool indent;
+    bool close;
+  };
+  std::vector<Frame> work{{&top, topIndent, false}};
+  const bool keep = KeepWhiteSpace();
+  while (!work.empty()) {
+    Frame f = work.back();
+    work.pop_back();
+    TGsXmlTag& node = *f.node;
+    if (f.close) {
+      WriteEndTag(true, node.EndSpace());
+      continue;
+    }
+    if (!node.Stored) continue;
+    switch (node.Kind) {
+      case xnDeclaration:
+        WriteDeclarationNode(node);
+        break;
+      case xnDocType:
+        WriteDocType(node.Value);
+        break;
+      case xnElementDecl:
+        WriteElementDecl(node.Value);
+        break;
+      case xnCData:
+        WriteCData(node.Value);
+        break;
+      case xnElement:
+      case xnEmptyElement: {
+        const std::u16string_view prefix = keep ? std::u16string_view(node.InnerSpace()) : std::u16string_view();
+        if (node.Kind == xnElement && node.ChildCount() > 0) {
+          if (node.ChildCount() == 1 && node.children_[0]->Kind == xnText) {
+            WriteStartTag(node.Name, &node.Attributes, false, prefix);
+            if (node.children_[0]->Stored) {
+              const TGsXmlTag& t = *node.children_[0];
+              WriteEscapedText(keep ? t.SpacedValue() : t.Value.Str(), t.SeenForms, t.BreakForms);
+            }
+            WriteEndTag(false, node.EndSpace());
+          } else {
+            WriteStartTag(node.Name, &node.Attributes, !keep, prefix);
+            work.push_back({&node, true, true});
+            for (auto it = node.children_.rbegin(); it != node.children_.rend(); ++it)
+              work.push_back({it->get(), true, false});
+          }
+        } else if (node.Kind == xnEmptyElement || (node.Value.empty() && FormatOptions.Has(xfEmptyTags))) {
+          node.Attributes.SetEscapeMode(EscapeMode);
+          WriteEmptyTag(node.Name, &node.Attributes, node.InnerSpace(), node.EndSpace());
+        } else {
+          const bool layout = f.indent && !keep;
+          if (layout) Indent();
+          node.Attributes.SetEscapeMode(EscapeMode);
+          Emit(u"<");
+          Emit(node.Name);
+          Emit(node.Attributes.FormatText(prefix, keep, Entities));
+          Emit(u">");
+          WriteEscapedText(node.SpacedValue(), node.SeenForms, node.BreakForms);
+          Emit(u"</");
+          Emit(node.Name);
+          Emit(node.EndSpace());
+          Emit(u">");
+          if (layout) LineBreak();
+        }
+        break;
+      }
+      case xnText: {
+        const WideString text = keep ? node.SpacedValue() : node.Value.Str();
+        if (!node.Parent || node.Parent->ChildCount() == 1) {
+          WriteEscapedText(text, node.SeenForms, node.BreakForms);
+        } else if (!keep) {
+          Indent();
+          WriteEscapedText(text, node.SeenForms, node.BreakForms);
+          LineBreak();
+        } else {
+          WriteEscapedText(text, node.SeenForms, node.BreakForms);
+        }
+        break;
+      }
+      case xnWhiteSpace:
+        if (keep) Emit(node.Value);
+        break;
+      case xnComment:
+        WriteComment(node.Value);
+        break;
+      case xnScript:
+        WriteScript(node.Value);
+        break;
+      case xnInstruction:
+        WriteInstruction(node.Value);
+        break;
+    }
+  }
+}
+
+TGsXmlFileObject::TGsXmlFileObject() : Xml(std::make_unique<TGsXmlFile>()) {}
+TGsXmlFileObject::~TGsXmlFileObject() = default;
+
+}  // namespace gs
