@@ -72,6 +72,14 @@ int main(int argc, char** argv) {
 
   const fs::path dir = fs::temp_directory_path() / "gs_scan_bench";
   fs::create_directories(dir);
+  // The first scan of a process also sets up what every later one shares
+  // (collators, code-page tables); a small scan first keeps that out of the
+  // figures of the smallest size.
+  {
+    const std::string warmUp = MakeFile(dir, 100);
+    ScanSeconds(dir, warmUp);
+    fs::remove(warmUp);
+  }
   std::printf("%10s %14s %14s %10s\n", "literals", "ours s/10k", "xgettext s/10k", "ratio");
   double lowest = 0, highest = 0;
   for (int literals : sizes) {

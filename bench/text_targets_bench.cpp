@@ -5,7 +5,9 @@
 // takes every section, key and value) and Python's csv module reads the
 // delimited one (timed inside Python, so its start-up does not count).
 // Prints MB/s of each and the ratio; the goals are an INI scan at least as
-// fast as inih and a key-file scan at least 5x the csv module.
+// fast as inih and a key-file scan at least 5x the csv module. For a
+// profile of one side, "--only ini" or "--only keys" runs just that target
+// and "--no-peers" leaves the peers out.
 #include <ini.h>
 
 #include <chrono>
@@ -158,8 +160,16 @@ int main(int argc, char** argv) {
   gs::SetGlobalOptions(&options);
 
   std::uintmax_t megabytes = 50;
-  for (int i = 1; i + 1 < argc; ++i)
-    if (std::string(argv[i]) == "--mb") megabytes = std::strtoull(argv[i + 1], nullptr, 10);
+  std::string only;
+  bool peers = true;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--mb" && i + 1 < argc) megabytes = std::strtoull(argv[++i], nullptr, 10);
+    else if (arg == "--only" && i + 1 < argc) only = argv[++i];
+    else if (arg == "--no-peers") peers = false;
+  }
+  const bool runIni = only.empty() || only == "ini";
+  const bool runKeys = only.empty() || only == "keys";
   const std::uintmax_t bytes = megabytes * 1024 * 1024;
 
   const fs::path dir = fs::temp_directory_path() / "gs_text_targets_bench";
@@ -167,33 +177,37 @@ int main(int argc, char** argv) {
   fs::create_directories(dir);
   const std::string ini = (dir / "big.ini").string();
   const std::string keys = (dir / "big.txt").string();
-  const double iniMb = Mb(MakeIni(ini, bytes));
-  const double keysMb = Mb(MakeKeys(keys, bytes));
 
-  TInihCount count;
-  const double inih = InihSeconds(ini, count);
-  const TTimes iniTimes = RunTarget<gs::TIniTarget>(dir, ini, IniDefaults);
-  const double csv = PythonCsvSeconds(keys);
-  const TTimes keyTimes = RunTarget<gs::TKeyTarget>(dir, keys, KeyOptions);
-
-  std::printf("INI file %.1f MB, %d rows (inih: %zu entries)\n", iniMb, iniTimes.Rows, count.Entries);
-  std::printf("  %-22s %8.1f MB/s\n", "ours, scan", iniMb / iniTimes.Scan);
-  std::printf("  %-22s %8.1f MB/s\n", "ours, build", iniMb / iniTimes.Build);
-  std::printf("  %-22s %8.2f s\n", "ours, project freed", iniTimes.Release);
-  if (inih > 0)
-    std::printf("  %-22s %8.1f MB/s   scan ratio ours/inih %.2f (goal >= 1)\n", "inih", iniMb / inih,
-                inih / iniTimes.Scan);
-  else
-    std::printf("  inih failed\n");
-  std::printf("Key file %.1f MB, %d rows\n", keysMb, keyTimes.Rows);
-  std::printf("  %-22s %8.1f MB/s\n", "ours, scan", keysMb / keyTimes.Scan);
-  std::printf("  %-22s %8.1f MB/s\n", "ours, build", keysMb / keyTimes.Build);
-  std::printf("  %-22s %8.2f s\n", "ours, project freed", keyTimes.Release);
-  if (csv > 0)
-    std::printf("  %-22s %8.1f MB/s   scan ratio ours/csv %.2f (goal >= 5)\n", "python csv", keysMb / csv,
-                csv / keyTimes.Scan);
-  else
-    std::printf("  python3 csv not available\n");
+  if (runIni) {
+    const double iniMb = Mb(MakeIni(ini, bytes));
+    TInihCount count;
+    const double inih = peers ? InihSeconds(ini, count) : -1;
+    const TTimes iniTimes = RunTarget<gs::TIniTarget>(dir, ini, IniDefaults);
+    std::printf("INI file %.1f MB, %d rows (inih: %zu entries)\n", iniMb, iniTimes.Rows, count.Entries);
+    std::printf("  %-22s %8.1f MB/s\n", "ours, scan", iniMb / iniTimes.Scan);
+    std::printf("  %-22s %8.1f MB/s\n", "ours, build", iniMb / iniTimes.Build);
+    std::printf("  %-22s %8.2f s\n", "ours, project freed", iniTimes.Release);
+    if (inih > 0)
+      std::printf("  %-22s %8.1f MB/s   scan ratio ours/inih %.2f (goal >= 1)\n", "inih", iniMb / inih,
+                  inih / iniTimes.Scan);
+    else
+      std::printf("  inih failed\n");
+  }
+  if (runKeys) {
+    const double keysMb = Mb(MakeKeys(keys, bytes));
+    const double csv = peers ? PythonCsvSeconds(keys) : -1;
+    const TTimes keyTimes = RunTarget<gs::TKeyTarget>(dir, keys, KeyOptions);
+    std::printf("Key file %.1f MB, %d rows\n", keysMb, keyTimes.Rows);
+    std::printf("  %-22s %8.1f MB/s\n", "ours, scan", keysMb / keyTimes.Scan);
+    std::printf("  %-22s %8.1f MB/s\n", "ours, build", keysMb / keyTimes.Build);
+    std::printf("  %-22s %8.2f s\n", "ours, project freed", keyTimes.Release);
+    if (csv > 0)
+      std::printf("  %-22s %8.1f MB/s   scan ratio ours/csv %.2f (goal >= 5)\n", "python csv", keysMb / csv,
+                  csv / keyTimes.Scan);
+    else
+      std::printf("  python3 csv not available\n");
+  }
   fs::remove_all(dir);
   return 0;
 }
+

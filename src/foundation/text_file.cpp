@@ -294,12 +294,118 @@ WideString TGsTextFile::Decode(const std::string& bytes) const {
   return AnsiToWideCP(bytes, codePage_);
 }
 
+namespace {
+
+// Whether the code page reads the bytes 1..127 as the ASCII characters, so
+// that a line of such bytes needs no converter. Asked once per code page.
+bool AsciiCompatible(std::uint32_t codePage) {
+  thread_local std::uint32_t lastPage = 0;
+  thread_local int lastAnswer = -1;
+  if (lastAnswer >= 0 && lastPage == codePage) return lastAnswer == 1;
+  AnsiString bytes;
+  for (int c = 1; c < 128; ++c) bytes.push_back(static_cast<char>(c));
+  bool same = false;
+  try {
+    const WideString text = AnsiToWideCP(bytes, codePage);
+    same = text.size() == bytes.size();
+    for (std::size_t i = 0; same && i < text.size(); ++i) same = text[i] == static_cast<char16_t>(bytes[i]);
+  } catch (const std::exception&) {
+    same = false;
+  }
+  lastPage = codePage;
+  lastAnswer = same ? 1 : 0;
+  return same;
+}
+
+bool PlainAscii(std::string_view bytes) {
+  for (unsigned char c : bytes)
+    if (c == 0 || c >= 0x80) return false;
+  return true;
+}
+
+}  // namespace
+
+// The bytes of one line of an 8-bit or UTF-8 file as text: ASCII directly,
+// valid UTF-8 as UTF-8, anything else through the file's code page.
+void TGsTextFile::DecodeLine(std::string_view bytes, WideString& text) const {
+  text.clear();
+  if (bytes.empty()) return;
+  if (encoding_ == tffUtf8) {
+    if (AppendValidUtf8(text, bytes)) return;
+  } else if (PlainAscii(bytes) && AsciiCompatible(codePage_)) {
+    text.assign(bytes.begin(), bytes.end());
+    return;
+  }
+  text = AnsiToWideCP(AnsiString(bytes), codePage_);
+}
+
+// A line of an 8-bit or UTF-8 file split at line breaks: the bytes up to
+// the next CR or LF are found in the buffer at once instead of one unit at
+// a time. A line that lies whole in the buffer is decoded from there; one
+// that runs across a refill (which moves the buffer) is collected first.
+void TGsTextFile::ReadByteLine(WideString& text) {
+  std::string carried;
+  bool carrying = false;
+  for (;;) {
+    if (bufPos_ >= bufLen_ && !Fill()) break;
+    const char* begin = buffer_.data() + bufPos_;
+    const char* end = buffer_.data() + bufLen_;
+    const char* p = begin;
+    while (p != end && *p != '\r' && *p != '\n') ++p;
+    const auto length = static_cast<std::size_t>(p - begin);
+    if (p == end) {
+      carried.append(begin, length);
+      carrying = true;
+      bufPos_ = bufLen_;
+      continue;
+    }
+    const auto unit = static_cast<std::uint32_t>(static_cast<unsigned char>(*p));
+    const std::uint32_t other = unit == kCr ? kLf : kCr;
+    lineBreakStyle_ |= unit == kLf ? 1 : 2;
+    bufPos_ += length + 1;
+    bool paired = false;
+    if (bufPos_ < bufLen_) {
+      paired = static_cast<unsigned char>(buffer_[bufPos_]) == other;
+      if (paired) ++bufPos_;
+      if (carrying || keepLineBreaks_) {
+        carried.append(begin, length);
+        carrying = true;
+      }
+    } else {
+      // The partner of the break lies behind a refill: keep the line first.
+      carried.append(begin, length);
+      carrying = true;
+      std::uint32_t next;
+      paired = PeekUnit(next) && next == other;
+      if (paired) ++bufPos_;
+    }
+    if (paired) lineBreakStyle_ |= other == kLf ? 1 : 2;
+    if (!carrying) {
+      DecodeLine(std::string_view(begin, length), text);
+      return;
+    }
+    if (keepLineBreaks_) {
+      carried.push_back(static_cast<char>(unit));
+      if (paired) carried.push_back(static_cast<char>(other));
+    }
+    DecodeLine(carried, text);
+    return;
+  }
+  DecodeLine(carried, text);
+}
+
 // Without a delimiter, CR, LF, CR LF and LF CR each end a line. With one,
 // line breaks are ordinary characters and a line ends in front of the next
 // delimiter that is not its own first character.
 void TGsTextFile::ReadLine(WideChar delimiter, WideString& text) {
   text.clear();
+  // A byte order mark read at the first fill may change the unit size.
+  if (state_ == State::kReading && firstFill_) Fill();
   const bool wide = encoding_ == tffUtf16Le || encoding_ == tffUtf16Be;
+  if (delimiter == 0 && !wide && state_ == State::kReading) {
+    ReadByteLine(text);
+    return;
+  }
   std::string bytes;
   std::size_t length = 0;
   auto append = [&](std::uint32_t unit) {
@@ -603,12 +709,36 @@ bool TGsTextFile::IsValidUtf8File(const std::string& fileName) {
   if (HasWildcards(fileName) || !fs::is_regular_file(fileName, ec)) return false;
   std::ifstream stream(fileName, std::ios::binary);
   if (!stream.is_open()) return false;
-  std::string bytes((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
-  if (stream.bad()) return false;
-  std::string_view view(bytes);
-  if (view.size() >= 3 && view.substr(0, 3) == "\xEF\xBB\xBF") view.remove_prefix(3);
-  else if (view.size() >= 2 && (view.substr(0, 2) == "\xFF\xFE" || view.substr(0, 2) == "\xFE\xFF")) return false;
-  return IsValidUtf8(view);
+  // Checked a chunk at a time, so a large file is neither held whole nor
+  // read through a character iterator; a sequence cut by the end of a
+  // chunk is carried into the next one.
+  std::vector<char> chunk(1 << 20);
+  std::size_t carried = 0;
+  bool first = true;
+  for (;;) {
+    stream.read(chunk.data() + carried, static_cast<std::streamsize>(chunk.size() - carried));
+    if (stream.bad()) return false;
+    const auto got = static_cast<std::size_t>(stream.gcount());
+    std::string_view view(chunk.data(), carried + got);
+    if (first) {
+      first = false;
+      if (view.size() >= 3 && view.substr(0, 3) == "\xEF\xBB\xBF") view.remove_prefix(3);
+      else if (view.size() >= 2 && (view.substr(0, 2) == "\xFF\xFE" || view.substr(0, 2) == "\xFE\xFF")) return false;
+    }
+    if (got == 0) return IsValidUtf8(view);
+    // Back to the start of the last sequence, unless it is complete.
+    std::size_t cut = view.size();
+    for (std::size_t back = 1; back <= 3 && back <= view.size(); ++back) {
+      const auto c = static_cast<unsigned char>(view[view.size() - back]);
+      if ((c & 0xC0) == 0x80) continue;  // a continuation byte
+      const std::size_t length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+      if (length > back) cut = view.size() - back;
+      break;
+    }
+    if (!IsValidUtf8(view.substr(0, cut))) return false;
+    carried = view.size() - cut;
+    std::memmove(chunk.data(), view.data() + cut, carried);
+  }
 }
 
 WideString TGsTextFile::ReadFirstLine(const std::string& fileName) {

@@ -153,6 +153,8 @@ class TGsTextFile {
   bool NextUnit(std::uint32_t& unit);
   bool PeekUnit(std::uint32_t& unit);
   WideString Decode(const std::string& bytes) const;
+  void DecodeLine(std::string_view bytes, WideString& text) const;
+  void ReadByteLine(WideString& text);
   void WriteBom();
   void Emit(std::string_view bytes);
   void EmitUnits(std::u16string_view units);

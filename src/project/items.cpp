@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <unordered_map>
+#include <vector>
 
 #include "foundation/code_pages.h"
 #include "foundation/xliff_file.h"
@@ -34,9 +35,106 @@ int WideCompareStr(std::u16string_view a, std::u16string_view b) {
   return c < 0 ? -1 : (c > 0 ? 1 : 0);
 }
 
+namespace {
+
+// The collation of names ranks each printable ASCII character on its own:
+// no contractions, nothing ignorable, letters equal to their other case at
+// the strength that ignores case. So two names made only of such
+// characters compare as the sequences of their ranks, without the
+// collator and without copying them. The ranks are taken from the
+// collator itself at first use, and a few names that would show a
+// collator with other rules (punctuation ignored, digits as numbers) are
+// checked; if any disagrees, every comparison goes to the collator.
+struct TAsciiNameOrder {
+  std::uint8_t Rank[128] = {};  // 0: not printable ASCII
+  bool Usable = false;
+};
+
+int CollateNames(std::u16string_view a, std::u16string_view b) {
+  return WideLocaleCompare(WideString(a), WideString(b), kNameLocale, true);
+}
+
+int CompareByRanks(const TAsciiNameOrder& order, std::u16string_view a, std::u16string_view b, bool& decided) {
+  const std::size_t n = std::min(a.size(), b.size());
+  decided = false;
+  for (std::size_t i = 0; i < n; ++i) {
+    const char16_t x = a[i], y = b[i];
+    if (x >= 128 || y >= 128) return 0;
+    const std::uint8_t rx = order.Rank[x], ry = order.Rank[y];
+    if (rx == 0 || ry == 0) return 0;
+    if (rx != ry) {
+      // The rest must be printable ASCII too, or the collator decides.
+      for (std::size_t j = i + 1; j < a.size(); ++j)
+        if (a[j] >= 128 || order.Rank[a[j]] == 0) return 0;
+      for (std::size_t j = i + 1; j < b.size(); ++j)
+        if (b[j] >= 128 || order.Rank[b[j]] == 0) return 0;
+      decided = true;
+      return rx < ry ? -1 : 1;
+    }
+  }
+  for (std::size_t j = n; j < a.size(); ++j)
+    if (a[j] >= 128 || order.Rank[a[j]] == 0) return 0;
+  for (std::size_t j = n; j < b.size(); ++j)
+    if (b[j] >= 128 || order.Rank[b[j]] == 0) return 0;
+  decided = true;
+  return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
+TAsciiNameOrder BuildAsciiNameOrder() {
+  TAsciiNameOrder order;
+  try {
+    std::vector<char16_t> chars;
+    for (char16_t c = 0x20; c < 0x7F; ++c) chars.push_back(c);
+    auto collate = [](char16_t x, char16_t y) {
+      return CollateNames(std::u16string_view(&x, 1), std::u16string_view(&y, 1));
+    };
+    std::stable_sort(chars.begin(), chars.end(), [&](char16_t x, char16_t y) { return collate(x, y) < 0; });
+    std::uint8_t rank = 0;
+    for (std::size_t i = 0; i < chars.size(); ++i) {
+      if (i == 0 || collate(chars[i - 1], chars[i]) != 0) ++rank;
+      order.Rank[chars[i]] = rank;
+    }
+    // A rank difference must outweigh anything after it (a difference of
+    // accents alone would not): the lower character followed by the highest
+    // still sorts before the higher one followed by the lowest.
+    order.Usable = true;
+    for (std::size_t i = 1; i < chars.size(); ++i) {
+      if (order.Rank[chars[i - 1]] == order.Rank[chars[i]]) continue;
+      const char16_t low[2] = {chars[i - 1], chars.back()};
+      const char16_t high[2] = {chars[i], chars.front()};
+      if (CollateNames(std::u16string_view(low, 2), std::u16string_view(high, 2)) >= 0) order.Usable = false;
+    }
+    static const char16_t* const kProbes[] = {u"ab",  u"a-b", u"a b", u"a_b", u"A-B", u"a.b", u"a2",
+                                              u"a10", u"a9",  u"ab1", u"aB",  u"a",   u"a-",  u"_a",
+                                              u"Z",   u"z1",  u"Ab-", u"a#1", u"a#2", u"a'b", u"ab'"};
+    for (const char16_t* x : kProbes)
+      for (const char16_t* y : kProbes) {
+        bool decided = false;
+        const int fast = CompareByRanks(order, x, y, decided);
+        if (!decided || fast != CollateNames(x, y)) order.Usable = false;
+      }
+  } catch (const std::exception&) {
+    order.Usable = false;
+  }
+  return order;
+}
+
+const TAsciiNameOrder& AsciiNameOrder() {
+  static const TAsciiNameOrder order = BuildAsciiNameOrder();
+  return order;
+}
+
+}  // namespace
+
 int WideCompareText(std::u16string_view a, std::u16string_view b) {
   if (a == b) return 0;
-  return WideLocaleCompare(WideString(a), WideString(b), kNameLocale, true);
+  const TAsciiNameOrder& order = AsciiNameOrder();
+  if (order.Usable) {
+    bool decided = false;
+    const int c = CompareByRanks(order, a, b, decided);
+    if (decided) return c;
+  }
+  return CollateNames(a, b);
 }
 
 // ---------------------------------------------------------------------------
@@ -270,7 +368,7 @@ TLink* TItem::FindLink(std::u16string_view name) const {
   return found ? GetLink(i) : nullptr;
 }
 
-void TItem::InsertLink(TLink* link, std::unique_ptr<TLink> owned) {
+void TItem::InsertLink(TLink* link, std::unique_ptr<TLink> owned, int position) {
   if (linkIndex_) {
     if (orderedLinks_ < 0) orderedLinks_ = links_.Count();
     links_.SetSorted(false);
@@ -282,10 +380,19 @@ void TItem::InsertLink(TLink* link, std::unique_ptr<TLink> owned) {
     linkIndex_->byName.emplace(link->GetName(), link);
     return;
   }
-  if (owned)
+  if (position >= 0) {
+    // The place a search of this very list just found: no second search.
+    links_.SetSorted(false);
+    if (owned)
+      links_.Insert(position, std::unique_ptr<TGsObject>(owned.release()));
+    else
+      links_.Insert(position, static_cast<TGsObject*>(link));
+    links_.SetSorted(true);
+  } else if (owned) {
     links_.Add(std::unique_ptr<TGsObject>(owned.release()));
-  else
+  } else {
     links_.Add(static_cast<TGsObject*>(link));
+  }
   if (CaseSensitiveNames() && links_.Count() >= kIndexedLinks) {
     linkIndex_ = std::make_unique<TLinkIndex>();
     linkIndex_->byName.reserve(static_cast<std::size_t>(links_.Count()) * 2);
@@ -338,15 +445,32 @@ std::unique_ptr<TLink> TItem::RemoveLink(TLink* link) {
 }
 
 TLink* TItem::FindOrCreateLink(const WideString& name, TLinkClass linkClass) {
-  if (TLink* link = FindLink(name)) {
-    link->MarkUsed();
-    return link;
+  // One search gives the link or the place of a new one (a scan creates
+  // links by the thousand, each with a look for it first).
+  int position = -1;
+  TLink* existing = nullptr;
+  if (linkIndex_) {
+    existing = FindLink(name);
+  } else {
+    bool found;
+    position = FindByName<TLink>(links_, name, *this, found);
+    if (found) existing = static_cast<TLink*>(links_.GetItem(position));
+  }
+  if (existing) {
+    existing->MarkUsed();
+    return existing;
   }
   std::unique_ptr<TLink> link = linkClass->Create();
   link->SetName(name);
   link->SetDynamic(true);
   TLink* raw = link.get();
-  raw->SetItem(this, std::move(link));
+  if (!OwnsLinks()) {
+    raw->SetItem(this, std::move(link));
+    return raw;
+  }
+  raw->SetItemDirect(this);
+  InsertLink(raw, std::move(link), position);
+  Modified();
   return raw;
 }
 
@@ -392,10 +516,13 @@ void TItem::CollectRows(TRowList& rows) const {
     if (TRow* row = GetLink(i)->GetRow()) rows.Add(row);
 }
 
+// The walks of a scan touch every link once and in no particular order, so
+// they take the list as it stands: links a scan appended are put in order
+// only when someone looks at them by position.
 void TItem::BeginScan() {
   unvisited_ = true;
   for (int i = 0; i < PropertyCount(); ++i) GetProperty(i)->BeginScan();
-  for (int i = 0; i < LinkCount(); ++i) GetLink(i)->BeginScan();
+  for (int i = 0; i < links_.Count(); ++i) static_cast<TLink*>(links_.GetItem(i))->BeginScan();
 }
 
 void TItem::EndScan() {
@@ -407,12 +534,12 @@ void TItem::EndScan() {
     unvisited_ = false;
   }
   for (int i = 0; i < PropertyCount(); ++i) GetProperty(i)->EndScan();
-  for (int i = 0; i < LinkCount(); ++i) GetLink(i)->EndScan();
+  for (int i = 0; i < links_.Count(); ++i) static_cast<TLink*>(links_.GetItem(i))->EndScan();
 }
 
 void TItem::AcceptStatuses(TRowStatuses statuses) {
   if (statuses.Has(status_)) SetStatus(rsInUse);
-  for (int i = 0; i < LinkCount(); ++i) GetLink(i)->AcceptStatuses(statuses);
+  for (int i = 0; i < links_.Count(); ++i) static_cast<TLink*>(links_.GetItem(i))->AcceptStatuses(statuses);
 }
 
 void TItem::RemoveUnused() {

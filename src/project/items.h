@@ -222,7 +222,9 @@ class TItem : public TGsXmlObject {
  private:
   int FindIndex(const TMyList& list, std::u16string_view name, bool& found) const;
   void ReadLinkElement(TGsXmlTag& child, bool isRow);
-  void InsertLink(TLink* link, std::unique_ptr<TLink> owned);
+  // position: where a search of the ordered list placed the name; -1 to
+  // search again.
+  void InsertLink(TLink* link, std::unique_ptr<TLink> owned, int position = -1);
   // Brings links appended past the ordered ones into their place.
   void OrderLinks() const;
 

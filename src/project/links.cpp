@@ -254,7 +254,10 @@ void TLink::UpdateExclusion(const WideString& nativeText) {
 bool TLink::IsExcluded(const WideString& nativeText) const {
   TDocument* doc = GetDocument();
   if (!doc) return false;
-  if (doc->IsContextExcluded(GetContext())) return true;
+  // The context is a path built from every node above the link; a scan
+  // asks for each of its rows, so it is built only when contexts are
+  // excluded at all.
+  if (!doc->ExcludedContexts().empty() && doc->IsContextExcluded(GetContext())) return true;
   if (IsStringLink() && doc->IsExcludedText(nativeText)) return true;
   if (!nativeText.empty() && doc->ExcludedNatives().FindByText(nativeText)) return true;
   if (TTarget* target = GetTarget()) {

@@ -350,14 +350,13 @@ TNode* TNode::FindOrCreateNode(const WideString& name, TNodeClass nodeClass) {
     raw->SetStatusDirect(rsInUse);
     raw->SetOwnsLinks(false);
   }
+  // Named while still detached, so it joins the children once, at its
+  // place (named after joining, it would go to the front first and move,
+  // which a scan of many sections pays for with the whole list each time).
+  // A name that a node of another class holds is refused by SetParent, and
+  // the new node goes with the unique pointer.
+  raw->SetName(name);
   raw->SetParent(this, std::move(node));
-  try {
-    raw->SetName(name);
-  } catch (...) {
-    // A name that a node of another class holds: the new node goes again.
-    std::unique_ptr<TNode> dropped = RemoveChild(raw);
-    throw;
-  }
   return raw;
 }
 

@@ -192,7 +192,9 @@ void TScanner::ReadLine() {
     // In raw mode the line breaks are part of the text already.
     FlushOutput(LineEmpty() && !RawMode());
   }
-  line_ = ReadInputLine();
+  // Read into the buffer itself, so its room is reused line after line.
+  line_.clear();
+  if (Input && !Input->Eof()) Input->ReadLine(0, line_);
   head_ = 0;
   FirstLineRead = true;
   ++LineCount;

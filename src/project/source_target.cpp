@@ -589,7 +589,8 @@ std::vector<WideString> TSourceTarget::ScanFile(const std::string& fileName, con
   if (building && GetCurrentEncodingName() == "utf-8" && TGsTextFile::DetectFileBom(fileName) == 0) bomMode = 2;
   scanner.Open(this, fileName, bomMode, outputFileName);
   scanner.Scan();
-  std::map<TStringLink*, const TTag*> last;
+  std::unordered_map<TStringLink*, const TTag*> last;
+  last.reserve(tags.size());
   for (const auto& [link, tag] : tags) last[link] = &tag;
   for (const auto& [link, tag] : tags)
     if (last[link] == &tag) TSourceItem::ApplyTag(*link, tag.Comment, tag.MaxChars, tag.MaxPixels);

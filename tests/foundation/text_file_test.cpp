@@ -196,6 +196,68 @@ TEST_F(TextFileTest, LineReadingRules) {
   }
 }
 
+// Lines are cut out of a 64 KiB read buffer: a break pair, a character or
+// a whole line that the end of the buffer cuts must read as if it had not.
+TEST_F(TextFileTest, LinesCutByTheReadBufferReadWhole) {
+  constexpr std::size_t kBuffer = 64 * 1024;
+  struct Case {
+    const char* name;
+    std::string bytes;
+    Lines expected;
+    Lines kept;
+  };
+  const std::string a(kBuffer - 1, 'a');
+  const std::string b(kBuffer + 100, 'b');
+  const std::string c(kBuffer - 1, 'c');
+  const Case cases[] = {
+      {"CR last in the buffer, LF first in the next", a + "\r\nx\n", {WideString(a.begin(), a.end()), u"x"},
+       {WideString(a.begin(), a.end()) + u"\r\n", u"x\n"}},
+      {"break last in the buffer, no partner", a + "\ny", {WideString(a.begin(), a.end()), u"y"},
+       {WideString(a.begin(), a.end()) + u"\n", u"y"}},
+      {"line longer than the buffer", "x\n" + b + "\r\nz", {u"x", WideString(b.begin(), b.end()), u"z"},
+       {u"x\n", WideString(b.begin(), b.end()) + u"\r\n", u"z"}},
+      {"UTF-8 character cut by the buffer", c + "\xC3\xA9\n", {WideString(c.begin(), c.end()) + u"\u00E9"},
+       {WideString(c.begin(), c.end()) + u"\u00E9\n"}},
+      {"last line without a break, longer than the buffer", b, {WideString(b.begin(), b.end())},
+       {WideString(b.begin(), b.end())}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    for (bool keep : {false, true}) {
+      TGsTextFile text;
+      text.SetEncoding(tffUtf8);
+      text.SetKeepLineBreaks(keep);
+      text.OpenStream(std::make_unique<std::istringstream>(k.bytes));
+      EXPECT_EQ(ReadAll(text), keep ? k.kept : k.expected) << (keep ? "kept breaks" : "breaks dropped");
+    }
+  }
+}
+
+// The check reads the file a chunk of 1 MiB at a time.
+TEST_F(TextFileTest, ValidUtf8FileAcrossTheChunksOfTheCheck) {
+  constexpr std::size_t kChunk = 1 << 20;
+  const std::string path = Path("big.txt");
+  struct Case {
+    const char* name;
+    std::string bytes;
+    bool valid;
+  };
+  const Case cases[] = {
+      {"two-byte character cut by the chunk", std::string(kChunk - 1, 'a') + "\xC3\xA9tail", true},
+      {"four-byte character cut by the chunk", std::string(kChunk - 2, 'a') + "\xF0\x9F\x98\x80", true},
+      {"with a mark", "\xEF\xBB\xBF" + std::string(kChunk - 4, 'a') + "\xE2\x82\xAC", true},
+      {"lead byte without its continuation at the end", std::string(kChunk + 10, 'a') + "\xC3", false},
+      {"invalid byte in the second chunk", std::string(kChunk + 10, 'a') + "\xFF" "b", false},
+      {"Latin-1 letter cut by the chunk", std::string(kChunk - 1, 'a') + "\xE9x", false},
+      {"UTF-16 mark", std::string("\xFF\xFE" "a\0", 4), false},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    Put(path, k.bytes);
+    EXPECT_EQ(TGsTextFile::IsValidUtf8File(path), k.valid);
+  }
+}
+
 TEST_F(TextFileTest, Utf8WithoutMarkAndInvalidUtf8FallBackToTheCodePage) {
   const std::string bytes = "caf\xC3\xA9\nna\xEFve\n";  // a UTF-8 line, then a 1252 line
   TGsTextFile plain;

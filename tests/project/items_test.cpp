@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+#include <vector>
+
 #include "document_double.h"
+#include "foundation/code_pages.h"
 #include "project/project_strings.h"
 
 namespace gs {
@@ -84,6 +89,59 @@ class ItemsTest : public ::testing::Test {
   TTestTarget* target = nullptr;
   TTestNode* node = nullptr;
 };
+
+int Sign(int c) { return c < 0 ? -1 : (c > 0 ? 1 : 0); }
+
+// Names that ignore case are ordered by the collator; names of printable
+// ASCII take a shortcut that must give the very same order.
+TEST(NameComparisonTest, NamesWithoutCaseCompareAsTheCollatorDoes) {
+  std::vector<WideString> names = {
+      u"",        u"a",         u"A",        u"ab",      u"aB",       u"a-b",     u"a_b",     u"a b",
+      u"a.b",     u"a,b",       u"a'b",      u"a\"b",    u"a#1",      u"a#10",    u"a#2",     u"a1",
+      u"a10",     u"a9",        u"a~",       u"a!",      u"Caption",  u"caption", u"Caption1", u"Caption_1",
+      u"[x]",     u"{x}",       u"(x)",      u"x@y",     u"x$y",      u"x%y",     u"x&y",     u"x*y",
+      u"x+y",     u"x/y",       u"x\\y",    u"x|y",     u"x^y",      u"x`y",     u"x<y",     u"x=y",
+      u"x>y",     u"x?y",       u"x:y",      u"x;y",     u"Zeta",     u"alpha",   u"\u00C4rger", u"Arger",
+      u"\u00E9t\u00E9", u"ete", u"\u0130x", u"a\tb",  u"a\u00A0b", u"\u00DF",  u"ss",      u"0",
+  };
+  // And printable ASCII at random, short enough to share beginnings often.
+  std::mt19937 random(20);
+  std::uniform_int_distribution<int> length(0, 6), printable(0x20, 0x7E), pick(0, 5);
+  const char16_t common[] = {u'a', u'A', u'-', u'1', u' ', u'_'};
+  for (int i = 0; i < 200; ++i) {
+    WideString name;
+    for (int n = length(random); n > 0; --n)
+      name.push_back(pick(random) < 3 ? common[pick(random)] : static_cast<char16_t>(printable(random)));
+    names.push_back(name);
+  }
+  for (const WideString& a : names)
+    for (const WideString& b : names) {
+      const int expected = a == b ? 0 : Sign(WideLocaleCompare(a, b, 0x0409, true));
+      ASSERT_EQ(Sign(WideCompareText(a, b)), expected) << WideToUtf8(a) << " | " << WideToUtf8(b);
+    }
+}
+
+TEST_F(ItemsTest, LinksCreatedInAnyOrderAreFoundAndKeptInNameOrder) {
+  std::vector<WideString> names;
+  for (int i = 0; i < 300; ++i) names.push_back(u"Key" + Utf8ToWide(std::to_string(i * 7919 % 1000)));
+  names.push_back(u"key-a");
+  names.push_back(u"KEY_b");
+  std::vector<TStringLink*> links;
+  for (const WideString& name : names) links.push_back(node->FindOrCreateStringLink(name));
+  ASSERT_EQ(node->LinkCount(), static_cast<int>(names.size()));
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    EXPECT_EQ(node->FindLink(names[i]), links[i]);
+    // The same name in other letters is the same link.
+    WideString upper = names[i];
+    for (char16_t& c : upper)
+      if (c >= u'a' && c <= u'z') c = static_cast<char16_t>(c - 32);
+    EXPECT_EQ(node->FindOrCreateStringLink(upper), links[i]);
+  }
+  EXPECT_EQ(node->LinkCount(), static_cast<int>(names.size()));
+  for (int i = 1; i < node->LinkCount(); ++i)
+    EXPECT_LT(WideLocaleCompare(node->GetLink(i - 1)->GetName(), node->GetLink(i)->GetName(), 0x0409, true), 0)
+        << i;
+}
 
 TEST_F(ItemsTest, NamesAreUniqueUnlessTheItemComparesWithCase) {
   node->FindOrCreateStringLink(u"Caption");
