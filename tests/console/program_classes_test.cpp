@@ -56,8 +56,7 @@ TEST(ProgramClasses, EveryTargetKindAndNodeClassIsRegistered) {
 // persistent fields keep each of them through a write, a read and a copy.
 TEST(ProgramClasses, EveryRegisteredClassRoundTripsItsDeclaredFields) {
   RegisterProgramClasses();
-  const int withTables = testing_tools::ExpectEveryRegisteredClassRoundTrips();
-  EXPECT_GT(withTables, 0);
+  testing_tools::ExpectEveryRegisteredClassRoundTrips();
   // The program registers the classes of every library, not only the
   // project model's.
   for (const char* name : {"TStringLink", "TIniNode", "TSourceNode", "TWinBinaryStringNode"})

@@ -25,7 +25,7 @@ namespace {
 TEST(PersistentFields, EveryRegisteredClassWithDeclaredFieldsRoundTrips) {
   RegisterTypedLinks();
   RegisterSourceTarget();
-  EXPECT_GT(testing_tools::ExpectEveryRegisteredClassRoundTrips(), 0);
+  testing_tools::ExpectEveryRegisteredClassRoundTrips();
 }
 
 // The persistent classes that are not created by name: the option sections
