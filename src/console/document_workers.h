@@ -1,8 +1,7 @@
 // The steps of gsbuild carried out on a project document: open, add, scan,
 // remove unused rows, translate duplicates or with native values, import,
 // export to text or TMX, pack a translator package, build, save, and
-// translate from the configured translation memory. The steps of subsystems
-// this program does not have yet (a machine translator) stay unavailable.
+// translate from the configured translation memory or machine translators.
 #pragma once
 
 #include <memory>

@@ -83,15 +83,15 @@ class IGsbuildWorkers {
   virtual void Release() = 0;
 };
 
-// A step whose subsystem this program does not have yet.
+// A step the workers in use do not carry out.
 class EStepNotAvailable : public Exception {
  public:
   explicit EStepNotAvailable(const ResourceString& stepName);
 };
 
-// Workers of a program without the project model: every step stops the run
-// with "The %s step is not available yet". Real workers derive from it and
-// override the steps they have.
+// Workers without the project model: every step stops the run with "The %s
+// step is not available yet". Workers derive from it and override the steps
+// they carry out.
 class TUnavailableWorkers : public IGsbuildWorkers {
  public:
   void Load(const TGsbuildSettings& settings) override;

@@ -5,7 +5,7 @@
 #include "project/source_target.h"
 #include "project/typed_links.h"
 #include "project/validation_rules.h"
-#include "targets/other/database_target.h"
+#include "targets/database/database_target.h"
 #include "targets/other/ini_target.h"
 #include "targets/other/java_targets.h"
 #include "targets/other/key_target.h"

@@ -18,7 +18,7 @@
 #include "project/file_targets.h"
 #include "project/targets.h"
 #include "project/task.h"
-#include "targets/other/database_target.h"
+#include "targets/database/database_target.h"
 #include "platform/ui_services.h"
 
 namespace gs {

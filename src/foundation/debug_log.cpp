@@ -47,6 +47,28 @@ TLogClock& ClockRef() {
 }
 std::atomic<int> gAttempts{10};
 std::atomic<long long> gRetryPauseMs{500};
+using TRetryWait = std::function<void(int, std::chrono::milliseconds)>;
+std::mutex& RetryWaitMutex() {
+  static std::mutex m;
+  return m;
+}
+TRetryWait& RetryWaitRef() {
+  static TRetryWait wait;
+  return wait;
+}
+
+void WaitBeforeRetry(int attempt) {
+  const std::chrono::milliseconds pause(gRetryPauseMs.load());
+  TRetryWait wait;
+  {
+    std::lock_guard<std::mutex> lock(RetryWaitMutex());
+    wait = RetryWaitRef();
+  }
+  if (wait)
+    wait(attempt, pause);
+  else
+    std::this_thread::sleep_for(pause);
+}
 
 std::chrono::system_clock::time_point Now() {
   std::lock_guard<std::mutex> lock(ClockMutex());
@@ -228,7 +250,7 @@ bool AppendLogLine(const std::string& fileName, const std::string& text) {
       ok = (std::fclose(f) == 0) && ok;
       if (ok) return true;
     }
-    if (attempt < attempts) std::this_thread::sleep_for(std::chrono::milliseconds(gRetryPauseMs.load()));
+    if (attempt < attempts) WaitBeforeRetry(attempt);
   }
   return false;
 }
@@ -303,6 +325,10 @@ void StartDebugLog(TDebugLogSettings settings) {
   }
   gAttempts = settings.attempts < 1 ? 1 : settings.attempts;
   gRetryPauseMs = settings.retryPause.count();
+  {
+    std::lock_guard<std::mutex> waitLock(RetryWaitMutex());
+    RetryWaitRef() = settings.retryWait;
+  }
   s.settings = settings;
   s.shutdown = false;
   const std::string file = settings.fileName;
@@ -376,6 +402,10 @@ void StopDebugLog() {
   }
   gAttempts = 10;
   gRetryPauseMs = 500;
+  {
+    std::lock_guard<std::mutex> waitLock(RetryWaitMutex());
+    RetryWaitRef() = nullptr;
+  }
   if (TLogEventWriter::InstanceCount() != 0) throw EAssertionFailed(SLogEventWriterNotFreed);
   if (TLogEventDispatcher::InstanceCount() != 0) throw EAssertionFailed(SLogEventDispatcherNotFreed);
 }

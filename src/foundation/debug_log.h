@@ -34,6 +34,9 @@ struct TDebugLogSettings {
   std::chrono::milliseconds interval{100};    // writer thread's pause between passes
   int attempts = 10;                          // tries per record
   std::chrono::milliseconds retryPause{500};  // pause after a failed try
+  // Called with the pause after each failed try but the last (with the try's
+  // number); empty: the calling thread sleeps for the pause.
+  std::function<void(int attempt, std::chrono::milliseconds pause)> retryWait;
   TLogClock clock;                            // empty: the system clock
   std::string version;                        // the program's version for the start-up block
 };

@@ -93,7 +93,8 @@ void GsAssignFields(const TGsFieldTable* table, TGsObject& target, const TGsObje
         case fkFloat: target.*f.Float = source.*f.Float; break;
         case fkWideString: target.*f.Wide = source.*f.Wide; break;
         case fkUtf8String: target.*f.Utf8 = source.*f.Utf8; break;
-        case fkEnum: f.SetOrdinal(target, f.GetOrdinal(source)); break;
+        case fkEnum:
+        case fkFlag: f.SetOrdinal(target, f.GetOrdinal(source)); break;
       }
     }
   }
@@ -110,7 +111,8 @@ bool GsFieldsEqual(const TGsFieldTable* table, const TGsObject& a, const TGsObje
       case fkFloat: equal = a.*f.Float == b.*f.Float; break;
       case fkWideString: equal = a.*f.Wide == b.*f.Wide; break;
       case fkUtf8String: equal = a.*f.Utf8 == b.*f.Utf8; break;
-      case fkEnum: equal = f.GetOrdinal(a) == f.GetOrdinal(b); break;
+      case fkEnum:
+      case fkFlag: equal = f.GetOrdinal(a) == f.GetOrdinal(b); break;
     }
   });
   return equal;
@@ -126,6 +128,7 @@ void GsSetFieldDefaults(const TGsFieldTable* table, TGsObject& object) {
       case fkWideString: object.*f.Wide = f.DefaultText; break;
       case fkUtf8String: object.*f.Utf8 = Utf8Of(f.DefaultText); break;
       case fkEnum: f.SetOrdinal(object, static_cast<int>(f.DefaultNumber)); break;
+      case fkFlag: f.SetOrdinal(object, f.DefaultNumber != 0); break;
     }
   });
 }
@@ -145,6 +148,7 @@ void GsSetFieldsNonDefault(const TGsFieldTable* table, TGsObject& object) {
         f.SetOrdinal(object, count > 1 ? (def + 1) % count : def + 1);
         break;
       }
+      case fkFlag: f.SetOrdinal(object, f.DefaultNumber == 0); break;
     }
   });
 }

@@ -111,6 +111,7 @@ enum TGsFieldKind : unsigned char {
   fkWideString,  // the attribute text as it stands
   fkUtf8String,  // std::string holding UTF-8, written as text
   fkEnum,        // int or an enumeration, by identifier when a type is given
+  fkFlag,        // one member of a set, written as a Boolean
 };
 
 struct TGsPersistentField {
@@ -127,7 +128,7 @@ struct TGsPersistentField {
   std::string TGsObject::*Utf8 = nullptr;
   // An enumeration: its ordinal read and set through these, its identifiers
   // (nullptr: written as a number). A value read outside the identifiers is
-  // taken as the default.
+  // taken as the default. A set member: 1 when it is in the set, 0 if not.
   int (*GetOrdinal)(const TGsObject&) = nullptr;
   void (*SetOrdinal)(TGsObject&, int) = nullptr;
   const TGsTypeInfo* EnumType = nullptr;
@@ -220,6 +221,31 @@ TGsPersistentField GsEnumField(const char16_t* name, const TGsTypeInfo* type, in
   f.GetOrdinal = &TGsEnumAccess<C, E, Member>::Get;
   f.SetOrdinal = &TGsEnumAccess<C, E, Member>::Set;
   f.EnumType = type;
+  f.DefaultNumber = def;
+  return f;
+}
+template <class C, class S, S C::*Member, auto Flag>
+struct TGsFlagAccess {
+  static int Get(const TGsObject& object) { return (static_cast<const C&>(object).*Member).Has(Flag) ? 1 : 0; }
+  static void Set(TGsObject& object, int value) {
+    S& set = static_cast<C&>(object).*Member;
+    if (value)
+      set.Include(Flag);
+    else
+      set.Exclude(Flag);
+  }
+};
+// GsFlagField<&TClass::SetMember, member>(u"name", default): whether the set
+// holds the member, as a Boolean attribute of its own.
+template <auto Member, auto Flag>
+TGsPersistentField GsFlagField(const char16_t* name, bool def) {
+  using C = decltype(GsClassOf(Member));
+  using S = decltype(GsTypeOf(Member));
+  TGsPersistentField f;
+  f.Name = name;
+  f.Kind = fkFlag;
+  f.GetOrdinal = &TGsFlagAccess<C, S, Member, Flag>::Get;
+  f.SetOrdinal = &TGsFlagAccess<C, S, Member, Flag>::Set;
   f.DefaultNumber = def;
   return f;
 }

@@ -32,6 +32,7 @@ void WriteTable(const TGsFieldTable* table, const TGsObject& object, TGsXmlAttri
         else
           a.WriteInteger(f.Name, f.GetOrdinal(object), static_cast<int>(f.DefaultNumber), skip);
         break;
+      case fkFlag: a.WriteBoolean(f.Name, f.GetOrdinal(object) != 0, f.DefaultNumber != 0, skip); break;
     }
   }
 }
@@ -55,6 +56,7 @@ void ReadTable(const TGsFieldTable* table, TGsObject& object, const TGsXmlAttrib
         f.SetOrdinal(object, value);
         break;
       }
+      case fkFlag: f.SetOrdinal(object, a.ReadBoolean(f.Name, f.DefaultNumber != 0) ? 1 : 0); break;
     }
   }
 }

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <condition_variable>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -285,11 +286,18 @@ class Reader {
   int depth_ = 0;
 };
 
-std::mutex& DefaultMutex() {
-  static std::mutex m;
-  return m;
+// The installed store and the number of accesses to whichever store is in
+// use; a replacement waits for that number to fall to zero.
+struct TDefaultStoreState {
+  std::mutex mutex;
+  std::condition_variable released;
+  TRegistryStore* testStore = nullptr;
+  long users = 0;
+};
+TDefaultStoreState& DefaultState() {
+  static TDefaultStoreState state;
+  return state;
 }
-TRegistryStore* gTestStore = nullptr;
 
 }  // namespace
 
@@ -353,19 +361,42 @@ void TFileRegistryStore::Save() {
 
 std::string DefaultRegistryFileName() { return JoinPath(ProgramConfigFolder(), "registry.xml"); }
 
-TRegistryStore& DefaultRegistryStore() {
-  std::lock_guard<std::mutex> lock(DefaultMutex());
-  if (gTestStore) return *gTestStore;
-  static TFileRegistryStore* fileStore = new TFileRegistryStore(DefaultRegistryFileName());
-  return *fileStore;
+TRegistryStoreAccess::TRegistryStoreAccess(const TRegistryStoreAccess& other) : store_(other.store_) {
+  TDefaultStoreState& state = DefaultState();
+  std::lock_guard<std::mutex> lock(state.mutex);
+  ++state.users;
+}
+
+TRegistryStoreAccess::~TRegistryStoreAccess() {
+  TDefaultStoreState& state = DefaultState();
+  std::lock_guard<std::mutex> lock(state.mutex);
+  if (--state.users == 0) state.released.notify_all();
+}
+
+TRegistryStoreAccess DefaultRegistryStore() {
+  TDefaultStoreState& state = DefaultState();
+  std::lock_guard<std::mutex> lock(state.mutex);
+  TRegistryStore* store = state.testStore;
+  if (!store) {
+    static TFileRegistryStore* fileStore = new TFileRegistryStore(DefaultRegistryFileName());
+    store = fileStore;
+  }
+  // Counted here, under the same lock that chose the store, so a replacement
+  // cannot slip in between.
+  ++state.users;
+  return TRegistryStoreAccess(*store);
 }
 
 void SetDefaultRegistryStore(TRegistryStore* store) {
-  std::lock_guard<std::mutex> lock(DefaultMutex());
-  gTestStore = store;
+  TDefaultStoreState& state = DefaultState();
+  std::unique_lock<std::mutex> lock(state.mutex);
+  state.released.wait(lock, [&state] { return state.users == 0; });
+  state.testStore = store;
 }
 
 // ---- TRegistry --------------------------------------------------------------
+
+TRegistry::TRegistry() : access_(DefaultRegistryStore()), store_(**access_) {}
 
 TRegistry::TRegistry(TRegistryStore& store) : store_(store) {}
 

@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -77,15 +78,42 @@ void RegistryFromXml(const std::string& xml, TRegistryStore& store);  // raises 
 
 // $XDG_CONFIG_HOME/glossant/registry.xml (default ~/.config/glossant/).
 std::string DefaultRegistryFileName();
+
+// A use of the process's store. While any access lives the store is not
+// replaced: SetDefaultRegistryStore waits until the last one is gone, so a
+// store a test installed is never freed under a reader. The store's tree has
+// its own lock (TRegistryStore::Mutex), so accesses do not exclude each other.
+class TRegistryStoreAccess {
+ public:
+  TRegistryStoreAccess(const TRegistryStoreAccess& other);
+  TRegistryStoreAccess& operator=(const TRegistryStoreAccess&) = delete;
+  ~TRegistryStoreAccess();
+  TRegistryStore& operator*() const { return *store_; }
+  TRegistryStore* operator->() const { return store_; }
+  operator TRegistryStore&() const { return *store_; }
+
+ private:
+  friend TRegistryStoreAccess DefaultRegistryStore();
+  // Takes over a use already counted.
+  explicit TRegistryStoreAccess(TRegistryStore& store) : store_(&store) {}
+
+  TRegistryStore* store_;
+};
+TRegistryStoreAccess DefaultRegistryStore();
+
 // The process's store: the file store, created on first use, unless a test
-// set another one (nullptr returns to the file store).
-TRegistryStore& DefaultRegistryStore();
+// set another one (nullptr returns to the file store). Keep the access no
+// longer than the use; replacing the store from a thread that holds one
+// would wait for ever.
+TRegistryStoreAccess DefaultRegistryStore();
 void SetDefaultRegistryStore(TRegistryStore* store);
 
 // The registry object: a root key, at most one open key, and the values of it.
 class TRegistry {
  public:
-  explicit TRegistry(TRegistryStore& store = DefaultRegistryStore());
+  // On the process's store, held for the registry's life.
+  TRegistry();
+  explicit TRegistry(TRegistryStore& store);
 
   TRootKey RootKey() const { return root_; }
   void SetRootKey(TRootKey root);  // closes the open key
@@ -128,6 +156,7 @@ class TRegistry {
   const TRegistryValue* FindValue(const std::string& name) const;
   void Write(const std::string& name, TRegistryValue value);
 
+  std::optional<TRegistryStoreAccess> access_;
   TRegistryStore& store_;
   TRootKey root_ = HKEY_CURRENT_USER;
   bool open_ = false;

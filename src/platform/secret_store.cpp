@@ -109,8 +109,8 @@ std::optional<std::string> Decrypt(const std::string& key, const std::string& se
 
 std::string DefaultFolder() { return ProgramConfigFolder(); }
 
-std::mutex& StoreMutex() {
-  static std::mutex m;
+std::recursive_mutex& StoreMutex() {
+  static std::recursive_mutex m;
   return m;
 }
 
@@ -212,15 +212,15 @@ void TFileSecretStore::Remove(std::string_view reference) {
   WriteEntries(entries);
 }
 
-ISecretStore& SecretStore() {
-  std::lock_guard<std::mutex> lock(StoreMutex());
+TSecretStoreAccess SecretStore() {
+  std::unique_lock<std::recursive_mutex> lock(StoreMutex());
   auto& store = GlobalStore();
   if (!store) store = std::make_unique<TFileSecretStore>(DefaultFolder());
-  return *store;
+  return TSecretStoreAccess(std::move(lock), *store);
 }
 
 void SetSecretStore(std::unique_ptr<ISecretStore> store) {
-  std::lock_guard<std::mutex> lock(StoreMutex());
+  std::lock_guard<std::recursive_mutex> lock(StoreMutex());
   GlobalStore() = std::move(store);
 }
 

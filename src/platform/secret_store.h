@@ -6,6 +6,7 @@
 
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 
@@ -52,9 +53,29 @@ class TFileSecretStore : public ISecretStore {
   std::string folder_;
 };
 
+// Access to the process-wide store with its lock held for as long as the
+// access lives: uses from several threads take turns (a file store's read and
+// rewrite of its file is not interleaved), and the store is not replaced or
+// freed meanwhile. The lock is recursive. Keep an access no longer than the
+// use: SecretStore().Put(secret).
+class TSecretStoreAccess {
+ public:
+  TSecretStoreAccess(std::unique_lock<std::recursive_mutex> lock, ISecretStore& store)
+      : lock_(std::move(lock)), store_(&store) {}
+  ISecretStore* operator->() const { return store_; }
+  ISecretStore& operator*() const { return *store_; }
+  std::string Put(std::u16string_view secret) const { return store_->Put(secret); }
+  std::optional<WideString> Get(std::string_view reference) const { return store_->Get(reference); }
+  void Remove(std::string_view reference) const { store_->Remove(reference); }
+
+ private:
+  std::unique_lock<std::recursive_mutex> lock_;
+  ISecretStore* store_;
+};
+
 // The process-wide store: by default a file store in the configuration
 // folder ($XDG_CONFIG_HOME/glossant).
-ISecretStore& SecretStore();
+TSecretStoreAccess SecretStore();
 void SetSecretStore(std::unique_ptr<ISecretStore> store);
 
 // A connection text fit for messages and logs: the values of password parts

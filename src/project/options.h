@@ -113,8 +113,8 @@ class TLanguagesOptions : public TOptionsObject {
   std::vector<WideString> Languages;
 };
 
-// A memory of the options file whose storage engine this program does not
-// have yet: its `item` element is kept as it was read and written back
+// A memory of the options file whose storage engine this program cannot
+// open: its `item` element is kept as it was read and written back
 // unchanged, its name and language come from that element, and opening it
 // fails with a message naming it.
 class TStoredTranslationMemory : public TTranslationMemory {

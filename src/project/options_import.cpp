@@ -23,11 +23,6 @@ const TGsTypeInfo& CommentInfo() {
   return info;
 }
 
-template <typename E>
-E ReadEnumValue(const TGsXmlAttributes& a, std::u16string_view name, E def, const TGsTypeInfo& info) {
-  int value = a.ReadEnum(name, def, &info);
-  return value >= 0 && value < static_cast<int>(info.Identifiers.size()) ? static_cast<E>(value) : def;
-}
 
 }  // namespace
 
@@ -96,76 +91,28 @@ WideString ImportOverwriteName(TImportOverwrite mode) {
   return LoadResString(*names[mode]);
 }
 
-void TImportOptions::SetDefaults() {
-  Method = imContext;
-  ContextAndNativeMatch = true;
-  Overwrite = ioAtLeastEqualStatus;
-  Flags = TImportFlags{ifNotEmpty, ifDiffers};
-  Status = isYes;
-  TranslationStatus = 5;
-  RowFlags = TImportRowFlags();
-  Comment = icEmpty;
-  Upgrade = false;
-  OnlyStrings = false;
+const TGsFieldTable* TImportOptions::GetFieldTable() const {
+  using T = TImportOptions;
+  static const TGsPersistentField fields[] = {
+      GsEnumField<&T::Method>(u"method", &MethodInfo(), imContext),
+      GsField(u"contextandnativematch", &T::ContextAndNativeMatch, true),
+      GsEnumField<&T::Overwrite>(u"overwrite", &OverwriteInfo(), ioAtLeastEqualStatus),
+      GsFlagField<&T::Flags, ifNotEmpty>(u"notempty", true),
+      GsFlagField<&T::Flags, ifDiffers>(u"differs", true),
+      GsFlagField<&T::Flags, ifPromptOverwrite>(u"promptoverwrite", false),
+      GsEnumField<&T::Status>(u"status", &StatusInfo(), isYes),
+      GsEnumField<&T::TranslationStatus>(u"translationstatus", &TranslationStatusTypeInfo(), 5),
+      GsFlagField<&T::RowFlags, irDoNotTranslate>(u"donottranslate", false),
+      GsFlagField<&T::RowFlags, irMaxLength>(u"maxlength", false),
+      GsEnumField<&T::Comment>(u"comment", &CommentInfo(), icEmpty),
+      GsField(u"upgrade", &T::Upgrade, false),
+      GsField(u"onlystrings", &T::OnlyStrings, false),
+  };
+  static const TGsFieldTable table{nullptr, fields, std::size(fields)};
+  return &table;
 }
 
-void TImportOptions::Assign(const TGsObject& source) {
-  const auto& o = GsCast<TImportOptions>(source);
-  Method = o.Method;
-  ContextAndNativeMatch = o.ContextAndNativeMatch;
-  Overwrite = o.Overwrite;
-  Flags = o.Flags;
-  Status = o.Status;
-  TranslationStatus = o.TranslationStatus;
-  RowFlags = o.RowFlags;
-  Comment = o.Comment;
-  Upgrade = o.Upgrade;
-  OnlyStrings = o.OnlyStrings;
-}
-
-bool TImportOptions::IsEqual(const TGsObject& other) const {
-  const auto* o = dynamic_cast<const TImportOptions*>(&other);
-  return o && Method == o->Method && ContextAndNativeMatch == o->ContextAndNativeMatch &&
-         Overwrite == o->Overwrite && Flags == o->Flags && Status == o->Status &&
-         TranslationStatus == o->TranslationStatus && RowFlags == o->RowFlags && Comment == o->Comment &&
-         Upgrade == o->Upgrade && OnlyStrings == o->OnlyStrings;
-}
-
-void TImportOptions::WriteAttributes(TGsXmlAttributes& a) const {
-  a.WriteEnum(u"method", Method, &MethodInfo(), imContext);
-  a.WriteBoolean(u"contextandnativematch", ContextAndNativeMatch, true);
-  a.WriteEnum(u"overwrite", Overwrite, &OverwriteInfo(), ioAtLeastEqualStatus);
-  a.WriteBoolean(u"notempty", Flags.Has(ifNotEmpty), true);
-  a.WriteBoolean(u"differs", Flags.Has(ifDiffers), true);
-  a.WriteBoolean(u"promptoverwrite", Flags.Has(ifPromptOverwrite), false);
-  a.WriteEnum(u"status", Status, &StatusInfo(), isYes);
-  a.WriteEnum(u"translationstatus", TranslationStatus, &TranslationStatusTypeInfo(), 5);
-  a.WriteBoolean(u"donottranslate", RowFlags.Has(irDoNotTranslate), false);
-  a.WriteBoolean(u"maxlength", RowFlags.Has(irMaxLength), false);
-  a.WriteEnum(u"comment", Comment, &CommentInfo(), icEmpty);
-  a.WriteBoolean(u"upgrade", Upgrade, false);
-  a.WriteBoolean(u"onlystrings", OnlyStrings, false);
-}
-
-void TImportOptions::ReadFromTag(TGsXmlTag& tag) {
-  const TGsXmlAttributes& a = tag.Attributes;
-  Method = ReadEnumValue(a, u"method", imContext, MethodInfo());
-  ContextAndNativeMatch = a.ReadBoolean(u"contextandnativematch", true);
-  Overwrite = ReadEnumValue(a, u"overwrite", ioAtLeastEqualStatus, OverwriteInfo());
-  Flags = TImportFlags();
-  if (a.ReadBoolean(u"notempty", true)) Flags.Include(ifNotEmpty);
-  if (a.ReadBoolean(u"differs", true)) Flags.Include(ifDiffers);
-  if (a.ReadBoolean(u"promptoverwrite", false)) Flags.Include(ifPromptOverwrite);
-  Status = ReadEnumValue(a, u"status", isYes, StatusInfo());
-  TranslationStatus = a.ReadEnum(u"translationstatus", 5, &TranslationStatusTypeInfo());
-  if (TranslationStatus < 0 || TranslationStatus > 5) TranslationStatus = 5;
-  RowFlags = TImportRowFlags();
-  if (a.ReadBoolean(u"donottranslate", false)) RowFlags.Include(irDoNotTranslate);
-  if (a.ReadBoolean(u"maxlength", false)) RowFlags.Include(irMaxLength);
-  Comment = ReadEnumValue(a, u"comment", icEmpty, CommentInfo());
-  Upgrade = a.ReadBoolean(u"upgrade", false);
-  OnlyStrings = a.ReadBoolean(u"onlystrings", false);
-}
+void TImportOptions::SetDefaults() { GsSetFieldDefaults(GetFieldTable(), *this); }
 
 TImportOptions TImportOptions::ForUpgrade() {
   TImportOptions options;

@@ -104,11 +104,8 @@ class TImportOptions : public TOptionsObject {
  public:
   WideString GetTagName() const override { return u"import"; }
   TOptionsTagKind GetTagKind() const override { return okEmpty; }
+  const TGsFieldTable* GetFieldTable() const override;
   void SetDefaults() override;
-  void Assign(const TGsObject& source) override;
-  bool IsEqual(const TGsObject& other) const override;
-  void WriteAttributes(TGsXmlAttributes& attributes) const override;
-  void ReadFromTag(TGsXmlTag& tag) override;
 
   // The settings the upgrade of old projects imports with.
   static TImportOptions ForUpgrade();

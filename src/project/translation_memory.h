@@ -2,8 +2,8 @@
 // configured memories with the settings of lookups and saving, one memory
 // with its lookup, its pair additions, the TM document that additions are
 // stored under and the remembered answers of the selection dialog. The
-// storage engine behind a memory comes with the translation-memory units,
-// which derive from TTranslationMemory and fill its engine operations.
+// translation-memory units derive from TTranslationMemory and fill its engine
+// operations.
 #pragma once
 
 #include <cstdint>

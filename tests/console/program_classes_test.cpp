@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "foundation/objects.h"
+#include "project/persistent_fields_support.h"
 #include "project/targets.h"
 #include "tm/engine/stemmers.h"
 
@@ -49,6 +50,17 @@ TEST(ProgramClasses, EveryTargetKindAndNodeClassIsRegistered) {
     EXPECT_EQ(TTmStemmerFactory::Instance().CreateStemmer(std::string(code) + "_XX")->GetLanguage(), code);
   }
   EXPECT_EQ(TTmStemmerFactory::Instance().CreateStemmer("en_US")->Stem(u"files"), u"file");
+}
+
+// Every class the programs register, from every library: those that declare
+// persistent fields keep each of them through a write, a read and a copy.
+TEST(ProgramClasses, EveryRegisteredClassRoundTripsItsDeclaredFields) {
+  RegisterProgramClasses();
+  testing_tools::ExpectEveryRegisteredClassRoundTrips();
+  // The program registers the classes of every library, not only the
+  // project model's.
+  for (const char* name : {"TStringLink", "TIniNode", "TSourceNode", "TWinBinaryStringNode"})
+    EXPECT_TRUE(TGsObject::ClassRegistry().IsRegistered(name)) << name;
 }
 
 }  // namespace

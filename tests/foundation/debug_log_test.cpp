@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 #include <thread>
+#include <vector>
 
 #include "tools/event_waits.h"
 
@@ -188,22 +189,26 @@ TEST_F(DebugLogTest, RotateLogFileBoundaries) {
 TEST_F(DebugLogTest, AppendRetriesUntilTheFileCanBeWritten) {
   TDebugLogSettings s = Settings();
   s.retryPause = 20ms;
-  StartDebugLog(s);
-  // The folder appears only after a few failed attempts.
+  // The folder appears only after the third failed try.
   const fs::path late = dir_ / "late";
-  std::thread maker([&] {
-    std::this_thread::sleep_for(60ms);
-    fs::create_directories(late);
-  });
+  std::vector<int> waits;
+  s.retryWait = [&](int attempt, std::chrono::milliseconds pause) {
+    EXPECT_EQ(pause, 20ms);
+    waits.push_back(attempt);
+    if (attempt == 3) fs::create_directories(late);
+  };
+  StartDebugLog(s);
   EXPECT_TRUE(AppendLogLine((late / "x.log").string(), "kept"));
-  maker.join();
+  EXPECT_EQ(waits, (std::vector<int>{1, 2, 3}));
   EXPECT_EQ(ReadAll(late / "x.log"), "kept\r\n");
 
+  // The last try is not followed by a wait.
   StopDebugLog();
+  waits.clear();
   s.attempts = 3;
-  s.retryPause = 1ms;
   StartDebugLog(s);
   EXPECT_FALSE(AppendLogLine((dir_ / "never" / "x.log").string(), "lost"));
+  EXPECT_EQ(waits, (std::vector<int>{1, 2}));
   EXPECT_FALSE(AppendLogLine("", "no file"));
 }
 

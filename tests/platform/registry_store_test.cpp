@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <sstream>
+#include <thread>
 
 namespace gs {
 namespace {
@@ -148,12 +151,41 @@ TEST(RegistryDefaultStoreTest, TestsCanSubstituteTheProcessStore) {
     TRegistry reg;
     ASSERT_TRUE(reg.OpenKey("\\x", true));
   }
-  EXPECT_EQ(&DefaultRegistryStore(), &store);
+  EXPECT_EQ(&*DefaultRegistryStore(), &store);
   EXPECT_TRUE(TRegistry(store).KeyExists("\\x"));
   SetDefaultRegistryStore(nullptr);
   setenv("XDG_CONFIG_HOME", "/cfg", 1);
   EXPECT_EQ(DefaultRegistryFileName(), "/cfg/glossant/registry.xml");
   unsetenv("XDG_CONFIG_HOME");
+}
+
+// A test's store is not swapped out, and so not freed, under a registry that
+// still reads it: the replacement waits for the registry to go.
+TEST(RegistryDefaultStoreTest, ReplacingWaitsForTheRegistriesInUse) {
+  TMemoryRegistryStore first, second;
+  SetDefaultRegistryStore(&first);
+  std::promise<void> starting;
+  std::atomic<bool> replaced{false};
+  std::thread replacer;
+  {
+    TRegistry reg;
+    ASSERT_TRUE(reg.OpenKey("\\held", true));
+    replacer = std::thread([&] {
+      starting.set_value();
+      SetDefaultRegistryStore(&second);
+      replaced = true;
+    });
+    starting.get_future().wait();
+    for (int i = 0; i < 100; ++i) std::this_thread::yield();
+    EXPECT_FALSE(replaced);
+    EXPECT_EQ(&*DefaultRegistryStore(), &first);
+    reg.WriteString("v", "1");
+  }
+  replacer.join();
+  EXPECT_TRUE(replaced);
+  EXPECT_EQ(&*DefaultRegistryStore(), &second);
+  EXPECT_TRUE(TRegistry(first).KeyExists("\\held"));
+  SetDefaultRegistryStore(nullptr);
 }
 
 }  // namespace

@@ -3,13 +3,24 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <future>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include "platform/exception.h"
 
 namespace gs {
 namespace {
+
+WideString Utf16Of(int number) {
+  const std::string digits = std::to_string(number);
+  return WideString(digits.begin(), digits.end());
+}
 
 class SecretStoreTest : public ::testing::Test {
  protected:
@@ -66,6 +77,54 @@ TEST_F(SecretStoreTest, AKeyOthersCanReadIsRefused) {
   std::string ref = store.Put(u"x");
   ::chmod((folder_ / "secrets.key").c_str(), 0644);
   EXPECT_THROW(store.Get(ref), Exception);
+}
+
+// Every use goes through the process store's lock: a file store's read and
+// rewrite of its file are not interleaved, so no thread's secret is lost.
+TEST_F(SecretStoreTest, ThreadsPuttingAtOnceLoseNoSecret) {
+  SetSecretStore(std::make_unique<TFileSecretStore>(folder_.string()));
+  constexpr int kThreads = 6, kEach = 12;
+  std::vector<std::vector<std::string>> refs(kThreads);
+  {
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+      threads.emplace_back([&refs, t] {
+        for (int i = 0; i < kEach; ++i)
+          refs[t].push_back(SecretStore().Put(u"secret-" + Utf16Of(t * 100 + i)));
+      });
+    for (auto& thread : threads) thread.join();
+  }
+  for (int t = 0; t < kThreads; ++t)
+    for (int i = 0; i < kEach; ++i) {
+      std::optional<WideString> back = SecretStore().Get(refs[t][i]);
+      ASSERT_TRUE(back.has_value()) << "thread " << t << ", secret " << i;
+      EXPECT_EQ(*back, u"secret-" + Utf16Of(t * 100 + i));
+    }
+  SetSecretStore(nullptr);
+}
+
+// A store is not replaced, and so not freed, while someone uses it.
+TEST(SecretStoreAccessTest, ReplacingWaitsForTheUseInHand) {
+  SetSecretStore(std::make_unique<TMemorySecretStore>());
+  std::promise<void> starting;
+  std::atomic<bool> replaced{false};
+  std::thread replacer;
+  {
+    TSecretStoreAccess access = SecretStore();
+    const std::string ref = access.Put(u"kept");
+    replacer = std::thread([&] {
+      starting.set_value();
+      SetSecretStore(std::make_unique<TMemorySecretStore>());
+      replaced = true;
+    });
+    starting.get_future().wait();
+    for (int i = 0; i < 100; ++i) std::this_thread::yield();
+    EXPECT_FALSE(replaced);
+    EXPECT_EQ(access.Get(ref), std::optional<WideString>(u"kept"));
+  }
+  replacer.join();
+  EXPECT_TRUE(replaced);
+  SetSecretStore(nullptr);
 }
 
 TEST(SecretReferenceTest, OnlyWellFormedReferencesCount) {

@@ -171,7 +171,7 @@ void TJavaListScanner::DoScan() {
   int entriesWritten = 0;
   bool copyAll = false;
 
-  while (!(task && task->IsCancelled())) {
+  while (!task->IsCancelled()) {
     const std::u16string_view buffer = GetLine();
     if (buffer.empty()) break;
     const WideChar c = buffer.front();

@@ -164,7 +164,7 @@ void TPropertiesScanner::DoScan() {
   TTask* task = GlobalTask();
   const WideChar separator = Separator();
   const bool ansiOutput = Output && Output->Encoding() == tffAnsi;
-  while (!Eof() && !(task && task->IsCancelled())) {
+  while (!Eof() && !task->IsCancelled()) {
     ReadLine();
     if (HasContinuation()) JoinContinuedLines();
     const WideString trimmed = Trimmed(LineView());

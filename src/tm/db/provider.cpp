@@ -47,7 +47,7 @@ WideString UpperAsciiW(WideString s) {
   return s;
 }
 
-// A provider for an engine this system has no client for yet: it keeps the
+// A provider for an engine this system has no client for: it keeps the
 // connection values (so files naming it read and write back) and reports the
 // engine as not available when used.
 class TGsUnavailableProvider : public IGsProvider {

@@ -2,8 +2,9 @@
 // engine-independent part every provider shares (the connection values, the
 // parameter list, the binary stream form) and the factory that makes the
 // provider of a database type. One implementation per engine: the embedded
-// SQLite engine serves the local type (DBISAM); the server engines answer
-// "not available" until their providers exist.
+// SQLite engine serves the local type (DBISAM), MariaDB, Firebird and ODBC the
+// server types; the engines without a client here (BDE, Trados, TM Server,
+// other dbExpress drivers) answer "not available".
 #pragma once
 
 #include <iosfwd>

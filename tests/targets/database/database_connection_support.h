@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "targets/other/database_target.h"
+#include "targets/database/database_target.h"
 
 namespace gs::testing {
 

@@ -21,8 +21,8 @@
 #include "platform/exception.h"
 #include "platform/unicode.h"
 #include "platform/unicode_case.h"
-#include "targets/other/database_target.h"
-#include "targets/other/database_target_strings.h"
+#include "targets/database/database_target.h"
+#include "targets/database/database_target_strings.h"
 #include "tm/db/database.h"
 
 namespace gs {
@@ -264,6 +264,75 @@ class TTableRun {
     }
   }
 
+  // The writer a build uses for a record and whether it wrote all columns.
+  struct TRecordWrite {
+    TGsTableDataSet* Table = nullptr;
+    TStatement* Statement = nullptr;
+    bool Complete = true;
+    bool HasWriter() const { return Table || Statement; }
+  };
+  // Reads the tagged columns of one record into their links; in a build it
+  // also picks the record's writer - a copy of the native record when the
+  // target record is missing and the translation is usable, the existing
+  // record otherwise - and sets the translated values. A record the build
+  // cannot complete is counted as skipped.
+  TRecordWrite TranslateRecord(const TGsDataSet& reading, const std::vector<std::string>& tagged,
+                               const WideString& rowId, bool found, const std::vector<std::string>& insertFields,
+                               TGsTableDataSet* table, TStatement& insert, TStatement& update) {
+    TRecordWrite write;
+    bool chosen = false;
+    for (const std::string& column : tagged) {
+      TText native;
+      TStringLink* link = Common(reading, column, rowId, native);
+      if (!build_) continue;
+      if (!chosen) {
+        chosen = true;
+        if (!found && IsTranslationUsable(*link)) {
+          InsertRowCopy(reading, insertFields, table, table ? nullptr : &insert);
+          ++added_;
+          found = true;
+          write.Table = table;
+          write.Statement = table ? nullptr : &insert;
+        } else if (found) {
+          write.Table = table;
+          write.Statement = table ? nullptr : &update;
+        } else {
+          ++skipped_;
+          write.Complete = false;
+          break;
+        }
+      }
+      const TText value = ColumnValue(*link, native, FieldSize(reading.FieldByName(column)), column, rowId);
+      if (!SetColumnValue(write.Table, write.Statement, value, native, column)) {
+        ++skipped_;
+        write.Complete = false;
+        break;
+      }
+    }
+    return write;
+  }
+
+  // Ends one record: in a build a complete record with a writer is written
+  // (setKeys puts its key values in place first) and any other is undone;
+  // then the record is counted.
+  template <class SetKeys>
+  void FinishRecordWith(const TRecordWrite& write, SetKeys setKeys) {
+    if (build_ && write.Complete && write.HasWriter()) {
+      setKeys();
+      WriteRow(write.Table, write.Statement);
+    } else if (build_) {
+      CancelRow(write.Table);
+    }
+    ++processed_;
+    task_.Step();
+  }
+  // The same where only a statement needs the keys.
+  void FinishRecord(const TRecordWrite& write, const TGsValues& key) {
+    FinishRecordWith(write, [&] {
+      if (write.Statement) SetKeyParams(*write.Statement, key);
+    });
+  }
+
   void WriteRow(TGsDataSet* table, TStatement* statement) {
     if (table)
       table->Post();
@@ -442,14 +511,7 @@ void TDatabaseTableNode::UpdateLocalizedColumns(TGsDatabase& db, TGsDatabaseTabl
         break;
       }
     }
-    if (build && complete && (writerTable || writer)) {
-      if (writer) run.SetKeyParams(*writer, key);
-      run.WriteRow(writerTable, writer);
-    } else if (build) {
-      run.CancelRow(writerTable);
-    }
-    ++run.processed_;
-    run.task_.Step();
+    run.FinishRecord({writerTable, writer, complete}, key);
   }
   run.Totals(false);
 }
@@ -497,47 +559,10 @@ void TDatabaseTableNode::UpdateLanguageTable(TGsDatabase& db, TGsDatabaseTable& 
   for (reading->First(); !reading->Eof(); reading->Next()) {
     const TGsValues key = run.KeyValues(*reading);
     const WideString rowId = run.MakeRowId(key);
-    bool found = build && run.LocateRow(languageData.get(), &select, key);
-    bool complete = true, chosen = false;
-    TGsTableDataSet* writerTable = nullptr;
-    TStatement* writer = nullptr;
-    for (const std::string& column : tagged) {
-      TText native;
-      TStringLink* link = run.Common(*reading, column, rowId, native);
-      if (!build) continue;
-      if (!chosen) {
-        chosen = true;
-        if (!found && run.IsTranslationUsable(*link)) {
-          run.InsertRowCopy(*reading, insertFields, languageData.get(), languageData ? nullptr : &insert);
-          ++run.added_;
-          found = true;
-          writerTable = languageData.get();
-          writer = languageData ? nullptr : &insert;
-        } else if (found) {
-          writerTable = languageData.get();
-          writer = languageData ? nullptr : &update;
-        } else {
-          ++run.skipped_;
-          complete = false;
-          break;
-        }
-      }
-      const TText value = run.ColumnValue(*link, native, run.FieldSize(reading->FieldByName(column)),
-                                          column, rowId);
-      if (!run.SetColumnValue(writerTable, writer, value, native, column)) {
-        ++run.skipped_;
-        complete = false;
-        break;
-      }
-    }
-    if (build && complete && (writerTable || writer)) {
-      if (writer) run.SetKeyParams(*writer, key);
-      run.WriteRow(writerTable, writer);
-    } else if (build) {
-      run.CancelRow(writerTable);
-    }
-    ++run.processed_;
-    run.task_.Step();
+    const bool found = build && run.LocateRow(languageData.get(), &select, key);
+    const TTableRun::TRecordWrite write =
+        run.TranslateRecord(*reading, tagged, rowId, found, insertFields, languageData.get(), insert, update);
+    run.FinishRecord(write, key);
   }
   run.Totals(true);
 }
@@ -659,52 +684,19 @@ void TDatabaseTableNode::UpdateLanguageRows(TGsDatabase& db, TGsDatabaseTable& t
       if (langPos >= 0) lookup[static_cast<std::size_t>(langPos)] = TGsValue::Text(UpperAscii(targetCode));
       found = run.LocateRow(writerData.get(), &select, lookup);
     }
-    bool complete = true, chosen = false;
-    TGsTableDataSet* writerTable = nullptr;
-    TStatement* writer = nullptr;
-    for (const std::string& column : tagged) {
-      TText native;
-      TStringLink* link = run.Common(*reading, column, rowId, native);
-      if (!build) continue;
-      if (!chosen) {
-        chosen = true;
-        if (!found && run.IsTranslationUsable(*link)) {
-          run.InsertRowCopy(*reading, insertFields, writerData.get(), writerData ? nullptr : &insert);
-          ++run.added_;
-          found = true;
-          writerTable = writerData.get();
-          writer = writerData ? nullptr : &insert;
-        } else if (found) {
-          writerTable = writerData.get();
-          writer = writerData ? nullptr : &update;
-        } else {
-          ++run.skipped_;
-          complete = false;
-          break;
-        }
-      }
-      const TText value = run.ColumnValue(*link, native, run.FieldSize(reading->FieldByName(column)),
-                                          column, rowId);
-      if (!run.SetColumnValue(writerTable, writer, value, native, column)) {
-        ++run.skipped_;
-        complete = false;
-        break;
-      }
-    }
-    if (build && complete && (writerTable || writer)) {
+    const TTableRun::TRecordWrite write =
+        run.TranslateRecord(*reading, tagged, rowId, found, insertFields, writerData.get(), insert, update);
+    // The written record is the target language's: its code replaces the
+    // native's in the key.
+    run.FinishRecordWith(write, [&] {
       if (langPos >= 0) key[static_cast<std::size_t>(langPos)] = TGsValue::Text(targetCode);
-      if (writerTable) {
-        if (writerTable->State() != dsEdit && writerTable->State() != dsInsert) writerTable->Edit();
-        for (std::size_t i = 0; i < run.keys_.size(); ++i) writerTable->FieldByName(run.keys_[i]).SetValue(key[i]);
+      if (TGsTableDataSet* table = write.Table) {
+        if (table->State() != dsEdit && table->State() != dsInsert) table->Edit();
+        for (std::size_t i = 0; i < run.keys_.size(); ++i) table->FieldByName(run.keys_[i]).SetValue(key[i]);
       } else {
-        run.SetKeyParams(*writer, key);
+        run.SetKeyParams(*write.Statement, key);
       }
-      run.WriteRow(writerTable, writer);
-    } else if (build) {
-      run.CancelRow(writerTable);
-    }
-    ++run.processed_;
-    run.task_.Step();
+    });
   }
   run.Totals(true);
 }

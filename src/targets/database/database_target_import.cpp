@@ -2,7 +2,7 @@
 // the units that include the connection layer: the options' own database
 // type list names its values as that layer does.
 #include "project/options.h"
-#include "targets/other/database_target.h"
+#include "targets/database/database_target.h"
 
 namespace gs {
 

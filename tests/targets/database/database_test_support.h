@@ -18,7 +18,7 @@
 #include "platform/unicode.h"
 #include "tools/server_fixtures.h"
 #include "database_connection_support.h"
-#include "targets/other/database_target.h"
+#include "targets/database/database_target.h"
 
 namespace gs::testing {
 

@@ -1,4 +1,4 @@
-#include "targets/other/database_target.h"
+#include "targets/database/database_target.h"
 
 #include <gtest/gtest.h>
 

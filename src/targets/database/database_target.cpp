@@ -1,4 +1,4 @@
-#include "targets/other/database_target.h"
+#include "targets/database/database_target.h"
 
 #include <filesystem>
 
@@ -13,7 +13,7 @@
 #include "platform/format.h"
 #include "platform/unicode.h"
 #include "platform/unicode_case.h"
-#include "targets/other/database_target_strings.h"
+#include "targets/database/database_target_strings.h"
 #include "tm/db/database.h"
 #include "tm/db/db_helpers.h"
 #include "tm/db/sqlite_provider.h"

@@ -1,4 +1,4 @@
-#include "targets/other/database_target_strings.h"
+#include "targets/database/database_target_strings.h"
 
 namespace gs {
 

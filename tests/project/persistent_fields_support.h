@@ -1,0 +1,82 @@
+// The check that a class's declared persistent fields survive: with every
+// field set to a value other than its default, the object comes back equal
+// from a write and a read, and from a copy. A field missing from the writing,
+// the reading or the comparison fails here.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "foundation/objects.h"
+#include "foundation/xml_object.h"
+
+namespace gs::testing_tools {
+
+template <class Writable>
+std::string Written(const Writable& object) {
+  TGsXmlFile xml;
+  std::ostringstream out;
+  xml.SetWriteBom(false);
+  xml.WriteEncoding = false;
+  xml.BeginWriteStream(out);
+  object.WriteToXml(xml);
+  xml.EndWrite();
+  return out.str();
+}
+
+// Writes the object, reads the text into a fresh object of its class, and
+// compares; then compares a copy.
+template <class Writable>
+void ExpectFieldsSurvive(const Writable& filled) {
+  SCOPED_TRACE(filled.ClassName());
+  std::unique_ptr<TGsObject> fresh = filled.CreateSameClass();
+  ASSERT_NE(filled.GetFieldTable(), nullptr);
+  EXPECT_FALSE(filled.IsEqual(*fresh)) << "a field set away from its default is not compared";
+
+  const std::string text = Written(filled);
+  TGsXmlFile xml;
+  ASSERT_TRUE(xml.LoadFromString(text)) << text;
+  auto& read = dynamic_cast<Writable&>(*fresh);
+  read.LoadFromTag(xml.Root);
+  EXPECT_TRUE(read.IsEqual(filled)) << "written as: " << text;
+  EXPECT_EQ(Written(read), text);
+
+  std::unique_ptr<TGsObject> copy = filled.Clone();
+  EXPECT_TRUE(copy->IsEqual(filled));
+  std::unique_ptr<TGsObject> assigned = filled.CreateSameClass();
+  assigned->Assign(filled);
+  EXPECT_TRUE(assigned->IsEqual(filled));
+}
+
+template <class Writable>
+void CheckDeclaredFields(std::unique_ptr<TGsObject> object) {
+  auto& writable = dynamic_cast<Writable&>(*object);
+  GsSetFieldsNonDefault(writable.GetFieldTable(), writable);
+  ExpectFieldsSurvive(writable);
+}
+
+// Every class in the object registry: those with declared fields round-trip,
+// the others (hand-written copying and comparing) give an equal copy of a
+// fresh object. Returns the number of classes with declared fields.
+inline int ExpectEveryRegisteredClassRoundTrips() {
+  int checked = 0;
+  for (const std::string& name : TGsObject::ClassRegistry().Names()) {
+    SCOPED_TRACE(name);
+    std::unique_ptr<TGsObject> object = TGsObject::CreateGsObject(name);
+    if (!object->GetFieldTable()) {
+      EXPECT_TRUE(object->Clone()->IsEqual(*object));
+      continue;
+    }
+    EXPECT_NE(dynamic_cast<TGsXmlObject*>(object.get()), nullptr) << name << " declares fields but is not persistent";
+    if (!dynamic_cast<TGsXmlObject*>(object.get())) continue;
+    CheckDeclaredFields<TGsXmlObject>(std::move(object));
+    ++checked;
+  }
+  ::testing::Test::RecordProperty("classes", checked);
+  return checked;
+}
+
+}  // namespace gs::testing_tools
