@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "foundation/code_pages.h"
+#include "foundation/time_stamp.h"
 #include "platform/unicode.h"
 
 namespace gs {
@@ -32,6 +33,16 @@ void WriteTable(const TGsFieldTable* table, const TGsObject& object, TGsXmlAttri
         else
           a.WriteInteger(f.Name, f.GetOrdinal(object), static_cast<int>(f.DefaultNumber), skip);
         break;
+      case fkDateTime:
+        a.WriteString(f.Name, FormatTimeStamp(object.*f.Float, true), FormatTimeStamp(f.DefaultFloat, true), skip);
+        break;
+      case fkWideChar: {
+        // #0 is written as an empty text: XML cannot hold the character.
+        const auto text = [](std::int64_t c) { return c ? WideString(1, static_cast<WideChar>(c)) : WideString(); };
+        a.WriteString(f.Name, text(object.*f.Char), text(f.DefaultNumber), skip);
+        break;
+      }
+      case fkAnsiString: a.WriteString(f.Name, AnsiToWideCP(object.*f.Utf8, kCpAcp), f.DefaultText, skip); break;
     }
   }
 }
@@ -55,6 +66,9 @@ void ReadTable(const TGsFieldTable* table, TGsObject& object, const TGsXmlAttrib
         f.SetOrdinal(object, value);
         break;
       }
+      case fkDateTime: object.*f.Float = a.ReadDateTime(f.Name, f.DefaultFloat); break;
+      case fkWideChar: object.*f.Char = a.ReadWideChar(f.Name, static_cast<WideChar>(f.DefaultNumber)); break;
+      case fkAnsiString: object.*f.Utf8 = WideToAnsiCP(a.ReadString(f.Name, f.DefaultText), kCpAcp); break;
     }
   }
 }

@@ -448,10 +448,10 @@ TEST(TmObjectModel, DefaultSegmentWritesOnlyChangedAttributes) {
   TGsXmlAttributes a;
   s->WriteAttributes(a);
   OmitDefaultAttributes = before;
-  // id, changed (always) and native: positions 0, 2 and 6.
+  // id, changed (always) and native, each under its field's name.
   std::vector<WideString> names;
   for (int i = 0; i < a.Count(); ++i) names.push_back(a.GetItem(i)->Name);
-  EXPECT_EQ(names, (std::vector<WideString>{u"0", u"2", u"6"}));
+  EXPECT_EQ(names, (std::vector<WideString>{u"id", u"changed", u"native"}));
 }
 
 }  // namespace
