@@ -245,7 +245,7 @@ void BringProcessToFront(int pid) {
 }  // namespace
 
 bool TEngineTranslationMemory::OpenInMemvault() {
-  if (managerRunning_ && managerRunning_->load()) {
+  if (IsMemvaultRunning()) {
     BringProcessToFront(managerPid_);
     return false;
   }

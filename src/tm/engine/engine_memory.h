@@ -67,6 +67,8 @@ class TEngineTranslationMemory : public TTranslationMemory {
   // written then) or cannot be started (the file is removed again).
   // Returns true when a new manager was started.
   bool OpenInMemvault();
+  // Whether the manager this memory started last still runs.
+  bool IsMemvaultRunning() const { return managerRunning_ && managerRunning_->load(); }
   // The manager program's path: the program folder's "memvault".
   static std::string MemvaultPath();
 
