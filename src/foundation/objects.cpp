@@ -95,6 +95,9 @@ void GsAssignFields(const TGsFieldTable* table, TGsObject& target, const TGsObje
         case fkUtf8String: target.*f.Utf8 = source.*f.Utf8; break;
         case fkEnum:
         case fkFlag: f.SetOrdinal(target, f.GetOrdinal(source)); break;
+        case fkDateTime: target.*f.Float = source.*f.Float; break;
+        case fkWideChar: target.*f.Char = source.*f.Char; break;
+        case fkAnsiString: target.*f.Utf8 = source.*f.Utf8; break;
       }
     }
   }
@@ -113,6 +116,9 @@ bool GsFieldsEqual(const TGsFieldTable* table, const TGsObject& a, const TGsObje
       case fkUtf8String: equal = a.*f.Utf8 == b.*f.Utf8; break;
       case fkEnum:
       case fkFlag: equal = f.GetOrdinal(a) == f.GetOrdinal(b); break;
+      case fkDateTime: equal = a.*f.Float == b.*f.Float; break;
+      case fkWideChar: equal = a.*f.Char == b.*f.Char; break;
+      case fkAnsiString: equal = a.*f.Utf8 == b.*f.Utf8; break;
     }
   });
   return equal;
@@ -129,6 +135,9 @@ void GsSetFieldDefaults(const TGsFieldTable* table, TGsObject& object) {
       case fkUtf8String: object.*f.Utf8 = Utf8Of(f.DefaultText); break;
       case fkEnum: f.SetOrdinal(object, static_cast<int>(f.DefaultNumber)); break;
       case fkFlag: f.SetOrdinal(object, f.DefaultNumber != 0); break;
+      case fkDateTime: object.*f.Float = f.DefaultFloat; break;
+      case fkWideChar: object.*f.Char = static_cast<WideChar>(f.DefaultNumber); break;
+      case fkAnsiString: object.*f.Utf8 = Utf8Of(f.DefaultText); break;
     }
   });
 }
@@ -149,6 +158,12 @@ void GsSetFieldsNonDefault(const TGsFieldTable* table, TGsObject& object) {
         break;
       }
       case fkFlag: f.SetOrdinal(object, f.DefaultNumber == 0); break;
+      // 2000-01-01 12:00:00.000 later: a whole millisecond, so the written
+      // form reads back to the same value.
+      case fkDateTime: object.*f.Float = f.DefaultFloat + 36526.5; break;
+      case fkWideChar: object.*f.Char = static_cast<WideChar>(f.DefaultNumber + u'Q'); break;
+      // Plain ASCII: the system code page may be any.
+      case fkAnsiString: object.*f.Utf8 = Utf8Of(f.DefaultText) + "y"; break;
     }
   });
 }

@@ -112,6 +112,9 @@ enum TGsFieldKind : unsigned char {
   fkUtf8String,  // std::string holding UTF-8, written as text
   fkEnum,        // int or an enumeration, by identifier when a type is given
   fkFlag,        // one member of a set, written as a Boolean
+  fkDateTime,    // TGsDateTime (a double), written as 17 digits yyyymmddhhnnsszzz
+  fkWideChar,    // one UTF-16 character, written as a one-character text (empty for #0)
+  fkAnsiString,  // std::string holding text of the system code page
 };
 
 struct TGsPersistentField {
@@ -123,9 +126,10 @@ struct TGsPersistentField {
   bool TGsObject::*Boolean = nullptr;
   int TGsObject::*Integer = nullptr;
   std::int64_t TGsObject::*Int64 = nullptr;
-  double TGsObject::*Float = nullptr;
+  double TGsObject::*Float = nullptr;  // also fkDateTime
   WideString TGsObject::*Wide = nullptr;
-  std::string TGsObject::*Utf8 = nullptr;
+  std::string TGsObject::*Utf8 = nullptr;  // also fkAnsiString
+  WideChar TGsObject::*Char = nullptr;
   // An enumeration: its ordinal read and set through these, its identifiers
   // (nullptr: written as a number). A value read outside the identifiers is
   // taken as the default. A set member: 1 when it is in the set, 0 if not.
@@ -197,6 +201,35 @@ TGsPersistentField GsUtf8Field(const char16_t* name, std::string C::*member, con
   TGsPersistentField f;
   f.Name = name;
   f.Kind = fkUtf8String;
+  f.Utf8 = static_cast<std::string TGsObject::*>(member);
+  f.DefaultText = def;
+  return f;
+}
+template <class C>
+TGsPersistentField GsField(const char16_t* name, WideChar C::*member, WideChar def = 0) {
+  TGsPersistentField f;
+  f.Name = name;
+  f.Kind = fkWideChar;
+  f.Char = static_cast<WideChar TGsObject::*>(member);
+  f.DefaultNumber = def;
+  return f;
+}
+// A date and time (a double member), default 0: no date.
+template <class C>
+TGsPersistentField GsDateTimeField(const char16_t* name, double C::*member, double def = 0) {
+  TGsPersistentField f;
+  f.Name = name;
+  f.Kind = fkDateTime;
+  f.Float = static_cast<double TGsObject::*>(member);
+  f.DefaultFloat = def;
+  return f;
+}
+// A std::string in the system code page.
+template <class C>
+TGsPersistentField GsAnsiField(const char16_t* name, std::string C::*member, const char16_t* def = u"") {
+  TGsPersistentField f;
+  f.Name = name;
+  f.Kind = fkAnsiString;
   f.Utf8 = static_cast<std::string TGsObject::*>(member);
   f.DefaultText = def;
   return f;

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "foundation/code_pages.h"
+#include "foundation/time_stamp.h"
 #include "platform/unicode.h"
 
 namespace gs {
@@ -33,6 +34,16 @@ void WriteTable(const TGsFieldTable* table, const TGsObject& object, TGsXmlAttri
           a.WriteInteger(f.Name, f.GetOrdinal(object), static_cast<int>(f.DefaultNumber), skip);
         break;
       case fkFlag: a.WriteBoolean(f.Name, f.GetOrdinal(object) != 0, f.DefaultNumber != 0, skip); break;
+      case fkDateTime:
+        a.WriteString(f.Name, FormatTimeStamp(object.*f.Float, true), FormatTimeStamp(f.DefaultFloat, true), skip);
+        break;
+      case fkWideChar: {
+        // #0 is written as an empty text: XML cannot hold the character.
+        const auto text = [](std::int64_t c) { return c ? WideString(1, static_cast<WideChar>(c)) : WideString(); };
+        a.WriteString(f.Name, text(object.*f.Char), text(f.DefaultNumber), skip);
+        break;
+      }
+      case fkAnsiString: a.WriteString(f.Name, AnsiToWideCP(object.*f.Utf8, kCpAcp), f.DefaultText, skip); break;
     }
   }
 }
@@ -57,6 +68,9 @@ void ReadTable(const TGsFieldTable* table, TGsObject& object, const TGsXmlAttrib
         break;
       }
       case fkFlag: f.SetOrdinal(object, a.ReadBoolean(f.Name, f.DefaultNumber != 0) ? 1 : 0); break;
+      case fkDateTime: object.*f.Float = a.ReadDateTime(f.Name, f.DefaultFloat); break;
+      case fkWideChar: object.*f.Char = a.ReadWideChar(f.Name, static_cast<WideChar>(f.DefaultNumber)); break;
+      case fkAnsiString: object.*f.Utf8 = WideToAnsiCP(a.ReadString(f.Name, f.DefaultText), kCpAcp); break;
     }
   }
 }

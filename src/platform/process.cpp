@@ -134,8 +134,14 @@ TProcessResult ExecuteProcess(const std::string& exe, const std::vector<std::str
   }
   result.started = true;
 
+  result.pid = static_cast<int>(pid);
   if (!wait) {
-    std::thread([pid] { WaitForExit(pid); }).detach();
+    auto running = std::make_shared<std::atomic<bool>>(true);
+    result.running = running;
+    std::thread([pid, running] {
+      WaitForExit(pid);
+      running->store(false);
+    }).detach();
     return result;
   }
   if (capture) DrainPipes(outPipe[0], errPipe[0], result.standardOutput, result.standardError);

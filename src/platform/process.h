@@ -4,6 +4,8 @@
 // status from waitpid.
 #pragma once
 
+#include <atomic>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,6 +25,11 @@ struct TProcessResult {
   int exitCode = 0;     // exit status; 128 + signal number for a killed child
   std::string standardOutput;
   std::string standardError;
+  // A child started without waiting: its process id, and a flag that stays
+  // true until its exit has been collected (so a later process that gets the
+  // same id is never taken for it).
+  int pid = 0;
+  std::shared_ptr<const std::atomic<bool>> running;
 };
 
 // Runs Exe with Params as its arguments (argv[1..]). Exe without a '/' is

@@ -126,6 +126,22 @@ bool TTranslationMemory::AddImportedTranslation(const WideString& native, const 
   return AddTranslation(native, nativeCode, owner_ ? owner_->ImportStatus : tsQAed, translationCode, translation);
 }
 
+void TTranslationMemory::GetDocuments(TTmDocumentList&) { throw TmException(STmNotAvailable); }
+bool TTranslationMemory::RemoveDocument(int) { throw TmException(STmNotAvailable); }
+void TTranslationMemory::GetBlockWords(const AnsiString&, std::vector<WideString>&) {
+  throw TmException(STmNotAvailable);
+}
+void TTranslationMemory::AddBlockWord(const AnsiString&, const WideString&) { throw TmException(STmNotAvailable); }
+void TTranslationMemory::RemoveBlockWord(const AnsiString&, const WideString&) {
+  throw TmException(STmNotAvailable);
+}
+void TTranslationMemory::ClearBlockWords(const AnsiString&) { throw TmException(STmNotAvailable); }
+bool TTranslationMemory::SetDefaultUser(const WideString&, const WideString&) { throw TmException(STmNotAvailable); }
+bool TTranslationMemory::ChangePassword(const WideString&, const WideString&) { throw TmException(STmNotAvailable); }
+bool TTranslationMemory::IsAdministrator() const { return false; }
+void TTranslationMemory::Clear() { throw TmException(STmNotAvailable); }
+void TTranslationMemory::Repair() { throw TmException(STmNotAvailable); }
+
 void TTranslationMemory::BeginDocument(const std::string& fileName, const AnsiString& nativeCode) {
   std::size_t slash = fileName.find_last_of("/\\");
   document_ = Utf8ToWide(slash == std::string::npos ? fileName : fileName.substr(slash + 1));

@@ -60,6 +60,14 @@ class TTmTranslationList {
   std::vector<TTmTranslation> items_;
 };
 
+// A document of a memory: the name the memory's translations are stored
+// under (a project file's name, a TMX file's).
+struct TTmDocument {
+  int Id = -1;
+  WideString Name;
+};
+using TTmDocumentList = std::vector<TTmDocument>;
+
 // The remembered choices of the selection dialog, kept for the life of the
 // memory object. Keyed by native text, native code and translation code,
 // all compared without regard to case; a second entry for a key is dropped.
@@ -148,6 +156,34 @@ class TTranslationMemory {
   void RememberAnswer(const WideString& native, const WideString& text, double percent,
                       const AnsiString& nativeCode, const AnsiString& translationCode);
   const TTmTranslationsCache& Answers() const { return answers_; }
+
+  // ---- upkeep of an open memory (the editor's dialogs) ----
+  // Each raises TmException "not available" while the memory is closed and
+  // for a memory whose engine offers none of it.
+  //
+  // Long operations (clearing, repairing, removing a document) report a
+  // text (or none), a position and a maximum; false cancels.
+  using TProgressHandler = std::function<bool(const WideString& text, int position, int maximum)>;
+  TProgressHandler OnProgress;
+  virtual void GetDocuments(TTmDocumentList& list);
+  // False when the memory has no document of the id, or the removal was
+  // cancelled or refused.
+  virtual bool RemoveDocument(int id);
+  // The words of a language that fuzzy lookups pass over.
+  virtual void GetBlockWords(const AnsiString& languageCode, std::vector<WideString>& words);
+  virtual void AddBlockWord(const AnsiString& languageCode, const WideString& word);
+  virtual void RemoveBlockWord(const AnsiString& languageCode, const WideString& word);
+  virtual void ClearBlockWords(const AnsiString& languageCode);
+  // Switches to another user of the memory: false when no user has that
+  // name and password; otherwise the memory logs in again as that user and
+  // asks for the password (it is not kept from here).
+  virtual bool SetDefaultUser(const WideString& name, const WideString& password);
+  virtual bool ChangePassword(const WideString& oldPassword, const WideString& newPassword);
+  virtual bool IsAdministrator() const;
+  // Drops every table and sets the memory up empty again.
+  virtual void Clear();
+  // Opens the memory when it is closed, then repairs its tables.
+  virtual void Repair();
 
   // Routes the engine's error texts to the handler instead of raising;
   // an empty handler restores raising.

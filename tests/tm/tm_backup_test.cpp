@@ -10,11 +10,14 @@
 #include <thread>
 #include <fstream>
 #include <regex>
+#include <sstream>
 
 #include "foundation/tmx_file.h"
 #include "platform/process.h"
+#include "platform/sqlite_engine.h"
 #include "platform/ui_services.h"
 #include "platform/unicode.h"
+#include "tm/db/sqlite_provider.h"
 #include "tm/engine/engine_memory.h"
 #include "tm/engine/tmx_import.h"
 #include "tools/test_files.h"
@@ -61,7 +64,7 @@ class TmBackupTest : public ::testing::Test {
     for (int i = 0; i < 400 && engine.IsMapping(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   static std::string WithoutMapTime(std::string text) {
-    static const std::regex mapTime(R"((class="TTmMapHeaderObject"[^>]*>\s*<row [^>]*2=")[0-9]+)");
+    static const std::regex mapTime(R"((class="TTmMapHeaderObject"[^>]*>\s*<row [^>]*changed=")[0-9]+)");
     return std::regex_replace(text, mapTime, "$1{time}");
   }
   static int Segments(TEngineTranslationMemory& memory) { return memory.Engine()->Count(tiSegment, "", "", {}); }
@@ -103,6 +106,110 @@ TEST_F(TmBackupTest, BackupRestoreBackupGivesTheSameFile) {
   TTmTranslationList found;
   ASSERT_EQ(target.Lookup(u"Open", "en", found, "fr"), 1);
   EXPECT_EQ(found.Get(0).Text, u"Ouvrir");
+}
+
+// A backup as the older writer made it: each row's attributes named by the
+// position of the field in its table's "fields" list.
+std::string WithNumberedAttributes(const std::string& text) {
+  static const std::regex table(R"re(<table [^>]*fields="([^"]*)")re");
+  static const std::regex attribute(R"re( ([a-z_]+)=")re");
+  std::string out;
+  std::vector<std::string> fields;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const std::size_t open = text.find('<', at);
+    if (open == std::string::npos) break;
+    const std::size_t close = text.find('>', open);
+    out += text.substr(at, open - at);
+    std::string tag = text.substr(open, close + 1 - open);
+    std::smatch m;
+    if (std::regex_search(tag, m, table)) {
+      fields.clear();
+      std::stringstream list(m[1].str());
+      for (std::string f; std::getline(list, f, ';');) fields.push_back(f);
+    } else if (tag.rfind("<row ", 0) == 0) {
+      std::string renamed;
+      auto begin = std::sregex_iterator(tag.begin(), tag.end(), attribute);
+      std::size_t last = 0;
+      for (auto it = begin; it != std::sregex_iterator(); ++it) {
+        const auto position = std::find(fields.begin(), fields.end(), (*it)[1].str()) - fields.begin();
+        renamed += tag.substr(last, static_cast<std::size_t>(it->position()) - last) + " " +
+                   std::to_string(position) + "=\"";
+        last = static_cast<std::size_t>(it->position() + it->length());
+      }
+      tag = renamed + tag.substr(last);
+    }
+    out += tag;
+    at = close + 1;
+  }
+  return out + text.substr(std::min(at, text.size()));
+}
+
+TEST_F(TmBackupTest, TheBackupIsWellFormedXmlAndOlderBackupsStillRestore) {
+  TEngineTranslationMemory& source = Memory("source", tmoFuzzy, u"Team");
+  Fill(source);
+  const std::string text = Backup(source, "named.gtm");
+  EXPECT_TRUE(testing_tools::XmlLintAccepts((dir_ / "named.gtm").string())) << text.substr(0, 800);
+  EXPECT_NE(text.find("<row id=\""), std::string::npos) << text.substr(0, 800);
+  EXPECT_NE(text.find(" native=\"1\""), std::string::npos);
+
+  const std::string older = WithNumberedAttributes(text);
+  ASSERT_NE(older, text);
+  EXPECT_NE(older.find("<row 0=\""), std::string::npos) << older.substr(0, 800);
+  EXPECT_EQ(older.find("<row id=\""), std::string::npos);
+  std::ofstream(dir_ / "older.gtm", std::ios::binary) << older;
+  TEngineTranslationMemory& target = Memory("target", tmoFuzzy, u"Team");
+  WaitForMaps(target);
+  TTmBackup restore(*target.Engine(), target.Name);
+  restore.Restore((dir_ / "older.gtm").string());
+  EXPECT_TRUE(restore.Success);
+  WaitForMaps(target);
+  EXPECT_EQ(WithoutMapTime(Backup(target, "again.gtm")), WithoutMapTime(text));
+}
+
+TEST_F(TmBackupTest, AnEngineFailurePartWayLeavesTheMemoryAsItWas) {
+  TEngineTranslationMemory& source = Memory("source");
+  Fill(source);
+  Backup(source, "good.gtm");
+  TEngineTranslationMemory& target = Memory("target");
+  target.BeginDocument("other.gpr", "en");
+  EXPECT_TRUE(target.AddTranslation(u"Keep me", "en", tsReady, "de", u"Behalte mich"));
+  target.EndDocument();
+  WaitForMaps(target);
+  const int before = Segments(target);
+  const std::string unchanged = Backup(target, "target-before.gtm");
+  // The database refuses the fourth segment the restore inserts, after the
+  // memory's own rows are gone and three of the backup's are in.
+  {
+    TSqliteConnection db((dir_ / "target" / kSqliteDatabaseFile).string(), false);
+    db.Execute(
+        "CREATE TRIGGER injected_failure BEFORE INSERT ON GSSEGMENT WHEN (SELECT COUNT(*) FROM GSSEGMENT) >= 3 "
+        "BEGIN SELECT RAISE(ABORT, 'injected failure'); END");
+  }
+  TTmBackup restore(*target.Engine(), target.Name);
+  int rows = 0;
+  restore.OnProgress = [&](int counter, int) { return rows = counter, true; };
+  try {
+    restore.Restore((dir_ / "good.gtm").string());
+    ADD_FAILURE() << "restored";
+  } catch (const Exception& e) {
+    EXPECT_NE(WideToUtf8(e.Message()).find("injected failure"), std::string::npos) << WideToUtf8(e.Message());
+  }
+  EXPECT_FALSE(restore.Success);
+  EXPECT_GT(rows, 3) << "the failure came part-way, after rows went in";
+  EXPECT_EQ(Segments(target), before);
+  EXPECT_EQ(Backup(target, "target-after.gtm"), unchanged);
+  TTmTranslationList found;
+  EXPECT_EQ(target.Lookup(u"Keep me", "en", found, "de"), 1);
+
+  {
+    TSqliteConnection db((dir_ / "target" / kSqliteDatabaseFile).string(), false);
+    db.Execute("DROP TRIGGER injected_failure");
+  }
+  TTmBackup again(*target.Engine(), target.Name);
+  again.Restore((dir_ / "good.gtm").string());
+  EXPECT_TRUE(again.Success);
+  EXPECT_EQ(Segments(target), Segments(source));
 }
 
 TEST_F(TmBackupTest, ADamagedBackupFailsAndLeavesTheMemoryAsItWas) {

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 
 #include "foundation/debug_log.h"
@@ -10,6 +13,7 @@
 #include "platform/unicode.h"
 #include "tm/engine/tm_common.h"
 #include "tm/tm_test_schema.h"
+#include "tools/test_files.h"
 
 namespace gs {
 namespace {
@@ -448,10 +452,53 @@ TEST(TmObjectModel, DefaultSegmentWritesOnlyChangedAttributes) {
   TGsXmlAttributes a;
   s->WriteAttributes(a);
   OmitDefaultAttributes = before;
-  // id, changed (always) and native: positions 0, 2 and 6.
+  // id, changed (always) and native, each under its field's name.
   std::vector<WideString> names;
   for (int i = 0; i < a.Count(); ++i) names.push_back(a.GetItem(i)->Name);
-  EXPECT_EQ(names, (std::vector<WideString>{u"0", u"2", u"6"}));
+  EXPECT_EQ(names, (std::vector<WideString>{u"id", u"changed", u"native"}));
+}
+
+// Every row class through its declared fields: each field set away from
+// its default comes back from the backup form, and the form is XML that
+// other tools accept, with or without the defaults written.
+TEST(TmObjectModel, DeclaredFieldsRoundTripInWellFormedRows) {
+  const std::filesystem::path dir = testing_tools::MakeUniqueTestDir("tm-rows-");
+  for (bool omitDefaults : {true, false}) {
+    const bool before = OmitDefaultAttributes;
+    OmitDefaultAttributes = omitDefaults;
+    for (int i = 0; i < kTmTableCount; ++i) {
+      if (i == tiConnectedUser) continue;  // never part of a backup
+      SCOPED_TRACE(std::string(TmTableNames[i]) + (omitDefaults ? " omit" : " full"));
+      std::unique_ptr<TTmBaseObject> written = CreateTmObject(i);
+      ASSERT_NE(written->GetFieldTable(), nullptr);
+      GsSetFieldsNonDefault(written->GetFieldTable(), *written);
+      if (auto* info = dynamic_cast<TTmInformationObject*>(written.get())) info->Name = "VERSION";
+      std::unique_ptr<TTmBaseObject> blank = CreateTmObject(i);
+      EXPECT_FALSE(blank->IsEqual(*written));
+      const auto table = [](const std::string& text) { return text.substr(text.find("<table")); };
+      const std::filesystem::path file = dir / (std::string(TmTableNames[i]) + ".xml");
+      std::ofstream(file, std::ios::binary) << "<rows>" << table(WriteXml(*written)) << table(WriteXml(*blank))
+                                            << "</rows>";
+      EXPECT_TRUE(testing_tools::XmlLintAccepts(file.string())) << testing_tools::ReadFileBytes(file);
+
+      TGsXmlFile parsed;
+      ASSERT_TRUE(parsed.LoadFromString(WriteXml(*written)));
+      ASSERT_EQ(parsed.Root->ChildCount(), 1);
+      TGsXmlTag& row = *parsed.Root->GetChild(0);
+      for (int a = 0; a < row.Attributes.Count(); ++a) {
+        const std::string name = WideToUtf8(row.Attributes.GetItem(a)->Name);
+        EXPECT_NE(std::find(written->FieldNames.begin(), written->FieldNames.end(), name), written->FieldNames.end())
+            << name << " is not a field name";
+      }
+      std::unique_ptr<TTmBaseObject> read = CreateTmObject(i);
+      read->LoadFromTag(&row);
+      EXPECT_TRUE(read->IsEqual(*written)) << WriteXml(*written);
+      std::unique_ptr<TTmBaseObject> copy = CloneTmObject(*written);
+      EXPECT_TRUE(copy->IsEqual(*written));
+    }
+    OmitDefaultAttributes = before;
+  }
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -1,13 +1,25 @@
 #include "tm/engine/engine_memory.h"
 
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <thread>
 
+#include <unistd.h>
+
+#include "foundation/program_folders.h"
 #include "foundation/xml_document.h"
 #include "project/translation_strings.h"
+#include "platform/format.h"
+#include "platform/process.h"
 #include "platform/secret_store.h"
 #include "platform/unicode.h"
 #include "tm/db/password_cipher.h"
 #include "tm/engine/tm_engine_strings.h"
+#include "tm/engine/tm_file_strings.h"
+#include "tm/engine/tm_handoff.h"
 #include "tm/engine/tm_local.h"
 
 namespace gs {
@@ -88,6 +100,170 @@ void TEngineTranslationMemory::EngineBeginDocument(const WideString& name, const
 }
 
 void TEngineTranslationMemory::EngineEndDocument() { document_.reset(); }
+
+// ---- upkeep ----
+
+IGsTranslationMemory& TEngineTranslationMemory::OpenEngine() const {
+  if (!IsOpen()) throw TmException(STmNotAvailable);
+  return *tm_;
+}
+
+TTmProgressCallback TEngineTranslationMemory::ProgressCallback() {
+  if (!OnProgress) return nullptr;
+  return [this](void*, IGsTranslationMemory&, const WideString& text, int position, int maximum) {
+    return OnProgress(text, position, maximum);
+  };
+}
+
+void TEngineTranslationMemory::GetDocuments(TTmDocumentList& list) {
+  list.clear();
+  OpenEngine().Enumerate("TTmDocumentObject", false, nullptr, [&](void*, IGsTranslationMemory&, TTmBaseObject& r) {
+    const auto& document = static_cast<const TTmDocumentObject&>(r);
+    list.push_back(TTmDocument{document.Id, document.Name});
+    return true;
+  });
+}
+
+bool TEngineTranslationMemory::RemoveDocument(int id) {
+  IGsTranslationMemory& tm = OpenEngine();
+  std::unique_ptr<TTmBaseObject> document = tm.Find("TTmDocumentObject", "ID", {TGsValue::Integer(id)}, false);
+  if (!document) return false;
+  if (CurrentTmDocumentId() == id) document_.reset();
+  const bool removed = tm.DeleteObject(*document, nullptr, ProgressCallback());
+  // An engine that removes in the background reports until it is done.
+  int position = 0, maximum = 0;
+  while (!tm.GetProgress(position, maximum)) {
+    if (OnProgress) OnProgress(WideString(), position, maximum);
+    std::this_thread::sleep_for(std::chrono::milliseconds(25));
+  }
+  return removed;
+}
+
+int TEngineTranslationMemory::CurrentTmDocumentId() const { return document_ ? document_->Id : -1; }
+
+int TEngineTranslationMemory::FindLanguageId(const AnsiString& code, bool add) {
+  IGsTranslationMemory& tm = OpenEngine();
+  std::vector<std::unique_ptr<TTmLanguageObject>> languages;
+  tm.GetLanguages(languages, true);
+  for (const auto& language : languages)
+    if (language->GetLocaleCode() == code) return language->Id;
+  if (!add) return -1;
+  auto language = CreateTmObject<TTmLanguageObject>();
+  language->SetLocaleCode(code);
+  return tm.AddObject(*language) < 0 ? -1 : language->Id;
+}
+
+void TEngineTranslationMemory::GetLanguageCodes(std::vector<AnsiString>& codes) {
+  std::vector<std::unique_ptr<TTmLanguageObject>> languages;
+  OpenEngine().GetLanguages(languages, true);
+  for (const auto& language : languages) codes.push_back(language->GetLocaleCode());
+}
+
+void TEngineTranslationMemory::GetBlockWords(const AnsiString& languageCode, std::vector<WideString>& words) {
+  words.clear();
+  const int id = FindLanguageId(languageCode, false);
+  if (id < 0) return;
+  tm_->EnumerateByKey(
+      "TTmBlockWordObject", "LANGID", {TGsValue::Integer(id)}, nullptr,
+      [&](void*, IGsTranslationMemory&, TTmBaseObject& r) {
+        const WideString& word = static_cast<const TTmBlockWordObject&>(r).Data;
+        if (std::find(words.begin(), words.end(), word) == words.end()) words.push_back(word);
+        return true;
+      },
+      false, false);
+}
+
+void TEngineTranslationMemory::AddBlockWord(const AnsiString& languageCode, const WideString& word) {
+  OpenEngine().AddBlockWord(languageCode, word, 0);
+}
+
+void TEngineTranslationMemory::RemoveBlockWord(const AnsiString& languageCode, const WideString& word) {
+  const int id = FindLanguageId(languageCode, false);
+  if (id < 0) return;
+  auto blockWord = CreateTmObject<TTmBlockWordObject>();
+  blockWord->LangId = id;
+  blockWord->Data = word;
+  tm_->DeleteObject(*blockWord, nullptr, nullptr);
+}
+
+void TEngineTranslationMemory::ClearBlockWords(const AnsiString& languageCode) {
+  const int id = FindLanguageId(languageCode, false);
+  if (id < 0) return;
+  tm_->DeleteWhere("TTmBlockWordObject", "LANGID", {TGsValue::Integer(id)}, nullptr, nullptr);
+}
+
+bool TEngineTranslationMemory::SetDefaultUser(const WideString& name, const WideString& password) {
+  IGsTranslationMemory& tm = OpenEngine();
+  if (!tm.FindUser(name, password)) return false;
+  document_.reset();
+  tm.Disconnect(true);
+  UserName = name;
+  Password.clear();
+  WideString user = UserName, entered = Password;
+  // The log-in asks for the password of the user now chosen.
+  if (tm.Login(user, entered, true) && tm.IsConnected()) {
+    UserName = user;
+    Password = entered;
+    options_ = tm.GetOptions();
+  }
+  return true;
+}
+
+bool TEngineTranslationMemory::ChangePassword(const WideString& oldPassword, const WideString& newPassword) {
+  return OpenEngine().ChangePassword(oldPassword, newPassword);
+}
+
+bool TEngineTranslationMemory::IsAdministrator() const {
+  return IsOpen() && (tm_->GetUserRights() & tmrAdministrator) != 0;
+}
+
+void TEngineTranslationMemory::Clear() {
+  IGsTranslationMemory& tm = OpenEngine();
+  document_.reset();
+  tm.DropTables(options_, nullptr, ProgressCallback());
+}
+
+void TEngineTranslationMemory::Repair() {
+  if (!IsOpen()) Open(false, true);
+  OpenEngine().Repair(nullptr, ProgressCallback());
+}
+
+// ---- the memory manager ----
+
+std::string TEngineTranslationMemory::MemvaultPath() { return ProgramFilePath("memvault"); }
+
+namespace {
+
+// Raises the windows of a running program where the desktop offers a way
+// to (an X display with xdotool); elsewhere the manager stays where it is.
+void BringProcessToFront(int pid) {
+  const char* display = std::getenv("DISPLAY");
+  if (!display || !*display) return;
+  ExecuteProcess("xdotool", {"search", "--pid", std::to_string(pid), "windowactivate"}, "", rpWait, true);
+}
+
+}  // namespace
+
+bool TEngineTranslationMemory::OpenInMemvault() {
+  if (IsMemvaultRunning()) {
+    BringProcessToFront(managerPid_);
+    return false;
+  }
+  managerRunning_.reset();
+  managerPid_ = 0;
+  const std::string program = MemvaultPath();
+  if (::access(program.c_str(), X_OK) != 0) throw TmException(Format(STmManagerNotInstalled, {Utf8ToWide(program)}));
+  const std::string handOff = WriteManagerHandOff(*this);
+  TProcessResult started = ExecuteProcess(program, {handOff}, std::string(), rpDetached, false);
+  if (!started.started) {
+    std::error_code ec;
+    std::filesystem::remove(handOff, ec);
+    throw TmException(Format(STmManagerNotStarted, {Utf8ToWide(program), Utf8ToWide(std::strerror(started.startError))}));
+  }
+  managerPid_ = started.pid;
+  managerRunning_ = started.running;
+  return true;
+}
 
 namespace {
 

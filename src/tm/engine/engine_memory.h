@@ -4,7 +4,9 @@
 // starts with, kept in the user's data folder.
 #pragma once
 
+#include <atomic>
 #include <memory>
+#include <string>
 
 #include "project/translation_memory.h"
 #include "tm/engine/default_memory.h"
@@ -37,6 +39,39 @@ class TEngineTranslationMemory : public TTranslationMemory {
   static std::unique_ptr<TEngineTranslationMemory> ReadItem(const TGsXmlTag& item, bool first);
   IGsTranslationMemory* Engine() const { return tm_.get(); }
 
+  // The upkeep of the open memory. Block words, documents, users and
+  // clearing need the rights the engine checks; a refusal is the engine's
+  // error (raised, or handed to the error handler).
+  void GetDocuments(TTmDocumentList& list) override;
+  bool RemoveDocument(int id) override;
+  void GetBlockWords(const AnsiString& languageCode, std::vector<WideString>& words) override;
+  void AddBlockWord(const AnsiString& languageCode, const WideString& word) override;
+  void RemoveBlockWord(const AnsiString& languageCode, const WideString& word) override;
+  void ClearBlockWords(const AnsiString& languageCode) override;
+  bool SetDefaultUser(const WideString& name, const WideString& password) override;
+  bool ChangePassword(const WideString& oldPassword, const WideString& newPassword) override;
+  bool IsAdministrator() const override;
+  void Clear() override;
+  void Repair() override;
+  // The code of every language stored in the memory, appended.
+  void GetLanguageCodes(std::vector<AnsiString>& codes);
+  // The id of the memory's language of exactly this code; with add, a
+  // missing one is added. -1 when there is none.
+  int FindLanguageId(const AnsiString& code, bool add);
+
+  // Opens the memory in the memory manager program ("memvault" in the
+  // program folder). A manager this memory started that still runs is
+  // brought to the front where the desktop lets us, and nothing else
+  // happens; otherwise the hand-off file is written and the manager started
+  // on it. TmException when the manager is not installed (no file is
+  // written then) or cannot be started (the file is removed again).
+  // Returns true when a new manager was started.
+  bool OpenInMemvault();
+  // Whether the manager this memory started last still runs.
+  bool IsMemvaultRunning() const { return managerRunning_ && managerRunning_->load(); }
+  // The manager program's path: the program folder's "memvault".
+  static std::string MemvaultPath();
+
  protected:
   void EngineTranslate(const WideString& text, const AnsiString& nativeCode, const AnsiString& translationCode,
                        const TMatchHandler& onMatch) override;
@@ -54,6 +89,13 @@ class TEngineTranslationMemory : public TTranslationMemory {
   // The secret-store reference the password was last written as.
   mutable std::string passwordReference_;
   mutable WideString referencedPassword_;
+  // The manager started last for this memory, while it runs.
+  int managerPid_ = 0;
+  std::shared_ptr<const std::atomic<bool>> managerRunning_;
+
+  IGsTranslationMemory& OpenEngine() const;
+  int CurrentTmDocumentId() const;
+  TTmProgressCallback ProgressCallback();
 };
 
 // The memory of a new user: the embedded engine in

@@ -227,26 +227,48 @@ void TTmBackup::Restore(const std::string& fileName) {
   // The memory's own OPTIONS record (never part of a backup) stays.
   std::unique_ptr<TTmBaseObject> options =
       tm_.Find("TTmInformationObject", "NAME", {TGsValue::Text("OPTIONS")}, false);
-  // Second pass: the memory's rows go, the file's come in, in file order.
-  std::vector<int> tables;
-  tm_.GetTableIds(tables);
-  for (auto it = tables.rbegin(); it != tables.rend(); ++it)
-    if (auto record = CreateTmObject(*it)) tm_.DeleteWhere(record->ClassName(), "", {}, nullptr, {});
-  if (options) tm_.AddObject(*options);
-  TBackupReader load;
-  load.OnRow = [&](TTmBaseObject& record) {
-    if (auto* info = dynamic_cast<TTmInformationObject*>(&record); info && info->Name == "OPTIONS") return;
+  // Second pass: the memory's rows go, the file's come in, in file order,
+  // all in one transaction: an engine failure part-way leaves the memory as
+  // it was.
+  TGsDatabase* database = tm_.GetDatabase();
+  TGsTransactionPtr transaction = database ? database->StartTransaction() : nullptr;
+  try {
+    std::vector<int> tables;
+    tm_.GetTableIds(tables);
+    for (auto it = tables.rbegin(); it != tables.rend(); ++it)
+      if (auto record = CreateTmObject(*it)) tm_.DeleteWhere(record->ClassName(), "", {}, nullptr, {});
+    if (options) tm_.AddObject(*options);
+    TBackupReader load;
+    load.OnRow = [&](TTmBaseObject& record) {
+      if (auto* info = dynamic_cast<TTmInformationObject*>(&record); info && info->Name == "OPTIONS") return;
+      try {
+        tm_.AddObject(record);
+      } catch (const Exception&) {
+        // The engine's own map builder may have written a row of its tables
+        // meanwhile: the backup's values replace it. Any other refused row
+        // fails the restore.
+        auto* map = dynamic_cast<TTmIdObject*>(&record);
+        const bool mapRow = dynamic_cast<TTmMapObject*>(&record) || dynamic_cast<TTmMapHeaderObject*>(&record);
+        if (!mapRow || !map || !tm_.Find(record.ClassName(), "ID", {TGsValue::Integer(map->Id)}, false) ||
+            !tm_.UpdateObject(record))
+          throw;
+      }
+      ++Counter;
+      if (OnProgress) OnProgress(Counter, Total);
+    };
+    load.Read(fileName);
+    if (database) database->Commit(std::move(transaction));
+  } catch (...) {
+    if (database) database->Rollback(std::move(transaction));
+    // What the engine keeps of its tables (languages, the map) is read
+    // again from the content as it was.
     try {
-      tm_.AddObject(record);
-    } catch (const Exception&) {
-      // The engine's own map builder may have written a row of its tables
-      // meanwhile: the backup's values replace it.
-      if (!tm_.UpdateObject(record)) throw;
+      tm_.Disconnect(false);
+      tm_.Reconnect();
+    } catch (...) {
     }
-    ++Counter;
-    if (OnProgress) OnProgress(Counter, Total);
-  };
-  load.Read(fileName);
+    throw;
+  }
   tm_.Disconnect(false);
   tm_.Reconnect();
   Success = true;

@@ -42,6 +42,10 @@ const ResourceString STmOptionsCannotBeAdded{
     u"translation memory that has it"};
 const ResourceString STmHandOffFailed{"STmHandOffFailed",
                                       u"The memory could not be handed to the memory manager (%s): %s"};
+const ResourceString STmManagerNotInstalled{
+    "STmManagerNotInstalled", u"The translation memory manager is not installed: %s was not found"};
+const ResourceString STmManagerNotStarted{"STmManagerNotStarted",
+                                          u"The translation memory manager (%s) could not be started: %s"};
 const ResourceString STmExportSkippedSegments{"STmExportSkippedSegments",
                                               u"%d segments of an unknown language were left out"};
 

@@ -26,5 +26,7 @@ extern const ResourceString STmRestoreFailed;
 extern const ResourceString STmOptionsCannotBeAdded;
 extern const ResourceString STmExportSkippedSegments;
 extern const ResourceString STmHandOffFailed;
+extern const ResourceString STmManagerNotInstalled;
+extern const ResourceString STmManagerNotStarted;
 
 }  // namespace gs

@@ -148,11 +148,6 @@ void TTmBaseObject::Initialize() {
 
 std::string TTmBaseObject::FieldNamesText() const { return JoinFieldNames(FieldNames); }
 
-WideString TTmBaseObject::AttributeName(const char* field) const {
-  for (std::size_t i = 0; i < FieldNames.size(); ++i)
-    if (FieldNames[i] == field) return Utf8ToWide(std::to_string(i));
-  throw EAssertionFailed(Utf8ToWide(std::string("No field ") + field + " in " + ClassName()));
-}
 
 bool TTmBaseObject::Locate(TGsDataSet&) { return false; }
 void TTmBaseObject::WriteChanges(TGsDataSet&) { throw EAssertionFailed(u"Abstract error"); }
@@ -200,16 +195,10 @@ void TTmIdObject::ReadRow(const TGsDataSet& ds) { Id = GetInt(ds, "ID"); }
 void TTmIdObject::WriteRow(TGsDataSet& ds) {
   if (!GeneratedId) SetInt(ds, "ID", Id);
 }
-void TTmIdObject::WriteAttributes(TGsXmlAttributes& a) const { a.WriteInteger(AttributeName("id"), Id, -1); }
-void TTmIdObject::ReadFromTag(TGsXmlTag& t) { Id = t.Attributes.ReadInteger(AttributeName("id"), -1); }
 void TTmIdObject::Assign(const TGsObject& source) {
   const auto& s = GsCast<TTmIdObject>(source);
-  Id = s.Id;
+  TTmBaseObject::Assign(source);
   GeneratedId = s.GeneratedId;
-}
-bool TTmIdObject::IsEqual(const TGsObject& other) const {
-  const auto* o = Same<TTmIdObject>(other);
-  return o && o->Id == Id;
 }
 
 // ---- link ----
@@ -235,23 +224,6 @@ void TTmLinkObject::GetInsertSql(std::string& statement, TGsValues& parameters) 
   statement = InsertStatement(TableName, {GetLeftField(), GetRightField()});
   parameters = {TGsValue::Integer(Left), TGsValue::Integer(Right)};
 }
-void TTmLinkObject::WriteAttributes(TGsXmlAttributes& a) const {
-  a.WriteInteger(AttributeName("left"), Left, -1);
-  a.WriteInteger(AttributeName("right"), Right, -1);
-}
-void TTmLinkObject::ReadFromTag(TGsXmlTag& t) {
-  Left = t.Attributes.ReadInteger(AttributeName("left"), -1);
-  Right = t.Attributes.ReadInteger(AttributeName("right"), -1);
-}
-void TTmLinkObject::Assign(const TGsObject& source) {
-  const auto& s = GsCast<TTmLinkObject>(source);
-  Left = s.Left;
-  Right = s.Right;
-}
-bool TTmLinkObject::IsEqual(const TGsObject& other) const {
-  const auto* o = Same<TTmLinkObject>(other);
-  return o && o->Left == Left && o->Right == Right;
-}
 
 // ---- authored ----
 
@@ -275,26 +247,6 @@ void TTmAuthoredObject::WriteRow(TGsDataSet& ds) {
   TTmIdObject::WriteRow(ds);
   SetInt(ds, "AUTHORID", AuthorId);
   SetDate(ds, "CREATED", Created);
-}
-void TTmAuthoredObject::WriteAttributes(TGsXmlAttributes& a) const {
-  TTmIdObject::WriteAttributes(a);
-  a.WriteInteger(AttributeName("author"), AuthorId, -1);
-  a.WriteString(AttributeName("created"), FormatTimeStamp(Created, true), WideString(), false);
-}
-void TTmAuthoredObject::ReadFromTag(TGsXmlTag& t) {
-  TTmIdObject::ReadFromTag(t);
-  AuthorId = t.Attributes.ReadInteger(AttributeName("author"), -1);
-  Created = t.Attributes.ReadDateTime(AttributeName("created"), 0);
-}
-void TTmAuthoredObject::Assign(const TGsObject& source) {
-  TTmIdObject::Assign(source);
-  const auto& s = GsCast<TTmAuthoredObject>(source);
-  AuthorId = s.AuthorId;
-  Created = s.Created;
-}
-bool TTmAuthoredObject::IsEqual(const TGsObject& other) const {
-  const auto* o = Same<TTmAuthoredObject>(other);
-  return o && TTmIdObject::IsEqual(other) && o->AuthorId == AuthorId && o->Created == Created;
 }
 
 // ---- edit ----
@@ -327,26 +279,6 @@ void TTmEditObject::WriteRow(TGsDataSet& ds) {
   TTmIdObject::WriteRow(ds);
   SetInt(ds, "EDITORID", editorId_);
   SetDate(ds, "CHANGED", changed_);
-}
-void TTmEditObject::WriteAttributes(TGsXmlAttributes& a) const {
-  TTmIdObject::WriteAttributes(a);
-  a.WriteInteger(AttributeName("editor"), editorId_, -1);
-  a.WriteString(AttributeName("changed"), FormatTimeStamp(changed_, true), WideString(), false);
-}
-void TTmEditObject::ReadFromTag(TGsXmlTag& t) {
-  TTmIdObject::ReadFromTag(t);
-  editorId_ = t.Attributes.ReadInteger(AttributeName("editor"), -1);
-  changed_ = t.Attributes.ReadDateTime(AttributeName("changed"), 0);
-}
-void TTmEditObject::Assign(const TGsObject& source) {
-  TTmIdObject::Assign(source);
-  const auto& s = GsCast<TTmEditObject>(source);
-  editorId_ = s.editorId_;
-  changed_ = s.changed_;
-}
-bool TTmEditObject::IsEqual(const TGsObject& other) const {
-  const auto* o = Same<TTmEditObject>(other);
-  return o && TTmIdObject::IsEqual(other) && o->editorId_ == editorId_ && o->changed_ == changed_;
 }
 
 // ---- map ----
@@ -407,22 +339,6 @@ void TTmStemObject::GetInsertSql(std::string& statement, TGsValues& parameters) 
     parameters = {TGsValue::Integer(Id), TGsValue::Wide(Data)};
   }
 }
-void TTmStemObject::WriteAttributes(TGsXmlAttributes& a) const {
-  TTmIdObject::WriteAttributes(a);
-  a.WriteString(AttributeName("data"), Data);
-}
-void TTmStemObject::ReadFromTag(TGsXmlTag& t) {
-  TTmIdObject::ReadFromTag(t);
-  Data = t.Attributes.ReadString(AttributeName("data"));
-}
-void TTmStemObject::Assign(const TGsObject& source) {
-  TTmIdObject::Assign(source);
-  Data = GsCast<TTmStemObject>(source).Data;
-}
-bool TTmStemObject::IsEqual(const TGsObject& other) const {
-  const auto* o = Same<TTmStemObject>(other);
-  return o && TTmIdObject::IsEqual(other) && o->Data == Data;
-}
 
 // ---- rule ----
 
@@ -453,42 +369,6 @@ void TTmRuleObject::WriteRow(TGsDataSet& ds) {
   SetInt(ds, "LEADINGWORDS", LeadingWords);
   SetInt(ds, "TRAILINGSPACES", TrailingSpaces);
   SetInt(ds, "FLAGS", Flags);
-}
-void TTmRuleObject::WriteAttributes(TGsXmlAttributes& a) const {
-  TTmIdObject::WriteAttributes(a);
-  a.WriteString(AttributeName("name"), Name);
-  a.WriteInteger(AttributeName("rulelist"), RuleListId, -1);
-  a.WriteWideChar(AttributeName("char"), StopChar, 0);
-  a.WriteInteger(AttributeName("leadingchars"), LeadingChars, 0);
-  a.WriteInteger(AttributeName("leadingwords"), LeadingWords, 0);
-  a.WriteInteger(AttributeName("trailingspaces"), TrailingSpaces, 0);
-  a.WriteInteger(AttributeName("flags"), Flags, 0);
-}
-void TTmRuleObject::ReadFromTag(TGsXmlTag& t) {
-  TTmIdObject::ReadFromTag(t);
-  Name = t.Attributes.ReadString(AttributeName("name"));
-  RuleListId = t.Attributes.ReadInteger(AttributeName("rulelist"), -1);
-  StopChar = t.Attributes.ReadWideChar(AttributeName("char"), 0);
-  LeadingChars = t.Attributes.ReadInteger(AttributeName("leadingchars"), 0);
-  LeadingWords = t.Attributes.ReadInteger(AttributeName("leadingwords"), 0);
-  TrailingSpaces = t.Attributes.ReadInteger(AttributeName("trailingspaces"), 0);
-  Flags = t.Attributes.ReadInteger(AttributeName("flags"), 0);
-}
-void TTmRuleObject::Assign(const TGsObject& source) {
-  TTmIdObject::Assign(source);
-  const auto& s = GsCast<TTmRuleObject>(source);
-  Name = s.Name;
-  StopChar = s.StopChar;
-  LeadingChars = s.LeadingChars;
-  LeadingWords = s.LeadingWords;
-  TrailingSpaces = s.TrailingSpaces;
-  Flags = s.Flags;
-}
-bool TTmRuleObject::IsEqual(const TGsObject& other) const {
-  const auto* o = Same<TTmRuleObject>(other);
-  return o && TTmIdObject::IsEqual(other) && o->Name == Name && o->StopChar == StopChar &&
-         o->LeadingChars == LeadingChars && o->LeadingWords == LeadingWords && o->TrailingSpaces == TrailingSpaces &&
-         o->Flags == Flags;
 }
 
 // ---- language ----
@@ -531,35 +411,6 @@ void TTmLanguageObject::WriteRow(TGsDataSet& ds) {
   SetAnsi(ds, "COUNTRY", Dollar(Country));
   SetAnsi(ds, "SCRIPT", Dollar(Script));
   SetAnsi(ds, "VARIANT", Dollar(Variant));
-}
-void TTmLanguageObject::WriteAttributes(TGsXmlAttributes& a) const {
-  TTmIdObject::WriteAttributes(a);
-  a.WriteString(AttributeName("lang"), AnsiToWideCP(Lang, kCpAcp));
-  a.WriteString(AttributeName("country"), AnsiToWideCP(Country, kCpAcp));
-  a.WriteString(AttributeName("script"), AnsiToWideCP(Script, kCpAcp));
-  a.WriteString(AttributeName("variant"), AnsiToWideCP(Variant, kCpAcp));
-}
-void TTmLanguageObject::ReadFromTag(TGsXmlTag& t) {
-  TTmIdObject::ReadFromTag(t);
-  Lang = WideToAnsiCP(t.Attributes.ReadString(AttributeName("lang")), kCpAcp);
-  Country = WideToAnsiCP(t.Attributes.ReadString(AttributeName("country")), kCpAcp);
-  Script = WideToAnsiCP(t.Attributes.ReadString(AttributeName("script")), kCpAcp);
-  Variant = WideToAnsiCP(t.Attributes.ReadString(AttributeName("variant")), kCpAcp);
-  UpdateDefaultCountry();
-}
-void TTmLanguageObject::Assign(const TGsObject& source) {
-  TTmIdObject::Assign(source);
-  const auto& s = GsCast<TTmLanguageObject>(source);
-  Lang = s.Lang;
-  Country = s.Country;
-  Script = s.Script;
-  Variant = s.Variant;
-  IsDefaultCountry = s.IsDefaultCountry;
-}
-bool TTmLanguageObject::IsEqual(const TGsObject& other) const {
-  const auto* o = Same<TTmLanguageObject>(other);
-  return o && TTmIdObject::IsEqual(other) && o->Lang == Lang && o->Country == Country && o->Script == Script &&
-         o->Variant == Variant;
 }
 
 // ---- map header ----
@@ -625,42 +476,6 @@ void TTmStemmedObject::WriteRow(TGsDataSet& ds) {
   SetInt(ds, "STATUS", Status);
   SetInt(ds, "NATIVE", Native ? 1 : 0);
   SetNullableId(ds, "LOCKID", LockId);
-}
-void TTmStemmedObject::WriteAttributes(TGsXmlAttributes& a) const {
-  TTmEditObject::WriteAttributes(a);
-  a.WriteInteger(AttributeName("node"), Node, -1);
-  a.WriteInteger(AttributeName("stem"), StemId, -1);
-  a.WriteString(AttributeName("data"), data_);
-  a.WriteInteger(AttributeName("lang"), LangId, -1);
-  a.WriteInteger(AttributeName("status"), Status, 0);
-  a.WriteBoolean(AttributeName("native"), Native, false);
-  a.WriteInteger(AttributeName("lock"), LockId, -1);
-}
-void TTmStemmedObject::ReadFromTag(TGsXmlTag& t) {
-  TTmEditObject::ReadFromTag(t);
-  Node = t.Attributes.ReadInteger(AttributeName("node"), -1);
-  StemId = t.Attributes.ReadInteger(AttributeName("stem"), -1);
-  data_ = t.Attributes.ReadString(AttributeName("data"));
-  LangId = t.Attributes.ReadInteger(AttributeName("lang"), -1);
-  Status = static_cast<std::uint8_t>(t.Attributes.ReadInteger(AttributeName("status"), 0));
-  Native = t.Attributes.ReadBoolean(AttributeName("native"), false);
-  LockId = t.Attributes.ReadInteger(AttributeName("lock"), -1);
-}
-void TTmStemmedObject::Assign(const TGsObject& source) {
-  TTmEditObject::Assign(source);
-  const auto& s = GsCast<TTmStemmedObject>(source);
-  Node = s.Node;
-  StemId = s.StemId;
-  LangId = s.LangId;
-  LockId = s.LockId;
-  Status = s.Status;
-  Native = s.Native;
-  data_ = s.data_;
-}
-bool TTmStemmedObject::IsEqual(const TGsObject& other) const {
-  const auto* o = Same<TTmStemmedObject>(other);
-  return o && TTmEditObject::IsEqual(other) && o->Node == Node && o->StemId == StemId && o->LangId == LangId &&
-         o->LockId == LockId && o->Status == Status && o->Native == Native && o->data_ == data_;
 }
 
 // ---- segment ----
@@ -736,34 +551,6 @@ void TTmSegmentObject::GetUpdateSql(std::string& statement, TGsValues& p) const 
        TGsValue::Integer(Native ? 1 : 0), TGsValue::Wide(CharText(Hotkey)), TGsValue::Integer(Mapped ? 1 : 0),
        TGsValue::Integer(HashValue),  TGsValue::Wide(longData_),  TGsValue::Integer(Id)};
 }
-void TTmSegmentObject::WriteAttributes(TGsXmlAttributes& a) const {
-  TTmStemmedObject::WriteAttributes(a);
-  a.WriteInteger(AttributeName("hash"), HashValue, 0);
-  a.WriteString(AttributeName("data_l"), longData_);
-  a.WriteBoolean(AttributeName("mapped"), Mapped, false);
-  a.WriteWideChar(AttributeName("hotkey"), Hotkey, 0);
-}
-void TTmSegmentObject::ReadFromTag(TGsXmlTag& t) {
-  TTmStemmedObject::ReadFromTag(t);
-  HashValue = t.Attributes.ReadInteger(AttributeName("hash"), 0);
-  longData_ = t.Attributes.ReadString(AttributeName("data_l"));
-  Mapped = t.Attributes.ReadBoolean(AttributeName("mapped"), false);
-  Hotkey = t.Attributes.ReadWideChar(AttributeName("hotkey"), 0);
-}
-void TTmSegmentObject::Assign(const TGsObject& source) {
-  TTmStemmedObject::Assign(source);
-  const auto& s = GsCast<TTmSegmentObject>(source);
-  HashFunction = s.HashFunction;
-  HashValue = s.HashValue;
-  longData_ = s.longData_;
-  Mapped = s.Mapped;
-  Hotkey = s.Hotkey;
-}
-bool TTmSegmentObject::IsEqual(const TGsObject& other) const {
-  const auto* o = Same<TTmSegmentObject>(other);
-  return o && TTmStemmedObject::IsEqual(other) && o->HashValue == HashValue && o->Mapped == Mapped &&
-         o->Hotkey == Hotkey;
-}
 
 // ---- user ----
 
@@ -813,36 +600,6 @@ void TTmUserObject::WriteRow(TGsDataSet& ds) {
   TTmIdObject::WriteRow(ds);
   WriteChanges(ds);
 }
-void TTmUserObject::WriteAttributes(TGsXmlAttributes& a) const {
-  TTmIdObject::WriteAttributes(a);
-  a.WriteString(AttributeName("name"), Name);
-  a.WriteString(AttributeName("fullname"), FullName);
-  a.WriteString(AttributeName("password"), AnsiToWideCP(Password, kCpAcp));
-  a.WriteBoolean(AttributeName("active"), Active, false);
-  a.WriteInteger(AttributeName("policy"), Policy, 0);
-}
-void TTmUserObject::ReadFromTag(TGsXmlTag& t) {
-  TTmIdObject::ReadFromTag(t);
-  Name = t.Attributes.ReadString(AttributeName("name"));
-  FullName = t.Attributes.ReadString(AttributeName("fullname"));
-  Password = WideToAnsiCP(t.Attributes.ReadString(AttributeName("password")), kCpAcp);
-  Active = t.Attributes.ReadBoolean(AttributeName("active"), false);
-  Policy = static_cast<std::uint8_t>(t.Attributes.ReadInteger(AttributeName("policy"), 0));
-}
-void TTmUserObject::Assign(const TGsObject& source) {
-  TTmIdObject::Assign(source);
-  const auto& s = GsCast<TTmUserObject>(source);
-  Name = s.Name;
-  FullName = s.FullName;
-  Password = s.Password;
-  Active = s.Active;
-  Policy = s.Policy;
-}
-bool TTmUserObject::IsEqual(const TGsObject& other) const {
-  const auto* o = Same<TTmUserObject>(other);
-  return o && TTmIdObject::IsEqual(other) && o->Name == Name && o->FullName == FullName &&
-         o->Password == Password && o->Active == Active && o->Policy == Policy;
-}
 
 // ---- language-dependent ----
 
@@ -868,30 +625,6 @@ void TTmLDependentObject::WriteRow(TGsDataSet& ds) {
   SetUtf8(ds, "NAME", Name);
   SetUtf8(ds, "DESCR", Description);
 }
-void TTmLDependentObject::WriteAttributes(TGsXmlAttributes& a) const {
-  TTmAuthoredObject::WriteAttributes(a);
-  a.WriteInteger(AttributeName("lang"), LangId, -1);
-  a.WriteString(AttributeName("name"), Name);
-  a.WriteString(AttributeName("description"), Description);
-}
-void TTmLDependentObject::ReadFromTag(TGsXmlTag& t) {
-  TTmAuthoredObject::ReadFromTag(t);
-  LangId = t.Attributes.ReadInteger(AttributeName("lang"), -1);
-  Name = t.Attributes.ReadString(AttributeName("name"));
-  Description = t.Attributes.ReadString(AttributeName("description"));
-}
-void TTmLDependentObject::Assign(const TGsObject& source) {
-  TTmAuthoredObject::Assign(source);
-  const auto& s = GsCast<TTmLDependentObject>(source);
-  LangId = s.LangId;
-  Name = s.Name;
-  Description = s.Description;
-}
-bool TTmLDependentObject::IsEqual(const TGsObject& other) const {
-  const auto* o = Same<TTmLDependentObject>(other);
-  return o && TTmAuthoredObject::IsEqual(other) && o->LangId == LangId && o->Name == Name &&
-         o->Description == Description;
-}
 
 // ---- document ----
 
@@ -906,22 +639,6 @@ void TTmDocumentObject::ReadRow(const TGsDataSet& ds) {
 void TTmDocumentObject::WriteRow(TGsDataSet& ds) {
   TTmLDependentObject::WriteRow(ds);
   SetNullableId(ds, "RULELISTID", RuleListId);
-}
-void TTmDocumentObject::WriteAttributes(TGsXmlAttributes& a) const {
-  TTmLDependentObject::WriteAttributes(a);
-  a.WriteInteger(AttributeName("rulelist"), RuleListId, -1);
-}
-void TTmDocumentObject::ReadFromTag(TGsXmlTag& t) {
-  TTmLDependentObject::ReadFromTag(t);
-  RuleListId = t.Attributes.ReadInteger(AttributeName("rulelist"), -1);
-}
-void TTmDocumentObject::Assign(const TGsObject& source) {
-  TTmLDependentObject::Assign(source);
-  RuleListId = GsCast<TTmDocumentObject>(source).RuleListId;
-}
-bool TTmDocumentObject::IsEqual(const TGsObject& other) const {
-  const auto* o = Same<TTmDocumentObject>(other);
-  return o && TTmLDependentObject::IsEqual(other) && o->RuleListId == RuleListId;
 }
 
 // ---- connected user ----
@@ -963,23 +680,6 @@ void TTmInformationObject::WriteRow(TGsDataSet& ds) {
   SetAnsi(ds, "NAME", Name);
   SetAnsi(ds, "DATA", Data);
 }
-void TTmInformationObject::WriteAttributes(TGsXmlAttributes& a) const {
-  a.WriteString(AttributeName("name"), AnsiToWideCP(Name, kCpAcp));
-  a.WriteString(AttributeName("data"), AnsiToWideCP(Data, kCpAcp));
-}
-void TTmInformationObject::ReadFromTag(TGsXmlTag& t) {
-  Name = WideToAnsiCP(t.Attributes.ReadString(AttributeName("name")), kCpAcp);
-  Data = WideToAnsiCP(t.Attributes.ReadString(AttributeName("data")), kCpAcp);
-}
-void TTmInformationObject::Assign(const TGsObject& source) {
-  const auto& s = GsCast<TTmInformationObject>(source);
-  Name = s.Name;
-  Data = s.Data;
-}
-bool TTmInformationObject::IsEqual(const TGsObject& other) const {
-  const auto* o = Same<TTmInformationObject>(other);
-  return o && o->Name == Name && o->Data == Data;
-}
 
 // ---- block word ----
 
@@ -1000,22 +700,193 @@ void TTmBlockWordObject::WriteRow(TGsDataSet& ds) {
   SetUtf8(ds, "DATA", Data);
   SetInt(ds, "REF", Count);
 }
-void TTmBlockWordObject::WriteAttributes(TGsXmlAttributes& a) const {
-  a.WriteInteger(AttributeName("lang"), LangId, -1);
-  a.WriteString(AttributeName("data"), Data);
-  a.WriteInteger(AttributeName("count"), Count, 0);
+
+// ---- the backup form: the fields of each class ----
+//
+// Each table lists the fields a class adds, in the order a backup writes
+// them; the attribute names are the field names of FieldNames. The dates of
+// authored and edited rows are written even when they are empty.
+
+namespace {
+
+bool IsDigits(const WideString& text) {
+  if (text.empty()) return false;
+  for (char16_t c : text)
+    if (c < u'0' || c > u'9') return false;
+  return true;
 }
-void TTmBlockWordObject::ReadFromTag(TGsXmlTag& t) {
-  LangId = t.Attributes.ReadInteger(AttributeName("lang"), -1);
-  Data = t.Attributes.ReadString(AttributeName("data"));
-  Count = t.Attributes.ReadInteger(AttributeName("count"), 0);
+
+}  // namespace
+
+void TTmBaseObject::ReadFromTag(TGsXmlTag& tag) {
+  bool numbered = false;
+  for (int i = 0; i < tag.Attributes.Count() && !numbered; ++i) numbered = IsDigits(tag.Attributes.GetItem(i)->Name);
+  if (!numbered) {
+    GsReadFields(*this, tag.Attributes);
+    return;
+  }
+  // Older backups named each attribute by its field's position.
+  TGsXmlAttributes named;
+  for (int i = 0; i < tag.Attributes.Count(); ++i) {
+    const TGsXmlAttribute& a = *tag.Attributes.GetItem(i);
+    WideString name = a.Name;
+    if (IsDigits(name)) {
+      const std::size_t position = name.size() > 4 ? FieldNames.size() : std::stoul(WideToUtf8(name));
+      if (position >= FieldNames.size()) continue;
+      name = Utf8ToWide(FieldNames[position]);
+    }
+    named.AddString(name, a.Value);
+  }
+  GsReadFields(*this, named);
 }
-void TTmBlockWordObject::Assign(const TGsObject& source) {
-  const auto& s = GsCast<TTmBlockWordObject>(source);
-  LangId = s.LangId;
-  Data = s.Data;
-  Count = s.Count;
+
+const TGsFieldTable* TTmIdObject::GetFieldTable() const {
+  static const TGsPersistentField fields[] = {GsField(u"id", &TTmIdObject::Id, -1)};
+  static const TGsFieldTable table{nullptr, fields, std::size(fields)};
+  return &table;
 }
+
+const TGsFieldTable* TTmLinkObject::GetFieldTable() const {
+  static const TGsPersistentField fields[] = {GsField(u"left", &TTmLinkObject::Left, -1),
+                                              GsField(u"right", &TTmLinkObject::Right, -1)};
+  static const TGsFieldTable table{nullptr, fields, std::size(fields)};
+  return &table;
+}
+
+const TGsFieldTable* TTmAuthoredObject::GetFieldTable() const {
+  static const TGsPersistentField fields[] = {
+      GsField(u"author", &TTmAuthoredObject::AuthorId, -1),
+      GsAlwaysWritten(GsDateTimeField(u"created", &TTmAuthoredObject::Created))};
+  static const TGsFieldTable table{TTmIdObject::GetFieldTable(), fields, std::size(fields)};
+  return &table;
+}
+
+const TGsFieldTable* TTmEditObject::GetFieldTable() const {
+  static const TGsPersistentField fields[] = {GsField(u"editor", &TTmEditObject::editorId_, -1),
+                                              GsAlwaysWritten(GsDateTimeField(u"changed", &TTmEditObject::changed_))};
+  static const TGsFieldTable table{TTmIdObject::GetFieldTable(), fields, std::size(fields)};
+  return &table;
+}
+
+const TGsFieldTable* TTmStemObject::GetFieldTable() const {
+  static const TGsPersistentField fields[] = {GsField(u"data", &TTmStemObject::Data)};
+  static const TGsFieldTable table{TTmIdObject::GetFieldTable(), fields, std::size(fields)};
+  return &table;
+}
+
+const TGsFieldTable* TTmRuleObject::GetFieldTable() const {
+  static const TGsPersistentField fields[] = {
+      GsField(u"name", &TTmRuleObject::Name),
+      GsField(u"rulelist", &TTmRuleObject::RuleListId, -1),
+      GsField(u"char", &TTmRuleObject::StopChar),
+      GsField(u"leadingchars", &TTmRuleObject::LeadingChars, 0),
+      GsField(u"leadingwords", &TTmRuleObject::LeadingWords, 0),
+      GsField(u"trailingspaces", &TTmRuleObject::TrailingSpaces, 0),
+      GsField(u"flags", &TTmRuleObject::Flags, 0)};
+  static const TGsFieldTable table{TTmIdObject::GetFieldTable(), fields, std::size(fields)};
+  return &table;
+}
+// A rule's list is neither copied nor compared: it belongs to the memory
+// the rule is stored in.
+void TTmRuleObject::Assign(const TGsObject& source) {
+  const std::int32_t list = RuleListId;
+  TTmIdObject::Assign(source);
+  RuleListId = list;
+}
+bool TTmRuleObject::IsEqual(const TGsObject& other) const {
+  const auto* o = Same<TTmRuleObject>(other);
+  if (!o) return false;
+  auto copy = TTmFactory::Make<TTmRuleObject>();
+  copy->TTmIdObject::Assign(*o);
+  copy->RuleListId = RuleListId;
+  return GsFieldsEqual(GetFieldTable(), *this, *copy);
+}
+
+const TGsFieldTable* TTmLanguageObject::GetFieldTable() const {
+  static const TGsPersistentField fields[] = {
+      GsAnsiField(u"lang", &TTmLanguageObject::Lang), GsAnsiField(u"country", &TTmLanguageObject::Country),
+      GsAnsiField(u"script", &TTmLanguageObject::Script), GsAnsiField(u"variant", &TTmLanguageObject::Variant)};
+  static const TGsFieldTable table{TTmIdObject::GetFieldTable(), fields, std::size(fields)};
+  return &table;
+}
+void TTmLanguageObject::ReadFromTag(TGsXmlTag& tag) {
+  TTmIdObject::ReadFromTag(tag);
+  UpdateDefaultCountry();
+}
+void TTmLanguageObject::Assign(const TGsObject& source) {
+  TTmIdObject::Assign(source);
+  IsDefaultCountry = GsCast<TTmLanguageObject>(source).IsDefaultCountry;
+}
+
+const TGsFieldTable* TTmStemmedObject::GetFieldTable() const {
+  static const TGsPersistentField fields[] = {
+      GsField(u"node", &TTmStemmedObject::Node, -1),
+      GsField(u"stem", &TTmStemmedObject::StemId, -1),
+      GsField(u"data", &TTmStemmedObject::data_),
+      GsField(u"lang", &TTmStemmedObject::LangId, -1),
+      GsEnumField<&TTmStemmedObject::Status>(u"status", nullptr, 0),
+      GsField(u"native", &TTmStemmedObject::Native, false),
+      GsField(u"lock", &TTmStemmedObject::LockId, -1)};
+  static const TGsFieldTable table{TTmEditObject::GetFieldTable(), fields, std::size(fields)};
+  return &table;
+}
+
+const TGsFieldTable* TTmSegmentObject::GetFieldTable() const {
+  static const TGsPersistentField fields[] = {
+      GsField(u"hash", &TTmSegmentObject::HashValue, 0), GsField(u"data_l", &TTmSegmentObject::longData_),
+      GsField(u"mapped", &TTmSegmentObject::Mapped, false), GsField(u"hotkey", &TTmSegmentObject::Hotkey)};
+  static const TGsFieldTable table{TTmStemmedObject::GetFieldTable(), fields, std::size(fields)};
+  return &table;
+}
+void TTmSegmentObject::Assign(const TGsObject& source) {
+  TTmStemmedObject::Assign(source);
+  HashFunction = GsCast<TTmSegmentObject>(source).HashFunction;
+}
+// The long text is not compared: its hash stands for it.
+bool TTmSegmentObject::IsEqual(const TGsObject& other) const {
+  const auto* o = Same<TTmSegmentObject>(other);
+  return o && GsFieldsEqual(TTmStemmedObject::GetFieldTable(), *this, *o) && o->HashValue == HashValue &&
+         o->Mapped == Mapped && o->Hotkey == Hotkey;
+}
+
+const TGsFieldTable* TTmUserObject::GetFieldTable() const {
+  static const TGsPersistentField fields[] = {
+      GsField(u"name", &TTmUserObject::Name), GsField(u"fullname", &TTmUserObject::FullName),
+      GsAnsiField(u"password", &TTmUserObject::Password), GsField(u"active", &TTmUserObject::Active, false),
+      GsEnumField<&TTmUserObject::Policy>(u"policy", nullptr, 0)};
+  static const TGsFieldTable table{TTmIdObject::GetFieldTable(), fields, std::size(fields)};
+  return &table;
+}
+
+const TGsFieldTable* TTmLDependentObject::GetFieldTable() const {
+  static const TGsPersistentField fields[] = {GsField(u"lang", &TTmLDependentObject::LangId, -1),
+                                              GsField(u"name", &TTmLDependentObject::Name),
+                                              GsField(u"description", &TTmLDependentObject::Description)};
+  static const TGsFieldTable table{TTmAuthoredObject::GetFieldTable(), fields, std::size(fields)};
+  return &table;
+}
+
+const TGsFieldTable* TTmDocumentObject::GetFieldTable() const {
+  static const TGsPersistentField fields[] = {GsField(u"rulelist", &TTmDocumentObject::RuleListId, -1)};
+  static const TGsFieldTable table{TTmLDependentObject::GetFieldTable(), fields, std::size(fields)};
+  return &table;
+}
+
+const TGsFieldTable* TTmInformationObject::GetFieldTable() const {
+  static const TGsPersistentField fields[] = {GsAnsiField(u"name", &TTmInformationObject::Name),
+                                              GsAnsiField(u"data", &TTmInformationObject::Data)};
+  static const TGsFieldTable table{nullptr, fields, std::size(fields)};
+  return &table;
+}
+
+const TGsFieldTable* TTmBlockWordObject::GetFieldTable() const {
+  static const TGsPersistentField fields[] = {GsField(u"lang", &TTmBlockWordObject::LangId, -1),
+                                              GsField(u"data", &TTmBlockWordObject::Data),
+                                              GsField(u"count", &TTmBlockWordObject::Count, 0)};
+  static const TGsFieldTable table{nullptr, fields, std::size(fields)};
+  return &table;
+}
+// A word's count is how often the memory met it, not part of the word.
 bool TTmBlockWordObject::IsEqual(const TGsObject& other) const {
   const auto* o = Same<TTmBlockWordObject>(other);
   return o && o->LangId == LangId && o->Data == Data;

@@ -89,8 +89,6 @@ class TTmBaseObject : public TGsXmlObject {
   std::vector<std::string> FieldNames;  // the XML field names, in order
 
   std::string FieldNamesText() const;  // joined with ';'
-  // The XML attribute of a field: its position in FieldNames.
-  WideString AttributeName(const char* field) const;
 
   virtual bool Locate(TGsDataSet& dataset);
   virtual void WriteChanges(TGsDataSet& dataset);
@@ -106,6 +104,10 @@ class TTmBaseObject : public TGsXmlObject {
   void Update(TGsDataSet& dataset);
 
   TGsXmlTagKind GetTagKind() const override { return xkEmpty; }
+  // The declared fields by their names; a row of an older backup, whose
+  // attributes are named by the fields' positions ("0", "1", ...), reads
+  // the same.
+  void ReadFromTag(TGsXmlTag& tag) override;
 
  protected:
   friend struct TTmFactory;
@@ -122,10 +124,8 @@ class TTmIdObject : public TTmBaseObject {
   void DefineFields(std::vector<std::string>& names) override;
   void ReadRow(const TGsDataSet& dataset) override;
   void WriteRow(TGsDataSet& dataset) override;
-  void WriteAttributes(TGsXmlAttributes& attributes) const override;
-  void ReadFromTag(TGsXmlTag& tag) override;
   void Assign(const TGsObject& source) override;
-  bool IsEqual(const TGsObject& other) const override;
+  const TGsFieldTable* GetFieldTable() const override;
 };
 
 class TTmLinkObject : public TTmBaseObject {
@@ -139,10 +139,7 @@ class TTmLinkObject : public TTmBaseObject {
   void ReadRow(const TGsDataSet& dataset) override;
   void WriteRow(TGsDataSet& dataset) override;
   void GetInsertSql(std::string& statement, TGsValues& parameters) const override;
-  void WriteAttributes(TGsXmlAttributes& attributes) const override;
-  void ReadFromTag(TGsXmlTag& tag) override;
-  void Assign(const TGsObject& source) override;
-  bool IsEqual(const TGsObject& other) const override;
+  const TGsFieldTable* GetFieldTable() const override;
 };
 
 #define TM_LINK(Class, LeftColumn, RightColumn)                        \
@@ -170,10 +167,7 @@ class TTmAuthoredObject : public TTmIdObject {
   void DefineFields(std::vector<std::string>& names) override;
   void ReadRow(const TGsDataSet& dataset) override;
   void WriteRow(TGsDataSet& dataset) override;
-  void WriteAttributes(TGsXmlAttributes& attributes) const override;
-  void ReadFromTag(TGsXmlTag& tag) override;
-  void Assign(const TGsObject& source) override;
-  bool IsEqual(const TGsObject& other) const override;
+  const TGsFieldTable* GetFieldTable() const override;
 };
 
 class TTmEditObject : public TTmIdObject {
@@ -189,10 +183,7 @@ class TTmEditObject : public TTmIdObject {
   void DefineFields(std::vector<std::string>& names) override;
   void ReadRow(const TGsDataSet& dataset) override;
   void WriteRow(TGsDataSet& dataset) override;
-  void WriteAttributes(TGsXmlAttributes& attributes) const override;
-  void ReadFromTag(TGsXmlTag& tag) override;
-  void Assign(const TGsObject& source) override;
-  bool IsEqual(const TGsObject& other) const override;
+  const TGsFieldTable* GetFieldTable() const override;
 
  private:
   std::int32_t editorId_ = -1;
@@ -220,10 +211,7 @@ class TTmStemObject : public TTmIdObject {
   void ReadRow(const TGsDataSet& dataset) override;
   void WriteRow(TGsDataSet& dataset) override;
   void GetInsertSql(std::string& statement, TGsValues& parameters) const override;
-  void WriteAttributes(TGsXmlAttributes& attributes) const override;
-  void ReadFromTag(TGsXmlTag& tag) override;
-  void Assign(const TGsObject& source) override;
-  bool IsEqual(const TGsObject& other) const override;
+  const TGsFieldTable* GetFieldTable() const override;
 };
 
 class TTmSegmentStemObject : public TTmStemObject {
@@ -241,10 +229,9 @@ class TTmRuleObject : public TTmIdObject {
   void DefineFields(std::vector<std::string>& names) override;
   void ReadRow(const TGsDataSet& dataset) override;
   void WriteRow(TGsDataSet& dataset) override;
-  void WriteAttributes(TGsXmlAttributes& attributes) const override;
-  void ReadFromTag(TGsXmlTag& tag) override;
   void Assign(const TGsObject& source) override;
   bool IsEqual(const TGsObject& other) const override;
+  const TGsFieldTable* GetFieldTable() const override;
 };
 
 class TTmLanguageObject : public TTmIdObject {
@@ -259,10 +246,9 @@ class TTmLanguageObject : public TTmIdObject {
   void DefineFields(std::vector<std::string>& names) override;
   void ReadRow(const TGsDataSet& dataset) override;
   void WriteRow(TGsDataSet& dataset) override;
-  void WriteAttributes(TGsXmlAttributes& attributes) const override;
   void ReadFromTag(TGsXmlTag& tag) override;
   void Assign(const TGsObject& source) override;
-  bool IsEqual(const TGsObject& other) const override;
+  const TGsFieldTable* GetFieldTable() const override;
 };
 
 class TTmLockObject : public TTmAuthoredObject {
@@ -293,10 +279,7 @@ class TTmStemmedObject : public TTmEditObject {
   void DefineFields(std::vector<std::string>& names) override;
   void ReadRow(const TGsDataSet& dataset) override;
   void WriteRow(TGsDataSet& dataset) override;
-  void WriteAttributes(TGsXmlAttributes& attributes) const override;
-  void ReadFromTag(TGsXmlTag& tag) override;
-  void Assign(const TGsObject& source) override;
-  bool IsEqual(const TGsObject& other) const override;
+  const TGsFieldTable* GetFieldTable() const override;
 
  protected:
   WideString data_;
@@ -327,10 +310,9 @@ class TTmSegmentObject : public TTmStemmedObject {
   void WriteRow(TGsDataSet& dataset) override;
   void GetInsertSql(std::string& statement, TGsValues& parameters) const override;
   void GetUpdateSql(std::string& statement, TGsValues& parameters) const override;
-  void WriteAttributes(TGsXmlAttributes& attributes) const override;
-  void ReadFromTag(TGsXmlTag& tag) override;
   void Assign(const TGsObject& source) override;
   bool IsEqual(const TGsObject& other) const override;
+  const TGsFieldTable* GetFieldTable() const override;
 
  private:
   WideString longData_;
@@ -355,10 +337,7 @@ class TTmUserObject : public TTmIdObject {
   void DefineFields(std::vector<std::string>& names) override;
   void ReadRow(const TGsDataSet& dataset) override;
   void WriteRow(TGsDataSet& dataset) override;
-  void WriteAttributes(TGsXmlAttributes& attributes) const override;
-  void ReadFromTag(TGsXmlTag& tag) override;
-  void Assign(const TGsObject& source) override;
-  bool IsEqual(const TGsObject& other) const override;
+  const TGsFieldTable* GetFieldTable() const override;
 };
 
 class TTmLDependentObject : public TTmAuthoredObject {
@@ -370,10 +349,7 @@ class TTmLDependentObject : public TTmAuthoredObject {
   void DefineFields(std::vector<std::string>& names) override;
   void ReadRow(const TGsDataSet& dataset) override;
   void WriteRow(TGsDataSet& dataset) override;
-  void WriteAttributes(TGsXmlAttributes& attributes) const override;
-  void ReadFromTag(TGsXmlTag& tag) override;
-  void Assign(const TGsObject& source) override;
-  bool IsEqual(const TGsObject& other) const override;
+  const TGsFieldTable* GetFieldTable() const override;
 };
 
 class TTmContextObject : public TTmLDependentObject {
@@ -393,10 +369,7 @@ class TTmDocumentObject : public TTmLDependentObject {
   void DefineFields(std::vector<std::string>& names) override;
   void ReadRow(const TGsDataSet& dataset) override;
   void WriteRow(TGsDataSet& dataset) override;
-  void WriteAttributes(TGsXmlAttributes& attributes) const override;
-  void ReadFromTag(TGsXmlTag& tag) override;
-  void Assign(const TGsObject& source) override;
-  bool IsEqual(const TGsObject& other) const override;
+  const TGsFieldTable* GetFieldTable() const override;
 };
 
 class TTmConnectedUserObject : public TTmBaseObject {
@@ -422,10 +395,7 @@ class TTmInformationObject : public TTmBaseObject {
   void ReadRow(const TGsDataSet& dataset) override;
   void WriteRow(TGsDataSet& dataset) override;
   TGsXmlTagKind GetTagKind() const override { return Name == "OPTIONS" ? xkNone : xkEmpty; }
-  void WriteAttributes(TGsXmlAttributes& attributes) const override;
-  void ReadFromTag(TGsXmlTag& tag) override;
-  void Assign(const TGsObject& source) override;
-  bool IsEqual(const TGsObject& other) const override;
+  const TGsFieldTable* GetFieldTable() const override;
 };
 
 class TTmBlockWordObject : public TTmBaseObject {
@@ -439,10 +409,8 @@ class TTmBlockWordObject : public TTmBaseObject {
   void DefineFields(std::vector<std::string>& names) override;
   void ReadRow(const TGsDataSet& dataset) override;
   void WriteRow(TGsDataSet& dataset) override;
-  void WriteAttributes(TGsXmlAttributes& attributes) const override;
-  void ReadFromTag(TGsXmlTag& tag) override;
-  void Assign(const TGsObject& source) override;
   bool IsEqual(const TGsObject& other) const override;
+  const TGsFieldTable* GetFieldTable() const override;
 };
 
 struct TTmFactory {
