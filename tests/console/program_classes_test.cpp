@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "foundation/objects.h"
+#include "project/nodes.h"
 #include "project/persistent_fields_support.h"
 #include "project/targets.h"
 #include "tm/engine/stemmers.h"
@@ -56,7 +57,11 @@ TEST(ProgramClasses, EveryTargetKindAndNodeClassIsRegistered) {
 // persistent fields keep each of them through a write, a read and a copy.
 TEST(ProgramClasses, EveryRegisteredClassRoundTripsItsDeclaredFields) {
   RegisterProgramClasses();
-  testing_tools::ExpectEveryRegisteredClassRoundTrips();
+  // Nodes carry a name in every project file; a nameless resource folder
+  // names itself after its resource type when it is read.
+  testing_tools::ExpectEveryRegisteredClassRoundTrips([](TGsObject& object) {
+    if (auto* node = dynamic_cast<TNode*>(&object)) node->SetName(u"n");
+  });
   // The program registers the classes of every library, not only the
   // project model's.
   for (const char* name : {"TStringLink", "TIniNode", "TSourceNode", "TWinBinaryStringNode"})

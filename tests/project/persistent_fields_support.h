@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -51,17 +52,22 @@ void ExpectFieldsSurvive(const Writable& filled) {
   EXPECT_TRUE(assigned->IsEqual(filled));
 }
 
+// What a class's reading derives from other data (a folder named after its
+// resource type when it has no name) is given by `prepare` before the write.
+using TPrepareObject = std::function<void(TGsObject&)>;
+
 template <class Writable>
-void CheckDeclaredFields(std::unique_ptr<TGsObject> object) {
+void CheckDeclaredFields(std::unique_ptr<TGsObject> object, const TPrepareObject& prepare = {}) {
   auto& writable = dynamic_cast<Writable&>(*object);
   GsSetFieldsNonDefault(writable.GetFieldTable(), writable);
+  if (prepare) prepare(writable);
   ExpectFieldsSurvive(writable);
 }
 
 // Every class in the object registry: those with declared fields round-trip,
 // the others (hand-written copying and comparing) give an equal copy of a
 // fresh object. Returns the number of classes with declared fields.
-inline int ExpectEveryRegisteredClassRoundTrips() {
+inline int ExpectEveryRegisteredClassRoundTrips(const TPrepareObject& prepare = {}) {
   int checked = 0;
   for (const std::string& name : TGsObject::ClassRegistry().Names()) {
     SCOPED_TRACE(name);
@@ -72,7 +78,7 @@ inline int ExpectEveryRegisteredClassRoundTrips() {
     }
     EXPECT_NE(dynamic_cast<TGsXmlObject*>(object.get()), nullptr) << name << " declares fields but is not persistent";
     if (!dynamic_cast<TGsXmlObject*>(object.get())) continue;
-    CheckDeclaredFields<TGsXmlObject>(std::move(object));
+    CheckDeclaredFields<TGsXmlObject>(std::move(object), prepare);
     ++checked;
   }
   ::testing::Test::RecordProperty("classes", checked);
