@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "foundation/file_utils.h"
-#include "project/document_test_support.h"
 #include "project/links.h"
 #include "project/rows.h"
+#include "targets/other/file_target_test_support.h"
 #include "targets/other/java_targets.h"
 #include "platform/process.h"
 #include "platform/unicode.h"
@@ -87,20 +87,9 @@ public class PropsCheck {
 }
 )JAVA";
 
-class JavaTargetTest : public DocumentTest {
+class JavaTargetTest : public FileTargetTest {
  protected:
-  void SetUp() override {
-    DocumentTest::SetUp();
-    RegisterJavaTargets();
-    doc = std::make_unique<TDocument>();
-    doc->SetFileName(Path("project.gpr"));
-    doc->AddLanguageCode("de_DE");
-    doc->SetCurrentLanguageIndex(0);
-  }
-  void TearDown() override {
-    if (doc) TDocument::Release(std::move(doc));
-    DocumentTest::TearDown();
-  }
+  void RegisterClasses() override { RegisterJavaTargets(); }
 
   template <class T>
   T* AddTarget(const std::string& fileName) {
@@ -109,14 +98,6 @@ class JavaTargetTest : public DocumentTest {
     raw->SetParent(doc.get(), std::move(target));
     raw->SetFileName(fileName);
     return raw;
-  }
-  void Scan() {
-    task.ClearLog();
-    doc->Scan();
-  }
-  void Build() {
-    task.ClearLog();
-    doc->BuildTarget(nullptr, 0);
   }
   // The task log, for failure messages.
   std::string Log() const {
@@ -180,8 +161,6 @@ class JavaTargetTest : public DocumentTest {
     EXPECT_EQ(r.exitCode, 0) << r.standardError;
     return Lines(r.standardOutput);
   }
-
-  std::unique_ptr<TDocument> doc;
 };
 
 }  // namespace gs::testing
