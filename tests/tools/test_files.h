@@ -8,8 +8,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <string>
 #include <string_view>
+#include <system_error>
+#include <vector>
 
 #include "platform/process.h"
 
@@ -28,11 +31,39 @@ inline std::filesystem::path TestWorkDir(std::string_view family) {
   return dir;
 }
 
-// A new empty folder with a unique name below the test root.
+// The unique folders a test process made; they are removed when the
+// process that made them ends (not when a forked child of it does).
+class TMadeTestDirs {
+ public:
+  ~TMadeTestDirs() {
+    if (::getpid() != owner_) return;
+    std::error_code ignored;
+    for (const std::filesystem::path& dir : dirs_) std::filesystem::remove_all(dir, ignored);
+  }
+  void Add(const std::filesystem::path& dir) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    dirs_.push_back(dir);
+  }
+
+ private:
+  const pid_t owner_ = ::getpid();
+  std::mutex mutex_;
+  std::vector<std::filesystem::path> dirs_;
+};
+
+inline TMadeTestDirs& MadeTestDirs() {
+  static TMadeTestDirs dirs;
+  return dirs;
+}
+
+// A new empty folder with a unique name below the test root, removed when
+// the test process ends.
 inline std::filesystem::path MakeUniqueTestDir(std::string_view prefix) {
   std::filesystem::create_directories(TestTempRoot());
   std::string pattern = (TestTempRoot() / (std::string(prefix) + "XXXXXX")).string();
-  return std::filesystem::path(::mkdtemp(pattern.data()));
+  std::filesystem::path dir(::mkdtemp(pattern.data()));
+  MadeTestDirs().Add(dir);
+  return dir;
 }
 
 inline std::string ReadFileBytes(const std::filesystem::path& path) {
