@@ -256,9 +256,8 @@ TEST(MariaDbSharedMemory, EightWritersAddingAtOnceStoreEveryPairOnce) {
     ASSERT_TRUE(tm);
     WideString user = u"glossant", password = u"quenbarofy";
     ASSERT_TRUE(tm->Login(user, password, false));
-    auto german = CreateTmObject<TTmLanguageObject>();
-    german->SetLocaleCode("de");
-    ASSERT_GE(tm->AddObject(*german), 0);
+    // The writers' target language is new to the memory: the first pairs
+    // of every writer add it at once.
     tm->Disconnect(false);
   }
 

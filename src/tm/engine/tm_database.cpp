@@ -5,6 +5,7 @@
 #include "foundation/char_utils.h"
 #include "foundation/debug_log.h"
 #include "platform/unicode.h"
+#include "tm/db/server_provider.h"
 #include "tm/engine/tm_engine_strings.h"
 #include "tm/engine/tm_schema.h"
 
@@ -562,7 +563,14 @@ int TDatabaseTranslationMemory::GetLanguageId(const AnsiString& code, bool add) 
     if (!add) return -1;
     record->Id = -1;
     record->Id = NextId("GSLANGUAGE");
-    InsertRecord(*record);
+    try {
+      InsertRecord(*record);
+    } catch (const GsDBDuplicateKeyException&) {
+      // Another writer added the language first: its row is the one.
+      ds.Close();
+      ds.Open();
+      if (record->FindLanguage(ds) < 0) throw;
+    }
   }
   const int id = record->Id;
   LanguageCache.push_back(std::move(record));
