@@ -9,8 +9,9 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <deque>
+#include <fstream>
+#include <functional>
 #include <map>
 #include <set>
 
@@ -50,10 +51,15 @@ struct IMAGE_RESOURCE_DATA_ENTRY {
   std::uint32_t Reserved = 0;
 };
 
+// The bytes of [offset, offset + size) of the file, which the caller has
+// checked lie in it, as a view that stays valid as long as the reader's
+// owner keeps its bytes.
+using DataAt = std::function<ByteSpan(std::size_t offset, std::uint32_t size)>;
+
 class ResourceTreeReader {
  public:
-  ResourceTreeReader(const ByteReader& file, const pe::PeImage& image, ByteReader tree)
-      : file_(file), image_(image), tree_(std::move(tree)) {}
+  ResourceTreeReader(std::uint64_t fileSize, DataAt dataAt, const pe::PeImage& image, ByteReader tree)
+      : fileSize_(fileSize), dataAt_(std::move(dataAt)), image_(image), tree_(std::move(tree)) {}
 
   std::vector<PeResource> Read() {
     ReadDirectory(0, 0, {}, {});
@@ -132,7 +138,7 @@ class ResourceTreeReader {
     d.CodePage = r.ReadU32LE("IMAGE_RESOURCE_DATA_ENTRY.CodePage");
     d.Reserved = r.ReadU32LE("IMAGE_RESOURCE_DATA_ENTRY.Reserved");
     auto at = image_.RvaToOffset(d.OffsetToData, d.Size);
-    if (!at || !file_.HasBytesAt(*at, d.Size)) {
+    if (!at || *at > fileSize_ || d.Size > fileSize_ - *at) {
       tree_.Fail(offset, "IMAGE_RESOURCE_DATA_ENTRY.OffsetToData", Format(SRsrcDataOutside, {d.OffsetToData, d.Size}));
     }
     // Entries may share data (some linkers fold equal resources), but the
@@ -140,10 +146,10 @@ class ResourceTreeReader {
     // stand for an enormous one.
     if (spans_.emplace(*at, d.Size).second) {
       dataBytes_ += d.Size;
-      if (dataBytes_ > file_.Size()) {
+      if (dataBytes_ > fileSize_) {
         tree_.Fail(offset, "IMAGE_RESOURCE_DATA_ENTRY.Size",
                    Format(SRsrcDataTooLarge, {static_cast<unsigned long long>(dataBytes_),
-                                              static_cast<unsigned long long>(file_.Size())}));
+                                              static_cast<unsigned long long>(fileSize_)}));
       }
     }
     PeResource res;
@@ -151,11 +157,12 @@ class ResourceTreeReader {
     res.name = name;
     res.language = language;
     res.codePage = d.CodePage;
-    res.data = file_.Data().subspan(*at, d.Size);
+    res.data = dataAt_(*at, d.Size);
     out_.push_back(std::move(res));
   }
 
-  const ByteReader& file_;
+  std::uint64_t fileSize_;
+  DataAt dataAt_;
   const pe::PeImage& image_;
   ByteReader tree_;
   std::set<std::uint32_t> visitedDirectories_;
@@ -201,23 +208,31 @@ void SetSectionName(pe::IMAGE_SECTION_HEADER& s, const char* name) {
 }
 
 // The bytes of an image being rebuilt, held as pieces in file order: views of
-// bytes that live elsewhere (the input, the resources' data), small buffers
-// of its own and runs of zeros. Writing over a range replaces the pieces
-// there, so the image is never copied as a whole before it is written.
+// bytes that live elsewhere (the resources' data), ranges of the module's
+// file, small buffers of its own and runs of zeros. Writing over a range
+// replaces the pieces there, so the image is never copied as a whole before
+// it is written.
 class TByteRope {
  public:
+  // source gives the bytes of file ranges; a rope without one holds none.
+  explicit TByteRope(const PeModule* source = nullptr) : source_(source) {}
+
   std::size_t Size() const { return size_; }
 
-  void Append(ByteSpan bytes) { Overwrite(size_, bytes.data(), bytes.size()); }
+  void Append(ByteSpan bytes) { Overwrite(size_, Piece{bytes.data(), bytes.size()}); }
+  // [offset, offset + length) of the source's file.
+  void AppendFileRange(std::uint64_t offset, std::size_t length) {
+    Overwrite(size_, Piece{nullptr, length, offset});
+  }
   void AppendZeros(std::size_t count) { Resize(size_ + count); }
   // A buffer of the rope's own (data entries, patched header fields).
   void AppendOwned(std::vector<std::uint8_t> bytes) { OverwriteOwned(size_, std::move(bytes)); }
   void OverwriteOwned(std::size_t at, std::vector<std::uint8_t> bytes) {
     owned_.push_back(std::move(bytes));
-    Overwrite(at, owned_.back().data(), owned_.back().size());
+    Overwrite(at, Piece{owned_.back().data(), owned_.back().size()});
   }
   void Zero(std::size_t from, std::size_t to) {
-    if (to > from) Overwrite(from, nullptr, to - from);
+    if (to > from) Overwrite(from, Piece{nullptr, to - from});
   }
   // Shortens, or lengthens with zeros.
   void Resize(std::size_t size) {
@@ -232,19 +247,39 @@ class TByteRope {
   // Another rope's bytes over this one from at on; its buffers move here.
   void Place(std::size_t at, TByteRope&& other) {
     for (auto& b : other.owned_) owned_.push_back(std::move(b));
-    for (const auto& [offset, piece] : other.pieces_) Overwrite(at + offset, piece.data, piece.length);
+    for (const auto& [offset, piece] : other.pieces_) Overwrite(at + offset, piece);
     other.pieces_.clear();
     other.size_ = 0;
   }
 
   std::uint8_t At(std::size_t at) const {
     auto it = std::prev(pieces_.upper_bound(at));
-    return it->second.data ? it->second.data[at - it->first] : 0;
+    const Piece& p = it->second;
+    if (p.data) return p.data[at - it->first];
+    if (p.file == kNoFile) return 0;
+    std::uint8_t b = 0;
+    source_->ReadAt(p.file + (at - it->first), &b, 1);
+    return b;
   }
-  // f(data, length) for each piece in order; data is nullptr for zeros.
+  // f(data, length) for the bytes in order, in pieces of at most kChunk for
+  // what comes from the file; data is nullptr for zeros.
+  static constexpr std::size_t kChunk = 1u << 20;
   template <class F>
   void ForEach(F&& f) const {
-    for (const auto& [offset, piece] : pieces_) f(piece.data, piece.length);
+    std::unique_ptr<std::uint8_t[]> buffer;
+    for (const auto& [offset, piece] : pieces_) {
+      if (piece.data || piece.file == kNoFile) {
+        f(piece.data, piece.length);
+        continue;
+      }
+      if (!buffer) buffer.reset(new std::uint8_t[kChunk]);
+      for (std::size_t done = 0; done < piece.length;) {
+        const std::size_t n = std::min(kChunk, piece.length - done);
+        source_->ReadAt(piece.file + done, buffer.get(), n);
+        f(static_cast<const std::uint8_t*>(buffer.get()), n);
+        done += n;
+      }
+    }
   }
   std::vector<std::uint8_t> Materialize() const {
     std::vector<std::uint8_t> out(size_);
@@ -257,9 +292,15 @@ class TByteRope {
   }
 
  private:
+  static constexpr std::uint64_t kNoFile = UINT64_MAX;
   struct Piece {
-    const std::uint8_t* data;  // nullptr: zeros
+    const std::uint8_t* data;  // nullptr: a file range, or zeros
     std::size_t length;
+    std::uint64_t file = kNoFile;  // where a file range starts in the file
+
+    Piece Tail(std::size_t head) const {
+      return Piece{data ? data + head : nullptr, length - head, file == kNoFile ? kNoFile : file + head};
+    }
   };
 
   // Makes a piece begin at at (at most the size).
@@ -268,23 +309,24 @@ class TByteRope {
     auto it = std::prev(pieces_.upper_bound(at));
     if (it->first == at) return;
     const std::size_t head = at - it->first;
-    Piece tail{it->second.data ? it->second.data + head : nullptr, it->second.length - head};
+    Piece tail = it->second.Tail(head);
     it->second.length = head;
     pieces_.emplace(at, tail);
   }
-  void Overwrite(std::size_t at, const std::uint8_t* data, std::size_t length) {
-    if (length == 0) {
+  void Overwrite(std::size_t at, const Piece& piece) {
+    if (piece.length == 0) {
       if (at > size_) Resize(at);
       return;
     }
-    const std::size_t end = at + length;
+    const std::size_t end = at + piece.length;
     if (end > size_) Resize(end);
     Split(at);
     Split(end);
     pieces_.erase(pieces_.lower_bound(at), pieces_.lower_bound(end));
-    pieces_.emplace(at, Piece{data, length});
+    pieces_.emplace(at, piece);
   }
 
+  const PeModule* source_;
   std::map<std::size_t, Piece> pieces_;  // by offset; they cover [0, size_) without gaps
   std::deque<std::vector<std::uint8_t>> owned_;
   std::size_t size_ = 0;
@@ -339,24 +381,45 @@ std::uint32_t RopeChecksum(const TByteRope& image, std::size_t checkSumOffset) {
 
 }  // namespace
 
-std::vector<PeResource> ReadPeResources(const ByteReader& file, const pe::PeImage& image) {
+namespace {
+
+// Where the resource tree lies in the file: from the directory's start to
+// the end of its section's raw data, clipped to the file. Nothing for an
+// image without a resource directory.
+struct TreeExtent {
+  std::size_t begin = 0, end = 0;
+};
+
+std::optional<TreeExtent> ResourceTreeExtent(std::uint64_t fileSize, const std::string& fileName,
+                                             const pe::PeImage& image) {
   const pe::IMAGE_DATA_DIRECTORY dir = image.Directory(pe::IMAGE_DIRECTORY_ENTRY_RESOURCE);
-  if (dir.VirtualAddress == 0) return {};
+  if (dir.VirtualAddress == 0) return std::nullopt;
+  const ByteReader file(ByteSpan{}, fileName);  // names the file in failures
   const pe::IMAGE_SECTION_HEADER* s = image.SectionOfRva(dir.VirtualAddress);
   auto at = image.RvaToOffset(dir.VirtualAddress, kDirectoryHeaderSize);
   if (!s || !at) {
     file.Fail(image.DataDirectoryOffset() + 8 * pe::IMAGE_DIRECTORY_ENTRY_RESOURCE, "IMAGE_DATA_DIRECTORY",
               Format(SRsrcOutsideSections, {dir.VirtualAddress}));
   }
-  // The tree may use everything from its start to the end of the section's
-  // raw data, clipped to the file.
-  std::size_t end = std::size_t(s->PointerToRawData) + s->SizeOfRawData;
-  if (end > file.Size()) end = file.Size();
+  std::uint64_t end = std::uint64_t(s->PointerToRawData) + s->SizeOfRawData;
+  if (end > fileSize) end = fileSize;
   if (*at > end) {
     file.Fail(*at, "IMAGE_RESOURCE_DIRECTORY", Format(SRsrcOutsideSections, {dir.VirtualAddress}));
   }
-  ByteReader tree = file.Sub(*at, end - *at, "IMAGE_RESOURCE_DIRECTORY");
-  return ResourceTreeReader(file, image, std::move(tree)).Read();
+  return TreeExtent{*at, static_cast<std::size_t>(end)};
+}
+
+}  // namespace
+
+std::vector<PeResource> ReadPeResources(const ByteReader& file, const pe::PeImage& image) {
+  auto extent = ResourceTreeExtent(file.Size(), file.Source(), image);
+  if (!extent) return {};
+  ByteReader tree = file.Sub(extent->begin, extent->end - extent->begin, "IMAGE_RESOURCE_DIRECTORY");
+  const ByteSpan bytes = file.Data();
+  return ResourceTreeReader(
+             file.Size(), [bytes](std::size_t offset, std::uint32_t size) { return bytes.subspan(offset, size); },
+             image, std::move(tree))
+      .Read();
 }
 
 namespace {
@@ -503,41 +566,187 @@ std::vector<std::uint8_t> BuildResourceSection(std::span<const PeResource> resou
   return BuildResourceSectionPieces(resources, sectionRva).Materialize();
 }
 
+namespace {
+
+std::int64_t ModifiedNs(const struct stat& st) {
+  return std::int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+}
+
+// Reads exactly count bytes at offset; a file that ends first has changed
+// since its size was taken.
+void ReadExactly(int fd, std::uint64_t offset, std::uint8_t* out, std::size_t count, const std::string& fileName) {
+  while (count > 0) {
+    const ssize_t n = ::pread(fd, out, count, static_cast<off_t>(offset));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      throw Exception(SCannotReadFile, {fileName, std::strerror(errno)});
+    }
+    if (n == 0) throw Exception(SCannotReadFile, {fileName, LoadResString(SPeFileChanged)});
+    out += n;
+    offset += static_cast<std::uint64_t>(n);
+    count -= static_cast<std::size_t>(n);
+  }
+}
+
+std::uint32_t U32At(ByteSpan b, std::size_t at) {
+  return std::uint32_t(b[at]) | std::uint32_t(b[at + 1]) << 8 | std::uint32_t(b[at + 2]) << 16 |
+         std::uint32_t(b[at + 3]) << 24;
+}
+
+// How much of the file's start the parse of the headers reads, judged from
+// the part at hand: the DOS header, then the NT signature and file header,
+// then the optional header and the section table. Sizes past their limits
+// make the parse fail before it reads them, so they are clipped.
+std::uint64_t HeaderExtent(ByteSpan start) {
+  if (start.size() < 0x40) return 0x40;
+  const std::uint64_t nt = U32At(start, 0x3C);
+  if (nt + 4 + pe::IMAGE_SIZEOF_FILE_HEADER > start.size()) return nt + 4 + pe::IMAGE_SIZEOF_FILE_HEADER;
+  const std::size_t sections = std::min<std::size_t>(start[nt + 6] | start[nt + 7] << 8, limits::kMaxPeSections);
+  const std::size_t optional =
+      std::min<std::size_t>(start[nt + 20] | start[nt + 21] << 8, limits::kMaxPeOptionalHeaderSize);
+  return nt + 4 + pe::IMAGE_SIZEOF_FILE_HEADER + optional + sections * pe::IMAGE_SIZEOF_SECTION_HEADER;
+}
+
+}  // namespace
+
+PeModule::PeModule() = default;
+
+PeModule::~PeModule() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
 std::unique_ptr<PeModule> PeModule::LoadFromFile(const std::string& fileName) {
   std::unique_ptr<PeModule> m(new PeModule);
   m->fileName_ = fileName;
-  std::error_code ec;
-  auto size = std::filesystem::file_size(fileName, ec);
-  if (ec) throw Exception(SCannotReadFile, {fileName, ec.message()});
-  if (size > limits::kMaxBinaryFileSize) throw Exception(SCannotReadFile, {fileName, std::strerror(EFBIG)});
-  std::ifstream in(fileName, std::ios::binary);
-  if (!in) throw Exception(SCannotReadFile, {fileName, std::strerror(errno)});
-  m->buffer_.reset(new std::uint8_t[size > 0 ? size : 1]);
-  if (size > 0 && !in.read(reinterpret_cast<char*>(m->buffer_.get()), static_cast<std::streamsize>(size))) {
-    throw Exception(SCannotReadFile, {fileName, std::strerror(errno)});
+  // Not blocking, so that a FIFO under the name cannot hang the open; reads
+  // of a regular file are not affected.
+  m->fd_ = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (m->fd_ < 0) throw Exception(SCannotReadFile, {fileName, std::strerror(errno)});
+  struct stat st {};
+  if (::fstat(m->fd_, &st) != 0) throw Exception(SCannotReadFile, {fileName, std::strerror(errno)});
+  if (!S_ISREG(st.st_mode)) {
+    throw Exception(SCannotReadFile, {fileName, std::strerror(S_ISDIR(st.st_mode) ? EISDIR : EINVAL)});
   }
-  m->view_ = ByteSpan(m->buffer_.get(), static_cast<std::size_t>(size));
-  m->Parse();
+  if (std::uint64_t(st.st_size) > limits::kMaxBinaryFileSize) {
+    throw Exception(SCannotReadFile, {fileName, std::strerror(EFBIG)});
+  }
+  m->fileSize_ = static_cast<std::uint64_t>(st.st_size);
+  m->loadedMtimeNs_ = ModifiedNs(st);
+  auto readRegion = [&](std::uint64_t offset, std::size_t count) -> const Region& {
+    Region& r = m->regions_.emplace_back();
+    r.offset = offset;
+    r.read.reset(new std::uint8_t[count > 0 ? count : 1]);
+    ReadExactly(m->fd_, offset, r.read.get(), count, fileName);
+    r.bytes = ByteSpan(r.read.get(), count);
+    m->regionAt_.emplace(r.bytes.data(), &r);
+    return r;
+  };
+
+  // The headers: as much of the file's start as their parse reads (and at
+  // least a page, which holds them in most files).
+  {
+    std::vector<std::uint8_t> start;
+    std::uint64_t want = std::min<std::uint64_t>(m->fileSize_, 4096);
+    for (;;) {
+      start.resize(static_cast<std::size_t>(want));
+      ReadExactly(m->fd_, 0, start.data(), start.size(), fileName);
+      const std::uint64_t need = std::min<std::uint64_t>(m->fileSize_, HeaderExtent(start));
+      if (need <= start.size()) break;
+      want = need;
+    }
+    Region& r = m->regions_.emplace_back();
+    r.handedIn = std::move(start);
+    r.bytes = ByteSpan(r.handedIn);
+    m->regionAt_.emplace(r.bytes.data(), &r);
+    m->headers_ = &r;
+  }
+  m->image_ = pe::PeImage::Parse(ByteReader(m->headers_->bytes, fileName));
+
+  // The resource tree, and the data its entries name: views into the tree's
+  // section as read, or read on their own when they lie elsewhere (once per
+  // distinct piece, as entries may share their data).
+  if (auto extent = ResourceTreeExtent(m->fileSize_, fileName, m->image_)) {
+    const std::size_t length = extent->end - extent->begin;
+    m->tree_ = m->RegionHolding(extent->begin, length);
+    if (!m->tree_) m->tree_ = &readRegion(extent->begin, length);
+    ByteReader tree(m->tree_->bytes.subspan(extent->begin - m->tree_->offset, length), fileName, extent->begin);
+    std::map<std::pair<std::size_t, std::uint32_t>, ByteSpan> elsewhere;
+    const PeModule* module = m.get();
+    auto dataAt = [&, module](std::size_t offset, std::uint32_t size) -> ByteSpan {
+      if (const Region* r = module->RegionHolding(offset, size)) return r->bytes.subspan(offset - r->offset, size);
+      auto [it, fresh] = elsewhere.emplace(std::make_pair(offset, size), ByteSpan{});
+      if (fresh) it->second = readRegion(offset, size).bytes;
+      return it->second;
+    };
+    m->resources_ = ResourceTreeReader(m->fileSize_, dataAt, m->image_, std::move(tree)).Read();
+  }
+  m->BuildIndex();
   return m;
 }
 
 std::unique_ptr<PeModule> PeModule::LoadFromBytes(std::vector<std::uint8_t> bytes, std::string fileName) {
   std::unique_ptr<PeModule> m(new PeModule);
   m->fileName_ = std::move(fileName);
-  m->bytes_ = std::move(bytes);
-  m->view_ = ByteSpan(m->bytes_);
-  m->Parse();
+  m->fileSize_ = bytes.size();
+  Region& r = m->regions_.emplace_back();
+  r.handedIn = std::move(bytes);
+  r.bytes = ByteSpan(r.handedIn);
+  m->regionAt_.emplace(r.bytes.data(), &r);
+  m->headers_ = m->tree_ = &r;
+  ByteReader file(r.bytes, m->fileName_);
+  m->image_ = pe::PeImage::Parse(file);
+  m->resources_ = ReadPeResources(file, m->image_);
+  m->BuildIndex();
   return m;
 }
 
-void PeModule::Parse() {
-  ByteReader file(view_, fileName_);
-  image_ = pe::PeImage::Parse(file);
-  resources_ = ReadPeResources(file, image_);
+void PeModule::BuildIndex() {
   for (std::size_t i = 0; i < resources_.size(); ++i) {
     const PeResource& r = resources_[i];
     index_[{r.type, r.name}].push_back(i);
   }
+}
+
+const PeModule::Region* PeModule::RegionHolding(std::uint64_t offset, std::size_t count) const {
+  for (const Region* r : {headers_, tree_}) {
+    if (r && offset >= r->offset && offset - r->offset <= r->bytes.size() &&
+        count <= r->bytes.size() - (offset - r->offset))
+      return r;
+  }
+  return nullptr;
+}
+
+std::optional<std::uint64_t> PeModule::FileOffsetOf(const std::uint8_t* p) const {
+  auto it = regionAt_.upper_bound(p);
+  if (it == regionAt_.begin()) return std::nullopt;
+  const Region& r = *std::prev(it)->second;
+  const std::size_t inRegion = static_cast<std::size_t>(p - r.bytes.data());
+  if (inRegion >= r.bytes.size()) return std::nullopt;
+  return r.offset + inRegion;
+}
+
+std::size_t PeModule::HeldBytes() const {
+  std::size_t n = 0;
+  for (const Region& r : regions_) n += r.bytes.size();
+  return n;
+}
+
+void PeModule::ReadAt(std::uint64_t offset, std::uint8_t* out, std::size_t count) const {
+  if (offset > fileSize_ || count > fileSize_ - offset) {
+    throw Exception(SCannotReadFile, {fileName_, std::strerror(EINVAL)});
+  }
+  if (const Region* r = RegionHolding(offset, count)) {
+    if (count > 0) std::memcpy(out, r->bytes.data() + (offset - r->offset), count);
+    return;
+  }
+  // The rest of the file is read again now: it must be the file loaded, or
+  // the image written would mix two files.
+  struct stat st {};
+  if (fd_ < 0 || ::fstat(fd_, &st) != 0 || std::uint64_t(st.st_size) != fileSize_ ||
+      ModifiedNs(st) != loadedMtimeNs_) {
+    throw Exception(SCannotReadFile, {fileName_, LoadResString(SPeFileChanged)});
+  }
+  ReadExactly(fd_, offset, out, count, fileName_);
 }
 
 bool PeModule::HasResourceDirectory() const {
@@ -571,10 +780,10 @@ namespace {
 // The rebuilt image as pieces over the module's bytes and the resources'
 // data, which must stay alive while the pieces are used.
 TByteRope RebuildImage(const PeModule& module, std::span<const PeResource> resources) {
-  TByteRope out;
-  out.Append(module.Bytes());
+  TByteRope out(&module);
+  out.AppendFileRange(0, static_cast<std::size_t>(module.FileSize()));
   const pe::PeImage& img = module.Image();
-  ByteReader file(module.Bytes(), module.FileName());
+  const ByteReader file(ByteSpan{}, module.FileName());  // names the file in failures
   const auto& opt = img.OptionalHeader();
   const std::uint32_t fa = opt.FileAlignment;
   const std::uint32_t sa = opt.SectionAlignment;
@@ -593,22 +802,19 @@ TByteRope RebuildImage(const PeModule& module, std::span<const PeResource> resou
   // alignment; the resources' data that lie in the input must fit in it
   // (equal views counted once, as the section stores them once).
   {
-    const std::uint8_t* begin = module.Bytes().data();
-    const std::uint8_t* end = begin + module.Bytes().size();
     std::set<std::pair<const std::uint8_t*, std::size_t>> seen;
     std::uint64_t inInput = 0;
     for (const PeResource& r : resources) {
-      const std::uint8_t* p = r.data.data();
-      if (r.data.empty() || p < begin || p >= end) continue;
-      if (seen.emplace(p, r.data.size()).second) inInput += r.data.size();
+      if (r.data.empty() || !module.FileOffsetOf(r.data.data())) continue;
+      if (seen.emplace(r.data.data(), r.data.size()).second) inInput += r.data.size();
     }
-    if (inInput > module.Bytes().size()) {
+    if (inInput > module.FileSize()) {
       file.Fail(0, "IMAGE_RESOURCE_DATA_ENTRY",
                 Format(SPeRebuildTooLarge, {static_cast<unsigned long long>(inInput),
-                                            static_cast<unsigned long long>(module.Bytes().size())}));
+                                            static_cast<unsigned long long>(module.FileSize())}));
     }
   }
-  std::size_t maxOutput = module.Bytes().size() + limits::kMaxPeRebuildSlack;
+  std::size_t maxOutput = static_cast<std::size_t>(module.FileSize()) + limits::kMaxPeRebuildSlack;
   std::vector<pe::IMAGE_SECTION_HEADER> sections = img.Sections();
   const pe::IMAGE_DATA_DIRECTORY dir = img.Directory(pe::IMAGE_DIRECTORY_ENTRY_RESOURCE);
   int rsrc = -1;

@@ -6,8 +6,10 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -40,16 +42,33 @@ std::vector<std::uint8_t> BuildResourceSection(std::span<const PeResource> resou
 
 class PeModule {
  public:
-  // Reads the whole file; raises gs::Exception when it cannot be read and
-  // EFormatError when it is not a PE image with a sound resource tree.
+  // Reads the headers and the resource section of the file, and the data of
+  // any resource that lies elsewhere; the rest of the file is read again
+  // while a rebuilt image is written. Raises gs::Exception when it cannot be
+  // read and EFormatError when it is not a PE image with a sound resource
+  // tree.
   static std::unique_ptr<PeModule> LoadFromFile(const std::string& fileName);
+  // A module over an image held whole in memory.
   static std::unique_ptr<PeModule> LoadFromBytes(std::vector<std::uint8_t> bytes, std::string fileName);
+  ~PeModule();
+  PeModule(const PeModule&) = delete;
+  PeModule& operator=(const PeModule&) = delete;
 
   const std::string& FileName() const { return fileName_; }
-  ByteSpan Bytes() const { return view_; }
+  std::uint64_t FileSize() const { return fileSize_; }
   const pe::PeImage& Image() const { return image_; }
   bool HasResourceDirectory() const;
   const std::vector<PeResource>& Resources() const { return resources_; }
+
+  // The file offset of a byte the module holds (a resource's data, say),
+  // or nothing for memory it does not hold.
+  std::optional<std::uint64_t> FileOffsetOf(const std::uint8_t* p) const;
+  // How many of the file's bytes the module holds in memory.
+  std::size_t HeldBytes() const;
+  // Copies count bytes of the file from offset on, from memory where the
+  // module holds them, else from the file, which must still be the one
+  // loaded; raises gs::Exception naming the file when it is not.
+  void ReadAt(std::uint64_t offset, std::uint8_t* out, std::size_t count) const;
 
   // The first resource of that type and name in any language (the plain
   // find), or the one of that language; nullptr when absent.
@@ -60,15 +79,30 @@ class PeModule {
   std::vector<std::uint16_t> Languages(const TWinResourcePointer& type, const TWinResourcePointer& name) const;
 
  private:
-  PeModule() = default;
-  void Parse();
+  struct Region {
+    std::uint64_t offset = 0;  // in the file
+    std::vector<std::uint8_t> handedIn;
+    std::unique_ptr<std::uint8_t[]> read;  // never zero-filled first, as a vector would be
+    ByteSpan bytes;
+  };
+  PeModule();
+  void BuildIndex();
+  const Region* RegionHolding(std::uint64_t offset, std::size_t count) const;
 
   std::string fileName_;
-  // The file's bytes: a vector handed in, or a buffer read from the file
-  // (never zero-filled first, as a vector would be).
-  std::vector<std::uint8_t> bytes_;
-  std::unique_ptr<std::uint8_t[]> buffer_;
-  ByteSpan view_;
+  std::uint64_t fileSize_ = 0;
+  // Open while the module lives when it reads its file lazily; -1 when it
+  // holds the whole image.
+  int fd_ = -1;
+  std::int64_t loadedMtimeNs_ = 0;
+  // The parts of the file held in memory, at stable addresses, by where
+  // they lie in memory.
+  std::deque<Region> regions_;
+  std::map<const std::uint8_t*, const Region*> regionAt_;
+  // The regions of the headers and of the resource tree's section: the
+  // whole image in both when it was handed in.
+  const Region* headers_ = nullptr;
+  const Region* tree_ = nullptr;
   pe::PeImage image_;
   std::vector<PeResource> resources_;
   // (type, name) -> positions in resources_, in directory order.

@@ -13,11 +13,9 @@ ByteReader ResourceDataReader(TWinBinaryStream& stream) {
   std::uint64_t base = 0;
   if (stream.Module) {
     source = stream.Module->FileName();
-    ByteSpan file = stream.Module->Bytes();
-    // Compared as addresses only to name the offset in messages.
-    auto begin = reinterpret_cast<std::uintptr_t>(file.data());
-    auto at = reinterpret_cast<std::uintptr_t>(data.data());
-    if (!data.empty() && at >= begin && at - begin <= file.size()) base = at - begin;
+    // Only to name file offsets in messages.
+    if (!data.empty())
+      if (auto at = stream.Module->FileOffsetOf(data.data())) base = *at;
   }
   return ByteReader(data, std::move(source), base);
 }

@@ -40,6 +40,7 @@ const ResourceString SNotValidPeFile{"SNotValidPeFile", u"This is not a valid PE
 const ResourceString SWinResourceNotFound{"SWinResourceNotFound", u"%s.%s resource was not found"};
 const ResourceString SCannotReadFile{"SCannotReadFile", u"Cannot read the file \"%0:s\": %1:s"};
 const ResourceString SWinCannotWriteFile{"SWinCannotWriteFile", u"Cannot write the file \"%0:s\": %1:s"};
+const ResourceString SPeFileChanged{"SPeFileChanged", u"the file changed while it was being read"};
 const ResourceString SResourceDataMissing{"SResourceDataMissing", u"The resource %0:s %1:s has no data"};
 
 const ResourceString SPeNoDosSignature{"SPeNoDosSignature", u"the file does not begin with \"MZ\""};

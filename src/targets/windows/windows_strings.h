@@ -24,6 +24,7 @@ extern const ResourceString SWinResourceNotFound;
 extern const ResourceString SCannotReadFile;
 extern const ResourceString SWinCannotWriteFile;
 extern const ResourceString SResourceDataMissing;
+extern const ResourceString SPeFileChanged;
 
 // Malformed PE images.
 extern const ResourceString SPeNoDosSignature;

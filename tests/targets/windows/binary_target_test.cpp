@@ -302,7 +302,7 @@ TEST_F(WinBinaryTargetTest, BrokenResourceIsLoggedAndTheOthersGoOn) {
     auto module = PeModule::LoadFromFile(exe);
     const PeResource* table = module->Find(11, 2);
     ASSERT_NE(table, nullptr);
-    std::size_t offset = static_cast<std::size_t>(table->data.data() - module->Bytes().data());
+    std::size_t offset = static_cast<std::size_t>(*module->FileOffsetOf(table->data.data()));
     std::string bytes = ReadFileBytes(exe);
     bytes[offset] = '\x7F';
     bytes[offset + 1] = '\x7F';

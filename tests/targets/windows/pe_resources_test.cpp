@@ -189,8 +189,8 @@ TEST_P(PeFixtureTest, UntouchedRewriteKeepsEveryResource) {
     EXPECT_EQ(DataOf(*after, r.type, r.name, r.language), std::vector<std::uint8_t>(r.data.begin(), r.data.end()));
   }
   // Outside the resource section nothing moved: same size, same bytes.
-  auto a = before->Bytes();
-  auto b = after->Bytes();
+  auto a = ReadBytes(F().exe);
+  auto b = ReadBytes(copy);
   ASSERT_EQ(a.size(), b.size());
   const auto* s = before->Image().SectionOfRva(before->Image().Directory(2).VirtualAddress);
   ASSERT_NE(s, nullptr);
@@ -493,7 +493,7 @@ TEST_P(PeFixtureTest, RebuildStaysWithinTheInputAndTheNewResources) {
     for (std::size_t at = rsrcAt; at + 16 <= rsrcAt + rsrcSize; at += 4) {
       const std::uint32_t rva = good[at] | good[at + 1] << 8 | good[at + 2] << 16 | std::uint32_t(good[at + 3]) << 24;
       const std::uint32_t size = good[at + 4] | good[at + 5] << 8 | good[at + 6] << 16 | std::uint32_t(good[at + 7]) << 24;
-      if (size == r.data.size() && img.RvaToOffset(rva, size) == std::size_t(r.data.data() - m->Bytes().data())) {
+      if (size == r.data.size() && img.RvaToOffset(rva, size) == m->FileOffsetOf(r.data.data())) {
         entries.push_back(at);
         break;
       }
