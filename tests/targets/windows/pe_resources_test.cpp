@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <random>
 #include <sstream>
@@ -563,6 +565,15 @@ TEST_P(PeFixtureTest, StreamedRebuildIsTheImageBuiltInMemory) {
     const std::vector<std::uint8_t> written = ReadBytes(file);
     ASSERT_EQ(written.size(), inMemory.size());
     EXPECT_TRUE(written == inMemory);
+    // The same from a module that reads the rest of its file while writing.
+    const std::string source = CopyTo(F().exe, "streamed-source.exe");
+    WriteBytes(source, bytes);
+    auto fromFile = PeModule::LoadFromFile(source);
+    std::vector<PeResource> fileResources = fromFile->Resources();
+    if (c.grow) fileResources.push_back(resources.back());
+    EXPECT_TRUE(ReplacePeResources(*fromFile, fileResources) == inMemory);
+    WritePeReplacingResources(*fromFile, fileResources, file);
+    EXPECT_TRUE(ReadBytes(file) == inMemory);
     auto again = PeModule::LoadFromBytes(written, "written.exe");
     const std::uint32_t stored = again->Image().OptionalHeader().CheckSum;
     if (c.checksum)
@@ -571,6 +582,179 @@ TEST_P(PeFixtureTest, StreamedRebuildIsTheImageBuiltInMemory) {
       EXPECT_EQ(stored, 0u);
     EXPECT_EQ(again->Resources().size(), resources.size());
   }
+}
+
+// What loading an image gives: its failure (item, offset and message), or
+// each resource with its bytes and file offset, and the image rebuilt from
+// them.
+struct LoadOutcome {
+  std::string failure;
+  std::vector<std::string> resources;
+  std::vector<std::uint8_t> rebuilt;
+  bool operator==(const LoadOutcome&) const = default;
+};
+
+LoadOutcome Outcome(const std::function<std::unique_ptr<PeModule>()>& load) {
+  LoadOutcome o;
+  try {
+    auto m = load();
+    for (const PeResource& r : m->Resources()) {
+      auto at = m->FileOffsetOf(r.data.data());
+      o.resources.push_back(ResourceKey(r.type) + "/" + ResourceKey(r.name) + "/" + std::to_string(r.language) +
+                            " @" + (at ? std::to_string(*at) : "-") + " " +
+                            std::string(r.data.begin(), r.data.end()));
+    }
+    o.rebuilt = ReplacePeResources(*m, m->Resources());
+  } catch (const EFormatError& e) {
+    o.failure = e.Item() + "@" + std::to_string(e.Offset()) + ": " + e.what();
+  }
+  return o;
+}
+
+// A module read from the file holds its headers and resource section only,
+// and gives what a module over the whole image in memory gives: the same
+// resources at the same offsets, the same rebuilt image, also when a
+// resource's data lies outside the resource section.
+TEST_P(PeFixtureTest, FileModuleHoldsOnlyWhatItReadsAndAgreesWithTheImageInMemory) {
+  for (const std::string& file : {F().exe, F().dll, F().bareExe}) {
+    SCOPED_TRACE(file);
+    const auto bytes = ReadBytes(file);
+    auto fromFile = PeModule::LoadFromFile(file);
+    auto inMemory = PeModule::LoadFromBytes(bytes, file);
+    EXPECT_EQ(inMemory->HeldBytes(), bytes.size());
+    std::size_t rsrcRaw = 0;
+    if (const auto* s = fromFile->Image().SectionOfRva(fromFile->Image().Directory(2).VirtualAddress)) {
+      rsrcRaw = s->SizeOfRawData;
+    }
+    EXPECT_LE(fromFile->HeldBytes(), 4096 + rsrcRaw);
+    EXPECT_LT(fromFile->HeldBytes(), bytes.size() / 4) << "the fixtures' code and debug data are not read";
+    EXPECT_TRUE(Outcome([&] { return PeModule::LoadFromFile(file); }) ==
+                Outcome([&] { return PeModule::LoadFromBytes(bytes, file); }));
+  }
+
+  // One resource's data moved into the code section: read on its own.
+  auto good = ReadBytes(F().exe);
+  auto m = PeModule::LoadFromBytes(good, "probe.exe");
+  const auto& img = m->Image();
+  const pe::IMAGE_SECTION_HEADER* text = &img.Sections().front();
+  const PeResource& first = m->Resources().front();
+  const std::size_t firstAt = *m->FileOffsetOf(first.data.data());
+  std::size_t entryAt = 0;
+  const std::size_t rsrcAt = *img.RvaToOffset(img.Directory(2).VirtualAddress, 16);
+  for (std::size_t at = rsrcAt; at + 8 <= good.size() && !entryAt; at += 4) {
+    const std::uint32_t rva = good[at] | good[at + 1] << 8 | good[at + 2] << 16 | std::uint32_t(good[at + 3]) << 24;
+    const std::uint32_t size = good[at + 4] | good[at + 5] << 8 | good[at + 6] << 16 | std::uint32_t(good[at + 7]) << 24;
+    if (size == first.data.size() && img.RvaToOffset(rva, size) == firstAt) entryAt = at;
+  }
+  ASSERT_NE(entryAt, 0u);
+  for (int i = 0; i < 4; ++i) good[entryAt + i] = static_cast<std::uint8_t>(text->VirtualAddress >> (8 * i));
+  const std::string moved = (fs::path(F().exe).parent_path() / "moved-data.exe").string();
+  WriteBytes(moved, good);
+  auto fromFile = PeModule::LoadFromFile(moved);
+  const PeResource* r = fromFile->Find(first.type, first.name, first.language);
+  ASSERT_NE(r, nullptr);
+  EXPECT_EQ(fromFile->FileOffsetOf(r->data.data()), std::optional<std::uint64_t>(text->PointerToRawData));
+  EXPECT_TRUE(std::equal(r->data.begin(), r->data.end(), good.begin() + text->PointerToRawData));
+  EXPECT_TRUE(Outcome([&] { return PeModule::LoadFromFile(moved); }) ==
+              Outcome([&] { return PeModule::LoadFromBytes(good, moved); }));
+}
+
+// The parts of the file a module did not read are read again while the
+// rebuilt image is written; a file changed in between is refused, and the
+// output keeps its old bytes. Written over its own file, it reads the old one.
+TEST_P(PeFixtureTest, RebuildFromAFileChangedSinceItsLoadIsRefused) {
+  const std::string input = CopyTo(F().exe, "changing.exe");
+  const std::string output = CopyTo(F().dll, "changing-out.exe");
+  const auto outputBefore = ReadBytes(output);
+  struct Case {
+    const char* name;
+    std::function<void(std::vector<std::uint8_t>&)> change;
+  } cases[] = {
+      {"truncated", [](std::vector<std::uint8_t>& b) { b.resize(b.size() / 2); }},
+      {"grown", [](std::vector<std::uint8_t>& b) { b.push_back(0); }},
+      {"same size, new bytes", [](std::vector<std::uint8_t>& b) { b[b.size() - 1] ^= 0xFF; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::copy_file(F().exe, input, fs::copy_options::overwrite_existing);
+    auto module = PeModule::LoadFromFile(input);
+    auto bytes = ReadBytes(input);
+    c.change(bytes);
+    WriteBytes(input, bytes);
+    // A rewrite within the clock's tick must still count as a change.
+    fs::last_write_time(input, fs::last_write_time(input) + std::chrono::seconds(2));
+    try {
+      WritePeReplacingResources(*module, module->Resources(), output);
+      ADD_FAILURE() << "written";
+    } catch (const Exception& e) {
+      EXPECT_NE(e.Message().find(u"changed while it was being read"), WideString::npos) << e.what();
+    }
+    EXPECT_TRUE(ReadBytes(output) == outputBefore);
+  }
+  for (const auto& e : fs::directory_iterator(fs::path(output).parent_path()))
+    EXPECT_EQ(e.path().filename().string().find(".gstmp"), std::string::npos) << e.path();
+
+  fs::copy_file(F().exe, input, fs::copy_options::overwrite_existing);
+  auto module = PeModule::LoadFromFile(input);
+  const auto expected = ReplacePeResources(*module, module->Resources());
+  WritePeReplacingResources(*module, module->Resources(), input);
+  EXPECT_TRUE(ReadBytes(input) == expected);
+}
+
+// Damaged images fail in the same way, with the same offset and message,
+// whether the module reads the file or gets the whole image: the headers
+// read from the file's start must cover everything their parse looks at.
+TEST_P(PeFixtureTest, FileAndMemoryLoadsAgreeOnDamagedImages) {
+  const auto good = ReadBytes(F().exe);
+  auto m = PeModule::LoadFromBytes(good, "probe.exe");
+  const std::size_t nt = m->Image().NtHeadersOffset();
+  const std::size_t root = *m->Image().RvaToOffset(m->Image().Directory(2).VirtualAddress, 16);
+  auto put = [](std::vector<std::uint8_t>& b, std::size_t at, std::uint32_t v, int n) {
+    for (int i = 0; i < n; ++i) b[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
+  };
+  std::vector<std::pair<std::string, std::vector<std::uint8_t>>> inputs;
+  auto add = [&](std::string name, std::function<void(std::vector<std::uint8_t>&)> change) {
+    auto b = good;
+    change(b);
+    inputs.emplace_back(std::move(name), std::move(b));
+  };
+  add("empty", [](auto& b) { b.clear(); });
+  add("only the DOS header", [](auto& b) { b.resize(0x40); });
+  add("cut in the NT headers", [&](auto& b) { b.resize(nt + 10); });
+  add("cut in the section table", [&](auto& b) { b.resize(m->Image().SectionTableOffset() + 50); });
+  add("cut in the resource tree", [&](auto& b) { b.resize(root + 20); });
+  add("NT headers past the end", [&](auto& b) { put(b, 0x3C, 0x10000000u, 4); });
+  add("NT headers at the last bytes", [&](auto& b) { put(b, 0x3C, static_cast<std::uint32_t>(b.size() - 10), 4); });
+  add("NT headers beyond the first page", [&](auto& b) {
+    b.insert(b.begin() + 0x40, 8192, 0);
+    put(b, 0x3C, static_cast<std::uint32_t>(nt + 8192), 4);
+  });
+  add("97 sections", [&](auto& b) { put(b, nt + 6, 97, 2); });
+  add("65535 sections", [&](auto& b) { put(b, nt + 6, 0xFFFF, 2); });
+  add("optional header of 4097 bytes", [&](auto& b) { put(b, nt + 20, 4097, 2); });
+  add("optional header of 4096 bytes", [&](auto& b) { put(b, nt + 20, 4096, 2); });
+  std::mt19937 rng(4321);
+  for (int round = 0; round < 60; ++round) {
+    add("mutation " + std::to_string(round), [&](auto& b) {
+      for (int k = 0; k < 4; ++k) {
+        std::size_t at = (rng() % 2) ? rng() % 0x400 : root + rng() % 0x400;
+        b[at % b.size()] = static_cast<std::uint8_t>(rng());
+      }
+      if (round % 6 == 0) b.resize(rng() % b.size());
+    });
+  }
+  const std::string file = (fs::path(F().exe).parent_path() / "damaged.exe").string();
+  std::size_t failures = 0;
+  for (const auto& [name, bytes] : inputs) {
+    SCOPED_TRACE(name);
+    WriteBytes(file, bytes);
+    LoadOutcome fromFile = Outcome([&] { return PeModule::LoadFromFile(file); });
+    LoadOutcome inMemory = Outcome([&] { return PeModule::LoadFromBytes(bytes, file); });
+    EXPECT_EQ(fromFile.failure, inMemory.failure);
+    EXPECT_TRUE(fromFile == inMemory);
+    failures += fromFile.failure.empty() ? 0 : 1;
+  }
+  EXPECT_GE(failures, 10u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Arch, PeFixtureTest, ::testing::Values(PeArch::kX86, PeArch::kX64),
