@@ -7,7 +7,8 @@
 // it (wrestool -l X). Prints the best of three of each, the ratios to
 // windres, the system share of the time and the peak memory against the
 // file size. Last, hostile files of up to a million resources go through the
-// reading, listing, finding and rebuilding of the PE layer.
+// reading, listing, finding and rebuilding of the PE layer. Given a file,
+// it runs only the target on that file (for a profiler).
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -140,6 +141,9 @@ Figures RunTarget(const std::string& file) {
       t0 = std::chrono::steady_clock::now();
       doc->Scan();
       f.rescan = Seconds(t0);
+      // More rescans, for a profiler to see little else.
+      if (const char* more = std::getenv("GS_BENCH_MORE_RESCANS"))
+        for (int i = std::atoi(more); i > 0; --i) doc->Scan();
       f.rescanKb = PeakKbSoFar();
       t0 = std::chrono::steady_clock::now();
       doc->BuildTarget(raw, 0);
@@ -275,7 +279,12 @@ void BenchManyResources(const std::string& base) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  // One file only, for a profiler: gs_pe_bench FILE
+  if (argc > 1) {
+    Bench("one file", argv[1]);
+    return 0;
+  }
   // The memory of a child that does nothing: the program's own baseline.
   {
     pid_t pid = ::fork();

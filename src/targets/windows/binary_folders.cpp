@@ -13,7 +13,16 @@
 namespace gs {
 
 namespace {
-WideString DecimalName(std::uint32_t id) { return Format(u"%u", {id}); }
+// The name of a block or string row: its number in decimal.
+WideString DecimalName(std::uint32_t id) {
+  char16_t digits[10];
+  std::size_t n = 0;
+  do {
+    digits[sizeof digits / sizeof *digits - ++n] = static_cast<char16_t>(u'0' + id % 10);
+    id /= 10;
+  } while (id != 0);
+  return WideString(digits + sizeof digits / sizeof *digits - n, n);
+}
 }  // namespace
 
 void TWinBinaryFolder::Process(TWinBinaryStream& stream) {
@@ -34,6 +43,14 @@ void TWinBinaryStringFolder::Process(TWinBinaryStream& stream) {
   const WideString nodeName = DecimalName(block);
   ByteReader input = ResourceDataReader(stream);
   TWinBinaryStringNode* node = nullptr;  // made by the block's first string
+  if (!stream.IsWriting()) {
+    // A scan only meets the strings: nothing reads an output of it.
+    ScanStringTable(input, block, [&](std::uint32_t id, const WideString& native) {
+      if (!node) node = FindOrCreateNodeOf<TWinBinaryStringNode>(nodeName);
+      node->AddStringLink(DecimalName(id), native);
+    });
+    return;
+  }
   ProcessStringTable(input, block, stream.Output().Writer(), [&](std::uint32_t id, const WideString& native) {
     if (!node) node = FindOrCreateNodeOf<TWinBinaryStringNode>(nodeName);
     return node->AddStringLink(DecimalName(id), native)->GetOutputText();

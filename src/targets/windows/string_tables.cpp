@@ -66,4 +66,12 @@ void ProcessStringTable(ByteReader& input, std::uint16_t block, ByteWriter& outp
   table.Write(output);
 }
 
+void ScanStringTable(ByteReader& input, std::uint16_t block,
+                     const std::function<void(std::uint32_t id, const WideString& native)>& met) {
+  const TWinStringTableBlock table = TWinStringTableBlock::Read(input, block);
+  for (std::size_t i = 0; i < table.Entries.size(); ++i) {
+    if (!table.Entries[i].empty()) met(table.IdOf(static_cast<int>(i)), table.Entries[i]);
+  }
+}
+
 }  // namespace gs

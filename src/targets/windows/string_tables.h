@@ -55,10 +55,12 @@ struct TWinStringTableBlock {
 // native text); the caller finds or creates the row on the way.
 using TStringTableText = std::function<WideString(std::uint32_t id, const WideString& native)>;
 
-// The scan and build pass of one block: reads the entries, asks for the
-// output text of every non-empty one and writes the block again. Empty
-// slots stay empty. The output is written while scanning too; only a build
-// uses it.
+// The build pass of one block: reads the entries, asks for the output text
+// of every non-empty one and writes the block again. Empty slots stay empty.
 void ProcessStringTable(ByteReader& input, std::uint16_t block, ByteWriter& output, const TStringTableText& text);
+// The scan pass: reads the entries and tells each non-empty one (its
+// identifier and text) to met; nothing is written.
+void ScanStringTable(ByteReader& input, std::uint16_t block,
+                     const std::function<void(std::uint32_t id, const WideString& native)>& met);
 
 }  // namespace gs

@@ -38,6 +38,7 @@ TEST(WinStringTableTest, FixtureBlocksGiveFortyStringsAndRoundTrip) {
   auto m = testing_tools::LoadWinResFixture();
   if (!m) GTEST_SKIP() << testing_tools::CachedWinResFixture(testing_tools::PeArch::kX64).error;
   std::map<std::uint32_t, WideString> met;
+  std::size_t scanned = 0;
   for (std::uint16_t block = 1; block <= 3; ++block) {
     SCOPED_TRACE(block);
     TWinBinaryStream stream(m.get(), nullptr, true, 1033, block, 6);
@@ -49,7 +50,16 @@ TEST(WinStringTableTest, FixtureBlocksGiveFortyStringsAndRoundTrip) {
     });
     // Untouched: the very bytes of the resource.
     EXPECT_EQ(stream.Output().Data(), testing_tools::ResourceBytes(*m, 6, block));
+    // The scan pass meets the same strings and writes nothing.
+    TWinBinaryStream scan(m.get(), nullptr, false, 1033, block, 6);
+    ByteReader scanIn = ResourceDataReader(scan);
+    ScanStringTable(scanIn, block, [&](std::uint32_t id, const WideString& native) {
+      EXPECT_EQ(met.at(id), native) << id;
+      ++scanned;
+    });
+    EXPECT_EQ(scan.Output().Size(), 0u);
   }
+  EXPECT_EQ(scanned, 40u);
   ASSERT_EQ(met.size(), 40u);
   EXPECT_EQ(met.begin()->first, 1u);  // slot 0 of block 1 is empty and gets nothing
   EXPECT_EQ(met.rbegin()->first, 40u);
