@@ -103,6 +103,52 @@ double Seconds(std::chrono::steady_clock::time_point from) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
 }
 
+// Add, rescan and build of copy in this process.
+Figures TargetSteps(const std::string& copy) {
+  Figures f;
+  RegisterWindowsBinaryClasses();
+  TTask task;
+  TScriptedUserInterface ui;
+  TOptions options(omEditor);
+  options.Settings.UseBackup = false;
+  SetGlobalTask(&task);
+  SetUserInterface(&ui);
+  SetGlobalOptions(&options);
+  {
+    auto doc = std::make_unique<TDocument>();
+    doc->AddLanguageCode("de_DE");
+    auto target = std::make_unique<TWindowsResourceBinaryTarget>();
+    target->SetFileName(copy);
+    target->SetNativeLanguage(*TGsProjectLanguage::CreateFromCode("en"));
+    target->SetName(Utf8ToWide(fs::path(copy).filename().string()));
+    TWindowsResourceBinaryTarget* raw = target.get();
+    raw->SetParent(doc.get(), std::move(target));
+    f.startKb = PeakKbSoFar();
+    auto t0 = std::chrono::steady_clock::now();
+    doc->Scan();
+    f.add = Seconds(t0);
+    f.addKb = PeakKbSoFar();
+    t0 = std::chrono::steady_clock::now();
+    doc->Scan();
+    f.rescan = Seconds(t0);
+    // More rescans, for a profiler to see little else.
+    if (const char* more = std::getenv("GS_BENCH_MORE_RESCANS"))
+      for (int i = std::atoi(more); i > 0; --i) doc->Scan();
+    f.rescanKb = PeakKbSoFar();
+    t0 = std::chrono::steady_clock::now();
+    doc->BuildTarget(raw, 0);
+    f.build = Seconds(t0);
+    f.buildKb = PeakKbSoFar();
+    f.rows = raw->TotalRowCount();
+    f.ok = task.GetErrors() == 0;
+    TDocument::Release(std::move(doc));
+  }
+  SetGlobalOptions(nullptr);
+  SetUserInterface(nullptr);
+  SetGlobalTask(nullptr);
+  return f;
+}
+
 // Add, rescan and build of one copy of file, in a child process.
 Figures RunTarget(const std::string& file) {
   const fs::path work = BenchDir() / "work";
@@ -110,52 +156,18 @@ Figures RunTarget(const std::string& file) {
   fs::create_directories(work);
   const std::string copy = (work / fs::path(file).filename()).string();
   fs::copy_file(file, copy);
+  if (std::getenv("GS_BENCH_IN_PROCESS")) {
+    // For a heap profiler, which follows no child: no peak of its own.
+    Figures f = TargetSteps(copy);
+    fs::remove_all(work);
+    return f;
+  }
   int fds[2];
   if (::pipe(fds) != 0) return {};
   pid_t pid = ::fork();
   if (pid == 0) {
     ::close(fds[0]);
-    Figures f;
-    RegisterWindowsBinaryClasses();
-    TTask task;
-    TScriptedUserInterface ui;
-    TOptions options(omEditor);
-    options.Settings.UseBackup = false;
-    SetGlobalTask(&task);
-    SetUserInterface(&ui);
-    SetGlobalOptions(&options);
-    {
-      auto doc = std::make_unique<TDocument>();
-      doc->AddLanguageCode("de_DE");
-      auto target = std::make_unique<TWindowsResourceBinaryTarget>();
-      target->SetFileName(copy);
-      target->SetNativeLanguage(*TGsProjectLanguage::CreateFromCode("en"));
-      target->SetName(Utf8ToWide(fs::path(copy).filename().string()));
-      TWindowsResourceBinaryTarget* raw = target.get();
-      raw->SetParent(doc.get(), std::move(target));
-      f.startKb = PeakKbSoFar();
-      auto t0 = std::chrono::steady_clock::now();
-      doc->Scan();
-      f.add = Seconds(t0);
-      f.addKb = PeakKbSoFar();
-      t0 = std::chrono::steady_clock::now();
-      doc->Scan();
-      f.rescan = Seconds(t0);
-      // More rescans, for a profiler to see little else.
-      if (const char* more = std::getenv("GS_BENCH_MORE_RESCANS"))
-        for (int i = std::atoi(more); i > 0; --i) doc->Scan();
-      f.rescanKb = PeakKbSoFar();
-      t0 = std::chrono::steady_clock::now();
-      doc->BuildTarget(raw, 0);
-      f.build = Seconds(t0);
-      f.buildKb = PeakKbSoFar();
-      f.rows = raw->TotalRowCount();
-      f.ok = task.GetErrors() == 0;
-      TDocument::Release(std::move(doc));
-    }
-    SetGlobalOptions(nullptr);
-    SetUserInterface(nullptr);
-    SetGlobalTask(nullptr);
+    Figures f = TargetSteps(copy);
     if (::write(fds[1], &f, sizeof f) != static_cast<ssize_t>(sizeof f)) _exit(1);
     _exit(0);
   }

@@ -263,7 +263,7 @@ class TByteRope {
   }
   // f(data, length) for the bytes in order, in pieces of at most kChunk for
   // what comes from the file; data is nullptr for zeros.
-  static constexpr std::size_t kChunk = 1u << 20;
+  static constexpr std::size_t kChunk = 256u << 10;
   template <class F>
   void ForEach(F&& f) const {
     std::unique_ptr<std::uint8_t[]> buffer;
@@ -968,7 +968,7 @@ void WritePeReplacingResources(const PeModule& module, std::span<const PeResourc
   TAtomicFile file(fileName);
   // Small pieces are gathered, so that a file of many small resources costs
   // few writes; large ones go out as they are.
-  constexpr std::size_t kChunk = 1u << 20;
+  constexpr std::size_t kChunk = 256u << 10;
   static const std::uint8_t kZeros[64 * 1024] = {};
   std::vector<std::uint8_t> pending;
   pending.reserve(kChunk);
