@@ -133,7 +133,11 @@ Figures TargetSteps(const std::string& copy) {
     f.rescan = Seconds(t0);
     // More rescans, for a profiler to see little else.
     if (const char* more = std::getenv("GS_BENCH_MORE_RESCANS"))
-      for (int i = std::atoi(more); i > 0; --i) doc->Scan();
+      for (int i = std::atoi(more); i > 0; --i) {
+        t0 = std::chrono::steady_clock::now();
+        doc->Scan();
+        std::fprintf(stderr, "  another rescan %.3f s\n", Seconds(t0));
+      }
     f.rescanKb = PeakKbSoFar();
     t0 = std::chrono::steady_clock::now();
     doc->BuildTarget(raw, 0);
