@@ -86,6 +86,7 @@ struct Figures {
   double user = 0, system = 0;            // of the whole child
   long peakKb = 0;
   long startKb = 0, addKb = 0, rescanKb = 0, buildKb = 0;  // the peak so far before and after each step
+  long moduleKb = 0;                                       // what the loaded module holds of the file
   int rows = 0;
   bool ok = false;
 };
@@ -124,6 +125,7 @@ Figures TargetSteps(const std::string& copy) {
     TWindowsResourceBinaryTarget* raw = target.get();
     raw->SetParent(doc.get(), std::move(target));
     f.startKb = PeakKbSoFar();
+    f.moduleKb = static_cast<long>(PeModule::LoadFromFile(copy)->HeldBytes() / 1024);
     auto t0 = std::chrono::steady_clock::now();
     doc->Scan();
     f.add = Seconds(t0);
@@ -225,6 +227,7 @@ void Bench(const char* title, const std::string& file) {
       best.addKb = f.addKb;
       best.rescanKb = f.rescanKb;
       best.buildKb = f.buildKb;
+      best.moduleKb = f.moduleKb;
     }
     if (i == 0 || f.user + f.system < best.user + best.system) {
       best.user = f.user;
@@ -256,6 +259,9 @@ void Bench(const char* title, const std::string& file) {
               best.peakKb / 1024.0 / mb);
   std::printf("  peak so far: before the add %.1f MB, after it %.1f MB, rescan %.1f MB, build %.1f MB\n",
               best.startKb / 1024.0, best.addKb / 1024.0, best.rescanKb / 1024.0, best.buildKb / 1024.0);
+  std::printf("  of the add's %.1f MB: the module holds %.1f MB of the file, the rows and the rest %.1f MB\n",
+              (best.addKb - best.startKb) / 1024.0, best.moduleKb / 1024.0,
+              (best.addKb - best.startKb - best.moduleKb) / 1024.0);
 }
 
 // A hostile file: count resources of 16 bytes each (one shared piece of
