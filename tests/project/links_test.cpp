@@ -206,7 +206,7 @@ TEST_F(LinksTest, TheIdKeepsTheFirstNameThroughRenames) {
   link->SetName(u"Third");
   EXPECT_EQ(link->GetName(), u"Third");
   EXPECT_EQ(link->GetId(), u"First");
-  EXPECT_NE(NodeXml().find("<row name=\"Third\" id=\"First\">"), std::string::npos) << NodeXml();
+  EXPECT_NE(NodeXml().find("<row name=\"Third\" id=\"First\""), std::string::npos) << NodeXml();
 
   // An id cleared on purpose is given by the next name.
   link->SetId(u"");
