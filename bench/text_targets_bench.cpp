@@ -7,8 +7,12 @@
 // Prints MB/s of each and the ratio; the goals are an INI scan at least as
 // fast as inih and a key-file scan at least 5x the csv module. For a
 // profile of one side, "--only ini" or "--only keys" runs just that target
-// and "--no-peers" leaves the peers out.
+// and "--no-peers" leaves the peers out. Times are wall and processor time;
+// the bytes per row are the growth of resident memory over the scan.
 #include <ini.h>
+
+#include <time.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -34,6 +38,28 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 double Seconds(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+
+// The process's processor time: on a machine other jobs load, wall time
+// counts their turns too, so both are printed.
+double CpuNow() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+struct TSpan {
+  double Wall = -1;
+  double Cpu = -1;
+};
+
+class TStopwatch {
+ public:
+  TSpan Stop() const { return {Seconds(wall_), CpuNow() - cpu_}; }
+
+ private:
+  Clock::time_point wall_ = Clock::now();
+  double cpu_ = CpuNow();
+};
 
 // Numbers of fixed width, so sections and keys come in the order the
 // project's sorted lists keep them (those lists insert in the middle with a
@@ -85,29 +111,43 @@ int InihHandler(void* user, const char* section, const char* name, const char* v
   return 1;
 }
 
-double InihSeconds(const std::string& file, TInihCount& count) {
-  const Clock::time_point start = Clock::now();
-  if (ini_parse(file.c_str(), InihHandler, &count) < 0) return -1;
-  return Seconds(start);
+TSpan InihSeconds(const std::string& file, TInihCount& count) {
+  const TStopwatch watch;
+  if (ini_parse(file.c_str(), InihHandler, &count) < 0) return {};
+  return watch.Stop();
 }
 
-double PythonCsvSeconds(const std::string& file) {
+TSpan PythonCsvSeconds(const std::string& file) {
   const std::string script =
       "import csv,sys,time\n"
       "t=time.perf_counter()\n"
+      "c=time.process_time()\n"
       "n=0\n"
       "with open(sys.argv[1],newline='',encoding='utf-8') as f:\n"
       "  for row in csv.reader(f,delimiter=';',quotechar='\"'):\n"
       "    n+=len(row)\n"
-      "print(time.perf_counter()-t)\n";
+      "print(time.perf_counter()-t, time.process_time()-c)\n";
   gs::TProcessResult r = gs::ExecuteProcess("python3", {"-c", script, file}, "", gs::rpWait, true);
-  if (!r.started || r.exitCode != 0) return -1;
-  return std::atof(r.standardOutput.c_str());
+  if (!r.started || r.exitCode != 0) return {};
+  TSpan span;
+  if (std::sscanf(r.standardOutput.c_str(), "%lf %lf", &span.Wall, &span.Cpu) != 2) return {};
+  return span;
+}
+
+// Resident bytes of the process.
+double ResidentBytes() {
+  std::FILE* f = std::fopen("/proc/self/statm", "r");
+  if (!f) return 0;
+  long pages = 0, resident = 0;
+  const int read = std::fscanf(f, "%ld %ld", &pages, &resident);
+  std::fclose(f);
+  return read == 2 ? static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) : 0;
 }
 
 struct TTimes {
-  double Scan = 0;
-  double Build = 0;
+  TSpan Scan;
+  double BytesPerRow = 0;
+  TSpan Build;
   double Release = 0;
   int Rows = 0;
 };
@@ -124,14 +164,16 @@ TTimes RunTarget(const fs::path& dir, const std::string& file, void (*setUp)(T&)
   raw->SetFileName(file);
   setUp(*raw);
   TTimes times;
-  Clock::time_point start = Clock::now();
+  const double resident = ResidentBytes();
+  const TStopwatch scan;
   document->Scan();
-  times.Scan = Seconds(start);
+  times.Scan = scan.Stop();
   times.Rows = raw->TotalRowCount();
-  start = Clock::now();
+  if (times.Rows > 0) times.BytesPerRow = (ResidentBytes() - resident) / times.Rows;
+  const TStopwatch build;
   document->BuildTarget(nullptr, 0);
-  times.Build = Seconds(start);
-  start = Clock::now();
+  times.Build = build.Stop();
+  const Clock::time_point start = Clock::now();
   gs::TDocument::Release(std::move(document));
   times.Release = Seconds(start);
   return times;
@@ -147,6 +189,16 @@ void KeyOptions(gs::TKeyTarget& target) {
 void IniDefaults(gs::TIniTarget&) {}
 
 double Mb(std::uintmax_t bytes) { return static_cast<double>(bytes) / (1024.0 * 1024.0); }
+
+// "name  wall MB/s  (cpu MB/s)"
+void PrintRate(const char* name, double mb, const TSpan& span) {
+  std::printf("  %-22s %8.1f MB/s  (cpu %7.1f MB/s)\n", name, mb / span.Wall, mb / span.Cpu);
+}
+
+void PrintRatio(const char* peer, const char* goal, const TSpan& ours, const TSpan& theirs) {
+  std::printf("  scan ratio ours/%s %.2f wall, %.2f cpu (goal %s)\n", peer, theirs.Wall / ours.Wall,
+              theirs.Cpu / ours.Cpu, goal);
+}
 
 }  // namespace
 
@@ -181,31 +233,34 @@ int main(int argc, char** argv) {
   if (runIni) {
     const double iniMb = Mb(MakeIni(ini, bytes));
     TInihCount count;
-    const double inih = peers ? InihSeconds(ini, count) : -1;
+    const TSpan inih = peers ? InihSeconds(ini, count) : TSpan();
     const TTimes iniTimes = RunTarget<gs::TIniTarget>(dir, ini, IniDefaults);
-    std::printf("INI file %.1f MB, %d rows (inih: %zu entries)\n", iniMb, iniTimes.Rows, count.Entries);
-    std::printf("  %-22s %8.1f MB/s\n", "ours, scan", iniMb / iniTimes.Scan);
-    std::printf("  %-22s %8.1f MB/s\n", "ours, build", iniMb / iniTimes.Build);
+    std::printf("INI file %.1f MB, %d rows (inih: %zu entries), %.0f bytes per row\n", iniMb, iniTimes.Rows,
+                count.Entries, iniTimes.BytesPerRow);
+    PrintRate("ours, scan", iniMb, iniTimes.Scan);
+    PrintRate("ours, build", iniMb, iniTimes.Build);
     std::printf("  %-22s %8.2f s\n", "ours, project freed", iniTimes.Release);
-    if (inih > 0)
-      std::printf("  %-22s %8.1f MB/s   scan ratio ours/inih %.2f (goal >= 1)\n", "inih", iniMb / inih,
-                  inih / iniTimes.Scan);
-    else
+    if (inih.Wall > 0) {
+      PrintRate("inih", iniMb, inih);
+      PrintRatio("inih", ">= 1", iniTimes.Scan, inih);
+    } else if (peers) {
       std::printf("  inih failed\n");
+    }
   }
   if (runKeys) {
     const double keysMb = Mb(MakeKeys(keys, bytes));
-    const double csv = peers ? PythonCsvSeconds(keys) : -1;
+    const TSpan csv = peers ? PythonCsvSeconds(keys) : TSpan();
     const TTimes keyTimes = RunTarget<gs::TKeyTarget>(dir, keys, KeyOptions);
-    std::printf("Key file %.1f MB, %d rows\n", keysMb, keyTimes.Rows);
-    std::printf("  %-22s %8.1f MB/s\n", "ours, scan", keysMb / keyTimes.Scan);
-    std::printf("  %-22s %8.1f MB/s\n", "ours, build", keysMb / keyTimes.Build);
+    std::printf("Key file %.1f MB, %d rows, %.0f bytes per row\n", keysMb, keyTimes.Rows, keyTimes.BytesPerRow);
+    PrintRate("ours, scan", keysMb, keyTimes.Scan);
+    PrintRate("ours, build", keysMb, keyTimes.Build);
     std::printf("  %-22s %8.2f s\n", "ours, project freed", keyTimes.Release);
-    if (csv > 0)
-      std::printf("  %-22s %8.1f MB/s   scan ratio ours/csv %.2f (goal >= 5)\n", "python csv", keysMb / csv,
-                  csv / keyTimes.Scan);
-    else
+    if (csv.Wall > 0) {
+      PrintRate("python csv", keysMb, csv);
+      PrintRatio("csv", ">= 5", keyTimes.Scan, csv);
+    } else if (peers) {
       std::printf("  python3 csv not available\n");
+    }
   }
   fs::remove_all(dir);
   return 0;

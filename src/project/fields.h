@@ -12,6 +12,7 @@
 #include "foundation/objects.h"
 #include "foundation/xml_object.h"
 #include "platform/canvas.h"
+#include "project/row_storage.h"
 #include "platform/text_types.h"
 
 namespace gs {
@@ -74,6 +75,7 @@ enum : int {
 
 class TField : public TGsObject {
  public:
+  GS_ROW_STORAGE
   TField() = default;
   ~TField() override;
 

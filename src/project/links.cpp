@@ -88,8 +88,16 @@ void TLink::DoFocus() {
 // Naming and ownership
 
 void TLink::SetNameDirect(const WideString& name) {
+  if (idIsName_) {
+    // The id keeps the first name: it gets a text of its own on a rename.
+    if (!name_.empty() && name != name_) {
+      id_ = name_;
+      idIsName_ = false;
+    }
+  } else if (id_.empty()) {
+    idIsName_ = true;
+  }
   name_ = name;
-  if (id_.empty()) id_ = name;
 }
 
 void TLink::SetName(const WideString& name) {
@@ -207,8 +215,8 @@ bool TLink::HasChildren() const {
   if (!row_) return false;
   if (row_->GetOldNative()) return true;
   for (int i = 0; i < row_->GetTranslationCount(); ++i) {
-    const TTranslation* t = row_->GetTranslation(i);
-    if (!t->IsEmpty() || t->IsHidden()) return true;
+    const TTranslation* t = row_->FindTranslation(i);
+    if (t && (!t->IsEmpty() || t->IsHidden())) return true;
   }
   return false;
 }
@@ -382,7 +390,7 @@ void TLink::WriteAttributes(TGsXmlAttributes& attributes) const {
   TNode* node = GetNode();
   if (dynamic_ && node && std::string_view(node->GetLinkClass()->Name) != ClassName())
     attributes.WriteString(u"class", Utf8ToWide(ClassName()));
-  if (id_ != name_) attributes.WriteString(u"id", id_);
+  if (GetId() != name_) attributes.WriteString(u"id", GetId());
   if (!row_) return;
   TDocument* doc = GetDocument();
   TFilter* filter = doc ? doc->GetPackageFilter() : nullptr;
@@ -415,8 +423,8 @@ void TLink::WriteChildren(TGsXmlFile& file) const {
   if (!doc) return;
   TFilter* filter = doc->GetPackageFilter();
   for (int i = 0; i < row_->GetTranslationCount(); ++i) {
-    const TTranslation* t = row_->GetTranslation(i);
-    if (t->IsEmpty() && !t->IsHidden()) continue;
+    const TTranslation* t = row_->FindTranslation(i);
+    if (!t || (t->IsEmpty() && !t->IsHidden())) continue;
     if (i >= doc->LanguageCount() || !doc->IsLanguageSelected(i)) continue;
     TGsXmlAttributes attributes;
     attributes.WriteString(u"id", doc->GetLanguageCode(i));

@@ -12,6 +12,7 @@
 #include "foundation/xml_object.h"
 #include "project/fields.h"
 #include "project/items.h"
+#include "project/row_storage.h"
 #include "platform/text_types.h"
 
 namespace gs {
@@ -19,8 +20,33 @@ namespace gs {
 class TRow;
 class TTranslation;
 
+// A link's notification. Nearly every link has none, so it holds only a
+// pointer until a handler is set.
+class TLinkEvent {
+ public:
+  using TFunction = std::function<void(TLink&)>;
+  TLinkEvent() = default;
+  TLinkEvent& operator=(TFunction function) {
+    if (function)
+      function_ = std::make_unique<TFunction>(std::move(function));
+    else
+      function_.reset();
+    return *this;
+  }
+  TLinkEvent& operator=(std::nullptr_t) {
+    function_.reset();
+    return *this;
+  }
+  explicit operator bool() const { return function_ != nullptr; }
+  void operator()(TLink& link) const { (*function_)(link); }
+
+ private:
+  std::unique_ptr<TFunction> function_;
+};
+
 class TLink : public TGsXmlObject {
  public:
+  GS_ROW_STORAGE
   TLink();
   ~TLink() override;
 
@@ -44,8 +70,13 @@ class TLink : public TGsXmlObject {
 
   // Naming and ownership.
   const WideString& GetName() const { return name_; }
-  const WideString& GetId() const { return id_; }
-  void SetId(const WideString& id) { id_ = id; }
+  // The id is the name the link was first given unless set apart; while
+  // it is, the name's text serves as both.
+  const WideString& GetId() const { return idIsName_ ? name_ : id_; }
+  void SetId(const WideString& id) {
+    id_ = id;
+    idIsName_ = false;
+  }
   void SetName(const WideString& name);
   TItem* GetItem() const { return item_; }
   // Moves the link to another item's list (nil detaches); the link must be
@@ -116,10 +147,10 @@ class TLink : public TGsXmlObject {
   void CheckHasName() const;
   void CheckNative() const;
 
-  std::function<void(TLink&)> OnChange;
-  std::function<void(TLink&)> OnShare;
-  std::function<void(TLink&)> OnValueChanging;
-  std::function<void(TLink&)> OnFocus;
+  TLinkEvent OnChange;
+  TLinkEvent OnShare;
+  TLinkEvent OnValueChanging;
+  TLinkEvent OnFocus;
 
  private:
   friend class TRow;
@@ -141,6 +172,7 @@ class TLink : public TGsXmlObject {
   TRow* row_ = nullptr;  // owned unless shared
   bool unnamed_ = false;
   bool unvisited_ = false;
+  bool idIsName_ = false;
 };
 
 class TStringLink : public TLink {

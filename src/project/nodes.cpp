@@ -746,7 +746,8 @@ void TNode::ClearNewStatus() {
 
 void TNode::TrimWalk() {
   for (TRow* row : rows_)
-    for (int i = 0; i < row->GetTranslationCount(); ++i) row->GetTranslation(i)->TrimIfEqual();
+    for (int i = 0; i < row->GetTranslationCount(); ++i)
+      if (TTranslation* t = row->FindTranslation(i)) t->TrimIfEqual();
   for (int i = 0; i < GetNodeCount(); ++i) GetChild(i)->TrimWalk();
 }
 

@@ -208,12 +208,14 @@ void TRow::Assign(const TGsObject& source) {
   if (native_) native_->SetRow(this);
   oldNative_ = s.oldNative_ ? CloneAs<TField>(*s.oldNative_) : nullptr;
   if (oldNative_) oldNative_->SetRow(this);
-  translations_.Clear();
-  for (int i = 0; i < s.GetTranslationCount(); ++i) {
+  translations_.clear();
+  translations_.resize(s.translations_.size());
+  for (std::size_t i = 0; i < s.translations_.size(); ++i) {
+    if (!s.translations_[i]) continue;
     auto t = std::make_unique<TTranslation>();
     t->SetRow(this);
-    t->Assign(*s.GetTranslation(i));
-    translations_.Add(std::move(t));
+    t->Assign(*s.translations_[i]);
+    translations_[i] = std::move(t);
   }
 }
 
@@ -222,8 +224,7 @@ void TRow::AttachLink(TLink* link) {
   link_ = link;
   native_ = link->GetFieldClass()->Create();
   native_->SetRow(this);
-  if (TDocument* doc = link->GetDocument())
-    for (int i = 0; i < doc->LanguageCount(); ++i) AddTranslation();
+  if (TDocument* doc = link->GetDocument()) translations_.resize(static_cast<std::size_t>(doc->LanguageCount()));
   if (TNode* node = link->GetNode()) {
     node->AddRow(this);
     node_ = node;
@@ -282,27 +283,43 @@ void TRow::AddSharedLink(TLink* link) {
 void TRow::RemoveSharedLink(TLink* link) { std::erase(sharedLinks_, link); }
 
 void TRow::Renumber() {
-  for (int i = 0; i < GetTranslationCount(); ++i) GetTranslation(i)->SetLanguageIndex(i);
+  for (std::size_t i = 0; i < translations_.size(); ++i)
+    if (translations_[i]) translations_[i]->SetLanguageIndex(static_cast<int>(i));
+}
+
+TTranslation* TRow::MakeTranslation(int index) const {
+  auto t = std::make_unique<TTranslation>();
+  t->SetRow(const_cast<TRow*>(this));
+  t->SetLanguageIndex(index);
+  t->CreateValue();
+  translations_[static_cast<std::size_t>(index)] = std::move(t);
+  return translations_[static_cast<std::size_t>(index)].get();
+}
+
+TTranslation* TRow::GetTranslation(int index) const {
+  TTranslation* t = translations_.at(static_cast<std::size_t>(index)).get();
+  return t ? t : MakeTranslation(index);
 }
 
 TTranslation* TRow::AddTranslation() {
-  auto t = std::make_unique<TTranslation>();
-  t->SetRow(this);
-  t->SetLanguageIndex(GetTranslationCount());
-  t->CreateValue();
-  TTranslation* raw = t.get();
-  translations_.Add(std::move(t));
-  Renumber();
-  return raw;
+  translations_.emplace_back();
+  return MakeTranslation(GetTranslationCount() - 1);
 }
 
 void TRow::DeleteTranslation(int index) {
-  translations_.Delete(index);
+  if (index < 0 || index >= GetTranslationCount()) RaiseListIndexError(index);
+  translations_.erase(translations_.begin() + index);
   Renumber();
 }
 
 void TRow::MoveTranslation(int from, int to) {
-  translations_.Move(from, to);
+  if (from == to) return;
+  const int count = GetTranslationCount();
+  if (from < 0 || from >= count) RaiseListIndexError(from);
+  if (to < 0 || to >= count) RaiseListIndexError(to);
+  std::unique_ptr<TTranslation> moved = std::move(translations_[static_cast<std::size_t>(from)]);
+  translations_.erase(translations_.begin() + from);
+  translations_.insert(translations_.begin() + to, std::move(moved));
   Renumber();
 }
 
@@ -320,6 +337,14 @@ static TTranslation* TranslationAt(const TRow& row, int index) {
   return row.GetTranslation(index);
 }
 
+// The value of a translation that exists; a question about a value makes no
+// translation.
+static const TField* ExistingValueAt(const TRow& row, int index) {
+  if (index < 0 || index >= row.GetTranslationCount()) return nullptr;
+  const TTranslation* t = row.FindTranslation(index);
+  return t ? t->GetValue() : nullptr;
+}
+
 TTranslation* TRow::GetCurrentTranslation() const {
   TDocument* doc = GetDocument();
   return doc ? TranslationAt(*this, doc->GetCurrentLanguageIndex()) : nullptr;
@@ -328,7 +353,11 @@ TField* TRow::GetCurrentValue() const {
   TTranslation* t = GetCurrentTranslation();
   return t ? t->GetValue() : nullptr;
 }
-bool TRow::IsTranslated() const { return native_ && !HoldsNothing(GetCurrentValue()); }
+bool TRow::IsTranslated() const {
+  if (!native_) return false;
+  TDocument* doc = GetDocument();
+  return doc && !HoldsNothing(ExistingValueAt(*this, doc->GetCurrentLanguageIndex()));
+}
 
 TTranslation* TRow::GetFallbackTranslation() const {
   TDocument* doc = GetDocument();
@@ -338,7 +367,11 @@ TField* TRow::GetFallbackValue() const {
   TTranslation* t = GetFallbackTranslation();
   return t ? t->GetValue() : nullptr;
 }
-bool TRow::IsTranslatedInFallback() const { return native_ && !HoldsNothing(GetFallbackValue()); }
+bool TRow::IsTranslatedInFallback() const {
+  if (!native_) return false;
+  TDocument* doc = GetDocument();
+  return doc && !HoldsNothing(ExistingValueAt(*this, doc->GetFallbackLanguageIndex()));
+}
 
 TTranslation* TRow::GetDefaultTranslation() const {
   TTarget* target = GetTarget();
@@ -348,7 +381,11 @@ TField* TRow::GetDefaultValue() const {
   TTranslation* t = GetDefaultTranslation();
   return t ? t->GetValue() : nullptr;
 }
-bool TRow::IsTranslatedInDefault() const { return native_ && !HoldsNothing(GetDefaultValue()); }
+bool TRow::IsTranslatedInDefault() const {
+  if (!native_) return false;
+  TTarget* target = GetTarget();
+  return target && !HoldsNothing(ExistingValueAt(*this, target->GetDefaultLanguageIndex()));
+}
 
 TField* TRow::GetDisplayValue() const {
   if (!native_) return nullptr;
@@ -385,21 +422,21 @@ bool TRow::IsMessageString() const {
 
 bool TRow::HasTranslations() const {
   if (!native_) return false;
-  for (int i = 0; i < GetTranslationCount(); ++i)
-    if (GetTranslation(i)->HasData()) return true;
+  for (const auto& t : translations_)
+    if (t && t->HasData()) return true;
   return false;
 }
 
 bool TRow::AllTranslationsHaveData() const {
   if (!native_) return false;
-  for (int i = 0; i < GetTranslationCount(); ++i)
-    if (!GetTranslation(i)->HasData()) return false;
+  for (const auto& t : translations_)
+    if (!t || !t->HasData()) return false;
   return true;
 }
 
 bool TRow::HasData() const {
-  for (int i = 0; i < GetTranslationCount(); ++i)
-    if (GetTranslation(i)->HasData()) return true;
+  for (const auto& t : translations_)
+    if (t && t->HasData()) return true;
   return !comment_.empty() || maxChars_ != 0 || maxPixels_ != 0 || messageString_ != msAutomatic || !enabled_ ||
          status_ != rsNew;
 }
@@ -461,7 +498,8 @@ void TRow::Reset() {
   messageString_ = msAutomatic;
   enabled_ = true;
   status_ = rsNew;
-  for (int i = 0; i < GetTranslationCount(); ++i) GetTranslation(i)->Clear();
+  for (const auto& t : translations_)
+    if (t) t->Clear();
   Changed();
 }
 
@@ -586,7 +624,8 @@ bool TRow::IsSelected(const TGsProjectLanguages& languages, TFilter& filter) con
   bool languageTaken = false;
   const int count = std::min(doc->LanguageCount(), GetTranslationCount());
   for (int i = 0; i < count && !languageTaken; ++i) {
-    if (!filter.Statuses.Has(GetTranslation(i)->GetStatus())) continue;
+    const TTranslation* t = FindTranslation(i);
+    if (!filter.Statuses.Has(t ? t->GetStatus() : tsNotReady)) continue;
     if (languages.Count() == 0) {
       languageTaken = true;
       continue;

@@ -12,6 +12,7 @@
 #include "foundation/statuses.h"
 #include "foundation/xml_object.h"
 #include "project/fields.h"
+#include "project/row_storage.h"
 #include "platform/text_types.h"
 
 namespace gs {
@@ -26,6 +27,7 @@ class TTarget;
 class TTranslation : public TGsXmlObject {
   GS_OBJECT(TTranslation)
  public:
+  GS_ROW_STORAGE
   TTranslation();
   ~TTranslation() override;
 
@@ -91,6 +93,7 @@ class TRowList;
 class TRow : public TGsObject {
   GS_OBJECT(TRow)
  public:
+  GS_ROW_STORAGE
   TRow();
   ~TRow() override;
 
@@ -120,8 +123,13 @@ class TRow : public TGsObject {
   void AddSharedLink(TLink* link);
   void RemoveSharedLink(TLink* link);
 
-  int GetTranslationCount() const { return translations_.Count(); }
-  TTranslation* GetTranslation(int index) const { return translations_.ItemAs<TTranslation>(index); }
+  // One slot per project language. A row's translations are made when
+  // first asked for: GetTranslation always answers one (a fresh, empty
+  // translation the first time), FindTranslation answers nullptr for a
+  // language whose translation was never asked for, which reads as empty.
+  int GetTranslationCount() const { return static_cast<int>(translations_.size()); }
+  TTranslation* GetTranslation(int index) const;
+  TTranslation* FindTranslation(int index) const { return translations_.at(static_cast<std::size_t>(index)).get(); }
   TTranslation* AddTranslation();
   void DeleteTranslation(int index);
   void MoveTranslation(int from, int to);
@@ -208,7 +216,8 @@ class TRow : public TGsObject {
   WideString comment_;
   bool enabled_ = true;
   bool hidden_ = false;
-  TMyList translations_{true};
+  TTranslation* MakeTranslation(int index) const;
+  mutable std::vector<std::unique_ptr<TTranslation>> translations_;
   TLink* link_ = nullptr;
   std::vector<TLink*> sharedLinks_;
   int maxChars_ = 0;

@@ -286,7 +286,9 @@ void TDocument::MachineTranslate(int languageIndex) {
 int TDocument::TranslateDuplicates(int languageIndex, TRowStatuses statuses) {
   const TLanguageRange range = LanguagesOf(*this, languageIndex);
   auto hasData = [&](const TRow& row, int language) {
-    return language < row.GetTranslationCount() && row.GetTranslation(language)->HasData();
+    if (language >= row.GetTranslationCount()) return false;
+    const TTranslation* t = row.FindTranslation(language);
+    return t && t->HasData();
   };
   BeginUpdate(true);
   int copied = 0;

@@ -196,6 +196,47 @@ TEST_F(LinksTest, SharedRowsDetachAtScanAndAreNotWrittenTwice) {
   EXPECT_FALSE(other->IsShared());
 }
 
+// The id is the first name a link was given: a rename gives it a text of
+// its own, and only then is it written.
+TEST_F(LinksTest, TheIdKeepsTheFirstNameThroughRenames) {
+  TStringLink* link = Add(u"First", u"Text");
+  EXPECT_EQ(link->GetId(), u"First");
+  EXPECT_EQ(NodeXml().find(" id="), std::string::npos);
+  link->SetName(u"Second");
+  link->SetName(u"Third");
+  EXPECT_EQ(link->GetName(), u"Third");
+  EXPECT_EQ(link->GetId(), u"First");
+  EXPECT_NE(NodeXml().find("<row name=\"Third\" id=\"First\""), std::string::npos) << NodeXml();
+
+  // An id cleared on purpose is given by the next name.
+  link->SetId(u"");
+  EXPECT_EQ(link->GetId(), u"");
+  link->SetName(u"Fourth");
+  EXPECT_EQ(link->GetId(), u"Fourth");
+  link->SetId(u"Other");
+  link->SetName(u"Fifth");
+  EXPECT_EQ(link->GetId(), u"Other");
+}
+
+TEST_F(LinksTest, HandlersAreCalledUntilCleared) {
+  TStringLink* link = Add(u"a", u"Text");
+  int changes = 0;
+  link->DoChange();  // none set
+  link->OnChange = [&](TLink& l) {
+    EXPECT_EQ(&l, link);
+    ++changes;
+  };
+  EXPECT_TRUE(static_cast<bool>(link->OnChange));
+  link->DoChange();
+  EXPECT_EQ(changes, 1);
+  link->OnChange = nullptr;
+  link->DoChange();
+  link->OnChange = std::function<void(TLink&)>();
+  EXPECT_FALSE(static_cast<bool>(link->OnChange));
+  link->DoChange();
+  EXPECT_EQ(changes, 1);
+}
+
 TEST_F(LinksTest, ChecksRaiseTheirMessages) {
   TStringLink loose;
   struct Case {

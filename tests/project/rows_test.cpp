@@ -193,6 +193,83 @@ TEST_F(RowsTest, LanguagesAddedDeletedAndMovedKeepTranslationsAligned) {
   EXPECT_EQ(row->GetTranslation(2)->GetValue()->GetAsText(), u"b:fr");
 }
 
+// A scan makes no translations; asking for one makes an empty one, which
+// reads and writes exactly as no translation.
+TEST_F(RowsTest, TranslationsAreMadeWhenFirstAskedForAndReadAsEmptyUntilThen) {
+  Scan({{u"a", u"A"}, {u"b", u"B"}});
+  doc->SetCurrentLanguageIndex(1);
+  TRow* row = Row(u"a");
+  ASSERT_EQ(row->GetTranslationCount(), 3);
+  for (int l = 0; l < 3; ++l) EXPECT_EQ(row->FindTranslation(l), nullptr) << l;
+  EXPECT_FALSE(row->IsTranslated());
+  EXPECT_FALSE(row->IsTranslatedInFallback());
+  EXPECT_FALSE(row->HasTranslations());
+  EXPECT_FALSE(row->AllTranslationsHaveData());
+  EXPECT_EQ(row->GetDisplayValue(), row->GetNative());
+  EXPECT_EQ(row->GetOutputValue(), row->GetNative());
+  EXPECT_EQ(node->FindLink(u"a")->GetTagKind(), xkInline);
+  // None of those questions made one.
+  for (int l = 0; l < 3; ++l) EXPECT_EQ(row->FindTranslation(l), nullptr) << l;
+  const std::string untouched = testing::WriteXml(*doc);
+
+  TTranslation* t = row->GetTranslation(1);
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(row->FindTranslation(1), t);
+  EXPECT_EQ(row->FindTranslation(0), nullptr);
+  EXPECT_EQ(t->GetRow(), row);
+  EXPECT_EQ(t->GetLanguageIndex(), 1);
+  EXPECT_TRUE(t->IsEmpty());
+  EXPECT_EQ(t->GetStatus(), tsNotReady);
+  ASSERT_NE(t->GetValue(), nullptr);
+  EXPECT_STREQ(t->GetValue()->ClassName(), "TStringField");
+  EXPECT_EQ(row->GetCurrentValue(), t->GetValue());
+  EXPECT_EQ(testing::WriteXml(*doc), untouched);
+
+  t->GetValue()->SetAsText(u"Ah");
+  EXPECT_TRUE(row->IsTranslated());
+  EXPECT_EQ(row->GetDisplayValue()->GetAsText(), u"Ah");
+  EXPECT_NE(testing::WriteXml(*doc), untouched);
+}
+
+// Languages added, deleted and moved while only some translations exist.
+TEST_F(RowsTest, LanguageChangesKeepMissingTranslationsInTheirPlace) {
+  Scan({{u"a", u"A"}});
+  TRow* row = Row(u"a");
+  row->GetTranslation(1)->GetValue()->SetAsText(u"fr");  // de fr ja: only fr exists
+  auto holds = [&](std::vector<const char16_t*> expected) {
+    ASSERT_EQ(row->GetTranslationCount(), static_cast<int>(expected.size()));
+    for (int l = 0; l < row->GetTranslationCount(); ++l) {
+      SCOPED_TRACE(l);
+      const TTranslation* t = row->FindTranslation(l);
+      if (!expected[l]) {
+        EXPECT_EQ(t, nullptr);
+        continue;
+      }
+      ASSERT_NE(t, nullptr);
+      EXPECT_EQ(t->GetLanguageIndex(), l);
+      EXPECT_EQ(t->GetValue()->GetAsText(), expected[l]);
+    }
+  };
+  doc->AddLanguage(u"es");  // de fr ja es
+  holds({nullptr, u"fr", nullptr, u""});
+  doc->DeleteLanguage(0);  // fr ja es
+  holds({u"fr", nullptr, u""});
+  doc->MoveLanguage(0, 2);  // ja es fr
+  holds({nullptr, u"", u"fr"});
+
+  TRow copy;
+  copy.Assign(*row);
+  ASSERT_EQ(copy.GetTranslationCount(), 3);
+  EXPECT_EQ(copy.FindTranslation(0), nullptr);
+  ASSERT_NE(copy.FindTranslation(2), nullptr);
+  EXPECT_EQ(copy.FindTranslation(2)->GetRow(), &copy);
+  EXPECT_EQ(copy.FindTranslation(2)->GetValue()->GetAsText(), u"fr");
+
+  EXPECT_THROW(row->DeleteTranslation(3), EListError);
+  EXPECT_THROW(row->MoveTranslation(0, 3), EListError);
+  EXPECT_THROW(row->GetTranslation(3), std::out_of_range);
+}
+
 TEST_F(RowsTest, FilterDuplicatesModeOnePassesOnlyCustomizedDuplicates) {
   Scan({{u"a", u"Same"}, {u"b", u"Same"}, {u"c", u"Same"}});
   Row(u"c")->SetMaxChars(5);

@@ -263,7 +263,8 @@ void TIniScanner::DoScan() {
           Emit(value);
         } else {
           TStringLink* link = node->AddStringLink(key, value);
-          EmitText(value, link->GetDisplayText());
+          // The display text is a copy: a scan that writes nothing needs none.
+          if (IsBuilding()) EmitText(value, link->GetDisplayText());
         }
       }
     }

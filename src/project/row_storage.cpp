@@ -1,0 +1,139 @@
+#include "project/row_storage.h"
+
+#include <mutex>
+#include <new>
+
+#include "platform/memory_regions.h"
+
+// Address-sanitizer builds keep the pool and poison what is not handed out,
+// so a touch of a freed object is still reported.
+#if defined(__SANITIZE_ADDRESS__)
+#define GS_ROW_POISON 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define GS_ROW_POISON 1
+#endif
+#endif
+#if defined(GS_ROW_POISON)
+#include <sanitizer/asan_interface.h>
+#endif
+
+namespace gs {
+
+namespace {
+
+#if defined(GS_ROW_POISON)
+inline void Poison(void* p, std::size_t size) { ASAN_POISON_MEMORY_REGION(p, size); }
+inline void Unpoison(void* p, std::size_t size) { ASAN_UNPOISON_MEMORY_REGION(p, size); }
+#else
+inline void Poison(void*, std::size_t) {}
+inline void Unpoison(void*, std::size_t) {}
+#endif
+
+constexpr std::size_t kGrain = 16;
+// Larger objects are few (targets, documents) and go to the heap.
+constexpr std::size_t kLargestBlock = 512;
+constexpr std::size_t kClasses = kLargestBlock / kGrain;
+// Each region is carved in turn; one region serves about 30,000 rows.
+constexpr std::size_t kRegionSize = std::size_t{32} << 20;
+
+struct TFreeBlock {
+  TFreeBlock* Next;
+};
+
+class TRowStorage {
+ public:
+  void* Allocate(std::size_t size) {
+    const std::size_t index = ClassOf(size);
+    std::lock_guard<std::mutex> lock(mutex_);
+    const std::size_t bytes = (index + 1) * kGrain;
+    if (TFreeBlock* block = free_[index]) {
+      Unpoison(block, bytes);
+      free_[index] = block->Next;
+      ++inUse_;
+      return block;
+    }
+    if (static_cast<std::size_t>(end_ - next_) < bytes) {
+      // What is left of the region goes to the free lists of the sizes it
+      // still holds.
+      Scatter();
+      void* region = AllocateMemoryRegion(kRegionSize);
+      if (!region) throw std::bad_alloc();
+      next_ = static_cast<char*>(region);
+      end_ = next_ + kRegionSize;
+      reserved_ += kRegionSize;
+      Poison(region, kRegionSize);
+    }
+    void* block = next_;
+    Unpoison(block, bytes);
+    next_ += bytes;
+    ++inUse_;
+    return block;
+  }
+
+  void Free(void* block, std::size_t size) noexcept {
+    const std::size_t index = ClassOf(size);
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto* entry = static_cast<TFreeBlock*>(block);
+    entry->Next = free_[index];
+    free_[index] = entry;
+    Poison(block, (index + 1) * kGrain);
+    --inUse_;
+  }
+
+  TRowStorageStats Stats() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return {inUse_, reserved_};
+  }
+
+ private:
+  static std::size_t ClassOf(std::size_t size) { return size == 0 ? 0 : (size - 1) / kGrain; }
+
+  void Scatter() {
+    while (static_cast<std::size_t>(end_ - next_) >= kGrain) {
+      std::size_t bytes = static_cast<std::size_t>(end_ - next_);
+      if (bytes > kLargestBlock) bytes = kLargestBlock;
+      bytes -= bytes % kGrain;
+      auto* entry = reinterpret_cast<TFreeBlock*>(next_);
+      const std::size_t index = bytes / kGrain - 1;
+      Unpoison(entry, sizeof(TFreeBlock));
+      entry->Next = free_[index];
+      free_[index] = entry;
+      Poison(entry, bytes);
+      next_ += bytes;
+    }
+  }
+
+  std::mutex mutex_;
+  TFreeBlock* free_[kClasses] = {};
+  char* next_ = nullptr;
+  char* end_ = nullptr;
+  std::size_t inUse_ = 0;
+  std::size_t reserved_ = 0;
+};
+
+// Never destroyed: objects may be freed by other static destructors.
+TRowStorage& Storage() {
+  static TRowStorage* storage = new TRowStorage;
+  return *storage;
+}
+
+}  // namespace
+
+void* AllocateRowObject(std::size_t size) {
+  if (size > kLargestBlock) return ::operator new(size);
+  return Storage().Allocate(size);
+}
+
+void FreeRowObject(void* block, std::size_t size) noexcept {
+  if (!block) return;
+  if (size > kLargestBlock) {
+    ::operator delete(block, size);
+    return;
+  }
+  Storage().Free(block, size);
+}
+
+TRowStorageStats RowStorageStats() { return Storage().Stats(); }
+
+}  // namespace gs
