@@ -6,7 +6,8 @@
 // touches are new to it. Freeing a document is outside the timing for every
 // parser alike.
 //
-//   gs_xml_bench [--runs N] [--cold N] [--mb M] [--only CASE]
+//   gs_xml_bench [--runs N] [--cold N] [--mb M] [--only CASE-OR-GROUP] [--case CASE]
+//                [--file tmx|project]
 //
 // Peers of the tree: pugixml's load_buffer on the raw UTF-8, and pugixml
 // followed by a UTF-16 copy of every value with the names shared (the work
@@ -438,13 +439,15 @@ int main(int argc, char** argv) {
   if (argc == 5 && std::string(argv[1]) == "--child") return ChildMain(argv[2], argv[3], argv[4]);
   std::setvbuf(stdout, nullptr, _IOLBF, 0);  // a line at a time, also into a file
   int runs = 5, coldRuns = 5;
-  std::string only;
+  std::string only, onlyCase, onlyFile;
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string opt = argv[i];
     if (opt == "--runs") runs = std::max(1, std::atoi(argv[i + 1]));
     else if (opt == "--cold") coldRuns = std::max(0, std::atoi(argv[i + 1]));
     else if (opt == "--mb") gTargetBytes = static_cast<std::size_t>(std::max(1, std::atoi(argv[i + 1]))) << 20;
     else if (opt == "--only") only = argv[i + 1];
+    else if (opt == "--case") onlyCase = argv[i + 1];
+    else if (opt == "--file") onlyFile = argv[i + 1];
   }
   const std::string files[2] = {TempPath("tm.tmx"), TempPath("project.gpr")};
   WriteTmx(files[0]);
@@ -452,6 +455,7 @@ int main(int argc, char** argv) {
   const char* fileNames[2] = {"TMX", "project"};
 
   for (int which = 0; which < 2; ++which) {
+    if (!onlyFile.empty() && onlyFile != (which == 0 ? "tmx" : "project")) continue;
     const std::string bytes = ReadAll(files[which]);
     std::printf("\n%s file, %.1f MB; warm: minimum and maximum of %d runs after a warm-up; cold: of %d fresh "
                 "processes (ms)\n",
@@ -462,6 +466,7 @@ int main(int argc, char** argv) {
     double groupWarm = 0, groupCold = 0;
     for (const CaseInfo& c : Cases()) {
       if (!only.empty() && only != c.Name && only != c.Group) continue;
+      if (!onlyCase.empty() && onlyCase != c.Name) continue;
       auto job = c.Make();
       job->Prepare(bytes);
       TimeOnce(*job, bytes);  // warm-up
@@ -489,7 +494,7 @@ int main(int argc, char** argv) {
       std::printf("   (%ld)\n", count);
     }
 
-    if (only.empty()) {
+    if (only.empty() && onlyCase.empty()) {
       std::printf("resident memory a document adds, against the file size (each in a fresh process):\n");
       for (const char* name : {"tree", "tree-keepspace", "pugixml", "pugixml+utf16"}) {
         if (!FindCase(name)) continue;

@@ -313,7 +313,14 @@ void TGsXmlAttributes::SetLanguage(const WideString& language) {
 
 WideString TGsXmlAttributes::FormatText(std::u16string_view prefix, bool keepWhiteSpace,
                                         TGsXmlEntities& entities) const {
-  WideString result(prefix);
+  WideString result;
+  AppendFormatText(result, prefix, keepWhiteSpace, entities);
+  return result;
+}
+
+void TGsXmlAttributes::AppendFormatText(WideString& result, std::u16string_view prefix, bool keepWhiteSpace,
+                                        TGsXmlEntities& entities) const {
+  result += prefix;
   if (prefix.empty() && !items_.empty()) result.push_back(u' ');
   TGsXmlOutputForms saved;
   std::copy(std::begin(entities.OutputForms), std::end(entities.OutputForms), std::begin(saved));
@@ -340,7 +347,6 @@ WideString TGsXmlAttributes::FormatText(std::u16string_view prefix, bool keepWhi
     if ((!keepWhiteSpace || a.SpaceAfter().empty()) && i + 1 < items_.size()) result.push_back(u' ');
   }
   std::copy(std::begin(saved), std::end(saved), std::begin(entities.OutputForms));
-  return result;
 }
 
 WideString TGsXmlAttributes::ReadString(std::u16string_view name, const WideString& def) const {

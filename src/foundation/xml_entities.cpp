@@ -151,12 +151,7 @@ void TGsXmlEntities::EscapeTo(WideString& out, std::u16string_view text, int mod
                               const TGsXmlEntities* kept, TGsXmlCharForm returnForm) {
   if (kept && !kept->HasKept()) kept = nullptr;
   if (mode != 2) {
-    const std::size_t n = text.size();
-    const bool needs = xml_scan::FindReference(text.data(), 0, n, true) < n ||
-                       (mode == 1 && xml_scan::FindUnit(text.data(), 0, n, 0xA0) < n) ||
-                       xml_scan::FindControl(text.data(), 0, n, breakForm != cfPlain) < n ||
-                       (returnForm != cfPlain && text.find(u'\r') != std::u16string_view::npos);
-    if (!needs) {
+    if (!xml_scan::NeedsEscape(text, mode == 1, breakForm != cfPlain, returnForm != cfPlain)) {
       out.append(text);
       return;
     }

@@ -113,6 +113,107 @@ std::size_t FindControl(const char16_t* s, std::size_t from, std::size_t to, boo
   return to;
 }
 
+bool NeedsEscape(std::u16string_view text, bool noBreak, bool breaks, bool returns) {
+  const char16_t* s = text.data();
+  const std::size_t n = text.size();
+  std::size_t i = 0;
+  auto hit = [&](char16_t c) {
+    switch (c) {
+      case u'&':
+      case u'"':
+      case u'\'':
+      case u'<':
+      case u'>':
+        return true;
+      case u'\t':
+      case u'\n':
+        return breaks;
+      case u'\r':
+        return breaks || returns;
+      default:
+        return c < 0x20 || c >= 0xFFFE || (noBreak && c == 0xA0);
+    }
+  };
+#if defined(__SSE2__)
+  const __m128i amp = _mm_set1_epi16(u'&');
+  const __m128i quot = _mm_set1_epi16(u'"');
+  const __m128i apos = _mm_set1_epi16(u'\'');
+  const __m128i lt = _mm_set1_epi16(u'<');
+  const __m128i gt = _mm_set1_epi16(u'>');
+  const __m128i nbsp = noBreak ? _mm_set1_epi16(static_cast<short>(0xA0)) : _mm_set1_epi16(u'&');
+  const __m128i low = _mm_set1_epi16(0x1F);
+  const __m128i one = _mm_set1_epi16(1);
+  const __m128i top = _mm_set1_epi16(-1);
+  const __m128i zero = _mm_setzero_si128();
+  for (; i + 8 <= n; i += 8) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+    __m128i eq = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(v, amp), _mm_cmpeq_epi16(v, quot)),
+                              _mm_or_si128(_mm_cmpeq_epi16(v, apos), _mm_cmpeq_epi16(v, lt)));
+    eq = _mm_or_si128(eq, _mm_or_si128(_mm_cmpeq_epi16(v, gt), _mm_cmpeq_epi16(v, nbsp)));
+    // Below U+0020 (tab, line feed and carriage return are told apart in
+    // the lanes themselves), or U+FFFE and above.
+    const __m128i control = _mm_or_si128(_mm_cmpeq_epi16(_mm_subs_epu16(v, low), zero),
+                                         _mm_cmpeq_epi16(_mm_adds_epu16(v, one), top));
+    if (_mm_movemask_epi8(eq)) return true;
+    if (_mm_movemask_epi8(control))
+      for (std::size_t k = i; k < i + 8; ++k)
+        if (hit(s[k])) return true;
+  }
+#endif
+  for (; i < n; ++i)
+    if (hit(s[i])) return true;
+  return false;
+}
+
+char* EncodeUtf8(std::u16string_view text, char* o) {
+  const char16_t* s = text.data();
+  const std::size_t n = text.size();
+  std::size_t i = 0;
+  while (i < n) {
+#if defined(__SSE2__)
+    // Eight ASCII units narrowed at once.
+    const __m128i high = _mm_set1_epi16(static_cast<short>(0xFF80));
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + 8 <= n; i += 8) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+      if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(v, high), zero)) != 0xFFFF) break;
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(o), _mm_packus_epi16(v, v));
+      o += 8;
+    }
+#endif
+    // Up to the next block: ASCII plain, the rest by its length.
+    const std::size_t stop = std::min(n, i + 8);
+    for (; i < stop; ++i) {
+      char32_t c = s[i];
+      if (c < 0x80) {
+        *o++ = static_cast<char>(c);
+        continue;
+      }
+      if (c < 0x800) {
+        *o++ = static_cast<char>(0xC0 | (c >> 6));
+        *o++ = static_cast<char>(0x80 | (c & 0x3F));
+        continue;
+      }
+      if (c >= 0xD800 && c <= 0xDFFF) {
+        if (c <= 0xDBFF && i + 1 < n && s[i + 1] >= 0xDC00 && s[i + 1] <= 0xDFFF) {
+          c = 0x10000 + ((c - 0xD800) << 10) + (s[i + 1] - 0xDC00u);
+          ++i;
+          *o++ = static_cast<char>(0xF0 | (c >> 18));
+          *o++ = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+          *o++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+          *o++ = static_cast<char>(0x80 | (c & 0x3F));
+          continue;
+        }
+        c = 0xFFFD;
+      }
+      *o++ = static_cast<char>(0xE0 | (c >> 12));
+      *o++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      *o++ = static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+  return o;
+}
+
 }  // namespace xml_scan
 
 XMLException::XMLException(int line, const WideString& message)

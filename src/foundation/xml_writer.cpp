@@ -203,6 +203,7 @@ void TGsXmlFile::StartOutput(std::unique_ptr<TGsXmlOutput> output) {
   linePrefix_.clear();
   lineHasLt_ = false;
   pending_.clear();
+  bytesUsed_ = 0;
   if (writeBom_) {
     switch (format_) {
       case tffUtf8:
@@ -229,8 +230,46 @@ void TGsXmlFile::BeginWrite(const std::string& fileName) {
 
 void TGsXmlFile::BeginWriteStream(std::ostream& stream) { StartOutput(std::make_unique<StreamOutput>(stream)); }
 
+namespace {
+// The encoded bytes written out at a time, and the room kept for one more
+// piece of text at three bytes a unit.
+constexpr std::size_t kFlushBytes = 64 * 1024;
+constexpr std::size_t kPieceUnits = 16 * 1024;
+constexpr std::size_t kBytesRoom = kFlushBytes + 3 * kPieceUnits;
+}  // namespace
+
+void TGsXmlFile::Put(std::u16string_view text) {
+  // UTF-8 is encoded at once, unless text waits in front of it or the text
+  // ends inside a surrogate pair the next text may complete.
+  if (text.empty()) return;
+  if (format_ != tffUtf8 || !output_ || !pending_.empty() || (text.back() >= 0xD800 && text.back() <= 0xDBFF)) {
+    pending_.append(text);
+    if (pending_.size() >= 32768) Flush(false);
+    return;
+  }
+  if (!bytes_) bytes_.reset(new char[kBytesRoom]);
+  while (!text.empty()) {
+    std::size_t take = std::min(text.size(), kPieceUnits);
+    // A pair is never cut between two pieces.
+    if (take < text.size() && text[take - 1] >= 0xD800 && text[take - 1] <= 0xDBFF) --take;
+    bytesUsed_ = static_cast<std::size_t>(xml_scan::EncodeUtf8(text.substr(0, take), bytes_.get() + bytesUsed_) -
+                                          bytes_.get());
+    text.remove_prefix(take);
+    if (bytesUsed_ >= kFlushBytes) {
+      output_->WriteBytes(bytes_.get(), bytesUsed_);
+      bytesUsed_ = 0;
+    }
+  }
+}
+
 void TGsXmlFile::Flush(bool all) {
-  if (!output_ || pending_.empty()) return;
+  if (!output_) return;
+  if (bytesUsed_) {
+    const std::size_t used = bytesUsed_;
+    bytesUsed_ = 0;
+    output_->WriteBytes(bytes_.get(), used);
+  }
+  if (pending_.empty()) return;
   std::size_t n = pending_.size();
   // A surrogate pair is never split between two conversions.
   if (!all && n > 0 && pending_[n - 1] >= 0xD800 && pending_[n - 1] <= 0xDBFF) --n;
@@ -274,25 +313,23 @@ void TGsXmlFile::Emit(std::u16string_view text) {
     }
   }
   lineLen_ += text.size();
-  pending_.append(text);
-  if (pending_.size() >= 32768) Flush(false);
+  Put(text);
 }
 
 void TGsXmlFile::LineBreak() {
   switch (lineBreakStyle_) {
     case 1:
-      pending_.push_back(u'\n');
+      Put(u"\n");
       break;
     case 2:
-      pending_.push_back(u'\r');
+      Put(u"\r");
       break;
     default:
-      pending_ += u"\r\n";
+      Put(u"\r\n");
   }
   lineLen_ = 0;
   linePrefix_.clear();
   lineHasLt_ = false;
-  if (pending_.size() >= 32768) Flush(false);
 }
 
 void TGsXmlFile::Indent(int depth) {
@@ -306,12 +343,27 @@ void TGsXmlFile::Indent(int depth) {
 }
 
 void TGsXmlFile::EmitEscaped(std::u16string_view text, const TGsXmlOutputForms& forms, TGsXmlCharForm returnForm) {
+  // Most text needs nothing escaped and goes out as it is.
+  if (EscapeMode != 2 && !xml_scan::NeedsEscape(text, EscapeMode == 1, false, returnForm != cfPlain)) {
+    Emit(text);
+    return;
+  }
   escaped_.clear();
   TGsXmlEntities::EscapeTo(escaped_, text, EscapeMode, forms, cfPlain, &Entities, returnForm);
   Emit(escaped_);
 }
 
 void TGsXmlFile::Indent() { Indent(Depth()); }
+
+void TGsXmlFile::EmitAttributes(const TGsXmlAttributes& attributes, std::u16string_view prefix) {
+  if (attributes.Count() == 0) {
+    Emit(prefix);
+    return;
+  }
+  escaped_.clear();
+  attributes.AppendFormatText(escaped_, prefix, KeepWhiteSpace(), Entities);
+  Emit(escaped_);
+}
 
 void TGsXmlFile::EndWrite() {
   Root = nullptr;
@@ -325,6 +377,7 @@ void TGsXmlFile::EndWrite() {
 bool TGsXmlFile::CancelWrite() {
   if (!output_) return false;
   pending_.clear();
+  bytesUsed_ = 0;
   std::unique_ptr<TGsXmlOutput> out = std::move(output_);
   openNames_.clear();
   return out->Discard();
@@ -369,7 +422,7 @@ void TGsXmlFile::WriteStartTag(const WideString& name, TGsXmlAttributes* attribu
   Emit(u"<");
   Emit(name);
   if (attributes)
-    Emit(attributes->FormatText(prefix, KeepWhiteSpace(), Entities));
+    EmitAttributes(*attributes, prefix);
   else
     Emit(prefix);
   Emit(u">");
@@ -395,7 +448,7 @@ void TGsXmlFile::WriteEmptyTag(const WideString& name, TGsXmlAttributes* attribu
   Emit(u"<");
   Emit(name);
   if (attributes)
-    Emit(attributes->FormatText(prefix, KeepWhiteSpace(), Entities));
+    EmitAttributes(*attributes, prefix);
   else
     Emit(prefix);
   Emit(suffix);
@@ -437,7 +490,7 @@ void TGsXmlFile::WriteTextElementWithAttributes(const WideString& name, const Wi
   Emit(name);
   if (attributes) {
     attributes->SetEscapeMode(EscapeMode);
-    Emit(attributes->FormatText(u"", KeepWhiteSpace(), Entities));
+    EmitAttributes(*attributes, u"");
   }
   Emit(u">");
   WriteEscapedText(value);
@@ -504,7 +557,7 @@ void TGsXmlFile::WriteXmlHeader(const WideString& text, TGsXmlAttributes* attrib
   Indent();
   Emit(u"<?xml");
   Emit(text);
-  if (attributes) Emit(attributes->FormatText(u"", KeepWhiteSpace(), Entities));
+  if (attributes) EmitAttributes(*attributes, u"");
   Emit(u"?>");
   if (!KeepWhiteSpace()) LineBreak();
 }
@@ -574,6 +627,14 @@ void TGsXmlFile::WriteInstruction(const WideString& text) {
   if (!KeepWhiteSpace()) LineBreak();
 }
 
+// A node's value, with the white space kept around it when spaced.
+void TGsXmlFile::WriteNodeText(const TGsXmlTag& node, bool spaced) {
+  if (!spaced || (node.LeadingSpace().empty() && node.TrailingSpace().empty()))
+    WriteEscapedText(node.Value, node.SeenForms, node.BreakForms);
+  else
+    WriteEscapedText(node.SpacedValue(), node.SeenForms, node.BreakForms);
+}
+
 void TGsXmlFile::WriteNode(TGsXmlTag& top, bool topIndent) {
   // Work list instead of recursion: a frame is a node still to write, or
   // the end tag of an element whose children were written.
@@ -614,7 +675,7 @@ void TGsXmlFile::WriteNode(TGsXmlTag& top, bool topIndent) {
             WriteStartTag(node.Name, &node.Attributes, false, prefix);
             if (node.children_[0]->Stored) {
               const TGsXmlTag& t = *node.children_[0];
-              WriteEscapedText(keep ? t.SpacedValue() : t.Value.Str(), t.SeenForms, t.BreakForms);
+              WriteNodeText(t, keep);
             }
             WriteEndTag(false, node.EndSpace());
           } else {
@@ -632,9 +693,9 @@ void TGsXmlFile::WriteNode(TGsXmlTag& top, bool topIndent) {
           node.Attributes.SetEscapeMode(EscapeMode);
           Emit(u"<");
           Emit(node.Name);
-          Emit(node.Attributes.FormatText(prefix, keep, Entities));
+          EmitAttributes(node.Attributes, prefix);
           Emit(u">");
-          WriteEscapedText(node.SpacedValue(), node.SeenForms, node.BreakForms);
+          WriteNodeText(node, true);
           Emit(u"</");
           Emit(node.Name);
           Emit(node.EndSpace());
@@ -644,15 +705,14 @@ void TGsXmlFile::WriteNode(TGsXmlTag& top, bool topIndent) {
         break;
       }
       case xnText: {
-        const WideString text = keep ? node.SpacedValue() : node.Value.Str();
         if (!node.Parent || node.Parent->ChildCount() == 1) {
-          WriteEscapedText(text, node.SeenForms, node.BreakForms);
+          WriteNodeText(node, keep);
         } else if (!keep) {
           Indent();
-          WriteEscapedText(text, node.SeenForms, node.BreakForms);
+          WriteNodeText(node, keep);
           LineBreak();
         } else {
-          WriteEscapedText(text, node.SeenForms, node.BreakForms);
+          WriteNodeText(node, keep);
         }
         break;
       }
