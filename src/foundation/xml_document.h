@@ -955,13 +955,9 @@ class TGsXmlFile {
   std::size_t lineLen_ = 0;
   WideString linePrefix_;
   bool lineHasLt_ = false;
-  // Text not yet written: UTF-8 output is encoded as it is emitted, into
-  // bytes_; other encodings (and a UTF-8 text that ends inside a surrogate
-  // pair) wait in pending_ and are encoded in blocks. What bytes_ holds
-  // comes first.
-  WideString pending_;
-  std::unique_ptr<char[]> bytes_;
-  std::size_t bytesUsed_ = 0;
+  WideString pending_;  // text not yet encoded, written out in blocks
+  std::unique_ptr<char[]> bytes_;  // the encoded block, kept for the next
+  std::size_t bytesRoom_ = 0;
   WideString escaped_;  // scratch of EmitEscaped and of the start tags
   std::unique_ptr<TGsXmlOutput> output_;
   std::unique_ptr<TGsXmlReader> reader_;

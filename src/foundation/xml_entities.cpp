@@ -157,7 +157,17 @@ void TGsXmlEntities::EscapeTo(WideString& out, std::u16string_view text, int mod
     }
   }
   out.reserve(out.size() + text.size() + 16);
+  // Outside the mode that writes every character above U+0080 as a
+  // reference, runs that need nothing are copied whole.
+  const bool runs = mode != 2;
+  const bool noBreak = mode == 1, breaks = breakForm != cfPlain, returns = returnForm != cfPlain;
   for (std::size_t i = 0; i < text.size(); ++i) {
+    if (runs) {
+      const std::size_t next = xml_scan::FindEscape(text, i, noBreak, breaks, returns);
+      out.append(text.substr(i, next - i));
+      if (next == text.size()) break;
+      i = next;
+    }
     const char16_t c = text[i];
     switch (c) {
       case u'"':

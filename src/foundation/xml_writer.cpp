@@ -203,7 +203,6 @@ void TGsXmlFile::StartOutput(std::unique_ptr<TGsXmlOutput> output) {
   linePrefix_.clear();
   lineHasLt_ = false;
   pending_.clear();
-  bytesUsed_ = 0;
   if (writeBom_) {
     switch (format_) {
       case tffUtf8:
@@ -230,66 +229,42 @@ void TGsXmlFile::BeginWrite(const std::string& fileName) {
 
 void TGsXmlFile::BeginWriteStream(std::ostream& stream) { StartOutput(std::make_unique<StreamOutput>(stream)); }
 
-namespace {
-// The encoded bytes written out at a time, and the room kept for one more
-// piece of text at three bytes a unit.
-constexpr std::size_t kFlushBytes = 64 * 1024;
-constexpr std::size_t kPieceUnits = 16 * 1024;
-constexpr std::size_t kBytesRoom = kFlushBytes + 3 * kPieceUnits;
-}  // namespace
-
 void TGsXmlFile::Put(std::u16string_view text) {
-  // UTF-8 is encoded at once, unless text waits in front of it or the text
-  // ends inside a surrogate pair the next text may complete.
-  if (text.empty()) return;
-  if (format_ != tffUtf8 || !output_ || !pending_.empty() || (text.back() >= 0xD800 && text.back() <= 0xDBFF)) {
-    pending_.append(text);
-    if (pending_.size() >= 32768) Flush(false);
-    return;
-  }
-  if (!bytes_) bytes_.reset(new char[kBytesRoom]);
-  while (!text.empty()) {
-    std::size_t take = std::min(text.size(), kPieceUnits);
-    // A pair is never cut between two pieces.
-    if (take < text.size() && text[take - 1] >= 0xD800 && text[take - 1] <= 0xDBFF) --take;
-    bytesUsed_ = static_cast<std::size_t>(xml_scan::EncodeUtf8(text.substr(0, take), bytes_.get() + bytesUsed_) -
-                                          bytes_.get());
-    text.remove_prefix(take);
-    if (bytesUsed_ >= kFlushBytes) {
-      output_->WriteBytes(bytes_.get(), bytesUsed_);
-      bytesUsed_ = 0;
-    }
-  }
+  pending_.append(text);
+  if (pending_.size() >= 32768) Flush(false);
 }
 
 void TGsXmlFile::Flush(bool all) {
-  if (!output_) return;
-  if (bytesUsed_) {
-    const std::size_t used = bytesUsed_;
-    bytesUsed_ = 0;
-    output_->WriteBytes(bytes_.get(), used);
-  }
-  if (pending_.empty()) return;
+  if (!output_ || pending_.empty()) return;
   std::size_t n = pending_.size();
   // A surrogate pair is never split between two conversions.
   if (!all && n > 0 && pending_[n - 1] >= 0xD800 && pending_[n - 1] <= 0xDBFF) --n;
   std::u16string_view chunk(pending_.data(), n);
+  // The bytes of a block are made in one buffer kept for the next block.
+  auto room = [this](std::size_t size) {
+    if (size > bytesRoom_) {
+      bytes_.reset(new char[size]);
+      bytesRoom_ = size;
+    }
+    return bytes_.get();
+  };
   switch (format_) {
     case tffUtf8: {
-      std::string bytes = WideToUtf8(chunk);
-      output_->WriteBytes(bytes.data(), bytes.size());
+      char* start = room(3 * n);
+      const char* end = xml_scan::EncodeUtf8(chunk, start);
+      output_->WriteBytes(start, static_cast<std::size_t>(end - start));
       break;
     }
     case tffUtf16Le:
     case tffUtf16Be: {
-      std::string bytes(n * 2, '\0');
+      char* bytes = room(2 * n);
       const bool le = format_ == tffUtf16Le;
       for (std::size_t i = 0; i < n; ++i) {
         const char16_t c = chunk[i];
         bytes[2 * i + (le ? 0 : 1)] = static_cast<char>(c & 0xFF);
         bytes[2 * i + (le ? 1 : 0)] = static_cast<char>(c >> 8);
       }
-      output_->WriteBytes(bytes.data(), bytes.size());
+      output_->WriteBytes(bytes, 2 * n);
       break;
     }
     case tffAnsi: {
@@ -377,7 +352,6 @@ void TGsXmlFile::EndWrite() {
 bool TGsXmlFile::CancelWrite() {
   if (!output_) return false;
   pending_.clear();
-  bytesUsed_ = 0;
   std::unique_ptr<TGsXmlOutput> out = std::move(output_);
   openNames_.clear();
   return out->Discard();
