@@ -395,6 +395,7 @@ class TGsXmlReader {
   WideString buf_;
   std::size_t pos_ = 0;
   WideString spaceScratch_;
+  WideString spaceScratch2_;  // an end tag's white space, read the long way
   std::vector<std::unique_ptr<TGsXmlAttribute>> attributes_;
   std::vector<TGsXmlTag*> openTags_;  // the elements open in the reads under way
   // Per open element with many children: the last occurrence number given
@@ -961,6 +962,17 @@ void TGsXmlReader::ReadAttributeList() {
 // spliced: read straight from the buffer without collecting it first.
 // False when the general path must read it.
 bool TGsXmlReader::ReadPlainCharData(TGsXmlTag* current) {
+  {
+    // Most runs between tags are white space alone: told by one scan.
+    const char16_t* b = buf_.data();
+    std::size_t i = pos_;
+    while (i < buf_.size() && IsSpace(b[i])) ++i;
+    if (i < buf_.size() && b[i] == u'<') {
+      SetPendingSpace(std::u16string_view(b + pos_, i - pos_));
+      pos_ = i;
+      return true;
+    }
+  }
   const std::size_t end = FindIn(buf_, u'<', pos_, buf_.size());
   if (end == buf_.size()) return false;
   const TGsXmlEntityKinds spliced = file_.EntityKinds - TGsXmlEntityKinds{ekPredefined};
@@ -1332,10 +1344,26 @@ void TGsXmlReader::ReadNodes(TGsXmlTag* parent) {
       pos_ = end == WideString::npos ? buf_.size() : end + 1;
     } else if (first == u'/') {
       ++pos_;
-      std::size_t gt = WaitFor(u">", u'<');
-      SkipName();  // end tags are not matched against the open element
-      const WideString endSpace(SkipSpace());
-      pos_ = gt == WideString::npos ? buf_.size() : std::max(pos_, gt + 1);
+      // End tags are not matched against the open element. The usual one,
+      // a name and white space up to its '>', is taken in one scan.
+      std::u16string_view endSpace;
+      {
+        const char16_t* b = buf_.data();
+        std::size_t i = pos_;
+        while (i < buf_.size() && !IsNameEnd(b[i]) && b[i] != u'<') ++i;
+        const std::size_t spaceFrom = i;
+        while (i < buf_.size() && IsSpace(b[i])) ++i;
+        if (i < buf_.size() && b[i] == u'>') {
+          endSpace = std::u16string_view(b + spaceFrom, i - spaceFrom);
+          pos_ = i + 1;
+        } else {
+          std::size_t gt = WaitFor(u">", u'<');
+          SkipName();
+          spaceScratch2_.assign(SkipSpace());
+          endSpace = spaceScratch2_;
+          pos_ = gt == WideString::npos ? buf_.size() : std::max(pos_, gt + 1);
+        }
+      }
       if (pendingText_.Owner && pendingText_.Owner != current()) FlushPendingText();
       if (TGsXmlTag* e = current()) {
         e->SetEndSpace(endSpace);
