@@ -496,9 +496,23 @@ TGsXmlTag::TGsXmlTag(WideString name, TGsXmlNodeKind kind) : TGsXmlTag() {
   Kind = kind;
 }
 
+namespace {
+// How deep the destructors of a subtree run inside one another.
+thread_local int tFreeDepth = 0;
+constexpr int kMaxFreeDepth = 32;
+}  // namespace
+
 TGsXmlTag::~TGsXmlTag() {
-  // Frees deep subtrees without recursing once per level.
   if (children_.empty()) return;
+  // The few levels of an ordinary subtree are freed by the children's own
+  // destructors; below them a deep subtree is freed from a work list
+  // without recursing once per level.
+  if (tFreeDepth < kMaxFreeDepth) {
+    ++tFreeDepth;
+    children_.clear();
+    --tFreeDepth;
+    return;
+  }
   std::vector<std::unique_ptr<TGsXmlTag>> pending;
   for (auto& c : children_) pending.push_back(std::move(c));
   children_.clear();
