@@ -7,7 +7,7 @@
 // parser alike.
 //
 //   gs_xml_bench [--runs N] [--cold N] [--mb M] [--only CASE-OR-GROUP] [--case CASE]
-//                [--file tmx|project]
+//                [--file tmx|project] [--cpu 1]
 //
 // Peers of the tree: pugixml's load_buffer on the raw UTF-8, and pugixml
 // followed by a UTF-16 copy of every value with the names shared (the work
@@ -26,6 +26,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -351,10 +352,22 @@ const CaseInfo* FindCase(const std::string& name) {
   return nullptr;
 }
 
+// With --cpu, the processor time of this thread instead of the wall clock:
+// on a loaded machine the time a run waits for its core is left out.
+bool gCpuTime = false;
+
+double ThreadCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
 double TimeOnce(Job& job, const std::string& bytes) {
+  const double cpuStart = gCpuTime ? ThreadCpuMs() : 0;
   const auto start = Clock::now();
   job.Run(bytes);
-  const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+  double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+  if (gCpuTime) ms = ThreadCpuMs() - cpuStart;
   job.Finish();
   return ms;
 }
@@ -378,7 +391,7 @@ double RunChild(const std::string& mode, const std::string& caseName, const std:
   posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
   posix_spawn_file_actions_addclose(&actions, fds[0]);
   const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-  std::vector<std::string> args = {self, "--child", mode, caseName, file};
+  std::vector<std::string> args = {self, "--child", mode, caseName, file, gCpuTime ? "1" : "0"};
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
@@ -436,7 +449,10 @@ int main(int argc, char** argv) {
   // reuses its pages instead of having the system map fresh ones.
   mallopt(M_MMAP_MAX, 0);
   mallopt(M_TRIM_THRESHOLD, 1 << 30);
-  if (argc == 5 && std::string(argv[1]) == "--child") return ChildMain(argv[2], argv[3], argv[4]);
+  if (argc == 6 && std::string(argv[1]) == "--child") {
+    gCpuTime = std::string(argv[5]) == "1";
+    return ChildMain(argv[2], argv[3], argv[4]);
+  }
   std::setvbuf(stdout, nullptr, _IOLBF, 0);  // a line at a time, also into a file
   int runs = 5, coldRuns = 5;
   std::string only, onlyCase, onlyFile;
@@ -447,6 +463,7 @@ int main(int argc, char** argv) {
     else if (opt == "--mb") gTargetBytes = static_cast<std::size_t>(std::max(1, std::atoi(argv[i + 1]))) << 20;
     else if (opt == "--only") only = argv[i + 1];
     else if (opt == "--case") onlyCase = argv[i + 1];
+    else if (opt == "--cpu") gCpuTime = std::atoi(argv[i + 1]) != 0;
     else if (opt == "--file") onlyFile = argv[i + 1];
   }
   const std::string files[2] = {TempPath("tm.tmx"), TempPath("project.gpr")};
@@ -458,8 +475,9 @@ int main(int argc, char** argv) {
     if (!onlyFile.empty() && onlyFile != (which == 0 ? "tmx" : "project")) continue;
     const std::string bytes = ReadAll(files[which]);
     std::printf("\n%s file, %.1f MB; warm: minimum and maximum of %d runs after a warm-up; cold: of %d fresh "
-                "processes (ms)\n",
-                fileNames[which], static_cast<double>(bytes.size()) / 1e6, runs, coldRuns);
+                "processes (ms, %s)\n",
+                fileNames[which], static_cast<double>(bytes.size()) / 1e6, runs, coldRuns,
+                gCpuTime ? "processor time of the thread" : "wall clock");
     std::printf("%-20s %9s %9s %9s %9s %9s %8s %8s\n", "case", "warm min", "warm max", "cold min", "cold max", "MB/s",
                 "warm/1st", "cold/1st");
     std::string group;

@@ -955,7 +955,11 @@ class TGsXmlFile {
   std::size_t lineLen_ = 0;
   WideString linePrefix_;
   bool lineHasLt_ = false;
-  WideString pending_;  // text not yet encoded, written out in blocks
+  // Text not yet encoded: a block of fixed room, encoded and written out
+  // when full.
+  std::unique_ptr<char16_t[]> pending_;
+  std::size_t pendingUsed_ = 0;
+  void PutLong(std::u16string_view text);
   std::unique_ptr<char[]> bytes_;  // the encoded block, kept for the next
   std::size_t bytesRoom_ = 0;
   WideString escaped_;  // scratch of EmitEscaped and of the start tags

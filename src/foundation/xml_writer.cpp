@@ -202,7 +202,7 @@ void TGsXmlFile::StartOutput(std::unique_ptr<TGsXmlOutput> output) {
   lineLen_ = 0;
   linePrefix_.clear();
   lineHasLt_ = false;
-  pending_.clear();
+  pendingUsed_ = 0;
   if (writeBom_) {
     switch (format_) {
       case tffUtf8:
@@ -229,17 +229,44 @@ void TGsXmlFile::BeginWrite(const std::string& fileName) {
 
 void TGsXmlFile::BeginWriteStream(std::ostream& stream) { StartOutput(std::make_unique<StreamOutput>(stream)); }
 
-void TGsXmlFile::Put(std::u16string_view text) {
-  pending_.append(text);
-  if (pending_.size() >= 32768) Flush(false);
+namespace {
+constexpr std::size_t kPendingRoom = 32768;  // units
+}  // namespace
+
+// Most pieces are a few units: copied in place, the block written out only
+// when a piece does not fit.
+inline void TGsXmlFile::Put(std::u16string_view text) {
+  const std::size_t n = text.size();
+  if (n > kPendingRoom - pendingUsed_ || !pending_) {
+    PutLong(text);
+    return;
+  }
+  std::copy_n(text.data(), n, pending_.get() + pendingUsed_);
+  pendingUsed_ += n;
+}
+
+void TGsXmlFile::PutLong(std::u16string_view text) {
+  if (!pending_) pending_.reset(new char16_t[kPendingRoom]);
+  while (!text.empty()) {
+    if (pendingUsed_ == kPendingRoom) Flush(false);
+    const std::size_t take = std::min(text.size(), kPendingRoom - pendingUsed_);
+    std::memcpy(pending_.get() + pendingUsed_, text.data(), take * sizeof(char16_t));
+    pendingUsed_ += take;
+    text.remove_prefix(take);
+  }
 }
 
 void TGsXmlFile::Flush(bool all) {
-  if (!output_ || pending_.empty()) return;
-  std::size_t n = pending_.size();
+  if (!pendingUsed_) return;
+  // Text made while no output is open is never written.
+  if (!output_) {
+    if (pendingUsed_ == kPendingRoom) pendingUsed_ = 0;
+    return;
+  }
+  std::size_t n = pendingUsed_;
   // A surrogate pair is never split between two conversions.
-  if (!all && n > 0 && pending_[n - 1] >= 0xD800 && pending_[n - 1] <= 0xDBFF) --n;
-  std::u16string_view chunk(pending_.data(), n);
+  if (!all && pending_[n - 1] >= 0xD800 && pending_[n - 1] <= 0xDBFF) --n;
+  std::u16string_view chunk(pending_.get(), n);
   // The bytes of a block are made in one buffer kept for the next block.
   auto room = [this](std::size_t size) {
     if (size > bytesRoom_) {
@@ -273,7 +300,9 @@ void TGsXmlFile::Flush(bool all) {
       break;
     }
   }
-  pending_.erase(0, n);
+  // What was held back moves to the front.
+  if (n < pendingUsed_) pending_[0] = pending_[n];
+  pendingUsed_ -= n;
 }
 
 void TGsXmlFile::Emit(std::u16string_view text) {
@@ -351,7 +380,7 @@ void TGsXmlFile::EndWrite() {
 
 bool TGsXmlFile::CancelWrite() {
   if (!output_) return false;
-  pending_.clear();
+  pendingUsed_ = 0;
   std::unique_ptr<TGsXmlOutput> out = std::move(output_);
   openNames_.clear();
   return out->Discard();
@@ -610,23 +639,33 @@ void TGsXmlFile::WriteNodeText(const TGsXmlTag& node, bool spaced) {
 }
 
 void TGsXmlFile::WriteNode(TGsXmlTag& top, bool topIndent) {
-  // Work list instead of recursion: a frame is a node still to write, or
-  // the end tag of an element whose children were written.
+  // A stack of open elements instead of recursion: each frame is an
+  // element whose start tag was written and the next of its children.
   struct Frame {
     TGsXmlTag* node;
-    bool indent;
-    bool close;
+    std::size_t next;
   };
-  std::vector<Frame> work{{&top, topIndent, false}};
+  std::vector<Frame> open;
   const bool keep = KeepWhiteSpace();
-  while (!work.empty()) {
-    Frame f = work.back();
-    work.pop_back();
-    TGsXmlTag& node = *f.node;
-    if (f.close) {
-      WriteEndTag(true, node.EndSpace());
-      continue;
+  TGsXmlTag* pendingNode = &top;
+  bool pendingIndent = topIndent;
+  while (true) {
+    if (!pendingNode) {
+      if (open.empty()) break;
+      Frame& f = open.back();
+      if (f.next < f.node->children_.size()) {
+        pendingNode = f.node->children_[f.next++].get();
+        pendingIndent = true;
+      } else {
+        TGsXmlTag* done = f.node;
+        open.pop_back();
+        WriteEndTag(true, done->EndSpace());
+        continue;
+      }
     }
+    TGsXmlTag& node = *pendingNode;
+    const bool indent = pendingIndent;
+    pendingNode = nullptr;
     if (!node.Stored) continue;
     switch (node.Kind) {
       case xnDeclaration:
@@ -654,15 +693,13 @@ void TGsXmlFile::WriteNode(TGsXmlTag& top, bool topIndent) {
             WriteEndTag(false, node.EndSpace());
           } else {
             WriteStartTag(node.Name, &node.Attributes, !keep, prefix);
-            work.push_back({&node, true, true});
-            for (auto it = node.children_.rbegin(); it != node.children_.rend(); ++it)
-              work.push_back({it->get(), true, false});
+            open.push_back({&node, 0});
           }
         } else if (node.Kind == xnEmptyElement || (node.Value.empty() && FormatOptions.Has(xfEmptyTags))) {
           node.Attributes.SetEscapeMode(EscapeMode);
           WriteEmptyTag(node.Name, &node.Attributes, node.InnerSpace(), node.EndSpace());
         } else {
-          const bool layout = f.indent && !keep;
+          const bool layout = indent && !keep;
           if (layout) Indent();
           node.Attributes.SetEscapeMode(EscapeMode);
           Emit(u"<");
