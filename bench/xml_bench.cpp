@@ -6,7 +6,8 @@
 // touches are new to it. Freeing a document is outside the timing for every
 // parser alike.
 //
-//   gs_xml_bench [--runs N] [--cold N] [--mb M] [--only CASE]
+//   gs_xml_bench [--runs N] [--cold N] [--mb M] [--only CASE-OR-GROUP] [--case CASE]
+//                [--file tmx|project] [--cpu 1]
 //
 // Peers of the tree: pugixml's load_buffer on the raw UTF-8, and pugixml
 // followed by a UTF-16 copy of every value with the names shared (the work
@@ -25,6 +26,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -350,10 +352,22 @@ const CaseInfo* FindCase(const std::string& name) {
   return nullptr;
 }
 
+// With --cpu, the processor time of this thread instead of the wall clock:
+// on a loaded machine the time a run waits for its core is left out.
+bool gCpuTime = false;
+
+double ThreadCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
 double TimeOnce(Job& job, const std::string& bytes) {
+  const double cpuStart = gCpuTime ? ThreadCpuMs() : 0;
   const auto start = Clock::now();
   job.Run(bytes);
-  const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+  double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+  if (gCpuTime) ms = ThreadCpuMs() - cpuStart;
   job.Finish();
   return ms;
 }
@@ -377,7 +391,7 @@ double RunChild(const std::string& mode, const std::string& caseName, const std:
   posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
   posix_spawn_file_actions_addclose(&actions, fds[0]);
   const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-  std::vector<std::string> args = {self, "--child", mode, caseName, file};
+  std::vector<std::string> args = {self, "--child", mode, caseName, file, gCpuTime ? "1" : "0"};
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
@@ -435,16 +449,22 @@ int main(int argc, char** argv) {
   // reuses its pages instead of having the system map fresh ones.
   mallopt(M_MMAP_MAX, 0);
   mallopt(M_TRIM_THRESHOLD, 1 << 30);
-  if (argc == 5 && std::string(argv[1]) == "--child") return ChildMain(argv[2], argv[3], argv[4]);
+  if (argc == 6 && std::string(argv[1]) == "--child") {
+    gCpuTime = std::string(argv[5]) == "1";
+    return ChildMain(argv[2], argv[3], argv[4]);
+  }
   std::setvbuf(stdout, nullptr, _IOLBF, 0);  // a line at a time, also into a file
   int runs = 5, coldRuns = 5;
-  std::string only;
+  std::string only, onlyCase, onlyFile;
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string opt = argv[i];
     if (opt == "--runs") runs = std::max(1, std::atoi(argv[i + 1]));
     else if (opt == "--cold") coldRuns = std::max(0, std::atoi(argv[i + 1]));
     else if (opt == "--mb") gTargetBytes = static_cast<std::size_t>(std::max(1, std::atoi(argv[i + 1]))) << 20;
     else if (opt == "--only") only = argv[i + 1];
+    else if (opt == "--case") onlyCase = argv[i + 1];
+    else if (opt == "--cpu") gCpuTime = std::atoi(argv[i + 1]) != 0;
+    else if (opt == "--file") onlyFile = argv[i + 1];
   }
   const std::string files[2] = {TempPath("tm.tmx"), TempPath("project.gpr")};
   WriteTmx(files[0]);
@@ -452,16 +472,19 @@ int main(int argc, char** argv) {
   const char* fileNames[2] = {"TMX", "project"};
 
   for (int which = 0; which < 2; ++which) {
+    if (!onlyFile.empty() && onlyFile != (which == 0 ? "tmx" : "project")) continue;
     const std::string bytes = ReadAll(files[which]);
     std::printf("\n%s file, %.1f MB; warm: minimum and maximum of %d runs after a warm-up; cold: of %d fresh "
-                "processes (ms)\n",
-                fileNames[which], static_cast<double>(bytes.size()) / 1e6, runs, coldRuns);
+                "processes (ms, %s)\n",
+                fileNames[which], static_cast<double>(bytes.size()) / 1e6, runs, coldRuns,
+                gCpuTime ? "processor time of the thread" : "wall clock");
     std::printf("%-20s %9s %9s %9s %9s %9s %8s %8s\n", "case", "warm min", "warm max", "cold min", "cold max", "MB/s",
                 "warm/1st", "cold/1st");
     std::string group;
     double groupWarm = 0, groupCold = 0;
     for (const CaseInfo& c : Cases()) {
       if (!only.empty() && only != c.Name && only != c.Group) continue;
+      if (!onlyCase.empty() && onlyCase != c.Name) continue;
       auto job = c.Make();
       job->Prepare(bytes);
       TimeOnce(*job, bytes);  // warm-up
@@ -489,7 +512,7 @@ int main(int argc, char** argv) {
       std::printf("   (%ld)\n", count);
     }
 
-    if (only.empty()) {
+    if (only.empty() && onlyCase.empty()) {
       std::printf("resident memory a document adds, against the file size (each in a fresh process):\n");
       for (const char* name : {"tree", "tree-keepspace", "pugixml", "pugixml+utf16"}) {
         if (!FindCase(name)) continue;

@@ -313,7 +313,14 @@ void TGsXmlAttributes::SetLanguage(const WideString& language) {
 
 WideString TGsXmlAttributes::FormatText(std::u16string_view prefix, bool keepWhiteSpace,
                                         TGsXmlEntities& entities) const {
-  WideString result(prefix);
+  WideString result;
+  AppendFormatText(result, prefix, keepWhiteSpace, entities);
+  return result;
+}
+
+void TGsXmlAttributes::AppendFormatText(WideString& result, std::u16string_view prefix, bool keepWhiteSpace,
+                                        TGsXmlEntities& entities) const {
+  result += prefix;
   if (prefix.empty() && !items_.empty()) result.push_back(u' ');
   TGsXmlOutputForms saved;
   std::copy(std::begin(entities.OutputForms), std::end(entities.OutputForms), std::begin(saved));
@@ -340,7 +347,6 @@ WideString TGsXmlAttributes::FormatText(std::u16string_view prefix, bool keepWhi
     if ((!keepWhiteSpace || a.SpaceAfter().empty()) && i + 1 < items_.size()) result.push_back(u' ');
   }
   std::copy(std::begin(saved), std::end(saved), std::begin(entities.OutputForms));
-  return result;
 }
 
 WideString TGsXmlAttributes::ReadString(std::u16string_view name, const WideString& def) const {
@@ -490,9 +496,23 @@ TGsXmlTag::TGsXmlTag(WideString name, TGsXmlNodeKind kind) : TGsXmlTag() {
   Kind = kind;
 }
 
+namespace {
+// How deep the destructors of a subtree run inside one another.
+thread_local int tFreeDepth = 0;
+constexpr int kMaxFreeDepth = 32;
+}  // namespace
+
 TGsXmlTag::~TGsXmlTag() {
-  // Frees deep subtrees without recursing once per level.
   if (children_.empty()) return;
+  // The few levels of an ordinary subtree are freed by the children's own
+  // destructors; below them a deep subtree is freed from a work list
+  // without recursing once per level.
+  if (tFreeDepth < kMaxFreeDepth) {
+    ++tFreeDepth;
+    children_.clear();
+    --tFreeDepth;
+    return;
+  }
   std::vector<std::unique_ptr<TGsXmlTag>> pending;
   for (auto& c : children_) pending.push_back(std::move(c));
   children_.clear();

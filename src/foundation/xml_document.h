@@ -594,6 +594,9 @@ class TGsXmlAttributes {
 
   // The text after the element name in a start tag.
   WideString FormatText(std::u16string_view prefix, bool keepWhiteSpace, TGsXmlEntities& entities) const;
+  // The same, appended to out.
+  void AppendFormatText(WideString& out, std::u16string_view prefix, bool keepWhiteSpace,
+                        TGsXmlEntities& entities) const;
   WideString GetText(TGsXmlEntities& entities) const { return FormatText(u"", false, entities); }
 
   // Typed access: ReadX gives the default for a missing attribute; WriteX skips
@@ -933,6 +936,10 @@ class TGsXmlFile {
   friend class TGsXmlReader;
   bool KeepWhiteSpace() const { return FormatOptions.Has(xfKeepWhiteSpace); }
   void Emit(std::u16string_view text);
+  // Text into the output buffers, without the line bookkeeping.
+  void Put(std::u16string_view text);
+  void EmitAttributes(const TGsXmlAttributes& attributes, std::u16string_view prefix);
+  void WriteNodeText(const TGsXmlTag& node, bool spaced);
   void EmitEscaped(std::u16string_view text, const TGsXmlOutputForms& forms, TGsXmlCharForm returnForm);
   void LineBreak();
   void Indent();
@@ -948,8 +955,14 @@ class TGsXmlFile {
   std::size_t lineLen_ = 0;
   WideString linePrefix_;
   bool lineHasLt_ = false;
-  WideString pending_;  // text not yet encoded
-  WideString escaped_;  // scratch of EmitEscaped
+  // Text not yet encoded: a block of fixed room, encoded and written out
+  // when full.
+  std::unique_ptr<char16_t[]> pending_;
+  std::size_t pendingUsed_ = 0;
+  void PutLong(std::u16string_view text);
+  std::unique_ptr<char[]> bytes_;  // the encoded block, kept for the next
+  std::size_t bytesRoom_ = 0;
+  WideString escaped_;  // scratch of EmitEscaped and of the start tags
   std::unique_ptr<TGsXmlOutput> output_;
   std::unique_ptr<TGsXmlReader> reader_;
   std::string fileName_;

@@ -151,18 +151,23 @@ void TGsXmlEntities::EscapeTo(WideString& out, std::u16string_view text, int mod
                               const TGsXmlEntities* kept, TGsXmlCharForm returnForm) {
   if (kept && !kept->HasKept()) kept = nullptr;
   if (mode != 2) {
-    const std::size_t n = text.size();
-    const bool needs = xml_scan::FindReference(text.data(), 0, n, true) < n ||
-                       (mode == 1 && xml_scan::FindUnit(text.data(), 0, n, 0xA0) < n) ||
-                       xml_scan::FindControl(text.data(), 0, n, breakForm != cfPlain) < n ||
-                       (returnForm != cfPlain && text.find(u'\r') != std::u16string_view::npos);
-    if (!needs) {
+    if (!xml_scan::NeedsEscape(text, mode == 1, breakForm != cfPlain, returnForm != cfPlain)) {
       out.append(text);
       return;
     }
   }
   out.reserve(out.size() + text.size() + 16);
+  // Outside the mode that writes every character above U+0080 as a
+  // reference, runs that need nothing are copied whole.
+  const bool runs = mode != 2;
+  const bool noBreak = mode == 1, breaks = breakForm != cfPlain, returns = returnForm != cfPlain;
   for (std::size_t i = 0; i < text.size(); ++i) {
+    if (runs) {
+      const std::size_t next = xml_scan::FindEscape(text, i, noBreak, breaks, returns);
+      out.append(text.substr(i, next - i));
+      if (next == text.size()) break;
+      i = next;
+    }
     const char16_t c = text[i];
     switch (c) {
       case u'"':

@@ -113,6 +113,113 @@ std::size_t FindControl(const char16_t* s, std::size_t from, std::size_t to, boo
   return to;
 }
 
+bool NeedsEscape(std::u16string_view text, bool noBreak, bool breaks, bool returns) {
+  return FindEscape(text, 0, noBreak, breaks, returns) < text.size();
+}
+
+std::size_t FindEscape(std::u16string_view text, std::size_t from, bool noBreak, bool breaks, bool returns) {
+  const char16_t* s = text.data();
+  const std::size_t n = text.size();
+  std::size_t i = from;
+  auto hit = [&](char16_t c) {
+    switch (c) {
+      case u'&':
+      case u'"':
+      case u'\'':
+      case u'<':
+      case u'>':
+        return true;
+      case u'\t':
+      case u'\n':
+        return breaks;
+      case u'\r':
+        return breaks || returns;
+      default:
+        return c < 0x20 || c >= 0xFFFE || (noBreak && c == 0xA0);
+    }
+  };
+#if defined(__SSE2__)
+  const __m128i amp = _mm_set1_epi16(u'&');
+  const __m128i quot = _mm_set1_epi16(u'"');
+  const __m128i apos = _mm_set1_epi16(u'\'');
+  const __m128i lt = _mm_set1_epi16(u'<');
+  const __m128i gt = _mm_set1_epi16(u'>');
+  const __m128i nbsp = noBreak ? _mm_set1_epi16(static_cast<short>(0xA0)) : _mm_set1_epi16(u'&');
+  const __m128i low = _mm_set1_epi16(0x1F);
+  const __m128i one = _mm_set1_epi16(1);
+  const __m128i top = _mm_set1_epi16(-1);
+  const __m128i zero = _mm_setzero_si128();
+  for (; i + 8 <= n; i += 8) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+    __m128i eq = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(v, amp), _mm_cmpeq_epi16(v, quot)),
+                              _mm_or_si128(_mm_cmpeq_epi16(v, apos), _mm_cmpeq_epi16(v, lt)));
+    eq = _mm_or_si128(eq, _mm_or_si128(_mm_cmpeq_epi16(v, gt), _mm_cmpeq_epi16(v, nbsp)));
+    // Below U+0020 (tab, line feed and carriage return are told apart in
+    // the lanes themselves), or U+FFFE and above.
+    const __m128i control = _mm_or_si128(_mm_cmpeq_epi16(_mm_subs_epu16(v, low), zero),
+                                         _mm_cmpeq_epi16(_mm_adds_epu16(v, one), top));
+    const int marks = _mm_movemask_epi8(eq);
+    if (marks | _mm_movemask_epi8(control)) {
+      const std::size_t stop = marks ? i + (static_cast<unsigned>(__builtin_ctz(static_cast<unsigned>(marks))) >> 1) : i + 7;
+      for (std::size_t k = i; k <= stop; ++k)
+        if (hit(s[k])) return k;
+    }
+  }
+#endif
+  for (; i < n; ++i)
+    if (hit(s[i])) return i;
+  return n;
+}
+
+char* EncodeUtf8(std::u16string_view text, char* o) {
+  const char16_t* s = text.data();
+  const std::size_t n = text.size();
+  std::size_t i = 0;
+  while (i < n) {
+#if defined(__SSE2__)
+    // Eight ASCII units narrowed at once.
+    const __m128i high = _mm_set1_epi16(static_cast<short>(0xFF80));
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + 8 <= n; i += 8) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+      if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(v, high), zero)) != 0xFFFF) break;
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(o), _mm_packus_epi16(v, v));
+      o += 8;
+    }
+#endif
+    // Up to the next block: ASCII plain, the rest by its length.
+    const std::size_t stop = std::min(n, i + 8);
+    for (; i < stop; ++i) {
+      char32_t c = s[i];
+      if (c < 0x80) {
+        *o++ = static_cast<char>(c);
+        continue;
+      }
+      if (c < 0x800) {
+        *o++ = static_cast<char>(0xC0 | (c >> 6));
+        *o++ = static_cast<char>(0x80 | (c & 0x3F));
+        continue;
+      }
+      if (c >= 0xD800 && c <= 0xDFFF) {
+        if (c <= 0xDBFF && i + 1 < n && s[i + 1] >= 0xDC00 && s[i + 1] <= 0xDFFF) {
+          c = 0x10000 + ((c - 0xD800) << 10) + (s[i + 1] - 0xDC00u);
+          ++i;
+          *o++ = static_cast<char>(0xF0 | (c >> 18));
+          *o++ = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+          *o++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+          *o++ = static_cast<char>(0x80 | (c & 0x3F));
+          continue;
+        }
+        c = 0xFFFD;
+      }
+      *o++ = static_cast<char>(0xE0 | (c >> 12));
+      *o++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      *o++ = static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+  return o;
+}
+
 }  // namespace xml_scan
 
 XMLException::XMLException(int line, const WideString& message)
@@ -247,7 +354,9 @@ class TGsXmlReader {
   WideString ReadName();
   // The name at the read position as the document's shared copy.
   TGsXmlName ReadSharedName();
-  TGsXmlName Share(std::u16string_view text);
+  TGsXmlName Share(std::u16string_view text) { return Share(text, HashName(text)); }
+  // The same with the text's HashName, taken while the name was scanned.
+  TGsXmlName Share(std::u16string_view text, std::size_t hash);
   void SkipName();
   void Compact();
   void CountLinesTo(std::size_t index);
@@ -255,7 +364,7 @@ class TGsXmlReader {
 
   // Constructs.
   void AddNode(std::unique_ptr<TGsXmlTag> node, TGsXmlTag* current);
-  void ForgetSiblings(const std::vector<TGsXmlTag*>& closed);
+  void ForgetSiblings(TGsXmlTag* const* closed, std::size_t count);
   void ReadAttributes(TGsXmlTag& node);
   void ReadAttributeList();
   void ReadCharData(TGsXmlTag* current);
@@ -274,7 +383,8 @@ class TGsXmlReader {
   std::int64_t size_;
   std::int64_t position_ = 0;
 
-  std::string raw_;       // bytes read and not yet decoded
+  std::string raw_;       // bytes read from the stream and not yet decoded
+  std::size_t rawFrom_ = 0;  // in memory_: the first byte not yet decoded
   bool started_ = false;  // the byte order mark was looked for
   bool firstPiece_ = true;
   bool inputEnd_ = false;
@@ -285,7 +395,9 @@ class TGsXmlReader {
   WideString buf_;
   std::size_t pos_ = 0;
   WideString spaceScratch_;
+  WideString spaceScratch2_;  // an end tag's white space, read the long way
   std::vector<std::unique_ptr<TGsXmlAttribute>> attributes_;
+  std::vector<TGsXmlTag*> openTags_;  // the elements open in the reads under way
   // Per open element with many children: the last occurrence number given
   // per name, for elements (0) and text (1).
   struct SiblingIndex {
@@ -301,11 +413,15 @@ class TGsXmlReader {
   // hashed with a short multiplicative hash since names are short.
   std::vector<TGsXmlName> names_;
   std::size_t nameCount_ = 0;
-  static std::size_t HashName(std::u16string_view text) {
-    std::uint64_t h = text.size();
-    for (char16_t c : text) h = h * 31 + c;
-    h *= 0x9E3779B97F4A7C15ull;  // spreads the sum over the high bits
+  static std::uint64_t HashStep(std::uint64_t h, char16_t c) { return h * 31 + c; }
+  static std::size_t HashFinish(std::uint64_t h, std::size_t size) {
+    h = (h + size) * 0x9E3779B97F4A7C15ull;  // spreads the sum over the high bits
     return static_cast<std::size_t>(h ^ (h >> 32));
+  }
+  static std::size_t HashName(std::u16string_view text) {
+    std::uint64_t h = 0;
+    for (char16_t c : text) h = HashStep(h, c);
+    return HashFinish(h, text.size());
   }
   std::size_t searchFrom_ = 0;  // WaitFor resumes here
   WideString searchText_;
@@ -432,7 +548,19 @@ void TGsXmlReader::Compact() {
 // up to (not including) the last '<' it holds. False when nothing was added
 // because the input is exhausted.
 bool TGsXmlReader::Feed() {
-  if (inputEnd_ && raw_.empty()) return false;
+  // Bytes in memory are decoded where they lie: the window of undecoded
+  // input is memory_[rawFrom_, position_) instead of a copy in raw_.
+  auto raw = [this]() -> std::string_view {
+    return stream_ ? std::string_view(raw_)
+                   : memory_.substr(rawFrom_, static_cast<std::size_t>(position_) - rawFrom_);
+  };
+  auto drop = [this](std::size_t count) {
+    if (stream_)
+      raw_.erase(0, count);
+    else
+      rawFrom_ += count;
+  };
+  if (inputEnd_ && raw().empty()) return false;
   const std::size_t before = buf_.size();
   const std::size_t unconsumedBefore = before - pos_;
   while (true) {
@@ -445,35 +573,35 @@ bool TGsXmlReader::Feed() {
         got = static_cast<std::size_t>(stream_->gcount());
         raw_.resize(old + got);
       } else {
-        const std::size_t from = static_cast<std::size_t>(position_);
-        got = std::min(kChunkBytes, memory_.size() - from);
-        raw_.append(memory_.data() + from, got);
+        got = std::min(kChunkBytes, memory_.size() - static_cast<std::size_t>(position_));
       }
       position_ += static_cast<std::int64_t>(got);
       if (got < kChunkBytes) inputEnd_ = true;
     }
     if (!started_) {
-      if (raw_.size() < 3 && !inputEnd_) continue;
+      const std::string_view head = raw();
+      if (head.size() < 3 && !inputEnd_) continue;
       started_ = true;
       std::size_t skip = 0;
-      if (raw_.compare(0, 3, "\xEF\xBB\xBF") == 0) {
+      if (head.substr(0, 3) == "\xEF\xBB\xBF") {
         file_.format_ = tffUtf8;
         skip = 3;
-      } else if (raw_.compare(0, 2, "\xFF\xFE") == 0) {
+      } else if (head.substr(0, 2) == "\xFF\xFE") {
         file_.format_ = tffUtf16Le;
         skip = 2;
-      } else if (raw_.compare(0, 2, "\xFE\xFF") == 0) {
+      } else if (head.substr(0, 2) == "\xFE\xFF") {
         file_.format_ = tffUtf16Be;
         skip = 2;
       }
       bomFound_ = skip > 0;
-      raw_.erase(0, skip);
+      drop(skip);
       // Without a mark, UTF-16 shows itself by its first character: a '<'
       // with a zero byte beside it.
-      if (!bomFound_ && raw_.size() >= 2) {
-        if (raw_[0] == '<' && raw_[1] == '\0')
+      const std::string_view rest = raw();
+      if (!bomFound_ && rest.size() >= 2) {
+        if (rest[0] == '<' && rest[1] == '\0')
           file_.format_ = tffUtf16Le;
-        else if (raw_[0] == '\0' && raw_[1] == '<')
+        else if (rest[0] == '\0' && rest[1] == '<')
           file_.format_ = tffUtf16Be;
       }
       wideInput_ = file_.format_ == tffUtf16Le || file_.format_ == tffUtf16Be;
@@ -484,12 +612,13 @@ bool TGsXmlReader::Feed() {
     // first piece, in front of the second '<', so the declaration's encoding
     // applies to everything after it).
     std::size_t cut = std::string::npos;
+    const std::string_view bytes = raw();
     if (wide) {
-      const std::size_t units = raw_.size() / 2;
+      const std::size_t units = bytes.size() / 2;
       const bool le = format == tffUtf16Le;
       auto unitAt = [&](std::size_t k) {
-        const auto lo = static_cast<unsigned char>(raw_[2 * k + (le ? 0 : 1)]);
-        const auto hi = static_cast<unsigned char>(raw_[2 * k + (le ? 1 : 0)]);
+        const auto lo = static_cast<unsigned char>(bytes[2 * k + (le ? 0 : 1)]);
+        const auto hi = static_cast<unsigned char>(bytes[2 * k + (le ? 1 : 0)]);
         return static_cast<char16_t>(lo | (hi << 8));
       };
       if (firstPiece_) {
@@ -512,30 +641,30 @@ bool TGsXmlReader::Feed() {
       }
       WideString text(cut, u'\0');
       for (std::size_t k = 0; k < cut; ++k) text[k] = unitAt(k);
-      raw_.erase(0, cut * 2);
-      if (inputEnd_ && raw_.size() == 1) raw_.clear();  // a stray odd byte
+      drop(cut * 2);
+      if (inputEnd_ && raw().size() == 1) drop(1);  // a stray odd byte
       buf_ += text;
     } else {
       if (firstPiece_) {
-        std::size_t lt = raw_.find('<', 1);
+        std::size_t lt = bytes.find('<', 1);
         cut = lt;
       } else {
-        std::size_t lt = raw_.rfind('<');
+        std::size_t lt = bytes.rfind('<');
         cut = lt == 0 ? std::string::npos : lt;
       }
       if (cut == std::string::npos) {
         if (!inputEnd_) continue;
-        cut = raw_.size();
+        cut = bytes.size();
       }
-      const std::string_view piece = std::string_view(raw_).substr(0, cut);
+      const std::string_view piece = bytes.substr(0, cut);
       if (format != tffUtf8)
         buf_ += DecodeBytes(piece, format, file_.codePage_);
       else if (!AppendValidUtf8(buf_, piece))
         AppendInvalidUtf8(piece);
-      raw_.erase(0, cut);
+      drop(cut);
     }
     firstPiece_ = false;
-    if (buf_.size() > before || (inputEnd_ && raw_.empty())) break;
+    if (buf_.size() > before || (inputEnd_ && raw().empty())) break;
   }
   NoteLineBreaks(before);
   const std::size_t added = buf_.size() - before;
@@ -653,7 +782,7 @@ WideString TGsXmlReader::ReadName() {
   }
 }
 
-TGsXmlName TGsXmlReader::Share(std::u16string_view text) {
+TGsXmlName TGsXmlReader::Share(std::u16string_view text, std::size_t hash) {
   if (text.empty()) return TGsXmlName();
   // A document of many distinct (or deliberately colliding) names gets
   // unshared copies past these bounds instead of a slow or large table.
@@ -670,7 +799,7 @@ TGsXmlName TGsXmlReader::Share(std::u16string_view text) {
     names_ = std::move(grown);
   }
   const std::size_t mask = names_.size() - 1;
-  std::size_t at = HashName(text) & mask;
+  std::size_t at = hash & mask;
   for (std::size_t probe = 0; probe < kMaxProbes; ++probe, at = (at + 1) & mask) {
     TGsXmlName& slot = names_[at];
     if (slot.empty()) {
@@ -679,21 +808,28 @@ TGsXmlName TGsXmlReader::Share(std::u16string_view text) {
       ++nameCount_;
       return slot;
     }
+    // Names are short: compared in place rather than through a call.
     const std::u16string_view held = slot.View();
-    if (held.size() == text.size() && std::memcmp(held.data(), text.data(), text.size() * sizeof(char16_t)) == 0)
-      return slot;
+    if (held.size() == text.size()) {
+      std::size_t k = 0;
+      while (k < text.size() && held[k] == text[k]) ++k;
+      if (k == text.size()) return slot;
+    }
   }
   return TGsXmlName(text);
 }
 
 TGsXmlName TGsXmlReader::ReadSharedName() {
   std::size_t i = pos_;
-  while (i < buf_.size() && !IsNameEnd(buf_[i])) ++i;
-  if (i < buf_.size()) {
+  std::uint64_t h = 0;
+  const char16_t* b = buf_.data();
+  const std::size_t size = buf_.size();
+  while (i < size && !IsNameEnd(b[i])) h = HashStep(h, b[i++]);
+  if (i < size) {
     // The usual case: the name lies whole in the buffer.
-    const std::u16string_view text(buf_.data() + pos_, i - pos_);
+    const std::u16string_view text(b + pos_, i - pos_);
     pos_ = i;
-    return Share(text);
+    return Share(text, HashFinish(h, text.size()));
   }
   return Share(ReadName());
 }
@@ -752,9 +888,9 @@ void TGsXmlReader::AddNode(std::unique_ptr<TGsXmlTag> node, TGsXmlTag* current) 
   current->AppendChild(std::move(node), occurrence);
 }
 
-void TGsXmlReader::ForgetSiblings(const std::vector<TGsXmlTag*>& closed) {
+void TGsXmlReader::ForgetSiblings(TGsXmlTag* const* closed, std::size_t count) {
   if (siblingIndex_.empty()) return;
-  for (TGsXmlTag* tag : closed) siblingIndex_.erase(tag);
+  for (std::size_t i = 0; i < count; ++i) siblingIndex_.erase(closed[i]);
 }
 
 void TGsXmlReader::ReadAttributes(TGsXmlTag& node) {
@@ -781,8 +917,9 @@ void TGsXmlReader::ReadAttributeList() {
     const std::size_t start = pos_;
     auto attr = std::make_unique<TGsXmlAttribute>();
     std::size_t i = pos_;
-    while (i < buf_.size() && buf_[i] != u'=' && !IsSpace(buf_[i])) ++i;
-    attr->Name = Share(std::u16string_view(buf_.data() + pos_, i - pos_));
+    std::uint64_t h = 0;
+    while (i < buf_.size() && buf_[i] != u'=' && !IsSpace(buf_[i])) h = HashStep(h, buf_[i++]);
+    attr->Name = Share(std::u16string_view(buf_.data() + pos_, i - pos_), HashFinish(h, i - pos_));
     pos_ = i;
     attr->SetSpaceBeforeEqual(SkipSpace());
     if (pos_ < buf_.size()) ++pos_;  // the '=', taken without looking
@@ -825,6 +962,17 @@ void TGsXmlReader::ReadAttributeList() {
 // spliced: read straight from the buffer without collecting it first.
 // False when the general path must read it.
 bool TGsXmlReader::ReadPlainCharData(TGsXmlTag* current) {
+  {
+    // Most runs between tags are white space alone: told by one scan.
+    const char16_t* b = buf_.data();
+    std::size_t i = pos_;
+    while (i < buf_.size() && IsSpace(b[i])) ++i;
+    if (i < buf_.size() && b[i] == u'<') {
+      SetPendingSpace(std::u16string_view(b + pos_, i - pos_));
+      pos_ = i;
+      return true;
+    }
+  }
   const std::size_t end = FindIn(buf_, u'<', pos_, buf_.size());
   if (end == buf_.size()) return false;
   const TGsXmlEntityKinds spliced = file_.EntityKinds - TGsXmlEntityKinds{ekPredefined};
@@ -1079,15 +1227,22 @@ void TGsXmlReader::Run() {
 
 void TGsXmlReader::ReadNodes(TGsXmlTag* parent) {
   const bool keep = file_.FormatOptions.Has(xfKeepWhiteSpace);
-  std::vector<TGsXmlTag*> stack;
+  // The open elements of this read lie above base on the reader's stack
+  // (a read inside a handler stacks on the read that called it).
+  std::vector<TGsXmlTag*>& stack = openTags_;
+  const std::size_t base = stack.size();
   // Elements left open when this read ends may be freed by the caller.
   struct Forget {
     TGsXmlReader& reader;
-    std::vector<TGsXmlTag*>& stack;
-    ~Forget() { reader.ForgetSiblings(stack); }
-  } forget{*this, stack};
+    std::size_t base;
+    ~Forget() {
+      std::vector<TGsXmlTag*>& stack = reader.openTags_;
+      reader.ForgetSiblings(stack.data() + base, stack.size() - base);
+      stack.resize(base);
+    }
+  } forget{*this, base};
   if (parent) stack.push_back(parent);
-  auto current = [&]() { return stack.empty() ? nullptr : stack.back(); };
+  auto current = [&]() { return stack.size() == base ? nullptr : stack.back(); };
   while (!Cancelled()) {
     if (!Ensure(1)) break;
     // A header read ends in front of whatever is not the declaration, so
@@ -1189,10 +1344,26 @@ void TGsXmlReader::ReadNodes(TGsXmlTag* parent) {
       pos_ = end == WideString::npos ? buf_.size() : end + 1;
     } else if (first == u'/') {
       ++pos_;
-      std::size_t gt = WaitFor(u">", u'<');
-      SkipName();  // end tags are not matched against the open element
-      const WideString endSpace(SkipSpace());
-      pos_ = gt == WideString::npos ? buf_.size() : std::max(pos_, gt + 1);
+      // End tags are not matched against the open element. The usual one,
+      // a name and white space up to its '>', is taken in one scan.
+      std::u16string_view endSpace;
+      {
+        const char16_t* b = buf_.data();
+        std::size_t i = pos_;
+        while (i < buf_.size() && !IsNameEnd(b[i]) && b[i] != u'<') ++i;
+        const std::size_t spaceFrom = i;
+        while (i < buf_.size() && IsSpace(b[i])) ++i;
+        if (i < buf_.size() && b[i] == u'>') {
+          endSpace = std::u16string_view(b + spaceFrom, i - spaceFrom);
+          pos_ = i + 1;
+        } else {
+          std::size_t gt = WaitFor(u">", u'<');
+          SkipName();
+          spaceScratch2_.assign(SkipSpace());
+          endSpace = spaceScratch2_;
+          pos_ = gt == WideString::npos ? buf_.size() : std::max(pos_, gt + 1);
+        }
+      }
       if (pendingText_.Owner && pendingText_.Owner != current()) FlushPendingText();
       if (TGsXmlTag* e = current()) {
         e->SetEndSpace(endSpace);
@@ -1229,7 +1400,7 @@ void TGsXmlReader::ReadNodes(TGsXmlTag* parent) {
         stack.pop_back();
       }
       if (openNames_ > 0) --openNames_;
-      if (parent && stack.empty()) {
+      if (parent && stack.size() == base) {
         DropPendingSpace();
         return;
       }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string_view>
 
 #include "platform/exception.h"
 #include "platform/text_types.h"
@@ -69,6 +70,16 @@ std::size_t FindReference(const char16_t* s, std::size_t from, std::size_t to, b
 // The first position in [from, to) of s that holds a character below U+0020
 // or U+FFFE and U+FFFF; tab, line feed and carriage return only with breaks.
 std::size_t FindControl(const char16_t* s, std::size_t from, std::size_t to, bool breaks);
+// Whether text holds anything the writer must escape or refuse: '&', '"',
+// '\'', '<', '>', a character below U+0020 or U+FFFE and U+FFFF; tab,
+// line feed and carriage return only with breaks, carriage return also
+// with returns; the no-break space with noBreak. One pass.
+bool NeedsEscape(std::u16string_view text, bool noBreak, bool breaks, bool returns);
+// The first position from on of such a character, or the text's size.
+std::size_t FindEscape(std::u16string_view text, std::size_t from, bool noBreak, bool breaks, bool returns);
+// Appends text to out as UTF-8, room for which the caller made: at most
+// three bytes a unit. A lone surrogate becomes U+FFFD. Returns the end.
+char* EncodeUtf8(std::u16string_view text, char* out);
 
 }  // namespace xml_scan
 

@@ -167,6 +167,14 @@ class TNodePool {
   // stay here while the lists last.
   static void* Allocate(int id) {
     TPoolCache& cache = tPoolCaches[id];
+    // The block freed last is taken first: it is still in the cache, so a
+    // reader that frees each unit it read reuses the same few blocks.
+    if (TPoolLink* recent = cache.Freed) {
+      cache.Freed = NextOf(recent);
+      if (--cache.FreedCount == 0) cache.FreedTail = nullptr;
+      UnpoisonBlock(recent, SizeOf(id));
+      return recent;
+    }
     TPoolLink* link = cache.Active;
     if (!link) link = AllocateSlow(id, cache);
     cache.Active = NextOf(link);

@@ -202,7 +202,7 @@ void TGsXmlFile::StartOutput(std::unique_ptr<TGsXmlOutput> output) {
   lineLen_ = 0;
   linePrefix_.clear();
   lineHasLt_ = false;
-  pending_.clear();
+  pendingUsed_ = 0;
   if (writeBom_) {
     switch (format_) {
       case tffUtf8:
@@ -229,28 +229,69 @@ void TGsXmlFile::BeginWrite(const std::string& fileName) {
 
 void TGsXmlFile::BeginWriteStream(std::ostream& stream) { StartOutput(std::make_unique<StreamOutput>(stream)); }
 
+namespace {
+constexpr std::size_t kPendingRoom = 32768;  // units
+}  // namespace
+
+// Most pieces are a few units: copied in place, the block written out only
+// when a piece does not fit.
+inline void TGsXmlFile::Put(std::u16string_view text) {
+  const std::size_t n = text.size();
+  if (n > kPendingRoom - pendingUsed_ || !pending_) {
+    PutLong(text);
+    return;
+  }
+  std::copy_n(text.data(), n, pending_.get() + pendingUsed_);
+  pendingUsed_ += n;
+}
+
+void TGsXmlFile::PutLong(std::u16string_view text) {
+  if (!pending_) pending_.reset(new char16_t[kPendingRoom]);
+  while (!text.empty()) {
+    if (pendingUsed_ == kPendingRoom) Flush(false);
+    const std::size_t take = std::min(text.size(), kPendingRoom - pendingUsed_);
+    std::memcpy(pending_.get() + pendingUsed_, text.data(), take * sizeof(char16_t));
+    pendingUsed_ += take;
+    text.remove_prefix(take);
+  }
+}
+
 void TGsXmlFile::Flush(bool all) {
-  if (!output_ || pending_.empty()) return;
-  std::size_t n = pending_.size();
+  if (!pendingUsed_) return;
+  // Text made while no output is open is never written.
+  if (!output_) {
+    if (pendingUsed_ == kPendingRoom) pendingUsed_ = 0;
+    return;
+  }
+  std::size_t n = pendingUsed_;
   // A surrogate pair is never split between two conversions.
-  if (!all && n > 0 && pending_[n - 1] >= 0xD800 && pending_[n - 1] <= 0xDBFF) --n;
-  std::u16string_view chunk(pending_.data(), n);
+  if (!all && pending_[n - 1] >= 0xD800 && pending_[n - 1] <= 0xDBFF) --n;
+  std::u16string_view chunk(pending_.get(), n);
+  // The bytes of a block are made in one buffer kept for the next block.
+  auto room = [this](std::size_t size) {
+    if (size > bytesRoom_) {
+      bytes_.reset(new char[size]);
+      bytesRoom_ = size;
+    }
+    return bytes_.get();
+  };
   switch (format_) {
     case tffUtf8: {
-      std::string bytes = WideToUtf8(chunk);
-      output_->WriteBytes(bytes.data(), bytes.size());
+      char* start = room(3 * n);
+      const char* end = xml_scan::EncodeUtf8(chunk, start);
+      output_->WriteBytes(start, static_cast<std::size_t>(end - start));
       break;
     }
     case tffUtf16Le:
     case tffUtf16Be: {
-      std::string bytes(n * 2, '\0');
+      char* bytes = room(2 * n);
       const bool le = format_ == tffUtf16Le;
       for (std::size_t i = 0; i < n; ++i) {
         const char16_t c = chunk[i];
         bytes[2 * i + (le ? 0 : 1)] = static_cast<char>(c & 0xFF);
         bytes[2 * i + (le ? 1 : 0)] = static_cast<char>(c >> 8);
       }
-      output_->WriteBytes(bytes.data(), bytes.size());
+      output_->WriteBytes(bytes, 2 * n);
       break;
     }
     case tffAnsi: {
@@ -259,7 +300,9 @@ void TGsXmlFile::Flush(bool all) {
       break;
     }
   }
-  pending_.erase(0, n);
+  // What was held back moves to the front.
+  if (n < pendingUsed_) pending_[0] = pending_[n];
+  pendingUsed_ -= n;
 }
 
 void TGsXmlFile::Emit(std::u16string_view text) {
@@ -274,25 +317,23 @@ void TGsXmlFile::Emit(std::u16string_view text) {
     }
   }
   lineLen_ += text.size();
-  pending_.append(text);
-  if (pending_.size() >= 32768) Flush(false);
+  Put(text);
 }
 
 void TGsXmlFile::LineBreak() {
   switch (lineBreakStyle_) {
     case 1:
-      pending_.push_back(u'\n');
+      Put(u"\n");
       break;
     case 2:
-      pending_.push_back(u'\r');
+      Put(u"\r");
       break;
     default:
-      pending_ += u"\r\n";
+      Put(u"\r\n");
   }
   lineLen_ = 0;
   linePrefix_.clear();
   lineHasLt_ = false;
-  if (pending_.size() >= 32768) Flush(false);
 }
 
 void TGsXmlFile::Indent(int depth) {
@@ -306,12 +347,27 @@ void TGsXmlFile::Indent(int depth) {
 }
 
 void TGsXmlFile::EmitEscaped(std::u16string_view text, const TGsXmlOutputForms& forms, TGsXmlCharForm returnForm) {
+  // Most text needs nothing escaped and goes out as it is.
+  if (EscapeMode != 2 && !xml_scan::NeedsEscape(text, EscapeMode == 1, false, returnForm != cfPlain)) {
+    Emit(text);
+    return;
+  }
   escaped_.clear();
   TGsXmlEntities::EscapeTo(escaped_, text, EscapeMode, forms, cfPlain, &Entities, returnForm);
   Emit(escaped_);
 }
 
 void TGsXmlFile::Indent() { Indent(Depth()); }
+
+void TGsXmlFile::EmitAttributes(const TGsXmlAttributes& attributes, std::u16string_view prefix) {
+  if (attributes.Count() == 0) {
+    Emit(prefix);
+    return;
+  }
+  escaped_.clear();
+  attributes.AppendFormatText(escaped_, prefix, KeepWhiteSpace(), Entities);
+  Emit(escaped_);
+}
 
 void TGsXmlFile::EndWrite() {
   Root = nullptr;
@@ -324,7 +380,7 @@ void TGsXmlFile::EndWrite() {
 
 bool TGsXmlFile::CancelWrite() {
   if (!output_) return false;
-  pending_.clear();
+  pendingUsed_ = 0;
   std::unique_ptr<TGsXmlOutput> out = std::move(output_);
   openNames_.clear();
   return out->Discard();
@@ -369,7 +425,7 @@ void TGsXmlFile::WriteStartTag(const WideString& name, TGsXmlAttributes* attribu
   Emit(u"<");
   Emit(name);
   if (attributes)
-    Emit(attributes->FormatText(prefix, KeepWhiteSpace(), Entities));
+    EmitAttributes(*attributes, prefix);
   else
     Emit(prefix);
   Emit(u">");
@@ -395,7 +451,7 @@ void TGsXmlFile::WriteEmptyTag(const WideString& name, TGsXmlAttributes* attribu
   Emit(u"<");
   Emit(name);
   if (attributes)
-    Emit(attributes->FormatText(prefix, KeepWhiteSpace(), Entities));
+    EmitAttributes(*attributes, prefix);
   else
     Emit(prefix);
   Emit(suffix);
@@ -437,7 +493,7 @@ void TGsXmlFile::WriteTextElementWithAttributes(const WideString& name, const Wi
   Emit(name);
   if (attributes) {
     attributes->SetEscapeMode(EscapeMode);
-    Emit(attributes->FormatText(u"", KeepWhiteSpace(), Entities));
+    EmitAttributes(*attributes, u"");
   }
   Emit(u">");
   WriteEscapedText(value);
@@ -504,7 +560,7 @@ void TGsXmlFile::WriteXmlHeader(const WideString& text, TGsXmlAttributes* attrib
   Indent();
   Emit(u"<?xml");
   Emit(text);
-  if (attributes) Emit(attributes->FormatText(u"", KeepWhiteSpace(), Entities));
+  if (attributes) EmitAttributes(*attributes, u"");
   Emit(u"?>");
   if (!KeepWhiteSpace()) LineBreak();
 }
@@ -574,24 +630,42 @@ void TGsXmlFile::WriteInstruction(const WideString& text) {
   if (!KeepWhiteSpace()) LineBreak();
 }
 
+// A node's value, with the white space kept around it when spaced.
+void TGsXmlFile::WriteNodeText(const TGsXmlTag& node, bool spaced) {
+  if (!spaced || (node.LeadingSpace().empty() && node.TrailingSpace().empty()))
+    WriteEscapedText(node.Value, node.SeenForms, node.BreakForms);
+  else
+    WriteEscapedText(node.SpacedValue(), node.SeenForms, node.BreakForms);
+}
+
 void TGsXmlFile::WriteNode(TGsXmlTag& top, bool topIndent) {
-  // Work list instead of recursion: a frame is a node still to write, or
-  // the end tag of an element whose children were written.
+  // A stack of open elements instead of recursion: each frame is an
+  // element whose start tag was written and the next of its children.
   struct Frame {
     TGsXmlTag* node;
-    bool indent;
-    bool close;
+    std::size_t next;
   };
-  std::vector<Frame> work{{&top, topIndent, false}};
+  std::vector<Frame> open;
   const bool keep = KeepWhiteSpace();
-  while (!work.empty()) {
-    Frame f = work.back();
-    work.pop_back();
-    TGsXmlTag& node = *f.node;
-    if (f.close) {
-      WriteEndTag(true, node.EndSpace());
-      continue;
+  TGsXmlTag* pendingNode = &top;
+  bool pendingIndent = topIndent;
+  while (true) {
+    if (!pendingNode) {
+      if (open.empty()) break;
+      Frame& f = open.back();
+      if (f.next < f.node->children_.size()) {
+        pendingNode = f.node->children_[f.next++].get();
+        pendingIndent = true;
+      } else {
+        TGsXmlTag* done = f.node;
+        open.pop_back();
+        WriteEndTag(true, done->EndSpace());
+        continue;
+      }
     }
+    TGsXmlTag& node = *pendingNode;
+    const bool indent = pendingIndent;
+    pendingNode = nullptr;
     if (!node.Stored) continue;
     switch (node.Kind) {
       case xnDeclaration:
@@ -614,27 +688,25 @@ void TGsXmlFile::WriteNode(TGsXmlTag& top, bool topIndent) {
             WriteStartTag(node.Name, &node.Attributes, false, prefix);
             if (node.children_[0]->Stored) {
               const TGsXmlTag& t = *node.children_[0];
-              WriteEscapedText(keep ? t.SpacedValue() : t.Value.Str(), t.SeenForms, t.BreakForms);
+              WriteNodeText(t, keep);
             }
             WriteEndTag(false, node.EndSpace());
           } else {
             WriteStartTag(node.Name, &node.Attributes, !keep, prefix);
-            work.push_back({&node, true, true});
-            for (auto it = node.children_.rbegin(); it != node.children_.rend(); ++it)
-              work.push_back({it->get(), true, false});
+            open.push_back({&node, 0});
           }
         } else if (node.Kind == xnEmptyElement || (node.Value.empty() && FormatOptions.Has(xfEmptyTags))) {
           node.Attributes.SetEscapeMode(EscapeMode);
           WriteEmptyTag(node.Name, &node.Attributes, node.InnerSpace(), node.EndSpace());
         } else {
-          const bool layout = f.indent && !keep;
+          const bool layout = indent && !keep;
           if (layout) Indent();
           node.Attributes.SetEscapeMode(EscapeMode);
           Emit(u"<");
           Emit(node.Name);
-          Emit(node.Attributes.FormatText(prefix, keep, Entities));
+          EmitAttributes(node.Attributes, prefix);
           Emit(u">");
-          WriteEscapedText(node.SpacedValue(), node.SeenForms, node.BreakForms);
+          WriteNodeText(node, true);
           Emit(u"</");
           Emit(node.Name);
           Emit(node.EndSpace());
@@ -644,15 +716,14 @@ void TGsXmlFile::WriteNode(TGsXmlTag& top, bool topIndent) {
         break;
       }
       case xnText: {
-        const WideString text = keep ? node.SpacedValue() : node.Value.Str();
         if (!node.Parent || node.Parent->ChildCount() == 1) {
-          WriteEscapedText(text, node.SeenForms, node.BreakForms);
+          WriteNodeText(node, keep);
         } else if (!keep) {
           Indent();
-          WriteEscapedText(text, node.SeenForms, node.BreakForms);
+          WriteNodeText(node, keep);
           LineBreak();
         } else {
-          WriteEscapedText(text, node.SeenForms, node.BreakForms);
+          WriteNodeText(node, keep);
         }
         break;
       }
