@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "foundation/char_utils.h"
@@ -78,38 +79,54 @@ int CountPass(std::u16string_view x, const YAt& y0, int lenY0, int limit) {
   }
 }
 
+// The lowest set bit of a word that is not 0.
+inline int LowestBit(std::uint64_t v) {
+#if defined(__GNUC__)
+  return __builtin_ctzll(v);
+#else
+  return std::countr_zero(v);
+#endif
+}
+
 // The matches of A and B by diagonal, for the passes of Distance: bit p of
 // diagonal g is set when A[p] = B[p + g] (1-based). Diagonals run from
-// -len A to len B (one empty one past each end), Words words each, the last
-// always empty, so a word and the one after it can be read anywhere. Beside
-// each diagonal's matches, at a fixed distance, lie its events: bit j is set
-// where an edit at j would use up a match, A[j + 1] = Y[j + 1] (g at j + 1),
-// A[j] = Y[j + 1] (g + 1 at j) or A[j + 1] = Y[j] (g - 1 at j + 1).
+// -len A to len B (one empty one past each end), Words words each, with
+// every bit past len A clear. Beside each diagonal's matches, at a fixed
+// distance, lie its events: bit j is set where an edit at j would use up a
+// match, A[j + 1] = Y[j + 1] (g at j + 1), A[j] = Y[j + 1] (g + 1 at j) or
+// A[j + 1] = Y[j] (g - 1 at j + 1).
+//
+// All of it is one run of bits, and a pass addresses it by bit: diagonal g
+// starts at bit (g + len A) * Stride(), its events Events() bits later.
+// Stride() is a power of two, so the bit of a position also tells its
+// diagonal's first bit.
 class TDiagonalMatches {
  public:
   void Build(std::u16string_view a, std::u16string_view b) {
     lenA_ = static_cast<int>(a.size());
     const int lenB = static_cast<int>(b.size());
-    words_ = (lenA_ + 2) / 64 + 2;
+    words_ = static_cast<int>(std::bit_ceil(static_cast<unsigned>((lenA_ + 1) / 64 + 1)));
     const std::size_t size = (a.size() + b.size() + 1) * static_cast<std::size_t>(words_);
-    // Matches, then events: every event word a pass can read is written
-    // below, so only the matches need clearing.
-    bits_.resize(2 * size);
+    // Matches, then events, then room for a window read past the last row:
+    // every event word a pass can use is written below, so only the
+    // matches need clearing.
+    bits_.resize(2 * size + 2);
     std::fill(bits_.begin(), bits_.begin() + static_cast<std::ptrdiff_t>(size), 0);
     events_ = static_cast<std::ptrdiff_t>(size);
-    // A's positions chained by the low byte of their character.
-    int head[256];
-    std::fill(head, head + 256, 0);
-    next_.assign(a.size() + 1, 0);
-    for (int p = lenA_; p >= 1; --p) {
-      const int cls = a[static_cast<std::size_t>(p - 1)] & 0xFF;
-      next_[static_cast<std::size_t>(p)] = head[cls];
-      head[cls] = p;
-    }
+    if (!SameA(a)) IndexA(a);
+    // Match (p, j) lies in row j - p, word p / 64.
+    const std::ptrdiff_t w = words_;
+    std::uint64_t* rowOfJ = bits_.data() + static_cast<std::ptrdiff_t>(lenA_) * w;
     for (int j = 1; j <= lenB; ++j) {
+      rowOfJ += w;
       const char16_t c = b[static_cast<std::size_t>(j - 1)];
-      for (int p = head[c & 0xFF]; p; p = next_[static_cast<std::size_t>(p)])
-        if (a[static_cast<std::size_t>(p - 1)] == c) Row(j - p)[p >> 6] |= std::uint64_t(1) << (p & 63);
+      const int* p = positions_.data() + first_[c & 0xFF];
+      const int* end = positions_.data() + first_[(c & 0xFF) + 1];
+      for (; p < end; ++p) {
+        const int q = *p;
+        const std::uint64_t same = a[static_cast<std::size_t>(q - 1)] == c;  // the class holds other units too
+        (rowOfJ - q * w)[q >> 6] |= same << (q & 63);
+      }
     }
     // A pass only ever stands on a diagonal that holds a match (it starts on
     // one of -(len A - 1) .. len B - 1 and moves only onto a match), so
@@ -118,96 +135,99 @@ class TDiagonalMatches {
     // lowest bit (position 0) is never set.
     const std::uint64_t* m = bits_.data();
     std::uint64_t* e = bits_.data() + events_;
-    const std::ptrdiff_t w = words_;
     const std::ptrdiff_t from = (1) * w, to = (lenA_ + lenB) * w;
     for (std::ptrdiff_t k = from; k < to; ++k)
       e[k] = ((m[k] >> 1) | (m[k + 1] << 63)) | m[k + w] | ((m[k - w] >> 1) | (m[k - w + 1] << 63));
   }
-  std::uint64_t* Row(int g) {
-    return bits_.data() + static_cast<std::size_t>(g + lenA_) * static_cast<std::size_t>(words_);
+  // The first bit of diagonal g.
+  std::ptrdiff_t Row(int g) const { return static_cast<std::ptrdiff_t>(g + lenA_) * words_ * 64; }
+  // Bits from one diagonal to the next, and from a diagonal to its events.
+  std::ptrdiff_t Stride() const { return static_cast<std::ptrdiff_t>(words_) * 64; }
+  std::ptrdiff_t Events() const { return events_ * 64; }
+  // How many of A's characters fall in class c: First()[c + 1] - First()[c].
+  const int* First() const { return first_; }
+
+  int Bit(std::ptrdiff_t at) const {
+    return static_cast<int>((bits_[static_cast<std::size_t>(at >> 6)] >> (at & 63)) & 1);
   }
-  std::ptrdiff_t Stride() const { return words_; }
-  // How far a diagonal's events lie from its matches.
-  std::ptrdiff_t Events() const { return events_; }
-  static bool Bit(const std::uint64_t* row, int p) { return (row[p >> 6] >> (p & 63)) & 1; }
-  // The first position >= p whose bit is clear.
-  static int FirstClear(const std::uint64_t* row, int p) {
-    int w = p >> 6;
-    std::uint64_t v = ~row[w] >> (p & 63);
-    if (v) return p + std::countr_zero(v);
-    for (++w;; ++w)
-      if (~row[w]) return (w << 6) + std::countr_zero(~row[w]);
-  }
-  // The first position >= p, below Stop, whose bit is set; Stop when none.
-  static int FirstSet(const std::uint64_t* row, int p, int stop) {
-    int w = p >> 6;
-    std::uint64_t z = row[w] & (~std::uint64_t(0) << (p & 63));
-    while (!z) {
-      if ((++w << 6) >= stop) return stop;
-      z = row[w];
+  // A window reads bits at .. at + kSpan - 1 at once, as the low bits of a
+  // word; the bits above them are not defined.
+  static constexpr int kSpan = 57;
+  std::uint64_t Window(std::ptrdiff_t at) const {
+    if constexpr (std::endian::native == std::endian::little) {
+      std::uint64_t v;
+      std::memcpy(&v, reinterpret_cast<const unsigned char*>(bits_.data()) + (at >> 3), sizeof v);
+      return v >> (at & 7);
+    } else {
+      const std::size_t w = static_cast<std::size_t>(at >> 6);
+      const int s = static_cast<int>(at & 63);
+      return (bits_[w] >> s) | ((bits_[w + 1] << 1) << (63 - s));
     }
-    const int j = (w << 6) + std::countr_zero(z);
+  }
+  // The first bit from At on that is clear.
+  std::ptrdiff_t FirstClear(std::ptrdiff_t at) const {
+    std::size_t w = static_cast<std::size_t>(at >> 6);
+    const std::uint64_t v = ~bits_[w] >> (at & 63);
+    if (v) return at + std::countr_zero(v);
+    for (++w;; ++w)
+      if (~bits_[w]) return static_cast<std::ptrdiff_t>(w << 6) + std::countr_zero(~bits_[w]);
+  }
+  // The first bit from At on, below Stop, that is set; Stop when none.
+  std::ptrdiff_t FirstSet(std::ptrdiff_t at, std::ptrdiff_t stop) const {
+    std::size_t w = static_cast<std::size_t>(at >> 6);
+    std::uint64_t z = bits_[w] & (~std::uint64_t(0) << (at & 63));
+    while (!z) {
+      if (static_cast<std::ptrdiff_t>(++w << 6) >= stop) return stop;
+      z = bits_[w];
+    }
+    const std::ptrdiff_t j = static_cast<std::ptrdiff_t>(w << 6) + std::countr_zero(z);
     return j < stop ? j : stop;
   }
 
  private:
+  // A scores many candidates in a row: its index is kept while it stays.
+  bool SameA(std::u16string_view a) const { return indexed_ && a == std::u16string_view(indexedA_); }
+  // A's positions by the low byte of their character, each class's in
+  // rising order: positions_[first_[c] .. first_[c + 1]).
+  void IndexA(std::u16string_view a) {
+    indexedA_.assign(a);
+    indexed_ = true;
+    std::fill(first_, first_ + 257, 0);
+    for (char16_t c : a) ++first_[(c & 0xFF) + 1];
+    for (int c = 0; c < 256; ++c) first_[c + 1] += first_[c];
+    int fill[256];
+    std::copy(first_, first_ + 256, fill);
+    positions_.resize(a.size());
+    for (int p = 1; p <= lenA_; ++p)
+      positions_[static_cast<std::size_t>(fill[a[static_cast<std::size_t>(p - 1)] & 0xFF]++)] = p;
+  }
+
   int lenA_ = 0;
   int words_ = 0;
   std::ptrdiff_t events_ = 0;
   std::vector<std::uint64_t> bits_;
-  std::vector<int> next_;
+  bool indexed_ = false;
+  WideString indexedA_;
+  int first_[257] = {};
+  std::vector<int> positions_;
 };
 
 // The passes of Distance for several alignments at once. One pass is a
 // chain of dependent steps (a bit scan feeds the next one), so a single pass
 // leaves the processor waiting on each step; passes of different alignments
 // are independent, and running a few side by side lets their steps overlap.
-// Each step below is one round of CountPass for the alignment off
+// Each step is one round of CountPass for the alignment off
 // (T[p] = B[p - off], len A positions), taken on the diagonal matches: the
 // free steps of a diagonal and the runs of plain replacements between two
 // matches are taken whole. Positions p >= i of Y are T[p + shift], on
 // diagonal shift - off of A and B.
 struct TPassLane {
-  const std::uint64_t* same = nullptr;  // the row of the lane's current diagonal
-  int i = 1;
-  int shift = 0;
-  int count = 0;
-  int off = 0;
-  bool live = false;
+  std::ptrdiff_t at;  // the bit of position i on the lane's current diagonal
+  int shift;
+  int count;
 };
 
-constexpr int kLanes = 8;
-
-// One round of a lane's pass: true when the pass has ended, with its count
-// in Result (at least Limit when it gave up on reaching Limit).
-inline bool PassStep(TPassLane& l, int lenA, std::ptrdiff_t stride, std::ptrdiff_t events, int limit, int& result) {
-  // X and Y both hold characters up to `last`; a pass ends at it.
-  const int last = lenA - std::max(l.shift, 0);
-  const int i = std::min(TDiagonalMatches::FirstClear(l.same, l.i), last);
-  if (i >= last) {
-    result = l.count;
-    return true;
-  }
-  const int j = TDiagonalMatches::FirstSet(l.same + events, i, last);
-  l.count += j - i;
-  if (j >= last) {
-    result = l.count;
-    return true;
-  }
-  if (l.count + 1 >= limit) {
-    result = l.count + 1;
-    return true;
-  }
-  ++l.count;
-  // Which edit: data decides, so no branch guesses it.
-  const int replaceNext = TDiagonalMatches::Bit(l.same, j + 1);                  // Y[j] replaced, skip the match after
-  const int remove = !replaceNext & TDiagonalMatches::Bit(l.same + stride, j);  // Y[j] deleted
-  const int insert = !replaceNext & !remove;                                     // X[j] inserted before Y[j]
-  l.i = j + 2 * (1 - remove);
-  l.shift += remove - insert;
-  l.same += stride * (remove - insert);
-  return false;
-}
+constexpr int kLanes = 4;
 
 TDiagonalMatches& Matches() {
   thread_local TDiagonalMatches matches;
@@ -262,24 +282,19 @@ int TTmIntCorrelator::Distance(std::u16string_view a, std::u16string_view b, int
   int* common = scratch.data();
   int* order = common + nAl;
   int* start = order + nAl;
+  TDiagonalMatches& matches = Matches();
+  matches.Build(a, b);
   {
-    int countA[256] = {};
-    int countT[256] = {};
-    for (char16_t c : a) ++countA[c & 0xFF];
+    // Per class, how many of A's characters T's part of B leaves unpaired.
+    const int* first = matches.First();
+    int unpaired[256];
+    for (int c = 0; c < 256; ++c) unpaired[c] = first[c + 1] - first[c];
     int shared = 0;
-    int lo = 1, hi = 0;  // B's characters lo..hi lie in T
+    // From one alignment to the next, B's character len A - off enters T
+    // (while there is one) and, once off < 0, B's character -off leaves.
     for (int off = offHigh; off >= offLow; --off) {
-      const int newLo = std::max(1, 1 - off), newHi = std::min(lenB, lenA - off);
-      while (hi < newHi) {
-        const int cls = b[static_cast<std::size_t>(hi)] & 0xFF;
-        if (countT[cls]++ < countA[cls]) ++shared;
-        ++hi;
-      }
-      while (lo < newLo) {
-        const int cls = b[static_cast<std::size_t>(lo - 1)] & 0xFF;
-        if (--countT[cls] < countA[cls]) --shared;
-        ++lo;
-      }
+      if (lenA - off <= lenB) shared += unpaired[b[static_cast<std::size_t>(lenA - off - 1)] & 0xFF]-- > 0;
+      if (off < 0) shared -= ++unpaired[b[static_cast<std::size_t>(-off - 1)] & 0xFF] > 0;
       common[off - offLow] = shared;
     }
   }
@@ -293,47 +308,78 @@ int TTmIntCorrelator::Distance(std::u16string_view a, std::u16string_view b, int
   }
   for (int idx = 0; idx < alignments; ++idx) order[start[lenA - common[idx]]++] = idx;
 
-  TDiagonalMatches& matches = Matches();
-  matches.Build(a, b);
   const std::ptrdiff_t stride = matches.Stride();
   const std::ptrdiff_t events = matches.Events();
+  constexpr int kSpan = TDiagonalMatches::kSpan;
+  constexpr std::uint64_t kPastSpan = std::uint64_t(1) << kSpan;
+  // The edit at j, by 2 * (A[j + 1] = Y[j + 1]) + (A[j] = Y[j + 1]): where
+  // the pass goes on from position j and how its shift changes. X[j]
+  // inserted before Y[j] (on to j + 2, one diagonal down), Y[j] deleted
+  // (stays at j, one diagonal up), or Y[j] replaced (on to j + 2).
+  const std::ptrdiff_t advance[4] = {2 - stride, stride, 2, 2};
+  const int shiftBy[4] = {-1, 1, 0, 0};
   // Lanes take alignments in the order of their bounds; once the next bound
   // cannot beat the best found, no lane takes more, and the lanes still
   // running end on the limit the best sets.
   int next = 0;
   auto take = [&](TPassLane& l) {
-    l.live = false;
-    if (next >= alignments) return;
+    if (next >= alignments) return false;
     const int idx = order[next];
     if (lenA - 1 - common[idx] + diff >= best) {  // the bounds only rise from here
       next = alignments;
-      return;
+      return false;
     }
     ++next;
-    l.off = idx + offLow;
-    l.same = matches.Row(-l.off);
-    l.i = 1;
+    l.at = matches.Row(-(idx + offLow)) + 1;
     l.shift = 0;
     l.count = 0;
-    l.live = true;
+    return true;
   };
   TPassLane lanes[kLanes];
   int live = 0;
-  for (TPassLane& l : lanes) {
-    take(l);
-    live += l.live;
-  }
+  while (live < kLanes && take(lanes[live])) ++live;
+  int most = best - diff;  // a pass gives up once its count reaches this
   while (live > 0) {
-    for (TPassLane& l : lanes) {
-      if (!l.live) continue;
+    for (int k = 0; k < live; ++k) {
+      TPassLane& l = lanes[k];
+      // The free steps, then the plain replacements up to the next event,
+      // each read a window at a time.
+      std::ptrdiff_t at = l.at;
+      const int run = LowestBit(~matches.Window(at) | kPastSpan);
+      at = run < kSpan ? at + run : matches.FirstClear(at + kSpan);
+      const std::ptrdiff_t row = at & -stride;
+      const int i = static_cast<int>(at - row);
+      // X and Y both hold characters up to `last`; a pass ends at it.
+      const int last = lenA - std::max(l.shift, 0);
+      const int gap = LowestBit(matches.Window(at + events) | kPastSpan);
+      const int j = gap < kSpan ? i + gap
+                                : static_cast<int>(matches.FirstSet(at + events + kSpan, row + events + std::max(last, i)) -
+                                                   (row + events));
       int result;
-      if (!PassStep(l, lenA, stride, events, best - diff, result)) continue;
-      if (result + diff < best) {
-        best = result + diff;
-        if (best == diff) return best;
+      if (j < last) {
+        const int count = l.count + (j - i) + 1;
+        if (count < most) {
+          // Which edit: data decides, so no branch guesses it.
+          const std::ptrdiff_t atJ = row + j;
+          const int edit = 2 * matches.Bit(atJ + 1) + matches.Bit(atJ + stride);
+          l.at = atJ + advance[edit];
+          l.shift += shiftBy[edit];
+          l.count = count;
+          continue;
+        }
+        result = count;  // gave up
+      } else {
+        result = l.count + std::max(last - i, 0);
       }
-      take(l);
-      live -= !l.live;
+      if (result < most) {
+        best = result + diff;
+        if (result == 0) return best;
+        most = result;
+      }
+      if (!take(l)) {
+        l = lanes[--live];
+        --k;
+      }
     }
   }
   return best;
