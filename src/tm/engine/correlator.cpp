@@ -164,6 +164,25 @@ class TDiagonalMatches {
       return (bits_[w] >> s) | ((bits_[w + 1] << 1) << (63 - s));
     }
   }
+  // The windows at At of the matches, of their events, and of the
+  // diagonal above (At + Stride()).
+  void Windows(std::ptrdiff_t at, std::uint64_t& same, std::uint64_t& event, std::uint64_t& up) const {
+    if constexpr (std::endian::native == std::endian::little) {
+      // Events() and Stride() are whole words: the three share their shift.
+      const unsigned char* base = reinterpret_cast<const unsigned char*>(bits_.data()) + (at >> 3);
+      const int s = static_cast<int>(at & 7);
+      std::memcpy(&same, base, sizeof same);
+      std::memcpy(&event, base + events_ * 8, sizeof event);
+      std::memcpy(&up, base + words_ * 8, sizeof up);
+      same >>= s;
+      event >>= s;
+      up >>= s;
+    } else {
+      same = Window(at);
+      event = Window(at + Events());
+      up = Window(at + Stride());
+    }
+  }
   // The first bit from At on that is clear.
   std::ptrdiff_t FirstClear(std::ptrdiff_t at) const {
     std::size_t w = static_cast<std::size_t>(at >> 6);
@@ -228,6 +247,69 @@ struct TPassLane {
 };
 
 constexpr int kLanes = 4;
+
+// Runs the passes of Lanes .. End side by side, a step of each in turn,
+// until one ends: returns that lane, its count in Result (at least Most
+// when it gave up on reaching Most). Kept out of Distance so the steps
+// have the registers to themselves.
+#if defined(__GNUC__)
+__attribute__((noinline))
+#endif
+TPassLane* RunLanes(const TDiagonalMatches& matches, TPassLane* lanes, TPassLane* end, int lenA, int most,
+                    int& result) {
+  const std::ptrdiff_t stride = matches.Stride();
+  const std::ptrdiff_t events = matches.Events();
+  constexpr int kSpan = TDiagonalMatches::kSpan;
+  constexpr std::uint64_t kPastSpan = std::uint64_t(1) << kSpan;
+  // The edit at j, by 2 * (A[j + 1] = Y[j + 1]) + (A[j] = Y[j + 1]): where
+  // the pass goes on from position j and how its shift changes. X[j]
+  // inserted before Y[j] (on to j + 2, one diagonal down), Y[j] deleted
+  // (stays at j, one diagonal up), or Y[j] replaced (on to j + 2).
+  const std::ptrdiff_t advance[4] = {2 - stride, stride, 2, 2};
+  const int shiftBy[4] = {-1, 1, 0, 0};
+  for (;;) {
+    for (TPassLane* l = lanes; l != end; ++l) {
+      // The free steps, then the plain replacements up to the next event,
+      // read from one set of windows; beside each event, what decides the
+      // edit there: A[p + 1] = Y[p + 1] (the next match), and A[p] = Y[p + 1]
+      // (a match one diagonal up).
+      const std::ptrdiff_t from = l->at;
+      std::uint64_t same, event, up;
+      matches.Windows(from, same, event, up);
+      const int run = LowestBit(~same | kPastSpan);
+      const int upTo = run + LowestBit((event | kPastSpan) >> run);  // from + upTo is the event's bit
+      // X and Y both hold characters up to `last`; a pass ends at it.
+      const std::ptrdiff_t row = from & -stride;
+      const std::ptrdiff_t last = row + lenA - std::max(l->shift, 0);
+      std::ptrdiff_t at, atJ;
+      int edit;
+      if (upTo < kSpan - 1) [[likely]] {
+        at = from + run;
+        atJ = from + upTo;
+        // Which edit: data decides, so no branch guesses it.
+        edit = static_cast<int>(((same >> (upTo + 1)) & 1) * 2 + ((up >> upTo) & 1));
+      } else {
+        // A run or a gap past the windows.
+        at = run < kSpan - 1 ? from + run : matches.FirstClear(from + kSpan - 1);
+        atJ = matches.FirstSet(at + events, std::max(last, at) + events) - events;
+        edit = atJ < last ? 2 * matches.Bit(atJ + 1) + matches.Bit(atJ + stride) : 0;
+      }
+      if (atJ < last) {
+        const int count = l->count + static_cast<int>(atJ - at) + 1;
+        if (count < most) {
+          l->at = atJ + advance[edit];
+          l->shift += shiftBy[edit];
+          l->count = count;
+          continue;
+        }
+        result = count;  // gave up
+      } else {
+        result = l->count + static_cast<int>(std::max<std::ptrdiff_t>(last - at, 0));
+      }
+      return l;
+    }
+  }
+}
 
 TDiagonalMatches& Matches() {
   thread_local TDiagonalMatches matches;
@@ -308,16 +390,6 @@ int TTmIntCorrelator::Distance(std::u16string_view a, std::u16string_view b, int
   }
   for (int idx = 0; idx < alignments; ++idx) order[start[lenA - common[idx]]++] = idx;
 
-  const std::ptrdiff_t stride = matches.Stride();
-  const std::ptrdiff_t events = matches.Events();
-  constexpr int kSpan = TDiagonalMatches::kSpan;
-  constexpr std::uint64_t kPastSpan = std::uint64_t(1) << kSpan;
-  // The edit at j, by 2 * (A[j + 1] = Y[j + 1]) + (A[j] = Y[j + 1]): where
-  // the pass goes on from position j and how its shift changes. X[j]
-  // inserted before Y[j] (on to j + 2, one diagonal down), Y[j] deleted
-  // (stays at j, one diagonal up), or Y[j] replaced (on to j + 2).
-  const std::ptrdiff_t advance[4] = {2 - stride, stride, 2, 2};
-  const int shiftBy[4] = {-1, 1, 0, 0};
   // Lanes take alignments in the order of their bounds; once the next bound
   // cannot beat the best found, no lane takes more, and the lanes still
   // running end on the limit the best sets.
@@ -338,49 +410,14 @@ int TTmIntCorrelator::Distance(std::u16string_view a, std::u16string_view b, int
   TPassLane lanes[kLanes];
   int live = 0;
   while (live < kLanes && take(lanes[live])) ++live;
-  int most = best - diff;  // a pass gives up once its count reaches this
   while (live > 0) {
-    for (int k = 0; k < live; ++k) {
-      TPassLane& l = lanes[k];
-      // The free steps, then the plain replacements up to the next event,
-      // each read a window at a time.
-      std::ptrdiff_t at = l.at;
-      const int run = LowestBit(~matches.Window(at) | kPastSpan);
-      at = run < kSpan ? at + run : matches.FirstClear(at + kSpan);
-      const std::ptrdiff_t row = at & -stride;
-      const int i = static_cast<int>(at - row);
-      // X and Y both hold characters up to `last`; a pass ends at it.
-      const int last = lenA - std::max(l.shift, 0);
-      const int gap = LowestBit(matches.Window(at + events) | kPastSpan);
-      const int j = gap < kSpan ? i + gap
-                                : static_cast<int>(matches.FirstSet(at + events + kSpan, row + events + std::max(last, i)) -
-                                                   (row + events));
-      int result;
-      if (j < last) {
-        const int count = l.count + (j - i) + 1;
-        if (count < most) {
-          // Which edit: data decides, so no branch guesses it.
-          const std::ptrdiff_t atJ = row + j;
-          const int edit = 2 * matches.Bit(atJ + 1) + matches.Bit(atJ + stride);
-          l.at = atJ + advance[edit];
-          l.shift += shiftBy[edit];
-          l.count = count;
-          continue;
-        }
-        result = count;  // gave up
-      } else {
-        result = l.count + std::max(last - i, 0);
-      }
-      if (result < most) {
-        best = result + diff;
-        if (result == 0) return best;
-        most = result;
-      }
-      if (!take(l)) {
-        l = lanes[--live];
-        --k;
-      }
+    int result;
+    TPassLane* ended = RunLanes(matches, lanes, lanes + live, lenA, best - diff, result);
+    if (result + diff < best) {
+      best = result + diff;
+      if (result == 0) return best;
     }
+    if (!take(*ended)) *ended = lanes[--live];
   }
   return best;
 }
