@@ -197,6 +197,29 @@ TEST(Correlator, DistanceEqualsThePlainDefinitionOnSentences) {
   }
 }
 
+// The lookup scores one text against many candidates in a row, so what the
+// correlator keeps of the first text must follow it when the text changes:
+// to one of the same length, to one whose characters share low bytes
+// (U+0141 and 'A'), and back.
+TEST(Correlator, OneTextAgainstManyAndThenAnother) {
+  std::mt19937 rng(2027);
+  auto make = [&](std::size_t length, const WideString& alphabet) {
+    WideString s(length, u' ');
+    for (auto& c : s) c = alphabet[rng() % alphabet.size()];
+    return s;
+  };
+  const WideString plain = u"ABCDE ", mixed = u"A\u0141B\u0142 C";
+  const WideString texts[] = {make(70, plain), make(70, mixed), make(70, plain), make(3, mixed)};
+  for (int round = 0; round < 2; ++round)
+    for (const WideString& a : texts)
+      for (int n = 0; n < 25; ++n) {
+        WideString b = make(5 + rng() % 90, n % 2 ? mixed : plain);
+        if (n % 5 == 0) b = a.substr(0, a.size() / 2) + b;
+        SCOPED_TRACE(WideToUtf8(a) + " / " + WideToUtf8(b));
+        ASSERT_EQ(TTmIntCorrelator::Distance(a, b), ReferenceDistance(a, b));
+      }
+}
+
 // The early give-up of weak pairs: every pair that reaches the minimum keeps
 // its exact score, every other one stays below the minimum.
 TEST(Correlator, CutOffKeepsEveryPairThatReachesTheMinimum) {

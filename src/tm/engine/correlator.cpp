@@ -114,18 +114,21 @@ class TDiagonalMatches {
     std::fill(bits_.begin(), bits_.begin() + static_cast<std::ptrdiff_t>(size), 0);
     events_ = static_cast<std::ptrdiff_t>(size);
     if (!SameA(a)) IndexA(a);
-    // Match (p, j) lies in row j - p, word p / 64.
-    const std::ptrdiff_t w = words_;
-    std::uint64_t* rowOfJ = bits_.data() + static_cast<std::ptrdiff_t>(lenA_) * w;
+    // Match (p, j) lies in row j - p, word p / 64: the word of p is taken
+    // from j's row.
+    std::uint64_t* rowOfJ = bits_.data() + static_cast<std::ptrdiff_t>(lenA_) * words_;
     for (int j = 1; j <= lenB; ++j) {
-      rowOfJ += w;
+      rowOfJ += words_;
       const char16_t c = b[static_cast<std::size_t>(j - 1)];
-      const int* p = positions_.data() + first_[c & 0xFF];
-      const int* end = positions_.data() + first_[(c & 0xFF) + 1];
-      for (; p < end; ++p) {
-        const int q = *p;
-        const std::uint64_t same = a[static_cast<std::size_t>(q - 1)] == c;  // the class holds other units too
-        (rowOfJ - q * w)[q >> 6] |= same << (q & 63);
+      const TClass& k = classes_[classOf_[c & 0xFF]];
+      const TPosition* at = positions_.data() + k.first;
+      const TPosition* end = positions_.data() + k.end;
+      if (!k.mixed) {
+        if (k.unit != c) continue;
+        for (; at < end; ++at) rowOfJ[at->word] |= at->bit;
+      } else {
+        for (; at < end; ++at)
+          if (a[static_cast<std::size_t>(at->p - 1)] == c) rowOfJ[at->word] |= at->bit;
       }
     }
     // A pass only ever stands on a diagonal that holds a match (it starts on
@@ -133,19 +136,30 @@ class TDiagonalMatches {
     // those are the ones that need events. The rows are read as one run of
     // words: the word after a row's last is the next row's first, whose
     // lowest bit (position 0) is never set.
+    // Bit j of an event word takes bit j + 1 of this diagonal and of the one
+    // below (both at j + 1) and bit j of the one above; the two below are
+    // OR-ed once and carried on to the next word.
     const std::uint64_t* m = bits_.data();
     std::uint64_t* e = bits_.data() + events_;
-    const std::ptrdiff_t from = (1) * w, to = (lenA_ + lenB) * w;
-    for (std::ptrdiff_t k = from; k < to; ++k)
-      e[k] = ((m[k] >> 1) | (m[k + 1] << 63)) | m[k + w] | ((m[k - w] >> 1) | (m[k - w + 1] << 63));
+    const std::ptrdiff_t w = words_, from = (1) * w, to = (lenA_ + lenB) * w;
+    std::uint64_t low = m[from] | m[from - w];
+    for (std::ptrdiff_t k = from; k < to; ++k) {
+      const std::uint64_t high = m[k + 1] | m[k + 1 - w];
+      e[k] = (low >> 1) | (high << 63) | m[k + w];
+      low = high;
+    }
   }
   // The first bit of diagonal g.
   std::ptrdiff_t Row(int g) const { return static_cast<std::ptrdiff_t>(g + lenA_) * words_ * 64; }
   // Bits from one diagonal to the next, and from a diagonal to its events.
   std::ptrdiff_t Stride() const { return static_cast<std::ptrdiff_t>(words_) * 64; }
   std::ptrdiff_t Events() const { return events_ * 64; }
-  // How many of A's characters fall in class c: First()[c + 1] - First()[c].
-  const int* First() const { return first_; }
+  // A's characters fall in classes by their low byte: the class of c
+  // (0 when none of A's has c's low byte), how many classes there are
+  // with class 0, and how many of A's characters each holds.
+  int ClassOf(char16_t c) const { return classOf_[c & 0xFF]; }
+  int Classes() const { return static_cast<int>(classes_.size()); }
+  int ClassSize(int k) const { return classes_[static_cast<std::size_t>(k)].end - classes_[static_cast<std::size_t>(k)].first; }
 
   int Bit(std::ptrdiff_t at) const {
     return static_cast<int>((bits_[static_cast<std::size_t>(at >> 6)] >> (at & 63)) & 1);
@@ -206,20 +220,50 @@ class TDiagonalMatches {
  private:
   // A scores many candidates in a row: its index is kept while it stays.
   bool SameA(std::u16string_view a) const { return indexed_ && a == std::u16string_view(indexedA_); }
-  // A's positions by the low byte of their character, each class's in
-  // rising order: positions_[first_[c] .. first_[c + 1]).
+  // A's positions by class, each class's in rising order:
+  // positions_[first .. end) of classes_[k], with the word each lies in
+  // relative to the row of the character of B it meets.
   void IndexA(std::u16string_view a) {
+    for (char16_t c : indexedA_) classOf_[c & 0xFF] = 0;
     indexedA_.assign(a);
     indexed_ = true;
-    std::fill(first_, first_ + 257, 0);
-    for (char16_t c : a) ++first_[(c & 0xFF) + 1];
-    for (int c = 0; c < 256; ++c) first_[c + 1] += first_[c];
-    int fill[256];
-    std::copy(first_, first_ + 256, fill);
+    classes_.assign(1, TClass{});
+    for (char16_t c : a) {
+      int k = classOf_[c & 0xFF];
+      if (!k) {
+        k = static_cast<int>(classes_.size());
+        classOf_[c & 0xFF] = static_cast<std::uint16_t>(k);
+        classes_.push_back(TClass{0, 0, c, false});
+      }
+      TClass& cls = classes_[static_cast<std::size_t>(k)];
+      cls.mixed |= cls.unit != c;
+      ++cls.end;
+    }
+    int first = 0;
+    for (TClass& cls : classes_) {
+      const int n = cls.end;
+      cls.first = cls.end = first;
+      first += n;
+    }
     positions_.resize(a.size());
-    for (int p = 1; p <= lenA_; ++p)
-      positions_[static_cast<std::size_t>(fill[a[static_cast<std::size_t>(p - 1)] & 0xFF]++)] = p;
+    const std::ptrdiff_t w = words_;
+    for (int p = 1; p <= lenA_; ++p) {
+      TClass& cls = classes_[classOf_[a[static_cast<std::size_t>(p - 1)] & 0xFF]];
+      positions_[static_cast<std::size_t>(cls.end++)] =
+          TPosition{static_cast<std::int32_t>((p >> 6) - p * w), p, std::uint64_t(1) << (p & 63)};
+    }
   }
+
+  struct TClass {
+    int first, end;
+    char16_t unit;  // the character of the class's first position
+    bool mixed;     // the class holds other characters beside Unit
+  };
+  struct TPosition {
+    std::int32_t word;
+    std::int32_t p;
+    std::uint64_t bit;
+  };
 
   int lenA_ = 0;
   int words_ = 0;
@@ -227,8 +271,9 @@ class TDiagonalMatches {
   std::vector<std::uint64_t> bits_;
   bool indexed_ = false;
   WideString indexedA_;
-  int first_[257] = {};
-  std::vector<int> positions_;
+  std::uint16_t classOf_[256] = {};
+  std::vector<TClass> classes_;
+  std::vector<TPosition> positions_;
 };
 
 // The passes of Distance for several alignments at once. One pass is a
@@ -368,15 +413,16 @@ int TTmIntCorrelator::Distance(std::u16string_view a, std::u16string_view b, int
   matches.Build(a, b);
   {
     // Per class, how many of A's characters T's part of B leaves unpaired.
-    const int* first = matches.First();
-    int unpaired[256];
-    for (int c = 0; c < 256; ++c) unpaired[c] = first[c + 1] - first[c];
+    // (class 0, of the characters A has none of, starts at none and never
+    // rises above it).
+    int unpaired[257];
+    for (int k = 0; k < matches.Classes(); ++k) unpaired[k] = matches.ClassSize(k);
     int shared = 0;
     // From one alignment to the next, B's character len A - off enters T
     // (while there is one) and, once off < 0, B's character -off leaves.
     for (int off = offHigh; off >= offLow; --off) {
-      if (lenA - off <= lenB) shared += unpaired[b[static_cast<std::size_t>(lenA - off - 1)] & 0xFF]-- > 0;
-      if (off < 0) shared -= ++unpaired[b[static_cast<std::size_t>(-off - 1)] & 0xFF] > 0;
+      if (lenA - off <= lenB) shared += unpaired[matches.ClassOf(b[static_cast<std::size_t>(lenA - off - 1)])]-- > 0;
+      if (off < 0) shared -= ++unpaired[matches.ClassOf(b[static_cast<std::size_t>(-off - 1)])] > 0;
       common[off - offLow] = shared;
     }
   }
