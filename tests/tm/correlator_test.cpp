@@ -220,6 +220,22 @@ TEST(Correlator, OneTextAgainstManyAndThenAnother) {
       }
 }
 
+// Two long texts need much room for their diagonals; what the correlator
+// keeps afterwards still serves the next, short pair.
+TEST(Correlator, LongTextsThenShortOnes) {
+  std::mt19937 rng(4000);
+  WideString a(4000, u' ');
+  for (auto& c : a) c = static_cast<char16_t>(u'A' + rng() % 26);
+  WideString b = a;
+  b[2000] = u'#';
+  EXPECT_EQ(TTmIntCorrelator::Distance(a, b), 1);
+  b.erase(100, 1);
+  // One edit where the character went, one for the mark, and the length.
+  EXPECT_EQ(TTmIntCorrelator::Distance(a, b), 3);
+  EXPECT_EQ(TTmIntCorrelator::Distance(u"OPEN", u"OPENS"), 1);
+  EXPECT_EQ(TTmIntCorrelator::Distance(u"KITTEN", u"SITTING"), ReferenceDistance(u"KITTEN", u"SITTING"));
+}
+
 // The early give-up of weak pairs: every pair that reaches the minimum keeps
 // its exact score, every other one stays below the minimum.
 TEST(Correlator, CutOffKeepsEveryPairThatReachesTheMinimum) {

@@ -149,6 +149,12 @@ class TDiagonalMatches {
       low = high;
     }
   }
+  // The diagonals of two long texts take much room (quadratic in their
+  // lengths): a thread does not keep that much once the call is over.
+  void ReleaseIfLarge() {
+    constexpr std::size_t kKeptWords = std::size_t(1) << 20;  // 8 MB
+    if (bits_.capacity() > kKeptWords) std::vector<std::uint64_t>().swap(bits_);
+  }
   // The first bit of diagonal g.
   std::ptrdiff_t Row(int g) const { return static_cast<std::ptrdiff_t>(g + lenA_) * words_ * 64; }
   // Bits from one diagonal to the next, and from a diagonal to its events.
@@ -461,10 +467,11 @@ int TTmIntCorrelator::Distance(std::u16string_view a, std::u16string_view b, int
     TPassLane* ended = RunLanes(matches, lanes, lanes + live, lenA, best - diff, result);
     if (result + diff < best) {
       best = result + diff;
-      if (result == 0) return best;
+      if (result == 0) break;
     }
     if (!take(*ended)) *ended = lanes[--live];
   }
+  matches.ReleaseIfLarge();
   return best;
 }
 
