@@ -432,25 +432,30 @@ int TTmIntCorrelator::Distance(std::u16string_view a, std::u16string_view b, int
       common[off - offLow] = shared;
     }
   }
-  // Alignments by falling bound (a counting sort on the shared count).
+  // Alignments by falling bound (a counting sort on the shared count),
+  // leaving out those whose bound cannot beat the best already known.
   std::fill(start, start + lenA + 2, 0);
   for (int idx = 0; idx < alignments; ++idx) ++start[lenA - common[idx]];
-  for (int c = 0, sum = 0; c < lenA + 2; ++c) {
+  int taken = 0;
+  for (int c = 0; c < lenA + 2; ++c) {
     const int n = start[c];
-    start[c] = sum;
-    sum += n;
+    start[c] = taken;
+    taken += c - 1 + diff < best ? n : 0;
   }
-  for (int idx = 0; idx < alignments; ++idx) order[start[lenA - common[idx]]++] = idx;
+  for (int idx = 0; idx < alignments; ++idx) {
+    const int c = lenA - common[idx];
+    if (c - 1 + diff < best) order[start[c]++] = idx;
+  }
 
   // Lanes take alignments in the order of their bounds; once the next bound
   // cannot beat the best found, no lane takes more, and the lanes still
   // running end on the limit the best sets.
   int next = 0;
   auto take = [&](TPassLane& l) {
-    if (next >= alignments) return false;
+    if (next >= taken) return false;
     const int idx = order[next];
     if (lenA - 1 - common[idx] + diff >= best) {  // the bounds only rise from here
-      next = alignments;
+      next = taken;
       return false;
     }
     ++next;
