@@ -197,6 +197,45 @@ TEST(Correlator, DistanceEqualsThePlainDefinitionOnSentences) {
   }
 }
 
+// The lookup scores one text against many candidates in a row, so what the
+// correlator keeps of the first text must follow it when the text changes:
+// to one of the same length, to one whose characters share low bytes
+// (U+0141 and 'A'), and back.
+TEST(Correlator, OneTextAgainstManyAndThenAnother) {
+  std::mt19937 rng(2027);
+  auto make = [&](std::size_t length, const WideString& alphabet) {
+    WideString s(length, u' ');
+    for (auto& c : s) c = alphabet[rng() % alphabet.size()];
+    return s;
+  };
+  const WideString plain = u"ABCDE ", mixed = u"A\u0141B\u0142 C";
+  const WideString texts[] = {make(70, plain), make(70, mixed), make(70, plain), make(3, mixed)};
+  for (int round = 0; round < 2; ++round)
+    for (const WideString& a : texts)
+      for (int n = 0; n < 25; ++n) {
+        WideString b = make(5 + rng() % 90, n % 2 ? mixed : plain);
+        if (n % 5 == 0) b = a.substr(0, a.size() / 2) + b;
+        SCOPED_TRACE(WideToUtf8(a) + " / " + WideToUtf8(b));
+        ASSERT_EQ(TTmIntCorrelator::Distance(a, b), ReferenceDistance(a, b));
+      }
+}
+
+// Two long texts need much room for their diagonals; what the correlator
+// keeps afterwards still serves the next, short pair.
+TEST(Correlator, LongTextsThenShortOnes) {
+  std::mt19937 rng(4000);
+  WideString a(4000, u' ');
+  for (auto& c : a) c = static_cast<char16_t>(u'A' + rng() % 26);
+  WideString b = a;
+  b[2000] = u'#';
+  EXPECT_EQ(TTmIntCorrelator::Distance(a, b), 1);
+  b.erase(100, 1);
+  // One edit where the character went, one for the mark, and the length.
+  EXPECT_EQ(TTmIntCorrelator::Distance(a, b), 3);
+  EXPECT_EQ(TTmIntCorrelator::Distance(u"OPEN", u"OPENS"), 1);
+  EXPECT_EQ(TTmIntCorrelator::Distance(u"KITTEN", u"SITTING"), ReferenceDistance(u"KITTEN", u"SITTING"));
+}
+
 // The early give-up of weak pairs: every pair that reaches the minimum keeps
 // its exact score, every other one stays below the minimum.
 TEST(Correlator, CutOffKeepsEveryPairThatReachesTheMinimum) {

@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "foundation/char_utils.h"
@@ -78,135 +79,287 @@ int CountPass(std::u16string_view x, const YAt& y0, int lenY0, int limit) {
   }
 }
 
+// The lowest set bit of a word that is not 0.
+inline int LowestBit(std::uint64_t v) {
+#if defined(__GNUC__)
+  return __builtin_ctzll(v);
+#else
+  return std::countr_zero(v);
+#endif
+}
+
 // The matches of A and B by diagonal, for the passes of Distance: bit p of
 // diagonal g is set when A[p] = B[p + g] (1-based). Diagonals run from
-// -len A to len B (one empty one past each end), Words words each, the last
-// always empty, so a word and the one after it can be read anywhere. Beside
-// each diagonal's matches, at a fixed distance, lie its events: bit j is set
-// where an edit at j would use up a match, A[j + 1] = Y[j + 1] (g at j + 1),
-// A[j] = Y[j + 1] (g + 1 at j) or A[j + 1] = Y[j] (g - 1 at j + 1).
+// -len A to len B (one empty one past each end), Words words each, with
+// every bit past len A clear. Beside each diagonal's matches, at a fixed
+// distance, lie its events: bit j is set where an edit at j would use up a
+// match, A[j + 1] = Y[j + 1] (g at j + 1), A[j] = Y[j + 1] (g + 1 at j) or
+// A[j + 1] = Y[j] (g - 1 at j + 1).
+//
+// All of it is one run of bits, and a pass addresses it by bit: diagonal g
+// starts at bit (g + len A) * Stride(), its events Events() bits later.
+// Stride() is a power of two, so the bit of a position also tells its
+// diagonal's first bit.
 class TDiagonalMatches {
  public:
   void Build(std::u16string_view a, std::u16string_view b) {
     lenA_ = static_cast<int>(a.size());
     const int lenB = static_cast<int>(b.size());
-    words_ = (lenA_ + 2) / 64 + 2;
+    words_ = static_cast<int>(std::bit_ceil(static_cast<unsigned>((lenA_ + 1) / 64 + 1)));
     const std::size_t size = (a.size() + b.size() + 1) * static_cast<std::size_t>(words_);
-    // Matches, then events: every event word a pass can read is written
-    // below, so only the matches need clearing.
-    bits_.resize(2 * size);
+    // Matches, then events, then room for a window read past the last row:
+    // every event word a pass can use is written below, so only the
+    // matches need clearing.
+    bits_.resize(2 * size + 2);
     std::fill(bits_.begin(), bits_.begin() + static_cast<std::ptrdiff_t>(size), 0);
     events_ = static_cast<std::ptrdiff_t>(size);
-    // A's positions chained by the low byte of their character.
-    int head[256];
-    std::fill(head, head + 256, 0);
-    next_.assign(a.size() + 1, 0);
-    for (int p = lenA_; p >= 1; --p) {
-      const int cls = a[static_cast<std::size_t>(p - 1)] & 0xFF;
-      next_[static_cast<std::size_t>(p)] = head[cls];
-      head[cls] = p;
-    }
+    if (!SameA(a)) IndexA(a);
+    // Match (p, j) lies in row j - p, word p / 64: the word of p is taken
+    // from j's row.
+    std::uint64_t* rowOfJ = bits_.data() + static_cast<std::ptrdiff_t>(lenA_) * words_;
     for (int j = 1; j <= lenB; ++j) {
+      rowOfJ += words_;
       const char16_t c = b[static_cast<std::size_t>(j - 1)];
-      for (int p = head[c & 0xFF]; p; p = next_[static_cast<std::size_t>(p)])
-        if (a[static_cast<std::size_t>(p - 1)] == c) Row(j - p)[p >> 6] |= std::uint64_t(1) << (p & 63);
+      const TClass& k = classes_[classOf_[c & 0xFF]];
+      const TPosition* at = positions_.data() + k.first;
+      const TPosition* end = positions_.data() + k.end;
+      if (!k.mixed) {
+        if (k.unit != c) continue;
+        for (; at < end; ++at) rowOfJ[at->word] |= at->bit;
+      } else {
+        for (; at < end; ++at)
+          if (a[static_cast<std::size_t>(at->p - 1)] == c) rowOfJ[at->word] |= at->bit;
+      }
     }
     // A pass only ever stands on a diagonal that holds a match (it starts on
     // one of -(len A - 1) .. len B - 1 and moves only onto a match), so
     // those are the ones that need events. The rows are read as one run of
     // words: the word after a row's last is the next row's first, whose
     // lowest bit (position 0) is never set.
+    // Bit j of an event word takes bit j + 1 of this diagonal and of the one
+    // below (both at j + 1) and bit j of the one above; the two below are
+    // OR-ed once and carried on to the next word.
     const std::uint64_t* m = bits_.data();
     std::uint64_t* e = bits_.data() + events_;
-    const std::ptrdiff_t w = words_;
-    const std::ptrdiff_t from = (1) * w, to = (lenA_ + lenB) * w;
-    for (std::ptrdiff_t k = from; k < to; ++k)
-      e[k] = ((m[k] >> 1) | (m[k + 1] << 63)) | m[k + w] | ((m[k - w] >> 1) | (m[k - w + 1] << 63));
-  }
-  std::uint64_t* Row(int g) {
-    return bits_.data() + static_cast<std::size_t>(g + lenA_) * static_cast<std::size_t>(words_);
-  }
-  std::ptrdiff_t Stride() const { return words_; }
-  // How far a diagonal's events lie from its matches.
-  std::ptrdiff_t Events() const { return events_; }
-  static bool Bit(const std::uint64_t* row, int p) { return (row[p >> 6] >> (p & 63)) & 1; }
-  // The first position >= p whose bit is clear.
-  static int FirstClear(const std::uint64_t* row, int p) {
-    int w = p >> 6;
-    std::uint64_t v = ~row[w] >> (p & 63);
-    if (v) return p + std::countr_zero(v);
-    for (++w;; ++w)
-      if (~row[w]) return (w << 6) + std::countr_zero(~row[w]);
-  }
-  // The first position >= p, below Stop, whose bit is set; Stop when none.
-  static int FirstSet(const std::uint64_t* row, int p, int stop) {
-    int w = p >> 6;
-    std::uint64_t z = row[w] & (~std::uint64_t(0) << (p & 63));
-    while (!z) {
-      if ((++w << 6) >= stop) return stop;
-      z = row[w];
+    const std::ptrdiff_t w = words_, from = (1) * w, to = (lenA_ + lenB) * w;
+    std::uint64_t low = m[from] | m[from - w];
+    for (std::ptrdiff_t k = from; k < to; ++k) {
+      const std::uint64_t high = m[k + 1] | m[k + 1 - w];
+      e[k] = (low >> 1) | (high << 63) | m[k + w];
+      low = high;
     }
-    const int j = (w << 6) + std::countr_zero(z);
+  }
+  // The diagonals of two long texts take much room (quadratic in their
+  // lengths): a thread does not keep that much once the call is over.
+  void ReleaseIfLarge() {
+    constexpr std::size_t kKeptWords = std::size_t(1) << 20;  // 8 MB
+    if (bits_.capacity() > kKeptWords) std::vector<std::uint64_t>().swap(bits_);
+  }
+  // The first bit of diagonal g.
+  std::ptrdiff_t Row(int g) const { return static_cast<std::ptrdiff_t>(g + lenA_) * words_ * 64; }
+  // Bits from one diagonal to the next, and from a diagonal to its events.
+  std::ptrdiff_t Stride() const { return static_cast<std::ptrdiff_t>(words_) * 64; }
+  std::ptrdiff_t Events() const { return events_ * 64; }
+  // A's characters fall in classes by their low byte: the class of c
+  // (0 when none of A's has c's low byte), how many classes there are
+  // with class 0, and how many of A's characters each holds.
+  int ClassOf(char16_t c) const { return classOf_[c & 0xFF]; }
+  int Classes() const { return static_cast<int>(classes_.size()); }
+  int ClassSize(int k) const { return classes_[static_cast<std::size_t>(k)].end - classes_[static_cast<std::size_t>(k)].first; }
+
+  int Bit(std::ptrdiff_t at) const {
+    return static_cast<int>((bits_[static_cast<std::size_t>(at >> 6)] >> (at & 63)) & 1);
+  }
+  // A window reads bits at .. at + kSpan - 1 at once, as the low bits of a
+  // word; the bits above them are not defined.
+  static constexpr int kSpan = 57;
+  std::uint64_t Window(std::ptrdiff_t at) const {
+    if constexpr (std::endian::native == std::endian::little) {
+      std::uint64_t v;
+      std::memcpy(&v, reinterpret_cast<const unsigned char*>(bits_.data()) + (at >> 3), sizeof v);
+      return v >> (at & 7);
+    } else {
+      const std::size_t w = static_cast<std::size_t>(at >> 6);
+      const int s = static_cast<int>(at & 63);
+      return (bits_[w] >> s) | ((bits_[w + 1] << 1) << (63 - s));
+    }
+  }
+  // The windows at At of the matches, of their events, and of the
+  // diagonal above (At + Stride()).
+  void Windows(std::ptrdiff_t at, std::uint64_t& same, std::uint64_t& event, std::uint64_t& up) const {
+    if constexpr (std::endian::native == std::endian::little) {
+      // Events() and Stride() are whole words: the three share their shift.
+      const unsigned char* base = reinterpret_cast<const unsigned char*>(bits_.data()) + (at >> 3);
+      const int s = static_cast<int>(at & 7);
+      std::memcpy(&same, base, sizeof same);
+      std::memcpy(&event, base + events_ * 8, sizeof event);
+      std::memcpy(&up, base + words_ * 8, sizeof up);
+      same >>= s;
+      event >>= s;
+      up >>= s;
+    } else {
+      same = Window(at);
+      event = Window(at + Events());
+      up = Window(at + Stride());
+    }
+  }
+  // The first bit from At on that is clear.
+  std::ptrdiff_t FirstClear(std::ptrdiff_t at) const {
+    std::size_t w = static_cast<std::size_t>(at >> 6);
+    const std::uint64_t v = ~bits_[w] >> (at & 63);
+    if (v) return at + std::countr_zero(v);
+    for (++w;; ++w)
+      if (~bits_[w]) return static_cast<std::ptrdiff_t>(w << 6) + std::countr_zero(~bits_[w]);
+  }
+  // The first bit from At on, below Stop, that is set; Stop when none.
+  std::ptrdiff_t FirstSet(std::ptrdiff_t at, std::ptrdiff_t stop) const {
+    std::size_t w = static_cast<std::size_t>(at >> 6);
+    std::uint64_t z = bits_[w] & (~std::uint64_t(0) << (at & 63));
+    while (!z) {
+      if (static_cast<std::ptrdiff_t>(++w << 6) >= stop) return stop;
+      z = bits_[w];
+    }
+    const std::ptrdiff_t j = static_cast<std::ptrdiff_t>(w << 6) + std::countr_zero(z);
     return j < stop ? j : stop;
   }
 
  private:
+  // A scores many candidates in a row: its index is kept while it stays.
+  bool SameA(std::u16string_view a) const { return indexed_ && a == std::u16string_view(indexedA_); }
+  // A's positions by class, each class's in rising order:
+  // positions_[first .. end) of classes_[k], with the word each lies in
+  // relative to the row of the character of B it meets.
+  void IndexA(std::u16string_view a) {
+    for (char16_t c : indexedA_) classOf_[c & 0xFF] = 0;
+    indexedA_.assign(a);
+    indexed_ = true;
+    classes_.assign(1, TClass{});
+    for (char16_t c : a) {
+      int k = classOf_[c & 0xFF];
+      if (!k) {
+        k = static_cast<int>(classes_.size());
+        classOf_[c & 0xFF] = static_cast<std::uint16_t>(k);
+        classes_.push_back(TClass{0, 0, c, false});
+      }
+      TClass& cls = classes_[static_cast<std::size_t>(k)];
+      cls.mixed |= cls.unit != c;
+      ++cls.end;
+    }
+    int first = 0;
+    for (TClass& cls : classes_) {
+      const int n = cls.end;
+      cls.first = cls.end = first;
+      first += n;
+    }
+    positions_.resize(a.size());
+    const std::ptrdiff_t w = words_;
+    for (int p = 1; p <= lenA_; ++p) {
+      TClass& cls = classes_[classOf_[a[static_cast<std::size_t>(p - 1)] & 0xFF]];
+      positions_[static_cast<std::size_t>(cls.end++)] =
+          TPosition{static_cast<std::int32_t>((p >> 6) - p * w), p, std::uint64_t(1) << (p & 63)};
+    }
+  }
+
+  struct TClass {
+    int first, end;
+    char16_t unit;  // the character of the class's first position
+    bool mixed;     // the class holds other characters beside Unit
+  };
+  struct TPosition {
+    std::int32_t word;
+    std::int32_t p;
+    std::uint64_t bit;
+  };
+
   int lenA_ = 0;
   int words_ = 0;
   std::ptrdiff_t events_ = 0;
   std::vector<std::uint64_t> bits_;
-  std::vector<int> next_;
+  bool indexed_ = false;
+  WideString indexedA_;
+  std::uint16_t classOf_[256] = {};
+  std::vector<TClass> classes_;
+  std::vector<TPosition> positions_;
 };
 
 // The passes of Distance for several alignments at once. One pass is a
 // chain of dependent steps (a bit scan feeds the next one), so a single pass
 // leaves the processor waiting on each step; passes of different alignments
 // are independent, and running a few side by side lets their steps overlap.
-// Each step below is one round of CountPass for the alignment off
+// Each step is one round of CountPass for the alignment off
 // (T[p] = B[p - off], len A positions), taken on the diagonal matches: the
 // free steps of a diagonal and the runs of plain replacements between two
 // matches are taken whole. Positions p >= i of Y are T[p + shift], on
 // diagonal shift - off of A and B.
 struct TPassLane {
-  const std::uint64_t* same = nullptr;  // the row of the lane's current diagonal
-  int i = 1;
-  int shift = 0;
-  int count = 0;
-  int off = 0;
-  bool live = false;
+  std::ptrdiff_t at;  // the bit of position i on the lane's current diagonal
+  int shift;
+  int count;
 };
 
-constexpr int kLanes = 8;
+constexpr int kLanes = 4;
 
-// One round of a lane's pass: true when the pass has ended, with its count
-// in Result (at least Limit when it gave up on reaching Limit).
-inline bool PassStep(TPassLane& l, int lenA, std::ptrdiff_t stride, std::ptrdiff_t events, int limit, int& result) {
-  // X and Y both hold characters up to `last`; a pass ends at it.
-  const int last = lenA - std::max(l.shift, 0);
-  const int i = std::min(TDiagonalMatches::FirstClear(l.same, l.i), last);
-  if (i >= last) {
-    result = l.count;
-    return true;
+// Runs the passes of Lanes .. End side by side, a step of each in turn,
+// until one ends: returns that lane, its count in Result (at least Most
+// when it gave up on reaching Most). Kept out of Distance so the steps
+// have the registers to themselves.
+#if defined(__GNUC__)
+__attribute__((noinline))
+#endif
+TPassLane* RunLanes(const TDiagonalMatches& matches, TPassLane* lanes, TPassLane* end, int lenA, int most,
+                    int& result) {
+  const std::ptrdiff_t stride = matches.Stride();
+  const std::ptrdiff_t events = matches.Events();
+  constexpr int kSpan = TDiagonalMatches::kSpan;
+  constexpr std::uint64_t kPastSpan = std::uint64_t(1) << kSpan;
+  // The edit at j, by 2 * (A[j + 1] = Y[j + 1]) + (A[j] = Y[j + 1]): where
+  // the pass goes on from position j and how its shift changes. X[j]
+  // inserted before Y[j] (on to j + 2, one diagonal down), Y[j] deleted
+  // (stays at j, one diagonal up), or Y[j] replaced (on to j + 2).
+  const std::ptrdiff_t advance[4] = {2 - stride, stride, 2, 2};
+  const int shiftBy[4] = {-1, 1, 0, 0};
+  for (;;) {
+    for (TPassLane* l = lanes; l != end; ++l) {
+      // The free steps, then the plain replacements up to the next event,
+      // read from one set of windows; beside each event, what decides the
+      // edit there: A[p + 1] = Y[p + 1] (the next match), and A[p] = Y[p + 1]
+      // (a match one diagonal up).
+      const std::ptrdiff_t from = l->at;
+      std::uint64_t same, event, up;
+      matches.Windows(from, same, event, up);
+      const int run = LowestBit(~same | kPastSpan);
+      const int upTo = run + LowestBit((event | kPastSpan) >> run);  // from + upTo is the event's bit
+      // X and Y both hold characters up to `last`; a pass ends at it.
+      const std::ptrdiff_t row = from & -stride;
+      const std::ptrdiff_t last = row + lenA - std::max(l->shift, 0);
+      std::ptrdiff_t at, atJ;
+      int edit;
+      if (upTo < kSpan - 1) [[likely]] {
+        at = from + run;
+        atJ = from + upTo;
+        // Which edit: data decides, so no branch guesses it.
+        edit = static_cast<int>(((same >> (upTo + 1)) & 1) * 2 + ((up >> upTo) & 1));
+      } else {
+        // A run or a gap past the windows.
+        at = run < kSpan - 1 ? from + run : matches.FirstClear(from + kSpan - 1);
+        atJ = matches.FirstSet(at + events, std::max(last, at) + events) - events;
+        edit = atJ < last ? 2 * matches.Bit(atJ + 1) + matches.Bit(atJ + stride) : 0;
+      }
+      if (atJ < last) {
+        const int count = l->count + static_cast<int>(atJ - at) + 1;
+        if (count < most) {
+          l->at = atJ + advance[edit];
+          l->shift += shiftBy[edit];
+          l->count = count;
+          continue;
+        }
+        result = count;  // gave up
+      } else {
+        result = l->count + static_cast<int>(std::max<std::ptrdiff_t>(last - at, 0));
+      }
+      return l;
+    }
   }
-  const int j = TDiagonalMatches::FirstSet(l.same + events, i, last);
-  l.count += j - i;
-  if (j >= last) {
-    result = l.count;
-    return true;
-  }
-  if (l.count + 1 >= limit) {
-    result = l.count + 1;
-    return true;
-  }
-  ++l.count;
-  // Which edit: data decides, so no branch guesses it.
-  const int replaceNext = TDiagonalMatches::Bit(l.same, j + 1);                  // Y[j] replaced, skip the match after
-  const int remove = !replaceNext & TDiagonalMatches::Bit(l.same + stride, j);  // Y[j] deleted
-  const int insert = !replaceNext & !remove;                                     // X[j] inserted before Y[j]
-  l.i = j + 2 * (1 - remove);
-  l.shift += remove - insert;
-  l.same += stride * (remove - insert);
-  return false;
 }
 
 TDiagonalMatches& Matches() {
@@ -262,80 +415,68 @@ int TTmIntCorrelator::Distance(std::u16string_view a, std::u16string_view b, int
   int* common = scratch.data();
   int* order = common + nAl;
   int* start = order + nAl;
+  TDiagonalMatches& matches = Matches();
+  matches.Build(a, b);
   {
-    int countA[256] = {};
-    int countT[256] = {};
-    for (char16_t c : a) ++countA[c & 0xFF];
+    // Per class, how many of A's characters T's part of B leaves unpaired.
+    // (class 0, of the characters A has none of, starts at none and never
+    // rises above it).
+    int unpaired[257];
+    for (int k = 0; k < matches.Classes(); ++k) unpaired[k] = matches.ClassSize(k);
     int shared = 0;
-    int lo = 1, hi = 0;  // B's characters lo..hi lie in T
+    // From one alignment to the next, B's character len A - off enters T
+    // (while there is one) and, once off < 0, B's character -off leaves.
     for (int off = offHigh; off >= offLow; --off) {
-      const int newLo = std::max(1, 1 - off), newHi = std::min(lenB, lenA - off);
-      while (hi < newHi) {
-        const int cls = b[static_cast<std::size_t>(hi)] & 0xFF;
-        if (countT[cls]++ < countA[cls]) ++shared;
-        ++hi;
-      }
-      while (lo < newLo) {
-        const int cls = b[static_cast<std::size_t>(lo - 1)] & 0xFF;
-        if (--countT[cls] < countA[cls]) --shared;
-        ++lo;
-      }
+      if (lenA - off <= lenB) shared += unpaired[matches.ClassOf(b[static_cast<std::size_t>(lenA - off - 1)])]-- > 0;
+      if (off < 0) shared -= ++unpaired[matches.ClassOf(b[static_cast<std::size_t>(-off - 1)])] > 0;
       common[off - offLow] = shared;
     }
   }
-  // Alignments by falling bound (a counting sort on the shared count).
+  // Alignments by falling bound (a counting sort on the shared count),
+  // leaving out those whose bound cannot beat the best already known.
   std::fill(start, start + lenA + 2, 0);
   for (int idx = 0; idx < alignments; ++idx) ++start[lenA - common[idx]];
-  for (int c = 0, sum = 0; c < lenA + 2; ++c) {
+  int taken = 0;
+  for (int c = 0; c < lenA + 2; ++c) {
     const int n = start[c];
-    start[c] = sum;
-    sum += n;
+    start[c] = taken;
+    taken += c - 1 + diff < best ? n : 0;
   }
-  for (int idx = 0; idx < alignments; ++idx) order[start[lenA - common[idx]]++] = idx;
+  for (int idx = 0; idx < alignments; ++idx) {
+    const int c = lenA - common[idx];
+    if (c - 1 + diff < best) order[start[c]++] = idx;
+  }
 
-  TDiagonalMatches& matches = Matches();
-  matches.Build(a, b);
-  const std::ptrdiff_t stride = matches.Stride();
-  const std::ptrdiff_t events = matches.Events();
   // Lanes take alignments in the order of their bounds; once the next bound
   // cannot beat the best found, no lane takes more, and the lanes still
   // running end on the limit the best sets.
   int next = 0;
   auto take = [&](TPassLane& l) {
-    l.live = false;
-    if (next >= alignments) return;
+    if (next >= taken) return false;
     const int idx = order[next];
     if (lenA - 1 - common[idx] + diff >= best) {  // the bounds only rise from here
-      next = alignments;
-      return;
+      next = taken;
+      return false;
     }
     ++next;
-    l.off = idx + offLow;
-    l.same = matches.Row(-l.off);
-    l.i = 1;
+    l.at = matches.Row(-(idx + offLow)) + 1;
     l.shift = 0;
     l.count = 0;
-    l.live = true;
+    return true;
   };
   TPassLane lanes[kLanes];
   int live = 0;
-  for (TPassLane& l : lanes) {
-    take(l);
-    live += l.live;
-  }
+  while (live < kLanes && take(lanes[live])) ++live;
   while (live > 0) {
-    for (TPassLane& l : lanes) {
-      if (!l.live) continue;
-      int result;
-      if (!PassStep(l, lenA, stride, events, best - diff, result)) continue;
-      if (result + diff < best) {
-        best = result + diff;
-        if (best == diff) return best;
-      }
-      take(l);
-      live -= !l.live;
+    int result;
+    TPassLane* ended = RunLanes(matches, lanes, lanes + live, lenA, best - diff, result);
+    if (result + diff < best) {
+      best = result + diff;
+      if (result == 0) break;
     }
+    if (!take(*ended)) *ended = lanes[--live];
   }
+  matches.ReleaseIfLarge();
   return best;
 }
 
