@@ -8,8 +8,10 @@
 #include <chrono>
 #include <thread>
 
+#include "platform/sqlite_engine.h"
 #include "platform/ui_services.h"
 #include "platform/unicode.h"
+#include "tm/db/sqlite_provider.h"
 #include "tm/engine/stemmers.h"
 #include "tm/engine/tm_database.h"
 #include "tm/tm_catalogue.h"
@@ -341,6 +343,43 @@ TEST_P(ContentTest, ARefusedPairLeavesNothingAndCostsNoOtherPair) {
   }
 }
 
+
+// The embedded engine writes a pair's rows through statements of its own:
+// each stored value, with its kind, is the one the table dataset writes
+// for the same row.
+TEST_P(ContentTest, APairsRowsAreTheRowsTheTableDatasetWrites) {
+  if (std::string(GetParam()) != "Local") GTEST_SKIP() << "the statements are the embedded engine's";
+  Open(false);
+  Add(u"Save (&S)", u"Speichern");
+  Add(u"A native text long enough to be kept whole in the memo column of the segment table, because its UTF-8 "
+      u"form is two hundred bytes or longer, which the short text column does not hold, so it is found by its hash",
+      u"Lang");
+  TSqliteConnection raw((folder_ / kSqliteDatabaseFile).string(), false);
+  auto ids = raw.Prepare("SELECT ID FROM GSSEGMENT ORDER BY ID");
+  std::vector<std::int64_t> direct;
+  while (ids->Step()) direct.push_back(ids->ColumnInt64(0));
+  ASSERT_EQ(direct.size(), 4u);
+  const std::string columns =
+      "quote(EDITORID)||quote(CHANGED)||quote(NODE)||quote(STEMID)||quote(DATA)||quote(LANGID)||quote(STATUS)||"
+      "quote(NATIVE)||quote(LOCKID)||quote(HASHVALUE)||quote(DATA_L)||quote(MAPPED)||quote(HOTKEY)";
+  auto row = raw.Prepare("SELECT " + columns + " FROM GSSEGMENT WHERE ID=?1");
+  auto stored = [&](std::int64_t id) {
+    row->Reset();
+    row->BindInt64(1, id);
+    std::string r = row->Step() ? row->ColumnBytes(0) : std::string();
+    row->Reset();
+    return r;
+  };
+  for (std::int64_t id : direct) {
+    auto found = tm_->Find("TTmSegmentObject", "ID", {TGsValue::Integer(id)}, false);
+    ASSERT_NE(found, nullptr);
+    auto& copy = static_cast<TTmSegmentObject&>(*found);
+    copy.Id = -1;
+    tm_->AddObject(copy);
+    ASSERT_GT(copy.Id, 0);
+    EXPECT_EQ(stored(copy.Id), stored(id)) << "row " << id;
+  }
+}
 
 // A change that is not a pair (here a document) commits the open batch
 // first: a pair refused after it undoes only the pairs after the change.

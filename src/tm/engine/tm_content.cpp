@@ -343,9 +343,17 @@ int FoundId(TGsQuery& lookup) {
 // other's row once the first has committed. Only that statement is undone,
 // and the row that won is the stem's, read again. Any other failure stays
 // one: after it the transaction may be gone.
-int TDatabaseTranslationMemory::InsertStemRow(TTmIdObject& row, TGsQuery& lookup) {
+int TDatabaseTranslationMemory::InsertStemRow(TTmStemObject& row, TGsQuery& lookup) {
   try {
-    InsertRecord(row);
+    if (InsertsDirectly(row)) {
+      CommitBatchBeforeOtherChange();
+      TGsQuery& q = CachedQuery("INSERT INTO " + std::string(row.TableName == "GSSTEM" ? "GSSTEM" : "GSSEGMENTSTEM") +
+                                " (ID, DATA) VALUES (:ID, :DATA)");
+      Bind(q, {TGsValue::Integer(row.Id), TGsValue::Wide(row.Data)});
+      q.ExecSQL();
+    } else {
+      InsertRecord(row);
+    }
     return row.Id;
   } catch (const GsDBDuplicateKeyException&) {
     const int id = FoundId(lookup);
@@ -415,6 +423,33 @@ void TDatabaseTranslationMemory::EnsureLinked(int documentId, int segmentId) {
   add.ExecSQL();
 }
 
+// On the embedded engine the pair's rows go in through prepared statements
+// that write exactly the values the table dataset would, without its
+// statement text built per row and the row read back after it.
+bool TDatabaseTranslationMemory::InsertsDirectly(const TTmIdObject& row) const {
+  return database_->GetDatabaseType() == dtDBISAM && !row.GeneratedId;
+}
+
+void TDatabaseTranslationMemory::InsertSegment(TTmSegmentObject& segment) {
+  if (!InsertsDirectly(segment)) {
+    InsertRecord(segment);
+    return;
+  }
+  CommitBatchBeforeOtherChange();
+  TGsQuery& q = CachedQuery(
+      "INSERT INTO GSSEGMENT (ID, EDITORID, CHANGED, NODE, STEMID, DATA, LANGID, STATUS, NATIVE, LOCKID, HASHVALUE, "
+      "DATA_L, MAPPED, HOTKEY) VALUES (:ID, :EDITORID, :CHANGED, :NODE, :STEMID, :DATA, :LANGID, :STATUS, :NATIVE, "
+      ":LOCKID, :HASHVALUE, :DATA_L, :MAPPED, :HOTKEY)");
+  Bind(q, {TGsValue::Integer(segment.Id), TGsValue::Integer(segment.EditorId()), TGsValue::Float(segment.Changed()),
+           TGsValue::Integer(segment.Node), TGsValue::NullableId(segment.StemId), TGsValue::Wide(segment.Data()),
+           TGsValue::Integer(segment.LangId), TGsValue::Integer(segment.Status),
+           TGsValue::Integer(segment.Native ? 1 : 0), TGsValue::NullableId(segment.LockId),
+           TGsValue::Integer(segment.HashValue), TGsValue::Wide(segment.LongData()),
+           TGsValue::Integer(segment.Mapped ? 1 : 0), TGsValue::Wide(segment.Hotkey ? WideString(1, segment.Hotkey)
+                                                                                      : WideString())});
+  q.ExecSQL();
+}
+
 int TDatabaseTranslationMemory::AddSegmentRow(int& node, int stemId, int documentId, const AnsiString& languageCode,
                                               const WideString& text, bool native, TTmStatus status, int lockId) {
   const WideString trimmed = Trimmed(text);
@@ -433,7 +468,7 @@ int TDatabaseTranslationMemory::AddSegmentRow(int& node, int stemId, int documen
   const int userId = User ? User->Id : -1;
   segment->SetEditorId(userId);
   if (segment->Node == -1) segment->Node = segment->Id;
-  InsertRecord(*segment);
+  InsertSegment(*segment);
   if (node == -1) node = segment->Node;
   try {
     // A new segment has no link yet to look for.

@@ -229,7 +229,9 @@ class TDatabaseTranslationMemory : public TTmTranslationMemory {
   int GetSegmentStemId(const WideString& stemKey);
   // Inserts a stem or stem-set row; the ID of the row another writer added
   // first when the unique index refuses this one (the lookup finds it).
-  int InsertStemRow(TTmIdObject& row, TGsQuery& lookup);
+  int InsertStemRow(TTmStemObject& row, TGsQuery& lookup);
+  bool InsertsDirectly(const TTmIdObject& row) const;
+  void InsertSegment(TTmSegmentObject& segment);
   void EnsureLinked(int documentId, int segmentId);
   bool DeleteDocumentContent(int documentId, void* userData, const TTmProgressCallback& callback);
   void DeleteOrphanSegment(int segmentId);
