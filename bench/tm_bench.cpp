@@ -10,8 +10,8 @@
 // the candidate rule that kept it out.
 // Filling is timed twice: units committed one by one, and units added in
 // the batches an import uses (a savepoint per pair, a commit per thousand).
-// Usage: gs_tm_bench [sizes...]   (default 10000 100000; 1000000 runs too
-// when asked for)
+// Usage: gs_tm_bench [--fill] [sizes...]   (default 10000 100000; 1000000
+// runs too when asked for; --fill measures the filling only)
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -168,6 +168,8 @@ Figures Measure(const std::vector<WideString>& queries, F&& run) {
   return {static_cast<double>(queries.size()) / total, Percentile(times, 0.5), Percentile(times, 0.99)};
 }
 
+bool gFillOnly = false;
+
 void RunSize(int size, const Pairs& real, const std::vector<WideString>& vocabulary) {
   constexpr double kMinimum = 0.7;
   std::mt19937 random(size);
@@ -215,6 +217,13 @@ void RunSize(int size, const Pairs& real, const std::vector<WideString>& vocabul
   engine.EndBatch();
   const double fillSeconds = std::chrono::duration<double>(Clock::now() - fillStart).count();
   const double fillCpu = CpuSeconds() - fillCpuStart;
+  if (gFillOnly) {
+    std::printf("\n%d units: fill, commit per pair %.0f units/s; batches %.0f units/s (%.1f s, %.1f s of processor)\n",
+                size, singleAdded / singleSeconds, (added - singleAdded) / fillSeconds, fillSeconds, fillCpu);
+    tm.reset();
+    std::filesystem::remove_all(folder);
+    return;
+  }
   // A fresh log-in builds the stem map from the stored links.
   tm->Disconnect(false);
   const auto mapStart = Clock::now();
@@ -396,7 +405,12 @@ int main(int argc, char** argv) {
   gs::SetUserInterface(&ui);
   gs::RegisterLanguageStemmers();
   std::vector<int> sizes;
-  for (int i = 1; i < argc; ++i) sizes.push_back(std::atoi(argv[i]));
+  for (int i = 1; i < argc; ++i) {
+    if (std::string(argv[i]) == "--fill")
+      gFillOnly = true;
+    else
+      sizes.push_back(std::atoi(argv[i]));
+  }
   if (sizes.empty()) sizes = {10000, 100000};
   const Pairs real = RealPairs();
   if (real.empty()) {

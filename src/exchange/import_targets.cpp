@@ -114,6 +114,8 @@ void TImportTarget::Execute(const TImportOptions& options) {
     if (code.empty()) code = "en";
     Memory->BeginDocument(WideToUtf8(GetSourceName()), code);
     TGsScopeExit end([&] { Memory->EndDocument(); });
+    Memory->BeginBatch();
+    TGsScopeExit endBatch([&] { Memory->EndBatch(); });
     Import();
     return;
   }

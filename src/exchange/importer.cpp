@@ -242,6 +242,8 @@ void TImporter::ImportDocumentIntoMemory(TTranslationMemory& memory, TDocument& 
   int done = 0;
   memory.BeginDocument(document.GetFileNameValue(), document.DocumentLanguage().GetFullLocaleCode());
   TGsScopeExit end([&] { memory.EndDocument(); });
+  memory.BeginBatch();
+  TGsScopeExit endBatch([&] { memory.EndBatch(); });
   bool cancel = false;
   std::function<void(TNode&)> walk = [&](TNode& node) {
     for (int i = 0; i < node.GetRowCount(); ++i) {

@@ -156,6 +156,15 @@ void TTranslationMemory::EndDocument() {
   document_.clear();
 }
 
+void TTranslationMemory::BeginBatch() {
+  if (batchDepth_++ == 0) EngineBeginBatch();
+}
+
+void TTranslationMemory::EndBatch() {
+  if (batchDepth_ == 0) return;
+  if (--batchDepth_ == 0) EngineEndBatch();
+}
+
 bool TTranslationMemory::FindAnswer(const WideString& native, const AnsiString& nativeCode, double& percent,
                                     WideString& text, const AnsiString& translationCode) const {
   return answers_.Find(native, nativeCode, translationCode, text, percent);

@@ -149,6 +149,13 @@ class TTranslationMemory {
   void BeginDocument(const std::string& fileName, const AnsiString& nativeCode);
   void EndDocument();
   const WideString& GetCurrentDocument() const { return document_; }
+  // A run of many additions (an import): until EndBatch the engine may
+  // group them into fewer commits. Batches nest; the outermost EndBatch
+  // keeps everything added. A crash loses at most the pairs since the
+  // engine's last commit; running the import again restores them.
+  void BeginBatch();
+  void EndBatch();
+  bool InBatch() const { return batchDepth_ > 0; }
   bool HasDocument() const { return hasDocument_; }
 
   bool FindAnswer(const WideString& native, const AnsiString& nativeCode, double& percent, WideString& text,
@@ -199,6 +206,8 @@ class TTranslationMemory {
                                     TTmStatus status, const WideString& document) = 0;
   virtual void EngineBeginDocument(const WideString& /*name*/, const AnsiString& /*nativeCode*/) {}
   virtual void EngineEndDocument() {}
+  virtual void EngineBeginBatch() {}
+  virtual void EngineEndBatch() {}
   // An error of the engine: to the handler when one is set, else raised.
   void ReportError(const WideString& message) const;
 
@@ -208,6 +217,7 @@ class TTranslationMemory {
   int index_ = -1;
   WideString document_;
   bool hasDocument_ = false;
+  int batchDepth_ = 0;
   TTmTranslationsCache answers_;
   TErrorHandler errorHandler_;
 };

@@ -113,6 +113,21 @@ TEST_F(TranslationMemoryTest, DocumentsAreNamedAfterTheFileAlone) {
   EXPECT_EQ(memory->EndDocuments, 3);
 }
 
+// Batches nest: the engine sees one batch, ended by the outermost end; an
+// end without a begin does nothing.
+TEST_F(TranslationMemoryTest, BatchesNestAndTheEngineSeesTheOutermost) {
+  memory->EndBatch();
+  memory->BeginBatch();
+  memory->BeginBatch();
+  memory->EndBatch();
+  EXPECT_TRUE(memory->InBatch());
+  EXPECT_EQ(memory->Batches, (std::vector<std::string>{"begin"}));
+  memory->EndBatch();
+  memory->EndBatch();
+  EXPECT_FALSE(memory->InBatch());
+  EXPECT_EQ(memory->Batches, (std::vector<std::string>{"begin", "end"}));
+}
+
 TEST_F(TranslationMemoryTest, ListIndexesAndDefaults) {
   EXPECT_EQ(memory->GetIndex(), 0);
   EXPECT_EQ(memory->GetOwner(), &memories);

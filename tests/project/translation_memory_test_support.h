@@ -36,6 +36,7 @@ class TTestMemory : public TTranslationMemory {
   bool FailLookup = false;
   bool Refuse = false;
   int EndDocuments = 0;
+  std::vector<std::string> Batches;
 
   bool IsOpen() const override { return Opened; }
   void Open(bool, bool) override {
@@ -68,6 +69,8 @@ class TTestMemory : public TTranslationMemory {
     Documents.push_back(WideToUtf8(name));
   }
   void EngineEndDocument() override { ++EndDocuments; }
+  void EngineBeginBatch() override { Batches.push_back("begin"); }
+  void EngineEndBatch() override { Batches.push_back("end"); }
 };
 
 // Answers from a script; records what each dialog was shown.

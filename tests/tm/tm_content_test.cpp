@@ -2,11 +2,16 @@
 // engine a memory can live on.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <thread>
 
+#include "platform/sqlite_engine.h"
 #include "platform/ui_services.h"
 #include "platform/unicode.h"
+#include "tm/db/sqlite_provider.h"
 #include "tm/engine/stemmers.h"
 #include "tm/engine/tm_database.h"
 #include "tm/tm_catalogue.h"
@@ -263,8 +268,9 @@ TEST_P(ContentTest, AFailedDocumentIsAnErrorNotANull) {
 
 // A pair the database refuses half-way (its native row, stems and links
 // already written) leaves nothing behind, in the stem tables or the stem
-// map, and costs no other pair: added one by one, or in a batch that
-// commits every two pairs so the refused pair falls inside a commit.
+// map, and costs no other pair: added one by one, in batches of two (the
+// refused pair opens a batch) and of ten (the two pairs before it share its
+// transaction and are added again after it is undone).
 TEST_P(ContentTest, ARefusedPairLeavesNothingAndCostsNoOtherPair) {
   if (std::string(GetParam()) != "Local") GTEST_SKIP() << "the refusing trigger is the embedded engine's";
   const std::pair<const char16_t*, const char16_t*> pairs[] = {
@@ -281,8 +287,8 @@ TEST_P(ContentTest, ARefusedPairLeavesNothingAndCostsNoOtherPair) {
   const int segments = Rows(tiSegment), sets = Rows(tiSegmentStem), stems = Rows(tiStem), links = Rows(tiStemLink);
   tm_.reset();
 
-  for (const bool batch : {false, true}) {
-    SCOPED_TRACE(batch ? "in a batch" : "one by one");
+  for (const int batch : {0, 2, 10}) {
+    SCOPED_TRACE("pairs per commit " + std::to_string(batch));
     std::string why;
     ASSERT_TRUE(Fresh(&why)) << why;
     Open(true);
@@ -290,7 +296,7 @@ TEST_P(ContentTest, ARefusedPairLeavesNothingAndCostsNoOtherPair) {
     tm_->GetDatabase()->ExecuteSQL(
         "CREATE TRIGGER REFUSE BEFORE INSERT ON GSSEGMENT WHEN NEW.DATA = 'REFUSED' "
         "BEGIN SELECT RAISE(ABORT, 'refused'); END");
-    if (batch) engine.BeginBatch(2);
+    if (batch) engine.BeginBatch(batch);
     for (const auto& [native, translation] : pairs)
       EXPECT_EQ(tm_->AddTranslation(native, translation, document_.get(), "de", tmsQA, -1),
                 WideString(translation) != u"REFUSED");
@@ -335,6 +341,109 @@ TEST_P(ContentTest, ARefusedPairLeavesNothingAndCostsNoOtherPair) {
     EXPECT_EQ(Lookup(u"Saving document changes", 1.0).size(), 1u);
     tm_.reset();
   }
+}
+
+
+// The embedded engine writes a pair's rows through statements of its own:
+// each stored value, with its kind, is the one the table dataset writes
+// for the same row.
+TEST_P(ContentTest, APairsRowsAreTheRowsTheTableDatasetWrites) {
+  if (std::string(GetParam()) != "Local") GTEST_SKIP() << "the statements are the embedded engine's";
+  Open(false);
+  Add(u"Save (&S)", u"Speichern");
+  Add(u"A native text long enough to be kept whole in the memo column of the segment table, because its UTF-8 "
+      u"form is two hundred bytes or longer, which the short text column does not hold, so it is found by its hash",
+      u"Lang");
+  TSqliteConnection raw((folder_ / kSqliteDatabaseFile).string(), false);
+  auto ids = raw.Prepare("SELECT ID FROM GSSEGMENT ORDER BY ID");
+  std::vector<std::int64_t> direct;
+  while (ids->Step()) direct.push_back(ids->ColumnInt64(0));
+  ASSERT_EQ(direct.size(), 4u);
+  const std::string columns =
+      "quote(EDITORID)||quote(CHANGED)||quote(NODE)||quote(STEMID)||quote(DATA)||quote(LANGID)||quote(STATUS)||"
+      "quote(NATIVE)||quote(LOCKID)||quote(HASHVALUE)||quote(DATA_L)||quote(MAPPED)||quote(HOTKEY)";
+  auto row = raw.Prepare("SELECT " + columns + " FROM GSSEGMENT WHERE ID=?1");
+  auto stored = [&](std::int64_t id) {
+    row->Reset();
+    row->BindInt64(1, id);
+    std::string r = row->Step() ? row->ColumnBytes(0) : std::string();
+    row->Reset();
+    return r;
+  };
+  for (std::int64_t id : direct) {
+    auto found = tm_->Find("TTmSegmentObject", "ID", {TGsValue::Integer(id)}, false);
+    ASSERT_NE(found, nullptr);
+    auto& copy = static_cast<TTmSegmentObject&>(*found);
+    copy.Id = -1;
+    tm_->AddObject(copy);
+    ASSERT_GT(copy.Id, 0);
+    EXPECT_EQ(stored(copy.Id), stored(id)) << "row " << id;
+  }
+}
+
+// A change that is not a pair (here a document) commits the open batch
+// first: a pair refused after it undoes only the pairs after the change.
+TEST_P(ContentTest, AChangeInsideABatchOutlivesAPairRefusedAfterIt) {
+  if (std::string(GetParam()) != "Local") GTEST_SKIP() << "batches and the refusing trigger are the embedded engine's";
+  Open(true);
+  auto& engine = dynamic_cast<TDatabaseTranslationMemory&>(*tm_);
+  tm_->GetDatabase()->ExecuteSQL(
+      "CREATE TRIGGER REFUSE BEFORE INSERT ON GSSEGMENT WHEN NEW.DATA = 'REFUSED' "
+      "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+  engine.BeginBatch(100);
+  Add(u"Open the configuration file", u"Konfigurationsdatei \u00f6ffnen");
+  auto second = tm_->AddDocument(u"second.rc", "en", u"", 0);
+  ASSERT_TRUE(second);
+  ASSERT_TRUE(tm_->AddTranslation(u"Printing every page now", u"Alle Seiten drucken", second.get(), "de", tmsQA, -1));
+  EXPECT_FALSE(tm_->AddTranslation(u"Closing the main window", u"REFUSED", second.get(), "de", tmsQA, -1));
+  Add(u"Saving document changes", u"\u00c4nderungen speichern");
+  engine.EndBatch();
+  EXPECT_NE(tm_->Find("TTmDocumentObject", "NAME", {TGsValue::Wide(u"second.rc")}, true), nullptr);
+  EXPECT_EQ(Rows(tiSegment), 6);
+  EXPECT_EQ(tm_->Count(tiSegmentLink, "DOCUMENTID", "", {TGsValue::Integer(second->Id)}), 2);
+  for (const char16_t* kept : {u"Open the configuration file", u"Printing every page now", u"Saving document changes"})
+    EXPECT_EQ(Lookup(kept, 1.0).size(), 1u) << WideToUtf8(kept);
+}
+
+// A program that dies inside a batch loses only the pairs since the last
+// commit; the memory opens and takes them again.
+TEST_P(ContentTest, ACrashInsideABatchLosesOnlyThePairsSinceTheLastCommit) {
+  if (std::string(GetParam()) != "Local") GTEST_SKIP() << "batches are the embedded engine's";
+  Open(true);
+  tm_.reset();
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // Seven pairs in batches of three, then the end without a word.
+    auto tm = CreateTranslationMemory("en", nullptr, *db_, tmoFuzzy, false);
+    WideString n, p;
+    if (!tm || !tm->Login(n, p, false)) _exit(2);
+    auto document = tm->Find("TTmDocumentObject", "NAME", {TGsValue::Wide(u"setup.rc")}, true);
+    dynamic_cast<TDatabaseTranslationMemory&>(*tm).BeginBatch(3);
+    for (int i = 0; i < 7; ++i)
+      if (!tm->AddTranslation(u"Unit number " + Utf8ToWide(std::to_string(i)) + u" of the batch",
+                              u"Einheit " + Utf8ToWide(std::to_string(i)),
+                              static_cast<const TTmDocumentObject*>(document.get()), "de", tmsQA, -1))
+        _exit(3);
+    _exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  ASSERT_EQ(WEXITSTATUS(status), 0);
+  tm_ = CreateTranslationMemory("en", nullptr, *db_, tmoFuzzy, false);
+  ASSERT_TRUE(tm_);
+  tm_->SetOnError([this](IGsTranslationMemory&, const WideString& m) { errors_.push_back(m); });
+  WideString n, p;
+  ASSERT_TRUE(tm_->Login(n, p, false));
+  EXPECT_EQ(Rows(tiSegment), 12) << "two commits of three pairs each";
+  EXPECT_EQ(Lookup(u"Unit number 5 of the batch", 1.0).size(), 1u);
+  EXPECT_TRUE(Lookup(u"Unit number 6 of the batch", 1.0).empty());
+  auto document = tm_->Find("TTmDocumentObject", "NAME", {TGsValue::Wide(u"setup.rc")}, true);
+  document_.reset(static_cast<TTmDocumentObject*>(document.release()));
+  Add(u"Unit number 6 of the batch", u"Einheit 6");
+  Add(u"Unit number 5 of the batch", u"Einheit 5");
+  EXPECT_EQ(Rows(tiSegment), 14);
 }
 
 INSTANTIATE_TEST_SUITE_P(, ContentTest, ::testing::ValuesIn(tm_test::MemoryEngines()),

@@ -10,8 +10,10 @@
 #include <tuple>
 
 #include "platform/process.h"
+#include "platform/sqlite_engine.h"
 #include "platform/ui_services.h"
 #include "platform/unicode.h"
+#include "tm/db/sqlite_provider.h"
 #include "tm/engine/engine_memory.h"
 #include "tools/test_files.h"
 
@@ -209,6 +211,32 @@ TEST_F(TmxImportTest, TheAddPairRulesApplyAndCancelKeepsWhatWasAdded) {
   EXPECT_EQ(importer.PairsSkipped, 2) << "the equal and the too long pair";
   EXPECT_EQ(Segments(), 4);
   EXPECT_NE(WideToUtf8(importer.Summary()).find("4 translation pairs read, 2 added, 2 skipped"), std::string::npos);
+}
+
+// The import's pairs share the engine's commits: while it runs another
+// connection sees none of them, and once it is over every one.
+TEST_F(TmxImportTest, TheImportsPairsShareCommitsAndAreKeptAtItsEnd) {
+  std::string body;
+  for (int i = 0; i < 20; ++i)
+    body += "<tu><tuv xml:lang=\"en\"><seg>Message number " + std::to_string(i) +
+            " of the file</seg></tuv><tuv xml:lang=\"de\"><seg>Meldung " + std::to_string(i) + "</seg></tuv></tu>";
+  std::ofstream(dir_ / "twenty.tmx", std::ios::binary) << Tmx(body);
+  TSqliteConnection other((dir_ / "tm" / kSqliteDatabaseFile).string(), false);
+  auto count = other.Prepare("SELECT COUNT(*) FROM GSSEGMENT");
+  auto seen = [&] {
+    count->Reset();
+    const std::int64_t n = count->Step() ? count->ColumnInt64(0) : -1;
+    count->Reset();
+    return n;
+  };
+  std::vector<std::int64_t> during;
+  TTmTMXImporter importer((dir_ / "twenty.tmx").string(), *memory_);
+  importer.OnProgress = [&](std::int64_t, bool&) { during.push_back(seen()); };
+  ASSERT_TRUE(importer.Import()) << WideToUtf8(importer.Summary());
+  EXPECT_EQ(importer.PairsAdded, 20);
+  ASSERT_EQ(during.size(), 20u);
+  EXPECT_EQ(during.back(), 0) << "a pair committed alone";
+  EXPECT_EQ(seen(), 40);
 }
 
 TEST_F(TmxImportTest, ABrokenFileReportsItsReasonAndTheCounts) {

@@ -101,6 +101,14 @@ void TEngineTranslationMemory::EngineBeginDocument(const WideString& name, const
 
 void TEngineTranslationMemory::EngineEndDocument() { document_.reset(); }
 
+void TEngineTranslationMemory::EngineBeginBatch() {
+  if (tm_) tm_->BeginBatch();
+}
+
+void TEngineTranslationMemory::EngineEndBatch() {
+  if (tm_) tm_->EndBatch();
+}
+
 // ---- upkeep ----
 
 IGsTranslationMemory& TEngineTranslationMemory::OpenEngine() const {

@@ -79,6 +79,8 @@ class TEngineTranslationMemory : public TTranslationMemory {
                             const AnsiString& translationCode, TTmStatus status, const WideString& document) override;
   void EngineBeginDocument(const WideString& name, const AnsiString& nativeCode) override;
   void EngineEndDocument() override;
+  void EngineBeginBatch() override;
+  void EngineEndBatch() override;
 
  private:
   std::unique_ptr<TGsDatabase> database_;

@@ -343,9 +343,17 @@ int FoundId(TGsQuery& lookup) {
 // other's row once the first has committed. Only that statement is undone,
 // and the row that won is the stem's, read again. Any other failure stays
 // one: after it the transaction may be gone.
-int TDatabaseTranslationMemory::InsertStemRow(TTmIdObject& row, TGsQuery& lookup) {
+int TDatabaseTranslationMemory::InsertStemRow(TTmStemObject& row, TGsQuery& lookup) {
   try {
-    InsertRecord(row);
+    if (InsertsDirectly(row)) {
+      CommitBatchBeforeOtherChange();
+      TGsQuery& q = CachedQuery("INSERT INTO " + std::string(row.TableName == "GSSTEM" ? "GSSTEM" : "GSSEGMENTSTEM") +
+                                " (ID, DATA) VALUES (:ID, :DATA)");
+      Bind(q, {TGsValue::Integer(row.Id), TGsValue::Wide(row.Data)});
+      q.ExecSQL();
+    } else {
+      InsertRecord(row);
+    }
     return row.Id;
   } catch (const GsDBDuplicateKeyException&) {
     const int id = FoundId(lookup);
@@ -355,13 +363,21 @@ int TDatabaseTranslationMemory::InsertStemRow(TTmIdObject& row, TGsQuery& lookup
 }
 
 int TDatabaseTranslationMemory::GetStemId(const WideString& stem) {
+  // Under a batch's write lock no other writer adds or deletes stems.
+  const bool cached = inBatchPair_ && batchTransaction_;
+  if (cached)
+    if (auto it = batchStems_.find(stem); it != batchStems_.end()) return it->second;
   TGsQuery& q = CachedQuery("SELECT ID FROM GSSTEM WHERE DATA=:DATA COLLATE GSNOCASE");
   Bind(q, {TGsValue::Wide(stem)});
-  if (const int id = FoundId(q); id >= 0) return id;
-  auto row = CreateTmObject<TTmStemObject>();
-  row->Data = stem;
-  row->Id = NextId("GSSTEM");
-  return InsertStemRow(*row, q);
+  int id = FoundId(q);
+  if (id < 0) {
+    auto row = CreateTmObject<TTmStemObject>();
+    row->Data = stem;
+    row->Id = NextId("GSSTEM");
+    id = InsertStemRow(*row, q);
+  }
+  if (cached) batchStems_.emplace(stem, id);
+  return id;
 }
 
 int TDatabaseTranslationMemory::GetSegmentStemId(const WideString& stemKey) {
@@ -407,6 +423,33 @@ void TDatabaseTranslationMemory::EnsureLinked(int documentId, int segmentId) {
   add.ExecSQL();
 }
 
+// On the embedded engine the pair's rows go in through prepared statements
+// that write exactly the values the table dataset would, without its
+// statement text built per row and the row read back after it.
+bool TDatabaseTranslationMemory::InsertsDirectly(const TTmIdObject& row) const {
+  return database_->GetDatabaseType() == dtDBISAM && !row.GeneratedId;
+}
+
+void TDatabaseTranslationMemory::InsertSegment(TTmSegmentObject& segment) {
+  if (!InsertsDirectly(segment)) {
+    InsertRecord(segment);
+    return;
+  }
+  CommitBatchBeforeOtherChange();
+  TGsQuery& q = CachedQuery(
+      "INSERT INTO GSSEGMENT (ID, EDITORID, CHANGED, NODE, STEMID, DATA, LANGID, STATUS, NATIVE, LOCKID, HASHVALUE, "
+      "DATA_L, MAPPED, HOTKEY) VALUES (:ID, :EDITORID, :CHANGED, :NODE, :STEMID, :DATA, :LANGID, :STATUS, :NATIVE, "
+      ":LOCKID, :HASHVALUE, :DATA_L, :MAPPED, :HOTKEY)");
+  Bind(q, {TGsValue::Integer(segment.Id), TGsValue::Integer(segment.EditorId()), TGsValue::Float(segment.Changed()),
+           TGsValue::Integer(segment.Node), TGsValue::NullableId(segment.StemId), TGsValue::Wide(segment.Data()),
+           TGsValue::Integer(segment.LangId), TGsValue::Integer(segment.Status),
+           TGsValue::Integer(segment.Native ? 1 : 0), TGsValue::NullableId(segment.LockId),
+           TGsValue::Integer(segment.HashValue), TGsValue::Wide(segment.LongData()),
+           TGsValue::Integer(segment.Mapped ? 1 : 0), TGsValue::Wide(segment.Hotkey ? WideString(1, segment.Hotkey)
+                                                                                      : WideString())});
+  q.ExecSQL();
+}
+
 int TDatabaseTranslationMemory::AddSegmentRow(int& node, int stemId, int documentId, const AnsiString& languageCode,
                                               const WideString& text, bool native, TTmStatus status, int lockId) {
   const WideString trimmed = Trimmed(text);
@@ -425,7 +468,7 @@ int TDatabaseTranslationMemory::AddSegmentRow(int& node, int stemId, int documen
   const int userId = User ? User->Id : -1;
   segment->SetEditorId(userId);
   if (segment->Node == -1) segment->Node = segment->Id;
-  InsertRecord(*segment);
+  InsertSegment(*segment);
   if (node == -1) node = segment->Node;
   try {
     // A new segment has no link yet to look for.
@@ -440,6 +483,110 @@ int TDatabaseTranslationMemory::AddSegmentRow(int& node, int stemId, int documen
   return segment->Id;
 }
 
+TDatabaseTranslationMemory::TPairPlan TDatabaseTranslationMemory::PlanPair(const TPair& pair) {
+  TPairPlan plan;
+  const int nativeLanguage = GetLanguageId(Language, false);
+  if (nativeLanguage != -1)
+    plan.Native = FindExact(pair.Native, nativeLanguage, -1, true, WideToUtf8(pair.Native).size());
+  const int targetLanguage = GetLanguageId(pair.Language, false);
+  if (targetLanguage != -1 && plan.Native)
+    plan.Translation =
+        FindExact(pair.Translation, targetLanguage, plan.Native->Node, false, WideToUtf8(pair.Translation).size());
+  if (!plan.Native && (Options & tmoFuzzy) && Stemmer() && Segmenter()) {
+    Segmenter()->SetText(pair.Native);
+    plan.StemKey = Segmenter()->GetStemsCommaText();
+    if (static_cast<int>(WideToUtf8(plan.StemKey).size()) > maxDataLength_)
+      throw TmException(Format(u"The following segment has a too long stem and cannot be added to the \r"
+                               u"Translation Memory.\r%s",
+                               {pair.Native}));
+  }
+  return plan;
+}
+
+void TDatabaseTranslationMemory::WritePair(const TPair& pair, TPairPlan& plan) {
+  if (!plan.Native) {
+    // The segmenter still holds the native text the plan stemmed.
+    const int stemId = plan.StemKey.empty() ? -1 : GetSegmentStemId(plan.StemKey);
+    int node = -1;
+    AddSegmentRow(node, stemId, pair.DocumentId, Language, pair.Native, true, tmsTranslated, -1);
+    AddSegmentRow(node, -1, pair.DocumentId, pair.Language, pair.Translation, false, pair.Status, pair.LockId);
+  } else if (!plan.Translation) {
+    EnsureLinked(pair.DocumentId, plan.Native->Id);
+    int node = plan.Native->Node;
+    AddSegmentRow(node, -1, pair.DocumentId, pair.Language, pair.Translation, false, pair.Status, pair.LockId);
+  } else {
+    EnsureLinked(pair.DocumentId, plan.Native->Id);
+    EnsureLinked(pair.DocumentId, plan.Translation->Id);
+  }
+}
+
+bool TDatabaseTranslationMemory::AddPairToBatch(const TPair& pair) {
+  if (batchSize_ == 0 || transactionDepth_ > 0) return false;
+  if (!batchTransaction_) {
+    // None when the caller holds a transaction: then each pair goes in a
+    // savepoint of it.
+    batchTransaction_ = database_->StartTransaction();
+    if (!batchTransaction_) return false;
+    ForgetBatchState();
+  }
+  TPairPlan plan = PlanPair(pair);
+  inBatchPair_ = true;
+  try {
+    WritePair(pair, plan);
+  } catch (...) {
+    inBatchPair_ = false;
+    RecoverBatch();
+    throw;
+  }
+  inBatchPair_ = false;
+  batchLog_.push_back(pair);
+  if (++batchPairs_ >= batchSize_) CommitBatch();
+  return true;
+}
+
+void TDatabaseTranslationMemory::RecoverBatch() {
+  std::vector<TPair> kept = std::move(batchLog_);
+  pendingLinks_.clear();
+  ForgetBatchState();
+  try {
+    database_->Rollback(std::move(batchTransaction_));
+  } catch (...) {
+    // The failure that undid the batch is the one to report.
+  }
+  batchTransaction_.reset();
+  // A language the undone rows added is gone with them.
+  ReloadLanguages();
+  if (kept.empty()) return;
+  batchTransaction_ = database_->StartTransaction();
+  if (!batchTransaction_) return;
+  // Each kept pair again, in a savepoint of its own: the database took
+  // them once, so a refusal now is a new one, and costs only that pair.
+  for (const TPair& pair : kept) {
+    const std::size_t links = pendingLinks_.size();
+    database_->ExecuteSQL("SAVEPOINT GSADD");
+    inBatchPair_ = true;
+    try {
+      TPairPlan plan = PlanPair(pair);
+      WritePair(pair, plan);
+      inBatchPair_ = false;
+      database_->ExecuteSQL("RELEASE SAVEPOINT GSADD");
+      batchLog_.push_back(pair);
+      ++batchPairs_;
+    } catch (const Exception& e) {
+      inBatchPair_ = false;
+      pendingLinks_.resize(links);
+      batchIds_.clear();
+      batchStems_.clear();
+      try {
+        database_->ExecuteSQL("ROLLBACK TO SAVEPOINT GSADD");
+        database_->ExecuteSQL("RELEASE SAVEPOINT GSADD");
+      } catch (...) {
+      }
+      ReportError(e.Message());
+    }
+  }
+}
+
 bool TDatabaseTranslationMemory::AddTranslation(const WideString& native, const WideString& translation,
                                                 const TTmDocumentObject* document, const AnsiString& language,
                                                 TTmStatus status, int lockId) {
@@ -448,38 +595,13 @@ bool TDatabaseTranslationMemory::AddTranslation(const WideString& native, const 
     ReportError(LoadResString(STmSameLanguage));
     return false;
   }
-  const int documentId = document ? document->Id : -1;
+  const TPair pair{Trimmed(native), Trimmed(translation), document ? document->Id : -1, language, status, lockId};
   try {
-    InTransaction([&] {
-      const WideString source = Trimmed(native), target = Trimmed(translation);
-      const int nativeLanguage = GetLanguageId(Language, true);
-      auto found = FindExact(source, nativeLanguage, -1, true, WideToUtf8(source).size());
-      int node = found ? found->Node : -1;
-      const int targetLanguage = GetLanguageId(language, false);
-      std::unique_ptr<TTmSegmentObject> foundTranslation;
-      if (targetLanguage != -1 && node != -1)
-        foundTranslation = FindExact(target, targetLanguage, node, false, WideToUtf8(target).size());
-      if (!found) {
-        int stemId = -1;
-        if ((Options & tmoFuzzy) && Stemmer() && Segmenter()) {
-          Segmenter()->SetText(source);
-          const WideString key = Segmenter()->GetStemsCommaText();
-          if (static_cast<int>(WideToUtf8(key).size()) > maxDataLength_)
-            throw TmException(Format(u"The following segment has a too long stem and cannot be added to the \r"
-                                     u"Translation Memory.\r%s",
-                                     {source}));
-          if (!key.empty()) stemId = GetSegmentStemId(key);
-        }
-        AddSegmentRow(node, stemId, documentId, Language, source, true, tmsTranslated, -1);
-        AddSegmentRow(node, -1, documentId, language, target, false, status, lockId);
-      } else if (!foundTranslation) {
-        EnsureLinked(documentId, found->Id);
-        AddSegmentRow(node, -1, documentId, language, target, false, status, lockId);
-      } else {
-        EnsureLinked(documentId, found->Id);
-        EnsureLinked(documentId, foundTranslation->Id);
-      }
-    });
+    if (!AddPairToBatch(pair))
+      InTransaction([&] {
+        TPairPlan plan = PlanPair(pair);
+        WritePair(pair, plan);
+      });
   } catch (const Exception& e) {
     ReportError(e.Message());
     return false;

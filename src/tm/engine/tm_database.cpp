@@ -211,6 +211,7 @@ TGsQuery* TDatabaseTranslationMemory::NamedQuery(const std::string& name) {
 }
 
 void TDatabaseTranslationMemory::ExecuteBound(const std::string& sql, const TGsValues& values) {
+  CommitBatchBeforeOtherChange();
   auto q = database_->CreateQuery(sql, true);
   for (std::size_t i = 0; i < values.size() && static_cast<int>(i) < q->ParamCount(); ++i)
     q->Param(static_cast<int>(i)).Value = values[i];
@@ -243,13 +244,16 @@ void TDatabaseTranslationMemory::InTransaction(const std::function<void()>& body
     --transactionDepth_;
     return;
   }
+  CommitBatchBeforeOtherChange();
   struct TDepth {
     int& depth;
     explicit TDepth(int& d) : depth(d) { ++depth; }
     ~TDepth() { --depth; }
   } depth(transactionDepth_);
-  if (batchSize_ > 0) {
-    if (!batchTransaction_ && batchPairs_ == 0) batchTransaction_ = database_->StartTransaction();
+  TGsTransactionPtr t = database_->StartTransaction();
+  if (!t && batchSize_ > 0) {
+    // A batch inside the caller's transaction: each addition in a savepoint
+    // of it, so a failing one costs no other; the caller commits.
     database_->ExecuteSQL("SAVEPOINT GSADD");
     try {
       body();
@@ -265,10 +269,8 @@ void TDatabaseTranslationMemory::InTransaction(const std::function<void()>& body
     }
     database_->ExecuteSQL("RELEASE SAVEPOINT GSADD");
     ApplyPendingLinks(links);
-    if (++batchPairs_ >= batchSize_) CommitBatch();
     return;
   }
-  TGsTransactionPtr t = database_->StartTransaction();
   try {
     body();
   } catch (...) {
@@ -297,8 +299,8 @@ void TDatabaseTranslationMemory::ApplyPendingLinks(std::size_t from) {
 }
 
 void TDatabaseTranslationMemory::BeginBatch(int pairsPerCommit) {
-  // Savepoints and one writer per file are the embedded engine's; a server
-  // keeps a commit per addition.
+  // One writer per file is the embedded engine's; a server keeps a commit
+  // per addition.
   if (!database_ || database_->GetDatabaseType() != dtDBISAM) return;
   if (batchSize_ > 0) CommitBatch();
   batchSize_ = std::max(1, pairsPerCommit);
@@ -311,23 +313,31 @@ void TDatabaseTranslationMemory::EndBatch() {
   CommitBatch();
 }
 
-void TDatabaseTranslationMemory::CommitBatch() {
+void TDatabaseTranslationMemory::ForgetBatchState() {
   batchPairs_ = 0;
+  batchLog_.clear();
+  batchIds_.clear();
+  batchStems_.clear();
+}
+
+void TDatabaseTranslationMemory::CommitBatch() {
   TGsTransactionPtr t = std::move(batchTransaction_);
+  ForgetBatchState();
   if (!t) return;
   try {
     database_->Commit(std::move(t));
   } catch (...) {
-    // The batch's rows are gone, but the map already holds their links:
-    // until it is built again, candidates come from the stem tables.
-    if (DynamicMap) mapStale_ = true;
+    pendingLinks_.clear();
     try {
       database_->ExecuteSQL("ROLLBACK");
     } catch (...) {
       // No transaction was left open.
     }
+    ReloadLanguages();
     throw;
   }
+  // The batch's links reach the map at once, in the order they were made.
+  ApplyPendingLinks(0);
 }
 
 void TDatabaseTranslationMemory::CreateTableDataSets() {
@@ -399,12 +409,21 @@ int TDatabaseTranslationMemory::NextId(const std::string& tableName) {
   // A server numbers rows itself: a number read as MAX + 1 beforehand
   // would be handed to every writer that reads it before the first commits.
   if (const std::int64_t id = database_->Provider().NewId(table); id >= 0) return static_cast<int>(id);
-  return static_cast<int>(QueryInteger("SELECT MAX(ID) + 1 FROM " + table + " WHERE ID IS NOT NULL", {}));
+  // A batch's pair is written under the engine's only write lock, after
+  // every other change of the batch's transaction has been committed: the
+  // numbers it hands out are the only new ones.
+  const bool counted = inBatchPair_ && batchTransaction_;
+  if (counted)
+    if (auto it = batchIds_.find(table); it != batchIds_.end()) return it->second++;
+  const int id = static_cast<int>(QueryInteger("SELECT MAX(ID) + 1 FROM " + table + " WHERE ID IS NOT NULL", {}));
+  if (counted) batchIds_[table] = id + 1;
+  return id;
 }
 
 // ---- row access ----
 
 void TDatabaseTranslationMemory::InsertRecord(TTmBaseObject& record) {
+  CommitBatchBeforeOtherChange();
   TGsTableDataSet& ds = TableDataSet(record.TableName);
   ds.Append();
   try {
@@ -457,6 +476,7 @@ void TDatabaseTranslationMemory::EnumerateRecords(std::string_view className, co
 }
 
 bool TDatabaseTranslationMemory::UpdateRecord(TTmBaseObject& record) {
+  CommitBatchBeforeOtherChange();
   TGsTableDataSet& ds = TableDataSet(record.TableName);
   record.Update(ds);
   if (ds.State() == dsEdit) database_->Post(ds);

@@ -84,17 +84,22 @@ class TDatabaseTranslationMemory : public TTmTranslationMemory {
   int MaxDataLength() const { return maxDataLength_; }
 
   // ---- batches of added content ----
-  // Until EndBatch, what is added shares transactions of up to
-  // PairsPerCommit additions each, every addition in a savepoint of its
-  // own: one that fails leaves no row behind and costs no other. A crash of
-  // the program loses at most the additions since the last commit, and
-  // adding them again restores them (adding a pair twice changes nothing),
-  // so an import that is run again is whole. Only the embedded engine
-  // groups; on a server every addition still commits alone. EndBatch
-  // commits what is left; closing the connection does too.
+  // Until EndBatch, added pairs share transactions of up to PairsPerCommit
+  // pairs each. A pair is checked before anything of it is written (a
+  // refused pair then writes nothing); a pair the database refuses part-way
+  // undoes the open transaction, and the pairs kept in it are added again,
+  // so a failing pair leaves no row behind and costs no other. A crash of
+  // the program loses at most the pairs since the last commit, and adding
+  // them again restores them (adding a pair twice changes nothing), so an
+  // import that is run again is whole. The stem map learns a batch's links
+  // when the batch commits. Any other change commits the open batch first.
+  // Only the embedded engine groups; on a server every addition still
+  // commits alone. EndBatch commits what is left; closing the connection
+  // does too.
   static constexpr int kBatchPairs = 1000;
-  void BeginBatch(int pairsPerCommit = kBatchPairs);
-  void EndBatch();
+  void BeginBatch() override { BeginBatch(kBatchPairs); }
+  void BeginBatch(int pairsPerCommit);
+  void EndBatch() override;
   bool InBatch() const { return batchSize_ > 0; }
 
  protected:
@@ -158,6 +163,11 @@ class TDatabaseTranslationMemory : public TTmTranslationMemory {
   void InTransaction(const std::function<void()>& body);
   void CommitBatch();
   void ApplyPendingLinks(std::size_t from);
+  // A change that is not a batch's pair: the open batch commits first, so
+  // undoing a batch never undoes it.
+  void CommitBatchBeforeOtherChange() {
+    if (batchTransaction_ && !inBatchPair_) CommitBatch();
+  }
   // The user-table row of the name (compared ignoring case), without any
   // password check.
   std::unique_ptr<TTmUserObject> FindUserByName(const WideString& name);
@@ -191,13 +201,37 @@ class TDatabaseTranslationMemory : public TTmTranslationMemory {
   TGsQuery& CachedQuery(const std::string& sql);
 
   // ---- content ----
+  struct TPair {
+    WideString Native, Translation;
+    int DocumentId = -1;
+    AnsiString Language;
+    TTmStatus Status = tmsTranslated;
+    int LockId = -1;
+  };
+  // What the pair's look-ups found, before anything is written.
+  struct TPairPlan {
+    std::unique_ptr<TTmSegmentObject> Native, Translation;
+    WideString StemKey;
+  };
+  // The look-ups and checks of a pair (a refusal raises and writes
+  // nothing), and the writes they call for.
+  TPairPlan PlanPair(const TPair& pair);
+  void WritePair(const TPair& pair, TPairPlan& plan);
+  // Adds the pair to the open batch; false when no batch of this memory's
+  // own takes it.
+  bool AddPairToBatch(const TPair& pair);
+  // After a pair failed part-way: undoes the batch's transaction and adds
+  // its kept pairs again.
+  void RecoverBatch();
   int AddSegmentRow(int& node, int stemId, int documentId, const AnsiString& languageCode, const WideString& text,
                     bool native, TTmStatus status, int lockId);
   int GetStemId(const WideString& stem);
   int GetSegmentStemId(const WideString& stemKey);
   // Inserts a stem or stem-set row; the ID of the row another writer added
   // first when the unique index refuses this one (the lookup finds it).
-  int InsertStemRow(TTmIdObject& row, TGsQuery& lookup);
+  int InsertStemRow(TTmStemObject& row, TGsQuery& lookup);
+  bool InsertsDirectly(const TTmIdObject& row) const;
+  void InsertSegment(TTmSegmentObject& segment);
   void EnsureLinked(int documentId, int segmentId);
   bool DeleteDocumentContent(int documentId, void* userData, const TTmProgressCallback& callback);
   void DeleteOrphanSegment(int segmentId);
@@ -227,6 +261,15 @@ class TDatabaseTranslationMemory : public TTmTranslationMemory {
   int batchSize_ = 0;
   int batchPairs_ = 0;
   TGsTransactionPtr batchTransaction_;
+  // The pairs the open batch transaction holds, to add again after a
+  // failure; set while one of them is written.
+  std::vector<TPair> batchLog_;
+  bool inBatchPair_ = false;
+  // While a batch holds the engine's only write lock nobody else adds rows:
+  // the next IDs and the stems found stay true until it ends.
+  std::map<std::string, int> batchIds_;
+  std::map<WideString, int> batchStems_;
+  void ForgetBatchState();
   int transactionDepth_ = 0;
   // Stem-to-set links of the rows not yet kept.
   std::vector<std::pair<std::int32_t, std::int32_t>> pendingLinks_;

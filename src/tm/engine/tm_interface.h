@@ -126,6 +126,10 @@ class IGsTranslationMemory {
   virtual bool AddTranslation(const WideString& native, const WideString& translation,
                               const TTmDocumentObject* document, const AnsiString& language, TTmStatus status,
                               int lockId) = 0;
+  // Pairs added until EndBatch may share transactions, where the engine
+  // can group them; EndBatch keeps everything added.
+  virtual void BeginBatch() {}
+  virtual void EndBatch() {}
   virtual void AddDictionaryTerm(const WideString& term, const WideString& translation,
                                  const WideString& dictionaryName, const AnsiString& language, TTmStatus status,
                                  int lockId) = 0;

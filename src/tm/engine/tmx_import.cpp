@@ -1,5 +1,6 @@
 #include "tm/engine/tmx_import.h"
 
+#include "foundation/scope_exit.h"
 #include "foundation/tmx_file.h"
 #include "foundation/xml_document.h"
 #include "foundation/xml_parser.h"
@@ -170,18 +171,14 @@ bool TTmTMXImporter::Import() {
   PairsRead = PairsAdded = PairsSkipped = 0;
   lastShownCount_ = 0;
   memory_.BeginDocument(fileName_, sourceLanguage_);
+  TGsScopeExit endDocument([&] { memory_.EndDocument(); });
+  // The pairs share the engine's commits; the batch is kept before the
+  // document ends, whatever ends the import.
+  memory_.BeginBatch();
+  TGsScopeExit endBatch([&] { memory_.EndBatch(); });
   Status(LoadResString(STmxImporting));
-  bool result = false;
-  try {
-    result = parser_.Parse();
-  } catch (...) {
-    Status(WideString());
-    memory_.EndDocument();
-    throw;
-  }
-  Status(WideString());
-  memory_.EndDocument();
-  return result;
+  TGsScopeExit clearStatus([&] { Status(WideString()); });
+  return parser_.Parse();
 }
 
 WideString TTmTMXImporter::Summary() const {
