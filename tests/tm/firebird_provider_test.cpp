@@ -282,9 +282,10 @@ INSTANTIATE_TEST_SUITE_P(, ServerMemoryFaultTest, ::testing::Values("MariaDb", "
 
 // ---- case-blind lookups on the servers ----
 
-// What the server plans for the engine's statement: the indexes MariaDB
-// could use (EXPLAIN's possible_keys, every row), or Firebird's PLAN line
-// as isql prints it.
+// What the server plans for the engine's statement: the index MariaDB
+// looks rows up by ("key=NAME" for every row EXPLAIN shows one for, a full
+// scan of an index being no lookup), or Firebird's PLAN line as isql
+// prints it.
 std::string PlanOf(const std::string& engine, TGsDatabase& db, const std::string& sql) {
   if (engine == "Firebird") {
     std::vector<std::string> names;
@@ -310,9 +311,13 @@ std::string PlanOf(const std::string& engine, TGsDatabase& db, const std::string
   // any plan is shown.
   std::string plan;
   for (; !q->Eof(); q->Next()) {
+    const std::string type = q->FieldByName("type").AsString();
     const std::string extra = q->FieldByName("Extra").AsString();
-    plan += q->FieldByName("possible_keys").AsString() + " " +
-            (extra == "Impossible WHERE noticed after reading const tables" ? "unique key" : extra) + ";";
+    if (extra == "Impossible WHERE noticed after reading const tables") plan += "unique key;";
+    else if (type.rfind("ref", 0) == 0 || type == "eq_ref" || type == "const" || type == "range")
+      plan += "key=" + q->FieldByName("key").AsString() + ";";
+    else
+      plan += type + " " + extra + ";";
   }
   return plan;
 }
