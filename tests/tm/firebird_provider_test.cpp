@@ -4,6 +4,7 @@
 
 #include <fstream>
 #include <functional>
+#include <sstream>
 #include <utility>
 
 #include "platform/ui_services.h"
@@ -282,44 +283,55 @@ INSTANTIATE_TEST_SUITE_P(, ServerMemoryFaultTest, ::testing::Values("MariaDb", "
 
 // ---- case-blind lookups on the servers ----
 
-// What the server plans for the engine's statement: the index MariaDB
-// looks rows up by ("key=NAME" for every row EXPLAIN shows one for, a full
-// scan of an index being no lookup), or Firebird's PLAN line as isql
-// prints it.
-std::string PlanOf(const std::string& engine, TGsDatabase& db, const std::string& sql) {
+// What the server plans for each of the engine's statements: the index
+// MariaDB looks rows up by ("key=NAME" for every row EXPLAIN shows one for,
+// a full scan of an index being no lookup), or Firebird's PLAN line as isql
+// prints it (one isql run for all).
+std::vector<std::string> PlansOf(const std::string& engine, TGsDatabase& db, const std::vector<std::string>& sqls) {
+  std::vector<std::string> plans;
   if (engine == "Firebird") {
-    std::vector<std::string> names;
-    const std::string text =
-        PositionalSql(dynamic_cast<TGsServerProvider&>(db.Provider()).DialectSql(sql), names);
     std::string why;
     const testing_tools::TServerInfo* server = testing_tools::FirebirdServer(&why);
-    if (!server) return why;
+    if (!server) return std::vector<std::string>(sqls.size(), why);
     const auto file = testing_tools::MakeUniqueTestDir("tm-plan-") / "plan.sql";
-    std::ofstream(file) << "CONNECT '" << server->host << "/" << server->port << ":" << server->database
-                        << "' USER '" << server->user << "' PASSWORD '" << server->password
-                        << "';\nSET PLANONLY ON;\n" << text << ";\n";
+    std::ofstream script(file);
+    script << "CONNECT '" << server->host << "/" << server->port << ":" << server->database << "' USER '"
+           << server->user << "' PASSWORD '" << server->password << "';\nSET PLANONLY ON;\n";
+    for (const std::string& sql : sqls) {
+      std::vector<std::string> names;
+      script << PositionalSql(dynamic_cast<TGsServerProvider&>(db.Provider()).DialectSql(sql), names) << ";\n";
+    }
+    script.close();
     const TProcessResult r = ExecuteProcess("isql-fb", {"-q", "-i", file.string()}, "", rpWait, true);
-    return r.standardOutput + r.standardError;
+    std::istringstream lines(r.standardOutput);
+    for (std::string line; std::getline(lines, line);)
+      if (line.rfind("PLAN", 0) == 0) plans.push_back(line);
+    if (plans.size() != sqls.size()) return std::vector<std::string>(sqls.size(), r.standardOutput + r.standardError);
+    return plans;
   }
-  auto q = db.CreateQuery("EXPLAIN " + sql, true);
-  for (int i = 0; i < q->ParamCount(); ++i)
-    q->Param(i).Value = q->Param(i).Name == "DATA" || q->Param(i).Name == "D" || q->Param(i).Name == "HOTKEY"
-                            ? TGsValue::Text("x")
-                            : TGsValue::Integer(1);
-  q->Open();
-  // A unique index that finds no row makes the lookup "impossible" before
-  // any plan is shown.
-  std::string plan;
-  for (; !q->Eof(); q->Next()) {
-    const std::string type = q->FieldByName("type").AsString();
-    const std::string extra = q->FieldByName("Extra").AsString();
-    if (extra == "Impossible WHERE noticed after reading const tables") plan += "unique key;";
-    else if (type.rfind("ref", 0) == 0 || type == "eq_ref" || type == "const" || type == "range")
-      plan += "key=" + q->FieldByName("key").AsString() + ";";
-    else
-      plan += type + " " + extra + ";";
+  for (const std::string& sql : sqls) {
+    auto q = db.CreateQuery("EXPLAIN " + sql, true);
+    for (int i = 0; i < q->ParamCount(); ++i)
+      q->Param(i).Value = q->Param(i).Name == "DATA" || q->Param(i).Name == "D" || q->Param(i).Name == "HOTKEY"
+                              ? TGsValue::Text("x")
+                              : TGsValue::Integer(1);
+    q->Open();
+    // A unique index that finds no row makes the lookup "impossible"
+    // before any plan is shown.
+    std::string plan;
+    for (; !q->Eof(); q->Next()) {
+      const std::string type = q->FieldByName("type").AsString();
+      const std::string extra = q->FieldByName("Extra").AsString();
+      if (extra == "Impossible WHERE noticed after reading const tables")
+        plan += "unique key;";
+      else if (type.rfind("ref", 0) == 0 || type == "eq_ref" || type == "const" || type == "range")
+        plan += "key=" + q->FieldByName("key").AsString() + ";";
+      else
+        plan += type + " " + extra + ";";
+    }
+    plans.push_back(plan);
   }
-  return plan;
+  return plans;
 }
 
 // The engine's lookups that ignore case, and the index each must find.
@@ -368,12 +380,15 @@ class ServerCaseBlindTest : public ::testing::TestWithParam<const char*> {
     return found;
   }
   void ExpectIndexedLookups(const char* when) {
-    for (const TCaseBlindLookup& lookup : kCaseBlindLookups) {
-      SCOPED_TRACE(std::string(when) + ": " + lookup.sql);
-      const std::string plan = PlanOf(GetParam(), Own(), lookup.sql);
-      EXPECT_TRUE(plan.find(lookup.index) != std::string::npos ||
-                  (lookup.unique && plan.find("unique key") != std::string::npos))
-          << plan;
+    std::vector<std::string> sqls;
+    for (const TCaseBlindLookup& lookup : kCaseBlindLookups) sqls.push_back(lookup.sql);
+    const std::vector<std::string> plans = PlansOf(GetParam(), Own(), sqls);
+    for (std::size_t i = 0; i < sqls.size(); ++i) {
+      SCOPED_TRACE(std::string(when) + ": " + sqls[i]);
+      const TCaseBlindLookup& lookup = kCaseBlindLookups[i];
+      EXPECT_TRUE(plans[i].find(lookup.index) != std::string::npos ||
+                  (lookup.unique && plans[i].find("unique key") != std::string::npos))
+          << plans[i];
     }
   }
 
@@ -384,16 +399,21 @@ class ServerCaseBlindTest : public ::testing::TestWithParam<const char*> {
   WideString user_, password_;
 };
 
-TEST_P(ServerCaseBlindTest, LookupsThatIgnoreCaseAreServedByTheTextIndex) {
-  if (std::string(GetParam()) == "Local") GTEST_SKIP() << "the embedded engine's own indexes ignore case";
+// The embedded engine's own indexes ignore case.
+class CaseBlindPlanTest : public ServerCaseBlindTest {};
+class CaseBlindMatchTest : public ServerCaseBlindTest {};
+// Connection-string engines' text columns ignore case themselves.
+class CaseBlindUpgradeTest : public ServerCaseBlindTest {};
+
+TEST_P(CaseBlindPlanTest, LookupsThatIgnoreCaseAreServedByTheTextIndex) {
   ExpectIndexedLookups("a new memory");
   EXPECT_EQ(Exact(u"OPEN THE FILE"), std::vector<WideString>{u"DE Open the file"});
 }
 
 // Exact lookups ignore case and nothing else, on the embedded engine and
 // on the servers alike.
-TEST_P(ServerCaseBlindTest, ExactLookupsIgnoreCaseButNotAccents) {
-  if (std::string(GetParam()) == "MariaDbOdbc") GTEST_SKIP() << "connection-string engines use their own collation";
+// (Not on connection-string engines, whose collation is their own.)
+TEST_P(CaseBlindMatchTest, ExactLookupsIgnoreCaseButNotAccents) {
   EXPECT_EQ(Exact(u"open the FILE"), std::vector<WideString>{u"DE Open the file"});
   EXPECT_EQ(Exact(u"RÉSUMÉ"), std::vector<WideString>{u"DE Résumé"});
   EXPECT_TRUE(Exact(u"resume").empty());
@@ -403,9 +423,8 @@ TEST_P(ServerCaseBlindTest, ExactLookupsIgnoreCaseButNotAccents) {
 // A memory made while the servers indexed the texts themselves gets its
 // case-blind indexes when it is next opened; a unique one that rows
 // differing in case keep from being made becomes a plain one.
-TEST_P(ServerCaseBlindTest, AnOlderMemoryGetsItsCaseBlindIndexesWhenOpened) {
+TEST_P(CaseBlindUpgradeTest, AnOlderMemoryGetsItsCaseBlindIndexesWhenOpened) {
   const std::string engine = GetParam();
-  if (engine == "Local" || engine == "MariaDbOdbc") GTEST_SKIP() << "the texts' own indexes ignore case there";
   tm_->Disconnect(false);
   ASSERT_TRUE(db_->Open());
   if (engine == "MariaDb") {
@@ -441,8 +460,10 @@ TEST_P(ServerCaseBlindTest, AnOlderMemoryGetsItsCaseBlindIndexesWhenOpened) {
   ExpectIndexedLookups("opened once more");
 }
 
-INSTANTIATE_TEST_SUITE_P(, ServerCaseBlindTest, ::testing::Values("Local", "MariaDb", "Firebird", "MariaDbOdbc"),
-                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+std::string EngineName(const ::testing::TestParamInfo<const char*>& info) { return info.param; }
+INSTANTIATE_TEST_SUITE_P(, CaseBlindPlanTest, ::testing::Values("MariaDb", "Firebird", "MariaDbOdbc"), EngineName);
+INSTANTIATE_TEST_SUITE_P(, CaseBlindMatchTest, ::testing::Values("Local", "MariaDb", "Firebird"), EngineName);
+INSTANTIATE_TEST_SUITE_P(, CaseBlindUpgradeTest, ::testing::Values("MariaDb", "Firebird"), EngineName);
 
 }  // namespace
 }  // namespace gs

@@ -446,11 +446,27 @@ std::string TGsMariaDbProvider::CaseBlindKey(const std::string& table, const std
   return KeyName(column);
 }
 
+bool TGsMariaDbProvider::HasKeys(const TGsTableDef& def) const {
+  const auto t = keys_.find(UpperSqlName(def.Name));
+  for (const TGsIndexDef& index : def.Indexes) {
+    if (KeyedFields(def, index).empty()) continue;
+    for (const std::string& f : index.Fields) {
+      if (!IsTextField(def, f)) continue;
+      if (t == keys_.end()) return false;
+      const auto at = t->second.find(UpperSqlName(KeyName(f)));
+      if (at == t->second.end() || !at->second) return false;
+    }
+  }
+  return true;
+}
+
 void TGsMariaDbProvider::MatchIndexes(const TGsTableDef& def) {
   if (!KeepsCaseBlindKeys() || !connection_) return;
+  LoadKeys();
+  // The usual case, a memory that has its keys, costs no more statements.
+  if (HasKeys(def)) return;
   const std::string table = CatalogueTableName(def.Name);
   if (table.empty()) return;
-  LoadKeys();
   TGsTableDef named = def;
   named.Name = table;
   for (const TGsIndexDef& index : def.Indexes) {

@@ -60,6 +60,8 @@ class TGsMariaDbProvider : public TGsServerProvider {
   // when the index has no text field that can have one.
   std::vector<std::string> KeyedFields(const TGsTableDef& def, const TGsIndexDef& index) const;
   std::string KeyColumnSql(const TGsTableDef& def, const std::string& field) const;
+  // Whether every case-insensitive index of the table is on its keys.
+  bool HasKeys(const TGsTableDef& def) const;
   // The generated key columns of the database's tables (upper-cased) and
   // whether an index starts with each, read once per connection.
   void LoadKeys() const;
