@@ -41,21 +41,21 @@ class TGsMariaDbProvider : public TGsServerProvider {
   // The case-insensitive collation of this server: accent-sensitive and
   // without padding where the server has one, as the embedded engine
   // compares.
-  const std::string& CaseInsensitiveCollationName() const { return ciCollation_; }
+  virtual std::string CaseInsensitiveCollationName() const { return ciCollation_; }
 
  protected:
   std::unique_ptr<TServerConnection> OpenConnection() override;
   std::string Quote(const std::string& name) const override { return "`" + name + "`"; }
   std::string ColumnType(const TGsFieldDef& field) const override;
-  std::string CaseInsensitiveCollation() const override { return " COLLATE " + ciCollation_; }
+  std::string CaseInsensitiveCollation() const override { return " COLLATE " + CaseInsensitiveCollationName(); }
   void CreateIndex(const TGsTableDef& def, const TGsIndexDef& index) override;
   std::string ExtraColumns(const TGsTableDef& def) const override;
   // Whether case-insensitive indexes get keys of their own (not where every
   // text column ignores case already).
   virtual bool KeepsCaseBlindKeys() const { return true; }
-  std::string ciCollation_ = "utf8mb4_uca1400_nopad_as_ci";
 
  private:
+  std::string ciCollation_ = "utf8mb4_uca1400_nopad_as_ci";
   // The index's fields with each text field replaced by its key; empty
   // when the index has no text field that can have one.
   std::vector<std::string> KeyedFields(const TGsTableDef& def, const TGsIndexDef& index) const;

@@ -34,6 +34,9 @@ class TGsOdbcProvider : public TGsMariaDbProvider {
   std::string GetSQLTypeName(TFieldType fieldType) const override;
   std::string GetUpperFunction() const override { return IsAccess() ? "%s" : "Upper(%s)"; }
   WideString GetDBMSName() override;
+  // The columns' own collation, so their indexes serve the comparisons
+  // that ignore case; no keys beside them are needed.
+  std::string CaseInsensitiveCollationName() const override { return "utf8mb4_unicode_ci"; }
 
   // The full connection string the driver manager is given.
   std::string ConnectionString() const;
@@ -46,9 +49,6 @@ class TGsOdbcProvider : public TGsMariaDbProvider {
   // Connection-string engines compare texts ignoring case, as the memory
   // expects of them.
   std::string ColumnType(const TGsFieldDef& field) const override;
-  // The columns' own collation, so their indexes serve the comparisons
-  // that ignore case; no keys beside them are needed.
-  std::string CaseInsensitiveCollation() const override { return " COLLATE utf8mb4_unicode_ci"; }
   bool KeepsCaseBlindKeys() const override { return false; }
 
  private:
