@@ -2,7 +2,9 @@
 // memories on it.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
+#include <sstream>
 #include <utility>
 
 #include "platform/ui_services.h"
@@ -278,6 +280,190 @@ INSTANTIATE_TEST_SUITE_P(, ServerDuplicateKeyTest, ::testing::Values("MariaDb", 
 
 INSTANTIATE_TEST_SUITE_P(, ServerMemoryFaultTest, ::testing::Values("MariaDb", "Firebird"),
                          [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+
+// ---- case-blind lookups on the servers ----
+
+// What the server plans for each of the engine's statements: the index
+// MariaDB looks rows up by ("key=NAME" for every row EXPLAIN shows one for,
+// a full scan of an index being no lookup), or Firebird's PLAN line as isql
+// prints it (one isql run for all).
+std::vector<std::string> PlansOf(const std::string& engine, TGsDatabase& db, const std::vector<std::string>& sqls) {
+  std::vector<std::string> plans;
+  if (engine == "Firebird") {
+    std::string why;
+    const testing_tools::TServerInfo* server = testing_tools::FirebirdServer(&why);
+    if (!server) return std::vector<std::string>(sqls.size(), why);
+    const auto file = testing_tools::MakeUniqueTestDir("tm-plan-") / "plan.sql";
+    std::ofstream script(file);
+    script << "CONNECT '" << server->host << "/" << server->port << ":" << server->database << "' USER '"
+           << server->user << "' PASSWORD '" << server->password << "';\nSET PLANONLY ON;\n";
+    for (const std::string& sql : sqls) {
+      std::vector<std::string> names;
+      script << PositionalSql(dynamic_cast<TGsServerProvider&>(db.Provider()).DialectSql(sql), names) << ";\n";
+    }
+    script.close();
+    const TProcessResult r = ExecuteProcess("isql-fb", {"-q", "-i", file.string()}, "", rpWait, true);
+    std::istringstream lines(r.standardOutput);
+    for (std::string line; std::getline(lines, line);)
+      if (line.rfind("PLAN", 0) == 0) plans.push_back(line);
+    if (plans.size() != sqls.size()) return std::vector<std::string>(sqls.size(), r.standardOutput + r.standardError);
+    return plans;
+  }
+  for (const std::string& sql : sqls) {
+    auto q = db.CreateQuery("EXPLAIN " + sql, true);
+    for (int i = 0; i < q->ParamCount(); ++i)
+      q->Param(i).Value = q->Param(i).Name == "DATA" || q->Param(i).Name == "D" || q->Param(i).Name == "HOTKEY"
+                              ? TGsValue::Text("x")
+                              : TGsValue::Integer(1);
+    q->Open();
+    // A unique index that finds no row makes the lookup "impossible"
+    // before any plan is shown.
+    std::string plan;
+    for (; !q->Eof(); q->Next()) {
+      const std::string type = q->FieldByName("type").AsString();
+      const std::string extra = q->FieldByName("Extra").AsString();
+      if (extra == "Impossible WHERE noticed after reading const tables")
+        plan += "unique key;";
+      else if (type.rfind("ref", 0) == 0 || type == "eq_ref" || type == "const" || type == "range")
+        plan += "key=" + q->FieldByName("key").AsString() + ";";
+      else
+        plan += type + " " + extra + ";";
+    }
+    plans.push_back(plan);
+  }
+  return plans;
+}
+
+// The engine's lookups that ignore case, and the index each must find.
+struct TCaseBlindLookup {
+  const char* sql;
+  const char* index;
+  bool unique;
+};
+const TCaseBlindLookup kCaseBlindLookups[] = {
+    {"SELECT * FROM GSSEGMENT WHERE +LANGID=:LANGID AND DATA=:DATA COLLATE GSNOCASE AND +NATIVE=:NATIVE AND "
+     "+HOTKEY=:HOTKEY COLLATE GSNOCASE LIMIT 1",
+     "GSSEGMENT3Idx", false},
+    {"SELECT ID FROM GSSTEM WHERE DATA=:DATA COLLATE GSNOCASE", "GSSTEM1Idx", true},
+    {"SELECT ID FROM GSSEGMENTSTEM WHERE DATA=:DATA COLLATE GSNOCASE", "GSSEGMENTSTEM1Idx", true},
+    {"SELECT NODE FROM GSWORD WHERE LANGID=:L AND DATA=:D COLLATE GSNOCASE", "GSWORD1Idx", true},
+};
+
+class ServerCaseBlindTest : public ::testing::TestWithParam<const char*> {
+ protected:
+  void SetUp() override {
+    std::string why;
+    db_ = tm_test::EngineDatabase(GetParam(), testing_tools::MakeUniqueTestDir("tm-nocase-"), &why);
+    if (!db_) GTEST_SKIP() << why;
+    RegisterLanguageStemmers();
+    SetUserInterface(&ui_);
+    tm_ = CreateTranslationMemory("en", nullptr, *db_, tmoFuzzy, true);
+    ASSERT_TRUE(tm_);
+    ASSERT_TRUE(tm_->Login(user_, password_, false));
+    doc_ = tm_->AddDocument(u"a.rc", "en", u"", 0);
+    for (const WideString text : {u"Open the file", u"Résumé", u"Save all"})
+      ASSERT_TRUE(tm_->AddTranslation(text, u"DE " + text, doc_.get(), "de", tmsQA, -1));
+  }
+  void TearDown() override { SetUserInterface(nullptr); }
+
+  TGsDatabase& Own() { return *dynamic_cast<TDatabaseTranslationMemory&>(*tm_).GetDatabase(); }
+  // The translations of the texts an exact lookup finds.
+  std::vector<WideString> Exact(const WideString& text) {
+    std::vector<WideString> found;
+    tm_->Translate(
+        text, "de", fmtPercentage, 1.0, tmsInvalid, nullptr,
+        [&](void*, IGsTranslationMemory&, const TTmSegmentObject&, const TTmSegmentObject& t, double) {
+          found.push_back(t.SegmentDisplayText());
+          return true;
+        },
+        false, false);
+    return found;
+  }
+  void ExpectIndexedLookups(const char* when) {
+    std::vector<std::string> sqls;
+    for (const TCaseBlindLookup& lookup : kCaseBlindLookups) sqls.push_back(lookup.sql);
+    const std::vector<std::string> plans = PlansOf(GetParam(), Own(), sqls);
+    for (std::size_t i = 0; i < sqls.size(); ++i) {
+      SCOPED_TRACE(std::string(when) + ": " + sqls[i]);
+      const TCaseBlindLookup& lookup = kCaseBlindLookups[i];
+      EXPECT_TRUE(plans[i].find(lookup.index) != std::string::npos ||
+                  (lookup.unique && plans[i].find("unique key") != std::string::npos))
+          << plans[i];
+    }
+  }
+
+  TScriptedUserInterface ui_;
+  std::unique_ptr<TGsDatabase> db_;
+  TTmPtr tm_;
+  std::unique_ptr<TTmDocumentObject> doc_;
+  WideString user_, password_;
+};
+
+// The embedded engine's own indexes ignore case.
+class CaseBlindPlanTest : public ServerCaseBlindTest {};
+class CaseBlindMatchTest : public ServerCaseBlindTest {};
+// Connection-string engines' text columns ignore case themselves.
+class CaseBlindUpgradeTest : public ServerCaseBlindTest {};
+
+TEST_P(CaseBlindPlanTest, LookupsThatIgnoreCaseAreServedByTheTextIndex) {
+  ExpectIndexedLookups("a new memory");
+  EXPECT_EQ(Exact(u"OPEN THE FILE"), std::vector<WideString>{u"DE Open the file"});
+}
+
+// Exact lookups ignore case and nothing else, on the embedded engine and
+// on the servers alike.
+// (Not on connection-string engines, whose collation is their own.)
+TEST_P(CaseBlindMatchTest, ExactLookupsIgnoreCaseButNotAccents) {
+  EXPECT_EQ(Exact(u"open the FILE"), std::vector<WideString>{u"DE Open the file"});
+  EXPECT_EQ(Exact(u"RÉSUMÉ"), std::vector<WideString>{u"DE Résumé"});
+  EXPECT_TRUE(Exact(u"resume").empty());
+  EXPECT_TRUE(Exact(u"Save al").empty());
+}
+
+// A memory made while the servers indexed the texts themselves gets its
+// case-blind indexes when it is next opened; a unique one that rows
+// differing in case keep from being made becomes a plain one.
+TEST_P(CaseBlindUpgradeTest, AnOlderMemoryGetsItsCaseBlindIndexesWhenOpened) {
+  const std::string engine = GetParam();
+  tm_->Disconnect(false);
+  ASSERT_TRUE(db_->Open());
+  if (engine == "MariaDb") {
+    for (const char* table : {"GSSEGMENT", "GSSTEM", "GSSEGMENTSTEM"}) {
+      const std::string index = std::string("`") + table + (std::string(table) == "GSSEGMENT" ? "3" : "1") + "Idx`";
+      db_->ExecuteSQL(std::string("ALTER TABLE ") + table + " DROP INDEX " + index + ", DROP COLUMN DATA_CI, ADD " +
+                      (std::string(table) == "GSSEGMENT" ? "" : "UNIQUE ") + "INDEX " + index + " (DATA)");
+    }
+    db_->ExecuteSQL("ALTER TABLE GSWORD DROP INDEX `GSWORD1Idx`, DROP COLUMN DATA_CI, ADD UNIQUE INDEX "
+                    "`GSWORD1Idx` (DATA, LANGID)");
+  } else {
+    for (const char* index : {"GSSEGMENT3Idx", "GSSTEM1Idx", "GSSEGMENTSTEM1Idx", "GSWORD1IdxCI"})
+      db_->ExecuteSQL(std::string("DROP INDEX \"") + index + "\"");
+    db_->ExecuteSQL("CREATE INDEX \"GSSEGMENT3Idx\" ON GSSEGMENT (DATA)");
+    for (const char* table : {"GSSTEM", "GSSEGMENTSTEM"})
+      db_->ExecuteSQL(std::string("CREATE UNIQUE INDEX \"") + table + "1Idx\" ON " + table + " (DATA)");
+  }
+  // Two stems the exact index let in, which a case-blind unique one
+  // would refuse.
+  db_->ExecuteSQL("INSERT INTO GSSTEM (ID, DATA) VALUES (9001, 'Walk')");
+  db_->ExecuteSQL("INSERT INTO GSSTEM (ID, DATA) VALUES (9002, 'walk')");
+  db_->Close();
+
+  ASSERT_TRUE(tm_->Login(user_, password_, false));
+  ExpectIndexedLookups("an older memory opened");
+  EXPECT_EQ(Exact(u"OPEN THE FILE"), std::vector<WideString>{u"DE Open the file"});
+  EXPECT_EQ(tm_->Count(tiSegment, "", "", {}), 6);
+  ASSERT_TRUE(tm_->AddTranslation(u"Close the file", u"DE Close the file", doc_.get(), "de", tmsQA, -1));
+  EXPECT_EQ(Exact(u"close THE file"), std::vector<WideString>{u"DE Close the file"});
+  // Opened again, the memory finds its indexes in place and leaves them.
+  tm_->Disconnect(false);
+  ASSERT_TRUE(tm_->Login(user_, password_, false));
+  ExpectIndexedLookups("opened once more");
+}
+
+std::string EngineName(const ::testing::TestParamInfo<const char*>& info) { return info.param; }
+INSTANTIATE_TEST_SUITE_P(, CaseBlindPlanTest, ::testing::Values("MariaDb", "Firebird", "MariaDbOdbc"), EngineName);
+INSTANTIATE_TEST_SUITE_P(, CaseBlindMatchTest, ::testing::Values("Local", "MariaDb", "Firebird"), EngineName);
+INSTANTIATE_TEST_SUITE_P(, CaseBlindUpgradeTest, ::testing::Values("MariaDb", "Firebird"), EngineName);
 
 }  // namespace
 }  // namespace gs

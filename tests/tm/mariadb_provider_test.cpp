@@ -361,13 +361,73 @@ TEST(MariaDbSharedMemory, EightWritersAddingAtOnceStoreEveryPairOnce) {
   SetUserInterface(nullptr);
 }
 
+// Comparisons that ignore case go to a column's case-blind key only where
+// the statement says whose column it is.
+TEST_F(MariaDbProviderTest, ComparisonsThatIgnoreCaseGoToTheKeyOfTheStatementsTable) {
+  MakeRowsTable();
+  db_->BeginTable("GSTESTPAIRS", nullptr);
+  db_->AddField("ID", ftInteger, 0, true);
+  db_->AddField("DATA", ftString, 100, true);
+  db_->AddField("LANGID", ftInteger, 0, true);
+  db_->AddPrimaryKey({"ID"});
+  db_->AddIndex("GSTESTPAIRS", {"DATA", "LANGID"}, ixUnique | ixCaseInsensitive);
+  db_->EndTable();
+  db_->CreateTable();
+  const auto& p = dynamic_cast<const TGsMariaDbProvider&>(db_->Provider());
+  const std::string ci = " COLLATE " + p.CaseInsensitiveCollationName();
+  struct Case {
+    const char* in;
+    std::string out;
+  } cases[] = {
+      {"SELECT ID FROM GSTESTPAIRS WHERE LANGID=:L AND DATA=:D COLLATE GSNOCASE",
+       "SELECT ID FROM GSTESTPAIRS WHERE LANGID=:L AND DATA_CI=:D"},
+      {"SELECT GSTESTPAIRS.* FROM GSTESTPAIRS WHERE GSTESTPAIRS.DATA=:D COLLATE GSNOCASE",
+       "SELECT GSTESTPAIRS.* FROM GSTESTPAIRS WHERE GSTESTPAIRS.DATA_CI=:D"},
+      {"UPDATE GSTESTPAIRS SET LANGID=:L WHERE DATA=:D COLLATE GSNOCASE",
+       "UPDATE GSTESTPAIRS SET LANGID=:L WHERE DATA_CI=:D"},
+      // No key: the column of the other table has none.
+      {"SELECT ID FROM GSTESTROWS WHERE DATA=:D COLLATE GSNOCASE", "SELECT ID FROM GSTESTROWS WHERE DATA=:D" + ci},
+      // Whose DATA is it: the statement names two tables.
+      {"SELECT P.ID FROM GSTESTPAIRS P, GSTESTROWS R WHERE R.DATA=:D COLLATE GSNOCASE",
+       "SELECT P.ID FROM GSTESTPAIRS P, GSTESTROWS R WHERE R.DATA=:D" + ci},
+      {"SELECT ID FROM GSTESTROWS WHERE ID IN (SELECT ID FROM GSTESTPAIRS WHERE DATA=:D COLLATE GSNOCASE)",
+       "SELECT ID FROM GSTESTROWS WHERE ID IN (SELECT ID FROM GSTESTPAIRS WHERE DATA=:D" + ci + ")"},
+      {"SELECT ID FROM GSTESTPAIRS WHERE DATA=:D", "SELECT ID FROM GSTESTPAIRS WHERE DATA=:D"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(p.DialectSql(c.in), c.out);
+
+  auto insert = db_->CreateQuery("INSERT INTO GSTESTPAIRS (ID, DATA, LANGID) VALUES (:ID, :DATA, :L)", true);
+  auto add = [&](int id, const WideString& text) {
+    insert->Param(0).Value = TGsValue::Integer(id);
+    insert->Param(1).Value = TGsValue::Wide(text);
+    insert->Param(2).Value = TGsValue::Integer(1);
+    insert->ExecSQL();
+  };
+  add(1, u"Résumé");
+  add(2, u"Resume");
+  add(3, u"abc");
+  EXPECT_THROW(add(4, u"RÉSUMÉ"), GsDBDuplicateKeyException) << "the unique index ignores case";
+  add(5, u"abc ");
+  auto ds = db_->CreateTableDataSet("GSTESTPAIRS", false);
+  ds->Open();
+  EXPECT_EQ(ds->FindField("DATA_CI"), nullptr) << "the key stays out of the table's fields";
+  ASSERT_TRUE(ds->Locate("DATA", {TGsValue::Wide(u"rÉsumÉ")}, true));
+  EXPECT_EQ(ds->FieldByName("ID").AsInteger(), 1);
+  ASSERT_TRUE(ds->Locate("DATA", {TGsValue::Wide(u"ABC")}, true));
+  EXPECT_EQ(ds->FieldByName("ID").AsInteger(), 3) << "trailing blanks count";
+  auto all = db_->CreateQuery("SELECT * FROM GSTESTPAIRS WHERE ID=1", true);
+  all->Open();
+  EXPECT_EQ(all->FindField("DATA_CI"), nullptr) << "SELECT * leaves the key out";
+}
+
 TEST(MariaDbDialect, PortableFormsBecomeTheServersOwn) {
   TGsMariaDbProvider p(dtMySQL, "", u"db", u"", u"", u"", u"");
   struct Case {
     const char* in;
     const char* out;
   } cases[] = {
-      {"SELECT ID FROM GSSTEM WHERE DATA=:DATA COLLATE GSNOCASE", "SELECT ID FROM GSSTEM WHERE DATA=:DATA COLLATE utf8mb4_unicode_ci"},
+      {"SELECT ID FROM GSSTEM WHERE DATA=:DATA COLLATE GSNOCASE",
+       "SELECT ID FROM GSSTEM WHERE DATA=:DATA COLLATE utf8mb4_uca1400_nopad_as_ci"},
       {"SELECT * FROM T WHERE A=:A AND +NATIVE=:N AND +HOTKEY=:H LIMIT 1",
        "SELECT * FROM T WHERE A=:A AND NATIVE=:N AND HOTKEY=:H LIMIT 1"},
       {"SELECT 'a +B COLLATE GSNOCASE' FROM T WHERE X=1+Y", "SELECT 'a +B COLLATE GSNOCASE' FROM T WHERE X=1+Y"},

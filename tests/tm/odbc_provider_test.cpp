@@ -63,6 +63,11 @@ TEST(OdbcProvider, RowsRoundTripThroughTheMariaDbDriver) {
   if (!db) GTEST_SKIP() << why;
   ASSERT_TRUE(db->Open());
   EXPECT_EQ(db->GetDBMSName(), u"MariaDB");
+  // Writers meeting on a unique index read the row that won.
+  auto level = db->CreateQuery("SELECT @@tx_isolation", true);
+  level->Open();
+  EXPECT_EQ(level->Field(0).AsString(), "READ-COMMITTED");
+  level.reset();
   db->BeginTable("GSTESTROWS", nullptr);
   db->AddField("ID", ftInteger, 0, true);
   db->AddField("DATA", ftString, 200, false);

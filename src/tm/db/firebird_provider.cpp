@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <map>
 
 #include "platform/unicode.h"
 #include "tm/db/db_strings.h"
@@ -513,6 +514,101 @@ void TGsFirebirdProvider::CreateTable(const std::string& ddl, const std::string&
                                       const TGsTableDef& def) {
   TGsServerProvider::CreateTable(ddl, tableName, dataset, indexStatements, def);
   if (IsKeyedById(def)) Connection().Execute("CREATE GENERATOR " + QuoteName(IdCounterName(tableName)));
+}
+
+std::string TGsFirebirdProvider::CaseBlindIndexSql(const std::string& table, const std::string& name,
+                                                   const std::string& field, bool unique) const {
+  // The comparisons that ignore case collate the column just so, and an
+  // index on the same expression serves them.
+  return std::string("CREATE ") + (unique ? "UNIQUE " : "") + "INDEX " + QuoteName(name) + " ON " + QuoteName(table) +
+         " COMPUTED BY (" + QuoteName(field) + CaseInsensitiveColumn() + ")";
+}
+
+namespace {
+
+std::vector<std::string> TextFields(const TGsTableDef& def, const TGsIndexDef& index) {
+  std::vector<std::string> r;
+  if (!(index.Options & ixCaseInsensitive)) return r;
+  for (const std::string& f : index.Fields)
+    if (TGsServerProvider::IsTextField(def, f)) r.push_back(f);
+  return r;
+}
+
+}  // namespace
+
+void TGsFirebirdProvider::CreateIndex(const TGsTableDef& def, const TGsIndexDef& index) {
+  const std::vector<std::string> texts = TextFields(def, index);
+  if (texts.empty()) return TGsServerProvider::CreateIndex(def, index);
+  if (index.Fields.size() == 1) {
+    Connection().Execute(CaseBlindIndexSql(def.Name, index.Name, texts[0], index.Options & ixUnique));
+    return;
+  }
+  // An expression index has one expression: the index on all the fields
+  // stays as it is, and the text gets a case-blind one beside it.
+  TGsServerProvider::CreateIndex(def, index);
+  Connection().Execute(CaseBlindIndexSql(def.Name, index.Name + "CI", texts[0], false));
+}
+
+bool TGsFirebirdProvider::TryStatements(const std::vector<std::string>& statements) {
+  TServerConnection& c = Connection();
+  c.Begin();
+  try {
+    for (const std::string& sql : statements) c.Execute(sql);
+    c.Commit();
+    return true;
+  } catch (const GsDBException&) {
+    try {
+      c.Rollback();
+    } catch (const GsDBException&) {
+    }
+    return false;
+  }
+}
+
+void TGsFirebirdProvider::MatchIndexes(const TGsTableDef& def) {
+  if (!connection_ || connection_->InTransaction()) return;
+  const std::string table = CatalogueTableName(def.Name);
+  if (table.empty()) return;
+  std::map<std::string, bool> expressions;  // index name: whether it is on an expression
+  {
+    auto st = Connection().Prepare(
+        "SELECT TRIM(RDB$INDEX_NAME), CASE WHEN RDB$EXPRESSION_BLR IS NULL THEN 0 ELSE 1 END FROM RDB$INDICES "
+        "WHERE RDB$RELATION_NAME = CAST(? AS VARCHAR(63))");
+    st->Execute({TGsValue::Text(table)});
+    TGsValues row;
+    while (st->Fetch(row)) expressions[UpperSqlName(row[0].AsText())] = row[1].AsInteger() != 0;
+  }
+  TGsTableDef named = def;
+  named.Name = table;
+  bool changed = false;
+  for (const TGsIndexDef& index : def.Indexes) {
+    const std::vector<std::string> texts = TextFields(named, index);
+    if (texts.empty()) continue;
+    const bool single = index.Fields.size() == 1;
+    const std::string name = single ? index.Name : index.Name + "CI";
+    const auto at = expressions.find(UpperSqlName(name));
+    if (at != expressions.end() && at->second) continue;
+    // A memory made before: the plain index on the text gives way to the
+    // case-blind one. Rows that differ only in case, which the plain index
+    // let in, keep a unique one from being made: it is then a plain one.
+    // Without the rights to change the table the memory works as before,
+    // its comparisons unindexed.
+    if (at != expressions.end() && !TryStatements({"DROP INDEX " + QuoteName(name)})) continue;
+    const bool unique = single && (index.Options & ixUnique);
+    if (!(unique && TryStatements({CaseBlindIndexSql(table, name, texts[0], true)})))
+      TryStatements({CaseBlindIndexSql(table, name, texts[0], false)});
+    changed = true;
+  }
+  if (!changed) return;
+  // The server weighs indexes by the selectivity measured when each was
+  // made: the indexes made with the empty table would otherwise seem
+  // better than the new one on the filled table.
+  std::vector<std::string> statements;
+  for (const std::string& name : FirstColumn("SELECT TRIM(RDB$INDEX_NAME) FROM RDB$INDICES WHERE RDB$RELATION_NAME = "
+                                             "CAST(? AS VARCHAR(63))",
+                                             {TGsValue::Text(table)}))
+    if (IsPlainIdentifier(name, MaxIdentifierLength())) statements.push_back("SET STATISTICS INDEX " + QuoteName(name));
+  TryStatements(statements);
 }
 
 bool TGsFirebirdProvider::HasGenerator(const std::string& generator) {

@@ -3,7 +3,9 @@
 // the address optionally host/port); every statement runs in a
 // read-committed transaction, values are bound through the statement's
 // parameter descriptors. Texts are UTF8 columns compared exactly unless a
-// case-insensitive comparison is asked for. IDs come from a generator per
+// case-insensitive comparison is asked for; an index the engine asks to
+// ignore case is an expression index on the column in UNICODE_CI, which is
+// the form those comparisons take. IDs come from a generator per
 // table keyed by ID, made and dropped with the table.
 #pragma once
 
@@ -32,6 +34,7 @@ class TGsFirebirdProvider : public TGsServerProvider {
   std::vector<TServerColumn> TableColumns(const std::string& table) override;
   std::vector<std::string> PrimaryKey(const std::string& table) override;
   std::int64_t NewId(const std::string& table) override;
+  void MatchIndexes(const TGsTableDef& def) override;
 
   // The database parameter the client is given: address + ":" + name when
   // there is an address, else the name.
@@ -49,8 +52,14 @@ class TGsFirebirdProvider : public TGsServerProvider {
   }
   std::string LimitKeyword() const override { return "ROWS"; }
   std::size_t MaxIdentifierLength() const override { return 31; }
+  void CreateIndex(const TGsTableDef& def, const TGsIndexDef& index) override;
 
  private:
+  std::string CaseBlindIndexSql(const std::string& table, const std::string& name, const std::string& field,
+                                bool unique) const;
+  // Runs the statements in a transaction of their own; false (all undone)
+  // when one fails.
+  bool TryStatements(const std::vector<std::string>& statements);
   bool HasGenerator(const std::string& generator);
 };
 

@@ -4,6 +4,7 @@
 #include <errmsg.h>
 #include <mysqld_error.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/unicode.h"
@@ -262,6 +263,8 @@ std::unique_ptr<TServerConnection> TGsMariaDbProvider::OpenConnection() {
     mysql_close(db);
     throw GsDBException(SServerConnectFailed, {GetDisplayName(), Utf8ToWide(error)});
   }
+  // The accent-sensitive collations without padding came with 10.10.
+  ciCollation_ = mysql_get_server_version(db) >= 101000 ? "utf8mb4_uca1400_nopad_as_ci" : "utf8mb4_unicode_ci";
   auto connection = std::make_unique<TMariaDbConnection>(db);
   connection->Execute("SET SESSION autocommit = 1");
   // Each statement sees what other writers have committed, as on the other
@@ -313,7 +316,7 @@ std::string TGsMariaDbProvider::CatalogueTableName(const std::string& table) {
 std::vector<TServerColumn> TGsMariaDbProvider::TableColumns(const std::string& table) {
   auto st = Connection().Prepare(
       "SELECT COLUMN_NAME, DATA_TYPE, CHARACTER_MAXIMUM_LENGTH, IS_NULLABLE FROM information_schema.COLUMNS WHERE "
-      "TABLE_SCHEMA = DATABASE() AND TABLE_NAME = ? ORDER BY ORDINAL_POSITION");
+      "TABLE_SCHEMA = DATABASE() AND TABLE_NAME = ? AND IS_GENERATED = 'NEVER' ORDER BY ORDINAL_POSITION");
   st->Execute({TGsValue::Text(table)});
   std::vector<TServerColumn> r;
   TGsValues row;
@@ -361,7 +364,149 @@ void TGsMariaDbProvider::DropTable(TGsTableDataSet& dataset) {
   const std::string table = dataset.TableName();
   TGsServerProvider::DropTable(dataset);
   nextValues_.erase(IdCounterName(table));
+  keys_.erase(UpperSqlName(table));
   Connection().Execute("DROP SEQUENCE IF EXISTS " + QuoteName(IdCounterName(table)));
+}
+
+namespace {
+
+std::string KeyName(const std::string& field) { return field + "_CI"; }
+
+}  // namespace
+
+std::vector<std::string> TGsMariaDbProvider::KeyedFields(const TGsTableDef& def, const TGsIndexDef& index) const {
+  if (!(index.Options & ixCaseInsensitive) || !KeepsCaseBlindKeys()) return {};
+  std::vector<std::string> fields;
+  bool keyed = false;
+  for (const std::string& f : index.Fields) {
+    const bool text = IsTextField(def, f);
+    fields.push_back(text ? KeyName(f) : f);
+    keyed = keyed || text;
+  }
+  return keyed ? fields : std::vector<std::string>();
+}
+
+std::string TGsMariaDbProvider::KeyColumnSql(const TGsTableDef& def, const std::string& field) const {
+  int size = 255;
+  for (const TGsFieldDef& f : def.Fields)
+    if (UpperSqlName(f.Name) == UpperSqlName(field) && f.Size > 0) size = f.Size;
+  // Virtual: computed when read, stored only in its index; invisible, so
+  // SELECT * and the table datasets never see it.
+  return QuoteName(KeyName(field)) + " VARCHAR(" + std::to_string(size) + ") CHARACTER SET utf8mb4 COLLATE " +
+         ciCollation_ + " GENERATED ALWAYS AS (" + QuoteName(field) + ") VIRTUAL INVISIBLE";
+}
+
+std::string TGsMariaDbProvider::ExtraColumns(const TGsTableDef& def) const {
+  std::string r;
+  std::vector<std::string> done;
+  for (const TGsIndexDef& index : def.Indexes) {
+    if (KeyedFields(def, index).empty()) continue;
+    for (const std::string& f : index.Fields) {
+      if (!IsTextField(def, f) || std::find(done.begin(), done.end(), UpperSqlName(f)) != done.end()) continue;
+      done.push_back(UpperSqlName(f));
+      r += ", " + KeyColumnSql(def, f);
+    }
+  }
+  return r;
+}
+
+void TGsMariaDbProvider::CreateIndex(const TGsTableDef& def, const TGsIndexDef& index) {
+  const std::vector<std::string> fields = KeyedFields(def, index);
+  if (fields.empty()) return TGsServerProvider::CreateIndex(def, index);
+  TGsIndexDef keyed = index;
+  keyed.Fields = fields;
+  Connection().Execute(IndexSql(def.Name, keyed, index.Options & ixUnique));
+  if (keysLoaded_)
+    for (const std::string& f : fields) keys_[UpperSqlName(def.Name)][UpperSqlName(f)] = true;
+}
+
+void TGsMariaDbProvider::LoadKeys() const {
+  if (keysLoaded_ || !connection_) return;
+  keys_.clear();
+  auto st = connection_->Prepare(
+      "SELECT C.TABLE_NAME, C.COLUMN_NAME, (SELECT COUNT(*) FROM information_schema.STATISTICS S WHERE "
+      "S.TABLE_SCHEMA = C.TABLE_SCHEMA AND S.TABLE_NAME = C.TABLE_NAME AND S.COLUMN_NAME = C.COLUMN_NAME AND "
+      "S.SEQ_IN_INDEX = 1) FROM information_schema.COLUMNS C WHERE C.TABLE_SCHEMA = DATABASE() AND "
+      "C.IS_GENERATED = 'ALWAYS'");
+  st->Execute({});
+  TGsValues row;
+  while (st->Fetch(row)) {
+    const std::string column = UpperSqlName(row[1].AsText());
+    if (column.size() > 3 && column.compare(column.size() - 3, 3, "_CI") == 0)
+      keys_[UpperSqlName(row[0].AsText())][column] = row[2].AsInteger() > 0;
+  }
+  keysLoaded_ = true;
+}
+
+std::string TGsMariaDbProvider::CaseBlindKey(const std::string& table, const std::string& column) const {
+  if (!KeepsCaseBlindKeys() || !connection_) return std::string();
+  LoadKeys();
+  const auto t = keys_.find(UpperSqlName(table));
+  if (t == keys_.end() || !t->second.count(UpperSqlName(KeyName(column)))) return std::string();
+  return KeyName(column);
+}
+
+bool TGsMariaDbProvider::HasKeys(const TGsTableDef& def) const {
+  const auto t = keys_.find(UpperSqlName(def.Name));
+  for (const TGsIndexDef& index : def.Indexes) {
+    if (KeyedFields(def, index).empty()) continue;
+    for (const std::string& f : index.Fields) {
+      if (!IsTextField(def, f)) continue;
+      if (t == keys_.end()) return false;
+      const auto at = t->second.find(UpperSqlName(KeyName(f)));
+      if (at == t->second.end() || !at->second) return false;
+    }
+  }
+  return true;
+}
+
+void TGsMariaDbProvider::MatchIndexes(const TGsTableDef& def) {
+  if (!KeepsCaseBlindKeys() || !connection_) return;
+  LoadKeys();
+  // The usual case, a memory that has its keys, costs no more statements.
+  if (HasKeys(def)) return;
+  const std::string table = CatalogueTableName(def.Name);
+  if (table.empty()) return;
+  TGsTableDef named = def;
+  named.Name = table;
+  for (const TGsIndexDef& index : def.Indexes) {
+    const std::vector<std::string> fields = KeyedFields(named, index);
+    if (fields.empty()) continue;
+    std::map<std::string, bool>& known = keys_[UpperSqlName(table)];
+    bool present = true;
+    std::string alter = "ALTER TABLE " + QuoteName(table) + " ";
+    for (const std::string& f : index.Fields) {
+      if (!IsTextField(named, f)) continue;
+      const auto at = known.find(UpperSqlName(KeyName(f)));
+      present = present && at != known.end() && at->second;
+      alter += "ADD COLUMN IF NOT EXISTS " + KeyColumnSql(named, f) + ", ";
+    }
+    if (present) continue;
+    // A memory made before its texts had keys: the key is added and the
+    // index remade on it, in one statement, so a failure leaves the table
+    // as it was. Rows that differ only in case, which the old index let in,
+    // keep a unique index from being made: the index is then a plain one.
+    // Without the rights to alter the table the memory works as before,
+    // its comparisons unindexed.
+    alter += "DROP INDEX IF EXISTS " + QuoteName(index.Name) + ", ADD ";
+    std::string columns;
+    for (const std::string& f : fields) columns += (columns.empty() ? "" : ", ") + QuoteName(f);
+    const std::string tail = "INDEX " + QuoteName(index.Name) + " (" + columns + ")";
+    bool made = false;
+    for (const bool unique : {true, false}) {
+      if (unique && !(index.Options & ixUnique)) continue;
+      try {
+        Connection().Execute(alter + (unique ? "UNIQUE " : "") + tail);
+        made = true;
+        break;
+      } catch (const GsDBDuplicateKeyException&) {
+      } catch (const GsDBException&) {
+        break;
+      }
+    }
+    if (made)
+      for (const std::string& f : fields) known[UpperSqlName(f)] = true;
+  }
 }
 
 std::int64_t TGsMariaDbProvider::NewId(const std::string& table) {
@@ -390,6 +535,8 @@ std::int64_t TGsMariaDbProvider::NewId(const std::string& table) {
 
 void TGsMariaDbProvider::Disconnect() {
   nextValues_.clear();
+  keys_.clear();
+  keysLoaded_ = false;
   TGsServerProvider::Disconnect();
 }
 

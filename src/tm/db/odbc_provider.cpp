@@ -233,6 +233,18 @@ class TOdbcConnection : public TServerConnection {
       SQLFreeHandle(SQL_HANDLE_ENV, env_);
       throw GsDBException(SServerError, {d.Text});
     }
+    // Each statement sees what other writers have committed: a writer
+    // whose insert a unique index refused can then read the row that won.
+    SQLUINTEGER levels = 0;
+    if (Ok(SQLGetInfo(dbc_, SQL_TXN_ISOLATION_OPTION, &levels, sizeof(levels), nullptr)) &&
+        (levels & SQL_TXN_READ_COMMITTED) &&
+        !Ok(SQLSetConnectAttr(dbc_, SQL_ATTR_TXN_ISOLATION, reinterpret_cast<SQLPOINTER>(SQL_TXN_READ_COMMITTED), 0))) {
+      const TDiag d = Diagnostics(SQL_HANDLE_DBC, dbc_);
+      SQLDisconnect(dbc_);
+      SQLFreeHandle(SQL_HANDLE_DBC, dbc_);
+      SQLFreeHandle(SQL_HANDLE_ENV, env_);
+      throw GsDBException(SServerError, {d.Text});
+    }
   }
   ~TOdbcConnection() override {
     SQLDisconnect(dbc_);

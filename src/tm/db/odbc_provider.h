@@ -4,6 +4,8 @@
 // ({...}, '}' doubled), so no value can add attributes. Only drivers of a
 // fixed list are accepted. Tables and IDs work on servers of the MySQL
 // family (through the MariaDB ODBC driver); other engines run statements.
+// Sessions read committed data, as on the other servers, wherever the
+// driver offers that level.
 #pragma once
 
 #include <string>
@@ -32,6 +34,9 @@ class TGsOdbcProvider : public TGsMariaDbProvider {
   std::string GetSQLTypeName(TFieldType fieldType) const override;
   std::string GetUpperFunction() const override { return IsAccess() ? "%s" : "Upper(%s)"; }
   WideString GetDBMSName() override;
+  // The columns' own collation, so their indexes serve the comparisons
+  // that ignore case; no keys beside them are needed.
+  std::string CaseInsensitiveCollationName() const override { return "utf8mb4_unicode_ci"; }
 
   // The full connection string the driver manager is given.
   std::string ConnectionString() const;
@@ -44,6 +49,7 @@ class TGsOdbcProvider : public TGsMariaDbProvider {
   // Connection-string engines compare texts ignoring case, as the memory
   // expects of them.
   std::string ColumnType(const TGsFieldDef& field) const override;
+  bool KeepsCaseBlindKeys() const override { return false; }
 
  private:
   // Before connecting the type tells.

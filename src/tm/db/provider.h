@@ -116,6 +116,10 @@ class IGsProvider {
   virtual std::string LockKey() const;
   // The engine's table-format version of a table ("4.00": the older format).
   virtual void UpgradeTable(const std::string& tableName);
+  // Brings the indexes of an existing table in line with its definition
+  // where the engine keeps them in a form of its own (case-blind keys);
+  // nothing on engines that take the definition as it is.
+  virtual void MatchIndexes(const TGsTableDef&) {}
 
  protected:
   // The base names most engines share.

@@ -53,6 +53,45 @@ std::vector<TSqlPiece> SplitQuoted(const std::string& sql) {
   return r;
 }
 
+// The one table a statement reads or writes (upper-cased), when it names
+// exactly one: no join, no list of tables, no second FROM of a subquery.
+// Only then does an unqualified column name say whose column it is.
+std::string StatementTable(const std::vector<TSqlPiece>& pieces) {
+  std::vector<std::string> words;  // upper-cased words, quoted names unquoted, symbols as themselves
+  for (const TSqlPiece& piece : pieces) {
+    if (piece.Quoted) {
+      const char q = piece.Text[0];
+      words.push_back(q == '\'' ? std::string("'") : UpperSqlName(piece.Text.substr(1, piece.Text.size() - 2)));
+      continue;
+    }
+    const std::string& s = piece.Text;
+    for (std::size_t i = 0; i < s.size();) {
+      if (IsNameChar(s[i])) {
+        std::size_t j = i;
+        while (j < s.size() && IsNameChar(s[j])) ++j;
+        words.push_back(UpperSqlName(s.substr(i, j - i)));
+        i = j;
+      } else {
+        if (s[i] != ' ' && s[i] != '\t' && s[i] != '\r' && s[i] != '\n') words.push_back(std::string(1, s[i]));
+        ++i;
+      }
+    }
+  }
+  std::size_t at = 0, tables = 0;
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    const std::string& w = words[i];
+    if (w == "FROM" || w == "UPDATE" || w == "INTO" || w == "JOIN") {
+      ++tables;
+      at = i + 1;
+    }
+  }
+  if (tables != 1 || at >= words.size()) return std::string();
+  // "FROM T, U" or "FROM T A, U" name more than one.
+  for (std::size_t i = at + 1; i < words.size() && i <= at + 2; ++i)
+    if (words[i] == ",") return std::string();
+  return words[at];
+}
+
 class TServerTransaction : public TGsTransaction {};
 
 // A query: the text is made positional when set and prepared on first use;
@@ -251,8 +290,12 @@ class TServerTable : public TGsTableDataSet, public TServerDataSetLink {
       }
       static const char* kOps[] = {"=", "<>", "<", "<=", ">", ">="};
       const bool ci = cond.CaseInsensitive && cond.Value.GetKind() == TGsValue::vkText;
-      where += col + (ci ? Provider().CaseInsensitiveColumn() : std::string()) + " " + kOps[cond.Op] + " " +
-               (ci ? Provider().DialectSql("? COLLATE GSNOCASE") : "?");
+      const std::string key = ci ? Provider().CaseBlindKey(tableName_, field.FieldName()) : std::string();
+      if (!key.empty())
+        where += Provider().QuoteName(key) + " " + kOps[cond.Op] + " ?";
+      else
+        where += col + (ci ? Provider().CaseInsensitiveColumn() : std::string()) + " " + kOps[cond.Op] + " " +
+                 (ci ? Provider().DialectSql("? COLLATE GSNOCASE") : "?");
       values.push_back(cond.Value);
     }
     return ReadOne(selectHead_ + (where.empty() ? "" : " WHERE " + where) + orderBy_ + Limit1(), values);
@@ -478,7 +521,10 @@ std::string TGsServerProvider::QuoteName(const std::string& name) const {
 
 std::string TGsServerProvider::DialectSql(const std::string& sql) const {
   std::string r;
-  for (const TSqlPiece& piece : SplitQuoted(sql)) {
+  const std::vector<TSqlPiece> pieces = SplitQuoted(sql);
+  std::string table;
+  bool tableKnown = false;
+  for (const TSqlPiece& piece : pieces) {
     if (piece.Quoted) {
       r += piece.Text;
       continue;
@@ -513,9 +559,6 @@ std::string TGsServerProvider::DialectSql(const std::string& sql) const {
               r.pop_back();
             }
             if (!marker.empty()) {
-              // "COLUMN = marker": some servers want the column collated
-              // too.
-              const std::string collated = CaseInsensitiveColumn();
               std::size_t e2 = r.size();
               while (e2 > 0 && r[e2 - 1] == ' ') --e2;
               std::size_t op = e2;
@@ -524,8 +567,32 @@ std::string TGsServerProvider::DialectSql(const std::string& sql) const {
               while (colEnd > 0 && r[colEnd - 1] == ' ') --colEnd;
               std::size_t colStart = colEnd;
               while (colStart > 0 && (IsNameChar(r[colStart - 1]) || r[colStart - 1] == '.')) --colStart;
-              if (!collated.empty() && op < e2 && colStart < colEnd) r.insert(colEnd, collated);
-              r += CaseInsensitiveParameter(marker);
+              const bool comparison = op < e2 && colStart < colEnd;
+              // "COLUMN = marker" on a column with a case-blind key: the
+              // key is compared, in its own collation, so its index serves.
+              std::string key;
+              if (comparison) {
+                if (!tableKnown) {
+                  table = StatementTable(pieces);
+                  tableKnown = true;
+                }
+                const std::string column = r.substr(colStart, colEnd - colStart);
+                const std::size_t dot = column.rfind('.');
+                const std::string qualifier = dot == std::string::npos ? std::string() : column.substr(0, dot);
+                if (!table.empty() && (qualifier.empty() || UpperSqlName(qualifier) == table)) {
+                  key = CaseBlindKey(table, column.substr(dot == std::string::npos ? 0 : dot + 1));
+                  if (!key.empty() && !qualifier.empty()) key = qualifier + "." + key;
+                }
+              }
+              if (!key.empty()) {
+                r.replace(colStart, colEnd - colStart, key);
+                r += marker;
+              } else {
+                // Some servers want the column collated too.
+                const std::string collated = CaseInsensitiveColumn();
+                if (!collated.empty() && comparison) r.insert(colEnd, collated);
+                r += CaseInsensitiveParameter(marker);
+              }
             } else {
               r += CaseInsensitiveCollation();
             }
@@ -579,21 +646,37 @@ void TGsServerProvider::CreateTable(const std::string&, const std::string& table
     sql += (i ? ", " : "") + QuoteName(f.Name) + " " + ColumnType(f);
     if (f.Required) sql += " NOT NULL";
   }
+  sql += ExtraColumns(def);
   if (!def.PrimaryKey.empty()) {
     sql += ", PRIMARY KEY (";
     for (std::size_t i = 0; i < def.PrimaryKey.size(); ++i) sql += (i ? ", " : "") + QuoteName(def.PrimaryKey[i]);
     sql += ")";
   }
   sql += ")";
-  TServerConnection& c = Connection();
-  c.Execute(sql);
-  for (const TGsIndexDef& index : def.Indexes) {
-    std::string s = std::string("CREATE ") + ((index.Options & ixUnique) ? "UNIQUE " : "") + "INDEX " +
-                    QuoteName(index.Name) + " ON " + QuoteName(tableName) + " (";
-    for (std::size_t i = 0; i < index.Fields.size(); ++i) s += (i ? ", " : "") + QuoteName(index.Fields[i]);
-    c.Execute(s + ")");
-  }
+  Connection().Execute(sql);
+  TGsTableDef named = def;
+  named.Name = tableName;
+  for (const TGsIndexDef& index : def.Indexes) CreateIndex(named, index);
 }
+
+void TGsServerProvider::CreateIndex(const TGsTableDef& def, const TGsIndexDef& index) {
+  Connection().Execute(IndexSql(def.Name, index, index.Options & ixUnique));
+}
+
+std::string TGsServerProvider::IndexSql(const std::string& table, const TGsIndexDef& index, bool unique) const {
+  std::string s = std::string("CREATE ") + (unique ? "UNIQUE " : "") + "INDEX " + QuoteName(index.Name) + " ON " +
+                  QuoteName(table) + " (";
+  for (std::size_t i = 0; i < index.Fields.size(); ++i) s += (i ? ", " : "") + QuoteName(index.Fields[i]);
+  return s + ")";
+}
+
+bool TGsServerProvider::IsTextField(const TGsTableDef& def, const std::string& field) {
+  for (const TGsFieldDef& f : def.Fields)
+    if (UpperSqlName(f.Name) == UpperSqlName(field)) return f.DataType == ftString || f.DataType == ftWideString;
+  return false;
+}
+
+std::string TGsServerProvider::CaseBlindKey(const std::string&, const std::string&) const { return std::string(); }
 
 std::string TGsServerProvider::GetKeyFields(TGsTableDataSet& dataset) {
   std::string keys;

@@ -119,10 +119,15 @@ class TGsServerProvider : public IGsProvider {
   // What follows a column compared ignoring case (empty when the
   // parameter's collation decides).
   virtual std::string CaseInsensitiveColumn() const { return std::string(); }
+  // The column that holds the table's column as a case-blind key, indexed
+  // in its stead; empty when the server compares the column itself.
+  virtual std::string CaseBlindKey(const std::string& table, const std::string& column) const;
   // Quoted in the server's way after the identifier check; GsDBException
   // for a name that fails it.
   std::string QuoteName(const std::string& name) const;
 
+  // Whether the field is one of the table's texts.
+  static bool IsTextField(const TGsTableDef& def, const std::string& field);
   // The counter a table's new IDs come from: GSSEGMENT's is SEGMENT_ID_GEN.
   static std::string IdCounterName(const std::string& table);
 
@@ -143,6 +148,13 @@ class TGsServerProvider : public IGsProvider {
     return marker + CaseInsensitiveCollation();
   }
   virtual std::string LimitKeyword() const { return "LIMIT"; }
+  // Creates one index of a new table; the base makes a plain one on the
+  // fields.
+  virtual void CreateIndex(const TGsTableDef& def, const TGsIndexDef& index);
+  // Column definitions a new table gets after its own fields.
+  virtual std::string ExtraColumns(const TGsTableDef&) const { return std::string(); }
+  // The CREATE [UNIQUE] INDEX text of the index on the fields as named.
+  std::string IndexSql(const std::string& table, const TGsIndexDef& index, bool unique) const;
   virtual std::size_t MaxIdentifierLength() const { return 63; }
 
   // The first value of the query's first row; Null when there is no row.

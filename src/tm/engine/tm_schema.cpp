@@ -226,7 +226,10 @@ std::vector<const char*> TmDropOrder(TTmOptions options) {
   return r;
 }
 
-void CreateTmTable(TGsDatabase& database, const TTmTableDef& table, TTmOptions options, int maxDataLength) {
+namespace {
+
+// The table's definition in the database's builder, not yet created.
+void DefineTmTable(TGsDatabase& database, const TTmTableDef& table, TTmOptions options, int maxDataLength) {
   database.BeginTable(table.Name, nullptr);
   const bool sqlServer = database.GetDatabaseType() == dtADO;
   for (const TTmColumnDef& c : table.Columns) {
@@ -242,7 +245,25 @@ void CreateTmTable(TGsDatabase& database, const TTmTableDef& table, TTmOptions o
     database.AddIndex(table.Name, index.Fields, index.Options);
   }
   database.EndTable();
+}
+
+}  // namespace
+
+void CreateTmTable(TGsDatabase& database, const TTmTableDef& table, TTmOptions options, int maxDataLength) {
+  DefineTmTable(database, table, options, maxDataLength);
   database.CreateTable();
+}
+
+void MatchTmIndexes(TGsDatabase& database, TTmOptions options, int maxDataLength) {
+  if (database.GetProviderKind() == pkDBISAM) return;
+  for (const TTmTableDef* table : TmSchemaTables(options)) {
+    bool caseBlind = false;
+    for (const TTmIndexDef& index : table->Indexes)
+      caseBlind = caseBlind || ((index.Options & ixCaseInsensitive) && IsTmTableInScope(index.Scope, options));
+    if (!caseBlind) continue;
+    DefineTmTable(database, *table, options, maxDataLength);
+    database.Provider().MatchIndexes(database.TableDef());
+  }
 }
 
 // ---------------------------------------------------------------------------
@@ -501,6 +522,7 @@ void TDatabaseTranslationMemory::OpenInformation() {
   Version = static_cast<std::uint32_t>(std::strtoul(read("VERSION").c_str(), nullptr, 10));
   Options = static_cast<TTmOptions>(std::atoi(read("OPTIONS").c_str()) & (tmoMultiUser | tmoFuzzy));
   ds->Close();
+  MatchTmIndexes(*database_, Options, maxDataLength_);
   if (Version == kTmCurrentVersion) return;
   int position = -1;
   for (int i = 0; i < kTmVersionCount; ++i)

@@ -49,5 +49,8 @@ std::vector<const TTmTableDef*> TmSchemaTables(TTmOptions options);
 std::vector<const char*> TmDropOrder(TTmOptions options);
 // Creates the table through the connection's table builder.
 void CreateTmTable(TGsDatabase& database, const TTmTableDef& table, TTmOptions options, int maxDataLength);
+// Server engines keep case-insensitive indexes in forms of their own; the
+// tables of a memory made before they did are brought in line.
+void MatchTmIndexes(TGsDatabase& database, TTmOptions options, int maxDataLength);
 
 }  // namespace gs
