@@ -125,7 +125,6 @@ Figures TargetSteps(const std::string& copy) {
     TWindowsResourceBinaryTarget* raw = target.get();
     raw->SetParent(doc.get(), std::move(target));
     f.startKb = PeakKbSoFar();
-    f.moduleKb = static_cast<long>(PeModule::LoadFromFile(copy)->HeldBytes() / 1024);
     auto t0 = std::chrono::steady_clock::now();
     doc->Scan();
     f.add = Seconds(t0);
@@ -146,6 +145,9 @@ Figures TargetSteps(const std::string& copy) {
     f.build = Seconds(t0);
     f.buildKb = PeakKbSoFar();
     f.rows = raw->TotalRowCount();
+    // Loaded only now: a load before the steps would leave the allocator
+    // warmed for them.
+    f.moduleKb = static_cast<long>(PeModule::LoadFromFile(copy)->HeldBytes() / 1024);
     f.ok = task.GetErrors() == 0;
     TDocument::Release(std::move(doc));
   }

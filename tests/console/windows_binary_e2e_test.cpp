@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "platform/process.h"
 #include "platform/ui_services.h"
 #include "platform/unicode.h"
+#include "targets/windows/pe_resources.h"
 #include "targets/windows/platform_binary_targets.h"
 #include "tools/test_files.h"
 #include "tools/winres_fixture_builder.h"
@@ -124,6 +126,59 @@ TEST_F(WindowsBinaryEndToEnd, AddScanTranslateBuildAndRun) {
   std::string output = run.standardOutput;
   output.erase(std::remove(output.begin(), output.end(), '\r'), output.end());
   EXPECT_NE(output.find(expected), std::string::npos) << run.standardOutput << run.standardError;
+}
+
+// A program that can no longer be read as an image (each bad input below)
+// makes gsbuild's scan, build and add fail with a non-zero exit; the project
+// file keeps its bytes and the build writes no localized copy.
+TEST_F(WindowsBinaryEndToEnd, UnreadableProgramFailsEveryCommandAndChangesNothing) {
+  const testing_tools::WinResFixture& fixture = testing_tools::CachedWinResFixture(PeArch::kX64);
+  if (!fixture.ok()) GTEST_SKIP() << fixture.error;
+  const std::string exe = (dir_ / "winres.exe").string();
+  fs::copy_file(fixture.exe, exe);
+  for (const char* name : {"winres.gpr", "other.gpr"}) {
+    auto doc = std::make_unique<TDocument>();
+    doc->AddLanguageCode("de_DE");
+    ASSERT_TRUE(doc->SaveToFile((dir_ / name).string()));
+    TDocument::Release(std::move(doc));
+  }
+  ASSERT_EQ(Gsbuild({"add", "winres.exe", "winres.gpr"}).exitCode, 0);
+  ASSERT_EQ(Gsbuild({"scan", "winres.gpr"}).exitCode, 0);
+  const std::string project = testing_tools::ReadFileBytes((dir_ / "winres.gpr").string());
+  const std::string other = testing_tools::ReadFileBytes((dir_ / "other.gpr").string());
+
+  const std::vector<std::uint8_t> good = ReadWholeFile(exe);
+  auto module = PeModule::LoadFromBytes(good, "good");
+  const std::size_t root = *module->Image().RvaToOffset(module->Image().Directory(2).VirtualAddress, 16);
+  auto patched = [&](std::size_t at, std::uint32_t value) {
+    std::vector<std::uint8_t> b = good;
+    for (int i = 0; i < 4; ++i) b[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
+    return b;
+  };
+  std::vector<std::uint8_t> elf = {0x7F, 'E', 'L', 'F', 2, 1, 1, 0};
+  elf.resize(512, 0);
+  // One of each kind; the target's own tests go through every bad input.
+  const std::pair<const char*, std::vector<std::uint8_t>> inputs[] = {
+      {"empty file", {}},
+      {"ELF file", elf},
+      {"looping directory", patched(root + 16 + 4, 0x80000000u)},
+  };
+  for (const auto& [what, bytes] : inputs) {
+    SCOPED_TRACE(what);
+    std::ofstream(exe, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    TProcessResult scan = Gsbuild({"scan", "winres.gpr"});
+    EXPECT_NE(scan.exitCode, 0) << scan.standardOutput;
+    fs::remove_all(dir_ / "de_DE");
+    TProcessResult build = Gsbuild({"build", "winres.gpr"});
+    EXPECT_NE(build.exitCode, 0) << build.standardOutput;
+    EXPECT_FALSE(fs::exists(dir_ / "de_DE" / "winres.exe"));
+    EXPECT_TRUE(testing_tools::ReadFileBytes((dir_ / "winres.gpr").string()) == project);
+    if (std::string(what) == "ELF file") continue;  // the add of one not-PE file is enough
+    TProcessResult add = Gsbuild({"add", "winres.exe", "other.gpr"});
+    EXPECT_NE(add.exitCode, 0) << add.standardOutput;
+    EXPECT_TRUE(testing_tools::ReadFileBytes((dir_ / "other.gpr").string()) == other);
+  }
 }
 
 }  // namespace
