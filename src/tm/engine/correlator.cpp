@@ -90,7 +90,7 @@ inline int LowestBit(std::uint64_t v) {
 
 // The matches of A and B by diagonal, for the passes of Distance: bit p of
 // diagonal g is set when A[p] = B[p + g] (1-based). Diagonals run from
-// -len A to len B (one empty one past each end), Words words each, with
+// -len A to len B (one empty one past each end), Stride() bits each, with
 // every bit past len A clear. Beside each diagonal's matches, at a fixed
 // distance, lie its events: bit j is set where an edit at j would use up a
 // match, A[j + 1] = Y[j + 1] (g at j + 1), A[j] = Y[j + 1] (g + 1 at j) or
@@ -133,12 +133,11 @@ class TDiagonalMatches {
     }
     // A pass only ever stands on a diagonal that holds a match (it starts on
     // one of -(len A - 1) .. len B - 1 and moves only onto a match), so
-    // those are the ones that need events. The rows are read as one run of
-    // words: the word after a row's last is the next row's first, whose
-    // lowest bit (position 0) is never set.
-    // Bit j of an event word takes bit j + 1 of this diagonal and of the one
-    // below (both at j + 1) and bit j of the one above; the two below are
-    // OR-ed once and carried on to the next word.
+    // those are the ones that need events. Bit j of an event takes bit
+    // j + 1 of its diagonal and of the one below, and bit j of the one
+    // above; the two below are OR-ed once and carried on to the next word.
+    // The rows are read as one run of words: the word after a row's last is
+    // the next row's first, whose lowest bit (position 0) is never set.
     const std::uint64_t* m = bits_.data();
     std::uint64_t* e = bits_.data() + events_;
     const std::ptrdiff_t w = words_, from = (1) * w, to = (lenA_ + lenB) * w;
