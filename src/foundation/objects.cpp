@@ -46,12 +46,22 @@ bool GsTableInChain(const TGsFieldTable* chain, const TGsFieldTable* table) {
 
 namespace {
 
-// Base table first.
+// Base table first; the stop table and those above it are left out.
+template <class Fn>
+void ForEachField(const TGsFieldTable* table, const TGsFieldTable* stop, Fn fn) {
+  if (!table || table == stop) return;
+  ForEachField(table->Base, stop, fn);
+  for (std::size_t i = 0; i < table->Count; ++i) fn(table->Fields[i]);
+}
+template <class Fn>
+void ForEachTable(const TGsFieldTable* table, const TGsFieldTable* stop, Fn fn) {
+  if (!table || table == stop) return;
+  ForEachTable(table->Base, stop, fn);
+  for (std::size_t i = 0; i < table->Count; ++i) fn(table, table->Fields[i]);
+}
 template <class Fn>
 void ForEachField(const TGsFieldTable* table, Fn fn) {
-  if (!table) return;
-  ForEachField(table->Base, fn);
-  for (std::size_t i = 0; i < table->Count; ++i) fn(table->Fields[i]);
+  ForEachField(table, nullptr, fn);
 }
 
 std::string Utf8Of(const char16_t* text) {
@@ -80,12 +90,19 @@ std::string Utf8Of(const char16_t* text) {
 
 }  // namespace
 
-void GsAssignFields(const TGsFieldTable* table, TGsObject& target, const TGsObject& source) {
+void GsAssignFields(const TGsFieldTable* table, TGsObject& target, const TGsObject& source,
+                    const TGsFieldTable* stop) {
   const TGsFieldTable* theirs = source.GetFieldTable();
-  for (const TGsFieldTable* t = table; t; t = t->Base) {
+  std::vector<const TGsFieldTable*> chain;
+  for (const TGsFieldTable* t = table; t && t != stop; t = t->Base) chain.push_back(t);
+  // Base table first: a later field may depend on an earlier one (an
+  // encoding whose default follows the language).
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+    const TGsFieldTable* t = *it;
     if (!GsTableInChain(theirs, t)) continue;
     for (std::size_t i = 0; i < t->Count; ++i) {
       const TGsPersistentField& f = t->Fields[i];
+      if (!(f.Uses & fuCopy)) continue;
       switch (f.Kind) {
         case fkBoolean: target.*f.Boolean = source.*f.Boolean; break;
         case fkInteger: target.*f.Integer = source.*f.Integer; break;
@@ -98,15 +115,26 @@ void GsAssignFields(const TGsFieldTable* table, TGsObject& target, const TGsObje
         case fkDateTime: target.*f.Float = source.*f.Float; break;
         case fkWideChar: target.*f.Char = source.*f.Char; break;
         case fkAnsiString: target.*f.Utf8 = source.*f.Utf8; break;
+        case fkHook:
+          if (f.Hooks->Copy) f.Hooks->Copy(target, source);
+          break;
       }
     }
   }
 }
 
-bool GsFieldsEqual(const TGsFieldTable* table, const TGsObject& a, const TGsObject& b) {
+bool GsFieldsEqual(const TGsFieldTable* table, const TGsObject& a, const TGsObject& b,
+                   const TGsFieldTable* stop) {
   bool equal = true;
-  ForEachField(table, [&](const TGsPersistentField& f) {
-    if (!equal) return;
+  const TGsFieldTable* theirs = b.GetFieldTable();
+  const TGsFieldTable* current = nullptr;
+  bool shared = false;
+  ForEachTable(table, stop, [&](const TGsFieldTable* t, const TGsPersistentField& f) {
+    if (t != current) {
+      current = t;
+      shared = GsTableInChain(theirs, t);
+    }
+    if (!equal || !shared || !(f.Uses & fuCompare)) return;
     switch (f.Kind) {
       case fkBoolean: equal = a.*f.Boolean == b.*f.Boolean; break;
       case fkInteger: equal = a.*f.Integer == b.*f.Integer; break;
@@ -119,6 +147,7 @@ bool GsFieldsEqual(const TGsFieldTable* table, const TGsObject& a, const TGsObje
       case fkDateTime: equal = a.*f.Float == b.*f.Float; break;
       case fkWideChar: equal = a.*f.Char == b.*f.Char; break;
       case fkAnsiString: equal = a.*f.Utf8 == b.*f.Utf8; break;
+      case fkHook: equal = !f.Hooks->Equal || f.Hooks->Equal(a, b); break;
     }
   });
   return equal;
@@ -138,6 +167,9 @@ void GsSetFieldDefaults(const TGsFieldTable* table, TGsObject& object) {
       case fkDateTime: object.*f.Float = f.DefaultFloat; break;
       case fkWideChar: object.*f.Char = static_cast<WideChar>(f.DefaultNumber); break;
       case fkAnsiString: object.*f.Utf8 = Utf8Of(f.DefaultText); break;
+      case fkHook:
+        if (f.Hooks->SetDefault) f.Hooks->SetDefault(object);
+        break;
     }
   });
 }
@@ -164,6 +196,9 @@ void GsSetFieldsNonDefault(const TGsFieldTable* table, TGsObject& object) {
       case fkWideChar: object.*f.Char = static_cast<WideChar>(f.DefaultNumber + u'Q'); break;
       // Plain ASCII: the system code page may be any.
       case fkAnsiString: object.*f.Utf8 = Utf8Of(f.DefaultText) + "y"; break;
+      case fkHook:
+        if (f.Hooks->SetNonDefault) f.Hooks->SetNonDefault(object);
+        break;
     }
   });
 }

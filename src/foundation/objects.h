@@ -101,6 +101,7 @@ class TGsClassRegistry {
 // xml_object.h). Each table names the table of the class above it that has
 // one, so an object's chain holds every declared field, base class first.
 class TGsObject;
+class TGsXmlAttributes;
 struct TGsTypeInfo;
 
 enum TGsFieldKind : unsigned char {
@@ -115,6 +116,24 @@ enum TGsFieldKind : unsigned char {
   fkDateTime,    // TGsDateTime (a double), written as 17 digits yyyymmddhhnnsszzz
   fkWideChar,    // one UTF-16 character, written as a one-character text (empty for #0)
   fkAnsiString,  // std::string holding text of the system code page
+  fkHook,        // an irregular field: the descriptor's functions do each step
+};
+
+// What copying and comparing do with a field; either may be left out for a
+// field that is state rather than setting (a date of the last scan).
+enum : unsigned char { fuCopy = 1, fuCompare = 2, fuSetting = fuCopy | fuCompare };
+
+// The steps of an fkHook field. A missing Write or Read: the field has no
+// attribute (a child element the class writes itself); a missing Copy or
+// Equal: it is not copied or compared.
+struct TGsFieldHooks {
+  void (*Write)(const TGsObject&, TGsXmlAttributes&) = nullptr;
+  void (*Read)(TGsObject&, const TGsXmlAttributes&) = nullptr;
+  void (*Copy)(TGsObject&, const TGsObject&) = nullptr;
+  bool (*Equal)(const TGsObject&, const TGsObject&) = nullptr;
+  void (*SetDefault)(TGsObject&) = nullptr;
+  // A value other than the default (for tests of the declarations).
+  void (*SetNonDefault)(TGsObject&) = nullptr;
 };
 
 struct TGsPersistentField {
@@ -122,6 +141,17 @@ struct TGsPersistentField {
   TGsFieldKind Kind = fkBoolean;
   // False: written even when equal to the default.
   bool SkipDefault = true;
+  // fuCopy and fuCompare.
+  unsigned char Uses = fuSetting;
+  // An enumeration written as its number but read as number or identifier.
+  bool NumberWritten = false;
+  // The attribute older files use instead (read when Name is missing; with
+  // OldNameFirst read in its place whenever present).
+  const char16_t* OldName = nullptr;
+  bool OldNameFirst = false;
+  // A missing attribute leaves the member as it is (not the default).
+  bool KeepWhenMissing = false;
+  const TGsFieldHooks* Hooks = nullptr;
   // The member, for the kinds that are plain members.
   bool TGsObject::*Boolean = nullptr;
   int TGsObject::*Integer = nullptr;
@@ -287,11 +317,59 @@ inline TGsPersistentField GsAlwaysWritten(TGsPersistentField field) {
   field.SkipDefault = false;
   return field;
 }
+// Written and read; copied and compared only as uses says (fuCopy,
+// fuCompare, 0 for neither).
+inline TGsPersistentField GsUses(TGsPersistentField field, unsigned char uses) {
+  field.Uses = uses;
+  return field;
+}
+// The enumeration's number is written; its identifier is read as well.
+inline TGsPersistentField GsNumberWritten(TGsPersistentField field) {
+  field.NumberWritten = true;
+  return field;
+}
+// Also read from the attribute name older files use: when the current name
+// is missing, or (oldFirst) whenever the old one is present.
+inline TGsPersistentField GsOldName(TGsPersistentField field, const char16_t* oldName, bool oldFirst = false) {
+  field.OldName = oldName;
+  field.OldNameFirst = oldFirst;
+  return field;
+}
+// The plain copy and comparison of one member, for hooks whose writing and
+// reading are irregular: GsCopyMember<&TClass::Member>.
+template <auto Member>
+void GsCopyMember(TGsObject& target, const TGsObject& source) {
+  using C = decltype(GsClassOf(Member));
+  static_cast<C&>(target).*Member = static_cast<const C&>(source).*Member;
+}
+template <auto Member>
+bool GsEqualMember(const TGsObject& a, const TGsObject& b) {
+  using C = decltype(GsClassOf(Member));
+  return static_cast<const C&>(a).*Member == static_cast<const C&>(b).*Member;
+}
+// Read only when the attribute is there; otherwise the value in hand stays.
+inline TGsPersistentField GsKeptWhenMissing(TGsPersistentField field) {
+  field.KeepWhenMissing = true;
+  return field;
+}
+// An irregular field; the name is for messages and tests only, the hooks
+// write and read whatever attribute they need.
+inline TGsPersistentField GsHookField(const char16_t* name, const TGsFieldHooks* hooks) {
+  TGsPersistentField f;
+  f.Name = name;
+  f.Kind = fkHook;
+  f.Hooks = hooks;
+  f.Uses = static_cast<unsigned char>((hooks->Copy ? fuCopy : 0) | (hooks->Equal ? fuCompare : 0));
+  return f;
+}
 
 // Over a whole chain, base table first. Copying and comparing take the
 // tables both chains share; defaults and non-defaults are the descriptors'.
-void GsAssignFields(const TGsFieldTable* table, TGsObject& target, const TGsObject& source);
-bool GsFieldsEqual(const TGsFieldTable* table, const TGsObject& a, const TGsObject& b);
+// A stop table ends the chain: it and the tables above it are left out.
+void GsAssignFields(const TGsFieldTable* table, TGsObject& target, const TGsObject& source,
+                    const TGsFieldTable* stop = nullptr);
+bool GsFieldsEqual(const TGsFieldTable* table, const TGsObject& a, const TGsObject& b,
+                   const TGsFieldTable* stop = nullptr);
 void GsSetFieldDefaults(const TGsFieldTable* table, TGsObject& object);
 // Sets every declared field to a value other than its default (for tests of
 // the declarations).

@@ -28,7 +28,7 @@ void WriteTable(const TGsFieldTable* table, const TGsObject& object, TGsXmlAttri
       case fkWideString: a.WriteString(f.Name, object.*f.Wide, f.DefaultText, skip); break;
       case fkUtf8String: a.WriteString(f.Name, Utf8ToWide(object.*f.Utf8), f.DefaultText, skip); break;
       case fkEnum:
-        if (f.EnumType)
+        if (f.EnumType && !f.NumberWritten)
           a.WriteEnum(f.Name, f.GetOrdinal(object), f.EnumType, static_cast<int>(f.DefaultNumber), skip);
         else
           a.WriteInteger(f.Name, f.GetOrdinal(object), static_cast<int>(f.DefaultNumber), skip);
@@ -44,6 +44,9 @@ void WriteTable(const TGsFieldTable* table, const TGsObject& object, TGsXmlAttri
         break;
       }
       case fkAnsiString: a.WriteString(f.Name, AnsiToWideCP(object.*f.Utf8, kCpAcp), f.DefaultText, skip); break;
+      case fkHook:
+        if (f.Hooks->Write) f.Hooks->Write(object, a);
+        break;
     }
   }
 }
@@ -52,7 +55,9 @@ void ReadTable(const TGsFieldTable* table, TGsObject& object, const TGsXmlAttrib
   if (!table) return;
   ReadTable(table->Base, object, a);
   for (std::size_t i = 0; i < table->Count; ++i) {
-    const TGsPersistentField& f = table->Fields[i];
+    TGsPersistentField f = table->Fields[i];
+    if (f.OldName && (f.OldNameFirst ? a.Find(f.OldName) != nullptr : !a.Find(f.Name))) f.Name = f.OldName;
+    if (f.KeepWhenMissing && !a.Find(f.Name)) continue;
     switch (f.Kind) {
       case fkBoolean: object.*f.Boolean = a.ReadBoolean(f.Name, f.DefaultNumber != 0); break;
       case fkInteger: object.*f.Integer = a.ReadInteger(f.Name, static_cast<int>(f.DefaultNumber)); break;
@@ -71,6 +76,9 @@ void ReadTable(const TGsFieldTable* table, TGsObject& object, const TGsXmlAttrib
       case fkDateTime: object.*f.Float = a.ReadDateTime(f.Name, f.DefaultFloat); break;
       case fkWideChar: object.*f.Char = a.ReadWideChar(f.Name, static_cast<WideChar>(f.DefaultNumber)); break;
       case fkAnsiString: object.*f.Utf8 = WideToAnsiCP(a.ReadString(f.Name, f.DefaultText), kCpAcp); break;
+      case fkHook:
+        if (f.Hooks->Read) f.Hooks->Read(object, a);
+        break;
     }
   }
 }

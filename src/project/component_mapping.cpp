@@ -22,8 +22,8 @@ TRadClassInspector gInspector = nullptr;
 // A class named in a mapping must be a component class of the form model
 // (once the form model is there to say so), never just any class this
 // program registers: the name comes from a file.
-std::string ReadClass(const TGsXmlTag& tag, const std::string& current) {
-  std::string name = WideToUtf8(tag.Attributes.ReadString(u"class"));
+std::string ReadClass(const TGsXmlAttributes& attributes, const std::string& current) {
+  std::string name = WideToUtf8(attributes.ReadString(u"class"));
   if (name.empty()) return current;
   const bool known = gInspector ? gInspector(name).Known : TGsObject::ClassRegistry().IsRegistered(name);
   if (!known) throw EClassNotFound(SClassNotFound, {name});
@@ -38,7 +38,10 @@ TRadClassInfo InspectRadClass(const std::string& className) {
   return gInspector(className);
 }
 
-void TMapItem::Assign(const TGsObject& source) { State = GsCast<TMapItem>(source).State; }
+void TMapItem::Assign(const TGsObject& source) {
+  State = GsCast<TMapItem>(source).State;
+  GsAssignFields(GetFieldTable(), *this, source);
+}
 
 const char* TMapItem::GetBitmap() const {
   switch (State) {
@@ -51,59 +54,46 @@ const char* TMapItem::GetBitmap() const {
 // ---------------------------------------------------------------------------
 // Entries
 
-void TMapProperty::Assign(const TGsObject& source) {
-  TMapItem::Assign(source);
-  const auto& s = GsCast<TMapProperty>(source);
-  Name = s.Name;
-  Mode = s.Mode;
-}
-
-bool TMapProperty::IsEqual(const TGsObject& other) const {
-  const auto* o = dynamic_cast<const TMapProperty*>(&other);
-  return o && o->Mode == Mode && o->Name == Name;
+const TGsFieldTable* TMapProperty::GetFieldTable() const {
+  static const TGsPersistentField fields[] = {
+      GsAlwaysWritten(GsUtf8Field(u"name", &TMapProperty::Name)),
+      GsEnumField<&TMapProperty::Mode>(u"mode", &MapPropertyModeType, pmExcluded),
+  };
+  static const TGsFieldTable table{nullptr, fields, std::size(fields)};
+  return &table;
 }
 
 int TMapProperty::Compare(const TGsObject& other) const {
   return CompareNames(Name, GsCast<TMapProperty>(other).Name);
 }
 
-void TMapProperty::WriteAttributes(TGsXmlAttributes& attributes) const {
-  attributes.AddString(u"name", Utf8ToWide(Name));
-  if (Mode != pmExcluded) attributes.AddString(u"mode", u"pmIncluded");
-}
-
-void TMapProperty::ReadFromTag(TGsXmlTag& tag) {
-  Name = WideToUtf8(tag.Attributes.ReadString(u"name"));
-  Mode = static_cast<TMapPropertyMode>(tag.Attributes.ReadEnum(u"mode", pmExcluded, &MapPropertyModeType));
-}
-
 WideString TMapKeyword::ComponentDisplayName(const std::string& className) {
   return InspectRadClass(className).DisplayName;
 }
 
-void TMapKeyword::Assign(const TGsObject& source) {
-  TMapItem::Assign(source);
-  const auto& s = GsCast<TMapKeyword>(source);
-  Name = s.Name;
-  ComponentClass = s.ComponentClass;
-}
-
-bool TMapKeyword::IsEqual(const TGsObject& other) const {
-  const auto* o = dynamic_cast<const TMapKeyword*>(&other);
-  return o && o->ComponentClass == ComponentClass && o->Name == Name;
+const TGsFieldTable* TMapKeyword::GetFieldTable() const {
+  static const TGsFieldHooks componentClass{
+      [](const TGsObject& o, TGsXmlAttributes& a) {
+        a.AddString(u"class", Utf8ToWide(static_cast<const TMapKeyword&>(o).ComponentClass));
+      },
+      [](TGsObject& o, const TGsXmlAttributes& a) {
+        auto& keyword = static_cast<TMapKeyword&>(o);
+        keyword.ComponentClass = ReadClass(a, keyword.ComponentClass);
+      },
+      GsCopyMember<&TMapKeyword::ComponentClass>,
+      GsEqualMember<&TMapKeyword::ComponentClass>,
+      [](TGsObject& o) { static_cast<TMapKeyword&>(o).ComponentClass.clear(); },
+      [](TGsObject& o) { static_cast<TMapKeyword&>(o).ComponentClass = "TMyList"; },
+  };
+  static const TGsPersistentField fields[] = {
+      GsAlwaysWritten(GsUtf8Field(u"name", &TMapKeyword::Name)),
+      GsHookField(u"class", &componentClass),
+  };
+  static const TGsFieldTable table{nullptr, fields, std::size(fields)};
+  return &table;
 }
 
 int TMapKeyword::Compare(const TGsObject& other) const { return CompareNames(Name, GsCast<TMapKeyword>(other).Name); }
-
-void TMapKeyword::WriteAttributes(TGsXmlAttributes& attributes) const {
-  attributes.AddString(u"name", Utf8ToWide(Name));
-  attributes.AddString(u"class", Utf8ToWide(ComponentClass));
-}
-
-void TMapKeyword::ReadFromTag(TGsXmlTag& tag) {
-  Name = WideToUtf8(tag.Attributes.ReadString(u"name"));
-  ComponentClass = ReadClass(tag, ComponentClass);
-}
 
 void TMapComponent::Assign(const TGsObject& source) {
   TMapItem::Assign(source);
@@ -157,7 +147,7 @@ void TMapComponent::WriteChildren(TGsXmlFile& file) const {
 
 void TMapComponent::ReadFromTag(TGsXmlTag& tag) {
   Name = WideToUtf8(tag.Attributes.ReadString(u"name"));
-  ComponentClass = ReadClass(tag, ComponentClass);
+  ComponentClass = ReadClass(tag.Attributes, ComponentClass);
   Auto = tag.Attributes.ReadBoolean(u"auto", false);
   Excluded = tag.Attributes.ReadBoolean(u"excluded", false);
   NotUsed = tag.Attributes.ReadBoolean(u"unused", false);

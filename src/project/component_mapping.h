@@ -69,6 +69,7 @@ class TMapItem : public TMapObject {
   bool IsCustom() const { return State == 2; }
   // The bitmap resource shown in front of the entry; nullptr for none.
   virtual const char* GetBitmap() const;
+  // The state, then the declared fields of the kind.
   void Assign(const TGsObject& source) override;
   virtual const std::string& GetName() const = 0;
   virtual void SetName(const std::string& name) = 0;
@@ -82,11 +83,9 @@ class TMapProperty : public TMapItem {
  public:
   WideString GetTagName() const override { return u"item"; }
   TGsXmlTagKind GetTagKind() const override { return xkEmpty; }
-  void Assign(const TGsObject& source) override;
-  bool IsEqual(const TGsObject& other) const override;
+  // "name" (always written) and "mode" (left out when excluded).
+  const TGsFieldTable* GetFieldTable() const override;
   int Compare(const TGsObject& other) const override;
-  void WriteAttributes(TGsXmlAttributes& attributes) const override;
-  void ReadFromTag(TGsXmlTag& tag) override;
   const std::string& GetName() const override { return Name; }
   void SetName(const std::string& name) override { Name = name; }
 
@@ -99,11 +98,10 @@ class TMapKeyword : public TMapItem {
  public:
   WideString GetTagName() const override { return u"item"; }
   TGsXmlTagKind GetTagKind() const override { return xkEmpty; }
-  void Assign(const TGsObject& source) override;
-  bool IsEqual(const TGsObject& other) const override;
+  // "name" and "class", both always written; a class read must be a
+  // component class, and an empty one keeps the class in hand.
+  const TGsFieldTable* GetFieldTable() const override;
   int Compare(const TGsObject& other) const override;
-  void WriteAttributes(TGsXmlAttributes& attributes) const override;
-  void ReadFromTag(TGsXmlTag& tag) override;
   const std::string& GetName() const override { return Name; }
   void SetName(const std::string& name) override { Name = name; }
 

@@ -26,14 +26,12 @@ TDataNode::TDataNode() = default;
 
 TDataNode::~TDataNode() { FreeLinks(); }
 
-void TDataNode::WriteAttributes(TGsXmlAttributes& attributes) const {
-  TNode::WriteAttributes(attributes);
-  if (!fileName_.empty()) attributes.WriteString(u"filename", Utf8ToWide(fileName_), u"", false);
-}
-
-void TDataNode::ReadFromTag(TGsXmlTag& tag) {
-  TNode::ReadFromTag(tag);
-  fileName_ = WideToUtf8(tag.Attributes.ReadString(u"filename"));
+const TGsFieldTable* TDataNode::GetFieldTable() const {
+  static const TGsPersistentField fields[] = {
+      GsUses(GsUtf8Field(u"filename", &TDataNode::fileName_), 0),
+  };
+  static const TGsFieldTable table{TNode::GetFieldTable(), fields, std::size(fields)};
+  return &table;
 }
 
 void TDataNode::SetFileName(const std::string& fileName) {

@@ -28,8 +28,8 @@ class TDataNode : public TNode {
   TDataNode();
   ~TDataNode() override;
 
-  void WriteAttributes(TGsXmlAttributes& attributes) const override;
-  void ReadFromTag(TGsXmlTag& tag) override;
+  // "filename", left out when empty; the scan's, not copied or compared.
+  const TGsFieldTable* GetFieldTable() const override;
   // Every string link as a unit of its own, without a group for the node.
   void WriteXliff(TXliffFile& file) const override;
 

@@ -55,28 +55,49 @@ WideString LanguageCaption(const TGsProjectLanguage* language) {
 TStorageTarget::TStorageTarget() = default;
 TStorageTarget::~TStorageTarget() = default;
 
-void TStorageTarget::Assign(const TGsObject& source) {
-  TRadTarget::Assign(source);
-  if (const auto* other = dynamic_cast<const TStorageTarget*>(&source)) fileName_ = other->fileName_;
-}
-
-void TStorageTarget::WriteAttributes(TGsXmlAttributes& attributes) const {
-  TRadTarget::WriteAttributes(attributes);
-  TDocument* document = GetDocument();
-  std::string name = document ? document->MakeRelativePath(fileName_) : fileName_;
-  attributes.WriteString(u"filename", Utf8ToWide(name));
-  attributes.WriteDateTime(u"date", scanDate_, 0, false);
-}
-
-void TStorageTarget::ReadFromTag(TGsXmlTag& tag) {
-  // The file name comes first: child nodes read below name their files
-  // relative to the target's folder.
-  const TGsXmlAttributes& attributes = tag.Attributes;
-  std::string name = NormalizePathSeparators(WideToUtf8(attributes.ReadString(u"filename")));
-  TDocument* document = GetDocument();
-  fileName_ = name.empty() || !document ? name : document->MakeAbsolutePath(name);
-  scanDate_ = attributes.ReadDateTime(u"date", 0);
-  TRadTarget::ReadFromTag(tag);
+const TGsFieldTable* TStorageTarget::GetFieldTable() const {
+  static const TGsFieldHooks fileName{
+      [](const TGsObject& o, TGsXmlAttributes& a) {
+        const auto& t = static_cast<const TStorageTarget&>(o);
+        TDocument* document = t.GetDocument();
+        std::string name = document ? document->MakeRelativePath(t.fileName_) : t.fileName_;
+        a.WriteString(u"filename", Utf8ToWide(name));
+      },
+      [](TGsObject& o, const TGsXmlAttributes& a) {
+        auto& t = static_cast<TStorageTarget&>(o);
+        std::string name = NormalizePathSeparators(WideToUtf8(a.ReadString(u"filename")));
+        TDocument* document = t.GetDocument();
+        t.fileName_ = name.empty() || !document ? name : document->MakeAbsolutePath(name);
+      },
+      [](TGsObject& o, const TGsObject& s) {
+        static_cast<TStorageTarget&>(o).fileName_ = static_cast<const TStorageTarget&>(s).fileName_;
+      },
+      [](const TGsObject& a, const TGsObject& b) {
+        return static_cast<const TStorageTarget&>(a).fileName_ == static_cast<const TStorageTarget&>(b).fileName_;
+      },
+      nullptr,
+      [](TGsObject& o) { static_cast<TStorageTarget&>(o).fileName_ = "folder/input.txt"; },
+  };
+  // Whole seconds, always written.
+  static const TGsFieldHooks date{
+      [](const TGsObject& o, TGsXmlAttributes& a) {
+        a.WriteDateTime(u"date", static_cast<const TStorageTarget&>(o).scanDate_, 0, false);
+      },
+      [](TGsObject& o, const TGsXmlAttributes& a) {
+        static_cast<TStorageTarget&>(o).scanDate_ = a.ReadDateTime(u"date", 0);
+      },
+      nullptr,
+      nullptr,
+      [](TGsObject& o) { static_cast<TStorageTarget&>(o).scanDate_ = 0; },
+      // 2000-01-01 12:00:00.
+      [](TGsObject& o) { static_cast<TStorageTarget&>(o).scanDate_ = 36526.5; },
+  };
+  static const TGsPersistentField fields[] = {
+      GsHookField(u"filename", &fileName),
+      GsHookField(u"date", &date),
+  };
+  static const TGsFieldTable table{TRadTarget::GetFieldTable(), fields, std::size(fields)};
+  return &table;
 }
 
 void TStorageTarget::EndScan() {
@@ -94,12 +115,6 @@ void TStorageTarget::EndScan() {
 WideString TStorageTarget::GetCaption() const {
   TDocument* document = GetDocument();
   return Utf8ToWide(document ? document->MakeRelativePath(fileName_) : fileName_);
-}
-
-bool TStorageTarget::HasSameSettings(const TNode& other) const {
-  if (!TRadTarget::HasSameSettings(other)) return false;
-  const auto* storage = dynamic_cast<const TStorageTarget*>(&other);
-  return storage && storage->fileName_ == fileName_;
 }
 
 std::string TStorageTarget::GetDefaultProjectFileName() const {
@@ -157,25 +172,35 @@ TFileTarget::TFileTarget() : localizedFile_(std::make_unique<TLocalizedFile>()) 
 
 TFileTarget::~TFileTarget() { localizedFile_.reset(); }
 
-void TFileTarget::Assign(const TGsObject& source) {
-  TStorageTarget::Assign(source);
-  if (const auto* other = dynamic_cast<const TFileTarget*>(&source)) {
-    SetCommentTags(other->commentTags_);
-    SetExcludeTags(other->excludeTags_);
-    SetLocalizedFile(*other->localizedFile_);
-  }
+const TGsFieldTable* TFileTarget::GetFieldTable() const {
+  static const TGsFieldHooks localizedFile{
+      nullptr,
+      nullptr,
+      [](TGsObject& o, const TGsObject& s) {
+        static_cast<TFileTarget&>(o).SetLocalizedFile(*static_cast<const TFileTarget&>(s).localizedFile_);
+      },
+      [](const TGsObject& a, const TGsObject& b) {
+        return static_cast<const TFileTarget&>(b).localizedFile_->IsEqual(*static_cast<const TFileTarget&>(a).localizedFile_);
+      },
+      nullptr,
+      [](TGsObject& o) {
+        TLocalizedFile& file = *static_cast<TFileTarget&>(o).localizedFile_;
+        GsSetFieldsNonDefault(file.GetFieldTable(), file);
+      },
+  };
+  static const TGsPersistentField fields[] = {
+      GsOldName(GsField(u"commenttags", &TFileTarget::commentTags_, u"gsz"), u"includetags"),
+      GsField(u"excludetags", &TFileTarget::excludeTags_, u"nogsz"),
+      GsHookField(u"localizedfile", &localizedFile),
+  };
+  static const TGsFieldTable table{TStorageTarget::GetFieldTable(), fields, std::size(fields)};
+  return &table;
 }
 
 void TFileTarget::SetDefaults() {
   localizedFile_->ApplyPreset(GetLocalizedFilePreset());
   commentTags_ = u"gsz";
   excludeTags_ = u"nogsz";
-}
-
-void TFileTarget::WriteAttributes(TGsXmlAttributes& attributes) const {
-  TStorageTarget::WriteAttributes(attributes);
-  attributes.WriteString(u"commenttags", commentTags_, u"gsz");
-  attributes.WriteString(u"excludetags", excludeTags_, u"nogsz");
 }
 
 void TFileTarget::WriteLocalizedFile(TGsXmlFile& file) const {
@@ -191,20 +216,9 @@ void TFileTarget::WriteChildren(TGsXmlFile& file) const {
 }
 
 void TFileTarget::ReadFromTag(TGsXmlTag& tag) {
-  const TGsXmlAttributes& attributes = tag.Attributes;
-  commentTags_ = attributes.ReadString(u"includetags", u"gsz");
-  if (attributes.Find(u"commenttags")) commentTags_ = attributes.ReadString(u"commenttags");
-  excludeTags_ = attributes.ReadString(u"excludetags", u"nogsz");
   TStorageTarget::ReadFromTag(tag);
   if (TGsXmlTag* child = tag.FindTag(u"localizedfile")) localizedFile_->LoadFromTag(child);
   if (localizedFile_->OutputDir.empty()) localizedFile_->OutputDir = GetBaseDirectory();
-}
-
-bool TFileTarget::HasSameSettings(const TNode& other) const {
-  if (!TStorageTarget::HasSameSettings(other)) return false;
-  const auto* target = dynamic_cast<const TFileTarget*>(&other);
-  return target && target->commentTags_ == commentTags_ && target->excludeTags_ == excludeTags_ &&
-         target->localizedFile_->IsEqual(*localizedFile_);
 }
 
 WideString TFileTarget::GetTaskCaption() const {
@@ -378,14 +392,10 @@ bool TExcludeTarget::IsExcluded(const std::string& fileName) const {
 TFilesTarget::TFilesTarget() = default;
 TFilesTarget::~TFilesTarget() = default;
 
-void TFilesTarget::WriteAttributes(TGsXmlAttributes& attributes) const {
-  TExcludeTarget::WriteAttributes(attributes);
-  attributes.WriteBoolean(u"subdirs", subdirs_, false);
-}
-
-void TFilesTarget::ReadFromTag(TGsXmlTag& tag) {
-  TExcludeTarget::ReadFromTag(tag);
-  subdirs_ = tag.Attributes.ReadBoolean(u"subdirs", false);
+const TGsFieldTable* TFilesTarget::GetFieldTable() const {
+  static const TGsPersistentField fields[] = {GsUses(GsField(u"subdirs", &TFilesTarget::subdirs_, false), 0)};
+  static const TGsFieldTable table{TExcludeTarget::GetFieldTable(), fields, std::size(fields)};
+  return &table;
 }
 
 void TFilesTarget::SetSubdirs(bool subdirs) {

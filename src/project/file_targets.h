@@ -26,14 +26,13 @@ class TStorageTarget : public TRadTarget {
   TStorageTarget();
   ~TStorageTarget() override;
 
-  void Assign(const TGsObject& source) override;
-  void WriteAttributes(TGsXmlAttributes& attributes) const override;
-  // Takes the file name as it stands (FileNameAssigned is not called).
-  void ReadFromTag(TGsXmlTag& tag) override;
+  // "filename", relative to the project, and "date", the state of the last
+  // scan (always written, neither copied nor compared). The file name is
+  // copied and read as it stands (FileNameAssigned is not called).
+  const TGsFieldTable* GetFieldTable() const override;
   // The file-date check, after the node's own end of scan.
   void EndScan() override;
   WideString GetCaption() const override;
-  bool HasSameSettings(const TNode& other) const override;
   std::string GetDefaultProjectFileName() const override;
   void UpdateNameFromFile() override;
   // A target given its file before it joined takes the name relative to
@@ -81,14 +80,15 @@ class TFileTarget : public TStorageTarget, public IScanTarget, public ILocalized
   TFileTarget();
   ~TFileTarget() override;
 
-  void Assign(const TGsObject& source) override;
+  // "commenttags" (older files: "includetags") and "excludetags"; the
+  // localized-file settings, a child element, are copied and compared with
+  // them.
+  const TGsFieldTable* GetFieldTable() const override;
   // Preset of GetLocalizedFilePreset, comment tags "gsz", exclude tags
   // "nogsz".
   void SetDefaults() override;
-  void WriteAttributes(TGsXmlAttributes& attributes) const override;
   void WriteChildren(TGsXmlFile& file) const override;
   void ReadFromTag(TGsXmlTag& tag) override;
-  bool HasSameSettings(const TNode& other) const override;
   WideString GetTaskCaption() const override;
   bool CanRunOriginal() const override;
   bool CanRunLocalized() const override;
@@ -182,8 +182,8 @@ class TFilesTarget : public TExcludeTarget {
   TFilesTarget();
   ~TFilesTarget() override;
 
-  void WriteAttributes(TGsXmlAttributes& attributes) const override;
-  void ReadFromTag(TGsXmlTag& tag) override;
+  // "subdirs"; like the scan's work count it is not copied or compared.
+  const TGsFieldTable* GetFieldTable() const override;
   // The counting pass.
   bool Prepare(bool build, int& subSteps) override { return CountWork(build, subSteps); }
   // Walks with ProcessFile.

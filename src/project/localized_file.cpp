@@ -99,65 +99,110 @@ TLocalizedFileWriterPresetScope::~TLocalizedFileWriterPresetScope() { writerPres
 
 // ---------------------------------------------------------------------------
 
-void TLocalizedFile::Assign(const TGsObject& source) {
-  if (const auto* other = dynamic_cast<const TLocalizedFile*>(&source)) {
-    OutputDir = other->OutputDir;
-    Kind = other->Kind;
-    Coding = other->Coding;
-    LocaleSeparator = other->LocaleSeparator;
-    CountrySeparator = other->CountrySeparator;
-    return;
-  }
-  TGsXmlObject::Assign(source);
-}
-
 std::string TLocalizedFile::EffectiveOutputDir() const {
   return RemoveBackslash(OutputDir.empty() ? GetBaseDirectory() : OutputDir);
 }
 
-bool TLocalizedFile::IsEqual(const TGsObject& other) const {
-  const auto* o = dynamic_cast<const TLocalizedFile*>(&other);
-  // An empty folder stands for the owner's folder, which is what reading a
-  // project puts there: a target and its reloaded copy name the same files.
-  return o && std::string_view(o->ClassName()) == ClassName() && EffectiveOutputDir() == o->EffectiveOutputDir() &&
-         Kind == o->Kind && Coding == o->Coding && LocaleSeparator == o->LocaleSeparator &&
-         CountrySeparator == o->CountrySeparator;
-}
-
-void TLocalizedFile::WriteAttributes(TGsXmlAttributes& a) const {
-  const TLocalizedFileData& preset = LocalizedFilePreset(writerPreset);
-  std::string base = GetBaseDirectory();
-  std::string relative = OutputDir.empty() ? std::string() : ::gs::MakeRelativePath(OutputDir, base);
-  a.WriteString(u"outputdir", Utf8ToWide(relative));
-  a.WriteEnum(u"kind", Kind, &LocalizedFileKindType, preset.Kind);
-  a.WriteEnum(u"coding", Coding, &LocalizedFileCodingType, preset.Coding);
+const TGsFieldTable* TLocalizedFile::GetFieldTable() const {
+  using T = TLocalizedFile;
+  static const TGsFieldHooks outputDir{
+      [](const TGsObject& o, TGsXmlAttributes& a) {
+        const auto& f = static_cast<const T&>(o);
+        std::string relative = f.OutputDir.empty() ? std::string() : ::gs::MakeRelativePath(f.OutputDir, f.GetBaseDirectory());
+        a.WriteString(u"outputdir", Utf8ToWide(relative));
+      },
+      [](TGsObject& o, const TGsXmlAttributes& a) {
+        auto& f = static_cast<T&>(o);
+        if (a.Find(u"outputdir")) {
+          std::string dir = NormalizePathSeparators(WideToUtf8(a.ReadString(u"outputdir")));
+          f.OutputDir = RemoveBackslash(::gs::MakeAbsolutePath(dir, f.GetBaseDirectory(), true));
+        } else {
+          f.OutputDir.clear();
+        }
+      },
+      GsCopyMember<&T::OutputDir>,
+      // An empty folder stands for the owner's folder, which is what reading
+      // a project puts there: a target and its reloaded copy name the same
+      // files.
+      [](const TGsObject& a, const TGsObject& b) {
+        return static_cast<const T&>(a).EffectiveOutputDir() == static_cast<const T&>(b).EffectiveOutputDir();
+      },
+      [](TGsObject& o) { static_cast<T&>(o).OutputDir.clear(); },
+      [](TGsObject& o) { static_cast<T&>(o).OutputDir = "/elsewhere/out"; },
+  };
+  static const TGsFieldHooks kind{
+      [](const TGsObject& o, TGsXmlAttributes& a) {
+        a.WriteEnum(u"kind", static_cast<const T&>(o).Kind, &LocalizedFileKindType,
+                    LocalizedFilePreset(writerPreset).Kind);
+      },
+      [](TGsObject& o, const TGsXmlAttributes& a) {
+        auto& f = static_cast<T&>(o);
+        f.Kind = static_cast<TLocalizedFileKind>(a.ReadEnum(u"kind", f.Kind, &LocalizedFileKindType));
+      },
+      GsCopyMember<&T::Kind>,
+      GsEqualMember<&T::Kind>,
+      nullptr,
+      [](TGsObject& o) { static_cast<T&>(o).Kind = lfkExtension; },
+  };
+  static const TGsFieldHooks coding{
+      [](const TGsObject& o, TGsXmlAttributes& a) {
+        a.WriteEnum(u"coding", static_cast<const T&>(o).Coding, &LocalizedFileCodingType,
+                    LocalizedFilePreset(writerPreset).Coding);
+      },
+      [](TGsObject& o, const TGsXmlAttributes& a) {
+        auto& f = static_cast<T&>(o);
+        f.Coding = static_cast<TLocalizedFileCoding>(a.ReadEnum(u"coding", f.Coding, &LocalizedFileCodingType));
+      },
+      GsCopyMember<&T::Coding>,
+      GsEqualMember<&T::Coding>,
+      nullptr,
+      [](TGsObject& o) { static_cast<T&>(o).Coding = lfcWindows; },
+  };
   // A reader fills an absent separator from the coding's default, so a
   // separator is also written when it differs from that default (else a
   // value equal to the preset's but not to the coding's would change on
   // reload).
-  auto writeSeparator = [&](const WideString& name, const AnsiString& value, const char* presetValue,
-                            const AnsiString& codingDefault) {
-    bool force = value != codingDefault;
-    a.WriteString(name, Utf8ToWide(value), Utf8ToWide(presetValue), !force);
+  static const TGsFieldHooks localeSeparator{
+      [](const TGsObject& o, TGsXmlAttributes& a) {
+        const auto& f = static_cast<const T&>(o);
+        a.WriteString(u"localeseparator", Utf8ToWide(f.LocaleSeparator),
+                      Utf8ToWide(LocalizedFilePreset(writerPreset).LocaleSeparator),
+                      f.LocaleSeparator == DefaultLocaleSeparator(f.Coding));
+      },
+      [](TGsObject& o, const TGsXmlAttributes& a) {
+        auto& f = static_cast<T&>(o);
+        f.LocaleSeparator = a.Find(u"localeseparator") ? WideToUtf8(a.ReadString(u"localeseparator"))
+                                                       : DefaultLocaleSeparator(f.Coding);
+      },
+      GsCopyMember<&T::LocaleSeparator>,
+      GsEqualMember<&T::LocaleSeparator>,
+      nullptr,
+      [](TGsObject& o) { static_cast<T&>(o).LocaleSeparator = "~"; },
   };
-  writeSeparator(u"localeseparator", LocaleSeparator, preset.LocaleSeparator, DefaultLocaleSeparator(Coding));
-  writeSeparator(u"countryseparator", CountrySeparator, preset.CountrySeparator, DefaultCountrySeparator(Coding));
-}
-
-void TLocalizedFile::ReadFromTag(TGsXmlTag& tag) {
-  const TGsXmlAttributes& a = tag.Attributes;
-  if (a.Find(u"outputdir")) {
-    std::string dir = NormalizePathSeparators(WideToUtf8(a.ReadString(u"outputdir")));
-    OutputDir = RemoveBackslash(::gs::MakeAbsolutePath(dir, GetBaseDirectory(), true));
-  } else {
-    OutputDir.clear();
-  }
-  Kind = static_cast<TLocalizedFileKind>(a.ReadEnum(u"kind", Kind, &LocalizedFileKindType));
-  Coding = static_cast<TLocalizedFileCoding>(a.ReadEnum(u"coding", Coding, &LocalizedFileCodingType));
-  LocaleSeparator = a.Find(u"localeseparator") ? WideToUtf8(a.ReadString(u"localeseparator"))
-                                               : DefaultLocaleSeparator(Coding);
-  CountrySeparator = a.Find(u"countryseparator") ? WideToUtf8(a.ReadString(u"countryseparator"))
-                                                 : DefaultCountrySeparator(Coding);
+  static const TGsFieldHooks countrySeparator{
+      [](const TGsObject& o, TGsXmlAttributes& a) {
+        const auto& f = static_cast<const T&>(o);
+        a.WriteString(u"countryseparator", Utf8ToWide(f.CountrySeparator),
+                      Utf8ToWide(LocalizedFilePreset(writerPreset).CountrySeparator),
+                      f.CountrySeparator == DefaultCountrySeparator(f.Coding));
+      },
+      [](TGsObject& o, const TGsXmlAttributes& a) {
+        auto& f = static_cast<T&>(o);
+        f.CountrySeparator = a.Find(u"countryseparator") ? WideToUtf8(a.ReadString(u"countryseparator"))
+                                                         : DefaultCountrySeparator(f.Coding);
+      },
+      GsCopyMember<&T::CountrySeparator>,
+      GsEqualMember<&T::CountrySeparator>,
+      nullptr,
+      [](TGsObject& o) { static_cast<T&>(o).CountrySeparator = "+"; },
+  };
+  static const TGsPersistentField fields[] = {
+      GsHookField(u"outputdir", &outputDir),   GsHookField(u"kind", &kind),
+      GsHookField(u"coding", &coding),         GsHookField(u"localeseparator", &localeSeparator),
+      GsHookField(u"countryseparator", &countrySeparator),
+  };
+  static const TGsFieldTable table{nullptr, fields, std::size(fields)};
+  return &table;
 }
 
 void TLocalizedFile::ApplyPreset(int index) {

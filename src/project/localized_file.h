@@ -96,11 +96,12 @@ class TLocalizedFile : public TGsXmlObject {
 
   WideString GetTagName() const override { return u"localizedfile"; }
   TGsXmlTagKind GetTagKind() const override { return xkEmpty; }
-  // The settings only; the owner stays.
-  void Assign(const TGsObject& source) override;
-  bool IsEqual(const TGsObject& other) const override;
-  void WriteAttributes(TGsXmlAttributes& attributes) const override;
-  void ReadFromTag(TGsXmlTag& tag) override;
+  // "outputdir" (relative to the owner's folder; compared as the folder
+  // the outputs go to), "kind", "coding" (defaults: the writer's preset
+  // when written, the values in hand when read) and the two separators
+  // (read as the coding's default when absent). Copying takes the settings
+  // only; the owner stays.
+  const TGsFieldTable* GetFieldTable() const override;
 
   void ApplyPreset(int index);
   bool IsPreset(int index) const;

@@ -66,11 +66,15 @@ TNode::~TNode() {
 void TNode::Assign(const TGsObject& source) {
   TItem::Assign(source);
   const auto& s = GsCast<TNode>(source);
-  enabled_ = s.enabled_;
   expanded_ = s.expanded_;
   index_ = s.index_;
-  priority_ = s.priority_;
-  states_ = s.states_;
+  // The node's own fields are copied quietly; the settings the classes
+  // below declare mark the project modified when they change.
+  const TGsFieldTable* own = TNode::GetFieldTable();
+  GsAssignFields(own, *this, s);
+  const bool changed = !GsFieldsEqual(GetFieldTable(), *this, s, own);
+  GsAssignFields(GetFieldTable(), *this, s, own);
+  if (changed) Modified();
 }
 
 void TNode::StepTask() const {
@@ -80,7 +84,9 @@ void TNode::StepTask() const {
 // ---------------------------------------------------------------------------
 // Persistence
 
-static WideString StatesText(TNodeStates states) {
+namespace {
+
+WideString StatesText(TNodeStates states) {
   WideString text;
   for (int i = 0; i < 3; ++i)
     if (states.Has(static_cast<TNodeState>(i))) {
@@ -90,12 +96,54 @@ static WideString StatesText(TNodeStates states) {
   return text;
 }
 
+// The text is split at blanks and commas; unknown names are skipped.
+TNodeStates ParseStates(const WideString& text) {
+  TNodeStates states;
+  std::size_t pos = 0;
+  while (pos <= text.size()) {
+    std::size_t end = text.find_first_of(u" ,", pos);
+    if (end == WideString::npos) end = text.size();
+    if (end > pos) {
+      WideString word = text.substr(pos, end - pos);
+      for (int i = 0; i < 3; ++i)
+        if (NodeStateType.Identifiers[static_cast<std::size_t>(i)] == word) states.Include(static_cast<TNodeState>(i));
+    }
+    pos = end + 1;
+  }
+  return states;
+}
+
+}  // namespace
+
+const TGsFieldTable* TNode::GetFieldTable() const {
+  static const TGsFieldHooks states{
+      [](const TGsObject& o, TGsXmlAttributes& a) {
+        a.WriteString(u"states", StatesText(static_cast<const TNode&>(o).states_));
+      },
+      [](TGsObject& o, const TGsXmlAttributes& a) {
+        static_cast<TNode&>(o).states_ = ParseStates(a.ReadString(u"states"));
+      },
+      [](TGsObject& o, const TGsObject& s) { static_cast<TNode&>(o).states_ = static_cast<const TNode&>(s).states_; },
+      [](const TGsObject& a, const TGsObject& b) {
+        return static_cast<const TNode&>(a).states_ == static_cast<const TNode&>(b).states_;
+      },
+      [](TGsObject& o) { static_cast<TNode&>(o).states_ = TNodeStates(); },
+      [](TGsObject& o) { static_cast<TNode&>(o).states_ = TNodeStates{nsExport, nsValidate}; },
+  };
+  static const TGsPersistentField fields[] = {
+      GsField(u"enabled", &TNode::enabled_, true),
+      GsNumberWritten(GsEnumField<&TNode::priority_>(u"priority", &TranslationPriorityType, tpNormal)),
+      // The default maximum is the scan's: neither copied nor compared.
+      GsUses(GsField(u"defaultmaxchars", &TNode::defaultMaxChars_, 0), 0),
+      GsHookField(u"states", &states),
+  };
+  static const TGsFieldTable table{nullptr, fields, std::size(fields)};
+  return &table;
+}
+
 void TNode::WriteAttributes(TGsXmlAttributes& attributes) const {
   TItem::WriteAttributes(attributes);
-  attributes.WriteBoolean(u"enabled", enabled_, true);
-  attributes.WriteInteger(u"priority", priority_, tpNormal);
-  attributes.WriteInteger(u"defaultmaxchars", defaultMaxChars_, 0);
-  attributes.WriteString(u"states", StatesText(states_));
+  GsWriteFields(*this, attributes);
 }
 
 void TNode::WriteChildren(TGsXmlFile& file) const {
@@ -115,24 +163,15 @@ void TNode::WriteChildren(TGsXmlFile& file) const {
 
 void TNode::ReadFromTag(TGsXmlTag& tag) {
   Clear();
+  // The declared fields first: the links and child nodes read below may
+  // depend on them (a target's file names its children's folder). The
+  // node's default limit is taken after the links, so that translations
+  // are read as they were stored, not cut to it.
+  GsReadFields(*this, tag.Attributes);
+  const int maxChars = defaultMaxChars_;
+  defaultMaxChars_ = 0;
   TItem::ReadFromTag(tag);
-  const TGsXmlAttributes& attrs = tag.Attributes;
-  enabled_ = attrs.ReadBoolean(u"enabled", true);
-  priority_ = static_cast<TTranslationPriority>(attrs.ReadEnum(u"priority", tpNormal, &TranslationPriorityType));
-  defaultMaxChars_ = attrs.ReadInteger(u"defaultmaxchars", 0);
-  states_ = TNodeStates();
-  WideString states = attrs.ReadString(u"states");
-  std::size_t pos = 0;
-  while (pos <= states.size()) {
-    std::size_t end = states.find_first_of(u" ,", pos);
-    if (end == WideString::npos) end = states.size();
-    if (end > pos) {
-      WideString word = states.substr(pos, end - pos);
-      for (int i = 0; i < 3; ++i)
-        if (NodeStateType.Identifiers[static_cast<std::size_t>(i)] == word) states_.Include(static_cast<TNodeState>(i));
-    }
-    pos = end + 1;
-  }
+  defaultMaxChars_ = maxChars;
   TDocument* doc = GetDocument();
   TTask* task = GlobalTask();
   for (int i = 0; i < tag.ChildCount(); ++i) {
@@ -884,26 +923,13 @@ void TNode::BuildPopupMenu(IGsPopupMenu& menu) {
 // ---------------------------------------------------------------------------
 // TCustomNode
 
-void TCustomNode::Assign(const TGsObject& source) {
-  TNode::Assign(source);
-  const auto& s = GsCast<TCustomNode>(source);
-  description_ = s.description_;
-  caption_ = s.caption_;
-}
-
-void TCustomNode::WriteAttributes(TGsXmlAttributes& attributes) const {
-  TNode::WriteAttributes(attributes);
-  attributes.WriteString(u"description", description_);
-  attributes.WriteString(u"caption", caption_);
-}
-
-void TCustomNode::ReadFromTag(TGsXmlTag& tag) {
-  TNode::ReadFromTag(tag);
-  description_ = tag.Attributes.ReadString(u"description");
-  if (tag.Attributes.Find(u"text"))
-    caption_ = tag.Attributes.ReadString(u"text");
-  else
-    caption_ = tag.Attributes.ReadString(u"caption");
+const TGsFieldTable* TCustomNode::GetFieldTable() const {
+  static const TGsPersistentField fields[] = {
+      GsField(u"description", &TCustomNode::description_),
+      GsOldName(GsField(u"caption", &TCustomNode::caption_), u"text", true),
+  };
+  static const TGsFieldTable table{TNode::GetFieldTable(), fields, std::size(fields)};
+  return &table;
 }
 
 WideString TCustomNode::GetCaption() const { return caption_.empty() ? GetName() : caption_; }

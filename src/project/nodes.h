@@ -58,6 +58,12 @@ class TNode : public TItem {
   TNode();
   ~TNode() override;
 
+  // "enabled", "priority", "defaultmaxchars" and "states"; the tables of the
+  // node classes below continue this one, so a node's attributes follow its
+  // class chain. Reading takes them before the links and child nodes.
+  const TGsFieldTable* GetFieldTable() const override;
+  // The node's own settings and tree state; then the declared fields of the
+  // classes below, marking the project modified when they differ.
   void Assign(const TGsObject& source) override;
   WideString GetTagName() const override { return u"node"; }
   void WriteAttributes(TGsXmlAttributes& attributes) const override;
@@ -228,9 +234,8 @@ class TNode : public TItem {
 
 class TCustomNode : public TNode {
  public:
-  void Assign(const TGsObject& source) override;
-  void WriteAttributes(TGsXmlAttributes& attributes) const override;
-  void ReadFromTag(TGsXmlTag& tag) override;
+  // "description" and "caption" (older files: "text").
+  const TGsFieldTable* GetFieldTable() const override;
   WideString GetCaption() const override;
   // "TCustomNodeDialog" for every custom node.
   TNodeDialogClass GetDialogClass() const override;

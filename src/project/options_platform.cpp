@@ -174,11 +174,14 @@ bool TPlatformOptions::IsFileMissing(const std::string& path) {
   return !std::filesystem::is_regular_file(path, ec);
 }
 
-void TGuiOptions::Assign(const TGsObject& source) { fonts_ = GsCast<TGuiOptions>(source).fonts_; }
+void TGuiOptions::Assign(const TGsObject& source) {
+  fonts_ = GsCast<TGuiOptions>(source).fonts_;
+  GsAssignFields(GetFieldTable(), *this, source);
+}
 
 bool TGuiOptions::IsEqual(const TGsObject& other) const {
   const auto* o = dynamic_cast<const TGuiOptions*>(&other);
-  return o && fonts_ == o->fonts_;
+  return o && fonts_ == o->fonts_ && TOptionsObject::IsEqual(other);
 }
 
 void TGuiOptions::WriteChildren(TGsXmlFile& xml) const { fonts_.Write(xml); }
@@ -191,6 +194,7 @@ void TGuiOptions::LoadFontsInto(TPurposeFonts& fonts) const {
 }
 
 void TGuiOptions::ReadFromTag(TGsXmlTag& tag) {
+  GsReadFields(*this, tag.Attributes);
   if (TGsXmlTag* fonts = ChildElement(tag, u"fonts")) fonts_.Keep(*fonts);
 }
 

@@ -118,9 +118,11 @@ class TPlatformOptions : public TOptionsObject {
 class TGuiOptions : public TPlatformOptions {
  public:
   virtual TFontPurpose GetFontPurpose() const = 0;
+  // The fonts and the declared fields of the kind.
   void Assign(const TGsObject& source) override;
   bool IsEqual(const TGsObject& other) const override;
   void WriteChildren(TGsXmlFile& xml) const override;
+  // The declared fields, then the fonts.
   void ReadFromTag(TGsXmlTag& tag) override;
   bool HasChangedFonts() const { return !fonts_.Empty(); }
   // Loads the platform's font list, as the file had it, into a font set of

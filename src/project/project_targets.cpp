@@ -16,21 +16,12 @@ namespace gs {
 TProjectTarget::TProjectTarget() = default;
 TProjectTarget::~TProjectTarget() = default;
 
-void TProjectTarget::Assign(const TGsObject& source) {
-  TFileTarget::Assign(source);
-  if (const auto* s = dynamic_cast<const TProjectTarget*>(&source))
-    initializationFunction_ = s->initializationFunction_;
-}
-
-void TProjectTarget::WriteAttributes(TGsXmlAttributes& attributes) const {
-  TExcludeTarget::WriteAttributes(attributes);
-  if (!initializationFunction_.empty())
-    attributes.WriteString(u"initializationfunction", initializationFunction_, u"", false);
-}
-
-void TProjectTarget::ReadFromTag(TGsXmlTag& tag) {
-  TExcludeTarget::ReadFromTag(tag);
-  initializationFunction_ = tag.Attributes.ReadString(u"initializationfunction");
+const TGsFieldTable* TProjectTarget::GetFieldTable() const {
+  static const TGsPersistentField fields[] = {
+      GsField(u"initializationfunction", &TProjectTarget::initializationFunction_),
+  };
+  static const TGsFieldTable table{TExcludeTarget::GetFieldTable(), fields, std::size(fields)};
+  return &table;
 }
 
 WideString TProjectTarget::GetFilesLabel() const { return LoadResString(SProjectTargetFilesLabel); }

@@ -24,9 +24,8 @@ class TProjectTarget : public TExcludeTarget {
   TProjectTarget();
   ~TProjectTarget() override;
 
-  void Assign(const TGsObject& source) override;
-  void WriteAttributes(TGsXmlAttributes& attributes) const override;
-  void ReadFromTag(TGsXmlTag& tag) override;
+  // "initializationfunction", left out when empty.
+  const TGsFieldTable* GetFieldTable() const override;
   WideString GetFilesLabel() const override;
   // Any number of files.
   int GetMaxFileCount() const override { return 0; }

@@ -261,31 +261,14 @@ void TNetOptions::FillDefaults(TRadMappings& mappings) const {
   AddMappingPages(NetMappingGroups(), mappings.Components);
 }
 
-void TNetOptions::Assign(const TGsObject& source) {
-  TRadOptions::Assign(source);
-  const auto& o = GsCast<TNetOptions>(source);
-  AlPath = o.AlPath;
-  ResGenPath = o.ResGenPath;
-  CfResGenPath = o.CfResGenPath;
-}
-
-bool TNetOptions::IsEqual(const TGsObject& other) const {
-  const auto* o = dynamic_cast<const TNetOptions*>(&other);
-  return o && TRadOptions::IsEqual(*o) && AlPath == o->AlPath && ResGenPath == o->ResGenPath &&
-         CfResGenPath == o->CfResGenPath;
-}
-
-void TNetOptions::WriteAttributes(TGsXmlAttributes& attributes) const {
-  if (!AlPath.empty()) attributes.AddString(u"al", Utf8ToWide(AlPath));
-  if (!ResGenPath.empty()) attributes.AddString(u"resgen", Utf8ToWide(ResGenPath));
-  if (!CfResGenPath.empty()) attributes.AddString(u"cfresgen", Utf8ToWide(CfResGenPath));
-}
-
-void TNetOptions::ReadFromTag(TGsXmlTag& tag) {
-  TRadOptions::ReadFromTag(tag);
-  AlPath = WideToUtf8(tag.Attributes.ReadString(u"al", Utf8ToWide(AlPath)));
-  ResGenPath = WideToUtf8(tag.Attributes.ReadString(u"resgen", Utf8ToWide(ResGenPath)));
-  CfResGenPath = WideToUtf8(tag.Attributes.ReadString(u"cfresgen", Utf8ToWide(CfResGenPath)));
+const TGsFieldTable* TNetOptions::GetFieldTable() const {
+  static const TGsPersistentField fields[] = {
+      GsKeptWhenMissing(GsUtf8Field(u"al", &TNetOptions::AlPath)),
+      GsKeptWhenMissing(GsUtf8Field(u"resgen", &TNetOptions::ResGenPath)),
+      GsKeptWhenMissing(GsUtf8Field(u"cfresgen", &TNetOptions::CfResGenPath)),
+  };
+  static const TGsFieldTable table{TRadOptions::GetFieldTable(), fields, std::size(fields)};
+  return &table;
 }
 
 void TNetOptions::DetectToolPaths(TRegistryStore& store) {
@@ -300,27 +283,13 @@ TVbOptions::TVbOptions() { FillBoth(); }
 
 void TVbOptions::FillDefaults(TRadMappings& mappings) const { AddMappingPages(VbMappingGroups(), mappings.Components); }
 
-void TVbOptions::Assign(const TGsObject& source) {
-  TRadOptions::Assign(source);
-  const auto& o = GsCast<TVbOptions>(source);
-  VbPath = o.VbPath;
-  EvbPath = o.EvbPath;
-}
-
-bool TVbOptions::IsEqual(const TGsObject& other) const {
-  const auto* o = dynamic_cast<const TVbOptions*>(&other);
-  return o && TRadOptions::IsEqual(*o) && VbPath == o->VbPath && EvbPath == o->EvbPath;
-}
-
-void TVbOptions::WriteAttributes(TGsXmlAttributes& attributes) const {
-  if (!VbPath.empty()) attributes.AddString(u"vb", Utf8ToWide(VbPath));
-  if (!EvbPath.empty()) attributes.AddString(u"ebv", Utf8ToWide(EvbPath));
-}
-
-void TVbOptions::ReadFromTag(TGsXmlTag& tag) {
-  TRadOptions::ReadFromTag(tag);
-  VbPath = WideToUtf8(tag.Attributes.ReadString(u"vb", Utf8ToWide(VbPath)));
-  EvbPath = WideToUtf8(tag.Attributes.ReadString(u"ebv", Utf8ToWide(EvbPath)));
+const TGsFieldTable* TVbOptions::GetFieldTable() const {
+  static const TGsPersistentField fields[] = {
+      GsKeptWhenMissing(GsUtf8Field(u"vb", &TVbOptions::VbPath)),
+      GsKeptWhenMissing(GsUtf8Field(u"ebv", &TVbOptions::EvbPath)),
+  };
+  static const TGsFieldTable table{TRadOptions::GetFieldTable(), fields, std::size(fields)};
+  return &table;
 }
 
 void TVbOptions::DetectToolPaths(TRegistryStore& store) {

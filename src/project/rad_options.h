@@ -79,10 +79,9 @@ class TNetOptions : public TRadOptions {
   WideString GetTagName() const override { return u"net"; }
   TFontPurpose GetFontPurpose() const override { return fpNet; }
   void FillDefaults(TRadMappings& mappings) const override;
-  void Assign(const TGsObject& source) override;
-  bool IsEqual(const TGsObject& other) const override;
-  void WriteAttributes(TGsXmlAttributes& attributes) const override;
-  void ReadFromTag(TGsXmlTag& tag) override;
+  // "al", "resgen" and "cfresgen", each left out when empty; a missing one
+  // keeps the path in hand.
+  const TGsFieldTable* GetFieldTable() const override;
   void SetPlatformDefaults() override { DetectToolPaths(DefaultRegistryStore()); }
   // Replaces each path that is empty or names no file with the one the
   // registry store and the framework folders give (maybe empty).
@@ -101,10 +100,8 @@ class TVbOptions : public TRadOptions {
   WideString GetTagName() const override { return u"vb"; }
   TFontPurpose GetFontPurpose() const override { return fpWindows; }
   void FillDefaults(TRadMappings& mappings) const override;
-  void Assign(const TGsObject& source) override;
-  bool IsEqual(const TGsObject& other) const override;
-  void WriteAttributes(TGsXmlAttributes& attributes) const override;
-  void ReadFromTag(TGsXmlTag& tag) override;
+  // "vb" and "ebv", as the .NET paths.
+  const TGsFieldTable* GetFieldTable() const override;
   void SetPlatformDefaults() override { DetectToolPaths(DefaultRegistryStore()); }
   void DetectToolPaths(TRegistryStore& store);
 

@@ -68,20 +68,9 @@ AnsiString TTarget::DefaultNativeCode() {
 }
 
 void TTarget::Assign(const TGsObject& source) {
-  TNode::Assign(source);
   const auto& s = GsCast<TTarget>(source);
+  TNode::Assign(source);
   editKey_ = s.editKey_;
-  SetNativeLanguage(*s.nativeLanguage_);
-  nativeEncoding_ = s.nativeEncoding_;
-  if (!SameEncodings(s)) {
-    encodings_.Clear();
-    for (int i = 0; i < s.EncodingCount(); ++i) {
-      const TEncodingItem* item = s.GetEncodingItem(i);
-      encodings_.Add(std::make_unique<TEncodingItem>(item->LanguageCode, item->EncodingName));
-    }
-    Modified();
-  }
-  SetOutputItems(s.GetOutputItems());
 }
 
 bool TTarget::SameEncodings(const TTarget& other) const {
@@ -93,8 +82,15 @@ bool TTarget::SameEncodings(const TTarget& other) const {
 
 bool TTarget::HasSameSettings(const TNode& other) const {
   const TTarget* t = const_cast<TNode&>(other).AsTarget();
-  return t && t->nativeLanguage_->GetFullLocaleCode() == nativeLanguage_->GetFullLocaleCode() &&
-         t->nativeEncoding_ == nativeEncoding_ && SameEncodings(*t) && t->GetOutputItems() == GetOutputItems();
+  if (!t) return false;
+  const TGsFieldTable* node = TNode::GetFieldTable();
+  const TGsFieldTable* theirs = t->GetFieldTable();
+  for (const TGsFieldTable* table = GetFieldTable(); table && table != node; table = table->Base) {
+    bool compares = false;
+    for (std::size_t i = 0; i < table->Count; ++i) compares = compares || (table->Fields[i].Uses & fuCompare);
+    if (compares && !GsTableInChain(theirs, table)) return false;
+  }
+  return GsFieldsEqual(GetFieldTable(), *this, *t, node);
 }
 
 // ---------------------------------------------------------------------------
@@ -366,14 +362,132 @@ void TTarget::WriteXliff(TXliffFile& file) const {
 // ---------------------------------------------------------------------------
 // XML
 
-void TTarget::WriteAttributes(TGsXmlAttributes& attributes) const {
-  TNode::WriteAttributes(attributes);
-  AnsiString native = nativeLanguage_->GetFullLocaleCode();
-  attributes.WriteString(u"native", Utf8ToWide(native));
-  attributes.WriteString(u"encoding", Utf8ToWide(nativeEncoding_), Utf8ToWide(GetDefaultEncoding(native)));
-  attributes.WriteString(u"defaultlanguage", Utf8ToWide(defaultLanguageCode_));
-  TOutputItems items = GetOutputItems();
-  if (!(items == GetDefaultOutputItems())) attributes.WriteInteger(u"outputitems", static_cast<int>(items.Bits()));
+const TGsFieldTable* TTarget::GetFieldTable() const {
+  static const TGsFieldHooks native{
+      [](const TGsObject& o, TGsXmlAttributes& a) {
+        a.WriteString(u"native", Utf8ToWide(static_cast<const TTarget&>(o).nativeLanguage_->GetFullLocaleCode()));
+      },
+      [](TGsObject& o, const TGsXmlAttributes& a) {
+        AnsiString code = WideToUtf8(a.ReadString(u"native", Utf8ToWide(DefaultNativeCode())));
+        static_cast<TTarget&>(o).SetNativeLanguage(*TGsProjectLanguage::CreateFromCode(code));
+      },
+      // Setting the language resets the encoding, which follows it.
+      [](TGsObject& o, const TGsObject& s) {
+        static_cast<TTarget&>(o).SetNativeLanguage(*static_cast<const TTarget&>(s).nativeLanguage_);
+      },
+      [](const TGsObject& a, const TGsObject& b) {
+        return static_cast<const TTarget&>(a).nativeLanguage_->GetFullLocaleCode() ==
+               static_cast<const TTarget&>(b).nativeLanguage_->GetFullLocaleCode();
+      },
+      nullptr,
+      [](TGsObject& o) { static_cast<TTarget&>(o).SetNativeLanguage(*TGsProjectLanguage::CreateFromCode("fi-FI")); },
+  };
+  static const TGsFieldHooks encoding{
+      [](const TGsObject& o, TGsXmlAttributes& a) {
+        const auto& t = static_cast<const TTarget&>(o);
+        a.WriteString(u"encoding", Utf8ToWide(t.nativeEncoding_),
+                      Utf8ToWide(t.GetDefaultEncoding(t.nativeLanguage_->GetFullLocaleCode())));
+      },
+      [](TGsObject& o, const TGsXmlAttributes& a) {
+        auto& t = static_cast<TTarget&>(o);
+        const AnsiString def = t.GetDefaultEncoding(t.nativeLanguage_->GetFullLocaleCode());
+        t.nativeEncoding_ = WideToUtf8(a.ReadString(u"encoding", Utf8ToWide(def)));
+      },
+      [](TGsObject& o, const TGsObject& s) {
+        static_cast<TTarget&>(o).nativeEncoding_ = static_cast<const TTarget&>(s).nativeEncoding_;
+      },
+      [](const TGsObject& a, const TGsObject& b) {
+        return static_cast<const TTarget&>(a).nativeEncoding_ == static_cast<const TTarget&>(b).nativeEncoding_;
+      },
+      nullptr,
+      [](TGsObject& o) { static_cast<TTarget&>(o).nativeEncoding_ = "iso-8859-15"; },
+  };
+  // The document's language the target starts in: neither copied nor
+  // compared.
+  static const TGsFieldHooks defaultLanguage{
+      [](const TGsObject& o, TGsXmlAttributes& a) {
+        a.WriteString(u"defaultlanguage", Utf8ToWide(static_cast<const TTarget&>(o).defaultLanguageCode_));
+      },
+      [](TGsObject& o, const TGsXmlAttributes& a) {
+        auto& t = static_cast<TTarget&>(o);
+        t.defaultLanguageCode_.clear();
+        t.SetDefaultLanguageCode(WideToUtf8(a.ReadString(u"defaultlanguage")));
+      },
+      nullptr,
+      nullptr,
+      nullptr,
+      [](TGsObject& o) { static_cast<TTarget&>(o).defaultLanguageCode_ = "sv"; },
+  };
+  // Bit i stands for output item i; written only when the set differs from
+  // the class's default.
+  static const TGsFieldHooks outputItems{
+      [](const TGsObject& o, TGsXmlAttributes& a) {
+        const auto& t = static_cast<const TTarget&>(o);
+        TOutputItems items = t.GetOutputItems();
+        if (!(items == t.GetDefaultOutputItems())) a.WriteInteger(u"outputitems", static_cast<int>(items.Bits()));
+      },
+      [](TGsObject& o, const TGsXmlAttributes& a) {
+        auto& t = static_cast<TTarget&>(o);
+        TOutputItems items = t.GetDefaultOutputItems();
+        if (a.Find(u"outputitems")) {
+          const int bits = a.ReadInteger(u"outputitems");
+          for (int i = 0; i < 3; ++i) {
+            if (bits & (1 << i))
+              items.Include(static_cast<TOutputItem>(i));
+            else
+              items.Exclude(static_cast<TOutputItem>(i));
+          }
+        }
+        t.SetOutputItems(items);
+      },
+      [](TGsObject& o, const TGsObject& s) {
+        static_cast<TTarget&>(o).SetOutputItems(static_cast<const TTarget&>(s).GetOutputItems());
+      },
+      [](const TGsObject& a, const TGsObject& b) {
+        return static_cast<const TTarget&>(a).GetOutputItems() == static_cast<const TTarget&>(b).GetOutputItems();
+      },
+      nullptr,
+      [](TGsObject& o) {
+        auto& t = static_cast<TTarget&>(o);
+        TOutputItems items = t.GetDefaultOutputItems();
+        if (items.Has(oiMultilingualFile))
+          items.Exclude(oiMultilingualFile);
+        else
+          items.Include(oiMultilingualFile);
+        t.SetOutputItems(items);
+      },
+  };
+  // The "encodings" child element: copied (marking the project modified)
+  // and compared only.
+  static const TGsFieldHooks encodings{
+      nullptr,
+      nullptr,
+      [](TGsObject& o, const TGsObject& s) {
+        auto& t = static_cast<TTarget&>(o);
+        const auto& source = static_cast<const TTarget&>(s);
+        if (t.SameEncodings(source)) return;
+        t.encodings_.Clear();
+        for (int i = 0; i < source.EncodingCount(); ++i) {
+          const TEncodingItem* item = source.GetEncodingItem(i);
+          t.encodings_.Add(std::make_unique<TEncodingItem>(item->LanguageCode, item->EncodingName));
+        }
+        t.Modified();
+      },
+      [](const TGsObject& a, const TGsObject& b) {
+        return static_cast<const TTarget&>(a).SameEncodings(static_cast<const TTarget&>(b));
+      },
+      nullptr,
+      [](TGsObject& o) { static_cast<TTarget&>(o).SetLanguageEncoding("de", "iso-8859-2"); },
+  };
+  static const TGsPersistentField fields[] = {
+      GsHookField(u"native", &native),
+      GsHookField(u"encoding", &encoding),
+      GsHookField(u"defaultlanguage", &defaultLanguage),
+      GsHookField(u"outputitems", &outputItems),
+      GsHookField(u"encodings", &encodings),
+  };
+  static const TGsFieldTable table{TNode::GetFieldTable(), fields, std::size(fields)};
+  return &table;
 }
 
 void TTarget::WriteChildren(TGsXmlFile& file) const {
@@ -392,25 +506,6 @@ void TTarget::WriteChildren(TGsXmlFile& file) const {
 
 void TTarget::ReadFromTag(TGsXmlTag& tag) {
   TNode::ReadFromTag(tag);
-  const TGsXmlAttributes& attrs = tag.Attributes;
-  AnsiString native = WideToUtf8(attrs.ReadString(u"native", Utf8ToWide(DefaultNativeCode())));
-  auto language = TGsProjectLanguage::CreateFromCode(native);
-  SetNativeLanguage(*language);
-  nativeEncoding_ = WideToUtf8(attrs.ReadString(u"encoding", Utf8ToWide(GetDefaultEncoding(native))));
-  defaultLanguageCode_.clear();
-  SetDefaultLanguageCode(WideToUtf8(attrs.ReadString(u"defaultlanguage")));
-  TOutputItems items = GetDefaultOutputItems();
-  if (const TGsXmlAttribute* a = attrs.Find(u"outputitems")) {
-    int bits = attrs.ReadInteger(u"outputitems");
-    (void)a;
-    for (int i = 0; i < 3; ++i) {
-      if (bits & (1 << i))
-        items.Include(static_cast<TOutputItem>(i));
-      else
-        items.Exclude(static_cast<TOutputItem>(i));
-    }
-  }
-  SetOutputItems(items);
   encodings_.Clear();
   if (TGsXmlTag* list = tag.FindTag(u"encodings")) {
     for (int i = 0; i < list->ChildCount(); ++i) {

@@ -36,14 +36,20 @@ class TTarget : public TNode {
   // Node overrides.
   TTarget* AsTarget() override { return this; }
   TDocument* GetDocument() const override;
+  // "native", "encoding" (its default follows the native language),
+  // "defaultlanguage" and "outputitems"; the encodings list, which is a
+  // child element, is copied and compared with them.
+  const TGsFieldTable* GetFieldTable() const override;
+  // The node part with the declared fields, then the edit key.
   void Assign(const TGsObject& source) override;
   WideString GetTagName() const override { return u"target"; }
-  void WriteAttributes(TGsXmlAttributes& attributes) const override;
   void WriteChildren(TGsXmlFile& file) const override;
   void ReadFromTag(TGsXmlTag& tag) override;
   void BuildPopupMenu(IGsPopupMenu& menu) override;
   void WriteXliff(TXliffFile& file) const override;
   AnsiString GetXliffDataType() const override { return "folder"; }
+  // Another target whose declared settings (below the node's own fields)
+  // are equal; the other must hold every class table that compares one.
   bool HasSameSettings(const TNode& other) const override;
 
   // The target interface. The operations every kind must give raise an

@@ -73,31 +73,33 @@ void TValidation::BuildPopupMenu(IGsPopupMenu& menu) {
 // ---------------------------------------------------------------------------
 // Excluded findings
 
-void TExcludedValidation::WriteAttributes(TGsXmlAttributes& attributes) const {
-  attributes.WriteString(u"class", Utf8ToWide(ValidationClass));
-  attributes.WriteString(u"context", Context);
-  attributes.WriteString(u"native", Native);
-}
-
-void TExcludedValidation::ReadFromTag(TGsXmlTag& tag) {
-  std::string name = WideToUtf8(tag.Attributes.ReadString(u"class"));
+const TGsFieldTable* TExcludedValidation::GetFieldTable() const {
+  using T = TExcludedValidation;
   // Only a class of the validation family is taken; another name stays
   // unknown and matches no finding.
-  ValidationClass = ValidationClasses().IsRegistered(name) ? name : std::string();
-  Context = tag.Attributes.ReadString(u"context");
-  Native = tag.Attributes.ReadString(u"native");
-}
-
-void TExcludedValidation::Assign(const TGsObject& source) {
-  const auto& s = GsCast<TExcludedValidation>(source);
-  ValidationClass = s.ValidationClass;
-  Context = s.Context;
-  Native = s.Native;
-}
-
-bool TExcludedValidation::IsEqual(const TGsObject& other) const {
-  const auto* o = dynamic_cast<const TExcludedValidation*>(&other);
-  return o && o->ValidationClass == ValidationClass && o->Context == Context && o->Native == Native;
+  static const TGsFieldHooks validationClass{
+      [](const TGsObject& o, TGsXmlAttributes& a) {
+        a.WriteString(u"class", Utf8ToWide(static_cast<const T&>(o).ValidationClass));
+      },
+      [](TGsObject& o, const TGsXmlAttributes& a) {
+        std::string name = WideToUtf8(a.ReadString(u"class"));
+        static_cast<T&>(o).ValidationClass = ValidationClasses().IsRegistered(name) ? name : std::string();
+      },
+      GsCopyMember<&T::ValidationClass>,
+      GsEqualMember<&T::ValidationClass>,
+      [](TGsObject& o) { static_cast<T&>(o).ValidationClass.clear(); },
+      [](TGsObject& o) {
+        const auto& names = ValidationClasses().Names();
+        static_cast<T&>(o).ValidationClass = names.empty() ? std::string() : names.front();
+      },
+  };
+  static const TGsPersistentField fields[] = {
+      GsHookField(u"class", &validationClass),
+      GsField(u"context", &T::Context),
+      GsField(u"native", &T::Native),
+  };
+  static const TGsFieldTable table{nullptr, fields, std::size(fields)};
+  return &table;
 }
 
 WideString TExcludedValidation::GetName() const {
@@ -224,14 +226,62 @@ TGsXmlTagKind TValidator::GetTagKind() const {
   return xkEmpty;
 }
 
-void TValidator::WriteAttributes(TGsXmlAttributes& attributes) const {
-  attributes.WriteBoolean(u"generate", generate_, false);
-  attributes.WriteBoolean(u"legend", legend_, false);
-  attributes.WriteBoolean(u"view", viewReport_, true);
-  std::string name = reportFileName_;
-  if (document_ && !name.empty()) name = document_->MakeRelativePath(name);
-  attributes.WriteString(u"filename", Utf8ToWide(name));
-  attributes.WriteInteger(u"format", format_, vrfCompact);
+const TGsFieldTable* TValidator::GetFieldTable() const {
+  using T = TValidator;
+  static const TGsFieldHooks fileName{
+      [](const TGsObject& o, TGsXmlAttributes& a) {
+        const auto& v = static_cast<const T&>(o);
+        std::string name = v.reportFileName_;
+        if (v.document_ && !name.empty()) name = v.document_->MakeRelativePath(name);
+        a.WriteString(u"filename", Utf8ToWide(name));
+      },
+      [](TGsObject& o, const TGsXmlAttributes& a) {
+        auto& v = static_cast<T&>(o);
+        std::string name = WideToUtf8(a.ReadString(u"filename"));
+        v.reportFileName_ =
+            name.empty() || !v.document_ ? name : v.document_->MakeAbsolutePath(NormalizePathSeparators(name));
+      },
+      GsCopyMember<&T::reportFileName_>,
+      GsEqualMember<&T::reportFileName_>,
+      [](TGsObject& o) { static_cast<T&>(o).reportFileName_.clear(); },
+      [](TGsObject& o) { static_cast<T&>(o).reportFileName_ = "report.html"; },
+  };
+  // Each type of this validator takes the flag of the other's type of the
+  // same class.
+  static const TGsFieldHooks types{
+      nullptr,
+      nullptr,
+      [](TGsObject& o, const TGsObject& s) {
+        auto& v = static_cast<T&>(o);
+        const auto& source = static_cast<const T&>(s);
+        for (int i = 0; i < v.GetTypeCount(); ++i)
+          if (const TValidationType* other = source.FindType(v.GetType(i)->ValidationClass))
+            v.GetType(i)->SetEnabledDirect(other->IsEnabled());
+      },
+      [](const TGsObject& a, const TGsObject& b) {
+        const auto& v = static_cast<const T&>(a);
+        const auto& o = static_cast<const T&>(b);
+        if (v.GetTypeCount() != o.GetTypeCount()) return false;
+        for (int i = 0; i < v.GetTypeCount(); ++i)
+          if (!v.GetType(i)->IsEqual(*o.GetType(i))) return false;
+        return true;
+      },
+      nullptr,
+      [](TGsObject& o) {
+        auto& v = static_cast<T&>(o);
+        if (v.GetTypeCount() > 0) v.GetType(0)->SetEnabledDirect(!v.GetType(0)->IsEnabled());
+      },
+  };
+  static const TGsPersistentField fields[] = {
+      GsField(u"generate", &T::generate_, false),
+      GsField(u"legend", &T::legend_, false),
+      GsField(u"view", &T::viewReport_, true),
+      GsHookField(u"filename", &fileName),
+      GsNumberWritten(GsEnumField<&T::format_>(u"format", &ValidationReportFormatType, vrfCompact)),
+      GsHookField(u"types", &types),
+  };
+  static const TGsFieldTable table{nullptr, fields, std::size(fields)};
+  return &table;
 }
 
 void TValidator::WriteChildren(TGsXmlFile& file) const {
@@ -245,13 +295,7 @@ void TValidator::WriteChildren(TGsXmlFile& file) const {
 }
 
 void TValidator::ReadFromTag(TGsXmlTag& tag) {
-  const TGsXmlAttributes& a = tag.Attributes;
-  generate_ = a.ReadBoolean(u"generate", false);
-  legend_ = a.ReadBoolean(u"legend", false);
-  viewReport_ = a.ReadBoolean(u"view", true);
-  std::string name = WideToUtf8(a.ReadString(u"filename"));
-  reportFileName_ = name.empty() || !document_ ? name : document_->MakeAbsolutePath(NormalizePathSeparators(name));
-  format_ = static_cast<TValidationReportFormat>(a.ReadEnum(u"format", vrfCompact, &ValidationReportFormatType));
+  GsReadFields(*this, tag.Attributes);
   if (TGsXmlTag* types = tag.FindTag(u"types")) {
     for (int i = 0; i < types->ChildCount(); ++i) {
       TGsXmlTag* child = types->GetChild(i);
@@ -260,28 +304,6 @@ void TValidator::ReadFromTag(TGsXmlTag& tag) {
         type->SetEnabledDirect(child->Attributes.ReadBoolean(u"enabled", false));
     }
   }
-}
-
-void TValidator::Assign(const TGsObject& source) {
-  const auto& s = GsCast<TValidator>(source);
-  generate_ = s.generate_;
-  legend_ = s.legend_;
-  viewReport_ = s.viewReport_;
-  reportFileName_ = s.reportFileName_;
-  format_ = s.format_;
-  for (int i = 0; i < GetTypeCount(); ++i)
-    if (const TValidationType* other = s.FindType(GetType(i)->ValidationClass))
-      GetType(i)->SetEnabledDirect(other->IsEnabled());
-}
-
-bool TValidator::IsEqual(const TGsObject& other) const {
-  const auto* o = dynamic_cast<const TValidator*>(&other);
-  if (!o || o->generate_ != generate_ || o->legend_ != legend_ || o->viewReport_ != viewReport_ ||
-      o->reportFileName_ != reportFileName_ || o->format_ != format_ || o->GetTypeCount() != GetTypeCount())
-    return false;
-  for (int i = 0; i < GetTypeCount(); ++i)
-    if (!GetType(i)->IsEqual(*o->GetType(i))) return false;
-  return true;
 }
 
 bool TValidator::IsDefault() const {

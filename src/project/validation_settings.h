@@ -69,10 +69,8 @@ class TExcludedValidation : public TGsXmlObject {
  public:
   WideString GetTagName() const override { return u"item"; }
   TGsXmlTagKind GetTagKind() const override { return xkEmpty; }
-  void WriteAttributes(TGsXmlAttributes& attributes) const override;
-  void ReadFromTag(TGsXmlTag& tag) override;
-  void Assign(const TGsObject& source) override;
-  bool IsEqual(const TGsObject& other) const override;
+  // "class", "context" and "native".
+  const TGsFieldTable* GetFieldTable() const override;
   WideString GetName() const;
 
   // A registered class name; empty for a class this program does not know.
@@ -147,11 +145,13 @@ class TValidator : public TGsXmlObject {
 
   WideString GetTagName() const override { return u"validator"; }
   TGsXmlTagKind GetTagKind() const override;
-  void WriteAttributes(TGsXmlAttributes& attributes) const override;
+  // "generate", "legend", "view", "filename" (relative to the project) and
+  // "format"; the types' enabled flags, a child element, are copied and
+  // compared with them.
+  const TGsFieldTable* GetFieldTable() const override;
   void WriteChildren(TGsXmlFile& file) const override;
+  // The types' flags; the attributes are the declared fields.
   void ReadFromTag(TGsXmlTag& tag) override;
-  void Assign(const TGsObject& source) override;
-  bool IsEqual(const TGsObject& other) const override;
   bool IsDefault() const override;
 
   TDocument* GetDocument() const { return document_; }

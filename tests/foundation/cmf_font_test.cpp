@@ -9,6 +9,7 @@
 #include "foundation/byte_reader.h"
 #include "platform/qt_canvas.h"
 #include "platform/registry_store.h"
+#include "tools/test_files.h"
 
 namespace gs {
 namespace {
@@ -85,8 +86,7 @@ CmfSpec ThreeWidths() {
 }
 
 std::string TempDir(const std::string& name) {
-  const char* base = std::getenv("GS_TEST_TMP");
-  std::string dir = std::string(base ? base : "/tmp") + "/cmf_font_test/" + name;
+  std::string dir = (testing_tools::TestWorkDir("cmf_font_test") / name).string();
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   return dir;

@@ -16,6 +16,7 @@
 #include "platform/process.h"
 #include "platform/system_code_page.h"
 #include "platform/unicode.h"
+#include "tools/test_files.h"
 
 namespace gs {
 namespace {
@@ -144,12 +145,7 @@ TEST(CodePageTable, DisplayNamesAndDescriptions) {
 // ---- conversion against iconv ---------------------------------------------------
 
 std::filesystem::path TempDir() {
-  const char* base = std::getenv("GS_TEST_TMP");
-  std::filesystem::path dir = base && *base ? std::filesystem::path(base)
-                                            : std::filesystem::temp_directory_path();
-  dir /= "code_pages_test";
-  std::filesystem::create_directories(dir);
-  return dir;
+  return testing_tools::TestWorkDir("code_pages_test");
 }
 
 std::string ReadAll(const std::filesystem::path& file) {

@@ -8,6 +8,7 @@
 #include "foundation/xml_document.h"
 #include "platform/exception.h"
 #include "platform/unicode.h"
+#include "tools/test_files.h"
 
 namespace gs {
 namespace {
@@ -424,10 +425,7 @@ TEST(ChangeFontsXmlTest, ModeAloneIsAnEmptyElement) {
 }
 
 TEST(PurposeFontsTest, SaveToFileWritesEveryScriptFont) {
-  const char* tmp = std::getenv("GS_TEST_TMP");
-  std::string dir = tmp ? tmp : "/tmp";
-  std::filesystem::create_directories(dir);
-  std::string name = dir + "/fonts_test_save.xml";
+  std::string name = (testing_tools::TestWorkDir("fonts_test") / "fonts_test_save.xml").string();
   TPurposeFonts fonts(fpNet);
   fonts.ClearChanged();
   fonts.SaveToFile(name);

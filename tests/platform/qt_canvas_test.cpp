@@ -8,6 +8,7 @@
 
 #include "platform/canvas.h"
 #include "platform/exception.h"
+#include "tools/test_files.h"
 
 namespace gs {
 namespace {
@@ -226,8 +227,7 @@ TEST(QtImageCanvasTest, ShapesPixelsAndBitmaps) {
   EXPECT_EQ(canvas.GetPixel(7, 7), clBlack);
   EXPECT_EQ(canvas.GetPixel(100, 100), clWhite);  // outside
 
-  std::string dir = std::getenv("GS_TEST_TMP") ? std::getenv("GS_TEST_TMP") : "/tmp";
-  std::filesystem::create_directories(dir);
+  const std::string dir = testing_tools::TestWorkDir("qt_canvas").string();
   std::string file = dir + "/qt_canvas_roundtrip.png";
   ASSERT_TRUE(canvas.SavePng(file));
   TBitmap loaded;

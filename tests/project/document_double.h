@@ -66,6 +66,7 @@ class TTestTarget : public TTarget {
   AnsiString GetXliffDataType() const override { return "test"; }
   // Written, read and offered as a plain node in the tree's tests.
   WideString GetTagName() const override { return u"node"; }
+  const TGsFieldTable* GetFieldTable() const override { return TNode::GetFieldTable(); }
   void WriteAttributes(TGsXmlAttributes& attributes) const override { TNode::WriteAttributes(attributes); }
   void WriteChildren(TGsXmlFile& file) const override { TNode::WriteChildren(file); }
   void ReadFromTag(TGsXmlTag& tag) override { TNode::ReadFromTag(tag); }

@@ -13,6 +13,7 @@
 
 #include "foundation/objects.h"
 #include "foundation/xml_object.h"
+#include "project/options_platform.h"
 
 namespace gs::testing_tools {
 
@@ -64,9 +65,10 @@ void CheckDeclaredFields(std::unique_ptr<TGsObject> object, const TPrepareObject
   ExpectFieldsSurvive(writable);
 }
 
-// Every class in the object registry: those with declared fields round-trip,
-// the others (hand-written copying and comparing) give an equal copy of a
-// fresh object. Returns the number of classes with declared fields.
+// Every class in the object registry: those with declared fields round-trip
+// (project-file objects and option sections alike), the others (hand-written
+// copying and comparing) give an equal copy of a fresh object. Returns the
+// number of classes with declared fields.
 inline int ExpectEveryRegisteredClassRoundTrips(const TPrepareObject& prepare = {}) {
   int checked = 0;
   for (const std::string& name : TGsObject::ClassRegistry().Names()) {
@@ -76,9 +78,14 @@ inline int ExpectEveryRegisteredClassRoundTrips(const TPrepareObject& prepare = 
       EXPECT_TRUE(object->Clone()->IsEqual(*object));
       continue;
     }
-    EXPECT_NE(dynamic_cast<TGsXmlObject*>(object.get()), nullptr) << name << " declares fields but is not persistent";
-    if (!dynamic_cast<TGsXmlObject*>(object.get())) continue;
-    CheckDeclaredFields<TGsXmlObject>(std::move(object), prepare);
+    if (dynamic_cast<TGsXmlObject*>(object.get())) {
+      CheckDeclaredFields<TGsXmlObject>(std::move(object), prepare);
+    } else if (dynamic_cast<TOptionsObject*>(object.get())) {
+      CheckDeclaredFields<TOptionsObject>(std::move(object), prepare);
+    } else {
+      ADD_FAILURE() << name << " declares fields but is not persistent";
+      continue;
+    }
     ++checked;
   }
   ::testing::Test::RecordProperty("classes", checked);

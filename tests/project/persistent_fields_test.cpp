@@ -10,14 +10,19 @@
 #include <vector>
 
 #include "foundation/xml_object.h"
+#include "project/component_mapping.h"
+#include "project/localized_file.h"
 #include "project/options.h"
 #include "project/options_import.h"
 #include "project/options_palm.h"
 #include "project/options_symbian.h"
 #include "project/persistent_fields_support.h"
+#include "project/rad_options.h"
 #include "project/renamed_classes.h"
 #include "project/source_target.h"
 #include "project/typed_links.h"
+#include "project/validation_rules.h"
+#include "project/validation_settings.h"
 
 namespace gs {
 namespace {
@@ -36,9 +41,19 @@ TEST(PersistentFields, EveryOtherClassWithDeclaredFieldsRoundTrips) {
       [] { return std::make_unique<TLanguagesOptions>(); }, [] { return std::make_unique<TPalmItem>(); },
       [] { return std::make_unique<TPalmEmulator>(); },     [] { return std::make_unique<TPalmSimulator>(); },
       [] { return std::make_unique<TSymbianSdks>(); },     [] { return std::make_unique<TImportOptions>(); },
+      [] { return std::make_unique<TNetOptions>(); },      [] { return std::make_unique<TVbOptions>(); },
   };
   for (const auto& make : options) testing_tools::CheckDeclaredFields<TOptionsObject>(make());
-  testing_tools::CheckDeclaredFields<TGsXmlObject>(std::make_unique<TDocumentSummary>());
+  RegisterValidationRules();
+  const std::vector<std::function<std::unique_ptr<TGsObject>()>> parts = {
+      [] { return std::make_unique<TDocumentSummary>(); },
+      [] { return std::make_unique<TLocalizedFile>(); },
+      [] { return std::make_unique<TExcludedValidation>(); },
+      [] { return std::make_unique<TValidator>(); },
+      [] { return std::make_unique<TMapProperty>(); },
+      [] { return std::make_unique<TMapKeyword>(); },
+  };
+  for (const auto& make : parts) testing_tools::CheckDeclaredFields<TGsXmlObject>(make());
 }
 
 // Classes whose tables only copy and compare (they are not written).

@@ -24,13 +24,6 @@ inline std::filesystem::path TestTempRoot() {
   return env ? std::filesystem::path(env) : std::filesystem::temp_directory_path() / "gs-test-tmp";
 }
 
-// A folder of this test process for one family of tests, made on demand.
-inline std::filesystem::path TestWorkDir(std::string_view family) {
-  std::filesystem::path dir = TestTempRoot() / std::string(family) / std::to_string(::getpid());
-  std::filesystem::create_directories(dir);
-  return dir;
-}
-
 // The unique folders a test process made; they are removed when the
 // process that made them ends (not when a forked child of it does).
 class TMadeTestDirs {
@@ -54,6 +47,18 @@ class TMadeTestDirs {
 inline TMadeTestDirs& MadeTestDirs() {
   static TMadeTestDirs dirs;
   return dirs;
+}
+
+// A folder of this test process for one family of tests, made on demand and
+// removed when the process ends.
+inline std::filesystem::path TestWorkDir(std::string_view family) {
+  std::filesystem::path dir = TestTempRoot() / (std::string(family) + "-" + std::to_string(::getpid()));
+  std::error_code exists;
+  if (!std::filesystem::is_directory(dir, exists)) {
+    std::filesystem::create_directories(dir);
+    MadeTestDirs().Add(dir);
+  }
+  return dir;
 }
 
 // A new empty folder with a unique name below the test root, removed when

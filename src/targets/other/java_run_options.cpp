@@ -89,36 +89,43 @@ bool IsJavaClassName(const std::string& name) {
 // ---------------------------------------------------------------------------
 // TJavaEmulator
 
-void TJavaEmulator::Assign(const TGsObject& source) {
-  if (const auto* o = dynamic_cast<const TJavaEmulator*>(&source)) {
-    application_ = o->application_;
-    classPath_ = o->classPath_;
-    parameters_ = o->parameters_;
-  }
-}
-
-bool TJavaEmulator::IsEqual(const TGsObject& other) const {
-  const auto* o = dynamic_cast<const TJavaEmulator*>(&other);
-  return o && application_ == o->application_ && classPath_ == o->classPath_ && parameters_ == o->parameters_;
-}
-
-void TJavaEmulator::SetDefaults() {
-  application_.clear();
-  classPath_.clear();
-  parameters_.clear();
-}
-
-void TJavaEmulator::WriteAttributes(TGsXmlAttributes& attributes) const {
-  attributes.WriteString(u"application", Utf8ToWide(application_));
-  attributes.WriteString(u"classpath", Utf8ToWide(classPath_), Utf8ToWide(GetDefaultClassPath(application_)));
-  attributes.WriteString(u"parameters", Utf8ToWide(parameters_), Utf8ToWide(GetDefaultParameters(application_)));
-}
-
-void TJavaEmulator::ReadFromTag(TGsXmlTag& tag) {
-  application_ = WideToUtf8(tag.Attributes.ReadString(u"application"));
-  classPath_ = WideToUtf8(tag.Attributes.ReadString(u"classpath", Utf8ToWide(GetDefaultClassPath(application_))));
-  parameters_ =
-      WideToUtf8(tag.Attributes.ReadString(u"parameters", Utf8ToWide(GetDefaultParameters(application_))));
+const TGsFieldTable* TJavaEmulator::GetFieldTable() const {
+  using T = TJavaEmulator;
+  static const TGsFieldHooks classPath{
+      [](const TGsObject& o, TGsXmlAttributes& a) {
+        const auto& e = static_cast<const T&>(o);
+        a.WriteString(u"classpath", Utf8ToWide(e.classPath_), Utf8ToWide(GetDefaultClassPath(e.application_)));
+      },
+      [](TGsObject& o, const TGsXmlAttributes& a) {
+        auto& e = static_cast<T&>(o);
+        e.classPath_ = WideToUtf8(a.ReadString(u"classpath", Utf8ToWide(GetDefaultClassPath(e.application_))));
+      },
+      GsCopyMember<&T::classPath_>,
+      GsEqualMember<&T::classPath_>,
+      [](TGsObject& o) { static_cast<T&>(o).classPath_.clear(); },
+      [](TGsObject& o) { static_cast<T&>(o).classPath_ = "lib/midp.jar"; },
+  };
+  static const TGsFieldHooks parameters{
+      [](const TGsObject& o, TGsXmlAttributes& a) {
+        const auto& e = static_cast<const T&>(o);
+        a.WriteString(u"parameters", Utf8ToWide(e.parameters_), Utf8ToWide(GetDefaultParameters(e.application_)));
+      },
+      [](TGsObject& o, const TGsXmlAttributes& a) {
+        auto& e = static_cast<T&>(o);
+        e.parameters_ = WideToUtf8(a.ReadString(u"parameters", Utf8ToWide(GetDefaultParameters(e.application_))));
+      },
+      GsCopyMember<&T::parameters_>,
+      GsEqualMember<&T::parameters_>,
+      [](TGsObject& o) { static_cast<T&>(o).parameters_.clear(); },
+      [](TGsObject& o) { static_cast<T&>(o).parameters_ = "-Xverify"; },
+  };
+  static const TGsPersistentField fields[] = {
+      GsUtf8Field(u"application", &T::application_),
+      GsHookField(u"classpath", &classPath),
+      GsHookField(u"parameters", &parameters),
+  };
+  static const TGsFieldTable table{nullptr, fields, std::size(fields)};
+  return &table;
 }
 
 void TJavaEmulator::SetApplication(const std::string& path) {
@@ -147,37 +154,41 @@ std::string TJavaEmulator::GetDefaultClassPath(const std::string& application) {
 // ---------------------------------------------------------------------------
 // TJ2MeEmulator
 
-void TJ2MeEmulator::Assign(const TGsObject& source) {
-  TJavaEmulator::Assign(source);
-  if (const auto* o = dynamic_cast<const TJ2MeEmulator*>(&source)) {
-    Start = o->Start;
-    Language = o->Language;
-  }
-}
-
-bool TJ2MeEmulator::IsEqual(const TGsObject& other) const {
-  const auto* o = dynamic_cast<const TJ2MeEmulator*>(&other);
-  return o && TJavaEmulator::IsEqual(other) && Start == o->Start && Language == o->Language;
-}
-
-void TJ2MeEmulator::SetDefaults() {
-  TJavaEmulator::SetDefaults();
-  Start = esDirect;
-  Language = elNone;
-}
-
-void TJ2MeEmulator::WriteAttributes(TGsXmlAttributes& attributes) const {
-  TJavaEmulator::WriteAttributes(attributes);
-  attributes.WriteEnum(u"start", Start, &J2MeEmulatorStartType, GetDefaultStart(GetApplication()));
-  attributes.WriteEnum(u"language", Language, &J2MeEmulatorLanguageType, GetDefaultLanguage(GetApplication()));
-}
-
-void TJ2MeEmulator::ReadFromTag(TGsXmlTag& tag) {
-  TJavaEmulator::ReadFromTag(tag);
-  Start = static_cast<TJ2MeEmulatorStart>(
-      tag.Attributes.ReadEnum(u"start", GetDefaultStart(GetApplication()), &J2MeEmulatorStartType));
-  Language = static_cast<TJ2MeEmulatorLanguage>(
-      tag.Attributes.ReadEnum(u"language", GetDefaultLanguage(GetApplication()), &J2MeEmulatorLanguageType));
+const TGsFieldTable* TJ2MeEmulator::GetFieldTable() const {
+  using T = TJ2MeEmulator;
+  static const TGsFieldHooks start{
+      [](const TGsObject& o, TGsXmlAttributes& a) {
+        const auto& e = static_cast<const T&>(o);
+        a.WriteEnum(u"start", e.Start, &J2MeEmulatorStartType, GetDefaultStart(e.GetApplication()));
+      },
+      [](TGsObject& o, const TGsXmlAttributes& a) {
+        auto& e = static_cast<T&>(o);
+        e.Start = static_cast<TJ2MeEmulatorStart>(
+            a.ReadEnum(u"start", GetDefaultStart(e.GetApplication()), &J2MeEmulatorStartType));
+      },
+      GsCopyMember<&T::Start>,
+      GsEqualMember<&T::Start>,
+      [](TGsObject& o) { static_cast<T&>(o).Start = esDirect; },
+      [](TGsObject& o) { static_cast<T&>(o).Start = esJad; },
+  };
+  static const TGsFieldHooks language{
+      [](const TGsObject& o, TGsXmlAttributes& a) {
+        const auto& e = static_cast<const T&>(o);
+        a.WriteEnum(u"language", e.Language, &J2MeEmulatorLanguageType, GetDefaultLanguage(e.GetApplication()));
+      },
+      [](TGsObject& o, const TGsXmlAttributes& a) {
+        auto& e = static_cast<T&>(o);
+        e.Language = static_cast<TJ2MeEmulatorLanguage>(
+            a.ReadEnum(u"language", GetDefaultLanguage(e.GetApplication()), &J2MeEmulatorLanguageType));
+      },
+      GsCopyMember<&T::Language>,
+      GsEqualMember<&T::Language>,
+      [](TGsObject& o) { static_cast<T&>(o).Language = elNone; },
+      [](TGsObject& o) { static_cast<T&>(o).Language = elNokia; },
+  };
+  static const TGsPersistentField fields[] = {GsHookField(u"start", &start), GsHookField(u"language", &language)};
+  static const TGsFieldTable table{TJavaEmulator::GetFieldTable(), fields, std::size(fields)};
+  return &table;
 }
 
 TJ2MeEmulatorStart TJ2MeEmulator::GetDefaultStart(const std::string& application) {

@@ -25,13 +25,11 @@ bool IsJavaClassName(const std::string& name);
 class TJavaEmulator : public TOptionsObject {
  public:
   TOptionsTagKind GetTagKind() const override { return okEmpty; }
-  void Assign(const TGsObject& source) override;
-  bool IsEqual(const TGsObject& other) const override;
-  void SetDefaults() override;
   // "application" (left out when empty), "classpath" and "parameters"
-  // (left out when equal to the application's defaults).
-  void WriteAttributes(TGsXmlAttributes& attributes) const override;
-  void ReadFromTag(TGsXmlTag& tag) override;
+  // (left out when equal to the application's defaults, which are also
+  // what a missing attribute reads as).
+  const TGsFieldTable* GetFieldTable() const override;
+  void SetDefaults() override { GsSetFieldDefaults(GetFieldTable(), *this); }
 
   // Runs an archive; language nil: none.
   virtual void Run(const std::string& applicationName, const std::string& archive, const std::string& mainClass,
@@ -70,11 +68,9 @@ class TJ2MeEmulator : public TJavaEmulator {
   GS_OBJECT(TJ2MeEmulator)
  public:
   WideString GetTagName() const override { return u"j2me"; }
-  void Assign(const TGsObject& source) override;
-  bool IsEqual(const TGsObject& other) const override;
-  void SetDefaults() override;
-  void WriteAttributes(TGsXmlAttributes& attributes) const override;
-  void ReadFromTag(TGsXmlTag& tag) override;
+  // "start" and "language", whose defaults are the known emulator's of the
+  // application.
+  const TGsFieldTable* GetFieldTable() const override;
   void Run(const std::string& applicationName, const std::string& archive, const std::string& mainClass,
            const std::string& parameters, const TGsProjectLanguage* language) override;
   void RunClass(const std::string&, const std::string&, const TGsProjectLanguage*) override {}

@@ -140,23 +140,12 @@ const TGsFieldTable* TWinBinaryCustomFolder::GetFieldTable() const {
       GsField(u"resourceid", &TWinBinaryCustomFolder::resourceId_, std::int64_t{0}),
       GsField(u"resourcetype", &TWinBinaryCustomFolder::resourceType_),
   };
-  static const TGsFieldTable table{nullptr, fields, std::size(fields)};
+  static const TGsFieldTable table{TWinBinaryFolder::GetFieldTable(), fields, std::size(fields)};
   return &table;
-}
-
-void TWinBinaryCustomFolder::Assign(const TGsObject& source) {
-  TWinBinaryFolder::Assign(source);
-  if (dynamic_cast<const TWinBinaryCustomFolder*>(&source)) GsAssignFields(GetFieldTable(), *this, source);
-}
-
-void TWinBinaryCustomFolder::WriteAttributes(TGsXmlAttributes& attributes) const {
-  TWinBinaryFolder::WriteAttributes(attributes);
-  GsWriteFields(*this, attributes);
 }
 
 void TWinBinaryCustomFolder::ReadFromTag(TGsXmlTag& tag) {
   TWinBinaryFolder::ReadFromTag(tag);
-  GsReadFields(*this, tag.Attributes);
   if (GetName().empty()) SetName(!resourceType_.empty() ? resourceType_ : DecimalName(GetResourceId()));
 }
 

@@ -97,10 +97,9 @@ class TWinBinaryCursorFolder : public TWinBinaryImageFolder {
 class TWinBinaryCustomFolder : public TWinBinaryFolder {
   GS_OBJECT(TWinBinaryCustomFolder)
  public:
-  // "resourceid" and "resourcetype".
+  // "resourceid" and "resourcetype", after the node's fields.
   const TGsFieldTable* GetFieldTable() const override;
-  void Assign(const TGsObject& source) override;
-  void WriteAttributes(TGsXmlAttributes& attributes) const override;
+  // A folder read without a name is named after its type.
   void ReadFromTag(TGsXmlTag& tag) override;
   WideString GetFolderCaption() const override { return GetName(); }
   TNodeClass GetNodeClass() const override;

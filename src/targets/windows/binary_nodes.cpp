@@ -45,23 +45,8 @@ const TGsFieldTable* TWinBinaryNode::GetFieldTable() const {
       GsField(u"resid", &TWinBinaryNode::resId_, std::int64_t{0}),
       GsField(u"resname", &TWinBinaryNode::resName_),
   };
-  static const TGsFieldTable table{nullptr, fields, std::size(fields)};
+  static const TGsFieldTable table{TCustomNode::GetFieldTable(), fields, std::size(fields)};
   return &table;
-}
-
-void TWinBinaryNode::Assign(const TGsObject& source) {
-  TCustomNode::Assign(source);
-  if (dynamic_cast<const TWinBinaryNode*>(&source)) GsAssignFields(GetFieldTable(), *this, source);
-}
-
-void TWinBinaryNode::WriteAttributes(TGsXmlAttributes& attributes) const {
-  TCustomNode::WriteAttributes(attributes);
-  GsWriteFields(*this, attributes);
-}
-
-void TWinBinaryNode::ReadFromTag(TGsXmlTag& tag) {
-  TCustomNode::ReadFromTag(tag);
-  GsReadFields(*this, tag.Attributes);
 }
 
 void TWinBinaryNode::Load(TWinBinaryStream& stream) {

@@ -17,11 +17,8 @@ class TPictureLink;
 
 class TWinBinaryNode : public TCustomNode {
  public:
-  // "reskind", "resid" and "resname".
+  // "reskind", "resid" and "resname", after the custom node's fields.
   const TGsFieldTable* GetFieldTable() const override;
-  void Assign(const TGsObject& source) override;
-  void WriteAttributes(TGsXmlAttributes& attributes) const override;
-  void ReadFromTag(TGsXmlTag& tag) override;
   AnsiString GetXliffDataType() const override { return "winres"; }
 
   // Parses the stream's resource and, while building, writes it again.

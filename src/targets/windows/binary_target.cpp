@@ -86,31 +86,8 @@ const TGsFieldTable* TWindowsBinaryTarget::GetFieldTable() const {
       GsField(u"rootresources", &TWindowsBinaryTarget::rootResources_, true),
       GsField(u"writeembeddedresourcefile", &TWindowsBinaryTarget::writeEmbeddedResourceFile_, false),
   };
-  static const TGsFieldTable table{nullptr, fields, std::size(fields)};
+  static const TGsFieldTable table{TWindowsTarget::GetFieldTable(), fields, std::size(fields)};
   return &table;
-}
-
-void TWindowsBinaryTarget::Assign(const TGsObject& source) {
-  TWindowsTarget::Assign(source);
-  if (!dynamic_cast<const TWindowsBinaryTarget*>(&source)) return;
-  const bool changed = !GsFieldsEqual(GetFieldTable(), *this, source);
-  GsAssignFields(GetFieldTable(), *this, source);
-  if (changed) Modified();
-}
-
-bool TWindowsBinaryTarget::HasSameSettings(const TNode& other) const {
-  if (!TWindowsTarget::HasSameSettings(other)) return false;
-  return dynamic_cast<const TWindowsBinaryTarget*>(&other) && GsFieldsEqual(GetFieldTable(), *this, other);
-}
-
-void TWindowsBinaryTarget::WriteAttributes(TGsXmlAttributes& attributes) const {
-  TWindowsTarget::WriteAttributes(attributes);
-  GsWriteFields(*this, attributes);
-}
-
-void TWindowsBinaryTarget::ReadFromTag(TGsXmlTag& tag) {
-  TWindowsTarget::ReadFromTag(tag);
-  GsReadFields(*this, tag.Attributes);
 }
 
 void TWindowsBinaryTarget::SetOutputItems(TOutputItems items) {

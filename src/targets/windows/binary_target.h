@@ -28,14 +28,9 @@ class TWindowsBinaryTarget : public TWindowsTarget {
   TWindowsBinaryTarget();
   ~TWindowsBinaryTarget() override;
 
-  // "copyallresources", "rootresources" and "writeembeddedresourcefile";
-  // the kinds below add theirs to the chain, and the chain is copied,
-  // compared, written and read here.
+  // "copyallresources", "rootresources" and "writeembeddedresourcefile",
+  // after the file target's fields; the kinds below add theirs.
   const TGsFieldTable* GetFieldTable() const override;
-  void Assign(const TGsObject& source) override;
-  bool HasSameSettings(const TNode& other) const override;
-  void WriteAttributes(TGsXmlAttributes& attributes) const override;
-  void ReadFromTag(TGsXmlTag& tag) override;
   // After a build that could not prepare its output or read the file, the
   // rows keep their statuses: not meeting them proves nothing.
   void EndScan() override;

@@ -92,9 +92,9 @@ TEST_F(WinBinarySettingsTest, EveryDeclaredFieldSurvivesTheProjectFileAndACopy) 
     EXPECT_TRUE(item->Clone()->IsEqual(*item));
     ++checked;
   }
-  // The two target kinds, the seven resource nodes and the custom and
-  // manifest folders.
-  EXPECT_EQ(checked, 11);
+  // Every class of the library: the node's own fields start the chain of
+  // each node class, so the folders without fields of their own count too.
+  EXPECT_EQ(checked, 17);
 }
 
 TEST_F(WinBinarySettingsTest, ProjectFileKeepsSettingsNodesAndRows) {
