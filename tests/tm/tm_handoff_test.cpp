@@ -104,13 +104,14 @@ class MemvaultLaunch : public ::testing::Test {
     fs::remove_all(dir_);
   }
   // A stand-in manager: notes each start with the hand-off file's text,
-  // takes the file as the real one does, and runs until told to stop.
+  // takes the file as the real one does, marks the start as complete and
+  // runs until told to stop.
   void InstallManager() {
     const fs::path script = dir_ / "bin" / "memvault";
     std::ofstream(script) << "#!/bin/sh\n"
                              "cat \"$1\" >> '" << (dir_ / "starts.log").string() << "'\n"
-                             "echo >> '" << (dir_ / "starts.log").string() << "'\n"
                              "rm -f \"$1\"\n"
+                             "echo '#taken#' >> '" << (dir_ / "starts.log").string() << "'\n"
                              "i=0\n"
                              "while [ ! -e '" << (dir_ / "stop").string() << "' ] && [ $i -lt 1000 ]; do\n"
                              "  sleep 0.01; i=$((i+1))\n"
@@ -120,7 +121,8 @@ class MemvaultLaunch : public ::testing::Test {
   int Starts() const {
     const std::string log = fs::exists(dir_ / "starts.log") ? testing_tools::ReadFileBytes(dir_ / "starts.log") : "";
     int n = 0;
-    for (std::size_t at = log.find("<tm "); at != std::string::npos; at = log.find("<tm ", at + 1)) ++n;
+    // A start counts once the manager has read and removed its file.
+    for (std::size_t at = log.find("#taken#"); at != std::string::npos; at = log.find("#taken#", at + 1)) ++n;
     return n;
   }
   // Hand-off files left in the runtime folder (which also holds locks).
