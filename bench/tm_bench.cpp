@@ -155,19 +155,25 @@ long PeakKb() {
 
 struct Figures {
   double perSecond = 0, p50 = 0, p99 = 0;
+  // Per second of this process's processor time: on a loaded machine the
+  // wall clock also counts the time other processes held the core.
+  double perCpuSecond = 0;
 };
 
 template <class F>
 Figures Measure(const std::vector<WideString>& queries, F&& run) {
   std::vector<double> times;
   const auto start = Clock::now();
+  const double cpuStart = CpuSeconds();
   for (const auto& q : queries) {
     const auto a = Clock::now();
     run(q);
     times.push_back(std::chrono::duration<double, std::micro>(Clock::now() - a).count());
   }
   const double total = std::chrono::duration<double>(Clock::now() - start).count();
-  return {static_cast<double>(queries.size()) / total, Percentile(times, 0.5), Percentile(times, 0.99)};
+  const double cpu = std::max(CpuSeconds() - cpuStart, 1e-6);
+  const double n = static_cast<double>(queries.size());
+  return {n / total, Percentile(times, 0.5), Percentile(times, 0.99), n / cpu};
 }
 
 bool gFillOnly = false;
@@ -385,20 +391,22 @@ void RunSize(int size, const Pairs& real, const std::vector<WideString>& vocabul
   std::printf("  fill, batches        %10.0f units/s   (%.1f s, %.1f s of processor: %.0f units per second of it; stem "
               "map built in %.1f s)\n",
               (added - singleAdded) / fillSeconds, fillSeconds, fillCpu, (added - singleAdded) / fillCpu, mapSeconds);
-  std::printf("  %-22s %10s %10s %10s %8s\n", "lookup", "per s", "p50 us", "p99 us", "recall");
-  std::printf("  %-22s %10.0f %10.0f %10.0f %8s\n", "exact (ours)", exact.perSecond, exact.p50, exact.p99, "");
-  std::printf("  %-22s %10.0f %10.0f %10.0f %7.1f%%\n", "fuzzy 0.7 (ours)", fuzzy.perSecond, fuzzy.p50, fuzzy.p99,
-              recall(ours));
-  std::printf("  %-22s %10.0f %10.0f %10.0f %7.1f%%\n", "fuzzy, no Threshold", fuzzyUnlimited.perSecond,
-              fuzzyUnlimited.p50, fuzzyUnlimited.p99, recall(unlimited));
-  std::printf("  %-22s %10.1f %10.0f %10.0f %7.1f%%\n", "brute-force oracle", oracle.perSecond, oracle.p50,
-              oracle.p99, 100.0);
-  std::printf("  %-22s %10.0f %10.0f %10.0f %7.1f%%\n", "FTS5 trigram+rerank", ftsFigures.perSecond, ftsFigures.p50,
-              ftsFigures.p99, recall(ftsFound));
+  std::printf("  %-22s %10s %10s %10s %10s %8s\n", "lookup", "per s", "per cpu-s", "p50 us", "p99 us", "recall");
+  std::printf("  %-22s %10.0f %10.0f %10.0f %10.0f %8s\n", "exact (ours)", exact.perSecond, exact.perCpuSecond,
+              exact.p50, exact.p99, "");
+  std::printf("  %-22s %10.0f %10.0f %10.0f %10.0f %7.1f%%\n", "fuzzy 0.7 (ours)", fuzzy.perSecond,
+              fuzzy.perCpuSecond, fuzzy.p50, fuzzy.p99, recall(ours));
+  std::printf("  %-22s %10.0f %10.0f %10.0f %10.0f %7.1f%%\n", "fuzzy, no Threshold", fuzzyUnlimited.perSecond,
+              fuzzyUnlimited.perCpuSecond, fuzzyUnlimited.p50, fuzzyUnlimited.p99, recall(unlimited));
+  std::printf("  %-22s %10.1f %10.1f %10.0f %10.0f %7.1f%%\n", "brute-force oracle", oracle.perSecond,
+              oracle.perCpuSecond, oracle.p50, oracle.p99, 100.0);
+  std::printf("  %-22s %10.0f %10.0f %10.0f %10.0f %7.1f%%\n", "FTS5 trigram+rerank", ftsFigures.perSecond,
+              ftsFigures.perCpuSecond, ftsFigures.p50, ftsFigures.p99, recall(ftsFound));
   std::printf("  missed by rule: no shared stem %d, MaxStems %d, MinCommon %d, Threshold %d, other %d\n",
               missNoStems, missMaxStems, missMinCommon, missThreshold, missOther);
-  std::printf("  ratio fuzzy/oracle %.1fx, fuzzy/FTS5 %.2fx; peak memory %ld MiB\n",
-              fuzzy.perSecond / oracle.perSecond, fuzzy.perSecond / ftsFigures.perSecond, PeakKb() / 1024);
+  std::printf("  ratio fuzzy/oracle %.1fx (processor %.1fx), fuzzy/FTS5 %.2fx (processor %.2fx); peak memory %ld MiB\n",
+              fuzzy.perSecond / oracle.perSecond, fuzzy.perCpuSecond / oracle.perCpuSecond,
+              fuzzy.perSecond / ftsFigures.perSecond, fuzzy.perCpuSecond / ftsFigures.perCpuSecond, PeakKb() / 1024);
   tm.reset();
   std::filesystem::remove_all(folder);
 }
