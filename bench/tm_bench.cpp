@@ -9,7 +9,9 @@
 // ("Threshold") lifted, and each match the fuzzy pass missed is put down to
 // the candidate rule that kept it out.
 // Filling is timed twice: units committed one by one, and units added in
-// the batches an import uses (a savepoint per pair, a commit per thousand).
+// the batches an import uses (a commit per thousand pairs). Figures per
+// second of processor time are printed too: on a loaded machine they vary
+// less than the wall-clock ones.
 // Usage: gs_tm_bench [--fill] [sizes...]   (default 10000 100000; 1000000
 // runs too when asked for; --fill measures the filling only)
 #include <sys/resource.h>
@@ -153,19 +155,25 @@ long PeakKb() {
 
 struct Figures {
   double perSecond = 0, p50 = 0, p99 = 0;
+  // Per second of this process's processor time: on a loaded machine the
+  // wall clock also counts the time other processes held the core.
+  double perCpuSecond = 0;
 };
 
 template <class F>
 Figures Measure(const std::vector<WideString>& queries, F&& run) {
   std::vector<double> times;
   const auto start = Clock::now();
+  const double cpuStart = CpuSeconds();
   for (const auto& q : queries) {
     const auto a = Clock::now();
     run(q);
     times.push_back(std::chrono::duration<double, std::micro>(Clock::now() - a).count());
   }
   const double total = std::chrono::duration<double>(Clock::now() - start).count();
-  return {static_cast<double>(queries.size()) / total, Percentile(times, 0.5), Percentile(times, 0.99)};
+  const double cpu = std::max(CpuSeconds() - cpuStart, 1e-6);
+  const double n = static_cast<double>(queries.size());
+  return {n / total, Percentile(times, 0.5), Percentile(times, 0.99), n / cpu};
 }
 
 bool gFillOnly = false;
@@ -201,7 +209,7 @@ void RunSize(int size, const Pairs& real, const std::vector<WideString>& vocabul
   auto document = tm->AddDocument(u"bench", "en", u"", 0);
 
   // The first units commit one by one, as pairs saved from the editor do;
-  // the rest go in as an import does, in batches with a savepoint per pair.
+  // the rest go in as an import does, in batches of a thousand.
   const std::size_t single = std::min<std::size_t>(units.size() / 5, 2000);
   int added = 0;
   const auto singleStart = Clock::now();
@@ -218,8 +226,10 @@ void RunSize(int size, const Pairs& real, const std::vector<WideString>& vocabul
   const double fillSeconds = std::chrono::duration<double>(Clock::now() - fillStart).count();
   const double fillCpu = CpuSeconds() - fillCpuStart;
   if (gFillOnly) {
-    std::printf("\n%d units: fill, commit per pair %.0f units/s; batches %.0f units/s (%.1f s, %.1f s of processor)\n",
-                size, singleAdded / singleSeconds, (added - singleAdded) / fillSeconds, fillSeconds, fillCpu);
+    std::printf("\n%d units: fill, commit per pair %.0f units/s; batches %.0f units/s, %.0f per second of processor "
+                "(%.1f s, %.1f s of processor)\n",
+                size, singleAdded / singleSeconds, (added - singleAdded) / fillSeconds, (added - singleAdded) / fillCpu,
+                fillSeconds, fillCpu);
     tm.reset();
     std::filesystem::remove_all(folder);
     return;
@@ -378,22 +388,25 @@ void RunSize(int size, const Pairs& real, const std::vector<WideString>& vocabul
   std::printf("\n%d units (%zu real pairs, %d stored)\n", size, std::min<std::size_t>(real.size(), units.size()),
               added);
   std::printf("  fill, commit per pair %9.0f units/s   (first %d units)\n", singleAdded / singleSeconds, singleAdded);
-  std::printf("  fill, batches        %10.0f units/s   (%.1f s, %.1f s of processor; stem map built in %.1f s)\n",
-              (added - singleAdded) / fillSeconds, fillSeconds, fillCpu, mapSeconds);
-  std::printf("  %-22s %10s %10s %10s %8s\n", "lookup", "per s", "p50 us", "p99 us", "recall");
-  std::printf("  %-22s %10.0f %10.0f %10.0f %8s\n", "exact (ours)", exact.perSecond, exact.p50, exact.p99, "");
-  std::printf("  %-22s %10.0f %10.0f %10.0f %7.1f%%\n", "fuzzy 0.7 (ours)", fuzzy.perSecond, fuzzy.p50, fuzzy.p99,
-              recall(ours));
-  std::printf("  %-22s %10.0f %10.0f %10.0f %7.1f%%\n", "fuzzy, no Threshold", fuzzyUnlimited.perSecond,
-              fuzzyUnlimited.p50, fuzzyUnlimited.p99, recall(unlimited));
-  std::printf("  %-22s %10.1f %10.0f %10.0f %7.1f%%\n", "brute-force oracle", oracle.perSecond, oracle.p50,
-              oracle.p99, 100.0);
-  std::printf("  %-22s %10.0f %10.0f %10.0f %7.1f%%\n", "FTS5 trigram+rerank", ftsFigures.perSecond, ftsFigures.p50,
-              ftsFigures.p99, recall(ftsFound));
+  std::printf("  fill, batches        %10.0f units/s   (%.1f s, %.1f s of processor: %.0f units per second of it; stem "
+              "map built in %.1f s)\n",
+              (added - singleAdded) / fillSeconds, fillSeconds, fillCpu, (added - singleAdded) / fillCpu, mapSeconds);
+  std::printf("  %-22s %10s %10s %10s %10s %8s\n", "lookup", "per s", "per cpu-s", "p50 us", "p99 us", "recall");
+  std::printf("  %-22s %10.0f %10.0f %10.0f %10.0f %8s\n", "exact (ours)", exact.perSecond, exact.perCpuSecond,
+              exact.p50, exact.p99, "");
+  std::printf("  %-22s %10.0f %10.0f %10.0f %10.0f %7.1f%%\n", "fuzzy 0.7 (ours)", fuzzy.perSecond,
+              fuzzy.perCpuSecond, fuzzy.p50, fuzzy.p99, recall(ours));
+  std::printf("  %-22s %10.0f %10.0f %10.0f %10.0f %7.1f%%\n", "fuzzy, no Threshold", fuzzyUnlimited.perSecond,
+              fuzzyUnlimited.perCpuSecond, fuzzyUnlimited.p50, fuzzyUnlimited.p99, recall(unlimited));
+  std::printf("  %-22s %10.1f %10.1f %10.0f %10.0f %7.1f%%\n", "brute-force oracle", oracle.perSecond,
+              oracle.perCpuSecond, oracle.p50, oracle.p99, 100.0);
+  std::printf("  %-22s %10.0f %10.0f %10.0f %10.0f %7.1f%%\n", "FTS5 trigram+rerank", ftsFigures.perSecond,
+              ftsFigures.perCpuSecond, ftsFigures.p50, ftsFigures.p99, recall(ftsFound));
   std::printf("  missed by rule: no shared stem %d, MaxStems %d, MinCommon %d, Threshold %d, other %d\n",
               missNoStems, missMaxStems, missMinCommon, missThreshold, missOther);
-  std::printf("  ratio fuzzy/oracle %.1fx, fuzzy/FTS5 %.2fx; peak memory %ld MiB\n",
-              fuzzy.perSecond / oracle.perSecond, fuzzy.perSecond / ftsFigures.perSecond, PeakKb() / 1024);
+  std::printf("  ratio fuzzy/oracle %.1fx (processor %.1fx), fuzzy/FTS5 %.2fx (processor %.2fx); peak memory %ld MiB\n",
+              fuzzy.perSecond / oracle.perSecond, fuzzy.perCpuSecond / oracle.perCpuSecond,
+              fuzzy.perSecond / ftsFigures.perSecond, fuzzy.perCpuSecond / ftsFigures.perCpuSecond, PeakKb() / 1024);
   tm.reset();
   std::filesystem::remove_all(folder);
 }

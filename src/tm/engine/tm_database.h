@@ -157,9 +157,10 @@ class TDatabaseTranslationMemory : public TTmTranslationMemory {
   void ExecuteBound(const std::string& sql, const TGsValues& values);
   std::int64_t QueryInteger(const std::string& sql, const TGsValues& values);
   // Runs body in a transaction of the connection (unless one runs already),
-  // rolling back on any error; in a batch, in a savepoint of the batch's
-  // transaction. Links of stems to stem sets made by body reach the stem
-  // map only once its rows are kept.
+  // rolling back on any error; an open batch commits first. In a batch
+  // inside the caller's transaction, body runs in a savepoint of it. Links
+  // of stems to stem sets made by body reach the stem map only once its
+  // rows are kept.
   void InTransaction(const std::function<void()>& body);
   void CommitBatch();
   void ApplyPendingLinks(std::size_t from);
