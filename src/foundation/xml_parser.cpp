@@ -337,7 +337,10 @@ class TGsXmlReader {
   bool Feed();
   void NoteLineBreaks(std::size_t from);
   void AppendInvalidUtf8(std::string_view piece);
-  bool Ensure(std::size_t count);
+  // At least count units unconsumed in the buffer, reading more when
+  // needed; false when the input ends first.
+  bool Ensure(std::size_t count) { return buf_.size() - pos_ >= count || EnsureMore(count); }
+  bool EnsureMore(std::size_t count);
   std::size_t WaitFor(std::u16string_view text, char16_t forbidden = 0);
   // The white space at the read position, consumed. The view is valid until
   // the next read.
@@ -708,7 +711,7 @@ void TGsXmlReader::AppendInvalidUtf8(std::string_view piece) {
   }
 }
 
-bool TGsXmlReader::Ensure(std::size_t count) {
+bool TGsXmlReader::EnsureMore(std::size_t count) {
   while (buf_.size() - pos_ < count) {
     Compact();
     if (!Feed()) return false;

@@ -181,5 +181,86 @@ TEST(XmlEscape, DefaultModeOutputOfOddInputIsWellFormed) {
   std::filesystem::remove_all(dir);
 }
 
+// The escaping scans eight characters at a time and copies the runs
+// between special characters whole: each special character is escaped
+// wherever it falls in a block, and a character XML cannot hold is refused
+// wherever it falls.
+TEST(XmlEscape, EverySpecialCharacterIsFoundAtEveryPositionOfABlock) {
+  const TGsXmlOutputForms forms{cfNamed, cfPlain, cfPlain, cfNamed, cfNamed};
+  struct Case {
+    char16_t c;
+    int mode;
+    std::u16string_view written;
+  };
+  const Case cases[] = {
+      {u'&', 0, u"&amp;"},   {u'<', 0, u"&lt;"},    {u'>', 0, u"&gt;"},      {u'"', 0, u"\""},
+      {u'\'', 0, u"'"},      {0xA0, 1, u"&#160;"},  {0xA0, 0, u"\u00A0"},   {u'\t', 0, u"\t"},
+      {u'\n', 0, u"\n"},     {u'\r', 0, u"\r"},     {0x20AC, 0, u"\u20AC"},
+  };
+  for (const Case& c : cases) {
+    for (std::size_t at = 0; at < 20; ++at) {
+      SCOPED_TRACE(testing::Message() << "U+" << std::hex << static_cast<int>(c.c) << " at " << std::dec << at);
+      WideString text(20, u'a');
+      text[at] = c.c;
+      WideString expected = text.substr(0, at);
+      expected += c.written;
+      expected += text.substr(at + 1);
+      EXPECT_EQ(TGsXmlEntities::Escape(text, c.mode, forms), expected);
+    }
+  }
+  for (char16_t bad : {char16_t(0x01), char16_t(0x1F), char16_t(0xFFFE), char16_t(0xFFFF)}) {
+    for (std::size_t at = 0; at < 20; ++at) {
+      WideString text(20, u'a');
+      text[at] = bad;
+      EXPECT_THROW(TGsXmlEntities::Escape(text, 0, forms), Exception) << static_cast<int>(bad) << " at " << at;
+    }
+  }
+  // Several in one text, with runs of every length between them.
+  EXPECT_EQ(TGsXmlEntities::Escape(u"a<bc&defghijklmnop>q\"<", 0, forms), u"a&lt;bc&amp;defghijklmnop&gt;q\"&lt;");
+}
+
+// The UTF-8 writer encodes its text in blocks: a surrogate pair that falls
+// on the end of a block is kept whole, a lone surrogate is written as
+// U+FFFD as it always was, and text of every length and script reads back
+// as it was.
+TEST(XmlEscape, WrittenUtf8ReadsBackWholeAcrossBlocks) {
+  const WideString pair = u"\U0001F600";
+  for (const WideString& lead : {WideString(), WideString(u"x"), WideString(u"\u00E4")}) {
+    WideString text = lead;
+    for (int i = 0; i < 20000; ++i) text += pair;  // 40,000 units: past a block at either parity
+    for (int i = 0; i < 3000; ++i) text += u"a\u00E9\u20AC ";
+    text += u'z';  // the reader trims the ends
+    TGsXmlFile f;
+    TGsXmlTag* root = f.AddNode(std::make_unique<TGsXmlTag>(u"r"));
+    root->Value = text;
+    const std::string bytes = f.SaveToString();
+    EXPECT_EQ(bytes.find("\xEF\xBF\xBD"), std::string::npos);
+    TGsXmlFile back;
+    back.LoadFromString(bytes);
+    ASSERT_NE(back.Root, nullptr);
+    EXPECT_TRUE(back.Root->Value == text);
+  }
+  TGsXmlFile lone;
+  lone.AddNode(std::make_unique<TGsXmlTag>(u"r"))->Value = WideString(u"a") + char16_t(0xD800);
+  EXPECT_NE(lone.SaveToString().find("<r>a\xEF\xBF\xBD</r>"), std::string::npos);
+}
+
+// UTF-16 output longer than a block is whole too.
+TEST(XmlEscape, WrittenUtf16ReadsBackWholeAcrossBlocks) {
+  WideString text;
+  for (int i = 0; i < 25000; ++i) text += u"\U0001F600b";
+  for (TGsTextFileFormat format : {tffUtf16Le, tffUtf16Be}) {
+    TGsXmlFile f;
+    f.SetEncoding(format);
+    f.AddNode(std::make_unique<TGsXmlTag>(u"r"))->Value = text;
+    const std::string bytes = f.SaveToString();
+    TGsXmlFile back;
+    back.LoadFromString(bytes);
+    ASSERT_NE(back.Root, nullptr);
+    EXPECT_TRUE(back.Root->Value == text);
+    EXPECT_EQ(back.Encoding(), format);
+  }
+}
+
 }  // namespace
 }  // namespace gs

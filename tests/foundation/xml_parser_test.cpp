@@ -691,5 +691,69 @@ TEST(XmlParser, HeaderOnlyFromMemoryOutlivesTheCallersBytes) {
   EXPECT_EQ(f.ReadRemainingText(), u"\n<a>caf\u00E9</a>\n");
 }
 
+// Bytes in memory are decoded where they lie, a stream's through a buffer of
+// its own: both read the same documents the same, across chunks of input,
+// with and without a byte-order mark.
+TEST(XmlParser, MemoryAndStreamInputReadAlike) {
+  constexpr int kUnits = 16000;
+  std::string body;
+  for (int i = 0; i < kUnits; ++i) body += "  <u n=\"" + std::to_string(i) + "\">caf\xC3\xA9 &amp; \xE2\x82\xAC</u>\n";
+  const std::string utf8 = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<r>\n" + body + "</r>\n";
+  auto utf16 = [&](bool le, bool mark) {
+    const WideString wide = Utf8ToWide(utf8);
+    std::string out = mark ? (le ? "\xFF\xFE" : "\xFE\xFF") : "";
+    for (char16_t c : wide) {
+      const char lo = static_cast<char>(c & 0xFF), hi = static_cast<char>(c >> 8);
+      out += le ? std::string{lo, hi} : std::string{hi, lo};
+    }
+    return out;
+  };
+  struct Case {
+    const char* name;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"utf-8", utf8},
+      {"utf-8 with a mark", "\xEF\xBB\xBF" + utf8},
+      {"utf-16le with a mark", utf16(true, true)},
+      {"utf-16be with a mark", utf16(false, true)},
+      {"utf-16le without a mark", utf16(true, false)},
+      {"utf-16be without a mark", utf16(false, false)},
+      {"utf-16le with a stray odd byte", utf16(true, true) + "x"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_GT(c.bytes.size(), 512u * 1024u);  // more than one chunk
+    TGsXmlFile fromMemory, fromStream;
+    fromMemory.FormatOptions = fromStream.FormatOptions = {xfKeepWhiteSpace};
+    fromMemory.LoadFromString(c.bytes);
+    std::istringstream in(c.bytes);
+    fromStream.LoadFromStream(in);
+    ASSERT_NE(fromMemory.Root, nullptr);
+    EXPECT_EQ(fromMemory.Root->ChildCount(), 2 * kUnits + 1);  // white space around each unit
+    EXPECT_EQ(fromMemory.Encoding(), fromStream.Encoding());
+    EXPECT_EQ(fromMemory.BomFound(), fromStream.BomFound());
+    EXPECT_TRUE(fromMemory.SaveToString() == fromStream.SaveToString());
+    EXPECT_EQ(U8(fromMemory.Root->GetChild(2 * kUnits - 1)->Value), "caf\xC3\xA9 & \xE2\x82\xAC");
+  }
+}
+
+// End tags: the usual ones are taken in one scan, the rest the long way,
+// and both keep their white space or give the same error.
+TEST(XmlParser, EndTagsInEveryForm) {
+  for (const char* doc : {"<r><a>x</a></r>", "<r><a>x</a  ></r>", "<r><a>x</a\r\n\t></r>", "<r>\n <a>x</a >\n</r>\n",
+                          "<r><a/><b>y</b\n></r >"}) {
+    SCOPED_TRACE(doc);
+    auto f = Parse(doc, {xfKeepWhiteSpace});
+    const std::string written = f->SaveToString();  // after a declaration of its own
+    ASSERT_GE(written.size(), std::strlen(doc));
+    EXPECT_EQ(written.substr(written.size() - std::strlen(doc)), doc);
+  }
+  auto spaced = Parse("<r><a>x</a \t></r>", {xfKeepWhiteSpace});
+  EXPECT_EQ(U8(spaced.get()->Root->GetChild(0)->EndSpace()), " \t");
+  EXPECT_NE(ErrorOf("<r><a>x</a<b></r>").find("Invalid XML file"), std::string::npos);
+  EXPECT_NE(ErrorOf("<r><a>x</a\n<b>></r>").find("Invalid XML file"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace gs
