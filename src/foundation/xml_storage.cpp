@@ -8,18 +8,6 @@
 #include "foundation/xml_document.h"
 #include "platform/memory_regions.h"
 
-// Address-sanitizer builds poison the node pool's free blocks.
-#if defined(__SANITIZE_ADDRESS__)
-#define GS_POOL_POISON 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define GS_POOL_POISON 1
-#endif
-#endif
-#if defined(GS_POOL_POISON)
-#include <sanitizer/asan_interface.h>
-#endif
-
 namespace gs {
 
 void TGsXmlName::ReleaseEntry() {
@@ -103,13 +91,6 @@ namespace {
 // one tested: a block is poisoned from its release to its next allocation,
 // and the pool's own list links are opened only for the moment it reads or
 // writes them, so any other touch of a freed node is reported.
-#if defined(GS_POOL_POISON)
-inline void PoisonBlock(void* p, std::size_t size) { ASAN_POISON_MEMORY_REGION(p, size); }
-inline void UnpoisonBlock(void* p, std::size_t size) { ASAN_UNPOISON_MEMORY_REGION(p, size); }
-#else
-inline void PoisonBlock(void*, std::size_t) {}
-inline void UnpoisonBlock(void*, std::size_t) {}
-#endif
 
 struct TPoolLink {
   TPoolLink* Next;
@@ -125,29 +106,29 @@ struct TPoolSegment : TPoolLink {
 // The pool's access to the header of a free block: opened, read or written,
 // poisoned again.
 inline TPoolLink* NextOf(TPoolLink* link) {
-  UnpoisonBlock(link, sizeof(TPoolLink));
+  UnpoisonMemory(link, sizeof(TPoolLink));
   TPoolLink* next = link->Next;
-  PoisonBlock(link, sizeof(TPoolLink));
+  PoisonMemory(link, sizeof(TPoolLink));
   return next;
 }
 inline void SetNext(TPoolLink* link, TPoolLink* next) {
-  UnpoisonBlock(link, sizeof(TPoolLink));
+  UnpoisonMemory(link, sizeof(TPoolLink));
   link->Next = next;
-  PoisonBlock(link, sizeof(TPoolLink));
+  PoisonMemory(link, sizeof(TPoolLink));
 }
 inline TPoolSegment ReadSegment(TPoolLink* link) {
-  UnpoisonBlock(link, sizeof(TPoolSegment));
+  UnpoisonMemory(link, sizeof(TPoolSegment));
   TPoolSegment copy = *static_cast<TPoolSegment*>(link);
-  PoisonBlock(link, sizeof(TPoolSegment));
+  PoisonMemory(link, sizeof(TPoolSegment));
   return copy;
 }
 inline void WriteSegment(TPoolLink* link, TPoolLink* next, TPoolLink* tail, TPoolSegment* nextSegment) {
-  UnpoisonBlock(link, sizeof(TPoolSegment));
+  UnpoisonMemory(link, sizeof(TPoolSegment));
   auto* segment = static_cast<TPoolSegment*>(link);
   segment->Next = next;
   segment->Tail = tail;
   segment->NextSegment = nextSegment;
-  PoisonBlock(link, sizeof(TPoolSegment));
+  PoisonMemory(link, sizeof(TPoolSegment));
 }
 
 // Plain data, so it stays usable while the thread's other objects are
@@ -172,7 +153,7 @@ class TNodePool {
     if (TPoolLink* recent = cache.Freed) {
       cache.Freed = NextOf(recent);
       if (--cache.FreedCount == 0) cache.FreedTail = nullptr;
-      UnpoisonBlock(recent, SizeOf(id));
+      UnpoisonMemory(recent, SizeOf(id));
       return recent;
     }
     TPoolLink* link = cache.Active;
@@ -180,13 +161,13 @@ class TNodePool {
     cache.Active = NextOf(link);
     // Reused blocks are cold: the next one is fetched while this one is used.
     if (cache.Active) __builtin_prefetch(cache.Active, 1);
-    UnpoisonBlock(link, SizeOf(id));
+    UnpoisonMemory(link, SizeOf(id));
     return link;
   }
   static void Free(int id, void* p) noexcept {
     TPoolCache& cache = tPoolCaches[id];
     auto* link = static_cast<TPoolLink*>(p);
-    PoisonBlock(link, SizeOf(id));
+    PoisonMemory(link, SizeOf(id));
     SetNext(link, cache.Freed);
     if (!cache.Freed) cache.FreedTail = link;
     cache.Freed = link;
@@ -320,7 +301,7 @@ void TNodePool::Refill(TPoolCache& cache) {
     std::lock_guard<std::mutex> lock(mutex_);
     slabs_.push_back(slab);
   }
-  PoisonBlock(slab, kSlabBytes);
+  PoisonMemory(slab, kSlabBytes);
   TPoolLink* head = nullptr;
   for (std::size_t i = kSlabBytes / size_; i-- > 0;) {
     auto* link = reinterpret_cast<TPoolLink*>(slab + i * size_);

@@ -5,30 +5,9 @@
 
 #include "platform/memory_regions.h"
 
-// Address-sanitizer builds keep the pool and poison what is not handed out,
-// so a touch of a freed object is still reported.
-#if defined(__SANITIZE_ADDRESS__)
-#define GS_ROW_POISON 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define GS_ROW_POISON 1
-#endif
-#endif
-#if defined(GS_ROW_POISON)
-#include <sanitizer/asan_interface.h>
-#endif
-
 namespace gs {
 
 namespace {
-
-#if defined(GS_ROW_POISON)
-inline void Poison(void* p, std::size_t size) { ASAN_POISON_MEMORY_REGION(p, size); }
-inline void Unpoison(void* p, std::size_t size) { ASAN_UNPOISON_MEMORY_REGION(p, size); }
-#else
-inline void Poison(void*, std::size_t) {}
-inline void Unpoison(void*, std::size_t) {}
-#endif
 
 constexpr std::size_t kGrain = 16;
 // Larger objects are few (targets, documents) and go to the heap.
@@ -48,7 +27,7 @@ class TRowStorage {
     std::lock_guard<std::mutex> lock(mutex_);
     const std::size_t bytes = (index + 1) * kGrain;
     if (TFreeBlock* block = free_[index]) {
-      Unpoison(block, bytes);
+      UnpoisonMemory(block, bytes);
       free_[index] = block->Next;
       ++inUse_;
       return block;
@@ -62,10 +41,10 @@ class TRowStorage {
       next_ = static_cast<char*>(region);
       end_ = next_ + kRegionSize;
       reserved_ += kRegionSize;
-      Poison(region, kRegionSize);
+      PoisonMemory(region, kRegionSize);
     }
     void* block = next_;
-    Unpoison(block, bytes);
+    UnpoisonMemory(block, bytes);
     next_ += bytes;
     ++inUse_;
     return block;
@@ -77,7 +56,7 @@ class TRowStorage {
     auto* entry = static_cast<TFreeBlock*>(block);
     entry->Next = free_[index];
     free_[index] = entry;
-    Poison(block, (index + 1) * kGrain);
+    PoisonMemory(block, (index + 1) * kGrain);
     --inUse_;
   }
 
@@ -96,10 +75,10 @@ class TRowStorage {
       bytes -= bytes % kGrain;
       auto* entry = reinterpret_cast<TFreeBlock*>(next_);
       const std::size_t index = bytes / kGrain - 1;
-      Unpoison(entry, sizeof(TFreeBlock));
+      UnpoisonMemory(entry, sizeof(TFreeBlock));
       entry->Next = free_[index];
       free_[index] = entry;
-      Poison(entry, bytes);
+      PoisonMemory(entry, bytes);
       next_ += bytes;
     }
   }
