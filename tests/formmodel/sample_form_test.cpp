@@ -1,21 +1,25 @@
 // One form with a control of every kind the Windows look draws, painted on
 // the recording canvas (compared with a golden log) and on the Qt canvas
-// (kept as a PNG beside the other test outputs, and probed at a few pixels).
+// (saved as a PNG and probed at a few pixels). A failing test keeps its
+// outputs below the test folder for a look; a passing one leaves nothing.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <memory>
 #include <string>
 
 #include "formmodel/graph.h"
 #include "formmodel/graph_view.h"
 #include "formmodel/windows_look.h"
+#include "foundation/scope_exit.h"
 #include "formmodel_test_support.h"
 #include "platform/canvas.h"
 #include "platform/qt_canvas.h"
+#include "tools/test_files.h"
 
 namespace gs {
 namespace {
@@ -170,10 +174,9 @@ std::unique_ptr<TSampleForm> MakeSampleForm() {
   return form;
 }
 
-std::string TestTmpFolder() {
-  const char* tmp = std::getenv("GS_TEST_TMP");
-  std::filesystem::path folder = tmp ? std::filesystem::path(tmp) : std::filesystem::temp_directory_path();
-  folder /= "formmodel";
+// Where a failed test's outputs are kept after the process ends.
+std::string KeptOutputFolder() {
+  std::filesystem::path folder = testing_tools::TestTempRoot() / "formmodel";
   std::filesystem::create_directories(folder);
   return folder.string();
 }
@@ -187,11 +190,14 @@ TEST(SampleFormTest, RecordedDrawingMatchesTheGoldenLog) {
   std::string dump = canvas.Text() + "\n";
 
   std::string golden = std::string(GS_FIXTURES_DIR) + "/formmodel/windows_look_sample.expected.txt";
-  std::ofstream(TestTmpFolder() + "/windows_look_sample.actual.txt", std::ios::binary) << dump;
   if (std::getenv("GS_UPDATE_GOLDEN")) std::ofstream(golden, std::ios::binary) << dump;
   std::string expected = formmodel_testing::ReadFileText(golden);
-  ASSERT_FALSE(expected.empty()) << "missing " << golden;
-  EXPECT_EQ(dump, expected) << "golden file " << golden << "; this run's log is in " << TestTmpFolder();
+  if (dump != expected) {
+    const std::string actual = KeptOutputFolder() + "/windows_look_sample.actual.txt";
+    std::ofstream(actual, std::ios::binary) << dump;
+    ASSERT_FALSE(expected.empty()) << "missing " << golden;
+    EXPECT_EQ(dump, expected) << "golden file " << golden << "; this run's log is " << actual;
+  }
 
   // Every sample drew something of its own.
   for (const TSample& sample : Samples()) {
@@ -217,7 +223,14 @@ TEST(SampleFormTest, QtCanvasPaintsTheFormIntoAPng) {
   TViewOnCanvas v(canvas, form->GetWidth(), form->GetHeight());
   v.View.ShowGraph(form.get());
   v.View.Paint();
-  std::string png = TestTmpFolder() + "/windows_look_sample.png";
+  const std::string png = (testing_tools::TestWorkDir("formmodel") / "windows_look_sample.png").string();
+  TGsScopeExit keepOnFailure([&png] {
+    if (!::testing::Test::HasFailure()) return;
+    std::error_code ec;
+    const std::string kept = KeptOutputFolder() + "/windows_look_sample.png";
+    std::filesystem::copy_file(png, kept, std::filesystem::copy_options::overwrite_existing, ec);
+    if (!ec) std::cout << "this run's picture is " << kept << "\n";
+  });
   ASSERT_TRUE(canvas.SavePng(png));
   TBitmap image;
   ASSERT_TRUE(LoadBitmapFile(png, image));

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "tools/pe_fixture_builder.h"
+#include "tools/test_files.h"
 
 namespace gs::testing_tools {
 
@@ -130,9 +131,7 @@ inline const CasesFixture& CachedCasesFixture() {
       f.error = "skipped: " + missing;
       return f;
     }
-    const char* env = std::getenv("GS_TEST_TMP");
-    std::filesystem::path root = env ? std::filesystem::path(env) : std::filesystem::temp_directory_path();
-    return BuildCases(root / "winres-cases" / std::to_string(::getpid()));
+    return BuildCases(TestWorkDir("winres-cases"));
   }();
   return fixture;
 }

@@ -18,6 +18,7 @@
 #include <unistd.h>  // access(), used by the PE builder
 
 #include "tools/pe_fixture_builder.h"
+#include "tools/test_files.h"
 
 namespace gs::testing_tools {
 
@@ -222,9 +223,7 @@ inline const WinResFixture& CachedWinResFixture(PeArch arch) {
     } else if (!missing.empty()) {
       f.error = "skipped: " + missing;
     } else {
-      const char* env = std::getenv("GS_TEST_TMP");
-      std::filesystem::path root = env ? std::filesystem::path(env) : std::filesystem::temp_directory_path();
-      f = BuildWinRes(arch, root / "winres" / (arch == PeArch::kX86 ? "x86" : "x64") / std::to_string(::getpid()));
+      f = BuildWinRes(arch, TestWorkDir(WinResFixtureName(arch)));
     }
     it = built.emplace(arch, f).first;
   }

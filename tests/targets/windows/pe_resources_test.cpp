@@ -15,18 +15,13 @@
 #include "targets/windows/pe_probes.h"
 #include "targets/windows/resource_reader.h"
 #include "tools/pe_fixture_builder.h"
+#include "tools/test_files.h"
 
 namespace gs {
 namespace {
 
 namespace fs = std::filesystem;
 using testing_tools::PeArch;
-
-fs::path TestRoot() {
-  const char* env = std::getenv("GS_TEST_TMP");
-  fs::path root = env ? fs::path(env) : fs::temp_directory_path() / "gs-test-tmp";
-  return root / "pe";
-}
 
 // Fixtures are built once per architecture and run (by the setup, or here).
 const testing_tools::PeFixture& Fixture(PeArch arch) {
@@ -40,7 +35,7 @@ const testing_tools::PeFixture& Fixture(PeArch arch) {
     } else if (!missing.empty()) {
       f.error = "skipped: " + missing;
     } else {
-      f = testing_tools::Build(arch, TestRoot() / (arch == PeArch::kX86 ? "x86" : "x64") / std::to_string(::getpid()));
+      f = testing_tools::Build(arch, testing_tools::TestWorkDir(testing_tools::PeFixtureName(arch)));
     }
     it = built.emplace(arch, f).first;
   }
