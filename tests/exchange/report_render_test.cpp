@@ -1,7 +1,8 @@
 // The three reports as a browser shows them: written with their style
-// files, transformed by xsltproc and loaded from disk by headless Chromium,
-// whose screenshots are kept in test-artifacts/reports/ beside the tests'
-// temporary folder (in the build folder under ctest).
+// files, transformed by xsltproc and loaded from disk by headless Chromium.
+// Its screenshots go with the test's folder; they are kept in
+// test-artifacts/reports/ beside the tests' temporary folder when the test
+// fails, and always in $GS_TEST_ARTIFACTS when that is set.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,6 +10,7 @@
 #include "exchange/report_tm_statistics.h"
 #include "exchange/report_validation.h"
 #include "foundation/language_tables.h"
+#include "foundation/scope_exit.h"
 #include "project/document_report.h"
 #include "report_test_support.h"
 
@@ -67,7 +69,14 @@ class ReportRenderTest : public DocumentTest {
       ADD_FAILURE() << "chromium is not installed (scripts/setup installs it)";
       return;
     }
-    const std::filesystem::path shot = ArtifactFolder() / (artifact + ".png");
+    const bool keepAlways = std::getenv("GS_TEST_ARTIFACTS") != nullptr;
+    const std::filesystem::path shot = (keepAlways ? ArtifactFolder() : folder) / (artifact + ".png");
+    TGsScopeExit keepOnFailure([&] {
+      std::error_code ec;
+      if (!keepAlways && HasFailure() && std::filesystem::exists(shot, ec))
+        std::filesystem::copy_file(shot, ArtifactFolder() / shot.filename(),
+                                   std::filesystem::copy_options::overwrite_existing, ec);
+    });
     std::filesystem::remove(shot);
     const std::filesystem::path profile = folder / "chromium-profile";
     TProcessResult r = ExecuteProcess(

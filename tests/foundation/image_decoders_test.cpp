@@ -35,7 +35,11 @@ class ImageMagick {
   static bool Available() { return ::access(kConvert, X_OK) == 0; }
 
   // Runs convert with the arguments; the output is the last argument.
-  static std::string Make(const std::vector<std::string>& args) {
+  // Dithering is off: every picture here has fewer colours than it is
+  // reduced to, so the files are the same without it, and ImageMagick
+  // clears a large error cache for each dithered picture (seconds each).
+  static std::string Make(std::vector<std::string> args) {
+    args.insert(args.begin(), "+dither");
     TProcessResult r = ExecuteProcess(kConvert, args, WorkDir().string(), rpWait, true);
     EXPECT_TRUE(r.started && r.exitCode == 0) << r.standardError;
     return ReadFile(WorkDir() / OutputName(args.back()));
@@ -47,15 +51,16 @@ class ImageMagick {
     return colon == std::string::npos ? arg : arg.substr(colon + 1);
   }
 
-  // The first frame's pixels as 8-bit RGBA, as ImageMagick reads the file.
+  // The first frame's pixels as 8-bit RGBA, as ImageMagick reads the file,
+  // from one run: its size on a line of its own, then the pixels.
   static std::string Rgba(const std::string& file, int& width, int& height) {
-    TProcessResult size =
-        ExecuteProcess(kConvert, {file + "[0]", "-format", "%w %h", "info:"}, WorkDir().string(), rpWait, true);
-    std::istringstream(size.standardOutput) >> width >> height;
-    TProcessResult r =
-        ExecuteProcess(kConvert, {file + "[0]", "-depth", "8", "rgba:-"}, WorkDir().string(), rpWait, true);
+    TProcessResult r = ExecuteProcess(kConvert, {file + "[0]", "-depth", "8", "-print", "%w %h\n", "rgba:-"},
+                                      WorkDir().string(), rpWait, true);
     EXPECT_EQ(r.exitCode, 0) << r.standardError;
-    return r.standardOutput;
+    const std::size_t eol = r.standardOutput.find('\n');
+    if (eol == std::string::npos) return {};
+    std::istringstream(r.standardOutput.substr(0, eol)) >> width >> height;
+    return r.standardOutput.substr(eol + 1);
   }
 };
 

@@ -54,7 +54,9 @@ inline PictureFixture BuildPictureFixture(const std::filesystem::path& dir) {
     return f;
   }
   std::filesystem::create_directories(dir);
-  const std::vector<std::string> picture = {"-size", "12x10", "gradient:orange-navy", "-fill", "white",
+  // Without dithering: the picture has fewer colours than it is reduced to,
+  // so the files are the same, made without ImageMagick's large dither cache.
+  const std::vector<std::string> picture = {"+dither", "-size", "12x10", "gradient:orange-navy", "-fill", "white",
                                             "-draw", "rectangle 1,1 4,3"};
   for (const auto& [name, tail] : PictureRecipes()) {
     std::vector<std::string> args = picture;
