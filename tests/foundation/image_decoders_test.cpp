@@ -45,22 +45,49 @@ class ImageMagick {
     return ReadFile(WorkDir() / OutputName(args.back()));
   }
 
+  // Makes many files in one run: each argument list (output last) in
+  // parentheses of its own, whose settings end with them. The files are the
+  // ones separate runs make.
+  static void MakeAll(const std::vector<std::vector<std::string>>& argLists) {
+    std::vector<std::string> args = {"+dither", "-respect-parentheses"};
+    for (const auto& list : argLists) {
+      args.push_back("(");
+      args.insert(args.end(), list.begin(), list.end() - 1);
+      args.insert(args.end(), {"-write", list.back(), "+delete", ")"});
+    }
+    args.insert(args.end(), {"-size", "1x1", "xc:none", "null:"});
+    TProcessResult r = ExecuteProcess(kConvert, args, WorkDir().string(), rpWait, true);
+    EXPECT_TRUE(r.started && r.exitCode == 0) << r.standardError;
+  }
+
   // The file of an output argument such as "BMP3:a.bmp".
   static std::string OutputName(const std::string& arg) {
     const auto colon = arg.find(':');
     return colon == std::string::npos ? arg : arg.substr(colon + 1);
   }
 
-  // The first frame's pixels as 8-bit RGBA, as ImageMagick reads the file,
-  // from one run: its size on a line of its own, then the pixels.
-  static std::string Rgba(const std::string& file, int& width, int& height) {
-    TProcessResult r = ExecuteProcess(kConvert, {file + "[0]", "-depth", "8", "-print", "%w %h\n", "rgba:-"},
-                                      WorkDir().string(), rpWait, true);
-    EXPECT_EQ(r.exitCode, 0) << r.standardError;
-    const std::size_t eol = r.standardOutput.find('\n');
-    if (eol == std::string::npos) return {};
-    std::istringstream(r.standardOutput.substr(0, eol)) >> width >> height;
-    return r.standardOutput.substr(eol + 1);
+  struct TPixels {
+    int width = 0, height = 0;
+    std::string rgba;
+  };
+  // The first frame's pixels of each file as 8-bit RGBA, as ImageMagick
+  // reads it, all in one run: the sizes come as lines on the output, the
+  // pixels in "<file>.rgba".
+  static std::vector<TPixels> RgbaAll(const std::vector<std::string>& files) {
+    std::vector<std::string> args = {"-respect-parentheses"};
+    for (const std::string& file : files)
+      args.insert(args.end(), {"(", file + "[0]", "-depth", "8", "-print", "%w %h\n", "-write", "rgba:" + file + ".rgba",
+                               "+delete", ")"});
+    args.insert(args.end(), {"-size", "1x1", "xc:none", "null:"});
+    TProcessResult r = ExecuteProcess(kConvert, args, WorkDir().string(), rpWait, true);
+    EXPECT_TRUE(r.started && r.exitCode == 0) << r.standardError;
+    std::vector<TPixels> all(files.size());
+    std::istringstream sizes(r.standardOutput);
+    for (std::size_t i = 0; i < files.size(); ++i) {
+      sizes >> all[i].width >> all[i].height;
+      all[i].rgba = ReadFile(WorkDir() / (files[i] + ".rgba"));
+    }
+    return all;
   }
 };
 
@@ -141,16 +168,29 @@ class ImageDecodersConvertTest : public ::testing::Test {
   }
 };
 
+// The files are made in one run and read back in another: ImageMagick's
+// start-up is most of the cost of a picture this small.
 TEST_F(ImageDecodersConvertTest, PixelsMatchImageMagick) {
-  for (const ConvertCase& c : Cases()) {
+  const std::vector<ConvertCase> cases = Cases();
+  std::vector<std::vector<std::string>> argLists;
+  std::vector<std::string> outputs;
+  for (const ConvertCase& c : cases) {
+    argLists.push_back(c.args);
+    outputs.push_back(ImageMagick::OutputName(c.args.back()));
+  }
+  ImageMagick::MakeAll(argLists);
+  const std::vector<ImageMagick::TPixels> pixels = ImageMagick::RgbaAll(outputs);
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    const ConvertCase& c = cases[i];
     SCOPED_TRACE(c.name);
-    const std::string file = ImageMagick::Make(c.args);
+    const std::string& output = outputs[i];
+    const std::string file = ReadFile(WorkDir() / output);
     ASSERT_FALSE(file.empty());
     EXPECT_EQ(DetectImageFormat(Span(file)), c.format);
 
-    const std::string output = ImageMagick::OutputName(c.args.back());
-    int width = 0, height = 0;
-    const std::string expected = ImageMagick::Rgba(output, width, height);
+    const int width = pixels[i].width, height = pixels[i].height;
+    const std::string& expected = pixels[i].rgba;
+    ASSERT_GT(width, 0);
 
     const TGsImage image = DecodeImage(Span(file), output);
     ASSERT_EQ(image.Width, width);
@@ -231,12 +271,17 @@ struct MalformedCase {
 };
 
 TEST_F(ImageDecodersConvertTest, MalformedFilesRaiseFormatErrors) {
-  const std::string bmp = ImageMagick::Make(With(kRich, {"-type", "TrueColor", "BMP3:m.bmp"}));
-  const std::string bmp8 = ImageMagick::Make(With(kRich, {"-colors", "40", "-type", "Palette", "BMP3:m8.bmp"}));
-  const std::string ico = ImageMagick::Make(With(kFewColors, {"m.ico"}));
-  const std::string png = ImageMagick::Make(With(kRich, {"PNG24:m.png"}));
-  const std::string gif = ImageMagick::Make(With(kRich, {"-colors", "32", "m.gif"}));
-  const std::string jpg = ImageMagick::Make(With(kRich, {"m.jpg"}));
+  ImageMagick::MakeAll({With(kRich, {"-type", "TrueColor", "BMP3:m.bmp"}),
+                        With(kRich, {"-colors", "40", "-type", "Palette", "BMP3:m8.bmp"}),
+                        With(kFewColors, {"m.ico"}), With(kRich, {"PNG24:m.png"}),
+                        With(kRich, {"-colors", "32", "m.gif"}), With(kRich, {"m.jpg"})});
+  const std::string bmp = ReadFile(WorkDir() / "m.bmp");
+  const std::string bmp8 = ReadFile(WorkDir() / "m8.bmp");
+  const std::string ico = ReadFile(WorkDir() / "m.ico");
+  const std::string png = ReadFile(WorkDir() / "m.png");
+  const std::string gif = ReadFile(WorkDir() / "m.gif");
+  const std::string jpg = ReadFile(WorkDir() / "m.jpg");
+  for (const std::string* file : {&bmp, &bmp8, &ico, &png, &gif, &jpg}) ASSERT_GT(file->size(), 54u);
 
   std::vector<MalformedCase> cases;
   auto add = [&](const char* name, TImageFormat format, std::string bytes, const char* text) {
