@@ -399,7 +399,9 @@ class PictureRoundTripTest : public TypedLinksTest {
   std::string Make(const std::string& name, const std::string& color) {
     std::string path = (dir / name).string();
     std::string out = name.ends_with(".bmp") ? "BMP3:" + path : path;
-    std::string cmd = "convert -size 7x5 xc:" + color + " " + out + " 2>/dev/null";
+    // One colour needs no dithering; without it ImageMagick skips clearing
+    // a large dither cache for the GIF (the files are the same).
+    std::string cmd = "convert +dither -size 7x5 xc:" + color + " " + out + " 2>/dev/null";
     EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
     return path;
   }
