@@ -96,7 +96,7 @@ struct Figures {
   double user = 0, system = 0;            // of the whole child
   long peakKb = 0;
   long startKb = 0, addKb = 0, rescanKb = 0, buildKb = 0;  // the peak so far before and after each step
-  long moduleKb = 0;                                       // what the loaded module holds of the file
+  long moduleKb = 0;                                       // what the target's module holds of the file
   long entryKb = 0;                                        // the peak when the child starts its work
   long startFileKb = 0, startAnonKb = 0;                   // the resident set before the add, by kind
   long addFileKb = 0, addAnonKb = 0;                       // and after it
@@ -169,9 +169,9 @@ Figures TargetSteps(const std::string& copy) {
     f.build = Seconds(t0);
     f.buildKb = PeakKbSoFar();
     f.rows = raw->TotalRowCount();
-    // Loaded only now: a load before the steps would leave the allocator
-    // warmed for them.
-    f.moduleKb = static_cast<long>(PeModule::LoadFromFile(copy)->HeldBytes() / 1024);
+    // Loaded only now, as the target loads it (its data read on demand): a
+    // load before the steps would leave the allocator warmed for them.
+    f.moduleKb = static_cast<long>(PeModule::LoadFromFile(copy, PeData::OnDemand)->HeldBytes() / 1024);
     f.ok = task.GetErrors() == 0;
     TDocument::Release(std::move(doc));
   }
