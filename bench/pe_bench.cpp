@@ -100,6 +100,7 @@ struct Figures {
   long entryKb = 0;                                        // the peak when the child starts its work
   long startFileKb = 0, startAnonKb = 0;                   // the resident set before the add, by kind
   long addFileKb = 0, addAnonKb = 0;                       // and after it
+  long buildFileKb = 0, buildAnonKb = 0;                   // and after the build
   int rows = 0;
   bool ok = false;
 };
@@ -168,6 +169,8 @@ Figures TargetSteps(const std::string& copy) {
     doc->BuildTarget(raw, 0);
     f.build = Seconds(t0);
     f.buildKb = PeakKbSoFar();
+    f.buildFileKb = StatusKb("RssFile");
+    f.buildAnonKb = StatusKb("RssAnon");
     f.rows = raw->TotalRowCount();
     // Loaded only now, as the target loads it (its data read on demand): a
     // load before the steps would leave the allocator warmed for them.
@@ -259,6 +262,8 @@ void Bench(const char* title, const std::string& file) {
       best.startAnonKb = f.startAnonKb;
       best.addFileKb = f.addFileKb;
       best.addAnonKb = f.addAnonKb;
+      best.buildFileKb = f.buildFileKb;
+      best.buildAnonKb = f.buildAnonKb;
     }
     if (i == 0 || f.user + f.system < best.user + best.system) {
       best.user = f.user;
@@ -294,8 +299,9 @@ void Bench(const char* title, const std::string& file) {
   std::printf("  the baseline: %.1f MB at the child's start; resident before the add %.1f MB of mapped files "
               "(program, libraries) and %.1f MB anonymous\n",
               best.entryKb / 1024.0, best.startFileKb / 1024.0, best.startAnonKb / 1024.0);
-  std::printf("  resident after the add: %.1f MB of mapped files and %.1f MB anonymous\n", best.addFileKb / 1024.0,
-              best.addAnonKb / 1024.0);
+  std::printf("  resident after the add: %.1f MB of mapped files and %.1f MB anonymous; after the build %.1f MB and "
+              "%.1f MB\n",
+              best.addFileKb / 1024.0, best.addAnonKb / 1024.0, best.buildFileKb / 1024.0, best.buildAnonKb / 1024.0);
   std::printf("  peak so far: before the add %.1f MB, after it %.1f MB, rescan %.1f MB, build %.1f MB\n",
               best.startKb / 1024.0, best.addKb / 1024.0, best.rescanKb / 1024.0, best.buildKb / 1024.0);
   std::printf("  of the add's %.1f MB: the module holds %.1f MB of the file, the rows and the rest %.1f MB\n",

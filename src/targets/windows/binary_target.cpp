@@ -264,6 +264,9 @@ void TWindowsBinaryTarget::ProcessResources(TWinResourceReader& reader, bool bui
     writer = std::make_unique<TWinResourceWriter>(output);
     // A fresh copy holds what the reader read: the update need not read it.
     if (outputIsCopy_) writer->Base = reader.Module();
+    std::size_t names = 0;
+    for (std::size_t t = 0; t < reader.TypeCount(); ++t) names += reader.Types(t).Names.size();
+    writer->AddItems.reserve(names);
   }
   for (std::size_t t = 0; t < reader.TypeCount(); ++t) {
     const TWinResourceTypeItem& type = reader.Types(t);

@@ -232,6 +232,7 @@ bool TWinResourceWriter::Apply(int mode, const PeModule& module) {
     else
       resources[it->second] = r;
   };
+  resources.reserve((mode != umOnlyQueued ? module.Resources().size() : 0) + AddItems.size());
   if (mode != umOnlyQueued)
     for (const PeResource& r : module.Resources()) put(r);
   for (const auto& a : AddItems) {
