@@ -268,11 +268,15 @@ class TByteRope {
     return b;
   }
   // f(data, length) for the bytes in order, in pieces of at most kChunk for
-  // what comes from the file; data is nullptr for zeros.
+  // what comes from the file; data is nullptr for zeros. The file is read
+  // in windows of kChunk, so that the many small ranges of resources read
+  // on demand, which lie close together, cost one read per window.
   static constexpr std::size_t kChunk = 256u << 10;
   template <class F>
   void ForEach(F&& f) const {
     std::unique_ptr<std::uint8_t[]> buffer;
+    std::uint64_t windowAt = 0;
+    std::size_t windowLength = 0;
     for (const auto& [offset, piece] : pieces_) {
       if (piece.data || piece.file == kNoFile) {
         f(piece.data, piece.length);
@@ -281,8 +285,14 @@ class TByteRope {
       if (!buffer) buffer.reset(new std::uint8_t[kChunk]);
       for (std::size_t done = 0; done < piece.length;) {
         const std::size_t n = std::min(kChunk, piece.length - done);
-        source_->ReadAt(piece.file + done, buffer.get(), n);
-        f(static_cast<const std::uint8_t*>(buffer.get()), n);
+        const std::uint64_t at = piece.file + done;
+        if (at < windowAt || at - windowAt > windowLength || n > windowLength - (at - windowAt)) {
+          windowAt = at;
+          const std::uint64_t left = source_->FileSize() > at ? source_->FileSize() - at : 0;
+          windowLength = static_cast<std::size_t>(std::max<std::uint64_t>(n, std::min<std::uint64_t>(kChunk, left)));
+          source_->ReadAt(windowAt, buffer.get(), windowLength);
+        }
+        f(static_cast<const std::uint8_t*>(buffer.get() + (at - windowAt)), n);
         done += n;
       }
     }
