@@ -9,6 +9,15 @@
 // file size. Last, hostile files of up to a million resources go through the
 // reading, listing, finding and rebuilding of the PE layer. Given a file,
 // it runs only the target on that file (for a profiler).
+//
+// Peak memory is the resident set's high-water mark (VmHWM, the same figure
+// as getrusage's ru_maxrss) of the child that runs the steps: every page the
+// process has mapped in, anonymous or not. It counts the pages of the program
+// and of its shared libraries that the process has touched (shared with every
+// other process that maps them, and dropped by the kernel at will) beside its
+// own heap. So the bench prints it twice: whole, and above the child's own
+// baseline, the high-water mark just before the add reads the file, when the
+// project, its options and the target's classes are set up.
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -16,6 +25,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -86,19 +96,29 @@ struct Figures {
   double user = 0, system = 0;            // of the whole child
   long peakKb = 0;
   long startKb = 0, addKb = 0, rescanKb = 0, buildKb = 0;  // the peak so far before and after each step
-  long moduleKb = 0;                                       // what the loaded module holds of the file
+  long moduleKb = 0;                                       // what the target's module holds of the file
+  long entryKb = 0;                                        // the peak when the child starts its work
+  long startFileKb = 0, startAnonKb = 0;                   // the resident set before the add, by kind
+  long addFileKb = 0, addAnonKb = 0;                       // and after it
+  long buildFileKb = 0, buildAnonKb = 0;                   // and after the build
   int rows = 0;
   bool ok = false;
 };
 
-// The process's peak resident memory so far (VmHWM), in KB.
-long PeakKbSoFar() {
+// A figure of /proc/self/status in KB: VmHWM (the peak resident memory so
+// far), RssFile (pages of mapped files: the program and its libraries),
+// RssAnon (the heap and other private memory).
+long StatusKb(const char* field) {
   std::ifstream status("/proc/self/status");
   std::string line;
+  const std::size_t length = std::strlen(field);
   while (std::getline(status, line))
-    if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6);
+    if (line.compare(0, length, field) == 0 && line.size() > length && line[length] == ':')
+      return std::atol(line.c_str() + length + 1);
   return 0;
 }
+
+long PeakKbSoFar() { return StatusKb("VmHWM"); }
 
 double Seconds(std::chrono::steady_clock::time_point from) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
@@ -107,6 +127,7 @@ double Seconds(std::chrono::steady_clock::time_point from) {
 // Add, rescan and build of copy in this process.
 Figures TargetSteps(const std::string& copy) {
   Figures f;
+  f.entryKb = PeakKbSoFar();
   RegisterWindowsBinaryClasses();
   TTask task;
   TScriptedUserInterface ui;
@@ -125,10 +146,14 @@ Figures TargetSteps(const std::string& copy) {
     TWindowsResourceBinaryTarget* raw = target.get();
     raw->SetParent(doc.get(), std::move(target));
     f.startKb = PeakKbSoFar();
+    f.startFileKb = StatusKb("RssFile");
+    f.startAnonKb = StatusKb("RssAnon");
     auto t0 = std::chrono::steady_clock::now();
     doc->Scan();
     f.add = Seconds(t0);
     f.addKb = PeakKbSoFar();
+    f.addFileKb = StatusKb("RssFile");
+    f.addAnonKb = StatusKb("RssAnon");
     t0 = std::chrono::steady_clock::now();
     doc->Scan();
     f.rescan = Seconds(t0);
@@ -144,10 +169,12 @@ Figures TargetSteps(const std::string& copy) {
     doc->BuildTarget(raw, 0);
     f.build = Seconds(t0);
     f.buildKb = PeakKbSoFar();
+    f.buildFileKb = StatusKb("RssFile");
+    f.buildAnonKb = StatusKb("RssAnon");
     f.rows = raw->TotalRowCount();
-    // Loaded only now: a load before the steps would leave the allocator
-    // warmed for them.
-    f.moduleKb = static_cast<long>(PeModule::LoadFromFile(copy)->HeldBytes() / 1024);
+    // Loaded only now, as the target loads it (its data read on demand): a
+    // load before the steps would leave the allocator warmed for them.
+    f.moduleKb = static_cast<long>(PeModule::LoadFromFile(copy, PeData::OnDemand)->HeldBytes() / 1024);
     f.ok = task.GetErrors() == 0;
     TDocument::Release(std::move(doc));
   }
@@ -230,6 +257,13 @@ void Bench(const char* title, const std::string& file) {
       best.rescanKb = f.rescanKb;
       best.buildKb = f.buildKb;
       best.moduleKb = f.moduleKb;
+      best.entryKb = f.entryKb;
+      best.startFileKb = f.startFileKb;
+      best.startAnonKb = f.startAnonKb;
+      best.addFileKb = f.addFileKb;
+      best.addAnonKb = f.addAnonKb;
+      best.buildFileKb = f.buildFileKb;
+      best.buildAnonKb = f.buildAnonKb;
     }
     if (i == 0 || f.user + f.system < best.user + best.system) {
       best.user = f.user;
@@ -257,8 +291,17 @@ void Bench(const char* title, const std::string& file) {
   const double cpu = best.user + best.system;
   std::printf("  system time       %5.1f %% of %.3f s CPU (whole run: add, rescan, build)\n",
               cpu > 0 ? 100.0 * best.system / cpu : 0.0, cpu);
-  std::printf("  peak memory       %.1f MB = %.2f x the file (goal <= 3)\n", best.peakKb / 1024.0,
+  std::printf("  peak memory, whole process  %6.1f MB = %5.2f x the file (goal <= 3)\n", best.peakKb / 1024.0,
               best.peakKb / 1024.0 / mb);
+  std::printf("  peak above the baseline     %6.1f MB = %5.2f x the file (baseline %.1f MB, before the add)\n",
+              (best.peakKb - best.startKb) / 1024.0, (best.peakKb - best.startKb) / 1024.0 / mb,
+              best.startKb / 1024.0);
+  std::printf("  the baseline: %.1f MB at the child's start; resident before the add %.1f MB of mapped files "
+              "(program, libraries) and %.1f MB anonymous\n",
+              best.entryKb / 1024.0, best.startFileKb / 1024.0, best.startAnonKb / 1024.0);
+  std::printf("  resident after the add: %.1f MB of mapped files and %.1f MB anonymous; after the build %.1f MB and "
+              "%.1f MB\n",
+              best.addFileKb / 1024.0, best.addAnonKb / 1024.0, best.buildFileKb / 1024.0, best.buildAnonKb / 1024.0);
   std::printf("  peak so far: before the add %.1f MB, after it %.1f MB, rescan %.1f MB, build %.1f MB\n",
               best.startKb / 1024.0, best.addKb / 1024.0, best.rescanKb / 1024.0, best.buildKb / 1024.0);
   std::printf("  of the add's %.1f MB: the module holds %.1f MB of the file, the rows and the rest %.1f MB\n",

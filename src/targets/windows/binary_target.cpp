@@ -161,7 +161,7 @@ void TWindowsBinaryTarget::GetResourceTypes(TWinResourceItems& list) {
   if (!std::filesystem::exists(GetFileName(), ec)) return;
   std::unique_ptr<PeModule> module;
   try {
-    module = PeModule::LoadFromFile(GetFileName());
+    module = PeModule::LoadFromFile(GetFileName(), PeData::OnDemand);
   } catch (const Exception&) {
     throw Exception(SWinBinNotValidPe, {GetFileName()});
   }
@@ -173,7 +173,7 @@ std::unique_ptr<PeModule> TWindowsBinaryTarget::LoadModule() {
   // The one load of the file per run: Prepare loads it, Process takes it.
   if (module_ && module_->FileName() == GetFileName()) return std::move(module_);
   module_.reset();
-  return PeModule::LoadFromFile(GetFileName());
+  return PeModule::LoadFromFile(GetFileName(), PeData::OnDemand);
 }
 
 bool TWindowsBinaryTarget::CountWorkItems(int& count) {
@@ -181,7 +181,7 @@ bool TWindowsBinaryTarget::CountWorkItems(int& count) {
   if (!module_ || module_->FileName() != GetFileName()) {
     module_.reset();
     try {
-      module_ = PeModule::LoadFromFile(GetFileName());
+      module_ = PeModule::LoadFromFile(GetFileName(), PeData::OnDemand);
     } catch (const Exception&) {
       // Reported by the run that follows, which raises the reason.
       return false;
@@ -264,6 +264,9 @@ void TWindowsBinaryTarget::ProcessResources(TWinResourceReader& reader, bool bui
     writer = std::make_unique<TWinResourceWriter>(output);
     // A fresh copy holds what the reader read: the update need not read it.
     if (outputIsCopy_) writer->Base = reader.Module();
+    std::size_t names = 0;
+    for (std::size_t t = 0; t < reader.TypeCount(); ++t) names += reader.Types(t).Names.size();
+    writer->AddItems.reserve(names);
   }
   for (std::size_t t = 0; t < reader.TypeCount(); ++t) {
     const TWinResourceTypeItem& type = reader.Types(t);
@@ -310,7 +313,11 @@ void TWindowsBinaryTarget::ProcessResource(TWinResourceReader& reader, TWinResou
         // that a build holds one copy of the unchanged resources, not two.
         std::vector<std::uint8_t> bytes = stream.Output().Writer().Take();
         const ByteSpan input = stream.Input().Data();
-        if (bytes.size() == input.size() && std::equal(bytes.begin(), bytes.end(), input.begin()))
+        const PeResource* read = stream.InputResource();
+        const bool same = bytes.size() == input.size() && std::equal(bytes.begin(), bytes.end(), input.begin());
+        if (same && read && read->OnDemand() && writer->Base == stream.Module)
+          writer->AddItemFromBase(type.Pointer, name.Pointer, read->fileAt, read->fileSize, languageId);
+        else if (same && !(read && read->OnDemand()))
           writer->AddItemView(type.Pointer, name.Pointer, input, languageId);
         else
           writer->AddItem(type.Pointer, name.Pointer, std::move(bytes), languageId);

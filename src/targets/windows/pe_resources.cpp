@@ -53,7 +53,8 @@ struct IMAGE_RESOURCE_DATA_ENTRY {
 
 // The bytes of [offset, offset + size) of the file, which the caller has
 // checked lie in it, as a view that stays valid as long as the reader's
-// owner keeps its bytes.
+// owner keeps its bytes. None: the resources only name where their data
+// lies.
 using DataAt = std::function<ByteSpan(std::size_t offset, std::uint32_t size)>;
 
 class ResourceTreeReader {
@@ -157,7 +158,12 @@ class ResourceTreeReader {
     res.name = name;
     res.language = language;
     res.codePage = d.CodePage;
-    res.data = dataAt_(*at, d.Size);
+    if (dataAt_) {
+      res.data = dataAt_(*at, d.Size);
+    } else {
+      res.fileAt = *at;
+      res.fileSize = d.Size;
+    }
     out_.push_back(std::move(res));
   }
 
@@ -262,11 +268,15 @@ class TByteRope {
     return b;
   }
   // f(data, length) for the bytes in order, in pieces of at most kChunk for
-  // what comes from the file; data is nullptr for zeros.
+  // what comes from the file; data is nullptr for zeros. The file is read
+  // in windows of kChunk, so that the many small ranges of resources read
+  // on demand, which lie close together, cost one read per window.
   static constexpr std::size_t kChunk = 256u << 10;
   template <class F>
   void ForEach(F&& f) const {
     std::unique_ptr<std::uint8_t[]> buffer;
+    std::uint64_t windowAt = 0;
+    std::size_t windowLength = 0;
     for (const auto& [offset, piece] : pieces_) {
       if (piece.data || piece.file == kNoFile) {
         f(piece.data, piece.length);
@@ -275,8 +285,14 @@ class TByteRope {
       if (!buffer) buffer.reset(new std::uint8_t[kChunk]);
       for (std::size_t done = 0; done < piece.length;) {
         const std::size_t n = std::min(kChunk, piece.length - done);
-        source_->ReadAt(piece.file + done, buffer.get(), n);
-        f(static_cast<const std::uint8_t*>(buffer.get()), n);
+        const std::uint64_t at = piece.file + done;
+        if (at < windowAt || at - windowAt > windowLength || n > windowLength - (at - windowAt)) {
+          windowAt = at;
+          const std::uint64_t left = source_->FileSize() > at ? source_->FileSize() - at : 0;
+          windowLength = static_cast<std::size_t>(std::max<std::uint64_t>(n, std::min<std::uint64_t>(kChunk, left)));
+          source_->ReadAt(windowAt, buffer.get(), windowLength);
+        }
+        f(static_cast<const std::uint8_t*>(buffer.get() + (at - windowAt)), n);
         done += n;
       }
     }
@@ -513,7 +529,7 @@ TByteRope BuildResourceSectionPieces(std::span<const PeResource> resources, std:
       for (const auto& kv : langs) {
         dataEntries.emplace_back(w.Size(), kv.second);
         w.WriteU32LE(0);
-        w.WriteU32LE(static_cast<std::uint32_t>(kv.second->data.size()));
+        w.WriteU32LE(static_cast<std::uint32_t>(kv.second->Size()));
         w.WriteU32LE(kv.second->codePage);
         w.WriteU32LE(0);
       }
@@ -531,30 +547,49 @@ TByteRope BuildResourceSectionPieces(std::span<const PeResource> resources, std:
     }
   }
   // Resources that share their bytes (equal data folded by a linker, or one
-  // view queued twice) share them in the new section too.
+  // view queued twice) share them in the new section too; data read on
+  // demand is shared by where it lies in the file.
   std::map<std::pair<const std::uint8_t*, std::size_t>, std::uint32_t> written;
-  std::vector<std::pair<std::size_t, ByteSpan>> placed;  // offset in the section, data
+  std::map<std::pair<std::uint64_t, std::size_t>, std::uint32_t> writtenFromFile;
+  std::vector<std::pair<std::size_t, const PeResource*>> placed;  // offset in the section, resource
   std::size_t end = w.Size();
   auto align8 = [](std::size_t v) { return (v + 7) / 8 * 8; };
   for (const auto& [entryAt, res] : dataEntries) {
+    const bool fromFile = res->OnDemand();
     const auto key = std::make_pair(res->data.data(), res->data.size());
-    auto known = res->data.empty() ? written.end() : written.find(key);
-    if (known != written.end()) {
-      w.PatchU32LE(entryAt, known->second);
+    const auto fileKey = std::make_pair(res->fileAt, std::size_t(res->fileSize));
+    std::optional<std::uint32_t> known;
+    if (res->Size() > 0) {
+      if (fromFile) {
+        if (auto it = writtenFromFile.find(fileKey); it != writtenFromFile.end()) known = it->second;
+      } else if (auto it = written.find(key); it != written.end()) {
+        known = it->second;
+      }
+    }
+    if (known) {
+      w.PatchU32LE(entryAt, *known);
       continue;
     }
     end = align8(end);
     const auto rva = static_cast<std::uint32_t>(sectionRva + end);
     w.PatchU32LE(entryAt, rva);
-    placed.emplace_back(end, res->data);
-    end += res->data.size();
-    if (!res->data.empty()) written.emplace(key, rva);
+    placed.emplace_back(end, res);
+    end += res->Size();
+    if (res->Size() > 0) {
+      if (fromFile)
+        writtenFromFile.emplace(fileKey, rva);
+      else
+        written.emplace(key, rva);
+    }
   }
   TByteRope section;
   section.AppendOwned(w.Take());
-  for (const auto& [at, data] : placed) {
+  for (const auto& [at, res] : placed) {
     section.Resize(at);
-    section.Append(data);
+    if (res->OnDemand())
+      section.AppendFileRange(res->fileAt, res->fileSize);
+    else
+      section.Append(res->data);
   }
   section.Resize(align8(end));
   return section;
@@ -563,6 +598,9 @@ TByteRope BuildResourceSectionPieces(std::span<const PeResource> resources, std:
 }  // namespace
 
 std::vector<std::uint8_t> BuildResourceSection(std::span<const PeResource> resources, std::uint32_t sectionRva) {
+  // Without a module there is no file to read data on demand from.
+  for (const PeResource& r : resources)
+    if (r.OnDemand()) throw Exception(SCannotReadFile, {std::string(), std::strerror(EINVAL)});
   return BuildResourceSectionPieces(resources, sectionRva).Materialize();
 }
 
@@ -615,7 +653,7 @@ PeModule::~PeModule() {
   if (fd_ >= 0) ::close(fd_);
 }
 
-std::unique_ptr<PeModule> PeModule::LoadFromFile(const std::string& fileName) {
+std::unique_ptr<PeModule> PeModule::LoadFromFile(const std::string& fileName, PeData data) {
   std::unique_ptr<PeModule> m(new PeModule);
   m->fileName_ = fileName;
   // Not blocking, so that a FIFO under the name cannot hang the open; reads
@@ -665,7 +703,28 @@ std::unique_ptr<PeModule> PeModule::LoadFromFile(const std::string& fileName) {
   // The resource tree, and the data its entries name: views into the tree's
   // section as read, or read on their own when they lie elsewhere (once per
   // distinct piece, as entries may share their data).
-  if (auto extent = ResourceTreeExtent(m->fileSize_, fileName, m->image_)) {
+  auto extent = ResourceTreeExtent(m->fileSize_, fileName, m->image_);
+  if (extent && data == PeData::OnDemand) {
+    // The directories, data entries and names come before the data in the
+    // sections linkers write: a prefix of the section holds the tree. A
+    // prefix that does not parse is grown until it is the whole section,
+    // whose parse fails or succeeds as a held module's does (a prefix reads
+    // the same bytes at the same offsets, only less of them).
+    const std::size_t length = extent->end - extent->begin;
+    std::size_t prefix = std::min<std::size_t>(length, 64u << 10);
+    for (;;) {
+      std::unique_ptr<std::uint8_t[]> bytes(new std::uint8_t[prefix > 0 ? prefix : 1]);
+      ReadExactly(m->fd_, extent->begin, bytes.get(), prefix, fileName);
+      ByteReader tree(ByteSpan(bytes.get(), prefix), fileName, extent->begin);
+      try {
+        m->resources_ = ResourceTreeReader(m->fileSize_, nullptr, m->image_, std::move(tree)).Read();
+        break;
+      } catch (const EFormatError&) {
+        if (prefix == length) throw;
+        prefix = prefix > length / 4 ? length : prefix * 4;
+      }
+    }
+  } else if (extent) {
     const std::size_t length = extent->end - extent->begin;
     m->tree_ = m->RegionHolding(extent->begin, length);
     if (!m->tree_) m->tree_ = &readRegion(extent->begin, length);
@@ -723,6 +782,13 @@ std::optional<std::uint64_t> PeModule::FileOffsetOf(const std::uint8_t* p) const
   const std::size_t inRegion = static_cast<std::size_t>(p - r.bytes.data());
   if (inRegion >= r.bytes.size()) return std::nullopt;
   return r.offset + inRegion;
+}
+
+ByteSpan PeModule::DataOf(const PeResource& resource, std::vector<std::uint8_t>& buffer) const {
+  if (!resource.OnDemand()) return resource.data;
+  buffer.resize(resource.fileSize);
+  ReadAt(resource.fileAt, buffer.data(), buffer.size());
+  return ByteSpan(buffer);
 }
 
 std::size_t PeModule::HeldBytes() const {
@@ -803,8 +869,13 @@ TByteRope RebuildImage(const PeModule& module, std::span<const PeResource> resou
   // (equal views counted once, as the section stores them once).
   {
     std::set<std::pair<const std::uint8_t*, std::size_t>> seen;
+    std::set<std::pair<std::uint64_t, std::size_t>> seenInFile;
     std::uint64_t inInput = 0;
     for (const PeResource& r : resources) {
+      if (r.OnDemand()) {
+        if (r.fileSize > 0 && seenInFile.emplace(r.fileAt, r.fileSize).second) inInput += r.fileSize;
+        continue;
+      }
       if (r.data.empty() || !module.FileOffsetOf(r.data.data())) continue;
       if (seen.emplace(r.data.data(), r.data.size()).second) inInput += r.data.size();
     }

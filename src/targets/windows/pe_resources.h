@@ -21,14 +21,27 @@
 namespace gs {
 
 // One resource; data is a view into bytes that someone else keeps alive
-// (the module that read it or the writer that queued it).
+// (the module that read it or the writer that queued it). A module that
+// reads data on demand leaves data empty and names where the data lies in
+// its file instead (PeModule::DataOf reads it).
 struct PeResource {
+  static constexpr std::uint64_t kNotInFile = UINT64_MAX;
+
   TWinResourcePointer type;
   TWinResourcePointer name;
   std::uint16_t language = 0;
   std::uint32_t codePage = 0;
   ByteSpan data;
+  std::uint64_t fileAt = kNotInFile;
+  std::uint32_t fileSize = 0;
+
+  bool OnDemand() const { return fileAt != kNotInFile; }
+  std::size_t Size() const { return OnDemand() ? fileSize : data.size(); }
 };
+
+// Whether a module loaded from a file holds the resources' data or reads
+// each resource's data when it is asked for.
+enum class PeData { Held, OnDemand };
 
 // Reads the resource tree of an image, in directory order. An image without
 // a resource directory has no resources. Raises EFormatError on a malformed
@@ -47,7 +60,12 @@ class PeModule {
   // while a rebuilt image is written. Raises gs::Exception when it cannot be
   // read and EFormatError when it is not a PE image with a sound resource
   // tree.
-  static std::unique_ptr<PeModule> LoadFromFile(const std::string& fileName);
+  //
+  // OnDemand keeps only the headers and where each resource's data lies:
+  // the tree is read in growing prefixes of its section until it parses,
+  // and no data is read until DataOf asks for it. Such a module fails on
+  // the same inputs, with the same messages, as one that holds its data.
+  static std::unique_ptr<PeModule> LoadFromFile(const std::string& fileName, PeData data = PeData::Held);
   // A module over an image held whole in memory.
   static std::unique_ptr<PeModule> LoadFromBytes(std::vector<std::uint8_t> bytes, std::string fileName);
   ~PeModule();
@@ -63,6 +81,9 @@ class PeModule {
   // The file offset of a byte the module holds (a resource's data, say),
   // or nothing for memory it does not hold.
   std::optional<std::uint64_t> FileOffsetOf(const std::uint8_t* p) const;
+  // The bytes of a resource of this module: its data when held, else read
+  // from the file into buffer (raises as ReadAt does).
+  ByteSpan DataOf(const PeResource& resource, std::vector<std::uint8_t>& buffer) const;
   // How many of the file's bytes the module holds in memory.
   std::size_t HeldBytes() const;
   // Copies count bytes of the file from offset on, from memory where the

@@ -169,8 +169,17 @@ TWinBinaryStream::TWinBinaryStream(const PeModule* module, TGsProjectLanguage* l
   // the name does not exist in that language.
   const PeResource* res = module ? module->Find(type, name, languageId) : nullptr;
   if (!res && module) res = module->Find(type, name);
-  input_ = std::make_unique<TWinBinaryInputStream>(res ? res->data : ByteSpan{}, module ? module->FileName() : "");
+  resource_ = res;
+  input_ = std::make_unique<TWinBinaryInputStream>(res ? module->DataOf(*res, inputBytes_) : ByteSpan{},
+                                                   module ? module->FileName() : "");
   output_ = std::make_unique<TWinBinaryOutputStream>();
+}
+
+std::optional<std::uint64_t> TWinBinaryStream::InputFileOffset() const {
+  if (!resource_ || !Module) return std::nullopt;
+  if (resource_->OnDemand()) return resource_->fileAt;
+  if (resource_->data.empty()) return std::nullopt;
+  return Module->FileOffsetOf(resource_->data.data());
 }
 
 WideString TWinBinaryStream::GetResourceName() const {

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -149,6 +150,10 @@ class TWinBinaryStream {
   TGsProjectLanguage* Language = nullptr;
 
   TWinBinaryInputStream& Input() { return *input_; }
+  // The resource Input reads (nullptr for a missing one), and where its
+  // data lies in the module's file when known.
+  const PeResource* InputResource() const { return resource_; }
+  std::optional<std::uint64_t> InputFileOffset() const;
   TWinBinaryOutputStream& Output() { return *output_; }
 
   WideString GetResourceName() const;
@@ -190,6 +195,9 @@ class TWinBinaryStream {
   void WriteAlignment() { output_->Writer().Align(4); }
 
  private:
+  const PeResource* resource_ = nullptr;
+  // The resource's data when the module reads it on demand.
+  std::vector<std::uint8_t> inputBytes_;
   std::unique_ptr<TWinBinaryInputStream> input_;
   std::unique_ptr<TWinBinaryOutputStream> output_;
 };

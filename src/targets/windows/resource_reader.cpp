@@ -146,6 +146,17 @@ void TWinResourceWriter::AddItemView(const TWinResourcePointer& type, const TWin
   AddItems.push_back(std::move(item));
 }
 
+void TWinResourceWriter::AddItemFromBase(const TWinResourcePointer& type, const TWinResourcePointer& name,
+                                         std::uint64_t fileAt, std::uint32_t fileSize, std::uint16_t language) {
+  TWinResourceAddItem item;
+  item.Type = type;
+  item.Name = name;
+  item.LanguageId = language;
+  item.FileAt = fileAt;
+  item.FileSize = fileSize;
+  AddItems.push_back(std::move(item));
+}
+
 void TWinResourceWriter::RemoveOtherLanguage(const TWinResourcePointer& type, const TWinResourcePointer& name,
                                              std::uint16_t existingLanguage) {
   auto add = std::find_if(AddItems.begin(), AddItems.end(),
@@ -169,7 +180,7 @@ const PeModule* TWinResourceWriter::Begin(std::unique_ptr<PeModule>& loaded) {
   }
   if (Base) return Base;
   try {
-    loaded = PeModule::LoadFromFile(FileName);
+    loaded = PeModule::LoadFromFile(FileName, PeData::OnDemand);
   } catch (const Exception&) {
     AccessDenied = true;
     return nullptr;
@@ -221,9 +232,19 @@ bool TWinResourceWriter::Apply(int mode, const PeModule& module) {
     else
       resources[it->second] = r;
   };
+  resources.reserve((mode != umOnlyQueued ? module.Resources().size() : 0) + AddItems.size());
   if (mode != umOnlyQueued)
     for (const PeResource& r : module.Resources()) put(r);
-  for (const auto& a : AddItems) put(PeResource{a.Type, a.Name, a.LanguageId, 0, a.Bytes()});
+  for (const auto& a : AddItems) {
+    PeResource r{a.Type, a.Name, a.LanguageId, 0, a.Bytes()};
+    if (a.FileAt != PeResource::kNotInFile) {
+      // Only the module the items were read from can give these bytes.
+      if (&module != Base) throw Exception(SCannotReadFile, {FileName, std::strerror(EINVAL)});
+      r.fileAt = a.FileAt;
+      r.fileSize = a.FileSize;
+    }
+    put(r);
+  }
   if (!RemoveItems.empty()) {
     std::set<Key> removed;
     for (const auto& rm : RemoveItems) removed.insert(Key{rm.Type, rm.Name, rm.LanguageId});
@@ -238,7 +259,8 @@ void TWinResourceWriter::WriteResourceDataToFile(const PeModule& module, const T
                                                  const std::string& fileName, const TWinResourcePointer& type) {
   const PeResource* r = module.Find(type, name);
   if (!r) throw Exception(SWinResourceNotFound, {ResourceNameText(name), ResourceNameText(type)});
-  WriteFileReplacing(fileName, r->data);
+  std::vector<std::uint8_t> buffer;
+  WriteFileReplacing(fileName, module.DataOf(*r, buffer));
 }
 
 bool TWinResourceWriter::CopyResources(const std::string& source, const std::string& destination,
@@ -251,7 +273,8 @@ bool TWinResourceWriter::CopyResources(const std::string& source, const std::str
 bool TWinResourceWriter::CopyResources(const PeModule& source, const std::string& destination,
                                        std::uint16_t language, bool /*vcl*/, const TWinResourceItems* /*excluded*/) {
   TWinResourceWriter writer(destination);
-  for (const PeResource& r : source.Resources()) writer.AddItem(r.type, r.name, r.data, language);
+  std::vector<std::uint8_t> buffer;
+  for (const PeResource& r : source.Resources()) writer.AddItem(r.type, r.name, source.DataOf(r, buffer), language);
   return writer.Update(umOnlyQueued);
 }
 

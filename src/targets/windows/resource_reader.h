@@ -84,6 +84,10 @@ struct TWinResourceAddItem : TWinResourceAction {
   std::vector<std::uint8_t> Data;
   // Bytes someone else keeps alive until the commit, in place of Data.
   ByteSpan Shared;
+  // Or where the bytes lie in the file of the module the update starts
+  // from (Base), which reads them while writing.
+  std::uint64_t FileAt = PeResource::kNotInFile;
+  std::uint32_t FileSize = 0;
   ByteSpan Bytes() const { return Data.empty() ? Shared : ByteSpan(Data); }
 };
 
@@ -116,6 +120,10 @@ class TWinResourceWriter {
   // (a view of the module read, for a resource that a build leaves as it was).
   void AddItemView(const TWinResourcePointer& type, const TWinResourcePointer& name, ByteSpan data,
                    std::uint16_t language);
+  // The same for data the update's base module reads on demand: written
+  // from where it lies in that module's file.
+  void AddItemFromBase(const TWinResourcePointer& type, const TWinResourcePointer& name, std::uint64_t fileAt,
+                       std::uint32_t fileSize, std::uint16_t language);
   void RemoveOtherLanguage(const TWinResourcePointer& type, const TWinResourcePointer& name,
                            std::uint16_t existingLanguage);
   // What FileName holds now, when the caller has it loaded already (a build

@@ -15,7 +15,7 @@ ByteReader ResourceDataReader(TWinBinaryStream& stream) {
     source = stream.Module->FileName();
     // Only to name file offsets in messages.
     if (!data.empty())
-      if (auto at = stream.Module->FileOffsetOf(data.data())) base = *at;
+      if (auto at = stream.InputFileOffset()) base = *at;
   }
   return ByteReader(data, std::move(source), base);
 }

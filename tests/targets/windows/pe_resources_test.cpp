@@ -789,5 +789,193 @@ TEST(PeFuzzReplayTest, CorpusAndMutationsTerminate) {
   if (inputs == 0) GTEST_SKIP() << "no corpus and no fixture (mingw-w64 missing)";
 }
 
+
+// What a module that reads its data on demand gives, in the terms of
+// LoadOutcome: each resource with the offset its data lies at and the bytes
+// it reads, and the image rebuilt from them.
+LoadOutcome OnDemandOutcome(const std::string& file) {
+  LoadOutcome o;
+  try {
+    auto m = PeModule::LoadFromFile(file, PeData::OnDemand);
+    std::vector<std::uint8_t> buffer;
+    for (const PeResource& r : m->Resources()) {
+      EXPECT_TRUE(r.OnDemand());
+      EXPECT_TRUE(r.data.empty());
+      const ByteSpan data = m->DataOf(r, buffer);
+      EXPECT_EQ(data.size(), r.Size());
+      o.resources.push_back(ResourceKey(r.type) + "/" + ResourceKey(r.name) + "/" + std::to_string(r.language) +
+                            " @" + (r.fileSize > 0 ? std::to_string(r.fileAt) : "-") + " " +
+                            std::string(data.begin(), data.end()));
+    }
+    o.rebuilt = ReplacePeResources(*m, m->Resources());
+  } catch (const EFormatError& e) {
+    o.failure = e.Item() + "@" + std::to_string(e.Offset()) + ": " + e.what();
+  }
+  return o;
+}
+
+// The same from the whole image in memory; an empty resource names no
+// offset, as a module that reads on demand has no bytes to point at.
+LoadOutcome HeldOutcome(const std::vector<std::uint8_t>& bytes, const std::string& file) {
+  LoadOutcome o = Outcome([&] { return PeModule::LoadFromBytes(bytes, file); });
+  for (std::string& line : o.resources) {
+    const std::size_t at = line.find(" @");
+    const std::size_t end = line.find(' ', at + 2);
+    if (end == line.size() - 1) line = line.substr(0, at) + " @- ";
+  }
+  return o;
+}
+
+// A module that reads its data on demand holds little more than its headers
+// and gives what a module holding the whole image gives: the same
+// resources, bytes and offsets, the same rebuilt image, the same failure on
+// every damaged image, and the same tree when the tree is larger than the
+// first part of its section read.
+TEST_P(PeFixtureTest, OnDemandModuleHoldsOnlyItsHeadersAndAgreesWithTheHeldOne) {
+  const auto good = ReadBytes(F().exe);
+  std::vector<std::pair<std::string, std::vector<std::uint8_t>>> inputs;
+  for (const std::string& file : {F().exe, F().dll, F().bareExe}) inputs.emplace_back(file, ReadBytes(file));
+  // A tree of 6,000 resources (about 300 KB of directories and entries).
+  {
+    auto m = PeModule::LoadFromBytes(good, "probe.exe");
+    static const std::uint8_t kData[24] = {1, 2, 3, 4, 5};
+    std::vector<PeResource> many = m->Resources();
+    for (int i = 0; i < 6000; ++i)
+      many.push_back(PeResource{static_cast<std::uint16_t>(200 + i % 7), static_cast<std::uint16_t>(1 + i / 7),
+                                static_cast<std::uint16_t>(i % 3), 0, ByteSpan(kData, 8 + i % 16)});
+    inputs.emplace_back("many resources", ReplacePeResources(*m, many));
+  }
+  auto m = PeModule::LoadFromBytes(good, "probe.exe");
+  const std::size_t nt = m->Image().NtHeadersOffset();
+  const std::size_t root = *m->Image().RvaToOffset(m->Image().Directory(2).VirtualAddress, 16);
+  auto damaged = [&](std::string name, std::function<void(std::vector<std::uint8_t>&)> change) {
+    auto b = good;
+    change(b);
+    inputs.emplace_back(std::move(name), std::move(b));
+  };
+  damaged("empty", [](auto& b) { b.clear(); });
+  damaged("cut in the NT headers", [&](auto& b) { b.resize(nt + 10); });
+  damaged("cut in the resource tree", [&](auto& b) { b.resize(root + 20); });
+  damaged("root counts past the section", [&](auto& b) { b[root + 14] = 0xFF, b[root + 15] = 0x7F; });
+  damaged("root entry pointing at the root", [&](auto& b) {
+    for (int i = 0; i < 4; ++i) b[root + 20 + i] = i == 3 ? 0x80 : 0;
+  });
+  std::mt19937 rng(8765);
+  for (int round = 0; round < 60; ++round) {
+    damaged("mutation " + std::to_string(round), [&](auto& b) {
+      for (int k = 0; k < 4; ++k) {
+        std::size_t at = (rng() % 2) ? rng() % 0x400 : root + rng() % 0x400;
+        b[at % b.size()] = static_cast<std::uint8_t>(rng());
+      }
+      if (round % 6 == 0) b.resize(rng() % b.size());
+    });
+  }
+  const std::string file = (fs::path(F().exe).parent_path() / "on-demand.exe").string();
+  std::size_t failures = 0;
+  for (const auto& [name, bytes] : inputs) {
+    SCOPED_TRACE(name);
+    WriteBytes(file, bytes);
+    const LoadOutcome onDemand = OnDemandOutcome(file);
+    const LoadOutcome held = HeldOutcome(bytes, file);
+    EXPECT_EQ(onDemand.failure, held.failure);
+    EXPECT_EQ(onDemand.resources.size(), held.resources.size());
+    EXPECT_TRUE(onDemand == held);
+    if (!onDemand.failure.empty()) {
+      ++failures;
+      continue;
+    }
+    auto module = PeModule::LoadFromFile(file, PeData::OnDemand);
+    EXPECT_LE(module->HeldBytes(), 8192u) << "only the headers stay";
+  }
+  EXPECT_GE(failures, 10u);
+}
+
+// Built from a module that reads on demand, an image is the one built from
+// the same file held whole: resources replaced, added, queued from the base
+// module's file by the writer, and a section that grows. A writer refuses
+// data of a base module it was not given.
+TEST_P(PeFixtureTest, OnDemandModuleBuildsTheImageOfTheHeldOne) {
+  std::vector<std::uint8_t> big(300001);
+  for (std::size_t i = 0; i < big.size(); ++i) big[i] = static_cast<std::uint8_t>(i * 7 + 3);
+  for (const std::string& input : {F().exe, F().dll}) {
+    SCOPED_TRACE(input);
+    const std::string source = CopyTo(input, "on-demand-source.exe");
+    auto held = PeModule::LoadFromFile(source);
+    auto onDemand = PeModule::LoadFromFile(source, PeData::OnDemand);
+    for (bool grow : {false, true}) {
+      SCOPED_TRACE(grow ? "grown" : "in place");
+      std::vector<PeResource> a = held->Resources();
+      std::vector<PeResource> b = onDemand->Resources();
+      const auto block = StringBlock({u"replaced"});
+      a.front().data = ByteSpan(block);
+      b.front() = PeResource{b.front().type, b.front().name, b.front().language, 0, ByteSpan(block)};
+      a.front().codePage = 0;
+      if (grow) {
+        a.push_back(PeResource{10, TWinResourcePointer::FromName(u"BIG"), 0, 0, ByteSpan(big)});
+        b.push_back(a.back());
+      }
+      const auto expected = ReplacePeResources(*held, a);
+      EXPECT_TRUE(ReplacePeResources(*onDemand, b) == expected);
+      const std::string output = CopyTo(input, "on-demand-out.exe");
+      WritePeReplacingResources(*onDemand, b, output);
+      EXPECT_TRUE(ReadBytes(output) == expected);
+    }
+    // Every resource queued again under language 7: from the file for the
+    // base module that reads on demand, as views for the held one.
+    auto commit = [&](const PeModule& base, bool fromFile) {
+      const std::string output = CopyTo(source, fromFile ? "queued-file.exe" : "queued-view.exe");
+      TWinResourceWriter writer(output);
+      writer.Base = &base;
+      for (const PeResource& r : base.Resources()) {
+        if (fromFile)
+          writer.AddItemFromBase(r.type, r.name, r.fileAt, r.fileSize, 7);
+        else
+          writer.AddItemView(r.type, r.name, r.data, 7);
+      }
+      EXPECT_TRUE(writer.Commit(umReplace));
+      return ReadBytes(output);
+    };
+    const auto viaViews = commit(*held, false);
+    EXPECT_TRUE(commit(*onDemand, true) == viaViews);
+    EXPECT_FALSE(viaViews == ReadBytes(source));
+    // Without the base the items came from, nothing is written.
+    const std::string other = CopyTo(source, "queued-other.exe");
+    const auto otherBefore = ReadBytes(other);
+    TWinResourceWriter writer(other);
+    const PeResource& first = onDemand->Resources().front();
+    writer.AddItemFromBase(first.type, first.name, first.fileAt, first.fileSize, 7);
+    EXPECT_THROW(writer.Commit(umReplace), Exception);
+    EXPECT_TRUE(ReadBytes(other) == otherBefore);
+  }
+}
+
+// The data of a module that reads on demand is read when asked for: a file
+// changed since the load is refused then, never read as the new bytes.
+TEST_P(PeFixtureTest, OnDemandDataOfAFileChangedSinceItsLoadIsRefused) {
+  const std::string input = CopyTo(F().exe, "on-demand-changing.exe");
+  for (bool truncate : {true, false}) {
+    SCOPED_TRACE(truncate ? "truncated" : "same size, new bytes");
+    fs::copy_file(F().exe, input, fs::copy_options::overwrite_existing);
+    auto module = PeModule::LoadFromFile(input, PeData::OnDemand);
+    auto bytes = ReadBytes(input);
+    if (truncate)
+      bytes.resize(bytes.size() / 2);
+    else
+      for (auto& byte : bytes) byte ^= 0x5A;
+    WriteBytes(input, bytes);
+    fs::last_write_time(input, fs::last_write_time(input) + std::chrono::seconds(2));
+    std::vector<std::uint8_t> buffer;
+    for (const PeResource& r : module->Resources()) {
+      if (r.fileSize == 0) continue;
+      try {
+        module->DataOf(r, buffer);
+        ADD_FAILURE() << "read";
+      } catch (const Exception& e) {
+        EXPECT_NE(e.Message().find(u"changed while it was being read"), WideString::npos) << e.what();
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace gs
