@@ -13,7 +13,8 @@
 // followed by a UTF-16 copy of every value with the names shared (the work
 // our tree does on top of parsing). Peers of the event mode: libxml2's SAX
 // parser with every callback set, and its xmlTextReader. Peers of the
-// writer: pugixml's save with UTF-16 output, and libxml2's xmlDocDumpMemory.
+// writer: pugixml's save with UTF-16 output, and libxml2's xmlDocDumpMemory;
+// write-keepspace is our writer on a tree read keeping its white space.
 // Memory: the resident memory a document adds, against the file size, each
 // in a process of its own.
 #include <malloc.h>
@@ -163,9 +164,14 @@ struct OurEvents : Job {
 };
 
 struct OurWrite : Job {
+  explicit OurWrite(bool keep = false) : Keep(keep) {}
+  bool Keep;  // a document read keeping its white space is written back as it was
   gs::TGsXmlFile File;
   std::string Out;
-  void Prepare(const std::string& bytes) override { File.LoadFromString(bytes); }
+  void Prepare(const std::string& bytes) override {
+    if (Keep) File.FormatOptions = {gs::xfKeepWhiteSpace};
+    File.LoadFromString(bytes);
+  }
   void Run(const std::string&) override {
     Out = File.SaveToString();
     Count = static_cast<long>(Out.size());
@@ -342,6 +348,7 @@ const std::vector<CaseInfo>& Cases() {
 #ifdef GS_HAVE_LIBXML2
       {"libxml2-dump", "write", [] { return std::unique_ptr<Job>(new Libxml2Dump); }},
 #endif
+      {"write-keepspace", "write", [] { return std::unique_ptr<Job>(new OurWrite(true)); }},
   };
   return cases;
 }

@@ -643,6 +643,7 @@ class TGsXmlAttributes {
  private:
   void Put(const WideString& name, WideString text, bool skip, int index);
   TGsXmlTag* Owner() const { return reinterpret_cast<TGsXmlTag*>(ownerAndMode_ & ~kModeBits); }
+  friend class TGsXmlFile;  // the writer walks the items
 
   // The owning tag, with the escape mode in the bits its alignment leaves.
   static constexpr std::uintptr_t kModeBits = 7;
@@ -833,6 +834,11 @@ class TGsXmlOutput {
   virtual void WriteBytes(const char* data, std::size_t size) = 0;
   virtual void Commit() {}
   virtual bool Discard() { return false; }
+  // Room for up to size bytes at the end of the output, for a writer that
+  // encodes in place; null where the output has none (then WriteBytes).
+  virtual char* Room(std::size_t /*size*/) { return nullptr; }
+  // How many bytes of the last Room were written.
+  virtual void Wrote(std::size_t /*size*/) {}
 };
 
 class TGsXmlFile {
@@ -960,6 +966,16 @@ class TGsXmlFile {
   std::unique_ptr<char16_t[]> pending_;
   std::size_t pendingUsed_ = 0;
   void PutLong(std::u16string_view text);
+  // The pieces of the common element forms put straight into the block,
+  // without the line bookkeeping: each such form ends with a line break.
+  void PutUnits(const char16_t* text, std::size_t size);
+  void PutIndent(int depth);
+  void PutAttributes(const TGsXmlAttributes& attributes, std::u16string_view prefix);
+  void PutEscapedText(std::u16string_view text, const TGsXmlSeenForms& seen, TGsXmlCharForms breaks);
+  // 0 when the element needs the general path, 1 when it was written whole,
+  // 2 when its start tag was written and its children follow.
+  int PutElement(TGsXmlTag& node, bool indent);
+  void PutEndTag();
   std::unique_ptr<char[]> bytes_;  // the encoded block, kept for the next
   std::size_t bytesRoom_ = 0;
   WideString escaped_;  // scratch of EmitEscaped and of the start tags

@@ -83,13 +83,46 @@ class StreamOutput : public TGsXmlOutput {
   std::ostream& stream_;
 };
 
+// Gathers the bytes in blocks that the encoder fills in place, and hands
+// them over in one string of the exact size: a string grown piece by piece
+// would copy what it holds at every growth.
 class StringOutput : public TGsXmlOutput {
  public:
-  explicit StringOutput(std::string& s) : out_(s) {}
-  void WriteBytes(const char* data, std::size_t size) override { out_.append(data, size); }
+  void WriteBytes(const char* data, std::size_t size) override {
+    if (!size) return;
+    std::memcpy(Room(size), data, size);
+    Wrote(size);
+  }
+  char* Room(std::size_t size) override {
+    if (blocks_.empty() || blocks_.back().Size - blocks_.back().Used < size) {
+      const std::size_t room = std::max(size, next_);
+      next_ = std::min(next_ * 2, kLargestBlock);
+      blocks_.push_back({std::unique_ptr<char[]>(new char[room]), room, 0});
+    }
+    return blocks_.back().Data.get() + blocks_.back().Used;
+  }
+  void Wrote(std::size_t size) override {
+    blocks_.back().Used += size;
+    total_ += size;
+  }
+  // Everything written so far, after what out holds.
+  void MoveTo(std::string& out) {
+    out.reserve(out.size() + total_);
+    for (const Block& b : blocks_) out.append(b.Data.get(), b.Used);
+    blocks_.clear();
+    total_ = 0;
+  }
 
  private:
-  std::string& out_;
+  static constexpr std::size_t kLargestBlock = 16u << 20;
+  struct Block {
+    std::unique_ptr<char[]> Data;
+    std::size_t Size;
+    std::size_t Used;
+  };
+  std::vector<Block> blocks_;
+  std::size_t next_ = 256u << 10;
+  std::size_t total_ = 0;
 };
 
 // Writes to a temporary file beside the target and renames it over the
@@ -233,17 +266,37 @@ namespace {
 constexpr std::size_t kPendingRoom = 32768;  // units
 }  // namespace
 
-// Most pieces are a few units: copied in place, the block written out only
-// when a piece does not fit.
-inline void TGsXmlFile::Put(std::u16string_view text) {
-  const std::size_t n = text.size();
-  if (n > kPendingRoom - pendingUsed_ || !pending_) {
-    PutLong(text);
+namespace {
+
+// Most pieces are a few units: those are copied without a call.
+inline void CopyUnits(char16_t* to, const char16_t* from, std::size_t n) {
+  if (n > 16) {
+    std::memcpy(to, from, n * sizeof(char16_t));
     return;
   }
-  std::copy_n(text.data(), n, pending_.get() + pendingUsed_);
-  pendingUsed_ += n;
+  std::size_t i = 0;
+  for (; i + 4 <= n; i += 4) std::memcpy(to + i, from + i, 4 * sizeof(char16_t));
+  if (n & 2) {
+    std::memcpy(to + i, from + i, 2 * sizeof(char16_t));
+    i += 2;
+  }
+  if (n & 1) to[i] = from[i];
 }
+
+}  // namespace
+
+// A piece is copied into the block in place; the block is written out only
+// when a piece does not fit.
+inline void TGsXmlFile::PutUnits(const char16_t* text, std::size_t size) {
+  if (size > kPendingRoom - pendingUsed_ || !pending_) {
+    PutLong(std::u16string_view(text, size));
+    return;
+  }
+  CopyUnits(pending_.get() + pendingUsed_, text, size);
+  pendingUsed_ += size;
+}
+
+inline void TGsXmlFile::Put(std::u16string_view text) { PutUnits(text.data(), text.size()); }
 
 void TGsXmlFile::PutLong(std::u16string_view text) {
   if (!pending_) pending_.reset(new char16_t[kPendingRoom]);
@@ -277,6 +330,10 @@ void TGsXmlFile::Flush(bool all) {
   };
   switch (format_) {
     case tffUtf8: {
+      if (char* direct = output_->Room(3 * n)) {
+        output_->Wrote(static_cast<std::size_t>(xml_scan::EncodeUtf8(chunk, direct) - direct));
+        break;
+      }
       char* start = room(3 * n);
       const char* end = xml_scan::EncodeUtf8(chunk, start);
       output_->WriteBytes(start, static_cast<std::size_t>(end - start));
@@ -284,14 +341,19 @@ void TGsXmlFile::Flush(bool all) {
     }
     case tffUtf16Le:
     case tffUtf16Be: {
-      char* bytes = room(2 * n);
+      char* bytes = output_->Room(2 * n);
+      const bool direct = bytes != nullptr;
+      if (!direct) bytes = room(2 * n);
       const bool le = format_ == tffUtf16Le;
       for (std::size_t i = 0; i < n; ++i) {
         const char16_t c = chunk[i];
         bytes[2 * i + (le ? 0 : 1)] = static_cast<char>(c & 0xFF);
         bytes[2 * i + (le ? 1 : 0)] = static_cast<char>(c >> 8);
       }
-      output_->WriteBytes(bytes, 2 * n);
+      if (direct)
+        output_->Wrote(2 * n);
+      else
+        output_->WriteBytes(bytes, 2 * n);
       break;
     }
     case tffAnsi: {
@@ -398,10 +460,13 @@ void TGsXmlFile::SaveToFile(const std::string& fileName) {
 }
 
 std::string TGsXmlFile::SaveToString() {
-  std::string bytes;
-  StartOutput(std::make_unique<StringOutput>(bytes));
+  auto output = std::make_unique<StringOutput>();
+  StringOutput& gathered = *output;
+  StartOutput(std::move(output));
   for (auto& n : nodes_) WriteNode(*n, false);
   Flush(true);
+  std::string bytes;
+  gathered.MoveTo(bytes);
   output_.reset();
   openNames_.clear();
   return bytes;
@@ -638,6 +703,135 @@ void TGsXmlFile::WriteNodeText(const TGsXmlTag& node, bool spaced) {
     WriteEscapedText(node.SpacedValue(), node.SeenForms, node.BreakForms);
 }
 
+// The element forms nearly every document consists of, without kept white
+// space: each ends with a line break, which starts the line bookkeeping
+// afresh, so the pieces go straight into the block. They write exactly what
+// WriteStartTag, WriteEmptyTag, WriteEndTag and the text writers write.
+
+void TGsXmlFile::PutIndent(int depth) {
+  static const char16_t kBlanks[64] = {u' ', u' ', u' ', u' ', u' ', u' ', u' ', u' ', u' ', u' ', u' ', u' ', u' ',
+                                       u' ', u' ', u' ', u' ', u' ', u' ', u' ', u' ', u' ', u' ', u' ', u' ', u' ',
+                                       u' ', u' ', u' ', u' ', u' ', u' ', u' ', u' ', u' ', u' ', u' ', u' ', u' ',
+                                       u' ', u' ', u' ', u' ', u' ', u' ', u' ', u' ', u' ', u' ', u' ', u' ', u' ',
+                                       u' ', u' ', u' ', u' ', u' ', u' ', u' ', u' ', u' ', u' ', u' ', u' '};
+  for (std::size_t n = depth > 0 ? static_cast<std::size_t>(depth) * 2 : 0; n > 0;) {
+    const std::size_t step = std::min<std::size_t>(n, 64);
+    PutUnits(kBlanks, step);
+    n -= step;
+  }
+}
+
+void TGsXmlFile::PutAttributes(const TGsXmlAttributes& attributes, std::u16string_view prefix) {
+  PutUnits(prefix.data(), prefix.size());
+  const std::size_t count = attributes.items_.size();
+  if (count == 0) return;
+  if (prefix.empty()) PutUnits(u" ", 1);
+  const int mode = attributes.EscapeMode();
+  for (std::size_t i = 0; i < count; ++i) {
+    const TGsXmlAttribute& a = *attributes.items_[i];
+    const std::u16string_view name = a.Name.View();
+    const std::u16string_view value = a.Value.View();
+    const char16_t quote[2] = {a.Quote == 0 ? u'"' : u'\'', u'='};
+    PutUnits(name.data(), name.size());
+    PutUnits(quote + 1, 1);
+    PutUnits(quote, 1);
+    const TGsXmlCharForm breakForm = a.BreakForm();
+    if (mode != 2 && !xml_scan::NeedsEscape(value, mode == 1, breakForm != cfPlain, false)) {
+      PutUnits(value.data(), value.size());
+    } else {
+      // Each predefined character in the form this value showed it in; the
+      // delimiting quote is never plain.
+      TGsXmlOutputForms forms;
+      for (int e = 0; e < kPredefinedCount; ++e) forms[e] = a.SeenForms[e].Empty() ? cfNamed : HighestForm(a.SeenForms[e]);
+      const int quoteEntity = a.Quote == 0 ? peQuot : peApos;
+      if (forms[quoteEntity] == cfPlain) forms[quoteEntity] = cfNamed;
+      escaped_.clear();
+      TGsXmlEntities::EscapeTo(escaped_, value, mode, forms, breakForm, &Entities);
+      PutUnits(escaped_.data(), escaped_.size());
+    }
+    PutUnits(quote, 1);
+    if (i + 1 < count) PutUnits(u" ", 1);
+  }
+}
+
+void TGsXmlFile::PutEscapedText(std::u16string_view text, const TGsXmlSeenForms& seen, TGsXmlCharForms breaks) {
+  if (!EntityKinds.Has(ekPredefined)) {
+    PutUnits(text.data(), text.size());
+    return;
+  }
+  const TGsXmlCharForm returnForm = breaks.Empty() ? cfPlain : HighestForm(breaks);
+  if (EscapeMode != 2 && !xml_scan::NeedsEscape(text, EscapeMode == 1, false, returnForm != cfPlain)) {
+    PutUnits(text.data(), text.size());
+    return;
+  }
+  TGsXmlOutputForms forms;
+  Entities.FormsFor(seen, forms);
+  escaped_.clear();
+  TGsXmlEntities::EscapeTo(escaped_, text, EscapeMode, forms, cfPlain, &Entities, returnForm);
+  PutUnits(escaped_.data(), escaped_.size());
+}
+
+int TGsXmlFile::PutElement(TGsXmlTag& node, bool indent) {
+  const std::u16string_view name = node.Name.View();
+  auto open = [&](std::u16string_view prefix) {
+    PutIndent(Depth());
+    PutUnits(u"<", 1);
+    PutUnits(name.data(), name.size());
+    PutAttributes(node.Attributes, prefix);
+  };
+  auto close = [&](std::u16string_view suffix) {
+    PutUnits(u"</", 2);
+    PutUnits(name.data(), name.size());
+    PutUnits(suffix.data(), suffix.size());
+    PutUnits(u">", 1);
+    LineBreak();
+  };
+  if (node.Kind == xnElement && node.ChildCount() > 0) {
+    open({});
+    PutUnits(u">", 1);
+    if (node.ChildCount() == 1 && node.children_[0]->Kind == xnText) {
+      const TGsXmlTag& t = *node.children_[0];
+      if (t.Stored) PutEscapedText(t.Value, t.SeenForms, t.BreakForms);
+      close({});
+      return 1;
+    }
+    LineBreak();
+    openNames_.push_back(node.Name);
+    return 2;
+  }
+  if (node.Kind == xnEmptyElement || (node.Value.empty() && FormatOptions.Has(xfEmptyTags))) {
+    node.Attributes.SetEscapeMode(EscapeMode);
+    open(node.InnerSpace());
+    const WideString& end = node.EndSpace();
+    PutUnits(end.data(), end.size());
+    PutUnits(u"/>", 2);
+    LineBreak();
+    return 1;
+  }
+  // Without indentation the line does not end here.
+  if (!indent) return 0;
+  node.Attributes.SetEscapeMode(EscapeMode);
+  open({});
+  PutUnits(u">", 1);
+  if (node.LeadingSpace().empty() && node.TrailingSpace().empty())
+    PutEscapedText(node.Value, node.SeenForms, node.BreakForms);
+  else
+    PutEscapedText(node.SpacedValue(), node.SeenForms, node.BreakForms);
+  close(node.EndSpace());
+  return 1;
+}
+
+void TGsXmlFile::PutEndTag() {
+  if (openNames_.empty()) throw EListError(SXmlOutOfStringListRange);
+  PutIndent(Depth() - 1);
+  const WideString& name = openNames_.back();
+  PutUnits(u"</", 2);
+  PutUnits(name.data(), name.size());
+  PutUnits(u">", 1);
+  openNames_.pop_back();
+  LineBreak();
+}
+
 void TGsXmlFile::WriteNode(TGsXmlTag& top, bool topIndent) {
   // A stack of open elements instead of recursion: each frame is an
   // element whose start tag was written and the next of its children.
@@ -659,7 +853,10 @@ void TGsXmlFile::WriteNode(TGsXmlTag& top, bool topIndent) {
       } else {
         TGsXmlTag* done = f.node;
         open.pop_back();
-        WriteEndTag(true, done->EndSpace());
+        if (keep)
+          WriteEndTag(true, done->EndSpace());
+        else
+          PutEndTag();
         continue;
       }
     }
@@ -682,6 +879,11 @@ void TGsXmlFile::WriteNode(TGsXmlTag& top, bool topIndent) {
         break;
       case xnElement:
       case xnEmptyElement: {
+        if (!keep) {
+          const int put = PutElement(node, indent);
+          if (put == 2) open.push_back({&node, 0});
+          if (put) break;
+        }
         const std::u16string_view prefix = keep ? std::u16string_view(node.InnerSpace()) : std::u16string_view();
         if (node.Kind == xnElement && node.ChildCount() > 0) {
           if (node.ChildCount() == 1 && node.children_[0]->Kind == xnText) {
