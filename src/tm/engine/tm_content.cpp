@@ -75,13 +75,17 @@ std::unique_ptr<TTmSegmentObject> TDatabaseTranslationMemory::FindExact(const Wi
   }
   segment->SetLongData(text);
   TGsQuery* q;
+  // The embedded engine's hash index leaves out the short texts' zeros; the
+  // extra term lets it serve every other hash.
+  const std::string hashed = segment->HashValue != 0 ? " AND HASHVALUE<>0" : "";
   if (node == -1) {
-    q = &CachedQuery("SELECT * FROM GSSEGMENT WHERE HASHVALUE=:HASHVALUE AND LANGID=:LANGID AND NATIVE=:NATIVE");
+    q = &CachedQuery("SELECT * FROM GSSEGMENT WHERE HASHVALUE=:HASHVALUE" + hashed +
+                     " AND LANGID=:LANGID AND NATIVE=:NATIVE");
     Bind(*q, {TGsValue::Integer(segment->HashValue), TGsValue::Integer(languageId),
               TGsValue::Integer(native ? 1 : 0)});
   } else {
-    q = &CachedQuery(
-        "SELECT * FROM GSSEGMENT WHERE HASHVALUE=:HASHVALUE AND NODE=:NODE AND LANGID=:LANGID AND NATIVE=:NATIVE");
+    q = &CachedQuery("SELECT * FROM GSSEGMENT WHERE HASHVALUE=:HASHVALUE" + hashed +
+                     " AND NODE=:NODE AND LANGID=:LANGID AND NATIVE=:NATIVE");
     Bind(*q, {TGsValue::Integer(segment->HashValue), TGsValue::Integer(node), TGsValue::Integer(languageId),
               TGsValue::Integer(native ? 1 : 0)});
   }
