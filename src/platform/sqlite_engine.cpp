@@ -9,7 +9,26 @@ namespace gs {
 namespace {
 
 // Case-insensitive comparison of two UTF-8 texts by Unicode case folding.
+// Index look-ups call it many times per row, so the common case of texts
+// that agree or differ within ASCII is decided without decoding them: an
+// ASCII letter folds to its small form, and folding works character by
+// character, so the first ASCII characters that differ once folded decide
+// as the full folding would. A text that ends first is the smaller one (no
+// character folds to nothing). A non-ASCII byte before that point leaves it
+// to the full comparison.
 int CompareNoCase(void*, int lenA, const void* a, int lenB, const void* b) {
+  const auto* pa = static_cast<const unsigned char*>(a);
+  const auto* pb = static_cast<const unsigned char*>(b);
+  const int common = lenA < lenB ? lenA : lenB;
+  int i = 0;
+  for (; i < common; ++i) {
+    unsigned ca = pa[i], cb = pb[i];
+    if ((ca | cb) & 0x80) break;
+    if (ca - 'A' < 26u) ca += 'a' - 'A';
+    if (cb - 'A' < 26u) cb += 'a' - 'A';
+    if (ca != cb) return ca < cb ? -1 : 1;
+  }
+  if (i == common) return lenA == lenB ? 0 : (lenA < lenB ? -1 : 1);
   const WideString wa = Utf8ToWide(std::string_view(static_cast<const char*>(a), static_cast<std::size_t>(lenA)));
   const WideString wb = Utf8ToWide(std::string_view(static_cast<const char*>(b), static_cast<std::size_t>(lenB)));
   const int r = CompareTextNoCase(wa, wb);

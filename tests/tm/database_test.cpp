@@ -564,3 +564,36 @@ TEST(LocalEngine, DatasetsCloseWithTheConnectionAndOutliveIt) {
 
 }  // namespace
 }  // namespace gs
+
+#include "platform/sqlite_engine.h"
+#include "platform/unicode_case.h"
+
+namespace gs {
+namespace {
+
+// The engine's case-blind collation orders every pair of texts exactly as
+// full Unicode case folding does, whether the texts are ASCII, differ only
+// past a non-ASCII character, or fold to the same text from different bytes.
+TEST(LocalEngine, CaseBlindCollationAgreesWithFullFolding) {
+  const std::vector<std::string> texts = {
+      "", "a", "A", "ab", "aB", "Ab", "abc", "b", "B", "Z", "_", "[", "@", "`", "{", "~", "0",
+      "file", "File not found", "FILE NOT FOUND", "file not", "Stra\xc3\x9f" "e", "STRASSE", "strasse",
+      "Strasse", "Stra", "\xc3\xa9t\xc3\xa9", "\xc3\x89T\xc3\x89", "ete", "\xc3\xa9", "e", "f",
+      "a\xe2\x84\xaa", "ak", "aK", "akz", "\xce\xa3\xce\xb9", "\xcf\x83\xce\xb9", "\xcf\x82\xce\xb9",
+      "x\xc3\xa4", "X\xc3\x84", "xa", "xz", "\xc3\xa4"};
+  TSqliteConnection db(":memory:", true);
+  auto compare = db.Prepare(
+      "SELECT CASE WHEN ?1 = ?2 COLLATE GSNOCASE THEN 0 WHEN ?1 < ?2 COLLATE GSNOCASE THEN -1 ELSE 1 END");
+  for (const std::string& a : texts)
+    for (const std::string& b : texts) {
+      const int folded = CompareTextNoCase(Utf8ToWide(a), Utf8ToWide(b));
+      compare->Reset();
+      compare->BindText(1, a);
+      compare->BindText(2, b);
+      ASSERT_TRUE(compare->Step());
+      EXPECT_EQ(compare->ColumnInt64(0), folded < 0 ? -1 : folded > 0 ? 1 : 0) << a << " vs " << b;
+    }
+}
+
+}  // namespace
+}  // namespace gs

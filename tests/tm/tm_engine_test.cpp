@@ -26,6 +26,7 @@
 #include "tm/engine/tm_engine_strings.h"
 #include "tm/engine/tm_local.h"
 #include "tm/engine/tm_passwords.h"
+#include "tm/engine/stemmers.h"
 #include "tm/engine/tm_schema.h"
 #include "tm/tm_engines.h"
 #include "tools/test_files.h"
@@ -333,6 +334,127 @@ TEST_F(LocalEngineTest, OldestLayoutUpgradesToTheCurrentOne) {
   db = Peek();
   EXPECT_EQ(Scalar(*db, "SELECT group_concat(STATUS, ',') FROM (SELECT STATUS FROM GSSEGMENT ORDER BY ID)"),
             "2,2,1,0,2");
+}
+
+// The lines of the embedded engine's plan for a query.
+std::string Plan(TGsDatabase& db, const std::string& sql) {
+  auto q = db.CreateQuery("EXPLAIN QUERY PLAN " + sql, false);
+  q->Open();
+  std::string lines;
+  for (; !q->Eof(); q->Next()) lines += q->Field(3).AsString() + "\n";
+  return lines;
+}
+
+std::vector<std::string> SegmentIndexes(TGsDatabase& db) {
+  auto q = db.CreateQuery(
+      "SELECT sql FROM sqlite_master WHERE type='index' AND tbl_name='GSSEGMENT' AND sql IS NOT NULL ORDER BY sql",
+      false);
+  q->Open();
+  std::vector<std::string> r;
+  for (; !q->Eof(); q->Next()) r.push_back(q->Field(0).AsString());
+  return r;
+}
+
+// A memory whose segment table still has the indexes every table had
+// before (LANGID and STATUS, a hash index over every row) gets today's on
+// its next open, keeps its rows findable, and a further open writes nothing.
+TEST_F(LocalEngineTest, OlderSegmentIndexesAreReplacedOnOpen) {
+  RegisterLanguageStemmers();
+  WideString longText = u"A long message";
+  while (longText.size() < 260) longText += u" that only its hash finds";
+  {
+    TTmPtr tm = Make(tmoFuzzy | tmoMultiUser);
+    ASSERT_TRUE(LogIn(*tm, u"glossant", DefaultUserPassword()));
+    auto document = tm->AddDocument(u"old", "en", u"", 0);
+    ASSERT_TRUE(tm->AddTranslation(u"Cannot open the file", u"Datei kann nicht ge\u00f6ffnet werden", document.get(),
+                                   "de", tmsQA, -1));
+    ASSERT_TRUE(tm->AddTranslation(longText, u"Eine lange Meldung", document.get(), "de", tmsQA, -1));
+    tm->Disconnect(false);
+  }
+  {
+    // The segment table as an older build made it.
+    auto db = Peek();
+    for (const std::string& statement : SegmentIndexes(*db)) {
+      const std::size_t a = statement.find('"'), b = statement.find('"', a + 1);
+      db->ExecuteSQL("DROP INDEX " + statement.substr(a, b - a + 1));
+    }
+    for (const char* statement : {"CREATE INDEX \"GSSEGMENT1Idx\" ON \"GSSEGMENT\" (\"LANGID\")",
+                                  "CREATE INDEX \"GSSEGMENT2Idx\" ON \"GSSEGMENT\" (\"NODE\")",
+                                  "CREATE INDEX \"GSSEGMENT3Idx\" ON \"GSSEGMENT\" (\"DATA\" COLLATE GSNOCASE)",
+                                  "CREATE INDEX \"GSSEGMENT4Idx\" ON \"GSSEGMENT\" (\"HASHVALUE\")",
+                                  "CREATE INDEX \"GSSEGMENT5Idx\" ON \"GSSEGMENT\" (\"STEMID\")",
+                                  "CREATE INDEX \"GSSEGMENT6Idx\" ON \"GSSEGMENT\" (\"STATUS\")",
+                                  "CREATE INDEX \"GSSEGMENT7Idx\" ON \"GSSEGMENT\" (\"LOCKID\")"})
+      db->ExecuteSQL(statement);
+    ASSERT_EQ(SegmentIndexes(*db).size(), 7u);
+  }
+  TTmPtr tm = Make(0, false);
+  ASSERT_TRUE(LogIn(*tm, u"glossant", DefaultUserPassword()));
+  auto db = Peek();
+  const std::vector<std::string> indexes = SegmentIndexes(*db);
+  ASSERT_EQ(indexes.size(), 5u) << ::testing::PrintToString(indexes);
+  int partial = 0;
+  for (const std::string& statement : indexes) {
+    EXPECT_EQ(statement.find("\"LANGID\""), std::string::npos) << statement;
+    EXPECT_EQ(statement.find("\"STATUS\""), std::string::npos) << statement;
+    partial += statement.find(" WHERE ") != std::string::npos;
+  }
+  EXPECT_EQ(partial, 3) << "hash, stem and lock indexes keep only the rows that have one";
+  const std::string schemaVersion = Scalar(*db, "PRAGMA schema_version");
+  db->Close();
+
+  auto found = [&](const WideString& text, double minimum) {
+    double best = 0;
+    tm->Search(
+        text, fmtPercentage, minimum, nullptr,
+        [&](void*, IGsTranslationMemory&, const TTmSegmentObject&, double, double score) {
+          best = std::max(best, score);
+          return true;
+        },
+        false, false);
+    return best;
+  };
+  EXPECT_EQ(found(longText, 1.0), 1.0) << "found through the partial hash index";
+  EXPECT_EQ(found(u"Cannot open the file", 1.0), 1.0);
+  EXPECT_GE(found(u"Cannot open the folder", 0.5), 0.5);
+  tm->Disconnect(false);
+  TTmPtr again = Make(0, false);
+  ASSERT_TRUE(LogIn(*again, u"glossant", DefaultUserPassword()));
+  db = Peek();
+  EXPECT_EQ(Scalar(*db, "PRAGMA schema_version"), schemaVersion) << "a matching layout is left alone";
+}
+
+// The look-ups a lookup or an add makes each go through an index of the
+// segment table, never through all of its rows.
+TEST_F(LocalEngineTest, LookupsOfTheSegmentTableUseAnIndex) {
+  TTmPtr tm = Make(tmoFuzzy | tmoMultiUser);
+  tm.reset();
+  auto db = Peek();
+  const struct {
+    const char* sql;
+    const char* index;
+  } cases[] = {
+      {"SELECT * FROM GSSEGMENT WHERE +LANGID=:LANGID AND DATA=:DATA COLLATE GSNOCASE AND +NATIVE=:NATIVE AND "
+       "+HOTKEY=:HOTKEY COLLATE GSNOCASE LIMIT 1",
+       "(DATA=?)"},
+      {"SELECT * FROM GSSEGMENT WHERE NODE=:NODE AND +LANGID=:LANGID AND +DATA=:DATA COLLATE GSNOCASE AND "
+       "+HOTKEY=:HOTKEY COLLATE GSNOCASE LIMIT 1",
+       "(NODE=?)"},
+      {"SELECT * FROM GSSEGMENT WHERE HASHVALUE=:HASHVALUE AND HASHVALUE<>0 AND LANGID=:LANGID AND NATIVE=:NATIVE",
+       "(HASHVALUE=?)"},
+      {"SELECT * FROM GSSEGMENT WHERE NODE=:NODE AND LANGID=:LANGID AND STATUS>=:STATUS ORDER BY ID", "(NODE=?)"},
+      {"SELECT * FROM GSSEGMENT WHERE STEMID=3 OR STEMID=7", "(STEMID=?)"},
+      {"SELECT * FROM GSSEGMENT WHERE LANGID=:LANGID AND NATIVE=1 AND STEMID IN (SELECT SEGMENTSTEMID FROM "
+       "GSSTEMLINK WHERE STEMID IN (1,2))",
+       "(STEMID=?)"},
+      {"SELECT * FROM GSSEGMENT WHERE LOCKID=:LOCKID", "(LOCKID=?)"},
+  };
+  for (const auto& c : cases) {
+    const std::string plan = Plan(*db, c.sql);
+    EXPECT_NE(plan.find("USING INDEX"), std::string::npos) << c.sql << "\n" << plan;
+    EXPECT_NE(plan.find(c.index), std::string::npos) << c.sql << "\n" << plan;
+    EXPECT_EQ(plan.find("SCAN GSSEGMENT"), std::string::npos) << c.sql << "\n" << plan;
+  }
 }
 
 TEST_F(LocalEngineTest, FailedUpgradeRefusesToOpenAndChangesNothing) {

@@ -99,6 +99,8 @@ class TGsDatabase : public TGsObject {
   void AddForeignKey(const std::vector<std::string>& fields, const std::string& refTable,
                      const std::vector<std::string>& refFields);
   void AddIndex(const std::string& stem, const std::vector<std::string>& fields, int options);
+  // The last index added keeps only the rows that meet the condition.
+  void SetIndexCondition(const std::string& where) { tableDef_.Indexes.back().Where = where; }
   void AppendDDL(const std::string& text) { ddl_ += text; }
   void EndTable();
   void CreateTable();

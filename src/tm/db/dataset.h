@@ -79,6 +79,9 @@ struct TGsIndexDef {
   std::string Name;
   std::vector<std::string> Fields;
   int Options = 0;
+  // A partial index: only rows that meet the condition are in it (the
+  // embedded engine; a constant of the schema, never text from outside).
+  std::string Where;
 };
 
 // A table under construction, as the definition builder collects it.

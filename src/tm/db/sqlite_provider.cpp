@@ -1,5 +1,6 @@
 #include "tm/db/sqlite_provider.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 
@@ -488,6 +489,75 @@ void TGsSqliteProvider::DropTable(TGsTableDataSet& dataset) {
   Connection().Execute("DROP TABLE IF EXISTS " + Q(dataset.TableName()));
 }
 
+namespace {
+
+// The statement that makes the index; the catalogue keeps it as written, so
+// an index made from the same definition reads back the same.
+std::string IndexStatement(const std::string& tableName, const TGsIndexDef& index) {
+  CheckIdentifier(index.Name);
+  std::string s = std::string("CREATE ") + ((index.Options & ixUnique) ? "UNIQUE " : "") + "INDEX " +
+                  Q(index.Name) + " ON " + Q(tableName) + " (";
+  for (std::size_t i = 0; i < index.Fields.size(); ++i) {
+    CheckIdentifier(index.Fields[i]);
+    s += (i ? ", " : "") + Q(index.Fields[i]);
+    if (index.Options & ixCaseInsensitive) s += " COLLATE GSNOCASE";
+  }
+  s += ")";
+  if (!index.Where.empty()) s += " WHERE " + index.Where;
+  return s;
+}
+
+}  // namespace
+
+// A memory made before its tables took today's indexes gets them: an index
+// the definition no longer has, or has in another form, is dropped, and one
+// it lacks is made. Nothing is written when the indexes already match, so
+// this costs a read of the catalogue on every open. It runs in a
+// transaction of its own; when the file cannot be changed (read-only, or
+// another writer holds it) the memory keeps its indexes, which the queries
+// work with as well.
+void TGsSqliteProvider::MatchIndexes(const TGsTableDef& def) {
+  TSqliteConnection& c = Connection();
+  std::vector<std::pair<std::string, std::string>> present;  // name, statement
+  {
+    auto st = c.Prepare(
+        "SELECT name, sql FROM sqlite_master WHERE type='index' AND tbl_name=?1 COLLATE NOCASE AND sql IS NOT NULL");
+    st->BindText(1, def.Name);
+    while (st->Step()) present.emplace_back(st->ColumnBytes(0), st->ColumnBytes(1));
+  }
+  if (present.empty()) {
+    auto st = c.Prepare("SELECT 1 FROM sqlite_master WHERE type='table' AND name=?1 COLLATE NOCASE");
+    st->BindText(1, def.Name);
+    if (!st->Step()) return;
+  }
+  std::vector<std::string> wanted;
+  for (const TGsIndexDef& index : def.Indexes) wanted.push_back(IndexStatement(def.Name, index));
+  auto isWanted = [&](const std::string& statement) {
+    return std::find(wanted.begin(), wanted.end(), statement) != wanted.end();
+  };
+  std::vector<std::string> drop, make;
+  for (const auto& [name, statement] : present)
+    if (!isWanted(statement)) drop.push_back(name);
+  for (const std::string& statement : wanted)
+    if (std::none_of(present.begin(), present.end(), [&](const auto& p) { return p.second == statement; }))
+      make.push_back(statement);
+  if (drop.empty() && make.empty()) return;
+  const bool own = !c.InTransaction();
+  try {
+    if (own) c.Execute("BEGIN IMMEDIATE");
+    // Names compare without case: an older index may hold a name a new one takes.
+    for (const std::string& name : drop) {
+      CheckIdentifier(name);
+      c.Execute("DROP INDEX IF EXISTS " + Q(name));
+    }
+    for (const std::string& statement : make) c.Execute(statement);
+    if (own) c.Execute("COMMIT");
+  } catch (const std::exception&) {
+    if (own && c.InTransaction()) c.Execute("ROLLBACK");
+    if (!own) throw;
+  }
+}
+
 void TGsSqliteProvider::CreateTable(const std::string&, const std::string& tableName, TGsTableDataSet*,
                                     const std::vector<WideString>&, const TGsTableDef& def) {
   // Built from the structured definition, every name quoted.
@@ -511,17 +581,7 @@ void TGsSqliteProvider::CreateTable(const std::string&, const std::string& table
   if (own) c.Execute("BEGIN IMMEDIATE");
   try {
     c.Execute(sql);
-    for (const TGsIndexDef& index : def.Indexes) {
-      CheckIdentifier(index.Name);
-      std::string s = std::string("CREATE ") + ((index.Options & ixUnique) ? "UNIQUE " : "") + "INDEX " +
-                      Q(index.Name) + " ON " + Q(tableName) + " (";
-      for (std::size_t i = 0; i < index.Fields.size(); ++i) {
-        CheckIdentifier(index.Fields[i]);
-        s += (i ? ", " : "") + Q(index.Fields[i]);
-        if (index.Options & ixCaseInsensitive) s += " COLLATE GSNOCASE";
-      }
-      c.Execute(s + ")");
-    }
+    for (const TGsIndexDef& index : def.Indexes) c.Execute(IndexStatement(tableName, index));
     if (own) c.Execute("COMMIT");
   } catch (...) {
     if (own) c.Execute("ROLLBACK");

@@ -51,6 +51,7 @@ class TGsSqliteProvider : public IGsProvider {
   void GetTableNames(std::vector<std::string>& list) override;
   std::unique_ptr<TGsTableDataSet> CreateTableDataSet(const std::string& tableName, bool readOnly) override;
   void DropTable(TGsTableDataSet& dataset) override;
+  void MatchIndexes(const TGsTableDef& def) override;
   void CreateTable(const std::string& ddl, const std::string& tableName, TGsTableDataSet* dataset,
                    const std::vector<WideString>& indexStatements, const TGsTableDef& def) override;
   std::string GetKeyFields(TGsTableDataSet& dataset) override;

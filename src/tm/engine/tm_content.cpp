@@ -75,13 +75,17 @@ std::unique_ptr<TTmSegmentObject> TDatabaseTranslationMemory::FindExact(const Wi
   }
   segment->SetLongData(text);
   TGsQuery* q;
+  // The embedded engine's hash index leaves out the short texts' zeros; the
+  // extra term lets it serve every other hash.
+  const std::string hashed = segment->HashValue != 0 ? " AND HASHVALUE<>0" : "";
   if (node == -1) {
-    q = &CachedQuery("SELECT * FROM GSSEGMENT WHERE HASHVALUE=:HASHVALUE AND LANGID=:LANGID AND NATIVE=:NATIVE");
+    q = &CachedQuery("SELECT * FROM GSSEGMENT WHERE HASHVALUE=:HASHVALUE" + hashed +
+                     " AND LANGID=:LANGID AND NATIVE=:NATIVE");
     Bind(*q, {TGsValue::Integer(segment->HashValue), TGsValue::Integer(languageId),
               TGsValue::Integer(native ? 1 : 0)});
   } else {
-    q = &CachedQuery(
-        "SELECT * FROM GSSEGMENT WHERE HASHVALUE=:HASHVALUE AND NODE=:NODE AND LANGID=:LANGID AND NATIVE=:NATIVE");
+    q = &CachedQuery("SELECT * FROM GSSEGMENT WHERE HASHVALUE=:HASHVALUE" + hashed +
+                     " AND NODE=:NODE AND LANGID=:LANGID AND NATIVE=:NATIVE");
     Bind(*q, {TGsValue::Integer(segment->HashValue), TGsValue::Integer(node), TGsValue::Integer(languageId),
               TGsValue::Integer(native ? 1 : 0)});
   }
@@ -183,22 +187,27 @@ std::vector<std::int32_t> TDatabaseTranslationMemory::FilterStemCandidates(const
   std::vector<std::int32_t> result;
   ITmDynamicMap* map = DynamicMap.get();
   if (!map) return result;
+  // A set that shares several stems with the text is in several lists:
+  // the lists are joined first, so each set is looked up and counted once.
+  std::vector<std::int32_t> seeds;
   for (std::int32_t stemId : stemIds) {
     TTmDynamicNode* stem = map->FindStem(stemId);
     if (!stem || static_cast<int>(stem->Items.size()) > Threshold) continue;
-    for (std::int32_t setId : stem->Items) {
-      TTmDynamicNode* set = map->FindStemSet(setId);
-      if (!set) continue;
-      if (maxStems >= 0 && static_cast<int>(set->Items.size()) > maxStems) continue;
-      if (minCommon > 1) {
-        int common = 0;
-        for (std::int32_t id : stemIds)
-          if (std::binary_search(set->Items.begin(), set->Items.end(), id)) ++common;
-        if (common < minCommon) continue;
-      }
-      auto at = std::lower_bound(result.begin(), result.end(), setId);
-      if (at == result.end() || *at != setId) result.insert(at, setId);
+    seeds.insert(seeds.end(), stem->Items.begin(), stem->Items.end());
+  }
+  std::sort(seeds.begin(), seeds.end());
+  seeds.erase(std::unique(seeds.begin(), seeds.end()), seeds.end());
+  for (std::int32_t setId : seeds) {
+    TTmDynamicNode* set = map->FindStemSet(setId);
+    if (!set) continue;
+    if (maxStems >= 0 && static_cast<int>(set->Items.size()) > maxStems) continue;
+    if (minCommon > 1) {
+      int common = 0;
+      for (std::int32_t id : stemIds)
+        if (std::binary_search(set->Items.begin(), set->Items.end(), id)) ++common;
+      if (common < minCommon) continue;
     }
+    result.push_back(setId);
   }
   return result;
 }

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "tm/engine/tm_common.h"
@@ -269,7 +270,7 @@ class TDatabaseTranslationMemory : public TTmTranslationMemory {
   // While a batch holds the engine's only write lock nobody else adds rows:
   // the next IDs and the stems found stay true until it ends.
   std::map<std::string, int> batchIds_;
-  std::map<WideString, int> batchStems_;
+  std::unordered_map<WideString, int> batchStems_;
   void ForgetBatchState();
   int transactionDepth_ = 0;
   // Stem-to-set links of the rows not yet kept.

@@ -158,13 +158,17 @@ std::vector<TTmTableDef> MakeSchema() {
                 {"HASHVALUE", ftInteger, 0, true},
                 {"DATA_L", ftMemo, 1024, false}},
                {"ID"},
-               {{{"LANGID"}, 0},
+               // Every segment of a language shares its LANGID and most share
+               // a few STATUS values: no look-up is narrowed by those two.
+               // Short texts, found by DATA, all have HASHVALUE 0, and
+               // translations have no STEMID.
+               {{{"LANGID"}, 0, ssAll, true},
                 {{"NODE"}, 0},
                 {{"DATA"}, ixCaseInsensitive},
-                {{"HASHVALUE"}, 0},
-                {{"STEMID"}, 0, ssFuzzy},
-                {{"STATUS"}, 0},
-                {{"LOCKID"}, 0, ssMultiUser}}});
+                {{"HASHVALUE"}, 0, ssAll, false, "HASHVALUE<>0"},
+                {{"STEMID"}, 0, ssFuzzy, false, "STEMID IS NOT NULL"},
+                {{"STATUS"}, 0, ssAll, true},
+                {{"LOCKID"}, 0, ssMultiUser, false, "LOCKID IS NOT NULL"}}});
   s.push_back(Link("GSSEGMENTLINK", "DOCUMENTID", "SEGMENTID", ssAll, true));
   s.push_back(Link("GSWORDLINK", "DICTIONARYID", "WORD", ssAll, false));
   s.push_back({"GSBLOCKWORD",
@@ -239,10 +243,13 @@ void DefineTmTable(TGsDatabase& database, const TTmTableDef& table, TTmOptions o
   const TGsDatabaseType type = database.GetDatabaseType();
   const bool localOrOracle = type == dtDBISAM || type == dtOracle;
   if (!table.Key.empty() && !(table.IndexesInsteadOfKey && localOrOracle)) database.AddPrimaryKey(table.Key);
+  const bool embedded = type == dtDBISAM;
   for (const TTmIndexDef& index : table.Indexes) {
     if (!IsTmTableInScope(index.Scope, options)) continue;
     if (table.IndexesInsteadOfKey && !localOrOracle) continue;
+    if (embedded && index.NotEmbedded) continue;
     database.AddIndex(table.Name, index.Fields, index.Options);
+    if (embedded && index.EmbeddedWhere) database.SetIndexCondition(index.EmbeddedWhere);
   }
   database.EndTable();
 }
@@ -255,6 +262,13 @@ void CreateTmTable(TGsDatabase& database, const TTmTableDef& table, TTmOptions o
 }
 
 void MatchTmIndexes(TGsDatabase& database, TTmOptions options, int maxDataLength) {
+  if (database.GetDatabaseType() == dtDBISAM) {
+    for (const TTmTableDef* table : TmSchemaTables(options)) {
+      DefineTmTable(database, *table, options, maxDataLength);
+      database.Provider().MatchIndexes(database.TableDef());
+    }
+    return;
+  }
   if (database.GetProviderKind() == pkDBISAM) return;
   for (const TTmTableDef* table : TmSchemaTables(options)) {
     bool caseBlind = false;
@@ -522,8 +536,14 @@ void TDatabaseTranslationMemory::OpenInformation() {
   Version = static_cast<std::uint32_t>(std::strtoul(read("VERSION").c_str(), nullptr, 10));
   Options = static_cast<TTmOptions>(std::atoi(read("OPTIONS").c_str()) & (tmoMultiUser | tmoFuzzy));
   ds->Close();
-  MatchTmIndexes(*database_, Options, maxDataLength_);
-  if (Version == kTmCurrentVersion) return;
+  // The embedded engine's indexes are matched to the newest layout, once the
+  // version steps (which make indexes of their own) have run.
+  const bool embedded = database_->GetDatabaseType() == dtDBISAM;
+  if (!embedded) MatchTmIndexes(*database_, Options, maxDataLength_);
+  if (Version == kTmCurrentVersion) {
+    if (embedded) MatchTmIndexes(*database_, Options, maxDataLength_);
+    return;
+  }
   int position = -1;
   for (int i = 0; i < kTmVersionCount; ++i)
     if (TmVersionAt(i) == Version) position = i;
@@ -547,6 +567,7 @@ void TDatabaseTranslationMemory::OpenInformation() {
                       {TmVersionText(from), gsError ? gsError->Message() : Utf8ToWide(e.what())});
   }
   Version = kTmCurrentVersion;
+  if (embedded) MatchTmIndexes(*database_, Options, maxDataLength_);
 }
 
 }  // namespace gs

@@ -25,6 +25,12 @@ struct TTmIndexDef {
   std::vector<std::string> Fields;
   int Options;  // ixUnique, ixCaseInsensitive
   TTmSchemaScope Scope = ssAll;
+  // The embedded engine: no query of its own needs the index, so its
+  // memories do without it and their inserts without its upkeep.
+  bool NotEmbedded = false;
+  // The embedded engine indexes only the rows that meet the condition; the
+  // queries that use the index imply it.
+  const char* EmbeddedWhere = nullptr;
 };
 
 struct TTmTableDef {
@@ -50,7 +56,8 @@ std::vector<const char*> TmDropOrder(TTmOptions options);
 // Creates the table through the connection's table builder.
 void CreateTmTable(TGsDatabase& database, const TTmTableDef& table, TTmOptions options, int maxDataLength);
 // Server engines keep case-insensitive indexes in forms of their own; the
-// tables of a memory made before they did are brought in line.
+// tables of a memory made before they did are brought in line. The embedded
+// engine's memories get the indexes its tables have today.
 void MatchTmIndexes(TGsDatabase& database, TTmOptions options, int maxDataLength);
 
 }  // namespace gs
