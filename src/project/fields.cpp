@@ -221,12 +221,12 @@ void TStringField::Assign(const TGsObject& source) {
 WideString TStringField::GetTypeName() const { return LoadResString(SStringTypeName); }
 
 void TStringField::SetAsText(const WideString& text) {
-  WideString cut = text;
+  std::u16string_view cut = text;
   int limit = GetMaxChars();
-  if (limit > 0 && static_cast<int>(cut.size()) > limit) cut.resize(static_cast<std::size_t>(limit));
-  if (!IsEmpty() && cut == value_) return;
+  if (limit > 0 && static_cast<int>(cut.size()) > limit) cut = cut.substr(0, static_cast<std::size_t>(limit));
+  if (!IsEmpty() && cut == value_.View()) return;
   BeginChange();
-  value_ = std::move(cut);
+  value_.Assign(cut);
   SetEmpty(false);
   EndChange();
 }
@@ -265,7 +265,7 @@ bool TStringField::Edit() {
 }
 
 int TStringField::CompareValue(const TField& other) const {
-  int c = value_.compare(static_cast<const TStringField&>(other).value_);
+  int c = value_.View().compare(static_cast<const TStringField&>(other).value_.View());
   return c < 0 ? -1 : (c > 0 ? 1 : 0);
 }
 

@@ -197,7 +197,9 @@ class TStringField : public TField {
   GS_FIELD(TStringField)
  public:
   void Assign(const TGsObject& source) override;
-  WideString GetAsText() const override { return value_; }
+  WideString GetAsText() const override { return value_.Str(); }
+  // The text without a copy, valid until the value changes.
+  std::u16string_view GetTextView() const { return value_.View(); }
   WideString GetTypeName() const override;
   bool IsDefaultDataType() const override { return true; }
   bool IsText() const override { return true; }
@@ -208,14 +210,14 @@ class TStringField : public TField {
   WideString EncodeForXml(const WideString& text) const override;
   WideString DecodeFromXml(const WideString& text) const override;
   int CompareValue(const TField& other) const override;
-  void ClearValue() override { value_.clear(); }
+  void ClearValue() override { value_.Clear(); }
   // The string translation dialog in the document's current language with
   // the native's text and this value; on OK the dialog's text is set. False
   // without a registered dialog.
   bool Edit() override;
 
  private:
-  WideString value_;
+  TRowText value_;
 };
 
 // ---------------------------------------------------------------------------

@@ -224,17 +224,67 @@ void TProperty::EndScan() {
 // ---------------------------------------------------------------------------
 // TItem
 
-// The name index of an item with many case-sensitive link names: their
-// names compare as plain strings, so equal names are equal strings. Keys
-// view the links' own names, which change only while out of the list.
-struct TItem::TLinkIndex {
-  std::unordered_map<std::u16string_view, TLink*> byName;
+namespace {
+
+// A name of printable ASCII only, which the ranks compare on their own.
+bool IsRankedName(const TAsciiNameOrder& order, std::u16string_view name) {
+  for (char16_t c : name)
+    if (c >= 128 || order.Rank[c] == 0) return false;
+  return true;
+}
+
+// Hash and equality of the name index. With case-sensitive names equal
+// names are equal strings; without, the index holds only ranked names, and
+// two of them are equal when their ranks are.
+struct TNameHash {
+  const TAsciiNameOrder* Order = nullptr;  // null: case-sensitive
+  std::size_t operator()(std::u16string_view name) const noexcept {
+    if (!Order) return std::hash<std::u16string_view>()(name);
+    std::uint64_t h = 1469598103934665603ull;
+    for (char16_t c : name) h = (h ^ Order->Rank[c]) * 1099511628211ull;
+    return static_cast<std::size_t>(h ^ (h >> 29));
+  }
 };
 
-namespace {
-// From this many links on, an item with case-sensitive names keeps an index.
+struct TNameEqual {
+  const TAsciiNameOrder* Order = nullptr;
+  bool operator()(std::u16string_view a, std::u16string_view b) const noexcept {
+    if (!Order) return a == b;
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+      if (Order->Rank[a[i]] != Order->Rank[b[i]]) return false;
+    return true;
+  }
+};
+
+// From this many links on, an item keeps an index of their names.
 constexpr int kIndexedLinks = 256;
+
 }  // namespace
+
+// The name index of an item with many links: a scan adds them by the
+// thousand, each looked for first. Keys view the links' own names, which
+// change only while out of the list. Names that ignore case are indexed by
+// their ranks, which covers every name of printable ASCII; while the item
+// holds any other name, or for any other name looked for, the collator
+// decides through the ordered list.
+struct TItem::TLinkIndex {
+  explicit TLinkIndex(const TAsciiNameOrder* order)
+      : byName(0, TNameHash{order}, TNameEqual{order}), ranks(order) {}
+  std::unordered_map<std::u16string_view, TLink*, TNameHash, TNameEqual> byName;
+  const TAsciiNameOrder* ranks;  // null: case-sensitive names
+  int unindexed = 0;            // names of the list not in the map
+
+  bool Indexes(std::u16string_view name) const { return !ranks || IsRankedName(*ranks, name); }
+  // Whether the map alone answers a search for the name.
+  bool Answers(std::u16string_view name) const { return !ranks || (unindexed == 0 && IsRankedName(*ranks, name)); }
+  void Add(TLink* link) {
+    if (Indexes(link->GetName()))
+      byName.emplace(link->GetName(), link);
+    else
+      ++unindexed;
+  }
+};
 
 TItem::TItem() {
   properties_.SetSorted(true);
@@ -259,9 +309,15 @@ void TItem::OrderLinks() const {
   if (orderedLinks_ < 0) return;
   const int from = orderedLinks_;
   orderedLinks_ = -1;
-  links_.MergeTail(from, [](const TGsObject* a, const TGsObject* b) {
-    return static_cast<const TLink*>(a)->GetName() < static_cast<const TLink*>(b)->GetName();
-  });
+  if (CaseSensitiveNames()) {
+    links_.MergeTail(from, [](const TGsObject* a, const TGsObject* b) {
+      return static_cast<const TLink*>(a)->GetName() < static_cast<const TLink*>(b)->GetName();
+    });
+  } else {
+    links_.MergeTail(from, [](const TGsObject* a, const TGsObject* b) {
+      return WideCompareText(static_cast<const TLink*>(a)->GetName(), static_cast<const TLink*>(b)->GetName()) < 0;
+    });
+  }
 }
 
 void TItem::Assign(const TGsObject& source) {
@@ -360,8 +416,11 @@ TLink* TItem::GetLink(int index) const {
 
 TLink* TItem::FindLink(std::u16string_view name) const {
   if (linkIndex_) {
-    auto it = linkIndex_->byName.find(name);
-    return it == linkIndex_->byName.end() ? nullptr : it->second;
+    if (linkIndex_->Answers(name)) {
+      auto it = linkIndex_->byName.find(name);
+      return it == linkIndex_->byName.end() ? nullptr : it->second;
+    }
+    OrderLinks();
   }
   bool found;
   int i = FindByName<TLink>(links_, name, *this, found);
@@ -377,7 +436,7 @@ void TItem::InsertLink(TLink* link, std::unique_ptr<TLink> owned, int position) 
     else
       links_.Add(static_cast<TGsObject*>(link));
     links_.SetSorted(true);
-    linkIndex_->byName.emplace(link->GetName(), link);
+    linkIndex_->Add(link);
     return;
   }
   if (position >= 0) {
@@ -393,13 +452,16 @@ void TItem::InsertLink(TLink* link, std::unique_ptr<TLink> owned, int position) 
   } else {
     links_.Add(static_cast<TGsObject*>(link));
   }
-  if (CaseSensitiveNames() && links_.Count() >= kIndexedLinks) {
-    linkIndex_ = std::make_unique<TLinkIndex>();
-    linkIndex_->byName.reserve(static_cast<std::size_t>(links_.Count()) * 2);
-    for (int i = 0; i < links_.Count(); ++i) {
-      auto* each = static_cast<TLink*>(links_.GetItem(i));
-      linkIndex_->byName.emplace(each->GetName(), each);
+  if (links_.Count() >= kIndexedLinks) {
+    const TAsciiNameOrder* ranks = nullptr;
+    if (!CaseSensitiveNames()) {
+      // Without usable ranks every name would go to the collator anyway.
+      if (!AsciiNameOrder().Usable) return;
+      ranks = &AsciiNameOrder();
     }
+    linkIndex_ = std::make_unique<TLinkIndex>(ranks);
+    linkIndex_->byName.reserve(static_cast<std::size_t>(links_.Count()) * 2);
+    for (int i = 0; i < links_.Count(); ++i) linkIndex_->Add(static_cast<TLink*>(links_.GetItem(i)));
   }
 }
 
@@ -435,7 +497,10 @@ std::unique_ptr<TLink> TItem::RemoveLink(TLink* link) {
     auto it = byName.find(link->GetName());
     if (it == byName.end() || it->second != link)
       it = std::find_if(byName.begin(), byName.end(), [link](const auto& entry) { return entry.second == link; });
-    if (it != byName.end()) byName.erase(it);
+    if (it != byName.end())
+      byName.erase(it);
+    else if (linkIndex_->unindexed > 0)
+      --linkIndex_->unindexed;
   }
   auto held = links_.Extract(index);
   bool owned = held.get_deleter().owns;

@@ -87,14 +87,19 @@ void TLink::DoFocus() {
 // ---------------------------------------------------------------------------
 // Naming and ownership
 
+const WideString& TLink::NoText() {
+  static const WideString none;
+  return none;
+}
+
 void TLink::SetNameDirect(const WideString& name) {
   if (idIsName_) {
     // The id keeps the first name: it gets a text of its own on a rename.
     if (!name_.empty() && name != name_) {
-      id_ = name_;
+      SetIdDirect(name_);
       idIsName_ = false;
     }
-  } else if (id_.empty()) {
+  } else if (!id_) {
     idIsName_ = true;
   }
   name_ = name;
@@ -518,7 +523,7 @@ void TStringLink::Assign(const TGsObject& source) {
 
 WideString TStringLink::GetNative() const {
   TField* native = GetNativeField();
-  return native ? native->GetAsText() : text_;
+  return native ? native->GetAsText() : text_.Str();
 }
 
 void TStringLink::SetNative(const WideString& text) {
@@ -526,17 +531,17 @@ void TStringLink::SetNative(const WideString& text) {
   if (TField* native = GetNativeField())
     native->SetAsText(text);
   else
-    text_ = text;
+    text_.Assign(text);
 }
 
 WideString TStringLink::GetDisplayText() const {
   TField* f = GetDisplayField();
-  return f ? f->GetAsText() : text_;
+  return f ? f->GetAsText() : text_.Str();
 }
 
 WideString TStringLink::GetOutputText() const {
   TField* f = GetOutputField();
-  return f ? f->GetAsText() : text_;
+  return f ? f->GetAsText() : text_.Str();
 }
 
 // ---------------------------------------------------------------------------

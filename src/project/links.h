@@ -72,9 +72,9 @@ class TLink : public TGsXmlObject {
   const WideString& GetName() const { return name_; }
   // The id is the name the link was first given unless set apart; while
   // it is, the name's text serves as both.
-  const WideString& GetId() const { return idIsName_ ? name_ : id_; }
+  const WideString& GetId() const { return idIsName_ ? name_ : id_ ? *id_ : NoText(); }
   void SetId(const WideString& id) {
-    id_ = id;
+    SetIdDirect(id);
     idIsName_ = false;
   }
   void SetName(const WideString& name);
@@ -159,17 +159,29 @@ class TLink : public TGsXmlObject {
   void SetItemDirect(TItem* item) { item_ = item; }
   void SetNameDirect(const WideString& name);
   void ReadTranslations(TGsXmlTag& tag);
+  static const WideString& NoText();
+  // An empty id is kept as none.
+  void SetIdDirect(const WideString& id) {
+    if (id.empty())
+      id_.reset();
+    else if (id_)
+      *id_ = id;
+    else
+      id_ = std::make_unique<WideString>(id);
+  }
 
-  bool stored_ = true;
-  bool dynamic_ = false;
+  // Packed: a scan makes links by the hundred thousand. The id apart from
+  // the name is rare, so it costs a pointer until there is one.
   TField* privateValue_ = nullptr;  // owned unless shared
-  WideString id_;
-  int index_ = 0;
-  bool shared_ = false;
+  std::unique_ptr<WideString> id_;
   WideString name_;
   TItem* item_ = nullptr;
-  std::uint8_t flag_ = 0;
   TRow* row_ = nullptr;  // owned unless shared
+  int index_ = 0;
+  std::uint8_t flag_ = 0;
+  bool stored_ = true;
+  bool dynamic_ = false;
+  bool shared_ = false;
   bool unnamed_ = false;
   bool unvisited_ = false;
   bool idIsName_ = false;
@@ -186,10 +198,11 @@ class TStringLink : public TLink {
   void SetNative(const WideString& text);
   WideString GetDisplayText() const;
   WideString GetOutputText() const;
-  const WideString& GetKeptText() const { return text_; }
+  WideString GetKeptText() const { return text_.Str(); }
 
  private:
-  WideString text_;
+  // The native of a link without a row.
+  TRowText text_;
 };
 
 // The link and row classes this unit defines, entered in the object

@@ -1,7 +1,9 @@
 #include "project/row_storage.h"
 
+#include <cstring>
 #include <mutex>
 #include <new>
+#include <stdexcept>
 
 #include "platform/memory_regions.h"
 
@@ -114,5 +116,77 @@ void FreeRowObject(void* block, std::size_t size) noexcept {
 }
 
 TRowStorageStats RowStorageStats() { return Storage().Stats(); }
+
+void TRowText::Assign(std::u16string_view text) {
+  if (text.empty()) {
+    Clear();
+    return;
+  }
+  if (text.size() > UINT32_MAX / sizeof(char16_t) - sizeof(TBlock)) throw std::length_error("Text too long");
+  // The new block is filled before the old one goes: the text may lie in it.
+  auto* block = static_cast<TBlock*>(AllocateRowObject(BlockBytes(text.size())));
+  block->Size = static_cast<std::uint32_t>(text.size());
+  std::memcpy(block->Chars(), text.data(), text.size() * sizeof(char16_t));
+  Clear();
+  block_ = block;
+}
+
+void* TRowPointers::At(std::size_t index) const {
+  if (index >= Size()) throw std::out_of_range("Row list index out of range");
+  return Entry(index);
+}
+
+void TRowPointers::Reserve(std::size_t room) {
+  if (room > UINT32_MAX) throw std::length_error("Row list too long");
+  auto* block = static_cast<TBlock*>(AllocateRowObject(BlockBytes(room)));
+  const std::size_t size = Size();
+  block->Size = static_cast<std::uint32_t>(size);
+  block->Room = static_cast<std::uint32_t>(room);
+  if (size > 0) std::memcpy(block->Entries(), block_->Entries(), size * sizeof(void*));
+  Release();
+  block_ = block;
+}
+
+void TRowPointers::Insert(std::size_t index, void* entry) {
+  const std::size_t size = Size();
+  if (index > size) throw std::out_of_range("Row list index out of range");
+  // One more at a time: most lists hold one or two entries for good.
+  if (!block_ || block_->Room == size) Reserve(size < 4 ? size + 1 : size + size / 2);
+  void** entries = block_->Entries();
+  std::memmove(entries + index + 1, entries + index, (size - index) * sizeof(void*));
+  entries[index] = entry;
+  ++block_->Size;
+}
+
+void TRowPointers::Erase(std::size_t index) noexcept {
+  const std::size_t size = Size();
+  if (index >= size) return;
+  void** entries = block_->Entries();
+  std::memmove(entries + index, entries + index + 1, (size - index - 1) * sizeof(void*));
+  if (--block_->Size == 0) Release();
+}
+
+void TRowPointers::Resize(std::size_t size) {
+  if (size == 0) {
+    Release();
+    return;
+  }
+  const std::size_t old = Size();
+  if (!block_ || block_->Room < size) Reserve(size);
+  if (size > old) std::memset(block_->Entries() + old, 0, (size - old) * sizeof(void*));
+  block_->Size = static_cast<std::uint32_t>(size);
+}
+
+void TRowPointers::Release() noexcept {
+  if (!block_) return;
+  FreeRowObject(block_, BlockBytes(block_->Room));
+  block_ = nullptr;
+}
+
+void TRowText::Clear() noexcept {
+  if (!block_) return;
+  FreeRowObject(block_, BlockBytes(block_->Size));
+  block_ = nullptr;
+}
 
 }  // namespace gs

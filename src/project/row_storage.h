@@ -7,6 +7,9 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
 
 namespace gs {
 
@@ -23,6 +26,104 @@ struct TRowStorageStats {
   std::size_t BytesReserved = 0;
 };
 TRowStorageStats RowStorageStats();
+
+// A UTF-16 text kept in the row storage: one block with the length and the
+// characters, one pointer in its owner and nothing at all while empty. The
+// values and comments of rows use it instead of a string on the heap.
+class TRowText {
+ public:
+  TRowText() noexcept = default;
+  explicit TRowText(std::u16string_view text) { Assign(text); }
+  TRowText(const TRowText& other) { Assign(other.View()); }
+  TRowText(TRowText&& other) noexcept : block_(other.block_) { other.block_ = nullptr; }
+  TRowText& operator=(const TRowText& other) {
+    if (this != &other) Assign(other.View());
+    return *this;
+  }
+  TRowText& operator=(TRowText&& other) noexcept {
+    TBlock* block = other.block_;
+    other.block_ = block_;
+    block_ = block;
+    return *this;
+  }
+  ~TRowText() { Clear(); }
+
+  std::u16string_view View() const noexcept {
+    return block_ ? std::u16string_view(block_->Chars(), block_->Size) : std::u16string_view();
+  }
+  std::u16string Str() const { return std::u16string(View()); }
+  bool Empty() const noexcept { return block_ == nullptr; }
+  std::size_t Size() const noexcept { return block_ ? block_->Size : 0; }
+  // The text may be a view of this one's own characters.
+  void Assign(std::u16string_view text);
+  void Clear() noexcept;
+
+ private:
+  struct TBlock {
+    std::uint32_t Size;
+    char16_t* Chars() noexcept { return reinterpret_cast<char16_t*>(this + 1); }
+    const char16_t* Chars() const noexcept { return reinterpret_cast<const char16_t*>(this + 1); }
+  };
+  static std::size_t BlockBytes(std::size_t size) noexcept { return sizeof(TBlock) + size * sizeof(char16_t); }
+  TBlock* block_ = nullptr;
+};
+
+// A list of pointers kept in the row storage: one pointer in its owner, the
+// count and room in front of the entries, nothing at all while empty. The
+// entries are not owned; a row frees its translations itself.
+class TRowPointers {
+ public:
+  TRowPointers() noexcept = default;
+  TRowPointers(const TRowPointers&) = delete;
+  TRowPointers& operator=(const TRowPointers&) = delete;
+  ~TRowPointers() { Release(); }
+
+  std::size_t Size() const noexcept { return block_ ? block_->Size : 0; }
+  void* const* Begin() const noexcept { return block_ ? block_->Entries() : nullptr; }
+  void* const* End() const noexcept { return block_ ? block_->Entries() + block_->Size : nullptr; }
+  void*& Entry(std::size_t index) noexcept { return block_->Entries()[index]; }
+  void* Entry(std::size_t index) const noexcept { return block_->Entries()[index]; }
+  // Throws std::out_of_range past the end.
+  void* At(std::size_t index) const;
+  void Insert(std::size_t index, void* entry);
+  void Erase(std::size_t index) noexcept;
+  // New entries are null; dropped ones are forgotten.
+  void Resize(std::size_t size);
+  // Gives the storage back; the entries are forgotten.
+  void Release() noexcept;
+
+ private:
+  struct TBlock {
+    std::uint32_t Size;
+    std::uint32_t Room;
+    void** Entries() noexcept { return reinterpret_cast<void**>(this + 1); }
+    void* const* Entries() const noexcept { return reinterpret_cast<void* const*>(this + 1); }
+  };
+  static std::size_t BlockBytes(std::size_t room) noexcept { return sizeof(TBlock) + room * sizeof(void*); }
+  void Reserve(std::size_t room);
+  TBlock* block_ = nullptr;
+};
+
+// The typed face of TRowPointers.
+template <class T>
+class TRowPointerList {
+ public:
+  std::size_t size() const noexcept { return list_.Size(); }
+  bool empty() const noexcept { return list_.Size() == 0; }
+  T* const* begin() const noexcept { return reinterpret_cast<T* const*>(list_.Begin()); }
+  T* const* end() const noexcept { return reinterpret_cast<T* const*>(list_.End()); }
+  T* operator[](std::size_t index) const noexcept { return static_cast<T*>(list_.Entry(index)); }
+  T* at(std::size_t index) const { return static_cast<T*>(list_.At(index)); }
+  void set(std::size_t index, T* entry) noexcept { list_.Entry(index) = entry; }
+  void push_back(T* entry) { list_.Insert(list_.Size(), entry); }
+  void insert(std::size_t index, T* entry) { list_.Insert(index, entry); }
+  void erase(std::size_t index) noexcept { list_.Erase(index); }
+  void resize(std::size_t size) { list_.Resize(size); }
+  void clear() noexcept { list_.Release(); }
+
+ private:
+  TRowPointers list_;
+};
 
 }  // namespace gs
 

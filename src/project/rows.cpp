@@ -66,8 +66,8 @@ bool TTranslation::IsString() const { return row_ && row_->IsString(); }
 bool TTranslation::IsValueEmpty() const { return HoldsNothing(value_.get()); }
 
 void TTranslation::SetComment(const WideString& comment) {
-  if (comment == comment_) return;
-  comment_ = comment;
+  if (comment == comment_.View()) return;
+  comment_.Assign(comment);
   if (row_) row_->Changed();
 }
 
@@ -102,7 +102,7 @@ void TTranslation::CreateValue() {
 }
 
 void TTranslation::Clear() {
-  comment_.clear();
+  comment_.Clear();
   percent_ = 100;
   status_ = tsNotReady;
   if (value_) value_->Clear();
@@ -131,7 +131,7 @@ void TTranslation::ValueChanged() {
   TDocument* doc = GetDocument();
   const TTranslationSettings& settings = SettingsOf(doc);
   if (IsValueEmpty()) {
-    if (settings.AutoClearComment) comment_.clear();
+    if (settings.AutoClearComment) comment_.Clear();
     SetStatus(tsNotReady);
   } else if (settings.AutoModifyStatus && status_ < settings.ModifyStatus) {
     SetStatus(settings.ModifyStatus);
@@ -163,14 +163,14 @@ bool EditCommentText(const ResourceString& caption, WideString& comment) {
 }  // namespace
 
 bool TTranslation::EditComment() {
-  WideString comment = comment_;
+  WideString comment = comment_.Str();
   if (!EditCommentText(STranslationCommentCaption, comment)) return false;
   SetComment(comment);
   return true;
 }
 
 void TTranslation::LoadSettings(const WideString& comment, int percent, bool hidden, TTranslationStatus status) {
-  comment_ = comment;
+  comment_.Assign(comment);
   percent_ = percent;
   hidden_ = hidden;
   status_ = status;
@@ -183,7 +183,13 @@ TRow::TRow() = default;
 
 TRow::~TRow() {
   DetachAll();
-  // Translations and the value fields go with the members.
+  FreeTranslations();
+  // The fields go with the members.
+}
+
+void TRow::FreeTranslations() noexcept {
+  for (TTranslation* t : translations_) delete t;
+  translations_.clear();
 }
 
 void TRow::DetachAll() {
@@ -208,14 +214,14 @@ void TRow::Assign(const TGsObject& source) {
   if (native_) native_->SetRow(this);
   oldNative_ = s.oldNative_ ? CloneAs<TField>(*s.oldNative_) : nullptr;
   if (oldNative_) oldNative_->SetRow(this);
-  translations_.clear();
+  FreeTranslations();
   translations_.resize(s.translations_.size());
   for (std::size_t i = 0; i < s.translations_.size(); ++i) {
     if (!s.translations_[i]) continue;
     auto t = std::make_unique<TTranslation>();
     t->SetRow(this);
     t->Assign(*s.translations_[i]);
-    translations_[i] = std::move(t);
+    translations_.set(i, t.release());
   }
 }
 
@@ -224,7 +230,11 @@ void TRow::AttachLink(TLink* link) {
   link_ = link;
   native_ = link->GetFieldClass()->Create();
   native_->SetRow(this);
-  if (TDocument* doc = link->GetDocument()) translations_.resize(static_cast<std::size_t>(doc->LanguageCount()));
+  if (TDocument* doc = link->GetDocument()) {
+    const auto count = static_cast<std::size_t>(doc->LanguageCount());
+    for (std::size_t i = count; i < translations_.size(); ++i) delete translations_[i];
+    translations_.resize(count);
+  }
   if (TNode* node = link->GetNode()) {
     node->AddRow(this);
     node_ = node;
@@ -280,7 +290,10 @@ void TRow::AddSharedLink(TLink* link) {
   if (std::find(sharedLinks_.begin(), sharedLinks_.end(), link) == sharedLinks_.end()) sharedLinks_.push_back(link);
 }
 
-void TRow::RemoveSharedLink(TLink* link) { std::erase(sharedLinks_, link); }
+void TRow::RemoveSharedLink(TLink* link) {
+  for (std::size_t i = sharedLinks_.size(); i-- > 0;)
+    if (sharedLinks_[i] == link) sharedLinks_.erase(i);
+}
 
 void TRow::Renumber() {
   for (std::size_t i = 0; i < translations_.size(); ++i)
@@ -292,23 +305,26 @@ TTranslation* TRow::MakeTranslation(int index) const {
   t->SetRow(const_cast<TRow*>(this));
   t->SetLanguageIndex(index);
   t->CreateValue();
-  translations_[static_cast<std::size_t>(index)] = std::move(t);
-  return translations_[static_cast<std::size_t>(index)].get();
+  const auto slot = static_cast<std::size_t>(index);
+  delete translations_[slot];
+  translations_.set(slot, t.release());
+  return translations_[slot];
 }
 
 TTranslation* TRow::GetTranslation(int index) const {
-  TTranslation* t = translations_.at(static_cast<std::size_t>(index)).get();
+  TTranslation* t = translations_.at(static_cast<std::size_t>(index));
   return t ? t : MakeTranslation(index);
 }
 
 TTranslation* TRow::AddTranslation() {
-  translations_.emplace_back();
+  translations_.push_back(nullptr);
   return MakeTranslation(GetTranslationCount() - 1);
 }
 
 void TRow::DeleteTranslation(int index) {
   if (index < 0 || index >= GetTranslationCount()) RaiseListIndexError(index);
-  translations_.erase(translations_.begin() + index);
+  delete translations_[static_cast<std::size_t>(index)];
+  translations_.erase(static_cast<std::size_t>(index));
   Renumber();
 }
 
@@ -317,9 +333,9 @@ void TRow::MoveTranslation(int from, int to) {
   const int count = GetTranslationCount();
   if (from < 0 || from >= count) RaiseListIndexError(from);
   if (to < 0 || to >= count) RaiseListIndexError(to);
-  std::unique_ptr<TTranslation> moved = std::move(translations_[static_cast<std::size_t>(from)]);
-  translations_.erase(translations_.begin() + from);
-  translations_.insert(translations_.begin() + to, std::move(moved));
+  TTranslation* moved = translations_[static_cast<std::size_t>(from)];
+  translations_.erase(static_cast<std::size_t>(from));
+  translations_.insert(static_cast<std::size_t>(to), moved);
   Renumber();
 }
 
@@ -437,7 +453,7 @@ bool TRow::AllTranslationsHaveData() const {
 bool TRow::HasData() const {
   for (const auto& t : translations_)
     if (t && t->HasData()) return true;
-  return !comment_.empty() || maxChars_ != 0 || maxPixels_ != 0 || messageString_ != msAutomatic || !enabled_ ||
+  return !comment_.Empty() || maxChars_ != 0 || maxPixels_ != 0 || messageString_ != msAutomatic || !enabled_ ||
          status_ != rsNew;
 }
 
@@ -445,8 +461,8 @@ bool TRow::HasData() const {
 // Settings
 
 void TRow::SetComment(const WideString& comment) {
-  if (comment == comment_) return;
-  comment_ = comment;
+  if (comment == comment_.View()) return;
+  comment_.Assign(comment);
   Changed();
 }
 
@@ -492,7 +508,7 @@ void TRow::SetStatus(TRowStatus status) {
 void TRow::SetStatusDirect(TRowStatus status) { status_ = status; }
 
 void TRow::Reset() {
-  comment_.clear();
+  comment_.Clear();
   maxChars_ = 0;
   maxPixels_ = 0;
   messageString_ = msAutomatic;
@@ -584,13 +600,13 @@ bool TRow::PassesFilter(TFilter& filter, bool record) const {
   facts.Enabled = enabled_;
   facts.IsString = IsString();
   facts.Native = native_ ? native_->GetAsText() : WideString();
-  facts.HasCustomizedProperties = !comment_.empty() || maxChars_ != 0 || maxPixels_ != 0;
+  facts.HasCustomizedProperties = !comment_.Empty() || maxChars_ != 0 || maxPixels_ != 0;
   return filter.PassesRow(facts, record);
 }
 
 
 bool TRow::EditComment() {
-  WideString comment = comment_;
+  WideString comment = comment_.Str();
   if (!EditCommentText(SRowCommentCaption, comment)) return false;
   SetComment(comment);
   return true;

@@ -44,7 +44,7 @@ class TTranslation : public TGsXmlObject {
   TField* GetEffectiveValue() const;
   bool IsString() const;
 
-  const WideString& GetComment() const { return comment_; }
+  WideString GetComment() const { return comment_.Str(); }
   int GetPercent() const { return percent_; }
   bool IsHidden() const { return hidden_; }
   void SetHidden(bool hidden) { hidden_ = hidden; }
@@ -55,7 +55,7 @@ class TTranslation : public TGsXmlObject {
   // A value that holds nothing: no value object, an empty field, or an
   // empty text.
   bool IsValueEmpty() const;
-  bool IsEmpty() const { return IsValueEmpty() && comment_.empty(); }
+  bool IsEmpty() const { return IsValueEmpty() && comment_.Empty(); }
   bool HasData() const { return !IsEmpty(); }
 
   void SetComment(const WideString& comment);
@@ -78,13 +78,13 @@ class TTranslation : public TGsXmlObject {
   void LoadSettings(const WideString& comment, int percent, bool hidden, TTranslationStatus status);
 
  private:
-  WideString comment_;
-  bool hidden_ = false;
-  int languageIndex_ = 0;
+  TRowText comment_;
   std::unique_ptr<TField> value_;
-  int percent_ = 100;
   TRow* row_ = nullptr;
+  int languageIndex_ = 0;
+  int percent_ = 100;
   TTranslationStatus status_ = tsNotReady;
+  bool hidden_ = false;
   bool test_ = false;
 };
 
@@ -129,7 +129,7 @@ class TRow : public TGsObject {
   // language whose translation was never asked for, which reads as empty.
   int GetTranslationCount() const { return static_cast<int>(translations_.size()); }
   TTranslation* GetTranslation(int index) const;
-  TTranslation* FindTranslation(int index) const { return translations_.at(static_cast<std::size_t>(index)).get(); }
+  TTranslation* FindTranslation(int index) const { return translations_.at(static_cast<std::size_t>(index)); }
   TTranslation* AddTranslation();
   void DeleteTranslation(int index);
   void MoveTranslation(int from, int to);
@@ -158,7 +158,7 @@ class TRow : public TGsObject {
   bool HasData() const;
 
   // Settings.
-  const WideString& GetComment() const { return comment_; }
+  WideString GetComment() const { return comment_.Str(); }
   bool IsEnabled() const { return enabled_; }
   bool IsHidden() const { return hidden_; }
   int GetMaxChars() const { return maxChars_; }
@@ -212,23 +212,28 @@ class TRow : public TGsObject {
   friend class TNode;
   void Renumber();
   void DetachAll();
-
-  WideString comment_;
-  bool enabled_ = true;
-  bool hidden_ = false;
   TTranslation* MakeTranslation(int index) const;
-  mutable std::vector<std::unique_ptr<TTranslation>> translations_;
+  void FreeTranslations() noexcept;
+
+  // A scan makes rows by the hundred thousand: the members are packed, and
+  // the comment and lists live in the row storage, empty ones costing one
+  // pointer each.
+  TRowText comment_;
+  // Owned; null for a language whose translation was never made.
+  mutable TRowPointerList<TTranslation> translations_;
   TLink* link_ = nullptr;
-  std::vector<TLink*> sharedLinks_;
-  int maxChars_ = 0;
-  int maxPixels_ = 0;
-  TMessageString messageString_ = msAutomatic;
+  TRowPointerList<TLink> sharedLinks_;
   std::unique_ptr<TField> native_;
   std::unique_ptr<TField> oldNative_;
-  TRowStatus status_ = rsNew;
   // The node whose row list holds the row; kept so that freeing never asks
   // items that may be half destroyed.
   TNode* node_ = nullptr;
+  int maxChars_ = 0;
+  int maxPixels_ = 0;
+  TMessageString messageString_ = msAutomatic;
+  TRowStatus status_ = rsNew;
+  bool enabled_ = true;
+  bool hidden_ = false;
 };
 
 // A project language as the document holds it: the pseudo flag of the

@@ -143,6 +143,39 @@ TEST_F(ItemsTest, LinksCreatedInAnyOrderAreFoundAndKeptInNameOrder) {
         << i;
 }
 
+// An item of many links keeps an index of their names; whatever answers,
+// a search finds what a walk with the collator finds, also while the item
+// holds names beyond printable ASCII, and after renames and removals.
+TEST_F(ItemsTest, ManyLinksAreFoundAsTheCollatorFindsThem) {
+  for (int i = 0; i < 400; ++i) node->FindOrCreateStringLink(u"Msg_" + Utf8ToWide(std::to_string(i)));
+  const std::vector<WideString> probes = {u"MSG_7",       u"msg_399",   u"Msg_400", u"msg-7",
+                                          u"\u00C4rger", u"\u00E4RGER", u"Arger",  u"\u00DF", u"ss", u"Msg_12"};
+  auto walk = [&](const WideString& name) -> TLink* {
+    for (int i = 0; i < node->LinkCount(); ++i)
+      if (WideCompareText(node->GetLink(i)->GetName(), name) == 0) return node->GetLink(i);
+    return nullptr;
+  };
+  auto check = [&](const char* stage) {
+    for (const WideString& probe : probes) EXPECT_EQ(node->FindLink(probe), walk(probe)) << stage << " " << WideToUtf8(probe);
+    for (int i = 1; i < node->LinkCount(); ++i)
+      ASSERT_LT(WideCompareText(node->GetLink(i - 1)->GetName(), node->GetLink(i)->GetName()), 0) << stage << " " << i;
+  };
+  check("ASCII names");
+  TLink* umlaut = node->FindOrCreateStringLink(u"\u00C4rger");
+  node->FindOrCreateStringLink(u"\u00DF");
+  EXPECT_EQ(node->FindOrCreateStringLink(u"\u00E4RGER"), umlaut);
+  check("with other names");
+  node->FindLink(u"msg_7")->SetName(u"MSG_7");
+  EXPECT_EQ(node->FindLink(u"msg_7")->GetName(), u"MSG_7");
+  std::unique_ptr<TLink> removed = node->RemoveLink(umlaut);
+  ASSERT_EQ(removed.get(), umlaut);
+  node->RemoveLink(node->FindLink(u"\u00DF"));
+  node->RemoveLink(node->FindLink(u"msg_12"));
+  EXPECT_EQ(node->FindLink(u"Msg_12"), nullptr);
+  check("after removals");
+  EXPECT_EQ(node->LinkCount(), 399);
+}
+
 TEST_F(ItemsTest, NamesAreUniqueUnlessTheItemComparesWithCase) {
   node->FindOrCreateStringLink(u"Caption");
   try {

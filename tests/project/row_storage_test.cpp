@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <stdexcept>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -77,6 +79,82 @@ TEST(RowStorageTest, RowsLinksAndFieldsLiveInThePool) {
     std::unique_ptr<TField> field = TStringField::StaticFieldClass()->Create();
     EXPECT_EQ(RowStorageStats().BlocksInUse, before + 3);
   }
+  EXPECT_EQ(RowStorageStats().BlocksInUse, before);
+}
+
+// Texts of every length the pool serves and past it keep their characters,
+// take one block each (none while empty) and give it back.
+TEST(RowStorageTest, RowTextKeepsItsCharactersInOneBlock) {
+  const std::size_t before = RowStorageStats().BlocksInUse;
+  std::vector<TRowText> texts;
+  for (std::size_t length : {0u, 1u, 5u, 6u, 7u, 250u, 254u, 300u, 5000u}) {
+    std::u16string text;
+    for (std::size_t i = 0; i < length; ++i) text += static_cast<char16_t>(u'a' + i % 26 + (i % 7 == 0 ? 0x400 : 0));
+    TRowText kept(text);
+    EXPECT_EQ(kept.View(), text) << length;
+    EXPECT_EQ(kept.Size(), length);
+    EXPECT_EQ(kept.Empty(), length == 0);
+    texts.push_back(std::move(kept));
+    EXPECT_TRUE(kept.Empty());  // moved from
+    EXPECT_EQ(texts.back().Str(), text);
+  }
+  // Lengths up to 254 characters are pooled; the longer ones come from the
+  // heap, so only the pooled ones count here.
+  EXPECT_EQ(RowStorageStats().BlocksInUse, before + 6);
+  texts.clear();
+  EXPECT_EQ(RowStorageStats().BlocksInUse, before);
+}
+
+TEST(RowStorageTest, RowTextCopiesAssignsAndTakesItsOwnCharacters) {
+  const std::size_t before = RowStorageStats().BlocksInUse;
+  {
+    TRowText a(u"The file could not be saved");
+    TRowText b(a);
+    EXPECT_EQ(b.View(), a.View());
+    EXPECT_NE(b.View().data(), a.View().data());
+    b = b;  // self-copy keeps the text
+    EXPECT_EQ(b.View(), u"The file could not be saved");
+    // A part of its own text: the old block goes only after the copy.
+    b.Assign(b.View().substr(4, 4));
+    EXPECT_EQ(b.View(), u"file");
+    a = TRowText(u"x");
+    EXPECT_EQ(a.View(), u"x");
+    a.Assign(u"");
+    EXPECT_TRUE(a.Empty());
+    EXPECT_EQ(RowStorageStats().BlocksInUse, before + 1);
+  }
+  EXPECT_EQ(RowStorageStats().BlocksInUse, before);
+}
+
+// Inserts and erases at the front, middle and end agree with a vector; the
+// storage goes back once the list is empty.
+TEST(RowStorageTest, RowPointerListFollowsAVector) {
+  const std::size_t before = RowStorageStats().BlocksInUse;
+  int values[64];
+  TRowPointerList<int> list;
+  std::vector<int*> expected;
+  for (int i = 0; i < 64; ++i) {
+    const std::size_t at = i % 3 == 0 ? 0 : (i % 3 == 1 ? expected.size() : expected.size() / 2);
+    list.insert(at, &values[i]);
+    expected.insert(expected.begin() + static_cast<std::ptrdiff_t>(at), &values[i]);
+  }
+  ASSERT_EQ(list.size(), expected.size());
+  EXPECT_TRUE(std::equal(list.begin(), list.end(), expected.begin()));
+  for (std::size_t at : {0u, 31u, 61u, 5u}) {
+    list.erase(at);
+    expected.erase(expected.begin() + static_cast<std::ptrdiff_t>(at));
+  }
+  EXPECT_TRUE(std::equal(list.begin(), list.end(), expected.begin(), expected.end()));
+  EXPECT_EQ(list.at(3), expected[3]);
+  EXPECT_THROW(list.at(list.size()), std::out_of_range);
+  list.resize(70);
+  EXPECT_EQ(list[69], nullptr);
+  EXPECT_EQ(list[59], expected[59]);
+  list.resize(2);
+  EXPECT_EQ(list.size(), 2u);
+  EXPECT_EQ(list[1], expected[1]);
+  while (!list.empty()) list.erase(list.size() - 1);
+  EXPECT_EQ(list.begin(), list.end());
   EXPECT_EQ(RowStorageStats().BlocksInUse, before);
 }
 
