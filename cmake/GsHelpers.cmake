@@ -93,15 +93,18 @@ endfunction()
 
 # How test programs are compiled. Their own units are many and mostly parse
 # GoogleTest and the standard library, so:
-# - they share one precompiled header (tests/tools/test_pch.h), made by the
+# - with GS_TEST_PCH they share one precompiled header (tests/tools/test_pch.h), made by the
 #   first test program and reused by the others (their flags are the same;
 #   extra definitions of a program do not touch the header);
 # - they are optimised less than the libraries (GS_TEST_OPT_FLAGS), whose
 #   code the tests spend their time in and which stay at the build type's level;
 # - with ccache as the launcher, ccache is told to accept the precompiled
 #   header (its documented sloppiness for it), so rebuilds still hit.
-# -DGS_TEST_PCH=OFF builds every unit from its own includes.
-option(GS_TEST_PCH "Test programs share one precompiled header" ON)
+# The header is off by default: measured on the form-model tests it saved
+# only a few per cent of their processor time (their weight is the program's
+# own headers), and each ccache hit then hashes the whole precompiled header.
+# -DGS_TEST_PCH=ON turns it on.
+option(GS_TEST_PCH "Test programs share one precompiled header" OFF)
 set(GS_TEST_OPT_FLAGS "-O1" CACHE STRING "Optimisation of the test programs' own units")
 function(gs_test_build_settings target)
   if(GS_TEST_OPT_FLAGS AND CMAKE_BUILD_TYPE MATCHES "^(Release|RelWithDebInfo|MinSizeRel)$")
