@@ -21,7 +21,11 @@ foreach(src ${gs_fuzz_sources})
     add_executable(gs_${name}_fuzz ${src})
     target_link_options(gs_${name}_fuzz PRIVATE -fsanitize=fuzzer,address,undefined)
   else()
-    add_executable(gs_${name}_fuzz ${src} ${gs_fuzz_dir}/replay_main.cpp)
+    # The replay main is the same for every entry point: compiled once.
+    if(NOT TARGET gs_fuzz_replay_main)
+      add_library(gs_fuzz_replay_main OBJECT ${gs_fuzz_dir}/replay_main.cpp)
+    endif()
+    add_executable(gs_${name}_fuzz ${src} $<TARGET_OBJECTS:gs_fuzz_replay_main>)
     add_test(NAME fuzz_replay_${name}
              COMMAND gs_${name}_fuzz ${gs_fuzz_dir}/corpus/${name} ${gs_fuzz_dir}/regressions/${name}
              WORKING_DIRECTORY ${PROJECT_BINARY_DIR})

@@ -50,6 +50,7 @@ function(gs_tests folder)
   target_include_directories(gs_${name}_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_compile_definitions(gs_${name}_tests PRIVATE
     GS_SOURCE_DIR="${PROJECT_SOURCE_DIR}" GS_FIXTURES_DIR="${PROJECT_SOURCE_DIR}/tests/fixtures")
+  gs_test_build_settings(gs_${name}_tests)
   if(GS_SANITIZE)
     target_sources(gs_${name}_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests/tools/lsan_suppressions.cpp)
   endif()
@@ -89,3 +90,50 @@ function(gs_tool_fixtures_setup)
   add_test(NAME gs_tool_fixtures_cleanup COMMAND ${CMAKE_COMMAND} -E rm -rf ${root})
   set_tests_properties(gs_tool_fixtures_cleanup PROPERTIES FIXTURES_CLEANUP gs_tool_fixtures)
 endfunction()
+
+# How test programs are compiled. Their own units are many and mostly parse
+# GoogleTest and the standard library, so:
+# - with GS_TEST_PCH they share one precompiled header (tests/tools/test_pch.h), made by the
+#   first test program and reused by the others (their flags are the same;
+#   extra definitions of a program do not touch the header);
+# - they are optimised less than the libraries (GS_TEST_OPT_FLAGS), whose
+#   code the tests spend their time in and which stay at the build type's level;
+# - with ccache as the launcher, ccache is told to accept the precompiled
+#   header (its documented sloppiness for it), so rebuilds still hit.
+# The header is off by default: measured on the form-model tests it saved
+# only a few per cent of their processor time (their weight is the program's
+# own headers), and each ccache hit then hashes the whole precompiled header.
+# -DGS_TEST_PCH=ON turns it on.
+option(GS_TEST_PCH "Test programs share one precompiled header" OFF)
+set(GS_TEST_OPT_FLAGS "-O1" CACHE STRING "Optimisation of the test programs' own units")
+function(gs_test_build_settings target)
+  if(GS_TEST_OPT_FLAGS AND CMAKE_BUILD_TYPE MATCHES "^(Release|RelWithDebInfo|MinSizeRel)$")
+    target_compile_options(${target} PRIVATE ${GS_TEST_OPT_FLAGS})
+  endif()
+  if(GS_TEST_PCH)
+    get_property(owner GLOBAL PROPERTY GS_TEST_PCH_OWNER)
+    if(owner)
+      target_precompile_headers(${target} REUSE_FROM ${owner})
+    else()
+      target_precompile_headers(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests/tools/test_pch.h)
+      set_property(GLOBAL PROPERTY GS_TEST_PCH_OWNER ${target})
+    endif()
+    list(GET CMAKE_CXX_COMPILER_LAUNCHER 0 launcher)
+    get_filename_component(launcher_name "${launcher}" NAME)
+    if(launcher_name STREQUAL "ccache")
+      set_target_properties(${target} PROPERTIES CXX_COMPILER_LAUNCHER
+        "env;CCACHE_SLOPPINESS=pch_defines,time_macros;${CMAKE_CXX_COMPILER_LAUNCHER}")
+    endif()
+  endif()
+endfunction()
+
+# lld links the large test, fuzz and benchmark programs in about a third of
+# the processor time of the default linker. -DGS_USE_LLD=OFF keeps the default.
+option(GS_USE_LLD "Link with lld when the compiler can use it" ON)
+if(GS_USE_LLD)
+  include(CheckLinkerFlag)
+  check_linker_flag(CXX "-fuse-ld=lld" GS_HAVE_LLD)
+  if(GS_HAVE_LLD)
+    add_link_options(-fuse-ld=lld)
+  endif()
+endif()
