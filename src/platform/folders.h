@@ -25,4 +25,8 @@ std::string ProgramDataFolder();
 std::string ProgramStateFolder();
 std::string ProgramRuntimeFolder();
 
+// Creates the folder (its parent must exist) with mode 0700 when it is
+// missing; false when it is neither made nor there.
+bool CreatePrivateFolder(const std::string& folder);
+
 }  // namespace gs

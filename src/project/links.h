@@ -72,8 +72,8 @@ class TLink : public TGsXmlObject {
   // The value: the private field, or the row's native, old native and
   // translations.
   void WriteChildren(TGsXmlFile& file) const override;
-  // The value first, then the declared attributes: the row's limits apply
-  // to what is typed later, not to the stored translations.
+  // The value first, then the declared attributes: the row's limits cut
+  // what is typed into the row, never the stored translations.
   void ReadFromTag(TGsXmlTag& tag) override;
 
   virtual TFieldClass GetFieldClass() const = 0;

@@ -9,6 +9,7 @@
 #include "document_double.h"
 #include "platform/exception.h"
 #include "platform/unicode.h"
+#include "tools/test_files.h"
 
 namespace gs {
 namespace {
@@ -418,8 +419,7 @@ class PictureRoundTripTest : public TypedLinksTest {
   void SetUp() override {
     if (std::system("command -v convert >/dev/null 2>&1") != 0) GTEST_SKIP() << "ImageMagick convert is missing";
     TypedLinksTest::SetUp();
-    dir = fs::temp_directory_path() / ("gs_typed_links_" + std::to_string(::getpid()));
-    fs::create_directories(dir);
+    dir = testing_tools::MakeUniqueTestDir("typed-links-");
   }
   void TearDown() override {
     std::error_code ec;
