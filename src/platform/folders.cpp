@@ -15,12 +15,6 @@ namespace {
 
 constexpr const char* kProgramFolder = "glossant";
 
-std::string TempFolder() {
-  std::error_code ec;
-  std::filesystem::path temp = std::filesystem::temp_directory_path(ec);
-  return ec ? std::string("/tmp") : temp.string();
-}
-
 std::string HomeFolder() {
   if (const char* home = std::getenv("HOME"); home && *home == '/') return home;
   passwd entry {};
@@ -38,6 +32,12 @@ std::string FromVariable(const char* variable, const char* underHome) {
 }
 
 }  // namespace
+
+std::string TempFolder() {
+  std::error_code ec;
+  std::filesystem::path temp = std::filesystem::temp_directory_path(ec);
+  return ec ? std::string("/tmp") : temp.string();
+}
 
 std::string UserConfigHome() { return FromVariable("XDG_CONFIG_HOME", ".config"); }
 std::string UserDataHome() { return FromVariable("XDG_DATA_HOME", ".local/share"); }

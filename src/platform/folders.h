@@ -9,6 +9,10 @@
 
 namespace gs {
 
+// The temporary folder: $TMPDIR (or $TMP, $TEMP, $TEMPDIR) when it names a
+// folder, else /tmp.
+std::string TempFolder();
+
 // The user's base folders: $XDG_CONFIG_HOME (~/.config), $XDG_DATA_HOME
 // (~/.local/share), $XDG_STATE_HOME (~/.local/state). Home is $HOME, else the
 // user's entry in the password database, else the temporary folder.
