@@ -1,6 +1,5 @@
 #include "exchange/package_zip.h"
 
-#include <sys/stat.h>
 #include <zip.h>
 
 #include "platform/resource_string.h"
@@ -9,6 +8,11 @@
 namespace gs {
 
 namespace {
+
+// The file-type bits of a Unix mode, as archives store it.
+constexpr zip_uint32_t kUnixTypeMask = 0170000;
+constexpr zip_uint32_t kUnixLink = 0120000;
+constexpr zip_uint32_t kUnixFolder = 0040000;
 
 const ResourceString SZipError{"SZipError", u"Error creating the package archive: %s"};
 const ResourceString SZipReadError{"SZipReadError", u"The package %s cannot be read: %s"};
@@ -157,9 +161,10 @@ TZipArchiveReader::TZipArchiveReader(std::string bytes, const std::string& fileN
     zip_uint32_t attributes = 0;
     if (zip_file_get_external_attributes(archive_->zip, static_cast<zip_uint64_t>(i), 0, &system, &attributes) == 0 &&
         system == ZIP_OPSYS_UNIX) {
-      const mode_t mode = static_cast<mode_t>(attributes >> 16);
-      entry.Link = S_ISLNK(mode);
-      if (S_ISDIR(mode)) entry.Directory = true;
+      // The upper half holds the Unix mode; its type bits say link or folder.
+      const zip_uint32_t type = (attributes >> 16) & kUnixTypeMask;
+      entry.Link = type == kUnixLink;
+      if (type == kUnixFolder) entry.Directory = true;
     }
     entries_.push_back(std::move(entry));
   }

@@ -1,7 +1,5 @@
 #include "foundation/char_utils.h"
 
-#include <unicode/uchar.h>
-
 #include <cstdlib>
 #include <cstring>
 
@@ -9,6 +7,7 @@
 #include "foundation/file_strings.h"
 #include "platform/format.h"
 #include "platform/unicode.h"
+#include "platform/unicode_case.h"
 
 namespace gs {
 namespace {
@@ -38,14 +37,12 @@ bool IsAllDigits(const std::string& s) {
 
 WideChar UpCaseChar(WideChar c) {
   if (c >= 0xD800 && c <= 0xDFFF) return c;
-  UChar32 u = u_toupper(c);
-  return u <= 0xFFFF ? static_cast<WideChar>(u) : c;
+  return UpperCaseChar(c);
 }
 
 WideChar LowCaseChar(WideChar c) {
   if (c >= 0xD800 && c <= 0xDFFF) return c;
-  UChar32 u = u_tolower(c);
-  return u <= 0xFFFF ? static_cast<WideChar>(u) : c;
+  return LowerCaseChar(c);
 }
 
 // 8-bit text is cased in the system code page: through UTF-16 and back.

@@ -1,7 +1,6 @@
 #include "foundation/debug_log.h"
 
 #include <dlfcn.h>
-#include <sys/utsname.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -12,6 +11,7 @@
 
 #include "foundation/file_strings.h"
 #include "platform/folders.h"
+#include "platform/os_release.h"
 
 namespace gs {
 namespace fs = std::filesystem;
@@ -296,9 +296,8 @@ std::string LogVersionInfo() {
     char address[32];
     std::snprintf(address, sizeof address, "%08llX", static_cast<unsigned long long>(base));
     // Linux has no service packs: the second part of "%s %s" stays empty.
-    std::string os;
-    utsname u{};
-    if (uname(&u) == 0) os = std::string(u.sysname) + " " + u.release;
+    const TOsRelease release = GetOsRelease();
+    const std::string os = release.Name.empty() ? std::string() : release.Name + " " + release.Release;
     return "Filename: " + ProgramPath() + "\r\nversion: " + version + "\r\nInstance address: " + address +
            "\r\nOS version: " + os + " ";
   } catch (const std::exception& e) {

@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/utsname.h>
 #include <unicode/uchar.h>
 #include <unistd.h>
 
@@ -19,6 +18,7 @@
 #include "foundation/file_strings.h"
 #include "foundation/system_info.h"
 #include "platform/atomic_file.h"
+#include "platform/folders.h"
 #include "platform/format.h"
 #include "platform/paths.h"
 #include "platform/ui_services.h"
@@ -237,10 +237,7 @@ bool IsOnSearchPath(const std::string& name) {
   return false;
 }
 
-std::string GetTempDir() {
-  const char* tmp = std::getenv("TMPDIR");
-  return AddBackslash(tmp && *tmp ? tmp : "/tmp");
-}
+std::string GetTempDir() { return AddBackslash(TempFolder()); }
 
 std::string CreateTempFileName(const std::string& prefix) {
   std::string name = GetTempDir() + prefix + "XXXXXX.tmp";

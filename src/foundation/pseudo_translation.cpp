@@ -1,10 +1,9 @@
 #include "foundation/pseudo_translation.h"
 
-#include <unicode/uchar.h>
-
 #include <vector>
 
 #include "foundation/language_tables.h"
+#include "platform/unicode_case.h"
 
 namespace gs {
 
@@ -60,15 +59,6 @@ char16_t Shift(char16_t c, char16_t lowerBase, char16_t upperBase) {
   if (c >= u'a' && c <= u'z') return static_cast<char16_t>(lowerBase + (c - u'a'));
   if (c >= u'A' && c <= u'Z') return static_cast<char16_t>(upperBase + (c - u'A'));
   return c;
-}
-
-char16_t UpperChar(char16_t c) {
-  UChar32 u = u_toupper(c);
-  return u <= 0xFFFF ? static_cast<char16_t>(u) : c;
-}
-char16_t LowerChar(char16_t c) {
-  UChar32 u = u_tolower(c);
-  return u <= 0xFFFF ? static_cast<char16_t>(u) : c;
 }
 
 const char16_t kPlainVowels[] = u"AEIOUYaeiouy";
@@ -239,10 +229,10 @@ void TGsTest::Apply(const WideString& text, TGsScriptIndex script, WideString& r
   result = text;
   if (Options.Has(toAlternateCase))
     for (std::size_t i = 0; i < result.size(); ++i)
-      if (!keep[i]) result[i] = (i % 2 == 0) ? UpperChar(result[i]) : LowerChar(result[i]);
+      if (!keep[i]) result[i] = (i % 2 == 0) ? UpperCaseChar(result[i]) : LowerCaseChar(result[i]);
   if (Options.Has(toUpperCase))
     for (std::size_t i = 0; i < result.size(); ++i)
-      if (!keep[i]) result[i] = UpperChar(result[i]);
+      if (!keep[i]) result[i] = UpperCaseChar(result[i]);
   if (Options.Has(toDiacritic) || script == kScriptGreek || script == kScriptCyrillic) {
     for (std::size_t i = 0; i < result.size(); ++i) {
       if (keep[i]) continue;

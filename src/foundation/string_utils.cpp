@@ -1,7 +1,5 @@
 #include "foundation/string_utils.h"
 
-#include <unicode/uchar.h>
-
 #include <algorithm>
 #include <climits>
 #include <type_traits>
@@ -10,6 +8,7 @@
 #include "foundation/string_strings.h"
 #include "platform/exception.h"
 #include "platform/format.h"
+#include "platform/unicode_case.h"
 
 namespace gs {
 namespace {
@@ -206,9 +205,7 @@ char32_t AnsiFold(char c) {
   return (u >= 'A' && u <= 'Z') ? u + 32 : u;
 }
 char32_t WideSame(char16_t c) { return c; }
-char32_t WideFold(char16_t c) {
-  return static_cast<char32_t>(u_foldCase(static_cast<UChar32>(c), U_FOLD_CASE_DEFAULT));
-}
+char32_t WideFold(char16_t c) { return FoldCaseChar(c); }
 
 // --- The '#' notation --------------------------------------------------------
 

@@ -1,10 +1,10 @@
 #include "foundation/system_info.h"
 
-#include <sys/utsname.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+
+#include "platform/os_release.h"
 
 namespace gs {
 
@@ -26,8 +26,8 @@ void GetWindowsVersionInfo(int& kind, int& major, int& minor, std::string& servi
   kind = GetWindowsVersionKind();
   major = minor = build = 0;
   servicePack.clear();
-  utsname u{};
-  if (uname(&u) == 0) std::sscanf(u.release, "%d.%d.%d", &major, &minor, &build);
+  const TOsRelease os = GetOsRelease();
+  std::sscanf(os.Release.c_str(), "%d.%d.%d", &major, &minor, &build);
 }
 
 }  // namespace gs

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 
@@ -13,12 +14,6 @@ namespace gs {
 namespace {
 
 constexpr const char* kProgramFolder = "glossant";
-
-std::string TempFolder() {
-  std::error_code ec;
-  std::filesystem::path temp = std::filesystem::temp_directory_path(ec);
-  return ec ? std::string("/tmp") : temp.string();
-}
 
 std::string HomeFolder() {
   if (const char* home = std::getenv("HOME"); home && *home == '/') return home;
@@ -38,6 +33,12 @@ std::string FromVariable(const char* variable, const char* underHome) {
 
 }  // namespace
 
+std::string TempFolder() {
+  std::error_code ec;
+  std::filesystem::path temp = std::filesystem::temp_directory_path(ec);
+  return ec ? std::string("/tmp") : temp.string();
+}
+
 std::string UserConfigHome() { return FromVariable("XDG_CONFIG_HOME", ".config"); }
 std::string UserDataHome() { return FromVariable("XDG_DATA_HOME", ".local/share"); }
 std::string UserStateHome() { return FromVariable("XDG_STATE_HOME", ".local/state"); }
@@ -45,7 +46,7 @@ std::string UserStateHome() { return FromVariable("XDG_STATE_HOME", ".local/stat
 std::string UserRuntimeDir() {
   if (const char* value = std::getenv("XDG_RUNTIME_DIR"); value && *value == '/') return value;
   const std::string own = JoinPath(TempFolder(), "glossant-runtime-" + std::to_string(::getuid()));
-  ::mkdir(own.c_str(), 0700);
+  CreatePrivateFolder(own);
   // The shared temporary folder is anyone's: a folder of that name is used
   // only when it is ours and closed to others.
   struct stat st {};
@@ -62,5 +63,7 @@ std::string ProgramConfigFolder() { return JoinPath(UserConfigHome(), kProgramFo
 std::string ProgramDataFolder() { return JoinPath(UserDataHome(), kProgramFolder); }
 std::string ProgramStateFolder() { return JoinPath(UserStateHome(), kProgramFolder); }
 std::string ProgramRuntimeFolder() { return JoinPath(UserRuntimeDir(), kProgramFolder); }
+
+bool CreatePrivateFolder(const std::string& folder) { return ::mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST; }
 
 }  // namespace gs

@@ -9,6 +9,10 @@
 
 namespace gs {
 
+// The temporary folder: $TMPDIR (or $TMP, $TEMP, $TEMPDIR) when it names a
+// folder, else /tmp.
+std::string TempFolder();
+
 // The user's base folders: $XDG_CONFIG_HOME (~/.config), $XDG_DATA_HOME
 // (~/.local/share), $XDG_STATE_HOME (~/.local/state). Home is $HOME, else the
 // user's entry in the password database, else the temporary folder.
@@ -24,5 +28,9 @@ std::string ProgramConfigFolder();
 std::string ProgramDataFolder();
 std::string ProgramStateFolder();
 std::string ProgramRuntimeFolder();
+
+// Creates the folder (its parent must exist) with mode 0700 when it is
+// missing; false when it is neither made nor there.
+bool CreatePrivateFolder(const std::string& folder);
 
 }  // namespace gs

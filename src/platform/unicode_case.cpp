@@ -12,4 +12,16 @@ int CompareTextNoCase(std::u16string_view a, std::u16string_view b) {
                           U_FOLD_CASE_DEFAULT, &status);
 }
 
+char16_t UpperCaseChar(char16_t c) {
+  const UChar32 u = u_toupper(c);
+  return u <= 0xFFFF ? static_cast<char16_t>(u) : c;
+}
+
+char16_t LowerCaseChar(char16_t c) {
+  const UChar32 u = u_tolower(c);
+  return u <= 0xFFFF ? static_cast<char16_t>(u) : c;
+}
+
+char32_t FoldCaseChar(char16_t c) { return static_cast<char32_t>(u_foldCase(c, U_FOLD_CASE_DEFAULT)); }
+
 }  // namespace gs

@@ -1,6 +1,5 @@
 #include "project/file_targets.h"
 
-#include <sys/stat.h>
 
 #include <cerrno>
 #include <cmath>

@@ -1,5 +1,6 @@
 #include "project/links.h"
 
+#include "foundation/object_strings.h"
 #include "project/document_base.h"
 #include "project/nodes.h"
 #include "project/project_strings.h"
@@ -47,13 +48,9 @@ TLink::~TLink() {
 }
 
 void TLink::Assign(const TGsObject& source) {
-  const auto& s = GsCast<TLink>(source);
-  stored_ = s.stored_;
-  dynamic_ = s.dynamic_;
-  index_ = s.index_;
-  shared_ = s.shared_;
-  flag_ = s.flag_;
-  unnamed_ = s.unnamed_;
+  GsCast<TLink>(source);
+  if (!GsTableInChain(source.GetFieldTable(), GetFieldTable())) throw EInvalidCast(SInvalidCast);
+  GsAssignFields(GetFieldTable(), *this, source);
 }
 
 int TLink::Compare(const TGsObject& other) const {
@@ -388,28 +385,98 @@ void TLink::CheckNative() const {
 // ---------------------------------------------------------------------------
 // Persistence
 
+const TGsFieldTable* TLink::GetFieldTable() const {
+  static const TGsFieldHooks name{
+      [](const TGsObject& o, TGsXmlAttributes& a) { a.WriteString(u"name", static_cast<const TLink&>(o).name_); },
+      // Older files name the property the row stands for.
+      [](TGsObject& o, const TGsXmlAttributes& a) {
+        if (const TGsXmlAttribute* p = a.Find(u"property"))
+          static_cast<TLink&>(o).SetName(p->Value);
+        else if (const TGsXmlAttribute* n = a.Find(u"name"))
+          static_cast<TLink&>(o).SetName(n->Value);
+      },
+  };
+  // Written for a link read by class name whose class is not its node's
+  // usual one; the item reads it to create the link.
+  static const TGsFieldHooks className{
+      [](const TGsObject& o, TGsXmlAttributes& a) {
+        const auto& l = static_cast<const TLink&>(o);
+        TNode* node = l.GetNode();
+        if (l.dynamic_ && node && std::string_view(node->GetLinkClass()->Name) != l.ClassName())
+          a.WriteString(u"class", Utf8ToWide(l.ClassName()));
+      },
+  };
+  // Written once set apart from the name; the item reads it to find the link.
+  static const TGsFieldHooks id{
+      [](const TGsObject& o, TGsXmlAttributes& a) {
+        const auto& l = static_cast<const TLink&>(o);
+        if (l.GetId() != l.name_) a.WriteString(u"id", l.GetId());
+      },
+  };
+  // The settings the row holds. When the project is written for an exchange
+  // package, rows the package's filter leaves out are written hidden, and
+  // later duplicates of a native are hidden by the filter.
+  static const TGsFieldHooks row{
+      [](const TGsObject& o, TGsXmlAttributes& a) {
+        const auto& l = static_cast<const TLink&>(o);
+        const TRow* row = l.row_;
+        if (!row) return;
+        TDocument* doc = l.GetDocument();
+        TFilter* filter = doc ? doc->GetPackageFilter() : nullptr;
+        a.WriteString(u"comment", row->GetComment());
+        a.WriteInteger(u"chars", row->GetMaxChars(), 0);
+        a.WriteInteger(u"pixels", row->GetMaxPixels(), 0);
+        a.WriteInteger(u"messagestring", row->GetMessageString(), msAutomatic);
+        a.WriteBoolean(u"enabled", row->IsEnabled(), true);
+        bool hidden = row->IsHidden() || (doc && doc->IsExchanged() && filter && !row->PassesFilter(*filter, false));
+        a.WriteBoolean(u"hidden", hidden, false);
+        a.WriteInteger(u"status", row->GetStatus(), rsInUse);
+        if (filter && filter->Duplicates != 0 && row->IsString() && row->GetNative())
+          filter->AddSeen(row->GetNative()->GetAsText());
+      },
+      [](TGsObject& o, const TGsXmlAttributes& a) {
+        auto& l = static_cast<TLink&>(o);
+        TRow* row = l.row_;
+        if (l.privateValue_ || !row) return;
+        row->SetComment(a.ReadString(u"comment"));
+        row->SetMaxChars(a.ReadInteger(u"chars", 0));
+        row->SetMaxPixels(a.ReadInteger(u"pixels", 0));
+        row->SetMessageString(static_cast<TMessageString>(a.ReadEnum(u"messagestring", msAutomatic, &MessageStringType)));
+        // Older files call the flag readonly, in the same sense.
+        if (a.Find(u"enabled"))
+          row->SetEnabled(a.ReadBoolean(u"enabled", true));
+        else
+          row->SetEnabled(a.ReadBoolean(u"readonly", true));
+        row->SetHidden(a.ReadBoolean(u"hidden", false));
+        row->SetStatusDirect(static_cast<TRowStatus>(a.ReadEnum(u"status", rsInUse, &RowStatusType)));
+      },
+  };
+  static const TGsFieldHooks stored =
+      LinkMemberHooks<&TLink::stored_>([](TGsObject& o) { static_cast<TLink&>(o).stored_ = false; });
+  static const TGsFieldHooks dynamic =
+      LinkMemberHooks<&TLink::dynamic_>([](TGsObject& o) { static_cast<TLink&>(o).dynamic_ = true; });
+  static const TGsFieldHooks index =
+      LinkMemberHooks<&TLink::index_>([](TGsObject& o) { static_cast<TLink&>(o).index_ = 3; });
+  static const TGsFieldHooks shared =
+      LinkMemberHooks<&TLink::shared_>([](TGsObject& o) { static_cast<TLink&>(o).shared_ = true; });
+  static const TGsFieldHooks flag =
+      LinkMemberHooks<&TLink::flag_>([](TGsObject& o) { static_cast<TLink&>(o).flag_ = 1; });
+  static const TGsFieldHooks unnamed =
+      LinkMemberHooks<&TLink::unnamed_>([](TGsObject& o) { static_cast<TLink&>(o).unnamed_ = true; });
+  static const TGsPersistentField fields[] = {
+      GsHookField(u"name", &name),       GsHookField(u"class", &className), GsHookField(u"id", &id),
+      GsHookField(u"row", &row),         GsHookField(u"stored", &stored),   GsHookField(u"dynamic", &dynamic),
+      GsHookField(u"index", &index),     GsHookField(u"shared", &shared),   GsHookField(u"flag", &flag),
+      GsHookField(u"unnamed", &unnamed),
+  };
+  static const TGsFieldTable table{nullptr, fields, std::size(fields)};
+  return &table;
+}
+
 void TLink::WriteAttributes(TGsXmlAttributes& attributes) const {
   CheckParent();
   CheckHasName();
-  attributes.WriteString(u"name", name_);
-  TNode* node = GetNode();
-  if (dynamic_ && node && std::string_view(node->GetLinkClass()->Name) != ClassName())
-    attributes.WriteString(u"class", Utf8ToWide(ClassName()));
-  if (GetId() != name_) attributes.WriteString(u"id", GetId());
-  if (!row_) return;
-  TDocument* doc = GetDocument();
-  TFilter* filter = doc ? doc->GetPackageFilter() : nullptr;
-  attributes.WriteString(u"comment", row_->GetComment());
-  attributes.WriteInteger(u"chars", row_->GetMaxChars(), 0);
-  attributes.WriteInteger(u"pixels", row_->GetMaxPixels(), 0);
-  attributes.WriteInteger(u"messagestring", row_->GetMessageString(), msAutomatic);
-  attributes.WriteBoolean(u"enabled", row_->IsEnabled(), true);
-  bool hidden = row_->IsHidden() || (doc && doc->IsExchanged() && filter && !row_->PassesFilter(*filter, false));
-  attributes.WriteBoolean(u"hidden", hidden, false);
-  attributes.WriteInteger(u"status", row_->GetStatus(), rsInUse);
-  // Later duplicates of this native are hidden by the filter.
-  if (filter && filter->Duplicates != 0 && row_->IsString() && row_->GetNative())
-    filter->AddSeen(row_->GetNative()->GetAsText());
+  GsWriteFields(*this, attributes);
 }
 
 void TLink::WriteChildren(TGsXmlFile& file) const {
@@ -454,34 +521,17 @@ void TLink::ReadFromTag(TGsXmlTag& tag) {
     CreatePrivateValue();
   else
     CreateRow();
-  const TGsXmlAttributes& attrs = tag.Attributes;
-  if (const TGsXmlAttribute* p = attrs.Find(u"property"))
-    SetName(p->Value);
-  else if (const TGsXmlAttribute* n = attrs.Find(u"name"))
-    SetName(n->Value);
-  TDocument* doc = GetDocument();
   if (privateValue_) {
     privateValue_->ReadFromXml(tag);
   } else if (row_) {
-    if (!HasChildElements(tag)) {
+    if (!HasChildElements(tag))
       row_->GetNative()->ReadFromXml(tag);
-    } else {
-      ReadTranslations(tag);
-    }
-    row_->SetComment(attrs.ReadString(u"comment"));
-    row_->SetMaxChars(attrs.ReadInteger(u"chars", 0));
-    row_->SetMaxPixels(attrs.ReadInteger(u"pixels", 0));
-    row_->SetMessageString(
-        static_cast<TMessageString>(attrs.ReadEnum(u"messagestring", msAutomatic, &MessageStringType)));
-    // Older files call the flag readonly, in the same sense.
-    if (attrs.Find(u"enabled"))
-      row_->SetEnabled(attrs.ReadBoolean(u"enabled", true));
     else
-      row_->SetEnabled(attrs.ReadBoolean(u"readonly", true));
-    row_->SetHidden(attrs.ReadBoolean(u"hidden", false));
-    row_->SetStatusDirect(static_cast<TRowStatus>(attrs.ReadEnum(u"status", rsInUse, &RowStatusType)));
+      ReadTranslations(tag);
   }
-  if (doc && attrs.ReadBoolean(u"excluded", false)) doc->AddExcludedContext(GetContext());
+  GsReadFields(*this, tag.Attributes);
+  TDocument* doc = GetDocument();
+  if (doc && tag.Attributes.ReadBoolean(u"excluded", false)) doc->AddExcludedContext(GetContext());
 }
 
 void TLink::ReadTranslations(TGsXmlTag& tag) {
@@ -516,9 +566,12 @@ void TLink::ReadTranslations(TGsXmlTag& tag) {
 // ---------------------------------------------------------------------------
 // TStringLink
 
-void TStringLink::Assign(const TGsObject& source) {
-  TLink::Assign(source);
-  text_ = GsCast<TStringLink>(source).text_;
+const TGsFieldTable* TStringLink::GetFieldTable() const {
+  static const TGsFieldHooks text =
+      LinkMemberHooks<&TStringLink::text_>([](TGsObject& o) { static_cast<TStringLink&>(o).text_ = u"kept"; });
+  static const TGsPersistentField fields[] = {GsHookField(u"text", &text)};
+  static const TGsFieldTable table{TLink::GetFieldTable(), fields, std::size(fields)};
+  return &table;
 }
 
 WideString TStringLink::GetNative() const {

@@ -44,18 +44,36 @@ class TLinkEvent {
   std::unique_ptr<TFunction> function_;
 };
 
+// The hooks of a member a link keeps in memory only: copied and compared
+// with the link, never written (the file holds the row instead).
+// LinkMemberHooks<&TClass::member_>(setNonDefault).
+template <auto Member>
+constexpr TGsFieldHooks LinkMemberHooks(void (*setNonDefault)(TGsObject&)) {
+  return {nullptr, nullptr, &GsCopyMember<Member>, &GsEqualMember<Member>, nullptr, setNonDefault};
+}
+
 class TLink : public TGsXmlObject {
  public:
   GS_ROW_STORAGE
   TLink();
   ~TLink() override;
 
+  // The name, class and id attributes, the row's settings, and the flags
+  // kept in memory. Each link class adds its own value kept without a row.
+  const TGsFieldTable* GetFieldTable() const override;
+  // The declared fields; "Invalid class typecast" unless the source is of
+  // this link's class or one below it.
   void Assign(const TGsObject& source) override;
   int Compare(const TGsObject& other) const override;
   WideString GetTagName() const override;
   TGsXmlTagKind GetTagKind() const override;
+  // The declared attributes of a link that has an item and a name.
   void WriteAttributes(TGsXmlAttributes& attributes) const override;
+  // The value: the private field, or the row's native, old native and
+  // translations.
   void WriteChildren(TGsXmlFile& file) const override;
+  // The value first, then the declared attributes: the row's limits cut
+  // what is typed into the row, never the stored translations.
   void ReadFromTag(TGsXmlTag& tag) override;
 
   virtual TFieldClass GetFieldClass() const = 0;
@@ -190,7 +208,7 @@ class TLink : public TGsXmlObject {
 class TStringLink : public TLink {
   GS_OBJECT(TStringLink)
  public:
-  void Assign(const TGsObject& source) override;
+  const TGsFieldTable* GetFieldTable() const override;
   TFieldClass GetFieldClass() const override { return TStringField::StaticFieldClass(); }
   TLinkClass GetLinkClassInfo() const override { return LinkClassOf<TStringLink>(); }
 

@@ -1,6 +1,5 @@
 #include "project/options.h"
 
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>

@@ -60,11 +60,15 @@ std::string TProjectFolder::MakeRelativePath(const std::string& path) const {
 void TProjectFolder::SetFileName(const std::string& fileName) {
   if (fileName == fileName_) return;
   fileName_ = fileName;
-  const TProjectGroupTarget* group = GetGroupTarget();
-  const std::string name = group ? group->MakeRelativePath(fileName) : fileName;
-  if (!name.empty()) SetName(Utf8ToWide(name));
+  NameAfterFile();
   localizedFile_->OutputDir = GetDirectory();
   Modified();
+}
+
+void TProjectFolder::NameAfterFile() {
+  const TProjectGroupTarget* group = GetGroupTarget();
+  const std::string name = group ? group->MakeRelativePath(fileName_) : fileName_;
+  if (!name.empty()) SetName(Utf8ToWide(name));
 }
 
 void TProjectFolder::SetLocalizedFile(const TLocalizedFile& settings) {
@@ -73,11 +77,32 @@ void TProjectFolder::SetLocalizedFile(const TLocalizedFile& settings) {
   Modified();
 }
 
-void TProjectFolder::WriteAttributes(TGsXmlAttributes& attributes) const {
-  TFolder::WriteAttributes(attributes);
-  const TProjectGroupTarget* group = GetGroupTarget();
-  const std::string stored = group ? group->MakeRelativePath(fileName_) : fileName_;
-  if (!stored.empty()) attributes.WriteString(u"filename", Utf8ToWide(stored), u"", false);
+// The member's file, stored relative to the group's folder. Reading it
+// renames the node after it and moves the output folder there, before the
+// links and child nodes are read.
+const TGsFieldTable* TProjectFolder::GetFieldTable() const {
+  static const TGsFieldHooks fileName{
+      [](const TGsObject& o, TGsXmlAttributes& a) {
+        const auto& f = static_cast<const TProjectFolder&>(o);
+        const TProjectGroupTarget* group = f.GetGroupTarget();
+        const std::string stored = group ? group->MakeRelativePath(f.fileName_) : f.fileName_;
+        if (!stored.empty()) a.WriteString(u"filename", Utf8ToWide(stored), u"", false);
+      },
+      [](TGsObject& o, const TGsXmlAttributes& a) {
+        auto& f = static_cast<TProjectFolder&>(o);
+        std::string stored = NormalizePathSeparators(WideToUtf8(a.ReadString(u"filename")));
+        if (stored.empty()) return;
+        const TProjectGroupTarget* group = f.GetGroupTarget();
+        f.SetFileName(group ? group->MakeAbsolutePath(stored) : stored);
+      },
+      nullptr,
+      nullptr,
+      nullptr,
+      [](TGsObject& o) { static_cast<TProjectFolder&>(o).SetFileName("member/project.vbp"); },
+  };
+  static const TGsPersistentField fields[] = {GsHookField(u"filename", &fileName)};
+  static const TGsFieldTable table{TNode::GetFieldTable(), fields, std::size(fields)};
+  return &table;
 }
 
 void TProjectFolder::WriteChildren(TGsXmlFile& file) const {
@@ -90,11 +115,8 @@ void TProjectFolder::WriteChildren(TGsXmlFile& file) const {
 
 void TProjectFolder::ReadFromTag(TGsXmlTag& tag) {
   TFolder::ReadFromTag(tag);
-  std::string stored = NormalizePathSeparators(WideToUtf8(tag.Attributes.ReadString(u"filename")));
-  if (!stored.empty()) {
-    const TProjectGroupTarget* group = GetGroupTarget();
-    SetFileName(group ? group->MakeAbsolutePath(stored) : stored);
-  }
+  // The file names the member, whatever name the element carries.
+  if (!fileName_.empty()) NameAfterFile();
   localizedFile_->LoadFromChildTag(&tag, u"localizedfile");
 }
 

@@ -53,7 +53,10 @@ class TProjectFolder : public TFolder, public ILocalizedFileOwner {
   ~TProjectFolder() override;
 
   void SetDefaults() override;
-  void WriteAttributes(TGsXmlAttributes& attributes) const override;
+  // "filename", relative to the group's folder; read, it renames the node.
+  // Neither copied nor compared: it names the member.
+  const TGsFieldTable* GetFieldTable() const override;
+  // The naming as a "localizedfile" child, left out while it is the preset.
   void WriteChildren(TGsXmlFile& file) const override;
   void ReadFromTag(TGsXmlTag& tag) override;
 
@@ -79,6 +82,9 @@ class TProjectFolder : public TFolder, public ILocalizedFileOwner {
   TDocument* GetLocalizedDocument() const override { return GetDocument(); }
 
  private:
+  // The name is the file's path relative to the group's folder.
+  void NameAfterFile();
+
   std::string fileName_;
   std::unique_ptr<TLocalizedFile> localizedFile_;
 };

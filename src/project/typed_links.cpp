@@ -60,11 +60,39 @@ bool SameIdent(std::u16string_view a, std::u16string_view b) {
 
 }  // namespace
 
+// The table of a link whose only own member is the value it keeps without a
+// row: copied and compared, never written.
+#define GS_LINK_VALUE_TABLE(Class, NonDefault)                                                            \
+  const TGsFieldTable* Class::GetFieldTable() const {                                                     \
+    static const TGsFieldHooks value =                                                                    \
+        LinkMemberHooks<&Class::value_>([](TGsObject& o) { static_cast<Class&>(o).value_ = NonDefault; }); \
+    static const TGsPersistentField fields[] = {GsHookField(u"value", &value)};                           \
+    static const TGsFieldTable table{TLink::GetFieldTable(), fields, std::size(fields)};                  \
+    return &table;                                                                                        \
+  }
+
 // --- TBinaryLink -----------------------------------------------------------------
 
-void TBinaryLink::Assign(const TGsObject& source) {
-  TLink::Assign(source);
-  value_ = GsCast<TBinaryLink>(source).value_;
+const TGsFieldTable* TBinaryLink::GetFieldTable() const {
+  static const TGsFieldHooks value =
+      LinkMemberHooks<&TBinaryLink::value_>([](TGsObject& o) { static_cast<TBinaryLink&>(o).value_ = "\x01\x02"; });
+  // The summary of a binary native (a picture's thumbnail) lives in its
+  // field; the attribute restores it without the bytes being decoded.
+  static const TGsFieldHooks thumbnail{
+      [](const TGsObject& o, TGsXmlAttributes& a) {
+        if (const auto* native = dynamic_cast<const TBinaryField*>(static_cast<const TLink&>(o).GetNativeField()))
+          if (!native->GetSummary().empty()) a.WriteString(u"thumbnail", AnsiToWideCP(native->GetSummary(), 0));
+      },
+      [](TGsObject& o, const TGsXmlAttributes& a) {
+        const TGsXmlAttribute* thumbnail = a.Find(u"thumbnail");
+        if (!thumbnail) return;
+        if (auto* native = dynamic_cast<TBinaryField*>(static_cast<TLink&>(o).GetNativeField()))
+          native->SetSummary(WideToAnsiCP(thumbnail->Value, 0));
+      },
+  };
+  static const TGsPersistentField fields[] = {GsHookField(u"value", &value), GsHookField(u"thumbnail", &thumbnail)};
+  static const TGsFieldTable table{TLink::GetFieldTable(), fields, std::size(fields)};
+  return &table;
 }
 
 AnsiString TBinaryLink::GetNative() const {
@@ -81,26 +109,10 @@ AnsiString TBinaryLink::GetValue() const {
   return f ? f->GetAsBinary() : value_;
 }
 
-void TBinaryLink::WriteAttributes(TGsXmlAttributes& attributes) const {
-  TLink::WriteAttributes(attributes);
-  if (const auto* native = dynamic_cast<const TBinaryField*>(GetNativeField()))
-    if (!native->GetSummary().empty()) attributes.WriteString(u"thumbnail", AnsiToWideCP(native->GetSummary(), 0));
-}
-
-void TBinaryLink::ReadFromTag(TGsXmlTag& tag) {
-  TLink::ReadFromTag(tag);
-  const TGsXmlAttribute* thumbnail = tag.Attributes.Find(u"thumbnail");
-  if (!thumbnail) return;
-  if (auto* native = dynamic_cast<TBinaryField*>(GetNativeField()))
-    native->SetSummary(WideToAnsiCP(thumbnail->Value, 0));
-}
 
 // --- TBooleanLink -----------------------------------------------------------------
 
-void TBooleanLink::Assign(const TGsObject& source) {
-  TLink::Assign(source);
-  value_ = GsCast<TBooleanLink>(source).value_;
-}
+GS_LINK_VALUE_TABLE(TBooleanLink, true)
 
 bool TBooleanLink::GetNative() const {
   TField* f = GetNativeField();
@@ -119,10 +131,7 @@ void TBooleanLink::ReadFromAttribute(const TGsXmlAttribute& attribute) { SetNati
 
 // --- TColorLink --------------------------------------------------------------------
 
-void TColorLink::Assign(const TGsObject& source) {
-  TLink::Assign(source);
-  value_ = GsCast<TColorLink>(source).value_;
-}
+GS_LINK_VALUE_TABLE(TColorLink, static_cast<TColor>(0x123456))
 
 TColor TColorLink::GetNative() const {
   TField* f = GetNativeField();
@@ -160,25 +169,13 @@ void TColorLink::ReadFromAttribute(const TGsXmlAttribute& attribute) { SetNative
 
 // --- Links without accessors ----------------------------------------------------------
 
-void TCurrencyLink::Assign(const TGsObject& source) {
-  TLink::Assign(source);
-  value_ = GsCast<TCurrencyLink>(source).value_;
-}
+GS_LINK_VALUE_TABLE(TCurrencyLink, 12345)
 
-void TFloatLink::Assign(const TGsObject& source) {
-  TLink::Assign(source);
-  value_ = GsCast<TFloatLink>(source).value_;
-}
+GS_LINK_VALUE_TABLE(TFloatLink, 1.5L)
 
-void TPointLink::Assign(const TGsObject& source) {
-  TLink::Assign(source);
-  value_ = GsCast<TPointLink>(source).value_;
-}
+GS_LINK_VALUE_TABLE(TPointLink, (TGsPoint{1, 2}))
 
-void TSizeLink::Assign(const TGsObject& source) {
-  TLink::Assign(source);
-  value_ = GsCast<TSizeLink>(source).value_;
-}
+GS_LINK_VALUE_TABLE(TSizeLink, (TGsSize{3, 4}))
 
 // --- TFontLink ------------------------------------------------------------------------
 
@@ -195,10 +192,7 @@ TValueFont* TFontLink::GetValue() const { return FieldFont(GetDisplayField()); }
 
 // --- Font parts -------------------------------------------------------------------------
 
-void TFontColorLink::Assign(const TGsObject& source) {
-  TLink::Assign(source);
-  value_ = GsCast<TFontColorLink>(source).value_;
-}
+GS_LINK_VALUE_TABLE(TFontColorLink, static_cast<TColor>(0x123456))
 
 void TFontColorLink::SetNative(TColor color) {
   SetTypedNative(*this, value_, color, [](TField& f, TColor v) { f.SetAsColor(static_cast<std::uint32_t>(v)); });
@@ -214,10 +208,7 @@ void TFontColorLink::CopyFromFontLink(const TFontLink& fontLink) {
                [](TField& f, const TValueFont& font) { f.SetAsColor(static_cast<std::uint32_t>(font.Color)); });
 }
 
-void TFontNameLink::Assign(const TGsObject& source) {
-  TLink::Assign(source);
-  value_ = GsCast<TFontNameLink>(source).value_;
-}
+GS_LINK_VALUE_TABLE(TFontNameLink, "Arial")
 
 void TFontNameLink::SetNative(const AnsiString& name) {
   SetTypedNative(*this, value_, name, [](TField& f, const AnsiString& v) { f.SetAsText(AnsiToWideCP(v, 0)); });
@@ -232,10 +223,7 @@ void TFontNameLink::CopyFromFontLink(const TFontLink& fontLink) {
   CopyFontPart(*this, fontLink, [](TField& f, const TValueFont& font) { f.SetAsText(font.Name); });
 }
 
-void TFontSizeLink::Assign(const TGsObject& source) {
-  TLink::Assign(source);
-  value_ = GsCast<TFontSizeLink>(source).value_;
-}
+GS_LINK_VALUE_TABLE(TFontSizeLink, 12)
 
 void TFontSizeLink::SetNative(int size) {
   SetTypedNative(*this, value_, size, [](TField& f, int v) { f.SetAsInteger(v); });
@@ -250,10 +238,7 @@ void TFontSizeLink::CopyFromFontLink(const TFontLink& fontLink) {
   CopyFontPart(*this, fontLink, [](TField& f, const TValueFont& font) { f.SetAsInteger(font.GetRoundedSize()); });
 }
 
-void TFontStyleLink::Assign(const TGsObject& source) {
-  TLink::Assign(source);
-  value_ = GsCast<TFontStyleLink>(source).value_;
-}
+GS_LINK_VALUE_TABLE(TFontStyleLink, TFontStyles::FromMask(1))
 
 void TFontStyleLink::SetNative(TFontStyles style) {
   SetTypedNative(*this, value_, style,
@@ -288,10 +273,7 @@ void TFontStyleLink::CopyFromFontLink(const TFontLink& fontLink) {
 
 // --- Enumerations -------------------------------------------------------------------------
 
-void TImeLink::Assign(const TGsObject& source) {
-  TLink::Assign(source);
-  value_ = GsCast<TImeLink>(source).value_;
-}
+GS_LINK_VALUE_TABLE(TImeLink, static_cast<TGsImeMode>(imDefault + 1))
 
 TGsImeMode TImeLink::GetNative() const {
   TField* f = GetNativeField();
@@ -307,10 +289,7 @@ TGsImeMode TImeLink::GetValue() const {
   return f ? static_cast<TGsImeMode>(f->GetAsInteger()) : value_;
 }
 
-void TPalmFontLink::Assign(const TGsObject& source) {
-  TLink::Assign(source);
-  value_ = GsCast<TPalmFontLink>(source).value_;
-}
+GS_LINK_VALUE_TABLE(TPalmFontLink, static_cast<TPRCFonts>(pfStandard + 1))
 
 void TPalmFontLink::SetNative(TPRCFonts font) {
   SetTypedNative(*this, value_, font, [](TField& f, TPRCFonts v) { f.SetAsInteger(v); });
@@ -321,10 +300,7 @@ TPRCFonts TPalmFontLink::GetValue() const {
   return f ? static_cast<TPRCFonts>(f->GetAsInteger()) : value_;
 }
 
-void TReadingOrderLink::Assign(const TGsObject& source) {
-  TLink::Assign(source);
-  value_ = GsCast<TReadingOrderLink>(source).value_;
-}
+GS_LINK_VALUE_TABLE(TReadingOrderLink, static_cast<TReadingOrder>(rorDefault + 1))
 
 TReadingOrder TReadingOrderLink::GetNative() const {
   TField* f = GetNativeField();
@@ -342,12 +318,20 @@ TReadingOrder TReadingOrderLink::GetValue() const {
 
 // --- TIntegerLink --------------------------------------------------------------------------
 
-void TIntegerLink::Assign(const TGsObject& source) {
-  TLink::Assign(source);
-  const auto& s = GsCast<TIntegerLink>(source);
-  value_ = s.value_;
-  forced_ = s.forced_;
-  forcedSet_ = s.forcedSet_;
+const TGsFieldTable* TIntegerLink::GetFieldTable() const {
+  static const TGsFieldHooks value =
+      LinkMemberHooks<&TIntegerLink::value_>([](TGsObject& o) { static_cast<TIntegerLink&>(o).value_ = 7; });
+  static const TGsFieldHooks forced =
+      LinkMemberHooks<&TIntegerLink::forced_>([](TGsObject& o) { static_cast<TIntegerLink&>(o).forced_ = 8; });
+  static const TGsFieldHooks forcedSet = LinkMemberHooks<&TIntegerLink::forcedSet_>(
+      [](TGsObject& o) { static_cast<TIntegerLink&>(o).forcedSet_ = true; });
+  static const TGsPersistentField fields[] = {
+      GsHookField(u"value", &value),
+      GsHookField(u"forced", &forced),
+      GsHookField(u"forcedset", &forcedSet),
+  };
+  static const TGsFieldTable table{TLink::GetFieldTable(), fields, std::size(fields)};
+  return &table;
 }
 
 int TIntegerLink::GetNative() const {
@@ -437,10 +421,7 @@ void TPictureLink::ReadProperty(IComponentProperty& property) {
 
 // --- TShortCutLink ---------------------------------------------------------------------------
 
-void TShortCutLink::Assign(const TGsObject& source) {
-  TLink::Assign(source);
-  value_ = GsCast<TShortCutLink>(source).value_;
-}
+GS_LINK_VALUE_TABLE(TShortCutLink, static_cast<TShortCut>(0x41))
 
 void TShortCutLink::SetNative(TShortCut shortCut) {
   SetTypedNative(*this, value_, shortCut, [](TField& f, TShortCut v) { f.SetAsShortCut(v); });

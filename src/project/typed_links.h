@@ -40,15 +40,13 @@ class IComponentProperty {
 class TBinaryLink : public TLink {
   GS_TYPED_LINK(TBinaryLink, TBinaryField)
  public:
-  void Assign(const TGsObject& source) override;
+  // Adds "thumbnail": the native's summary, left out when empty; read, it
+  // becomes the native's summary (and bytes).
+  const TGsFieldTable* GetFieldTable() const override;
   bool IsBinary() const override { return true; }
   AnsiString GetNative() const;
   void SetNative(const AnsiString& bytes);
   AnsiString GetValue() const;
-  // Adds "thumbnail": the native's summary, left out when empty.
-  void WriteAttributes(TGsXmlAttributes& attributes) const override;
-  // The "thumbnail" becomes the native's summary (and bytes).
-  void ReadFromTag(TGsXmlTag& tag) override;
 
  private:
   AnsiString value_;
@@ -57,7 +55,7 @@ class TBinaryLink : public TLink {
 class TBooleanLink : public TLink {
   GS_TYPED_LINK(TBooleanLink, TBooleanField)
  public:
-  void Assign(const TGsObject& source) override;
+  const TGsFieldTable* GetFieldTable() const override;
   bool GetNative() const;
   void SetNative(bool value);
   // The native as "0"/"1" under the link's lower-case name, with the own
@@ -72,7 +70,7 @@ class TBooleanLink : public TLink {
 class TColorLink : public TLink {
   GS_TYPED_LINK(TColorLink, TColorField)
  public:
-  void Assign(const TGsObject& source) override;
+  const TGsFieldTable* GetFieldTable() const override;
   TColor GetNative() const;
   void SetNative(TColor color);
   TColor GetValue() const;
@@ -89,7 +87,7 @@ class TColorLink : public TLink {
 class TCurrencyLink : public TLink {
   GS_TYPED_LINK(TCurrencyLink, TCurrencyField)
  public:
-  void Assign(const TGsObject& source) override;
+  const TGsFieldTable* GetFieldTable() const override;
 
  private:
   TCurrencyUnits value_ = 0;
@@ -98,7 +96,7 @@ class TCurrencyLink : public TLink {
 class TFloatLink : public TLink {
   GS_TYPED_LINK(TFloatLink, TFloatField)
  public:
-  void Assign(const TGsObject& source) override;
+  const TGsFieldTable* GetFieldTable() const override;
 
  private:
   long double value_ = 0;
@@ -119,7 +117,7 @@ class TFontColorLink : public TLink {
   // For every language whose translation of the font link's row is not
   // empty, that font's part becomes this link's translation.
   void CopyFromFontLink(const TFontLink& fontLink);
-  void Assign(const TGsObject& source) override;
+  const TGsFieldTable* GetFieldTable() const override;
   void SetNative(TColor color);
   TColor GetValue() const;
 
@@ -133,7 +131,7 @@ class TFontNameLink : public TLink {
   // For every language whose translation of the font link's row is not
   // empty, that font's part becomes this link's translation.
   void CopyFromFontLink(const TFontLink& fontLink);
-  void Assign(const TGsObject& source) override;
+  const TGsFieldTable* GetFieldTable() const override;
   // An 8-bit name of the system code page.
   void SetNative(const AnsiString& name);
   AnsiString GetValue() const;
@@ -148,7 +146,7 @@ class TFontSizeLink : public TLink {
   // For every language whose translation of the font link's row is not
   // empty, that font's part becomes this link's translation.
   void CopyFromFontLink(const TFontLink& fontLink);
-  void Assign(const TGsObject& source) override;
+  const TGsFieldTable* GetFieldTable() const override;
   void SetNative(int size);
   int GetValue() const;
 
@@ -162,7 +160,7 @@ class TFontStyleLink : public TLink {
   // For every language whose translation of the font link's row is not
   // empty, that font's part becomes this link's translation.
   void CopyFromFontLink(const TFontLink& fontLink);
-  void Assign(const TGsObject& source) override;
+  const TGsFieldTable* GetFieldTable() const override;
   void SetNative(TFontStyles style);
   TFontStyles GetValue() const;
   // The styles whose identifiers (fsBold ...) are in the list; other
@@ -178,7 +176,7 @@ class TFontStyleLink : public TLink {
 class TImeLink : public TLink {
   GS_TYPED_LINK(TImeLink, TImeField)
  public:
-  void Assign(const TGsObject& source) override;
+  const TGsFieldTable* GetFieldTable() const override;
   TGsImeMode GetNative() const;
   void SetNative(TGsImeMode mode);
   TGsImeMode GetValue() const;
@@ -190,7 +188,7 @@ class TImeLink : public TLink {
 class TIntegerLink : public TLink {
   GS_TYPED_LINK(TIntegerLink, TIntegerField)
  public:
-  void Assign(const TGsObject& source) override;
+  const TGsFieldTable* GetFieldTable() const override;
   int GetNative() const;
   void SetNative(int value);
   // The forced value while one is set, else the display value.
@@ -217,7 +215,7 @@ class TIntegerLink : public TLink {
 class TPalmFontLink : public TLink {
   GS_TYPED_LINK(TPalmFontLink, TPalmFontField)
  public:
-  void Assign(const TGsObject& source) override;
+  const TGsFieldTable* GetFieldTable() const override;
   void SetNative(TPRCFonts font);
   TPRCFonts GetValue() const;
 
@@ -245,7 +243,7 @@ class TPictureLink : public TLink {
 class TPointLink : public TLink {
   GS_TYPED_LINK(TPointLink, TPointField)
  public:
-  void Assign(const TGsObject& source) override;
+  const TGsFieldTable* GetFieldTable() const override;
 
  private:
   TGsPoint value_;
@@ -254,7 +252,7 @@ class TPointLink : public TLink {
 class TReadingOrderLink : public TLink {
   GS_TYPED_LINK(TReadingOrderLink, TReadingOrderField)
  public:
-  void Assign(const TGsObject& source) override;
+  const TGsFieldTable* GetFieldTable() const override;
   TReadingOrder GetNative() const;
   void SetNative(TReadingOrder order);
   TReadingOrder GetValue() const;
@@ -266,7 +264,7 @@ class TReadingOrderLink : public TLink {
 class TShortCutLink : public TLink {
   GS_TYPED_LINK(TShortCutLink, TShortCutField)
  public:
-  void Assign(const TGsObject& source) override;
+  const TGsFieldTable* GetFieldTable() const override;
   void SetNative(TShortCut shortCut);
   TShortCut GetValue() const;
   void ReadProperty(IComponentProperty& property);
@@ -278,7 +276,7 @@ class TShortCutLink : public TLink {
 class TSizeLink : public TLink {
   GS_TYPED_LINK(TSizeLink, TSizeField)
  public:
-  void Assign(const TGsObject& source) override;
+  const TGsFieldTable* GetFieldTable() const override;
 
  private:
   TGsSize value_;

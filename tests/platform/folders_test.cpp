@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 
+#include "tools/test_files.h"
+
 namespace gs {
 namespace {
 
@@ -70,6 +72,31 @@ TEST(FoldersTest, RuntimeFolderIsTheUsersOwn) {
   EXPECT_TRUE(S_ISDIR(st.st_mode));
   EXPECT_EQ(st.st_uid, ::getuid());
   EXPECT_EQ(st.st_mode & 077, 0u);
+}
+
+// The temporary folder follows $TMPDIR while it names a folder; a private
+// folder is made closed to others, an existing one is taken as it is, and
+// one whose parent is missing is refused.
+TEST(FoldersTest, TemporaryAndPrivateFolders) {
+  const std::string root = testing_tools::MakeUniqueTestDir("folders-").string();
+  {
+    ScopedEnv set("TMPDIR", root.c_str());
+    EXPECT_EQ(TempFolder(), root);
+  }
+  {
+    ScopedEnv set("TMPDIR", (root + "/missing").c_str());
+    ScopedEnv tmp("TMP", nullptr);
+    ScopedEnv temp("TEMP", nullptr);
+    ScopedEnv tempDir("TEMPDIR", nullptr);
+    EXPECT_EQ(TempFolder(), "/tmp");
+  }
+  const std::string own = root + "/own";
+  ASSERT_TRUE(CreatePrivateFolder(own));
+  struct stat st {};
+  ASSERT_EQ(::stat(own.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0700u);
+  EXPECT_TRUE(CreatePrivateFolder(own));
+  EXPECT_FALSE(CreatePrivateFolder(root + "/none/inner"));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/resource_string.h"
+#include "platform/unicode_case.h"
 
 namespace gs {
 namespace {
@@ -84,6 +85,31 @@ TEST(ResourceStringTest, OverridesReplaceByIdentifier) {
   EXPECT_EQ(LoadResString(sHello), u"Hallo");
   SetResourceStringOverrides({});
   EXPECT_EQ(LoadResString(sHello), u"Hello");
+}
+
+// Simple mappings of one character; what maps outside the basic plane, or
+// not at all, stays.
+TEST(UnicodeCaseTest, SingleCharactersMapAndFold) {
+  struct Case {
+    char16_t c, upper, lower;
+    char32_t folded;
+  };
+  const Case cases[] = {
+      {u'a', u'A', u'a', U'a'},
+      {u'\u00df', u'\u00df', u'\u00df', U'\u00df'},          // sharp s: no one-character upper case
+      {u'\u03a3', u'\u03a3', u'\u03c3', U'\u03c3'},          // sigma
+      {u'\u03c2', u'\u03a3', u'\u03c2', U'\u03c3'},          // final sigma folds to sigma
+      {u'\u01c5', u'\u01c4', u'\u01c6', U'\u01c6'},          // title-case digraph
+      {u'\u212a', u'\u212a', u'k', U'k'},                     // Kelvin sign
+      {static_cast<char16_t>(0xD801), 0xD801, 0xD801, 0xD801},  // a lone surrogate
+      {u'1', u'1', u'1', U'1'},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.c));
+    EXPECT_EQ(UpperCaseChar(c.c), c.upper);
+    EXPECT_EQ(LowerCaseChar(c.c), c.lower);
+    EXPECT_EQ(FoldCaseChar(c.c), c.folded);
+  }
 }
 
 }  // namespace

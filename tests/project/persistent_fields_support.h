@@ -13,6 +13,7 @@
 
 #include "foundation/objects.h"
 #include "foundation/xml_object.h"
+#include "project/links.h"
 #include "project/options_platform.h"
 
 namespace gs::testing_tools {
@@ -65,10 +66,23 @@ void CheckDeclaredFields(std::unique_ptr<TGsObject> object, const TPrepareObject
   ExpectFieldsSurvive(writable);
 }
 
+// A link is written only inside its item, as the row it carries: with every
+// declared field away from its default it differs from a fresh link, and a
+// copy equals it. Its written form is checked inside a node by the link tests.
+inline void ExpectLinkFieldsCopy(TLink& link) {
+  SCOPED_TRACE(link.ClassName());
+  GsSetFieldsNonDefault(link.GetFieldTable(), link);
+  EXPECT_FALSE(link.IsEqual(*link.CreateSameClass())) << "a field set away from its default is not compared";
+  EXPECT_TRUE(link.Clone()->IsEqual(link));
+  std::unique_ptr<TGsObject> assigned = link.CreateSameClass();
+  assigned->Assign(link);
+  EXPECT_TRUE(assigned->IsEqual(link));
+}
+
 // Every class in the object registry: those with declared fields round-trip
-// (project-file objects and option sections alike), the others (hand-written
-// copying and comparing) give an equal copy of a fresh object. Returns the
-// number of classes with declared fields.
+// (project-file objects and option sections alike; links are copied), the
+// others (hand-written copying and comparing) give an equal copy of a fresh
+// object. Returns the number of classes with declared fields.
 inline int ExpectEveryRegisteredClassRoundTrips(const TPrepareObject& prepare = {}) {
   int checked = 0;
   for (const std::string& name : TGsObject::ClassRegistry().Names()) {
@@ -78,7 +92,9 @@ inline int ExpectEveryRegisteredClassRoundTrips(const TPrepareObject& prepare = 
       EXPECT_TRUE(object->Clone()->IsEqual(*object));
       continue;
     }
-    if (dynamic_cast<TGsXmlObject*>(object.get())) {
+    if (auto* link = dynamic_cast<TLink*>(object.get())) {
+      ExpectLinkFieldsCopy(*link);
+    } else if (dynamic_cast<TGsXmlObject*>(object.get())) {
       CheckDeclaredFields<TGsXmlObject>(std::move(object), prepare);
     } else if (dynamic_cast<TOptionsObject*>(object.get())) {
       CheckDeclaredFields<TOptionsObject>(std::move(object), prepare);

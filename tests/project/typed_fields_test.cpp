@@ -11,6 +11,7 @@
 #include "platform/exception.h"
 #include "platform/unicode.h"
 #include "project/typed_links.h"
+#include "tools/test_files.h"
 
 namespace gs {
 namespace {
@@ -401,8 +402,7 @@ class PictureFilesTest : public ::testing::Test {
  protected:
   void SetUp() override {
     if (std::system("command -v convert >/dev/null 2>&1") != 0) GTEST_SKIP() << "ImageMagick convert is missing";
-    dir = fs::temp_directory_path() / ("gs_typed_" + std::to_string(::getpid()));
-    fs::create_directories(dir);
+    dir = testing_tools::MakeUniqueTestDir("typed-fields-");
   }
   void TearDown() override {
     std::error_code ec;

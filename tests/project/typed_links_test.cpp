@@ -9,6 +9,7 @@
 #include "document_double.h"
 #include "platform/exception.h"
 #include "platform/unicode.h"
+#include "tools/test_files.h"
 
 namespace gs {
 namespace {
@@ -203,6 +204,35 @@ TEST_F(TypedLinksTest, PictureReadErrorsAreSwallowed) {
   EXPECT_TRUE(link->GetNativePicture() == nullptr || !link->GetNativePicture()->HasGraphic());
 }
 
+// A copy takes the flags and the value a link keeps without a row; it is
+// refused from a link of another class unless that class lies below.
+TEST_F(TypedLinksTest, CopiesKeepTheOwnValueAndRefuseOtherClasses) {
+  TIntegerLink& source = *Link<TIntegerLink>(u"Tag");
+  source.SetStored(false);
+  source.SetIndex(4);
+  source.SetNative(12);  // no row outside a scan: the link keeps it
+  source.SetForcedValue(3);
+  TIntegerLink& copy = *Link<TIntegerLink>(u"HelpContext");
+  copy.Assign(source);
+  EXPECT_FALSE(copy.IsStored());
+  EXPECT_EQ(copy.GetIndex(), 4);
+  EXPECT_EQ(copy.GetNative(), 12);
+  EXPECT_TRUE(copy.HasForcedValue());
+  EXPECT_EQ(copy.GetValue(), 3);
+  EXPECT_TRUE(copy.IsEqual(source));
+  copy.SetNative(13);
+  EXPECT_FALSE(copy.IsEqual(source));
+
+  TBinaryLink binary;
+  TStringLink text;
+  EXPECT_THROW(binary.Assign(text), EInvalidCast);
+  EXPECT_THROW(binary.Assign(source), EInvalidCast);
+  // A font link has no value of its own: any link's flags can be copied in.
+  TFontLink font;
+  font.Assign(source);
+  EXPECT_FALSE(font.IsStored());
+}
+
 TEST_F(TypedLinksTest, AttributeForms) {
   TBooleanLink* visible = nullptr;
   TColorLink* color = nullptr;
@@ -389,8 +419,7 @@ class PictureRoundTripTest : public TypedLinksTest {
   void SetUp() override {
     if (std::system("command -v convert >/dev/null 2>&1") != 0) GTEST_SKIP() << "ImageMagick convert is missing";
     TypedLinksTest::SetUp();
-    dir = fs::temp_directory_path() / ("gs_typed_links_" + std::to_string(::getpid()));
-    fs::create_directories(dir);
+    dir = testing_tools::MakeUniqueTestDir("typed-links-");
   }
   void TearDown() override {
     std::error_code ec;

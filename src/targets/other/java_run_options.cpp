@@ -1,7 +1,5 @@
 #include "targets/other/java_run_options.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -236,7 +234,7 @@ void TJ2MeEmulator::Run(const std::string& applicationName, const std::string& a
   // The descriptor goes to the user's own runtime folder, not to the
   // shared temporary folder where anyone could put a link in its place.
   const std::string folder = ProgramRuntimeFolder();
-  ::mkdir(folder.c_str(), 0700);
+  CreatePrivateFolder(folder);
   const std::vector<std::string> args = RunArguments(applicationName, archive, mainClass, language, folder);
   std::string output;
   RunProcess(output, true, GetApplication(), args, {}, rpWait | rpHidden);

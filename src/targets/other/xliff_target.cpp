@@ -162,19 +162,22 @@ const TGsTypeInfo& XliffDataTypeInfo() {
 
 // --- link -----------------------------------------------------------------------------
 
-void TXliffLink::Assign(const TGsObject& source) {
-  TStringLink::Assign(source);
-  if (const auto* other = dynamic_cast<const TXliffLink*>(&source)) ResType = other->ResType;
-}
-
-void TXliffLink::WriteAttributes(TGsXmlAttributes& attributes) const {
-  TStringLink::WriteAttributes(attributes);
-  if (!ResType.empty()) attributes.WriteString(u"restype", ResType, {}, false);
-}
-
-void TXliffLink::ReadFromTag(TGsXmlTag& tag) {
-  TStringLink::ReadFromTag(tag);
-  ResType = tag.Attributes.ReadString(u"restype");
+const TGsFieldTable* TXliffLink::GetFieldTable() const {
+  // The unit's resource type, written only when it has one.
+  static const TGsFieldHooks resType{
+      [](const TGsObject& o, TGsXmlAttributes& a) {
+        const auto& l = static_cast<const TXliffLink&>(o);
+        if (!l.ResType.empty()) a.WriteString(u"restype", l.ResType, {}, false);
+      },
+      [](TGsObject& o, const TGsXmlAttributes& a) { static_cast<TXliffLink&>(o).ResType = a.ReadString(u"restype"); },
+      &GsCopyMember<&TXliffLink::ResType>,
+      &GsEqualMember<&TXliffLink::ResType>,
+      nullptr,
+      [](TGsObject& o) { static_cast<TXliffLink&>(o).ResType = u"x-icon"; },
+  };
+  static const TGsPersistentField fields[] = {GsHookField(u"restype", &resType)};
+  static const TGsFieldTable table{TStringLink::GetFieldTable(), fields, std::size(fields)};
+  return &table;
 }
 
 // --- nodes ----------------------------------------------------------------------------

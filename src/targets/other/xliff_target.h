@@ -46,10 +46,9 @@ struct TXliffWalk {
 class TXliffLink : public TStringLink {
   GS_OBJECT(TXliffLink)
  public:
-  void Assign(const TGsObject& source) override;
+  // "restype", left out when empty.
+  const TGsFieldTable* GetFieldTable() const override;
   TLinkClass GetLinkClassInfo() const override { return LinkClassOf<TXliffLink>(); }
-  void WriteAttributes(TGsXmlAttributes& attributes) const override;
-  void ReadFromTag(TGsXmlTag& tag) override;
 
   WideString ResType;
 };
