@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <mutex>
 #include <unordered_map>
@@ -276,6 +277,21 @@ TGsXmlAttribute* TGsXmlAttributes::Find(std::u16string_view name) const {
   return nullptr;
 }
 
+TGsXmlTag* TGsXmlAttributes::Owner() const {
+  if (!inTag_) return nullptr;
+  // The collection is a member of a tag (and only ever one): the tag is at
+  // the member's offset before it.
+#if defined(__GNUC__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
+#endif
+  constexpr std::size_t offset = offsetof(TGsXmlTag, Attributes);
+#if defined(__GNUC__)
+#pragma GCC diagnostic pop
+#endif
+  return reinterpret_cast<TGsXmlTag*>(reinterpret_cast<std::uintptr_t>(this) - offset);
+}
+
 void TGsXmlAttributes::InsertAt(std::unique_ptr<TGsXmlAttribute> attribute, int index) {
   attribute->Parent = Owner();
   if (index < 0 || index >= Count())
@@ -486,10 +502,11 @@ void TGsXmlAttributes::AddFloat(const WideString& name, double value, int index)
 // ---------------------------------------------------------------------------
 // Tags
 
-TGsXmlTag::TGsXmlTag() {
-  static_assert(alignof(TGsXmlTag) > 7, "the attribute list keeps its escape mode in the owner's low bits");
-  Attributes.SetOwner(this);
-}
+TGsXmlTag::TGsXmlTag() { Attributes.inTag_ = true; }
+
+#if defined(__GNUC__) && defined(__LP64__)
+static_assert(sizeof(TGsXmlTag) <= 72, "a node is nine words: a tree holds millions");
+#endif
 
 TGsXmlTag::TGsXmlTag(WideString name, TGsXmlNodeKind kind) : TGsXmlTag() {
   Name = std::move(name);

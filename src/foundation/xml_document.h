@@ -241,20 +241,32 @@ void XmlBlockDelete(void* block, std::size_t size) noexcept;
 
 // The text of a node or attribute. Most are empty or short and a tree holds
 // millions, so the text is one word: empty, up to three characters kept in
-// the word itself, or a pointer to a block of exactly the text's length.
-// Reads like a const WideString; gives a WideString by value where one is
-// wanted.
+// the word itself, a pointer to a block of exactly the text's length, or a
+// pointer to a lasting block shared by every text that holds it (see
+// Lasting). Reads like a const WideString; gives a WideString by value where
+// one is wanted.
 class TGsXmlText : public TGsXmlStringReads<TGsXmlText> {
  public:
   TGsXmlText() = default;
   TGsXmlText(std::u16string_view text) { Set(text); }  // NOLINT: reads as a string
   TGsXmlText(const WideString& text) { Set(text); }    // NOLINT
   TGsXmlText(const char16_t* text) { Set(text); }      // NOLINT
-  TGsXmlText(const TGsXmlText& other) { Set(other.View()); }
+  TGsXmlText(const TGsXmlText& other) {
+    if (other.IsLasting())
+      word_ = other.word_;
+    else
+      Set(other.View());
+  }
   TGsXmlText(TGsXmlText&& other) noexcept : word_(other.word_) { other.word_.Bits = 0; }
   ~TGsXmlText() { Release(); }
   TGsXmlText& operator=(const TGsXmlText& other) {
-    if (this != &other) Assign(other.View());
+    if (this == &other) return *this;
+    if (other.IsLasting()) {
+      Release();
+      word_ = other.word_;
+    } else {
+      Assign(other.View());
+    }
     return *this;
   }
   TGsXmlText& operator=(TGsXmlText&& other) noexcept {
@@ -285,12 +297,21 @@ class TGsXmlText : public TGsXmlStringReads<TGsXmlText> {
   std::u16string_view View() const {
     if (!word_.Bits) return {};
     if (IsSmall()) return std::u16string_view(word_.Small + 1, SmallSize());
-    return std::u16string_view(word_.Heap->Chars(), word_.Heap->Size);
+    Block* block = HeapBlock();
+    return std::u16string_view(block->Chars(), block->Size);
   }
   bool empty() const { return word_.Bits == 0; }
   std::size_t size() const { return View().size(); }
   const char16_t* data() const { return View().data(); }  // not terminated
   void clear() { Release(); }
+
+  // A text from the program-wide table of lasting texts, for the runs a
+  // document repeats by the million (the white space between its tags):
+  // each distinct run is kept once for the life of the program, and texts
+  // that hold it share it without a block of their own. A run of up to three
+  // characters, a long one, or one past the table's bound is a plain copy.
+  static TGsXmlText Lasting(std::u16string_view text);
+  bool IsLasting() const { return (word_.Bits & kLastingBit) != 0 && !IsSmall(); }
 
   friend bool operator==(const TGsXmlText& a, const TGsXmlText& b) { return a.View() == b.View(); }
 
@@ -310,11 +331,14 @@ class TGsXmlText : public TGsXmlStringReads<TGsXmlText> {
   };
   static_assert(sizeof(Word) == 8, "one word");
   bool IsSmall() const { return (word_.Small[0] & 1) != 0; }
+  // Marks a pointer to a lasting block (blocks are aligned to eight).
+  static constexpr std::uintptr_t kLastingBit = 2;
+  Block* HeapBlock() const { return reinterpret_cast<Block*>(word_.Bits & ~kLastingBit); }
   std::size_t SmallSize() const { return word_.Small[0] >> 1; }
   void Set(std::u16string_view text);  // on an empty text
   void Assign(std::u16string_view text);
   void Release() {
-    if (word_.Bits && !IsSmall()) XmlBlockDelete(word_.Heap, BlockSize(word_.Heap->Size));
+    if (word_.Bits && !IsSmall() && !(word_.Bits & kLastingBit)) XmlBlockDelete(word_.Heap, BlockSize(word_.Heap->Size));
     word_.Bits = 0;
   }
   Word word_{0};
@@ -576,18 +600,11 @@ class TGsXmlAttributes {
   void Clear() { items_.clear(); }
   void Reserve(int count) { items_.reserve(static_cast<std::size_t>(count)); }
   void Assign(const TGsXmlAttributes& source);  // deep copy, escape mode included
-  // Attributes set their Parent when a tag owns the collection.
-  void SetOwner(TGsXmlTag* owner) {
-    ownerAndMode_ = reinterpret_cast<std::uintptr_t>(owner) | (ownerAndMode_ & kModeBits);
-  }
   // How the values are escaped when written (TGsXmlEntities::Escape): the
   // markup characters, and with 1 no-break spaces, with 2 every character
   // above U+0080, as references. Modes are 0 to 7; others read as 0.
-  int EscapeMode() const { return static_cast<int>(ownerAndMode_ & kModeBits); }
-  void SetEscapeMode(int mode) {
-    const auto bits = mode >= 0 && static_cast<std::uintptr_t>(mode) <= kModeBits ? static_cast<std::uintptr_t>(mode) : 0;
-    ownerAndMode_ = (ownerAndMode_ & ~kModeBits) | bits;
-  }
+  int EscapeMode() const { return mode_; }
+  void SetEscapeMode(int mode) { mode_ = static_cast<std::uint8_t>(mode >= 0 && mode <= kMaxMode ? mode : 0); }
 
   WideString GetLanguage() const;
   void SetLanguage(const WideString& language);
@@ -642,13 +659,18 @@ class TGsXmlAttributes {
 
  private:
   void Put(const WideString& name, WideString text, bool skip, int index);
-  TGsXmlTag* Owner() const { return reinterpret_cast<TGsXmlTag*>(ownerAndMode_ & ~kModeBits); }
+  // The tag whose Attributes this is, or null for a collection of its own;
+  // attributes set their Parent to it. A tag's collection is a member at a
+  // fixed place, so the tag is found from the collection's address rather
+  // than kept in every node.
+  TGsXmlTag* Owner() const;
+  friend class TGsXmlTag;
   friend class TGsXmlFile;  // the writer walks the items
 
-  // The owning tag, with the escape mode in the bits its alignment leaves.
-  static constexpr std::uintptr_t kModeBits = 7;
-  std::uintptr_t ownerAndMode_ = 1;
+  static constexpr int kMaxMode = 7;
   TGsXmlNodeList<TGsXmlAttribute> items_;
+  std::uint8_t mode_ = 1;
+  bool inTag_ = false;  // set once by the owning tag's constructor
 };
 
 class TGsXmlTag : public TGsXmlItem {
@@ -698,12 +720,12 @@ class TGsXmlTag : public TGsXmlItem {
   // Numbers this subtree post-order from start; returns the next free number.
   int NumberNodes(int start = 0);
 
+  // The members are in the order that packs a node into nine words: the
+  // flags, kind and break forms fill the item's last word, and the seen
+  // forms the room the attribute collection leaves at its end.
   bool Stored : 1 = true;
   bool HasText : 1 = false;
   TGsXmlNodeKind Kind = xnElement;
-  // The forms the predefined characters of the value had when it was read;
-  // the writer puts each character back in its own form.
-  TGsXmlSeenForms SeenForms{};
   // The forms of line breaks and tabs the value had as references; a
   // carriage return goes back in that form (a plain one would be read as a
   // line feed).
@@ -715,7 +737,10 @@ class TGsXmlTag : public TGsXmlItem {
   void SetInnerSpace(std::u16string_view text) { SetSpace(kSlot2, text); }
   const WideString& EndSpace() const { return Space(kSlot3); }
   void SetEndSpace(std::u16string_view text) { SetSpace(kSlot3, text); }
-  TGsXmlAttributes Attributes;
+  [[no_unique_address]] TGsXmlAttributes Attributes;
+  // The forms the predefined characters of the value had when it was read;
+  // the writer puts each character back in its own form.
+  TGsXmlSeenForms SeenForms{};
 
  private:
   friend class TGsXmlFile;

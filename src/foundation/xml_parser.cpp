@@ -460,9 +460,27 @@ class TGsXmlReader {
   std::unique_ptr<TGsXmlTag> TakePendingSpace() {
     hasPendingSpace_ = false;
     auto node = std::make_unique<TGsXmlTag>(WideString(), xnWhiteSpace);
-    node->Value = pendingSpace_;
+    node->Value = SpaceText(pendingSpace_);
     return node;
   }
+  // White space as a node's value: a document repeats a few runs (its
+  // indentation) throughout, so each is one lasting text, and the last
+  // runs met are kept here to be had without the program-wide table's lock.
+  TGsXmlText SpaceText(std::u16string_view run) {
+    for (const TGsXmlText& known : spaceTexts_)
+      if (known.View() == run) return known;
+    TGsXmlText text = TGsXmlText::Lasting(run);
+    if (text.IsLasting()) {
+      if (spaceTexts_.size() < kSpaceTexts)
+        spaceTexts_.push_back(text);
+      else
+        spaceTexts_[spaceTextNext_++ % kSpaceTexts] = text;
+    }
+    return text;
+  }
+  static constexpr std::size_t kSpaceTexts = 16;
+  std::vector<TGsXmlText> spaceTexts_;
+  std::size_t spaceTextNext_ = 0;
   int openNames_ = 0;
   bool stop_ = false;
   bool globalCancelled_ = false;
@@ -1396,7 +1414,7 @@ void TGsXmlReader::ReadNodes(TGsXmlTag* parent) {
           e->BreakForms = child->BreakForms;
           e->DeleteChild(0);
         } else if (e->ChildCount() == 0 && e->Value.empty() && hasPendingSpace_) {
-          e->Value = pendingSpace_;
+          e->Value = SpaceText(pendingSpace_);
           DropPendingSpace();
         }
         if (e->ChildCount() >= kIndexedFrom && !siblingIndex_.empty()) siblingIndex_.erase(e);

@@ -67,6 +67,32 @@ void TGsXmlText::Assign(std::u16string_view text) {
   *this = std::move(next);
 }
 
+TGsXmlText TGsXmlText::Lasting(std::u16string_view text) {
+  constexpr std::size_t kMaxLasting = 4096;      // texts
+  constexpr std::size_t kMaxLastingLength = 64;  // characters
+  if (text.size() <= kSmall || text.size() > kMaxLastingLength) return TGsXmlText(text);
+  struct Table {
+    std::mutex Mutex;
+    std::unordered_map<std::u16string_view, Block*> Texts;  // views into the blocks
+  };
+  static Table* const table = new Table;  // never destroyed, like its blocks
+  std::lock_guard<std::mutex> lock(table->Mutex);
+  Block* block;
+  auto found = table->Texts.find(text);
+  if (found != table->Texts.end()) {
+    block = found->second;
+  } else {
+    if (table->Texts.size() >= kMaxLasting) return TGsXmlText(text);
+    block = static_cast<Block*>(::operator new(BlockSize(text.size())));
+    block->Size = static_cast<std::uint32_t>(text.size());
+    std::memcpy(block->Chars(), text.data(), text.size() * sizeof(char16_t));
+    table->Texts.emplace(std::u16string_view(block->Chars(), text.size()), block);
+  }
+  TGsXmlText lasting;
+  lasting.word_.Bits = reinterpret_cast<std::uintptr_t>(block) | kLastingBit;
+  return lasting;
+}
+
 TGsXmlText& TGsXmlText::operator+=(std::u16string_view text) {
   if (text.empty()) return *this;
   WideString joined(View());

@@ -353,5 +353,100 @@ TEST(XmlNodeBlocksTest, BlocksPastSeveralRegionsNeverOverlap) {
   for (const Taken& t : taken) XmlBlockDelete(t.Block, t.Size);
 }
 
+// The attribute collection finds its tag from its own place in the node:
+// attributes added in any way get the tag as parent, a collection of its own
+// gives none, and the escape mode stays with the collection, not with what
+// lies beside it in the node.
+TEST(XmlNodeLayoutTest, AttributesKnowTheirTagAndModeInEveryForm) {
+  auto root = std::make_unique<TGsXmlTag>(u"r");
+  root->Attributes.AddString(u"a", u"1");
+  root->Attributes.InsertFirst(std::make_unique<TGsXmlAttribute>(u"b", u"2"));
+  root->AddAttribute(std::make_unique<TGsXmlAttribute>(u"c", u"3"));
+  TGsXmlTag* child = root->AddTag(u"child");
+  child->Attributes.AddString(u"d", u"4");
+  for (int i = 0; i < root->Attributes.Count(); ++i) EXPECT_EQ(root->Attributes.GetItem(i)->Parent, root.get());
+  EXPECT_EQ(child->Attributes.GetItem(0)->Parent, child);
+  // The seen forms follow the collection in the node: writing them must not
+  // touch the mode, nor the mode the forms.
+  root->Attributes.SetEscapeMode(2);
+  for (auto& forms : root->SeenForms) forms = TGsXmlCharForms{cfPlain, cfDecimal, cfHex, cfNamed};
+  EXPECT_EQ(root->Attributes.EscapeMode(), 2);
+  root->Attributes.SetEscapeMode(0);
+  for (const auto& forms : root->SeenForms) EXPECT_EQ(forms.Bits(), 0xFu);
+  struct ModeCase {
+    int set, read;
+  } modes[] = {{0, 0}, {1, 1}, {2, 2}, {7, 7}, {8, 0}, {-1, 0}};
+  for (const ModeCase& m : modes) {
+    root->Attributes.SetEscapeMode(m.set);
+    EXPECT_EQ(root->Attributes.EscapeMode(), m.read) << m.set;
+  }
+  // A copy of the tree has its own parents.
+  std::unique_ptr<TGsXmlTag> copy = root->CloneTag();
+  EXPECT_EQ(copy->Attributes.GetItem(0)->Parent, copy.get());
+  EXPECT_EQ(copy->GetChild(0)->Attributes.GetItem(0)->Parent, copy->GetChild(0));
+
+  TGsXmlAttributes alone;
+  EXPECT_EQ(alone.EscapeMode(), 1);
+  alone.AddString(u"x", u"1");
+  EXPECT_EQ(alone.GetItem(0)->Parent, nullptr);
+  TGsXmlAttributes assigned;
+  assigned.Assign(root->Attributes);
+  EXPECT_EQ(assigned.GetItem(0)->Parent, nullptr);
+  EXPECT_EQ(assigned.EscapeMode(), root->Attributes.EscapeMode());
+}
+
+constexpr const char* kDeclaration = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n";
+
+// White space kept as nodes shares one lasting text per distinct run: the
+// copies read alike, an edit of one leaves the rest alone, and they outlive
+// their document.
+TEST(XmlTextTest, LastingRunsAreSharedAndEditsDetach) {
+  TGsXmlText kept;
+  {
+    TGsXmlFile f;
+    f.FormatOptions = {xfKeepWhiteSpace};
+    f.LoadFromString("<r>\n    <a/>\n    <b/>\n    <c>\n      </c>\n</r>");
+    ASSERT_NE(f.Root, nullptr);
+    ASSERT_EQ(f.Root->ChildCount(), 7);
+    TGsXmlTag* first = f.Root->GetChild(0);
+    TGsXmlTag* second = f.Root->GetChild(2);
+    ASSERT_EQ(first->Kind, xnWhiteSpace);
+    ASSERT_EQ(second->Kind, xnWhiteSpace);
+    EXPECT_TRUE(first->Value.IsLasting());
+    EXPECT_EQ(first->Value.data(), second->Value.data());
+    EXPECT_EQ(first->Value, u"\n    ");
+    // An element holding white space alone has it as its value.
+    EXPECT_EQ(f.Root->GetChild(5)->Value, u"\n      ");
+    first->Value = u"\n\n";
+    EXPECT_EQ(second->Value, u"\n    ");
+    second->Value += u"\t";
+    EXPECT_FALSE(second->Value.IsLasting());
+    EXPECT_EQ(f.Root->GetChild(4)->Value, u"\n    ");
+    kept = f.Root->GetChild(4)->Value;
+    EXPECT_EQ(f.SaveToString(), std::string(kDeclaration) + "<r>\n\n<a/>\n    \t<b/>\n    <c>\n      </c>\n</r>");
+  }
+  EXPECT_EQ(kept, u"\n    ");
+  EXPECT_TRUE(kept.IsLasting());
+  TGsXmlText moved = std::move(kept);
+  EXPECT_TRUE(kept.empty());
+  EXPECT_EQ(moved, u"\n    ");
+  // Short runs stay in the word, long ones and those past the table's bound
+  // are plain copies, and every one reads back.
+  EXPECT_FALSE(TGsXmlText::Lasting(u"\n  ").IsLasting());
+  EXPECT_FALSE(TGsXmlText::Lasting(WideString(100, u' ')).IsLasting());
+  std::string doc = "<r>";
+  for (int i = 0; i < 5000; ++i) {
+    doc += "<e/>\n";
+    for (int bit = 0; bit < 13; ++bit) doc += (i >> bit) & 1 ? '\t' : ' ';
+  }
+  doc += "</r>";
+  TGsXmlFile many;
+  many.FormatOptions = {xfKeepWhiteSpace};
+  many.LoadFromString(doc);
+  ASSERT_NE(many.Root, nullptr);
+  EXPECT_EQ(many.Root->ChildCount(), 10000);
+  EXPECT_TRUE(many.SaveToString() == kDeclaration + doc);
+}
+
 }  // namespace
 }  // namespace gs
