@@ -568,7 +568,7 @@ void TLink::ReadTranslations(TGsXmlTag& tag) {
 
 const TGsFieldTable* TStringLink::GetFieldTable() const {
   static const TGsFieldHooks text =
-      LinkMemberHooks<&TStringLink::text_>([](TGsObject& o) { static_cast<TStringLink&>(o).text_ = u"kept"; });
+      LinkMemberHooks<&TStringLink::text_>([](TGsObject& o) { static_cast<TStringLink&>(o).text_.Assign(u"kept"); });
   static const TGsPersistentField fields[] = {GsHookField(u"text", &text)};
   static const TGsFieldTable table{TLink::GetFieldTable(), fields, std::size(fields)};
   return &table;

@@ -52,6 +52,7 @@ class TRowText {
     return block_ ? std::u16string_view(block_->Chars(), block_->Size) : std::u16string_view();
   }
   std::u16string Str() const { return std::u16string(View()); }
+  bool operator==(const TRowText& other) const noexcept { return View() == other.View(); }
   bool Empty() const noexcept { return block_ == nullptr; }
   std::size_t Size() const noexcept { return block_ ? block_->Size : 0; }
   // The text may be a view of this one's own characters.
