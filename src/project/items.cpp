@@ -1,7 +1,6 @@
 #include "project/items.h"
 
 #include <algorithm>
-#include <unordered_map>
 #include <vector>
 
 #include "foundation/code_pages.h"
@@ -54,28 +53,31 @@ int CollateNames(std::u16string_view a, std::u16string_view b) {
   return WideLocaleCompare(WideString(a), WideString(b), kNameLocale, true);
 }
 
+// Every printable ASCII character has a rank and nothing else has one, so
+// the test needs no table.
+inline bool IsPrintableAscii(char16_t c) { return static_cast<unsigned>(c) - 0x20u < 0x5Fu; }
+
+bool AllPrintableAscii(std::u16string_view s) {
+  for (char16_t c : s)
+    if (!IsPrintableAscii(c)) return false;
+  return true;
+}
+
 int CompareByRanks(const TAsciiNameOrder& order, std::u16string_view a, std::u16string_view b, bool& decided) {
-  const std::size_t n = std::min(a.size(), b.size());
   decided = false;
-  for (std::size_t i = 0; i < n; ++i) {
-    const char16_t x = a[i], y = b[i];
-    if (x >= 128 || y >= 128) return 0;
-    const std::uint8_t rx = order.Rank[x], ry = order.Rank[y];
-    if (rx == 0 || ry == 0) return 0;
+  const std::size_t n = std::min(a.size(), b.size());
+  // Names of one list mostly share a long start: equal characters have
+  // equal ranks, so only the first difference is looked up.
+  std::size_t i = 0;
+  while (i < n && a[i] == b[i]) ++i;
+  if (!AllPrintableAscii(a) || !AllPrintableAscii(b)) return 0;
+  for (; i < n; ++i) {
+    const std::uint8_t rx = order.Rank[a[i]], ry = order.Rank[b[i]];
     if (rx != ry) {
-      // The rest must be printable ASCII too, or the collator decides.
-      for (std::size_t j = i + 1; j < a.size(); ++j)
-        if (a[j] >= 128 || order.Rank[a[j]] == 0) return 0;
-      for (std::size_t j = i + 1; j < b.size(); ++j)
-        if (b[j] >= 128 || order.Rank[b[j]] == 0) return 0;
       decided = true;
       return rx < ry ? -1 : 1;
     }
   }
-  for (std::size_t j = n; j < a.size(); ++j)
-    if (a[j] >= 128 || order.Rank[a[j]] == 0) return 0;
-  for (std::size_t j = n; j < b.size(); ++j)
-    if (b[j] >= 128 || order.Rank[b[j]] == 0) return 0;
   decided = true;
   return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
 }
@@ -227,35 +229,31 @@ void TProperty::EndScan() {
 namespace {
 
 // A name of printable ASCII only, which the ranks compare on their own.
-bool IsRankedName(const TAsciiNameOrder& order, std::u16string_view name) {
-  for (char16_t c : name)
-    if (c >= 128 || order.Rank[c] == 0) return false;
-  return true;
-}
+bool IsRankedName(const TAsciiNameOrder&, std::u16string_view name) { return AllPrintableAscii(name); }
 
 // Hash and equality of the name index. With case-sensitive names equal
 // names are equal strings; without, the index holds only ranked names, and
 // two of them are equal when their ranks are.
-struct TNameHash {
-  const TAsciiNameOrder* Order = nullptr;  // null: case-sensitive
-  std::size_t operator()(std::u16string_view name) const noexcept {
-    if (!Order) return std::hash<std::u16string_view>()(name);
-    std::uint64_t h = 1469598103934665603ull;
-    for (char16_t c : name) h = (h ^ Order->Rank[c]) * 1099511628211ull;
-    return static_cast<std::size_t>(h ^ (h >> 29));
-  }
-};
+std::uint64_t HashName(const TAsciiNameOrder* order, std::u16string_view name) noexcept {
+  std::uint64_t h = 1469598103934665603ull;
+  if (order)
+    for (char16_t c : name) h = (h ^ (c < 128 ? order->Rank[c] : c)) * 1099511628211ull;
+  else
+    for (char16_t c : name) h = (h ^ c) * 1099511628211ull;
+  // The table takes the low bits: mix the high ones in.
+  h ^= h >> 33;
+  h *= 0xff51afd7ed558ccdull;
+  h ^= h >> 33;
+  return h;
+}
 
-struct TNameEqual {
-  const TAsciiNameOrder* Order = nullptr;
-  bool operator()(std::u16string_view a, std::u16string_view b) const noexcept {
-    if (!Order) return a == b;
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-      if (Order->Rank[a[i]] != Order->Rank[b[i]]) return false;
-    return true;
-  }
-};
+bool SameName(const TAsciiNameOrder* order, std::u16string_view a, std::u16string_view b) noexcept {
+  if (!order) return a == b;
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (a[i] != b[i] && order->Rank[a[i]] != order->Rank[b[i]]) return false;
+  return true;
+}
 
 // From this many links on, an item keeps an index of their names.
 constexpr int kIndexedLinks = 256;
@@ -263,26 +261,86 @@ constexpr int kIndexedLinks = 256;
 }  // namespace
 
 // The name index of an item with many links: a scan adds them by the
-// thousand, each looked for first. Keys view the links' own names, which
-// change only while out of the list. Names that ignore case are indexed by
-// their ranks, which covers every name of printable ASCII; while the item
-// holds any other name, or for any other name looked for, the collator
-// decides through the ordered list.
+// thousand, each looked for first. It is an open table of link pointers
+// (linear probing, at most about 60 % full), one pointer a slot and no
+// node per entry, hashed by the links' own names, which change only while
+// out of the list. Names that ignore case are indexed by their ranks,
+// which covers every name of printable ASCII; while the item holds any
+// other name, or for any other name looked for, the collator decides
+// through the ordered list.
 struct TItem::TLinkIndex {
-  explicit TLinkIndex(const TAsciiNameOrder* order)
-      : byName(0, TNameHash{order}, TNameEqual{order}), ranks(order) {}
-  std::unordered_map<std::u16string_view, TLink*, TNameHash, TNameEqual> byName;
+  explicit TLinkIndex(const TAsciiNameOrder* order) : ranks(order) {}
+  std::vector<TLink*> slots;     // a power of two of them; null: free
+  std::size_t used = 0;
   const TAsciiNameOrder* ranks;  // null: case-sensitive names
-  int unindexed = 0;            // names of the list not in the map
+  int unindexed = 0;             // names of the list not in the table
 
   bool Indexes(std::u16string_view name) const { return !ranks || IsRankedName(*ranks, name); }
-  // Whether the map alone answers a search for the name.
+  // Whether the table alone answers a search for the name.
   bool Answers(std::u16string_view name) const { return !ranks || (unindexed == 0 && IsRankedName(*ranks, name)); }
+  std::size_t Mask() const { return slots.size() - 1; }
+  std::size_t Home(std::u16string_view name) const { return static_cast<std::size_t>(HashName(ranks, name)) & Mask(); }
+
+  TLink* Find(std::u16string_view name) const {
+    if (slots.empty()) return nullptr;
+    for (std::size_t i = Home(name);; i = (i + 1) & Mask()) {
+      TLink* link = slots[i];
+      if (!link) return nullptr;
+      if (SameName(ranks, link->GetName(), name)) return link;
+    }
+  }
+  void Reserve(std::size_t count) {
+    std::size_t size = 16;
+    while (size * 3 < count * 5) size *= 2;
+    if (size <= slots.size()) return;
+    std::vector<TLink*> old(size, nullptr);
+    old.swap(slots);
+    for (TLink* link : old)
+      if (link) Place(link);
+  }
+  // A name already in the table keeps its first link.
   void Add(TLink* link) {
-    if (Indexes(link->GetName()))
-      byName.emplace(link->GetName(), link);
-    else
+    if (!Indexes(link->GetName())) {
       ++unindexed;
+      return;
+    }
+    if ((used + 1) * 5 > slots.size() * 3) Reserve(used + 1);
+    if (Find(link->GetName())) return;
+    Place(link);
+    ++used;
+  }
+  // False when the link is not in the table.
+  bool Remove(const TLink* link) {
+    if (slots.empty()) return false;
+    std::size_t i = Home(link->GetName());
+    while (slots[i] && slots[i] != link) i = (i + 1) & Mask();
+    if (!slots[i]) {
+      // Its name changed in place: look at every slot.
+      i = 0;
+      while (i < slots.size() && slots[i] != link) ++i;
+      if (i == slots.size()) return false;
+    }
+    // Entries after the gap move back into it when the gap lies between
+    // their home slot and their slot, so that no search stops early.
+    slots[i] = nullptr;
+    --used;
+    for (std::size_t j = (i + 1) & Mask(); slots[j]; j = (j + 1) & Mask()) {
+      const std::size_t home = Home(slots[j]->GetName());
+      const bool movable = i <= j ? (home <= i || home > j) : (home <= i && home > j);
+      if (movable) {
+        slots[i] = slots[j];
+        slots[j] = nullptr;
+        i = j;
+      }
+    }
+    return true;
+  }
+
+ private:
+  void Place(TLink* link) {
+    std::size_t i = Home(link->GetName());
+    while (slots[i]) i = (i + 1) & Mask();
+    slots[i] = link;
   }
 };
 
@@ -309,15 +367,18 @@ void TItem::OrderLinks() const {
   if (orderedLinks_ < 0) return;
   const int from = orderedLinks_;
   orderedLinks_ = -1;
-  if (CaseSensitiveNames()) {
-    links_.MergeTail(from, [](const TGsObject* a, const TGsObject* b) {
-      return static_cast<const TLink*>(a)->GetName() < static_cast<const TLink*>(b)->GetName();
-    });
-  } else {
-    links_.MergeTail(from, [](const TGsObject* a, const TGsObject* b) {
-      return WideCompareText(static_cast<const TLink*>(a)->GetName(), static_cast<const TLink*>(b)->GetName()) < 0;
-    });
-  }
+  const bool caseSensitive = CaseSensitiveNames();
+  auto less = [caseSensitive](const TGsObject* a, const TGsObject* b) {
+    const WideString& x = static_cast<const TLink*>(a)->GetName();
+    const WideString& y = static_cast<const TLink*>(b)->GetName();
+    return caseSensitive ? x < y : WideCompareText(x, y) < 0;
+  };
+  // A scan of a file in name order appends the links in order: one look
+  // at each neighbour spares the sort and the merge.
+  bool inOrder = true;
+  for (int i = std::max(from, 1); inOrder && i < links_.Count(); ++i)
+    inOrder = less(links_.GetItem(i - 1), links_.GetItem(i));
+  if (!inOrder) links_.MergeTail(from, less);
 }
 
 void TItem::Assign(const TGsObject& source) {
@@ -416,10 +477,7 @@ TLink* TItem::GetLink(int index) const {
 
 TLink* TItem::FindLink(std::u16string_view name) const {
   if (linkIndex_) {
-    if (linkIndex_->Answers(name)) {
-      auto it = linkIndex_->byName.find(name);
-      return it == linkIndex_->byName.end() ? nullptr : it->second;
-    }
+    if (linkIndex_->Answers(name)) return linkIndex_->Find(name);
     OrderLinks();
   }
   bool found;
@@ -460,7 +518,7 @@ void TItem::InsertLink(TLink* link, std::unique_ptr<TLink> owned, int position) 
       ranks = &AsciiNameOrder();
     }
     linkIndex_ = std::make_unique<TLinkIndex>(ranks);
-    linkIndex_->byName.reserve(static_cast<std::size_t>(links_.Count()) * 2);
+    linkIndex_->Reserve(static_cast<std::size_t>(links_.Count()) * 2);
     for (int i = 0; i < links_.Count(); ++i) linkIndex_->Add(static_cast<TLink*>(links_.GetItem(i)));
   }
 }
@@ -493,14 +551,7 @@ std::unique_ptr<TLink> TItem::RemoveLink(TLink* link) {
     if (index < 0) return nullptr;
   }
   if (linkIndex_) {
-    auto& byName = linkIndex_->byName;
-    auto it = byName.find(link->GetName());
-    if (it == byName.end() || it->second != link)
-      it = std::find_if(byName.begin(), byName.end(), [link](const auto& entry) { return entry.second == link; });
-    if (it != byName.end())
-      byName.erase(it);
-    else if (linkIndex_->unindexed > 0)
-      --linkIndex_->unindexed;
+    if (!linkIndex_->Remove(link) && linkIndex_->unindexed > 0) --linkIndex_->unindexed;
   }
   auto held = links_.Extract(index);
   bool owned = held.get_deleter().owns;
@@ -516,6 +567,10 @@ TLink* TItem::FindOrCreateLink(const WideString& name, TLinkClass linkClass) {
   TLink* existing = nullptr;
   if (linkIndex_) {
     existing = FindLink(name);
+  } else if (const int count = links_.Count();
+             count > 0 && CompareNames(static_cast<const TLink*>(links_.GetItem(count - 1))->GetName(), name) < 0) {
+    // Past the last name, where a scan in name order adds each one.
+    position = count;
   } else {
     bool found;
     position = FindByName<TLink>(links_, name, *this, found);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <random>
 #include <vector>
 
@@ -174,6 +175,50 @@ TEST_F(ItemsTest, ManyLinksAreFoundAsTheCollatorFindsThem) {
   EXPECT_EQ(node->FindLink(u"Msg_12"), nullptr);
   check("after removals");
   EXPECT_EQ(node->LinkCount(), 399);
+}
+
+// The index of a large item is an open table whose removals move later
+// entries back into the gap: after removing a shuffled half (with and
+// without letter case), every name left is found, no removed one is, a
+// name added again is found, and the links stay in name order, also when
+// one arrives out of order after many in order.
+TEST_F(ItemsTest, RemovalsFromALargeItemKeepEveryOtherNameFound) {
+  auto* strict = target->FindOrCreateNodeOf<TCaseNode>(u"Strict");
+  for (TItem* item : {static_cast<TItem*>(node), static_cast<TItem*>(strict)}) {
+    SCOPED_TRACE(WideToUtf8(item->GetName()));
+    std::vector<WideString> names;
+    for (int i = 0; i < 3000; ++i) {
+      char text[16];
+      std::snprintf(text, sizeof text, "Key%05d", i * 2);
+      names.push_back(Utf8ToWide(text));
+      item->FindOrCreateStringLink(names.back());
+    }
+    // Odd numbers fall between the ones in order.
+    item->FindOrCreateStringLink(u"Key00001");
+    names.push_back(u"Key00001");
+    for (int i = 1; i < item->LinkCount(); ++i)
+      ASSERT_LT(item->CompareNames(item->GetLink(i - 1)->GetName(), item->GetLink(i)->GetName()), 0) << i;
+    ASSERT_EQ(item->GetLink(1)->GetName(), u"Key00001");
+
+    std::mt19937 random(35);
+    std::vector<WideString> shuffled = names;
+    std::shuffle(shuffled.begin(), shuffled.end(), random);
+    const std::vector<WideString> removed(shuffled.begin(), shuffled.begin() + 1500);
+    for (const WideString& name : removed) {
+      TLink* link = item->FindLink(name);
+      ASSERT_NE(link, nullptr) << WideToUtf8(name);
+      ASSERT_EQ(item->RemoveLink(link).get(), link);
+    }
+    for (auto it = shuffled.begin() + 1500; it != shuffled.end(); ++it) {
+      TLink* link = item->FindLink(*it);
+      ASSERT_NE(link, nullptr) << WideToUtf8(*it);
+      EXPECT_EQ(link->GetName(), *it);
+    }
+    for (const WideString& name : removed) EXPECT_EQ(item->FindLink(name), nullptr) << WideToUtf8(name);
+    TLink* again = item->FindOrCreateStringLink(removed.front());
+    EXPECT_EQ(item->FindLink(removed.front()), again);
+    EXPECT_EQ(item->LinkCount(), static_cast<int>(names.size()) - 1500 + 1);
+  }
 }
 
 TEST_F(ItemsTest, NamesAreUniqueUnlessTheItemComparesWithCase) {

@@ -1,5 +1,7 @@
 #include "targets/other/delimited_scanner.h"
 
+#include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <vector>
 
@@ -38,6 +40,19 @@ int CountFileLines(const std::string& fileName) {
   while (in) {
     in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
     const std::streamsize got = in.gcount();
+    if (got <= 0) break;
+    const char* data = buffer.data();
+    const auto size = static_cast<std::size_t>(got);
+    if (!std::memchr(data, '\r', size)) {
+      // Only LF ends lines here: each one counts, but for the second half
+      // of a CR LF split by the buffer's edge.
+      count += static_cast<int>(std::count(data, data + size, '\n'));
+      if (pending == '\r' && data[0] == '\n') --count;
+      const bool partner = size == 1 && pending == '\r' && data[0] == '\n';
+      pending = data[size - 1] == '\n' && !partner ? '\n' : 0;
+      inLine = data[size - 1] != '\n';
+      continue;
+    }
     for (std::streamsize i = 0; i < got; ++i) {
       const char c = buffer[static_cast<std::size_t>(i)];
       if (c == '\n' || c == '\r') {

@@ -19,6 +19,17 @@ TEST(DelimitedScanner, LineCountAgreesWithTheTextFileReader) {
       "",           "a",        "a\n",         "a\nb",           "\n",           "\n\n",         "a\r\n\r\nb",
       "a\n\rb",     "a\r\rb",   "a\n\r\nb",    "\xEF\xBB\xBF",   "\xEF\xBB\xBFx\n", "\r",         "x\r\n",
       std::string(3 << 20, 'x') + "\r" + "\n" + "y",  // a pair across the reading buffer
+      // Buffers of LF only are counted at once; the pairs at their edges
+      // must still count once.
+      std::string((1 << 20) - 1, 'x') + "\r\n" + "a\nb\n",
+      std::string((1 << 20) - 1, 'x') + "\r\n",
+      std::string((1 << 20) - 1, 'x') + "\n\ry\r\n",
+      std::string((1 << 20) - 1, 'x') + "\n\n\n",
+      [] {
+        std::string lines;
+        while (lines.size() < (5u << 19)) lines += "key=value\n";
+        return lines + "last";
+      }(),
   };
   int index = 0;
   for (const std::string& bytes : cases) {
