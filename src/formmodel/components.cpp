@@ -131,8 +131,8 @@ TRadComponent::TRadComponent() {
   text_->SetDynamic(false);
   caption_->Drawn = false;
   text_->Drawn = false;
-  caption_->OnChange = [this](TLink&) { CaptionChanged(); };
-  text_->OnChange = [this](TLink&) { TextChanged(); };
+  caption_->OnChange() = [this](TLink&) { CaptionChanged(); };
+  text_->OnChange() = [this](TLink&) { TextChanged(); };
 }
 
 TRadComponent::~TRadComponent() { FreeLinks(); }

@@ -131,8 +131,8 @@ TRadControl::TRadControl() {
   readingOrder_ = FixedLink<TReadingOrderLink>(*this, u"ReadingOrder");
 
   for (TIntegerLink* link : {left_, top_}) {
-    link->OnValueChanging = [this](TLink&) { Invalidate(); };
-    link->OnChange = [this](TLink&) {
+    link->OnValueChanging() = [this](TLink&) { Invalidate(); };
+    link->OnChange() = [this](TLink&) {
       if (!IsLoading(*this)) UpdateInParent();
     };
   }
@@ -141,7 +141,7 @@ TRadControl::TRadControl() {
   WireSize(height_, clientHeight_);
   WireSize(clientHeight_, height_);
   for (TLink* link : std::initializer_list<TLink*>{font_, fontColor_, fontName_, fontSize_, fontStyle_, palmFont_})
-    link->OnChange = [this](TLink&) {
+    link->OnChange() = [this](TLink&) {
       UpdateFont();
       if (!IsLoading(*this)) Arrange();
     };
@@ -160,15 +160,15 @@ void TRadControl::SetOwnValue(const std::function<void()>& set) {
 }
 
 void TRadControl::WireSize(TIntegerLink* link, TIntegerLink* partner) {
-  link->OnValueChanging = [this](TLink&) { Invalidate(); };
-  link->OnChange = [this, link](TLink&) {
+  link->OnValueChanging() = [this](TLink&) { Invalidate(); };
+  link->OnChange() = [this, link](TLink&) {
     if (!EnvironmentGraph().Has(goCanReduce) && link->IsTranslated() && link->GetValue() < link->GetNative())
       link->ClearTranslation();
     if (!IsLoading(*this)) UpdateInParent();
   };
   // The size is given either by the outer or by the client links: when one
   // starts sharing an ancestor's row, the other one of the pair gives way.
-  link->OnShare = [link, partner](TLink&) {
+  link->OnShare() = [link, partner](TLink&) {
     if (partner->IsEmpty() || partner->IsShared())
       partner->DetachShared();
     else

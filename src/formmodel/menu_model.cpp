@@ -64,7 +64,7 @@ TRadMenuItem::TRadMenuItem() : bar_(*this) {
   imageIndex_->SetDefault(-1);
   shortCut_ = static_cast<TShortCutLink*>(FindOrCreateLink(u"ShortCut", LinkClassOf<TShortCutLink>()));
   shortCut_->SetDynamic(false);
-  shortCut_->OnChange = [this](TLink&) { RefreshEditor(); };
+  shortCut_->OnChange() = [this](TLink&) { RefreshEditor(); };
 }
 
 TRadMenuItem::~TRadMenuItem() = default;

@@ -72,13 +72,13 @@ int TLink::GetEditFlags() const {
 }
 
 void TLink::DoChange() {
-  if (OnChange) OnChange(*this);
+  if (TLinkEvent event = OnChange()) event(*this);
 }
 void TLink::DoValueChanging() {
-  if (OnValueChanging) OnValueChanging(*this);
+  if (TLinkEvent event = OnValueChanging()) event(*this);
 }
 void TLink::DoFocus() {
-  if (OnFocus) OnFocus(*this);
+  if (TLinkEvent event = OnFocus()) event(*this);
 }
 
 // ---------------------------------------------------------------------------
@@ -96,7 +96,7 @@ void TLink::SetNameDirect(const WideString& name) {
       SetIdDirect(name_);
       idIsName_ = false;
     }
-  } else if (!id_) {
+  } else if (!HasOwnId()) {
     idIsName_ = true;
   }
   name_ = name;
@@ -300,7 +300,7 @@ void TLink::ShareRowOf(TLink& link) {
   privateValue_ = link.privateValue_;
   shared_ = true;
   if (row_) row_->AddSharedLink(this);
-  if (OnShare) OnShare(*this);
+  if (TLinkEvent event = OnShare()) event(*this);
 }
 
 void TLink::DetachShared() {

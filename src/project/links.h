@@ -20,28 +20,39 @@ namespace gs {
 class TRow;
 class TTranslation;
 
-// A link's notification. Nearly every link has none, so it holds only a
-// pointer until a handler is set.
+// What few links have: an id apart from the name and the handlers of the
+// link's notifications. A link holds one pointer to them, null until one
+// is set.
+struct TLinkExtras {
+  using TFunction = std::function<void(TLink&)>;
+  enum TKind { ekChange, ekShare, ekValueChanging, ekFocus, ekCount };
+  WideString Id;  // empty: none
+  TFunction Handlers[ekCount];
+};
+
+// One notification of a link, as the link's OnChange(), OnShare(),
+// OnValueChanging() and OnFocus() give it: set it to a function (an empty
+// function or nullptr clears it), test it, call it.
 class TLinkEvent {
  public:
-  using TFunction = std::function<void(TLink&)>;
-  TLinkEvent() = default;
+  using TFunction = TLinkExtras::TFunction;
+  TLinkEvent(std::unique_ptr<TLinkExtras>& extras, TLinkExtras::TKind kind) : extras_(extras), kind_(kind) {}
   TLinkEvent& operator=(TFunction function) {
-    if (function)
-      function_ = std::make_unique<TFunction>(std::move(function));
-    else
-      function_.reset();
+    if (function) {
+      if (!extras_) extras_ = std::make_unique<TLinkExtras>();
+      extras_->Handlers[kind_] = std::move(function);
+    } else if (extras_) {
+      extras_->Handlers[kind_] = nullptr;
+    }
     return *this;
   }
-  TLinkEvent& operator=(std::nullptr_t) {
-    function_.reset();
-    return *this;
-  }
-  explicit operator bool() const { return function_ != nullptr; }
-  void operator()(TLink& link) const { (*function_)(link); }
+  TLinkEvent& operator=(std::nullptr_t) { return *this = TFunction(); }
+  explicit operator bool() const { return extras_ && extras_->Handlers[kind_]; }
+  void operator()(TLink& link) const { extras_->Handlers[kind_](link); }
 
  private:
-  std::unique_ptr<TFunction> function_;
+  std::unique_ptr<TLinkExtras>& extras_;
+  TLinkExtras::TKind kind_;
 };
 
 // The hooks of a member a link keeps in memory only: copied and compared
@@ -90,7 +101,7 @@ class TLink : public TGsXmlObject {
   const WideString& GetName() const { return name_; }
   // The id is the name the link was first given unless set apart; while
   // it is, the name's text serves as both.
-  const WideString& GetId() const { return idIsName_ ? name_ : id_ ? *id_ : NoText(); }
+  const WideString& GetId() const { return idIsName_ ? name_ : HasOwnId() ? extras_->Id : NoText(); }
   void SetId(const WideString& id) {
     SetIdDirect(id);
     idIsName_ = false;
@@ -165,10 +176,10 @@ class TLink : public TGsXmlObject {
   void CheckHasName() const;
   void CheckNative() const;
 
-  TLinkEvent OnChange;
-  TLinkEvent OnShare;
-  TLinkEvent OnValueChanging;
-  TLinkEvent OnFocus;
+  TLinkEvent OnChange() { return {extras_, TLinkExtras::ekChange}; }
+  TLinkEvent OnShare() { return {extras_, TLinkExtras::ekShare}; }
+  TLinkEvent OnValueChanging() { return {extras_, TLinkExtras::ekValueChanging}; }
+  TLinkEvent OnFocus() { return {extras_, TLinkExtras::ekFocus}; }
 
  private:
   friend class TRow;
@@ -178,20 +189,22 @@ class TLink : public TGsXmlObject {
   void SetNameDirect(const WideString& name);
   void ReadTranslations(TGsXmlTag& tag);
   static const WideString& NoText();
+  bool HasOwnId() const { return extras_ && !extras_->Id.empty(); }
   // An empty id is kept as none.
   void SetIdDirect(const WideString& id) {
-    if (id.empty())
-      id_.reset();
-    else if (id_)
-      *id_ = id;
-    else
-      id_ = std::make_unique<WideString>(id);
+    if (id.empty()) {
+      if (extras_) extras_->Id.clear();
+      return;
+    }
+    if (!extras_) extras_ = std::make_unique<TLinkExtras>();
+    extras_->Id = id;
   }
 
-  // Packed: a scan makes links by the hundred thousand. The id apart from
-  // the name is rare, so it costs a pointer until there is one.
+  // Packed: a scan makes links by the hundred thousand. An id apart from
+  // the name and handlers are rare, so together they cost a pointer until
+  // there is one.
   TField* privateValue_ = nullptr;  // owned unless shared
-  std::unique_ptr<WideString> id_;
+  std::unique_ptr<TLinkExtras> extras_;
   WideString name_;
   TItem* item_ = nullptr;
   TRow* row_ = nullptr;  // owned unless shared

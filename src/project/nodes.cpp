@@ -306,6 +306,8 @@ TNode* TNode::NextSibling() const {
 int TNode::ChildPosition(std::u16string_view name, bool& found) const {
   int lo = 0, hi = GetNodeCount() - 1;
   found = false;
+  // Past the last name, where a scan of sections in name order adds each.
+  if (hi >= 0 && CompareNames(GetChild(hi)->GetName(), name) < 0) return hi + 1;
   while (lo <= hi) {
     int mid = (lo + hi) / 2;
     int c = CompareNames(GetChild(mid)->GetName(), name);

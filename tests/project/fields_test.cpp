@@ -96,7 +96,7 @@ TEST_F(FieldsTest, FieldsOfDifferentClassesNeverCompareEqual) {
 TEST_F(FieldsTest, SettersNotifyOnlyOnChange) {
   TTranslation* t = link->GetRow()->GetTranslation(0);
   int changes = 0;
-  link->OnChange = [&](TLink&) { ++changes; };
+  link->OnChange() = [&](TLink&) { ++changes; };
   t->GetValue()->SetAsText(u"");  // empty field: an empty text still notifies
   EXPECT_EQ(changes, 1);
   EXPECT_TRUE(doc->IsModified());

@@ -38,6 +38,14 @@ class LinksTest : public ::testing::Test {
   TTestNode* node = nullptr;
 };
 
+// A scan makes a link and a row per string by the hundred thousand: their
+// sizes are the project's memory per row, so growing them is a choice to
+// make on purpose.
+TEST(LinkSizes, StringLinkAndRowStayWithinTheirBudget) {
+  EXPECT_LE(sizeof(TStringLink), 96u);
+  EXPECT_LE(sizeof(TRow), 80u);
+}
+
 TEST_F(LinksTest, ElementFormsOfRows) {
   struct Case {
     const char* what;
@@ -172,7 +180,7 @@ TEST_F(LinksTest, SharedRowsDetachAtScanAndAreNotWrittenTwice) {
   auto* other = node->FindOrCreateStringLink(u"b");
   doc->SetState(dsIdle);
   int shared = 0;
-  other->OnShare = [&](TLink&) { ++shared; };
+  other->OnShare() = [&](TLink&) { ++shared; };
   other->ShareRowOf(*owner);
   EXPECT_EQ(shared, 1);
   EXPECT_TRUE(other->IsShared());
@@ -222,17 +230,17 @@ TEST_F(LinksTest, HandlersAreCalledUntilCleared) {
   TStringLink* link = Add(u"a", u"Text");
   int changes = 0;
   link->DoChange();  // none set
-  link->OnChange = [&](TLink& l) {
+  link->OnChange() = [&](TLink& l) {
     EXPECT_EQ(&l, link);
     ++changes;
   };
-  EXPECT_TRUE(static_cast<bool>(link->OnChange));
+  EXPECT_TRUE(static_cast<bool>(link->OnChange()));
   link->DoChange();
   EXPECT_EQ(changes, 1);
-  link->OnChange = nullptr;
+  link->OnChange() = nullptr;
   link->DoChange();
-  link->OnChange = std::function<void(TLink&)>();
-  EXPECT_FALSE(static_cast<bool>(link->OnChange));
+  link->OnChange() = std::function<void(TLink&)>();
+  EXPECT_FALSE(static_cast<bool>(link->OnChange()));
   link->DoChange();
   EXPECT_EQ(changes, 1);
 }

@@ -342,7 +342,7 @@ TEST_F(RowsTest, ChangedNotifiesLinksAndTheGridOnlyOutsideScans) {
   Scan({{u"a", u"A"}});
   TLink* link = node->FindLink(u"a");
   int changes = 0;
-  link->OnChange = [&](TLink&) { ++changes; };
+  link->OnChange() = [&](TLink&) { ++changes; };
   Row(u"a")->SetComment(u"one");
   EXPECT_EQ(changes, 1);
   EXPECT_EQ(doc->RepaintedRows, 1);

@@ -10,6 +10,7 @@
 
 #include "project/file_targets.h"
 #include "project/nodes.h"
+#include "project/row_storage.h"
 #include "targets/other/delimited_scanner.h"
 #include "platform/text_types.h"
 
@@ -60,6 +61,8 @@ class TIniKeys : public TGsXmlObject {
 class TIniNode : public TNode {
   GS_OBJECT(TIniNode)
  public:
+  // A scan makes one per section, by the ten thousand.
+  GS_ROW_STORAGE
   TIniNode() = default;
   ~TIniNode() override;
 
