@@ -261,8 +261,8 @@ constexpr int kIndexedLinks = 256;
 }  // namespace
 
 // The name index of an item with many links: a scan adds them by the
-// thousand, each looked for first. It is an open table of link pointers
-// (linear probing, at most about 60 % full), one pointer a slot and no
+// thousand, each looked for first. It is an open table (linear probing, at
+// most about 60 % full) of link pointers and their names' hashes, with no
 // node per entry, hashed by the links' own names, which change only while
 // out of the list. Names that ignore case are indexed by their ranks,
 // which covers every name of printable ASCII; while the item holds any
@@ -270,7 +270,10 @@ constexpr int kIndexedLinks = 256;
 // through the ordered list.
 struct TItem::TLinkIndex {
   explicit TLinkIndex(const TAsciiNameOrder* order) : ranks(order) {}
-  std::vector<TLink*> slots;     // a power of two of them; null: free
+  // A power of two of slots; a null link is a free slot. Each slot keeps
+  // its name's hash, so that probing and growing seldom touch a link.
+  std::vector<TLink*> links;
+  std::vector<std::uint32_t> hashes;
   std::size_t used = 0;
   const TAsciiNameOrder* ranks;  // null: case-sensitive names
   int unindexed = 0;             // names of the list not in the table
@@ -278,25 +281,28 @@ struct TItem::TLinkIndex {
   bool Indexes(std::u16string_view name) const { return !ranks || IsRankedName(*ranks, name); }
   // Whether the table alone answers a search for the name.
   bool Answers(std::u16string_view name) const { return !ranks || (unindexed == 0 && IsRankedName(*ranks, name)); }
-  std::size_t Mask() const { return slots.size() - 1; }
-  std::size_t Home(std::u16string_view name) const { return static_cast<std::size_t>(HashName(ranks, name)) & Mask(); }
+  std::size_t Mask() const { return links.size() - 1; }
+  std::uint32_t Hash(std::u16string_view name) const { return static_cast<std::uint32_t>(HashName(ranks, name)); }
 
   TLink* Find(std::u16string_view name) const {
-    if (slots.empty()) return nullptr;
-    for (std::size_t i = Home(name);; i = (i + 1) & Mask()) {
-      TLink* link = slots[i];
+    if (links.empty()) return nullptr;
+    const std::uint32_t hash = Hash(name);
+    for (std::size_t i = hash & Mask();; i = (i + 1) & Mask()) {
+      TLink* link = links[i];
       if (!link) return nullptr;
-      if (SameName(ranks, link->GetName(), name)) return link;
+      if (hashes[i] == hash && SameName(ranks, link->GetName(), name)) return link;
     }
   }
   void Reserve(std::size_t count) {
     std::size_t size = 16;
     while (size * 3 < count * 5) size *= 2;
-    if (size <= slots.size()) return;
-    std::vector<TLink*> old(size, nullptr);
-    old.swap(slots);
-    for (TLink* link : old)
-      if (link) Place(link);
+    if (size <= links.size()) return;
+    std::vector<TLink*> oldLinks(size, nullptr);
+    std::vector<std::uint32_t> oldHashes(size, 0);
+    oldLinks.swap(links);
+    oldHashes.swap(hashes);
+    for (std::size_t i = 0; i < oldLinks.size(); ++i)
+      if (oldLinks[i]) Place(oldLinks[i], oldHashes[i]);
   }
   // A name already in the table keeps its first link.
   void Add(TLink* link) {
@@ -304,32 +310,33 @@ struct TItem::TLinkIndex {
       ++unindexed;
       return;
     }
-    if ((used + 1) * 5 > slots.size() * 3) Reserve(used + 1);
+    if ((used + 1) * 5 > links.size() * 3) Reserve(used + 1);
     if (Find(link->GetName())) return;
-    Place(link);
+    Place(link, Hash(link->GetName()));
     ++used;
   }
   // False when the link is not in the table.
   bool Remove(const TLink* link) {
-    if (slots.empty()) return false;
-    std::size_t i = Home(link->GetName());
-    while (slots[i] && slots[i] != link) i = (i + 1) & Mask();
-    if (!slots[i]) {
+    if (links.empty()) return false;
+    std::size_t i = Hash(link->GetName()) & Mask();
+    while (links[i] && links[i] != link) i = (i + 1) & Mask();
+    if (!links[i]) {
       // Its name changed in place: look at every slot.
       i = 0;
-      while (i < slots.size() && slots[i] != link) ++i;
-      if (i == slots.size()) return false;
+      while (i < links.size() && links[i] != link) ++i;
+      if (i == links.size()) return false;
     }
     // Entries after the gap move back into it when the gap lies between
     // their home slot and their slot, so that no search stops early.
-    slots[i] = nullptr;
+    links[i] = nullptr;
     --used;
-    for (std::size_t j = (i + 1) & Mask(); slots[j]; j = (j + 1) & Mask()) {
-      const std::size_t home = Home(slots[j]->GetName());
+    for (std::size_t j = (i + 1) & Mask(); links[j]; j = (j + 1) & Mask()) {
+      const std::size_t home = hashes[j] & Mask();
       const bool movable = i <= j ? (home <= i || home > j) : (home <= i && home > j);
       if (movable) {
-        slots[i] = slots[j];
-        slots[j] = nullptr;
+        links[i] = links[j];
+        hashes[i] = hashes[j];
+        links[j] = nullptr;
         i = j;
       }
     }
@@ -337,10 +344,11 @@ struct TItem::TLinkIndex {
   }
 
  private:
-  void Place(TLink* link) {
-    std::size_t i = Home(link->GetName());
-    while (slots[i]) i = (i + 1) & Mask();
-    slots[i] = link;
+  void Place(TLink* link, std::uint32_t hash) {
+    std::size_t i = hash & Mask();
+    while (links[i]) i = (i + 1) & Mask();
+    links[i] = link;
+    hashes[i] = hash;
   }
 };
 
