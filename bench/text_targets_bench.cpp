@@ -8,7 +8,8 @@
 // fast as inih and a key-file scan at least 5x the csv module. For a
 // profile of one side, "--only ini" or "--only keys" runs just that target
 // and "--no-peers" leaves the peers out. Times are wall and processor time;
-// the bytes per row are the growth of resident memory over the scan.
+// the bytes per row are the growth of resident memory over the scan (of
+// the first target run: the second reuses what the first one freed).
 #include <ini.h>
 
 #include <time.h>
@@ -251,7 +252,12 @@ int main(int argc, char** argv) {
     const double keysMb = Mb(MakeKeys(keys, bytes));
     const TSpan csv = peers ? PythonCsvSeconds(keys) : TSpan();
     const TTimes keyTimes = RunTarget<gs::TKeyTarget>(dir, keys, KeyOptions);
-    std::printf("Key file %.1f MB, %d rows, %.0f bytes per row\n", keysMb, keyTimes.Rows, keyTimes.BytesPerRow);
+    if (runIni)
+      // The row storage keeps what the INI project freed and serves the key
+      // file from it, so resident memory hardly grows.
+      std::printf("Key file %.1f MB, %d rows (bytes per row: run \"--only keys\")\n", keysMb, keyTimes.Rows);
+    else
+      std::printf("Key file %.1f MB, %d rows, %.0f bytes per row\n", keysMb, keyTimes.Rows, keyTimes.BytesPerRow);
     PrintRate("ours, scan", keysMb, keyTimes.Scan);
     PrintRate("ours, build", keysMb, keyTimes.Build);
     std::printf("  %-22s %8.2f s\n", "ours, project freed", keyTimes.Release);
