@@ -127,8 +127,9 @@ std::uint32_t LocaleCodePage(std::uint32_t lcid);
 void SetCodePageDescription(int row, const WideString& text);
 void InitCodePageDescriptions();
 void MarkCodePageAvailable(std::uint32_t codePage, CodePageAvailable flag);
-// Clears every row's availability and asks both converters again which
-// pages they open. Runs by itself before the first lookup that needs it.
+// Asks both converters again which pages they open, for every row. Runs by
+// itself before the first listing of the table; a lookup or conversion of
+// one page asks about that page alone.
 void DetectCodePageAvailability();
 
 // The converter names behind a table row; empty when that converter has

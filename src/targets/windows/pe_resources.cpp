@@ -760,10 +760,33 @@ std::unique_ptr<PeModule> PeModule::LoadFromBytes(std::vector<std::uint8_t> byte
 }
 
 void PeModule::BuildIndex() {
-  for (std::size_t i = 0; i < resources_.size(); ++i) {
+  // The resource limit keeps every position within 32 bits.
+  index_.resize(resources_.size());
+  for (std::size_t i = 0; i < resources_.size(); ++i) index_[i] = static_cast<std::uint32_t>(i);
+  std::stable_sort(index_.begin(), index_.end(), [this](std::uint32_t a, std::uint32_t b) {
+    const PeResource& x = resources_[a];
+    const PeResource& y = resources_[b];
+    if (auto c = x.type <=> y.type; c != 0) return c < 0;
+    return x.name < y.name;
+  });
+}
+
+std::pair<const std::uint32_t*, const std::uint32_t*> PeModule::Positions(const TWinResourcePointer& type,
+                                                                          const TWinResourcePointer& name) const {
+  auto before = [this](std::uint32_t i, const std::pair<const TWinResourcePointer*, const TWinResourcePointer*>& key) {
     const PeResource& r = resources_[i];
-    index_[{r.type, r.name}].push_back(i);
-  }
+    if (auto c = r.type <=> *key.first; c != 0) return c < 0;
+    return r.name < *key.second;
+  };
+  auto after = [this](const std::pair<const TWinResourcePointer*, const TWinResourcePointer*>& key, std::uint32_t i) {
+    const PeResource& r = resources_[i];
+    if (auto c = *key.first <=> r.type; c != 0) return c < 0;
+    return *key.second < r.name;
+  };
+  const auto key = std::make_pair(&type, &name);
+  const std::uint32_t* first = std::lower_bound(index_.data(), index_.data() + index_.size(), key, before);
+  const std::uint32_t* last = std::upper_bound(first, index_.data() + index_.size(), key, after);
+  return {first, last};
 }
 
 const PeModule::Region* PeModule::RegionHolding(std::uint64_t offset, std::size_t count) const {
@@ -820,24 +843,22 @@ bool PeModule::HasResourceDirectory() const {
 }
 
 const PeResource* PeModule::Find(const TWinResourcePointer& type, const TWinResourcePointer& name) const {
-  auto it = index_.find({type, name});
-  return it == index_.end() ? nullptr : &resources_[it->second.front()];
+  auto [first, last] = Positions(type, name);
+  return first == last ? nullptr : &resources_[*first];
 }
 
 const PeResource* PeModule::Find(const TWinResourcePointer& type, const TWinResourcePointer& name,
                                  std::uint16_t language) const {
-  auto it = index_.find({type, name});
-  if (it == index_.end()) return nullptr;
-  for (std::size_t i : it->second)
-    if (resources_[i].language == language) return &resources_[i];
+  auto [first, last] = Positions(type, name);
+  for (; first != last; ++first)
+    if (resources_[*first].language == language) return &resources_[*first];
   return nullptr;
 }
 
 std::vector<std::uint16_t> PeModule::Languages(const TWinResourcePointer& type, const TWinResourcePointer& name) const {
   std::vector<std::uint16_t> out;
-  auto it = index_.find({type, name});
-  if (it != index_.end())
-    for (std::size_t i : it->second) out.push_back(resources_[i].language);
+  auto [first, last] = Positions(type, name);
+  for (; first != last; ++first) out.push_back(resources_[*first].language);
   return out;
 }
 
