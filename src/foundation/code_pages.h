@@ -127,9 +127,8 @@ std::uint32_t LocaleCodePage(std::uint32_t lcid);
 void SetCodePageDescription(int row, const WideString& text);
 void InitCodePageDescriptions();
 void MarkCodePageAvailable(std::uint32_t codePage, CodePageAvailable flag);
-// Asks both converters again which pages they open, for every row. Runs by
-// itself before the first listing of the table; a lookup or conversion of
-// one page asks about that page alone.
+// Clears every row's availability and asks both converters again which
+// pages they open. Runs by itself before the first lookup that needs it.
 void DetectCodePageAvailability();
 
 // The converter names behind a table row; empty when that converter has

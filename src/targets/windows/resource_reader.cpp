@@ -247,6 +247,7 @@ bool TWinResourceWriter::Commit(int mode) {
     std::vector<bool> repeated(existing.size(), false);
     for (std::size_t k = 1; k < byKey.size(); ++k)
       if (!keyLess(byKey[k - 1], byKey[k])) repeated[byKey[k]] = true;
+    RemoveItems.reserve(removed.size());
     for (std::uint32_t i : removed) {
       if (repeated[i]) continue;
       TWinResourceRemoveItem removal;
@@ -313,7 +314,8 @@ bool TWinResourceWriter::Apply(int mode, const PeModule& module) {
                             RemoveItems[*it].LanguageId);
   };
   std::vector<PeResource> resources;
-  resources.reserve(count);
+  resources.reserve(static_cast<std::size_t>(
+      std::count_if(latest.begin(), latest.end(), [](std::uint32_t i) { return i != kNoResourceIndex; })));
   for (std::size_t i = 0; i < count; ++i) {
     const std::uint32_t source = latest[i];
     if (source == kNoResourceIndex) continue;
