@@ -17,7 +17,18 @@
 // other process that maps them, and dropped by the kernel at will) beside its
 // own heap. So the bench prints it twice: whole, and above the child's own
 // baseline, the high-water mark just before the add reads the file, when the
-// project, its options and the target's classes are set up.
+// project, its options and the target's classes are set up. Of the growth
+// above the baseline it tells apart the heap in use (malloc's own count:
+// the target's module, reader and writer, the document's lists and
+// indexes) from the rest of the anonymous memory, which is the row storage
+// (the rows, links, translations and their texts live in its regions).
+//
+// Beside the in-process steps, the real program runs them: gsbuild add,
+// scan and build of the file, each a process of its own, whose peak is the
+// whole program's (its libraries, its start-up, reading and writing the
+// project file); a run that stops before reading anything gives the
+// program's own start-up.
+#include <malloc.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -38,6 +49,7 @@
 #include "platform/unicode.h"
 #include "project/document.h"
 #include "project/options.h"
+#include "project/row_storage.h"
 #include "project/task.h"
 #include "targets/windows/pe_resources.h"
 #include "targets/windows/platform_binary_targets.h"
@@ -101,6 +113,8 @@ struct Figures {
   long startFileKb = 0, startAnonKb = 0;                   // the resident set before the add, by kind
   long addFileKb = 0, addAnonKb = 0;                       // and after it
   long buildFileKb = 0, buildAnonKb = 0;                   // and after the build
+  long startHeapKb = 0, addHeapKb = 0, buildHeapKb = 0;    // the heap in use at those points
+  long rowBlocks = 0, rowReservedKb = 0;                   // the row storage after the add
   int rows = 0;
   bool ok = false;
 };
@@ -119,6 +133,12 @@ long StatusKb(const char* field) {
 }
 
 long PeakKbSoFar() { return StatusKb("VmHWM"); }
+
+// What malloc has handed out and not taken back, small blocks and large.
+long HeapInUseKb() {
+  const struct mallinfo2 m = mallinfo2();
+  return static_cast<long>((m.uordblks + m.hblkhd) / 1024);
+}
 
 double Seconds(std::chrono::steady_clock::time_point from) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
@@ -148,12 +168,17 @@ Figures TargetSteps(const std::string& copy) {
     f.startKb = PeakKbSoFar();
     f.startFileKb = StatusKb("RssFile");
     f.startAnonKb = StatusKb("RssAnon");
+    f.startHeapKb = HeapInUseKb();
     auto t0 = std::chrono::steady_clock::now();
     doc->Scan();
     f.add = Seconds(t0);
     f.addKb = PeakKbSoFar();
     f.addFileKb = StatusKb("RssFile");
     f.addAnonKb = StatusKb("RssAnon");
+    f.addHeapKb = HeapInUseKb();
+    const TRowStorageStats rows = RowStorageStats();
+    f.rowBlocks = static_cast<long>(rows.BlocksInUse);
+    f.rowReservedKb = static_cast<long>(rows.BytesReserved / 1024);
     t0 = std::chrono::steady_clock::now();
     doc->Scan();
     f.rescan = Seconds(t0);
@@ -171,6 +196,7 @@ Figures TargetSteps(const std::string& copy) {
     f.buildKb = PeakKbSoFar();
     f.buildFileKb = StatusKb("RssFile");
     f.buildAnonKb = StatusKb("RssAnon");
+    f.buildHeapKb = HeapInUseKb();
     f.rows = raw->TotalRowCount();
     // Loaded only now, as the target loads it (its data read on demand): a
     // load before the steps would leave the allocator warmed for them.
@@ -264,6 +290,11 @@ void Bench(const char* title, const std::string& file) {
       best.addAnonKb = f.addAnonKb;
       best.buildFileKb = f.buildFileKb;
       best.buildAnonKb = f.buildAnonKb;
+      best.startHeapKb = f.startHeapKb;
+      best.addHeapKb = f.addHeapKb;
+      best.buildHeapKb = f.buildHeapKb;
+      best.rowBlocks = f.rowBlocks;
+      best.rowReservedKb = f.rowReservedKb;
     }
     if (i == 0 || f.user + f.system < best.user + best.system) {
       best.user = f.user;
@@ -307,7 +338,114 @@ void Bench(const char* title, const std::string& file) {
   std::printf("  of the add's %.1f MB: the module holds %.1f MB of the file, the rows and the rest %.1f MB\n",
               (best.addKb - best.startKb) / 1024.0, best.moduleKb / 1024.0,
               (best.addKb - best.startKb - best.moduleKb) / 1024.0);
+  // The peak split by what holds it. The build's end stands for the peak
+  // (its resident set is within a few hundred KB of it): mapped files, the
+  // heap in use, and the anonymous memory outside the heap, nearly all of it
+  // the row storage.
+  const long heapGrowth = best.buildHeapKb - best.startHeapKb;
+  const long anonGrowth = best.buildAnonKb - best.startAnonKb;
+  const long rowsKb = anonGrowth - heapGrowth;
+  std::printf("  the peak by holder: baseline %.1f MB (%.1f mapped, %.1f anonymous); mapped files touched later "
+              "%.1f MB; heap %+.1f MB (the target, the document's lists and indexes); row storage and other "
+              "anonymous %.1f MB = %.0f bytes a row (%ld blocks, %.0f MB reserved)\n",
+              best.startKb / 1024.0, best.startFileKb / 1024.0, best.startAnonKb / 1024.0,
+              (best.buildFileKb - best.startFileKb) / 1024.0, heapGrowth / 1024.0, rowsKb / 1024.0,
+              best.rows > 0 ? rowsKb * 1024.0 / best.rows : 0.0, best.rowBlocks, best.rowReservedKb / 1024.0);
+  std::printf("  heap in use: %.1f MB before the add, %.1f MB after it, %.1f MB after the build\n",
+              best.startHeapKb / 1024.0, best.addHeapKb / 1024.0, best.buildHeapKb / 1024.0);
 }
+
+#ifdef GSBUILD_PATH
+struct ProgramRun {
+  double wall = -1, user = 0, system = 0;
+  long peakKb = 0;
+  int exitCode = -1;
+};
+
+// One run of gsbuild in dir, with its own configuration, state and data
+// folders (so the user's options and memories are neither read nor
+// touched) and its output thrown away.
+ProgramRun RunGsbuild(const std::vector<std::string>& args, const fs::path& dir) {
+  ProgramRun run;
+  std::vector<std::string> env = {"HOME=" + dir.string(), "XDG_CONFIG_HOME=" + (dir / "config").string(),
+                                  "XDG_STATE_HOME=" + (dir / "state").string(),
+                                  "XDG_DATA_HOME=" + (dir / "data").string(),
+                                  "XDG_CACHE_HOME=" + (dir / "cache").string(), "PATH=/usr/bin:/bin"};
+  std::vector<std::string> argv = {GSBUILD_PATH};
+  argv.insert(argv.end(), args.begin(), args.end());
+  std::vector<char*> argp, envp;
+  for (auto& a : argv) argp.push_back(a.data());
+  argp.push_back(nullptr);
+  for (auto& e : env) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  const auto t0 = std::chrono::steady_clock::now();
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    if (::chdir(dir.c_str()) != 0) _exit(127);
+    std::FILE* devnull = std::fopen("/dev/null", "w");
+    if (devnull) {
+      ::dup2(fileno(devnull), 1);
+      ::dup2(fileno(devnull), 2);
+    }
+    ::execve(argp[0], argp.data(), envp.data());
+    _exit(127);
+  }
+  if (pid < 0) return run;
+  int status = 0;
+  struct rusage usage {};
+  ::wait4(pid, &status, 0, &usage);
+  run.wall = Seconds(t0);
+  run.peakKb = usage.ru_maxrss;
+  run.user = usage.ru_utime.tv_sec + usage.ru_utime.tv_usec / 1e6;
+  run.system = usage.ru_stime.tv_sec + usage.ru_stime.tv_usec / 1e6;
+  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128;
+  return run;
+}
+
+// gsbuild add, scan and build of a copy of file: the best of three of each.
+void BenchProgram(const std::string& file) {
+  if (!fs::exists(GSBUILD_PATH)) return;
+  const double mb = static_cast<double>(fs::file_size(file)) / (1024.0 * 1024.0);
+  const fs::path dir = BenchDir() / "program";
+  const char* names[] = {"start-up only", "add", "scan", "build"};
+  ProgramRun best[4];
+  for (int round = 0; round < kRounds; ++round) {
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    fs::copy_file(file, dir / fs::path(file).filename());
+    std::ofstream(dir / "p.gpr") << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+                                    "<document name=\"All\" class=\"TDocument\" version=\"6.2.17\">\n"
+                                    "  <lang id=\"de\"/>\n</document>\n";
+    // A project that does not exist: the program starts, sets up and stops.
+    const ProgramRun runs[4] = {
+        RunGsbuild({"scan", "missing.gpr"}, dir),
+        RunGsbuild({"add", fs::path(file).filename().string(), "-type:cpp", "p.gpr"}, dir),
+        RunGsbuild({"scan", "p.gpr"}, dir),
+        RunGsbuild({"build", "p.gpr"}, dir),
+    };
+    for (int i = 0; i < 4; ++i) {
+      if (i > 0 && runs[i].exitCode != 0) {
+        std::printf("  gsbuild %s failed (exit %d)\n", names[i], runs[i].exitCode);
+        return;
+      }
+      if (round == 0 || runs[i].peakKb < best[i].peakKb) best[i].peakKb = runs[i].peakKb;
+      if (round == 0 || runs[i].wall < best[i].wall) best[i].wall = runs[i].wall;
+      if (round == 0 || runs[i].user + runs[i].system < best[i].user + best[i].system) {
+        best[i].user = runs[i].user;
+        best[i].system = runs[i].system;
+      }
+    }
+  }
+  fs::remove_all(dir);
+  std::printf("  gsbuild, the whole program (best of %d):\n", kRounds);
+  for (int i = 0; i < 4; ++i)
+    std::printf("    %-14s %6.3f s wall, %.3f s CPU (%.3f user, %.3f system), peak %6.1f MB = %5.2f x the file\n",
+                names[i], best[i].wall, best[i].user + best[i].system, best[i].user, best[i].system,
+                best[i].peakKb / 1024.0, best[i].peakKb / 1024.0 / mb);
+}
+#else
+void BenchProgram(const std::string&) {}
+#endif
 
 // A hostile file: count resources of 16 bytes each (one shared piece of
 // data), in 16 numbered types, made from a real image. Reading it, listing
@@ -350,6 +488,7 @@ int main(int argc, char** argv) {
   // One file only, for a profiler: gs_pe_bench FILE
   if (argc > 1) {
     Bench("one file", argv[1]);
+    BenchProgram(argv[1]);
     return 0;
   }
   // The memory of a child that does nothing: the program's own baseline.
@@ -366,6 +505,7 @@ int main(int argc, char** argv) {
     std::printf("\nshell32.dll of wine not found (set GS_BENCH_SHELL32)\n");
   else
     Bench("wine shell32.dll", shell32);
+  if (!shell32.empty()) BenchProgram(shell32);
   if (!HaveTool("x86_64-w64-mingw32-windres")) {
     std::printf("\nmingw-w64 is not installed: no generated DLL\n");
     return 0;
@@ -375,6 +515,7 @@ int main(int argc, char** argv) {
     std::printf("\nthe 60,000-string DLL could not be built\n");
   else
     Bench("generated 60,000-string DLL", strings);
+  if (!strings.empty()) BenchProgram(strings);
   if (!strings.empty()) BenchManyResources(strings);
   return 0;
 }

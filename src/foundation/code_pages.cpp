@@ -203,10 +203,16 @@ struct ConverterEntry {
   int row;  // -1 for pages outside the table
 };
 
+// What a conversion needs of a page: whether it was probed yet, and which
+// converters open it. Conversions read it without a lock.
+constexpr std::uint8_t kRouteProbed = 0x80;
+
 struct State {
   std::array<TGsCodePageData, kCodePageCount> rows;
   std::vector<ConverterEntry> converters;
   std::unordered_map<std::uint32_t, std::size_t> byCodePage;  // into converters
+  std::vector<std::atomic<std::uint8_t>> routes;              // one per converter
+  std::mutex probeMutex;                                      // guards every availability write
 };
 
 State& RawState() {
@@ -228,26 +234,25 @@ void BuildTable(State& s) {
     s.byCodePage[e.codePage] = s.converters.size();
     s.converters.push_back({e.codePage, e.primary, e.second, 0, -1});
   }
+  s.routes = std::vector<std::atomic<std::uint8_t>>(s.converters.size());
 }
 
-std::once_flag& InitFlag() {
-  static std::once_flag flag;
-  return flag;
-}
-
-State& Table() {
-  std::call_once(InitFlag(), [] {
-    BuildTable(RawState());
-    DetectCodePageAvailability();
-  });
-  return RawState();
-}
-
-// The table without running the detection (used by the detection itself).
+// The table without running the detection. A page's availability is
+// probed on its own when a lookup or conversion of that page needs it
+// (ProbedEntry), so converting one page never opens every converter of the
+// system: that touches megabytes of converter data a program may not need.
 State& TableData() {
   static std::once_flag built;
   std::call_once(built, [] { BuildTable(RawState()); });
   return RawState();
+}
+
+// The table with every page's availability known, for the listings.
+State& Table() {
+  static std::once_flag detected;
+  State& s = TableData();
+  std::call_once(detected, [] { DetectCodePageAvailability(); });
+  return s;
 }
 
 ConverterEntry* FindConverter(State& s, std::uint32_t codePage) {
@@ -417,11 +422,54 @@ IconvOutcome RunIconv(iconv_t cd, const char* in, std::size_t inSize, std::strin
   return IconvOutcome::kOk;
 }
 
+// Probes the availability of one page unless that was done; returns it.
+CodePageAvailable ProbedAvailability(State& s, std::size_t converter);
+
+const TGsCodePageData* ProbedRow(State& s, const TGsCodePageData* row) {
+  if (row) ProbedAvailability(s, s.byCodePage.at(row->CodePage));
+  return row;
+}
+
 const TGsCodePageData* RowOf(std::uint32_t codePage) {
-  State& s = Table();
+  State& s = TableData();
   for (const TGsCodePageData& row : s.rows)
-    if (row.CodePage == codePage) return &row;
+    if (row.CodePage == codePage) return ProbedRow(s, &row);
   return nullptr;
+}
+
+// Whether iconv converts the page both ways, as the second converter needs.
+bool SecondConverterOpens(const char* name) {
+  if (!name || !*name) return false;
+  IconvHandle to(iconv_open("UTF-16LE", name));
+  IconvHandle from(iconv_open(name, "UTF-16LE"));
+  return to.ok() && from.ok();
+}
+
+// Stores one converter's availability in its entry, its rows and its route.
+// The caller holds probeMutex.
+void SetAvailability(State& s, std::size_t converter, CodePageAvailable availability) {
+  ConverterEntry& entry = s.converters[converter];
+  entry.availability = availability;
+  for (TGsCodePageData& row : s.rows)
+    if (row.CodePage == entry.codePage) row.Availability = availability;
+  s.routes[converter].store(static_cast<std::uint8_t>(availability | kRouteProbed), std::memory_order_release);
+}
+
+CodePageAvailable ProbedAvailability(State& s, std::size_t converter) {
+  std::uint8_t route = s.routes[converter].load(std::memory_order_acquire);
+  if (!(route & kRouteProbed)) {
+    std::lock_guard<std::mutex> lock(s.probeMutex);
+    route = s.routes[converter].load(std::memory_order_relaxed);
+    if (!(route & kRouteProbed)) {
+      // The same two questions the whole detection asks, for this page only.
+      const ConverterEntry& entry = s.converters[converter];
+      CodePageAvailable found = OpenIcu(entry.primary) ? cpaWindows : CodePageAvailable{0};
+      if (SecondConverterOpens(entry.second)) found = static_cast<CodePageAvailable>(found | cpaMLang);
+      SetAvailability(s, converter, found);
+      route = static_cast<std::uint8_t>(found | kRouteProbed);
+    }
+  }
+  return static_cast<CodePageAvailable>(route & ~kRouteProbed);
 }
 
 // ---- locales -------------------------------------------------------------------
@@ -549,8 +597,9 @@ const TGsCodePageData* FindCodePage(std::uint32_t codePage) {
 
 const TGsCodePageData* FindCodePageByName(const AnsiString& name) {
   if (name.empty()) return nullptr;
-  for (const TGsCodePageData& row : Table().rows)
-    if (row.Name == name) return &row;
+  State& s = TableData();
+  for (const TGsCodePageData& row : s.rows)
+    if (row.Name == name) return ProbedRow(s, &row);
   return nullptr;
 }
 
@@ -613,20 +662,20 @@ TGsScriptIndex CodePageScript(std::uint32_t codePage) {
 }
 
 std::uint32_t ScriptDefaultCodePage(TGsScriptIndex script) {
-  for (const TGsCodePageData& row : Table().rows)
+  for (const TGsCodePageData& row : TableData().rows)
     if (row.Script == script) return row.CodePage;
-  return Table().rows[0].CodePage;
+  return TableData().rows[0].CodePage;
 }
 
 bool ScriptHasWindowsCodePage(TGsScriptIndex script) {
-  const State& s = Table();
+  const State& s = TableData();
   for (int i = 0; i <= 13; ++i)
     if (s.rows[i].Script == script) return true;
   return false;
 }
 
 AnsiString ScriptCodePageName(TGsScriptIndex script, TGsEncodingFamilies families) {
-  for (const TGsCodePageData& row : Table().rows) {
+  for (const TGsCodePageData& row : TableData().rows) {
     if (row.Script != script) continue;
     if (families != 0 && !(families & (1u << row.Family))) continue;
     return row.Name;
@@ -699,30 +748,36 @@ void InitCodePageDescriptions() {
 
 void MarkCodePageAvailable(std::uint32_t codePage, CodePageAvailable flag) {
   State& s = TableData();
-  ConverterEntry* entry = FindConverter(s, codePage);
-  if (!entry) return;
-  entry->availability = static_cast<CodePageAvailable>(entry->availability | flag);
-  for (TGsCodePageData& row : s.rows)
-    if (row.CodePage == codePage) row.Availability = static_cast<CodePageAvailable>(row.Availability | flag);
+  auto it = s.byCodePage.find(codePage);
+  if (it == s.byCodePage.end()) return;
+  const CodePageAvailable now = ProbedAvailability(s, it->second);
+  std::lock_guard<std::mutex> lock(s.probeMutex);
+  SetAvailability(s, it->second, static_cast<CodePageAvailable>(now | flag));
 }
 
 void DetectCodePageAvailability() {
   State& s = TableData();
-  for (TGsCodePageData& row : s.rows) row.Availability = 0;
-  for (ConverterEntry& e : s.converters) e.availability = 0;
-  for (ConverterEntry& e : s.converters)
-    if (OpenIcu(e.primary)) MarkCodePageAvailable(e.codePage, cpaWindows);
+  // Asked first, then stored at once: a conversion on another thread never
+  // sees a page cleared halfway.
+  std::vector<CodePageAvailable> found(s.converters.size(), 0);
+  for (std::size_t i = 0; i < s.converters.size(); ++i)
+    if (OpenIcu(s.converters[i].primary)) found[i] = cpaWindows;
+  bool mlang = true;
   try {
-    GlobalMLang().EnumCodePages([](int codePage, const WideString&, const WideString&) {
-      MarkCodePageAvailable(static_cast<std::uint32_t>(codePage), cpaMLang);
+    GlobalMLang().EnumCodePages([&](int codePage, const WideString&, const WideString&) {
+      auto it = s.byCodePage.find(static_cast<std::uint32_t>(codePage));
+      if (it != s.byCodePage.end()) found[it->second] = static_cast<CodePageAvailable>(found[it->second] | cpaMLang);
     });
   } catch (const Exception&) {
-    GlobalMLang().Available = false;
+    mlang = false;
   }
+  std::lock_guard<std::mutex> lock(s.probeMutex);
+  if (!mlang) GlobalMLang().Available = false;
+  for (std::size_t i = 0; i < s.converters.size(); ++i) SetAvailability(s, i, found[i]);
 }
 
 AnsiString PrimaryConverterName(std::uint32_t codePage) {
-  ConverterEntry* e = FindConverter(Table(), codePage);
+  ConverterEntry* e = FindConverter(TableData(), codePage);
   return e ? AnsiString(e->primary) : AnsiString();
 }
 
@@ -823,10 +878,7 @@ AnsiString TMLang::FromUnicode(const WideString& source, std::uint32_t codePage)
 void TMLang::EnumCodePages(const TCodePageCallback& callback) {
   State& s = TableData();
   for (const ConverterEntry& e : s.converters) {
-    if (!e.second || !*e.second) continue;
-    IconvHandle to(iconv_open("UTF-16LE", e.second));
-    IconvHandle from(iconv_open(e.second, "UTF-16LE"));
-    if (!to.ok() || !from.ok()) continue;
+    if (!SecondConverterOpens(e.second)) continue;
     WideString name = Utf8ToWide(e.second);
     WideString description = e.row >= 0 ? s.rows[e.row].Description : WideString();
     if (callback) callback(static_cast<int>(e.codePage), name, description);
@@ -842,11 +894,13 @@ namespace {
 enum class Route { kPrimary, kSecond, kNone };
 
 Route RouteFor(std::uint32_t codePage, const char*& primaryName) {
-  ConverterEntry* e = FindConverter(Table(), codePage);
-  if (!e) return Route::kNone;
-  primaryName = e->primary;
-  if (e->availability == cpaMLang) return GlobalMLang().Available ? Route::kSecond : Route::kNone;
-  if (e->availability & cpaWindows) return Route::kPrimary;
+  State& s = TableData();
+  auto it = s.byCodePage.find(codePage);
+  if (it == s.byCodePage.end()) return Route::kNone;
+  primaryName = s.converters[it->second].primary;
+  const CodePageAvailable availability = ProbedAvailability(s, it->second);
+  if (availability == cpaMLang) return GlobalMLang().Available ? Route::kSecond : Route::kNone;
+  if (availability & cpaWindows) return Route::kPrimary;
   return Route::kNone;
 }
 

@@ -442,30 +442,60 @@ namespace {
 
 // The new section as pieces: its directory, then views of the data.
 TByteRope BuildResourceSectionPieces(std::span<const PeResource> resources, std::uint32_t sectionRva) {
-  using Languages = std::map<std::uint16_t, const PeResource*>;
-  using Names = std::map<TWinResourcePointer, Languages>;
-  std::map<TWinResourcePointer, Names> tree;
-  for (const auto& r : resources) tree[r.type][r.name][r.language] = &r;
+  // The tree as the resources sorted by type, name and language, with the
+  // runs of one name and of one type: pointers and indices only, no copy of
+  // any name.
+  std::vector<const PeResource*> leavesInOrder(resources.size());
+  for (std::size_t i = 0; i < resources.size(); ++i) leavesInOrder[i] = &resources[i];
+  auto keyLess = [](const PeResource* a, const PeResource* b) {
+    if (auto c = a->type <=> b->type; c != 0) return c < 0;
+    if (auto c = a->name <=> b->name; c != 0) return c < 0;
+    return a->language < b->language;
+  };
+  std::stable_sort(leavesInOrder.begin(), leavesInOrder.end(), keyLess);
+  {
+    // A key given twice keeps its last resource.
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < leavesInOrder.size(); ++i) {
+      if (i + 1 < leavesInOrder.size() && !keyLess(leavesInOrder[i], leavesInOrder[i + 1])) continue;
+      leavesInOrder[kept++] = leavesInOrder[i];
+    }
+    leavesInOrder.resize(kept);
+  }
+  struct Run {
+    std::size_t first, last;  // [first, last)
+  };
+  std::vector<Run> nameRuns;  // of leavesInOrder
+  std::vector<Run> typeRuns;  // of nameRuns
+  for (std::size_t i = 0; i < leavesInOrder.size();) {
+    const PeResource& head = *leavesInOrder[i];
+    std::size_t j = i + 1;
+    while (j < leavesInOrder.size() && leavesInOrder[j]->type == head.type && leavesInOrder[j]->name == head.name) ++j;
+    if (typeRuns.empty() || !(leavesInOrder[nameRuns[typeRuns.back().first].first]->type == head.type))
+      typeRuns.push_back({nameRuns.size(), nameRuns.size()});
+    nameRuns.push_back({i, j});
+    typeRuns.back().last = nameRuns.size();
+    i = j;
+  }
+  auto typeOf = [&](const Run& t) -> const TWinResourcePointer& { return leavesInOrder[nameRuns[t.first].first]->type; };
+  auto nameOf = [&](const Run& n) -> const TWinResourcePointer& { return leavesInOrder[n.first]->name; };
 
   auto dirSize = [](std::size_t n) { return kDirectoryHeaderSize + n * kDirectoryEntrySize; };
   // Offsets, in the order the section holds them: the root, the name
   // directories of each type, the language directories of each name, the
   // data entries, the name strings, the data.
-  std::size_t pos = dirSize(tree.size());
+  std::size_t pos = dirSize(typeRuns.size());
   std::vector<std::size_t> typeDirAt;
-  for (const auto& [type, names] : tree) {
+  for (const Run& t : typeRuns) {
     typeDirAt.push_back(pos);
-    pos += dirSize(names.size());
+    pos += dirSize(t.last - t.first);
   }
   std::vector<std::size_t> nameDirAt;
-  std::size_t leaves = 0;
-  for (const auto& [type, names] : tree) {
-    for (const auto& [name, langs] : names) {
-      nameDirAt.push_back(pos);
-      pos += dirSize(langs.size());
-      leaves += langs.size();
-    }
+  for (const Run& n : nameRuns) {
+    nameDirAt.push_back(pos);
+    pos += dirSize(n.last - n.first);
   }
+  const std::size_t leaves = leavesInOrder.size();
   const std::size_t dataEntriesAt = pos;
   pos += leaves * kDataEntrySize;
   std::map<WideString, std::size_t> stringAt;
@@ -475,9 +505,9 @@ TByteRope BuildResourceSectionPieces(std::span<const PeResource> resources, std:
       pos += 2 + 2 * p.Name().size();
     }
   };
-  for (const auto& [type, names] : tree) {
-    addString(type);
-    for (const auto& [name, langs] : names) addString(name);
+  for (const Run& t : typeRuns) {
+    addString(typeOf(t));
+    for (std::size_t n = t.first; n < t.last; ++n) addString(nameOf(nameRuns[n]));
   }
 
   ByteWriter w;
@@ -492,49 +522,41 @@ TByteRope BuildResourceSectionPieces(std::span<const PeResource> resources, std:
   auto nameField = [&](const TWinResourcePointer& p) {
     return p.IsName() ? static_cast<std::uint32_t>(kHighBit | stringAt.at(p.Name())) : std::uint32_t(p.Id());
   };
-  auto countNamed = [](const auto& map) {
-    std::size_t n = 0;
-    for (const auto& kv : map) n += kv.first.IsName() ? 1 : 0;
-    return n;
-  };
 
-  writeDirHeader(countNamed(tree), tree.size() - countNamed(tree));
-  std::size_t t = 0;
-  for (const auto& kv : tree) {
-    w.WriteU32LE(nameField(kv.first));
-    w.WriteU32LE(static_cast<std::uint32_t>(kHighBit | typeDirAt[t++]));
+  std::size_t namedTypes = 0;
+  for (const Run& t : typeRuns) namedTypes += typeOf(t).IsName() ? 1 : 0;
+  writeDirHeader(namedTypes, typeRuns.size() - namedTypes);
+  for (std::size_t t = 0; t < typeRuns.size(); ++t) {
+    w.WriteU32LE(nameField(typeOf(typeRuns[t])));
+    w.WriteU32LE(static_cast<std::uint32_t>(kHighBit | typeDirAt[t]));
   }
-  std::size_t n = 0;
-  for (const auto& [type, names] : tree) {
-    writeDirHeader(countNamed(names), names.size() - countNamed(names));
-    for (const auto& kv : names) {
-      w.WriteU32LE(nameField(kv.first));
-      w.WriteU32LE(static_cast<std::uint32_t>(kHighBit | nameDirAt[n++]));
+  for (const Run& t : typeRuns) {
+    std::size_t namedNames = 0;
+    for (std::size_t n = t.first; n < t.last; ++n) namedNames += nameOf(nameRuns[n]).IsName() ? 1 : 0;
+    writeDirHeader(namedNames, (t.last - t.first) - namedNames);
+    for (std::size_t n = t.first; n < t.last; ++n) {
+      w.WriteU32LE(nameField(nameOf(nameRuns[n])));
+      w.WriteU32LE(static_cast<std::uint32_t>(kHighBit | nameDirAt[n]));
     }
   }
-  std::size_t leaf = 0;
-  for (const auto& [type, names] : tree) {
-    for (const auto& [name, langs] : names) {
-      writeDirHeader(0, langs.size());
-      for (const auto& kv : langs) {
-        w.WriteU32LE(kv.first);
-        w.WriteU32LE(static_cast<std::uint32_t>(dataEntriesAt + kDataEntrySize * leaf++));
-      }
+  for (const Run& n : nameRuns) {
+    writeDirHeader(0, n.last - n.first);
+    for (std::size_t leaf = n.first; leaf < n.last; ++leaf) {
+      w.WriteU32LE(leavesInOrder[leaf]->language);
+      w.WriteU32LE(static_cast<std::uint32_t>(dataEntriesAt + kDataEntrySize * leaf));
     }
   }
   // Data entries hold RVAs: patched once the data has its place.
   std::vector<std::pair<std::size_t, const PeResource*>> dataEntries;
-  for (const auto& [type, names] : tree) {
-    for (const auto& [name, langs] : names) {
-      for (const auto& kv : langs) {
-        dataEntries.emplace_back(w.Size(), kv.second);
-        w.WriteU32LE(0);
-        w.WriteU32LE(static_cast<std::uint32_t>(kv.second->Size()));
-        w.WriteU32LE(kv.second->codePage);
-        w.WriteU32LE(0);
-      }
-    }
+  dataEntries.reserve(leaves);
+  for (const PeResource* leaf : leavesInOrder) {
+    dataEntries.emplace_back(w.Size(), leaf);
+    w.WriteU32LE(0);
+    w.WriteU32LE(static_cast<std::uint32_t>(leaf->Size()));
+    w.WriteU32LE(leaf->codePage);
+    w.WriteU32LE(0);
   }
+  std::vector<const PeResource*>().swap(leavesInOrder);
   {
     // Strings in the order their offsets were assigned.
     std::vector<std::pair<std::size_t, const WideString*>> ordered;
@@ -760,10 +782,33 @@ std::unique_ptr<PeModule> PeModule::LoadFromBytes(std::vector<std::uint8_t> byte
 }
 
 void PeModule::BuildIndex() {
-  for (std::size_t i = 0; i < resources_.size(); ++i) {
+  // The resource limit keeps every position within 32 bits.
+  index_.resize(resources_.size());
+  for (std::size_t i = 0; i < resources_.size(); ++i) index_[i] = static_cast<std::uint32_t>(i);
+  std::stable_sort(index_.begin(), index_.end(), [this](std::uint32_t a, std::uint32_t b) {
+    const PeResource& x = resources_[a];
+    const PeResource& y = resources_[b];
+    if (auto c = x.type <=> y.type; c != 0) return c < 0;
+    return x.name < y.name;
+  });
+}
+
+std::pair<const std::uint32_t*, const std::uint32_t*> PeModule::Positions(const TWinResourcePointer& type,
+                                                                          const TWinResourcePointer& name) const {
+  auto before = [this](std::uint32_t i, const std::pair<const TWinResourcePointer*, const TWinResourcePointer*>& key) {
     const PeResource& r = resources_[i];
-    index_[{r.type, r.name}].push_back(i);
-  }
+    if (auto c = r.type <=> *key.first; c != 0) return c < 0;
+    return r.name < *key.second;
+  };
+  auto after = [this](const std::pair<const TWinResourcePointer*, const TWinResourcePointer*>& key, std::uint32_t i) {
+    const PeResource& r = resources_[i];
+    if (auto c = *key.first <=> r.type; c != 0) return c < 0;
+    return *key.second < r.name;
+  };
+  const auto key = std::make_pair(&type, &name);
+  const std::uint32_t* first = std::lower_bound(index_.data(), index_.data() + index_.size(), key, before);
+  const std::uint32_t* last = std::upper_bound(first, index_.data() + index_.size(), key, after);
+  return {first, last};
 }
 
 const PeModule::Region* PeModule::RegionHolding(std::uint64_t offset, std::size_t count) const {
@@ -820,24 +865,22 @@ bool PeModule::HasResourceDirectory() const {
 }
 
 const PeResource* PeModule::Find(const TWinResourcePointer& type, const TWinResourcePointer& name) const {
-  auto it = index_.find({type, name});
-  return it == index_.end() ? nullptr : &resources_[it->second.front()];
+  auto [first, last] = Positions(type, name);
+  return first == last ? nullptr : &resources_[*first];
 }
 
 const PeResource* PeModule::Find(const TWinResourcePointer& type, const TWinResourcePointer& name,
                                  std::uint16_t language) const {
-  auto it = index_.find({type, name});
-  if (it == index_.end()) return nullptr;
-  for (std::size_t i : it->second)
-    if (resources_[i].language == language) return &resources_[i];
+  auto [first, last] = Positions(type, name);
+  for (; first != last; ++first)
+    if (resources_[*first].language == language) return &resources_[*first];
   return nullptr;
 }
 
 std::vector<std::uint16_t> PeModule::Languages(const TWinResourcePointer& type, const TWinResourcePointer& name) const {
   std::vector<std::uint16_t> out;
-  auto it = index_.find({type, name});
-  if (it != index_.end())
-    for (std::size_t i : it->second) out.push_back(resources_[i].language);
+  auto [first, last] = Positions(type, name);
+  for (; first != last; ++first) out.push_back(resources_[*first].language);
   return out;
 }
 

@@ -126,8 +126,13 @@ class PeModule {
   const Region* tree_ = nullptr;
   pe::PeImage image_;
   std::vector<PeResource> resources_;
-  // (type, name) -> positions in resources_, in directory order.
-  std::map<std::pair<TWinResourcePointer, TWinResourcePointer>, std::vector<std::size_t>> index_;
+  // Positions in resources_ sorted by (type, name), each name's in directory
+  // order: 4 bytes per resource where a map would hold a node with copies of
+  // both names.
+  std::vector<std::uint32_t> index_;
+  // The positions of that type and name, as [first, last).
+  std::pair<const std::uint32_t*, const std::uint32_t*> Positions(const TWinResourcePointer& type,
+                                                                   const TWinResourcePointer& name) const;
 };
 
 // The bytes of the module's image with its resources replaced by resources.

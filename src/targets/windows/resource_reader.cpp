@@ -188,26 +188,72 @@ const PeModule* TWinResourceWriter::Begin(std::unique_ptr<PeModule>& loaded) {
   return loaded.get();
 }
 
+namespace {
+
+// The writer's lookups sort indices instead of building maps of copied
+// names: a build of thousands of resources keeps 4 bytes per resource for
+// them, not a tree node holding two names each.
+constexpr std::uint32_t kNoResourceIndex = UINT32_MAX;
+
+std::vector<std::uint32_t> ResourceIndices(std::size_t count) {
+  std::vector<std::uint32_t> indices(count);
+  for (std::size_t i = 0; i < count; ++i) indices[i] = static_cast<std::uint32_t>(i);
+  return indices;
+}
+
+// The order of (type, name, language), as a resource directory has it.
+bool ResourceKeyLess(const TWinResourcePointer& type1, const TWinResourcePointer& name1, std::uint16_t language1,
+                     const TWinResourcePointer& type2, const TWinResourcePointer& name2, std::uint16_t language2) {
+  if (auto c = type1 <=> type2; c != 0) return c < 0;
+  if (auto c = name1 <=> name2; c != 0) return c < 0;
+  return language1 < language2;
+}
+
+}  // namespace
+
 bool TWinResourceWriter::Commit(int mode) {
   std::unique_ptr<PeModule> loaded;
   const PeModule* module = Begin(loaded);
   if (!module) return false;
   if (mode == umReplace) {
     // RemoveOtherLanguage for every existing resource, with the first
-    // addition of each (type, name) and the queued removals looked up by
-    // key, so that a file with many resources costs n log n.
+    // addition of each (type, name) and the queued removals looked up in
+    // sorted indices, so that a file with many resources costs n log n.
     RemoveItems.clear();
-    std::map<std::pair<TWinResourcePointer, TWinResourcePointer>, std::uint16_t> firstAdd;
-    for (const auto& a : AddItems) firstAdd.emplace(std::make_pair(a.Type, a.Name), a.LanguageId);
-    std::set<std::tuple<TWinResourcePointer, TWinResourcePointer, std::uint16_t>> removals;
-    for (const PeResource& r : module->Resources()) {
-      auto add = firstAdd.find({r.type, r.name});
-      if (add == firstAdd.end() || add->second == r.language) continue;
-      if (!removals.insert({r.type, r.name, r.language}).second) continue;
+    const std::vector<PeResource>& existing = module->Resources();
+    // A stable sort keeps the first addition of each (type, name) first.
+    std::vector<std::uint32_t> additions = ResourceIndices(AddItems.size());
+    std::stable_sort(additions.begin(), additions.end(), [&](std::uint32_t a, std::uint32_t b) {
+      return ResourceKeyLess(AddItems[a].Type, AddItems[a].Name, 0, AddItems[b].Type, AddItems[b].Name, 0);
+    });
+    std::vector<std::uint32_t> removed;
+    for (std::size_t i = 0; i < existing.size(); ++i) {
+      const PeResource& r = existing[i];
+      auto add = std::lower_bound(additions.begin(), additions.end(), r, [&](std::uint32_t a, const PeResource& e) {
+        return ResourceKeyLess(AddItems[a].Type, AddItems[a].Name, 0, e.type, e.name, 0);
+      });
+      if (add == additions.end() || !(AddItems[*add].Type == r.type && AddItems[*add].Name == r.name) ||
+          AddItems[*add].LanguageId == r.language)
+        continue;
+      removed.push_back(static_cast<std::uint32_t>(i));
+    }
+    // One removal per (type, name, language), in the file's order.
+    std::vector<std::uint32_t> byKey = removed;
+    auto keyLess = [&](std::uint32_t a, std::uint32_t b) {
+      return ResourceKeyLess(existing[a].type, existing[a].name, existing[a].language, existing[b].type,
+                             existing[b].name, existing[b].language);
+    };
+    std::stable_sort(byKey.begin(), byKey.end(), keyLess);
+    std::vector<bool> repeated(existing.size(), false);
+    for (std::size_t k = 1; k < byKey.size(); ++k)
+      if (!keyLess(byKey[k - 1], byKey[k])) repeated[byKey[k]] = true;
+    RemoveItems.reserve(removed.size());
+    for (std::uint32_t i : removed) {
+      if (repeated[i]) continue;
       TWinResourceRemoveItem removal;
-      removal.Type = r.type;
-      removal.Name = r.name;
-      removal.LanguageId = r.language;
+      removal.Type = existing[i].type;
+      removal.Name = existing[i].name;
+      removal.LanguageId = existing[i].language;
       RemoveItems.push_back(std::move(removal));
     }
   }
@@ -222,34 +268,72 @@ bool TWinResourceWriter::Update(int mode) {
 }
 
 bool TWinResourceWriter::Apply(int mode, const PeModule& module) {
-  using Key = std::tuple<TWinResourcePointer, TWinResourcePointer, std::uint16_t>;
-  std::vector<PeResource> resources;
-  std::map<Key, std::size_t> at;
-  auto put = [&](const PeResource& r) {
-    auto [it, fresh] = at.emplace(Key{r.type, r.name, r.language}, resources.size());
-    if (fresh)
-      resources.push_back(r);
-    else
-      resources[it->second] = r;
+  // Only the module the items were read from can give bytes by file range.
+  for (const auto& a : AddItems)
+    if (a.FileAt != PeResource::kNotInFile && &module != Base)
+      throw Exception(SCannotReadFile, {FileName, std::strerror(EINVAL)});
+  // The existing resources (unless only the queued ones are kept), then the
+  // additions: each (type, name, language) keeps the place of its first
+  // occurrence and the contents of its last.
+  const std::vector<PeResource>& existing = module.Resources();
+  const std::size_t kept = mode != umOnlyQueued ? existing.size() : 0;
+  const std::size_t count = kept + AddItems.size();
+  auto less = [&](std::uint32_t a, std::uint32_t b) {
+    const TWinResourcePointer& typeA = a < kept ? existing[a].type : AddItems[a - kept].Type;
+    const TWinResourcePointer& nameA = a < kept ? existing[a].name : AddItems[a - kept].Name;
+    const std::uint16_t languageA = a < kept ? existing[a].language : AddItems[a - kept].LanguageId;
+    const TWinResourcePointer& typeB = b < kept ? existing[b].type : AddItems[b - kept].Type;
+    const TWinResourcePointer& nameB = b < kept ? existing[b].name : AddItems[b - kept].Name;
+    const std::uint16_t languageB = b < kept ? existing[b].language : AddItems[b - kept].LanguageId;
+    return ResourceKeyLess(typeA, nameA, languageA, typeB, nameB, languageB);
   };
-  resources.reserve((mode != umOnlyQueued ? module.Resources().size() : 0) + AddItems.size());
-  if (mode != umOnlyQueued)
-    for (const PeResource& r : module.Resources()) put(r);
-  for (const auto& a : AddItems) {
-    PeResource r{a.Type, a.Name, a.LanguageId, 0, a.Bytes()};
-    if (a.FileAt != PeResource::kNotInFile) {
-      // Only the module the items were read from can give these bytes.
-      if (&module != Base) throw Exception(SCannotReadFile, {FileName, std::strerror(EINVAL)});
-      r.fileAt = a.FileAt;
-      r.fileSize = a.FileSize;
+  std::vector<std::uint32_t> latest(count, kNoResourceIndex);  // at a first occurrence: its last one
+  {
+    std::vector<std::uint32_t> order = ResourceIndices(count);
+    std::stable_sort(order.begin(), order.end(), less);
+    for (std::size_t from = 0; from < order.size();) {
+      std::size_t to = from + 1;
+      while (to < order.size() && !less(order[to - 1], order[to])) ++to;
+      latest[order[from]] = order[to - 1];
+      from = to;
     }
-    put(r);
   }
-  if (!RemoveItems.empty()) {
-    std::set<Key> removed;
-    for (const auto& rm : RemoveItems) removed.insert(Key{rm.Type, rm.Name, rm.LanguageId});
-    std::erase_if(resources, [&](const PeResource& e) { return removed.count(Key{e.type, e.name, e.language}) > 0; });
+  std::vector<std::uint32_t> removals = ResourceIndices(RemoveItems.size());
+  auto removalLess = [&](std::uint32_t a, std::uint32_t b) {
+    return ResourceKeyLess(RemoveItems[a].Type, RemoveItems[a].Name, RemoveItems[a].LanguageId, RemoveItems[b].Type,
+                           RemoveItems[b].Name, RemoveItems[b].LanguageId);
+  };
+  std::sort(removals.begin(), removals.end(), removalLess);
+  auto isRemoved = [&](const PeResource& r) {
+    auto it = std::lower_bound(removals.begin(), removals.end(), r, [&](std::uint32_t a, const PeResource& e) {
+      return ResourceKeyLess(RemoveItems[a].Type, RemoveItems[a].Name, RemoveItems[a].LanguageId, e.type, e.name,
+                             e.language);
+    });
+    return it != removals.end() &&
+           !ResourceKeyLess(r.type, r.name, r.language, RemoveItems[*it].Type, RemoveItems[*it].Name,
+                            RemoveItems[*it].LanguageId);
+  };
+  std::vector<PeResource> resources;
+  resources.reserve(static_cast<std::size_t>(
+      std::count_if(latest.begin(), latest.end(), [](std::uint32_t i) { return i != kNoResourceIndex; })));
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::uint32_t source = latest[i];
+    if (source == kNoResourceIndex) continue;
+    PeResource r;
+    if (source < kept) {
+      r = existing[source];
+    } else {
+      const TWinResourceAddItem& a = AddItems[source - kept];
+      r = PeResource{a.Type, a.Name, a.LanguageId, 0, a.Bytes()};
+      if (a.FileAt != PeResource::kNotInFile) {
+        r.fileAt = a.FileAt;
+        r.fileSize = a.FileSize;
+      }
+    }
+    if (!isRemoved(r)) resources.push_back(std::move(r));
   }
+  std::vector<std::uint32_t>().swap(latest);
+  std::vector<std::uint32_t>().swap(removals);
   if (BeforeWrite) BeforeWrite();
   WritePeReplacingResources(module, resources, FileName);
   return true;
