@@ -597,8 +597,9 @@ TGsXmlTag* TGsXmlTag::MakeSpaceNode(std::size_t index) const {
   node->Value = TGsXmlText::FromCompactWord(word);
   node->Parent = const_cast<TGsXmlTag*>(this);
   // Another reader of the same tree may have made it first.
-  if (children_.ReplaceWord(index, word, node.get())) return node.release();
-  return children_.ItemAt(index);
+  TGsXmlTag* kept = children_.ReplaceWord(index, word, node.get());
+  if (kept == node.get()) node.release();
+  return kept;
 }
 
 TGsXmlTag* TGsXmlTag::AddTag(const WideString& name) {

@@ -443,13 +443,16 @@ class TGsXmlNodeList {
     std::memcpy(static_cast<void*>(block->Items() + block->Size), &word, sizeof word);
     ++block->Size;
   }
-  // Puts item in place of the marked word expected at index, in one atomic
-  // step, so that readers sharing a const list may each try; false (item
-  // not taken) when the slot no longer holds that word.
-  bool ReplaceWord(std::size_t index, std::uintptr_t expected, T* item) {
+  // Puts item in place of the marked word expected at index in one atomic
+  // step, so that readers sharing a const list may each try, and returns
+  // the slot's item: item, or the one another reader put there first (item
+  // is then not taken).
+  T* ReplaceWord(std::size_t index, std::uintptr_t expected, T* item) {
     auto* slot = reinterpret_cast<std::uintptr_t*>(static_cast<void*>(begin() + index));
-    return __atomic_compare_exchange_n(slot, &expected, reinterpret_cast<std::uintptr_t>(item), false,
-                                       __ATOMIC_ACQ_REL, __ATOMIC_ACQUIRE);
+    if (__atomic_compare_exchange_n(slot, &expected, reinterpret_cast<std::uintptr_t>(item), false,
+                                    __ATOMIC_ACQ_REL, __ATOMIC_ACQUIRE))
+      return item;
+    return reinterpret_cast<T*>(expected);
   }
   void insert(std::size_t index, Item item) {
     static_assert(alignof(T) > 1, "the low bit tells a block from an item");

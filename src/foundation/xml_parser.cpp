@@ -460,15 +460,19 @@ class TGsXmlReader {
   // The pending white space into current: inside an element a run whose
   // text fits one word is kept compact, else it becomes a node.
   void AddPendingSpace(TGsXmlTag* current) {
-    if (current) {
-      const TGsXmlText text = SpaceText(pendingSpace_);
-      if (const std::uintptr_t compact = text.CompactWord()) {
-        hasPendingSpace_ = false;
-        current->AppendSpaceRun(compact);
-        return;
-      }
+    if (!current) {
+      AddNode(TakePendingSpace(), current);
+      return;
     }
-    AddNode(TakePendingSpace(), current);
+    hasPendingSpace_ = false;
+    TGsXmlText text = SpaceText(pendingSpace_);
+    if (const std::uintptr_t compact = text.CompactWord()) {
+      current->AppendSpaceRun(compact);
+      return;
+    }
+    auto node = std::make_unique<TGsXmlTag>(WideString(), xnWhiteSpace);
+    node->Value = std::move(text);
+    AddNode(std::move(node), current);
   }
   std::unique_ptr<TGsXmlTag> TakePendingSpace() {
     hasPendingSpace_ = false;
