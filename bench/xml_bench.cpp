@@ -7,7 +7,7 @@
 // parser alike.
 //
 //   gs_xml_bench [--runs N] [--cold N] [--mb M] [--only CASE-OR-GROUP] [--case CASE]
-//                [--file tmx|project] [--cpu 1]
+//                [--file tmx|project] [--cpu 1] [--memory 1]
 //
 // Peers of the tree: pugixml's load_buffer on the raw UTF-8, and pugixml
 // followed by a UTF-16 copy of every value with the names shared (the work
@@ -16,7 +16,7 @@
 // writer: pugixml's save with UTF-16 output, and libxml2's xmlDocDumpMemory;
 // write-keepspace is our writer on a tree read keeping its white space.
 // Memory: the resident memory a document adds, against the file size, each
-// in a process of its own.
+// in a process of its own (--memory 1: only these figures).
 #include <malloc.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -463,6 +463,7 @@ int main(int argc, char** argv) {
   std::setvbuf(stdout, nullptr, _IOLBF, 0);  // a line at a time, also into a file
   int runs = 5, coldRuns = 5;
   std::string only, onlyCase, onlyFile;
+  bool memoryOnly = false;
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string opt = argv[i];
     if (opt == "--runs") runs = std::max(1, std::atoi(argv[i + 1]));
@@ -472,6 +473,7 @@ int main(int argc, char** argv) {
     else if (opt == "--case") onlyCase = argv[i + 1];
     else if (opt == "--cpu") gCpuTime = std::atoi(argv[i + 1]) != 0;
     else if (opt == "--file") onlyFile = argv[i + 1];
+    else if (opt == "--memory") memoryOnly = std::atoi(argv[i + 1]) != 0;
   }
   const std::string files[2] = {TempPath("tm.tmx"), TempPath("project.gpr")};
   WriteTmx(files[0]);
@@ -490,6 +492,7 @@ int main(int argc, char** argv) {
     std::string group;
     double groupWarm = 0, groupCold = 0;
     for (const CaseInfo& c : Cases()) {
+      if (memoryOnly) break;
       if (!only.empty() && only != c.Name && only != c.Group) continue;
       if (!onlyCase.empty() && onlyCase != c.Name) continue;
       auto job = c.Make();
@@ -519,7 +522,7 @@ int main(int argc, char** argv) {
       std::printf("   (%ld)\n", count);
     }
 
-    if (only.empty() && onlyCase.empty()) {
+    if ((only.empty() && onlyCase.empty()) || memoryOnly) {
       std::printf("resident memory a document adds, against the file size (each in a fresh process):\n");
       for (const char* name : {"tree", "tree-keepspace", "pugixml", "pugixml+utf16"}) {
         if (!FindCase(name)) continue;

@@ -531,13 +531,16 @@ TGsXmlTag::~TGsXmlTag() {
     return;
   }
   std::vector<std::unique_ptr<TGsXmlTag>> pending;
-  for (auto& c : children_) pending.push_back(std::move(c));
-  children_.clear();
+  auto takeChildren = [&pending](TGsXmlNodeList<TGsXmlTag>& children) {
+    for (std::size_t i = 0; i < children.size(); ++i)
+      if (!children.MarkedAt(i)) pending.push_back(std::move(children[i]));
+    children.clear();
+  };
+  takeChildren(children_);
   while (!pending.empty()) {
     std::unique_ptr<TGsXmlTag> node = std::move(pending.back());
     pending.pop_back();
-    for (auto& c : node->children_) pending.push_back(std::move(c));
-    node->children_.clear();
+    takeChildren(node->children_);
   }
 }
 
@@ -562,7 +565,12 @@ void TGsXmlTag::Assign(const TGsObject& source) {
   std::copy(std::begin(s->SeenForms), std::end(s->SeenForms), std::begin(SeenForms));
   BreakForms = s->BreakForms;
   Attributes.Assign(s->Attributes);
-  for (const auto& c : s->children_) AddChild(c->CloneTag());
+  for (std::size_t i = 0; i < s->children_.size(); ++i) {
+    if (const TGsXmlTag* c = s->children_.ItemAt(i))
+      AddChild(c->CloneTag());
+    else
+      AppendSpaceRun(s->children_.WordAt(i));  // the text is shared or held in the word
+  }
 }
 
 std::unique_ptr<TGsXmlTag> TGsXmlTag::CloneTag() const {
@@ -573,7 +581,25 @@ std::unique_ptr<TGsXmlTag> TGsXmlTag::CloneTag() const {
 
 TGsXmlTag* TGsXmlTag::GetChild(int index) const {
   if (index < 0 || index >= ChildCount()) throw EListError(Format(u"List index out of bounds (%d)", {index}));
-  return children_[static_cast<std::size_t>(index)].get();
+  return ChildAt(static_cast<std::size_t>(index));
+}
+
+TGsXmlNodeKind TGsXmlTag::ChildKind(int index) const {
+  if (index < 0 || index >= ChildCount()) throw EListError(Format(u"List index out of bounds (%d)", {index}));
+  const TGsXmlTag* item = children_.ItemAt(static_cast<std::size_t>(index));
+  return item ? item->Kind : xnWhiteSpace;
+}
+
+TGsXmlTag* TGsXmlTag::MakeSpaceNode(std::size_t index) const {
+  static_assert(TGsXmlText::kCompactBit == TGsXmlNodeList<TGsXmlTag>::kMarkBit, "one mark for compact runs");
+  const std::uintptr_t word = children_.WordAt(index);
+  auto node = std::make_unique<TGsXmlTag>(WideString(), xnWhiteSpace);
+  node->Value = TGsXmlText::FromCompactWord(word);
+  node->Parent = const_cast<TGsXmlTag*>(this);
+  // Another reader of the same tree may have made it first.
+  TGsXmlTag* kept = children_.ReplaceWord(index, word, node.get());
+  if (kept == node.get()) node.release();
+  return kept;
 }
 
 TGsXmlTag* TGsXmlTag::AddTag(const WideString& name) {
@@ -591,8 +617,10 @@ TGsXmlTag* TGsXmlTag::InsertChild(std::unique_ptr<TGsXmlTag> node, int index) {
   const TGsXmlNodeKind kind = node->Kind;
   if (kind == xnElement || kind == xnEmptyElement || kind == xnText) {
     const bool isElement = kind != xnText;
-    for (auto it = children_.rbegin(); it != children_.rend(); ++it) {
-      const TGsXmlTag& c = **it;
+    for (std::size_t i = children_.size(); i-- > 0;) {
+      const TGsXmlTag* item = children_.ItemAt(i);
+      if (!item) continue;  // a white-space run
+      const TGsXmlTag& c = *item;
       const bool sameFamily = c.Kind == kind || (isElement && (c.Kind == xnElement || c.Kind == xnEmptyElement));
       if (sameFamily && c.Name == node->Name) {
         node->Occurrence = c.Occurrence + 1;
@@ -616,7 +644,7 @@ TGsXmlTag* TGsXmlTag::AppendChild(std::unique_ptr<TGsXmlTag> node, int occurrenc
 }
 
 TGsXmlTag* TGsXmlTag::AddChildBeforeTrailingSpace(std::unique_ptr<TGsXmlTag> node) {
-  if (!children_.empty() && children_.back()->Kind == xnWhiteSpace)
+  if (!children_.empty() && ChildKind(ChildCount() - 1) == xnWhiteSpace)
     return InsertChild(std::move(node), ChildCount() - 1);
   return InsertChild(std::move(node), -1);
 }
@@ -635,14 +663,15 @@ void TGsXmlTag::AddAttribute(std::unique_ptr<TGsXmlAttribute> attribute, bool fi
 
 TGsXmlTag* TGsXmlTag::FindTag(std::u16string_view name, int occurrence, std::u16string_view language) {
   if (name.empty()) return this;
-  for (const auto& c : children_) {
-    if (c->Name != name) continue;
+  for (std::size_t i = 0; i < children_.size(); ++i) {
+    TGsXmlTag* c = children_.ItemAt(i);
+    if (!c || c->Name != name) continue;  // a white-space run has no name
     if (occurrence != -1 && c->Occurrence != occurrence) continue;
     if (!language.empty()) {
       const TGsXmlAttribute* lang = c->Attributes.Find(u"xml:lang");
       if (!lang || lang->Value != language) continue;
     }
-    return c.get();
+    return c;
   }
   return nullptr;
 }
@@ -717,7 +746,7 @@ int TGsXmlTag::NumberNodes(int start) {
   while (!stack.empty()) {
     auto& [node, next] = stack.back();
     if (next < node->children_.size()) {
-      TGsXmlTag* child = node->children_[next++].get();
+      TGsXmlTag* child = node->ChildAt(next++);
       stack.emplace_back(child, 0);
     } else {
       node->Index = n++;

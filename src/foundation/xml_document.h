@@ -315,6 +315,27 @@ class TGsXmlText : public TGsXmlStringReads<TGsXmlText> {
 
   friend bool operator==(const TGsXmlText& a, const TGsXmlText& b) { return a.View() == b.View(); }
 
+  // The text as one word with kCompactBit set, which a node list can hold in
+  // place of a white-space node (see TGsXmlTag): a lasting text keeps its
+  // pointer, a small one its characters. 0 for a text of neither form.
+  static constexpr std::uintptr_t kCompactBit = 4;
+  std::uintptr_t CompactWord() const {
+    if (IsLasting()) return word_.Bits | kCompactBit;  // pointer | 110
+    if (!word_.Bits || !IsSmall()) return 0;
+    // 100 in the low bits, the length above them, the characters unmoved.
+    return (word_.Bits & ~std::uintptr_t{0xFFFF}) | (SmallSize() << 3) | kCompactBit;
+  }
+  static TGsXmlText FromCompactWord(std::uintptr_t compact) {
+    TGsXmlText text;
+    if (compact & kLastingBit) {
+      text.word_.Bits = compact & ~kCompactBit;
+    } else {
+      const std::uintptr_t size = (compact >> 3) & 3;
+      text.word_.Bits = (compact & ~std::uintptr_t{0xFFFF}) | (size << 1) | 1;
+    }
+    return text;
+  }
+
  private:
   struct Block {
     std::uint32_t Size;
@@ -395,6 +416,44 @@ class TGsXmlNodeList {
     if (count > capacity()) Grow(count);
   }
   void push_back(Item item) { insert(size(), std::move(item)); }
+
+  // A slot may hold, instead of an owned item, a word with kMarkBit set that
+  // the owner reads as a compact form of an item; the list moves such words
+  // with the rest and never frees them.
+  static constexpr std::uintptr_t kMarkBit = 4;
+  std::uintptr_t WordAt(std::size_t index) const {
+    std::uintptr_t word;
+    std::memcpy(&word, static_cast<const void*>(begin() + index), sizeof word);
+    return word;
+  }
+  bool MarkedAt(std::size_t index) const { return (WordAt(index) & kMarkBit) != 0; }
+  // The item at index, or null for a marked word.
+  T* ItemAt(std::size_t index) const {
+    const std::uintptr_t word = WordAt(index);
+    return (word & kMarkBit) ? nullptr : reinterpret_cast<T*>(word);
+  }
+  void PushWord(std::uintptr_t word) {
+    static_assert(alignof(T) > kMarkBit, "items leave the mark bit clear");
+    if (Bits() == 0) {
+      SetBits(word);  // clear of the block bit: the word is the one item
+      return;
+    }
+    if (!(Bits() & kBlockBit) || GetBlock()->Size == GetBlock()->Capacity) Grow(size() < 4 ? 4 : size() * 2);
+    Block* block = GetBlock();
+    std::memcpy(static_cast<void*>(block->Items() + block->Size), &word, sizeof word);
+    ++block->Size;
+  }
+  // Puts item in place of the marked word expected at index in one atomic
+  // step, so that readers sharing a const list may each try, and returns
+  // the slot's item: item, or the one another reader put there first (item
+  // is then not taken).
+  T* ReplaceWord(std::size_t index, std::uintptr_t expected, T* item) {
+    auto* slot = reinterpret_cast<std::uintptr_t*>(static_cast<void*>(begin() + index));
+    if (__atomic_compare_exchange_n(slot, &expected, reinterpret_cast<std::uintptr_t>(item), false,
+                                    __ATOMIC_ACQ_REL, __ATOMIC_ACQUIRE))
+      return item;
+    return reinterpret_cast<T*>(expected);
+  }
   void insert(std::size_t index, Item item) {
     static_assert(alignof(T) > 1, "the low bit tells a block from an item");
     const std::uintptr_t bits = Bits();
@@ -411,18 +470,26 @@ class TGsXmlNodeList {
     new (items + index) Item(std::move(item));
     ++block->Size;
   }
+  // Removes the slot at index; a marked word comes back as null.
   Item take(std::size_t index) {
+    const bool marked = MarkedAt(index);
     if (!(Bits() & kBlockBit)) {
       Item* slot = begin();
-      Item item(std::move(*slot));
-      slot->~Item();
+      Item item;
+      if (!marked) {
+        item = std::move(*slot);
+        slot->~Item();
+      }
       SetBits(0);
       return item;
     }
     Block* block = GetBlock();
     Item* items = block->Items();
-    Item item(std::move(items[index]));
-    items[index].~Item();
+    Item item;
+    if (!marked) {
+      item = std::move(items[index]);
+      items[index].~Item();
+    }
     std::memmove(static_cast<void*>(items + index), static_cast<const void*>(items + index + 1),
                  (block->Size - index - 1) * sizeof(Item));
     --block->Size;
@@ -465,6 +532,10 @@ class TGsXmlNodeList {
     const std::uintptr_t bits = Bits();
     if (bits == 0) return;
     if (!(bits & kBlockBit)) {
+      if (bits & kMarkBit) {
+        SetBits(0);
+        return;
+      }
       // The item leaves the list before its destructor runs.
       Item* slot = begin();
       Item item(std::move(*slot));
@@ -474,7 +545,12 @@ class TGsXmlNodeList {
     }
     Block* b = GetBlock();
     SetBits(0);
-    for (std::uint32_t i = b->Size; i-- > 0;) b->Items()[i].~Item();
+    for (std::uint32_t i = b->Size; i-- > 0;) {
+      Item* slot = b->Items() + i;
+      std::uintptr_t word;
+      std::memcpy(&word, static_cast<const void*>(slot), sizeof word);
+      if (!(word & kMarkBit)) slot->~Item();
+    }
     XmlBlockDelete(b, BlockSize(b->Capacity));
   }
   alignas(Item) unsigned char word_[sizeof(Item)] = {};
@@ -690,6 +766,9 @@ class TGsXmlTag : public TGsXmlItem {
 
   int ChildCount() const { return static_cast<int>(children_.size()); }
   TGsXmlTag* GetChild(int index) const;
+  // The kind of the child at index, without making the node of a compact
+  // white-space run (see below).
+  TGsXmlNodeKind ChildKind(int index) const;
   TGsXmlTag* AddTag(const WideString& name);
   // With dropEmpty, a node without children and attributes is freed (its
   // value does not count) and nil is returned.
@@ -747,7 +826,22 @@ class TGsXmlTag : public TGsXmlItem {
   friend class TGsXmlReader;
   // Appends with an occurrence number the caller already knows.
   TGsXmlTag* AppendChild(std::unique_ptr<TGsXmlTag> node, int occurrence);
-  TGsXmlNodeList<TGsXmlTag> children_;
+  // The white space a document keeps between its tags is most of its nodes.
+  // Such a run is kept as its text's compact word (TGsXmlText::CompactWord)
+  // in the child list: a node whose every other field is its default. The
+  // node is made the first time a caller asks for it and then stays, so
+  // callers see the same children as ever.
+  void AppendSpaceRun(std::uintptr_t compact) { children_.PushWord(compact); }
+  bool IsSpaceRun(std::size_t index) const { return children_.MarkedAt(index); }
+  TGsXmlText SpaceRunText(std::size_t index) const { return TGsXmlText::FromCompactWord(children_.WordAt(index)); }
+  // The child at index, a compact run's node made first.
+  TGsXmlTag* ChildAt(std::size_t index) const {
+    TGsXmlTag* item = children_.ItemAt(index);
+    return item ? item : MakeSpaceNode(index);
+  }
+  TGsXmlTag* MakeSpaceNode(std::size_t index) const;
+  // Mutable: a compact run becomes its node inside const reads.
+  mutable TGsXmlNodeList<TGsXmlTag> children_;
 };
 
 struct TGsXmlEntity {

@@ -457,6 +457,23 @@ class TGsXmlReader {
     hasPendingSpace_ = true;
   }
   void DropPendingSpace() { hasPendingSpace_ = false; }
+  // The pending white space into current: inside an element a run whose
+  // text fits one word is kept compact, else it becomes a node.
+  void AddPendingSpace(TGsXmlTag* current) {
+    if (!current) {
+      AddNode(TakePendingSpace(), current);
+      return;
+    }
+    hasPendingSpace_ = false;
+    TGsXmlText text = SpaceText(pendingSpace_);
+    if (const std::uintptr_t compact = text.CompactWord()) {
+      current->AppendSpaceRun(compact);
+      return;
+    }
+    auto node = std::make_unique<TGsXmlTag>(WideString(), xnWhiteSpace);
+    node->Value = std::move(text);
+    AddNode(std::move(node), current);
+  }
   std::unique_ptr<TGsXmlTag> TakePendingSpace() {
     hasPendingSpace_ = false;
     auto node = std::make_unique<TGsXmlTag>(WideString(), xnWhiteSpace);
@@ -895,7 +912,9 @@ void TGsXmlReader::AddNode(std::unique_ptr<TGsXmlTag> node, TGsXmlTag* current) 
   SiblingIndex& index = siblingIndex_[current];
   if (!index.Built) {
     index.Built = true;
-    for (const auto& c : current->children_) {
+    for (std::size_t i = 0; i < current->children_.size(); ++i) {
+      const TGsXmlTag* c = current->children_.ItemAt(i);
+      if (!c) continue;  // a white-space run
       const int f = family(c->Kind);
       if (f >= 0) index.Last[f][c->Name] = c->Occurrence;
     }
@@ -1276,7 +1295,7 @@ void TGsXmlReader::ReadNodes(TGsXmlTag* parent) {
       ReadCharData(current());
       continue;
     }
-    if (hasPendingSpace_ && keep) AddNode(TakePendingSpace(), current());
+    if (hasPendingSpace_ && keep) AddPendingSpace(current());
     ++pos_;
     Ensure(9);
     const std::u16string_view rest = Rest();
@@ -1402,9 +1421,9 @@ void TGsXmlReader::ReadNodes(TGsXmlTag* parent) {
           e->SetTrailingSpace(pendingText_.TrailingSpace);
           std::copy(std::begin(pendingText_.SeenForms), std::end(pendingText_.SeenForms), std::begin(e->SeenForms));
           e->BreakForms = pendingText_.BreakForms;
-        } else if (e->ChildCount() == 1 && e->GetChild(0)->Kind == xnWhiteSpace) {
-          e->Value = e->GetChild(0)->Value;
-          e->DeleteChild(0);
+        } else if (e->ChildCount() == 1 && e->ChildKind(0) == xnWhiteSpace) {
+          e->Value = e->IsSpaceRun(0) ? e->SpaceRunText(0) : e->GetChild(0)->Value;
+          e->children_.erase(0);
         } else if (e->ChildCount() == 1 && e->HasText) {
           TGsXmlTag* child = e->GetChild(0);
           e->SetLeadingSpace(child->LeadingSpace());

@@ -789,8 +789,8 @@ int TGsXmlFile::PutElement(TGsXmlTag& node, bool indent) {
   if (node.Kind == xnElement && node.ChildCount() > 0) {
     open({});
     PutUnits(u">", 1);
-    if (node.ChildCount() == 1 && node.children_[0]->Kind == xnText) {
-      const TGsXmlTag& t = *node.children_[0];
+    if (node.ChildCount() == 1 && node.ChildKind(0) == xnText) {
+      const TGsXmlTag& t = *node.children_.ItemAt(0);
       if (t.Stored) PutEscapedText(t.Value, t.SeenForms, t.BreakForms);
       close({});
       return 1;
@@ -848,7 +848,13 @@ void TGsXmlFile::WriteNode(TGsXmlTag& top, bool topIndent) {
       if (open.empty()) break;
       Frame& f = open.back();
       if (f.next < f.node->children_.size()) {
-        pendingNode = f.node->children_[f.next++].get();
+        const std::size_t at = f.next++;
+        pendingNode = f.node->children_.ItemAt(at);
+        if (!pendingNode) {
+          // A compact white-space run, written as its node would be.
+          if (keep) Emit(f.node->SpaceRunText(at).View());
+          continue;
+        }
         pendingIndent = true;
       } else {
         TGsXmlTag* done = f.node;
@@ -886,10 +892,10 @@ void TGsXmlFile::WriteNode(TGsXmlTag& top, bool topIndent) {
         }
         const std::u16string_view prefix = keep ? std::u16string_view(node.InnerSpace()) : std::u16string_view();
         if (node.Kind == xnElement && node.ChildCount() > 0) {
-          if (node.ChildCount() == 1 && node.children_[0]->Kind == xnText) {
+          if (node.ChildCount() == 1 && node.ChildKind(0) == xnText) {
             WriteStartTag(node.Name, &node.Attributes, false, prefix);
-            if (node.children_[0]->Stored) {
-              const TGsXmlTag& t = *node.children_[0];
+            if (node.children_.ItemAt(0)->Stored) {
+              const TGsXmlTag& t = *node.children_.ItemAt(0);
               WriteNodeText(t, keep);
             }
             WriteEndTag(false, node.EndSpace());

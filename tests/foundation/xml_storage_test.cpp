@@ -448,5 +448,128 @@ TEST(XmlTextTest, LastingRunsAreSharedAndEditsDetach) {
   EXPECT_TRUE(many.SaveToString() == kDeclaration + doc);
 }
 
+// White space kept between tags is held compactly in the child list until a
+// caller asks for its node; callers must see the same children either way.
+TGsXmlFile* LoadKeepingSpace(TGsXmlFile& f, const std::string& doc) {
+  f.FormatOptions = {xfKeepWhiteSpace};
+  f.LoadFromString(doc);
+  return &f;
+}
+
+TEST(XmlSpaceRunTest, RunsOfEveryLengthReadAsTheirNodes) {
+  // Lengths 1-3 fit a word, 4-64 are lasting texts, 65 and more are nodes.
+  for (const std::size_t length : {1u, 2u, 3u, 4u, 5u, 64u, 65u, 300u}) {
+    SCOPED_TRACE(length);
+    const std::string run = "\n" + std::string(length - 1, length % 2 ? '\t' : ' ');
+    const std::string doc = "<r>" + run + "<e/>" + run + "<e>x</e>" + run + "<f/>" + run + "<e/>" + run + "</r>";
+    TGsXmlFile f;
+    LoadKeepingSpace(f, doc);
+    ASSERT_NE(f.Root, nullptr);
+    // Written before any node of a run was made, and again after.
+    EXPECT_TRUE(f.SaveToString() == kDeclaration + doc);
+    ASSERT_EQ(f.Root->ChildCount(), 9);
+    const WideString wideRun = Utf8ToWide(run);
+    int elements = 0;
+    for (int i = 0; i < 9; ++i) {
+      const TGsXmlNodeKind kind = f.Root->ChildKind(i);
+      TGsXmlTag* child = f.Root->GetChild(i);
+      EXPECT_EQ(child, f.Root->GetChild(i)) << i;  // made once, then kept
+      EXPECT_EQ(child->Kind, kind) << i;
+      EXPECT_EQ(child->Parent, f.Root);
+      if (i % 2 == 0) {
+        EXPECT_EQ(kind, xnWhiteSpace);
+        EXPECT_EQ(child->Value, wideRun);
+        EXPECT_TRUE(child->Name.empty());
+        EXPECT_EQ(child->Occurrence, 0);
+        EXPECT_EQ(child->ChildCount(), 0);
+        EXPECT_EQ(child->Attributes.Count(), 0);
+        EXPECT_TRUE(child->Stored);
+      } else {
+        ++elements;
+      }
+    }
+    EXPECT_EQ(elements, 4);
+    EXPECT_EQ(f.Root->GetChild(7)->Occurrence, 2);  // the third <e>, runs between them not counted
+    EXPECT_EQ(f.Root->FindTag(u"e", 1), f.Root->GetChild(3));
+    EXPECT_TRUE(f.SaveToString() == kDeclaration + doc);
+  }
+}
+
+TEST(XmlSpaceRunTest, CopiesEditsAndRemovalsKeepEveryChild) {
+  const std::string doc = "<r>\n  <a/>\n  <b/>\n\t</r>";
+  TGsXmlFile f;
+  LoadKeepingSpace(f, doc);
+  ASSERT_NE(f.Root, nullptr);
+  ASSERT_EQ(f.Root->ChildCount(), 5);
+  // A copy made while the runs are compact is a tree of its own.
+  std::unique_ptr<TGsXmlTag> copy = f.Root->CloneTag();
+  ASSERT_EQ(copy->ChildCount(), 5);
+  EXPECT_EQ(copy->ChildKind(0), xnWhiteSpace);
+  EXPECT_EQ(copy->GetChild(0)->Parent, copy.get());
+  EXPECT_NE(copy->GetChild(0), f.Root->GetChild(0));
+  f.Root->GetChild(2)->Value = u"\n\n";
+  EXPECT_EQ(copy->GetChild(2)->Value, u"\n  ");
+  // Removals and inserts among compact runs.
+  std::unique_ptr<TGsXmlTag> taken = copy->ExtractChild(4);
+  ASSERT_NE(taken, nullptr);
+  EXPECT_EQ(taken->Kind, xnWhiteSpace);
+  EXPECT_EQ(taken->Value, u"\n\t");
+  copy->DeleteChild(0);
+  EXPECT_EQ(copy->ChildCount(), 3);
+  EXPECT_EQ(copy->GetChild(0)->Name, u"a");
+  TGsXmlTag* c = copy->AddChildBeforeTrailingSpace(std::make_unique<TGsXmlTag>(u"c"));
+  EXPECT_EQ(copy->GetChild(3), c);
+  f.Root->AddChildBeforeTrailingSpace(std::make_unique<TGsXmlTag>(u"b", xnEmptyElement));
+  ASSERT_EQ(f.Root->ChildCount(), 6);
+  EXPECT_EQ(f.Root->ChildKind(4), xnEmptyElement);
+  EXPECT_EQ(f.Root->GetChild(4)->Occurrence, 1);
+  EXPECT_EQ(f.Root->ChildKind(5), xnWhiteSpace);
+  // Numbering reaches every node, runs included.
+  EXPECT_EQ(f.Root->NumberNodes(), 7);
+  EXPECT_EQ(f.Root->GetChild(5)->Index, 5);
+  EXPECT_TRUE(f.SaveToString() == std::string(kDeclaration) + "<r>\n  <a/>\n\n<b/><b/>\n\t</r>");
+  // A run that was the whole content of an element is its value.
+  TGsXmlFile only;
+  LoadKeepingSpace(only, "<r><a>\n  </a><b>\t</b></r>");
+  ASSERT_NE(only.Root, nullptr);
+  EXPECT_EQ(only.Root->GetChild(0)->ChildCount(), 0);
+  EXPECT_EQ(only.Root->GetChild(0)->Value, u"\n  ");
+  EXPECT_EQ(only.Root->GetChild(1)->Value, u"\t");
+}
+
+TEST(XmlSpaceRunTest, ReadersOnSeveralThreadsShareOneNodePerRun) {
+  std::string doc = "<r>";
+  for (int i = 0; i < 2000; ++i) doc += "<e/>\n  ";
+  doc += "</r>";
+  TGsXmlFile f;
+  LoadKeepingSpace(f, doc);
+  ASSERT_NE(f.Root, nullptr);
+  const TGsXmlTag& root = *f.Root;
+  const int count = root.ChildCount();
+  ASSERT_EQ(count, 4000);
+  std::vector<std::vector<TGsXmlTag*>> seen(4);
+  std::vector<std::thread> threads;
+  for (auto& list : seen)
+    threads.emplace_back([&root, &list, count] {
+      for (int i = count; i-- > 0;) list.push_back(root.GetChild(i));
+    });
+  for (auto& t : threads) t.join();
+  for (const auto& list : seen) EXPECT_TRUE(list == seen[0]);
+  EXPECT_EQ(seen[0][0]->Kind, xnWhiteSpace);
+  EXPECT_EQ(seen[0][0]->Value, u"\n  ");
+}
+
+TEST(XmlSpaceRunTest, ADeepTreeOfRunsIsWrittenAndFreed) {
+  std::string doc;
+  for (int i = 0; i < 3000; ++i) doc += "<e>\n ";
+  for (int i = 0; i < 3000; ++i) doc += "<x/>\t</e>";
+  TGsXmlFile f;
+  LoadKeepingSpace(f, doc);
+  ASSERT_NE(f.Root, nullptr);
+  EXPECT_TRUE(f.SaveToString() == kDeclaration + doc);
+  std::unique_ptr<TGsXmlTag> copy = f.Root->CloneTag();
+  EXPECT_EQ(copy->ChildCount(), 4);
+}
+
 }  // namespace
 }  // namespace gs
