@@ -9,7 +9,7 @@
 // ("Threshold") lifted, and each match the fuzzy pass missed is put down to
 // the candidate rule that kept it out.
 // Filling is timed twice: units committed one by one, and units added in
-// the batches an import uses (a commit per thousand pairs). Figures per
+// the batches an import uses (a commit per ten thousand pairs). Figures per
 // second of processor time are printed too: on a loaded machine they vary
 // less than the wall-clock ones.
 // Usage: gs_tm_bench [--fill] [sizes...]   (default 10000 100000; 1000000

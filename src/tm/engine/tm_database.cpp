@@ -90,6 +90,26 @@ class TDatabaseTranslationMemory::TMapStorage : public ITmMapStorage, public ITm
   void Rollback() override { Db().Rollback(std::move(transaction_)); }
 
   void ReadStemLinks(const std::function<bool(std::int32_t, std::int32_t)>& visit) override {
+    if (Db().GetDatabaseType() == dtDBISAM) {
+      // The table in its own order, a page of rows at a time: a query holds
+      // the rows it gives in memory, and a million-unit memory has millions
+      // of links.
+      auto q = Db().CreateQuery(
+          "SELECT rowid, STEMID, SEGMENTSTEMID FROM GSSTEMLINK WHERE rowid>:AFTER ORDER BY rowid LIMIT 65536", true);
+      std::int64_t after = -1;
+      for (;;) {
+        q->Param(0).Value = TGsValue::Integer(after);
+        q->Open();
+        if (q->Eof()) return;
+        for (; !q->Eof(); q->Next()) {
+          after = q->Field(0).AsInteger();
+          if (!visit(static_cast<std::int32_t>(q->Field(1).AsInteger()),
+                     static_cast<std::int32_t>(q->Field(2).AsInteger())))
+            return;
+        }
+        q->Close();
+      }
+    }
     auto q = Db().CreateQuery("SELECT STEMID, SEGMENTSTEMID FROM GSSTEMLINK ORDER BY STEMID", true);
     q->Open();
     for (; !q->Eof(); q->Next())

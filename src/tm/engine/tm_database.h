@@ -97,7 +97,7 @@ class TDatabaseTranslationMemory : public TTmTranslationMemory {
   // Only the embedded engine groups; on a server every addition still
   // commits alone. EndBatch commits what is left; closing the connection
   // does too.
-  static constexpr int kBatchPairs = 1000;
+  static constexpr int kBatchPairs = 10000;
   void BeginBatch() override { BeginBatch(kBatchPairs); }
   void BeginBatch(int pairsPerCommit);
   void EndBatch() override;
@@ -229,6 +229,7 @@ class TDatabaseTranslationMemory : public TTmTranslationMemory {
                     bool native, TTmStatus status, int lockId);
   int GetStemId(const WideString& stem);
   int GetSegmentStemId(const WideString& stemKey);
+  void InsertStemLinks(const std::vector<int>& stemIds, int setId);
   // Inserts a stem or stem-set row; the ID of the row another writer added
   // first when the unique index refuses this one (the lookup finds it).
   int InsertStemRow(TTmStemObject& row, TGsQuery& lookup);
@@ -275,6 +276,8 @@ class TDatabaseTranslationMemory : public TTmTranslationMemory {
   int transactionDepth_ = 0;
   // Stem-to-set links of the rows not yet kept.
   std::vector<std::pair<std::int32_t, std::int32_t>> pendingLinks_;
+  // The texts of the stem-link inserts, by the rows they take.
+  std::map<std::size_t, std::string> stemLinkInserts_;
 };
 
 }  // namespace gs
