@@ -95,7 +95,7 @@ class TDatabaseTranslationMemory::TMapStorage : public ITmMapStorage, public ITm
       // the rows it gives in memory, and a million-unit memory has millions
       // of links.
       auto q = Db().CreateQuery(
-          "SELECT rowid, STEMID, SEGMENTSTEMID FROM GSSTEMLINK WHERE rowid>:AFTER ORDER BY rowid LIMIT 65536", true);
+          "SELECT rowid, STEMID, SEGMENTSTEMID FROM GSSTEMLINK WHERE rowid>:AFTER ORDER BY rowid LIMIT 4096", true);
       std::int64_t after = -1;
       for (;;) {
         q->Param(0).Value = TGsValue::Integer(after);
