@@ -193,6 +193,42 @@ TEST_P(ContentTest, OneChangedWordIsFoundFuzzilyEveryChangedWordIsNot) {
   }
 }
 
+// A pair added while the map is being built may come after the build has
+// read the links: the map takes it once the build is over, and the map
+// saved at the end holds it, so the next session finds the pair through it.
+TEST_P(ContentTest, APairAddedWhileTheMapIsBuiltReachesTheSavedMap) {
+  Open(true);
+  Add(u"Printing the selected pages of the document", u"Drucken der Seiten");
+  ITmDynamicMap* map = tm_->GetDynamicMap();
+  ASSERT_NE(map, nullptr);
+  // As seen by an addition while the build thread runs.
+  map->SetState(kMapRebuild);
+  Add(u"Could not open the configuration file for writing", u"Konfigurationsdatei nicht schreibbar");
+  map->SetState(kMapReady);
+  const WideString query = u"Could not open the configuration file for reading";
+  ASSERT_EQ(Lookup(query, 0.7).size(), 1u);
+  int setId = -1;
+  tm_->Search(
+      u"Could not open the configuration file for writing", fmtPercentage, 1.0, nullptr,
+      [&](void*, IGsTranslationMemory&, const TTmSegmentObject& s, double, double) {
+        setId = s.StemId;
+        return true;
+      },
+      false, true);
+  ASSERT_GE(setId, 0);
+  EXPECT_NE(map->FindStemSet(setId), nullptr);
+
+  tm_->Disconnect(false);
+  WideString n, p;
+  ASSERT_TRUE(tm_->Login(n, p, false));  // the saved map file is loaded
+  WaitForMap();
+  ASSERT_NE(tm_->GetDynamicMap(), nullptr);
+  EXPECT_NE(tm_->GetDynamicMap()->FindStemSet(setId), nullptr);
+  const auto found = Lookup(query, 0.7);
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_EQ(found[0].translation, u"Konfigurationsdatei nicht schreibbar");
+}
+
 // Stems linked to more stem sets than Threshold seed no candidates, but a
 // text whose shared stems are all of that kind is still found through the
 // sets those stems have in common; Threshold 0 still finds nothing.

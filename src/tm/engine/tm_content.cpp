@@ -264,6 +264,7 @@ std::vector<std::int32_t> TDatabaseTranslationMemory::FilterFrequentStemCandidat
 std::unique_ptr<TGsQuery> TDatabaseTranslationMemory::FindFuzzyCandidates(int languageId, double minMatch) {
   const std::vector<std::int32_t> stemIds = GetQueryStemIds();
   if (stemIds.empty()) return nullptr;
+  CatchUpMap();
   if (!DynamicMap || mapStale_ || DynamicMap->GetState() == kMapRebuild)
     return QueryFuzzyCandidates(stemIds, languageId);
   const int n = Segmenter() ? Segmenter()->StemCount() : 0;

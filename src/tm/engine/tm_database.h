@@ -165,6 +165,8 @@ class TDatabaseTranslationMemory : public TTmTranslationMemory {
   void InTransaction(const std::function<void()>& body);
   void CommitBatch();
   void ApplyPendingLinks(std::size_t from);
+  // Once the build has ended, gives the map the links it may have missed.
+  void CatchUpMap();
   // A change that is not a batch's pair: the open batch commits first, so
   // undoing a batch never undoes it.
   void CommitBatchBeforeOtherChange() {
@@ -255,9 +257,11 @@ class TDatabaseTranslationMemory : public TTmTranslationMemory {
   std::unique_ptr<TMapStorage> mapStorage_;
   std::unique_ptr<TTmMapRebuild> rebuild_;
   bool paused_ = false;
-  // Links were added while the map was being built: until it is built
-  // again, candidates come from the stem tables.
+  // Links were added while the map was being built, which the build may
+  // not have read: until the map has taken them, candidates come from the
+  // stem tables.
   bool mapStale_ = false;
+  std::vector<std::pair<std::int32_t, std::int32_t>> deferredLinks_;
   // The running batch: additions per commit (0: none), additions since
   // the last commit, and the batch's own transaction (none when the caller
   // holds one).
