@@ -194,6 +194,8 @@ void TTmDynamicMap::ReadRecords(const std::string& data, std::size_t offset, boo
     at += 4;
     return v;
   };
+  std::vector<std::pair<std::int32_t, std::int32_t>> bySet;  // set, stem
+  bySet.reserve((size - std::min(size, at)) / 4);
   while (at < size) {
     // The padding of the last chunk is 0xFF bytes: a key of -1, or a tail
     // too short for one.
@@ -208,10 +210,21 @@ void TTmDynamicMap::ReadRecords(const std::string& data, std::size_t offset, boo
     for (std::int32_t n = 0; n < count; ++n) {
       const std::int32_t value = readI32();
       stem->Add(value);
-      TTmDynamicNode* set = setIndex_.Find(value);
-      if (!set) set = setIndex_.Add(value);
-      set->Add(key);
+      bySet.emplace_back(value, key);
     }
+  }
+  // The sets of the records come in no order: the set index is made in
+  // key order once they are all read, which appends each node instead of
+  // shifting the nodes after it.
+  std::sort(bySet.begin(), bySet.end());
+  for (std::size_t i = 0; i < bySet.size();) {
+    const std::int32_t value = bySet[i].first;
+    std::size_t end = i;
+    while (end < bySet.size() && bySet[end].first == value) ++end;
+    TTmDynamicNode* set = setIndex_.Find(value);
+    if (!set) set = setIndex_.Add(value);
+    set->Items.reserve(set->Items.size() + (end - i));
+    for (; i < end; ++i) set->Add(bySet[i].second);
   }
 }
 
