@@ -9,7 +9,7 @@
 // ("Threshold") lifted, and each match the fuzzy pass missed is put down to
 // the candidate rule that kept it out.
 // Filling is timed twice: units committed one by one, and units added in
-// the batches an import uses (a commit per thousand pairs). Figures per
+// the batches an import uses (a commit per ten thousand pairs). Figures per
 // second of processor time are printed too: on a loaded machine they vary
 // less than the wall-clock ones.
 // Usage: gs_tm_bench [--fill] [sizes...]   (default 10000 100000; 1000000
@@ -28,6 +28,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/char_utils.h"
 #include "platform/process.h"
 #include "platform/sqlite_engine.h"
 #include "platform/ui_services.h"
@@ -132,6 +133,19 @@ WideString Join(const std::vector<WideString>& words) {
   WideString r;
   for (const auto& w : words) r += (r.empty() ? u"" : u" ") + w;
   return r;
+}
+
+// A stored native as the memory tells it apart: it trims texts and finds a
+// native whatever its letter case, so the second of two natives that differ
+// only so is kept as a translation of the first. Matches are compared by
+// this key, or such a pair would count as missed.
+WideString MatchKey(const WideString& text) {
+  std::size_t a = 0, b = text.size();
+  while (a < b && (text[a] == u' ' || text[a] == u'\t')) ++a;
+  while (b > a && (text[b - 1] == u' ' || text[b - 1] == u'\t')) --b;
+  WideString key = text.substr(a, b - a);
+  for (char16_t& c : key) c = UpCaseChar(c);
+  return key;
 }
 
 double Percentile(std::vector<double> v, double p) {
@@ -259,7 +273,7 @@ void RunSize(int size, const Pairs& real, const std::vector<WideString>& vocabul
     tm->Search(
         q, fmtPercentage, minimum, nullptr,
         [&](void*, IGsTranslationMemory&, const TTmSegmentObject& s, double, double score) {
-          if (found && score >= minimum) found->insert(s.SegmentDisplayText());
+          if (found && score >= minimum) found->insert(MatchKey(s.SegmentDisplayText()));
           return true;
         },
         false, false);
@@ -277,10 +291,14 @@ void RunSize(int size, const Pairs& real, const std::vector<WideString>& vocabul
   const std::size_t oracleCount = size >= 1000000 ? 10 : size >= 100000 ? 30 : 100;
   std::vector<WideString> oracleQueries(fuzzyQueries.begin(), fuzzyQueries.begin() + oracleCount);
   std::vector<std::set<WideString>> truth(oracleCount);
+  std::map<WideString, WideString> textOfKey;
   at = 0;
   const Figures oracle = Measure(oracleQueries, [&](const WideString& q) {
     for (const auto& text : all)
-      if (correlator.CorrelateAtLeast(q, text, kMinimum) >= kMinimum) truth[at].insert(text);
+      if (correlator.CorrelateAtLeast(q, text, kMinimum) >= kMinimum) {
+        truth[at].insert(MatchKey(text));
+        textOfKey.emplace(MatchKey(text), text);
+      }
     ++at;
   });
 
@@ -314,7 +332,7 @@ void RunSize(int size, const Pairs& real, const std::vector<WideString>& vocabul
       search->BindText(1, match);
       while (search->Step()) {
         const WideString text = Utf8ToWide(search->ColumnBytes(0));
-        if (correlator.CorrelateAtLeast(q, text, kMinimum) >= kMinimum) ftsFound[at].insert(text);
+        if (correlator.CorrelateAtLeast(q, text, kMinimum) >= kMinimum) ftsFound[at].insert(MatchKey(text));
       }
     }
     ++at;
@@ -363,9 +381,9 @@ void RunSize(int size, const Pairs& real, const std::vector<WideString>& vocabul
     int minCommon = static_cast<int>(std::nearbyint(n * kMinimum));
     if (minCommon == 0) minCommon = 1;
     const int maxStems = static_cast<int>(std::nearbyint(n * (2 - kMinimum)));
-    for (const auto& t : truth[i]) {
-      if (ours[i].count(t)) continue;
-      const auto stems = stemsOf(t);
+    for (const auto& key : truth[i]) {
+      if (ours[i].count(key)) continue;
+      const auto stems = stemsOf(textOfKey[key]);
       int common = 0, seeds = 0;
       for (const auto& st : queryStems)
         if (std::binary_search(stems.begin(), stems.end(), st)) {

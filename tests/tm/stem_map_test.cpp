@@ -415,6 +415,24 @@ LinkSource MakeLinks(int n) {
   return links;
 }
 
+// Links in no order of either key give the map that linking them one by
+// one gives.
+TEST_F(StemMap, RebuildFromShuffledLinksEqualsLinkingThemOneByOne) {
+  LinkSource links = MakeLinks(20000);
+  TMapStorageDouble storage;
+  TTmDynamicMap rebuilt(storage, 1024, (dir_ / "rebuilt.tmm").string());
+  TTmMapRebuild rebuild(rebuilt, links, kMapStoreRights);
+  rebuild.Start();
+  rebuild.Wait();
+  ASSERT_EQ(rebuild.Result(), TTmMapRebuild::Outcome::kRebuilt);
+  TMapStorageDouble otherStorage;
+  TTmDynamicMap linked(otherStorage, 1024, (dir_ / "linked.tmm").string());
+  for (const auto& [stem, set] : links.rows) linked.Link(stem, set);
+  EXPECT_EQ(Dump(rebuilt.StemIndex()), Dump(linked.StemIndex()));
+  EXPECT_EQ(Dump(rebuilt.SetIndex()), Dump(linked.SetIndex()));
+  EXPECT_GT(rebuilt.SetIndex().Count(), 1000);
+}
+
 TEST_F(StemMap, RebuildPausedAndResumedEqualsAnUninterruptedOne) {
   LinkSource links = MakeLinks(20000);
 

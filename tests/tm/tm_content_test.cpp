@@ -6,12 +6,14 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <random>
 #include <thread>
 
 #include "platform/sqlite_engine.h"
 #include "platform/ui_services.h"
 #include "platform/unicode.h"
 #include "tm/db/sqlite_provider.h"
+#include "tm/engine/stem_map.h"
 #include "tm/engine/stemmers.h"
 #include "tm/engine/tm_database.h"
 #include "tm/tm_catalogue.h"
@@ -189,6 +191,42 @@ TEST_P(ContentTest, OneChangedWordIsFoundFuzzilyEveryChangedWordIsNot) {
     EXPECT_TRUE(Lookup(u"Unable to save my new photographs anywhere", 0.7).empty());
     tm_.reset();
   }
+}
+
+// A pair added while the map is being built may come after the build has
+// read the links: the map takes it once the build is over, and the map
+// saved at the end holds it, so the next session finds the pair through it.
+TEST_P(ContentTest, APairAddedWhileTheMapIsBuiltReachesTheSavedMap) {
+  Open(true);
+  Add(u"Printing the selected pages of the document", u"Drucken der Seiten");
+  ITmDynamicMap* map = tm_->GetDynamicMap();
+  ASSERT_NE(map, nullptr);
+  // As seen by an addition while the build thread runs.
+  map->SetState(kMapRebuild);
+  Add(u"Could not open the configuration file for writing", u"Konfigurationsdatei nicht schreibbar");
+  map->SetState(kMapReady);
+  const WideString query = u"Could not open the configuration file for reading";
+  ASSERT_EQ(Lookup(query, 0.7).size(), 1u);
+  int setId = -1;
+  tm_->Search(
+      u"Could not open the configuration file for writing", fmtPercentage, 1.0, nullptr,
+      [&](void*, IGsTranslationMemory&, const TTmSegmentObject& s, double, double) {
+        setId = s.StemId;
+        return true;
+      },
+      false, true);
+  ASSERT_GE(setId, 0);
+  EXPECT_NE(map->FindStemSet(setId), nullptr);
+
+  tm_->Disconnect(false);
+  WideString n, p;
+  ASSERT_TRUE(tm_->Login(n, p, false));  // the saved map file is loaded
+  WaitForMap();
+  ASSERT_NE(tm_->GetDynamicMap(), nullptr);
+  EXPECT_NE(tm_->GetDynamicMap()->FindStemSet(setId), nullptr);
+  const auto found = Lookup(query, 0.7);
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_EQ(found[0].translation, u"Konfigurationsdatei nicht schreibbar");
 }
 
 // Stems linked to more stem sets than Threshold seed no candidates, but a
@@ -444,6 +482,64 @@ TEST_P(ContentTest, ACrashInsideABatchLosesOnlyThePairsSinceTheLastCommit) {
   Add(u"Unit number 6 of the batch", u"Einheit 6");
   Add(u"Unit number 5 of the batch", u"Einheit 5");
   EXPECT_EQ(Rows(tiSegment), 14);
+}
+
+// The map rebuilt from the stored links equals the one the additions kept
+// up to date, over more links than one page of the embedded engine's read
+// and with sets whose numbers and stems come in no particular order.
+TEST_P(ContentTest, ARebuiltStemMapEqualsTheOneKeptWhileAdding) {
+  if (std::string(GetParam()) != "Local") GTEST_SKIP() << "the map's database copy is cleared with the embedded engine's SQL";
+  Open(true);
+  auto& engine = dynamic_cast<TDatabaseTranslationMemory&>(*tm_);
+  std::vector<WideString> words;
+  for (int i = 0; i < 300; ++i) {
+    WideString w;
+    for (int n = i + 26 * 26; n > 0; n /= 26) w += static_cast<char16_t>(u'a' + n % 26);
+    words.push_back(w + u"ing");
+  }
+  engine.BeginBatch(250);
+  std::mt19937 random(28);
+  std::uniform_int_distribution<std::size_t> pick(0, words.size() - 1);
+  for (int i = 0; i < 700; ++i) {
+    WideString native;
+    for (int k = 0; k < 8; ++k) native += (k ? u" " : u"") + words[pick(random)];
+    Add(native, u"DE " + native);
+  }
+  engine.EndBatch();
+  const int links = Rows(tiStemLink);
+  ASSERT_GT(links, 4096);
+  auto dump = [](const TTmDynamicNodeList& list) {
+    std::vector<std::pair<std::int32_t, std::vector<std::int32_t>>> out;
+    for (int i = 0; i < list.Count(); ++i) out.emplace_back(list.Items(i).Key, list.Items(i).Items);
+    return out;
+  };
+  auto* kept = dynamic_cast<TTmDynamicMap*>(tm_->GetDynamicMap());
+  ASSERT_NE(kept, nullptr);
+  const auto stems = dump(kept->StemIndex()), sets = dump(kept->SetIndex());
+  std::size_t total = 0;
+  for (const auto& set : sets) total += set.second.size();
+  EXPECT_EQ(total, static_cast<std::size_t>(links));
+
+  tm_.reset();
+  document_.reset();
+  fs::remove(folder_ / "m.tmm");
+  {
+    TSqliteConnection c((folder_ / kSqliteDatabaseFile).string(), true);
+    c.Execute("DELETE FROM GSMAP");
+    c.Execute("DELETE FROM GSMAPSHEADER");
+  }
+  tm_ = CreateTranslationMemory("en", nullptr, *db_, tmoFuzzy, false);
+  ASSERT_TRUE(tm_);
+  tm_->SetProperty("Threshold", TGsValue::Integer(200));
+  tm_->SetProperty("MapName", TGsValue::Wide(Utf8ToWide((folder_ / "m.tmm").string())));
+  WideString n, p;
+  ASSERT_TRUE(tm_->Login(n, p, false));
+  WaitForMap();
+  auto* rebuilt = dynamic_cast<TTmDynamicMap*>(tm_->GetDynamicMap());
+  ASSERT_NE(rebuilt, nullptr);
+  EXPECT_EQ(dump(rebuilt->StemIndex()), stems);
+  EXPECT_EQ(dump(rebuilt->SetIndex()), sets);
+  EXPECT_TRUE(fs::exists(folder_ / "m.tmm"));
 }
 
 INSTANTIATE_TEST_SUITE_P(, ContentTest, ::testing::ValuesIn(tm_test::MemoryEngines()),

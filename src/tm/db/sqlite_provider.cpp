@@ -353,12 +353,19 @@ class TSqliteQuery : public TGsQuery, public TSqliteDataSetLink {
   void Open() override {
     BindAll();
     rows_.clear();
-    fields_.clear();
     const int n = statement_->ColumnCount();
-    for (int i = 0; i < n; ++i) {
-      TGsFieldDef def;
-      def.Name = statement_->ColumnName(i);
-      fields_.push_back(std::make_unique<TGsField>(*this, def));
+    // A query run again keeps its fields: making them anew for every run
+    // cost more than most look-ups. The engine prepares a statement again
+    // when the schema changes, so the columns are checked.
+    bool same = fields_.size() == static_cast<std::size_t>(n);
+    for (int i = 0; same && i < n; ++i) same = fields_[static_cast<std::size_t>(i)]->FieldName() == statement_->ColumnName(i);
+    if (!same) {
+      fields_.clear();
+      for (int i = 0; i < n; ++i) {
+        TGsFieldDef def;
+        def.Name = statement_->ColumnName(i);
+        fields_.push_back(std::make_unique<TGsField>(*this, def));
+      }
     }
     while (statement_->Step()) {
       std::vector<TGsValue> row;

@@ -194,6 +194,8 @@ void TTmDynamicMap::ReadRecords(const std::string& data, std::size_t offset, boo
     at += 4;
     return v;
   };
+  std::vector<std::pair<std::int32_t, std::int32_t>> bySet;  // set, stem
+  bySet.reserve((size - std::min(size, at)) / 4);
   while (at < size) {
     // The padding of the last chunk is 0xFF bytes: a key of -1, or a tail
     // too short for one.
@@ -208,10 +210,21 @@ void TTmDynamicMap::ReadRecords(const std::string& data, std::size_t offset, boo
     for (std::int32_t n = 0; n < count; ++n) {
       const std::int32_t value = readI32();
       stem->Add(value);
-      TTmDynamicNode* set = setIndex_.Find(value);
-      if (!set) set = setIndex_.Add(value);
-      set->Add(key);
+      bySet.emplace_back(value, key);
     }
+  }
+  // The sets of the records come in no order: the set index is made in
+  // key order once they are all read, which appends each node instead of
+  // shifting the nodes after it.
+  std::sort(bySet.begin(), bySet.end());
+  for (std::size_t i = 0; i < bySet.size();) {
+    const std::int32_t value = bySet[i].first;
+    std::size_t end = i;
+    while (end < bySet.size() && bySet[end].first == value) ++end;
+    TTmDynamicNode* set = setIndex_.Find(value);
+    if (!set) set = setIndex_.Add(value);
+    set->Items.reserve(set->Items.size() + (end - i));
+    for (; i < end; ++i) set->Add(bySet[i].second);
   }
 }
 
@@ -365,27 +378,70 @@ bool TTmMapRebuild::CheckPoint() {
   return !stop_;
 }
 
+namespace {
+
+// Adds runs of one key to a node list. The pairs are sorted by key, then
+// item, so that with the plain key order every node and every item is
+// appended; a key or item already present raises as Add does.
+bool AddSortedRuns(std::vector<std::pair<std::int32_t, std::int32_t>>& pairs,
+                   TTmDynamicNode* (ITmDynamicMap::*find)(std::int32_t),
+                   TTmDynamicNode* (ITmDynamicMap::*add)(std::int32_t), ITmDynamicMap& map,
+                   const std::function<bool()>& checkPoint) {
+  std::sort(pairs.begin(), pairs.end());
+  for (std::size_t at = 0; at < pairs.size();) {
+    if (!checkPoint()) return false;
+    const std::int32_t key = pairs[at].first;
+    std::size_t end = at;
+    while (end < pairs.size() && pairs[end].first == key) ++end;
+    TTmDynamicNode* node = (map.*find)(key);
+    if (!node) node = (map.*add)(key);
+    node->Items.reserve(node->Items.size() + (end - at));
+    for (; at < end; ++at) node->Add(pairs[at].second);
+  }
+  return true;
+}
+
+}  // namespace
+
 void TTmMapRebuild::Run() {
   Outcome outcome = Outcome::kLoaded;
   try {
     map_.Load(rights_);
     if (map_.GetState() == kMapRebuild) {
+      // The links are read first and then put into each index in key order:
+      // added one by one in table order, the keys of one index arrive out
+      // of order and every insertion would shift the nodes after it, which
+      // for a million sets took minutes.
       bool stopped = false;
+      std::vector<std::pair<std::int32_t, std::int32_t>> bySet;
       links_.ReadStemLinks([&](std::int32_t stem, std::int32_t stemSet) {
         if (!CheckPoint()) {
           stopped = true;
           return false;
         }
-        TTmDynamicNode* s = map_.FindStem(stem);
-        if (!s) s = map_.AddStem(stem);
-        TTmDynamicNode* set = map_.FindStemSet(stemSet);
-        if (!set) set = map_.AddStemSet(stemSet);
-        s->Add(stemSet);
-        set->Add(stem);
+        bySet.emplace_back(stemSet, stem);
         ++done_;
         return true;
       });
+      // Between runs of keys the thread can still be held or stopped.
+      std::size_t sinceCheck = 0;
+      const std::function<bool()> checkPoint = [&] {
+        if (++sinceCheck < 1024) return true;
+        sinceCheck = 0;
+        return CheckPoint();
+      };
+      if (!stopped) {
+        std::vector<std::pair<std::int32_t, std::int32_t>> byStem;
+        byStem.reserve(bySet.size());
+        for (const auto& [set, stem] : bySet) byStem.emplace_back(stem, set);
+        stopped = !AddSortedRuns(byStem, &ITmDynamicMap::FindStem, &ITmDynamicMap::AddStem, map_, checkPoint);
+        byStem = {};
+        if (!stopped)
+          stopped = !AddSortedRuns(bySet, &ITmDynamicMap::FindStemSet, &ITmDynamicMap::AddStemSet, map_, checkPoint);
+      }
+      bySet = {};
       if (stopped || !CheckPoint()) {
+        map_.Clear();
         map_.DeleteMapFile();
         outcome = Outcome::kStopped;
       } else {

@@ -264,6 +264,7 @@ std::vector<std::int32_t> TDatabaseTranslationMemory::FilterFrequentStemCandidat
 std::unique_ptr<TGsQuery> TDatabaseTranslationMemory::FindFuzzyCandidates(int languageId, double minMatch) {
   const std::vector<std::int32_t> stemIds = GetQueryStemIds();
   if (stemIds.empty()) return nullptr;
+  CatchUpMap();
   if (!DynamicMap || mapStale_ || DynamicMap->GetState() == kMapRebuild)
     return QueryFuzzyCandidates(stemIds, languageId);
   const int n = Segmenter() ? Segmenter()->StemCount() : 0;
@@ -398,7 +399,6 @@ int TDatabaseTranslationMemory::GetSegmentStemId(const WideString& stemKey) {
   set->Id = NextId("GSSEGMENTSTEM");
   // The writer whose set won links its stems.
   if (const int id = InsertStemRow(*set, q); id != set->Id) return id;
-  TGsQuery& add = CachedQuery("INSERT INTO GSSTEMLINK (STEMID, SEGMENTSTEMID) VALUES (:STEMID, :SET)");
   // The set is new, so its only links are the ones made here; stems that
   // differ only in case share a row and are linked once. Stems are added in
   // one order by every writer, so two writers adding overlapping stems wait
@@ -411,12 +411,34 @@ int TDatabaseTranslationMemory::GetSegmentStemId(const WideString& stemKey) {
     const int stemId = GetStemId(stem);
     if (std::find(linked.begin(), linked.end(), stemId) != linked.end()) continue;
     linked.push_back(stemId);
-    Bind(add, {TGsValue::Integer(stemId), TGsValue::Integer(set->Id)});
-    add.ExecSQL();
-    // The map learns the link once the rows are kept.
-    pendingLinks_.emplace_back(stemId, set->Id);
   }
+  InsertStemLinks(linked, set->Id);
   return set->Id;
+}
+
+// The embedded engine takes a set's links in statements of several rows,
+// which saves a statement run per link; the servers take one row each.
+void TDatabaseTranslationMemory::InsertStemLinks(const std::vector<int>& stemIds, int setId) {
+  constexpr std::size_t kRowsPerStatement = 8;
+  const std::size_t perStatement = database_->GetDatabaseType() == dtDBISAM ? kRowsPerStatement : 1;
+  for (std::size_t at = 0; at < stemIds.size();) {
+    const std::size_t rows = std::min(perStatement, stemIds.size() - at);
+    std::string& sql = stemLinkInserts_[rows];
+    if (sql.empty()) {
+      sql = "INSERT INTO GSSTEMLINK (STEMID, SEGMENTSTEMID) VALUES ";
+      for (std::size_t r = 0; r < rows; ++r)
+        sql += (r ? ", " : "") + std::string("(:STEMID") + std::to_string(r) + ", :SET" + std::to_string(r) + ")";
+    }
+    TGsQuery& add = CachedQuery(sql);
+    for (std::size_t r = 0; r < rows; ++r) {
+      add.Param(static_cast<int>(2 * r)).Value = TGsValue::Integer(stemIds[at + r]);
+      add.Param(static_cast<int>(2 * r + 1)).Value = TGsValue::Integer(setId);
+    }
+    add.ExecSQL();
+    // The map learns the links once the rows are kept.
+    for (std::size_t r = 0; r < rows; ++r) pendingLinks_.emplace_back(stemIds[at + r], setId);
+    at += rows;
+  }
 }
 
 void TDatabaseTranslationMemory::EnsureLinked(int documentId, int segmentId) {

@@ -90,6 +90,26 @@ class TDatabaseTranslationMemory::TMapStorage : public ITmMapStorage, public ITm
   void Rollback() override { Db().Rollback(std::move(transaction_)); }
 
   void ReadStemLinks(const std::function<bool(std::int32_t, std::int32_t)>& visit) override {
+    if (Db().GetDatabaseType() == dtDBISAM) {
+      // The table in its own order, a page of rows at a time: a query holds
+      // the rows it gives in memory, and a million-unit memory has millions
+      // of links.
+      auto q = Db().CreateQuery(
+          "SELECT rowid, STEMID, SEGMENTSTEMID FROM GSSTEMLINK WHERE rowid>:AFTER ORDER BY rowid LIMIT 4096", true);
+      std::int64_t after = -1;
+      for (;;) {
+        q->Param(0).Value = TGsValue::Integer(after);
+        q->Open();
+        if (q->Eof()) return;
+        for (; !q->Eof(); q->Next()) {
+          after = q->Field(0).AsInteger();
+          if (!visit(static_cast<std::int32_t>(q->Field(1).AsInteger()),
+                     static_cast<std::int32_t>(q->Field(2).AsInteger())))
+            return;
+        }
+        q->Close();
+      }
+    }
     auto q = Db().CreateQuery("SELECT STEMID, SEGMENTSTEMID FROM GSSTEMLINK ORDER BY STEMID", true);
     q->Open();
     for (; !q->Eof(); q->Next())
@@ -288,14 +308,27 @@ void TDatabaseTranslationMemory::InTransaction(const std::function<void()>& body
 }
 
 void TDatabaseTranslationMemory::ApplyPendingLinks(std::size_t from) {
+  CatchUpMap();
   const bool mapReady = DynamicMap && !IsMapping() && DynamicMap->GetState() != kMapRebuild;
   for (std::size_t i = from; i < pendingLinks_.size(); ++i) {
-    if (mapReady)
+    if (mapReady) {
       DynamicMap->Link(pendingLinks_[i].first, pendingLinks_[i].second);
-    else if (DynamicMap)
+    } else if (DynamicMap) {
+      // A build reading the links may have passed these rows already; a
+      // map saved without them would lack them for good.
+      deferredLinks_.push_back(pendingLinks_[i]);
       mapStale_ = true;
+    }
   }
   pendingLinks_.resize(from);
+}
+
+// Linking is idempotent, so links the build did read are no harm.
+void TDatabaseTranslationMemory::CatchUpMap() {
+  if (!mapStale_ || !DynamicMap || IsMapping() || DynamicMap->GetState() == kMapRebuild) return;
+  for (const auto& [stem, set] : deferredLinks_) DynamicMap->Link(stem, set);
+  deferredLinks_.clear();
+  mapStale_ = false;
 }
 
 void TDatabaseTranslationMemory::BeginBatch(int pairsPerCommit) {
@@ -715,7 +748,9 @@ void TDatabaseTranslationMemory::StartMapping() {
     return;
   }
   if (IsMapping()) return;
+  // The new build reads every committed link.
   mapStale_ = false;
+  deferredLinks_.clear();
   rebuild_ = std::make_unique<TTmMapRebuild>(*DynamicMap, *mapStorage_, rights);
   rebuild_->Start();
 }
@@ -728,6 +763,7 @@ void TDatabaseTranslationMemory::StopMapping() {
     rebuild_.reset();
   }
   if (!DynamicMap) return;
+  CatchUpMap();
   // Links added since the map was loaded are kept before it is emptied, so
   // the next start loads them instead of losing them.
   if (DynamicMap->GetState() == kMapChanged && database_ && database_->IsConnected()) {

@@ -97,7 +97,7 @@ class TDatabaseTranslationMemory : public TTmTranslationMemory {
   // Only the embedded engine groups; on a server every addition still
   // commits alone. EndBatch commits what is left; closing the connection
   // does too.
-  static constexpr int kBatchPairs = 1000;
+  static constexpr int kBatchPairs = 10000;
   void BeginBatch() override { BeginBatch(kBatchPairs); }
   void BeginBatch(int pairsPerCommit);
   void EndBatch() override;
@@ -165,6 +165,8 @@ class TDatabaseTranslationMemory : public TTmTranslationMemory {
   void InTransaction(const std::function<void()>& body);
   void CommitBatch();
   void ApplyPendingLinks(std::size_t from);
+  // Once the build has ended, gives the map the links it may have missed.
+  void CatchUpMap();
   // A change that is not a batch's pair: the open batch commits first, so
   // undoing a batch never undoes it.
   void CommitBatchBeforeOtherChange() {
@@ -229,6 +231,7 @@ class TDatabaseTranslationMemory : public TTmTranslationMemory {
                     bool native, TTmStatus status, int lockId);
   int GetStemId(const WideString& stem);
   int GetSegmentStemId(const WideString& stemKey);
+  void InsertStemLinks(const std::vector<int>& stemIds, int setId);
   // Inserts a stem or stem-set row; the ID of the row another writer added
   // first when the unique index refuses this one (the lookup finds it).
   int InsertStemRow(TTmStemObject& row, TGsQuery& lookup);
@@ -254,9 +257,11 @@ class TDatabaseTranslationMemory : public TTmTranslationMemory {
   std::unique_ptr<TMapStorage> mapStorage_;
   std::unique_ptr<TTmMapRebuild> rebuild_;
   bool paused_ = false;
-  // Links were added while the map was being built: until it is built
-  // again, candidates come from the stem tables.
+  // Links were added while the map was being built, which the build may
+  // not have read: until the map has taken them, candidates come from the
+  // stem tables.
   bool mapStale_ = false;
+  std::vector<std::pair<std::int32_t, std::int32_t>> deferredLinks_;
   // The running batch: additions per commit (0: none), additions since
   // the last commit, and the batch's own transaction (none when the caller
   // holds one).
@@ -275,6 +280,8 @@ class TDatabaseTranslationMemory : public TTmTranslationMemory {
   int transactionDepth_ = 0;
   // Stem-to-set links of the rows not yet kept.
   std::vector<std::pair<std::int32_t, std::int32_t>> pendingLinks_;
+  // The texts of the stem-link inserts, by the rows they take.
+  std::map<std::size_t, std::string> stemLinkInserts_;
 };
 
 }  // namespace gs

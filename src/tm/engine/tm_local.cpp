@@ -28,10 +28,10 @@ void TDBISAMTranslationMemory::TuneConnection() {
   // file every few pairs; ten thousand pages (about 40 MB of log) lets the
   // copies of a page fold into one.
   database_->ExecuteSQL("PRAGMA wal_autocheckpoint=10000");
-  // A batch of a thousand pairs dirties a few thousand pages, most of them
-  // of the text and stem indexes. With the engine's 2 MB cache they would
-  // be written to the log before the commit and read back; 64 MB holds a
-  // batch and the hot part of the indexes of a million-unit memory.
+  // A batch of pairs dirties thousands of pages, most of them of the text
+  // and stem indexes. With the engine's 2 MB cache they would be written to
+  // the log before the commit and read back; 64 MB holds a batch and the
+  // hot part of the indexes of a million-unit memory.
   database_->ExecuteSQL("PRAGMA cache_size=-65536");
   database_->ExecuteSQL("PRAGMA temp_store=MEMORY");
 }
