@@ -251,7 +251,7 @@ bool SameName(const TAsciiNameOrder* order, std::u16string_view a, std::u16strin
   if (!order) return a == b;
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i)
-    if (a[i] != b[i] && order->Rank[a[i]] != order->Rank[b[i]]) return false;
+    if (a[i] != b[i] && (a[i] >= 128 || b[i] >= 128 || order->Rank[a[i]] != order->Rank[b[i]])) return false;
   return true;
 }
 

@@ -109,7 +109,11 @@ void* AllocateRowObject(std::size_t size) {
 void FreeRowObject(void* block, std::size_t size) noexcept {
   if (!block) return;
   if (size > kLargestBlock) {
+#if defined(__cpp_sized_deallocation)
     ::operator delete(block, size);
+#else
+    ::operator delete(block);
+#endif
     return;
   }
   Storage().Free(block, size);
