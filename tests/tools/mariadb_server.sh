@@ -26,14 +26,17 @@ for tool in mariadb-install-db mariadbd mariadb mariadb-admin; do
 done
 
 stop_server
-mkdir -p "$dir/users"
+mkdir -p "$dir/users" "$dir/tmp"
 user_opt=()
 # The server refuses to run as root unless told to.
 if [ "$(id -u)" -eq 0 ]; then user_opt=(--user=root); fi
 sock="$dir/mysqld.sock"
 # A socket path has a length limit.
 if [ ${#sock} -gt 100 ]; then sock="/tmp/gs-mariadb-$port.sock"; fi
-opts=(--no-defaults "${user_opt[@]}" --datadir="$dir/data" --socket="$sock" --port="$port"
+# Each server keeps its temporary tables in its own folder: a server that
+# starts removes every "#sql" file it finds in its temporary folder, which
+# in a shared /tmp are the tables of the servers already running.
+opts=(--no-defaults "${user_opt[@]}" --datadir="$dir/data" --tmpdir="$dir/tmp" --socket="$sock" --port="$port"
       --bind-address=127.0.0.1 --skip-name-resolve --skip-log-bin
       --character-set-server=utf8mb4 --collation-server=utf8mb4_bin
       --innodb-buffer-pool-size=64M --innodb-log-file-size=16M --max-connections=64
