@@ -203,18 +203,18 @@ struct ConverterEntry {
   int row;  // -1 for pages outside the table
 };
 
-struct State {
+struct ConverterState {
   std::array<TGsCodePageData, kCodePageCount> rows;
   std::vector<ConverterEntry> converters;
   std::unordered_map<std::uint32_t, std::size_t> byCodePage;  // into converters
 };
 
-State& RawState() {
-  static State state;
+ConverterState& RawState() {
+  static ConverterState state;
   return state;
 }
 
-void BuildTable(State& s) {
+void BuildConverterTable(ConverterState& s) {
   for (int i = 0; i < kCodePageCount; ++i) {
     const RowSource& r = kRows[i];
     s.rows[i] = TGsCodePageData{r.script, r.index, r.codePage, r.name,
@@ -235,22 +235,22 @@ std::once_flag& InitFlag() {
   return flag;
 }
 
-State& Table() {
+ConverterState& Table() {
   std::call_once(InitFlag(), [] {
-    BuildTable(RawState());
+    BuildConverterTable(RawState());
     DetectCodePageAvailability();
   });
   return RawState();
 }
 
 // The table without running the detection (used by the detection itself).
-State& TableData() {
+ConverterState& TableData() {
   static std::once_flag built;
-  std::call_once(built, [] { BuildTable(RawState()); });
+  std::call_once(built, [] { BuildConverterTable(RawState()); });
   return RawState();
 }
 
-ConverterEntry* FindConverter(State& s, std::uint32_t codePage) {
+ConverterEntry* FindConverter(ConverterState& s, std::uint32_t codePage) {
   auto it = s.byCodePage.find(codePage);
   return it == s.byCodePage.end() ? nullptr : &s.converters[it->second];
 }
@@ -418,7 +418,7 @@ IconvOutcome RunIconv(iconv_t cd, const char* in, std::size_t inSize, std::strin
 }
 
 const TGsCodePageData* RowOf(std::uint32_t codePage) {
-  State& s = Table();
+  ConverterState& s = Table();
   for (const TGsCodePageData& row : s.rows)
     if (row.CodePage == codePage) return &row;
   return nullptr;
@@ -619,7 +619,7 @@ std::uint32_t ScriptDefaultCodePage(TGsScriptIndex script) {
 }
 
 bool ScriptHasWindowsCodePage(TGsScriptIndex script) {
-  const State& s = Table();
+  const ConverterState& s = Table();
   for (int i = 0; i <= 13; ++i)
     if (s.rows[i].Script == script) return true;
   return false;
@@ -685,7 +685,7 @@ std::uint32_t LocaleCodePage(std::uint32_t lcid) {
 // ---- table set-up ----------------------------------------------------------------
 
 void SetCodePageDescription(int row, const WideString& text) {
-  State& s = TableData();
+  ConverterState& s = TableData();
   if (row < 0 || row >= kCodePageCount || s.rows[row].Index != row)
     throw Exception(SInvalidCodePageValue);
   s.rows[row].Description = text;
@@ -698,7 +698,7 @@ void InitCodePageDescriptions() {
 }
 
 void MarkCodePageAvailable(std::uint32_t codePage, CodePageAvailable flag) {
-  State& s = TableData();
+  ConverterState& s = TableData();
   ConverterEntry* entry = FindConverter(s, codePage);
   if (!entry) return;
   entry->availability = static_cast<CodePageAvailable>(entry->availability | flag);
@@ -707,7 +707,7 @@ void MarkCodePageAvailable(std::uint32_t codePage, CodePageAvailable flag) {
 }
 
 void DetectCodePageAvailability() {
-  State& s = TableData();
+  ConverterState& s = TableData();
   for (TGsCodePageData& row : s.rows) row.Availability = 0;
   for (ConverterEntry& e : s.converters) e.availability = 0;
   for (ConverterEntry& e : s.converters)
@@ -821,7 +821,7 @@ AnsiString TMLang::FromUnicode(const WideString& source, std::uint32_t codePage)
 }
 
 void TMLang::EnumCodePages(const TCodePageCallback& callback) {
-  State& s = TableData();
+  ConverterState& s = TableData();
   for (const ConverterEntry& e : s.converters) {
     if (!e.second || !*e.second) continue;
     IconvHandle to(iconv_open("UTF-16LE", e.second));
