@@ -217,7 +217,7 @@ TEST_P(PeFixtureTest, UpdateModes) {
       {umAdd, true, true, n + 1},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << "mode " << c.mode);
+    SCOPED_TRACE(::testing::Message() << "mode " << c.mode);
     std::string copy = CopyTo(F().exe, "mode" + std::to_string(c.mode) + ".exe");
     TWinResourceWriter w(copy);
     w.AddItem(rtString, 1, newBlock, 0);
