@@ -231,7 +231,7 @@ class DocumentTest : public ::testing::Test {
 // A document test over one project ("project.gpr" in the test's folder) with
 // one translation language, the current one. A test registers the classes
 // it needs, then opens the project with the language code it wants.
-class ProjectTargetTest : public DocumentTest {
+class OneLanguageProjectTest : public DocumentTest {
  protected:
   void OpenProject(const std::string& languageCode) {
     doc = std::make_unique<TDocument>();

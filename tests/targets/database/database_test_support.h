@@ -25,7 +25,7 @@ namespace gs::testing {
 // The engines the fixture's databases live on.
 enum class TTestEngine { Sqlite, MariaDb };
 
-class DatabaseTargetTest : public ProjectTargetTest {
+class DatabaseTargetTest : public OneLanguageProjectTest {
  protected:
   virtual TTestEngine Engine() const { return TTestEngine::Sqlite; }
   bool OnServer() const { return Engine() == TTestEngine::MariaDb; }

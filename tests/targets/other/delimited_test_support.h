@@ -18,7 +18,7 @@
 
 namespace gs::testing {
 
-class TextTargetTest : public ProjectTargetTest {
+class TextTargetTest : public OneLanguageProjectTest {
  protected:
   void SetUp() override {
     DocumentTest::SetUp();

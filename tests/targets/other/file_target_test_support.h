@@ -16,7 +16,7 @@
 
 namespace gs::testing {
 
-class FileTargetTest : public ProjectTargetTest {
+class FileTargetTest : public OneLanguageProjectTest {
  protected:
   void SetUp() override {
     DocumentTest::SetUp();
