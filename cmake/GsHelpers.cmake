@@ -1,6 +1,21 @@
 # One static library per folder of src/ and one test executable per library.
 # Sources are picked up by folder, so adding a unit needs no edit here.
 
+# Unity build: the units of each library and test program are compiled in
+# batches of GS_UNITY_BATCH_SIZE, each batch one translation unit, so the
+# standard library, Qt and GoogleTest headers are parsed once a batch rather
+# than once a unit. Units of one target therefore must not define the same
+# name at namespace scope (anonymous namespaces included). A unit that must
+# be compiled alone sets the source property SKIP_UNITY_BUILD_INCLUSION.
+# -DGS_UNITY_BUILD=OFF compiles each unit on its own.
+option(GS_UNITY_BUILD "Compile the units of each library and test program in batches" ON)
+set(GS_UNITY_BATCH_SIZE 8 CACHE STRING "Units compiled together in one batch of a unity build")
+function(gs_unity_settings target)
+  if(GS_UNITY_BUILD)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${GS_UNITY_BATCH_SIZE})
+  endif()
+endfunction()
+
 # gs_library(<folder> [DEPS <gs folders>...] [LIBS <other libraries>...])
 # <folder> is relative to src/ ("foundation", "targets/windows"); the target
 # is gs_<folder with '/' as '_'>.
@@ -21,6 +36,7 @@ function(gs_library folder)
     return()
   endif()
   add_library(gs_${name} STATIC ${srcs})
+  gs_unity_settings(gs_${name})
   target_include_directories(gs_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   foreach(dep ${A_DEPS})
     string(REPLACE "/" "_" depname "${dep}")
@@ -40,6 +56,7 @@ function(gs_tests folder)
     return()
   endif()
   add_executable(gs_${name}_tests ${srcs})
+  gs_unity_settings(gs_${name}_tests)
   get_target_property(kind gs_${name} TYPE)
   if(kind STREQUAL "STATIC_LIBRARY")
     target_link_libraries(gs_${name}_tests PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,gs_${name}>")

@@ -77,9 +77,9 @@ void SplitOption(const std::string& param, std::string& name, std::string& value
   value = parser.Eof() ? std::string() : parser.NextToken();
 }
 
-class TScanner {
+class TCommandLineScanner {
  public:
-  TScanner(const std::vector<std::string>& params, const std::string& currentDir, TGsbuildSettings& settings)
+  TCommandLineScanner(const std::vector<std::string>& params, const std::string& currentDir, TGsbuildSettings& settings)
       : params_(params), currentDir_(currentDir), s_(settings) {}
 
   TScanResult Scan() {
@@ -282,7 +282,7 @@ TGsbuildSettings::TGsbuildSettings() {
 
 TScanResult ScanCommandLine(const std::vector<std::string>& params, const std::string& currentDir,
                             TGsbuildSettings& settings) {
-  return TScanner(params, currentDir, settings).Scan();
+  return TCommandLineScanner(params, currentDir, settings).Scan();
 }
 
 int ParseRangedOption(const std::string& name, const std::string& value, int min, int max) {

@@ -27,9 +27,9 @@ enum TGsbuildCommand : std::uint8_t {
 enum TGsbuildTranslateMode { gtDuplicates = 0, gtMemory = 1, gtMachine = 2, gtNative = 3 };
 
 // One column of an imported text file.
-enum TTextColumnKind { tcNative, tcContext, tcComment, tcIgnore, tcLanguage };
+enum TImportColumnKind { tcNative, tcContext, tcComment, tcIgnore, tcLanguage };
 struct TTextColumnSpec {
-  TTextColumnKind Kind = tcIgnore;
+  TImportColumnKind Kind = tcIgnore;
   std::string Code;  // the language code of a language column, lower case
   bool operator==(const TTextColumnSpec&) const = default;
 };

@@ -31,7 +31,7 @@ AnsiString TrimBlanks(const AnsiString& s) {
   return s.substr(b, e - b);
 }
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+bool IsBlankChar(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 }  // namespace
 
@@ -50,7 +50,7 @@ void CheckXmlComplete(const std::string& fileName) {
   std::size_t pos = 0;
   std::string root;
   while (pos < text.size()) {
-    while (pos < text.size() && IsBlank(text[pos])) ++pos;
+    while (pos < text.size() && IsBlankChar(text[pos])) ++pos;
     if (pos >= text.size() || text[pos] != '<') break;
     if (text.substr(pos, 4) == "<!--") {
       const std::size_t end = text.find("-->", pos + 4);
@@ -72,7 +72,7 @@ void CheckXmlComplete(const std::string& fileName) {
       pos = i + 1;
     } else {
       std::size_t i = pos + 1;
-      while (i < text.size() && !IsBlank(text[i]) && text[i] != '>' && text[i] != '/') ++i;
+      while (i < text.size() && !IsBlankChar(text[i]) && text[i] != '>' && text[i] != '/') ++i;
       root.assign(text.substr(pos + 1, i - pos - 1));
       const std::size_t gt = text.find('>', i);
       if (gt == std::string_view::npos) fail("The document ends inside its root element's start tag");
@@ -84,7 +84,7 @@ void CheckXmlComplete(const std::string& fileName) {
   // The tail: comments and processing instructions may follow the root.
   std::string_view tail = text;
   for (;;) {
-    while (!tail.empty() && IsBlank(tail.back())) tail.remove_suffix(1);
+    while (!tail.empty() && IsBlankChar(tail.back())) tail.remove_suffix(1);
     if (tail.size() >= 3 && tail.substr(tail.size() - 3) == "-->") {
       const std::size_t start = tail.rfind("<!--");
       if (start == std::string_view::npos) break;
@@ -99,7 +99,7 @@ void CheckXmlComplete(const std::string& fileName) {
   }
   if (tail.empty() || tail.back() != '>') fail("The document ends before its root element is closed");
   tail.remove_suffix(1);
-  while (!tail.empty() && IsBlank(tail.back())) tail.remove_suffix(1);
+  while (!tail.empty() && IsBlankChar(tail.back())) tail.remove_suffix(1);
   const std::string close = "</" + root;
   if (tail.size() < close.size() || tail.substr(tail.size() - close.size()) != close)
     fail("The document ends before its root element is closed");

@@ -25,7 +25,7 @@ namespace gs {
 
 namespace {
 
-WideString Decode(const WideString& text) { return WideUnescapeControlChars(text, nlCrLf); }
+WideString UpgradeDecode(const WideString& text) { return WideUnescapeControlChars(text, nlCrLf); }
 
 WideString ChildText(TGsXmlTag& parent, const char16_t* name) {
   TGsXmlTag* t = parent.FindTag(name, -1);
@@ -322,12 +322,12 @@ bool TGpr51Reader::Run() {
         if (!context.empty()) {
           auto entry = std::make_unique<TImportData>(languageCount);
           entry->Context = context;
-          entry->Native = Decode(ChildText(row, u"NATIVE"));
+          entry->Native = UpgradeDecode(ChildText(row, u"NATIVE"));
           for (int i = 0; i < row.ChildCount(); ++i) {
             TGsXmlTag& t = *row.GetChild(i);
             if (t.Name != u"TRANSLATION") continue;
             const int index = Document->IndexOfLanguage(t.Attributes.ReadString(u"language"));
-            const WideString value = Decode(ChildText(t, u"VALUE"));
+            const WideString value = UpgradeDecode(ChildText(t, u"VALUE"));
             if (index < 0 || value.empty()) continue;
             entry->GetTranslation(index).Text = value;
             entry->GetTranslation(index).Status = ChildInt(t, u"STATUS") == 1 ? tsReady : tsNotReady;

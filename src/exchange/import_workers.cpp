@@ -13,7 +13,7 @@ namespace {
 
 std::int32_t CheckedAdd(std::int32_t a, std::int32_t b) {
   std::int32_t r = 0;
-  if (__builtin_add_overflow(a, b, &r)) throw EIntOverflow();
+  if (__builtin_add_overflow(a, b, &r)) throw EIntOverflow(SIntOverflow);
   return r;
 }
 
@@ -25,8 +25,6 @@ std::map<const TDocument*, int>& Holds() {
 }
 
 }  // namespace
-
-EIntOverflow::EIntOverflow() : Exception(SIntOverflow) {}
 
 TStepper::TStepper(ITaskHost* host) : Sender(this), host_(host) {}
 
@@ -77,7 +75,7 @@ void TStepper::Update() {
   int percent = 0;
   if (Total != 0) {
     std::int32_t product = 0;
-    if (__builtin_mul_overflow(Position, static_cast<std::int32_t>(100), &product)) throw EIntOverflow();
+    if (__builtin_mul_overflow(Position, static_cast<std::int32_t>(100), &product)) throw EIntOverflow(SIntOverflow);
     percent = product / Total;
   }
   OnProgress(Sender, percent, Cancel);

@@ -7,18 +7,13 @@
 #include <cstdint>
 #include <functional>
 
+#include "foundation/char_utils.h"
 #include "platform/exception.h"
 
 namespace gs {
 
 class TDocument;
 class ITaskHost;
-
-// A step count that no longer fits 32 bits.
-class EIntOverflow : public Exception {
- public:
-  EIntOverflow();
-};
 
 class TStepper {
  public:

@@ -10,7 +10,7 @@ namespace gs {
 namespace {
 
 // Rounds to the nearest integer, halves to even.
-int RoundEven(double value) { return static_cast<int>(std::nearbyint(value)); }
+int LookRoundEven(double value) { return static_cast<int>(std::nearbyint(value)); }
 
 unsigned ArrowPart(int direction) {
   switch (direction) {
@@ -310,7 +310,7 @@ void TWindowsLook::DrawTrackBar(int x, int y, int w, int h, TColor color, bool e
   if (orientation == 0) {
     auto ticks = [&](int ty) {
       for (int i = 0; i <= 10; ++i) {
-        int tx = x + 10 + RoundEven(i * (w - 21) / 10.0);
+        int tx = x + 10 + LookRoundEven(i * (w - 21) / 10.0);
         MoveTo(tx, ty);
         LineTo(tx, ty + kTickLength);
       }
@@ -332,7 +332,7 @@ void TWindowsLook::DrawTrackBar(int x, int y, int w, int h, TColor color, bool e
   } else {
     auto ticks = [&](int tx) {
       for (int i = 0; i <= 10; ++i) {
-        int ty = y + 10 + RoundEven(i * (h - 21) / 10.0);
+        int ty = y + 10 + LookRoundEven(i * (h - 21) / 10.0);
         MoveTo(tx, ty);
         LineTo(tx + kTickLength, ty);
       }
@@ -361,13 +361,13 @@ void TWindowsLook::DrawProgressBar(int x, int y, int w, int h, TColor color, int
   float p = max == 0 ? 0.0f : static_cast<float>(position) / static_cast<float>(max);
   if (p == 0.0f) return;
   if (smooth) {
-    FillRectXYWH(x + 2, y + 2, RoundEven(static_cast<double>(w - 4) * p), h - 4, clHighlight);
+    FillRectXYWH(x + 2, y + 2, LookRoundEven(static_cast<double>(w - 4) * p), h - 4, clHighlight);
     return;
   }
   int bw = (w - 4) / 10 - 2;
   int n = 0;
   if (max != min)
-    n = RoundEven(std::clamp(10.0 * (static_cast<double>(position) - min) / (static_cast<double>(max) - min),
+    n = LookRoundEven(std::clamp(10.0 * (static_cast<double>(position) - min) / (static_cast<double>(max) - min),
                              0.0, static_cast<double>(kMaxProgressBlocks)));
   for (int k = 0; k < n; ++k) FillRectXYWH(x + 2 + k * (bw + 2), y + 2, bw, h - 4, clHighlight);
 }

@@ -207,7 +207,7 @@ struct ConverterEntry {
 // converters open it. Conversions read it without a lock.
 constexpr std::uint8_t kRouteProbed = 0x80;
 
-struct State {
+struct ConverterState {
   std::array<TGsCodePageData, kCodePageCount> rows;
   std::vector<ConverterEntry> converters;
   std::unordered_map<std::uint32_t, std::size_t> byCodePage;  // into converters
@@ -215,12 +215,12 @@ struct State {
   std::mutex probeMutex;                                      // guards every availability write
 };
 
-State& RawState() {
-  static State state;
+ConverterState& RawState() {
+  static ConverterState state;
   return state;
 }
 
-void BuildTable(State& s) {
+void BuildConverterTable(ConverterState& s) {
   for (int i = 0; i < kCodePageCount; ++i) {
     const RowSource& r = kRows[i];
     s.rows[i] = TGsCodePageData{r.script, r.index, r.codePage, r.name,
@@ -241,21 +241,21 @@ void BuildTable(State& s) {
 // probed on its own when a lookup or conversion of that page needs it
 // (ProbedEntry), so converting one page never opens every converter of the
 // system: that touches megabytes of converter data a program may not need.
-State& TableData() {
+ConverterState& TableData() {
   static std::once_flag built;
-  std::call_once(built, [] { BuildTable(RawState()); });
+  std::call_once(built, [] { BuildConverterTable(RawState()); });
   return RawState();
 }
 
 // The table with every page's availability known, for the listings.
-State& Table() {
+ConverterState& Table() {
   static std::once_flag detected;
-  State& s = TableData();
+  ConverterState& s = TableData();
   std::call_once(detected, [] { DetectCodePageAvailability(); });
   return s;
 }
 
-ConverterEntry* FindConverter(State& s, std::uint32_t codePage) {
+ConverterEntry* FindConverter(ConverterState& s, std::uint32_t codePage) {
   auto it = s.byCodePage.find(codePage);
   return it == s.byCodePage.end() ? nullptr : &s.converters[it->second];
 }
@@ -423,15 +423,15 @@ IconvOutcome RunIconv(iconv_t cd, const char* in, std::size_t inSize, std::strin
 }
 
 // Probes the availability of one page unless that was done; returns it.
-CodePageAvailable ProbedAvailability(State& s, std::size_t converter);
+CodePageAvailable ProbedAvailability(ConverterState& s, std::size_t converter);
 
-const TGsCodePageData* ProbedRow(State& s, const TGsCodePageData* row) {
+const TGsCodePageData* ProbedRow(ConverterState& s, const TGsCodePageData* row) {
   if (row) ProbedAvailability(s, s.byCodePage.at(row->CodePage));
   return row;
 }
 
 const TGsCodePageData* RowOf(std::uint32_t codePage) {
-  State& s = TableData();
+  ConverterState& s = TableData();
   for (const TGsCodePageData& row : s.rows)
     if (row.CodePage == codePage) return ProbedRow(s, &row);
   return nullptr;
@@ -447,7 +447,7 @@ bool SecondConverterOpens(const char* name) {
 
 // Stores one converter's availability in its entry, its rows and its route.
 // The caller holds probeMutex.
-void SetAvailability(State& s, std::size_t converter, CodePageAvailable availability) {
+void SetAvailability(ConverterState& s, std::size_t converter, CodePageAvailable availability) {
   ConverterEntry& entry = s.converters[converter];
   entry.availability = availability;
   for (TGsCodePageData& row : s.rows)
@@ -455,7 +455,7 @@ void SetAvailability(State& s, std::size_t converter, CodePageAvailable availabi
   s.routes[converter].store(static_cast<std::uint8_t>(availability | kRouteProbed), std::memory_order_release);
 }
 
-CodePageAvailable ProbedAvailability(State& s, std::size_t converter) {
+CodePageAvailable ProbedAvailability(ConverterState& s, std::size_t converter) {
   std::uint8_t route = s.routes[converter].load(std::memory_order_acquire);
   if (!(route & kRouteProbed)) {
     std::lock_guard<std::mutex> lock(s.probeMutex);
@@ -597,7 +597,7 @@ const TGsCodePageData* FindCodePage(std::uint32_t codePage) {
 
 const TGsCodePageData* FindCodePageByName(const AnsiString& name) {
   if (name.empty()) return nullptr;
-  State& s = TableData();
+  ConverterState& s = TableData();
   for (const TGsCodePageData& row : s.rows)
     if (row.Name == name) return ProbedRow(s, &row);
   return nullptr;
@@ -668,7 +668,7 @@ std::uint32_t ScriptDefaultCodePage(TGsScriptIndex script) {
 }
 
 bool ScriptHasWindowsCodePage(TGsScriptIndex script) {
-  const State& s = TableData();
+  const ConverterState& s = TableData();
   for (int i = 0; i <= 13; ++i)
     if (s.rows[i].Script == script) return true;
   return false;
@@ -734,7 +734,7 @@ std::uint32_t LocaleCodePage(std::uint32_t lcid) {
 // ---- table set-up ----------------------------------------------------------------
 
 void SetCodePageDescription(int row, const WideString& text) {
-  State& s = TableData();
+  ConverterState& s = TableData();
   if (row < 0 || row >= kCodePageCount || s.rows[row].Index != row)
     throw Exception(SInvalidCodePageValue);
   s.rows[row].Description = text;
@@ -747,7 +747,7 @@ void InitCodePageDescriptions() {
 }
 
 void MarkCodePageAvailable(std::uint32_t codePage, CodePageAvailable flag) {
-  State& s = TableData();
+  ConverterState& s = TableData();
   auto it = s.byCodePage.find(codePage);
   if (it == s.byCodePage.end()) return;
   const CodePageAvailable now = ProbedAvailability(s, it->second);
@@ -756,7 +756,7 @@ void MarkCodePageAvailable(std::uint32_t codePage, CodePageAvailable flag) {
 }
 
 void DetectCodePageAvailability() {
-  State& s = TableData();
+  ConverterState& s = TableData();
   // Asked first, then stored at once: a conversion on another thread never
   // sees a page cleared halfway.
   std::vector<CodePageAvailable> found(s.converters.size(), 0);
@@ -876,7 +876,7 @@ AnsiString TMLang::FromUnicode(const WideString& source, std::uint32_t codePage)
 }
 
 void TMLang::EnumCodePages(const TCodePageCallback& callback) {
-  State& s = TableData();
+  ConverterState& s = TableData();
   for (const ConverterEntry& e : s.converters) {
     if (!SecondConverterOpens(e.second)) continue;
     WideString name = Utf8ToWide(e.second);
@@ -894,7 +894,7 @@ namespace {
 enum class Route { kPrimary, kSecond, kNone };
 
 Route RouteFor(std::uint32_t codePage, const char*& primaryName) {
-  State& s = TableData();
+  ConverterState& s = TableData();
   auto it = s.byCodePage.find(codePage);
   if (it == s.byCodePage.end()) return Route::kNone;
   primaryName = s.converters[it->second].primary;

@@ -32,7 +32,7 @@ struct LogState {
   std::atomic<bool> shutdown{false};
 };
 
-LogState& State() {
+LogState& TheLogState() {
   static LogState state;
   return state;
 }
@@ -152,7 +152,7 @@ void TLogEventWriter::Add(const std::string& file, const std::string& text, int 
   auto event = std::make_unique<TLogEvent>(file, text, level, clock_ ? clock_() : Now());
   {
     std::lock_guard<std::mutex> lock(lock_);
-    if (!terminated_ && !State().shutdown.load()) {
+    if (!terminated_ && !TheLogState().shutdown.load()) {
       events_.push_back(std::move(event));
       return;
     }
@@ -286,8 +286,8 @@ std::string LogVersionInfo() {
   try {
     std::string version;
     {
-      std::lock_guard<std::mutex> lock(State().mutex);
-      version = State().settings.version;
+      std::lock_guard<std::mutex> lock(TheLogState().mutex);
+      version = TheLogState().settings.version;
     }
     Dl_info info{};
     std::uintptr_t base = 0;
@@ -314,7 +314,7 @@ std::string DefaultDebugLogFileName(const std::string& exePath) {
 }
 
 void StartDebugLog(TDebugLogSettings settings) {
-  LogState& s = State();
+  LogState& s = TheLogState();
   std::unique_lock<std::mutex> lock(s.mutex);
   if (s.writer) return;
   if (settings.fileName.empty()) settings.fileName = DefaultDebugLogFileName(ProgramPath());
@@ -342,24 +342,24 @@ void StartDebugLog(TDebugLogSettings settings) {
 }
 
 bool DebugLogRunning() {
-  std::lock_guard<std::mutex> lock(State().mutex);
-  return State().writer != nullptr;
+  std::lock_guard<std::mutex> lock(TheLogState().mutex);
+  return TheLogState().writer != nullptr;
 }
 
 std::string DebugLogFileName() {
-  std::lock_guard<std::mutex> lock(State().mutex);
-  return State().settings.fileName;
+  std::lock_guard<std::mutex> lock(TheLogState().mutex);
+  return TheLogState().settings.fileName;
 }
 
 void LogDebug(const std::string& text, int level) {
-  LogState& s = State();
+  LogState& s = TheLogState();
   std::lock_guard<std::mutex> lock(s.mutex);
   if (!s.writer) throw EAssertionFailed(SAssertionFailure);
   if (level <= s.settings.threshold) s.writer->Add(s.settings.fileName, text, level);
 }
 
 void StopDebugLog() {
-  LogState& s = State();
+  LogState& s = TheLogState();
   std::string file;
   {
     std::lock_guard<std::mutex> lock(s.mutex);

@@ -76,7 +76,7 @@ void DeleteTree(const fs::path& dir) {
 }
 
 // Days from 1970-01-01 to a civil date (proleptic Gregorian).
-long long DaysFromCivil(int y, unsigned m, unsigned d) {
+long long FileDaysFromCivil(int y, unsigned m, unsigned d) {
   y -= m <= 2;
   const long long era = (y >= 0 ? y : y - 399) / 400;
   const unsigned yoe = static_cast<unsigned>(y - era * 400);
@@ -190,7 +190,7 @@ double GetFileDateTime(const std::string& name, bool local) {
   const int year = static_cast<int>(dos >> 25) + 1980;
   const unsigned month = (dos >> 21) & 15, day = (dos >> 16) & 31;
   const unsigned hour = (dos >> 11) & 31, minute = (dos >> 5) & 63, second = (dos & 31) * 2;
-  const long long days = DaysFromCivil(year, month, day) + 25569;  // 1899-12-30 to 1970-01-01
+  const long long days = FileDaysFromCivil(year, month, day) + 25569;  // 1899-12-30 to 1970-01-01
   return static_cast<double>(days) + (hour * 3600.0 + minute * 60.0 + second) / 86400.0;
 }
 

@@ -109,19 +109,19 @@ int StyleIndex(std::u16string_view name, const std::array<const char16_t*, 4>& n
 bool IsHexDigit(char16_t c) {
   return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
 }
-bool AllOf(std::u16string_view s, bool (*test)(char16_t)) {
+bool AllCharsOf(std::u16string_view s, bool (*test)(char16_t)) {
   if (s.empty()) return false;
   for (char16_t c : s)
     if (!test(c)) return false;
   return true;
 }
-bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+bool IsFontDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
 
 // Digits with at most one '.' between them: the sizes GetText writes.
 bool IsSizeToken(std::u16string_view s) {
   std::size_t dot = s.find(u'.');
-  if (dot == std::u16string_view::npos) return AllOf(s, IsDigit);
-  return AllOf(s.substr(0, dot), IsDigit) && AllOf(s.substr(dot + 1), IsDigit);
+  if (dot == std::u16string_view::npos) return AllCharsOf(s, IsFontDigit);
+  return AllCharsOf(s.substr(0, dot), IsFontDigit) && AllCharsOf(s.substr(dot + 1), IsFontDigit);
 }
 
 double ParseFloat(const WideString& text) {
@@ -391,9 +391,9 @@ void TValueFont::Parse(const WideString& text) {
     // Colours: six hexadecimal characters (read by the class library's
     // conversion, so six decimal digits are a decimal value), an identifier,
     // or the '$' form GetText writes for colours without an identifier.
-    if ((token.size() == 6 && AllOf(token, IsHexDigit)) ||
+    if ((token.size() == 6 && AllCharsOf(token, IsHexDigit)) ||
         (token.starts_with(u"cl") && IdentToColor(token, ident)) ||
-        (token.size() > 1 && token[0] == u'$' && AllOf(std::u16string_view(token).substr(1), IsHexDigit))) {
+        (token.size() > 1 && token[0] == u'$' && AllCharsOf(std::u16string_view(token).substr(1), IsHexDigit))) {
       SetColorName(token);
     } else if (IsSizeToken(token)) {
       // Whole points as typed, or the fraction GetText writes.

@@ -16,14 +16,14 @@ namespace gs {
 
 namespace {
 
-constexpr char kPngSignature[] = "\x89PNG\r\n\x1a\n";
+constexpr char kPicturePngSignature[] = "\x89PNG\r\n\x1a\n";
 
-char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+char PictureAsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 bool SameClassName(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {
-    if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
+    if (PictureAsciiLower(a[i]) != PictureAsciiLower(b[i])) return false;
   }
   return true;
 }
@@ -290,7 +290,7 @@ void TGsPicture::LoadFromIconData(ByteReader& stream) {
 
   auto graphic = std::make_unique<TIconGraphic>();
   if (stream.HasBytesAt(start, 24) && std::string_view(reinterpret_cast<const char*>(stream.Data().data()) + start, 8) ==
-                                          std::string_view(kPngSignature, 8)) {
+                                          std::string_view(kPicturePngSignature, 8)) {
     // An embedded PNG image has no bitmap header; its own header gives the size.
     graphic->SetRequestedSize(static_cast<int>(stream.U32BEAt(start + 16, "IHDR width")),
                               static_cast<int>(stream.U32BEAt(start + 20, "IHDR height")));

@@ -29,7 +29,7 @@ struct Folders {
   std::string root;
 };
 
-Folders& State() {
+Folders& TheFolders() {
   static Folders f;
   return f;
 }
@@ -61,13 +61,13 @@ bool FileExists(const std::string& name) {
 // ---- program folders ----------------------------------------------------------
 
 void InitProgramFolders(const std::string& exePath) {
-  Folders& f = State();
+  Folders& f = TheFolders();
   std::lock_guard<std::mutex> lock(f.mutex);
   SetFrom(f, exePath);
 }
 
 void DoneProgramFolders() {
-  Folders& f = State();
+  Folders& f = TheFolders();
   std::lock_guard<std::mutex> lock(f.mutex);
   f.program.clear();
   f.root.clear();
@@ -75,14 +75,14 @@ void DoneProgramFolders() {
 }
 
 std::string ProgramDir() {
-  Folders& f = State();
+  Folders& f = TheFolders();
   std::lock_guard<std::mutex> lock(f.mutex);
   EnsureSet(f);
   return f.program;
 }
 
 std::string RootDir() {
-  Folders& f = State();
+  Folders& f = TheFolders();
   std::lock_guard<std::mutex> lock(f.mutex);
   EnsureSet(f);
   return f.root;

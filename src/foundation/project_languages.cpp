@@ -15,9 +15,9 @@ namespace {
 // A text that begins with a blank counts as empty.
 AnsiString BlankToEmpty(const AnsiString& s) { return (!s.empty() && s[0] == ' ') ? AnsiString() : s; }
 
-WideString AnsiWide(const AnsiString& s) { return s.empty() ? WideString() : AnsiToWideCP(s, kCpAcp); }
-AnsiString WideAnsi(const WideString& s) { return s.empty() ? AnsiString() : WideToAnsiCP(s, kCpAcp); }
-WideString AsciiW(const AnsiString& s) { return Utf8ToWide(s); }
+WideString LanguageAnsiWide(const AnsiString& s) { return s.empty() ? WideString() : AnsiToWideCP(s, kCpAcp); }
+AnsiString LanguageWideAnsi(const WideString& s) { return s.empty() ? AnsiString() : WideToAnsiCP(s, kCpAcp); }
+WideString LanguageAsciiW(const AnsiString& s) { return Utf8ToWide(s); }
 
 WideString UpTo(const WideString& s, char16_t c) {
   std::size_t p = s.find(c);
@@ -125,7 +125,7 @@ void TGsProjectLanguage::CompleteDefaults() {
 void TGsProjectLanguage::AssignFromSystemLanguage(const TGsSystemLanguage& s) {
   TGsLanguage::Assign(s);
   Country = s.GetCountryCode();
-  LocalizedName = AnsiWide(s.LocalizedName);
+  LocalizedName = LanguageAnsiWide(s.LocalizedName);
   NativeName = s.NativeName;
   PrimaryOverride = s.GetPrimaryLanguageId();
   SubOverride = s.GetSubLanguageId();
@@ -151,7 +151,7 @@ void TGsProjectLanguage::Clear() {
   ResetCache();
 }
 
-WideString TGsProjectLanguage::GetLanguageName() const { return AnsiWide(gs::GetLanguageName(Language, Script, "")); }
+WideString TGsProjectLanguage::GetLanguageName() const { return LanguageAnsiWide(gs::GetLanguageName(Language, Script, "")); }
 
 AnsiString TGsProjectLanguage::GetFullLocaleCode() const {
   AnsiString country = Country, variant = Variant;
@@ -181,7 +181,7 @@ std::uint8_t TGsProjectLanguage::GetRightToLeftFlag() const { return LocaleRight
 
 WideString TGsProjectLanguage::GetDefaultLocalizedName() const {
   if (Language.empty()) return LoadResString(SNativeLanguage);
-  return AnsiWide(LocaleDisplayName(Language, Country, Script, true, "", "", "", Variant));
+  return LanguageAnsiWide(LocaleDisplayName(Language, Country, Script, true, "", "", "", Variant));
 }
 
 WideString TGsProjectLanguage::GetDefaultNativeName() const {
@@ -197,7 +197,7 @@ WideString TGsProjectLanguage::GetDefaultNativeName() const {
     language = UpTo(language, u' ');
   else if (Language == "zh" || Language == "ko")
     language = UpTo(language, u'(');
-  if (!Variant.empty()) language += u", " + AsciiW(Variant);
+  if (!Variant.empty()) language += u", " + LanguageAsciiW(Variant);
   return language;
 }
 
@@ -208,7 +208,7 @@ AnsiString TGsProjectLanguage::GetDefaultLocalizedVariantName() const {
 
 WideString TGsProjectLanguage::GetDefaultNativeVariantName() const {
   if (Language == "no" && Variant == "NYNORSK") return u"nynorsk";
-  return AsciiW(Variant);
+  return LanguageAsciiW(Variant);
 }
 
 std::uint32_t TGsProjectLanguage::GetDefaultCodePage() const {
@@ -224,18 +224,18 @@ void TGsProjectLanguage::UpdateNames(bool onlyEmpty) {
 TGsXmlTagKind TGsProjectLanguage::GetTagKind() const { return Test.IsDefault() ? xkEmpty : xkBlock; }
 
 void TGsProjectLanguage::WriteAttributes(TGsXmlAttributes& a) const {
-  a.WriteString(u"id", AsciiW(GetCultureCode(*this)), u"");
+  a.WriteString(u"id", LanguageAsciiW(GetCultureCode(*this)), u"");
   const bool hasRow = GetLocaleData() != nullptr;
   a.WriteInteger(u"primary", GetPrimaryLanguageId(), GetTablePrimaryId(), hasRow);
   if (CodePage != 0) a.WriteInteger(u"codepage", static_cast<int>(CodePage), static_cast<int>(GetDefaultCodePage()));
-  a.WriteString(u"wincode", AsciiW(GetWinCode()), AsciiW(GetDefaultWinCode()));
+  a.WriteString(u"wincode", LanguageAsciiW(GetWinCode()), LanguageAsciiW(GetDefaultWinCode()));
   a.WriteString(u"localized", LocalizedName, GetDefaultLocalizedName());
-  a.WriteString(u"localizedvar", AnsiWide(LocalizedVariantName), AnsiWide(GetDefaultLocalizedVariantName()));
+  a.WriteString(u"localizedvar", LanguageAnsiWide(LocalizedVariantName), LanguageAnsiWide(GetDefaultLocalizedVariantName()));
   a.WriteString(u"native", NativeName, GetDefaultNativeName());
   a.WriteString(u"nativevar", NativeVariantName, GetDefaultNativeVariantName());
   a.WriteInteger(u"ime", static_cast<int>(ImeMode), static_cast<int>(DefaultImeMode()));
   if (!HasDefaultFont()) {
-    a.WriteString(u"fontname", AnsiWide(Font.Name), u"");
+    a.WriteString(u"fontname", LanguageAnsiWide(Font.Name), u"");
     a.WriteInteger(u"fontsize", static_cast<int>(std::lround(Font.Size)), 0);
   }
 }
@@ -246,18 +246,18 @@ void TGsProjectLanguage::WriteChildren(TGsXmlFile& file) const {
 
 void TGsProjectLanguage::ReadFromTag(TGsXmlTag& tag) {
   const TGsXmlAttributes& a = tag.Attributes;
-  SetCode(WideAnsi(a.ReadString(u"id", u"")));
+  SetCode(LanguageWideAnsi(a.ReadString(u"id", u"")));
   PrimaryOverride = a.ReadInteger(u"primary", 0);
   if (PrimaryOverride == GetTablePrimaryId() && GetLocaleData()) PrimaryOverride = 0;
   CodePage = static_cast<std::uint32_t>(a.ReadInteger(u"codepage", static_cast<int>(GetDefaultCodePage())));
-  SetWinCode(WideAnsi(a.ReadString(u"wincode", AsciiW(GetDefaultWinCode()))));
+  SetWinCode(LanguageWideAnsi(a.ReadString(u"wincode", LanguageAsciiW(GetDefaultWinCode()))));
   LocalizedName = a.ReadString(u"localized", GetDefaultLocalizedName());
-  LocalizedVariantName = WideAnsi(a.ReadString(u"localizedvar", AnsiWide(GetDefaultLocalizedVariantName())));
+  LocalizedVariantName = LanguageWideAnsi(a.ReadString(u"localizedvar", LanguageAnsiWide(GetDefaultLocalizedVariantName())));
   NativeName = a.ReadString(u"native", GetDefaultNativeName());
   NativeVariantName = a.ReadString(u"nativevar", GetDefaultNativeVariantName());
   int ime = a.ReadInteger(u"ime", static_cast<int>(DefaultImeMode()));
   ImeMode = ime >= 0 && ime <= static_cast<int>(TImeMode::imHanguel) ? static_cast<TImeMode>(ime) : DefaultImeMode();
-  Font.Name = WideAnsi(a.ReadString(u"fontname", u""));
+  Font.Name = LanguageWideAnsi(a.ReadString(u"fontname", u""));
   Font.Size = a.ReadInteger(u"fontsize", 0);
   CompleteDefaults();
   Test.LoadFromChildTag(&tag, u"test");
@@ -291,7 +291,7 @@ bool TGsProjectLanguage::IsEqual(const TGsObject& other) const {
 
 int TGsProjectLanguage::Compare(const TGsObject& other) const {
   const TGsProjectLanguage& o = GsCast<TGsProjectLanguage>(other);
-  const AnsiString a = WideAnsi(LocalizedName), b = WideAnsi(o.LocalizedName);
+  const AnsiString a = LanguageWideAnsi(LocalizedName), b = LanguageWideAnsi(o.LocalizedName);
   int result = AnsiLocaleCompare(a, b, 0, false);
   if (result == -2) result = a.compare(b) < 0 ? -1 : (a == b ? 0 : 1);
   return result;
@@ -396,7 +396,7 @@ void FillLanguageComboBox(IGsValueList& box, const AnsiString& firstItemText, co
     return false;
   };
   // Captions pass through the system code page, as the control shows them.
-  auto caption = [](const AnsiString& text) { return WideAnsi(AnsiWide(text)); };
+  auto caption = [](const AnsiString& text) { return LanguageWideAnsi(LanguageAnsiWide(text)); };
   for (int i = 0; i < systemLanguages.Count(); ++i) {
     const TGsSystemLanguage* language = systemLanguages.GetLanguage(i);
     const AnsiString code = GetCultureCode(*language);
@@ -412,7 +412,7 @@ void FillLanguageComboBox(IGsValueList& box, const AnsiString& firstItemText, co
       if (box.IndexOfValue(localeCode) >= 0 || listed(localeCode)) continue;
       box.Insert(-1,
                  caption(LocaleDisplayName(language->Language, locale->Country, language->Script, true,
-                                           language->LocalizedVariantName, WideAnsi(locale->LocalizedName),
+                                           language->LocalizedVariantName, LanguageWideAnsi(locale->LocalizedName),
                                            language->LocalizedName, language->Variant)),
                  localeCode);
     }

@@ -52,8 +52,8 @@ EastAsianForm EastAsianFormOf(TGsScriptIndex script) {
   }
 }
 
-bool IsAsciiLetter(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
-bool IsAsciiDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+bool IsPseudoLetter(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
+bool IsPseudoDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
 
 char16_t Shift(char16_t c, char16_t lowerBase, char16_t upperBase) {
   if (c >= u'a' && c <= u'z') return static_cast<char16_t>(lowerBase + (c - u'a'));
@@ -189,7 +189,7 @@ void TGsTest::Apply(const WideString& text, TGsScriptIndex script, WideString& r
       result = text;
       for (std::size_t i = 0; i < result.size(); ++i) {
         char16_t c = result[i];
-        if (!keep[i] && c < 256 && (IsAsciiLetter(c) || IsAsciiDigit(c) || c == u'_'))
+        if (!keep[i] && c < 256 && (IsPseudoLetter(c) || IsPseudoDigit(c) || c == u'_'))
           result[i] = static_cast<char16_t>(c + 0xFEE0);
       }
       return;
@@ -211,7 +211,7 @@ void TGsTest::Apply(const WideString& text, TGsScriptIndex script, WideString& r
           for (char b : ansi) {
             unsigned char u = static_cast<unsigned char>(b);
             if (u >= 0x80) continue;
-            if (IsAsciiLetter(u)) bytes += static_cast<char>(form.leadByte);
+            if (IsPseudoLetter(u)) bytes += static_cast<char>(form.leadByte);
             bytes += b;
           }
           result += AnsiToWideCP(bytes, form.codePage);
@@ -273,7 +273,7 @@ bool TGsTest::Remove(const WideString& text, TGsScriptIndex script, WideString& 
   if (EastAsianScript(script)) {
     for (char16_t& c : s) {
       char16_t back = static_cast<char16_t>(c - 0xFEE0);
-      if (c >= 0xFEE0 && back < 256 && (IsAsciiLetter(back) || IsAsciiDigit(back) || back == u'_')) c = back;
+      if (c >= 0xFEE0 && back < 256 && (IsPseudoLetter(back) || IsPseudoDigit(back) || back == u'_')) c = back;
     }
     original = s;
     return true;

@@ -267,7 +267,7 @@ S EscapeWith(std::basic_string_view<C> s, std::basic_string_view<C> keep, bool m
 }
 
 template <class C>
-int HexValue(C c) {
+int EscapeHexValue(C c) {
   if (c >= C('0') && c <= C('9')) return c - C('0');
   if (c >= C('A') && c <= C('F')) return c - C('A') + 10;
   if (c >= C('a') && c <= C('f')) return c - C('a') + 10;
@@ -312,7 +312,7 @@ S UnescapeWith(const S& s, TGsNewLine newLine) {
         int value = 0;
         bool ok = true;
         for (std::size_t d = 0; d < digits; ++d) {
-          const int h = HexValue(s[i + d]);
+          const int h = EscapeHexValue(s[i + d]);
           if (h < 0) ok = false;
           value = value * 16 + (h < 0 ? 0 : h);
         }
@@ -654,20 +654,20 @@ WideString WideUnescapeTextFromXml(const WideString& s, TGsNewLine newLine) {
       default:
         break;
     }
-    if (e == u'W' && i + 5 < n && HexValue(s[i + 2]) >= 0 && HexValue(s[i + 3]) >= 0 && HexValue(s[i + 4]) >= 0 &&
-        HexValue(s[i + 5]) >= 0) {
-      out.push_back(static_cast<char16_t>(HexValue(s[i + 2]) << 12 | HexValue(s[i + 3]) << 8 |
-                                          HexValue(s[i + 4]) << 4 | HexValue(s[i + 5])));
+    if (e == u'W' && i + 5 < n && EscapeHexValue(s[i + 2]) >= 0 && EscapeHexValue(s[i + 3]) >= 0 && EscapeHexValue(s[i + 4]) >= 0 &&
+        EscapeHexValue(s[i + 5]) >= 0) {
+      out.push_back(static_cast<char16_t>(EscapeHexValue(s[i + 2]) << 12 | EscapeHexValue(s[i + 3]) << 8 |
+                                          EscapeHexValue(s[i + 4]) << 4 | EscapeHexValue(s[i + 5])));
       i += 5;
       continue;
     }
-    if (e == u'U' && i + 3 < n && HexValue(s[i + 2]) >= 0 && HexValue(s[i + 3]) >= 0) {
-      out.push_back(static_cast<char16_t>(HexValue(s[i + 2]) * 16 + HexValue(s[i + 3])));
+    if (e == u'U' && i + 3 < n && EscapeHexValue(s[i + 2]) >= 0 && EscapeHexValue(s[i + 3]) >= 0) {
+      out.push_back(static_cast<char16_t>(EscapeHexValue(s[i + 2]) * 16 + EscapeHexValue(s[i + 3])));
       i += 3;
       continue;
     }
-    if (i + 2 < n && HexValue(e) >= 0 && HexValue(s[i + 2]) >= 0) {
-      out.push_back(static_cast<char16_t>(HexValue(e) * 16 + HexValue(s[i + 2])));
+    if (i + 2 < n && EscapeHexValue(e) >= 0 && EscapeHexValue(s[i + 2]) >= 0) {
+      out.push_back(static_cast<char16_t>(EscapeHexValue(e) * 16 + EscapeHexValue(s[i + 2])));
       i += 2;
       continue;
     }

@@ -26,7 +26,7 @@ constexpr std::size_t kBufferSize = 64 * 1024;
 constexpr std::size_t kOutFlushSize = 64 * 1024;
 constexpr std::uint32_t kCr = 13, kLf = 10;
 
-bool EqualsNoCase(std::string_view a, std::string_view b) {
+bool AsciiEqualsNoCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {
     char x = a[i], y = b[i];
@@ -120,14 +120,14 @@ WideString TGsTextFile::GetEncodingName() const {
 
 void TGsTextFile::SetEncodingName(const AnsiString& name) {
   family_ = EncodingFamilyOfName(name);
-  if (EqualsNoCase(name, "utf-8")) {
+  if (AsciiEqualsNoCase(name, "utf-8")) {
     encoding_ = tffUtf8;
     codePage_ = 0;
-  } else if (EqualsNoCase(name, "UTF-16") || EqualsNoCase(name, "ISO-10646-UCS-2") || EqualsNoCase(name, "ucs-2")) {
+  } else if (AsciiEqualsNoCase(name, "UTF-16") || AsciiEqualsNoCase(name, "ISO-10646-UCS-2") || AsciiEqualsNoCase(name, "ucs-2")) {
     if (encoding_ != tffUtf16Le && encoding_ != tffUtf16Be) encoding_ = tffUtf16Le;
-  } else if (EqualsNoCase(name, "unicode")) {
+  } else if (AsciiEqualsNoCase(name, "unicode")) {
     encoding_ = tffUtf16Le;
-  } else if (EqualsNoCase(name, "unicodeFFFE")) {
+  } else if (AsciiEqualsNoCase(name, "unicodeFFFE")) {
     encoding_ = tffUtf16Be;
   } else if (std::uint32_t codePage = CodePageFromName(name); codePage != 0) {
     encoding_ = tffAnsi;
@@ -677,9 +677,9 @@ int TGsTextFile::GetPercent() const {
 // Class functions
 
 TGsTextFileFormat TGsTextFile::EncodingFromName(std::string_view name) {
-  if (EqualsNoCase(name, "utf-8")) return tffUtf8;
-  if (EqualsNoCase(name, "unicode")) return tffUtf16Le;
-  if (EqualsNoCase(name, "unicodeFFFE")) return tffUtf16Be;
+  if (AsciiEqualsNoCase(name, "utf-8")) return tffUtf8;
+  if (AsciiEqualsNoCase(name, "unicode")) return tffUtf16Le;
+  if (AsciiEqualsNoCase(name, "unicodeFFFE")) return tffUtf16Be;
   return tffAnsi;
 }
 

@@ -52,7 +52,7 @@ std::size_t CharLength(const WideString& text, std::size_t i) {
   return IsHighSurrogate(text[i]) && i + 1 < text.size() ? 2 : 1;
 }
 
-int HexValue(char16_t c) {
+int RendererHexValue(char16_t c) {
   if (c >= u'0' && c <= u'9') return c - u'0';
   if (c >= u'a' && c <= u'f') return c - u'a' + 10;
   if (c >= u'A' && c <= u'F') return c - u'A' + 10;
@@ -154,7 +154,7 @@ void TTextRenderer::DrawText(TCanvas& canvas, const WideString& text, int& x, in
             bool ok = digits == 6;
             std::uint32_t v = 0;
             for (std::size_t k = 0; ok && k < 6; ++k) {
-              int h = HexValue(text[eq + 1 + k]);
+              int h = RendererHexValue(text[eq + 1 + k]);
               if (h < 0) ok = false;
               v = v * 16 + static_cast<std::uint32_t>(h < 0 ? 0 : h);
             }

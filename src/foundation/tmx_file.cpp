@@ -11,7 +11,7 @@ namespace gs {
 
 namespace {
 
-constexpr const char16_t* kVersions[] = {u"1.0", u"1.1", u"1.2", u"1.3", u"1.4"};
+constexpr const char16_t* kTmxVersions[] = {u"1.0", u"1.1", u"1.2", u"1.3", u"1.4"};
 constexpr const char16_t* kSegTypes[] = {u"block", u"paragraph", u"sentence", u"phrase"};
 
 // ISO 15924 codes of the script table's rows 1..23 (row 0 is the default).
@@ -75,7 +75,7 @@ void AppendTmxSegmentText(const TGsXmlTag& tag, WideString& out) {
   }
 }
 
-const char16_t* TTmxFile::VersionText(int version) { return kVersions[std::clamp(version, 0, 4)]; }
+const char16_t* TTmxFile::VersionText(int version) { return kTmxVersions[std::clamp(version, 0, 4)]; }
 const char16_t* TTmxFile::SegTypeText(int segType) { return kSegTypes[std::clamp(segType, 0, 3)]; }
 
 TTmxFile::TTmxFile() {
@@ -209,7 +209,7 @@ void TTmxFile::HandleTag(TGsXmlFile& sender, TGsXmlTag& tag, TGsXmlTagAction& ac
     const WideString v = tag.Attributes.ReadString(u"version");
     Version = 4;
     for (int i = 0; i < 5; ++i)
-      if (v == kVersions[i]) Version = i;
+      if (v == kTmxVersions[i]) Version = i;
     return;
   }
   if (tag.Name == u"header") {
@@ -285,13 +285,13 @@ void TTmxFile::BeginWrite(const std::string& fileName, const WideString& creatio
                           const AnsiString& srcLang, const WideString& oTmf, int version, int docTypeKind) {
   Version = std::clamp(version, 0, 4);
   Xml->BeginWrite(fileName);
-  const WideString dtd = WideString(u"tmx") + kVersions[Version][0] + kVersions[Version][2] + u".dtd";
+  const WideString dtd = WideString(u"tmx") + kTmxVersions[Version][0] + kTmxVersions[Version][2] + u".dtd";
   if (docTypeKind == 1)
     Xml->WriteDocType(u"tmx SYSTEM \"" + dtd + u"\"");
   else if (docTypeKind == 2)
     Xml->WriteDocType(u"tmx SYSTEM \"http://www.lisa.org/tmx/" + dtd + u"\"");
   TGsXmlAttributes tmx;
-  tmx.AddString(u"version", kVersions[Version]);
+  tmx.AddString(u"version", kTmxVersions[Version]);
   Xml->WriteStartTag(u"tmx", &tmx);
   WideString toolVersion;
   if (major > 0) {

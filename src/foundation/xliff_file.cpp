@@ -6,7 +6,7 @@ namespace gs {
 
 namespace {
 
-constexpr const char16_t* kVersions[] = {u"1.0", u"1.1"};
+constexpr const char16_t* kXliffVersions[] = {u"1.0", u"1.1"};
 constexpr const char16_t* kNamespace11 = u"urn:oasis:names:tc:xliff:document:1.1";
 
 constexpr const char16_t* kDataTypes[TXliffFile::kDataTypeCount] = {
@@ -37,7 +37,7 @@ bool SpaceMatters(const WideString& text) {
 TXliffFile::TXliffFile() = default;
 TXliffFile::~TXliffFile() = default;
 
-const char16_t* TXliffFile::VersionText(int version) { return kVersions[std::clamp(version, 0, 1)]; }
+const char16_t* TXliffFile::VersionText(int version) { return kXliffVersions[std::clamp(version, 0, 1)]; }
 
 const char16_t* TXliffFile::DataTypeName(int index) {
   return index >= 0 && index < kDataTypeCount ? kDataTypes[index] : u"";
@@ -57,7 +57,7 @@ void TXliffFile::BeginWrite(const std::string& fileName, int version, TGsTextFil
     Xml->WriteDocType(
         u"xliff PUBLIC \"-//XLIFF//DTD XLIFF//EN\" \"http://www.oasis-open.org/committees/xliff/documents/xliff.dtd\"");
   TGsXmlAttributes a;
-  a.AddString(u"version", kVersions[version]);
+  a.AddString(u"version", kXliffVersions[version]);
   if (version == 1) a.AddString(u"xmlns", kNamespace11);
   Xml->WriteStartTag(u"xliff", &a);
 }

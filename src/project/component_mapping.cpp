@@ -15,7 +15,7 @@ int CompareNames(const std::string& a, const std::string& b) {
   return WideCompareText(Utf8ToWide(a), Utf8ToWide(b));
 }
 
-bool IsElement(const TGsXmlTag* tag) { return tag->Kind == xnElement || tag->Kind == xnEmptyElement; }
+bool IsMappingElement(const TGsXmlTag* tag) { return tag->Kind == xnElement || tag->Kind == xnEmptyElement; }
 
 TRadClassInspector gInspector = nullptr;
 
@@ -158,7 +158,7 @@ void TMapComponent::ReadFromTag(TGsXmlTag& tag) {
     if (!list) continue;
     for (int i = 0; i < list->ChildCount(); ++i) {
       TGsXmlTag* child = list->GetChild(i);
-      if (!IsElement(child)) continue;
+      if (!IsMappingElement(child)) continue;
       std::string name = WideToUtf8(child->Value);
       int index = Properties.IndexOf(name);
       if (child->Name == u"add" && index < 0)
@@ -228,7 +228,7 @@ void TMapList::WriteChildren(TGsXmlFile& file) const {
 void TMapList::ReadFromTag(TGsXmlTag& tag) {
   for (int i = 0; i < tag.ChildCount(); ++i) {
     TGsXmlTag* child = tag.GetChild(i);
-    if (!IsElement(child)) continue;
+    if (!IsMappingElement(child)) continue;
     if (child->Name == u"item") {
       std::string name = WideToUtf8(child->Attributes.ReadString(u"name"));
       if (TMapItem* existing = FindItem(name)) {
@@ -337,7 +337,7 @@ void TMapComponents::LoadFromFile(const std::string& fileName) {
   if (file.Root && file.Root->Name == u"mappings") {
     for (int i = 0; i < file.Root->ChildCount(); ++i) {
       TGsXmlTag* child = file.Root->GetChild(i);
-      if (!IsElement(child) || child->Name != u"component") continue;
+      if (!IsMappingElement(child) || child->Name != u"component") continue;
       std::string name = WideToUtf8(child->Attributes.ReadString(u"name"));
       if (TMapComponent* existing = Find(name)) {
         existing->ReadFromTag(*child);
@@ -400,7 +400,7 @@ void TRadMappings::ReadFromTag(TGsXmlTag& tag) {
   if (TGsXmlTag* k = tag.FindTag(u"keywords")) Keywords.ReadFromTag(*k);
   for (int i = 0; i < tag.ChildCount(); ++i) {
     TGsXmlTag* child = tag.GetChild(i);
-    if (!IsElement(child) || child->Name != u"component") continue;
+    if (!IsMappingElement(child) || child->Name != u"component") continue;
     std::string name = WideToUtf8(child->Attributes.ReadString(u"name"));
     if (TMapComponent* existing = Components.Find(name)) {
       existing->ReadFromTag(*child);

@@ -23,7 +23,6 @@ const ResourceString SAddTargetMenu{"SAddTargetMenu", u"Add Target..."};
 const ResourceString SRemoveTargetMenu{"SRemoveTargetMenu", u"Remove Target"};
 const ResourceString SValidateTask{"SValidateTask", u"Validate"};
 const ResourceString SUpdatePseudoTask{"SUpdatePseudoTask", u"Update Pseudo Translation"};
-const ResourceString SDialogNotAvailable{"SDialogNotAvailable", u"The dialog \"%s\" is not available in this program"};
 const ResourceString SScanTask{"SScanTask", u"Scan"};
 const ResourceString SBuildTask{"SBuildTask", u"Build"};
 const ResourceString SNotInScanMode{"SNotInScanMode", u"Document is not in a scan mode"};

@@ -28,7 +28,6 @@ extern const ResourceString SAddTargetMenu;
 extern const ResourceString SRemoveTargetMenu;
 extern const ResourceString SValidateTask;
 extern const ResourceString SUpdatePseudoTask;
-extern const ResourceString SDialogNotAvailable;
 extern const ResourceString SScanTask;
 extern const ResourceString SBuildTask;
 extern const ResourceString SNotInScanMode;

@@ -27,7 +27,7 @@ std::string LowerAscii(std::string s) {
 }
 
 // The extension without its dot; '' when the last name part has none.
-std::string ExtensionOf(const std::string& fileName) {
+std::string DefinitionExtensionOf(const std::string& fileName) {
   std::size_t slash = fileName.find_last_of("/\\");
   std::size_t start = slash == std::string::npos ? 0 : slash + 1;
   std::size_t dot = fileName.rfind('.');
@@ -77,7 +77,7 @@ TGsFormatNotation SourceFormatNotation(TSourceCodeLanguage language) {
 }
 
 TSourceCodeLanguage LanguageOfFileName(const std::string& fileName) {
-  const std::string ext = LowerAscii(ExtensionOf(fileName));
+  const std::string ext = LowerAscii(DefinitionExtensionOf(fileName));
   if (ext == "bas" || ext == "vb" || ext == "vbs") return sclBasic;
   if (ext == "c" || ext == "cpp" || ext == "h" || ext == "hpp") return sclCpp;
   if (ext == "cs") return sclCSharp;

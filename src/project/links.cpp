@@ -11,7 +11,7 @@ namespace gs {
 
 namespace {
 
-WideString AsciiLowerCase(std::u16string_view s) {
+WideString LinkAsciiLowerCase(std::u16string_view s) {
   WideString r(s);
   for (char16_t& c : r)
     if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c + 32);
@@ -141,7 +141,7 @@ std::unique_ptr<TLink> TLink::SetItem(TItem* item, std::unique_ptr<TLink> self) 
   return self;
 }
 
-WideString TLink::GetAttributeName() const { return AsciiLowerCase(name_); }
+WideString TLink::GetAttributeName() const { return LinkAsciiLowerCase(name_); }
 TNode* TLink::GetNode() const { return item_ ? item_->GetNode() : nullptr; }
 TDocument* TLink::GetDocument() const { return item_ ? item_->GetDocument() : nullptr; }
 TTarget* TLink::GetTarget() const {

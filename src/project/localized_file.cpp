@@ -38,7 +38,7 @@ TLocalizedFileCoding ValidCoding(TLocalizedFileCoding coding) {
 
 char AsciiLowerChar(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
-bool SameTextAscii(std::string_view a, std::string_view b) {
+bool LocalizedSameTextAscii(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i)
     if (AsciiLowerChar(a[i]) != AsciiLowerChar(b[i])) return false;
@@ -351,9 +351,9 @@ std::string TLocalizedFile::MakeFileName(const std::string& fileName, const TGsP
   std::string folder;
   if (base.empty()) {
     folder = out.empty() ? fileFolder : out;
-  } else if (SameTextAscii(fileFolder, base)) {
+  } else if (LocalizedSameTextAscii(fileFolder, base)) {
     folder = out.empty() ? base : out;
-  } else if (fileFolder.size() > base.size() && SameTextAscii(std::string_view(fileFolder).substr(0, base.size()), base) &&
+  } else if (fileFolder.size() > base.size() && LocalizedSameTextAscii(std::string_view(fileFolder).substr(0, base.size()), base) &&
              (fileFolder[base.size()] == '/' || base.back() == '/')) {
     // Below the base folder only at a folder boundary: "/app/res" is not
     // the base folder of "/app/resources".

@@ -22,4 +22,6 @@ GS_RS(SLibraryLoadFailed, u"The library \"%0:s\" could not be loaded: %1:s");
 GS_RS(SLibraryFolderWritableByOthers, u"The library folder %s is refused: it can be written by its group or by other users");
 GS_RS(SLibraryFolderForeignOwner, u"The library folder %s is refused: it is owned neither by you nor by root");
 
+#undef GS_RS
+
 }  // namespace gs

@@ -219,12 +219,12 @@ bool TDatabaseOptions::IsEqual(const TGsObject& other) const {
 }
 
 void TDatabaseOptions::WriteAttributes(TGsXmlAttributes& attributes) const {
-  attributes.WriteInteger(u"databasetype", DatabaseType, dtDbisam);
+  attributes.WriteInteger(u"databasetype", DatabaseType, odtDbisam);
 }
 
 void TDatabaseOptions::ReadFromTag(TGsXmlTag& tag) {
-  int value = tag.Attributes.ReadEnum(u"databasetype", dtDbisam, &DatabaseTypeInfo());
-  DatabaseType = value >= dtDbisam && value <= dtGsTMServer ? static_cast<TGsDatabaseType>(value) : dtDbisam;
+  int value = tag.Attributes.ReadEnum(u"databasetype", odtDbisam, &DatabaseTypeInfo());
+  DatabaseType = value >= odtDbisam && value <= odtGsTMServer ? static_cast<TOptionsDatabaseType>(value) : odtDbisam;
 }
 
 }  // namespace gs

@@ -133,9 +133,9 @@ class TGuiOptions : public TPlatformOptions {
   TKeptElement fonts_;
 };
 
-enum TGsDatabaseType {
-  dtDbisam, dtInterbase, dtMySql322, dtMySql323, dtOracle, dtDb2, dtAccess, dtAdo, dtParadox, dtDbase, dtBde,
-  dtMySQL, dtZeosDriver, dtTradOS, dtGsTMServer
+enum TOptionsDatabaseType {
+  odtDbisam, odtInterbase, odtMySql322, odtMySql323, odtOracle, odtDb2, odtAccess, odtAdo, odtParadox, odtDbase, odtBde,
+  odtMySQL, odtZeosDriver, odtTradOS, odtGsTMServer
 };
 const TGsTypeInfo& DatabaseTypeInfo();
 
@@ -151,7 +151,7 @@ class TDatabaseOptions : public TOptionsObject {
   void WriteAttributes(TGsXmlAttributes& attributes) const override;
   void ReadFromTag(TGsXmlTag& tag) override;
 
-  TGsDatabaseType DatabaseType = dtDbisam;
+  TOptionsDatabaseType DatabaseType = odtDbisam;
 };
 
 // Case-insensitive comparison of names and paths (ASCII letters folded).

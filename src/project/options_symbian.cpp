@@ -47,12 +47,12 @@ constexpr const char* kIncludeFolder = "/epoc32/Include";
 constexpr const char* kUiqKitName = "Symbian OS Kit Installer UIQ_70";
 constexpr const char16_t* kUiqDevice = u"UIQ_70:com.symbian.UIQ";
 
-bool IsFile(const std::string& path) {
+bool IsSymbianFile(const std::string& path) {
   std::error_code ec;
   return !path.empty() && fs::is_regular_file(path, ec);
 }
 
-bool IsFolder(const std::string& path) {
+bool IsSymbianFolder(const std::string& path) {
   std::error_code ec;
   return !path.empty() && fs::is_directory(path, ec);
 }
@@ -138,7 +138,7 @@ std::string TSymbianEnvironment::FindEpocRootFolder() const {
     std::string candidate = base;
     candidate += relative;
     if (candidate.empty()) candidate.push_back('/');
-    if (IsFolder(candidate)) return WithoutTrailingSlash(candidate);
+    if (IsSymbianFolder(candidate)) return WithoutTrailingSlash(candidate);
   }
   return std::string();
 }
@@ -172,7 +172,7 @@ WideString TSymbianEnvironment::GetEpocRootName(const WideString& def) const {
 WideString TSymbianEnvironment::GetSdkName(int version) const {
   const VersionData& data = Version(version);
   std::string root = GetSdkRoot(version);
-  if (!root.empty() && IsFolder(root + "/" + data.exampleFolder)) return LoadResString(*data.product);
+  if (!root.empty() && IsSymbianFolder(root + "/" + data.exampleFolder)) return LoadResString(*data.product);
   return Format(SSymbianVersionName, {data.number});
 }
 
@@ -183,26 +183,26 @@ WideString TSymbianEnvironment::GetDevice(int version, const WideString& def) co
 std::string TSymbianEnvironment::GetPreprocessor(int version, const std::string& def) const {
   std::string root = GetSharedRoot(version);
   std::string path = root + Version(version).preprocessor;
-  return !root.empty() && IsFile(path) ? path : def;
+  return !root.empty() && IsSymbianFile(path) ? path : def;
 }
 
 std::string TSymbianEnvironment::GetResourceCompiler(int version, const std::string& def) const {
   std::string root = GetSharedRoot(version);
   std::string path = root + Version(version).resourceCompiler;
-  return !root.empty() && IsFile(path) ? path : def;
+  return !root.empty() && IsSymbianFile(path) ? path : def;
 }
 
 std::string TSymbianEnvironment::GetIncludeDir(int version, const std::string& def) const {
   std::string root = GetSdkRoot(version);
   std::string path = root + kIncludeFolder;
-  return !root.empty() && IsFolder(path) ? path : def;
+  return !root.empty() && IsSymbianFolder(path) ? path : def;
 }
 
 std::string TSymbianEnvironment::GetEmulator(int version, const std::string& def) const {
   std::string root = GetSdkRoot(version);
   if (root.empty()) return def;
   for (const char* candidate : Version(version).emulators)
-    if (IsFile(root + candidate)) return root + candidate;
+    if (IsSymbianFile(root + candidate)) return root + candidate;
   return def;
 }
 
@@ -210,7 +210,7 @@ std::string TSymbianEnvironment::GetApplicationDir(int version, const std::strin
   std::string root = GetSdkRoot(version);
   if (root.empty()) return def;
   for (const char* candidate : Version(version).applicationDirs)
-    if (IsFolder(root + candidate)) return root + candidate;
+    if (IsSymbianFolder(root + candidate)) return root + candidate;
   return def;
 }
 
@@ -292,11 +292,11 @@ std::unique_ptr<TSymbianSdk> TSymbianSdk::CreateBest() {
   return std::make_unique<TSymbianSdk>();
 }
 
-bool TSymbianSdk::HasPreprocessor() const { return IsFile(Preprocessor); }
-bool TSymbianSdk::HasIncludeDir() const { return IsFolder(IncludeDir); }
-bool TSymbianSdk::HasResourceCompiler() const { return IsFile(ResourceCompiler); }
-bool TSymbianSdk::HasEmulator() const { return IsFile(Emulator); }
-bool TSymbianSdk::HasApplicationDir() const { return IsFolder(ApplicationDir); }
+bool TSymbianSdk::HasPreprocessor() const { return IsSymbianFile(Preprocessor); }
+bool TSymbianSdk::HasIncludeDir() const { return IsSymbianFolder(IncludeDir); }
+bool TSymbianSdk::HasResourceCompiler() const { return IsSymbianFile(ResourceCompiler); }
+bool TSymbianSdk::HasEmulator() const { return IsSymbianFile(Emulator); }
+bool TSymbianSdk::HasApplicationDir() const { return IsSymbianFolder(ApplicationDir); }
 
 std::string TSymbianSdk::GetSdkRoot() const {
   if (IncludeDir.empty()) return std::string();

@@ -36,7 +36,7 @@ IProjectUpgrader*& UpgraderSlot() {
   return upgrader;
 }
 
-bool IsElement(const TGsXmlTag* tag) { return tag->Kind == xnElement || tag->Kind == xnEmptyElement; }
+bool IsElementNode(const TGsXmlTag* tag) { return tag->Kind == xnElement || tag->Kind == xnEmptyElement; }
 
 bool IsConsole() {
   TOptions* options = GlobalOptions();
@@ -147,7 +147,7 @@ void TDocument::ReadFromTag(TGsXmlTag& tag) {
 
   if (TGsXmlTag* contexts = tag.FindTag(u"excludedcontexts"))
     for (int i = 0; i < contexts->ChildCount(); ++i)
-      if (TGsXmlTag* item = contexts->GetChild(i); IsElement(item) && item->Name == u"item")
+      if (TGsXmlTag* item = contexts->GetChild(i); IsElementNode(item) && item->Name == u"item")
         AddExcludedContext(item->Value);
 
   excludedNatives_.Clear();
@@ -163,7 +163,7 @@ void TDocument::ReadFromTag(TGsXmlTag& tag) {
 
   if (TGsXmlTag* files = tag.FindTag(u"exchangefiles"))
     for (int i = 0; i < files->ChildCount(); ++i)
-      if (TGsXmlTag* item = files->GetChild(i); IsElement(item))
+      if (TGsXmlTag* item = files->GetChild(i); IsElementNode(item))
         exchangeFiles_.push_back(MakeAbsolutePath(NormalizePathSeparators(WideToUtf8(item->Value))));
 }
 
@@ -171,7 +171,7 @@ void TDocument::ReadLanguagesAndTargets(TGsXmlTag& tag) {
   TTask* task = GlobalTask();
   for (int i = 0; i < tag.ChildCount(); ++i) {
     TGsXmlTag* child = tag.GetChild(i);
-    if (!IsElement(child)) continue;
+    if (!IsElementNode(child)) continue;
     if (child->Name == u"lang") {
       if (child->Attributes.ReadString(u"id").empty()) continue;
       TLanguage language;
@@ -342,7 +342,7 @@ void TDocument::LoadFromFile(const std::string& path) {
     task->EndSubSteps();
     TGsXmlTag* root = xml.Root;
     for (int i = 0; !root && i < xml.NodeCount(); ++i)
-      if (IsElement(xml.GetNode(i))) root = xml.GetNode(i);
+      if (IsElementNode(xml.GetNode(i))) root = xml.GetNode(i);
     if (!root) throw Exception(SNotValidProject, {path});
     int elements = root->NumberNodes();
     task->BeginSubSteps(elements);

@@ -18,7 +18,7 @@ TUnknownComponentReport& ReportSlot() {
   return report;
 }
 
-TTask& RunTask() { return *GlobalTask(); }
+TTask& ScanTask() { return *GlobalTask(); }
 
 // Returns the document to idle however a run ends.
 class TStateGuard {
@@ -62,7 +62,7 @@ void TDocument::BuildLanguage(const TGsCulture& culture) {
 void TDocument::Process(TProcessMode mode, TTarget* target, int languageIndex) {
   PostEdit();
   undo_->Clear();
-  TTask& task = RunTask();
+  TTask& task = ScanTask();
   task.Start(LoadResString(mode == pmScan ? SScanTask : SBuildTask),
              ProcessStepCount(target ? 1 : GetTargetCount(), LanguageCount(), mode, languageIndex), true);
   {
@@ -149,7 +149,7 @@ void TDocument::ProcessTargetPass(TProcessMode mode, TTarget& target, int reques
 void TDocument::ProcessTarget(TTarget& target, bool build) {
   if (state_ != dsScan) throw Exception(SNotInScanMode);
   if (build && !GetCurrentLanguage() && !target.GetOutputItems().Has(oiMultilingualFile)) return;
-  TTask& task = RunTask();
+  TTask& task = ScanTask();
   int subSteps = 100;
   try {
     target.BeginTask();
@@ -188,7 +188,7 @@ void TDocument::ProcessTarget(TTarget& target, bool build) {
 }
 
 void TDocument::TranslateWithNative(int languageIndex) {
-  TTask& task = RunTask();
+  TTask& task = ScanTask();
   int first = languageIndex < 0 ? 0 : languageIndex;
   int last = languageIndex < 0 ? LanguageCount() - 1 : languageIndex;
   BeginUpdate(false);

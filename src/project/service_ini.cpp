@@ -9,14 +9,14 @@ namespace gs {
 
 namespace {
 
-std::string Trimmed(const std::string& s) {
+std::string IniTrimmed(const std::string& s) {
   const std::size_t first = s.find_first_not_of(" \t\r");
   if (first == std::string::npos) return std::string();
   const std::size_t last = s.find_last_not_of(" \t\r");
   return s.substr(first, last - first + 1);
 }
 
-bool SameText(const WideString& a, const WideString& b) { return CompareTextNoCase(a, b) == 0; }
+bool IniSameText(const WideString& a, const WideString& b) { return CompareTextNoCase(a, b) == 0; }
 
 }  // namespace
 
@@ -25,16 +25,16 @@ void TServiceIni::LoadFromText(const std::string& text) {
   std::istringstream in(text);
   TSection* current = nullptr;
   for (std::string line; std::getline(in, line);) {
-    line = Trimmed(line);
+    line = IniTrimmed(line);
     if (line.empty() || line[0] == ';' || line[0] == '#') continue;
     if (line.front() == '[' && line.back() == ']') {
-      current = &FindOrAdd(Utf8ToWide(Trimmed(line.substr(1, line.size() - 2))));
+      current = &FindOrAdd(Utf8ToWide(IniTrimmed(line.substr(1, line.size() - 2))));
       continue;
     }
     const std::size_t equals = line.find('=');
     if (!current || equals == std::string::npos) continue;
-    const WideString key = Utf8ToWide(Trimmed(line.substr(0, equals)));
-    const WideString value = Utf8ToWide(Trimmed(line.substr(equals + 1)));
+    const WideString key = Utf8ToWide(IniTrimmed(line.substr(0, equals)));
+    const WideString value = Utf8ToWide(IniTrimmed(line.substr(equals + 1)));
     WriteString(current->Name, key, value);
   }
 }
@@ -50,13 +50,13 @@ std::string TServiceIni::SaveToText() const {
 
 const TServiceIni::TSection* TServiceIni::Find(const WideString& section) const {
   for (const TSection& s : sections_)
-    if (SameText(s.Name, section)) return &s;
+    if (IniSameText(s.Name, section)) return &s;
   return nullptr;
 }
 
 TServiceIni::TSection& TServiceIni::FindOrAdd(const WideString& section) {
   for (TSection& s : sections_)
-    if (SameText(s.Name, section)) return s;
+    if (IniSameText(s.Name, section)) return s;
   sections_.push_back({section, {}});
   return sections_.back();
 }
@@ -66,28 +66,28 @@ bool TServiceIni::SectionExists(const WideString& section) const { return Find(s
 bool TServiceIni::ValueExists(const WideString& section, const WideString& key) const {
   if (const TSection* s = Find(section))
     for (const auto& entry : s->Values)
-      if (SameText(entry.first, key)) return true;
+      if (IniSameText(entry.first, key)) return true;
   return false;
 }
 
 WideString TServiceIni::ReadString(const WideString& section, const WideString& key, const WideString& def) const {
   if (const TSection* s = Find(section))
     for (const auto& entry : s->Values)
-      if (SameText(entry.first, key)) return entry.second;
+      if (IniSameText(entry.first, key)) return entry.second;
   return def;
 }
 
 bool TServiceIni::ReadBool(const WideString& section, const WideString& key, bool def) const {
   const WideString value = ReadString(section, key);
-  if (value == u"1" || SameText(value, u"true")) return true;
-  if (value == u"0" || SameText(value, u"false")) return false;
+  if (value == u"1" || IniSameText(value, u"true")) return true;
+  if (value == u"0" || IniSameText(value, u"false")) return false;
   return def;
 }
 
 void TServiceIni::WriteString(const WideString& section, const WideString& key, const WideString& value) {
   TSection& s = FindOrAdd(section);
   for (auto& entry : s.Values)
-    if (SameText(entry.first, key)) {
+    if (IniSameText(entry.first, key)) {
       entry.second = value;
       return;
     }
@@ -99,7 +99,7 @@ void TServiceIni::WriteBool(const WideString& section, const WideString& key, bo
 }
 
 void TServiceIni::EraseSection(const WideString& section) {
-  std::erase_if(sections_, [&](const TSection& s) { return SameText(s.Name, section); });
+  std::erase_if(sections_, [&](const TSection& s) { return IniSameText(s.Name, section); });
 }
 
 }  // namespace gs

@@ -17,4 +17,6 @@ GS_RS(SPmWriteError, u"Could not write PM file %s: %d");
 GS_RS(SPmFileMissing, u"PM file %s does not exists!");
 GS_RS(SPmInvalidName, u"Invalid project or file name \"%s\": names may not hold path separators, \"..\" or NUL");
 
+#undef GS_RS
+
 }  // namespace gs

@@ -15,7 +15,7 @@ namespace gs {
 
 namespace {
 
-bool StartsWith(std::u16string_view s, std::u16string_view prefix) {
+bool SourceStartsWith(std::u16string_view s, std::u16string_view prefix) {
   return s.size() >= prefix.size() && s.substr(0, prefix.size()) == prefix;
 }
 
@@ -30,10 +30,10 @@ bool StartsWithIgnoreCase(std::u16string_view s, std::u16string_view prefix) {
   return true;
 }
 
-bool IsHexDigit(WideChar c) {
+bool IsSourceHexDigit(WideChar c) {
   return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
 }
-int HexValue(WideChar c) {
+int SourceHexValue(WideChar c) {
   if (c >= u'0' && c <= u'9') return c - u'0';
   if (c >= u'a' && c <= u'f') return c - u'a' + 10;
   return c - u'A' + 10;
@@ -182,7 +182,7 @@ void TSourceScanner::DoScan() {
       continue;
     }
     const TScanPosition at = Position();
-    if (!lineComment.empty() && StartsWith(v, lineComment)) {
+    if (!lineComment.empty() && SourceStartsWith(v, lineComment)) {
       ConsumeLine(true, text);
       AddPendingCode(text, at);
       continue;
@@ -204,7 +204,7 @@ void TSourceScanner::DoScan() {
       continue;
     }
     // The file name of an include is never a string.
-    if (isCpp && StartsWith(v, u"#include")) NoStrings = true;
+    if (isCpp && SourceStartsWith(v, u"#include")) NoStrings = true;
     const WideChar c = ReadChar(true);
     AddPendingCode(WideString(1, c), at);
     if (isJavaScript) NoteCode(std::u16string_view(&c, 1));
@@ -214,7 +214,7 @@ void TSourceScanner::DoScan() {
 }
 
 bool TSourceScanner::SkipBlockComment(std::u16string_view start, std::u16string_view end) {
-  if (!StartsWith(LineView(), start)) return false;
+  if (!SourceStartsWith(LineView(), start)) return false;
   const TScanPosition at = Position();
   // The end is looked for behind the start, so "/*/" does not close; each
   // appended line is searched once, so a long comment costs its length.
@@ -466,7 +466,7 @@ bool TSourceScanner::PascalNumberAt(std::size_t index, int& value, std::size_t& 
   if (i < v.size() && v[i] == u'$') {
     ++i;
     const std::size_t first = i;
-    while (i < v.size() && IsHexDigit(v[i]) && i - first < 4) value = value * 16 + HexValue(v[i++]);
+    while (i < v.size() && IsSourceHexDigit(v[i]) && i - first < 4) value = value * 16 + SourceHexValue(v[i++]);
     if (i == first) return false;
   } else {
     const std::size_t first = i;
@@ -612,10 +612,10 @@ WideString TextBlockEscapes(std::u16string_view s) {
       case u'u': {
         std::size_t j = i;
         while (j + 1 < s.size() && s[j + 1] == u'u') ++j;
-        if (j + 4 < s.size() && IsHexDigit(s[j + 1]) && IsHexDigit(s[j + 2]) && IsHexDigit(s[j + 3]) &&
-            IsHexDigit(s[j + 4])) {
+        if (j + 4 < s.size() && IsSourceHexDigit(s[j + 1]) && IsSourceHexDigit(s[j + 2]) && IsSourceHexDigit(s[j + 3]) &&
+            IsSourceHexDigit(s[j + 4])) {
           int value = 0;
-          for (std::size_t k = j + 1; k <= j + 4; ++k) value = value * 16 + HexValue(s[k]);
+          for (std::size_t k = j + 1; k <= j + 4; ++k) value = value * 16 + SourceHexValue(s[k]);
           out.push_back(static_cast<WideChar>(value));
           i = j + 4;
         } else {
@@ -748,27 +748,27 @@ void TSourceScanner::ReadCEscape(WideString& text) {
       return;
     case u'u': {
       bool four = true;
-      for (int k = 2; k <= 5; ++k) four = four && IsHexDigit(PeekChar(k));
+      for (int k = 2; k <= 5; ++k) four = four && IsSourceHexDigit(PeekChar(k));
       ReadChar(false);
       if (!four) {
         text += u"\\u";
         return;
       }
       int value = 0;
-      for (int k = 0; k < 4; ++k) value = value * 16 + HexValue(ReadChar(false));
+      for (int k = 0; k < 4; ++k) value = value * 16 + SourceHexValue(ReadChar(false));
       text.push_back(static_cast<WideChar>(value));
       return;
     }
     case u'x': {
       int digits = 0;
-      while (digits < 4 && IsHexDigit(PeekChar(digits + 2))) ++digits;
+      while (digits < 4 && IsSourceHexDigit(PeekChar(digits + 2))) ++digits;
       ReadChar(false);
       if (digits == 0) {
         text += u"\\x";
         return;
       }
       int value = 0;
-      for (int k = 0; k < digits; ++k) value = value * 16 + HexValue(ReadChar(false));
+      for (int k = 0; k < digits; ++k) value = value * 16 + SourceHexValue(ReadChar(false));
       text.push_back(static_cast<WideChar>(value));
       return;
     }

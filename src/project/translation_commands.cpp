@@ -83,7 +83,7 @@ void WriteLog(TTask* task, const WideString& line) {
   task->WriteLine(line);
 }
 
-WideString NativeText(const TRow& row) { return row.GetNative() ? row.GetNative()->GetAsText() : WideString(); }
+WideString RowNativeText(const TRow& row) { return row.GetNative() ? row.GetNative()->GetAsText() : WideString(); }
 
 WideString ValueText(const TTranslation& translation) {
   return translation.IsValueEmpty() ? WideString() : translation.GetValue()->GetAsText();
@@ -185,7 +185,7 @@ void TDocument::SaveToMemory() {
       for (int r = 0; r < node.GetRowCount(); ++r) {
         TRow& row = *node.GetRow(r);
         if (!row.IsString() || !row.IsEnabled()) continue;
-        const WideString native = NativeText(row);
+        const WideString native = RowNativeText(row);
         const AnsiString nativeCode = RowNativeCode(row);
         for (int i = 0; i < row.GetTranslationCount() && i < LanguageCount(); ++i) {
           const TTranslation& translation = *row.GetTranslation(i);
@@ -259,7 +259,7 @@ void TDocument::MachineTranslate(int languageIndex) {
             if (!row.IsString() || !row.GetNative() || language >= row.GetTranslationCount()) return;
             TTranslation& translation = *row.GetTranslation(language);
             if (!translation.IsEmpty()) return;
-            WideString result = translators.Translate(NativeText(row));
+            WideString result = translators.Translate(RowNativeText(row));
             if (result.empty()) return;
             SetValueText(translation, result);
             translation.SetStatus(tsBestGuess);
@@ -329,7 +329,7 @@ int TDocument::TranslateDuplicates(int languageIndex, TRowStatuses statuses) {
 void TDocument::TranslateSameNative(TTranslation& translation) {
   TRow* row = translation.GetRow();
   if (!row || translation.IsValueEmpty()) return;
-  TranslateSameNative(NativeText(*row), ValueText(translation));
+  TranslateSameNative(RowNativeText(*row), ValueText(translation));
 }
 
 int TDocument::TranslateSameNative(const WideString& native, const WideString& translation) {
@@ -340,7 +340,7 @@ int TDocument::TranslateSameNative(const WideString& native, const WideString& t
     TGsScopeExit cleanUp([&] { EndUpdate(); });
     auto event = std::make_unique<TAutoTranslateEvent>(native, translation);
     ForEachRow(*this, [&](TRow& row) {
-      if (!row.IsEnabled() || !row.IsString() || NativeText(row) != native) return;
+      if (!row.IsEnabled() || !row.IsString() || RowNativeText(row) != native) return;
       TTranslation* current = row.GetCurrentTranslation();
       if (!current || !current->IsValueEmpty()) return;
       auto record = std::make_unique<TDuplicateRow>(row);
@@ -504,7 +504,7 @@ class TDocumentMerge {
   void MergeTranslation(const TTranslation& source, TTranslation& destination, TRow& row, int language) {
     if (options_.Flags.Has(ifNotEmpty) && source.IsEmpty()) return;
     const WideString sourceText = ValueText(source);
-    if (options_.Flags.Has(ifDiffers) && sourceText == NativeText(row)) return;
+    if (options_.Flags.Has(ifDiffers) && sourceText == RowNativeText(row)) return;
     const bool empty = destination.IsEmpty();
     bool mayChange = false;
     switch (options_.Overwrite) {
@@ -528,7 +528,7 @@ class TDocumentMerge {
         if (noToAll_) return;
         document_.ShowRow(row, true, language, true);
         const WideString question =
-            Format(SAskOverwriteImported, {ProjectLanguageName(document_, language), NativeText(row), row.GetContext(),
+            Format(SAskOverwriteImported, {ProjectLanguageName(document_, language), RowNativeText(row), row.GetContext(),
                                            current, sourceText});
         switch (AskYesNoAll(question, std::string())) {
           case yaNo:

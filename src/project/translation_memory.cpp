@@ -224,7 +224,7 @@ const TGsTypeInfo& TmStatusInfo() {
       u"TTmStatus", TGsTypeInfo::kEnumeration, {u"tmsInvalid", u"tmsTranslated", u"tmsQA", u"tmsReady"}};
   return info;
 }
-const TGsTypeInfo& OverwriteInfo() {
+const TGsTypeInfo& TmOverwriteInfo() {
   static const TGsTypeInfo info{
       u"TTranslationOverwrite", TGsTypeInfo::kEnumeration, {u"toNever", u"toStatus", u"toPrompt", u"toAlways"}};
   return info;
@@ -254,7 +254,7 @@ void TTranslationMemories::WriteSettings(TGsXmlAttributes& a) const {
   a.WriteBoolean(u"discardequals", DiscardEquals, true);
   a.WriteBoolean(u"stripampersands", StripAmpersands, true);
   a.WriteInteger(u"maximportlength", MaxImportLength, 150);
-  a.WriteEnum(u"overwrite", OverwriteMode, &OverwriteInfo(), toNever);
+  a.WriteEnum(u"overwrite", OverwriteMode, &TmOverwriteInfo(), toNever);
   a.WriteEnum(u"status", OverwriteStatus, &status, tsAutoTranslated);
   a.WriteBoolean(u"overwritelog", OverwriteLog, false);
   a.WriteInteger(u"default", defaultIndex_, 0);
@@ -278,7 +278,7 @@ void TTranslationMemories::ReadSettings(const TGsXmlAttributes& a) {
   DiscardEquals = a.ReadBoolean(u"discardequals", DiscardEquals);
   StripAmpersands = a.ReadBoolean(u"stripampersands", StripAmpersands);
   MaxImportLength = a.ReadInteger(u"maximportlength", MaxImportLength);
-  ReadEnumField(a, u"overwrite", OverwriteMode, OverwriteInfo());
+  ReadEnumField(a, u"overwrite", OverwriteMode, TmOverwriteInfo());
   ReadEnumField(a, u"status", OverwriteStatus, status);
   OverwriteLog = a.ReadBoolean(u"overwritelog", OverwriteLog);
   SetDefaultIndex(a.ReadInteger(u"default", 0));

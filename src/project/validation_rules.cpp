@@ -19,7 +19,7 @@ namespace gs {
 
 namespace {
 
-bool Contains(std::u16string_view text, std::u16string_view part) { return text.find(part) != std::u16string_view::npos; }
+bool TextContains(std::u16string_view text, std::u16string_view part) { return text.find(part) != std::u16string_view::npos; }
 
 int CountOf(std::u16string_view text, char16_t c) { return static_cast<int>(std::count(text.begin(), text.end(), c)); }
 
@@ -203,8 +203,8 @@ WideString TTabValidation::GetName() const { return LoadResString(SValTabName); 
 WideString TTabValidation::GetMessage() const { return Format(SValTabMessage, {NativeText(), TranslationText()}); }
 void TTabValidation::Test(bool& passed) {
   const WideString translation = TranslationText();
-  if (translation.empty() || !Contains(NativeText(), u"\t")) return;
-  passed = Contains(translation, u"\t");
+  if (translation.empty() || !TextContains(NativeText(), u"\t")) return;
+  passed = TextContains(translation, u"\t");
 }
 
 // 6 ------------------------------------------------------------------------
@@ -254,7 +254,7 @@ bool TMissingStringValidation::EndsWithMark(const WideString& text, const AnsiSt
   }
   if (!ends) return false;
   for (int i = 0; i < GetMarkCount(otherLanguage); ++i)
-    if (Contains(otherText, GetMark(otherLanguage, i))) return false;
+    if (TextContains(otherText, GetMark(otherLanguage, i))) return false;
   return true;
 }
 
@@ -303,7 +303,7 @@ WideString TColonValidation::GetMark(const AnsiString& language, int index) cons
 WideString THotkeyCountValidation::GetName() const { return LoadResString(SValHotkeyCountName); }
 WideString THotkeyCountValidation::GetMessage() const {
   const WideString native = NativeText();
-  return Format(Contains(native, u"&") ? SValHotkeyMissingMessage : SValHotkeyExtraMessage,
+  return Format(TextContains(native, u"&") ? SValHotkeyMissingMessage : SValHotkeyExtraMessage,
                 {native, TranslationText()});
 }
 void THotkeyCountValidation::Test(bool& passed) {
@@ -332,7 +332,7 @@ WideString THotkeyCharacterValidation::GetMessage() const {
 }
 void THotkeyCharacterValidation::Test(bool& passed) {
   const WideString translation = TranslationText();
-  if (translation.empty() || !Contains(NativeText(), u"&")) return;
+  if (translation.empty() || !TextContains(NativeText(), u"&")) return;
   std::size_t amp = translation.find(u'&');
   if (amp == WideString::npos || amp + 1 >= translation.size()) return;
   Character = translation[amp + 1];
@@ -348,7 +348,7 @@ WideString THotkeyPositionValidation::GetMessage() const {
 }
 void THotkeyPositionValidation::Test(bool& passed) {
   const WideString native = NativeText();
-  if (!Contains(native, u"&")) return;
+  if (!TextContains(native, u"&")) return;
   if (!IsValidHotkeyPosition(native)) {
     passed = false;
     return;

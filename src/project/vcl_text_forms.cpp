@@ -40,17 +40,17 @@ constexpr char16_t kShiftText[] = u"Shift+";
 constexpr char16_t kCtrlText[] = u"Ctrl+";
 constexpr char16_t kAltText[] = u"Alt+";
 
-char16_t AsciiUpper(char16_t c) { return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 32) : c; }
+char16_t FormAsciiUpper(char16_t c) { return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 32) : c; }
 
-bool SameTextAscii(std::u16string_view a, std::u16string_view b) {
+bool FormSameTextAscii(std::u16string_view a, std::u16string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i)
-    if (AsciiUpper(a[i]) != AsciiUpper(b[i])) return false;
+    if (FormAsciiUpper(a[i]) != FormAsciiUpper(b[i])) return false;
   return true;
 }
 
 bool TakeFront(std::u16string_view& text, std::u16string_view front) {
-  if (text.size() < front.size() || !SameTextAscii(text.substr(0, front.size()), front)) return false;
+  if (text.size() < front.size() || !FormSameTextAscii(text.substr(0, front.size()), front)) return false;
   text.remove_prefix(front.size());
   return true;
 }
@@ -92,7 +92,7 @@ TShortCut TextToShortCut(std::u16string_view text) {
   if (text.empty()) return 0;
   for (int key = 0x08; key <= 0xFF; ++key) {
     WideString name = ShortCutKeyName(static_cast<std::uint8_t>(key));
-    if (!name.empty() && SameTextAscii(text, name)) return static_cast<TShortCut>(key | shift);
+    if (!name.empty() && FormSameTextAscii(text, name)) return static_cast<TShortCut>(key | shift);
   }
   return 0;
 }

@@ -9,6 +9,7 @@
 #include "console/recording_workers.h"
 #include "foundation/program_folders.h"
 #include "project/task.h"
+#include "tools/test_files.h"
 
 namespace gs {
 namespace {
@@ -20,11 +21,7 @@ using Calls = std::vector<std::string>;
 class GsbuildRunner : public ::testing::Test {
  protected:
   void SetUp() override {
-    const char* base = std::getenv("GS_TEST_TMP");
-    dir_ = fs::path(base ? base : fs::temp_directory_path().string()) /
-           ("gsbuild-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
+    dir_ = testing_tools::MakeUniqueTestDir("gsbuild-");
     Touch("p.gpr");
   }
   void TearDown() override { fs::remove_all(dir_); }

@@ -23,6 +23,7 @@
 #include "project/options.h"
 #include "project/targets.h"
 #include "project/task.h"
+#include "tools/test_files.h"
 
 namespace gs {
 namespace {
@@ -102,10 +103,7 @@ class DocumentWorkersTest : public ::testing::Test {
     SetUserInterface(&ui_);
     SetGlobalTask(&task_);
     BuildJournal().clear();
-    dir_ = fs::temp_directory_path() / ("gs_workers_" + std::to_string(::getpid()) + "_" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
+    dir_ = testing_tools::MakeUniqueTestDir("workers-");
     Write("p.gpr", "<document><lang id=\"de\"/><lang id=\"fr\"/></document>");
     Write("a.tst", "hello=Hello\nbye=Good bye\n");
   }

@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/process.h"
+#include "tools/test_files.h"
 
 namespace gs {
 namespace {
@@ -76,9 +77,7 @@ TEST_P(GsbuildCase, Runs) {
   const std::string exe = GsbuildPath();
   ASSERT_TRUE(fs::exists(exe)) << "gsbuild was not built: " << exe;
 
-  const char* tmp = std::getenv("GS_TEST_TMP");
-  const fs::path root = fs::path(tmp ? tmp : fs::temp_directory_path().string()) / ("gsbuild-case-" + GetParam());
-  fs::remove_all(root);
+  const fs::path root = testing_tools::MakeUniqueTestDir("gsbuild-case-");
   const fs::path work = root / "work";
   fs::create_directories(work);
   if (fs::is_directory(caseDir / "inputs"))

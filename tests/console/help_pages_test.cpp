@@ -22,7 +22,7 @@ std::string Help(std::uint8_t commands) {
   return out.str();
 }
 
-const char* const kBanner = "Gsbuild Version 6.2.17 - builds Glossant projects from the command line";
+const char* const kHelpBanner = "Gsbuild Version 6.2.17 - builds Glossant projects from the command line";
 
 // The first line of each command's page.
 struct Page {
@@ -43,7 +43,7 @@ const Page kPages[] = {
 TEST(GsbuildHelp, BannerThenTheGeneralPageForNoCommand) {
   auto lines = Lines(Help(0));
   ASSERT_GE(lines.size(), 3u);
-  EXPECT_EQ(kBanner, lines[0]);
+  EXPECT_EQ(kHelpBanner, lines[0]);
   EXPECT_EQ("Syntax: gsbuild commands project [-q] [-h]", lines[1]);
   EXPECT_EQ(" gsbuild exchange -h", lines.back());
   for (const Page& p : kPages) EXPECT_EQ(std::string::npos, Help(0).find(p.title)) << p.title;
@@ -51,8 +51,8 @@ TEST(GsbuildHelp, BannerThenTheGeneralPageForNoCommand) {
 
 TEST(GsbuildHelp, PagesFollowTheirOwnOrderNotTheBitOrder) {
   const std::string all = Help(0xFF);
-  EXPECT_EQ(0u, all.find(kBanner));
-  EXPECT_EQ(all.find(kBanner), all.rfind(kBanner));  // the banner once
+  EXPECT_EQ(0u, all.find(kHelpBanner));
+  EXPECT_EQ(all.find(kHelpBanner), all.rfind(kHelpBanner));  // the banner once
   EXPECT_EQ(std::string::npos, all.find("Syntax: gsbuild commands project"));
   std::size_t last = 0;
   for (const Page& p : kPages) {

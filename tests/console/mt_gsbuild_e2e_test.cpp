@@ -19,7 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const char kProject[] =
+const char kMtProject[] =
     "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
     "<document name=\"All\" class=\"TDocument\" version=\"6.2.17\">\n"
     "  <lang id=\"de\"/>\n"
@@ -52,7 +52,7 @@ class GsbuildMachineTranslation : public ::testing::Test {
     fs::create_directories(dir_ / "work" / "src");
     fs::copy_file(GSBUILD_PATH, bin_ / "gsbuild");
     fs::permissions(bin_ / "gsbuild", fs::perms::owner_all, fs::perm_options::add);
-    Write(dir_ / "work" / "P.gpr", kProject);
+    Write(dir_ / "work" / "P.gpr", kMtProject);
     Write(dir_ / "work" / "src" / "menu.c", "x");
     ::setenv("XDG_CONFIG_HOME", (dir_ / ".config").c_str(), 1);
     ::setenv("XDG_STATE_HOME", (dir_ / ".state").c_str(), 1);
@@ -106,7 +106,7 @@ TEST_F(GsbuildMachineTranslation, WithoutTheEngineTheRunSaysNoTranslatorIsDefine
     EXPECT_EQ(run.exitCode, 0) << run.standardError;
     EXPECT_TRUE(HasLine(run.standardOutput, "No machine translator defined. Open Glossant and add a machine translator"))
         << run.standardOutput;
-    EXPECT_EQ(Project(), kProject);
+    EXPECT_EQ(Project(), kMtProject);
   }
 }
 
@@ -116,7 +116,7 @@ TEST_F(GsbuildMachineTranslation, AnEngineLibraryOthersMayWriteIsRefusedAndNothi
   const TProcessResult run = Gsbuild({"translate", "-mt", "P.gpr"});
   EXPECT_NE(run.standardOutput.find("is refused: it can be written by its group or by other users"), std::string::npos)
       << run.standardOutput;
-  EXPECT_EQ(Project(), kProject);
+  EXPECT_EQ(Project(), kMtProject);
 }
 
 }  // namespace

@@ -11,20 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "tools/test_files.h"
+
 namespace gs::testing {
 
 class TScratchDir {
  public:
-  TScratchDir() {
-    const char* base = std::getenv("GS_TEST_TMP");
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string("import-") + info->test_suite_name() + "-" + info->name();
-    for (char& c : name)
-      if (c == '/') c = '_';
-    dir_ = std::filesystem::path(base ? base : std::filesystem::temp_directory_path().string()) / name;
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
-  }
+  TScratchDir() : dir_(testing_tools::MakeUniqueTestDir("import-")) {}
   ~TScratchDir() { std::filesystem::remove_all(dir_); }
   std::string Path(const std::string& name) const { return (dir_ / name).string(); }
   std::string Write(const std::string& name, const std::string& bytes) const {

@@ -9,6 +9,7 @@
 #include <map>
 #include <thread>
 
+#include "report_test_support.h"
 #include "foundation/language_tables.h"
 #include "platform/ui_services.h"
 #include "platform/unicode.h"
@@ -17,25 +18,6 @@
 
 namespace gs::testing {
 namespace {
-
-TGsXmlTag* FindElement(TGsXmlTag* tag, const WideString& name) {
-  if (!tag) return nullptr;
-  if (tag->Name == name) return tag;
-  for (int i = 0; i < tag->ChildCount(); ++i)
-    if (TGsXmlTag* found = FindElement(tag->GetChild(i), name)) return found;
-  return nullptr;
-}
-
-std::vector<TGsXmlTag*> Elements(TGsXmlTag* tag, const WideString& name) {
-  std::vector<TGsXmlTag*> out;
-  for (int i = 0; tag && i < tag->ChildCount(); ++i)
-    if (tag->GetChild(i)->Name == name) out.push_back(tag->GetChild(i));
-  return out;
-}
-
-std::string Attr(const TGsXmlTag* tag, const char16_t* name) {
-  return WideToUtf8(tag->Attributes.ReadString(name, u"<none>"));
-}
 
 class EngineStatisticsTest : public ::testing::Test {
  protected:

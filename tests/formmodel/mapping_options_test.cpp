@@ -48,19 +48,26 @@ int Occurrences(const std::string& text, const std::string& part) {
 }
 
 // Stand-ins for control classes the written items name, where the form
-// model does not register them itself.
-class TRadEdit : public TRadBasicControl {
-  GS_OBJECT(TRadEdit)
+// model does not register them itself: plain controls under the names of the
+// edit and the label.
+class TStandInEdit : public TRadBasicControl {
+ public:
+  static const char* StaticClassName() { return "TRadEdit"; }
+  const char* ClassName() const override { return "TRadEdit"; }
+  std::unique_ptr<TGsObject> CreateSameClass() const override { return std::make_unique<TStandInEdit>(); }
 };
-class TRadLabel : public TRadBasicControl {
-  GS_OBJECT(TRadLabel)
+class TStandInLabel : public TRadBasicControl {
+ public:
+  static const char* StaticClassName() { return "TRadLabel"; }
+  const char* ClassName() const override { return "TRadLabel"; }
+  std::unique_ptr<TGsObject> CreateSameClass() const override { return std::make_unique<TStandInLabel>(); }
 };
 
 class MappingOptionsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     RegisterComponentClasses();
-    for (TRadComponentClass c : {RadComponentClassOf<TRadEdit>(), RadComponentClassOf<TRadLabel>()})
+    for (TRadComponentClass c : {RadComponentClassOf<TStandInEdit>(), RadComponentClassOf<TStandInLabel>()})
       if (!TRadComponentFactory::Instance().IsRegistered(c->Name)) RegisterRadComponent(c);
   }
 };

@@ -1,4 +1,5 @@
 #include "foundation/base64.h"
+#include "tools/test_files.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -89,12 +90,7 @@ TEST(Base64, AlphabetCharacters) {
 
 // The system's base64 tool over the same bytes; empty when it cannot run.
 bool ToolBase64(const std::vector<std::uint8_t>& data, std::string& out) {
-  std::string dir = std::filesystem::temp_directory_path().string();
-  if (const char* t = std::getenv("GS_TEST_TMP")) {
-    std::error_code ec;
-    std::filesystem::create_directories(t, ec);
-    if (!ec) dir = t;
-  }
+  const std::string dir = testing_tools::TestWorkDir("base64").string();
   std::string name = dir + "/base64-XXXXXX";
   const int fd = mkstemp(name.data());
   if (fd < 0) return false;

@@ -9,14 +9,14 @@
 namespace gs {
 namespace {
 
-std::vector<std::uint8_t> Bytes(std::initializer_list<int> v) {
+std::vector<std::uint8_t> ReaderBytes(std::initializer_list<int> v) {
   std::vector<std::uint8_t> out;
   for (int b : v) out.push_back(static_cast<std::uint8_t>(b));
   return out;
 }
 
 TEST(ByteReaderTest, ReadsBothByteOrders) {
-  auto data = Bytes({0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08});
+  auto data = ReaderBytes({0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08});
   ByteReader le(data, "f.bin");
   EXPECT_EQ(le.ReadU16LE("a"), 0x0201);
   EXPECT_EQ(le.ReadU16LE("b"), 0x0403);
@@ -35,7 +35,7 @@ TEST(ByteReaderTest, ReadsBothByteOrders) {
 }
 
 TEST(ByteReaderTest, ShortReadsRaiseWithFileOffsetAndItem) {
-  auto data = Bytes({1, 2, 3});
+  auto data = ReaderBytes({1, 2, 3});
   ByteReader r(data, "prog.exe");
   r.Skip(2, "skip");
   try {
@@ -52,7 +52,7 @@ TEST(ByteReaderTest, ShortReadsRaiseWithFileOffsetAndItem) {
 }
 
 TEST(ByteReaderTest, OffsetsNearTheTopOfTheRangeDoNotWrap) {
-  auto data = Bytes({1, 2, 3, 4});
+  auto data = ReaderBytes({1, 2, 3, 4});
   ByteReader r(data, "f");
   const std::size_t huge = std::numeric_limits<std::size_t>::max();
   EXPECT_THROW(r.U32LEAt(huge - 1, "x"), EFormatError);
@@ -67,7 +67,7 @@ TEST(ByteReaderTest, OffsetsNearTheTopOfTheRangeDoNotWrap) {
 }
 
 TEST(ByteReaderTest, SubReaderIsConfinedAndReportsFileOffsets) {
-  auto data = Bytes({0, 0, 0, 0, 0xAA, 0xBB, 0xCC, 0xDD, 0xEE});
+  auto data = ReaderBytes({0, 0, 0, 0, 0xAA, 0xBB, 0xCC, 0xDD, 0xEE});
   ByteReader r(data, "f");
   ByteReader sub = r.Sub(4, 3, "block");
   EXPECT_EQ(sub.Size(), 3u);
@@ -95,14 +95,14 @@ TEST(ByteReaderTest, ZeroTerminatedStrings) {
     std::size_t endPos;
   };
   const Case cases[] = {
-      {Bytes({'a', 'b', 0, 'c'}), false, 100, true, "ab", u"", 3},
-      {Bytes({0}), false, 100, true, "", u"", 1},
-      {Bytes({'a', 'b'}), false, 100, false, "", u"", 0},      // no terminator
-      {Bytes({'a', 'b', 'c', 0}), false, 2, false, "", u"", 0},  // over the limit
-      {Bytes({'a', 'b', 0}), false, 2, true, "ab", u"", 3},      // exactly the limit
-      {Bytes({'h', 0, 'i', 0, 0, 0, 'x'}), true, 100, true, "", u"hi", 6},
-      {Bytes({'h', 0, 'i', 0, 0}), true, 100, false, "", u"", 0},  // odd tail, no terminator unit
-      {Bytes({'h', 0, 'i', 0, 'j', 0, 0, 0}), true, 2, false, "", u"", 0},
+      {ReaderBytes({'a', 'b', 0, 'c'}), false, 100, true, "ab", u"", 3},
+      {ReaderBytes({0}), false, 100, true, "", u"", 1},
+      {ReaderBytes({'a', 'b'}), false, 100, false, "", u"", 0},      // no terminator
+      {ReaderBytes({'a', 'b', 'c', 0}), false, 2, false, "", u"", 0},  // over the limit
+      {ReaderBytes({'a', 'b', 0}), false, 2, true, "ab", u"", 3},      // exactly the limit
+      {ReaderBytes({'h', 0, 'i', 0, 0, 0, 'x'}), true, 100, true, "", u"hi", 6},
+      {ReaderBytes({'h', 0, 'i', 0, 0}), true, 100, false, "", u"", 0},  // odd tail, no terminator unit
+      {ReaderBytes({'h', 0, 'i', 0, 'j', 0, 0, 0}), true, 2, false, "", u"", 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "case with " << c.data.size() << " bytes, wide " << c.wide);
@@ -121,7 +121,7 @@ TEST(ByteReaderTest, ZeroTerminatedStrings) {
 }
 
 TEST(ByteReaderTest, ArrayCountIsCheckedBeforeAllocating) {
-  auto data = Bytes({1, 0, 2, 0, 3, 0});
+  auto data = ReaderBytes({1, 0, 2, 0, 3, 0});
   ByteReader r(data, "f");
   auto words = r.ReadArray<std::uint16_t>(3, 2, "words", [](ByteReader& br) { return br.ReadU16LE("w"); });
   EXPECT_EQ(words, (std::vector<std::uint16_t>{1, 2, 3}));
@@ -136,7 +136,7 @@ TEST(ByteReaderTest, ArrayCountIsCheckedBeforeAllocating) {
 }
 
 TEST(ByteReaderTest, CountedStringsAndTolerantReads) {
-  auto data = Bytes({'A', 0, 'B', 0, 'x', 'y'});
+  auto data = ReaderBytes({'A', 0, 'B', 0, 'x', 'y'});
   ByteReader r(data, "f");
   EXPECT_EQ(r.ReadWideLE(2, "w"), u"AB");
   EXPECT_EQ(r.ReadString(2, "s"), "xy");

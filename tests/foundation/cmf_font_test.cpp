@@ -85,14 +85,14 @@ CmfSpec ThreeWidths() {
   return spec;
 }
 
-std::string TempDir(const std::string& name) {
+std::string FontTestDir(const std::string& name) {
   std::string dir = (testing_tools::TestWorkDir("cmf_font_test") / name).string();
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   return dir;
 }
 
-std::string WriteFile(const std::string& dir, const std::string& name, const std::vector<std::uint8_t>& bytes) {
+std::string WriteFontFile(const std::string& dir, const std::string& name, const std::vector<std::uint8_t>& bytes) {
   std::string path = dir + "/" + name;
   std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
                                               static_cast<std::streamsize>(bytes.size()));
@@ -224,25 +224,25 @@ TEST(CmfFontTest, MissingFileRaisesTheOpenError) {
 class CmfFilesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = TempDir(::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir = FontTestDir(::testing::UnitTest::GetInstance()->current_test_info()->name());
     CmfSpec spec = ThreeWidths();
     spec.height = 3;
     spec.faceName = "Tiny";
-    tiny = WriteFile(dir, "a_tiny.cmf", BuildCmf(spec));
+    tiny = WriteFontFile(dir, "a_tiny.cmf", BuildCmf(spec));
     spec.style = 1;
-    tinyBold = WriteFile(dir, "b_tinybold.CMF", BuildCmf(spec));
+    tinyBold = WriteFontFile(dir, "b_tinybold.CMF", BuildCmf(spec));
     spec.style = 0;
     spec.wrapper = true;
-    tinyCopy = WriteFile(dir, "c_tinycopy.cmf", BuildCmf(spec));
+    tinyCopy = WriteFontFile(dir, "c_tinycopy.cmf", BuildCmf(spec));
     CmfSpec big;
     big.height = 5;
     big.lineGap = 2;
     big.faceName = "Big";
     big.firstChar = 'A';
     big.glyphs = {{4, {0xF0, 0x90, 0x90, 0x90, 0xF0}}};
-    this->big = WriteFile(dir, "d_big.cmf", BuildCmf(big));
-    WriteFile(dir, "e_broken.cmf", {1, 2, 3});
-    WriteFile(dir, "f_other.txt", BuildCmf(spec));
+    this->big = WriteFontFile(dir, "d_big.cmf", BuildCmf(big));
+    WriteFontFile(dir, "e_broken.cmf", {1, 2, 3});
+    WriteFontFile(dir, "f_other.txt", BuildCmf(spec));
     std::filesystem::create_directory(dir + "/g_folder.cmf");
   }
   std::string dir, tiny, tinyBold, tinyCopy, big;

@@ -144,13 +144,8 @@ TEST(CodePageTable, DisplayNamesAndDescriptions) {
 
 // ---- conversion against iconv ---------------------------------------------------
 
-std::filesystem::path TempDir() {
+std::filesystem::path CodePageTestDir() {
   return testing_tools::TestWorkDir("code_pages_test");
-}
-
-std::string ReadAll(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 void WriteAll(const std::filesystem::path& file, const std::string& bytes) {
@@ -161,7 +156,7 @@ void WriteAll(const std::filesystem::path& file, const std::string& bytes) {
 // The bytes the iconv tool makes of a UTF-8 text; nullopt when the tool is
 // missing or refuses.
 std::optional<std::string> IconvTool(const std::string& utf8, const std::string& to) {
-  auto dir = TempDir();
+  auto dir = CodePageTestDir();
   auto in = dir / ("in-" + to);
   auto out = dir / ("out-" + to);
   WriteAll(in, utf8);
@@ -169,7 +164,7 @@ std::optional<std::string> IconvTool(const std::string& utf8, const std::string&
   TProcessResult r = ExecuteProcess("iconv", {"-f", "UTF-8", "-t", to, "-o", out.string(), in.string()},
                                     "", rpWait, true);
   if (!r.started || r.exitCode != 0) return std::nullopt;
-  return ReadAll(out);
+  return testing_tools::ReadFileBytes(out);
 }
 
 std::string Hex(const std::string& bytes) {

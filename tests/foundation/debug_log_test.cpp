@@ -12,18 +12,12 @@
 #include <vector>
 
 #include "tools/event_waits.h"
+#include "tools/test_files.h"
 
 namespace gs {
 namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-
-std::string ReadAll(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
 
 // Splits a log into its records (every record ends with CR LF; continuation
 // lines start with blanks and belong to the record before them).
@@ -51,10 +45,7 @@ class DebugLogTest : public ::testing::Test {
   void SetUp() override {
     setenv("TZ", "UTC", 1);
     tzset();
-    dir_ = fs::temp_directory_path() / ("gs_debug_log_" + std::to_string(::getpid()) + "_" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
+    dir_ = testing_tools::MakeUniqueTestDir("debug-log-");
     file_ = (dir_ / "gsbuild_debug.log").string();
   }
   void TearDown() override {
@@ -102,7 +93,7 @@ TEST_F(DebugLogTest, LinesArriveInOrderAndEverythingQueuedIsWrittenBeforeTheEnd)
   StopDebugLog();
   EXPECT_FALSE(DebugLogRunning());
 
-  auto records = Records(ReadAll(file_));
+  auto records = Records(testing_tools::ReadFileBytes(file_));
   ASSERT_GE(records.size(), 2u + 250u + 5u);
   EXPECT_EQ(records[0], "2024-03-05 07:08:09.045: Application started");
   EXPECT_EQ(Body(records[1]).rfind("Version: Filename: ", 0), 0u) << records[1];
@@ -114,7 +105,7 @@ TEST_F(DebugLogTest, LinesArriveInOrderAndEverythingQueuedIsWrittenBeforeTheEnd)
                                          "[3] Terminate", "[3] LogEventDispatcher", "Application end."};
   ASSERT_EQ(records.size(), 2u + 250u + tail.size());
   for (std::size_t i = 0; i < tail.size(); ++i) EXPECT_EQ(Body(records[252 + i]), tail[i]);
-  EXPECT_EQ(ReadAll(file_).find("too detailed"), std::string::npos);
+  EXPECT_EQ(testing_tools::ReadFileBytes(file_).find("too detailed"), std::string::npos);
   EXPECT_EQ(TLogEvent::LiveCount(), 0);
 }
 
@@ -130,8 +121,8 @@ TEST_F(DebugLogTest, WriterThreadDrainsTheQueueWhileRunningFromManyThreads) {
   for (auto& th : threads) th.join();
   // Without any shutdown the lines must show up on their own: each write of
   // the writer thread wakes the wait.
-  testing_tools::WaitForFileEvent(file_, [&] { return Records(ReadAll(file_)).size() >= 402; });
-  auto records = Records(ReadAll(file_));
+  testing_tools::WaitForFileEvent(file_, [&] { return Records(testing_tools::ReadFileBytes(file_)).size() >= 402; });
+  auto records = Records(testing_tools::ReadFileBytes(file_));
   ASSERT_EQ(records.size(), 402u);
   // Each thread's lines keep their order.
   for (int t = 0; t < 4; ++t) {
@@ -159,12 +150,12 @@ TEST_F(DebugLogTest, RotatesToOldNameOncePastTheLimit) {
   StopDebugLog();
   // The first queued record that takes the file past 400 bytes moves it away;
   // the next record starts a new file.
-  const std::string oldText = ReadAll(old);
+  const std::string oldText = testing_tools::ReadFileBytes(old);
   EXPECT_EQ(oldText.find("an earlier log"), std::string::npos);
   EXPECT_GT(oldText.size(), 400u);
   EXPECT_GT(oldText.size(), before);
   EXPECT_NE(oldText.find("Application started"), std::string::npos);
-  const std::string current = ReadAll(file_);
+  const std::string current = testing_tools::ReadFileBytes(file_);
   EXPECT_EQ(current.find("Application started"), std::string::npos);
   EXPECT_NE(current.find("Application end."), std::string::npos);
 }
@@ -200,7 +191,7 @@ TEST_F(DebugLogTest, AppendRetriesUntilTheFileCanBeWritten) {
   StartDebugLog(s);
   EXPECT_TRUE(AppendLogLine((late / "x.log").string(), "kept"));
   EXPECT_EQ(waits, (std::vector<int>{1, 2, 3}));
-  EXPECT_EQ(ReadAll(late / "x.log"), "kept\r\n");
+  EXPECT_EQ(testing_tools::ReadFileBytes(late / "x.log"), "kept\r\n");
 
   // The last try is not followed by a wait.
   StopDebugLog();

@@ -17,17 +17,11 @@
 #include "foundation/shell_utils.h"
 #include "foundation/system_info.h"
 #include "platform/ui_services.h"
+#include "tools/test_files.h"
 
 namespace gs {
 namespace {
 namespace fs = std::filesystem;
-
-std::string ReadAll(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
 
 void WriteText(const fs::path& p, const std::string& text) {
   std::ofstream(p, std::ios::binary | std::ios::trunc) << text;
@@ -36,10 +30,7 @@ void WriteText(const fs::path& p, const std::string& text) {
 class FileUtilsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("gs_file_utils_" + std::to_string(::getpid()) + "_" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
+    dir_ = testing_tools::MakeUniqueTestDir("file-utils-");
     root_ = dir_.string();
   }
   void TearDown() override {
@@ -177,7 +168,7 @@ TEST_F(FileUtilsTest, ForceDirectoryPathCreatesEveryLevelAndReportsWhatItCannot)
   StartDebugLog(s);
   EXPECT_THROW(ForceDirectoryPath(root_ + "/file/sub"), EInOutError);
   StopDebugLog();
-  const std::string log = ReadAll(s.fileName);
+  const std::string log = testing_tools::ReadFileBytes(s.fileName);
   EXPECT_NE(log.find("[3] GsLib: Error calling: ChDir(" + root_ + "/file)"), std::string::npos) << log;
   EXPECT_NE(log.find("[3] GsLib: Calling: ChDir(file)"), std::string::npos);
   EXPECT_EQ(fs::current_path().string(), cwd);
@@ -198,7 +189,7 @@ TEST_F(FileUtilsTest, DeleteDirectoryTreeNeverFollowsLinks) {
 
   DeleteDirectoryTree((dir_ / "tree").string());
   EXPECT_FALSE(fs::exists(fs::symlink_status(dir_ / "tree")));
-  EXPECT_EQ(ReadAll(dir_ / "outside" / "keep" / "precious.txt"), "keep me");
+  EXPECT_EQ(testing_tools::ReadFileBytes(dir_ / "outside" / "keep" / "precious.txt"), "keep me");
 
   // A link given as the tree itself goes, its target stays.
   fs::create_directory_symlink(dir_ / "outside", dir_ / "as-tree");
@@ -215,7 +206,7 @@ TEST_F(FileUtilsTest, CopyFileChecksEveryStep) {
     for (std::size_t i = 0; i < size; ++i) data[i] = static_cast<char>(i * 7);
     WriteText(dir_ / "src", data);
     ASSERT_TRUE(CopyFileSimple(root_ + "/src", root_ + "/dst"));
-    EXPECT_EQ(ReadAll(dir_ / "dst"), data);
+    EXPECT_EQ(testing_tools::ReadFileBytes(dir_ / "dst"), data);
   }
   EXPECT_FALSE(CopyFileSimple(root_ + "/missing", root_ + "/dst2"));
   EXPECT_FALSE(CopyFileSimple(root_ + "/src", root_ + "/no/such/folder/dst"));
@@ -226,7 +217,7 @@ TEST_F(FileUtilsTest, CopyFileChecksEveryStep) {
 
   WriteText(dir_ / "dst", "old");
   EXPECT_TRUE(CopyFileOverwrite(root_ + "/src", root_ + "/dst"));
-  EXPECT_EQ(ReadAll(dir_ / "dst"), ReadAll(dir_ / "src"));
+  EXPECT_EQ(testing_tools::ReadFileBytes(dir_ / "dst"), testing_tools::ReadFileBytes(dir_ / "src"));
   EXPECT_FALSE(CopyFileOverwrite(root_ + "/missing", root_ + "/dst"));
 }
 
@@ -235,7 +226,7 @@ TEST_F(FileUtilsTest, WriteFileAtomicReplacesOrLeavesEverythingAsItWas) {
   WriteText(target, "old");
   ::chmod(target.c_str(), 0640);
   WriteFileAtomic(target, "new content");
-  EXPECT_EQ(ReadAll(target), "new content");
+  EXPECT_EQ(testing_tools::ReadFileBytes(target), "new content");
   struct stat st {};
   ASSERT_EQ(::stat(target.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0640u);  // the replaced file's mode is kept
@@ -411,7 +402,7 @@ TEST_F(FileUtilsTest, ResourcesOfModulesAndFiles) {
   EXPECT_TRUE(ModuleHasResource(module, "BITMAP", "Form", 1031));
 
   SaveResourceToFile(module, "ReportCss", "GLOSSANT", root_ + "/new/folder/gs60.css");
-  EXPECT_EQ(ReadAll(dir_ / "new" / "folder" / "gs60.css"), "body {}");
+  EXPECT_EQ(testing_tools::ReadFileBytes(dir_ / "new" / "folder" / "gs60.css"), "body {}");
   try {
     SaveResourceToFile(module, "ReportXsl", "GLOSSANT", root_ + "/gs60.xsl");
     FAIL();

@@ -13,7 +13,7 @@
 namespace gs {
 namespace {
 
-std::string Written(const std::function<void(TGsXmlFile&)>& write) {
+std::string FontXml(const std::function<void(TGsXmlFile&)>& write) {
   std::ostringstream out;
   TGsXmlFile xml;
   xml.BeginWriteStream(out);
@@ -23,7 +23,7 @@ std::string Written(const std::function<void(TGsXmlFile&)>& write) {
 }
 
 std::string XmlOf(const TGsXmlObject& object, const WideString& tag = WideString()) {
-  return Written([&](TGsXmlFile& xml) { object.WriteToXml(xml, tag); });
+  return FontXml([&](TGsXmlFile& xml) { object.WriteToXml(xml, tag); });
 }
 
 int Count(const std::string& text, const std::string& what) {
@@ -351,14 +351,14 @@ TEST(PurposeFontsXmlTest, OnlyChangedFontsAreWritten) {
 
   fresh.SaveChanged(*std::make_unique<TGsXmlFile>(), u"fonts", fpWindows);
   EXPECT_FALSE(fresh.HasChanged());
-  EXPECT_EQ(Written([&](TGsXmlFile& f) { fresh.SaveChanged(f, u"fonts", fpWindows); }).find("<fonts"), std::string::npos);
+  EXPECT_EQ(FontXml([&](TGsXmlFile& f) { fresh.SaveChanged(f, u"fonts", fpWindows); }).find("<fonts"), std::string::npos);
 
   TPurposeFonts display;
   TPurposeFont cyrillic(fpDisplay, kScriptCyrillic);
   cyrillic.Name = u"DejaVu Serif";
   cyrillic.Size = 12;
   display.SetFont(kScriptCyrillic, cyrillic);
-  xml = Written([&](TGsXmlFile& f) { display.SaveChanged(f, u"displayfonts", fpDisplay); });
+  xml = FontXml([&](TGsXmlFile& f) { display.SaveChanged(f, u"displayfonts", fpDisplay); });
   EXPECT_NE(xml.find("<displayfonts>"), std::string::npos) << xml;
   EXPECT_EQ(Count(xml, "<object "), 1) << xml;
   EXPECT_NE(xml.find("<object script=\"cyr\" name=\"DejaVu Serif\" size=\"12\"/>"), std::string::npos) << xml;

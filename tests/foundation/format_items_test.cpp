@@ -23,7 +23,7 @@ std::ostream& operator<<(std::ostream& os, const Item& i) {
   return os << "(" << i.index << ", '" << i.type << "', " << i.position << ", " << i.length << ")";
 }
 
-std::vector<Item> Parse(TGsFormatNotation notation, const WideString& text) {
+std::vector<Item> ParseItems(TGsFormatNotation notation, const WideString& text) {
   TGsFormatItems items;
   FormatSyntax(notation).ParseFormat(text, items);
   std::vector<Item> out;
@@ -64,7 +64,7 @@ TEST(FormatItems, ParsersFindThePlaceholders) {
   };
   for (const ParseCase& k : cases) {
     SCOPED_TRACE(WideToUtf8(k.text));
-    EXPECT_EQ(Parse(k.notation, k.text), k.items);
+    EXPECT_EQ(ParseItems(k.notation, k.text), k.items);
   }
 }
 

@@ -24,11 +24,9 @@ namespace fs = std::filesystem;
 // /usr/local/bin is a stand-in, so the real one is called by its path.
 constexpr const char* kConvert = "/usr/bin/convert";
 
-fs::path WorkDir() { return testing_tools::TestWorkDir("image_decoders"); }
+fs::path DecoderWorkDir() { return testing_tools::TestWorkDir("image_decoders"); }
 
-std::string ReadFile(const fs::path& path) { return testing_tools::ReadFileBytes(path); }
-
-ByteSpan Span(const std::string& s) { return {reinterpret_cast<const std::uint8_t*>(s.data()), s.size()}; }
+ByteSpan DecoderSpan(const std::string& s) { return {reinterpret_cast<const std::uint8_t*>(s.data()), s.size()}; }
 
 class ImageMagick {
  public:
@@ -40,9 +38,9 @@ class ImageMagick {
   // clears a large error cache for each dithered picture (seconds each).
   static std::string Make(std::vector<std::string> args) {
     args.insert(args.begin(), "+dither");
-    TProcessResult r = ExecuteProcess(kConvert, args, WorkDir().string(), rpWait, true);
+    TProcessResult r = ExecuteProcess(kConvert, args, DecoderWorkDir().string(), rpWait, true);
     EXPECT_TRUE(r.started && r.exitCode == 0) << r.standardError;
-    return ReadFile(WorkDir() / OutputName(args.back()));
+    return testing_tools::ReadFileBytes(DecoderWorkDir() / OutputName(args.back()));
   }
 
   // Makes many files in one run: each argument list (output last) in
@@ -56,7 +54,7 @@ class ImageMagick {
       args.insert(args.end(), {"-write", list.back(), "+delete", ")"});
     }
     args.insert(args.end(), {"-size", "1x1", "xc:none", "null:"});
-    TProcessResult r = ExecuteProcess(kConvert, args, WorkDir().string(), rpWait, true);
+    TProcessResult r = ExecuteProcess(kConvert, args, DecoderWorkDir().string(), rpWait, true);
     EXPECT_TRUE(r.started && r.exitCode == 0) << r.standardError;
   }
 
@@ -79,19 +77,19 @@ class ImageMagick {
       args.insert(args.end(), {"(", file + "[0]", "-depth", "8", "-print", "%w %h\n", "-write", "rgba:" + file + ".rgba",
                                "+delete", ")"});
     args.insert(args.end(), {"-size", "1x1", "xc:none", "null:"});
-    TProcessResult r = ExecuteProcess(kConvert, args, WorkDir().string(), rpWait, true);
+    TProcessResult r = ExecuteProcess(kConvert, args, DecoderWorkDir().string(), rpWait, true);
     EXPECT_TRUE(r.started && r.exitCode == 0) << r.standardError;
     std::vector<TPixels> all(files.size());
     std::istringstream sizes(r.standardOutput);
     for (std::size_t i = 0; i < files.size(); ++i) {
       sizes >> all[i].width >> all[i].height;
-      all[i].rgba = ReadFile(WorkDir() / (files[i] + ".rgba"));
+      all[i].rgba = testing_tools::ReadFileBytes(DecoderWorkDir() / (files[i] + ".rgba"));
     }
     return all;
   }
 };
 
-std::string ImageBytes(const TGsImage& image) {
+std::string DecodedImageBytes(const TGsImage& image) {
   return std::string(reinterpret_cast<const char*>(image.Pixels.data()), image.Pixels.size());
 }
 
@@ -184,21 +182,21 @@ TEST_F(ImageDecodersConvertTest, PixelsMatchImageMagick) {
     const ConvertCase& c = cases[i];
     SCOPED_TRACE(c.name);
     const std::string& output = outputs[i];
-    const std::string file = ReadFile(WorkDir() / output);
+    const std::string file = testing_tools::ReadFileBytes(DecoderWorkDir() / output);
     ASSERT_FALSE(file.empty());
-    EXPECT_EQ(DetectImageFormat(Span(file)), c.format);
+    EXPECT_EQ(DetectImageFormat(DecoderSpan(file)), c.format);
 
     const int width = pixels[i].width, height = pixels[i].height;
     const std::string& expected = pixels[i].rgba;
     ASSERT_GT(width, 0);
 
-    const TGsImage image = DecodeImage(Span(file), output);
+    const TGsImage image = DecodeImage(DecoderSpan(file), output);
     ASSERT_EQ(image.Width, width);
     ASSERT_EQ(image.Height, height);
     ASSERT_EQ(image.Pixels.size(), expected.size());
-    EXPECT_LE(MaxDifference(ImageBytes(image), expected), c.tolerance);
+    EXPECT_LE(MaxDifference(DecodedImageBytes(image), expected), c.tolerance);
 
-    const TImageInfo info = ProbeImage(c.format, Span(file), output);
+    const TImageInfo info = ProbeImage(c.format, DecoderSpan(file), output);
     EXPECT_EQ(info.Width, width);
     EXPECT_EQ(info.Height, height);
   }
@@ -208,7 +206,7 @@ TEST_F(ImageDecodersConvertTest, PixelsMatchImageMagick) {
 // rows reversed) are the same.
 TEST_F(ImageDecodersConvertTest, TopDownBitmapReadsLikeBottomUp) {
   std::string file = ImageMagick::Make(With(kRich, {"-type", "TrueColor", "BMP3:td.bmp"}));
-  const TGsImage bottomUp = DecodeBmp(Span(file), "td.bmp");
+  const TGsImage bottomUp = DecodeBmp(DecoderSpan(file), "td.bmp");
   const std::uint32_t offBits = static_cast<std::uint8_t>(file[10]) | (static_cast<std::uint8_t>(file[11]) << 8);
   const std::int32_t height = 9;
   const std::size_t stride = ((13 * 24 + 31) / 32) * 4;
@@ -216,20 +214,20 @@ TEST_F(ImageDecodersConvertTest, TopDownBitmapReadsLikeBottomUp) {
   for (int row = height - 1; row >= 0; --row) flipped += file.substr(offBits + row * stride, stride);
   const std::int32_t negative = -height;
   std::memcpy(&flipped[22], &negative, 4);
-  const TGsImage topDown = DecodeBmp(Span(flipped), "td.bmp");
-  EXPECT_EQ(ImageBytes(topDown), ImageBytes(bottomUp));
+  const TGsImage topDown = DecodeBmp(DecoderSpan(flipped), "td.bmp");
+  EXPECT_EQ(DecodedImageBytes(topDown), DecodedImageBytes(bottomUp));
 }
 
 // A multi-size icon shows the image of the preferred size, else the first.
 TEST_F(ImageDecodersConvertTest, IconPicksThePreferredSize) {
   const std::string file =
       ImageMagick::Make({"-size", "48x48", "gradient:red-blue", "-define", "icon:auto-resize=16,32,48", "multi.ico"});
-  EXPECT_EQ(DecodeIcon(Span(file), "multi.ico").Width, 16);  // ImageMagick writes the smallest first
-  const TGsImage large = DecodeIcon(Span(file), "multi.ico", 48, 48);
+  EXPECT_EQ(DecodeIcon(DecoderSpan(file), "multi.ico").Width, 16);  // ImageMagick writes the smallest first
+  const TGsImage large = DecodeIcon(DecoderSpan(file), "multi.ico", 48, 48);
   EXPECT_EQ(large.Width, 48);
   EXPECT_EQ(large.Height, 48);
-  EXPECT_EQ(DecodeIcon(Span(file), "multi.ico", 32, 32).Width, 32);
-  EXPECT_EQ(DecodeIcon(Span(file), "multi.ico", 20, 20).Width, 16);
+  EXPECT_EQ(DecodeIcon(DecoderSpan(file), "multi.ico", 32, 32).Width, 32);
+  EXPECT_EQ(DecodeIcon(DecoderSpan(file), "multi.ico", 20, 20).Width, 16);
 }
 
 // ---- hostile input ---------------------------------------------------------------------
@@ -275,12 +273,12 @@ TEST_F(ImageDecodersConvertTest, MalformedFilesRaiseFormatErrors) {
                         With(kRich, {"-colors", "40", "-type", "Palette", "BMP3:m8.bmp"}),
                         With(kFewColors, {"m.ico"}), With(kRich, {"PNG24:m.png"}),
                         With(kRich, {"-colors", "32", "m.gif"}), With(kRich, {"m.jpg"})});
-  const std::string bmp = ReadFile(WorkDir() / "m.bmp");
-  const std::string bmp8 = ReadFile(WorkDir() / "m8.bmp");
-  const std::string ico = ReadFile(WorkDir() / "m.ico");
-  const std::string png = ReadFile(WorkDir() / "m.png");
-  const std::string gif = ReadFile(WorkDir() / "m.gif");
-  const std::string jpg = ReadFile(WorkDir() / "m.jpg");
+  const std::string bmp = testing_tools::ReadFileBytes(DecoderWorkDir() / "m.bmp");
+  const std::string bmp8 = testing_tools::ReadFileBytes(DecoderWorkDir() / "m8.bmp");
+  const std::string ico = testing_tools::ReadFileBytes(DecoderWorkDir() / "m.ico");
+  const std::string png = testing_tools::ReadFileBytes(DecoderWorkDir() / "m.png");
+  const std::string gif = testing_tools::ReadFileBytes(DecoderWorkDir() / "m.gif");
+  const std::string jpg = testing_tools::ReadFileBytes(DecoderWorkDir() / "m.jpg");
   for (const std::string* file : {&bmp, &bmp8, &ico, &png, &gif, &jpg}) ASSERT_GT(file->size(), 54u);
 
   std::vector<MalformedCase> cases;
@@ -349,7 +347,7 @@ TEST_F(ImageDecodersConvertTest, MalformedFilesRaiseFormatErrors) {
   for (const MalformedCase& c : cases) {
     SCOPED_TRACE(c.name);
     try {
-      DecodeImage(c.format, Span(c.bytes), "bad.pic");
+      DecodeImage(c.format, DecoderSpan(c.bytes), "bad.pic");
       ADD_FAILURE() << "no error";
     } catch (const EFormatError& e) {
       EXPECT_EQ(e.FileName(), "bad.pic");
@@ -363,15 +361,15 @@ TEST_F(ImageDecodersConvertTest, MalformedFilesRaiseFormatErrors) {
 TEST(ImageDecodersTest, ProbeChecksStructureOnly) {
   std::string png("\x89PNG\r\n\x1a\n\0\0\0\x0DIHDR", 16);
   png += std::string("\0\x01\0\0\0\x01\0\0\x08\x02\0\0\0", 13);
-  const TImageInfo info = ProbeImage(TImageFormat::Png, Span(png), "big.png");
+  const TImageInfo info = ProbeImage(TImageFormat::Png, DecoderSpan(png), "big.png");
   EXPECT_EQ(info.Width, 65536);
   EXPECT_EQ(info.Height, 65536);
-  EXPECT_THROW(ProbeImage(TImageFormat::Gif, Span(png), "big.png"), EFormatError);
-  EXPECT_THROW(ProbeImage(TImageFormat::Unknown, Span(png), "big.png"), EFormatError);
-  EXPECT_EQ(DetectImageFormat(Span(png)), TImageFormat::Png);
-  EXPECT_EQ(DetectImageFormat(Span(std::string("\0\0\2\0", 4))), TImageFormat::Icon);
-  EXPECT_EQ(DetectImageFormat(Span(std::string("\0\0\3\0", 4))), TImageFormat::Unknown);
-  EXPECT_EQ(DetectImageFormat(Span(std::string("B"))), TImageFormat::Unknown);
+  EXPECT_THROW(ProbeImage(TImageFormat::Gif, DecoderSpan(png), "big.png"), EFormatError);
+  EXPECT_THROW(ProbeImage(TImageFormat::Unknown, DecoderSpan(png), "big.png"), EFormatError);
+  EXPECT_EQ(DetectImageFormat(DecoderSpan(png)), TImageFormat::Png);
+  EXPECT_EQ(DetectImageFormat(DecoderSpan(std::string("\0\0\2\0", 4))), TImageFormat::Icon);
+  EXPECT_EQ(DetectImageFormat(DecoderSpan(std::string("\0\0\3\0", 4))), TImageFormat::Unknown);
+  EXPECT_EQ(DetectImageFormat(DecoderSpan(std::string("B"))), TImageFormat::Unknown);
 }
 
 std::string InfoHeader(int width, int height, int bits, std::uint32_t compression, std::uint32_t colorsUsed) {
@@ -421,7 +419,7 @@ TEST(ImageDecodersTest, HandMadeBitmapLayouts) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const TGsImage image = DecodeDib(Span(c.dib), c.name);
+    const TGsImage image = DecodeDib(DecoderSpan(c.dib), c.name);
     ASSERT_EQ(image.Width, static_cast<int>(c.expected.size()));
     ASSERT_EQ(image.Height, 1);
     for (int x = 0; x < image.Width; ++x) EXPECT_EQ(image.Rgba(x, 0), c.expected[x]) << "x=" << x;
@@ -444,7 +442,7 @@ TEST(ImageDecodersTest, IconMaskMakesPixelsTransparent) {
   const std::string thirtyTwo = InfoHeader(2, 4, 32, 0, 0) + U32s({0xFF0000, 0xFF0000, 0xFF0000, 0xFF0000}) +
                                 std::string("\0\0\0\0\x80\0\0\0", 8);
   for (const std::string& image : {four, thirtyTwo}) {
-    const TGsImage decoded = DecodeIcon(Span(icon(image)), "mask.ico");
+    const TGsImage decoded = DecodeIcon(DecoderSpan(icon(image)), "mask.ico");
     ASSERT_EQ(decoded.Width, 2);
     ASSERT_EQ(decoded.Height, 2);
     EXPECT_EQ(decoded.Rgba(0, 0) & 0xFF, 0u);
@@ -453,7 +451,7 @@ TEST(ImageDecodersTest, IconMaskMakesPixelsTransparent) {
   }
   // Without its mask a paletted icon is cut off.
   const std::string noMask = four.substr(0, four.size() - 8);
-  EXPECT_THROW(DecodeIcon(Span(icon(noMask)), "mask.ico"), EFormatError);
+  EXPECT_THROW(DecodeIcon(DecoderSpan(icon(noMask)), "mask.ico"), EFormatError);
 }
 
 // A hand-made 4 x 2 RLE4 bitmap with an absolute run, a delta and an early
@@ -471,7 +469,7 @@ TEST(ImageDecodersTest, Rle4CodesAreFollowed) {
   // Bottom row: run of 6 (3 past the edge) alternating 1 and 2; end of line.
   // Top row: delta 1 right, then absolute 3 pixels 2,1,2; end of bitmap.
   dib += std::string("\x06\x12" "\x00\x00" "\x00\x02\x01\x00" "\x00\x03\x21\x20" "\x00\x01", 14);
-  const TGsImage image = DecodeDib(Span(dib), "rle4");
+  const TGsImage image = DecodeDib(DecoderSpan(dib), "rle4");
   ASSERT_EQ(image.Width, 4);
   ASSERT_EQ(image.Height, 2);
   const std::uint32_t k = 0x000000FF, r = 0xFF0000FF, b = 0x0000FFFF;
@@ -481,7 +479,7 @@ TEST(ImageDecodersTest, Rle4CodesAreFollowed) {
   }
   // A literal run cut off by the end of the data.
   std::string cut = dib.substr(0, dib.size() - 5);
-  EXPECT_THROW(DecodeDib(Span(cut), "rle4"), EFormatError);
+  EXPECT_THROW(DecodeDib(DecoderSpan(cut), "rle4"), EFormatError);
 }
 
 TEST(ImageDecodersTest, BitmapBlendsAlphaOverTheBackground) {

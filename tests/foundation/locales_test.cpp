@@ -8,6 +8,7 @@
 
 #include "foundation/xml_document.h"
 #include "platform/unicode.h"
+#include "tools/test_files.h"
 
 namespace gs {
 namespace {
@@ -18,11 +19,7 @@ class Locales : public ::testing::Test {
     InitLocaleNames();
     saved_ = OmitDefaultAttributes;
     OmitDefaultAttributes = true;
-    dir_ = std::filesystem::temp_directory_path() /
-           ("gs_locales_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
+    dir_ = testing_tools::MakeUniqueTestDir("locales-");
   }
   void TearDown() override {
     OmitDefaultAttributes = saved_;

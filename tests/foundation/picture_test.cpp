@@ -25,8 +25,6 @@ namespace fs = std::filesystem;
 
 fs::path WorkDir() { return testing_tools::TestWorkDir("picture"); }
 
-std::string ReadFile(const fs::path& path) { return testing_tools::ReadFileBytes(path); }
-
 void WriteFile(const fs::path& path, const std::string& bytes) {
   std::ofstream out(path, std::ios::binary);
   out << bytes;
@@ -64,7 +62,7 @@ class PictureFilesTest : public ::testing::Test {
     if (!Files().ok()) GTEST_SKIP() << Files().error;
   }
   static fs::path File(const std::string& name) { return Files().files.at(name); }
-  static std::string Bytes(const std::string& name) { return ReadFile(File(name)); }
+  static std::string Bytes(const std::string& name) { return testing_tools::ReadFileBytes(File(name)); }
 };
 
 // ---- the stream form ---------------------------------------------------------------------
@@ -109,7 +107,7 @@ TEST_F(PictureFilesTest, StoredFormsReReadByteIdentical) {
     // Saved as a file again: the same bytes.
     const fs::path copy = WorkDir() / (std::string("copy.") + c.file);
     reread.SaveToFile(copy.string());
-    EXPECT_EQ(ReadFile(copy), file);
+    EXPECT_EQ(testing_tools::ReadFileBytes(copy), file);
   }
 }
 
@@ -486,7 +484,7 @@ TEST_F(PictureFilesTest, FuzzCorpusAndMutationsTerminate) {
   if (fs::exists(corpus)) {
     for (const auto& e : fs::directory_iterator(corpus)) {
       if (!e.is_regular_file() || e.path().extension() == ".md") continue;
-      const std::string bytes = ReadFile(e.path());
+      const std::string bytes = testing_tools::ReadFileBytes(e.path());
       EXPECT_EQ(FuzzPicture(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()), 0) << e.path();
       ++inputs;
     }

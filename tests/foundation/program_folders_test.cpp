@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "platform/ui_services.h"
+#include "tools/test_files.h"
 
 namespace gs {
 namespace {
@@ -23,9 +24,7 @@ void Touch(const fs::path& p, const std::string& text = "") {
 class ProgramFoldersTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("gs_program_folders_" + std::to_string(::getpid()) + "_" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
+    dir_ = testing_tools::MakeUniqueTestDir("program-folders-");
     app_ = (dir_ / "App").string();
     fs::create_directories(dir_ / "App" / "Bin");
     InitProgramFolders(app_ + "/Bin/glossant");

@@ -11,6 +11,7 @@
 
 #include "platform/process.h"
 #include "platform/unicode.h"
+#include "tools/test_files.h"
 
 namespace gs {
 namespace {
@@ -19,10 +20,7 @@ namespace fs = std::filesystem;
 class TextFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("gs_text_file_" + std::to_string(::getpid()) + "_" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
+    dir_ = testing_tools::MakeUniqueTestDir("text-file-");
   }
   void TearDown() override {
     std::error_code ec;

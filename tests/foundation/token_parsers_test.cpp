@@ -11,7 +11,7 @@
 namespace gs {
 namespace {
 
-std::vector<AnsiString> Tokens(TMyParser& parser, const AnsiString& text) {
+std::vector<AnsiString> ParsedTokens(TMyParser& parser, const AnsiString& text) {
   parser.SetText(text);
   std::vector<AnsiString> tokens;
   for (int guard = 0; guard < 100; ++guard) {
@@ -37,7 +37,7 @@ TEST(TokenParser, SplitsAtAnyDelimiterAndSkipsRuns) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     TMyParser parser;
-    EXPECT_EQ(Tokens(parser, c.text), c.tokens);
+    EXPECT_EQ(ParsedTokens(parser, c.text), c.tokens);
   }
 }
 

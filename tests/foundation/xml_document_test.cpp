@@ -6,6 +6,7 @@
 
 #include "foundation/xml_document.h"
 #include "platform/unicode.h"
+#include "tools/test_files.h"
 
 namespace gs {
 namespace {
@@ -16,7 +17,7 @@ std::string Written(TGsXmlFile& f) {
   return f.SaveToString();
 }
 
-std::string Body(TGsXmlFile& f) {
+std::string SavedBody(TGsXmlFile& f) {
   std::string all = Written(f);
   std::size_t eol = all.find("\r\n");
   return all.substr(eol + 2);
@@ -63,18 +64,18 @@ TEST(XmlDocument, AttributesMadeByCodeUseNamedForms) {
   TGsXmlTag* a = f.AddNode(std::make_unique<TGsXmlTag>(u"a"));
   a->Attributes.AddString(u"name", u"say \"hi\" <&> 'x'");
   a->Value = u"\"q\"";
-  EXPECT_EQ(Body(f), "<a name=\"say &quot;hi&quot; &lt;&amp;&gt; &apos;x&apos;\">\"q\"</a>");
+  EXPECT_EQ(SavedBody(f), "<a name=\"say &quot;hi&quot; &lt;&amp;&gt; &apos;x&apos;\">\"q\"</a>");
 }
 
 TEST(XmlDocument, AttributesReadKeepTheirForms) {
   TGsXmlFile f;
   f.FormatOptions = {xfKeepWhiteSpace};
   f.LoadFromString("<a  x = 'it&apos;s \"q\"' y=\"&#34;&gt;>\"  ></a>");
-  EXPECT_EQ(Body(f), "<a  x = 'it&apos;s \"q\"' y=\"&#34;&gt;&gt;\"  ></a>");
+  EXPECT_EQ(SavedBody(f), "<a  x = 'it&apos;s \"q\"' y=\"&#34;&gt;&gt;\"  ></a>");
   // Changed by code to hold the delimiting quote, the value stays well formed.
   f.Root->Attributes.Find(u"x")->SetValue(u"'");
   f.Root->Attributes.Find(u"y")->SetValue(u"\"");
-  EXPECT_EQ(Body(f), "<a  x = '&apos;' y=\"&#34;\"  ></a>");
+  EXPECT_EQ(SavedBody(f), "<a  x = '&apos;' y=\"&#34;\"  ></a>");
 }
 
 TEST(XmlDocument, IndentationAndLayout) {
@@ -86,10 +87,10 @@ TEST(XmlDocument, IndentationAndLayout) {
   b->AddTag(u"d")->Value = u"2";
   r->AddTag(u"e")->InsertChild(std::make_unique<TGsXmlTag>(u"", xnText), -1)->Value = u"only";
   r->AddTag(u"empty");
-  EXPECT_EQ(Body(f),
+  EXPECT_EQ(SavedBody(f),
             "<r>\r\n  <b>\r\n    <c>1</c>\r\n    t\r\n    <d>2</d>\r\n  </b>\r\n  <e>only</e>\r\n  <empty></empty>\r\n</r>\r\n");
   f.FormatOptions.Include(xfEmptyTags);
-  EXPECT_NE(Body(f).find("  <empty/>\r\n"), std::string::npos);
+  EXPECT_NE(SavedBody(f).find("  <empty/>\r\n"), std::string::npos);
 }
 
 // Indentation deeper than any common document still takes two blanks a level.
@@ -98,7 +99,7 @@ TEST(XmlDocument, DeepIndentation) {
   TGsXmlTag* t = f.AddNode(std::make_unique<TGsXmlTag>(u"r"));
   for (int i = 0; i < 140; ++i) t = t->AddTag(u"n");
   t->AddTag(u"leaf")->Value = u"x";
-  const std::string body = Body(f);
+  const std::string body = SavedBody(f);
   EXPECT_NE(body.find("\r\n" + std::string(2 * 141, ' ') + "<leaf>x</leaf>\r\n" + std::string(2 * 140, ' ') + "</n>"),
             std::string::npos);
 }
@@ -110,7 +111,7 @@ TEST(XmlDocument, NotStoredNodesAreLeftOut) {
   hidden->AddTag(u"inner")->Value = u"x";
   hidden->Stored = false;
   r->AddTag(u"shown")->Value = u"y";
-  EXPECT_EQ(Body(f), "<r>\r\n  <shown>y</shown>\r\n</r>\r\n");
+  EXPECT_EQ(SavedBody(f), "<r>\r\n  <shown>y</shown>\r\n</r>\r\n");
 }
 
 TEST(XmlDocument, TypedAttributes) {
@@ -346,11 +347,7 @@ TEST(XmlDocument, WriterErrors) {
 class XmlFileWriting : public ::testing::Test {
  protected:
   void SetUp() override {
-    const char* base = std::getenv("GS_TEST_TMP");
-    std::filesystem::path root = base ? base : std::filesystem::temp_directory_path();
-    std::filesystem::create_directories(root);
-    std::string pattern = (root / "xmldocXXXXXX").string();
-    dir_ = mkdtemp(pattern.data());
+    dir_ = testing_tools::MakeUniqueTestDir("xmldoc-");
   }
   void TearDown() override {
     std::filesystem::permissions(dir_, std::filesystem::perms::owner_all);

@@ -9,6 +9,7 @@
 #include "foundation/xml_document.h"
 #include "foundation/xml_strings.h"
 #include "platform/unicode.h"
+#include "tools/test_files.h"
 
 namespace gs {
 namespace {
@@ -340,16 +341,10 @@ TEST(XmlParser, BrokenEndsTerminate) {
   }
 }
 
-class TempDir {
+class XmlTestDir {
  public:
-  TempDir() {
-    const char* base = std::getenv("GS_TEST_TMP");
-    std::filesystem::path root = base ? base : std::filesystem::temp_directory_path();
-    std::filesystem::create_directories(root);
-    std::string pattern = (root / "xmlXXXXXX").string();
-    path_ = mkdtemp(pattern.data());
-  }
-  ~TempDir() { std::filesystem::remove_all(path_); }
+  XmlTestDir() : path_(testing_tools::MakeUniqueTestDir("xml-")) {}
+  ~XmlTestDir() { std::filesystem::remove_all(path_); }
   std::string File(const std::string& name) const { return (path_ / name).string(); }
   void Write(const std::string& name, std::string_view bytes) const {
     std::ofstream(File(name), std::ios::binary) << bytes;
@@ -360,7 +355,7 @@ class TempDir {
 };
 
 TEST(XmlParser, ExternalFilesAreNotReadByDefault) {
-  TempDir dir;
+  XmlTestDir dir;
   dir.Write("doc.xml",
             "<!DOCTYPE r [<!ENTITY pw SYSTEM \"/etc/passwd\"><!ENTITY near SYSTEM \"near.txt\">]><r>[&pw;][&near;]</r>");
   dir.Write("near.txt", "local text");
@@ -387,7 +382,7 @@ TEST(XmlParser, ExternalFilesAreNotReadByDefault) {
 }
 
 TEST(XmlParser, ExternalDtdsWhenAllowed) {
-  TempDir dir;
+  XmlTestDir dir;
   dir.Write("defs.dtd", "<!ENTITY greet \"hello\">");
   dir.Write("a.xml", "<!DOCTYPE r SYSTEM \"defs.dtd\"><r>&greet;</r>");
   dir.Write("b.xml", "<!DOCTYPE r SYSTEM \"missing.dtd\"><r/>");
@@ -595,7 +590,7 @@ bool HaveTool(const char* tool) {
 // The default mode reformats, and what it writes is still well formed.
 TEST(XmlParser, DefaultModeOutputIsWellFormed) {
   if (!HaveTool("xmllint")) GTEST_SKIP() << "xmllint is missing";
-  TempDir dir;
+  XmlTestDir dir;
   int tested = 0;
   for (const char* path : kRealFiles) {
     if (!std::filesystem::exists(path)) continue;
@@ -612,7 +607,7 @@ TEST(XmlParser, DefaultModeOutputIsWellFormed) {
 
 TEST(XmlParser, EventModeCountsLikeXmlstarlet) {
   if (!HaveTool("xmlstarlet")) GTEST_SKIP() << "xmlstarlet is missing";
-  TempDir dir;
+  XmlTestDir dir;
   for (const char* path : kRealFiles) {
     if (!std::filesystem::exists(path)) continue;
     SCOPED_TRACE(path);

@@ -13,6 +13,7 @@
 #include <fstream>
 
 #include "platform/paths.h"
+#include "tools/test_files.h"
 
 namespace gs {
 namespace {
@@ -22,9 +23,7 @@ namespace fs = std::filesystem;
 class AtomicFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("gs-atomic-" + std::to_string(::getpid()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
+    dir_ = testing_tools::MakeUniqueTestDir("atomic-file-");
     target_ = (dir_ / "data.txt").string();
   }
   void TearDown() override { fs::remove_all(dir_); }

@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <filesystem>
 
+#include "tools/test_files.h"
+
 namespace gs {
 namespace {
 
@@ -15,10 +17,7 @@ namespace fs = std::filesystem;
 class FileLockTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    const char* base = std::getenv("GS_TEST_TMP");
-    dir_ = fs::path(base ? base : "/tmp") / ("gs-lock-" + std::to_string(::getpid()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
+    dir_ = testing_tools::MakeUniqueTestDir("lock-");
     path_ = (dir_ / ".p.gpr.lock").string();
   }
   void TearDown() override { fs::remove_all(dir_); }

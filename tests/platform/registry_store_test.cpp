@@ -1,4 +1,5 @@
 #include "platform/registry_store.h"
+#include "tools/test_files.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -89,8 +90,7 @@ TEST(RegistryStoreTest, DeleteKeyTakesTheWholeSubtree) {
 class RegistryFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("gs_registry_" + std::to_string(::getpid()));
-    fs::remove_all(dir_);
+    dir_ = testing_tools::MakeUniqueTestDir("registry-");
     file_ = (dir_ / "glossant" / "registry.xml").string();
   }
   void TearDown() override { fs::remove_all(dir_); }

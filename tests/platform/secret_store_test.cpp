@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/exception.h"
+#include "tools/test_files.h"
 
 namespace gs {
 namespace {
@@ -25,10 +26,8 @@ WideString Utf16Of(int number) {
 class SecretStoreTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder_ = std::filesystem::temp_directory_path() /
-              ("gs-secrets-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(folder_);
+    // A folder the store has yet to make.
+    folder_ = testing_tools::MakeUniqueTestDir("secrets-") / "store";
   }
   void TearDown() override { std::filesystem::remove_all(folder_); }
   std::string ReadAll(const std::filesystem::path& p) {

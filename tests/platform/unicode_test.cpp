@@ -60,7 +60,7 @@ TEST(UnicodeTest, SequencesAtEveryOffsetOfAsciiRuns) {
   for (const auto& p : pieces) {
     for (std::size_t before = 0; before < 18; ++before) {
       for (std::size_t after : {0u, 1u, 7u, 8u, 9u}) {
-        SCOPED_TRACE(testing::Message() << "piece " << &p - pieces << " at " << before << " + " << after);
+        SCOPED_TRACE(::testing::Message() << "piece " << &p - pieces << " at " << before << " + " << after);
         const std::string utf8 = std::string(before, 'a') + p.utf8 + std::string(after, 'b');
         const WideString wide = WideString(before, u'a') + p.wide + WideString(after, u'b');
         EXPECT_EQ(Utf8ToWide(utf8), wide);

@@ -228,4 +228,37 @@ class DocumentTest : public ::testing::Test {
   std::filesystem::path previousFolder;
 };
 
+// A document test over one project ("project.gpr" in the test's folder) with
+// one translation language, the current one. A test registers the classes
+// it needs, then opens the project with the language code it wants.
+class OneLanguageProjectTest : public DocumentTest {
+ protected:
+  void OpenProject(const std::string& languageCode) {
+    doc = std::make_unique<TDocument>();
+    doc->SetFileName(Path("project.gpr"));
+    doc->AddLanguageCode(languageCode);
+    doc->SetCurrentLanguageIndex(0);
+  }
+  void TearDown() override {
+    if (doc) TDocument::Release(std::move(doc));
+    DocumentTest::TearDown();
+  }
+  void Scan() {
+    task.ClearLog();
+    doc->Scan();
+  }
+  // Builds the language (all when -1).
+  void Build(int language = 0) {
+    task.ClearLog();
+    doc->BuildTarget(nullptr, language);
+  }
+  bool LogHas(const std::string& text) const {
+    for (const std::string& line : LogLines())
+      if (line.find(text) != std::string::npos) return true;
+    return false;
+  }
+
+  std::unique_ptr<TDocument> doc;
+};
+
 }  // namespace gs::testing

@@ -254,6 +254,7 @@ TEST(FieldPaintTest, MeasuresWrappedTextAndPaintsOnlyWhatHasAValue) {
 // Clipboard, files and dialogs of fields
 
 #include "project/tree_dialog_strings.h"
+#include "tools/test_files.h"
 #include "tree_dialog_doubles.h"
 
 namespace gs {
@@ -283,11 +284,6 @@ class TTestBytesField : public TField {
   }
   void ClearValue() override { Bytes.clear(); }
 };
-
-std::string ReadBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 class FieldUserTest : public FieldsTest {
  protected:
@@ -371,7 +367,7 @@ TEST_F(FieldUserTest, SavingWritesUtf8AndBinaryBytesUntouched) {
   TStringField text;
   text.SetAsText(u"\u0416\u00E9\r\n\U0001F600");
   text.SaveToFile(path);
-  EXPECT_EQ(ReadBytes(path), "\xEF\xBB\xBF\xD0\x96\xC3\xA9\r\n\xF0\x9F\x98\x80");
+  EXPECT_EQ(testing_tools::ReadFileBytes(path), "\xEF\xBB\xBF\xD0\x96\xC3\xA9\r\n\xF0\x9F\x98\x80");
   TStringField back;
   back.LoadFromFile(path);
   EXPECT_EQ(back.GetAsText(), text.GetAsText());
@@ -379,7 +375,7 @@ TEST_F(FieldUserTest, SavingWritesUtf8AndBinaryBytesUntouched) {
   // An empty value gives an empty file, also over an existing one.
   TStringField empty;
   empty.SaveToFile(path);
-  EXPECT_EQ(ReadBytes(path), "");
+  EXPECT_EQ(testing_tools::ReadFileBytes(path), "");
 
   // Bytes that look like a byte order mark stay bytes.
   TTestBytesField bytes;

@@ -9,8 +9,6 @@
 namespace gs {
 namespace {
 
-std::string U8(const WideString& s) { return WideToUtf8(s); }
-
 TEST(LanguageDefinitions, BuiltInMarkers) {
   struct Case {
     TSourceCodeLanguage language;
@@ -126,7 +124,7 @@ TEST(LanguageDefinitions, QuoteStringInEachForm) {
       {sclPascal, u"\r\nx\t", 0, u"#13#10'x'#9"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(U8(c.literal));
+    SCOPED_TRACE(WideToUtf8(c.literal));
     TSourceCode code;
     code.Language = c.language;
     EXPECT_EQ(code.QuoteString(c.text, c.quote), c.literal);

@@ -14,6 +14,7 @@
 #include "project/options_palm.h"
 #include "project/options_symbian.h"
 #include "tools/event_waits.h"
+#include "tools/test_files.h"
 
 namespace gs {
 namespace {
@@ -25,13 +26,6 @@ void Touch(const fs::path& path, const std::string& bytes = "x") {
   std::ofstream(path, std::ios::binary) << bytes;
 }
 
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 // What a started program (the testers are not waited for) writes into its
 // pipe, once it closes it.
 std::string WaitForWrite(const testing_tools::TTestFifo& pipe) { return pipe.ReadAll().value_or("(nothing written)"); }
@@ -39,11 +33,7 @@ std::string WaitForWrite(const testing_tools::TTestFifo& pipe) { return pipe.Rea
 class PlatformOptionsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    const char* base = std::getenv("GS_TEST_TMP");
-    dir = fs::path(base ? base : fs::temp_directory_path().string()) /
-          ("platforms-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    dir = testing_tools::MakeUniqueTestDir("platforms-");
     SetDefaultRegistryStore(&registry);
     unsetenv("EPOCROOT");
     SymbianEnvironment() = TSymbianEnvironment();
@@ -150,7 +140,7 @@ TEST_F(PlatformOptionsTest, PalmSimulatorEmptiesAutoRunFoldersAndPassesTheRom) {
   EXPECT_EQ(WaitForWrite(*args), "-rom:" + (dir / "rom-de.rom").string() + "\n");
   EXPECT_FALSE(fs::exists(dir / "sim" / "AutoRunAndQuit"));
   EXPECT_FALSE(fs::exists(dir / "sim" / "AutoRun" / "old.prc"));
-  EXPECT_EQ(ReadAll(dir / "sim" / "AutoRun" / "app.prc"), "program");
+  EXPECT_EQ(testing_tools::ReadFileBytes(dir / "sim" / "AutoRun" / "app.prc"), "program");
   EXPECT_TRUE(simulator.BuildArguments(u"fr").empty());
 }
 

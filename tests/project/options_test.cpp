@@ -10,18 +10,12 @@
 #include "foundation/language_tables.h"
 #include "platform/registry_store.h"
 #include "platform/unicode.h"
+#include "tools/test_files.h"
 
 namespace gs {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 void WriteAll(const fs::path& path, const std::string& bytes) {
   fs::create_directories(path.parent_path());
@@ -41,11 +35,7 @@ std::string XmlFile(std::initializer_list<std::string> lines) {
 class OptionsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    const char* base = std::getenv("GS_TEST_TMP");
-    dir = fs::path(base ? base : fs::temp_directory_path().string()) /
-          ("options-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    dir = testing_tools::MakeUniqueTestDir("options-");
     setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
     unsetenv("EPOCROOT");
     SetDefaultRegistryStore(&registry);
@@ -60,7 +50,7 @@ class OptionsTest : public ::testing::Test {
   std::string Written(TOptions& options, const std::string& name = "out.gso") {
     options.FileName = (dir / name).string();
     EXPECT_TRUE(options.Save());
-    return ReadAll(dir / name);
+    return testing_tools::ReadFileBytes(dir / name);
   }
 
   fs::path dir;
@@ -178,7 +168,7 @@ TEST_F(OptionsTest, HandWrittenFileWithEverySectionReadsAndWritesBackByteIdentic
   EXPECT_FALSE(options->Settings.Hint);
   EXPECT_EQ(options->Settings.ModifyStatus, 4);
   EXPECT_EQ(options->Settings.Directories, (std::vector<std::string>{a, b}));
-  EXPECT_EQ(options->Database.DatabaseType, dtMySQL);
+  EXPECT_EQ(options->Database.DatabaseType, odtMySQL);
   EXPECT_EQ(options->Projects.GetProject(1), "/p/two & three.gpr");
   EXPECT_EQ(options->Languages.Languages, (std::vector<WideString>{u"de", u"fr_CA"}));
   EXPECT_FALSE(options->Palm.Emulator.Close);
@@ -326,7 +316,7 @@ TEST_F(OptionsTest, ConsoleBuilderReadsTheEditorsFileAndNeverWritesIt) {
   EXPECT_TRUE(console->Languages.Languages.empty());  // the file's empty list replaces "en", "fi"
   console->Settings.Hint = false;
   EXPECT_FALSE(console->Save());
-  EXPECT_EQ(ReadAll(file), text);
+  EXPECT_EQ(testing_tools::ReadFileBytes(file), text);
 }
 
 TEST_F(OptionsTest, EditorFileFallsBackToTheProgramFolderForReading) {
@@ -347,7 +337,7 @@ TEST_F(OptionsTest, FailedSaveReportsAndKeepsWhatWasThere) {
   EXPECT_FALSE(options.Save());
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_EQ(errors[0], Utf8ToWide("Saving the file \"" + options.FileName + "\" failed!"));
-  EXPECT_EQ(ReadAll(dir / "x.gso" / "keep"), "old");
+  EXPECT_EQ(testing_tools::ReadFileBytes(dir / "x.gso" / "keep"), "old");
   for (const auto& entry : fs::directory_iterator(dir)) EXPECT_EQ(entry.path().filename(), "x.gso");
 }
 
@@ -424,13 +414,13 @@ std::string WriteSection(const T& section) {
 }
 
 TEST(OptionsDatabase, TypeAsNumberOrName) {
-  EXPECT_EQ(ReadSection<TDatabaseOptions>("<database databasetype=\"3\"/>").DatabaseType, dtMySql323);
-  EXPECT_EQ(ReadSection<TDatabaseOptions>("<database databasetype=\"dtMySql323\"/>").DatabaseType, dtMySql323);
-  EXPECT_EQ(ReadSection<TDatabaseOptions>("<database/>").DatabaseType, dtDbisam);
-  EXPECT_EQ(ReadSection<TDatabaseOptions>("<database databasetype=\"dtNone\"/>").DatabaseType, dtDbisam);
+  EXPECT_EQ(ReadSection<TDatabaseOptions>("<database databasetype=\"3\"/>").DatabaseType, odtMySql323);
+  EXPECT_EQ(ReadSection<TDatabaseOptions>("<database databasetype=\"dtMySql323\"/>").DatabaseType, odtMySql323);
+  EXPECT_EQ(ReadSection<TDatabaseOptions>("<database/>").DatabaseType, odtDbisam);
+  EXPECT_EQ(ReadSection<TDatabaseOptions>("<database databasetype=\"dtNone\"/>").DatabaseType, odtDbisam);
   TDatabaseOptions options;
   EXPECT_EQ(WriteSection(options), "<database/>\r\n");
-  options.DatabaseType = dtOracle;
+  options.DatabaseType = odtOracle;
   EXPECT_EQ(WriteSection(options), "<database databasetype=\"4\"/>\r\n");
 }
 

@@ -7,13 +7,12 @@
 #include "platform/exception.h"
 #include "platform/unicode.h"
 #include "project/scanners.h"
+#include "tools/test_files.h"
 
 namespace gs {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string U8(std::u16string_view s) { return WideToUtf8(s); }
 
 // A scanner over a text held in memory, building into a string.
 template <class Scanner>
@@ -164,7 +163,7 @@ TEST(Scanner, CommentTags) {
       {u"\r\n// gsz: next line", u"gsz", u"", 0, 0},
   };
   for (const TagCase& c : cases) {
-    SCOPED_TRACE(U8(c.line));
+    SCOPED_TRACE(WideToUtf8(c.line));
     TScanner s;
     TScanTargetSettings target;
     target.CommentTags = c.tags;
@@ -206,7 +205,7 @@ TEST(Scanner, ExcludeTags) {
       {u"rest of line\r\nnext line nogsz", u"nogsz", false},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(U8(c.line));
+    SCOPED_TRACE(WideToUtf8(c.line));
     TScanner s;
     TScanTargetSettings target;
     target.ExcludeTags = c.tags;
@@ -236,12 +235,7 @@ TEST(Scanner, PositionsFollowTheConsumedText) {
 class ScannerFiles : public ::testing::Test {
  protected:
   void SetUp() override {
-    const char* base = std::getenv("GS_TEST_TMP");
-    dir_ = fs::path(base ? base : fs::temp_directory_path().string()) /
-           ("scanners-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
+    dir_ = testing_tools::MakeUniqueTestDir("scanners-");
   }
   void TearDown() override { fs::remove_all(dir_); }
   std::string Write(const std::string& name, const std::string& bytes) {
@@ -414,7 +408,7 @@ TEST(ResourceScanner, CommentsAreCopiedWithTheirLineBreaks) {
     Fixture<TTestResourceScanner> f(c.input);
     f.scanner.ReadLine();
     EXPECT_TRUE(f.scanner.SkipComment());
-    EXPECT_EQ(U8(f.scanner.PendingOutput), c.output);
+    EXPECT_EQ(WideToUtf8(f.scanner.PendingOutput), c.output);
     EXPECT_EQ(WideString(f.scanner.LineView()), c.rest);
   }
   Fixture<TTestResourceScanner> plain("x /* not at the start */");

@@ -10,11 +10,12 @@
 #include "platform/process.h"
 #include "platform/unicode.h"
 #include "project/source_scanner.h"
+#include "tools/test_files.h"
 
 namespace gs {
 namespace {
 
-std::string U8(std::u16string_view s) { return WideToUtf8(s); }
+using testing_tools::RunTool;
 
 struct Scanned {
   TSourceSegmentList list;
@@ -24,7 +25,7 @@ struct Scanned {
   std::vector<std::string> Shape() const {
     std::vector<std::string> shape;
     for (const TSourceSegment& s : list.Segments)
-      shape.push_back(s.IsCode ? "c:" + U8(s.Text) : "s" + U8(WideString(1, s.Quote)) + ":" + U8(s.Text));
+      shape.push_back(s.IsCode ? "c:" + WideToUtf8(s.Text) : "s" + WideToUtf8(WideString(1, s.Quote)) + ":" + WideToUtf8(s.Text));
     return shape;
   }
 };
@@ -224,12 +225,12 @@ TEST(SourceScanner, WrittenLiteralsReadBackAsTheirText) {
   };
   for (TSourceCodeLanguage language : {sclCpp, sclCSharp, sclJava, sclJavaScript, sclPerl, sclPascal, sclBasic}) {
     for (const std::u16string& text : texts) {
-      SCOPED_TRACE(std::to_string(language) + " " + U8(text));
+      SCOPED_TRACE(std::to_string(language) + " " + WideToUtf8(text));
       TSourceCode def;
       def.Language = language;
       for (WideChar quote : {def.GetStringQuote(), def.GetCharQuote()}) {
         if (!quote) continue;
-        const std::string literal = U8(def.QuoteString(text, quote));
+        const std::string literal = WideToUtf8(def.QuoteString(text, quote));
         Scanned r = Scan(literal + ";", language);
         ASSERT_EQ(r.list.StringCount(), 1) << literal;
         EXPECT_EQ(r.list.Segments[0].Text, text) << literal;
@@ -291,15 +292,6 @@ namespace fs = std::filesystem;
 bool HaveTool(const std::string& tool) {
   TProcessResult r = ExecuteProcess("sh", {"-c", "command -v \"$0\"", tool}, "", rpWait, true);
   return r.started && r.exitCode == 0;
-}
-
-TProcessResult RunTool(const std::string& exe, const std::vector<std::string>& args, const std::string& dir = "") {
-  return ExecuteProcess(exe, args, dir, rpWait, true);
-}
-
-std::string ReadBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 // The texts of a PO file's msgid and msgid_plural entries, escapes read.
@@ -458,10 +450,7 @@ std::vector<RealSource> RealSources() {
 class RealSourceFiles : public ::testing::TestWithParam<RealSource> {
  protected:
   void SetUp() override {
-    const char* base = std::getenv("GS_TEST_TMP");
-    dir_ = fs::path(base ? base : fs::temp_directory_path().string()) /
-           ("source-scanner-" + std::to_string(::getpid()) + "-" + GetParam().name);
-    fs::remove_all(dir_);
+    dir_ = testing_tools::MakeUniqueTestDir("source-scanner-");
     fs::create_directories(dir_ / "de");
   }
   void TearDown() override { fs::remove_all(dir_); }
@@ -526,7 +515,7 @@ TEST_P(RealSourceFiles, ScanCompareAndBuild) {
       TProcessResult r = RunTool("xgettext", {"-a", "--omit-header", "--no-location", "-L", source.xgettextLanguage,
                                           "--from-code=UTF-8", "-o", po.string(), original.string()});
       ASSERT_EQ(r.exitCode, 0) << r.standardError;
-      const std::set<WideString> theirs = PoTexts(ReadBytes(po));
+      const std::set<WideString> theirs = PoTexts(testing_tools::ReadFileBytes(po));
       std::set<WideString> onlyOurs, onlyTheirs;
       for (const WideString& t : ours)
         if (!theirs.count(t)) onlyOurs.insert(t);
@@ -559,7 +548,7 @@ TEST_P(RealSourceFiles, ScanCompareAndBuild) {
   for (std::size_t i = 0; i < scanned.Segments.size(); ++i) {
     const TSourceSegment& was = scanned.Segments[i];
     const TSourceSegment& now = rescanned.Segments[i];
-    SCOPED_TRACE("segment " + U8(was.Name) + " at line " + std::to_string(was.Position.Line));
+    SCOPED_TRACE("segment " + WideToUtf8(was.Name) + " at line " + std::to_string(was.Position.Line));
     ASSERT_EQ(now.IsCode, was.IsCode);
     EXPECT_EQ(now.Name, was.Name);
     if (was.IsCode)
@@ -583,9 +572,9 @@ TEST_P(RealSourceFiles, ScanCompareAndBuild) {
     TProcessResult r = RunTool("xgettext", {"--omit-header", "--no-location", "-L", "RSJ", "-o",
                                         (dir_ / "rsj.po").string(), rsj.string()});
     ASSERT_EQ(r.exitCode, 0) << r.standardError;
-    const std::set<WideString> resourceStrings = PoTexts(ReadBytes(dir_ / "rsj.po"));
+    const std::set<WideString> resourceStrings = PoTexts(testing_tools::ReadFileBytes(dir_ / "rsj.po"));
     EXPECT_FALSE(resourceStrings.empty());
-    for (const WideString& t : resourceStrings) EXPECT_TRUE(ours.count(t)) << U8(t);
+    for (const WideString& t : resourceStrings) EXPECT_TRUE(ours.count(t)) << WideToUtf8(t);
   }
 }
 

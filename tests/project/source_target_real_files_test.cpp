@@ -19,11 +19,9 @@
 namespace gs::testing {
 namespace {
 
-namespace fs = std::filesystem;
+using testing_tools::RunTool;
 
-TProcessResult RunTool(const std::string& exe, const std::vector<std::string>& args, const fs::path& dir = {}) {
-  return ExecuteProcess(exe, args, dir.string(), rpWait, true);
-}
+namespace fs = std::filesystem;
 
 // The msgid lines of a PO file as xgettext writes them with --no-wrap: the
 // quoted text with the PO escapes, compared as written.

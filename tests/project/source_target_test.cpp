@@ -16,8 +16,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string U8(const WideString& s) { return WideToUtf8(s); }
-
 class TRecordingCanvasHost : public INodeEditorHost {
  public:
   TRecordingCanvas Canvas;
@@ -77,7 +75,7 @@ class SourceTargetTest : public DocumentTest {
     for (int i = 0; i < root.ChildCount(); ++i) {
       const TSourceItem* s = root.GetSegment(i);
       EXPECT_EQ(s->GetName(), Utf8ToWide(std::to_string(i)));
-      out.push_back((s->IsCode() ? "code:" : "string:") + U8(s->GetText()));
+      out.push_back((s->IsCode() ? "code:" : "string:") + WideToUtf8(s->GetText()));
     }
     return out;
   }
@@ -603,7 +601,7 @@ TEST(SourceItem, LineCountCountsEachBreakPairOnce) {
   const Case cases[] = {{u"", 0}, {u"a", 0}, {u"\r\n", 1}, {u"\n\r", 1}, {u"\r", 1},
                         {u"\n", 1}, {u"\n\n", 2}, {u"\r\n\r\n", 2}, {u"\r\r", 2}, {u"a\nb\r\nc\rd", 3}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(U8(c.code));
+    SCOPED_TRACE(WideToUtf8(c.code));
     TSourceTarget target;
     TSourceItem& root = target.RootItem();
     root.AddCode(u"0", c.code);

@@ -263,7 +263,7 @@ TEST_F(TaskTest, PercentageWithAndWithoutSubSteps) {
       {3, 2, 0, 0, 67},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.max << " " << c.position << " " << c.subMax << " " << c.subPosition);
+    SCOPED_TRACE(::testing::Message() << c.max << " " << c.position << " " << c.subMax << " " << c.subPosition);
     ScriptedHost h;
     TTask t(h);
     t.SetMax(c.max);

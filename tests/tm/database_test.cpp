@@ -8,6 +8,7 @@
 #include "foundation/char_utils.h"
 #include "foundation/file_utils.h"
 #include "foundation/xml_document.h"
+#include "memory_secrets.h"
 #include "platform/dialog_registry.h"
 #include "platform/secret_store.h"
 #include "platform/ui_services.h"
@@ -22,12 +23,7 @@ namespace gs {
 namespace {
 
 using testing_tools::MakeUniqueTestDir;
-
-class MemorySecrets {
- public:
-  MemorySecrets() { SetSecretStore(std::make_unique<TMemorySecretStore>()); }
-  ~MemorySecrets() { SetSecretStore(nullptr); }
-};
+using tm_test::MemorySecrets;
 
 std::unique_ptr<TGsXmlTag> Element(const std::string& xml, TGsXmlFile& file) {
   file.LoadFromString(xml);

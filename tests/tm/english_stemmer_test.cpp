@@ -16,13 +16,13 @@
 namespace gs {
 namespace {
 
-struct StemCase {
+struct EnglishStemCase {
   const char16_t* word;
   const char16_t* stem;
 };
 
 TEST(EnglishStemmer, ExampleStems) {
-  const StemCase cases[] = {
+  const EnglishStemCase cases[] = {
       {u"caresses", u"caress"}, {u"ponies", u"poni"},       {u"cats", u"cat"},          {u"feed", u"feed"},
       {u"agreed", u"agre"},     {u"plastered", u"plaster"}, {u"motoring", u"motor"},    {u"hopping", u"hop"},
       {u"filing", u"file"},     {u"happy", u"happi"},       {u"relational", u"relat"},  {u"conditional", u"condit"},

@@ -19,20 +19,16 @@ std::string Run(const std::vector<std::string>& args) {
   return r.standardOutput;
 }
 
-void WriteBytes(const std::filesystem::path& p, const std::string& bytes) {
-  std::ofstream(p, std::ios::binary) << bytes;
-}
-
 // The reference: openssl's own MD5 of the user name as the key and its
 // Blowfish-CBC over the zero-padded block, no padding of its own.
 std::string OpenSslCipher(const std::string& plain, const std::string& user, std::size_t blockLength) {
   const auto dir = MakeUniqueTestDir("cipher-");
-  WriteBytes(dir / "user", user);
+  testing_tools::WriteFileBytes(dir / "user", user);
   std::string digest = Run({"dgst", "-md5", "-r", (dir / "user").string()});
   digest = digest.substr(0, 32);
   std::string block = plain;
   block.resize(blockLength, '\0');
-  WriteBytes(dir / "plain", block);
+  testing_tools::WriteFileBytes(dir / "plain", block);
   Run({"enc", "-bf-cbc", "-provider", "legacy", "-provider", "default", "-nopad", "-K", digest, "-iv",
        "0000000000000000", "-in", (dir / "plain").string(), "-out", (dir / "cipher").string()});
   return ReadFileBytes(dir / "cipher");

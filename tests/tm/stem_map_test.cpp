@@ -26,11 +26,6 @@ using testing_tools::ReadFileBytes;
 constexpr double kDate1 = 38051.5;  // 5 March 2004, 12:00
 constexpr double kDate2 = 38052.25;
 
-void WriteBytes(const fs::path& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << bytes;
-}
-
 std::string HexLines(const std::string& bytes) {
   std::string out;
   static const char* digits = "0123456789abcdef";
@@ -134,7 +129,7 @@ TEST_F(StemMap, DataOf1500BytesMakesTwoChunksAndTheCopyReaderStopsAtThePadding) 
   EXPECT_EQ(storage_.headers[0].RecordCount, 2);
 
   // A file shorter than the header is replaced by the database copy.
-  WriteBytes(dir_ / "tm.tmm", "short");
+  testing_tools::WriteFileBytes(dir_ / "tm.tmm", "short");
   auto loaded = MakeMap();
   loaded->Load(kMapStoreRights);
   EXPECT_EQ(loaded->GetState(), kMapReady);
@@ -151,7 +146,7 @@ TEST_F(StemMap, MapFileOfAnotherDateIsReplacedByTheDatabaseCopy) {
 
   TTmMapHeader other = map->Header();
   other.Date = kDate2;
-  WriteBytes(dir_ / "tm.tmm", EncodeMapHeader(other) + I32s({9, 1, 900}));
+  testing_tools::WriteFileBytes(dir_ / "tm.tmm", EncodeMapHeader(other) + I32s({9, 1, 900}));
   auto loaded = MakeMap();
   loaded->Load(kMapStoreRights);
   EXPECT_EQ(loaded->GetState(), kMapReady);
@@ -248,7 +243,7 @@ TEST_F(StemMap, EmptyAndExactlyFullMapsPassTheCheck) {
     EXPECT_EQ(loaded.GetState(), kMapReady);
     EXPECT_EQ(Dump(loaded.StemIndex()), Dump(map.StemIndex()));
     // From the copy too: the reader ends at the end of its buffer.
-    WriteBytes(name, "");
+    testing_tools::WriteFileBytes(name, "");
     TTmDynamicMap fromCopy(storage, 1024, name);
     fromCopy.Load(kMapStoreRights);
     EXPECT_EQ(fromCopy.GetState(), kMapReady);
@@ -269,19 +264,19 @@ TEST_F(StemMap, LoadFailuresLeaveAnEmptyMapToRebuild) {
     std::function<void()> arrange;
   } cases[] = {
       {"no file", [&] { fs::remove(dir_ / "tm.tmm"); }},
-      {"record cut short", [&] { WriteBytes(dir_ / "tm.tmm", file.substr(0, file.size() - 2)); }},
-      {"count beyond the data", [&] { WriteBytes(dir_ / "tm.tmm", header + I32s({5, 1000, 1})); }},
-      {"negative count", [&] { WriteBytes(dir_ / "tm.tmm", header + I32s({5, -1})); }},
-      {"stem twice", [&] { WriteBytes(dir_ / "tm.tmm", header + I32s({5, 1, 100, 5, 1, 101})); }},
-      {"set twice in a stem", [&] { WriteBytes(dir_ / "tm.tmm", header + I32s({5, 2, 100, 100})); }},
+      {"record cut short", [&] { testing_tools::WriteFileBytes(dir_ / "tm.tmm", file.substr(0, file.size() - 2)); }},
+      {"count beyond the data", [&] { testing_tools::WriteFileBytes(dir_ / "tm.tmm", header + I32s({5, 1000, 1})); }},
+      {"negative count", [&] { testing_tools::WriteFileBytes(dir_ / "tm.tmm", header + I32s({5, -1})); }},
+      {"stem twice", [&] { testing_tools::WriteFileBytes(dir_ / "tm.tmm", header + I32s({5, 1, 100, 5, 1, 101})); }},
+      {"set twice in a stem", [&] { testing_tools::WriteFileBytes(dir_ / "tm.tmm", header + I32s({5, 2, 100, 100})); }},
       {"chunk count differs",
        [&] {
-         WriteBytes(dir_ / "tm.tmm", file);
+         testing_tools::WriteFileBytes(dir_ / "tm.tmm", file);
          storage_.AddChunk(storage_.headers[0].Id, std::string(1024, '\xFF'));
        }},
       {"no header row",
        [&] {
-         WriteBytes(dir_ / "tm.tmm", file);
+         testing_tools::WriteFileBytes(dir_ / "tm.tmm", file);
          storage_.headers.clear();
        }},
   };
@@ -300,7 +295,7 @@ TEST_F(StemMap, LoadFailuresLeaveAnEmptyMapToRebuild) {
 
   // A map already marked for a rebuild skips the check and stays empty.
   storage_ = pristine;
-  WriteBytes(dir_ / "tm.tmm", file);
+  testing_tools::WriteFileBytes(dir_ / "tm.tmm", file);
   auto marked = MakeMap();
   marked->SetState(kMapRebuild);
   marked->Load(kMapStoreRights);
@@ -499,7 +494,7 @@ TEST_F(StemMap, StoppedOrFailedRebuildLeavesNoMapFile) {
   LinkSource links = MakeLinks(20000);
   links.holdAt = 100;
   auto map = MakeMap();
-  WriteBytes(dir_ / "tm.tmm", "old");  // shorter than a header, no header row: rebuild
+  testing_tools::WriteFileBytes(dir_ / "tm.tmm", "old");  // shorter than a header, no header row: rebuild
   {
     TTmMapRebuild rebuild(*map, links, kMapStoreRights);
     rebuild.Start();
@@ -517,7 +512,7 @@ TEST_F(StemMap, StoppedOrFailedRebuildLeavesNoMapFile) {
   // A duplicate stem link is a broken table: the rebuild fails the same way.
   LinkSource twice;
   twice.rows = {{1, 2}, {3, 4}, {1, 2}};
-  WriteBytes(dir_ / "tm.tmm", "old");
+  testing_tools::WriteFileBytes(dir_ / "tm.tmm", "old");
   TTmMapRebuild failing(*map, twice, kMapStoreRights);
   failing.Start();
   failing.Wait();

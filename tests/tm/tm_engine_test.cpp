@@ -15,6 +15,7 @@
 #include "foundation/char_utils.h"
 #include "foundation/language_tables.h"
 #include "foundation/xml_document.h"
+#include "memory_secrets.h"
 #include "platform/secret_store.h"
 #include "platform/ui_services.h"
 #include "platform/unicode.h"
@@ -35,12 +36,7 @@ namespace gs {
 namespace {
 
 namespace fs = std::filesystem;
-
-class MemorySecrets {
- public:
-  MemorySecrets() { SetSecretStore(std::make_unique<TMemorySecretStore>()); }
-  ~MemorySecrets() { SetSecretStore(nullptr); }
-};
+using tm_test::MemorySecrets;
 
 // Shown errors land in the scripted interface, never on a console.
 class EngineTestBase : public ::testing::Test {

@@ -76,6 +76,18 @@ inline std::string ReadFileBytes(const std::filesystem::path& path) {
   return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
+// Replaces the file's content with the bytes as they are.
+inline void WriteFileBytes(const std::filesystem::path& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << bytes;
+}
+
+// A tool run to its end in a folder, its exit code and output streams kept.
+inline TProcessResult RunTool(const std::string& tool, const std::vector<std::string>& args,
+                              const std::string& dir = {}) {
+  return ExecuteProcess(tool, args, dir, rpWait, true);
+}
+
 // True when xmllint (installed by scripts/setup) finds the file well-formed.
 inline bool XmlLintAccepts(const std::string& file) {
   TProcessResult r = ExecuteProcess("xmllint", {"--noout", "--nonet", file}, "", rpWait, true);

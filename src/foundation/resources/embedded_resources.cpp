@@ -5,7 +5,7 @@
 namespace gs {
 namespace {
 
-std::string Upper(std::string_view s) {
+std::string UpperResourceName(std::string_view s) {
   std::string out(s);
   for (auto& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return out;
@@ -41,13 +41,13 @@ TResourceModule::~TResourceModule() = default;
 
 void TMemoryResourceModule::Add(std::string_view type, std::string_view name, int language, std::string bytes) {
   std::lock_guard<std::mutex> lock(mutex_);
-  items_[{Upper(type), Upper(name), language}] = std::move(bytes);
+  items_[{UpperResourceName(type), UpperResourceName(name), language}] = std::move(bytes);
 }
 
 const std::string* TMemoryResourceModule::Find(std::string_view type, std::string_view name, int language) const {
   std::lock_guard<std::mutex> lock(mutex_);
-  auto it = items_.find({Upper(type), Upper(name), language});
-  if (it == items_.end() && language != 0) it = items_.find({Upper(type), Upper(name), 0});
+  auto it = items_.find({UpperResourceName(type), UpperResourceName(name), language});
+  if (it == items_.end() && language != 0) it = items_.find({UpperResourceName(type), UpperResourceName(name), 0});
   return it == items_.end() ? nullptr : &it->second;
 }
 

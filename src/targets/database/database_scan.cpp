@@ -49,12 +49,12 @@ const std::string& CheckedCode(const std::string& code) {
   return code;
 }
 
-bool IsBlob(const TGsField& field) { return field.DataType() == ftBlob || field.DataType() == ftMemo; }
+bool IsBlob(const TGsDataField& field) { return field.DataType() == ftBlob || field.DataType() == ftMemo; }
 
 // A column's value as wide text: engines that keep Unicode give UTF-8;
 // 8-bit text that is not UTF-8 is read in the given code page.
 TText ReadText(const TGsDataSet& dataset, const std::string& column, std::uint32_t codePage) {
-  const TGsField& field = dataset.FieldByName(column);
+  const TGsDataField& field = dataset.FieldByName(column);
   if (field.IsNull()) return std::nullopt;
   const std::string bytes = field.AsString();
   if (field.Value().GetKind() != TGsValue::vkText && field.Value().GetKind() != TGsValue::vkBlob)
@@ -127,7 +127,7 @@ class TTableRun {
     return (db_.UsesTableAccess() && !(target_ && target_->PreferStatements)) || node_.BlobMode;
   }
   // The declared size; none (0) for BLOB and memo columns.
-  int FieldSize(const TGsField& field) const { return IsBlob(field) ? 0 : db_.Provider().GetFieldSize(field); }
+  int FieldSize(const TGsDataField& field) const { return IsBlob(field) ? 0 : db_.Provider().GetFieldSize(field); }
   int IncompleteAction() const { return target_ ? target_->GetIncompleteRowAction() : 0; }
   WideString CurrentName() const { return current_ ? current_->GetDisplayName(false) : WideString(); }
   std::string CurrentCode() const { return current_ ? GetCultureCode(*current_) : std::string(); }
@@ -142,7 +142,7 @@ class TTableRun {
   }
   // The dataset's spelling of a column; GsDBException when it has none.
   static std::string Column(const TGsDataSet& dataset, const std::string& table, const WideString& name) {
-    if (const TGsField* f = dataset.FindField(WideToUtf8(name))) return f->FieldName();
+    if (const TGsDataField* f = dataset.FindField(WideToUtf8(name))) return f->FieldName();
     throw GsDBException(SDatabaseUnknownColumn, {Utf8ToWide(table), name});
   }
   std::string Quote(const std::string& name) const {
@@ -255,10 +255,10 @@ class TTableRun {
     if (table) {
       table->Append();
       for (const std::string& f : fields)
-        if (const TGsField* source = native.FindField(f)) table->FieldByName(f).SetValue(source->Value());
+        if (const TGsDataField* source = native.FindField(f)) table->FieldByName(f).SetValue(source->Value());
     } else if (statement) {
       for (const std::string& f : fields) {
-        const TGsField* source = native.FindField(f);
+        const TGsDataField* source = native.FindField(f);
         statement->Set(f, source ? source->Value() : TGsValue::Null());
       }
     }

@@ -24,9 +24,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool IsElement(const TGsXmlTag& tag) { return tag.Kind == xnElement || tag.Kind == xnEmptyElement; }
+bool IsTableElement(const TGsXmlTag& tag) { return tag.Kind == xnElement || tag.Kind == xnEmptyElement; }
 
-bool SameName(std::u16string_view a, std::u16string_view b) { return CompareTextNoCase(a, b) == 0; }
+bool TargetSameName(std::u16string_view a, std::u16string_view b) { return CompareTextNoCase(a, b) == 0; }
 
 // The project-file names of the field types. Names of the older field-type
 // list that this layer folds into one type read as that type.
@@ -169,7 +169,7 @@ void TGsDatabaseField::ReadFromTag(TGsXmlTag& tag) {
   if (auto type = FieldTypeFromName(tag.Attributes.ReadString(u"type"))) Type = *type;
   for (int i = 0; i < tag.ChildCount(); ++i) {
     TGsXmlTag* child = tag.GetChild(i);
-    if (!IsElement(*child) || child->Name != u"field") continue;
+    if (!IsTableElement(*child) || child->Name != u"field") continue;
     auto field = std::make_unique<TGsDatabaseField>();
     field->ReadFromTag(*child);
     AddChild(std::move(field));
@@ -186,7 +186,7 @@ void TGsDatabaseField::ReadOldTag(TGsXmlTag& tag) {
   if (tag.Name != u"FIELD") return;
   for (int i = 0; i < tag.ChildCount(); ++i) {
     TGsXmlTag* child = tag.GetChild(i);
-    if (!IsElement(*child) || child->Name != u"FIELD") continue;
+    if (!IsTableElement(*child) || child->Name != u"FIELD") continue;
     auto field = std::make_unique<TGsDatabaseField>();
     field->ReadOldTag(*child);
     AddChild(std::move(field));
@@ -233,7 +233,7 @@ std::vector<TGsDatabaseField*> TGsDatabaseTable::TaggedFields() const {
 
 TGsDatabaseField* TGsDatabaseTable::FindField(const WideString& name) const {
   for (TGsDatabaseField* field : Fields())
-    if (SameName(field->Name, name)) return field;
+    if (TargetSameName(field->Name, name)) return field;
   return nullptr;
 }
 
@@ -278,7 +278,7 @@ void TGsDatabaseTable::ReadFromTag(TGsXmlTag& tag) {
   LangId = a.ReadString(u"langid");
   for (int i = 0; i < tag.ChildCount(); ++i) {
     TGsXmlTag* child = tag.GetChild(i);
-    if (!IsElement(*child)) continue;
+    if (!IsTableElement(*child)) continue;
     if (child->Name == u"field") {
       auto field = std::make_unique<TGsDatabaseField>();
       field->ReadFromTag(*child);
@@ -297,7 +297,7 @@ void TGsDatabaseTable::ReadOldTag(TGsXmlTag& tag) {
   Method = dmExcluded;
   for (int i = 0; i < tag.ChildCount(); ++i) {
     TGsXmlTag* child = tag.GetChild(i);
-    if (!IsElement(*child)) continue;
+    if (!IsTableElement(*child)) continue;
     const WideString& n = child->Name;
     if (n == u"TABLE") {
       auto table = std::make_unique<TGsDatabaseTable>();
@@ -327,7 +327,7 @@ void TGsDatabaseTable::ReadOldTag(TGsXmlTag& tag) {
 bool TGsDatabaseTables::Add(std::unique_ptr<TGsDatabaseTable> table) {
   auto it = tables_.begin();
   while (it != tables_.end() && CompareTextNoCase((*it)->Name, table->Name) < 0) ++it;
-  if (it != tables_.end() && SameName((*it)->Name, table->Name)) return false;
+  if (it != tables_.end() && TargetSameName((*it)->Name, table->Name)) return false;
   tables_.insert(it, std::move(table));
   return true;
 }
@@ -355,14 +355,14 @@ bool TGsDatabaseTables::IsEqualTo(const TGsDatabaseTables& other) const {
 
 TGsDatabaseTable* TGsDatabaseTables::FindTable(std::u16string_view name) const {
   for (const auto& table : tables_)
-    if (SameName(table->Name, name)) return table.get();
+    if (TargetSameName(table->Name, name)) return table.get();
   return nullptr;
 }
 
 void TGsDatabaseTables::ReadOldTag(TGsXmlTag& tag) {
   for (int i = 0; i < tag.ChildCount(); ++i) {
     TGsXmlTag* child = tag.GetChild(i);
-    if (!IsElement(*child)) continue;
+    if (!IsTableElement(*child)) continue;
     auto table = std::make_unique<TGsDatabaseTable>();
     table->ReadOldTag(*child);
     Add(std::move(table));
@@ -456,7 +456,7 @@ void TDatabaseTarget::ReadFromTag(TGsXmlTag& tag) {
   tables_.Clear();
   for (int i = 0; i < tag.ChildCount(); ++i) {
     TGsXmlTag* child = tag.GetChild(i);
-    if (!IsElement(*child)) continue;
+    if (!IsTableElement(*child)) continue;
     if (child->Name == u"connection") {
       connection_->ReadFromAttributes(child->Attributes);
     } else if (child->Name == u"table") {

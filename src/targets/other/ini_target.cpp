@@ -33,7 +33,7 @@ WideString CurrentLanguageName(const TTarget& target) {
   return language ? language->GetDisplayName(false) : WideString();
 }
 
-bool IsElement(const TGsXmlTag& tag, std::u16string_view name) {
+bool IsNamedElement(const TGsXmlTag& tag, std::u16string_view name) {
   return (tag.Kind == xnElement || tag.Kind == xnEmptyElement) && tag.Name == name;
 }
 
@@ -89,7 +89,7 @@ void TIniKeys::ReadFromTag(TGsXmlTag& tag) {
   Clear();
   for (int i = 0; i < tag.ChildCount(); ++i) {
     TGsXmlTag* child = tag.GetChild(i);
-    if (!IsElement(*child, u"key")) continue;
+    if (!IsNamedElement(*child, u"key")) continue;
     auto key = std::make_unique<TIniKey>();
     key->LoadFromTag(child);
     keys_.push_back(std::move(key));

@@ -13,8 +13,8 @@ namespace gs {
 namespace {
 
 bool IsBlank(WideChar c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r'; }
-bool IsHex(WideChar c) { return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F'); }
-int Hex(WideChar c) {
+bool IsJavaHex(WideChar c) { return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F'); }
+int JavaHexValue(WideChar c) {
   if (c >= u'0' && c <= u'9') return c - u'0';
   if (c >= u'a' && c <= u'f') return c - u'a' + 10;
   return c - u'A' + 10;
@@ -107,8 +107,8 @@ WideString TJavaListScanner::ParseStringLiteral(bool copy) {
           unsigned code = 0;
           bool valid = digits.size() == 4;
           for (WideChar d : digits) {
-            if (!IsHex(d)) valid = false;
-            code = code * 16 + (IsHex(d) ? static_cast<unsigned>(Hex(d)) : 0);
+            if (!IsJavaHex(d)) valid = false;
+            code = code * 16 + (IsJavaHex(d) ? static_cast<unsigned>(JavaHexValue(d)) : 0);
           }
           if (!valid) throw Exception(SJavaBadUnicodeEscape, {u"$" + digits});
           text.push_back(static_cast<WideChar>(code));

@@ -19,7 +19,7 @@ namespace gs {
 
 namespace {
 
-WideString CurrentLanguageName(const TTarget& target) {
+WideString KeyCurrentLanguageName(const TTarget& target) {
   TDocument* doc = target.GetDocument();
   TLanguage* language = doc ? doc->GetCurrentLanguage() : nullptr;
   return language ? language->GetDisplayName(false) : WideString();
@@ -96,7 +96,7 @@ void TKeyTarget::SetOptions(const TBaseTextFileOptions& options) {
 void TKeyTarget::ProcessFile(const std::string& fileName, bool build) {
   TFilesTarget::ProcessFile(fileName, build);
   TTask* task = GlobalTask();
-  const WideString languageName = CurrentLanguageName(*this);
+  const WideString languageName = KeyCurrentLanguageName(*this);
   std::string output;
   if (build) {
     output = LocalizedFile().GetFileNameFor(fileName, false);

@@ -8,9 +8,9 @@ namespace {
 
 // The text of a child element with the white space a trimming reader cut
 // around it: delimiters end in a blank.
-WideString ElementText(const TGsXmlTag& tag) { return tag.SpacedValue(); }
+WideString SegmentElementText(const TGsXmlTag& tag) { return tag.SpacedValue(); }
 
-bool IsElement(const TGsXmlTag& tag) { return tag.Kind == xnElement || tag.Kind == xnEmptyElement; }
+bool IsSegmentElement(const TGsXmlTag& tag) { return tag.Kind == xnElement || tag.Kind == xnEmptyElement; }
 
 }  // namespace
 
@@ -91,13 +91,13 @@ void TXmlSegmentation::ReadFromTag(TGsXmlTag& tag) {
   GsReadFields(*this, tag.Attributes);
   for (int i = 0; i < tag.ChildCount(); ++i) {
     const TGsXmlTag* child = tag.GetChild(i);
-    if (!IsElement(*child)) continue;
+    if (!IsSegmentElement(*child)) continue;
     if (child->Name == u"disabled")
-      RemoveDelimiter(ElementText(*child));
+      RemoveDelimiter(SegmentElementText(*child));
     else if (child->Name == u"delimiter")
-      AddDelimiter(ElementText(*child));
+      AddDelimiter(SegmentElementText(*child));
     else if (child->Name == u"exception")
-      AddException(ElementText(*child));
+      AddException(SegmentElementText(*child));
   }
 }
 
@@ -161,11 +161,11 @@ void TXmlSegmentation::LoadFromFile(const std::string& fileName) {
   IgnoreBeforeLowerCase = a.ReadBoolean(u"lowercase", true);
   for (int i = 0; i < root->ChildCount(); ++i) {
     const TGsXmlTag* child = root->GetChild(i);
-    if (!IsElement(*child)) continue;
+    if (!IsSegmentElement(*child)) continue;
     if (child->Name == u"delimiter")
-      AddDelimiter(ElementText(*child));
+      AddDelimiter(SegmentElementText(*child));
     else if (child->Name == u"exception")
-      AddException(ElementText(*child));
+      AddException(SegmentElementText(*child));
   }
 }
 

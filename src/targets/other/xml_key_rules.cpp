@@ -35,7 +35,7 @@ const TChoice kChoices[kXmlDataChoiceCount] = {
     {&SXmlDataOtherSource, xdtSource, xdeNone, sclCustom},
 };
 
-bool IsBase64Char(char16_t c) {
+bool IsKeyBase64Char(char16_t c) {
   return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') || c == u'+' ||
          c == u'/' || c == u'=';
 }
@@ -126,7 +126,7 @@ void TXmlData::GuessForText(const WideString& text) {
     for (char16_t c : text) {
       if (IsWideSpace(c)) continue;
       if (!IsHexChar(c)) hex = false;
-      if (!IsBase64Char(c)) base64 = false;
+      if (!IsKeyBase64Char(c)) base64 = false;
     }
     encoding = hex ? xdeHex : base64 ? xdeBase64 : xdeNone;
   }

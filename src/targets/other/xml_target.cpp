@@ -18,7 +18,7 @@ namespace gs {
 
 namespace {
 
-bool IsElement(const TGsXmlTag& tag) { return tag.Kind == xnElement || tag.Kind == xnEmptyElement; }
+bool IsXmlElement(const TGsXmlTag& tag) { return tag.Kind == xnElement || tag.Kind == xnEmptyElement; }
 
 char16_t AsciiLowerChar(char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c; }
 
@@ -316,7 +316,7 @@ bool TXmlTarget::AcceptsLanguage(const WideString& language) {
 
 void TXmlTarget::ScanNode(TGsXmlTag& node, TGsXmlTag* previousSibling, int childIndex, TXmlTag* parent,
                           int occurrence) {
-  const bool element = IsElement(node);
+  const bool element = IsXmlElement(node);
   if (!element && node.Kind != xnText) return;
   if (element) {
     const WideString language = node.GetLanguage();
@@ -379,8 +379,8 @@ void TXmlTarget::ScanNode(TGsXmlTag& node, TGsXmlTag* previousSibling, int child
   int index = 0;
   TGsXmlTag* previous = nullptr;
   for (TGsXmlTag* child : children) {
-    if (IsElement(*child) || child->Kind == xnText) {
-      const int occurrence = IsElement(*child) ? elementCounts[WideString(child->Name)]++ : textCount++;
+    if (IsXmlElement(*child) || child->Kind == xnText) {
+      const int occurrence = IsXmlElement(*child) ? elementCounts[WideString(child->Name)]++ : textCount++;
       ScanNode(*child, previous, index++, item, occurrence);
     }
     previous = child;

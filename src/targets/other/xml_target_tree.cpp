@@ -28,7 +28,7 @@ namespace {
 
 TGsXmlTag* AsTag(TGsXmlItem& node) { return dynamic_cast<TGsXmlTag*>(&node); }
 
-bool IsElement(const TGsXmlTag* tag) { return tag && (tag->Kind == xnElement || tag->Kind == xnEmptyElement); }
+bool IsTreeElement(const TGsXmlTag* tag) { return tag && (tag->Kind == xnElement || tag->Kind == xnEmptyElement); }
 
 // The value of a node: an attribute's value, a text node's text, the text of
 // an element that holds text only; empty for an element with child nodes.
@@ -41,7 +41,7 @@ WideString NodeText(TGsXmlItem& node) {
 
 void SetNodeText(TGsXmlItem& node, const WideString& text) {
   TGsXmlTag* tag = AsTag(node);
-  if (tag && IsElement(tag)) {
+  if (tag && IsTreeElement(tag)) {
     if (!tag->HasText && text.empty()) return;
     tag->HasText = true;
     if (tag->Kind == xnEmptyElement && !text.empty()) tag->Kind = xnElement;
@@ -123,7 +123,7 @@ TBuildState BuildStateOf(const TItem& item) {
 // Elements without child nodes are copied whole; attributes only on
 // elements whose copies would not hold them.
 bool IsCopiedPerLanguage(TGsXmlItem& node) {
-  if (TGsXmlTag* tag = AsTag(node)) return IsElement(tag) && tag->ChildCount() == 0;
+  if (TGsXmlTag* tag = AsTag(node)) return IsTreeElement(tag) && tag->ChildCount() == 0;
   return node.Parent && node.Parent->ChildCount() > 0;
 }
 
@@ -227,7 +227,7 @@ void TXmlItem::ApplyLinkNaming() {
 void TXmlItem::ReadSourceItem(TGsXmlTag& tag) {
   for (int i = 0; i < tag.ChildCount(); ++i) {
     TGsXmlTag* child = tag.GetChild(i);
-    if (!IsElement(child) || child->Name != u"segments") continue;
+    if (!IsTreeElement(child) || child->Name != u"segments") continue;
     auto item = std::make_unique<TSourceItem>();
     TSourceItem* raw = item.get();
     raw->SetNode(GetNode());
@@ -289,7 +289,7 @@ void TXmlItem::ProcessValue(TGsXmlItem& node, const TXmlKey* rule, TGsXmlTag* pr
   }
   const TBuildState state = BuildStateOf(*this);
   TGsXmlTag* tag = AsTag(node);
-  if (state.Localized() && IsElement(tag) && !tag->GetLanguage().empty()) {
+  if (state.Localized() && IsTreeElement(tag) && !tag->GetLanguage().empty()) {
     if (TLanguage* language = state.Document->GetCurrentLanguage())
       tag->SetLanguage(Utf8ToWide(language->GetFullLocaleCode()));
   }
@@ -343,7 +343,7 @@ void TXmlItem::ProcessText(TGsXmlItem& node, const TXmlKey* rule, TGsXmlTag* pre
 
   TGsXmlTag* tag = AsTag(node);
   TXmlTarget* target = GetXmlTarget();
-  if (IsElement(tag) && tag->Parent && target && target->IsMultilingual() && state.Document) {
+  if (IsTreeElement(tag) && tag->Parent && target && target->IsMultilingual() && state.Document) {
     // Translations already in the file, from the siblings in each language.
     for (int i = 0; i < state.LanguageCount(); ++i) {
       TRow* row = link->GetRow();
@@ -574,7 +574,7 @@ void TXmlTag::ReadFromTag(TGsXmlTag& tag) {
   ClearTree();
   for (int i = 0; i < tag.ChildCount(); ++i) {
     TGsXmlTag* child = tag.GetChild(i);
-    if (IsElement(child) && child->Name == u"attribute") ReadChild<TXmlAttribute>(*child);
+    if (IsTreeElement(child) && child->Name == u"attribute") ReadChild<TXmlAttribute>(*child);
   }
   TXmlItem::ReadFromTag(tag);
   SetText(WideUnescapeTextFromXml(tag.Attributes.ReadString(u"value"), nlCrLf));
@@ -582,7 +582,7 @@ void TXmlTag::ReadFromTag(TGsXmlTag& tag) {
   expanded_ = tag.Attributes.ReadBoolean(u"expanded", true);
   for (int i = 0; i < tag.ChildCount(); ++i) {
     TGsXmlTag* child = tag.GetChild(i);
-    if (!IsElement(child) || child->Name != u"tag") continue;
+    if (!IsTreeElement(child) || child->Name != u"tag") continue;
     TXmlTag* item = ReadChild<TXmlTag>(*child);
     item->Index = 0;
     for (auto it = tags_.rbegin(); it != tags_.rend(); ++it)

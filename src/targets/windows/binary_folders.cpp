@@ -14,7 +14,7 @@ namespace gs {
 
 namespace {
 // The name of a block or string row: its number in decimal.
-WideString DecimalName(std::uint32_t id) {
+WideString FolderDecimalName(std::uint32_t id) {
   char16_t digits[10];
   std::size_t n = 0;
   do {
@@ -40,20 +40,20 @@ TNodeClass TWinBinaryStringFolder::GetNodeClass() const { return NodeClassOf<TWi
 
 void TWinBinaryStringFolder::Process(TWinBinaryStream& stream) {
   const std::uint16_t block = StringTableBlockNumber(stream);
-  const WideString nodeName = DecimalName(block);
+  const WideString nodeName = FolderDecimalName(block);
   ByteReader input = ResourceDataReader(stream);
   TWinBinaryStringNode* node = nullptr;  // made by the block's first string
   if (!stream.IsWriting()) {
     // A scan only meets the strings: nothing reads an output of it.
     ScanStringTable(input, block, [&](std::uint32_t id, const WideString& native) {
       if (!node) node = FindOrCreateNodeOf<TWinBinaryStringNode>(nodeName);
-      node->AddStringLink(DecimalName(id), native);
+      node->AddStringLink(FolderDecimalName(id), native);
     });
     return;
   }
   ProcessStringTable(input, block, stream.Output().Writer(), [&](std::uint32_t id, const WideString& native) {
     if (!node) node = FindOrCreateNodeOf<TWinBinaryStringNode>(nodeName);
-    return node->AddStringLink(DecimalName(id), native)->GetOutputText();
+    return node->AddStringLink(FolderDecimalName(id), native)->GetOutputText();
   });
 }
 
@@ -146,7 +146,7 @@ const TGsFieldTable* TWinBinaryCustomFolder::GetFieldTable() const {
 
 void TWinBinaryCustomFolder::ReadFromTag(TGsXmlTag& tag) {
   TWinBinaryFolder::ReadFromTag(tag);
-  if (GetName().empty()) SetName(!resourceType_.empty() ? resourceType_ : DecimalName(GetResourceId()));
+  if (GetName().empty()) SetName(!resourceType_.empty() ? resourceType_ : FolderDecimalName(GetResourceId()));
 }
 
 TNodeClass TWinBinaryCustomFolder::GetNodeClass() const { return NodeClassOf<TWinBinaryCustomNode>(); }

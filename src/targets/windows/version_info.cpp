@@ -13,10 +13,10 @@ namespace gs {
 
 namespace {
 
-std::size_t RoundUp4(std::size_t n) { return (n + 3) & ~std::size_t(3); }
+std::size_t VersionRoundUp4(std::size_t n) { return (n + 3) & ~std::size_t(3); }
 
 // The header, the key with its terminator and the padding after it.
-std::size_t HeaderSizeOf(const WideString& key) { return RoundUp4(6 + 2 * (key.size() + 1)); }
+std::size_t HeaderSizeOf(const WideString& key) { return VersionRoundUp4(6 + 2 * (key.size() + 1)); }
 
 // Up to the next multiple of 4 from the start of the resource, as far as the
 // data goes.
@@ -154,7 +154,7 @@ void TWinStringTable::ComputeSizes() {
   std::size_t length = HeaderSizeOf(Translated ? VersionTableKey(Context().LanguageId, Context().CodePage) : Key);
   for (auto& s : Strings) {
     s->ComputeSizes();
-    length += RoundUp4(s->Length);
+    length += VersionRoundUp4(s->Length);
   }
   SetLength(length);
 }
@@ -181,7 +181,7 @@ void TWinStringFileInfo::ComputeSizes() {
   std::size_t length = HeaderSize();
   for (auto& t : Tables) {
     t->ComputeSizes();
-    length += RoundUp4(t->Length);
+    length += VersionRoundUp4(t->Length);
   }
   SetLength(length);
 }
@@ -271,7 +271,7 @@ void TWinVarFileInfo::ComputeSizes() {
   std::size_t length = HeaderSize();
   for (auto& v : Vars) {
     v->ComputeSizes();
-    length += RoundUp4(v->Length);
+    length += VersionRoundUp4(v->Length);
   }
   SetLength(length);
 }
@@ -388,16 +388,16 @@ void TWinVersionInfo::PrepareBuild() {
 
 void TWinVersionInfo::ComputeSizes() {
   std::size_t value = HasFixed ? 52 + Fixed.Extra.size() : 0;
-  std::size_t length = RoundUp4(HeaderSize() + value);
+  std::size_t length = VersionRoundUp4(HeaderSize() + value);
   for (auto& b : StringFileInfos) {
     b->ComputeSizes();
-    length += RoundUp4(b->Length);
+    length += VersionRoundUp4(b->Length);
   }
   for (auto& b : VarFileInfos) {
     b->ComputeSizes();
-    length += RoundUp4(b->Length);
+    length += VersionRoundUp4(b->Length);
   }
-  for (auto& b : OtherBlocks) length += RoundUp4(b->Bytes.size());
+  for (auto& b : OtherBlocks) length += VersionRoundUp4(b->Bytes.size());
   SetLength(length);
 }
 

@@ -25,13 +25,13 @@ namespace {
 // a block of at least 48 bytes); shorter values are the older scrambled form.
 constexpr std::size_t kEncryptedPasswordDigits = 96;
 
-WideString Trimmed(WideString s) {
+WideString DbTrimmed(WideString s) {
   while (!s.empty() && (s.back() == u' ' || s.back() == u'\t' || s.back() == u'\r' || s.back() == u'\n'))
     s.pop_back();
   return s;
 }
 
-bool SameTextAscii(std::string_view a, std::string_view b) {
+bool DbSameTextAscii(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {
     const auto up = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; };
@@ -238,7 +238,7 @@ bool TGsDatabase::TableExists(const std::string& name) {
   GetTableNames(names);
   bool found = false;
   for (const std::string& n : names)
-    if (SameTextAscii(n, name)) found = true;
+    if (DbSameTextAscii(n, name)) found = true;
   if (!wasOpen) Close();
   return found;
 }
@@ -253,7 +253,7 @@ WideString TGsDatabase::GetDataSourceName() const {
     if (end == WideString::npos) end = text.size();
     const WideString part = text.substr(start, end - start);
     const std::size_t eq = part.find(u'=');
-    if (eq != WideString::npos && SameTextAscii(WideToUtf8(part.substr(0, eq)), "Data Source"))
+    if (eq != WideString::npos && DbSameTextAscii(WideToUtf8(part.substr(0, eq)), "Data Source"))
       return part.substr(eq + 1);
     start = end + 1;
   }
@@ -263,7 +263,7 @@ WideString TGsDatabase::GetDataSourceName() const {
 WideString TGsDatabase::GetParamsText() const {
   WideString text;
   for (const WideString& line : provider_->GetParams()) text += line + u"\r\n";
-  text = Trimmed(text);
+  text = DbTrimmed(text);
   WideString r;
   for (char16_t c : text) {
     if (c == u'\r')
@@ -394,12 +394,12 @@ WideString ExtractLoginSchema(const AnsiString& text) {
   return dot == AnsiString::npos ? WideString() : AnsiToWideCP(text.substr(0, dot), kCpAcp);
 }
 
-bool IsTextField(const TGsField& field) {
+bool IsTextField(const TGsDataField& field) {
   return field.DataType() == ftString || field.DataType() == ftWideString || field.DataType() == ftMemo;
 }
 
 WideString ReadUTF8Field(const TGsDataSet& dataset, const std::string& fieldName) {
-  const TGsField& f = dataset.FieldByName(fieldName);
+  const TGsDataField& f = dataset.FieldByName(fieldName);
   return f.IsNull() ? WideString() : Utf8ToWide(f.AsString());
 }
 
@@ -408,7 +408,7 @@ void WriteUTF8Field(TGsDataSet& dataset, const std::string& fieldName, const Wid
 }
 
 WideString ReadWideField(const TGsDataSet& dataset, const std::string& fieldName, std::uint32_t codePage) {
-  const TGsField& f = dataset.FieldByName(fieldName);
+  const TGsDataField& f = dataset.FieldByName(fieldName);
   if (f.IsNull()) return WideString();
   // This engine keeps Unicode text as UTF-8 in every text column.
   if (f.DataType() == ftWideString || f.DataType() == ftMemo || f.DataType() == ftString)
@@ -418,7 +418,7 @@ WideString ReadWideField(const TGsDataSet& dataset, const std::string& fieldName
 
 void WriteWideField(TGsDataSet& dataset, const std::string& fieldName, const WideString& value,
                     std::uint32_t codePage) {
-  TGsField& f = dataset.FieldByName(fieldName);
+  TGsDataField& f = dataset.FieldByName(fieldName);
   if (f.DataType() == ftWideString || f.DataType() == ftMemo || f.DataType() == ftString)
     f.SetValue(TGsValue::Wide(value));
   else

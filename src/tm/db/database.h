@@ -134,7 +134,7 @@ WideString ExtractLoginUserName(const AnsiString& text);
 WideString ExtractLoginSchema(const AnsiString& text);
 
 // Field helpers for datasets of any engine.
-bool IsTextField(const TGsField& field);
+bool IsTextField(const TGsDataField& field);
 WideString ReadUTF8Field(const TGsDataSet& dataset, const std::string& fieldName);
 void WriteUTF8Field(TGsDataSet& dataset, const std::string& fieldName, const WideString& value);
 WideString ReadWideField(const TGsDataSet& dataset, const std::string& fieldName, std::uint32_t codePage);

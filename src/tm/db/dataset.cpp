@@ -116,7 +116,7 @@ std::vector<std::string> SplitFieldNames(const std::string& names) {
   return r;
 }
 
-void TGsField::SetValue(TGsValue value) {
+void TGsDataField::SetValue(TGsValue value) {
   const TDataSetState s = owner_->State();
   if (s != dsEdit && s != dsInsert) throw GsDBException(SDbNotEditing);
   value_ = std::move(value);
@@ -125,14 +125,14 @@ void TGsField::SetValue(TGsValue value) {
 
 TGsDataSet::~TGsDataSet() = default;
 
-TGsField* TGsDataSet::FindField(const std::string& name) const {
+TGsDataField* TGsDataSet::FindField(const std::string& name) const {
   for (const auto& f : fields_)
     if (SameName(f->FieldName(), name)) return f.get();
   return nullptr;
 }
 
-TGsField& TGsDataSet::FieldByName(const std::string& name) const {
-  TGsField* f = FindField(name);
+TGsDataField& TGsDataSet::FieldByName(const std::string& name) const {
+  TGsDataField* f = FindField(name);
   if (!f) throw GsDBException(SDbFieldNotFound, {name});
   return *f;
 }

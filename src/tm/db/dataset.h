@@ -95,9 +95,9 @@ struct TGsTableDef {
 class TGsDataSet;
 
 // The field of the current row of a dataset.
-class TGsField {
+class TGsDataField {
  public:
-  TGsField(TGsDataSet& owner, TGsFieldDef def) : owner_(&owner), def_(std::move(def)) {}
+  TGsDataField(TGsDataSet& owner, TGsFieldDef def) : owner_(&owner), def_(std::move(def)) {}
   const std::string& FieldName() const { return def_.Name; }
   TFieldType DataType() const { return def_.DataType; }
   int Size() const { return def_.Size; }
@@ -159,10 +159,10 @@ class TGsDataSet {
   virtual int RecordCount() = 0;
 
   int FieldCount() const { return static_cast<int>(fields_.size()); }
-  TGsField& Field(int index) const { return *fields_.at(static_cast<std::size_t>(index)); }
+  TGsDataField& Field(int index) const { return *fields_.at(static_cast<std::size_t>(index)); }
   // Names compare without regard to ASCII case; GsDBException when none.
-  TGsField& FieldByName(const std::string& name) const;
-  TGsField* FindField(const std::string& name) const;
+  TGsDataField& FieldByName(const std::string& name) const;
+  TGsDataField* FindField(const std::string& name) const;
 
   // Table editing; queries refuse them.
   virtual void Append();
@@ -192,15 +192,15 @@ class TGsDataSet {
   void SetEof(bool eof) { eof_ = eof; }
   void ClearFields();
   void ResetModified();
-  std::vector<std::unique_ptr<TGsField>> fields_;
+  std::vector<std::unique_ptr<TGsDataField>> fields_;
   // The value set while reading a row (no edit check, not modified).
-  static void Load(TGsField& field, TGsValue value) {
+  static void Load(TGsDataField& field, TGsValue value) {
     field.value_ = std::move(value);
     field.modified_ = false;
   }
 
  private:
-  friend class TGsField;
+  friend class TGsDataField;
   TDataSetState state_ = dsInactive;
   bool eof_ = true;
 };

@@ -29,7 +29,7 @@ std::string WithoutTrailingSeparator(std::string path) {
 }
 
 // '*' any run, '?' one character; everything else itself.
-bool Matches(std::string_view pattern, std::string_view name) {
+bool NameMatches(std::string_view pattern, std::string_view name) {
   std::size_t p = 0, n = 0, star = std::string_view::npos, mark = 0;
   while (n < name.size()) {
     if (p < pattern.size() && (pattern[p] == '?' || pattern[p] == name[n])) {
@@ -61,7 +61,7 @@ void FindIn(const fs::path& folder, const std::string& pattern, std::vector<std:
       subfolders.push_back(entry.path());
       continue;
     }
-    if (!fs::is_regular_file(status) || !Matches(pattern, name)) continue;
+    if (!fs::is_regular_file(status) || !NameMatches(pattern, name)) continue;
     std::string item = (flags & ffNoExtension) ? entry.path().stem().string() : name;
     if (!(flags & ffNameOnly)) item = (folder / item).string();
     list.push_back(item);

@@ -36,7 +36,7 @@ std::string StatusText(const ISC_STATUS* status) {
   return text;
 }
 
-[[noreturn]] void Fail(const ISC_STATUS* status, const std::string& context = std::string()) {
+[[noreturn]] void FirebirdFail(const ISC_STATUS* status, const std::string& context = std::string()) {
   std::string text = StatusText(status);
   if (!context.empty()) text += " [" + context + "]";
   if (IsLost(status)) throw GsDBException(SServerConnectionLost, {text});
@@ -107,7 +107,7 @@ class TFirebirdConnection : public TServerConnection {
     add(isc_dpb_lc_ctype, "UTF8");
     ISC_STATUS_ARRAY status;
     if (isc_attach_database(status, 0, target.c_str(), &db_, static_cast<short>(dpb.size()), dpb.data()))
-      Fail(status);
+      FirebirdFail(status);
   }
   ~TFirebirdConnection() override {
     ISC_STATUS_ARRAY status;
@@ -122,7 +122,7 @@ class TFirebirdConnection : public TServerConnection {
       static const char tpb[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed, isc_tpb_rec_version,
                                  isc_tpb_wait, isc_tpb_lock_timeout, 4, 30, 0, 0, 0};
       ISC_STATUS_ARRAY status;
-      if (isc_start_transaction(status, &tr_, 1, &db_, static_cast<unsigned short>(sizeof(tpb)), tpb)) Fail(status);
+      if (isc_start_transaction(status, &tr_, 1, &db_, static_cast<unsigned short>(sizeof(tpb)), tpb)) FirebirdFail(status);
     }
     return &tr_;
   }
@@ -131,7 +131,7 @@ class TFirebirdConnection : public TServerConnection {
   void AutoCommit() {
     if (!explicit_ && tr_) {
       ISC_STATUS_ARRAY status;
-      if (isc_commit_transaction(status, &tr_)) Fail(status);
+      if (isc_commit_transaction(status, &tr_)) FirebirdFail(status);
       tr_ = 0;
     }
   }
@@ -143,10 +143,10 @@ class TFirebirdConnection : public TServerConnection {
   void Execute(const std::string& sql) override {
     ISC_STATUS_ARRAY status;
     const bool ddl = IsDdl(sql);
-    if (isc_dsql_execute_immediate(status, &db_, Tr(), 0, sql.c_str(), 3, nullptr)) Fail(status, sql);
+    if (isc_dsql_execute_immediate(status, &db_, Tr(), 0, sql.c_str(), 3, nullptr)) FirebirdFail(status, sql);
     // Metadata changes are committed at once so later statements see them.
     if (ddl && explicit_) {
-      if (isc_commit_retaining(status, &tr_)) Fail(status);
+      if (isc_commit_retaining(status, &tr_)) FirebirdFail(status);
     } else if (OpenCursors == 0) {
       AutoCommit();
     }
@@ -164,7 +164,7 @@ class TFirebirdConnection : public TServerConnection {
     if (rc) {
       isc_rollback_transaction(status, &tr_);
       tr_ = 0;
-      Fail(status);
+      FirebirdFail(status);
     }
     tr_ = 0;
   }
@@ -174,7 +174,7 @@ class TFirebirdConnection : public TServerConnection {
     ISC_STATUS_ARRAY status;
     const ISC_STATUS rc = isc_rollback_transaction(status, &tr_);
     tr_ = 0;
-    if (rc) Fail(status);
+    if (rc) FirebirdFail(status);
   }
   bool InTransaction() const override { return explicit_; }
 
@@ -194,21 +194,21 @@ class TFirebirdConnection : public TServerConnection {
 TFirebirdStatement::TFirebirdStatement(TFirebirdConnection& connection, const std::string& sql)
     : c_(connection), sql_(sql) {
   ISC_STATUS_ARRAY status;
-  if (isc_dsql_allocate_statement(status, c_.Db(), &st_)) Fail(status);
+  if (isc_dsql_allocate_statement(status, c_.Db(), &st_)) FirebirdFail(status);
   if (isc_dsql_prepare(status, c_.Tr(), &st_, 0, sql.c_str(), 3, out_.Get())) {
     ISC_STATUS_ARRAY ignored;
     isc_dsql_free_statement(ignored, &st_, DSQL_drop);
     st_ = 0;
-    Fail(status, sql);
+    FirebirdFail(status, sql);
   }
   if (out_.Count() > out_.Get()->sqln) {
     out_.Resize(out_.Count());
-    if (isc_dsql_describe(status, &st_, 3, out_.Get())) Fail(status);
+    if (isc_dsql_describe(status, &st_, 3, out_.Get())) FirebirdFail(status);
   }
-  if (isc_dsql_describe_bind(status, &st_, 3, in_.Get())) Fail(status);
+  if (isc_dsql_describe_bind(status, &st_, 3, in_.Get())) FirebirdFail(status);
   if (in_.Count() > in_.Get()->sqln) {
     in_.Resize(in_.Count());
-    if (isc_dsql_describe_bind(status, &st_, 3, in_.Get())) Fail(status);
+    if (isc_dsql_describe_bind(status, &st_, 3, in_.Get())) FirebirdFail(status);
   }
   paramCount_ = in_.Count();
   const char items[] = {isc_info_sql_stmt_type};
@@ -286,7 +286,7 @@ void TFirebirdStatement::Execute(const TGsValues& params) {
   }
   ISC_STATUS_ARRAY status;
   const bool select = type_ == isc_info_sql_stmt_select || type_ == 8 /* select for update */;
-  if (isc_dsql_execute(status, c_.Tr(), &st_, 3, paramCount_ ? in_.Get() : nullptr)) Fail(status, sql_);
+  if (isc_dsql_execute(status, c_.Tr(), &st_, 3, paramCount_ ? in_.Get() : nullptr)) FirebirdFail(status, sql_);
   affected_ = 0;
   if (select) {
     open_ = true;
@@ -322,7 +322,7 @@ bool TFirebirdStatement::Fetch(TGsValues& row) {
     Reset();
     return false;
   }
-  if (rc) Fail(status);
+  if (rc) FirebirdFail(status);
   const int n = out_.Count();
   row.assign(static_cast<std::size_t>(n), TGsValue::Null());
   for (int i = 0; i < n; ++i) {

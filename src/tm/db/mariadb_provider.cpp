@@ -15,10 +15,10 @@ namespace gs {
 
 namespace {
 
-bool IsLost(unsigned error) { return error == CR_SERVER_GONE_ERROR || error == CR_SERVER_LOST; }
+bool MariaDbIsLost(unsigned error) { return error == CR_SERVER_GONE_ERROR || error == CR_SERVER_LOST; }
 
-[[noreturn]] void Fail(unsigned error, const char* message) {
-  if (IsLost(error)) throw GsDBException(SServerConnectionLost, {std::string(message ? message : "")});
+[[noreturn]] void MariaDbFail(unsigned error, const char* message) {
+  if (MariaDbIsLost(error)) throw GsDBException(SServerConnectionLost, {std::string(message ? message : "")});
   if (error == ER_DUP_ENTRY || error == ER_DUP_ENTRY_WITH_KEY_NAME)
     throw GsDBDuplicateKeyException(SServerError, {std::string(message ? message : "")});
   throw GsDBException(SServerError, {std::string(message ? message : "")});
@@ -27,13 +27,13 @@ bool IsLost(unsigned error) { return error == CR_SERVER_GONE_ERROR || error == C
 class TMariaDbStatement : public TServerStatement {
  public:
   TMariaDbStatement(MYSQL* db, const std::string& sql) : db_(db), st_(mysql_stmt_init(db)) {
-    if (!st_) Fail(mysql_errno(db), mysql_error(db));
+    if (!st_) MariaDbFail(mysql_errno(db), mysql_error(db));
     if (mysql_stmt_prepare(st_, sql.data(), sql.size()) != 0) {
       const unsigned e = mysql_stmt_errno(st_);
       const std::string m = mysql_stmt_error(st_);
       mysql_stmt_close(st_);
       st_ = nullptr;
-      Fail(e, (m + " [" + sql + "]").c_str());
+      MariaDbFail(e, (m + " [" + sql + "]").c_str());
     }
     paramCount_ = static_cast<int>(mysql_stmt_param_count(st_));
     MYSQL_RES* meta = mysql_stmt_result_metadata(st_);
@@ -87,13 +87,13 @@ class TMariaDbStatement : public TServerStatement {
           break;
       }
     }
-    if (paramCount_ > 0 && mysql_stmt_bind_param(st_, binds.data())) Fail(mysql_stmt_errno(st_), mysql_stmt_error(st_));
-    if (mysql_stmt_execute(st_) != 0) Fail(mysql_stmt_errno(st_), mysql_stmt_error(st_));
+    if (paramCount_ > 0 && mysql_stmt_bind_param(st_, binds.data())) MariaDbFail(mysql_stmt_errno(st_), mysql_stmt_error(st_));
+    if (mysql_stmt_execute(st_) != 0) MariaDbFail(mysql_stmt_errno(st_), mysql_stmt_error(st_));
     affected_ = static_cast<std::int64_t>(mysql_stmt_affected_rows(st_));
     if (!columns_.empty()) {
       // Rows are kept on the client, so other statements may run before
       // they are read.
-      if (mysql_stmt_store_result(st_) != 0) Fail(mysql_stmt_errno(st_), mysql_stmt_error(st_));
+      if (mysql_stmt_store_result(st_) != 0) MariaDbFail(mysql_stmt_errno(st_), mysql_stmt_error(st_));
       pending_ = true;
     }
   }
@@ -128,13 +128,13 @@ class TMariaDbStatement : public TServerStatement {
           break;
       }
     }
-    if (mysql_stmt_bind_result(st_, binds.data())) Fail(mysql_stmt_errno(st_), mysql_stmt_error(st_));
+    if (mysql_stmt_bind_result(st_, binds.data())) MariaDbFail(mysql_stmt_errno(st_), mysql_stmt_error(st_));
     const int rc = mysql_stmt_fetch(st_);
     if (rc == MYSQL_NO_DATA) {
       Reset();
       return false;
     }
-    if (rc == 1) Fail(mysql_stmt_errno(st_), mysql_stmt_error(st_));
+    if (rc == 1) MariaDbFail(mysql_stmt_errno(st_), mysql_stmt_error(st_));
     row.assign(n, TGsValue::Null());
     for (std::size_t i = 0; i < n; ++i) {
       if (nulls[i]) continue;
@@ -154,7 +154,7 @@ class TMariaDbStatement : public TServerStatement {
           b.buffer_length = lengths[i];
           b.length = &got;
           if (mysql_stmt_fetch_column(st_, &b, static_cast<unsigned>(i), 0) != 0)
-            Fail(mysql_stmt_errno(st_), mysql_stmt_error(st_));
+            MariaDbFail(mysql_stmt_errno(st_), mysql_stmt_error(st_));
         }
         row[i] = kind == TGsValue::vkBlob ? TGsValue::Blob(std::move(bytes)) : TGsValue::Text(std::move(bytes));
       }
@@ -207,7 +207,7 @@ class TMariaDbConnection : public TServerConnection {
     return std::make_unique<TMariaDbStatement>(db_, sql);
   }
   void Execute(const std::string& sql) override {
-    if (mysql_real_query(db_, sql.data(), sql.size()) != 0) Fail(mysql_errno(db_), mysql_error(db_));
+    if (mysql_real_query(db_, sql.data(), sql.size()) != 0) MariaDbFail(mysql_errno(db_), mysql_error(db_));
     // Statements run this way give no rows the caller reads.
     do {
       if (MYSQL_RES* r = mysql_store_result(db_)) mysql_free_result(r);
@@ -219,11 +219,11 @@ class TMariaDbConnection : public TServerConnection {
   }
   void Commit() override {
     inTransaction_ = false;
-    if (mysql_commit(db_) != 0) Fail(mysql_errno(db_), mysql_error(db_));
+    if (mysql_commit(db_) != 0) MariaDbFail(mysql_errno(db_), mysql_error(db_));
   }
   void Rollback() override {
     inTransaction_ = false;
-    if (mysql_rollback(db_) != 0) Fail(mysql_errno(db_), mysql_error(db_));
+    if (mysql_rollback(db_) != 0) MariaDbFail(mysql_errno(db_), mysql_error(db_));
   }
   bool InTransaction() const override { return inTransaction_; }
 

@@ -35,7 +35,7 @@ bool ReadInt32(std::istream& s, std::int32_t& v) {
 
 bool AtEnd(std::istream& s) { return s.peek() == std::char_traits<char>::eof(); }
 
-std::string UpperAscii(std::string s) {
+std::string ProviderUpperAscii(std::string s) {
   for (char& c : s)
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
   return s;
@@ -271,7 +271,7 @@ WideString IGsProvider::GetDisplayName() {
 WideString IGsProvider::GetDBMSName() { return WideString(); }
 
 WideString IGsProvider::GetValue(const std::string& propertyName) const {
-  const std::string n = UpperAscii(propertyName);
+  const std::string n = ProviderUpperAscii(propertyName);
   if (n.empty()) return WideString();
   if (n == "DATABASENAME") return name_;
   if (n == "PROTOCOL") return AnsiToWideCP(protocol_, kCpAcp);
@@ -283,7 +283,7 @@ WideString IGsProvider::GetValue(const std::string& propertyName) const {
 }
 
 void IGsProvider::SetValue(const std::string& propertyName, const WideString& value) {
-  const std::string n = UpperAscii(propertyName);
+  const std::string n = ProviderUpperAscii(propertyName);
   if (n.empty()) return;
   if (n == "DATABASENAME")
     name_ = value;
@@ -357,7 +357,7 @@ TGsValues IGsProvider::GetParamValues(TGsQuery& query, const std::string& names)
   for (const std::string& n : SplitFieldNames(names)) r.push_back(query.ParamByName(n).Value);
   return r;
 }
-int IGsProvider::GetFieldSize(const TGsField& field) const {
+int IGsProvider::GetFieldSize(const TGsDataField& field) const {
   return field.DataType() == ftBlob ? 0 : field.Size();
 }
 std::string IGsProvider::BaseSQLTypeName(TFieldType t) {

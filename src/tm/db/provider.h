@@ -95,7 +95,7 @@ class IGsProvider {
   virtual void SetParamFixedString(TGsQuery& query, const std::string& name, const WideString& value, int width);
   virtual void SetParamWideString(TGsQuery& query, const std::string& name, const WideString& value);
   virtual TGsValues GetParamValues(TGsQuery& query, const std::string& names);
-  virtual int GetFieldSize(const TGsField& field) const;
+  virtual int GetFieldSize(const TGsDataField& field) const;
   // The engine's column type for a field type; empty when it has none.
   virtual std::string GetSQLTypeName(TFieldType fieldType) const;
   virtual std::string GetUpperFunction() const;

@@ -140,7 +140,7 @@ class TServerQuery : public TGsQuery, public TServerDataSetLink {
     for (int i = 0; i < st.ColumnCount(); ++i) {
       TGsFieldDef def;
       def.Name = st.ColumnName(i);
-      fields_.push_back(std::make_unique<TGsField>(*this, def));
+      fields_.push_back(std::make_unique<TGsDataField>(*this, def));
     }
     TGsValues row;
     while (st.Fetch(row)) rows_.push_back(row);
@@ -217,7 +217,7 @@ class TServerTable : public TGsTableDataSet, public TServerDataSetLink {
     fields_.clear();
     std::string columns;
     for (const TServerColumn& c : p.TableColumns(tableName_)) {
-      fields_.push_back(std::make_unique<TGsField>(*this, TGsFieldDef{c.Name, c.Type, c.Size, c.Required}));
+      fields_.push_back(std::make_unique<TGsDataField>(*this, TGsFieldDef{c.Name, c.Type, c.Size, c.Required}));
       columns += (columns.empty() ? "" : ", ") + p.QuoteName(c.Name);
     }
     key_.clear();
@@ -281,7 +281,7 @@ class TServerTable : public TGsTableDataSet, public TServerDataSetLink {
     std::string where;
     TGsValues values;
     for (const TGsCondition& cond : conditions) {
-      const TGsField& field = FieldByName(cond.Field);
+      const TGsDataField& field = FieldByName(cond.Field);
       if (!where.empty()) where += " AND ";
       const std::string col = Provider().QuoteName(field.FieldName());
       if (cond.Value.IsNull()) {

@@ -16,13 +16,13 @@ namespace {
 
 std::string Q(std::string_view name) { return TSqliteConnection::QuoteIdentifier(name); }
 
-std::string UpperAscii(std::string s) {
+std::string SqliteUpperAscii(std::string s) {
   for (char& c : s)
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
   return s;
 }
 
-void Bind(TSqliteStatement& st, int index, const TGsValue& v) {
+void BindValue(TSqliteStatement& st, int index, const TGsValue& v) {
   switch (v.GetKind()) {
     case TGsValue::vkNull: st.BindNull(index); break;
     case TGsValue::vkInteger: st.BindInt64(index, v.AsInteger()); break;
@@ -43,7 +43,7 @@ TGsValue Column(const TSqliteStatement& st, int index) {
 }
 
 TFieldType TypeOfDeclaration(const std::string& declared, int& size) {
-  const std::string d = UpperAscii(declared);
+  const std::string d = SqliteUpperAscii(declared);
   size = 0;
   const std::size_t open = d.find('(');
   if (open != std::string::npos) size = std::atoi(d.c_str() + open + 1);
@@ -107,7 +107,7 @@ class TSqliteTable : public TGsTableDataSet, public TSqliteDataSetLink {
       def.Name = info->ColumnBytes(0);
       def.DataType = TypeOfDeclaration(info->ColumnBytes(1), def.Size);
       def.Required = info->ColumnInt64(2) != 0;
-      fields_.push_back(std::make_unique<TGsField>(*this, def));
+      fields_.push_back(std::make_unique<TGsDataField>(*this, def));
       if (!columns_.empty()) columns_ += ", ";
       columns_ += Q(def.Name);
     }
@@ -154,7 +154,7 @@ class TSqliteTable : public TGsTableDataSet, public TSqliteDataSetLink {
     std::vector<const TGsValue*> values;
     for (const TGsCondition& cond : conditions) {
       // Only fields of the table: the name is checked and quoted.
-      const TGsField& field = FieldByName(cond.Field);
+      const TGsDataField& field = FieldByName(cond.Field);
       if (!where.empty()) where += " AND ";
       const std::string col = Q(field.FieldName());
       if (cond.Value.IsNull()) {
@@ -169,7 +169,7 @@ class TSqliteTable : public TGsTableDataSet, public TSqliteDataSetLink {
     if (!where.empty()) sql += " WHERE " + where;
     sql += " ORDER BY rowid LIMIT 1";
     auto& st = Statement(sql);
-    for (std::size_t i = 0; i < values.size(); ++i) Bind(st, static_cast<int>(i + 1), *values[i]);
+    for (std::size_t i = 0; i < values.size(); ++i) BindValue(st, static_cast<int>(i + 1), *values[i]);
     return ReadOne(st);
   }
 
@@ -191,7 +191,7 @@ class TSqliteTable : public TGsTableDataSet, public TSqliteDataSetLink {
   void Post() override {
     if (State() == dsInsert) {
       std::string names, marks;
-      std::vector<const TGsField*> changed;
+      std::vector<const TGsDataField*> changed;
       for (const auto& f : fields_) {
         if (!f->Modified()) continue;
         if (!names.empty()) {
@@ -206,7 +206,7 @@ class TSqliteTable : public TGsTableDataSet, public TSqliteDataSetLink {
                                               : "INSERT INTO " + Q(tableName_) + " (" + names + ") VALUES (" +
                                                     marks + ") RETURNING rowid";
       auto& st = Statement(sql);
-      for (std::size_t i = 0; i < changed.size(); ++i) Bind(st, static_cast<int>(i + 1), changed[i]->Value());
+      for (std::size_t i = 0; i < changed.size(); ++i) BindValue(st, static_cast<int>(i + 1), changed[i]->Value());
       std::int64_t rowId = 0;
       if (changed.empty()) {
         st.Run();
@@ -220,7 +220,7 @@ class TSqliteTable : public TGsTableDataSet, public TSqliteDataSetLink {
       ReadRow(rowId);
     } else if (State() == dsEdit) {
       std::string sets;
-      std::vector<const TGsField*> changed;
+      std::vector<const TGsDataField*> changed;
       for (const auto& f : fields_) {
         if (!f->Modified()) continue;
         if (!sets.empty()) sets += ", ";
@@ -231,7 +231,7 @@ class TSqliteTable : public TGsTableDataSet, public TSqliteDataSetLink {
       if (!changed.empty()) {
         auto& st = Statement("UPDATE " + Q(tableName_) + " SET " + sets + " WHERE rowid = ?" +
                              std::to_string(changed.size() + 1));
-        for (std::size_t i = 0; i < changed.size(); ++i) Bind(st, static_cast<int>(i + 1), changed[i]->Value());
+        for (std::size_t i = 0; i < changed.size(); ++i) BindValue(st, static_cast<int>(i + 1), changed[i]->Value());
         st.BindInt64(static_cast<int>(changed.size() + 1), rowId_);
         st.Run();
         st.Reset();
@@ -364,7 +364,7 @@ class TSqliteQuery : public TGsQuery, public TSqliteDataSetLink {
       for (int i = 0; i < n; ++i) {
         TGsFieldDef def;
         def.Name = statement_->ColumnName(i);
-        fields_.push_back(std::make_unique<TGsField>(*this, def));
+        fields_.push_back(std::make_unique<TGsDataField>(*this, def));
       }
     }
     while (statement_->Step()) {
@@ -409,7 +409,7 @@ class TSqliteQuery : public TGsQuery, public TSqliteDataSetLink {
       TGsValue v = p.Value;
       if (!v.IsNull() && (p.DataType == ftInteger || p.DataType == ftSmallint) && v.GetKind() != TGsValue::vkInteger)
         v = TGsValue::Integer(v.AsInteger());
-      Bind(*statement_, static_cast<int>(i + 1), v);
+      BindValue(*statement_, static_cast<int>(i + 1), v);
     }
   }
   void Show() {

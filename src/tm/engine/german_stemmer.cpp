@@ -5,7 +5,7 @@
 namespace gs {
 
 namespace {
-using Endings = std::initializer_list<std::u16string_view>;
+using GermanEndings = std::initializer_list<std::u16string_view>;
 
 bool IsOneOf(WideChar c, std::u16string_view set) { return c != 0 && set.find(c) != std::u16string_view::npos; }
 }  // namespace
@@ -61,7 +61,7 @@ void TTmGermanStemmer::FindRegions() {
 }
 
 void TTmGermanStemmer::Step1() {
-  for (auto s : Endings{u"e", u"em", u"en", u"ern", u"er", u"es"})
+  for (auto s : GermanEndings{u"e", u"em", u"en", u"ern", u"er", u"es"})
     if (Ends(s) && InR1(s)) {
       Delete(s);
       return;
@@ -70,7 +70,7 @@ void TTmGermanStemmer::Step1() {
 }
 
 void TTmGermanStemmer::Step2() {
-  for (auto s : Endings{u"en", u"er", u"est"})
+  for (auto s : GermanEndings{u"en", u"er", u"est"})
     if (Ends(s) && InR1(s)) {
       Delete(s);
       return;
@@ -79,7 +79,7 @@ void TTmGermanStemmer::Step2() {
 }
 
 void TTmGermanStemmer::Step3() {
-  for (auto s : Endings{u"end", u"ung", u"ig", u"ik", u"isch", u"lich", u"heit", u"keit"}) {
+  for (auto s : GermanEndings{u"end", u"ung", u"ig", u"ik", u"isch", u"lich", u"heit", u"keit"}) {
     if (!(Ends(s) && InR2(s))) continue;
     if (s == u"end" || s == u"ung") {
       Delete(s);

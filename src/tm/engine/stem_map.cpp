@@ -43,7 +43,7 @@ TTmMapHeader DecodeMapHeader(const std::string& file) {
   return h;
 }
 
-bool ReadWholeFile(const std::string& path, std::string& out) {
+bool ReadMapFile(const std::string& path, std::string& out) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
   out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -272,7 +272,7 @@ std::string TTmDynamicMap::ReadDatabaseCopy() {
 void TTmDynamicMap::Load(std::uint8_t rights) {
   Clear();
   std::string file;
-  if (mapName_.empty() || !ReadWholeFile(mapName_, file)) {
+  if (mapName_.empty() || !ReadMapFile(mapName_, file)) {
     state_ = kMapRebuild;
     return;
   }

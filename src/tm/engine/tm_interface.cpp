@@ -20,7 +20,7 @@ namespace gs {
 
 namespace {
 
-bool SameAscii(std::string_view a, std::string_view b) {
+bool InterfaceSameAscii(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {
     char x = a[i], y = b[i];
@@ -215,7 +215,7 @@ void TTmTranslationMemory::AddBlockWord(const AnsiString& language, const WideSt
   auto blockWord = CreateTmObject<TTmBlockWordObject>();
   int languageId = -1;
   for (const auto& cached : LanguageCache)
-    if (SameAscii(cached->GetLocaleCode(), language)) {
+    if (InterfaceSameAscii(cached->GetLocaleCode(), language)) {
       languageId = cached->Id;
       break;
     }
@@ -407,13 +407,13 @@ void TTmTranslationMemory::GetTableIds(std::vector<int>& list) {
 }
 
 void TTmTranslationMemory::SetProperty(const std::string& name, const TGsValue& value) {
-  if (SameAscii(name, "Threshold")) {
+  if (InterfaceSameAscii(name, "Threshold")) {
     Threshold = static_cast<int>(value.AsInteger());
-  } else if (SameAscii(name, "Mapped")) {
+  } else if (InterfaceSameAscii(name, "Mapped")) {
     Mapped = value.AsInteger() != 0;
-  } else if (SameAscii(name, "Multithreaded")) {
+  } else if (InterfaceSameAscii(name, "Multithreaded")) {
     Multithreaded = value.AsInteger() != 0;
-  } else if (SameAscii(name, "MapName")) {
+  } else if (InterfaceSameAscii(name, "MapName")) {
     MapName = Utf8ToWide(value.AsText());
     if (MapName.empty() || !(Options & tmoFuzzy)) return;
     namespace fs = std::filesystem;
@@ -426,10 +426,10 @@ void TTmTranslationMemory::SetProperty(const std::string& name, const TGsValue& 
 }
 
 TGsValue TTmTranslationMemory::GetProperty(const std::string& name) const {
-  if (SameAscii(name, "Threshold")) return TGsValue::Integer(Threshold);
-  if (SameAscii(name, "Mapped")) return TGsValue::Integer(Mapped ? 1 : 0);
-  if (SameAscii(name, "Multithreaded")) return TGsValue::Integer(Multithreaded ? 1 : 0);
-  if (SameAscii(name, "MapName")) return TGsValue::Wide(MapName);
+  if (InterfaceSameAscii(name, "Threshold")) return TGsValue::Integer(Threshold);
+  if (InterfaceSameAscii(name, "Mapped")) return TGsValue::Integer(Mapped ? 1 : 0);
+  if (InterfaceSameAscii(name, "Multithreaded")) return TGsValue::Integer(Multithreaded ? 1 : 0);
+  if (InterfaceSameAscii(name, "MapName")) return TGsValue::Wide(MapName);
   return TGsValue::Text(std::string());
 }
 

@@ -48,7 +48,7 @@ std::int32_t GetInt(const TGsDataSet& ds, const char* column) {
   return static_cast<std::int32_t>(ds.FieldByName(column).AsInteger());
 }
 std::int32_t GetNullableId(const TGsDataSet& ds, const char* column) {
-  const TGsField& f = ds.FieldByName(column);
+  const TGsDataField& f = ds.FieldByName(column);
   return f.IsNull() ? -1 : static_cast<std::int32_t>(f.AsInteger());
 }
 TGsDateTime GetDate(const TGsDataSet& ds, const char* column) { return ds.FieldByName(column).AsDateTime(); }

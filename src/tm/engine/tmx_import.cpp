@@ -16,14 +16,14 @@ namespace {
 
 char FoldAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
 
-bool SameAscii(const AnsiString& a, const AnsiString& b) {
+bool TmxSameAscii(const AnsiString& a, const AnsiString& b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i)
     if (FoldAscii(a[i]) != FoldAscii(b[i])) return false;
   return true;
 }
 
-bool IsElement(const TGsXmlTag& tag) { return tag.Kind == xnElement || tag.Kind == xnEmptyElement; }
+bool IsTmxElement(const TGsXmlTag& tag) { return tag.Kind == xnElement || tag.Kind == xnEmptyElement; }
 
 }  // namespace
 
@@ -44,13 +44,13 @@ AnsiString NormalizeTmxLanguage(std::u16string_view code) {
 
 bool TTmxStringList::Has(const AnsiString& language) const {
   for (const Entry& e : entries_)
-    if (SameAscii(e.Language, language)) return true;
+    if (TmxSameAscii(e.Language, language)) return true;
   return false;
 }
 
 WideString TTmxStringList::GetStringByName(const AnsiString& language) const {
   for (const Entry& e : entries_)
-    if (SameAscii(e.Language, language)) return e.Text;
+    if (TmxSameAscii(e.Language, language)) return e.Text;
   return WideString();
 }
 
@@ -100,13 +100,13 @@ void TTmxParser::HandleUnit(TGsXmlTag& tu) {
   unit_.Clear();
   for (int i = 0; i < tu.ChildCount(); ++i) {
     TGsXmlTag& tuv = *tu.GetChild(i);
-    if (!IsElement(tuv) || tuv.Name != u"tuv") continue;
+    if (!IsTmxElement(tuv) || tuv.Name != u"tuv") continue;
     ++TuvCount;
     const TGsXmlAttribute* lang = tuv.Attributes.Find(u"lang");
     if (!lang) lang = tuv.Attributes.Find(u"xml:lang");
     const TGsXmlTag* seg = nullptr;
     for (int k = 0; k < tuv.ChildCount() && !seg; ++k)
-      if (IsElement(*tuv.GetChild(k)) && tuv.GetChild(k)->Name == u"seg") seg = tuv.GetChild(k);
+      if (IsTmxElement(*tuv.GetChild(k)) && tuv.GetChild(k)->Name == u"seg") seg = tuv.GetChild(k);
     // A tuv without language or segment has nothing to pair.
     if (!lang || lang->Value.empty() || !seg) continue;
     WideString text;

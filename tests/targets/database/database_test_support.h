@@ -25,7 +25,7 @@ namespace gs::testing {
 // The engines the fixture's databases live on.
 enum class TTestEngine { Sqlite, MariaDb };
 
-class DatabaseTargetTest : public DocumentTest {
+class DatabaseTargetTest : public OneLanguageProjectTest {
  protected:
   virtual TTestEngine Engine() const { return TTestEngine::Sqlite; }
   bool OnServer() const { return Engine() == TTestEngine::MariaDb; }
@@ -42,15 +42,8 @@ class DatabaseTargetTest : public DocumentTest {
       GTEST_SKIP() << "the sqlite3 tool is not installed";
     }
     ResetDatabase();
-    doc = std::make_unique<TDocument>();
-    doc->SetFileName(Path("project.gpr"));
-    doc->AddLanguageCode("de");
-    doc->SetCurrentLanguageIndex(0);
+    OpenProject("de");
     std::filesystem::create_directories(Path("shop"));
-  }
-  void TearDown() override {
-    if (doc) TDocument::Release(std::move(doc));
-    DocumentTest::TearDown();
   }
 
   std::string DbFolder() const { return Path("shop"); }
@@ -122,14 +115,6 @@ class DatabaseTargetTest : public DocumentTest {
     return field;
   }
 
-  void Scan() {
-    task.ClearLog();
-    doc->Scan();
-  }
-  void Build() {
-    task.ClearLog();
-    doc->BuildTarget(nullptr, 0);
-  }
   static TDatabaseFieldNode* FieldNode(TDatabaseTarget& target, const WideString& table, const WideString& field) {
     auto* node = dynamic_cast<TDatabaseTableNode*>(target.FindNode(table));
     return node ? dynamic_cast<TDatabaseFieldNode*>(node->FindNode(field)) : nullptr;
@@ -160,14 +145,8 @@ class DatabaseTargetTest : public DocumentTest {
     TTranslation* t = link->GetRow()->GetTranslation(0);
     return t->IsValueEmpty() ? WideString() : t->GetValue()->GetAsText();
   }
-  bool LogHas(const std::string& text) const {
-    for (const std::string& line : LogLines())
-      if (line.find(text) != std::string::npos) return true;
-    return false;
-  }
   std::string Log() const { return ::testing::PrintToString(LogLines()); }
 
-  std::unique_ptr<TDocument> doc;
   const testing_tools::TServerInfo* server_ = nullptr;
 };
 

@@ -18,21 +18,14 @@
 
 namespace gs::testing {
 
-class TextTargetTest : public DocumentTest {
+class TextTargetTest : public OneLanguageProjectTest {
  protected:
   void SetUp() override {
     DocumentTest::SetUp();
     RegisterLinkClasses();
     RegisterIniTarget();
     RegisterKeyTarget();
-    doc = std::make_unique<TDocument>();
-    doc->SetFileName(Path("project.gpr"));
-    doc->AddLanguageCode("de");
-    doc->SetCurrentLanguageIndex(0);
-  }
-  void TearDown() override {
-    if (doc) TDocument::Release(std::move(doc));
-    DocumentTest::TearDown();
+    OpenProject("de");
   }
 
   template <class T>
@@ -43,24 +36,11 @@ class TextTargetTest : public DocumentTest {
     raw->SetFileName(Path(name));
     return raw;
   }
-  void Scan() {
-    task.ClearLog();
-    doc->Scan();
-  }
-  void Build() {
-    task.ClearLog();
-    doc->BuildTarget(nullptr, 0);
-  }
   static void Translate(TStringLink& link, const WideString& text) {
     TTranslation* translation = link.GetRow()->GetTranslation(0);
     translation->CreateValue();
     translation->GetValue()->SetAsText(text);
     translation->SetStatus(tsTranslated);
-  }
-  bool LogHas(const std::string& text) const {
-    for (const std::string& line : LogLines())
-      if (line.find(text) != std::string::npos) return true;
-    return false;
   }
   std::string Log() const { return ::testing::PrintToString(LogLines()); }
   // "key=native" of every string link of an item, in the item's order.
@@ -71,8 +51,6 @@ class TextTargetTest : public DocumentTest {
         out.push_back(WideToUtf8(link->GetName()) + "=" + WideToUtf8(link->GetNative()));
     return out;
   }
-
-  std::unique_ptr<TDocument> doc;
 };
 
 }  // namespace gs::testing

@@ -16,19 +16,12 @@
 
 namespace gs::testing {
 
-class FileTargetTest : public DocumentTest {
+class FileTargetTest : public OneLanguageProjectTest {
  protected:
   void SetUp() override {
     DocumentTest::SetUp();
     RegisterClasses();
-    doc = std::make_unique<TDocument>();
-    doc->SetFileName(Path("project.gpr"));
-    doc->AddLanguageCode("de_DE");
-    doc->SetCurrentLanguageIndex(0);
-  }
-  void TearDown() override {
-    if (doc) TDocument::Release(std::move(doc));
-    DocumentTest::TearDown();
+    OpenProject("de_DE");
   }
   // The classes of the targets under test, entered before the document is made.
   virtual void RegisterClasses() {}
@@ -42,15 +35,6 @@ class FileTargetTest : public DocumentTest {
     raw->SetFileName(file);
     raw->SetNativeLanguage(*TGsProjectLanguage::CreateFromCode("en_US"));
     return raw;
-  }
-  void Scan() {
-    task.ClearLog();
-    doc->Scan();
-  }
-  // Builds the language (all when -1).
-  void Build(int language = 0) {
-    task.ClearLog();
-    doc->BuildTarget(nullptr, language);
   }
   // The localized file of the language; the multilingual file for -1.
   std::string OutputFor(const TFileTarget& target, int language) const {
@@ -69,14 +53,7 @@ class FileTargetTest : public DocumentTest {
     ASSERT_TRUE(link);
     Translate(link->GetRow(), text, language);
   }
-  bool LogHas(const std::string& text) const {
-    for (const std::string& line : LogLines())
-      if (line.find(text) != std::string::npos) return true;
-    return false;
-  }
   int ErrorCount() const { return task.GetErrors(); }
-
-  std::unique_ptr<TDocument> doc;
 };
 
 }  // namespace gs::testing

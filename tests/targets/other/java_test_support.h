@@ -20,8 +20,11 @@
 #include "targets/other/java_targets.h"
 #include "platform/process.h"
 #include "platform/unicode.h"
+#include "tools/test_files.h"
 
 namespace gs::testing {
+
+using testing_tools::RunTool;
 
 // The UTF-16 units of a text as "0041 00e9", the form the checker prints.
 inline std::string HexUnits(const WideString& text) {
@@ -36,12 +39,6 @@ inline std::string HexUnits(const WideString& text) {
 }
 
 inline bool HaveJdk() { return IsOnSearchPath("javac") && IsOnSearchPath("java") && IsOnSearchPath("jar"); }
-
-// A tool run in a folder; the run's output streams for the failure message.
-inline TProcessResult RunTool(const std::string& tool, const std::vector<std::string>& args,
-                              const std::string& dir = {}) {
-  return ExecuteProcess(tool, args, dir, rpWait, true);
-}
 
 constexpr const char* kPropsCheckSource = R"JAVA(
 import java.io.*;

@@ -9,6 +9,7 @@
 #include "project/options.h"
 #include "targets/other/xliff_options.h"
 #include "platform/exception.h"
+#include "tools/test_files.h"
 
 namespace gs {
 namespace {
@@ -58,7 +59,7 @@ TEST(XliffOptions, FillingATableThatHoldsAKeywordFails) {
   }
 }
 
-std::string Written(const TXliffOptions& options) {
+std::string WrittenOptions(const TXliffOptions& options) {
   TGsXmlFile xml;
   std::ostringstream out;
   xml.SetWriteBom(false);
@@ -74,10 +75,10 @@ TEST(XliffOptions, SectionWritesOnlyChangesAndReadsThemBack) {
   RegisterFormModelClasses();
   TXliffOptions options;
   EXPECT_TRUE(options.IsDefault());
-  EXPECT_EQ(Written(options), "<xliff/>\r\n");
+  EXPECT_EQ(WrittenOptions(options), "<xliff/>\r\n");
   options.Mappings.Components.Find("ltext")->ComponentClass = "TRadBorderControl";
   EXPECT_FALSE(options.IsDefault());
-  const std::string text = Written(options);
+  const std::string text = WrittenOptions(options);
   EXPECT_NE(text.find("ltext"), std::string::npos) << text;
   EXPECT_EQ(text.find("ctext"), std::string::npos) << text;
 
@@ -104,11 +105,7 @@ std::string ReadAll(const std::filesystem::path& path) {
 TEST(XliffOptions, TheOptionsFileSectionIsTheXliffOptions) {
   RegisterFormModelClasses();
   RegisterXliffOptions();
-  const char* base = std::getenv("GS_TEST_TMP");
-  const std::filesystem::path dir =
-      std::filesystem::path(base ? base : std::filesystem::temp_directory_path().string()) / "xliff-options";
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
+  const std::filesystem::path dir = testing_tools::MakeUniqueTestDir("xliff-options-");
   TOptions options;
   auto* xliff = dynamic_cast<TXliffOptions*>(options.GetRadOptions(5));
   ASSERT_TRUE(xliff);

@@ -19,8 +19,11 @@
 #include "targets/other/xliff_target.h"
 #include "platform/process.h"
 #include "platform/unicode.h"
+#include "tools/test_files.h"
 
 namespace gs::testing {
+
+using testing_tools::RunTool;
 
 class XliffTargetTest : public FileTargetTest {
  protected:
@@ -72,10 +75,6 @@ inline std::string FindTool(const std::string& name) {
     if (::access(path.c_str(), X_OK) == 0) return path;
   }
   return {};
-}
-
-inline TProcessResult RunTool(const std::string& tool, const std::vector<std::string>& arguments) {
-  return ExecuteProcess(tool, arguments, "", rpWait, true);
 }
 
 }  // namespace gs::testing

@@ -145,7 +145,7 @@ TEST(XmlKeyRules, GuessFromTheValue) {
   }
 }
 
-std::string Written(const TXmlTagKey& key) {
+std::string WrittenKey(const TXmlTagKey& key) {
   TGsXmlFile file;
   std::ostringstream out;
   file.BeginWriteStream(out);
@@ -155,7 +155,7 @@ std::string Written(const TXmlTagKey& key) {
   return text.substr(text.find("<key"));
 }
 
-std::unique_ptr<TXmlTagKey> ReadBack(const std::string& text) {
+std::unique_ptr<TXmlTagKey> ReadBackKey(const std::string& text) {
   TGsXmlFile file;
   file.LoadFromString(text);
   auto key = std::make_unique<TXmlTagKey>();
@@ -170,7 +170,7 @@ TEST(XmlKeyRules, ProjectFormRoundTrips) {
   item->FindAttributeKey(u"label")->Data().SetChoiceIndex(2);
   item->FindTagKey(u"sub")->Data().SetChoiceIndex(9);
   root->FindTagKey(u"other")->Index = 7;
-  const std::string text = Written(*root);
+  const std::string text = WrittenKey(*root);
   EXPECT_NE(text.find("<attribute name=\"label\" type=\"xdtBinary\" encoding=\"xdeBase64\"/>"), std::string::npos)
       << text;
   EXPECT_NE(text.find("<key name=\"item\" checked=\"1\">"), std::string::npos) << text;
@@ -180,7 +180,7 @@ TEST(XmlKeyRules, ProjectFormRoundTrips) {
   EXPECT_EQ(text.find("xdtSource"), std::string::npos) << text;
   EXPECT_EQ(text.find("xdtText"), std::string::npos) << text;
 
-  const auto back = ReadBack(text);
+  const auto back = ReadBackKey(text);
   EXPECT_TRUE(back->IsEqual(*root));
   EXPECT_EQ(back->FindKey(u"root.item.sub")->Data().GetDataType(), xdtSource);
   EXPECT_EQ(back->FindKey(u"root.item.sub")->Data().SourceCode().Language, sclJavaScript);
@@ -193,17 +193,17 @@ TEST(XmlKeyRules, ProjectFormRoundTrips) {
 
 TEST(XmlKeyRules, ReadingRules) {
   // Without type and encoding: plain text.
-  auto plain = ReadBack("<key name=\"a\"><attribute name=\"b\"/><junk/></key>");
+  auto plain = ReadBackKey("<key name=\"a\"><attribute name=\"b\"/><junk/></key>");
   EXPECT_EQ(plain->FindKey(u"a.=b")->Data().GetDataType(), xdtText);
   EXPECT_EQ(plain->FindKey(u"a.=b")->Data().GetEncoding(), xdeNone);
   EXPECT_EQ(plain->Index, -1);
   EXPECT_FALSE(plain->Checked);
   // By number as well as by name; a binary rule without encoding reads hex.
-  auto numbered = ReadBack("<key name=\"a\" type=\"1\"/>");
+  auto numbered = ReadBackKey("<key name=\"a\" type=\"1\"/>");
   EXPECT_EQ(numbered->Data().GetDataType(), xdtBinary);
   EXPECT_EQ(numbered->Data().GetEncoding(), xdeHex);
   try {
-    ReadBack("<key name=\"a\" type=\"xdtImage\" encoding=\"xdeNone\"/>");
+    ReadBackKey("<key name=\"a\" type=\"xdtImage\" encoding=\"xdeNone\"/>");
     ADD_FAILURE() << "a picture rule without encoding was read";
   } catch (const Exception& e) {
     EXPECT_STREQ(e.what(), "Invalid data tpe/encoding combination");

@@ -13,11 +13,11 @@ namespace {
 
 using testing_tools::Bytes;
 
-struct Pass {
+struct TablePass {
   std::map<std::uint32_t, WideString> rows;         // what the node was given
   std::map<std::uint32_t, WideString> translations;  // what it answers with
   TWinMessageContext context;
-  Pass() {
+  TablePass() {
     context.Text = [this](std::uint32_t id, const WideString& native) {
       rows[id] = native;
       auto t = translations.find(id);
@@ -57,7 +57,7 @@ TEST_F(WinMessageTableFixture, DumpsOfTheCompiledTables) {
 TEST_F(WinMessageTableFixture, UntouchedTablesAreWrittenByteForByte) {
   for (std::uint16_t name : {1, 2}) {
     SCOPED_TRACE(name);
-    Pass pass;
+    TablePass pass;
     TWinBinaryStream stream(module_.get(), nullptr, true, 1033, name, 11);
     ByteReader in = ResourceDataReader(stream);
     ProcessMessageTable(in, pass.context, true, stream.Output().Writer());
@@ -73,11 +73,11 @@ TEST_F(WinMessageTableFixture, UntouchedTablesAreWrittenByteForByte) {
 TEST_F(WinMessageTableFixture, TranslationsMoveTheFollowingBlocks) {
   for (std::uint16_t name : {1, 2}) {
     SCOPED_TRACE(name);
-    Pass pass;
+    TablePass pass;
     pass.translations[2] = u"Ein deutlich l\u00e4ngerer Text\r\n";
     pass.translations[0xC000000Au] = u"Datei %1 fehlt.\r\n";
     auto out = pass.Run(Table(name));
-    Pass again;
+    TablePass again;
     again.Run(out, false);
     EXPECT_EQ(again.rows[2], pass.translations[2]);
     EXPECT_EQ(again.rows[3], pass.rows[3]);
@@ -117,7 +117,7 @@ TEST(WinMessageTableTest, EntryLengths) {
     in.U32(1).U32(5).U32(5).U32(16).U16(8).U16(c.flags);
     if (c.flags == kMessageAnsi) in.Ansi("x").U8(0).Align4();
     else in.Wide(u"x").U16(0).Align4();
-    Pass pass;
+    TablePass pass;
     pass.translations[5] = c.text;
     auto out = pass.Run(in.b);
     ASSERT_EQ(out.size(), 16u + c.length);
@@ -128,7 +128,7 @@ TEST(WinMessageTableTest, EntryLengths) {
 
 TEST(WinMessageTableTest, AnsiTextsUseTheNativeAndTheOutputCodePage) {
   auto data = Bytes().U32(1).U32(1).U32(1).U32(16).U16(12).U16(0).Ansi("Gr\xf6\xdf" "e").U8(0).Align4().b;
-  Pass pass;
+  TablePass pass;
   pass.context.NativeCodePage = 1252;
   pass.context.OutputCodePage = 1251;
   pass.translations[1] = u"\u041f\u0440\u0438";  // Cyrillic
@@ -148,7 +148,7 @@ TEST(WinMessageTableTest, OtherFlagsAndLongerEntriesAreCarriedByTheirLength) {
                   .U16(12).U16(0).Ansi("ab").U8(0).Align4().U32(0)
                   .U16(8).U16(1).Wide(u"z").U16(0)
                   .b;
-  Pass pass;
+  TablePass pass;
   auto out = pass.Run(data);
   EXPECT_EQ(pass.rows.size(), 2u);
   EXPECT_EQ(pass.rows[2], u"ab");
@@ -165,24 +165,24 @@ TEST(WinMessageTableTest, OtherFlagsAndLongerEntriesAreCarriedByTheirLength) {
 TEST(WinMessageTableTest, HostileCountsEndAtTheData) {
   // A block from 0 to 0xFFFFFFFF holds as many entries as the data has.
   auto wide = Bytes().U32(1).U32(0).U32(0xFFFFFFFFu).U32(16).U16(8).U16(1).Wide(u"a").U16(0).b;
-  Pass pass;
+  TablePass pass;
   pass.Run(wide);
   EXPECT_EQ(pass.rows.size(), 1u);
   // A highest identifier below the lowest: no entries.
-  Pass none;
+  TablePass none;
   auto empty = Bytes().U32(1).U32(9).U32(3).U32(16).b;
   EXPECT_EQ(none.Run(empty), empty);
   // More block records than bytes: a format error before anything is made.
-  Pass huge;
+  TablePass huge;
   EXPECT_THROW(huge.Run(Bytes().U32(0x10000000u).U32(0).b), EFormatError);
   // An ANSI text without its terminator.
-  Pass open;
+  TablePass open;
   EXPECT_THROW(open.Run(Bytes().U32(1).U32(1).U32(1).U32(16).U16(8).U16(0).Ansi("abcd").b), EFormatError);
 }
 
 TEST(WinMessageTableTest, TooLongTranslationRaises) {
   auto data = Bytes().U32(1).U32(7).U32(7).U32(16).U16(8).U16(1).Wide(u"a").U16(0).b;
-  Pass pass;
+  TablePass pass;
   pass.translations[7] = WideString(40000, u'x');
   try {
     pass.Run(data);
@@ -195,7 +195,7 @@ TEST(WinMessageTableTest, TooLongTranslationRaises) {
 TEST_F(WinMessageTableFixture, MalformedTablesEndInFormatErrors) {
   for (std::uint16_t name : {1, 2}) {
     testing_tools::ExpectOnlyFormatErrors(Table(name), [](ByteSpan d) {
-      Pass pass;
+      TablePass pass;
       pass.Run(d);
     });
   }

@@ -42,14 +42,14 @@ const testing_tools::PeFixture& Fixture(PeArch arch) {
   return it->second;
 }
 
-std::string ResourceKey(const TWinResourcePointer& p) {
+std::string ResourceKeyText(const TWinResourcePointer& p) {
   return p.IsName() ? WideToUtf8(p.Name()) : std::to_string(p.Id());
 }
 
 std::string Listing(const std::vector<PeResource>& resources) {
   std::vector<std::string> lines;
   for (const auto& r : resources) {
-    lines.push_back(ResourceKey(r.type) + "/" + ResourceKey(r.name) + "/" + std::to_string(r.language));
+    lines.push_back(ResourceKeyText(r.type) + "/" + ResourceKeyText(r.name) + "/" + std::to_string(r.language));
   }
   std::sort(lines.begin(), lines.end());
   std::string out;
@@ -182,7 +182,7 @@ TEST_P(PeFixtureTest, UntouchedRewriteKeepsEveryResource) {
   auto after = PeModule::LoadFromFile(copy);
   ASSERT_EQ(before->Resources().size(), after->Resources().size());
   for (const auto& r : before->Resources()) {
-    SCOPED_TRACE(ResourceKey(r.type) + "/" + ResourceKey(r.name));
+    SCOPED_TRACE(ResourceKeyText(r.type) + "/" + ResourceKeyText(r.name));
     EXPECT_EQ(DataOf(*after, r.type, r.name, r.language), std::vector<std::uint8_t>(r.data.begin(), r.data.end()));
   }
   // Outside the resource section nothing moved: same size, same bytes.
@@ -217,7 +217,7 @@ TEST_P(PeFixtureTest, UpdateModes) {
       {umAdd, true, true, n + 1},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << "mode " << c.mode);
+    SCOPED_TRACE(::testing::Message() << "mode " << c.mode);
     std::string copy = CopyTo(F().exe, "mode" + std::to_string(c.mode) + ".exe");
     TWinResourceWriter w(copy);
     w.AddItem(rtString, 1, newBlock, 0);
@@ -230,7 +230,7 @@ TEST_P(PeFixtureTest, UpdateModes) {
     for (const auto& r : m->Resources()) {
       if (r.type == rtString && r.name == TWinResourcePointer(1) && r.language == 0) continue;
       EXPECT_EQ(DataOf(*original, r.type, r.name, r.language), std::vector<std::uint8_t>(r.data.begin(), r.data.end()))
-          << ResourceKey(r.type) << "/" << ResourceKey(r.name);
+          << ResourceKeyText(r.type) << "/" << ResourceKeyText(r.name);
     }
     if (testing_tools::HaveTool("llvm-readobj")) {
       std::string warnings;
@@ -305,7 +305,7 @@ TEST_P(PeFixtureTest, CopyEmbedAndExtract) {
   auto m = PeModule::LoadFromFile(dest);
   // Every resource of the source, also both languages of one name, lands in
   // language 0; names in two languages collapse to one.
-  for (const auto& r : src->Resources()) EXPECT_NE(m->Find(r.type, r.name, 0), nullptr) << ResourceKey(r.type);
+  for (const auto& r : src->Resources()) EXPECT_NE(m->Find(r.type, r.name, 0), nullptr) << ResourceKeyText(r.type);
   for (const auto& r : m->Resources()) EXPECT_EQ(r.language, 0);
 
   std::string host = CopyTo(F().exe, "embed-host.exe");
@@ -595,7 +595,7 @@ LoadOutcome Outcome(const std::function<std::unique_ptr<PeModule>()>& load) {
     auto m = load();
     for (const PeResource& r : m->Resources()) {
       auto at = m->FileOffsetOf(r.data.data());
-      o.resources.push_back(ResourceKey(r.type) + "/" + ResourceKey(r.name) + "/" + std::to_string(r.language) +
+      o.resources.push_back(ResourceKeyText(r.type) + "/" + ResourceKeyText(r.name) + "/" + std::to_string(r.language) +
                             " @" + (at ? std::to_string(*at) : "-") + " " +
                             std::string(r.data.begin(), r.data.end()));
     }
@@ -803,7 +803,7 @@ LoadOutcome OnDemandOutcome(const std::string& file) {
       EXPECT_TRUE(r.data.empty());
       const ByteSpan data = m->DataOf(r, buffer);
       EXPECT_EQ(data.size(), r.Size());
-      o.resources.push_back(ResourceKey(r.type) + "/" + ResourceKey(r.name) + "/" + std::to_string(r.language) +
+      o.resources.push_back(ResourceKeyText(r.type) + "/" + ResourceKeyText(r.name) + "/" + std::to_string(r.language) +
                             " @" + (r.fileSize > 0 ? std::to_string(r.fileAt) : "-") + " " +
                             std::string(data.begin(), data.end()));
     }

@@ -24,7 +24,7 @@ TEST(ResourceModelTest, KindsAndCaptionsOfTypes) {
       {10, rkRcData, u"Data", u"Data resource (RT_RCDATA)"},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << "type " << c.type.Id());
+    SCOPED_TRACE(::testing::Message() << "type " << c.type.Id());
     EXPECT_EQ(ResourceKindOfType(c.type), c.kind);
     EXPECT_EQ(ResourceTypeCaption(c.type, false), c.caption);
     EXPECT_EQ(ResourceTypeDescription(c.type, false), c.description);
@@ -83,7 +83,7 @@ TEST(WinBinaryStreamTest, NameOrOrdinalRoundTrips) {
       {Bytes({0, 0, 0xAA}), 0, u"", 2},  // a lone zero unit: empty name
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << "id " << c.id << " consumed " << c.consumed);
+    SCOPED_TRACE(::testing::Message() << "id " << c.id << " consumed " << c.consumed);
     TWinBinaryStream reader(nullptr, nullptr, true, 0, 1, 10);
     reader.Input() = TWinBinaryInputStream(c.data);
     auto [id, name] = reader.ReadNameOrId();
