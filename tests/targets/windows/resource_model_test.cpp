@@ -64,7 +64,7 @@ TEST(ResourceModelTest, PointersSplitIntoIdOrName) {
   EXPECT_TRUE(a == c);
 }
 
-std::vector<std::uint8_t> Bytes(std::initializer_list<int> v) {
+std::vector<std::uint8_t> ByteList(std::initializer_list<int> v) {
   std::vector<std::uint8_t> out;
   for (int b : v) out.push_back(static_cast<std::uint8_t>(b));
   return out;
@@ -78,9 +78,9 @@ TEST(WinBinaryStreamTest, NameOrOrdinalRoundTrips) {
     std::size_t consumed;
   };
   const Case cases[] = {
-      {Bytes({0xFF, 0xFF, 0x64, 0x00, 0xAA}), 100, u"", 4},
-      {Bytes({'O', 0, 'K', 0, 0, 0, 0xAA}), 0, u"OK", 6},
-      {Bytes({0, 0, 0xAA}), 0, u"", 2},  // a lone zero unit: empty name
+      {ByteList({0xFF, 0xFF, 0x64, 0x00, 0xAA}), 100, u"", 4},
+      {ByteList({'O', 0, 'K', 0, 0, 0, 0xAA}), 0, u"OK", 6},
+      {ByteList({0, 0, 0xAA}), 0, u"", 2},  // a lone zero unit: empty name
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::Message() << "id " << c.id << " consumed " << c.consumed);
@@ -96,7 +96,7 @@ TEST(WinBinaryStreamTest, NameOrOrdinalRoundTrips) {
 }
 
 TEST(WinBinaryStreamTest, AlignmentPeeksAndShortData) {
-  auto data = Bytes({'T', 'P', 'F', '0', 1, 2, 3, 4, 5, 6, 'h', 0, 'i', 0, 0, 0});
+  auto data = ByteList({'T', 'P', 'F', '0', 1, 2, 3, 4, 5, 6, 'h', 0, 'i', 0, 0, 0});
   TWinBinaryStream s(nullptr, nullptr, true, 0, 1, 10);
   s.Input() = TWinBinaryInputStream(data);
   EXPECT_EQ(s.PeekBytes(4), "TPF0");
