@@ -88,12 +88,13 @@ function(gs_tests folder)
 endfunction()
 
 # The test executables that use fixtures made by outside tools (mingw-w64,
-# Mono, ImageMagick); their tests require the run's one setup of them.
-set(GS_TOOL_FIXTURE_TESTS targets_windows console foundation)
+# Mono, ImageMagick) or the run's wine prefix; their tests require the run's
+# one setup of them, and its cleanup waits for them.
+set(GS_TOOL_FIXTURE_TESTS targets_windows console foundation formmodel)
 
 # One test that builds those fixtures before the tests that need them
 # (below test-tmp/fixtures, which the tests find through GS_TEST_TMP) and one
-# that removes them after.
+# that removes them and the wine prefix the tests shared after.
 function(gs_tool_fixtures_setup)
   if(TARGET gs_test_fixtures)
     return()
@@ -104,7 +105,8 @@ function(gs_tool_fixtures_setup)
   set(root ${PROJECT_BINARY_DIR}/test-tmp/fixtures)
   add_test(NAME gs_tool_fixtures_setup COMMAND gs_test_fixtures ${root})
   set_tests_properties(gs_tool_fixtures_setup PROPERTIES FIXTURES_SETUP gs_tool_fixtures TIMEOUT 600)
-  add_test(NAME gs_tool_fixtures_cleanup COMMAND ${CMAKE_COMMAND} -E rm -rf ${root})
+  add_test(NAME gs_tool_fixtures_cleanup
+           COMMAND ${CMAKE_COMMAND} -E rm -rf ${root} ${PROJECT_BINARY_DIR}/test-tmp/wineprefix)
   set_tests_properties(gs_tool_fixtures_cleanup PROPERTIES FIXTURES_CLEANUP gs_tool_fixtures)
 endfunction()
 
