@@ -11,6 +11,7 @@
 #include <map>
 #include <optional>
 
+#include "foundation/char_utils.h"
 #include "foundation/language_tables.h"
 #include "foundation/locales.h"
 #include "foundation/code_pages.h"
@@ -30,12 +31,6 @@ namespace gs {
 namespace {
 
 using TText = std::optional<WideString>;  // nullopt: a NULL column
-
-std::string UpperAscii(std::string s) {
-  for (char& c : s)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return s;
-}
 
 
 bool SameName(std::string_view a, std::string_view b) { return UpperAscii(std::string(a)) == UpperAscii(std::string(b)); }

@@ -4,6 +4,7 @@
 #include <istream>
 #include <ostream>
 
+#include "foundation/char_utils.h"
 #include "foundation/code_pages.h"
 #include "foundation/debug_log.h"
 #include "platform/secret_store.h"
@@ -34,12 +35,6 @@ bool ReadInt32(std::istream& s, std::int32_t& v) {
 }
 
 bool AtEnd(std::istream& s) { return s.peek() == std::char_traits<char>::eof(); }
-
-std::string ProviderUpperAscii(std::string s) {
-  for (char& c : s)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-  return s;
-}
 
 WideString UpperAsciiW(WideString s) {
   for (char16_t& c : s)
@@ -271,7 +266,7 @@ WideString IGsProvider::GetDisplayName() {
 WideString IGsProvider::GetDBMSName() { return WideString(); }
 
 WideString IGsProvider::GetValue(const std::string& propertyName) const {
-  const std::string n = ProviderUpperAscii(propertyName);
+  const std::string n = UpperAscii(propertyName);
   if (n.empty()) return WideString();
   if (n == "DATABASENAME") return name_;
   if (n == "PROTOCOL") return AnsiToWideCP(protocol_, kCpAcp);
@@ -283,7 +278,7 @@ WideString IGsProvider::GetValue(const std::string& propertyName) const {
 }
 
 void IGsProvider::SetValue(const std::string& propertyName, const WideString& value) {
-  const std::string n = ProviderUpperAscii(propertyName);
+  const std::string n = UpperAscii(propertyName);
   if (n.empty()) return;
   if (n == "DATABASENAME")
     name_ = value;

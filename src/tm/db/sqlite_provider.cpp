@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <map>
 
+#include "foundation/char_utils.h"
 #include "platform/sqlite_engine.h"
 #include "platform/unicode.h"
 #include "tm/db/db_strings.h"
@@ -15,12 +16,6 @@ namespace fs = std::filesystem;
 namespace {
 
 std::string Q(std::string_view name) { return TSqliteConnection::QuoteIdentifier(name); }
-
-std::string SqliteUpperAscii(std::string s) {
-  for (char& c : s)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-  return s;
-}
 
 void BindValue(TSqliteStatement& st, int index, const TGsValue& v) {
   switch (v.GetKind()) {
@@ -43,7 +38,7 @@ TGsValue Column(const TSqliteStatement& st, int index) {
 }
 
 TFieldType TypeOfDeclaration(const std::string& declared, int& size) {
-  const std::string d = SqliteUpperAscii(declared);
+  const std::string d = UpperAscii(declared);
   size = 0;
   const std::size_t open = d.find('(');
   if (open != std::string::npos) size = std::atoi(d.c_str() + open + 1);

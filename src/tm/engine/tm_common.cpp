@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "foundation/char_utils.h"
 #include "foundation/debug_log.h"
 #include "foundation/time_stamp.h"
 #include "platform/format.h"
@@ -11,12 +12,6 @@
 namespace gs {
 
 namespace {
-
-std::string UpperAscii(std::string s) {
-  for (char& c : s)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-  return s;
-}
 
 constexpr double kMsPerDay = 86400000.0;
 
