@@ -686,8 +686,11 @@ TEST_P(PeFixtureTest, RebuildFromAFileChangedSinceItsLoadIsRefused) {
     }
     EXPECT_TRUE(ReadBytes(output) == outputBefore);
   }
+  // The folder is shared with other tests that write at the same time: only
+  // this output's own temporary files count.
+  const std::string ownTemporary = "." + fs::path(output).filename().string() + ".gstmp";
   for (const auto& e : fs::directory_iterator(fs::path(output).parent_path()))
-    EXPECT_EQ(e.path().filename().string().find(".gstmp"), std::string::npos) << e.path();
+    EXPECT_NE(e.path().filename().string().rfind(ownTemporary, 0), 0u) << e.path();
 
   fs::copy_file(F().exe, input, fs::copy_options::overwrite_existing);
   auto module = PeModule::LoadFromFile(input);
