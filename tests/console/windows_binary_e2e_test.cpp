@@ -115,11 +115,7 @@ TEST_F(WindowsBinaryEndToEnd, AddScanTranslateBuildAndRun) {
 
   const std::string wine = testing_tools::WineLoader();
   if (wine.empty()) GTEST_SKIP() << "wine64 is not installed; the localized copy was built but not run";
-  const fs::path prefix = testing_tools::TestTempRoot() / "wineprefix";
-  fs::create_directories(prefix);
-  ::setenv("WINEPREFIX", prefix.string().c_str(), 1);
-  ::setenv("WINEDEBUG", "-all", 1);
-  TProcessResult run = ExecuteProcess(wine, {localized}, dir_.string(), rpWait, true);
+  TProcessResult run = testing_tools::RunUnderWine(wine, {localized}, dir_.string());
   if (!run.started || (run.exitCode != 0 && run.standardOutput.empty()))
     GTEST_SKIP() << "wine cannot start here: " << run.standardError;
   const std::string expected = WideToUtf8(german[0]) + "\n" + WideToUtf8(german[1]) + "\n" + WideToUtf8(german[2]);

@@ -72,13 +72,8 @@ std::string WriteWithThePlatform(std::string& skip) {
     skip = "the writer does not build: " + built.standardError;
     return {};
   }
-  // The wine prefix the other wine tests of the run use.
-  const fs::path prefix = testing_tools::TestTempRoot() / "wineprefix";
-  fs::create_directories(prefix);
-  ::setenv("WINEPREFIX", prefix.string().c_str(), 1);
-  ::setenv("WINEDEBUG", "-all", 1);
   const fs::path out = dir / "list.bin";
-  TProcessResult run = ExecuteProcess(wine, {(dir / "writer.exe").string(), out.string()}, dir.string(), rpWait, true);
+  TProcessResult run = testing_tools::RunUnderWine(wine, {(dir / "writer.exe").string(), out.string()}, dir.string());
   if (!run.started || run.exitCode != 0 || !fs::exists(out)) {
     skip = "wine cannot run the writer here: " + run.standardError;
     return {};

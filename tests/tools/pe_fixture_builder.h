@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/process.h"
+#include "tools/test_files.h"
 
 namespace gs::testing_tools {
 
@@ -47,6 +48,17 @@ inline std::string WineLoader() {
     if (HaveTool(name)) return name;
   if (std::filesystem::exists("/usr/lib/wine/wine64")) return "/usr/lib/wine/wine64";
   return {};
+}
+
+// Runs a Windows program under wine in the wine prefix all tests of the run
+// share (the run's fixture cleanup removes it), with wine's own messages off.
+inline TProcessResult RunUnderWine(const std::string& wine, const std::vector<std::string>& args,
+                                   const std::string& workDir) {
+  const std::filesystem::path prefix = TestTempRoot() / "wineprefix";
+  std::filesystem::create_directories(prefix);
+  ::setenv("WINEPREFIX", prefix.string().c_str(), 1);
+  ::setenv("WINEDEBUG", "-all", 1);
+  return ExecuteProcess(wine, args, workDir, rpWait, true);
 }
 
 struct PeFixture {
