@@ -373,6 +373,8 @@ class TGsXmlReader {
   void ReadCharData(TGsXmlTag* current);
   void ReadDocType(const WideString& value);
   bool Cancelled() const { return file_.Cancelled || stop_ || globalCancelled_; }
+  // The event mode: elements outside those read whole are handed one by one.
+  bool Streaming() const { return static_cast<bool>(file_.OnTag); }
   void RefreshGlobalCancel();
   void Progress();
   bool ReadPlainCharData(TGsXmlTag* current);
@@ -899,7 +901,10 @@ void TGsXmlReader::Prepend(const WideString& value) {
 // siblings of many different names cost no more than one look-up each.
 void TGsXmlReader::AddNode(std::unique_ptr<TGsXmlTag> node, TGsXmlTag* current) {
   if (!current) {
-    file_.AddNode(std::move(node));
+    // The event mode keeps nothing outside the elements it hands: text,
+    // comments and declarations between them are read and checked, then
+    // dropped, so a document of any size is read in the same memory.
+    if (!Streaming()) file_.AddNode(std::move(node));
     return;
   }
   if (current->ChildCount() < kIndexedFrom) {
@@ -1055,7 +1060,7 @@ bool TGsXmlReader::ReadPlainCharData(TGsXmlTag* current) {
     trailingSpace.insert(0, WideCutTrailingSpaces(cut));
     text = cut;
   }
-  if (text.empty()) return true;
+  if (text.empty() || (!current && Streaming())) return true;
   if (current && current->ChildCount() == 0) {
     // Most text is an element's only content and moves into the element at
     // its end tag; it waits here instead of becoming a node first.
@@ -1199,7 +1204,7 @@ void TGsXmlReader::ReadCharData(TGsXmlTag* current) {
       leading += WideCutLeadingSpaces(text);
       trailing.insert(0, WideCutTrailingSpaces(text));
     }
-    if (text.empty()) return;
+    if (text.empty() || (!current && Streaming())) return;
     auto node = std::make_unique<TGsXmlTag>(WideString(), xnText);
     node->Value = std::move(text);
     node->SetLeadingSpace(leading);
