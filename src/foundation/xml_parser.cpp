@@ -463,7 +463,10 @@ class TGsXmlReader {
   // text fits one word is kept compact, else it becomes a node.
   void AddPendingSpace(TGsXmlTag* current) {
     if (!current) {
-      AddNode(TakePendingSpace(), current);
+      if (Streaming())
+        hasPendingSpace_ = false;  // the event mode keeps nothing here
+      else
+        AddNode(TakePendingSpace(), current);
       return;
     }
     hasPendingSpace_ = false;
@@ -1045,6 +1048,17 @@ bool TGsXmlReader::ReadPlainCharData(TGsXmlTag* current) {
   } else {
     while (last > first && IsSpace(buf_[last - 1])) --last;
   }
+  if (!current && Streaming()) {
+    // Text between handed elements is checked and its forms noted as any
+    // text's are, then dropped.
+    TGsXmlEntities& entities = file_.Entities;
+    const TGsXmlEntityKinds kinds = file_.EntityKinds & TGsXmlEntityKinds{ekPredefined};
+    const std::u16string_view text(buf_.data() + first, last - first);
+    if (!kinds.Empty() && xml_scan::FindReference(text.data(), 0, text.size(), true) < text.size())
+      entities.ExpandInto(entities.expandScratch_, text, kinds, nullptr, nullptr);
+    pos_ = end;
+    return true;
+  }
   TGsXmlSeenForms seen{};
   TGsXmlCharForms breaks;
   TGsXmlText text;
@@ -1505,7 +1519,7 @@ void TGsXmlReader::ReadNodes(TGsXmlTag* parent) {
   }
   FlushPendingText();
   if (!parent) {
-    if (hasPendingSpace_ && keep) AddNode(TakePendingSpace(), nullptr);
+    if (hasPendingSpace_ && keep && !Streaming()) AddNode(TakePendingSpace(), nullptr);
     DropPendingSpace();
   }
 }
