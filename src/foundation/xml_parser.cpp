@@ -408,8 +408,21 @@ class TGsXmlReader {
   struct SiblingIndex {
     bool Built = false;
     std::unordered_map<WideString, int> Last[2];
+    // The name met last per family and its number in Last: long sibling
+    // lists mostly repeat one name (units of a body, rows of a table).
+    TGsXmlName RecentName[2];
+    int* RecentLast[2] = {nullptr, nullptr};
   };
   std::unordered_map<const TGsXmlTag*, SiblingIndex> siblingIndex_;
+  // The index used last and its element (entries of the map stay in place
+  // while others are added); cleared whenever an entry is removed.
+  const TGsXmlTag* recentIndexOwner_ = nullptr;
+  SiblingIndex* recentIndex_ = nullptr;
+  void EraseSiblingIndex(const TGsXmlTag* element) {
+    recentIndexOwner_ = nullptr;
+    recentIndex_ = nullptr;
+    siblingIndex_.erase(element);
+  }
   // Elements get an index once they have this many children; the reader
   // never takes an open element's children below it again.
   static constexpr int kIndexedFrom = 32;
@@ -917,7 +930,11 @@ void TGsXmlReader::AddNode(std::unique_ptr<TGsXmlTag> node, TGsXmlTag* current) 
   auto family = [](TGsXmlNodeKind kind) {
     return kind == xnElement || kind == xnEmptyElement ? 0 : kind == xnText ? 1 : -1;
   };
-  SiblingIndex& index = siblingIndex_[current];
+  if (recentIndexOwner_ != current) {
+    recentIndex_ = &siblingIndex_[current];
+    recentIndexOwner_ = current;
+  }
+  SiblingIndex& index = *recentIndex_;
   if (!index.Built) {
     index.Built = true;
     for (std::size_t i = 0; i < current->children_.size(); ++i) {
@@ -930,15 +947,21 @@ void TGsXmlReader::AddNode(std::unique_ptr<TGsXmlTag> node, TGsXmlTag* current) 
   const int f = family(node->Kind);
   int occurrence = 0;
   if (f >= 0) {
-    auto [it, added] = index.Last[f].try_emplace(node->Name, 0);
-    if (!added) occurrence = ++it->second;
+    if (index.RecentLast[f] && node->Name.SameEntry(index.RecentName[f])) {
+      occurrence = ++*index.RecentLast[f];
+    } else {
+      auto [it, added] = index.Last[f].try_emplace(node->Name, 0);
+      if (!added) occurrence = ++it->second;
+      index.RecentName[f] = node->Name;
+      index.RecentLast[f] = &it->second;
+    }
   }
   current->AppendChild(std::move(node), occurrence);
 }
 
 void TGsXmlReader::ForgetSiblings(TGsXmlTag* const* closed, std::size_t count) {
   if (siblingIndex_.empty()) return;
-  for (std::size_t i = 0; i < count; ++i) siblingIndex_.erase(closed[i]);
+  for (std::size_t i = 0; i < count; ++i) EraseSiblingIndex(closed[i]);
 }
 
 void TGsXmlReader::ReadAttributes(TGsXmlTag& node) {
@@ -1455,7 +1478,7 @@ void TGsXmlReader::ReadNodes(TGsXmlTag* parent) {
           e->Value = SpaceText(pendingSpace_);
           DropPendingSpace();
         }
-        if (e->ChildCount() >= kIndexedFrom && !siblingIndex_.empty()) siblingIndex_.erase(e);
+        if (e->ChildCount() >= kIndexedFrom && !siblingIndex_.empty()) EraseSiblingIndex(e);
         stack.pop_back();
       }
       if (openNames_ > 0) --openNames_;
