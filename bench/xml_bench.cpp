@@ -13,9 +13,9 @@
 // followed by a UTF-16 copy of every value with the names shared (the work
 // our tree does on top of parsing). Peers of the event mode (each unit read
 // whole, or every element handed alone): libxml2's SAX parser with every
-// callback set, and its xmlTextReader. Peers of the
-// writer: pugixml's save with UTF-16 output, and libxml2's xmlDocDumpMemory;
-// write-keepspace is our writer on a tree read keeping its white space.
+// callback set, and its xmlTextReader. Peers of the writer: pugixml's save
+// with UTF-16 output, and libxml2's xmlDocDumpMemory; write-keepspace is our
+// writer on a tree read keeping its white space.
 // Memory: the resident memory a document adds, against the file size, each
 // in a process of its own (--memory 1: only these figures).
 #include <malloc.h>
