@@ -11,10 +11,11 @@
 //
 // Peers of the tree: pugixml's load_buffer on the raw UTF-8, and pugixml
 // followed by a UTF-16 copy of every value with the names shared (the work
-// our tree does on top of parsing). Peers of the event mode: libxml2's SAX
-// parser with every callback set, and its xmlTextReader. Peers of the
-// writer: pugixml's save with UTF-16 output, and libxml2's xmlDocDumpMemory;
-// write-keepspace is our writer on a tree read keeping its white space.
+// our tree does on top of parsing). Peers of the event mode (each unit read
+// whole, or every element handed alone): libxml2's SAX parser with every
+// callback set, and its xmlTextReader. Peers of the writer: pugixml's save
+// with UTF-16 output, and libxml2's xmlDocDumpMemory; write-keepspace is our
+// writer on a tree read keeping its white space.
 // Memory: the resident memory a document adds, against the file size, each
 // in a process of its own (--memory 1: only these figures).
 #include <malloc.h>
@@ -159,6 +160,24 @@ struct OurEvents : Job {
     };
     f.LoadFromString(bytes);
     Count = elements;
+    PeakHeap = peak;
+  }
+};
+
+// As a SAX reader is used: every element is handed with its attributes and
+// none is read whole, so the reader builds nothing lasting.
+struct OurEventsEvery : Job {
+  void Run(const std::string& bytes) override {
+    gs::TGsXmlFile f;
+    long elements = 0, attributes = 0;
+    double peak = 0;
+    const double before = gSamplePeak ? ResidentBytes() : 0;
+    f.OnTag = [&](gs::TGsXmlFile&, gs::TGsXmlTag& tag, gs::TGsXmlTagAction&) {
+      attributes += tag.Attributes.Count();
+      if ((++elements & 1023) == 0 && gSamplePeak) peak = std::max(peak, ResidentBytes() - before);
+    };
+    f.LoadFromString(bytes);
+    Count = elements + (attributes & 1);
     PeakHeap = peak;
   }
 };
@@ -337,6 +356,7 @@ const std::vector<CaseInfo>& Cases() {
 #endif
       {"tree-keepspace", "tree", [] { return std::unique_ptr<Job>(new OurTree(true)); }},
       {"events", "events", [] { return std::unique_ptr<Job>(new OurEvents); }},
+      {"events-every", "events", [] { return std::unique_ptr<Job>(new OurEventsEvery); }},
 #ifdef GS_HAVE_LIBXML2
       {"libxml2-sax", "events", [] { return std::unique_ptr<Job>(new Libxml2Sax); }},
       {"libxml2-reader", "events", [] { return std::unique_ptr<Job>(new Libxml2Reader); }},
@@ -529,6 +549,8 @@ int main(int argc, char** argv) {
         std::printf("  %-18s %6.2f\n", name, RunChild("heap", name, files[which]));
       }
       std::printf("  %-18s %6.0f KiB peak while reading\n", "events", RunChild("peak", "events", files[which]));
+      std::printf("  %-18s %6.0f KiB peak while reading\n", "events-every",
+                  RunChild("peak", "events-every", files[which]));
     }
   }
   for (const std::string& f : files) std::remove(f.c_str());

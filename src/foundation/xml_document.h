@@ -937,6 +937,10 @@ class TGsXmlEntities {
  private:
   // A reference to name that is not expanded: kept (true) or an error.
   bool KeepReference(std::u16string_view name, const TGsXmlEntity* entity);
+  // Expand into out, which is emptied first (its room is kept).
+  void ExpandInto(WideString& out, std::u16string_view text, TGsXmlEntityKinds kinds, TGsXmlSeenForms* local,
+                  TGsXmlCharForms* breaks);
+  WideString expandScratch_;  // ExpandTo's, kept between texts
   friend class TGsXmlReader;
   std::vector<std::unique_ptr<TGsXmlEntity>> items_;
   TGsXmlEntity* predefined_[kPredefinedCount] = {};  // owned by items_

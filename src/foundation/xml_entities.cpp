@@ -238,17 +238,27 @@ void TGsXmlEntities::EscapeTo(WideString& out, std::u16string_view text, int mod
 
 void TGsXmlEntities::ExpandTo(TGsXmlText& out, std::u16string_view text, TGsXmlEntityKinds kinds,
                               TGsXmlSeenForms* local, TGsXmlCharForms* breaks) {
-  if (kinds.Empty() || xml_scan::FindReference(text.data(), 0, text.size(), kinds.Has(ekPredefined)) == text.size())
+  if (kinds.Empty() || xml_scan::FindReference(text.data(), 0, text.size(), kinds.Has(ekPredefined)) == text.size()) {
     out = text;
-  else
-    out = Expand(text, kinds, local, breaks);
+    return;
+  }
+  // Expanded in the kept scratch and copied once into the node's text.
+  ExpandInto(expandScratch_, text, kinds, local, breaks);
+  out = std::u16string_view(expandScratch_);
 }
 
 WideString TGsXmlEntities::Expand(std::u16string_view text, TGsXmlEntityKinds kinds, TGsXmlSeenForms* local,
                                   TGsXmlCharForms* breaks) {
   if (kinds.Empty()) return WideString(text);
-  const bool predefined = kinds.Has(ekPredefined);
   WideString out;
+  ExpandInto(out, text, kinds, local, breaks);
+  return out;
+}
+
+void TGsXmlEntities::ExpandInto(WideString& out, std::u16string_view text, TGsXmlEntityKinds kinds,
+                                TGsXmlSeenForms* local, TGsXmlCharForms* breaks) {
+  out.clear();
+  const bool predefined = kinds.Has(ekPredefined);
   bool reserved = false;
   std::size_t i = 0;
   const std::size_t n = text.size();
@@ -256,7 +266,10 @@ WideString TGsXmlEntities::Expand(std::u16string_view text, TGsXmlEntityKinds ki
   while (i < n) {
     const std::size_t j = xml_scan::FindReference(text.data(), i, n, predefined);
     if (j > i) {
-      if (i == 0 && j == n) return WideString(text);
+      if (i == 0 && j == n) {
+        out.assign(text);
+        return;
+      }
       if (!reserved) {
         // References only ever shorten the text, unless they name entities.
         out.reserve(n);
@@ -344,7 +357,6 @@ WideString TGsXmlEntities::Expand(std::u16string_view text, TGsXmlEntityKinds ki
     out += entity->Value;
     i = after;
   }
-  return out;
 }
 
 }  // namespace gs

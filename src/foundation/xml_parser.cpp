@@ -373,6 +373,8 @@ class TGsXmlReader {
   void ReadCharData(TGsXmlTag* current);
   void ReadDocType(const WideString& value);
   bool Cancelled() const { return file_.Cancelled || stop_ || globalCancelled_; }
+  // The event mode: elements outside those read whole are handed one by one.
+  bool Streaming() const { return static_cast<bool>(file_.OnTag); }
   void RefreshGlobalCancel();
   void Progress();
   bool ReadPlainCharData(TGsXmlTag* current);
@@ -406,8 +408,21 @@ class TGsXmlReader {
   struct SiblingIndex {
     bool Built = false;
     std::unordered_map<WideString, int> Last[2];
+    // The name met last per family and its number in Last: long sibling
+    // lists mostly repeat one name (units of a body, rows of a table).
+    TGsXmlName RecentName[2];
+    int* RecentLast[2] = {nullptr, nullptr};
   };
   std::unordered_map<const TGsXmlTag*, SiblingIndex> siblingIndex_;
+  // The index used last and its element (entries of the map stay in place
+  // while others are added); cleared whenever an entry is removed.
+  const TGsXmlTag* recentIndexOwner_ = nullptr;
+  SiblingIndex* recentIndex_ = nullptr;
+  void EraseSiblingIndex(const TGsXmlTag* element) {
+    recentIndexOwner_ = nullptr;
+    recentIndex_ = nullptr;
+    siblingIndex_.erase(element);
+  }
   // Elements get an index once they have this many children; the reader
   // never takes an open element's children below it again.
   static constexpr int kIndexedFrom = 32;
@@ -461,7 +476,10 @@ class TGsXmlReader {
   // text fits one word is kept compact, else it becomes a node.
   void AddPendingSpace(TGsXmlTag* current) {
     if (!current) {
-      AddNode(TakePendingSpace(), current);
+      if (Streaming())
+        hasPendingSpace_ = false;  // the event mode keeps nothing here
+      else
+        AddNode(TakePendingSpace(), current);
       return;
     }
     hasPendingSpace_ = false;
@@ -899,7 +917,10 @@ void TGsXmlReader::Prepend(const WideString& value) {
 // siblings of many different names cost no more than one look-up each.
 void TGsXmlReader::AddNode(std::unique_ptr<TGsXmlTag> node, TGsXmlTag* current) {
   if (!current) {
-    file_.AddNode(std::move(node));
+    // The event mode keeps nothing outside the elements it hands: text,
+    // comments and declarations between them are read and checked, then
+    // dropped, so a document of any size is read in the same memory.
+    if (!Streaming()) file_.AddNode(std::move(node));
     return;
   }
   if (current->ChildCount() < kIndexedFrom) {
@@ -909,7 +930,11 @@ void TGsXmlReader::AddNode(std::unique_ptr<TGsXmlTag> node, TGsXmlTag* current) 
   auto family = [](TGsXmlNodeKind kind) {
     return kind == xnElement || kind == xnEmptyElement ? 0 : kind == xnText ? 1 : -1;
   };
-  SiblingIndex& index = siblingIndex_[current];
+  if (recentIndexOwner_ != current) {
+    recentIndex_ = &siblingIndex_[current];
+    recentIndexOwner_ = current;
+  }
+  SiblingIndex& index = *recentIndex_;
   if (!index.Built) {
     index.Built = true;
     for (std::size_t i = 0; i < current->children_.size(); ++i) {
@@ -922,15 +947,21 @@ void TGsXmlReader::AddNode(std::unique_ptr<TGsXmlTag> node, TGsXmlTag* current) 
   const int f = family(node->Kind);
   int occurrence = 0;
   if (f >= 0) {
-    auto [it, added] = index.Last[f].try_emplace(node->Name, 0);
-    if (!added) occurrence = ++it->second;
+    if (index.RecentLast[f] && node->Name.SameEntry(index.RecentName[f])) {
+      occurrence = ++*index.RecentLast[f];
+    } else {
+      auto [it, added] = index.Last[f].try_emplace(node->Name, 0);
+      if (!added) occurrence = ++it->second;
+      index.RecentName[f] = node->Name;
+      index.RecentLast[f] = &it->second;
+    }
   }
   current->AppendChild(std::move(node), occurrence);
 }
 
 void TGsXmlReader::ForgetSiblings(TGsXmlTag* const* closed, std::size_t count) {
   if (siblingIndex_.empty()) return;
-  for (std::size_t i = 0; i < count; ++i) siblingIndex_.erase(closed[i]);
+  for (std::size_t i = 0; i < count; ++i) EraseSiblingIndex(closed[i]);
 }
 
 void TGsXmlReader::ReadAttributes(TGsXmlTag& node) {
@@ -1040,6 +1071,17 @@ bool TGsXmlReader::ReadPlainCharData(TGsXmlTag* current) {
   } else {
     while (last > first && IsSpace(buf_[last - 1])) --last;
   }
+  if (!current && Streaming()) {
+    // Text between handed elements is checked and its forms noted as any
+    // text's are, then dropped.
+    TGsXmlEntities& entities = file_.Entities;
+    const TGsXmlEntityKinds kinds = file_.EntityKinds & TGsXmlEntityKinds{ekPredefined};
+    const std::u16string_view text(buf_.data() + first, last - first);
+    if (!kinds.Empty() && xml_scan::FindReference(text.data(), 0, text.size(), true) < text.size())
+      entities.ExpandInto(entities.expandScratch_, text, kinds, nullptr, nullptr);
+    pos_ = end;
+    return true;
+  }
   TGsXmlSeenForms seen{};
   TGsXmlCharForms breaks;
   TGsXmlText text;
@@ -1055,7 +1097,7 @@ bool TGsXmlReader::ReadPlainCharData(TGsXmlTag* current) {
     trailingSpace.insert(0, WideCutTrailingSpaces(cut));
     text = cut;
   }
-  if (text.empty()) return true;
+  if (text.empty() || (!current && Streaming())) return true;
   if (current && current->ChildCount() == 0) {
     // Most text is an element's only content and moves into the element at
     // its end tag; it waits here instead of becoming a node first.
@@ -1199,7 +1241,7 @@ void TGsXmlReader::ReadCharData(TGsXmlTag* current) {
       leading += WideCutLeadingSpaces(text);
       trailing.insert(0, WideCutTrailingSpaces(text));
     }
-    if (text.empty()) return;
+    if (text.empty() || (!current && Streaming())) return;
     auto node = std::make_unique<TGsXmlTag>(WideString(), xnText);
     node->Value = std::move(text);
     node->SetLeadingSpace(leading);
@@ -1436,7 +1478,7 @@ void TGsXmlReader::ReadNodes(TGsXmlTag* parent) {
           e->Value = SpaceText(pendingSpace_);
           DropPendingSpace();
         }
-        if (e->ChildCount() >= kIndexedFrom && !siblingIndex_.empty()) siblingIndex_.erase(e);
+        if (e->ChildCount() >= kIndexedFrom && !siblingIndex_.empty()) EraseSiblingIndex(e);
         stack.pop_back();
       }
       if (openNames_ > 0) --openNames_;
@@ -1500,7 +1542,7 @@ void TGsXmlReader::ReadNodes(TGsXmlTag* parent) {
   }
   FlushPendingText();
   if (!parent) {
-    if (hasPendingSpace_ && keep) AddNode(TakePendingSpace(), nullptr);
+    if (hasPendingSpace_ && keep && !Streaming()) AddNode(TakePendingSpace(), nullptr);
     DropPendingSpace();
   }
 }

@@ -491,6 +491,51 @@ TEST(XmlParser, EventModeHandsEveryStartTag) {
   EXPECT_EQ(seen, 1);
 }
 
+// The event mode keeps nothing between the elements it hands: the text,
+// comments and declarations of elements the handler skips are read, checked
+// and dropped, whatever the document's size; a hostile one still fails.
+TEST(XmlParser, EventModeKeepsNothingBetweenElements) {
+  std::string doc = "<?xml version=\"1.0\"?>\n<!DOCTYPE r [<!ENTITY e \"ee\">]>\n<!--c--><r>";
+  for (int i = 0; i < 2000; ++i)
+    doc += "\n  <a n=\"" + std::to_string(i) + "\">text &amp; &e; " + std::to_string(i) +
+           "<!--c--><![CDATA[d]]><?pi x?></a>tail";
+  doc += "\n</r>\n<!--after-->\n";
+  for (const TGsXmlFormatOptions options : {TGsXmlFormatOptions{xfTrimText}, TGsXmlFormatOptions{xfKeepWhiteSpace}}) {
+    TGsXmlFile f;
+    f.FormatOptions = options;
+    long elements = 0;
+    WideString last;
+    f.OnTag = [&](TGsXmlFile&, TGsXmlTag& tag, TGsXmlTagAction&) {
+      ++elements;
+      last = tag.Attributes.ReadString(u"n");
+    };
+    ASSERT_TRUE(f.LoadFromString(doc));
+    EXPECT_EQ(elements, 2001);
+    EXPECT_EQ(last, u"1999");
+    EXPECT_EQ(f.NodeCount(), 0);
+    EXPECT_EQ(f.Root, nullptr);
+  }
+  // Text that is dropped is still checked: the same error as when the tree
+  // is built.
+  std::string laughs = "<!DOCTYPE r [<!ENTITY l0 \"lollollollollollol\">";
+  for (int i = 1; i <= 8; ++i) {
+    laughs += "<!ENTITY l" + std::to_string(i) + " \"";
+    for (int k = 0; k < 10; ++k) laughs += "&l" + std::to_string(i - 1) + ";";
+    laughs += "\">";
+  }
+  laughs += "]><r><a/>\n&l8;</r>";
+  const std::string hostile[] = {"<r><a/>\nx &bad; y</r>", "<!DOCTYPE r [<!ENTITY s \"a&s;\">]><r><a/>&s;</r>",
+                                 "<r><a/>\n\xFF</r>", laughs};
+  for (const std::string& doc : hostile) {
+    SCOPED_TRACE(doc.substr(0, 60));
+    const std::string tree = ErrorOf(doc);
+    ASSERT_NE(tree, "no error");
+    TGsXmlFile f;
+    f.OnTag = [](TGsXmlFile&, TGsXmlTag&, TGsXmlTagAction&) {};
+    EXPECT_EQ(ErrorOf(doc, &f), tree);
+  }
+}
+
 // An error inside an element the handler reads (taParse, or CurrentTag from
 // its event) ends the read while text waits for that element's end tag; the
 // element must not be touched after the handler's event is over, and the
