@@ -11,7 +11,9 @@ namespace gs {
 
 namespace {
 
-constexpr std::size_t kGrain = 16;
+// Every object kept here needs at most pointer alignment, so block sizes go
+// up in steps of a pointer.
+constexpr std::size_t kGrain = alignof(void*);
 // Larger objects are few (targets, documents) and go to the heap.
 constexpr std::size_t kLargestBlock = 512;
 constexpr std::size_t kClasses = kLargestBlock / kGrain;
@@ -126,13 +128,76 @@ void TRowText::Assign(std::u16string_view text) {
     Clear();
     return;
   }
-  if (text.size() > UINT32_MAX / sizeof(char16_t) - sizeof(TBlock)) throw std::length_error("Text too long");
-  // The new block is filled before the old one goes: the text may lie in it.
-  auto* block = static_cast<TBlock*>(AllocateRowObject(BlockBytes(text.size())));
-  block->Size = static_cast<std::uint32_t>(text.size());
-  std::memcpy(block->Chars(), text.data(), text.size() * sizeof(char16_t));
+  if (text.size() > kSizeMask / sizeof(char16_t) - sizeof(TBlock)) throw std::length_error("Text too long");
+  char16_t high = 0;
+  for (char16_t c : text) high |= c;
+  const bool narrow = high < 0x100;
+  const std::size_t bytes = sizeof(TBlock) + text.size() * (narrow ? 1 : sizeof(char16_t));
+  auto* block = static_cast<TBlock*>(AllocateRowObject(bytes));
+  block->Size = static_cast<std::uint32_t>(text.size()) | (narrow ? kNarrow : 0);
+  if (narrow) {
+    unsigned char* out = block->Bytes8();
+    for (std::size_t i = 0; i < text.size(); ++i) out[i] = static_cast<unsigned char>(text[i]);
+  } else {
+    std::memcpy(block->Chars(), text.data(), text.size() * sizeof(char16_t));
+  }
   Clear();
   block_ = block;
+}
+
+void TRowText::CopyFrom(const TRowText& other) {
+  TBlock* block = nullptr;
+  if (other.block_) {
+    const std::size_t bytes = other.block_->Bytes();
+    block = static_cast<TBlock*>(AllocateRowObject(bytes));
+    std::memcpy(block, other.block_, bytes);
+  }
+  Clear();
+  block_ = block;
+}
+
+std::u16string TRowText::Str() const {
+  if (!block_) return {};
+  if (!block_->Narrow()) return std::u16string(block_->Chars(), block_->Length());
+  std::u16string text(block_->Length(), u'\0');
+  const unsigned char* in = block_->Bytes8();
+  for (std::size_t i = 0; i < text.size(); ++i) text[i] = in[i];
+  return text;
+}
+
+bool TRowText::Equals(std::u16string_view text) const noexcept {
+  if (text.size() != Size()) return false;
+  if (!block_) return true;
+  if (!block_->Narrow()) return std::u16string_view(block_->Chars(), block_->Length()) == text;
+  const unsigned char* in = block_->Bytes8();
+  for (std::size_t i = 0; i < text.size(); ++i)
+    if (text[i] != in[i]) return false;
+  return true;
+}
+
+int TRowText::Compare(const TRowText& other) const noexcept {
+  const std::size_t a = Size();
+  const std::size_t b = other.Size();
+  const std::size_t n = a < b ? a : b;
+  int c = 0;
+  if (n > 0) {
+    const bool narrowA = block_->Narrow();
+    const bool narrowB = other.block_->Narrow();
+    if (narrowA && narrowB) {
+      // memcmp compares unsigned bytes: the order of the code units.
+      c = std::memcmp(block_->Bytes8(), other.block_->Bytes8(), n);
+    } else if (!narrowA && !narrowB) {
+      c = std::char_traits<char16_t>::compare(block_->Chars(), other.block_->Chars(), n);
+    } else {
+      for (std::size_t i = 0; i < n && c == 0; ++i) {
+        const char16_t x = narrowA ? block_->Bytes8()[i] : block_->Chars()[i];
+        const char16_t y = narrowB ? other.block_->Bytes8()[i] : other.block_->Chars()[i];
+        if (x != y) c = x < y ? -1 : 1;
+      }
+    }
+  }
+  if (c == 0) return a < b ? -1 : (a > b ? 1 : 0);
+  return c < 0 ? -1 : 1;
 }
 
 void* TRowPointers::At(std::size_t index) const {
@@ -189,7 +254,7 @@ void TRowPointers::Release() noexcept {
 
 void TRowText::Clear() noexcept {
   if (!block_) return;
-  FreeRowObject(block_, BlockBytes(block_->Size));
+  FreeRowObject(block_, block_->Bytes());
   block_ = nullptr;
 }
 
