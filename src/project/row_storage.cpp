@@ -1,5 +1,7 @@
 #include "project/row_storage.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <mutex>
 #include <new>
@@ -11,9 +13,13 @@ namespace gs {
 
 namespace {
 
-// Every object kept here needs at most pointer alignment, so block sizes go
-// up in steps of a pointer.
+// Block sizes go up in steps of a pointer. An object aligned wider than a
+// pointer (one holding a long double) has a size that is a multiple of its
+// alignment, so blocks whose size is a multiple of kWideAlignment start on
+// such a boundary and every other block on a pointer's.
 constexpr std::size_t kGrain = alignof(void*);
+constexpr std::size_t kWideAlignment = alignof(std::max_align_t);
+static_assert(kWideAlignment % kGrain == 0 && kWideAlignment <= 2 * kGrain);
 // Larger objects are few (targets, documents) and go to the heap.
 constexpr std::size_t kLargestBlock = 512;
 constexpr std::size_t kClasses = kLargestBlock / kGrain;
@@ -36,7 +42,8 @@ class TRowStorage {
       ++inUse_;
       return block;
     }
-    if (static_cast<std::size_t>(end_ - next_) < bytes) {
+    const bool wide = bytes % kWideAlignment == 0;
+    if (static_cast<std::size_t>(end_ - next_) < bytes + (wide ? kGrain : 0)) {
       // What is left of the region goes to the free lists of the sizes it
       // still holds.
       Scatter();
@@ -47,6 +54,7 @@ class TRowStorage {
       reserved_ += kRegionSize;
       PoisonMemory(region, kRegionSize);
     }
+    if (wide) AlignNext();
     void* block = next_;
     UnpoisonMemory(block, bytes);
     next_ += bytes;
@@ -72,7 +80,20 @@ class TRowStorage {
  private:
   static std::size_t ClassOf(std::size_t size) { return size == 0 ? 0 : (size - 1) / kGrain; }
 
+  // The piece before the next wide boundary goes to the free list of its
+  // size.
+  void AlignNext() {
+    if (reinterpret_cast<std::uintptr_t>(next_) % kWideAlignment == 0) return;
+    auto* entry = reinterpret_cast<TFreeBlock*>(next_);
+    UnpoisonMemory(entry, sizeof(TFreeBlock));
+    entry->Next = free_[0];
+    free_[0] = entry;
+    PoisonMemory(entry, kGrain);
+    next_ += kGrain;
+  }
+
   void Scatter() {
+    if (static_cast<std::size_t>(end_ - next_) >= kGrain) AlignNext();
     while (static_cast<std::size_t>(end_ - next_) >= kGrain) {
       std::size_t bytes = static_cast<std::size_t>(end_ - next_);
       if (bytes > kLargestBlock) bytes = kLargestBlock;
@@ -198,6 +219,26 @@ int TRowText::Compare(const TRowText& other) const noexcept {
   }
   if (c == 0) return a < b ? -1 : (a > b ? 1 : 0);
   return c < 0 ? -1 : 1;
+}
+
+void TRowName::Assign(std::u16string_view text) {
+  if (text.empty()) {
+    Clear();
+    return;
+  }
+  if (text.size() > UINT32_MAX / sizeof(char16_t) - sizeof(TBlock)) throw std::length_error("Name too long");
+  // The new block is filled before the old one goes: the text may lie in it.
+  auto* block = static_cast<TBlock*>(AllocateRowObject(BlockBytes(text.size())));
+  block->Size = static_cast<std::uint32_t>(text.size());
+  std::memcpy(block->Chars(), text.data(), text.size() * sizeof(char16_t));
+  Clear();
+  block_ = block;
+}
+
+void TRowName::Clear() noexcept {
+  if (!block_) return;
+  FreeRowObject(block_, BlockBytes(block_->Size));
+  block_ = nullptr;
 }
 
 void* TRowPointers::At(std::size_t index) const {

@@ -77,6 +77,38 @@ class TRowText {
   TBlock* block_ = nullptr;
 };
 
+// A name kept in the row storage, as TRowText keeps a text but always at
+// two bytes a character, so that it reads in place: the names of links,
+// which lookups and sorting compare many times each.
+class TRowName {
+ public:
+  TRowName() noexcept = default;
+  TRowName(const TRowName& other) { Assign(other.View()); }
+  TRowName& operator=(const TRowName& other) {
+    if (this != &other) Assign(other.View());
+    return *this;
+  }
+  ~TRowName() { Clear(); }
+
+  // Valid until the name changes.
+  std::u16string_view View() const noexcept {
+    return block_ ? std::u16string_view(block_->Chars(), block_->Size) : std::u16string_view();
+  }
+  bool Empty() const noexcept { return block_ == nullptr; }
+  // The text may be a view of this name's own characters.
+  void Assign(std::u16string_view text);
+  void Clear() noexcept;
+
+ private:
+  struct TBlock {
+    std::uint32_t Size;
+    char16_t* Chars() noexcept { return reinterpret_cast<char16_t*>(this + 1); }
+    const char16_t* Chars() const noexcept { return reinterpret_cast<const char16_t*>(this + 1); }
+  };
+  static std::size_t BlockBytes(std::size_t size) noexcept { return sizeof(TBlock) + size * sizeof(char16_t); }
+  TBlock* block_ = nullptr;
+};
+
 // A list of pointers kept in the row storage: one pointer in its owner, the
 // count and room in front of the entries, nothing at all while empty. The
 // entries are not owned; a row frees its translations itself.

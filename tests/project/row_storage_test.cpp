@@ -12,6 +12,8 @@
 
 #include "project/links.h"
 #include "project/rows.h"
+#include "project/typed_fields.h"
+#include "project/typed_links.h"
 
 namespace gs {
 namespace {
@@ -27,9 +29,14 @@ struct TBlock {
 TEST(RowStorageTest, BlocksOfMixedSizesAreAlignedAndApart) {
   std::vector<TBlock> blocks;
   for (int round = 0; round < 40; ++round)
-    for (std::size_t size : {1u, 8u, 16u, 17u, 40u, 72u, 100u, 255u, 496u, 512u, 513u, 4000u}) {
+    for (std::size_t size : {1u, 8u, 16u, 17u, 40u, 72u, 100u, 255u, 496u, 512u, 513u, 4000u, 24u, 32u, 48u}) {
       auto* block = static_cast<char*>(AllocateRowObject(size));
-      ASSERT_EQ(reinterpret_cast<std::uintptr_t>(block) % alignof(void*), 0u) << size;
+      // Blocks go in steps of a pointer; those of a multiple of 16 bytes
+      // (the size of any object aligned wider, such as one holding a long
+      // double) and those past the pool start on a 16-byte boundary.
+      const std::size_t rounded = (size + alignof(void*) - 1) / alignof(void*) * alignof(void*);
+      const std::size_t alignment = rounded % 16 == 0 || size > 512 ? 16 : alignof(void*);
+      ASSERT_EQ(reinterpret_cast<std::uintptr_t>(block) % alignment, 0u) << size;
       std::memset(block, static_cast<int>(blocks.size() % 251), size);
       blocks.push_back({block, size});
     }
@@ -41,6 +48,24 @@ TEST(RowStorageTest, BlocksOfMixedSizesAreAlignedAndApart) {
     for (std::size_t k = 0; k < blocks[i].Size; ++k)
       ASSERT_EQ(static_cast<unsigned char>(blocks[i].Start[k]), i % 251) << i;
   for (const TBlock& b : blocks) FreeRowObject(b.Start, b.Size);
+}
+
+// Objects holding a long double come on their 16-byte boundary, whatever
+// was carved before them.
+TEST(RowStorageTest, ObjectsAlignedWiderThanAPointerGetTheirAlignment) {
+  std::vector<std::pair<void*, std::size_t>> odd;
+  std::vector<std::unique_ptr<TFloatField>> fields;
+  std::vector<std::unique_ptr<TFloatLink>> links;
+  for (int i = 0; i < 8; ++i) {
+    odd.emplace_back(AllocateRowObject(8 * (2 * i + 1)), 8 * (2 * i + 1));
+    fields.push_back(std::make_unique<TFloatField>());
+    links.push_back(std::make_unique<TFloatLink>());
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(fields.back().get()) % alignof(TFloatField), 0u) << i;
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(links.back().get()) % alignof(TFloatLink), 0u) << i;
+    fields.back()->SetAsExtended(1.5L * i);
+    EXPECT_EQ(fields.back()->GetAsExtended(), 1.5L * i);
+  }
+  for (auto [block, size] : odd) FreeRowObject(block, size);
 }
 
 // A freed block serves the next object of its size class, and the count of
