@@ -26,7 +26,7 @@ namespace gs {
 
 TField::~TField() = default;
 
-void TField::Assign(const TGsObject& source) { empty_ = GsCast<TField>(source).empty_; }
+void TField::Assign(const TGsObject& source) { SetEmpty(GsCast<TField>(source).IsEmpty()); }
 
 int TField::Compare(const TGsObject& other) const {
   const TField& o = GsCast<TField>(other);
@@ -40,7 +40,7 @@ TField* TField::GetNativeField() const { return row_ ? row_->GetNative() : nullp
 bool TField::IsNative() const { return !row_ || !row_->GetNative() || row_->GetNative() == this; }
 
 TDocument* TField::GetDocument() const {
-  if (link_) return link_->GetDocument();
+  if (TLink* link = GetLink()) return link->GetDocument();
   if (row_) return row_->GetDocument();
   return nullptr;
 }
@@ -67,24 +67,24 @@ void TField::EndChange() {
   if (doc && doc->IsLoading()) return;
   if (doc) doc->Modified();
   if (doc && doc->IsUpdating()) return;
-  if (translation_ && row_) {
+  if (TTranslation* translation = GetTranslation(); translation && row_) {
     TField* native = row_->GetNative();
     if (!native || native->IsEmpty()) throw Exception(SNativeFieldNotAssigned, {ClassName(), GetAsText()});
-    translation_->SetTest(false);
+    translation->SetTest(false);
   }
   if (row_) row_->Changed();
 }
 
 void TField::Clear() {
-  if (empty_) return;
+  if (IsEmpty()) return;
   BeginChange();
   ClearValue();
-  empty_ = true;
+  SetEmpty(true);
   EndChange();
 }
 
 void TField::Changed() {
-  if (translation_) translation_->ValueChanged();
+  if (TTranslation* translation = GetTranslation()) translation->ValueChanged();
 }
 
 void TField::CopyToClipboard() const {
@@ -224,7 +224,7 @@ void TStringField::SetAsText(const WideString& text) {
   std::u16string_view cut = text;
   int limit = GetMaxChars();
   if (limit > 0 && static_cast<int>(cut.size()) > limit) cut = cut.substr(0, static_cast<std::size_t>(limit));
-  if (!IsEmpty() && cut == value_.View()) return;
+  if (!IsEmpty() && value_.Equals(cut)) return;
   BeginChange();
   value_.Assign(cut);
   SetEmpty(false);
@@ -265,8 +265,7 @@ bool TStringField::Edit() {
 }
 
 int TStringField::CompareValue(const TField& other) const {
-  int c = value_.View().compare(static_cast<const TStringField&>(other).value_.View());
-  return c < 0 ? -1 : (c > 0 ? 1 : 0);
+  return value_.Compare(static_cast<const TStringField&>(other).value_);
 }
 
 // ---------------------------------------------------------------------------

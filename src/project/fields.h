@@ -153,15 +153,25 @@ class TField : public TGsObject {
   virtual void FillChoiceList(class TFieldList&) const {}
   virtual bool Edit() { return false; }
 
-  bool IsEmpty() const { return empty_; }
-  void SetEmpty(bool empty) { empty_ = empty; }
+  bool IsEmpty() const { return (owner_ & kEmptyBit) != 0; }
+  void SetEmpty(bool empty) { owner_ = empty ? owner_ | kEmptyBit : owner_ & ~kEmptyBit; }
 
-  TLink* GetLink() const { return link_; }
+  // A field belongs to a link (a private value) or to a translation (its
+  // value), never to both; natives and translation values also name their
+  // row.
+  TLink* GetLink() const { return (owner_ & kTranslationBit) ? nullptr : reinterpret_cast<TLink*>(owner_ & kOwnerMask); }
   TRow* GetRow() const { return row_; }
-  TTranslation* GetTranslation() const { return translation_; }
-  void SetLink(TLink* link) { link_ = link; }
+  TTranslation* GetTranslation() const {
+    return (owner_ & kTranslationBit) ? reinterpret_cast<TTranslation*>(owner_ & kOwnerMask) : nullptr;
+  }
+  void SetLink(TLink* link) {
+    if (link || !(owner_ & kTranslationBit)) SetOwner(reinterpret_cast<std::uintptr_t>(link));
+  }
   void SetRow(TRow* row) { row_ = row; }
-  void SetTranslation(TTranslation* translation) { translation_ = translation; }
+  void SetTranslation(TTranslation* translation) {
+    if (translation) SetOwner(reinterpret_cast<std::uintptr_t>(translation) | kTranslationBit);
+    else if (owner_ & kTranslationBit) SetOwner(0);
+  }
 
   TField* GetNativeField() const;
   bool IsNative() const;
@@ -187,10 +197,14 @@ class TField : public TGsObject {
   TField(const TField&) = default;
 
  private:
-  TLink* link_ = nullptr;
-  bool empty_ = true;
+  // A scan makes a field a row: the owner and the empty flag share one
+  // word (links and translations are aligned well past two bits).
+  static constexpr std::uintptr_t kEmptyBit = 1;
+  static constexpr std::uintptr_t kTranslationBit = 2;
+  static constexpr std::uintptr_t kOwnerMask = ~std::uintptr_t{3};
+  void SetOwner(std::uintptr_t owner) { owner_ = owner | (owner_ & kEmptyBit); }
   TRow* row_ = nullptr;
-  TTranslation* translation_ = nullptr;
+  std::uintptr_t owner_ = kEmptyBit;
 };
 
 class TStringField : public TField {
@@ -198,8 +212,6 @@ class TStringField : public TField {
  public:
   void Assign(const TGsObject& source) override;
   WideString GetAsText() const override { return value_.Str(); }
-  // The text without a copy, valid until the value changes.
-  std::u16string_view GetTextView() const { return value_.View(); }
   WideString GetTypeName() const override;
   bool IsDefaultDataType() const override { return true; }
   bool IsText() const override { return true; }

@@ -290,7 +290,7 @@ struct TItem::TLinkIndex {
     for (std::size_t i = hash & Mask();; i = (i + 1) & Mask()) {
       TLink* link = links[i];
       if (!link) return nullptr;
-      if (hashes[i] == hash && SameName(ranks, link->GetName(), name)) return link;
+      if (hashes[i] == hash && SameName(ranks, link->NameView(), name)) return link;
     }
   }
   void Reserve(std::size_t count) {
@@ -306,19 +306,19 @@ struct TItem::TLinkIndex {
   }
   // A name already in the table keeps its first link.
   void Add(TLink* link) {
-    if (!Indexes(link->GetName())) {
+    if (!Indexes(link->NameView())) {
       ++unindexed;
       return;
     }
     if ((used + 1) * 5 > links.size() * 3) Reserve(used + 1);
-    if (Find(link->GetName())) return;
-    Place(link, Hash(link->GetName()));
+    if (Find(link->NameView())) return;
+    Place(link, Hash(link->NameView()));
     ++used;
   }
   // False when the link is not in the table.
   bool Remove(const TLink* link) {
     if (links.empty()) return false;
-    std::size_t i = Hash(link->GetName()) & Mask();
+    std::size_t i = Hash(link->NameView()) & Mask();
     while (links[i] && links[i] != link) i = (i + 1) & Mask();
     if (!links[i]) {
       // Its name changed in place: look at every slot.
@@ -377,8 +377,8 @@ void TItem::OrderLinks() const {
   orderedLinks_ = -1;
   const bool caseSensitive = CaseSensitiveNames();
   auto less = [caseSensitive](const TGsObject* a, const TGsObject* b) {
-    const WideString& x = static_cast<const TLink*>(a)->GetName();
-    const WideString& y = static_cast<const TLink*>(b)->GetName();
+    const std::u16string_view x = static_cast<const TLink*>(a)->NameView();
+    const std::u16string_view y = static_cast<const TLink*>(b)->NameView();
     return caseSensitive ? x < y : WideCompareText(x, y) < 0;
   };
   // A scan of a file in name order appends the links in order: one look
@@ -437,13 +437,16 @@ void TItem::MarkUsed() {
   if (status_ == rsUnused) SetStatus(rsInUse);
 }
 
+static std::u16string_view ListedName(const TLink* link) { return link->NameView(); }
+static std::u16string_view ListedName(const TProperty* property) { return property->GetName(); }
+
 template <class T>
 static int FindByName(const TMyList& list, std::u16string_view name, const TItem& owner, bool& found) {
   int lo = 0, hi = list.Count() - 1;
   found = false;
   while (lo <= hi) {
     int mid = (lo + hi) / 2;
-    int c = owner.CompareNames(static_cast<const T*>(list.GetItem(mid))->GetName(), name);
+    int c = owner.CompareNames(ListedName(static_cast<const T*>(list.GetItem(mid))), name);
     if (c == 0) {
       found = true;
       return mid;
@@ -532,14 +535,14 @@ void TItem::InsertLink(TLink* link, std::unique_ptr<TLink> owned, int position) 
 }
 
 void TItem::AddLink(std::unique_ptr<TLink> link) {
-  if (FindLink(link->GetName())) throw Exception(SLinkAlreadyExists, {link->GetName()});
+  if (FindLink(link->NameView())) throw Exception(SLinkAlreadyExists, {link->GetName()});
   link->SetItemDirect(this);
   TLink* raw = link.get();
   InsertLink(raw, std::move(link));
 }
 
 void TItem::AddLinkReference(TLink* link) {
-  if (FindLink(link->GetName())) throw Exception(SLinkAlreadyExists, {link->GetName()});
+  if (FindLink(link->NameView())) throw Exception(SLinkAlreadyExists, {link->GetName()});
   InsertLink(link, nullptr);
 }
 
@@ -548,7 +551,7 @@ std::unique_ptr<TLink> TItem::RemoveLink(TLink* link) {
   // Names are unique in the list, so the search by name finds the link
   // unless it is not there; the walk covers a name changed in place.
   bool found;
-  int index = FindByName<TLink>(links_, link->GetName(), *this, found);
+  int index = FindByName<TLink>(links_, link->NameView(), *this, found);
   if (!found || links_.GetItem(index) != link) {
     index = -1;
     for (int i = links_.Count(); i-- > 0;)
@@ -576,7 +579,7 @@ TLink* TItem::FindOrCreateLink(const WideString& name, TLinkClass linkClass) {
   if (linkIndex_) {
     existing = FindLink(name);
   } else if (const int count = links_.Count();
-             count > 0 && CompareNames(static_cast<const TLink*>(links_.GetItem(count - 1))->GetName(), name) < 0) {
+             count > 0 && CompareNames(static_cast<const TLink*>(links_.GetItem(count - 1))->NameView(), name) < 0) {
     // Past the last name, where a scan in name order adds each one.
     position = count;
   } else {
@@ -772,7 +775,7 @@ void TItem::ReadLinkElement(TGsXmlTag& child, bool isRow) {
   }
   // The link's own reading takes the written name; the old formats decide
   // it here.
-  if (link->GetName() != name) link->SetName(name);
+  if (link->NameView() != name) link->SetName(name);
   if (!id.empty()) link->SetId(id);
 }
 

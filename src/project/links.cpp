@@ -55,8 +55,8 @@ void TLink::Assign(const TGsObject& source) {
 
 int TLink::Compare(const TGsObject& other) const {
   const auto& o = GsCast<TLink>(other);
-  if (item_) return item_->CompareNames(name_, o.name_);
-  return WideCompareText(name_, o.name_);
+  if (item_) return item_->CompareNames(name_.View(), o.name_.View());
+  return WideCompareText(name_.View(), o.name_.View());
 }
 
 WideString TLink::GetTagName() const { return privateValue_ ? u"field" : u"row"; }
@@ -84,27 +84,22 @@ void TLink::DoFocus() {
 // ---------------------------------------------------------------------------
 // Naming and ownership
 
-const WideString& TLink::NoText() {
-  static const WideString none;
-  return none;
-}
-
 void TLink::SetNameDirect(const WideString& name) {
   if (idIsName_) {
     // The id keeps the first name: it gets a text of its own on a rename.
-    if (!name_.empty() && name != name_) {
-      SetIdDirect(name_);
+    if (!name_.Empty() && name != name_.View()) {
+      SetIdDirect(GetName());
       idIsName_ = false;
     }
   } else if (!HasOwnId()) {
     idIsName_ = true;
   }
-  name_ = name;
+  name_.Assign(name);
 }
 
 void TLink::SetName(const WideString& name) {
   if (name.empty()) throw Exception(SNameCanNotBeNull, {ClassName()});
-  if (name == name_) return;
+  if (name == name_.View()) return;
   if (!item_) {
     SetNameDirect(name);
     return;
@@ -123,7 +118,7 @@ void TLink::SetName(const WideString& name) {
 
 std::unique_ptr<TLink> TLink::SetItem(TItem* item, std::unique_ptr<TLink> self) {
   if (item == item_) return self;
-  if (item && item->FindLink(name_)) throw Exception(SLinkAlreadyExists, {name_});
+  if (item && item->FindLink(GetName())) throw Exception(SLinkAlreadyExists, {GetName()});
   if (item_) {
     std::unique_ptr<TLink> owned = item_->RemoveLink(this);
     if (owned) self = std::move(owned);
@@ -141,7 +136,7 @@ std::unique_ptr<TLink> TLink::SetItem(TItem* item, std::unique_ptr<TLink> self) 
   return self;
 }
 
-WideString TLink::GetAttributeName() const { return LinkAsciiLowerCase(name_); }
+WideString TLink::GetAttributeName() const { return LinkAsciiLowerCase(name_.View()); }
 TNode* TLink::GetNode() const { return item_ ? item_->GetNode() : nullptr; }
 TDocument* TLink::GetDocument() const { return item_ ? item_->GetDocument() : nullptr; }
 TTarget* TLink::GetTarget() const {
@@ -154,7 +149,7 @@ void TLink::Modified() const {
 }
 
 WideString TLink::GetLocalContext() const {
-  WideString part = unnamed_ ? WideString() : name_;
+  WideString part = unnamed_ ? WideString() : GetName();
   if (item_ && item_->GetNode() != item_) {
     WideString full = item_->GetFullName();
     if (!full.empty()) return part.empty() ? full : full + u"." + part;
@@ -373,7 +368,7 @@ void TLink::CheckParent() const {
 }
 
 void TLink::CheckHasName() const {
-  if (name_.empty()) throw Exception(SNameIsEmpty, {ClassName()});
+  if (name_.Empty()) throw Exception(SNameIsEmpty, {ClassName()});
 }
 
 void TLink::CheckNative() const {
@@ -387,7 +382,7 @@ void TLink::CheckNative() const {
 
 const TGsFieldTable* TLink::GetFieldTable() const {
   static const TGsFieldHooks name{
-      [](const TGsObject& o, TGsXmlAttributes& a) { a.WriteString(u"name", static_cast<const TLink&>(o).name_); },
+      [](const TGsObject& o, TGsXmlAttributes& a) { a.WriteString(u"name", static_cast<const TLink&>(o).GetName()); },
       // Older files name the property the row stands for.
       [](TGsObject& o, const TGsXmlAttributes& a) {
         if (const TGsXmlAttribute* p = a.Find(u"property"))
@@ -410,7 +405,7 @@ const TGsFieldTable* TLink::GetFieldTable() const {
   static const TGsFieldHooks id{
       [](const TGsObject& o, TGsXmlAttributes& a) {
         const auto& l = static_cast<const TLink&>(o);
-        if (l.GetId() != l.name_) a.WriteString(u"id", l.GetId());
+        if (!l.idIsName_ && l.GetId() != l.name_.View()) a.WriteString(u"id", l.GetId());
       },
   };
   // The settings the row holds. When the project is written for an exchange
@@ -451,18 +446,38 @@ const TGsFieldTable* TLink::GetFieldTable() const {
         row->SetStatusDirect(static_cast<TRowStatus>(a.ReadEnum(u"status", rsInUse, &RowStatusType)));
       },
   };
-  static const TGsFieldHooks stored =
-      LinkMemberHooks<&TLink::stored_>([](TGsObject& o) { static_cast<TLink&>(o).stored_ = false; });
-  static const TGsFieldHooks dynamic =
-      LinkMemberHooks<&TLink::dynamic_>([](TGsObject& o) { static_cast<TLink&>(o).dynamic_ = true; });
+  static const TGsFieldHooks stored{
+      nullptr, nullptr,
+      [](TGsObject& t, const TGsObject& s) { static_cast<TLink&>(t).stored_ = static_cast<const TLink&>(s).stored_; },
+      [](const TGsObject& a, const TGsObject& b) {
+        return static_cast<const TLink&>(a).stored_ == static_cast<const TLink&>(b).stored_;
+      },
+      nullptr, [](TGsObject& o) { static_cast<TLink&>(o).stored_ = false; }};
+  static const TGsFieldHooks dynamic{
+      nullptr, nullptr,
+      [](TGsObject& t, const TGsObject& s) { static_cast<TLink&>(t).dynamic_ = static_cast<const TLink&>(s).dynamic_; },
+      [](const TGsObject& a, const TGsObject& b) {
+        return static_cast<const TLink&>(a).dynamic_ == static_cast<const TLink&>(b).dynamic_;
+      },
+      nullptr, [](TGsObject& o) { static_cast<TLink&>(o).dynamic_ = true; }};
   static const TGsFieldHooks index =
       LinkMemberHooks<&TLink::index_>([](TGsObject& o) { static_cast<TLink&>(o).index_ = 3; });
-  static const TGsFieldHooks shared =
-      LinkMemberHooks<&TLink::shared_>([](TGsObject& o) { static_cast<TLink&>(o).shared_ = true; });
+  static const TGsFieldHooks shared{
+      nullptr, nullptr,
+      [](TGsObject& t, const TGsObject& s) { static_cast<TLink&>(t).shared_ = static_cast<const TLink&>(s).shared_; },
+      [](const TGsObject& a, const TGsObject& b) {
+        return static_cast<const TLink&>(a).shared_ == static_cast<const TLink&>(b).shared_;
+      },
+      nullptr, [](TGsObject& o) { static_cast<TLink&>(o).shared_ = true; }};
   static const TGsFieldHooks flag =
       LinkMemberHooks<&TLink::flag_>([](TGsObject& o) { static_cast<TLink&>(o).flag_ = 1; });
-  static const TGsFieldHooks unnamed =
-      LinkMemberHooks<&TLink::unnamed_>([](TGsObject& o) { static_cast<TLink&>(o).unnamed_ = true; });
+  static const TGsFieldHooks unnamed{
+      nullptr, nullptr,
+      [](TGsObject& t, const TGsObject& s) { static_cast<TLink&>(t).unnamed_ = static_cast<const TLink&>(s).unnamed_; },
+      [](const TGsObject& a, const TGsObject& b) {
+        return static_cast<const TLink&>(a).unnamed_ == static_cast<const TLink&>(b).unnamed_;
+      },
+      nullptr, [](TGsObject& o) { static_cast<TLink&>(o).unnamed_ = true; }};
   static const TGsPersistentField fields[] = {
       GsHookField(u"name", &name),       GsHookField(u"class", &className), GsHookField(u"id", &id),
       GsHookField(u"row", &row),         GsHookField(u"stored", &stored),   GsHookField(u"dynamic", &dynamic),

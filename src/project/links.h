@@ -97,11 +97,13 @@ class TLink : public TGsXmlObject {
   virtual void ReadFromAttribute(const TGsXmlAttribute&) {}
   virtual TLinkClass GetLinkClassInfo() const = 0;
 
-  // Naming and ownership.
-  const WideString& GetName() const { return name_; }
+  // Naming and ownership. GetName gives a copy; NameView reads the name in
+  // place and is valid until the name changes.
+  WideString GetName() const { return WideString(name_.View()); }
+  std::u16string_view NameView() const { return name_.View(); }
   // The id is the name the link was first given unless set apart; while
   // it is, the name's text serves as both.
-  const WideString& GetId() const { return idIsName_ ? name_ : HasOwnId() ? extras_->Id : NoText(); }
+  WideString GetId() const { return idIsName_ ? GetName() : HasOwnId() ? extras_->Id : WideString(); }
   void SetId(const WideString& id) {
     SetIdDirect(id);
     idIsName_ = false;
@@ -188,7 +190,6 @@ class TLink : public TGsXmlObject {
   void SetItemDirect(TItem* item) { item_ = item; }
   void SetNameDirect(const WideString& name);
   void ReadTranslations(TGsXmlTag& tag);
-  static const WideString& NoText();
   bool HasOwnId() const { return extras_ && !extras_->Id.empty(); }
   // An empty id is kept as none.
   void SetIdDirect(const WideString& id) {
@@ -202,20 +203,21 @@ class TLink : public TGsXmlObject {
 
   // Packed: a scan makes links by the hundred thousand. An id apart from
   // the name and handlers are rare, so together they cost a pointer until
-  // there is one.
+  // there is one; the name lives in the row storage.
   TField* privateValue_ = nullptr;  // owned unless shared
   std::unique_ptr<TLinkExtras> extras_;
-  WideString name_;
+  TRowName name_;
   TItem* item_ = nullptr;
   TRow* row_ = nullptr;  // owned unless shared
   int index_ = 0;
   std::uint8_t flag_ = 0;
-  bool stored_ = true;
-  bool dynamic_ = false;
-  bool shared_ = false;
-  bool unnamed_ = false;
-  bool unvisited_ = false;
-  bool idIsName_ = false;
+  // The six flags share one byte, so that a string link fits in 64 bytes.
+  bool stored_ : 1 = true;
+  bool dynamic_ : 1 = false;
+  bool shared_ : 1 = false;
+  bool unnamed_ : 1 = false;
+  bool unvisited_ : 1 = false;
+  bool idIsName_ : 1 = false;
 };
 
 class TStringLink : public TLink {

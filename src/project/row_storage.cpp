@@ -1,5 +1,7 @@
 #include "project/row_storage.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <mutex>
 #include <new>
@@ -11,7 +13,13 @@ namespace gs {
 
 namespace {
 
-constexpr std::size_t kGrain = 16;
+// Block sizes go up in steps of a pointer. An object aligned wider than a
+// pointer (one holding a long double) has a size that is a multiple of its
+// alignment, so blocks whose size is a multiple of kWideAlignment start on
+// such a boundary and every other block on a pointer's.
+constexpr std::size_t kGrain = alignof(void*);
+constexpr std::size_t kWideAlignment = alignof(std::max_align_t);
+static_assert(kWideAlignment % kGrain == 0 && kWideAlignment <= 2 * kGrain);
 // Larger objects are few (targets, documents) and go to the heap.
 constexpr std::size_t kLargestBlock = 512;
 constexpr std::size_t kClasses = kLargestBlock / kGrain;
@@ -34,7 +42,8 @@ class TRowStorage {
       ++inUse_;
       return block;
     }
-    if (static_cast<std::size_t>(end_ - next_) < bytes) {
+    const bool wide = bytes % kWideAlignment == 0;
+    if (static_cast<std::size_t>(end_ - next_) < bytes + (wide ? kGrain : 0)) {
       // What is left of the region goes to the free lists of the sizes it
       // still holds.
       Scatter();
@@ -45,6 +54,7 @@ class TRowStorage {
       reserved_ += kRegionSize;
       PoisonMemory(region, kRegionSize);
     }
+    if (wide) AlignNext();
     void* block = next_;
     UnpoisonMemory(block, bytes);
     next_ += bytes;
@@ -70,7 +80,20 @@ class TRowStorage {
  private:
   static std::size_t ClassOf(std::size_t size) { return size == 0 ? 0 : (size - 1) / kGrain; }
 
+  // The piece before the next wide boundary goes to the free list of its
+  // size.
+  void AlignNext() {
+    if (reinterpret_cast<std::uintptr_t>(next_) % kWideAlignment == 0) return;
+    auto* entry = reinterpret_cast<TFreeBlock*>(next_);
+    UnpoisonMemory(entry, sizeof(TFreeBlock));
+    entry->Next = free_[0];
+    free_[0] = entry;
+    PoisonMemory(entry, kGrain);
+    next_ += kGrain;
+  }
+
   void Scatter() {
+    if (static_cast<std::size_t>(end_ - next_) >= kGrain) AlignNext();
     while (static_cast<std::size_t>(end_ - next_) >= kGrain) {
       std::size_t bytes = static_cast<std::size_t>(end_ - next_);
       if (bytes > kLargestBlock) bytes = kLargestBlock;
@@ -126,13 +149,96 @@ void TRowText::Assign(std::u16string_view text) {
     Clear();
     return;
   }
-  if (text.size() > UINT32_MAX / sizeof(char16_t) - sizeof(TBlock)) throw std::length_error("Text too long");
+  if (text.size() > kSizeMask / sizeof(char16_t) - sizeof(TBlock)) throw std::length_error("Text too long");
+  char16_t high = 0;
+  for (char16_t c : text) high |= c;
+  const bool narrow = high < 0x100;
+  const std::size_t bytes = sizeof(TBlock) + text.size() * (narrow ? 1 : sizeof(char16_t));
+  auto* block = static_cast<TBlock*>(AllocateRowObject(bytes));
+  block->Size = static_cast<std::uint32_t>(text.size()) | (narrow ? kNarrow : 0);
+  if (narrow) {
+    unsigned char* out = block->Bytes8();
+    for (std::size_t i = 0; i < text.size(); ++i) out[i] = static_cast<unsigned char>(text[i]);
+  } else {
+    std::memcpy(block->Chars(), text.data(), text.size() * sizeof(char16_t));
+  }
+  Clear();
+  block_ = block;
+}
+
+void TRowText::CopyFrom(const TRowText& other) {
+  TBlock* block = nullptr;
+  if (other.block_) {
+    const std::size_t bytes = other.block_->Bytes();
+    block = static_cast<TBlock*>(AllocateRowObject(bytes));
+    std::memcpy(block, other.block_, bytes);
+  }
+  Clear();
+  block_ = block;
+}
+
+std::u16string TRowText::Str() const {
+  if (!block_) return {};
+  if (!block_->Narrow()) return std::u16string(block_->Chars(), block_->Length());
+  std::u16string text(block_->Length(), u'\0');
+  const unsigned char* in = block_->Bytes8();
+  for (std::size_t i = 0; i < text.size(); ++i) text[i] = in[i];
+  return text;
+}
+
+bool TRowText::Equals(std::u16string_view text) const noexcept {
+  if (text.size() != Size()) return false;
+  if (!block_) return true;
+  if (!block_->Narrow()) return std::u16string_view(block_->Chars(), block_->Length()) == text;
+  const unsigned char* in = block_->Bytes8();
+  for (std::size_t i = 0; i < text.size(); ++i)
+    if (text[i] != in[i]) return false;
+  return true;
+}
+
+int TRowText::Compare(const TRowText& other) const noexcept {
+  const std::size_t a = Size();
+  const std::size_t b = other.Size();
+  const std::size_t n = a < b ? a : b;
+  int c = 0;
+  if (n > 0) {
+    const bool narrowA = block_->Narrow();
+    const bool narrowB = other.block_->Narrow();
+    if (narrowA && narrowB) {
+      // memcmp compares unsigned bytes: the order of the code units.
+      c = std::memcmp(block_->Bytes8(), other.block_->Bytes8(), n);
+    } else if (!narrowA && !narrowB) {
+      c = std::char_traits<char16_t>::compare(block_->Chars(), other.block_->Chars(), n);
+    } else {
+      for (std::size_t i = 0; i < n && c == 0; ++i) {
+        const char16_t x = narrowA ? block_->Bytes8()[i] : block_->Chars()[i];
+        const char16_t y = narrowB ? other.block_->Bytes8()[i] : other.block_->Chars()[i];
+        if (x != y) c = x < y ? -1 : 1;
+      }
+    }
+  }
+  if (c == 0) return a < b ? -1 : (a > b ? 1 : 0);
+  return c < 0 ? -1 : 1;
+}
+
+void TRowName::Assign(std::u16string_view text) {
+  if (text.empty()) {
+    Clear();
+    return;
+  }
+  if (text.size() > UINT32_MAX / sizeof(char16_t) - sizeof(TBlock)) throw std::length_error("Name too long");
   // The new block is filled before the old one goes: the text may lie in it.
   auto* block = static_cast<TBlock*>(AllocateRowObject(BlockBytes(text.size())));
   block->Size = static_cast<std::uint32_t>(text.size());
   std::memcpy(block->Chars(), text.data(), text.size() * sizeof(char16_t));
   Clear();
   block_ = block;
+}
+
+void TRowName::Clear() noexcept {
+  if (!block_) return;
+  FreeRowObject(block_, BlockBytes(block_->Size));
+  block_ = nullptr;
 }
 
 void* TRowPointers::At(std::size_t index) const {
@@ -189,7 +295,7 @@ void TRowPointers::Release() noexcept {
 
 void TRowText::Clear() noexcept {
   if (!block_) return;
-  FreeRowObject(block_, BlockBytes(block_->Size));
+  FreeRowObject(block_, block_->Bytes());
   block_ = nullptr;
 }
 

@@ -29,15 +29,17 @@ TRowStorageStats RowStorageStats();
 
 // A UTF-16 text kept in the row storage: one block with the length and the
 // characters, one pointer in its owner and nothing at all while empty. The
-// values and comments of rows use it instead of a string on the heap.
+// values and comments of rows use it instead of a string on the heap. A
+// text whose characters all lie below U+0100 (most texts a scan reads) is
+// kept at one byte a character; the text read back is the same.
 class TRowText {
  public:
   TRowText() noexcept = default;
   explicit TRowText(std::u16string_view text) { Assign(text); }
-  TRowText(const TRowText& other) { Assign(other.View()); }
+  TRowText(const TRowText& other) { CopyFrom(other); }
   TRowText(TRowText&& other) noexcept : block_(other.block_) { other.block_ = nullptr; }
   TRowText& operator=(const TRowText& other) {
-    if (this != &other) Assign(other.View());
+    if (this != &other) CopyFrom(other);
     return *this;
   }
   TRowText& operator=(TRowText&& other) noexcept {
@@ -48,14 +50,52 @@ class TRowText {
   }
   ~TRowText() { Clear(); }
 
+  std::u16string Str() const;
+  bool operator==(const TRowText& other) const noexcept { return Compare(other) == 0; }
+  bool Equals(std::u16string_view text) const noexcept;
+  // -1, 0 or 1 by UTF-16 code units, as std::u16string compares.
+  int Compare(const TRowText& other) const noexcept;
+  bool Empty() const noexcept { return block_ == nullptr; }
+  std::size_t Size() const noexcept { return block_ ? block_->Size & kSizeMask : 0; }
+  void Assign(std::u16string_view text);
+  void Clear() noexcept;
+
+ private:
+  static constexpr std::uint32_t kNarrow = 0x80000000u;
+  static constexpr std::uint32_t kSizeMask = ~kNarrow;
+  struct TBlock {
+    std::uint32_t Size;  // characters, and kNarrow for one byte each
+    bool Narrow() const noexcept { return (Size & kNarrow) != 0; }
+    std::size_t Length() const noexcept { return Size & kSizeMask; }
+    std::size_t Bytes() const noexcept { return sizeof(TBlock) + Length() * (Narrow() ? 1 : sizeof(char16_t)); }
+    unsigned char* Bytes8() noexcept { return reinterpret_cast<unsigned char*>(this + 1); }
+    const unsigned char* Bytes8() const noexcept { return reinterpret_cast<const unsigned char*>(this + 1); }
+    char16_t* Chars() noexcept { return reinterpret_cast<char16_t*>(this + 1); }
+    const char16_t* Chars() const noexcept { return reinterpret_cast<const char16_t*>(this + 1); }
+  };
+  void CopyFrom(const TRowText& other);
+  TBlock* block_ = nullptr;
+};
+
+// A name kept in the row storage, as TRowText keeps a text but always at
+// two bytes a character, so that it reads in place: the names of links,
+// which lookups and sorting compare many times each.
+class TRowName {
+ public:
+  TRowName() noexcept = default;
+  TRowName(const TRowName& other) { Assign(other.View()); }
+  TRowName& operator=(const TRowName& other) {
+    if (this != &other) Assign(other.View());
+    return *this;
+  }
+  ~TRowName() { Clear(); }
+
+  // Valid until the name changes.
   std::u16string_view View() const noexcept {
     return block_ ? std::u16string_view(block_->Chars(), block_->Size) : std::u16string_view();
   }
-  std::u16string Str() const { return std::u16string(View()); }
-  bool operator==(const TRowText& other) const noexcept { return View() == other.View(); }
   bool Empty() const noexcept { return block_ == nullptr; }
-  std::size_t Size() const noexcept { return block_ ? block_->Size : 0; }
-  // The text may be a view of this one's own characters.
+  // The text may be a view of this name's own characters.
   void Assign(std::u16string_view text);
   void Clear() noexcept;
 

@@ -66,7 +66,7 @@ bool TTranslation::IsString() const { return row_ && row_->IsString(); }
 bool TTranslation::IsValueEmpty() const { return HoldsNothing(value_.get()); }
 
 void TTranslation::SetComment(const WideString& comment) {
-  if (comment == comment_.View()) return;
+  if (comment_.Equals(comment)) return;
   comment_.Assign(comment);
   if (row_) row_->Changed();
 }
@@ -181,6 +181,18 @@ void TTranslation::LoadSettings(const WideString& comment, int percent, bool hid
 
 TRow::TRow() = default;
 
+TRow::TExtras& TRow::Extras() {
+  if (!extras_) extras_ = std::make_unique<TExtras>();
+  return *extras_;
+}
+
+const TRowPointerList<TLink>& TRow::SharedLinks() const {
+  static const TRowPointerList<TLink> none;
+  return extras_ ? extras_->SharedLinks : none;
+}
+
+TLink* TRow::GetSharedLink(int index) const { return SharedLinks().at(static_cast<std::size_t>(index)); }
+
 TRow::~TRow() {
   DetachAll();
   FreeTranslations();
@@ -193,8 +205,10 @@ void TRow::FreeTranslations() noexcept {
 }
 
 void TRow::DetachAll() {
-  for (TLink* link : sharedLinks_) link->ForgetRow();
-  sharedLinks_.clear();
+  if (extras_) {
+    for (TLink* link : extras_->SharedLinks) link->ForgetRow();
+    extras_->SharedLinks.clear();
+  }
   if (node_) {
     node_->RemoveRow(this);
     node_ = nullptr;
@@ -203,7 +217,8 @@ void TRow::DetachAll() {
 
 void TRow::Assign(const TGsObject& source) {
   const auto& s = GsCast<TRow>(source);
-  comment_ = s.comment_;
+  if (s.HasComment()) Extras().Comment = s.extras_->Comment;
+  else ClearComment();
   maxChars_ = s.maxChars_;
   maxPixels_ = s.maxPixels_;
   enabled_ = s.enabled_;
@@ -212,8 +227,12 @@ void TRow::Assign(const TGsObject& source) {
   status_ = s.status_;
   native_ = s.native_ ? CloneAs<TField>(*s.native_) : nullptr;
   if (native_) native_->SetRow(this);
-  oldNative_ = s.oldNative_ ? CloneAs<TField>(*s.oldNative_) : nullptr;
-  if (oldNative_) oldNative_->SetRow(this);
+  if (TField* old = s.GetOldNative()) {
+    Extras().OldNative = CloneAs<TField>(*old);
+    extras_->OldNative->SetRow(this);
+  } else {
+    ResetOldNative();
+  }
   FreeTranslations();
   translations_.resize(s.translations_.size());
   for (std::size_t i = 0; i < s.translations_.size(); ++i) {
@@ -287,12 +306,15 @@ WideString TRow::GetRelativeContext(const TNode* referenceNode) const {
 }
 
 void TRow::AddSharedLink(TLink* link) {
-  if (std::find(sharedLinks_.begin(), sharedLinks_.end(), link) == sharedLinks_.end()) sharedLinks_.push_back(link);
+  TRowPointerList<TLink>& links = Extras().SharedLinks;
+  if (std::find(links.begin(), links.end(), link) == links.end()) links.push_back(link);
 }
 
 void TRow::RemoveSharedLink(TLink* link) {
-  for (std::size_t i = sharedLinks_.size(); i-- > 0;)
-    if (sharedLinks_[i] == link) sharedLinks_.erase(i);
+  if (!extras_) return;
+  TRowPointerList<TLink>& links = extras_->SharedLinks;
+  for (std::size_t i = links.size(); i-- > 0;)
+    if (links[i] == link) links.erase(i);
 }
 
 void TRow::Renumber() {
@@ -340,9 +362,10 @@ void TRow::MoveTranslation(int from, int to) {
 }
 
 TField* TRow::CreateOldNative() {
-  oldNative_ = GetFieldClass()->Create();
-  oldNative_->SetRow(this);
-  return oldNative_.get();
+  TExtras& extras = Extras();
+  extras.OldNative = GetFieldClass()->Create();
+  extras.OldNative->SetRow(this);
+  return extras.OldNative.get();
 }
 
 // ---------------------------------------------------------------------------
@@ -453,7 +476,7 @@ bool TRow::AllTranslationsHaveData() const {
 bool TRow::HasData() const {
   for (const auto& t : translations_)
     if (t && t->HasData()) return true;
-  return !comment_.Empty() || maxChars_ != 0 || maxPixels_ != 0 || messageString_ != msAutomatic || !enabled_ ||
+  return HasComment() || maxChars_ != 0 || maxPixels_ != 0 || messageString_ != msAutomatic || !enabled_ ||
          status_ != rsNew;
 }
 
@@ -461,8 +484,8 @@ bool TRow::HasData() const {
 // Settings
 
 void TRow::SetComment(const WideString& comment) {
-  if (comment == comment_.View()) return;
-  comment_.Assign(comment);
+  if (extras_ ? extras_->Comment.Equals(comment) : comment.empty()) return;
+  Extras().Comment.Assign(comment);
   Changed();
 }
 
@@ -499,7 +522,7 @@ void TRow::SetMessageString(TMessageString value) {
 
 void TRow::SetStatus(TRowStatus status) {
   if (status == status_) return;
-  if (status_ == rsChanged) oldNative_.reset();
+  if (status_ == rsChanged) ResetOldNative();
   status_ = status;
   Changed();
   if (TDocument* doc = GetDocument()) doc->RefreshStatusView();
@@ -508,7 +531,7 @@ void TRow::SetStatus(TRowStatus status) {
 void TRow::SetStatusDirect(TRowStatus status) { status_ = status; }
 
 void TRow::Reset() {
-  comment_.Clear();
+  ClearComment();
   maxChars_ = 0;
   maxPixels_ = 0;
   messageString_ = msAutomatic;
@@ -534,8 +557,9 @@ void TRow::MarkChanged() {
   TDocument* doc = GetDocument();
   if (doc && (doc->IsLoading() || doc->IsUpdating())) return;
   if (HoldsNothing(native_.get())) return;
-  oldNative_ = CloneAs<TField>(*native_);
-  oldNative_->SetRow(this);
+  TExtras& extras = Extras();
+  extras.OldNative = CloneAs<TField>(*native_);
+  extras.OldNative->SetRow(this);
   status_ = rsChanged;
 }
 
@@ -547,7 +571,7 @@ void TRow::Changed() {
     if (doc->IsScanning()) return;
   }
   if (link_) link_->DoChange();
-  for (TLink* link : sharedLinks_) link->DoChange();
+  for (TLink* link : SharedLinks()) link->DoChange();
   if (doc && !doc->IsUpdating()) doc->RepaintRow(*this);
 }
 
@@ -600,13 +624,13 @@ bool TRow::PassesFilter(TFilter& filter, bool record) const {
   facts.Enabled = enabled_;
   facts.IsString = IsString();
   facts.Native = native_ ? native_->GetAsText() : WideString();
-  facts.HasCustomizedProperties = !comment_.Empty() || maxChars_ != 0 || maxPixels_ != 0;
+  facts.HasCustomizedProperties = HasComment() || maxChars_ != 0 || maxPixels_ != 0;
   return filter.PassesRow(facts, record);
 }
 
 
 bool TRow::EditComment() {
-  WideString comment = comment_.Str();
+  WideString comment = GetComment();
   if (!EditCommentText(SRowCommentCaption, comment)) return false;
   SetComment(comment);
   return true;
@@ -657,7 +681,7 @@ void TRow::FocusRow() {
     if (TItem* item = link_->GetItem()) item->FocusLink(*this);
     link_->DoFocus();
   }
-  for (TLink* link : sharedLinks_) {
+  for (TLink* link : SharedLinks()) {
     if (TItem* item = link->GetItem()) item->FocusLink(*this);
     link->DoFocus();
   }

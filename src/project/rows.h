@@ -118,8 +118,8 @@ class TRow : public TGsObject {
   WideString GetContext() const;
   WideString GetRelativeContext(const TNode* referenceNode) const;
 
-  int SharedLinkCount() const { return static_cast<int>(sharedLinks_.size()); }
-  TLink* GetSharedLink(int index) const { return sharedLinks_.at(static_cast<std::size_t>(index)); }
+  int SharedLinkCount() const { return extras_ ? static_cast<int>(extras_->SharedLinks.size()) : 0; }
+  TLink* GetSharedLink(int index) const;
   void AddSharedLink(TLink* link);
   void RemoveSharedLink(TLink* link);
 
@@ -137,7 +137,7 @@ class TRow : public TGsObject {
 
   // Values.
   TField* GetNative() const { return native_.get(); }
-  TField* GetOldNative() const { return oldNative_.get(); }
+  TField* GetOldNative() const { return extras_ ? extras_->OldNative.get() : nullptr; }
   // A fresh empty old native for the loader.
   TField* CreateOldNative();
   TTranslation* GetCurrentTranslation() const;
@@ -158,7 +158,7 @@ class TRow : public TGsObject {
   bool HasData() const;
 
   // Settings.
-  WideString GetComment() const { return comment_.Str(); }
+  WideString GetComment() const { return extras_ ? extras_->Comment.Str() : WideString(); }
   bool IsEnabled() const { return enabled_; }
   bool IsHidden() const { return hidden_; }
   int GetMaxChars() const { return maxChars_; }
@@ -215,16 +215,33 @@ class TRow : public TGsObject {
   TTranslation* MakeTranslation(int index) const;
   void FreeTranslations() noexcept;
 
+  // What a scan seldom gives a row: a comment, links that share it, the
+  // native before a change. One block for all three, made when the first
+  // of them is.
+  struct TExtras {
+    GS_ROW_STORAGE
+    TRowText Comment;
+    TRowPointerList<TLink> SharedLinks;
+    std::unique_ptr<TField> OldNative;
+  };
+  TExtras& Extras();
+  bool HasComment() const { return extras_ && !extras_->Comment.Empty(); }
+  void ClearComment() noexcept {
+    if (extras_) extras_->Comment.Clear();
+  }
+  void ResetOldNative() noexcept {
+    if (extras_) extras_->OldNative.reset();
+  }
+  // The links that share the row (none without extras), for iterating.
+  const TRowPointerList<TLink>& SharedLinks() const;
+
   // A scan makes rows by the hundred thousand: the members are packed, and
-  // the comment and lists live in the row storage, empty ones costing one
-  // pointer each.
-  TRowText comment_;
+  // the lists live in the row storage, empty ones costing one pointer each.
   // Owned; null for a language whose translation was never made.
   mutable TRowPointerList<TTranslation> translations_;
   TLink* link_ = nullptr;
-  TRowPointerList<TLink> sharedLinks_;
   std::unique_ptr<TField> native_;
-  std::unique_ptr<TField> oldNative_;
+  std::unique_ptr<TExtras> extras_;
   // The node whose row list holds the row; kept so that freeing never asks
   // items that may be half destroyed.
   TNode* node_ = nullptr;

@@ -111,6 +111,54 @@ TEST_F(FieldsTest, SettersNotifyOnlyOnChange) {
   EXPECT_EQ(changes, 2);
 }
 
+// A field belongs to its row and to a translation or a link; the empty
+// flag is its own whichever owner is set or cleared.
+TEST_F(FieldsTest, OwnersAndTheEmptyFlagStayApart) {
+  TRow* row = link->GetRow();
+  TTranslation* t = row->GetTranslation(0);
+  TField* value = t->GetValue();
+  EXPECT_EQ(value->GetTranslation(), t);
+  EXPECT_EQ(value->GetLink(), nullptr);
+  EXPECT_EQ(value->GetRow(), row);
+  EXPECT_TRUE(value->IsEmpty());
+  value->SetAsText(u"Hallo");
+  EXPECT_FALSE(value->IsEmpty());
+  EXPECT_EQ(value->GetTranslation(), t);
+  value->SetLink(nullptr);  // no link to clear: the translation stays
+  EXPECT_EQ(value->GetTranslation(), t);
+  EXPECT_EQ(row->GetNative()->GetTranslation(), nullptr);
+  EXPECT_EQ(row->GetNative()->GetLink(), nullptr);
+
+  TStringField loose;
+  EXPECT_TRUE(loose.IsEmpty());
+  loose.SetLink(link);
+  EXPECT_EQ(loose.GetLink(), link);
+  EXPECT_EQ(loose.GetTranslation(), nullptr);
+  EXPECT_TRUE(loose.IsEmpty());
+  EXPECT_EQ(loose.GetDocument(), doc.get());
+  loose.SetEmpty(false);
+  loose.SetTranslation(nullptr);  // no translation to clear: the link stays
+  EXPECT_EQ(loose.GetLink(), link);
+  EXPECT_FALSE(loose.IsEmpty());
+  loose.SetLink(nullptr);
+  EXPECT_EQ(loose.GetLink(), nullptr);
+  EXPECT_FALSE(loose.IsEmpty());
+  loose.SetTranslation(t);
+  EXPECT_EQ(loose.GetTranslation(), t);
+  EXPECT_EQ(loose.GetLink(), nullptr);
+  loose.SetEmpty(true);
+  EXPECT_EQ(loose.GetTranslation(), t);
+  loose.SetTranslation(nullptr);
+  EXPECT_EQ(loose.GetTranslation(), nullptr);
+  EXPECT_TRUE(loose.IsEmpty());
+  // A copy takes the value's emptiness, never its owner.
+  TStringField copy;
+  copy.Assign(*value);
+  EXPECT_FALSE(copy.IsEmpty());
+  EXPECT_EQ(copy.GetTranslation(), nullptr);
+  EXPECT_EQ(copy.GetAsText(), u"Hallo");
+}
+
 TEST_F(FieldsTest, StringsAreCutToTheCharacterLimitNativeIncluded) {
   TRow* row = link->GetRow();
   row->SetMaxChars(5);

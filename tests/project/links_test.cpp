@@ -42,8 +42,9 @@ class LinksTest : public ::testing::Test {
 // sizes are the project's memory per row, so growing them is a choice to
 // make on purpose.
 TEST(LinkSizes, StringLinkAndRowStayWithinTheirBudget) {
-  EXPECT_LE(sizeof(TStringLink), 96u);
-  EXPECT_LE(sizeof(TRow), 80u);
+  EXPECT_LE(sizeof(TStringLink), 64u);
+  EXPECT_LE(sizeof(TRow), 64u);
+  EXPECT_LE(sizeof(TStringField), 32u);
 }
 
 TEST_F(LinksTest, ElementFormsOfRows) {

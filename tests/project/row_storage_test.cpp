@@ -12,6 +12,8 @@
 
 #include "project/links.h"
 #include "project/rows.h"
+#include "project/typed_fields.h"
+#include "project/typed_links.h"
 
 namespace gs {
 namespace {
@@ -27,9 +29,14 @@ struct TBlock {
 TEST(RowStorageTest, BlocksOfMixedSizesAreAlignedAndApart) {
   std::vector<TBlock> blocks;
   for (int round = 0; round < 40; ++round)
-    for (std::size_t size : {1u, 8u, 16u, 17u, 40u, 72u, 100u, 255u, 496u, 512u, 513u, 4000u}) {
+    for (std::size_t size : {1u, 8u, 16u, 17u, 40u, 72u, 100u, 255u, 496u, 512u, 513u, 4000u, 24u, 32u, 48u}) {
       auto* block = static_cast<char*>(AllocateRowObject(size));
-      ASSERT_EQ(reinterpret_cast<std::uintptr_t>(block) % 16, 0u) << size;
+      // Blocks go in steps of a pointer; those of a multiple of 16 bytes
+      // (the size of any object aligned wider, such as one holding a long
+      // double) and those past the pool start on a 16-byte boundary.
+      const std::size_t rounded = (size + alignof(void*) - 1) / alignof(void*) * alignof(void*);
+      const std::size_t alignment = rounded % 16 == 0 || size > 512 ? 16 : alignof(void*);
+      ASSERT_EQ(reinterpret_cast<std::uintptr_t>(block) % alignment, 0u) << size;
       std::memset(block, static_cast<int>(blocks.size() % 251), size);
       blocks.push_back({block, size});
     }
@@ -43,6 +50,24 @@ TEST(RowStorageTest, BlocksOfMixedSizesAreAlignedAndApart) {
   for (const TBlock& b : blocks) FreeRowObject(b.Start, b.Size);
 }
 
+// Objects holding a long double come on their 16-byte boundary, whatever
+// was carved before them.
+TEST(RowStorageTest, ObjectsAlignedWiderThanAPointerGetTheirAlignment) {
+  std::vector<std::pair<void*, std::size_t>> odd;
+  std::vector<std::unique_ptr<TFloatField>> fields;
+  std::vector<std::unique_ptr<TFloatLink>> links;
+  for (int i = 0; i < 8; ++i) {
+    odd.emplace_back(AllocateRowObject(8 * (2 * i + 1)), 8 * (2 * i + 1));
+    fields.push_back(std::make_unique<TFloatField>());
+    links.push_back(std::make_unique<TFloatLink>());
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(fields.back().get()) % alignof(TFloatField), 0u) << i;
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(links.back().get()) % alignof(TFloatLink), 0u) << i;
+    fields.back()->SetAsExtended(1.5L * i);
+    EXPECT_EQ(fields.back()->GetAsExtended(), 1.5L * i);
+  }
+  for (auto [block, size] : odd) FreeRowObject(block, size);
+}
+
 // A freed block serves the next object of its size class, and the count of
 // blocks in use goes back to where it was.
 TEST(RowStorageTest, FreedBlocksAreReusedAndCounted) {
@@ -51,7 +76,7 @@ TEST(RowStorageTest, FreedBlocksAreReusedAndCounted) {
   void* b = AllocateRowObject(80);
   EXPECT_EQ(RowStorageStats().BlocksInUse, before + 2);
   FreeRowObject(a, 72);
-  EXPECT_EQ(AllocateRowObject(65), a);  // same 80-byte class
+  EXPECT_EQ(AllocateRowObject(65), a);  // same 72-byte class
   FreeRowObject(a, 65);
   FreeRowObject(b, 80);
   EXPECT_EQ(RowStorageStats().BlocksInUse, before);
@@ -91,7 +116,8 @@ TEST(RowStorageTest, RowTextKeepsItsCharactersInOneBlock) {
     std::u16string text;
     for (std::size_t i = 0; i < length; ++i) text += static_cast<char16_t>(u'a' + i % 26 + (i % 7 == 0 ? 0x400 : 0));
     TRowText kept(text);
-    EXPECT_EQ(kept.View(), text) << length;
+    EXPECT_EQ(kept.Str(), text) << length;
+    EXPECT_TRUE(kept.Equals(text)) << length;
     EXPECT_EQ(kept.Size(), length);
     EXPECT_EQ(kept.Empty(), length == 0);
     texts.push_back(std::move(kept));
@@ -110,17 +136,64 @@ TEST(RowStorageTest, RowTextCopiesAssignsAndTakesItsOwnCharacters) {
   {
     TRowText a(u"The file could not be saved");
     TRowText b(a);
-    EXPECT_EQ(b.View(), a.View());
-    EXPECT_NE(b.View().data(), a.View().data());
+    EXPECT_EQ(b.Str(), a.Str());
+    EXPECT_TRUE(b == a);
     b = b;  // self-copy keeps the text
-    EXPECT_EQ(b.View(), u"The file could not be saved");
-    // A part of its own text: the old block goes only after the copy.
-    b.Assign(b.View().substr(4, 4));
-    EXPECT_EQ(b.View(), u"file");
+    EXPECT_EQ(b.Str(), u"The file could not be saved");
+    b.Assign(b.Str().substr(4, 4));
+    EXPECT_EQ(b.Str(), u"file");
     a = TRowText(u"x");
-    EXPECT_EQ(a.View(), u"x");
+    EXPECT_EQ(a.Str(), u"x");
     a.Assign(u"");
     EXPECT_TRUE(a.Empty());
+    EXPECT_EQ(RowStorageStats().BlocksInUse, before + 1);
+  }
+  EXPECT_EQ(RowStorageStats().BlocksInUse, before);
+}
+
+// Texts below U+0100 are kept at a byte a character: each still reads back
+// as written, equals exactly its own text, and orders as std::u16string
+// orders, whichever way each side of a comparison is kept.
+TEST(RowStorageTest, RowTextsOfOneAndTwoBytesReadBackAndOrderAsStrings) {
+  const std::u16string texts[] = {
+      u"", u"a", u"ab", u"abc", u"abd", u"Abc", u"\u00e9t\u00e9", u"\u00ff", u"\u0100", u"a\u0100", u"ab\u0100",
+      u"\u00ffz", u"\u0100z", u"\u7f3a", u"a\u7f3a", u"z", std::u16string(1, u'\0'), std::u16string(u"a\0b", 3),
+      u"\xd83d\xde00", u"\u00e9"};
+  std::vector<TRowText> kept;
+  for (const std::u16string& text : texts) kept.emplace_back(text);
+  for (std::size_t i = 0; i < kept.size(); ++i) {
+    EXPECT_EQ(kept[i].Str(), texts[i]) << i;
+    EXPECT_EQ(kept[i].Size(), texts[i].size()) << i;
+    for (std::size_t k = 0; k < kept.size(); ++k) {
+      const int expected = texts[i].compare(texts[k]);
+      EXPECT_EQ(kept[i].Compare(kept[k]), expected < 0 ? -1 : (expected > 0 ? 1 : 0)) << i << " " << k;
+      EXPECT_EQ(kept[i].Equals(texts[k]), texts[i] == texts[k]) << i << " " << k;
+      EXPECT_EQ(kept[i] == kept[k], texts[i] == texts[k]) << i << " " << k;
+    }
+    const TRowText copy(kept[i]);
+    EXPECT_EQ(copy.Str(), texts[i]) << i;
+  }
+}
+
+// A one-byte text of 500 characters fits a pooled block; the same length
+// with one character past U+00FF takes twice the room and goes to the heap.
+TEST(RowStorageTest, OneByteTextsTakeHalfTheRoom) {
+  const std::size_t before = RowStorageStats().BlocksInUse;
+  std::u16string narrow(500, u'\u00e4');
+  std::u16string wide = narrow;
+  wide[250] = u'\u0101';
+  {
+    TRowText a(narrow);
+    EXPECT_EQ(RowStorageStats().BlocksInUse, before + 1);
+    TRowText b(wide);
+    EXPECT_EQ(RowStorageStats().BlocksInUse, before + 1);
+    EXPECT_EQ(a.Str(), narrow);
+    EXPECT_EQ(b.Str(), wide);
+    // Assigning moves a text between the two kinds.
+    a.Assign(wide);
+    b.Assign(narrow);
+    EXPECT_EQ(a.Str(), wide);
+    EXPECT_EQ(b.Str(), narrow);
     EXPECT_EQ(RowStorageStats().BlocksInUse, before + 1);
   }
   EXPECT_EQ(RowStorageStats().BlocksInUse, before);

@@ -270,6 +270,40 @@ TEST_F(RowsTest, LanguageChangesKeepMissingTranslationsInTheirPlace) {
   EXPECT_THROW(row->GetTranslation(3), std::out_of_range);
 }
 
+// A row keeps its comment and old native apart from its other members:
+// a copy takes them, and a copy from a row without them drops the ones it
+// had; the row's own fields name the copy.
+TEST_F(RowsTest, CopiesTakeAndDropTheCommentAndOldNative) {
+  Scan({{u"a", u"OK"}, {u"b", u"Keep"}});
+  Scan({{u"a", u"Cancel"}, {u"b", u"Keep"}});
+  TRow* changed = Row(u"a");
+  changed->SetComment(u"Button caption");
+  TRow* plain = Row(u"b");
+  ASSERT_EQ(plain->GetComment(), u"");
+  ASSERT_EQ(plain->GetOldNative(), nullptr);
+
+  TRow copy;
+  copy.Assign(*changed);
+  EXPECT_EQ(copy.GetComment(), u"Button caption");
+  ASSERT_NE(copy.GetOldNative(), nullptr);
+  EXPECT_NE(copy.GetOldNative(), changed->GetOldNative());
+  EXPECT_EQ(copy.GetOldNative()->GetAsText(), u"OK");
+  EXPECT_EQ(copy.GetOldNative()->GetRow(), &copy);
+  EXPECT_EQ(copy.GetNative()->GetRow(), &copy);
+  EXPECT_EQ(copy.SharedLinkCount(), 0);
+
+  copy.Assign(*plain);
+  EXPECT_EQ(copy.GetComment(), u"");
+  EXPECT_EQ(copy.GetOldNative(), nullptr);
+  EXPECT_EQ(copy.GetNative()->GetAsText(), u"Keep");
+  EXPECT_FALSE(copy.HasData());
+  // Setting an empty comment on a row without one changes nothing.
+  doc->SetModified(false);
+  plain->SetComment(u"");
+  EXPECT_FALSE(doc->IsModified());
+  EXPECT_EQ(changed->GetComment(), u"Button caption");
+}
+
 TEST_F(RowsTest, FilterDuplicatesModeOnePassesOnlyCustomizedDuplicates) {
   Scan({{u"a", u"Same"}, {u"b", u"Same"}, {u"c", u"Same"}});
   Row(u"c")->SetMaxChars(5);
