@@ -183,9 +183,10 @@ TEST_F(WindowsBinaryEndToEnd, UnreadableProgramFailsEveryCommandAndChangesNothin
 }
 
 // Adding, scanning and building a binary maps none of the libraries only
-// other work needs (Qt, the HTTP client, the database clients, ZIP and
-// password hashing): the loader
-// reports every library it opens, at start or later, under LD_DEBUG=files.
+// other work needs (Qt, the HTTP client, the database clients, ZIP, the
+// ciphers and hashes, the embedded database, the picture decoders): the
+// loader reports every library it opens, at start or later, under
+// LD_DEBUG=files.
 TEST_F(WindowsBinaryEndToEnd, AddScanAndBuildOpenNoLibraryTheyDoNotUse) {
   const testing_tools::WinResFixture& fixture = testing_tools::CachedWinResFixture(PeArch::kX64);
   if (!fixture.ok()) GTEST_SKIP() << fixture.error;
@@ -205,8 +206,8 @@ TEST_F(WindowsBinaryEndToEnd, AddScanAndBuildOpenNoLibraryTheyDoNotUse) {
     ASSERT_EQ(run.exitCode, 0) << run.standardOutput;
     // The report names the program's own libraries too: it is a real one.
     ASSERT_NE(run.standardError.find("file=libstdc++.so.6"), std::string::npos);
-    for (const char* library : {"libQt6", "libgs_qt_canvas", "libcurl", "libmariadb", "libfbclient", "libodbc", "libzip",
-                                "libsodium"})
+    for (const char* library : {"libQt6", "libgs_qt_canvas", "libcurl", "libmariadb", "libfbclient", "libodbc",
+                                "libzip", "libsodium", "libcrypto", "libsqlite3", "libpng", "libjpeg", "libgif"})
       EXPECT_EQ(run.standardError.find(std::string("file=") + library), std::string::npos) << library;
   }
   EXPECT_TRUE(fs::exists(dir_ / "de_DE" / "winres.exe"));
