@@ -24,6 +24,8 @@ function(gs_library folder)
   string(REPLACE "/" "_" name "${folder}")
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS
        ${PROJECT_SOURCE_DIR}/src/${folder}/*.cpp ${PROJECT_SOURCE_DIR}/src/${folder}/*.c)
+  # A folder's modules/ are shared modules of their own, opened at run time.
+  list(FILTER srcs EXCLUDE REGEX "/src/${folder}/modules/")
   if(NOT srcs)
     # A folder without units yet: an interface library keeps its dependants linking.
     add_library(gs_${name} INTERFACE)

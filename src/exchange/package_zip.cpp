@@ -4,6 +4,7 @@
 
 #include "platform/resource_string.h"
 #include "platform/unicode.h"
+#include "platform/zip_library.h"
 
 namespace gs {
 
@@ -28,14 +29,14 @@ constexpr std::uint64_t kMaxEntrySize = std::uint64_t(2) << 30;
 const std::string kEmptyZip("PK\x05\x06\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0", 22);
 
 std::string ErrorText(zip_error_t* error) {
-  const char* text = zip_error_strerror(error);
+  const char* text = ZipLibrary().zip_error_strerror(error);
   return text ? text : "unknown error";
 }
 
 class TZipError {
  public:
-  TZipError() { zip_error_init(&error_); }
-  ~TZipError() { zip_error_fini(&error_); }
+  TZipError() { ZipLibrary().zip_error_init(&error_); }
+  ~TZipError() { ZipLibrary().zip_error_fini(&error_); }
   zip_error_t* Get() { return &error_; }
   std::string Text() { return ErrorText(&error_); }
 
@@ -51,59 +52,60 @@ std::string BuildZipArchive(const std::vector<TZipInput>& inputs, const std::str
     if (onPercent) onPercent(100);
     return kEmptyZip;
   }
-  if (!password.empty() && !zip_encryption_method_supported(ZIP_EM_AES_256, 1))
+  if (!password.empty() && !ZipLibrary().zip_encryption_method_supported(ZIP_EM_AES_256, 1))
     throw EPackageError(SZipNoAes, {});
   TZipError error;
-  zip_source_t* buffer = zip_source_buffer_create(nullptr, 0, 0, error.Get());
+  zip_source_t* buffer = ZipLibrary().zip_source_buffer_create(nullptr, 0, 0, error.Get());
   if (!buffer) throw EPackageError(SZipError, {error.Text()});
-  zip_t* archive = zip_open_from_source(buffer, ZIP_TRUNCATE, error.Get());
+  zip_t* archive = ZipLibrary().zip_open_from_source(buffer, ZIP_TRUNCATE, error.Get());
   if (!archive) {
-    zip_source_free(buffer);
+    ZipLibrary().zip_source_free(buffer);
     throw EPackageError(SZipError, {error.Text()});
   }
   // The buffer outlives the archive: its bytes are the result.
-  zip_source_keep(buffer);
+  ZipLibrary().zip_source_keep(buffer);
   auto fail = [&](const std::string& text) {
-    zip_discard(archive);
-    zip_source_free(buffer);
+    ZipLibrary().zip_discard(archive);
+    ZipLibrary().zip_source_free(buffer);
     throw EPackageError(SZipError, {text});
   };
   for (const TZipInput& input : inputs) {
-    zip_source_t* source = zip_source_buffer(archive, input.Bytes.data(), input.Bytes.size(), 0);
-    if (!source) fail(ErrorText(zip_get_error(archive)));
-    const zip_int64_t index = zip_file_add(archive, input.Name.c_str(), source, ZIP_FL_ENC_UTF_8);
+    zip_source_t* source = ZipLibrary().zip_source_buffer(archive, input.Bytes.data(), input.Bytes.size(), 0);
+    if (!source) fail(ErrorText(ZipLibrary().zip_get_error(archive)));
+    const zip_int64_t index = ZipLibrary().zip_file_add(archive, input.Name.c_str(), source, ZIP_FL_ENC_UTF_8);
     if (index < 0) {
-      zip_source_free(source);
-      fail(ErrorText(zip_get_error(archive)));
+      ZipLibrary().zip_source_free(source);
+      fail(ErrorText(ZipLibrary().zip_get_error(archive)));
     }
     const auto at = static_cast<zip_uint64_t>(index);
-    if (zip_set_file_compression(archive, at, ZIP_CM_DEFLATE, 6) != 0) fail(ErrorText(zip_get_error(archive)));
-    if (input.ModificationTime > 0) zip_file_set_mtime(archive, at, input.ModificationTime, 0);
-    if (!password.empty() && zip_file_set_encryption(archive, at, ZIP_EM_AES_256, password.c_str()) != 0)
-      fail(ErrorText(zip_get_error(archive)));
+    if (ZipLibrary().zip_set_file_compression(archive, at, ZIP_CM_DEFLATE, 6) != 0)
+      fail(ErrorText(ZipLibrary().zip_get_error(archive)));
+    if (input.ModificationTime > 0) ZipLibrary().zip_file_set_mtime(archive, at, input.ModificationTime, 0);
+    if (!password.empty() && ZipLibrary().zip_file_set_encryption(archive, at, ZIP_EM_AES_256, password.c_str()) != 0)
+      fail(ErrorText(ZipLibrary().zip_get_error(archive)));
   }
   if (onPercent) {
-    zip_register_progress_callback_with_state(
+    ZipLibrary().zip_register_progress_callback_with_state(
         archive, 0.01,
         [](zip_t*, double progress, void* handler) {
           (*static_cast<const std::function<void(int)>*>(handler))(static_cast<int>(progress * 100));
         },
         nullptr, const_cast<std::function<void(int)>*>(&onPercent));
   }
-  if (zip_close(archive) != 0) fail(ErrorText(zip_get_error(archive)));
+  if (ZipLibrary().zip_close(archive) != 0) fail(ErrorText(ZipLibrary().zip_get_error(archive)));
 
   std::string bytes;
   zip_stat_t stat;
-  zip_stat_init(&stat);
-  if (zip_source_stat(buffer, &stat) != 0 || zip_source_open(buffer) != 0) {
-    const std::string text = ErrorText(zip_source_error(buffer));
-    zip_source_free(buffer);
+  ZipLibrary().zip_stat_init(&stat);
+  if (ZipLibrary().zip_source_stat(buffer, &stat) != 0 || ZipLibrary().zip_source_open(buffer) != 0) {
+    const std::string text = ErrorText(ZipLibrary().zip_source_error(buffer));
+    ZipLibrary().zip_source_free(buffer);
     throw EPackageError(SZipError, {text});
   }
   bytes.resize(static_cast<std::size_t>(stat.size));
-  const zip_int64_t read = zip_source_read(buffer, bytes.data(), bytes.size());
-  zip_source_close(buffer);
-  zip_source_free(buffer);
+  const zip_int64_t read = ZipLibrary().zip_source_read(buffer, bytes.data(), bytes.size());
+  ZipLibrary().zip_source_close(buffer);
+  ZipLibrary().zip_source_free(buffer);
   if (read < 0 || static_cast<zip_uint64_t>(read) != stat.size) throw EPackageError(SZipError, {"short read"});
   return bytes;
 }
@@ -126,7 +128,7 @@ std::string UnsafeEntryReason(const std::string& name) {
 struct TZipArchiveReader::TArchive {
   zip_t* zip = nullptr;
   ~TArchive() {
-    if (zip) zip_discard(zip);
+    if (zip) ZipLibrary().zip_discard(zip);
   }
 };
 
@@ -136,30 +138,32 @@ TZipArchiveReader::TZipArchiveReader(std::string bytes, const std::string& fileN
   // would take empty bytes for an empty archive.
   if (bytes_.size() < kEmptyZip.size()) throw EPackageError(SZipReadError, {fileName_, "not a ZIP archive"});
   TZipError error;
-  zip_source_t* source = zip_source_buffer_create(bytes_.data(), bytes_.size(), 0, error.Get());
+  zip_source_t* source = ZipLibrary().zip_source_buffer_create(bytes_.data(), bytes_.size(), 0, error.Get());
   if (!source) throw EPackageError(SZipReadError, {fileName_, error.Text()});
-  archive_->zip = zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, error.Get());
+  archive_->zip = ZipLibrary().zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, error.Get());
   if (!archive_->zip) {
-    zip_source_free(source);
+    ZipLibrary().zip_source_free(source);
     throw EPackageError(SZipReadError, {fileName_, error.Text()});
   }
-  const zip_int64_t count = zip_get_num_entries(archive_->zip, 0);
+  const zip_int64_t count = ZipLibrary().zip_get_num_entries(archive_->zip, 0);
   for (zip_int64_t i = 0; i < count; ++i) {
     zip_stat_t stat;
-    zip_stat_init(&stat);
-    if (zip_stat_index(archive_->zip, static_cast<zip_uint64_t>(i), 0, &stat) != 0 || !(stat.valid & ZIP_STAT_NAME))
-      throw EPackageError(SZipReadError, {fileName_, ErrorText(zip_get_error(archive_->zip))});
+    ZipLibrary().zip_stat_init(&stat);
+    if (ZipLibrary().zip_stat_index(archive_->zip, static_cast<zip_uint64_t>(i), 0, &stat) != 0 ||
+        !(stat.valid & ZIP_STAT_NAME))
+      throw EPackageError(SZipReadError, {fileName_, ErrorText(ZipLibrary().zip_get_error(archive_->zip))});
     Entry entry;
     entry.Name = stat.name;
     entry.Size = (stat.valid & ZIP_STAT_SIZE) ? stat.size : 0;
     entry.Encrypted = (stat.valid & ZIP_STAT_ENCRYPTION_METHOD) && stat.encryption_method != ZIP_EM_NONE;
     entry.Directory = !entry.Name.empty() && entry.Name.back() == '/';
     entry.Readable =
-        (!(stat.valid & ZIP_STAT_COMP_METHOD) || zip_compression_method_supported(stat.comp_method, 0)) &&
-        (!entry.Encrypted || zip_encryption_method_supported(stat.encryption_method, 0));
+        (!(stat.valid & ZIP_STAT_COMP_METHOD) || ZipLibrary().zip_compression_method_supported(stat.comp_method, 0)) &&
+        (!entry.Encrypted || ZipLibrary().zip_encryption_method_supported(stat.encryption_method, 0));
     zip_uint8_t system = 0;
     zip_uint32_t attributes = 0;
-    if (zip_file_get_external_attributes(archive_->zip, static_cast<zip_uint64_t>(i), 0, &system, &attributes) == 0 &&
+    if (ZipLibrary().zip_file_get_external_attributes(archive_->zip, static_cast<zip_uint64_t>(i), 0, &system,
+                                                      &attributes) == 0 &&
         system == ZIP_OPSYS_UNIX) {
       // The upper half holds the Unix mode; its type bits say link or folder.
       const zip_uint32_t type = (attributes >> 16) & kUnixTypeMask;
@@ -181,13 +185,13 @@ TZipArchiveReader::TReadResult TZipArchiveReader::Read(int index, const std::str
   if (!entry.Readable)
     throw EPackageError(SZipEntryError, {entry.Name, fileName_, "unsupported compression or encryption method"});
   if (entry.Encrypted && password.empty()) return rrWrongPassword;
-  zip_file_t* file = entry.Encrypted ? zip_fopen_index_encrypted(archive_->zip, at, 0, password.c_str())
-                                     : zip_fopen_index(archive_->zip, at, 0);
+  zip_file_t* file = entry.Encrypted ? ZipLibrary().zip_fopen_index_encrypted(archive_->zip, at, 0, password.c_str())
+                                     : ZipLibrary().zip_fopen_index(archive_->zip, at, 0);
   if (!file) {
-    zip_error_t* error = zip_get_error(archive_->zip);
-    const int code = zip_error_code_zip(error);
+    zip_error_t* error = ZipLibrary().zip_get_error(archive_->zip);
+    const int code = ZipLibrary().zip_error_code_zip(error);
     if (entry.Encrypted && (code == ZIP_ER_WRONGPASSWD || code == ZIP_ER_NOPASSWD)) {
-      zip_error_clear(archive_->zip);
+      ZipLibrary().zip_error_clear(archive_->zip);
       return rrWrongPassword;
     }
     throw EPackageError(SZipEntryError, {entry.Name, fileName_, ErrorText(error)});
@@ -195,11 +199,11 @@ TZipArchiveReader::TReadResult TZipArchiveReader::Read(int index, const std::str
   bytes.clear();
   char chunk[65536];
   for (;;) {
-    const zip_int64_t n = zip_fread(file, chunk, sizeof chunk);
+    const zip_int64_t n = ZipLibrary().zip_fread(file, chunk, sizeof chunk);
     if (n < 0) {
-      const int code = zip_error_code_zip(zip_file_get_error(file));
-      const std::string text = ErrorText(zip_file_get_error(file));
-      zip_fclose(file);
+      const int code = ZipLibrary().zip_error_code_zip(ZipLibrary().zip_file_get_error(file));
+      const std::string text = ErrorText(ZipLibrary().zip_file_get_error(file));
+      ZipLibrary().zip_fclose(file);
       // The traditional cipher checks one byte of the password only; a
       // wrong one that passes it shows as a damaged entry.
       if (entry.Encrypted && (code == ZIP_ER_CRC || code == ZIP_ER_WRONGPASSWD || code == ZIP_ER_COMPRESSED_DATA))
@@ -209,14 +213,14 @@ TZipArchiveReader::TReadResult TZipArchiveReader::Read(int index, const std::str
     if (n == 0) break;
     bytes.append(chunk, static_cast<std::size_t>(n));
     if (bytes.size() > kMaxEntrySize) {
-      zip_fclose(file);
+      ZipLibrary().zip_fclose(file);
       throw EPackageError(SZipEntryError, {entry.Name, fileName_, "too large"});
     }
   }
-  const int closed = zip_fclose(file);
+  const int closed = ZipLibrary().zip_fclose(file);
   if (closed != 0) {
     if (entry.Encrypted && (closed == ZIP_ER_CRC || closed == ZIP_ER_WRONGPASSWD)) return rrWrongPassword;
-    throw EPackageError(SZipEntryError, {entry.Name, fileName_, zip_strerror(archive_->zip)});
+    throw EPackageError(SZipEntryError, {entry.Name, fileName_, ZipLibrary().zip_strerror(archive_->zip)});
   }
   return rrOk;
 }

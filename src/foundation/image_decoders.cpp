@@ -15,6 +15,7 @@
 #include "foundation/picture_strings.h"
 #include "platform/canvas.h"
 #include "platform/format.h"
+#include "platform/picture_libraries.h"
 #include "platform/unicode.h"
 
 namespace gs {
@@ -469,16 +470,16 @@ struct PngState {
 };
 
 void GsPngError(png_structp png, png_const_charp message) {
-  auto* state = static_cast<PngState*>(png_get_error_ptr(png));
+  auto* state = static_cast<PngState*>(PngLibrary().png_get_error_ptr(png));
   std::snprintf(state->Message, sizeof state->Message, "%s", message ? message : "");
-  png_longjmp(png, 1);
+  PngLibrary().png_longjmp(png, 1);
 }
 
 void GsPngWarning(png_structp, png_const_charp) {}
 
 void GsPngRead(png_structp png, png_bytep out, png_size_t length) {
-  auto* state = static_cast<PngState*>(png_get_io_ptr(png));
-  if (length > state->Data.size() - state->Pos) png_error(png, "unexpected end of data");
+  auto* state = static_cast<PngState*>(PngLibrary().png_get_io_ptr(png));
+  if (length > state->Data.size() - state->Pos) PngLibrary().png_error(png, "unexpected end of data");
   std::memcpy(out, state->Data.data() + state->Pos, length);
   state->Pos += length;
 }
@@ -487,53 +488,53 @@ void GsPngRead(png_structp png, png_bytep out, png_size_t length) {
 // failure. Nothing with a destructor lives in this frame, so the library's
 // long jump out of its error handler skips no C++ object.
 bool DecodePngInto(PngState& state, TGsImage& image) {
-  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &state, GsPngError, GsPngWarning);
+  png_structp png = PngLibrary().png_create_read_struct(PNG_LIBPNG_VER_STRING, &state, GsPngError, GsPngWarning);
   if (png == nullptr) {
     std::snprintf(state.Message, sizeof state.Message, "out of memory");
     return false;
   }
-  png_infop info = png_create_info_struct(png);
+  png_infop info = PngLibrary().png_create_info_struct(png);
   if (info == nullptr) {
-    png_destroy_read_struct(&png, nullptr, nullptr);
+    PngLibrary().png_destroy_read_struct(&png, nullptr, nullptr);
     std::snprintf(state.Message, sizeof state.Message, "out of memory");
     return false;
   }
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_read_struct(&png, &info, nullptr);
+  if (setjmp(*PngLibrary().png_set_longjmp_fn(png, std::longjmp, sizeof(std::jmp_buf)))) {
+    PngLibrary().png_destroy_read_struct(&png, &info, nullptr);
     return false;
   }
-  png_set_read_fn(png, &state, GsPngRead);
-  png_set_user_limits(png, kMaxImageSide, kMaxImageSide);
-  png_set_chunk_malloc_max(png, picture_limits::kMaxPngChunkBytes);
-  png_read_info(png, info);
-  state.Width = png_get_image_width(png, info);
-  state.Height = png_get_image_height(png, info);
+  PngLibrary().png_set_read_fn(png, &state, GsPngRead);
+  PngLibrary().png_set_user_limits(png, kMaxImageSide, kMaxImageSide);
+  PngLibrary().png_set_chunk_malloc_max(png, picture_limits::kMaxPngChunkBytes);
+  PngLibrary().png_read_info(png, info);
+  state.Width = PngLibrary().png_get_image_width(png, info);
+  state.Height = PngLibrary().png_get_image_height(png, info);
   if (static_cast<std::uint64_t>(state.Width) * state.Height > kMaxImagePixels) {
     state.TooLarge = true;
-    png_destroy_read_struct(&png, &info, nullptr);
+    PngLibrary().png_destroy_read_struct(&png, &info, nullptr);
     return false;
   }
-  const int colorType = png_get_color_type(png, info);
-  const int bitDepth = png_get_bit_depth(png, info);
-  const bool hasTrns = png_get_valid(png, info, PNG_INFO_tRNS) != 0;
-  if (colorType == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
-  if (colorType == PNG_COLOR_TYPE_GRAY && bitDepth < 8) png_set_expand_gray_1_2_4_to_8(png);
-  if (hasTrns) png_set_tRNS_to_alpha(png);
-  if (bitDepth == 16) png_set_scale_16(png);
-  if (colorType == PNG_COLOR_TYPE_GRAY || colorType == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(png);
-  if ((colorType & PNG_COLOR_MASK_ALPHA) == 0 && !hasTrns) png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
-  png_set_interlace_handling(png);
-  png_read_update_info(png, info);
-  if (png_get_rowbytes(png, info) != static_cast<png_size_t>(state.Width) * 4u) {
-    png_error(png, "unexpected row layout");
+  const int colorType = PngLibrary().png_get_color_type(png, info);
+  const int bitDepth = PngLibrary().png_get_bit_depth(png, info);
+  const bool hasTrns = PngLibrary().png_get_valid(png, info, PNG_INFO_tRNS) != 0;
+  if (colorType == PNG_COLOR_TYPE_PALETTE) PngLibrary().png_set_palette_to_rgb(png);
+  if (colorType == PNG_COLOR_TYPE_GRAY && bitDepth < 8) PngLibrary().png_set_expand_gray_1_2_4_to_8(png);
+  if (hasTrns) PngLibrary().png_set_tRNS_to_alpha(png);
+  if (bitDepth == 16) PngLibrary().png_set_scale_16(png);
+  if (colorType == PNG_COLOR_TYPE_GRAY || colorType == PNG_COLOR_TYPE_GRAY_ALPHA) PngLibrary().png_set_gray_to_rgb(png);
+  if ((colorType & PNG_COLOR_MASK_ALPHA) == 0 && !hasTrns) PngLibrary().png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
+  PngLibrary().png_set_interlace_handling(png);
+  PngLibrary().png_read_update_info(png, info);
+  if (PngLibrary().png_get_rowbytes(png, info) != static_cast<png_size_t>(state.Width) * 4u) {
+    PngLibrary().png_error(png, "unexpected row layout");
   }
   AllocateImage(image, static_cast<int>(state.Width), static_cast<int>(state.Height));
   state.Rows.resize(state.Height);
   for (png_uint_32 y = 0; y < state.Height; ++y) {
     state.Rows[y] = image.Pixels.data() + static_cast<std::size_t>(y) * state.Width * 4u;
   }
-  png_read_image(png, state.Rows.data());
-  png_destroy_read_struct(&png, &info, nullptr);
+  PngLibrary().png_read_image(png, state.Rows.data());
+  PngLibrary().png_destroy_read_struct(&png, &info, nullptr);
   return true;
 }
 
@@ -580,21 +581,22 @@ struct JpegState {
 
 // As with PNG: this frame holds nothing with a destructor across the jump.
 bool DecodeJpegInto(JpegState& state, jpeg_decompress_struct& cinfo, TGsImage& image) {
-  cinfo.err = jpeg_std_error(&state.Error.Manager);
+  cinfo.err = JpegLibrary().jpeg_std_error(&state.Error.Manager);
   state.Error.Manager.error_exit = GsJpegErrorExit;
   state.Error.Manager.emit_message = GsJpegEmitMessage;
   if (setjmp(state.Error.Jump)) {
-    jpeg_destroy_decompress(&cinfo);
+    JpegLibrary().jpeg_destroy_decompress(&cinfo);
     return false;
   }
-  jpeg_create_decompress(&cinfo);
+  JpegLibrary().jpeg_CreateDecompress(&cinfo, JPEG_LIB_VERSION, sizeof(jpeg_decompress_struct));
   cinfo.mem->max_memory_to_use = picture_limits::kMaxJpegWorkMemory;
   state.Progress.progress_monitor = GsJpegProgress;
   cinfo.progress = &state.Progress;
-  jpeg_mem_src(&cinfo, const_cast<unsigned char*>(state.Data.data()), static_cast<unsigned long>(state.Data.size()));
-  if (jpeg_read_header(&cinfo, TRUE) != JPEG_HEADER_OK) {
+  JpegLibrary().jpeg_mem_src(&cinfo, const_cast<unsigned char*>(state.Data.data()),
+                             static_cast<unsigned long>(state.Data.size()));
+  if (JpegLibrary().jpeg_read_header(&cinfo, TRUE) != JPEG_HEADER_OK) {
     state.TablesOnly = true;
-    jpeg_destroy_decompress(&cinfo);
+    JpegLibrary().jpeg_destroy_decompress(&cinfo);
     return false;
   }
   state.Width = cinfo.image_width;
@@ -603,12 +605,12 @@ bool DecodeJpegInto(JpegState& state, jpeg_decompress_struct& cinfo, TGsImage& i
       state.Height > static_cast<JDIMENSION>(kMaxImageSide) ||
       static_cast<std::uint64_t>(state.Width) * state.Height > kMaxImagePixels) {
     state.TooLarge = true;
-    jpeg_destroy_decompress(&cinfo);
+    JpegLibrary().jpeg_destroy_decompress(&cinfo);
     return false;
   }
   const bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
   cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_RGBA;
-  jpeg_start_decompress(&cinfo);
+  JpegLibrary().jpeg_start_decompress(&cinfo);
   if (cinfo.output_components != 4 || cinfo.output_width != state.Width || cinfo.output_height != state.Height) {
     ERREXIT(&cinfo, JERR_BAD_LENGTH);
   }
@@ -617,7 +619,7 @@ bool DecodeJpegInto(JpegState& state, jpeg_decompress_struct& cinfo, TGsImage& i
   const bool inverted = cinfo.saw_Adobe_marker;
   while (cinfo.output_scanline < cinfo.output_height) {
     JSAMPROW row = image.Pixels.data() + static_cast<std::size_t>(cinfo.output_scanline) * state.Width * 4u;
-    jpeg_read_scanlines(&cinfo, &row, 1);
+    JpegLibrary().jpeg_read_scanlines(&cinfo, &row, 1);
     if (cmyk) {
       for (JDIMENSION x = 0; x < state.Width; ++x) {
         std::uint8_t* p = row + 4u * x;
@@ -636,7 +638,7 @@ bool DecodeJpegInto(JpegState& state, jpeg_decompress_struct& cinfo, TGsImage& i
     }
   }
   // The rest of the file (up to the end marker) is not needed for the picture.
-  jpeg_destroy_decompress(&cinfo);
+  JpegLibrary().jpeg_destroy_decompress(&cinfo);
   return true;
 }
 
@@ -660,12 +662,12 @@ int GsGifRead(GifFileType* gif, GifByteType* out, int length) {
 struct GifCloser {
   void operator()(GifFileType* gif) const {
     int error = 0;
-    DGifCloseFile(gif, &error);
+    GifLibrary().DGifCloseFile(gif, &error);
   }
 };
 
 [[noreturn]] void FailGif(const std::string& source, const GifSource& input, const char* what, int error) {
-  const char* text = GifErrorString(error);
+  const char* text = GifLibrary().GifErrorString(error);
   FailAt(source, input.Pos, what, Format(SPictureDecodeError, {u"GIF", Utf8ToWide(text ? text : "")}));
 }
 
@@ -827,29 +829,33 @@ TGsImage DecodeGif(ByteSpan data, const std::string& source) {
   const TImageInfo screen = ProbeGifFile(data, source);
   GifSource input{data, 0};
   int error = 0;
-  std::unique_ptr<GifFileType, GifCloser> gif(DGifOpen(&input, GsGifRead, &error));
+  std::unique_ptr<GifFileType, GifCloser> gif(GifLibrary().DGifOpen(&input, GsGifRead, &error));
   if (!gif) FailGif(source, input, "GIF header", error);
 
   int transparent = -1;
   for (;;) {
     GifRecordType record = UNDEFINED_RECORD_TYPE;
-    if (DGifGetRecordType(gif.get(), &record) == GIF_ERROR) FailGif(source, input, "GIF record", gif->Error);
+    if (GifLibrary().DGifGetRecordType(gif.get(), &record) == GIF_ERROR)
+      FailGif(source, input, "GIF record", gif->Error);
     if (record == TERMINATE_RECORD_TYPE) FailAt(source, input.Pos, "GIF image", LoadResString(SPictureNoImage));
     if (record == EXTENSION_RECORD_TYPE) {
       int code = 0;
       GifByteType* block = nullptr;
-      if (DGifGetExtension(gif.get(), &code, &block) == GIF_ERROR) FailGif(source, input, "GIF extension", gif->Error);
+      if (GifLibrary().DGifGetExtension(gif.get(), &code, &block) == GIF_ERROR)
+        FailGif(source, input, "GIF extension", gif->Error);
       if (code == GRAPHICS_EXT_FUNC_CODE && block != nullptr && block[0] >= 4) {
         transparent = (block[1] & 1) ? block[4] : -1;
       }
       while (block != nullptr) {
-        if (DGifGetExtensionNext(gif.get(), &block) == GIF_ERROR) FailGif(source, input, "GIF extension", gif->Error);
+        if (GifLibrary().DGifGetExtensionNext(gif.get(), &block) == GIF_ERROR)
+          FailGif(source, input, "GIF extension", gif->Error);
       }
       continue;
     }
     if (record != IMAGE_DESC_RECORD_TYPE) continue;
 
-    if (DGifGetImageDesc(gif.get()) == GIF_ERROR) FailGif(source, input, "GIF image descriptor", gif->Error);
+    if (GifLibrary().DGifGetImageDesc(gif.get()) == GIF_ERROR)
+      FailGif(source, input, "GIF image descriptor", gif->Error);
     const GifImageDesc& desc = gif->Image;
     CheckDimensions(source, input.Pos, "GIF image descriptor", desc.Width, desc.Height);
     // The screen grows to hold a frame that reaches past it.
@@ -875,7 +881,7 @@ TGsImage DecodeGif(ByteSpan data, const std::string& source) {
       static constexpr int kStep[4] = {8, 8, 4, 2};
       for (int pass = 0; pass < 4; ++pass) {
         for (int row = kStart[pass]; row < desc.Height; row += kStep[pass]) {
-          if (DGifGetLine(gif.get(), line.data(), desc.Width) == GIF_ERROR) {
+          if (GifLibrary().DGifGetLine(gif.get(), line.data(), desc.Width) == GIF_ERROR) {
             FailGif(source, input, "GIF image data", gif->Error);
           }
           putLine(row);
@@ -883,7 +889,7 @@ TGsImage DecodeGif(ByteSpan data, const std::string& source) {
       }
     } else {
       for (int row = 0; row < desc.Height; ++row) {
-        if (DGifGetLine(gif.get(), line.data(), desc.Width) == GIF_ERROR) {
+        if (GifLibrary().DGifGetLine(gif.get(), line.data(), desc.Width) == GIF_ERROR) {
           FailGif(source, input, "GIF image data", gif->Error);
         }
         putLine(row);

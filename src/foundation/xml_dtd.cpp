@@ -1,7 +1,6 @@
 // Document type definitions and external text: the entity declarations of
 // an internal or external subset, and the reading of external files and
 // addresses within what the document's settings allow.
-#include <curl/curl.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -14,6 +13,7 @@
 #include "foundation/xml_helpers.h"
 #include "foundation/xml_parser.h"
 #include "foundation/xml_strings.h"
+#include "platform/curl_library.h"
 #include "platform/format.h"
 #include "platform/paths.h"
 #include "platform/unicode.h"
@@ -39,7 +39,8 @@ bool IsBelow(const std::filesystem::path& file, const std::string& folder) {
 
 // The bytes of an HTTP GET, bounded; empty on any failure.
 std::string HttpGet(const std::string& url) {
-  CURL* curl = curl_easy_init();
+  const TCurlLibrary& http = CurlLibrary();
+  CURL* curl = http.easy_init();
   if (!curl) return std::string();
   std::string body;
   bool tooLarge = false;
@@ -57,16 +58,16 @@ std::string HttpGet(const std::string& url) {
     s->body->append(data, n);
     return n;
   };
-  curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http");
-  curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
-  curl_easy_setopt(curl, CURLOPT_TIMEOUT, 30L);
-  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
-  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, write);
-  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
-  CURLcode rc = curl_easy_perform(curl);
-  curl_easy_cleanup(curl);
+  http.easy_setopt(curl, CURLOPT_URL, url.c_str());
+  http.easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http");
+  http.easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
+  http.easy_setopt(curl, CURLOPT_TIMEOUT, 30L);
+  http.easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+  http.easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
+  http.easy_setopt(curl, CURLOPT_WRITEFUNCTION, write);
+  http.easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
+  CURLcode rc = http.easy_perform(curl);
+  http.easy_cleanup(curl);
   if (rc != CURLE_OK || tooLarge) return std::string();
   return body;
 }

@@ -17,6 +17,7 @@
 #include <mutex>
 #include <thread>
 
+#include "platform/crypto_library.h"
 #include "platform/exception.h"
 #include "platform/folders.h"
 #include "platform/unicode.h"
@@ -28,7 +29,7 @@ namespace {
 std::string HexDigest(const std::string& text) {
   unsigned char digest[EVP_MAX_MD_SIZE];
   unsigned int size = 0;
-  EVP_Digest(text.data(), text.size(), digest, &size, EVP_sha256(), nullptr);
+  CryptoLibrary().EVP_Digest(text.data(), text.size(), digest, &size, CryptoLibrary().EVP_sha256(), nullptr);
   static const char* kHex = "0123456789abcdef";
   std::string r;
   for (unsigned int i = 0; i < size && i < 16; ++i) {

@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "platform/atomic_file.h"
+#include "platform/crypto_library.h"
 #include "platform/exception.h"
 #include "platform/folders.h"
 #include "platform/platform_strings.h"
@@ -56,7 +57,7 @@ bool Unhex(std::string_view hex, std::string& out) {
 
 std::string RandomBytes(size_t n) {
   std::string out(n, '\0');
-  if (RAND_bytes(reinterpret_cast<unsigned char*>(out.data()), static_cast<int>(n)) != 1)
+  if (CryptoLibrary().RAND_bytes(reinterpret_cast<unsigned char*>(out.data()), static_cast<int>(n)) != 1)
     throw Exception(SSecretStoreFailed, {u"random"});
   return out;
 }
@@ -71,17 +72,17 @@ std::string Encrypt(const std::string& key, const std::string& plain) {
   std::string nonce = RandomBytes(kNonceSize);
   std::string cipher(plain.size(), '\0');
   unsigned char tag[kTagSize];
-  EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
+  EVP_CIPHER_CTX* ctx = CryptoLibrary().EVP_CIPHER_CTX_new();
   int len = 0;
-  bool ok = ctx && EVP_EncryptInit_ex(ctx, EVP_aes_256_gcm(), nullptr,
-                                      reinterpret_cast<const unsigned char*>(key.data()),
-                                      reinterpret_cast<const unsigned char*>(nonce.data())) == 1;
-  ok = ok && EVP_EncryptUpdate(ctx, reinterpret_cast<unsigned char*>(cipher.data()), &len,
-                               reinterpret_cast<const unsigned char*>(plain.data()),
-                               static_cast<int>(plain.size())) == 1;
-  ok = ok && EVP_EncryptFinal_ex(ctx, reinterpret_cast<unsigned char*>(cipher.data()) + len, &len) == 1;
-  ok = ok && EVP_CIPHER_CTX_ctrl(ctx, EVP_CTRL_GCM_GET_TAG, kTagSize, tag) == 1;
-  EVP_CIPHER_CTX_free(ctx);
+  bool ok = ctx && CryptoLibrary().EVP_EncryptInit_ex(ctx, CryptoLibrary().EVP_aes_256_gcm(), nullptr,
+                                                      reinterpret_cast<const unsigned char*>(key.data()),
+                                                      reinterpret_cast<const unsigned char*>(nonce.data())) == 1;
+  ok = ok && CryptoLibrary().EVP_EncryptUpdate(ctx, reinterpret_cast<unsigned char*>(cipher.data()), &len,
+                                               reinterpret_cast<const unsigned char*>(plain.data()),
+                                               static_cast<int>(plain.size())) == 1;
+  ok = ok && CryptoLibrary().EVP_EncryptFinal_ex(ctx, reinterpret_cast<unsigned char*>(cipher.data()) + len, &len) == 1;
+  ok = ok && CryptoLibrary().EVP_CIPHER_CTX_ctrl(ctx, EVP_CTRL_GCM_GET_TAG, kTagSize, tag) == 1;
+  CryptoLibrary().EVP_CIPHER_CTX_free(ctx);
   if (!ok) throw Exception(SSecretStoreFailed, {u"encrypt"});
   return nonce + cipher + std::string(reinterpret_cast<char*>(tag), kTagSize);
 }
@@ -92,17 +93,17 @@ std::optional<std::string> Decrypt(const std::string& key, const std::string& se
   std::string cipher = sealed.substr(kNonceSize, sealed.size() - kNonceSize - kTagSize);
   std::string tag = sealed.substr(sealed.size() - kTagSize);
   std::string plain(cipher.size(), '\0');
-  EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
+  EVP_CIPHER_CTX* ctx = CryptoLibrary().EVP_CIPHER_CTX_new();
   int len = 0;
-  bool ok = ctx && EVP_DecryptInit_ex(ctx, EVP_aes_256_gcm(), nullptr,
-                                      reinterpret_cast<const unsigned char*>(key.data()),
-                                      reinterpret_cast<const unsigned char*>(nonce.data())) == 1;
-  ok = ok && EVP_DecryptUpdate(ctx, reinterpret_cast<unsigned char*>(plain.data()), &len,
-                               reinterpret_cast<const unsigned char*>(cipher.data()),
-                               static_cast<int>(cipher.size())) == 1;
-  ok = ok && EVP_CIPHER_CTX_ctrl(ctx, EVP_CTRL_GCM_SET_TAG, kTagSize, tag.data()) == 1;
-  ok = ok && EVP_DecryptFinal_ex(ctx, reinterpret_cast<unsigned char*>(plain.data()) + len, &len) == 1;
-  EVP_CIPHER_CTX_free(ctx);
+  bool ok = ctx && CryptoLibrary().EVP_DecryptInit_ex(ctx, CryptoLibrary().EVP_aes_256_gcm(), nullptr,
+                                                      reinterpret_cast<const unsigned char*>(key.data()),
+                                                      reinterpret_cast<const unsigned char*>(nonce.data())) == 1;
+  ok = ok && CryptoLibrary().EVP_DecryptUpdate(ctx, reinterpret_cast<unsigned char*>(plain.data()), &len,
+                                               reinterpret_cast<const unsigned char*>(cipher.data()),
+                                               static_cast<int>(cipher.size())) == 1;
+  ok = ok && CryptoLibrary().EVP_CIPHER_CTX_ctrl(ctx, EVP_CTRL_GCM_SET_TAG, kTagSize, tag.data()) == 1;
+  ok = ok && CryptoLibrary().EVP_DecryptFinal_ex(ctx, reinterpret_cast<unsigned char*>(plain.data()) + len, &len) == 1;
+  CryptoLibrary().EVP_CIPHER_CTX_free(ctx);
   if (!ok) return std::nullopt;
   return plain;
 }

@@ -1,6 +1,7 @@
 #include "platform/sqlite_engine.h"
 
 #include <sqlite3.h>
+#include "platform/sqlite_library.h"
 #include "platform/unicode.h"
 #include "platform/unicode_case.h"
 
@@ -41,39 +42,44 @@ std::string Utf8Message(const char* m) { return m ? std::string(m) : std::string
 
 ESqliteError::ESqliteError(int code, const std::string& message) : Exception(Utf8ToWide(message)), code_(code) {}
 
-TSqliteStatement::~TSqliteStatement() { sqlite3_finalize(stmt_); }
+TSqliteStatement::~TSqliteStatement() { SqliteLibrary().sqlite3_finalize(stmt_); }
 
 void TSqliteStatement::Check(int rc) const {
-  if (rc != SQLITE_OK) throw ESqliteError(sqlite3_extended_errcode(db_), Utf8Message(sqlite3_errmsg(db_)));
+  if (rc != SQLITE_OK)
+    throw ESqliteError(SqliteLibrary().sqlite3_extended_errcode(db_), Utf8Message(SqliteLibrary().sqlite3_errmsg(db_)));
 }
 
-int TSqliteStatement::ParameterCount() const { return sqlite3_bind_parameter_count(stmt_); }
+int TSqliteStatement::ParameterCount() const { return SqliteLibrary().sqlite3_bind_parameter_count(stmt_); }
 std::string TSqliteStatement::ParameterName(int index) const {
-  const char* n = sqlite3_bind_parameter_name(stmt_, index);
+  const char* n = SqliteLibrary().sqlite3_bind_parameter_name(stmt_, index);
   return n ? std::string(n) : std::string();
 }
 int TSqliteStatement::ParameterIndex(const std::string& name) const {
-  return sqlite3_bind_parameter_index(stmt_, name.c_str());
+  return SqliteLibrary().sqlite3_bind_parameter_index(stmt_, name.c_str());
 }
-void TSqliteStatement::BindNull(int index) { Check(sqlite3_bind_null(stmt_, index)); }
-void TSqliteStatement::BindInt64(int index, std::int64_t value) { Check(sqlite3_bind_int64(stmt_, index, value)); }
-void TSqliteStatement::BindDouble(int index, double value) { Check(sqlite3_bind_double(stmt_, index, value)); }
+void TSqliteStatement::BindNull(int index) { Check(SqliteLibrary().sqlite3_bind_null(stmt_, index)); }
+void TSqliteStatement::BindInt64(int index, std::int64_t value) {
+  Check(SqliteLibrary().sqlite3_bind_int64(stmt_, index, value));
+}
+void TSqliteStatement::BindDouble(int index, double value) {
+  Check(SqliteLibrary().sqlite3_bind_double(stmt_, index, value));
+}
 void TSqliteStatement::BindText(int index, std::string_view bytes) {
-  Check(sqlite3_bind_text64(stmt_, index, bytes.data(), bytes.size(), SQLITE_TRANSIENT, SQLITE_UTF8));
+  Check(SqliteLibrary().sqlite3_bind_text64(stmt_, index, bytes.data(), bytes.size(), SQLITE_TRANSIENT, SQLITE_UTF8));
 }
 void TSqliteStatement::BindBlob(int index, std::string_view bytes) {
-  Check(sqlite3_bind_blob64(stmt_, index, bytes.data(), bytes.size(), SQLITE_TRANSIENT));
+  Check(SqliteLibrary().sqlite3_bind_blob64(stmt_, index, bytes.data(), bytes.size(), SQLITE_TRANSIENT));
 }
-void TSqliteStatement::ClearBindings() { sqlite3_clear_bindings(stmt_); }
-void TSqliteStatement::Reset() { sqlite3_reset(stmt_); }
+void TSqliteStatement::ClearBindings() { SqliteLibrary().sqlite3_clear_bindings(stmt_); }
+void TSqliteStatement::Reset() { SqliteLibrary().sqlite3_reset(stmt_); }
 
 bool TSqliteStatement::Step() {
-  const int rc = sqlite3_step(stmt_);
+  const int rc = SqliteLibrary().sqlite3_step(stmt_);
   if (rc == SQLITE_ROW) return true;
   if (rc == SQLITE_DONE) return false;
-  const int code = sqlite3_extended_errcode(db_);
-  const std::string message = Utf8Message(sqlite3_errmsg(db_));
-  sqlite3_reset(stmt_);
+  const int code = SqliteLibrary().sqlite3_extended_errcode(db_);
+  const std::string message = Utf8Message(SqliteLibrary().sqlite3_errmsg(db_));
+  SqliteLibrary().sqlite3_reset(stmt_);
   throw ESqliteError(code, message);
 }
 
@@ -82,13 +88,13 @@ void TSqliteStatement::Run() {
   }
 }
 
-int TSqliteStatement::ColumnCount() const { return sqlite3_column_count(stmt_); }
+int TSqliteStatement::ColumnCount() const { return SqliteLibrary().sqlite3_column_count(stmt_); }
 std::string TSqliteStatement::ColumnName(int index) const {
-  const char* n = sqlite3_column_name(stmt_, index);
+  const char* n = SqliteLibrary().sqlite3_column_name(stmt_, index);
   return n ? std::string(n) : std::string();
 }
 TSqliteType TSqliteStatement::ColumnType(int index) const {
-  switch (sqlite3_column_type(stmt_, index)) {
+  switch (SqliteLibrary().sqlite3_column_type(stmt_, index)) {
     case SQLITE_INTEGER: return TSqliteType::Integer;
     case SQLITE_FLOAT: return TSqliteType::Float;
     case SQLITE_TEXT: return TSqliteType::Text;
@@ -96,63 +102,67 @@ TSqliteType TSqliteStatement::ColumnType(int index) const {
     default: return TSqliteType::Null;
   }
 }
-std::int64_t TSqliteStatement::ColumnInt64(int index) const { return sqlite3_column_int64(stmt_, index); }
-double TSqliteStatement::ColumnDouble(int index) const { return sqlite3_column_double(stmt_, index); }
+std::int64_t TSqliteStatement::ColumnInt64(int index) const {
+  return SqliteLibrary().sqlite3_column_int64(stmt_, index);
+}
+double TSqliteStatement::ColumnDouble(int index) const { return SqliteLibrary().sqlite3_column_double(stmt_, index); }
 std::string TSqliteStatement::ColumnBytes(int index) const {
-  const int type = sqlite3_column_type(stmt_, index);
-  const void* p = type == SQLITE_BLOB ? sqlite3_column_blob(stmt_, index)
-                                      : static_cast<const void*>(sqlite3_column_text(stmt_, index));
-  const int n = sqlite3_column_bytes(stmt_, index);
+  const int type = SqliteLibrary().sqlite3_column_type(stmt_, index);
+  const void* p = type == SQLITE_BLOB ? SqliteLibrary().sqlite3_column_blob(stmt_, index)
+                                      : static_cast<const void*>(SqliteLibrary().sqlite3_column_text(stmt_, index));
+  const int n = SqliteLibrary().sqlite3_column_bytes(stmt_, index);
   return p ? std::string(static_cast<const char*>(p), static_cast<std::size_t>(n)) : std::string();
 }
 
 TSqliteConnection::TSqliteConnection(const std::string& fileName, bool create, int busyTimeoutMs)
     : fileName_(fileName) {
   const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0) | SQLITE_OPEN_NOMUTEX;
-  const int rc = sqlite3_open_v2(fileName.c_str(), &db_, flags, nullptr);
+  const int rc = SqliteLibrary().sqlite3_open_v2(fileName.c_str(), &db_, flags, nullptr);
   if (rc != SQLITE_OK) {
-    const std::string message = db_ ? Utf8Message(sqlite3_errmsg(db_)) : Utf8Message(sqlite3_errstr(rc));
-    sqlite3_close(db_);
+    const std::string message =
+        db_ ? Utf8Message(SqliteLibrary().sqlite3_errmsg(db_)) : Utf8Message(SqliteLibrary().sqlite3_errstr(rc));
+    SqliteLibrary().sqlite3_close(db_);
     db_ = nullptr;
     throw ESqliteError(rc, message + ": " + fileName);
   }
-  sqlite3_extended_result_codes(db_, 1);
-  sqlite3_busy_timeout(db_, busyTimeoutMs);
-  sqlite3_create_collation_v2(db_, "GSNOCASE", SQLITE_UTF8, nullptr, CompareNoCase, nullptr);
+  SqliteLibrary().sqlite3_extended_result_codes(db_, 1);
+  SqliteLibrary().sqlite3_busy_timeout(db_, busyTimeoutMs);
+  SqliteLibrary().sqlite3_create_collation_v2(db_, "GSNOCASE", SQLITE_UTF8, nullptr, CompareNoCase, nullptr);
   try {
     Execute("PRAGMA journal_mode=WAL");
     Execute("PRAGMA synchronous=NORMAL");
   } catch (...) {
-    sqlite3_close(db_);
+    SqliteLibrary().sqlite3_close(db_);
     db_ = nullptr;
     throw;
   }
 }
 
-TSqliteConnection::~TSqliteConnection() { sqlite3_close_v2(db_); }
+TSqliteConnection::~TSqliteConnection() { SqliteLibrary().sqlite3_close_v2(db_); }
 
 void TSqliteConnection::Execute(const std::string& sql) {
   char* error = nullptr;
-  const int rc = sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &error);
+  const int rc = SqliteLibrary().sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &error);
   if (rc != SQLITE_OK) {
-    std::string message = error ? error : Utf8Message(sqlite3_errmsg(db_));
-    sqlite3_free(error);
-    throw ESqliteError(sqlite3_extended_errcode(db_), message);
+    std::string message = error ? error : Utf8Message(SqliteLibrary().sqlite3_errmsg(db_));
+    SqliteLibrary().sqlite3_free(error);
+    throw ESqliteError(SqliteLibrary().sqlite3_extended_errcode(db_), message);
   }
 }
 
 std::unique_ptr<TSqliteStatement> TSqliteConnection::Prepare(const std::string& sql) {
   sqlite3_stmt* stmt = nullptr;
-  const int rc = sqlite3_prepare_v3(db_, sql.c_str(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT,
-                                    &stmt, nullptr);
-  if (rc != SQLITE_OK) throw ESqliteError(sqlite3_extended_errcode(db_), Utf8Message(sqlite3_errmsg(db_)));
+  const int rc = SqliteLibrary().sqlite3_prepare_v3(db_, sql.c_str(), static_cast<int>(sql.size()),
+                                                    SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
+  if (rc != SQLITE_OK)
+    throw ESqliteError(SqliteLibrary().sqlite3_extended_errcode(db_), Utf8Message(SqliteLibrary().sqlite3_errmsg(db_)));
   if (!stmt) throw ESqliteError(SQLITE_MISUSE, "empty statement");
   return std::unique_ptr<TSqliteStatement>(new TSqliteStatement(db_, stmt, sql));
 }
 
-std::int64_t TSqliteConnection::LastInsertRowId() const { return sqlite3_last_insert_rowid(db_); }
-int TSqliteConnection::Changes() const { return sqlite3_changes(db_); }
-bool TSqliteConnection::InTransaction() const { return sqlite3_get_autocommit(db_) == 0; }
+std::int64_t TSqliteConnection::LastInsertRowId() const { return SqliteLibrary().sqlite3_last_insert_rowid(db_); }
+int TSqliteConnection::Changes() const { return SqliteLibrary().sqlite3_changes(db_); }
+bool TSqliteConnection::InTransaction() const { return SqliteLibrary().sqlite3_get_autocommit(db_) == 0; }
 
 std::string TSqliteConnection::QuoteIdentifier(std::string_view name) {
   std::string r = "\"";

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/scope_exit.h"
 #include "project/document.h"
 #include "project/links.h"
 #include "project/options.h"
@@ -175,6 +176,37 @@ TEST_F(WindowsBinaryEndToEnd, UnreadableProgramFailsEveryCommandAndChangesNothin
     EXPECT_NE(add.exitCode, 0) << add.standardOutput;
     EXPECT_TRUE(testing_tools::ReadFileBytes((dir_ / "other.gpr").string()) == other);
   }
+}
+
+// Adding, scanning and building a binary maps none of the libraries only
+// other work needs (Qt, the HTTP client, the database clients, ZIP, the
+// ciphers and hashes, the embedded database, the picture decoders): the
+// loader reports every library it opens, at start or later, under
+// LD_DEBUG=files.
+TEST_F(WindowsBinaryEndToEnd, AddScanAndBuildOpenNoLibraryTheyDoNotUse) {
+  const testing_tools::WinResFixture& fixture = testing_tools::CachedWinResFixture(PeArch::kX64);
+  if (!fixture.ok()) GTEST_SKIP() << fixture.error;
+  fs::copy_file(fixture.exe, dir_ / "winres.exe");
+  {
+    auto doc = std::make_unique<TDocument>();
+    doc->AddLanguageCode("de_DE");
+    ASSERT_TRUE(doc->SaveToFile((dir_ / "winres.gpr").string()));
+    TDocument::Release(std::move(doc));
+  }
+  ::setenv("LD_DEBUG", "files", 1);
+  TGsScopeExit restore([] { ::unsetenv("LD_DEBUG"); });
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {"add", "winres.exe", "winres.gpr"}, {"scan", "winres.gpr"}, {"build", "winres.gpr"}}) {
+    SCOPED_TRACE(args.front());
+    const TProcessResult run = Gsbuild(args);
+    ASSERT_EQ(run.exitCode, 0) << run.standardOutput;
+    // The report names the program's own libraries too: it is a real one.
+    ASSERT_NE(run.standardError.find("file=libstdc++.so.6"), std::string::npos);
+    for (const char* library : {"libQt6", "libgs_qt_canvas", "libcurl", "libmariadb", "libfbclient", "libodbc",
+                                "libzip", "libsodium", "libcrypto", "libsqlite3", "libpng", "libjpeg", "libgif"})
+      EXPECT_EQ(run.standardError.find(std::string("file=") + library), std::string::npos) << library;
+  }
+  EXPECT_TRUE(fs::exists(dir_ / "de_DE" / "winres.exe"));
 }
 
 }  // namespace

@@ -13,8 +13,9 @@
 #include <set>
 
 #include "foundation/file_utils.h"
-#include "targets/other/java_strings.h"
 #include "platform/unicode.h"
+#include "platform/zip_library.h"
+#include "targets/other/java_strings.h"
 
 namespace gs {
 
@@ -29,24 +30,24 @@ struct TZipReader {
   zip_t* Archive = nullptr;
   explicit TZipReader(const std::string& fileName) {
     int error = 0;
-    Archive = zip_open(fileName.c_str(), ZIP_RDONLY, &error);
+    Archive = ZipLibrary().zip_open(fileName.c_str(), ZIP_RDONLY, &error);
     if (!Archive) {
       zip_error_t e;
-      zip_error_init_with_code(&e, error);
-      const std::string reason = zip_error_strerror(&e);
-      zip_error_fini(&e);
+      ZipLibrary().zip_error_init_with_code(&e, error);
+      const std::string reason = ZipLibrary().zip_error_strerror(&e);
+      ZipLibrary().zip_error_fini(&e);
       throw EJavaArchiveError(SJavaArchiveOpenError, {W(fileName), W(reason)});
     }
   }
   ~TZipReader() {
-    if (Archive) zip_discard(Archive);
+    if (Archive) ZipLibrary().zip_discard(Archive);
   }
   TZipReader(const TZipReader&) = delete;
   TZipReader& operator=(const TZipReader&) = delete;
 };
 
 std::string EntryName(zip_t* archive, zip_uint64_t index) {
-  const char* name = zip_get_name(archive, index, ZIP_FL_ENC_GUESS);
+  const char* name = ZipLibrary().zip_get_name(archive, index, ZIP_FL_ENC_GUESS);
   return name ? std::string(name) : std::string();
 }
 
@@ -90,7 +91,7 @@ bool IsSafeEntryName(const std::string& name) {
 std::vector<std::string> ListArchiveEntries(const std::string& archive) {
   TZipReader reader(archive);
   std::vector<std::string> names;
-  const zip_int64_t count = zip_get_num_entries(reader.Archive, 0);
+  const zip_int64_t count = ZipLibrary().zip_get_num_entries(reader.Archive, 0);
   for (zip_int64_t i = 0; i < count; ++i) names.push_back(EntryName(reader.Archive, static_cast<zip_uint64_t>(i)));
   return names;
 }
@@ -98,7 +99,7 @@ std::vector<std::string> ListArchiveEntries(const std::string& archive) {
 void ExtractArchive(const std::string& archive, const std::string& folder,
                     const std::function<void(const std::string& path)>& beforeEntry) {
   TZipReader reader(archive);
-  const zip_int64_t count = zip_get_num_entries(reader.Archive, 0);
+  const zip_int64_t count = ZipLibrary().zip_get_num_entries(reader.Archive, 0);
   if (count < 0 || count > TJavaArchiveLimits::kMaxEntries)
     throw EJavaArchiveError(SJavaArchiveTooLarge, {W(archive)});
 
@@ -118,7 +119,7 @@ void ExtractArchive(const std::string& archive, const std::string& folder,
     std::replace(name.begin(), name.end(), '\\', '/');
     zip_uint8_t system = 0;
     zip_uint32_t attributes = 0;
-    if (zip_file_get_external_attributes(reader.Archive, index, 0, &system, &attributes) == 0 &&
+    if (ZipLibrary().zip_file_get_external_attributes(reader.Archive, index, 0, &system, &attributes) == 0 &&
         system == ZIP_OPSYS_UNIX) {
       const mode_t mode = static_cast<mode_t>(attributes >> 16);
       const mode_t type = mode & S_IFMT;
@@ -126,9 +127,9 @@ void ExtractArchive(const std::string& archive, const std::string& folder,
         throw EJavaArchiveError(SJavaArchiveUnsafeEntry, {W(archive), W(name)});
     }
     zip_stat_t st;
-    zip_stat_init(&st);
-    if (zip_stat_index(reader.Archive, index, 0, &st) != 0)
-      throw EJavaArchiveError(SJavaArchiveReadError, {W(archive), W(zip_strerror(reader.Archive))});
+    ZipLibrary().zip_stat_init(&st);
+    if (ZipLibrary().zip_stat_index(reader.Archive, index, 0, &st) != 0)
+      throw EJavaArchiveError(SJavaArchiveReadError, {W(archive), W(ZipLibrary().zip_strerror(reader.Archive))});
     if (st.valid & ZIP_STAT_SIZE) {
       if (st.size > static_cast<zip_uint64_t>(TJavaArchiveLimits::kMaxTotalBytes - total))
         throw EJavaArchiveError(SJavaArchiveTooLarge, {W(archive)});
@@ -144,20 +145,20 @@ void ExtractArchive(const std::string& archive, const std::string& folder,
     if (entry.Folder) continue;
     const std::string path = folder + '/' + entry.Name;
     if (beforeEntry) beforeEntry(path);
-    zip_file_t* in = zip_fopen_index(reader.Archive, entry.Index, 0);
-    if (!in) throw EJavaArchiveError(SJavaArchiveReadError, {W(archive), W(zip_strerror(reader.Archive))});
+    zip_file_t* in = ZipLibrary().zip_fopen_index(reader.Archive, entry.Index, 0);
+    if (!in) throw EJavaArchiveError(SJavaArchiveReadError, {W(archive), W(ZipLibrary().zip_strerror(reader.Archive))});
     // An existing link in the way is never followed.
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) {
       const int error = errno;
-      zip_fclose(in);
+      ZipLibrary().zip_fclose(in);
       throw EJavaArchiveError(SJavaArchiveUnsafeEntry, {W(archive), W(entry.Name + ": " + std::strerror(error))});
     }
     for (;;) {
-      const zip_int64_t n = zip_fread(in, buffer.data(), buffer.size());
+      const zip_int64_t n = ZipLibrary().zip_fread(in, buffer.data(), buffer.size());
       if (n < 0) {
-        const std::string reason = zip_file_strerror(in);
-        zip_fclose(in);
+        const std::string reason = ZipLibrary().zip_file_strerror(in);
+        ZipLibrary().zip_fclose(in);
         ::close(fd);
         throw EJavaArchiveError(SJavaArchiveReadError, {W(archive), W(reason)});
       }
@@ -169,7 +170,7 @@ void ExtractArchive(const std::string& archive, const std::string& folder,
         if (w < 0 && errno == EINTR) continue;
         if (w <= 0) {
           const int error = errno;
-          zip_fclose(in);
+          ZipLibrary().zip_fclose(in);
           ::close(fd);
           throw EJavaArchiveError(SJavaArchiveWriteError, {W(path), W(std::strerror(error))});
         }
@@ -177,7 +178,7 @@ void ExtractArchive(const std::string& archive, const std::string& folder,
         left -= static_cast<std::size_t>(w);
       }
     }
-    zip_fclose(in);
+    ZipLibrary().zip_fclose(in);
     ::close(fd);
   }
 }
@@ -205,50 +206,52 @@ void PackFolder(const std::string& folder, const std::string& archive, const std
     if (placed.insert(relative).second) order.push_back(relative);
 
   zip_error_t error;
-  zip_error_init(&error);
-  zip_source_t* memory = zip_source_buffer_create(nullptr, 0, 0, &error);
-  if (!memory) throw EJavaArchiveError(SJavaArchiveWriteError, {W(archive), W(zip_error_strerror(&error))});
-  zip_t* out = zip_open_from_source(memory, ZIP_TRUNCATE, &error);
+  ZipLibrary().zip_error_init(&error);
+  zip_source_t* memory = ZipLibrary().zip_source_buffer_create(nullptr, 0, 0, &error);
+  if (!memory)
+    throw EJavaArchiveError(SJavaArchiveWriteError, {W(archive), W(ZipLibrary().zip_error_strerror(&error))});
+  zip_t* out = ZipLibrary().zip_open_from_source(memory, ZIP_TRUNCATE, &error);
   if (!out) {
-    const std::string reason = zip_error_strerror(&error);
-    zip_source_free(memory);
+    const std::string reason = ZipLibrary().zip_error_strerror(&error);
+    ZipLibrary().zip_source_free(memory);
     throw EJavaArchiveError(SJavaArchiveWriteError, {W(archive), W(reason)});
   }
-  zip_source_keep(memory);
+  ZipLibrary().zip_source_keep(memory);
   auto fail = [&](const std::string& reason) {
-    zip_discard(out);
-    zip_source_free(memory);
+    ZipLibrary().zip_discard(out);
+    ZipLibrary().zip_source_free(memory);
     throw EJavaArchiveError(SJavaArchiveWriteError, {W(archive), W(reason)});
   };
   for (const std::string& relative : order) {
     const std::string path = (root / relative).string();
-    zip_source_t* source = zip_source_file(out, path.c_str(), 0, -1);
-    if (!source) fail(zip_strerror(out));
-    const zip_int64_t index = zip_file_add(out, relative.c_str(), source, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
+    zip_source_t* source = ZipLibrary().zip_source_file(out, path.c_str(), 0, -1);
+    if (!source) fail(ZipLibrary().zip_strerror(out));
+    const zip_int64_t index =
+        ZipLibrary().zip_file_add(out, relative.c_str(), source, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
     if (index < 0) {
-      zip_source_free(source);
-      fail(zip_strerror(out));
+      ZipLibrary().zip_source_free(source);
+      fail(ZipLibrary().zip_strerror(out));
     }
-    if (zip_set_file_compression(out, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 6) != 0)
-      fail(zip_strerror(out));
+    if (ZipLibrary().zip_set_file_compression(out, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 6) != 0)
+      fail(ZipLibrary().zip_strerror(out));
   }
-  if (zip_close(out) != 0) fail(zip_strerror(out));
+  if (ZipLibrary().zip_close(out) != 0) fail(ZipLibrary().zip_strerror(out));
 
   std::string bytes;
-  if (zip_source_open(memory) != 0 || zip_source_seek(memory, 0, SEEK_END) != 0) {
-    zip_source_free(memory);
+  if (ZipLibrary().zip_source_open(memory) != 0 || ZipLibrary().zip_source_seek(memory, 0, SEEK_END) != 0) {
+    ZipLibrary().zip_source_free(memory);
     throw EJavaArchiveError(SJavaArchiveWriteError, {W(archive), W("")});
   }
-  const zip_int64_t size = zip_source_tell(memory);
-  zip_source_seek(memory, 0, SEEK_SET);
+  const zip_int64_t size = ZipLibrary().zip_source_tell(memory);
+  ZipLibrary().zip_source_seek(memory, 0, SEEK_SET);
   bytes.resize(size > 0 ? static_cast<std::size_t>(size) : 0);
-  if (size > 0 && zip_source_read(memory, bytes.data(), static_cast<zip_uint64_t>(size)) != size) {
-    zip_source_close(memory);
-    zip_source_free(memory);
+  if (size > 0 && ZipLibrary().zip_source_read(memory, bytes.data(), static_cast<zip_uint64_t>(size)) != size) {
+    ZipLibrary().zip_source_close(memory);
+    ZipLibrary().zip_source_free(memory);
     throw EJavaArchiveError(SJavaArchiveWriteError, {W(archive), W("")});
   }
-  zip_source_close(memory);
-  zip_source_free(memory);
+  ZipLibrary().zip_source_close(memory);
+  ZipLibrary().zip_source_free(memory);
   WriteFileAtomic(archive, bytes);
 }
 

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <map>
 
+#include "platform/firebird_library.h"
 #include "platform/unicode.h"
 #include "tm/db/db_strings.h"
 #include "tm/db/server_strings.h"
@@ -29,7 +30,7 @@ std::string StatusText(const ISC_STATUS* status) {
   std::string text;
   const ISC_STATUS* p = status;
   char buffer[1024];
-  while (fb_interpret(buffer, sizeof(buffer), &p) > 0) {
+  while (FirebirdLibrary().fb_interpret(buffer, sizeof(buffer), &p) > 0) {
     if (!text.empty()) text += "; ";
     text += buffer;
   }
@@ -106,13 +107,14 @@ class TFirebirdConnection : public TServerConnection {
     add(isc_dpb_password, password);
     add(isc_dpb_lc_ctype, "UTF8");
     ISC_STATUS_ARRAY status;
-    if (isc_attach_database(status, 0, target.c_str(), &db_, static_cast<short>(dpb.size()), dpb.data()))
+    if (FirebirdLibrary().isc_attach_database(status, 0, target.c_str(), &db_, static_cast<short>(dpb.size()),
+                                              dpb.data()))
       FirebirdFail(status);
   }
   ~TFirebirdConnection() override {
     ISC_STATUS_ARRAY status;
-    if (tr_) isc_rollback_transaction(status, &tr_);
-    if (db_) isc_detach_database(status, &db_);
+    if (tr_) FirebirdLibrary().isc_rollback_transaction(status, &tr_);
+    if (db_) FirebirdLibrary().isc_detach_database(status, &db_);
   }
 
   isc_db_handle* Db() { return &db_; }
@@ -122,7 +124,8 @@ class TFirebirdConnection : public TServerConnection {
       static const char tpb[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed, isc_tpb_rec_version,
                                  isc_tpb_wait, isc_tpb_lock_timeout, 4, 30, 0, 0, 0};
       ISC_STATUS_ARRAY status;
-      if (isc_start_transaction(status, &tr_, 1, &db_, static_cast<unsigned short>(sizeof(tpb)), tpb)) FirebirdFail(status);
+      if (FirebirdLibrary().isc_start_transaction(status, &tr_, 1, &db_, static_cast<unsigned short>(sizeof(tpb)), tpb))
+        FirebirdFail(status);
     }
     return &tr_;
   }
@@ -131,7 +134,7 @@ class TFirebirdConnection : public TServerConnection {
   void AutoCommit() {
     if (!explicit_ && tr_) {
       ISC_STATUS_ARRAY status;
-      if (isc_commit_transaction(status, &tr_)) FirebirdFail(status);
+      if (FirebirdLibrary().isc_commit_transaction(status, &tr_)) FirebirdFail(status);
       tr_ = 0;
     }
   }
@@ -143,10 +146,11 @@ class TFirebirdConnection : public TServerConnection {
   void Execute(const std::string& sql) override {
     ISC_STATUS_ARRAY status;
     const bool ddl = IsDdl(sql);
-    if (isc_dsql_execute_immediate(status, &db_, Tr(), 0, sql.c_str(), 3, nullptr)) FirebirdFail(status, sql);
+    if (FirebirdLibrary().isc_dsql_execute_immediate(status, &db_, Tr(), 0, sql.c_str(), 3, nullptr))
+      FirebirdFail(status, sql);
     // Metadata changes are committed at once so later statements see them.
     if (ddl && explicit_) {
-      if (isc_commit_retaining(status, &tr_)) FirebirdFail(status);
+      if (FirebirdLibrary().isc_commit_retaining(status, &tr_)) FirebirdFail(status);
     } else if (OpenCursors == 0) {
       AutoCommit();
     }
@@ -160,9 +164,9 @@ class TFirebirdConnection : public TServerConnection {
     explicit_ = false;
     if (!tr_) return;
     ISC_STATUS_ARRAY status;
-    const ISC_STATUS rc = isc_commit_transaction(status, &tr_);
+    const ISC_STATUS rc = FirebirdLibrary().isc_commit_transaction(status, &tr_);
     if (rc) {
-      isc_rollback_transaction(status, &tr_);
+      FirebirdLibrary().isc_rollback_transaction(status, &tr_);
       tr_ = 0;
       FirebirdFail(status);
     }
@@ -172,7 +176,7 @@ class TFirebirdConnection : public TServerConnection {
     explicit_ = false;
     if (!tr_) return;
     ISC_STATUS_ARRAY status;
-    const ISC_STATUS rc = isc_rollback_transaction(status, &tr_);
+    const ISC_STATUS rc = FirebirdLibrary().isc_rollback_transaction(status, &tr_);
     tr_ = 0;
     if (rc) FirebirdFail(status);
   }
@@ -194,29 +198,29 @@ class TFirebirdConnection : public TServerConnection {
 TFirebirdStatement::TFirebirdStatement(TFirebirdConnection& connection, const std::string& sql)
     : c_(connection), sql_(sql) {
   ISC_STATUS_ARRAY status;
-  if (isc_dsql_allocate_statement(status, c_.Db(), &st_)) FirebirdFail(status);
-  if (isc_dsql_prepare(status, c_.Tr(), &st_, 0, sql.c_str(), 3, out_.Get())) {
+  if (FirebirdLibrary().isc_dsql_allocate_statement(status, c_.Db(), &st_)) FirebirdFail(status);
+  if (FirebirdLibrary().isc_dsql_prepare(status, c_.Tr(), &st_, 0, sql.c_str(), 3, out_.Get())) {
     ISC_STATUS_ARRAY ignored;
-    isc_dsql_free_statement(ignored, &st_, DSQL_drop);
+    FirebirdLibrary().isc_dsql_free_statement(ignored, &st_, DSQL_drop);
     st_ = 0;
     FirebirdFail(status, sql);
   }
   if (out_.Count() > out_.Get()->sqln) {
     out_.Resize(out_.Count());
-    if (isc_dsql_describe(status, &st_, 3, out_.Get())) FirebirdFail(status);
+    if (FirebirdLibrary().isc_dsql_describe(status, &st_, 3, out_.Get())) FirebirdFail(status);
   }
-  if (isc_dsql_describe_bind(status, &st_, 3, in_.Get())) FirebirdFail(status);
+  if (FirebirdLibrary().isc_dsql_describe_bind(status, &st_, 3, in_.Get())) FirebirdFail(status);
   if (in_.Count() > in_.Get()->sqln) {
     in_.Resize(in_.Count());
-    if (isc_dsql_describe_bind(status, &st_, 3, in_.Get())) FirebirdFail(status);
+    if (FirebirdLibrary().isc_dsql_describe_bind(status, &st_, 3, in_.Get())) FirebirdFail(status);
   }
   paramCount_ = in_.Count();
   const char items[] = {isc_info_sql_stmt_type};
   char info[16];
-  if (isc_dsql_sql_info(status, &st_, sizeof(items), items, sizeof(info), info) == 0 &&
+  if (FirebirdLibrary().isc_dsql_sql_info(status, &st_, sizeof(items), items, sizeof(info), info) == 0 &&
       info[0] == isc_info_sql_stmt_type) {
-    const int len = isc_vax_integer(info + 1, 2);
-    type_ = static_cast<int>(isc_vax_integer(info + 3, static_cast<short>(len)));
+    const int len = FirebirdLibrary().isc_vax_integer(info + 1, 2);
+    type_ = static_cast<int>(FirebirdLibrary().isc_vax_integer(info + 3, static_cast<short>(len)));
   }
   // Output buffers: numbers as they come, texts as the server sends them.
   const int n = out_.Count();
@@ -238,7 +242,7 @@ TFirebirdStatement::TFirebirdStatement(TFirebirdConnection& connection, const st
 TFirebirdStatement::~TFirebirdStatement() {
   ISC_STATUS_ARRAY status;
   if (open_) --c_.OpenCursors;
-  if (st_) isc_dsql_free_statement(status, &st_, DSQL_drop);
+  if (st_) FirebirdLibrary().isc_dsql_free_statement(status, &st_, DSQL_drop);
 }
 
 void TFirebirdStatement::Execute(const TGsValues& params) {
@@ -286,7 +290,8 @@ void TFirebirdStatement::Execute(const TGsValues& params) {
   }
   ISC_STATUS_ARRAY status;
   const bool select = type_ == isc_info_sql_stmt_select || type_ == 8 /* select for update */;
-  if (isc_dsql_execute(status, c_.Tr(), &st_, 3, paramCount_ ? in_.Get() : nullptr)) FirebirdFail(status, sql_);
+  if (FirebirdLibrary().isc_dsql_execute(status, c_.Tr(), &st_, 3, paramCount_ ? in_.Get() : nullptr))
+    FirebirdFail(status, sql_);
   affected_ = 0;
   if (select) {
     open_ = true;
@@ -295,15 +300,15 @@ void TFirebirdStatement::Execute(const TGsValues& params) {
   }
   const char items[] = {isc_info_sql_records};
   char info[64];
-  if (isc_dsql_sql_info(status, &st_, sizeof(items), items, sizeof(info), info) == 0 &&
+  if (FirebirdLibrary().isc_dsql_sql_info(status, &st_, sizeof(items), items, sizeof(info), info) == 0 &&
       info[0] == isc_info_sql_records) {
     // Counts of updates, deletes and inserts.
     const char* p = info + 3;
     while (*p != isc_info_end) {
       const char item = *p++;
-      const short len = static_cast<short>(isc_vax_integer(p, 2));
+      const short len = static_cast<short>(FirebirdLibrary().isc_vax_integer(p, 2));
       p += 2;
-      const ISC_LONG count = isc_vax_integer(p, len);
+      const ISC_LONG count = FirebirdLibrary().isc_vax_integer(p, len);
       p += len;
       if (item == isc_info_req_update_count || item == isc_info_req_delete_count ||
           item == isc_info_req_insert_count)
@@ -317,7 +322,7 @@ void TFirebirdStatement::Execute(const TGsValues& params) {
 bool TFirebirdStatement::Fetch(TGsValues& row) {
   if (!open_) return false;
   ISC_STATUS_ARRAY status;
-  const ISC_STATUS rc = isc_dsql_fetch(status, &st_, 3, out_.Get());
+  const ISC_STATUS rc = FirebirdLibrary().isc_dsql_fetch(status, &st_, 3, out_.Get());
   if (rc == 100) {
     Reset();
     return false;
@@ -388,7 +393,7 @@ void TFirebirdStatement::Reset() {
   if (!open_) return;
   open_ = false;
   ISC_STATUS_ARRAY status;
-  isc_dsql_free_statement(status, &st_, DSQL_close);
+  FirebirdLibrary().isc_dsql_free_statement(status, &st_, DSQL_close);
   if (--c_.OpenCursors == 0) c_.AutoCommit();
 }
 

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/mariadb_library.h"
 #include "platform/unicode.h"
 #include "tm/db/db_strings.h"
 #include "tm/db/server_strings.h"
@@ -26,26 +27,26 @@ bool MariaDbIsLost(unsigned error) { return error == CR_SERVER_GONE_ERROR || err
 
 class TMariaDbStatement : public TServerStatement {
  public:
-  TMariaDbStatement(MYSQL* db, const std::string& sql) : db_(db), st_(mysql_stmt_init(db)) {
-    if (!st_) MariaDbFail(mysql_errno(db), mysql_error(db));
-    if (mysql_stmt_prepare(st_, sql.data(), sql.size()) != 0) {
-      const unsigned e = mysql_stmt_errno(st_);
-      const std::string m = mysql_stmt_error(st_);
-      mysql_stmt_close(st_);
+  TMariaDbStatement(MYSQL* db, const std::string& sql) : db_(db), st_(MariaDbLibrary().mysql_stmt_init(db)) {
+    if (!st_) MariaDbFail(MariaDbLibrary().mysql_errno(db), MariaDbLibrary().mysql_error(db));
+    if (MariaDbLibrary().mysql_stmt_prepare(st_, sql.data(), sql.size()) != 0) {
+      const unsigned e = MariaDbLibrary().mysql_stmt_errno(st_);
+      const std::string m = MariaDbLibrary().mysql_stmt_error(st_);
+      MariaDbLibrary().mysql_stmt_close(st_);
       st_ = nullptr;
       MariaDbFail(e, (m + " [" + sql + "]").c_str());
     }
-    paramCount_ = static_cast<int>(mysql_stmt_param_count(st_));
-    MYSQL_RES* meta = mysql_stmt_result_metadata(st_);
+    paramCount_ = static_cast<int>(MariaDbLibrary().mysql_stmt_param_count(st_));
+    MYSQL_RES* meta = MariaDbLibrary().mysql_stmt_result_metadata(st_);
     if (meta) {
-      const unsigned n = mysql_num_fields(meta);
-      MYSQL_FIELD* f = mysql_fetch_fields(meta);
+      const unsigned n = MariaDbLibrary().mysql_num_fields(meta);
+      MYSQL_FIELD* f = MariaDbLibrary().mysql_fetch_fields(meta);
       for (unsigned i = 0; i < n; ++i) columns_.push_back({f[i].name, f[i].type, f[i].charsetnr == 63});
-      mysql_free_result(meta);
+      MariaDbLibrary().mysql_free_result(meta);
     }
   }
   ~TMariaDbStatement() override {
-    if (st_) mysql_stmt_close(st_);
+    if (st_) MariaDbLibrary().mysql_stmt_close(st_);
   }
 
   int ParamCount() const override { return paramCount_; }
@@ -87,13 +88,16 @@ class TMariaDbStatement : public TServerStatement {
           break;
       }
     }
-    if (paramCount_ > 0 && mysql_stmt_bind_param(st_, binds.data())) MariaDbFail(mysql_stmt_errno(st_), mysql_stmt_error(st_));
-    if (mysql_stmt_execute(st_) != 0) MariaDbFail(mysql_stmt_errno(st_), mysql_stmt_error(st_));
-    affected_ = static_cast<std::int64_t>(mysql_stmt_affected_rows(st_));
+    if (paramCount_ > 0 && MariaDbLibrary().mysql_stmt_bind_param(st_, binds.data()))
+      MariaDbFail(MariaDbLibrary().mysql_stmt_errno(st_), MariaDbLibrary().mysql_stmt_error(st_));
+    if (MariaDbLibrary().mysql_stmt_execute(st_) != 0)
+      MariaDbFail(MariaDbLibrary().mysql_stmt_errno(st_), MariaDbLibrary().mysql_stmt_error(st_));
+    affected_ = static_cast<std::int64_t>(MariaDbLibrary().mysql_stmt_affected_rows(st_));
     if (!columns_.empty()) {
       // Rows are kept on the client, so other statements may run before
       // they are read.
-      if (mysql_stmt_store_result(st_) != 0) MariaDbFail(mysql_stmt_errno(st_), mysql_stmt_error(st_));
+      if (MariaDbLibrary().mysql_stmt_store_result(st_) != 0)
+        MariaDbFail(MariaDbLibrary().mysql_stmt_errno(st_), MariaDbLibrary().mysql_stmt_error(st_));
       pending_ = true;
     }
   }
@@ -128,13 +132,14 @@ class TMariaDbStatement : public TServerStatement {
           break;
       }
     }
-    if (mysql_stmt_bind_result(st_, binds.data())) MariaDbFail(mysql_stmt_errno(st_), mysql_stmt_error(st_));
-    const int rc = mysql_stmt_fetch(st_);
+    if (MariaDbLibrary().mysql_stmt_bind_result(st_, binds.data()))
+      MariaDbFail(MariaDbLibrary().mysql_stmt_errno(st_), MariaDbLibrary().mysql_stmt_error(st_));
+    const int rc = MariaDbLibrary().mysql_stmt_fetch(st_);
     if (rc == MYSQL_NO_DATA) {
       Reset();
       return false;
     }
-    if (rc == 1) MariaDbFail(mysql_stmt_errno(st_), mysql_stmt_error(st_));
+    if (rc == 1) MariaDbFail(MariaDbLibrary().mysql_stmt_errno(st_), MariaDbLibrary().mysql_stmt_error(st_));
     row.assign(n, TGsValue::Null());
     for (std::size_t i = 0; i < n; ++i) {
       if (nulls[i]) continue;
@@ -153,8 +158,8 @@ class TMariaDbStatement : public TServerStatement {
           b.buffer = bytes.data();
           b.buffer_length = lengths[i];
           b.length = &got;
-          if (mysql_stmt_fetch_column(st_, &b, static_cast<unsigned>(i), 0) != 0)
-            MariaDbFail(mysql_stmt_errno(st_), mysql_stmt_error(st_));
+          if (MariaDbLibrary().mysql_stmt_fetch_column(st_, &b, static_cast<unsigned>(i), 0) != 0)
+            MariaDbFail(MariaDbLibrary().mysql_stmt_errno(st_), MariaDbLibrary().mysql_stmt_error(st_));
         }
         row[i] = kind == TGsValue::vkBlob ? TGsValue::Blob(std::move(bytes)) : TGsValue::Text(std::move(bytes));
       }
@@ -163,7 +168,7 @@ class TMariaDbStatement : public TServerStatement {
   }
 
   void Reset() override {
-    if (pending_) mysql_stmt_free_result(st_);
+    if (pending_) MariaDbLibrary().mysql_stmt_free_result(st_);
     pending_ = false;
   }
 
@@ -201,17 +206,18 @@ class TMariaDbStatement : public TServerStatement {
 class TMariaDbConnection : public TServerConnection {
  public:
   explicit TMariaDbConnection(MYSQL* db) : db_(db) {}
-  ~TMariaDbConnection() override { mysql_close(db_); }
+  ~TMariaDbConnection() override { MariaDbLibrary().mysql_close(db_); }
 
   std::unique_ptr<TServerStatement> Prepare(const std::string& sql) override {
     return std::make_unique<TMariaDbStatement>(db_, sql);
   }
   void Execute(const std::string& sql) override {
-    if (mysql_real_query(db_, sql.data(), sql.size()) != 0) MariaDbFail(mysql_errno(db_), mysql_error(db_));
+    if (MariaDbLibrary().mysql_real_query(db_, sql.data(), sql.size()) != 0)
+      MariaDbFail(MariaDbLibrary().mysql_errno(db_), MariaDbLibrary().mysql_error(db_));
     // Statements run this way give no rows the caller reads.
     do {
-      if (MYSQL_RES* r = mysql_store_result(db_)) mysql_free_result(r);
-    } while (mysql_next_result(db_) == 0);
+      if (MYSQL_RES* r = MariaDbLibrary().mysql_store_result(db_)) MariaDbLibrary().mysql_free_result(r);
+    } while (MariaDbLibrary().mysql_next_result(db_) == 0);
   }
   void Begin() override {
     Execute("START TRANSACTION");
@@ -219,11 +225,13 @@ class TMariaDbConnection : public TServerConnection {
   }
   void Commit() override {
     inTransaction_ = false;
-    if (mysql_commit(db_) != 0) MariaDbFail(mysql_errno(db_), mysql_error(db_));
+    if (MariaDbLibrary().mysql_commit(db_) != 0)
+      MariaDbFail(MariaDbLibrary().mysql_errno(db_), MariaDbLibrary().mysql_error(db_));
   }
   void Rollback() override {
     inTransaction_ = false;
-    if (mysql_rollback(db_) != 0) MariaDbFail(mysql_errno(db_), mysql_error(db_));
+    if (MariaDbLibrary().mysql_rollback(db_) != 0)
+      MariaDbFail(MariaDbLibrary().mysql_errno(db_), MariaDbLibrary().mysql_error(db_));
   }
   bool InTransaction() const override { return inTransaction_; }
 
@@ -236,7 +244,7 @@ class TMariaDbConnection : public TServerConnection {
 
 std::unique_ptr<TServerConnection> TGsMariaDbProvider::OpenConnection() {
   if (name_.empty()) throw GsDBException(SServerNoDatabase);
-  MYSQL* db = mysql_init(nullptr);
+  MYSQL* db = MariaDbLibrary().mysql_init(nullptr);
   if (!db) throw GsDBException(SServerError, {std::string("out of memory")});
   std::string host = WideToUtf8(address_);
   unsigned port = 0;
@@ -250,21 +258,22 @@ std::unique_ptr<TServerConnection> TGsMariaDbProvider::OpenConnection() {
   unsigned timeout = 10;
   if (const std::string t = ParamLineValue(params_, "ConnectTimeout"); !t.empty())
     timeout = static_cast<unsigned>(std::atoi(t.c_str()));
-  mysql_optionsv(db, MYSQL_SET_CHARSET_NAME, "utf8mb4");
-  mysql_optionsv(db, MYSQL_OPT_CONNECT_TIMEOUT, &timeout);
+  MariaDbLibrary().mysql_optionsv(db, MYSQL_SET_CHARSET_NAME, "utf8mb4");
+  MariaDbLibrary().mysql_optionsv(db, MYSQL_OPT_CONNECT_TIMEOUT, &timeout);
   my_bool reconnect = 0;
   // A dropped connection must be seen, not silently replaced by one without
   // the transaction.
-  mysql_optionsv(db, MYSQL_OPT_RECONNECT, &reconnect);
+  MariaDbLibrary().mysql_optionsv(db, MYSQL_OPT_RECONNECT, &reconnect);
   const std::string user = WideToUtf8(user_), password = WideToUtf8(password_), database = WideToUtf8(name_);
-  if (!mysql_real_connect(db, host.empty() ? nullptr : host.c_str(), user.c_str(), password.c_str(),
-                          database.c_str(), port, socket.empty() ? nullptr : socket.c_str(), 0)) {
-    const std::string error = mysql_error(db);
-    mysql_close(db);
+  if (!MariaDbLibrary().mysql_real_connect(db, host.empty() ? nullptr : host.c_str(), user.c_str(), password.c_str(),
+                                           database.c_str(), port, socket.empty() ? nullptr : socket.c_str(), 0)) {
+    const std::string error = MariaDbLibrary().mysql_error(db);
+    MariaDbLibrary().mysql_close(db);
     throw GsDBException(SServerConnectFailed, {GetDisplayName(), Utf8ToWide(error)});
   }
   // The accent-sensitive collations without padding came with 10.10.
-  ciCollation_ = mysql_get_server_version(db) >= 101000 ? "utf8mb4_uca1400_nopad_as_ci" : "utf8mb4_unicode_ci";
+  ciCollation_ =
+      MariaDbLibrary().mysql_get_server_version(db) >= 101000 ? "utf8mb4_uca1400_nopad_as_ci" : "utf8mb4_unicode_ci";
   auto connection = std::make_unique<TMariaDbConnection>(db);
   connection->Execute("SET SESSION autocommit = 1");
   // Each statement sees what other writers have committed, as on the other

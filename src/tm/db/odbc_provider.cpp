@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "platform/odbc_client_library.h"
 #include "platform/unicode.h"
 #include "tm/db/db_strings.h"
 #include "tm/db/server_strings.h"
@@ -30,8 +31,8 @@ TDiag Diagnostics(SQLSMALLINT type, SQLHANDLE handle) {
   SQLCHAR state[8], message[1024];
   SQLINTEGER native = 0;
   SQLSMALLINT length = 0;
-  for (SQLSMALLINT i = 1; SQLGetDiagRec(type, handle, i, state, &native, message, sizeof(message), &length) ==
-                          SQL_SUCCESS;
+  for (SQLSMALLINT i = 1; OdbcClientLibrary().SQLGetDiagRec(type, handle, i, state, &native, message, sizeof(message),
+                                                            &length) == SQL_SUCCESS;
        ++i) {
     if (d.State.empty()) {
       d.State = reinterpret_cast<char*>(state);
@@ -60,13 +61,13 @@ bool Ok(SQLRETURN rc) { return rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO;
 class TOdbcStatement : public TServerStatement {
  public:
   TOdbcStatement(SQLHDBC dbc, const std::string& sql) : sql_(sql) {
-    if (!Ok(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &st_))) Fail(SQL_HANDLE_DBC, dbc);
-    if (!Ok(SQLPrepare(st_, reinterpret_cast<SQLCHAR*>(const_cast<char*>(sql.c_str())), SQL_NTS)))
+    if (!Ok(OdbcClientLibrary().SQLAllocHandle(SQL_HANDLE_STMT, dbc, &st_))) Fail(SQL_HANDLE_DBC, dbc);
+    if (!Ok(OdbcClientLibrary().SQLPrepare(st_, reinterpret_cast<SQLCHAR*>(const_cast<char*>(sql.c_str())), SQL_NTS)))
       Fail(SQL_HANDLE_STMT, st_, sql);
     SQLSMALLINT n = 0;
-    if (Ok(SQLNumParams(st_, &n))) paramCount_ = n;
+    if (Ok(OdbcClientLibrary().SQLNumParams(st_, &n))) paramCount_ = n;
   }
-  ~TOdbcStatement() override { SQLFreeHandle(SQL_HANDLE_STMT, st_); }
+  ~TOdbcStatement() override { OdbcClientLibrary().SQLFreeHandle(SQL_HANDLE_STMT, st_); }
 
   int ParamCount() const override { return paramCount_; }
   int ColumnCount() const override { return static_cast<int>(names_.size()); }
@@ -75,7 +76,7 @@ class TOdbcStatement : public TServerStatement {
 
   void Execute(const TGsValues& params) override {
     Reset();
-    SQLFreeStmt(st_, SQL_RESET_PARAMS);
+    OdbcClientLibrary().SQLFreeStmt(st_, SQL_RESET_PARAMS);
     const auto n = static_cast<std::size_t>(paramCount_);
     ints_.assign(n, 0);
     floats_.assign(n, 0);
@@ -88,11 +89,13 @@ class TOdbcStatement : public TServerStatement {
       switch (v.GetKind()) {
         case TGsValue::vkInteger:
           ints_[i] = v.AsInteger();
-          rc = SQLBindParameter(st_, number, SQL_PARAM_INPUT, SQL_C_SBIGINT, SQL_BIGINT, 0, 0, &ints_[i], 0, nullptr);
+          rc = OdbcClientLibrary().SQLBindParameter(st_, number, SQL_PARAM_INPUT, SQL_C_SBIGINT, SQL_BIGINT, 0, 0,
+                                                    &ints_[i], 0, nullptr);
           break;
         case TGsValue::vkFloat:
           floats_[i] = v.AsFloat();
-          rc = SQLBindParameter(st_, number, SQL_PARAM_INPUT, SQL_C_DOUBLE, SQL_DOUBLE, 0, 0, &floats_[i], 0, nullptr);
+          rc = OdbcClientLibrary().SQLBindParameter(st_, number, SQL_PARAM_INPUT, SQL_C_DOUBLE, SQL_DOUBLE, 0, 0,
+                                                    &floats_[i], 0, nullptr);
           break;
         case TGsValue::vkText:
         case TGsValue::vkBlob: {
@@ -100,31 +103,33 @@ class TOdbcStatement : public TServerStatement {
           lengths_[i] = static_cast<SQLLEN>(texts_[i].size());
           const bool blob = v.GetKind() == TGsValue::vkBlob;
           const SQLULEN size = texts_[i].empty() ? 1 : texts_[i].size();
-          rc = SQLBindParameter(st_, number, SQL_PARAM_INPUT, blob ? SQL_C_BINARY : SQL_C_CHAR,
-                                blob ? SQL_LONGVARBINARY : SQL_LONGVARCHAR, size, 0, texts_[i].data(),
-                                static_cast<SQLLEN>(texts_[i].size()), &lengths_[i]);
+          rc = OdbcClientLibrary().SQLBindParameter(st_, number, SQL_PARAM_INPUT, blob ? SQL_C_BINARY : SQL_C_CHAR,
+                                                    blob ? SQL_LONGVARBINARY : SQL_LONGVARCHAR, size, 0,
+                                                    texts_[i].data(), static_cast<SQLLEN>(texts_[i].size()),
+                                                    &lengths_[i]);
           break;
         }
         default:
           lengths_[i] = SQL_NULL_DATA;
-          rc = SQLBindParameter(st_, number, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, 1, 0, nullptr, 0, &lengths_[i]);
+          rc = OdbcClientLibrary().SQLBindParameter(st_, number, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, 1, 0,
+                                                    nullptr, 0, &lengths_[i]);
           break;
       }
       if (!Ok(rc)) Fail(SQL_HANDLE_STMT, st_, sql_);
     }
-    const SQLRETURN rc = SQLExecute(st_);
+    const SQLRETURN rc = OdbcClientLibrary().SQLExecute(st_);
     if (!Ok(rc) && rc != SQL_NO_DATA) Fail(SQL_HANDLE_STMT, st_, sql_);
     SQLLEN rows = 0;
-    affected_ = Ok(SQLRowCount(st_, &rows)) ? rows : 0;
+    affected_ = Ok(OdbcClientLibrary().SQLRowCount(st_, &rows)) ? rows : 0;
     SQLSMALLINT columns = 0;
-    SQLNumResultCols(st_, &columns);
+    OdbcClientLibrary().SQLNumResultCols(st_, &columns);
     names_.clear();
     types_.clear();
     for (SQLSMALLINT c = 1; c <= columns; ++c) {
       SQLCHAR name[256];
       SQLSMALLINT nameLength = 0, type = 0, digits = 0, nullable = 0;
       SQLULEN size = 0;
-      SQLDescribeCol(st_, c, name, sizeof(name), &nameLength, &type, &size, &digits, &nullable);
+      OdbcClientLibrary().SQLDescribeCol(st_, c, name, sizeof(name), &nameLength, &type, &size, &digits, &nullable);
       names_.push_back(reinterpret_cast<char*>(name));
       types_.push_back(type);
     }
@@ -133,7 +138,7 @@ class TOdbcStatement : public TServerStatement {
 
   bool Fetch(TGsValues& row) override {
     if (!open_) return false;
-    const SQLRETURN rc = SQLFetch(st_);
+    const SQLRETURN rc = OdbcClientLibrary().SQLFetch(st_);
     if (rc == SQL_NO_DATA) {
       Reset();
       return false;
@@ -150,7 +155,7 @@ class TOdbcStatement : public TServerStatement {
         case SQL_BIGINT:
         case SQL_BIT: {
           SQLBIGINT x = 0;
-          if (!Ok(SQLGetData(st_, c, SQL_C_SBIGINT, &x, 0, &indicator))) Fail(SQL_HANDLE_STMT, st_);
+          if (!Ok(OdbcClientLibrary().SQLGetData(st_, c, SQL_C_SBIGINT, &x, 0, &indicator))) Fail(SQL_HANDLE_STMT, st_);
           if (indicator != SQL_NULL_DATA) row[i] = TGsValue::Integer(x);
           break;
         }
@@ -160,7 +165,7 @@ class TOdbcStatement : public TServerStatement {
         case SQL_DECIMAL:
         case SQL_NUMERIC: {
           double x = 0;
-          if (!Ok(SQLGetData(st_, c, SQL_C_DOUBLE, &x, 0, &indicator))) Fail(SQL_HANDLE_STMT, st_);
+          if (!Ok(OdbcClientLibrary().SQLGetData(st_, c, SQL_C_DOUBLE, &x, 0, &indicator))) Fail(SQL_HANDLE_STMT, st_);
           if (indicator != SQL_NULL_DATA) row[i] = TGsValue::Float(x);
           break;
         }
@@ -171,7 +176,8 @@ class TOdbcStatement : public TServerStatement {
           char buffer[4096];
           bool isNull = false;
           for (;;) {
-            const SQLRETURN g = SQLGetData(st_, c, binary ? SQL_C_BINARY : SQL_C_CHAR, buffer, sizeof(buffer), &indicator);
+            const SQLRETURN g = OdbcClientLibrary().SQLGetData(st_, c, binary ? SQL_C_BINARY : SQL_C_CHAR, buffer,
+                                                               sizeof(buffer), &indicator);
             if (g == SQL_NO_DATA) break;
             if (!Ok(g)) Fail(SQL_HANDLE_STMT, st_);
             if (indicator == SQL_NULL_DATA) {
@@ -195,7 +201,7 @@ class TOdbcStatement : public TServerStatement {
   }
 
   void Reset() override {
-    if (open_) SQLFreeStmt(st_, SQL_CLOSE);
+    if (open_) OdbcClientLibrary().SQLFreeStmt(st_, SQL_CLOSE);
     open_ = false;
   }
 
@@ -216,46 +222,48 @@ class TOdbcStatement : public TServerStatement {
 class TOdbcConnection : public TServerConnection {
  public:
   explicit TOdbcConnection(const std::string& connectionString) {
-    if (!Ok(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env_)))
+    if (!Ok(OdbcClientLibrary().SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env_)))
       throw GsDBException(SServerError, {std::string("no ODBC environment")});
-    SQLSetEnvAttr(env_, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
-    if (!Ok(SQLAllocHandle(SQL_HANDLE_DBC, env_, &dbc_))) {
-      SQLFreeHandle(SQL_HANDLE_ENV, env_);
+    OdbcClientLibrary().SQLSetEnvAttr(env_, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
+    if (!Ok(OdbcClientLibrary().SQLAllocHandle(SQL_HANDLE_DBC, env_, &dbc_))) {
+      OdbcClientLibrary().SQLFreeHandle(SQL_HANDLE_ENV, env_);
       throw GsDBException(SServerError, {std::string("no ODBC connection")});
     }
     SQLCHAR out[1024];
     SQLSMALLINT outLength = 0;
-    const SQLRETURN rc = SQLDriverConnect(dbc_, nullptr, reinterpret_cast<SQLCHAR*>(const_cast<char*>(connectionString.c_str())),
-                                          SQL_NTS, out, sizeof(out), &outLength, SQL_DRIVER_NOPROMPT);
+    const SQLRETURN rc = OdbcClientLibrary().SQLDriverConnect(
+        dbc_, nullptr, reinterpret_cast<SQLCHAR*>(const_cast<char*>(connectionString.c_str())), SQL_NTS, out,
+        sizeof(out), &outLength, SQL_DRIVER_NOPROMPT);
     if (!Ok(rc)) {
       const TDiag d = Diagnostics(SQL_HANDLE_DBC, dbc_);
-      SQLFreeHandle(SQL_HANDLE_DBC, dbc_);
-      SQLFreeHandle(SQL_HANDLE_ENV, env_);
+      OdbcClientLibrary().SQLFreeHandle(SQL_HANDLE_DBC, dbc_);
+      OdbcClientLibrary().SQLFreeHandle(SQL_HANDLE_ENV, env_);
       throw GsDBException(SServerError, {d.Text});
     }
     // Each statement sees what other writers have committed: a writer
     // whose insert a unique index refused can then read the row that won.
     SQLUINTEGER levels = 0;
-    if (Ok(SQLGetInfo(dbc_, SQL_TXN_ISOLATION_OPTION, &levels, sizeof(levels), nullptr)) &&
+    if (Ok(OdbcClientLibrary().SQLGetInfo(dbc_, SQL_TXN_ISOLATION_OPTION, &levels, sizeof(levels), nullptr)) &&
         (levels & SQL_TXN_READ_COMMITTED) &&
-        !Ok(SQLSetConnectAttr(dbc_, SQL_ATTR_TXN_ISOLATION, reinterpret_cast<SQLPOINTER>(SQL_TXN_READ_COMMITTED), 0))) {
+        !Ok(OdbcClientLibrary().SQLSetConnectAttr(dbc_, SQL_ATTR_TXN_ISOLATION,
+                                                  reinterpret_cast<SQLPOINTER>(SQL_TXN_READ_COMMITTED), 0))) {
       const TDiag d = Diagnostics(SQL_HANDLE_DBC, dbc_);
-      SQLDisconnect(dbc_);
-      SQLFreeHandle(SQL_HANDLE_DBC, dbc_);
-      SQLFreeHandle(SQL_HANDLE_ENV, env_);
+      OdbcClientLibrary().SQLDisconnect(dbc_);
+      OdbcClientLibrary().SQLFreeHandle(SQL_HANDLE_DBC, dbc_);
+      OdbcClientLibrary().SQLFreeHandle(SQL_HANDLE_ENV, env_);
       throw GsDBException(SServerError, {d.Text});
     }
   }
   ~TOdbcConnection() override {
-    SQLDisconnect(dbc_);
-    SQLFreeHandle(SQL_HANDLE_DBC, dbc_);
-    SQLFreeHandle(SQL_HANDLE_ENV, env_);
+    OdbcClientLibrary().SQLDisconnect(dbc_);
+    OdbcClientLibrary().SQLFreeHandle(SQL_HANDLE_DBC, dbc_);
+    OdbcClientLibrary().SQLFreeHandle(SQL_HANDLE_ENV, env_);
   }
 
   std::string DbmsName() {
     SQLCHAR name[256] = {0};
     SQLSMALLINT length = 0;
-    SQLGetInfo(dbc_, SQL_DBMS_NAME, name, sizeof(name), &length);
+    OdbcClientLibrary().SQLGetInfo(dbc_, SQL_DBMS_NAME, name, sizeof(name), &length);
     return reinterpret_cast<char*>(name);
   }
 
@@ -264,18 +272,20 @@ class TOdbcConnection : public TServerConnection {
   }
   void Execute(const std::string& sql) override {
     SQLHSTMT st = nullptr;
-    if (!Ok(SQLAllocHandle(SQL_HANDLE_STMT, dbc_, &st))) Fail(SQL_HANDLE_DBC, dbc_);
-    const SQLRETURN rc = SQLExecDirect(st, reinterpret_cast<SQLCHAR*>(const_cast<char*>(sql.c_str())), SQL_NTS);
+    if (!Ok(OdbcClientLibrary().SQLAllocHandle(SQL_HANDLE_STMT, dbc_, &st))) Fail(SQL_HANDLE_DBC, dbc_);
+    const SQLRETURN rc =
+        OdbcClientLibrary().SQLExecDirect(st, reinterpret_cast<SQLCHAR*>(const_cast<char*>(sql.c_str())), SQL_NTS);
     if (!Ok(rc) && rc != SQL_NO_DATA) {
       const TDiag d = Diagnostics(SQL_HANDLE_STMT, st);
-      SQLFreeHandle(SQL_HANDLE_STMT, st);
+      OdbcClientLibrary().SQLFreeHandle(SQL_HANDLE_STMT, st);
       if (d.State == "08S01") throw GsDBException(SServerConnectionLost, {d.Text});
       throw GsDBException(SServerError, {d.Text + " [" + sql + "]"});
     }
-    SQLFreeHandle(SQL_HANDLE_STMT, st);
+    OdbcClientLibrary().SQLFreeHandle(SQL_HANDLE_STMT, st);
   }
   void Begin() override {
-    if (!Ok(SQLSetConnectAttr(dbc_, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0)))
+    if (!Ok(OdbcClientLibrary().SQLSetConnectAttr(dbc_, SQL_ATTR_AUTOCOMMIT,
+                                                  reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0)))
       Fail(SQL_HANDLE_DBC, dbc_);
     inTransaction_ = true;
   }
@@ -286,8 +296,9 @@ class TOdbcConnection : public TServerConnection {
  private:
   void End(SQLSMALLINT how) {
     inTransaction_ = false;
-    const SQLRETURN rc = SQLEndTran(SQL_HANDLE_DBC, dbc_, how);
-    SQLSetConnectAttr(dbc_, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), 0);
+    const SQLRETURN rc = OdbcClientLibrary().SQLEndTran(SQL_HANDLE_DBC, dbc_, how);
+    OdbcClientLibrary().SQLSetConnectAttr(dbc_, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON),
+                                          0);
     if (!Ok(rc)) Fail(SQL_HANDLE_DBC, dbc_);
   }
 
@@ -301,14 +312,14 @@ class TOdbcConnection : public TServerConnection {
 std::string DriverOfDataSource(const std::string& dsn, bool& listed) {
   listed = false;
   SQLHENV env = nullptr;
-  if (!Ok(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env))) return std::string();
-  SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
+  if (!Ok(OdbcClientLibrary().SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env))) return std::string();
+  OdbcClientLibrary().SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
   SQLCHAR name[256], description[512];
   SQLSMALLINT nameLength = 0, descriptionLength = 0;
   std::string driver;
   SQLUSMALLINT direction = SQL_FETCH_FIRST;
-  while (Ok(SQLDataSources(env, direction, name, sizeof(name), &nameLength, description, sizeof(description),
-                           &descriptionLength))) {
+  while (Ok(OdbcClientLibrary().SQLDataSources(env, direction, name, sizeof(name), &nameLength, description,
+                                               sizeof(description), &descriptionLength))) {
     direction = SQL_FETCH_NEXT;
     if (UpperSqlName(reinterpret_cast<char*>(name)) == UpperSqlName(dsn)) {
       listed = true;
@@ -316,7 +327,7 @@ std::string DriverOfDataSource(const std::string& dsn, bool& listed) {
       break;
     }
   }
-  SQLFreeHandle(SQL_HANDLE_ENV, env);
+  OdbcClientLibrary().SQLFreeHandle(SQL_HANDLE_ENV, env);
   return driver;
 }
 

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "platform/exception.h"
+#include "platform/sodium_library.h"
 #include "platform/unicode.h"
 #include "tm/db/password_cipher.h"
 #include "foundation/code_pages.h"
@@ -19,7 +20,7 @@ namespace {
 constexpr std::string_view kHashPrefix = "$argon2";
 
 void InitSodium() {
-  static const bool ok = sodium_init() >= 0;
+  static const bool ok = SodiumLibrary().sodium_init() >= 0;
   if (!ok) throw Exception(u"The password library could not be initialised");
 }
 
@@ -31,8 +32,8 @@ AnsiString HashPassword(const WideString& plain) {
   InitSodium();
   const std::string utf8 = WideToUtf8(plain);
   char out[crypto_pwhash_STRBYTES];
-  if (crypto_pwhash_str(out, utf8.data(), utf8.size(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
-                        crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
+  if (SodiumLibrary().crypto_pwhash_str(out, utf8.data(), utf8.size(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
+                                        crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
     throw Exception(u"Out of memory while hashing a password");
   return AnsiString(out);
 }
@@ -44,15 +45,15 @@ bool VerifyStoredPassword(const AnsiString& stored, const WideString& userName, 
   if (IsPasswordHash(stored)) {
     InitSodium();
     const std::string utf8 = WideToUtf8(plain);
-    if (crypto_pwhash_str_verify(stored.c_str(), utf8.data(), utf8.size()) != 0) return false;
-    needsRehash = crypto_pwhash_str_needs_rehash(stored.c_str(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
-                                                 crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0;
+    if (SodiumLibrary().crypto_pwhash_str_verify(stored.c_str(), utf8.data(), utf8.size()) != 0) return false;
+    needsRehash = SodiumLibrary().crypto_pwhash_str_needs_rehash(stored.c_str(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
+                                                                 crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0;
     return true;
   }
   // The older form: the password enciphered under the user name.
   const WideString old = Utf8ToWide(DecryptString(stored, WideToAnsiCP(userName, kCpAcp), true));
   const bool same = old.size() == plain.size() &&
-                    sodium_memcmp(old.data(), plain.data(), old.size() * sizeof(char16_t)) == 0;
+                    SodiumLibrary().sodium_memcmp(old.data(), plain.data(), old.size() * sizeof(char16_t)) == 0;
   needsRehash = same;
   return same;
 }
