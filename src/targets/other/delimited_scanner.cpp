@@ -82,6 +82,9 @@ void TLineCopyScanner::Open(IScanTarget* target, const std::string& fileName, in
 }
 
 void TLineCopyScanner::EndLine() {
+  // Nothing here reads what a line consumed; kept, it would grow with the
+  // file.
+  ClearConsumed();
   if (!IsBuilding() || !Output) {
     PendingOutput.clear();
     return;
