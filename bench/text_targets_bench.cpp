@@ -189,6 +189,17 @@ void KeyOptions(gs::TKeyTarget& target) {
 
 void IniDefaults(gs::TIniTarget&) {}
 
+// The machine's load over the last minute, printed with the figures: on a
+// shared machine they mean little without it.
+double LoadAverage() {
+  double load = -1;
+  if (std::FILE* f = std::fopen("/proc/loadavg", "r")) {
+    if (std::fscanf(f, "%lf", &load) != 1) load = -1;
+    std::fclose(f);
+  }
+  return load;
+}
+
 double Mb(std::uintmax_t bytes) { return static_cast<double>(bytes) / (1024.0 * 1024.0); }
 
 // "name  wall MB/s  (cpu MB/s)"
@@ -268,6 +279,7 @@ int main(int argc, char** argv) {
       std::printf("  python3 csv not available\n");
     }
   }
+  std::printf("load average (1 min): %.2f\n", LoadAverage());
   fs::remove_all(dir);
   return 0;
 }

@@ -712,7 +712,8 @@ bool TGsTextFile::IsValidUtf8File(const std::string& fileName) {
   // Checked a chunk at a time, so a large file is neither held whole nor
   // read through a character iterator; a sequence cut by the end of a
   // chunk is carried into the next one.
-  std::vector<char> chunk(1 << 20);
+  // A chunk that stays in the processor's cache: larger ones read slower.
+  std::vector<char> chunk(kBufferSize);
   std::size_t carried = 0;
   bool first = true;
   for (;;) {

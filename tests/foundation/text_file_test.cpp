@@ -231,9 +231,9 @@ TEST_F(TextFileTest, LinesCutByTheReadBufferReadWhole) {
   }
 }
 
-// The check reads the file a chunk of 1 MiB at a time.
+// The check reads the file a chunk of 64 KiB at a time.
 TEST_F(TextFileTest, ValidUtf8FileAcrossTheChunksOfTheCheck) {
-  constexpr std::size_t kChunk = 1 << 20;
+  constexpr std::size_t kChunk = 64 * 1024;
   const std::string path = Path("big.txt");
   struct Case {
     const char* name;

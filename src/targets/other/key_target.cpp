@@ -38,12 +38,15 @@ void KeyLineNextField(std::u16string_view text, char16_t separator, char16_t quo
   const std::size_t start = pos;
   // The field ends at a separator (0-based i) with, in a quote mode, a
   // quote on both sides.
+  const char16_t* const data = text.data();
   std::size_t i = start - 1;
   if (!quote) {
-    while (i < size && text[i] != separator) ++i;
+    i = static_cast<std::size_t>(std::find(data + i, data + size, separator) - data);
   } else {
-    for (; i < size; ++i)
-      if (text[i] == separator && i > 0 && text[i - 1] == quote && i + 1 < size && text[i + 1] == quote) break;
+    for (;; ++i) {
+      i = static_cast<std::size_t>(std::find(data + i, data + size, separator) - data);
+      if (i == size || (i > 0 && data[i - 1] == quote && i + 1 < size && data[i + 1] == quote)) break;
+    }
   }
   pos = i + 1;
   std::u16string_view token;
@@ -54,16 +57,18 @@ void KeyLineNextField(std::u16string_view text, char16_t separator, char16_t quo
     return;
   }
   if (!token.empty()) token.remove_suffix(1);  // the closing quote
-  const std::size_t first = token.find(quote);
-  if (first == std::u16string_view::npos) {
-    field.assign(token);
-  } else {
-    field.reserve(token.size());
-    field.assign(token.substr(0, first));
-    for (std::size_t k = first; k < token.size(); ++k) {
-      field.push_back(token[k]);
-      if (token[k] == quote) ++k;  // the follower goes, doubled quote or not
+  // Each quote is kept and the character after it goes, doubled quote or
+  // not: the text is copied a run at a time up to each quote.
+  std::size_t from = 0;
+  for (;;) {
+    const std::size_t q = token.find(quote, from);
+    if (q == std::u16string_view::npos) {
+      field.append(token.substr(from));
+      break;
     }
+    field.append(token.substr(from, q + 1 - from));
+    from = q + 2;
+    if (from >= token.size()) break;
   }
   pos += 2;  // over the separator and the next opening quote
 }
