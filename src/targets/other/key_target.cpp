@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "foundation/file_utils.h"
-#include "foundation/parser.h"
 #include "foundation/string_utils.h"
 #include "foundation/text_file.h"
 #include "project/document.h"
