@@ -12,6 +12,7 @@
 // the first target run: the second reuses what the first one freed).
 #include <ini.h>
 
+#include <sys/resource.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -48,18 +49,37 @@ double CpuNow() {
   return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
+// User and system time apart: the system's share is mostly the kernel
+// clearing fresh pages, so it follows the memory a row takes, while the
+// user share follows the scanner's own work.
+void UserSystemNow(double& user, double& system) {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  user = static_cast<double>(usage.ru_utime.tv_sec) + static_cast<double>(usage.ru_utime.tv_usec) * 1e-6;
+  system = static_cast<double>(usage.ru_stime.tv_sec) + static_cast<double>(usage.ru_stime.tv_usec) * 1e-6;
+}
+
 struct TSpan {
   double Wall = -1;
   double Cpu = -1;
+  double User = -1;
+  double System = -1;
 };
 
 class TStopwatch {
  public:
-  TSpan Stop() const { return {Seconds(wall_), CpuNow() - cpu_}; }
+  TStopwatch() { UserSystemNow(user_, system_); }
+  TSpan Stop() const {
+    double user = 0, system = 0;
+    UserSystemNow(user, system);
+    return {Seconds(wall_), CpuNow() - cpu_, user - user_, system - system_};
+  }
 
  private:
   Clock::time_point wall_ = Clock::now();
   double cpu_ = CpuNow();
+  double user_ = 0;
+  double system_ = 0;
 };
 
 // Numbers of fixed width, so sections and keys come in the order the
@@ -189,11 +209,24 @@ void KeyOptions(gs::TKeyTarget& target) {
 
 void IniDefaults(gs::TIniTarget&) {}
 
+// The machine's load over the last minute, printed with the figures: on a
+// shared machine they mean little without it.
+double LoadAverage() {
+  double load = -1;
+  if (std::FILE* f = std::fopen("/proc/loadavg", "r")) {
+    if (std::fscanf(f, "%lf", &load) != 1) load = -1;
+    std::fclose(f);
+  }
+  return load;
+}
+
 double Mb(std::uintmax_t bytes) { return static_cast<double>(bytes) / (1024.0 * 1024.0); }
 
-// "name  wall MB/s  (cpu MB/s)"
+// "name  wall MB/s  (cpu MB/s; user and system seconds)"
 void PrintRate(const char* name, double mb, const TSpan& span) {
-  std::printf("  %-22s %8.1f MB/s  (cpu %7.1f MB/s)\n", name, mb / span.Wall, mb / span.Cpu);
+  std::printf("  %-22s %8.1f MB/s  (cpu %7.1f MB/s", name, mb / span.Wall, mb / span.Cpu);
+  if (span.User >= 0) std::printf("; user %.2f s, sys %.2f s", span.User, span.System);
+  std::printf(")\n");
 }
 
 void PrintRatio(const char* peer, const char* goal, const TSpan& ours, const TSpan& theirs) {
@@ -268,6 +301,7 @@ int main(int argc, char** argv) {
       std::printf("  python3 csv not available\n");
     }
   }
+  std::printf("load average (1 min): %.2f\n", LoadAverage());
   fs::remove_all(dir);
   return 0;
 }

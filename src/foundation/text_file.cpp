@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <bit>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -25,6 +27,28 @@ namespace {
 constexpr std::size_t kBufferSize = 64 * 1024;
 constexpr std::size_t kOutFlushSize = 64 * 1024;
 constexpr std::uint32_t kCr = 13, kLf = 10;
+
+// The first CR or LF in [p, end), or end. Eight bytes are tested at a time:
+// a byte equal to the break gives a zero byte in the word XOR the break
+// repeated, and the lowest zero byte the usual bit test flags is always a
+// true one (a false flag can only sit above a true one).
+const char* FindTextLineBreak(const char* p, const char* end) {
+  if constexpr (std::endian::native == std::endian::little) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+    constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
+    while (end - p >= 8) {
+      std::uint64_t word;
+      std::memcpy(&word, p, 8);
+      const std::uint64_t lf = word ^ (kOnes * 0x0A);
+      const std::uint64_t cr = word ^ (kOnes * 0x0D);
+      const std::uint64_t found = ((lf - kOnes) & ~lf & kHighs) | ((cr - kOnes) & ~cr & kHighs);
+      if (found) return p + (std::countr_zero(found) >> 3);
+      p += 8;
+    }
+  }
+  while (p != end && *p != '\r' && *p != '\n') ++p;
+  return p;
+}
 
 bool AsciiEqualsNoCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
@@ -350,8 +374,7 @@ void TGsTextFile::ReadByteLine(WideString& text) {
     if (bufPos_ >= bufLen_ && !Fill()) break;
     const char* begin = buffer_.data() + bufPos_;
     const char* end = buffer_.data() + bufLen_;
-    const char* p = begin;
-    while (p != end && *p != '\r' && *p != '\n') ++p;
+    const char* p = FindTextLineBreak(begin, end);
     const auto length = static_cast<std::size_t>(p - begin);
     if (p == end) {
       carried.append(begin, length);
@@ -712,7 +735,8 @@ bool TGsTextFile::IsValidUtf8File(const std::string& fileName) {
   // Checked a chunk at a time, so a large file is neither held whole nor
   // read through a character iterator; a sequence cut by the end of a
   // chunk is carried into the next one.
-  std::vector<char> chunk(1 << 20);
+  // A chunk that stays in the processor's cache: larger ones read slower.
+  std::vector<char> chunk(kBufferSize);
   std::size_t carried = 0;
   bool first = true;
   for (;;) {

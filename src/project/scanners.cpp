@@ -259,9 +259,18 @@ void TScanner::Compact() {
 }
 
 void TScanner::Advance(std::u16string_view text) {
-  if (!text.empty()) lastChar_ = text.back();
-  for (WideChar c : text) {
-    ++position_.Offset;
+  if (text.empty()) return;
+  lastChar_ = text.back();
+  position_.Offset += static_cast<std::int64_t>(text.size());
+  // Most pieces hold no line break: they only move the column.
+  std::size_t i = 0;
+  while (i < text.size() && text[i] != u'\n' && text[i] != u'\r') ++i;
+  if (i > 0) {
+    position_.Column += static_cast<int>(i);
+    lastBreak_ = 0;
+  }
+  for (; i < text.size(); ++i) {
+    const WideChar c = text[i];
     if (c == u'\n' || c == u'\r') {
       if (lastBreak_ && lastBreak_ != c) {
         lastBreak_ = 0;  // the second half of CR LF or LF CR
@@ -277,15 +286,21 @@ void TScanner::Advance(std::u16string_view text) {
   }
 }
 
-WideString TScanner::Take(std::size_t count, bool copy) {
+void TScanner::TakeTo(std::size_t count, bool copy, WideString* text) {
   const std::size_t n = std::min(count, line_.size() - std::min(head_, line_.size()));
-  WideString text = line_.substr(head_, n);
+  const std::u16string_view taken = std::u16string_view(line_).substr(head_, n);
+  Advance(taken);
+  if (copy && n > 0 && IsBuilding()) PendingOutput += taken;
+  if (text) text->assign(taken);
   head_ += n;
-  Advance(text);
-  if (copy && IsBuilding()) PendingOutput += text;
   // Long buffers (block comments, joined lines) are not moved on every
   // character; the consumed front goes once it outweighs the rest.
   if (head_ >= line_.size() || head_ > 4096) Compact();
+}
+
+WideString TScanner::Take(std::size_t count, bool copy) {
+  WideString text;
+  TakeTo(count, copy, &text);
   return text;
 }
 
@@ -296,17 +311,22 @@ std::u16string_view TScanner::FirstLineOfBuffer() const {
 
 WideChar TScanner::ReadChar(bool copy) {
   if (LineEmpty()) return 0;
-  WideString t = Take(1, copy);
-  ConsumedText += t;
-  return t[0];
+  const WideChar c = line_[head_];
+  TakeTo(1, copy, nullptr);
+  ConsumedText.push_back(c);
+  return c;
 }
 
 void TScanner::Consume(int count, bool copy, WideString& text) {
-  text = Take(count < 0 ? line_.size() : static_cast<std::size_t>(count), copy);
+  TakeTo(count < 0 ? line_.size() : static_cast<std::size_t>(count), copy, &text);
 }
 
 void TScanner::ConsumeLine(bool copy, WideString& text) { Consume(-1, copy, text); }
 
+void TScanner::Skip(std::size_t count, bool copy) { TakeTo(count, copy, nullptr); }
+
+// A run of the characters is taken at once, as ReadChar would take them one
+// by one (they are recorded in ConsumedText as well).
 void TScanner::ReadWhile(std::u16string_view characters, bool copy, WideString& text) {
   text.clear();
   for (;;) {
@@ -317,8 +337,13 @@ void TScanner::ReadWhile(std::u16string_view characters, bool copy, WideString& 
       }
       break;
     }
-    if (!CharInSet(LineView().front(), characters)) break;
-    text.push_back(ReadChar(copy));
+    const std::u16string_view rest = LineView();
+    std::size_t n = 0;
+    while (n < rest.size() && CharInSet(rest[n], characters)) ++n;
+    if (n == 0) break;
+    text.append(rest.substr(0, n));
+    ConsumedText.append(rest.substr(0, n));
+    TakeTo(n, copy, nullptr);
   }
 }
 

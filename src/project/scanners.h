@@ -142,6 +142,8 @@ class TScanner {
   // count -1: the whole buffer. Not recorded in ConsumedText.
   void Consume(int count, bool copy, WideString& text);
   void ConsumeLine(bool copy, WideString& text);
+  // Consume without keeping the text.
+  void Skip(std::size_t count, bool copy);
   void ReadWhile(std::u16string_view characters, bool copy, WideString& text);
   void SkipWhite(bool copy, WideString& text);
   void ReadWord(WideString& text);
@@ -216,6 +218,8 @@ class TScanner {
   // Takes count characters from the front of the buffer, keeping the
   // position, and copies them to the pending output when asked.
   WideString Take(std::size_t count, bool copy);
+  // The same into text (when given), which keeps its room.
+  void TakeTo(std::size_t count, bool copy, WideString* text);
   // The buffer up to its first line break.
   std::u16string_view FirstLineOfBuffer() const;
 

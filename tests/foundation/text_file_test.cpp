@@ -194,6 +194,30 @@ TEST_F(TextFileTest, LineReadingRules) {
   }
 }
 
+// Breaks are looked for several bytes at a time: a break at every place in
+// such a group, with control characters next to the break values around it,
+// must end its line exactly there, for each kind of break.
+TEST_F(TextFileTest, BreaksAtEveryPlaceEndTheirLines) {
+  const char fills[] = {'a', '\t', '\x0B', '\x0C', '\x0E', '\x01'};
+  for (const char* breakKind : {"\n", "\r\n", "\r", "\n\r"}) {
+    SCOPED_TRACE(::testing::PrintToString(std::string(breakKind)));
+    std::string bytes;
+    Lines expected;
+    for (std::size_t length = 0; length < 20; ++length)
+      for (char fill : fills) {
+        const std::string line(length, fill);
+        bytes += line + breakKind;
+        expected.push_back(WideString(line.begin(), line.end()));
+      }
+    bytes += "\xC3\xA9nd";  // a last line without a break
+    expected.push_back(u"\u00E9nd");
+    TGsTextFile text;
+    text.SetEncoding(tffUtf8);
+    text.OpenStream(std::make_unique<std::istringstream>(bytes));
+    EXPECT_EQ(ReadAll(text), expected);
+  }
+}
+
 // Lines are cut out of a 64 KiB read buffer: a break pair, a character or
 // a whole line that the end of the buffer cuts must read as if it had not.
 TEST_F(TextFileTest, LinesCutByTheReadBufferReadWhole) {
@@ -231,9 +255,9 @@ TEST_F(TextFileTest, LinesCutByTheReadBufferReadWhole) {
   }
 }
 
-// The check reads the file a chunk of 1 MiB at a time.
+// The check reads the file a chunk of 64 KiB at a time.
 TEST_F(TextFileTest, ValidUtf8FileAcrossTheChunksOfTheCheck) {
-  constexpr std::size_t kChunk = 1 << 20;
+  constexpr std::size_t kChunk = 64 * 1024;
   const std::string path = Path("big.txt");
   struct Case {
     const char* name;

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "platform/exception.h"
 #include "platform/unicode.h"
@@ -229,6 +231,60 @@ TEST(Scanner, PositionsFollowTheConsumedText) {
   s.Consume(3, false, t);  // e, then CR CR: two breaks
   EXPECT_EQ(s.Position().Line, 5);
   EXPECT_EQ(s.Position().Offset, 11);
+}
+
+// Pieces of any size move the position as the same text taken a character
+// at a time: breaks split across pieces (CR | LF), pairs of breaks, a break
+// after text that ended a piece with CR.
+TEST(Scanner, PositionsDoNotDependOnHowTheTextIsCut) {
+  const std::u16string text = u"ab\r\ncd\n\re\r\rf\rg\nh\n\n\r\r\nxyz\r";
+  std::vector<TScanPosition> single;
+  {
+    TScanner s;
+    s.PushText(text);
+    WideString t;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      s.Consume(1, false, t);
+      single.push_back(s.Position());
+    }
+  }
+  for (std::size_t piece = 2; piece <= text.size(); ++piece) {
+    SCOPED_TRACE(piece);
+    TScanner s;
+    s.PushText(text);
+    WideString t;
+    for (std::size_t taken = 0; taken < text.size();) {
+      s.Consume(static_cast<int>(piece), false, t);
+      taken = std::min(text.size(), taken + piece);
+      const TScanPosition& expected = single[taken - 1];
+      ASSERT_EQ(s.Position().Offset, expected.Offset) << taken;
+      ASSERT_EQ(s.Position().Line, expected.Line) << taken;
+      ASSERT_EQ(s.Position().Column, expected.Column) << taken;
+    }
+    EXPECT_EQ(s.LastConsumed(), u'\r');
+  }
+  EXPECT_EQ(single.back().Line, 11);
+}
+
+// In raw mode a run of white space goes on into the next lines; it is
+// copied while building and recorded as consumed, all of it.
+TEST(Scanner, WhiteSpaceRunsAcrossLinesInRawMode) {
+  Fixture<TScanner> f(" \t\n\n  x y\n");
+  TScanner& s = f.scanner;
+  s.Input->SetKeepLineBreaks(true);
+  s.ReadLine();
+  WideString white;
+  s.SkipWhite(true, white);
+  EXPECT_EQ(white, u" \t\n\n  ");
+  EXPECT_EQ(s.ConsumedText, u" \t\n\n  ");
+  EXPECT_EQ(s.PendingOutput, u" \t\n\n  ");
+  EXPECT_EQ(s.LineView().substr(0, 1), u"x");
+  EXPECT_EQ(s.Position().Line, 3);
+  EXPECT_EQ(s.Position().Column, 3);
+  s.ReadChar(false);
+  s.SkipWhite(false, white);
+  EXPECT_EQ(white, u" ");
+  EXPECT_EQ(s.PendingOutput, u" \t\n\n  ");
 }
 
 // A file that the scanner reads and builds into an output file.

@@ -33,7 +33,8 @@ int CountFileLines(const std::string& fileName) {
   std::ifstream in(fileName, std::ios::binary);
   if (!in) return TGsTextFile::CountLines(fileName);  // the reader's own error
   if (mark == 1) in.seekg(3);
-  std::vector<char> buffer(1 << 20);
+  // A buffer that stays in the processor's cache: larger ones read slower.
+  std::vector<char> buffer(64 * 1024);
   int count = 0;
   char pending = 0;      // a CR or LF whose partner may follow
   bool inLine = false;   // text after the last break
@@ -82,6 +83,9 @@ void TLineCopyScanner::Open(IScanTarget* target, const std::string& fileName, in
 }
 
 void TLineCopyScanner::EndLine() {
+  // Nothing here reads what a line consumed; kept, it would grow with the
+  // file.
+  ClearConsumed();
   if (!IsBuilding() || !Output) {
     PendingOutput.clear();
     return;

@@ -21,7 +21,8 @@ class TLineCopyScanner : public TCommentScanner {
             const std::string& outputFileName) override;
 
   // Writes the pending output of the line just processed with its line
-  // break (none after a last line that had none).
+  // break (none after a last line that had none) and forgets the text the
+  // line consumed.
   void EndLine();
   // Appends a translation to the pending output, noting it when the
   // output's encoding cannot hold it.

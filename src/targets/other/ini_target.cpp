@@ -234,28 +234,34 @@ void TIniScanner::DoScan() {
   WideString section;
   bool inSection = false;
   TIniNode* node = nullptr;
-  WideString text;
+  // Buffers kept from line to line, so their room is reused.
+  WideString key;
+  WideString value;
   while (!Eof() && !task->IsCancelled()) {
     ReadLine();
     SkipBlanks();
     if (!LineEmpty()) {
-      std::u16string_view rest = LineView();
+      const std::u16string_view rest = LineView();
       if (rest.front() == u'[') {
         const std::size_t close = rest.find(u']');
         if (close == std::u16string_view::npos) throw Exception(Format(SIniMissingBracket, {LineCount}));
-        section = WideString(rest.substr(1, close - 1));
+        section.assign(rest.substr(1, close - 1));
         inSection = true;
         node = nullptr;
       } else if (inSection) {
+        // The key, its '=' and (when white space is ignored) the blanks
+        // after it are copied as they stand; the value is what follows.
         const std::size_t equal = rest.find(u'=');
-        WideString key;
-        Consume(equal == std::u16string_view::npos ? -1 : static_cast<int>(equal), true, key);
-        WideTrimRightInPlace(key);
-        if (!LineEmpty()) {
-          ReadChar(true);  // the '='
-          if (ignoreWhite) SkipWhite(true, text);
+        const std::size_t keyEnd = equal == std::u16string_view::npos ? rest.size() : equal;
+        std::size_t valueStart = keyEnd;
+        if (equal != std::u16string_view::npos) {
+          valueStart = equal + 1;
+          if (ignoreWhite)
+            while (valueStart < rest.size() && IsWhite(rest[valueStart])) ++valueStart;
         }
-        WideString value;
+        key.assign(rest.substr(0, keyEnd));
+        WideTrimRightInPlace(key);
+        Skip(valueStart, true);
         ConsumeLine(false, value);
         if (!node) node = target_.FindOrCreateNodeOf<TIniNode>(section);
         // A line with nothing before its '=' names no row: it stays as it is.
@@ -268,7 +274,7 @@ void TIniScanner::DoScan() {
         }
       }
     }
-    ConsumeLine(true, text);
+    Skip(std::u16string_view::npos, true);
     EndLine();
   }
 }

@@ -1,9 +1,9 @@
 #include "targets/other/key_target.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "foundation/file_utils.h"
-#include "foundation/parser.h"
 #include "foundation/string_utils.h"
 #include "foundation/text_file.h"
 #include "project/document.h"
@@ -25,7 +25,70 @@ WideString KeyCurrentLanguageName(const TTarget& target) {
   return language ? language->GetDisplayName(false) : WideString();
 }
 
+// The next field from the 1-based position pos, which ends past the
+// field's separator (and, in a quote mode, the opening quote after it).
+void KeyLineNextField(std::u16string_view text, char16_t separator, char16_t quote, std::size_t& pos,
+                      WideString& field) {
+  field.clear();
+  const std::size_t size = text.size();
+  if (size == 0 || pos > size + 1) return;
+  if (pos < 1) pos = 1;
+  if (pos == 1 && quote) pos = 2;  // taken to be the opening quote
+  const std::size_t start = pos;
+  // The field ends at a separator (0-based i) with, in a quote mode, a
+  // quote on both sides.
+  const char16_t* const data = text.data();
+  std::size_t i = start - 1;
+  if (!quote) {
+    i = static_cast<std::size_t>(std::find(data + i, data + size, separator) - data);
+  } else {
+    for (;; ++i) {
+      i = static_cast<std::size_t>(std::find(data + i, data + size, separator) - data);
+      if (i == size || (i > 0 && data[i - 1] == quote && i + 1 < size && data[i + 1] == quote)) break;
+    }
+  }
+  pos = i + 1;
+  std::u16string_view token;
+  if (pos > start && start <= size) token = text.substr(start - 1, pos - start);
+  if (!quote) {
+    field.assign(token);
+    pos += 1;
+    return;
+  }
+  if (!token.empty()) token.remove_suffix(1);  // the closing quote
+  // Each quote is kept and the character after it goes, doubled quote or
+  // not: the text is copied a run at a time up to each quote.
+  std::size_t from = 0;
+  for (;;) {
+    const std::size_t q = token.find(quote, from);
+    if (q == std::u16string_view::npos) {
+      field.append(token.substr(from));
+      break;
+    }
+    field.append(token.substr(from, q + 1 - from));
+    from = q + 2;
+    if (from >= token.size()) break;
+  }
+  pos += 2;  // over the separator and the next opening quote
+}
+
 }  // namespace
+
+void SplitKeyLine(std::u16string_view line, char16_t separator, TGsQuoteType quote, TKeyLineFields& fields) {
+  const auto q = static_cast<char16_t>(static_cast<unsigned char>(QuoteChar(quote)));
+  std::size_t pos = 1;
+  KeyLineNextField(line, separator, q, pos, fields.Key);
+  KeyLineNextField(line, separator, q, pos, fields.Native);
+  fields.Rest = {};
+  if (line.empty()) return;
+  if (pos == 1) {
+    fields.Rest = line;
+    return;
+  }
+  // 1-based: the separator that ended the native text.
+  const std::size_t from = std::max<std::size_t>(q ? pos - 2 : pos - 1, 1);
+  if (from <= line.size()) fields.Rest = line.substr(from - 1);
+}
 
 // ---------------------------------------------------------------------------
 // TKeyNode
@@ -139,38 +202,37 @@ void TKeyScanner::DoScan() {
   TTask* task = GlobalTask();
   const TBaseTextFileOptions& options = target_.Options();
   const auto delimiter = static_cast<char16_t>(static_cast<unsigned char>(options.Delimiter));
-  WideString text;
+  // Kept from line to line, so their room is reused.
+  WideString line;
+  TKeyLineFields fields;
   while (!Eof() && !task->IsCancelled()) {
     ReadLine();
     SkipBlanks();
     if (!LineEmpty()) {
-      WideString line;
       ConsumeLine(false, line);
-      TGsWideParser parser(line, delimiter, options.Quote);
-      const WideString key = parser.NextToken();
-      const WideString native = parser.NextToken();
-      const WideString rest = parser.GetRestWithSeparator();
+      SplitKeyLine(line, delimiter, options.Quote, fields);
+      const WideString& key = fields.Key;
       if (key.empty()) {
         // A line whose first field is empty names no row: it stays as it is.
         Emit(line);
-        ConsumeLine(true, text);
+        Skip(std::u16string_view::npos, true);
         EndLine();
         continue;
       }
       TStringLink* link = target_.FindOrCreateStringLink(key);
       link->SetName(key);
-      link->SetNative(native);
+      link->SetNative(fields.Native);
       if (IsBuilding()) {
         const WideString display = link->GetDisplayText();
         if (options.Quote == qtNone && display.find(delimiter) != WideString::npos)
           DelimiterInTexts.push_back({key, LineCount});
         Emit(Quoted(key));
         Emit(WideString(1, delimiter));
-        EmitText(native, Quoted(display));
-        Emit(rest);
+        EmitText(fields.Native, Quoted(display));
+        Emit(fields.Rest);
       }
     }
-    ConsumeLine(true, text);
+    Skip(std::u16string_view::npos, true);
     EndLine();
   }
 }

@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "project/data_nodes.h"
@@ -59,6 +60,19 @@ class TKeyTarget : public TFilesTarget {
  private:
   std::unique_ptr<TBaseTextFileOptions> options_;
 };
+
+// The first two fields of a key line and the rest of it from the separator
+// after the second field, read as the separated-list parser reads them: in
+// a quote mode the first character of the line is taken for the opening
+// quote, a separator counts only between a closing and an opening quote,
+// and the character after each quote inside a field is dropped (so a
+// doubled quote reads as one).
+struct TKeyLineFields {
+  WideString Key;
+  WideString Native;
+  std::u16string_view Rest;  // a view into the line
+};
+void SplitKeyLine(std::u16string_view line, char16_t separator, TGsQuoteType quote, TKeyLineFields& fields);
 
 // Reads a key file for its target: "//" starts a comment line.
 class TKeyScanner : public TLineCopyScanner {

@@ -103,6 +103,18 @@ TEST_F(IniTargetTest, IgnoreWhiteSpacesOffKeepsTheBlankInTheNative) {
   EXPECT_EQ(ReadFile(Path("de/app.ini")), "[S]\nKey =Wert\n");
 }
 
+// The blanks on both sides of the '=' belong to the copied text, not to the
+// key or the value; a value that runs into a later line's shorter one does
+// not keep the longer line's end.
+TEST_F(IniTargetTest, BlanksAroundTheEqualSignStayInTheCopy) {
+  TIniTarget* target = AddIni("app.ini", "[S]\nKey\t =\t  a long value here\nK2= b\n");
+  Scan();
+  EXPECT_EQ(Rows(*Section(*target, u"S")), (std::vector<std::string>{"K2=b", "Key=a long value here"})) << Log();
+  Translate(*Key(*target, u"S", u"Key"), u"Wert");
+  Build();
+  EXPECT_EQ(ReadFile(Path("de/app.ini")), "[S]\nKey\t =\t  Wert\nK2= b\n") << Log();
+}
+
 TEST_F(IniTargetTest, KeyRulesLimitTheRowsAndLeaveOtherValuesUnchanged) {
   TIniTarget* target = AddIni("app.ini", kSample);
   TIniKeys rules;

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "delimited_test_support.h"
+#include "foundation/parser.h"
 #include "platform/unicode.h"
 
 namespace gs::testing {
@@ -157,6 +158,57 @@ TEST_F(KeyTargetTest, KindAnswers) {
   EXPECT_EQ(TKeyNode().GetXliffDataType(), "key");
   WriteFile(Path("a.txt"), "k\tv\n");
   EXPECT_EQ(target.LocateFile(Path(""), "a.txt", 0), "");
+}
+
+// The scanner splits each line on a view of it; every short line over the
+// characters that matter must split as the separated-list parser splits it
+// (first field, second field, the rest from its separator), in each quote
+// mode: doubled quotes, lone quotes, separators inside and outside quotes,
+// empty fields and a line that ends early.
+TEST(KeyLineSplit, AgreesWithTheListParserOnEveryShortLine) {
+  const char16_t alphabet[] = {u'a', u'"', u'\'', u';'};
+  std::size_t lines = 0;
+  for (const TGsQuoteType quote : {qtNone, qtDouble, qtSingle}) {
+    TKeyLineFields fields;
+    for (int length = 0; length <= 7; ++length) {
+      int combinations = 1;
+      for (int i = 0; i < length; ++i) combinations *= 4;
+      for (int n = 0; n < combinations; ++n) {
+        WideString line;
+        for (int i = 0, rest = n; i < length; ++i, rest /= 4) line.push_back(alphabet[rest % 4]);
+        TGsWideParser parser(line, u';', quote);
+        const WideString key = parser.NextToken();
+        const WideString native = parser.NextToken();
+        const WideString rest = parser.GetRestWithSeparator();
+        SplitKeyLine(line, u';', quote, fields);
+        ASSERT_EQ(fields.Key, key) << WideToUtf8(line) << " quote " << quote;
+        ASSERT_EQ(fields.Native, native) << WideToUtf8(line) << " quote " << quote;
+        ASSERT_EQ(WideString(fields.Rest), rest) << WideToUtf8(line) << " quote " << quote;
+        ++lines;
+      }
+    }
+  }
+  EXPECT_EQ(lines, 3u * 21845u);
+}
+
+// The buffers the scanner reuses from line to line must not carry a longer
+// line's text into a shorter one.
+TEST_F(KeyTargetTest, ShorterLinesAfterLongerOnesKeepOnlyTheirOwnText) {
+  WriteFile(Path("keys.txt"),
+            "\"LONGKEY_1\";\"A long native text with \"\"quotes\"\"\";\"more\";\"fields\"\n"
+            "\"K\";\"v\"\n"
+            "\"Q\";\"\"\"\"\n");
+  TKeyTarget* target = AddKeys("keys.txt", ';', qtDouble);
+  Scan();
+  EXPECT_EQ(Rows(*target),
+            (std::vector<std::string>{"K=v", "LONGKEY_1=A long native text with \"quotes\"", "Q=\""}))
+      << Log();
+  Build();
+  EXPECT_EQ(ReadFile(Path("de/keys.txt")),
+            "\"LONGKEY_1\";\"A long native text with \"\"quotes\"\"\";\"more\";\"fields\"\n"
+            "\"K\";\"v\"\n"
+            "\"Q\";\"\"\"\"\n")
+      << Log();
 }
 
 }  // namespace
