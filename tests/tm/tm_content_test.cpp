@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <random>
 #include <thread>
@@ -482,6 +483,55 @@ TEST_P(ContentTest, ACrashInsideABatchLosesOnlyThePairsSinceTheLastCommit) {
   Add(u"Unit number 6 of the batch", u"Einheit 6");
   Add(u"Unit number 5 of the batch", u"Einheit 5");
   EXPECT_EQ(Rows(tiSegment), 14);
+}
+
+// A batch writes its stem links when it commits, in an order of its own:
+// what is read through the memory while the batch is open holds them
+// already, and the rows it keeps are the ones the pairs give added one by
+// one.
+TEST_P(ContentTest, ABatchsStemLinksAreReadWhileItIsOpenAndAreThoseOfSinglePairs) {
+  if (std::string(GetParam()) != "Local") GTEST_SKIP() << "batches are the embedded engine's";
+  const char16_t* natives[] = {u"Open the configuration file",   u"Printing every page of the file",
+                               u"Saving the configuration now", u"Closing every open window",
+                               u"Deleting the selected entries"};
+  auto links = [&] {
+    std::vector<std::pair<std::int64_t, std::int64_t>> rows;
+    auto q = tm_->GetDatabase()->CreateQuery("SELECT STEMID, SEGMENTSTEMID FROM GSSTEMLINK ORDER BY 1, 2", false);
+    q->Open();
+    for (; !q->Eof(); q->Next()) rows.emplace_back(q->Field(0).AsInteger(), q->Field(1).AsInteger());
+    return rows;
+  };
+  Open(false);
+  std::vector<int> counts;
+  for (const char16_t* native : natives) {
+    Add(native, u"DE " + WideString(native));
+    counts.push_back(Rows(tiStemLink));
+  }
+  const auto single = links();
+  ASSERT_GT(single.size(), 10u);
+  tm_.reset();
+
+  std::string why;
+  ASSERT_TRUE(Fresh(&why)) << why;
+  Open(false);
+  auto& engine = dynamic_cast<TDatabaseTranslationMemory&>(*tm_);
+  engine.BeginBatch(100);
+  for (std::size_t i = 0; i < std::size(natives); ++i) {
+    Add(natives[i], u"DE " + WideString(natives[i]));
+    EXPECT_EQ(Rows(tiStemLink), counts[i]) << "after pair " << i;
+  }
+  // A fuzzy look-up through the stem tables finds a set made in the batch.
+  Add(u"Renaming the chosen folders", u"Ordner umbenennen");
+  EXPECT_FALSE(Lookup(u"Renaming the chosen folder", 0.7).empty());
+  engine.EndBatch();
+  auto batched = links();
+  EXPECT_GT(batched.size(), single.size());
+  batched.erase(std::remove_if(batched.begin(), batched.end(),
+                               [&](const auto& row) {
+                                 return std::find(single.begin(), single.end(), row) == single.end();
+                               }),
+                batched.end());
+  EXPECT_EQ(batched, single);
 }
 
 // The map rebuilt from the stored links equals the one the additions kept
