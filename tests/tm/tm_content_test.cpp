@@ -534,6 +534,39 @@ TEST_P(ContentTest, ABatchsStemLinksAreReadWhileItIsOpenAndAreThoseOfSinglePairs
   EXPECT_EQ(batched, single);
 }
 
+// A batch that commits because it is full keeps the stems it knows for its
+// next transaction, unless the database was written in between, by another
+// connection or by this one: a stem deleted meanwhile is added again, and
+// no link names a stem that is gone.
+TEST_P(ContentTest, ABatchForgetsTheStemsItKnewWhenTheDatabaseWasWrittenBetweenItsCommits) {
+  if (std::string(GetParam()) != "Local") GTEST_SKIP() << "batches are the embedded engine's";
+  const std::string forget = "DELETE FROM GSSTEMLINK; DELETE FROM GSSTEM";
+  for (const bool sameConnection : {false, true}) {
+    SCOPED_TRACE(sameConnection ? "this connection" : "another connection");
+    std::string why;
+    ASSERT_TRUE(Fresh(&why)) << why;
+    Open(false);
+    auto& engine = dynamic_cast<TDatabaseTranslationMemory&>(*tm_);
+    engine.BeginBatch(1);
+    Add(u"Open the configuration file", u"Konfigurationsdatei \u00f6ffnen");
+    if (sameConnection) {
+      tm_->GetDatabase()->ExecuteSQL("DELETE FROM GSSTEMLINK");
+      tm_->GetDatabase()->ExecuteSQL("DELETE FROM GSSTEM");
+    } else {
+      TSqliteConnection other((folder_ / kSqliteDatabaseFile).string(), false);
+      other.Execute(forget);
+    }
+    Add(u"Close the configuration file", u"Konfigurationsdatei schlie\u00dfen");
+    engine.EndBatch();
+    auto orphans = tm_->GetDatabase()->CreateQuery(
+        "SELECT COUNT(*) FROM GSSTEMLINK WHERE STEMID NOT IN (SELECT ID FROM GSSTEM)", false);
+    orphans->Open();
+    EXPECT_EQ(orphans->Field(0).AsInteger(), 0);
+    EXPECT_GT(Rows(tiStemLink), 0);
+    tm_.reset();
+  }
+}
+
 // The map rebuilt from the stored links equals the one the additions kept
 // up to date, over more links than one page of the embedded engine's read
 // and with sets whose numbers and stems come in no particular order.

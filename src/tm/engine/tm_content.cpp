@@ -575,7 +575,9 @@ bool TDatabaseTranslationMemory::AddPairToBatch(const TPair& pair) {
     // savepoint of it.
     batchTransaction_ = database_->StartTransaction();
     if (!batchTransaction_) return false;
-    ForgetBatchState();
+    // The stems and numbers the last commit of the batch knew are still
+    // true if nobody has written since, this connection included.
+    ForgetBatchState(batchCachesKept_ && WriteMark() == batchMark_);
   }
   TPairPlan plan = PlanPair(pair);
   inBatchPair_ = true;
@@ -588,7 +590,7 @@ bool TDatabaseTranslationMemory::AddPairToBatch(const TPair& pair) {
   }
   inBatchPair_ = false;
   batchLog_.push_back(pair);
-  if (++batchPairs_ >= batchSize_) CommitBatch();
+  if (++batchPairs_ >= batchSize_) CommitBatch(true);
   return true;
 }
 

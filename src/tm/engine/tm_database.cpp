@@ -355,21 +355,36 @@ void TDatabaseTranslationMemory::EndBatch() {
   CommitBatch();
 }
 
-void TDatabaseTranslationMemory::ForgetBatchState() {
+void TDatabaseTranslationMemory::ForgetBatchState(bool keepCaches) {
   batchPairs_ = 0;
   batchLog_.clear();
-  batchIds_.clear();
-  batchStems_.clear();
+  batchCachesKept_ = false;
+  if (keepCaches) return;
+  if (!batchIds_.empty()) batchIds_.clear();
+  if (!batchStems_.empty()) batchStems_.clear();
 }
 
-void TDatabaseTranslationMemory::CommitBatch() {
+std::pair<std::int64_t, std::int64_t> TDatabaseTranslationMemory::WriteMark() {
+  TGsQuery& q = CachedQuery("SELECT data_version, total_changes() FROM pragma_data_version");
+  q.Open();
+  const std::pair<std::int64_t, std::int64_t> mark{q.Field(0).AsInteger(), q.Field(1).AsInteger()};
+  q.Close();
+  return mark;
+}
+
+void TDatabaseTranslationMemory::CommitBatch(bool keepCaches) {
   TGsTransactionPtr t = std::move(batchTransaction_);
-  ForgetBatchState();
+  ForgetBatchState(keepCaches);
   if (!t) return;
   try {
     WriteStemLinks();
     database_->Commit(std::move(t));
+    if (keepCaches) {
+      batchMark_ = WriteMark();
+      batchCachesKept_ = true;
+    }
   } catch (...) {
+    ForgetBatchState();
     DropPendingLinks(0);
     try {
       database_->ExecuteSQL("ROLLBACK");

@@ -164,7 +164,9 @@ class TDatabaseTranslationMemory : public TTmTranslationMemory {
   // of stems to stem sets made by body reach the stem map only once its
   // rows are kept.
   void InTransaction(const std::function<void()>& body);
-  void CommitBatch();
+  // keepCaches: the batch goes on, and may keep the stems and numbers it
+  // knows for its next transaction.
+  void CommitBatch(bool keepCaches = false);
   void ApplyPendingLinks(std::size_t from);
   // Once the build has ended, gives the map the links it may have missed.
   void CatchUpMap();
@@ -279,9 +281,15 @@ class TDatabaseTranslationMemory : public TTmTranslationMemory {
   bool inBatchPair_ = false;
   // While a batch holds the engine's only write lock nobody else adds rows:
   // the next IDs and the stems found stay true until it ends.
+  // A batch that commits because it is full keeps them, with the mark of
+  // what the database held then (its version and this connection's count
+  // of changed rows): its next transaction uses them only if neither moved.
   std::map<std::string, int> batchIds_;
   std::unordered_map<WideString, int> batchStems_;
-  void ForgetBatchState();
+  bool batchCachesKept_ = false;
+  std::pair<std::int64_t, std::int64_t> batchMark_{0, 0};
+  std::pair<std::int64_t, std::int64_t> WriteMark();
+  void ForgetBatchState(bool keepCaches = false);
   int transactionDepth_ = 0;
   // Stem-to-set links of the rows not yet kept. An open batch writes the
   // rows of those from unwrittenLinksFrom_ on when it commits, or before
