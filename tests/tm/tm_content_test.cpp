@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <random>
 #include <thread>
@@ -482,6 +483,88 @@ TEST_P(ContentTest, ACrashInsideABatchLosesOnlyThePairsSinceTheLastCommit) {
   Add(u"Unit number 6 of the batch", u"Einheit 6");
   Add(u"Unit number 5 of the batch", u"Einheit 5");
   EXPECT_EQ(Rows(tiSegment), 14);
+}
+
+// A batch writes its stem links when it commits, in an order of its own:
+// what is read through the memory while the batch is open holds them
+// already, and the rows it keeps are the ones the pairs give added one by
+// one.
+TEST_P(ContentTest, ABatchsStemLinksAreReadWhileItIsOpenAndAreThoseOfSinglePairs) {
+  if (std::string(GetParam()) != "Local") GTEST_SKIP() << "batches are the embedded engine's";
+  const char16_t* natives[] = {u"Open the configuration file",   u"Printing every page of the file",
+                               u"Saving the configuration now", u"Closing every open window",
+                               u"Deleting the selected entries"};
+  auto links = [&] {
+    std::vector<std::pair<std::int64_t, std::int64_t>> rows;
+    auto q = tm_->GetDatabase()->CreateQuery("SELECT STEMID, SEGMENTSTEMID FROM GSSTEMLINK ORDER BY 1, 2", false);
+    q->Open();
+    for (; !q->Eof(); q->Next()) rows.emplace_back(q->Field(0).AsInteger(), q->Field(1).AsInteger());
+    return rows;
+  };
+  Open(false);
+  std::vector<int> counts;
+  for (const char16_t* native : natives) {
+    Add(native, u"DE " + WideString(native));
+    counts.push_back(Rows(tiStemLink));
+  }
+  const auto single = links();
+  ASSERT_GT(single.size(), 10u);
+  tm_.reset();
+
+  std::string why;
+  ASSERT_TRUE(Fresh(&why)) << why;
+  Open(false);
+  auto& engine = dynamic_cast<TDatabaseTranslationMemory&>(*tm_);
+  engine.BeginBatch(100);
+  for (std::size_t i = 0; i < std::size(natives); ++i) {
+    Add(natives[i], u"DE " + WideString(natives[i]));
+    EXPECT_EQ(Rows(tiStemLink), counts[i]) << "after pair " << i;
+  }
+  // A fuzzy look-up through the stem tables finds a set made in the batch.
+  Add(u"Renaming the chosen folders", u"Ordner umbenennen");
+  EXPECT_FALSE(Lookup(u"Renaming the chosen folder", 0.7).empty());
+  engine.EndBatch();
+  auto batched = links();
+  EXPECT_GT(batched.size(), single.size());
+  batched.erase(std::remove_if(batched.begin(), batched.end(),
+                               [&](const auto& row) {
+                                 return std::find(single.begin(), single.end(), row) == single.end();
+                               }),
+                batched.end());
+  EXPECT_EQ(batched, single);
+}
+
+// A batch that commits because it is full keeps the stems it knows for its
+// next transaction, unless the database was written in between, by another
+// connection or by this one: a stem deleted meanwhile is added again, and
+// no link names a stem that is gone.
+TEST_P(ContentTest, ABatchForgetsTheStemsItKnewWhenTheDatabaseWasWrittenBetweenItsCommits) {
+  if (std::string(GetParam()) != "Local") GTEST_SKIP() << "batches are the embedded engine's";
+  const std::string forget = "DELETE FROM GSSTEMLINK; DELETE FROM GSSTEM";
+  for (const bool sameConnection : {false, true}) {
+    SCOPED_TRACE(sameConnection ? "this connection" : "another connection");
+    std::string why;
+    ASSERT_TRUE(Fresh(&why)) << why;
+    Open(false);
+    auto& engine = dynamic_cast<TDatabaseTranslationMemory&>(*tm_);
+    engine.BeginBatch(1);
+    Add(u"Open the configuration file", u"Konfigurationsdatei \u00f6ffnen");
+    if (sameConnection) {
+      tm_->GetDatabase()->ExecuteSQL("DELETE FROM GSSTEMLINK");
+      tm_->GetDatabase()->ExecuteSQL("DELETE FROM GSSTEM");
+    } else {
+      TSqliteConnection other((folder_ / kSqliteDatabaseFile).string(), false);
+      other.Execute(forget);
+    }
+    Add(u"Close the configuration file", u"Konfigurationsdatei schlie\u00dfen");
+    engine.EndBatch();
+    auto orphans = tm_->GetDatabase()->CreateQuery(
+        "SELECT COUNT(*) FROM GSSTEMLINK WHERE STEMID NOT IN (SELECT ID FROM GSSTEM)", false);
+    orphans->Open();
+    EXPECT_EQ(orphans->Field(0).AsInteger(), 0);
+    EXPECT_GT(Rows(tiStemLink), 0);
+    tm_.reset();
+  }
 }
 
 // The map rebuilt from the stored links equals the one the additions kept

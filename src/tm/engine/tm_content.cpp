@@ -292,6 +292,7 @@ std::unique_ptr<TGsQuery> TDatabaseTranslationMemory::QueryFuzzyCandidates(const
                                                                           int languageId) {
   // The embedded engine answers the stem join itself: the segments whose
   // stem set shares a stem with the text.
+  WriteStemLinks();
   std::string ids;
   for (std::int32_t id : stemIds) ids += (ids.empty() ? "" : ",") + std::to_string(id);
   auto q = database_->CreateQuery(
@@ -412,17 +413,36 @@ int TDatabaseTranslationMemory::GetSegmentStemId(const WideString& stemKey) {
     if (std::find(linked.begin(), linked.end(), stemId) != linked.end()) continue;
     linked.push_back(stemId);
   }
-  InsertStemLinks(linked, set->Id);
+  LinkStems(linked, set->Id);
   return set->Id;
 }
 
-// The embedded engine takes a set's links in statements of several rows,
-// which saves a statement run per link; the servers take one row each.
-void TDatabaseTranslationMemory::InsertStemLinks(const std::vector<int>& stemIds, int setId) {
+// A batch keeps its links and writes them when it commits, ordered by stem:
+// the stem index then takes them in key order, each insert next to the one
+// before, instead of at a random place of a large tree for every link.
+// Elsewhere the links are written at once.
+void TDatabaseTranslationMemory::LinkStems(const std::vector<int>& stemIds, int setId) {
+  for (int stemId : stemIds) pendingLinks_.emplace_back(stemId, setId);
+  if (inBatchPair_ && batchTransaction_) return;
+  WriteStemLinks();
+}
+
+void TDatabaseTranslationMemory::WriteStemLinks() {
+  if (unwrittenLinksFrom_ >= pendingLinks_.size()) return;
+  std::vector<std::pair<std::int32_t, std::int32_t>> rows(
+      pendingLinks_.begin() + static_cast<std::ptrdiff_t>(unwrittenLinksFrom_), pendingLinks_.end());
+  std::sort(rows.begin(), rows.end());
+  WriteStemLinkRows(rows.begin(), rows.end());
+  unwrittenLinksFrom_ = pendingLinks_.size();
+}
+
+// The embedded engine takes links in statements of several rows, which
+// saves a statement run per link; the servers take one row each.
+void TDatabaseTranslationMemory::WriteStemLinkRows(TStemLinkIterator begin, TStemLinkIterator end) {
   constexpr std::size_t kRowsPerStatement = 8;
   const std::size_t perStatement = database_->GetDatabaseType() == dtDBISAM ? kRowsPerStatement : 1;
-  for (std::size_t at = 0; at < stemIds.size();) {
-    const std::size_t rows = std::min(perStatement, stemIds.size() - at);
+  while (begin != end) {
+    const std::size_t rows = std::min(perStatement, static_cast<std::size_t>(end - begin));
     std::string& sql = stemLinkInserts_[rows];
     if (sql.empty()) {
       sql = "INSERT INTO GSSTEMLINK (STEMID, SEGMENTSTEMID) VALUES ";
@@ -430,14 +450,11 @@ void TDatabaseTranslationMemory::InsertStemLinks(const std::vector<int>& stemIds
         sql += (r ? ", " : "") + std::string("(:STEMID") + std::to_string(r) + ", :SET" + std::to_string(r) + ")";
     }
     TGsQuery& add = CachedQuery(sql);
-    for (std::size_t r = 0; r < rows; ++r) {
-      add.Param(static_cast<int>(2 * r)).Value = TGsValue::Integer(stemIds[at + r]);
-      add.Param(static_cast<int>(2 * r + 1)).Value = TGsValue::Integer(setId);
+    for (std::size_t r = 0; r < rows; ++r, ++begin) {
+      add.Param(static_cast<int>(2 * r)).Value = TGsValue::Integer(begin->first);
+      add.Param(static_cast<int>(2 * r + 1)).Value = TGsValue::Integer(begin->second);
     }
     add.ExecSQL();
-    // The map learns the links once the rows are kept.
-    for (std::size_t r = 0; r < rows; ++r) pendingLinks_.emplace_back(stemIds[at + r], setId);
-    at += rows;
   }
 }
 
@@ -558,7 +575,9 @@ bool TDatabaseTranslationMemory::AddPairToBatch(const TPair& pair) {
     // savepoint of it.
     batchTransaction_ = database_->StartTransaction();
     if (!batchTransaction_) return false;
-    ForgetBatchState();
+    // The stems and numbers the last commit of the batch knew are still
+    // true if nobody has written since, this connection included.
+    ForgetBatchState(batchCachesKept_ && WriteMark() == batchMark_);
   }
   TPairPlan plan = PlanPair(pair);
   inBatchPair_ = true;
@@ -571,13 +590,13 @@ bool TDatabaseTranslationMemory::AddPairToBatch(const TPair& pair) {
   }
   inBatchPair_ = false;
   batchLog_.push_back(pair);
-  if (++batchPairs_ >= batchSize_) CommitBatch();
+  if (++batchPairs_ >= batchSize_) CommitBatch(true);
   return true;
 }
 
 void TDatabaseTranslationMemory::RecoverBatch() {
   std::vector<TPair> kept = std::move(batchLog_);
-  pendingLinks_.clear();
+  DropPendingLinks(0);
   ForgetBatchState();
   try {
     database_->Rollback(std::move(batchTransaction_));
@@ -605,7 +624,7 @@ void TDatabaseTranslationMemory::RecoverBatch() {
       ++batchPairs_;
     } catch (const Exception& e) {
       inBatchPair_ = false;
-      pendingLinks_.resize(links);
+      DropPendingLinks(links);
       batchIds_.clear();
       batchStems_.clear();
       try {

@@ -211,6 +211,7 @@ bool TDatabaseTranslationMemory::Exists() {
 bool TDatabaseTranslationMemory::IsConnected() const { return database_ && database_->IsConnected() && open_; }
 
 TGsTableDataSet& TDatabaseTranslationMemory::TableDataSet(const std::string& tableName) {
+  WriteStemLinks();
   TGsTableDataSet* ds = tables_.Find(tableName);
   if (!ds) {
     tables_.Add(tableName, database_->CreateTableDataSet(tableName, false));
@@ -222,10 +223,13 @@ TGsTableDataSet& TDatabaseTranslationMemory::TableDataSet(const std::string& tab
 
 TGsTableDataSet* TDatabaseTranslationMemory::FindDataSet(const std::string& tableName) {
   if (!CheckRight(tmrRead)) return nullptr;
+  // What the caller reads holds the open batch's links too.
+  WriteStemLinks();
   return tables_.Find(tableName);
 }
 
 TGsQuery* TDatabaseTranslationMemory::NamedQuery(const std::string& name) {
+  WriteStemLinks();
   auto it = queries_.find(name);
   return it == queries_.end() ? nullptr : it->second.get();
 }
@@ -278,7 +282,7 @@ void TDatabaseTranslationMemory::InTransaction(const std::function<void()>& body
     try {
       body();
     } catch (...) {
-      pendingLinks_.resize(links);
+      DropPendingLinks(links);
       try {
         database_->ExecuteSQL("ROLLBACK TO SAVEPOINT GSADD");
         database_->ExecuteSQL("RELEASE SAVEPOINT GSADD");
@@ -294,14 +298,14 @@ void TDatabaseTranslationMemory::InTransaction(const std::function<void()>& body
   try {
     body();
   } catch (...) {
-    pendingLinks_.resize(links);
+    DropPendingLinks(links);
     database_->Rollback(std::move(t));
     throw;
   }
   try {
     database_->Commit(std::move(t));
   } catch (...) {
-    pendingLinks_.resize(links);
+    DropPendingLinks(links);
     throw;
   }
   ApplyPendingLinks(links);
@@ -320,7 +324,12 @@ void TDatabaseTranslationMemory::ApplyPendingLinks(std::size_t from) {
       mapStale_ = true;
     }
   }
-  pendingLinks_.resize(from);
+  DropPendingLinks(from);
+}
+
+void TDatabaseTranslationMemory::DropPendingLinks(std::size_t keep) {
+  pendingLinks_.resize(std::min(keep, pendingLinks_.size()));
+  unwrittenLinksFrom_ = std::min(unwrittenLinksFrom_, pendingLinks_.size());
 }
 
 // Linking is idempotent, so links the build did read are no harm.
@@ -346,21 +355,37 @@ void TDatabaseTranslationMemory::EndBatch() {
   CommitBatch();
 }
 
-void TDatabaseTranslationMemory::ForgetBatchState() {
+void TDatabaseTranslationMemory::ForgetBatchState(bool keepCaches) {
   batchPairs_ = 0;
   batchLog_.clear();
-  batchIds_.clear();
-  batchStems_.clear();
+  batchCachesKept_ = false;
+  if (keepCaches) return;
+  if (!batchIds_.empty()) batchIds_.clear();
+  if (!batchStems_.empty()) batchStems_.clear();
 }
 
-void TDatabaseTranslationMemory::CommitBatch() {
+std::pair<std::int64_t, std::int64_t> TDatabaseTranslationMemory::WriteMark() {
+  TGsQuery& q = CachedQuery("SELECT data_version, total_changes() FROM pragma_data_version");
+  q.Open();
+  const std::pair<std::int64_t, std::int64_t> mark{q.Field(0).AsInteger(), q.Field(1).AsInteger()};
+  q.Close();
+  return mark;
+}
+
+void TDatabaseTranslationMemory::CommitBatch(bool keepCaches) {
   TGsTransactionPtr t = std::move(batchTransaction_);
-  ForgetBatchState();
+  ForgetBatchState(keepCaches);
   if (!t) return;
   try {
+    WriteStemLinks();
     database_->Commit(std::move(t));
+    if (keepCaches) {
+      batchMark_ = WriteMark();
+      batchCachesKept_ = true;
+    }
   } catch (...) {
-    pendingLinks_.clear();
+    ForgetBatchState();
+    DropPendingLinks(0);
     try {
       database_->ExecuteSQL("ROLLBACK");
     } catch (...) {
@@ -485,6 +510,7 @@ void TDatabaseTranslationMemory::EnumerateRecords(std::string_view className, co
                                                   const TTmEnumCallback& callback, bool caseInsensitive) {
   auto record = CreateTmObjectOfClass(className);
   if (!record) return;
+  WriteStemLinks();
   const std::vector<std::string> fields = SplitFieldNames(keyFields);
   if (fields.empty()) throw EAssertionFailed(u"Cannot handle an empty parameter list");
   if (values.empty()) throw EAssertionFailed(u"Cannot handle an empty array of values");
@@ -538,6 +564,7 @@ bool TDatabaseTranslationMemory::NextRecord(TTmBaseObject& record) {
 int TDatabaseTranslationMemory::CountRecords(int tableIndex, const std::string& keyFields, const std::string& op,
                                              const TGsValues& values) {
   if (tableIndex < 0 || tableIndex >= kTmTableCount) return -1;
+  WriteStemLinks();
   const std::string table = TmTableNames[tableIndex];
   std::string column = "ID";
   if (tableIndex == tiConnectedUser) column = "CREATED";

@@ -92,8 +92,9 @@ class TDatabaseTranslationMemory : public TTmTranslationMemory {
   // so a failing pair leaves no row behind and costs no other. A crash of
   // the program loses at most the pairs since the last commit, and adding
   // them again restores them (adding a pair twice changes nothing), so an
-  // import that is run again is whole. The stem map learns a batch's links
-  // when the batch commits. Any other change commits the open batch first.
+  // import that is run again is whole. A batch's stem-link rows are written
+  // when it commits (or when the memory is read before), and the stem map
+  // learns its links then. Any other change commits the open batch first.
   // Only the embedded engine groups; on a server every addition still
   // commits alone. EndBatch commits what is left; closing the connection
   // does too.
@@ -163,7 +164,9 @@ class TDatabaseTranslationMemory : public TTmTranslationMemory {
   // of stems to stem sets made by body reach the stem map only once its
   // rows are kept.
   void InTransaction(const std::function<void()>& body);
-  void CommitBatch();
+  // keepCaches: the batch goes on, and may keep the stems and numbers it
+  // knows for its next transaction.
+  void CommitBatch(bool keepCaches = false);
   void ApplyPendingLinks(std::size_t from);
   // Once the build has ended, gives the map the links it may have missed.
   void CatchUpMap();
@@ -231,7 +234,11 @@ class TDatabaseTranslationMemory : public TTmTranslationMemory {
                     bool native, TTmStatus status, int lockId);
   int GetStemId(const WideString& stem);
   int GetSegmentStemId(const WideString& stemKey);
-  void InsertStemLinks(const std::vector<int>& stemIds, int setId);
+  // Links the stems to a new set: rows of GSSTEMLINK, and links the map
+  // learns once the rows are kept.
+  void LinkStems(const std::vector<int>& stemIds, int setId);
+  using TStemLinkIterator = std::vector<std::pair<std::int32_t, std::int32_t>>::const_iterator;
+  void WriteStemLinkRows(TStemLinkIterator begin, TStemLinkIterator end);
   // Inserts a stem or stem-set row; the ID of the row another writer added
   // first when the unique index refuses this one (the lookup finds it).
   int InsertStemRow(TTmStemObject& row, TGsQuery& lookup);
@@ -274,12 +281,24 @@ class TDatabaseTranslationMemory : public TTmTranslationMemory {
   bool inBatchPair_ = false;
   // While a batch holds the engine's only write lock nobody else adds rows:
   // the next IDs and the stems found stay true until it ends.
+  // A batch that commits because it is full keeps them, with the mark of
+  // what the database held then (its version and this connection's count
+  // of changed rows): its next transaction uses them only if neither moved.
   std::map<std::string, int> batchIds_;
   std::unordered_map<WideString, int> batchStems_;
-  void ForgetBatchState();
+  bool batchCachesKept_ = false;
+  std::pair<std::int64_t, std::int64_t> batchMark_{0, 0};
+  std::pair<std::int64_t, std::int64_t> WriteMark();
+  void ForgetBatchState(bool keepCaches = false);
   int transactionDepth_ = 0;
-  // Stem-to-set links of the rows not yet kept.
+  // Stem-to-set links of the rows not yet kept. An open batch writes the
+  // rows of those from unwrittenLinksFrom_ on when it commits, or before
+  // anything of the memory is read that may hold them.
   std::vector<std::pair<std::int32_t, std::int32_t>> pendingLinks_;
+  std::size_t unwrittenLinksFrom_ = 0;
+  void WriteStemLinks();
+  // Forgets the links after the first keep.
+  void DropPendingLinks(std::size_t keep);
   // The texts of the stem-link inserts, by the rows they take.
   std::map<std::size_t, std::string> stemLinkInserts_;
 };

@@ -1,5 +1,8 @@
 #include "tm/engine/tm_objects.h"
 
+#include <algorithm>
+#include <typeinfo>
+
 #include "tm/engine/tm_passwords.h"
 
 #include "foundation/char_utils.h"
@@ -139,11 +142,26 @@ std::unique_ptr<TGsObject> TTmConnectedUserObject::CreateSameClass() const {
 
 // ---- base ----
 
+// A class's table and field names are the same for each of its objects,
+// and a memory makes several objects for every pair it adds: they are
+// worked out once per class (and thread).
 void TTmBaseObject::Initialize() {
-  const std::uint8_t index = TmTableIndexOfObject(*this);
-  TableName = index == kNoTmTable ? std::string() : TmTableNames[index];
-  FieldNames.clear();
-  DefineFields(FieldNames);
+  struct TClassShape {
+    const std::type_info* type;
+    std::uint8_t index;
+    std::vector<std::string> fields;
+  };
+  thread_local std::vector<TClassShape> shapes;
+  const std::type_info& type = typeid(*this);
+  auto known = std::find_if(shapes.begin(), shapes.end(), [&](const TClassShape& s) { return *s.type == type; });
+  if (known == shapes.end()) {
+    TClassShape shape{&type, TmTableIndexOfObject(*this), {}};
+    DefineFields(shape.fields);
+    shapes.push_back(std::move(shape));
+    known = shapes.end() - 1;
+  }
+  TableName = known->index == kNoTmTable ? std::string() : TmTableNames[known->index];
+  FieldNames = known->fields;
 }
 
 std::string TTmBaseObject::FieldNamesText() const { return JoinFieldNames(FieldNames); }
