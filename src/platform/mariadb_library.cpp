@@ -4,18 +4,6 @@
 
 namespace gs {
 
-const TMariaDbLibrary& MariaDbLibrary() {
-  // A failed binding raises and leaves the static unset: the next call
-  // tries again and raises the same error.
-  static const TMariaDbLibrary functions = [] {
-    static TSharedLibrary library({"libmariadb.so.3", "libmariadb.so"});
-    TMariaDbLibrary bound{};
-#define GS_LIBRARY_BIND(name) library.Bind(bound.name, #name);
-    GS_MARIADB_LIBRARY_FUNCTIONS(GS_LIBRARY_BIND)
-#undef GS_LIBRARY_BIND
-    return bound;
-  }();
-  return functions;
-}
+GS_DEFINE_SHARED_LIBRARY(TMariaDbLibrary, MariaDbLibrary, GS_MARIADB_LIBRARY_FUNCTIONS, "libmariadb.so.3", "libmariadb.so")
 
 }  // namespace gs

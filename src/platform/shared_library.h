@@ -43,4 +43,21 @@ class TSharedLibrary {
   std::string error_;
 };
 
+// Defines `const Type& Accessor()`, which binds every function a list
+// names (`List(X)` calls X(name) for each, the field and the symbol having
+// the same name) from the first of the library names that loads. A failed
+// binding raises and leaves the table unset, so the next call tries again
+// and raises the same error.
+#define GS_LIBRARY_BIND_FUNCTION(name) library.Bind(bound.name, #name);
+#define GS_DEFINE_SHARED_LIBRARY(Type, Accessor, List, ...) \
+  const Type& Accessor() {                                  \
+    static const Type functions = [] {                      \
+      static TSharedLibrary library({__VA_ARGS__});         \
+      Type bound{};                                         \
+      List(GS_LIBRARY_BIND_FUNCTION)                        \
+      return bound;                                         \
+    }();                                                    \
+    return functions;                                       \
+  }
+
 }  // namespace gs
