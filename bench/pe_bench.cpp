@@ -62,8 +62,10 @@ namespace {
 
 constexpr int kRounds = 3;
 
+// The run's own folder: two runs at once must not share (or remove) each
+// other's files. Made by main before any child is forked.
 fs::path BenchDir() {
-  fs::path dir = fs::temp_directory_path() / "gs_pe_bench";
+  static const fs::path dir = fs::temp_directory_path() / ("gs_pe_bench_" + std::to_string(::getpid()));
   fs::create_directories(dir);
   return dir;
 }
@@ -485,6 +487,12 @@ void BenchManyResources(const std::string& base) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  struct TRemoveBenchDir {
+    ~TRemoveBenchDir() {
+      std::error_code ec;
+      fs::remove_all(BenchDir(), ec);
+    }
+  } removeBenchDir;
   // One file only, for a profiler: gs_pe_bench FILE
   if (argc > 1) {
     Bench("one file", argv[1]);

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "console/program_classes.h"
@@ -70,7 +71,7 @@ int main(int argc, char** argv) {
   std::vector<int> sizes = {10000, 100000};
   if (!quick) sizes.push_back(1000000);
 
-  const fs::path dir = fs::temp_directory_path() / "gs_scan_bench";
+  const fs::path dir = fs::temp_directory_path() / ("gs_scan_bench_" + std::to_string(::getpid()));
   fs::create_directories(dir);
   // The first scan of a process also sets up what every later one shares
   // (collators, code-page tables); a small scan first keeps that out of the

@@ -258,7 +258,7 @@ int main(int argc, char** argv) {
   const bool runKeys = only.empty() || only == "keys";
   const std::uintmax_t bytes = megabytes * 1024 * 1024;
 
-  const fs::path dir = fs::temp_directory_path() / "gs_text_targets_bench";
+  const fs::path dir = fs::temp_directory_path() / ("gs_text_targets_bench_" + std::to_string(::getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir);
   const std::string ini = (dir / "big.ini").string();
