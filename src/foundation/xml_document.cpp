@@ -592,7 +592,10 @@ TGsXmlNodeKind TGsXmlTag::ChildKind(int index) const {
 
 TGsXmlTag* TGsXmlTag::MakeSpaceNode(std::size_t index) const {
   static_assert(TGsXmlText::kCompactBit == TGsXmlNodeList<TGsXmlTag>::kMarkBit, "one mark for compact runs");
-  const std::uintptr_t word = children_.WordAt(index);
+  // Read again, at once: another reader may have put the run's node in
+  // place since the caller saw the marked word, and that node is the one.
+  const std::uintptr_t word = children_.LoadWord(index);
+  if (!(word & TGsXmlText::kCompactBit)) return reinterpret_cast<TGsXmlTag*>(word);
   auto node = std::make_unique<TGsXmlTag>(WideString(), xnWhiteSpace);
   node->Value = TGsXmlText::FromCompactWord(word);
   node->Parent = const_cast<TGsXmlTag*>(this);

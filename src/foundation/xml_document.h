@@ -426,6 +426,12 @@ class TGsXmlNodeList {
     std::memcpy(&word, static_cast<const void*>(begin() + index), sizeof word);
     return word;
   }
+  // The word at index read in one atomic step, for readers sharing a const
+  // list while another may replace a marked word (ReplaceWord).
+  std::uintptr_t LoadWord(std::size_t index) const {
+    return __atomic_load_n(reinterpret_cast<const std::uintptr_t*>(static_cast<const void*>(begin() + index)),
+                           __ATOMIC_ACQUIRE);
+  }
   bool MarkedAt(std::size_t index) const { return (WordAt(index) & kMarkBit) != 0; }
   // The item at index, or null for a marked word.
   T* ItemAt(std::size_t index) const {
@@ -836,8 +842,8 @@ class TGsXmlTag : public TGsXmlItem {
   TGsXmlText SpaceRunText(std::size_t index) const { return TGsXmlText::FromCompactWord(children_.WordAt(index)); }
   // The child at index, a compact run's node made first.
   TGsXmlTag* ChildAt(std::size_t index) const {
-    TGsXmlTag* item = children_.ItemAt(index);
-    return item ? item : MakeSpaceNode(index);
+    const std::uintptr_t word = children_.LoadWord(index);
+    return (word & TGsXmlText::kCompactBit) ? MakeSpaceNode(index) : reinterpret_cast<TGsXmlTag*>(word);
   }
   TGsXmlTag* MakeSpaceNode(std::size_t index) const;
   // Mutable: a compact run becomes its node inside const reads.
