@@ -1,6 +1,8 @@
 #include "project/rows.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <stdexcept>
 
 #include "project/document_base.h"
 #include "project/links.h"
@@ -234,6 +236,7 @@ void TRow::Assign(const TGsObject& source) {
     ResetOldNative();
   }
   FreeTranslations();
+  translationCount_ = s.translationCount_;
   translations_.resize(s.translations_.size());
   for (std::size_t i = 0; i < s.translations_.size(); ++i) {
     if (!s.translations_[i]) continue;
@@ -251,8 +254,14 @@ void TRow::AttachLink(TLink* link) {
   native_->SetRow(this);
   if (TDocument* doc = link->GetDocument()) {
     const auto count = static_cast<std::size_t>(doc->LanguageCount());
-    for (std::size_t i = count; i < translations_.size(); ++i) delete translations_[i];
-    translations_.resize(count);
+    if (count > UINT32_MAX) throw std::length_error("Row list too long");
+    // A list already made keeps its size in step; a row without one stays
+    // without until its first translation.
+    if (!translations_.empty()) {
+      for (std::size_t i = count; i < translations_.size(); ++i) delete translations_[i];
+      translations_.resize(count);
+    }
+    translationCount_ = static_cast<std::uint32_t>(count);
   }
   if (TNode* node = link->GetNode()) {
     node->AddRow(this);
@@ -322,31 +331,43 @@ void TRow::Renumber() {
     if (translations_[i]) translations_[i]->SetLanguageIndex(static_cast<int>(i));
 }
 
+std::size_t TRow::CheckedSlot(int index) const {
+  if (index < 0 || static_cast<std::uint32_t>(index) >= translationCount_)
+    throw std::out_of_range("Row list index out of range");
+  return static_cast<std::size_t>(index);
+}
+
 TTranslation* TRow::MakeTranslation(int index) const {
   auto t = std::make_unique<TTranslation>();
   t->SetRow(const_cast<TRow*>(this));
   t->SetLanguageIndex(index);
   t->CreateValue();
   const auto slot = static_cast<std::size_t>(index);
+  if (translations_.empty()) translations_.resize(translationCount_);
   delete translations_[slot];
   translations_.set(slot, t.release());
   return translations_[slot];
 }
 
 TTranslation* TRow::GetTranslation(int index) const {
-  TTranslation* t = translations_.at(static_cast<std::size_t>(index));
+  TTranslation* t = Slot(CheckedSlot(index));
   return t ? t : MakeTranslation(index);
 }
 
 TTranslation* TRow::AddTranslation() {
-  translations_.push_back(nullptr);
+  if (translationCount_ >= static_cast<std::uint32_t>(INT32_MAX)) throw std::length_error("Row list too long");
+  if (!translations_.empty()) translations_.push_back(nullptr);
+  ++translationCount_;
   return MakeTranslation(GetTranslationCount() - 1);
 }
 
 void TRow::DeleteTranslation(int index) {
   if (index < 0 || index >= GetTranslationCount()) RaiseListIndexError(index);
-  delete translations_[static_cast<std::size_t>(index)];
-  translations_.erase(static_cast<std::size_t>(index));
+  if (!translations_.empty()) {
+    delete translations_[static_cast<std::size_t>(index)];
+    translations_.erase(static_cast<std::size_t>(index));
+  }
+  --translationCount_;
   Renumber();
 }
 
@@ -355,6 +376,8 @@ void TRow::MoveTranslation(int from, int to) {
   const int count = GetTranslationCount();
   if (from < 0 || from >= count) RaiseListIndexError(from);
   if (to < 0 || to >= count) RaiseListIndexError(to);
+  // Slots that all read as null need no moving.
+  if (translations_.empty()) return;
   TTranslation* moved = translations_[static_cast<std::size_t>(from)];
   translations_.erase(static_cast<std::size_t>(from));
   translations_.insert(static_cast<std::size_t>(to), moved);
@@ -468,6 +491,8 @@ bool TRow::HasTranslations() const {
 
 bool TRow::AllTranslationsHaveData() const {
   if (!native_) return false;
+  // Slots never made are empty.
+  if (translations_.empty()) return translationCount_ == 0;
   for (const auto& t : translations_)
     if (!t || !t->HasData()) return false;
   return true;

@@ -4,6 +4,8 @@
 // TRowList, the working list that lookups and imports sort and search.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -127,9 +129,10 @@ class TRow : public TGsObject {
   // first asked for: GetTranslation always answers one (a fresh, empty
   // translation the first time), FindTranslation answers nullptr for a
   // language whose translation was never asked for, which reads as empty.
-  int GetTranslationCount() const { return static_cast<int>(translations_.size()); }
+  int GetTranslationCount() const { return static_cast<int>(translationCount_); }
   TTranslation* GetTranslation(int index) const;
-  TTranslation* FindTranslation(int index) const { return translations_.at(static_cast<std::size_t>(index)); }
+  // Throws std::out_of_range for an index that is not a slot.
+  TTranslation* FindTranslation(int index) const { return Slot(CheckedSlot(index)); }
   TTranslation* AddTranslation();
   void DeleteTranslation(int index);
   void MoveTranslation(int from, int to);
@@ -214,6 +217,8 @@ class TRow : public TGsObject {
   void DetachAll();
   TTranslation* MakeTranslation(int index) const;
   void FreeTranslations() noexcept;
+  std::size_t CheckedSlot(int index) const;
+  TTranslation* Slot(std::size_t slot) const noexcept { return translations_.empty() ? nullptr : translations_[slot]; }
 
   // What a scan seldom gives a row: a comment, links that share it, the
   // native before a change. One block for all three, made when the first
@@ -237,7 +242,10 @@ class TRow : public TGsObject {
 
   // A scan makes rows by the hundred thousand: the members are packed, and
   // the lists live in the row storage, empty ones costing one pointer each.
-  // Owned; null for a language whose translation was never made.
+  // Owned; null for a language whose translation was never made. Most rows
+  // of a scan never get one, so the list itself waits for the first: until
+  // then it is empty and every one of the translationCount_ slots reads as
+  // null. Once made it holds exactly translationCount_ entries.
   mutable TRowPointerList<TTranslation> translations_;
   TLink* link_ = nullptr;
   std::unique_ptr<TField> native_;
@@ -247,6 +255,7 @@ class TRow : public TGsObject {
   TNode* node_ = nullptr;
   int maxChars_ = 0;
   int maxPixels_ = 0;
+  std::uint32_t translationCount_ = 0;
   TMessageString messageString_ = msAutomatic;
   TRowStatus status_ = rsNew;
   bool enabled_ = true;

@@ -270,6 +270,78 @@ TEST_F(RowsTest, LanguageChangesKeepMissingTranslationsInTheirPlace) {
   EXPECT_THROW(row->GetTranslation(3), std::out_of_range);
 }
 
+// The list of slots waits for the first translation: a row without one
+// holds no list however its languages change, still answers every slot of
+// the document's languages (and only those), and a translation made later
+// lands in the slot of its language.
+TEST_F(RowsTest, RowsWithoutTranslationsHoldNoListUntilTheFirstIsMade) {
+  Scan({{u"a", u"A"}, {u"b", u"B"}, {u"c", u"C"}});
+  TRow* row = Row(u"a");
+  const std::size_t scanned = RowStorageStats().BlocksInUse;
+  doc->MoveLanguage(0, 2);  // fr ja de
+  doc->DeleteLanguage(1);   // fr de
+  EXPECT_EQ(RowStorageStats().BlocksInUse, scanned);
+  ASSERT_EQ(row->GetTranslationCount(), 2);
+  EXPECT_EQ(row->FindTranslation(1), nullptr);
+  EXPECT_THROW(row->FindTranslation(2), std::out_of_range);
+  EXPECT_THROW(row->FindTranslation(-1), std::out_of_range);
+  EXPECT_THROW(row->GetTranslation(2), std::out_of_range);
+  EXPECT_FALSE(row->AllTranslationsHaveData());
+  EXPECT_EQ(RowStorageStats().BlocksInUse, scanned);
+
+  // The first translation brings the list: one block more than the second.
+  Row(u"c")->GetTranslation(1);
+  const std::size_t first = RowStorageStats().BlocksInUse - scanned;
+  Row(u"c")->GetTranslation(0);
+  const std::size_t second = RowStorageStats().BlocksInUse - scanned - first;
+  EXPECT_EQ(first, second + 1);
+
+  TTranslation* de = row->GetTranslation(1);
+  de->GetValue()->SetAsText(u"de");
+  EXPECT_EQ(row->FindTranslation(0), nullptr);
+  EXPECT_EQ(row->FindTranslation(1), de);
+  doc->MoveLanguage(1, 0);  // de fr
+  EXPECT_EQ(row->FindTranslation(0), de);
+  EXPECT_EQ(de->GetLanguageIndex(), 0);
+  EXPECT_EQ(row->FindTranslation(1), nullptr);
+  doc->DeleteLanguage(0);  // fr: the list holds only an empty slot again
+  ASSERT_EQ(row->GetTranslationCount(), 1);
+  EXPECT_EQ(row->FindTranslation(0), nullptr);
+  // The other row never had a list and follows the same count.
+  ASSERT_EQ(Row(u"b")->GetTranslationCount(), 1);
+  EXPECT_THROW(Row(u"b")->FindTranslation(1), std::out_of_range);
+
+  // Copies keep the count whether the source had a list or not.
+  TRow copy;
+  copy.Assign(*Row(u"b"));
+  EXPECT_EQ(copy.GetTranslationCount(), 1);
+  EXPECT_EQ(copy.FindTranslation(0), nullptr);
+  row->GetTranslation(0)->GetValue()->SetAsText(u"fr");
+  copy.Assign(*row);
+  ASSERT_NE(copy.FindTranslation(0), nullptr);
+  EXPECT_EQ(copy.FindTranslation(0)->GetValue()->GetAsText(), u"fr");
+  copy.Assign(*Row(u"b"));
+  EXPECT_EQ(copy.GetTranslationCount(), 1);
+  EXPECT_EQ(copy.FindTranslation(0), nullptr);
+}
+
+// Whether every slot has data, for rows with no slots, slots never made and
+// slots made.
+TEST_F(RowsTest, AllTranslationsHaveDataCountsSlotsNeverMade) {
+  TRow bare;  // no link, no native
+  EXPECT_FALSE(bare.AllTranslationsHaveData());
+  Scan({{u"a", u"A"}});
+  TRow* row = Row(u"a");
+  EXPECT_FALSE(row->AllTranslationsHaveData());
+  for (int l = 0; l < 2; ++l) row->GetTranslation(l)->GetValue()->SetAsText(u"x");
+  EXPECT_FALSE(row->AllTranslationsHaveData());  // the third slot is empty
+  row->GetTranslation(2)->GetValue()->SetAsText(u"x");
+  EXPECT_TRUE(row->AllTranslationsHaveData());
+  for (int l = 2; l >= 0; --l) row->DeleteTranslation(l);
+  EXPECT_EQ(row->GetTranslationCount(), 0);
+  EXPECT_TRUE(row->AllTranslationsHaveData());  // as for any row with no slots
+}
+
 // A row keeps its comment and old native apart from its other members:
 // a copy takes them, and a copy from a row without them drops the ones it
 // had; the row's own fields name the copy.
