@@ -36,18 +36,30 @@ int WideCompareStr(std::u16string_view a, std::u16string_view b) {
 
 namespace {
 
-// The collation of names ranks each printable ASCII character on its own:
-// no contractions, nothing ignorable, letters equal to their other case at
-// the strength that ignores case. So two names made only of such
-// characters compare as the sequences of their ranks, without the
-// collator and without copying them. The ranks are taken from the
-// collator itself at first use, and a few names that would show a
-// collator with other rules (punctuation ignored, digits as numbers) are
-// checked; if any disagrees, every comparison goes to the collator.
+// The collation of names (the fixed locale above at the strength that
+// ignores case) ranks each printable ASCII character on its own: no
+// contractions, nothing ignorable, letters equal to their other case, and a
+// difference of rank outweighs anything after it. So two names made only of
+// such characters compare as the sequences of their ranks, without the
+// collator (and without loading its data) and without copying them. The
+// order is the root collation's: space, then punctuation and symbols, then
+// digits, then letters.
 struct TAsciiNameOrder {
-  std::uint8_t Rank[128] = {};  // 0: not printable ASCII
-  bool Usable = false;
+  std::uint8_t Rank[128];  // 0: not printable ASCII
 };
+
+// clang-format off
+constexpr TAsciiNameOrder kAsciiNameOrder = {{
+   0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,
+   0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,
+   1,  7, 11, 23, 33, 24, 22, 10, 12, 13, 19, 27,  4,  3,  9, 20,  //  !"#$%&'()*+,-./
+  34, 35, 36, 37, 38, 39, 40, 41, 42, 43,  6,  5, 28, 29, 30,  8,  // 0123456789:;<=>?
+  18, 44, 45, 46, 47, 48, 49, 50, 51, 52, 53, 54, 55, 56, 57, 58,  // @ABCDEFGHIJKLMNO
+  59, 60, 61, 62, 63, 64, 65, 66, 67, 68, 69, 14, 21, 15, 26,  2,  // PQRSTUVWXYZ[\]^_
+  25, 44, 45, 46, 47, 48, 49, 50, 51, 52, 53, 54, 55, 56, 57, 58,  // `abcdefghijklmno
+  59, 60, 61, 62, 63, 64, 65, 66, 67, 68, 69, 16, 31, 17, 32,  0,  // pqrstuvwxyz{|}~
+}};
+// clang-format on
 
 int CollateNames(std::u16string_view a, std::u16string_view b) {
   return WideLocaleCompare(WideString(a), WideString(b), kNameLocale, true);
@@ -82,61 +94,15 @@ int CompareByRanks(const TAsciiNameOrder& order, std::u16string_view a, std::u16
   return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
 }
 
-TAsciiNameOrder BuildAsciiNameOrder() {
-  TAsciiNameOrder order;
-  try {
-    std::vector<char16_t> chars;
-    for (char16_t c = 0x20; c < 0x7F; ++c) chars.push_back(c);
-    auto collate = [](char16_t x, char16_t y) {
-      return CollateNames(std::u16string_view(&x, 1), std::u16string_view(&y, 1));
-    };
-    std::stable_sort(chars.begin(), chars.end(), [&](char16_t x, char16_t y) { return collate(x, y) < 0; });
-    std::uint8_t rank = 0;
-    for (std::size_t i = 0; i < chars.size(); ++i) {
-      if (i == 0 || collate(chars[i - 1], chars[i]) != 0) ++rank;
-      order.Rank[chars[i]] = rank;
-    }
-    // A rank difference must outweigh anything after it (a difference of
-    // accents alone would not): the lower character followed by the highest
-    // still sorts before the higher one followed by the lowest.
-    order.Usable = true;
-    for (std::size_t i = 1; i < chars.size(); ++i) {
-      if (order.Rank[chars[i - 1]] == order.Rank[chars[i]]) continue;
-      const char16_t low[2] = {chars[i - 1], chars.back()};
-      const char16_t high[2] = {chars[i], chars.front()};
-      if (CollateNames(std::u16string_view(low, 2), std::u16string_view(high, 2)) >= 0) order.Usable = false;
-    }
-    static const char16_t* const kProbes[] = {u"ab",  u"a-b", u"a b", u"a_b", u"A-B", u"a.b", u"a2",
-                                              u"a10", u"a9",  u"ab1", u"aB",  u"a",   u"a-",  u"_a",
-                                              u"Z",   u"z1",  u"Ab-", u"a#1", u"a#2", u"a'b", u"ab'"};
-    for (const char16_t* x : kProbes)
-      for (const char16_t* y : kProbes) {
-        bool decided = false;
-        const int fast = CompareByRanks(order, x, y, decided);
-        if (!decided || fast != CollateNames(x, y)) order.Usable = false;
-      }
-  } catch (const std::exception&) {
-    order.Usable = false;
-  }
-  return order;
-}
-
-const TAsciiNameOrder& AsciiNameOrder() {
-  static const TAsciiNameOrder order = BuildAsciiNameOrder();
-  return order;
-}
+const TAsciiNameOrder& AsciiNameOrder() { return kAsciiNameOrder; }
 
 }  // namespace
 
 int WideCompareText(std::u16string_view a, std::u16string_view b) {
   if (a == b) return 0;
-  const TAsciiNameOrder& order = AsciiNameOrder();
-  if (order.Usable) {
-    bool decided = false;
-    const int c = CompareByRanks(order, a, b, decided);
-    if (decided) return c;
-  }
-  return CollateNames(a, b);
+  bool decided = false;
+  const int c = CompareByRanks(AsciiNameOrder(), a, b, decided);
+  return decided ? c : CollateNames(a, b);
 }
 
 // ---------------------------------------------------------------------------
@@ -521,17 +487,21 @@ void TItem::InsertLink(TLink* link, std::unique_ptr<TLink> owned, int position) 
   } else {
     links_.Add(static_cast<TGsObject*>(link));
   }
-  if (links_.Count() >= kIndexedLinks) {
-    const TAsciiNameOrder* ranks = nullptr;
-    if (!CaseSensitiveNames()) {
-      // Without usable ranks every name would go to the collator anyway.
-      if (!AsciiNameOrder().Usable) return;
-      ranks = &AsciiNameOrder();
-    }
-    linkIndex_ = std::make_unique<TLinkIndex>(ranks);
-    linkIndex_->Reserve(static_cast<std::size_t>(links_.Count()) * 2);
-    for (int i = 0; i < links_.Count(); ++i) linkIndex_->Add(static_cast<TLink*>(links_.GetItem(i)));
-  }
+  if (links_.Count() >= kIndexedLinks) BuildLinkIndex(static_cast<std::size_t>(links_.Count()) * 2);
+}
+
+void TItem::BuildLinkIndex(std::size_t room) {
+  linkIndex_ = std::make_unique<TLinkIndex>(CaseSensitiveNames() ? nullptr : &AsciiNameOrder());
+  linkIndex_->Reserve(std::max(room, static_cast<std::size_t>(links_.Count())));
+  for (int i = 0; i < links_.Count(); ++i) linkIndex_->Add(static_cast<TLink*>(links_.GetItem(i)));
+}
+
+void TItem::ReserveLinks(int count) {
+  if (count < kIndexedLinks) return;
+  if (linkIndex_)
+    linkIndex_->Reserve(static_cast<std::size_t>(count));
+  else
+    BuildLinkIndex(static_cast<std::size_t>(count));
 }
 
 void TItem::AddLink(std::unique_ptr<TLink> link) {

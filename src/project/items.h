@@ -200,6 +200,12 @@ class TItem : public TGsXmlObject {
   std::unique_ptr<TLink> RemoveLink(TLink* link);
   bool OwnsLinks() const { return links_.OwnsItems(); }
 
+  // Room for about count links in all: a hint of a scan that knows how
+  // many names it may add (a line count, say), never a limit. Only a count
+  // large enough for the name index matters; the index is made now, at its
+  // final size, instead of growing step by step as the links come.
+  void ReserveLinks(int count);
+
   TLink* FindOrCreateLink(const WideString& name, TLinkClass linkClass);
   TStringLink* FindOrCreateStringLink(const WideString& name);
   TStringLink* AddStringLink(const WideString& name, const WideString& native);
@@ -227,6 +233,8 @@ class TItem : public TGsXmlObject {
   void InsertLink(TLink* link, std::unique_ptr<TLink> owned, int position = -1);
   // Brings links appended past the ordered ones into their place.
   void OrderLinks() const;
+  // Indexes the links there are, with room for about room names.
+  void BuildLinkIndex(std::size_t room);
 
   struct TLinkIndex;
   TMyList properties_{true};

@@ -122,6 +122,96 @@ TEST(NameComparisonTest, NamesWithoutCaseCompareAsTheCollatorDoes) {
     }
 }
 
+// The ranks of printable ASCII are a fixed table; it must say what the
+// collator says for every pair of such characters, and a difference in
+// one place must outweigh whatever follows it (the highest and lowest
+// characters after it, and a longer name).
+TEST(NameComparisonTest, EveryPairOfPrintableAsciiCharactersRanksAsTheCollatorDoes) {
+  const char16_t tails[] = {u' ', u'_', u'-', u'0', u'9', u'a', u'Z', u'z', u'~'};
+  for (char16_t x = 0x20; x < 0x7F; ++x)
+    for (char16_t y = 0x20; y < 0x7F; ++y) {
+      const WideString a(1, x), b(1, y);
+      const int expected = Sign(WideLocaleCompare(a, b, 0x0409, true));
+      ASSERT_EQ(Sign(WideCompareText(a, b)), expected) << WideToUtf8(a) << " | " << WideToUtf8(b);
+      for (char16_t tx : tails)
+        for (char16_t ty : tails) {
+          const WideString ax = a + tx, by = b + ty, axx = ax + tx;
+          ASSERT_EQ(Sign(WideCompareText(ax, by)), Sign(WideLocaleCompare(ax, by, 0x0409, true)))
+              << WideToUtf8(ax) << " | " << WideToUtf8(by);
+          ASSERT_EQ(Sign(WideCompareText(axx, by)), Sign(WideLocaleCompare(axx, by, 0x0409, true)))
+              << WideToUtf8(axx) << " | " << WideToUtf8(by);
+        }
+    }
+}
+
+// Names of printable ASCII, compared or looked up through a large item's
+// index, never open the collator; the first other name does.
+TEST(NameComparisonTest, AsciiNamesNeverOpenTheCollator) {
+  int opened = 0;
+  SetLcidToLocaleMapping([&opened](std::uint32_t lcid) -> std::string {
+    ++opened;
+    return lcid == 0x0409 ? "en_US" : "";
+  });
+  auto doc = testing::MakeDocument();
+  TTestNode* form = doc->FindOrCreateNodeOf<TTestTarget>(u"App")->FindOrCreateNodeOf<TTestNode>(u"Form");
+  for (int i = 0; i < 600; ++i) form->FindOrCreateStringLink(u"Caption_" + Utf8ToWide(std::to_string(i * 7 % 600)));
+  EXPECT_EQ(form->FindLink(u"CAPTION_599")->GetName(), u"Caption_599");
+  EXPECT_EQ(form->GetLink(0)->GetName(), u"Caption_0");
+  EXPECT_GT(WideCompareText(u"a-b", u"A_B"), 0);  // "_" sorts before "-"
+  EXPECT_EQ(WideCompareText(u"Key", u"kEY"), 0);
+  EXPECT_EQ(opened, 0);
+  EXPECT_EQ(Sign(WideCompareText(u"\u00C4rger", u"arger")), 1);
+  EXPECT_GT(opened, 0);
+  SetLcidToLocaleMapping(nullptr);
+}
+
+// A scan that knows how many names may come reserves room for them; the
+// count is a hint, so fewer or more names than reserved, links already
+// there, and an index already made all keep every name found once, in
+// name order, with and without letter case.
+TEST_F(ItemsTest, ReservedRoomIsAHintNotALimit) {
+  struct Case {
+    const char* Label;
+    int Before;   // links made before the reservation
+    int Reserve;
+    int After;    // links made after it
+  } cases[] = {
+      {"more room than names", 0, 5000, 600},
+      {"links there already", 10, 5000, 300},
+      {"fewer names than room", 0, 300, 3000},
+      {"index made already", 400, 20000, 1500},
+      {"too few to index", 0, 100, 50},
+  };
+  int made = 0;
+  for (const Case& c : cases)
+    for (bool withCase : {false, true}) {
+      SCOPED_TRACE(std::string(c.Label) + (withCase ? ", with case" : ""));
+      const WideString itemName = Utf8ToWide("Item" + std::to_string(made++));
+      TItem* item = withCase ? static_cast<TItem*>(target->FindOrCreateNodeOf<TCaseNode>(itemName))
+                             : static_cast<TItem*>(target->FindOrCreateNodeOf<TTestNode>(itemName));
+      const int total = c.Before + c.After;
+      std::vector<WideString> names;
+      for (int i = 0; i < total; ++i) names.push_back(Utf8ToWide("Row" + std::to_string(i * 7919 % total)));
+      std::vector<TStringLink*> links;
+      for (int i = 0; i < total; ++i) {
+        if (i == c.Before) item->ReserveLinks(c.Reserve);
+        links.push_back(item->FindOrCreateStringLink(names[i]));
+      }
+      ASSERT_EQ(item->LinkCount(), total);
+      for (int i = 0; i < total; ++i) {
+        ASSERT_EQ(item->FindLink(names[i]), links[i]) << WideToUtf8(names[i]);
+        WideString upper = names[i];
+        for (char16_t& ch : upper)
+          if (ch >= u'a' && ch <= u'z') ch = static_cast<char16_t>(ch - 32);
+        ASSERT_EQ(item->FindLink(upper), withCase ? nullptr : links[i]) << WideToUtf8(upper);
+      }
+      EXPECT_EQ(item->FindOrCreateStringLink(names.front()), links.front());
+      EXPECT_EQ(item->LinkCount(), total);
+      for (int i = 1; i < item->LinkCount(); ++i)
+        ASSERT_LT(item->CompareNames(item->GetLink(i - 1)->NameView(), item->GetLink(i)->NameView()), 0) << i;
+    }
+}
+
 TEST_F(ItemsTest, LinksCreatedInAnyOrderAreFoundAndKeptInNameOrder) {
   std::vector<WideString> names;
   for (int i = 0; i < 300; ++i) names.push_back(u"Key" + Utf8ToWide(std::to_string(i * 7919 % 1000)));

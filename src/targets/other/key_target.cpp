@@ -140,6 +140,7 @@ const TFileData& TKeyTarget::GetFileType(int index) const {
 WideString TKeyTarget::GetKindName() const { return LoadResString(SKeyFileKind); }
 
 void TKeyTarget::BeginTask() {
+  countedLines_ = 0;
   if (TTask* task = GlobalTask()) task->WriteLine({});
 }
 
@@ -148,7 +149,11 @@ std::string TKeyTarget::LocateFile(const std::string& folder, const std::string&
   return FindInputFile(folder, GetFileMasks(), {}, fileName);
 }
 
-void TKeyTarget::CountFile(const std::string& fileName, bool) { AddWork(CountFileLines(fileName)); }
+void TKeyTarget::CountFile(const std::string& fileName, bool) {
+  const int lines = CountFileLines(fileName);
+  countedLines_ += lines;
+  AddWork(lines);
+}
 
 void TKeyTarget::SetOptions(const TBaseTextFileOptions& options) {
   if (options_->IsEqual(options)) return;
@@ -167,6 +172,9 @@ void TKeyTarget::ProcessFile(const std::string& fileName, bool build) {
   } else {
     task->WriteScanning(fileName, false);
   }
+  // Rows of keys that several files share are counted once per file, so
+  // the room is an upper bound; only its size class matters.
+  ReserveLinks(countedLines_);
   TKeyScanner scanner(*this);
   scanner.Open(this, fileName, 1, output);
   scanner.Scan();

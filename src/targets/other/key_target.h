@@ -59,6 +59,9 @@ class TKeyTarget : public TFilesTarget {
 
  private:
   std::unique_ptr<TBaseTextFileOptions> options_;
+  // The lines of every file the progress pass of this run counted: the
+  // room the scan reserves for the rows, as each line holds at most one.
+  int countedLines_ = 0;
 };
 
 // The first two fields of a key line and the rest of it from the separator

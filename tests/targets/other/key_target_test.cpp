@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "delimited_test_support.h"
@@ -96,6 +97,51 @@ TEST_F(KeyTargetTest, FilesOfAPatternShareOneRowPerKey) {
   // The outputs are not taken for inputs on the next scan.
   Scan();
   EXPECT_EQ(Rows(*target).size(), 3u);
+}
+
+// Files large enough for the target to size its name index from their
+// line counts up front: keys out of order, shared by the files, repeated in
+// other letters, beyond ASCII, between comment lines; a second scan and a
+// larger file later keep one row per key, found and in name order.
+TEST_F(KeyTargetTest, ManyKeysOverSeveralFilesKeepOneRowEach) {
+  fs::create_directories(Path("texts"));
+  std::string one, two;
+  std::vector<std::string> expected;
+  for (int i = 0; i < 700; ++i) {
+    const std::string key = "Msg" + std::to_string(i * 389 % 700);
+    (i % 2 ? one : two) += "// note " + std::to_string(i) + "\n" + key + "\tText " + key + "\n";
+    if (i % 5 == 0) one += key + "\tText " + key + "\n";  // in both files
+    expected.push_back(key + "=Text " + key);
+  }
+  one += "\xC3\x84rger\tA\nMSG7\tText Msg7\n";  // Ärger, and Msg7 again in capitals
+  expected.push_back("\xC3\x84rger=A");
+  std::sort(expected.begin(), expected.end());
+  WriteFile(Path("texts/one.txt"), one);
+  WriteFile(Path("texts/two.txt"), two);
+  TKeyTarget* target = AddKeys("texts/*.txt");
+  Scan();
+  auto check = [&](const char* stage) {
+    std::vector<std::string> rows = Rows(*target);
+    ASSERT_EQ(rows.size(), expected.size()) << stage << Log();
+    for (std::string& row : rows)
+      if (row.rfind("MSG7=", 0) == 0) row = "Msg7=Text Msg7";  // the last spelling is kept
+    std::sort(rows.begin(), rows.end());
+    EXPECT_EQ(rows, expected) << stage;
+    EXPECT_EQ(Key(*target, u"msg699")->GetName(), u"Msg699") << stage;
+    EXPECT_EQ(Key(*target, u"\u00E4RGER")->GetName(), u"\u00C4rger") << stage;
+    for (int i = 1; i < target->LinkCount(); ++i)
+      ASSERT_LT(WideCompareText(target->GetLink(i - 1)->NameView(), target->GetLink(i)->NameView()), 0) << stage;
+  };
+  check("first scan");
+  Scan();
+  check("second scan");
+  std::string more = two;
+  for (int i = 700; i < 1500; ++i) more += "Msg" + std::to_string(i) + "\tText Msg" + std::to_string(i) + "\n";
+  for (int i = 700; i < 1500; ++i) expected.push_back("Msg" + std::to_string(i) + "=Text Msg" + std::to_string(i));
+  std::sort(expected.begin(), expected.end());
+  WriteFile(Path("texts/two.txt"), more);
+  Scan();
+  check("larger file");
 }
 
 TEST_F(KeyTargetTest, LineWithAnEmptyKeyMakesNoRowAndStaysAsItIs) {
