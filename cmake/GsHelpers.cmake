@@ -72,6 +72,14 @@ function(gs_tests folder)
   gs_test_build_settings(gs_${name}_tests)
   if(GS_SANITIZE)
     target_sources(gs_${name}_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests/tools/lsan_suppressions.cpp)
+    # LeakSanitizer's thread scan at exit crashes on the dynamic TLS of
+    # glib when the Qt canvas module brings it in by dlopen; the sanitized
+    # test programs map glib at start instead, so its TLS is static.
+    find_library(GS_GLIB_LIBRARY NAMES glib-2.0 libglib-2.0.so.0)
+    if(GS_GLIB_LIBRARY)
+      target_link_libraries(gs_${name}_tests PRIVATE -Wl,--push-state,--no-as-needed ${GS_GLIB_LIBRARY}
+                            -Wl,--pop-state)
+    endif()
   endif()
   file(MAKE_DIRECTORY ${PROJECT_BINARY_DIR}/test-tmp)
   gs_tool_fixtures_setup()
