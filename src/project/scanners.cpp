@@ -1,8 +1,12 @@
 #include "project/scanners.h"
 
 #include <algorithm>
+#include <bit>
 #include <istream>
 #include <ostream>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "foundation/string_utils.h"
 #include "platform/exception.h"
@@ -56,6 +60,24 @@ int HexValue(WideChar c) {
   if (c >= u'0' && c <= u'9') return c - u'0';
   if (c >= u'a' && c <= u'f') return c - u'a' + 10;
   return c - u'A' + 10;
+}
+
+// The length of the front of text that holds no CR or LF; eight units are
+// compared at a time where the processor can.
+std::size_t BreakFreeLength(std::u16string_view text) {
+  std::size_t i = 0;
+#if defined(__SSE2__)
+  const __m128i lf = _mm_set1_epi16(u'\n');
+  const __m128i cr = _mm_set1_epi16(u'\r');
+  while (i + 8 <= text.size()) {
+    const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
+    const int found = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi16(units, lf), _mm_cmpeq_epi16(units, cr)));
+    if (found != 0) return i + static_cast<std::size_t>(std::countr_zero(static_cast<unsigned>(found)) / 2);
+    i += 8;
+  }
+#endif
+  while (i < text.size() && text[i] != u'\n' && text[i] != u'\r') ++i;
+  return i;
 }
 
 // Prepares a text file for the encoding a target names.
@@ -262,26 +284,23 @@ void TScanner::Advance(std::u16string_view text) {
   if (text.empty()) return;
   lastChar_ = text.back();
   position_.Offset += static_cast<std::int64_t>(text.size());
-  // Most pieces hold no line break: they only move the column.
+  // Runs without a line break only move the column; most pieces are one.
   std::size_t i = 0;
-  while (i < text.size() && text[i] != u'\n' && text[i] != u'\r') ++i;
-  if (i > 0) {
-    position_.Column += static_cast<int>(i);
-    lastBreak_ = 0;
-  }
-  for (; i < text.size(); ++i) {
-    const WideChar c = text[i];
-    if (c == u'\n' || c == u'\r') {
-      if (lastBreak_ && lastBreak_ != c) {
-        lastBreak_ = 0;  // the second half of CR LF or LF CR
-      } else {
-        ++position_.Line;
-        position_.Column = 1;
-        lastBreak_ = c;
-      }
-    } else {
-      ++position_.Column;
+  while (i < text.size()) {
+    const std::size_t run = BreakFreeLength(text.substr(i));
+    if (run > 0) {
+      position_.Column += static_cast<int>(run);
       lastBreak_ = 0;
+      i += run;
+      if (i == text.size()) break;
+    }
+    const WideChar c = text[i++];
+    if (lastBreak_ && lastBreak_ != c) {
+      lastBreak_ = 0;  // the second half of CR LF or LF CR
+    } else {
+      ++position_.Line;
+      position_.Column = 1;
+      lastBreak_ = c;
     }
   }
 }

@@ -231,17 +231,28 @@ void TIniScanner::DoScan() {
   TTask* task = GlobalTask();
   const bool ignoreWhite = target_.GetIgnoreWhiteSpaces();
   const TIniKeys& rules = target_.GetKeys();
+  // Whether the document builds does not change while the file is read.
+  const bool building = IsBuilding();
   WideString section;
   bool inSection = false;
   TIniNode* node = nullptr;
   // Buffers kept from line to line, so their room is reused.
   WideString key;
   WideString value;
+  WideString display;
   while (!Eof() && !task->IsCancelled()) {
     ReadLine();
-    SkipBlanks();
-    if (!LineEmpty()) {
-      const std::u16string_view rest = LineView();
+    // The line is worked out on the buffer and then taken in one go. The
+    // leading blanks, a comment, a section line, or a key with its '=' and
+    // (when white space is ignored) the blanks after it are copied as they
+    // stand; a value is replaced by the text to write.
+    const std::u16string_view line = LineView();
+    std::size_t start = 0;
+    while (start < line.size() && IsWhite(line[start])) ++start;
+    std::size_t copied = line.size();
+    enum { kNothing, kValue, kDisplay } written = kNothing;
+    if (start < line.size() && line[start] != u';') {
+      const std::u16string_view rest = line.substr(start);
       if (rest.front() == u'[') {
         const std::size_t close = rest.find(u']');
         if (close == std::u16string_view::npos) throw Exception(Format(SIniMissingBracket, {LineCount}));
@@ -249,8 +260,6 @@ void TIniScanner::DoScan() {
         inSection = true;
         node = nullptr;
       } else if (inSection) {
-        // The key, its '=' and (when white space is ignored) the blanks
-        // after it are copied as they stand; the value is what follows.
         const std::size_t equal = rest.find(u'=');
         const std::size_t keyEnd = equal == std::u16string_view::npos ? rest.size() : equal;
         std::size_t valueStart = keyEnd;
@@ -261,20 +270,28 @@ void TIniScanner::DoScan() {
         }
         key.assign(rest.substr(0, keyEnd));
         WideTrimRightInPlace(key);
-        Skip(valueStart, true);
-        ConsumeLine(false, value);
+        value.assign(rest.substr(valueStart));
+        copied = start + valueStart;
+        written = kValue;
         if (!node) node = target_.FindOrCreateNodeOf<TIniNode>(section);
         // A line with nothing before its '=' names no row: it stays as it is.
-        if (key.empty() || (rules.Count() > 0 && !rules.Matches(section, key))) {
-          Emit(value);
-        } else {
+        if (!key.empty() && (rules.Count() == 0 || rules.Matches(section, key))) {
           TStringLink* link = node->AddStringLink(key, value);
           // The display text is a copy: a scan that writes nothing needs none.
-          if (IsBuilding()) EmitText(value, link->GetDisplayText());
+          if (building) {
+            display = link->GetDisplayText();
+            written = kDisplay;
+          }
         }
       }
     }
-    Skip(std::u16string_view::npos, true);
+    // The view ends here: taking text may move the buffer.
+    Skip(copied, true);
+    Skip(std::u16string_view::npos, false);
+    if (written == kValue && building)
+      Emit(value);
+    else if (written == kDisplay)
+      EmitText(value, display);
     EndLine();
   }
 }
