@@ -13,6 +13,9 @@
 #include <iterator>
 #include <sstream>
 #include <utility>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "foundation/object_strings.h"
 #include "platform/atomic_file.h"
@@ -28,11 +31,22 @@ constexpr std::size_t kBufferSize = 64 * 1024;
 constexpr std::size_t kOutFlushSize = 64 * 1024;
 constexpr std::uint32_t kCr = 13, kLf = 10;
 
-// The first CR or LF in [p, end), or end. Eight bytes are tested at a time:
-// a byte equal to the break gives a zero byte in the word XOR the break
-// repeated, and the lowest zero byte the usual bit test flags is always a
-// true one (a false flag can only sit above a true one).
+// The first CR or LF in [p, end), or end. Sixteen bytes are compared at a
+// time where the processor can; otherwise (and for the rest) eight: a byte
+// equal to the break gives a zero byte in the word XOR the break repeated,
+// and the lowest zero byte the usual bit test flags is always a true one (a
+// false flag can only sit above a true one).
 const char* FindTextLineBreak(const char* p, const char* end) {
+#if defined(__SSE2__)
+  const __m128i lf = _mm_set1_epi8('\n');
+  const __m128i cr = _mm_set1_epi8('\r');
+  while (end - p >= 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const int found = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, lf), _mm_cmpeq_epi8(bytes, cr)));
+    if (found != 0) return p + std::countr_zero(static_cast<unsigned>(found));
+    p += 16;
+  }
+#endif
   if constexpr (std::endian::native == std::endian::little) {
     constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
     constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
@@ -48,6 +62,21 @@ const char* FindTextLineBreak(const char* p, const char* end) {
   }
   while (p != end && *p != '\r' && *p != '\n') ++p;
   return p;
+}
+
+// Whether every byte is below 0x80; sixteen at a time where the processor
+// can. Most text files are ASCII throughout, and that is valid UTF-8.
+bool AsciiBytes(std::string_view bytes) {
+  std::size_t i = 0;
+#if defined(__SSE2__)
+  __m128i any = _mm_setzero_si128();
+  for (; i + 16 <= bytes.size(); i += 16)
+    any = _mm_or_si128(any, _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes.data() + i)));
+  if (_mm_movemask_epi8(any) != 0) return false;
+#endif
+  for (; i < bytes.size(); ++i)
+    if (static_cast<unsigned char>(bytes[i]) >= 0x80) return false;
+  return true;
 }
 
 bool AsciiEqualsNoCase(std::string_view a, std::string_view b) {
@@ -759,7 +788,7 @@ bool TGsTextFile::IsValidUtf8File(const std::string& fileName) {
       if (length > back) cut = view.size() - back;
       break;
     }
-    if (!IsValidUtf8(view.substr(0, cut))) return false;
+    if (!AsciiBytes(view.substr(0, cut)) && !IsValidUtf8(view.substr(0, cut))) return false;
     carried = view.size() - cut;
     std::memmove(chunk.data(), view.data() + cut, carried);
   }

@@ -4,6 +4,10 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <string_view>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "foundation/file_utils.h"
 #include "project/document_dialogs.h"
@@ -499,10 +503,30 @@ void TDocument::SetExcludedContexts(const std::vector<WideString>& contexts) {
   for (const WideString& c : contexts) AddExcludedContext(c);
 }
 
+namespace {
+
+// Whether the set holds the unit; eight units are compared at a time where
+// the processor can (a scan asks for the first character of every text).
+bool ExcludeSetHolds(std::u16string_view set, char16_t c) {
+  std::size_t i = 0;
+#if defined(__SSE2__)
+  const __m128i wanted = _mm_set1_epi16(static_cast<short>(c));
+  for (; i + 8 <= set.size(); i += 8) {
+    const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(set.data() + i));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi16(units, wanted)) != 0) return true;
+  }
+#endif
+  for (; i < set.size(); ++i)
+    if (set[i] == c) return true;
+  return false;
+}
+
+}  // namespace
+
 bool TDocument::IsExcludedText(const WideString& text) const {
   if (!UseExcludeChars || ExcludeChars.empty()) return false;
   for (char16_t c : text) {
-    bool excluded = ExcludeChars.find(c) != WideString::npos ||
+    bool excluded = ExcludeSetHolds(ExcludeChars, c) ||
                     (ExcludeControlChars && (c <= 31 || c == 127)) ||
                     (ExcludeWhiteSpaces && (c == u'\t' || c == u'\n' || c == u'\r' || c == u' ' || c == 0x00A0));
     if (!excluded) return false;

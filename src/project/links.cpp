@@ -257,17 +257,23 @@ void TLink::UpdateExclusion(const WideString& nativeText) {
 }
 
 bool TLink::IsExcluded(const WideString& nativeText) const {
-  TDocument* doc = GetDocument();
+  // One walk up the tree gives the target and, through it, the document the
+  // link's item belongs to; only a link of the document itself (which has
+  // no target above it) asks its item.
+  TNode* node = GetNode();
+  TTarget* target = node ? node->GetTarget() : nullptr;
+  TDocument* doc = target ? target->GetDocument() : GetDocument();
   if (!doc) return false;
   // The context is a path built from every node above the link; a scan
   // asks for each of its rows, so it is built only when contexts are
   // excluded at all.
   if (!doc->ExcludedContexts().empty() && doc->IsContextExcluded(GetContext())) return true;
-  if (IsStringLink() && doc->IsExcludedText(nativeText)) return true;
+  const TFieldClass fieldClass = GetFieldClass();
+  if (fieldClass == TStringField::StaticFieldClass() && doc->IsExcludedText(nativeText)) return true;
   if (!nativeText.empty() && doc->ExcludedNatives().FindByText(nativeText)) return true;
-  if (TTarget* target = GetTarget()) {
-    if (target->ExcludesDataType(GetFieldClass())) return true;
-    if (std::string_view(GetFieldClass()->Name) == "TPictureField" && !target->ScanImages()) return true;
+  if (target) {
+    if (target->ExcludesDataType(fieldClass)) return true;
+    if (std::string_view(fieldClass->Name) == "TPictureField" && !target->ScanImages()) return true;
   }
   return false;
 }

@@ -301,6 +301,8 @@ int TDocument::TranslateDuplicates(int languageIndex, TRowStatuses statuses) {
       for (int language = range.First; language <= range.Last && !any; ++language) any = hasData(row, language);
       if (any) sources.Add(&row);
     });
+    // Without a translated row there is nothing to copy (a first scan).
+    if (sources.Count() == 0) return 0;
     sources.SortByNative();
     auto event = std::make_unique<TTranslateDuplicatesEvent>();
     ForEachRow(*this, [&](TRow& row) {

@@ -203,7 +203,7 @@ TEST_F(TextFileTest, BreaksAtEveryPlaceEndTheirLines) {
     SCOPED_TRACE(::testing::PrintToString(std::string(breakKind)));
     std::string bytes;
     Lines expected;
-    for (std::size_t length = 0; length < 20; ++length)
+    for (std::size_t length = 0; length < 40; ++length)
       for (char fill : fills) {
         const std::string line(length, fill);
         bytes += line + breakKind;
@@ -277,6 +277,24 @@ TEST_F(TextFileTest, ValidUtf8FileAcrossTheChunksOfTheCheck) {
     SCOPED_TRACE(k.name);
     Put(path, k.bytes);
     EXPECT_EQ(TGsTextFile::IsValidUtf8File(path), k.valid);
+  }
+}
+
+// ASCII text is passed over sixteen bytes at a time: one byte that is not
+// ASCII at any place of such a group decides, whether it starts a valid
+// sequence or not.
+TEST_F(TextFileTest, ValidUtf8FileSeesOneByteAnywhereInItsAsciiText) {
+  const std::string path = Path("one.txt");
+  for (std::size_t before = 0; before < 40; ++before) {
+    SCOPED_TRACE(before);
+    const std::string head(before, 'a');
+    const std::string tail(40, 'b');
+    Put(path, head + "\xC3\xA9" + tail);
+    EXPECT_TRUE(TGsTextFile::IsValidUtf8File(path));
+    Put(path, head + "\xE9" + tail);
+    EXPECT_FALSE(TGsTextFile::IsValidUtf8File(path));
+    Put(path, head + "\x80" + tail);
+    EXPECT_FALSE(TGsTextFile::IsValidUtf8File(path));
   }
 }
 

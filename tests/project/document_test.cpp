@@ -37,6 +37,26 @@ TEST_F(DocumentModelTest, ExcludedTextFollowsTheFourSettings) {
   }
 }
 
+// The set is searched several characters at a time: a character at any
+// place of a set of any length is found, one missing from it is not.
+TEST_F(DocumentModelTest, ExcludedTextFindsEveryCharacterOfTheSet) {
+  TDocument doc;
+  doc.UseExcludeChars = true;
+  for (char16_t c : TDocument::DefaultExcludeChars()) {
+    SCOPED_TRACE(static_cast<int>(c));
+    EXPECT_TRUE(doc.IsExcludedText(WideString(1, c)));
+    EXPECT_FALSE(doc.IsExcludedText(WideString(1, c) + u"a"));
+  }
+  for (std::size_t size = 1; size < 20; ++size) {
+    SCOPED_TRACE(size);
+    doc.ExcludeChars.clear();
+    for (std::size_t i = 0; i < size; ++i) doc.ExcludeChars.push_back(static_cast<char16_t>(0x4E00 + i));
+    for (std::size_t i = 0; i < size; ++i) EXPECT_TRUE(doc.IsExcludedText(WideString(2, doc.ExcludeChars[i])));
+    EXPECT_FALSE(doc.IsExcludedText(WideString(1, static_cast<char16_t>(0x4E00 + size))));
+    EXPECT_FALSE(doc.IsExcludedText(u"\u4DFF"));
+  }
+}
+
 TEST_F(DocumentModelTest, CountryLanguagesFallBackToTheirLanguage) {
   TDocument doc;
   for (const char* code : {"pt_BR", "pt", "pt_PT"}) doc.AddLanguageCode(code);

@@ -266,6 +266,45 @@ TEST(Scanner, PositionsDoNotDependOnHowTheTextIsCut) {
   EXPECT_EQ(single.back().Line, 11);
 }
 
+// Runs without a break are passed over several units at a time: runs of
+// every length up to past two such groups, each ended by a different kind
+// of break (and a break value next to other control characters), move the
+// position as the text taken a character at a time does.
+TEST(Scanner, PositionsAfterLongRunsDoNotDependOnHowTheTextIsCut) {
+  std::u16string text;
+  const std::u16string breaks[] = {u"\n", u"\r\n", u"\r", u"\n\r", u"\r\r"};
+  for (std::size_t length = 0; length < 36; ++length) {
+    for (std::size_t i = 0; i < length; ++i) text.push_back(i % 3 == 0 ? u'\x0B' : i % 3 == 1 ? u'\x0E' : u'a');
+    text += breaks[length % std::size(breaks)];
+  }
+  text += u"tail";
+  std::vector<TScanPosition> single;
+  {
+    TScanner s;
+    s.PushText(text);
+    WideString t;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      s.Consume(1, false, t);
+      single.push_back(s.Position());
+    }
+  }
+  for (std::size_t piece : {2u, 7u, 8u, 9u, 15u, 16u, 17u, 40u, 1000u}) {
+    SCOPED_TRACE(piece);
+    TScanner s;
+    s.PushText(text);
+    WideString t;
+    for (std::size_t taken = 0; taken < text.size();) {
+      s.Consume(static_cast<int>(piece), false, t);
+      taken = std::min(text.size(), taken + piece);
+      const TScanPosition& expected = single[taken - 1];
+      ASSERT_EQ(s.Position().Offset, expected.Offset) << taken;
+      ASSERT_EQ(s.Position().Line, expected.Line) << taken;
+      ASSERT_EQ(s.Position().Column, expected.Column) << taken;
+    }
+  }
+  EXPECT_EQ(single.back().Column, 5);
+}
+
 // In raw mode a run of white space goes on into the next lines; it is
 // copied while building and recorded as consumed, all of it.
 TEST(Scanner, WhiteSpaceRunsAcrossLinesInRawMode) {

@@ -1,9 +1,13 @@
 #include "targets/other/delimited_scanner.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <fstream>
 #include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/format.h"
 #include "platform/unicode.h"
@@ -27,6 +31,51 @@ bool FileEndsWithLineBreak(const std::string& fileName, bool utf16, bool bigEndi
   return high == 0 && isBreak(low);
 }
 
+namespace {
+
+// The number of LF bytes in [p, p + n). Sixteen bytes are compared at a
+// time where the processor can, each byte of the tally counting up to 255
+// matches before the tally is added up.
+std::size_t CountLineFeeds(const char* p, std::size_t n) {
+  std::size_t count = 0;
+  std::size_t i = 0;
+#if defined(__SSE2__)
+  const __m128i lf = _mm_set1_epi8('\n');
+  const __m128i zero = _mm_setzero_si128();
+  while (i + 16 <= n) {
+    __m128i tally = zero;
+    for (int round = 0; round < 255 && i + 16 <= n; ++round, i += 16) {
+      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+      tally = _mm_sub_epi8(tally, _mm_cmpeq_epi8(bytes, lf));
+    }
+    const __m128i sums = _mm_sad_epu8(tally, zero);
+    count += static_cast<std::size_t>(_mm_cvtsi128_si32(sums)) +
+             static_cast<std::size_t>(_mm_cvtsi128_si32(_mm_srli_si128(sums, 8)));
+  }
+#endif
+  for (; i < n; ++i) count += p[i] == '\n' ? 1 : 0;
+  return count;
+}
+
+// The length of the front of [p, p + n) that holds neither CR nor LF.
+std::size_t BreakFreeBytes(const char* p, std::size_t n) {
+  std::size_t i = 0;
+#if defined(__SSE2__)
+  const __m128i lf = _mm_set1_epi8('\n');
+  const __m128i cr = _mm_set1_epi8('\r');
+  while (i + 16 <= n) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+    const int found = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, lf), _mm_cmpeq_epi8(bytes, cr)));
+    if (found != 0) return i + static_cast<std::size_t>(std::countr_zero(static_cast<unsigned>(found)));
+    i += 16;
+  }
+#endif
+  while (i < n && p[i] != '\n' && p[i] != '\r') ++i;
+  return i;
+}
+
+}  // namespace
+
 int CountFileLines(const std::string& fileName) {
   const int mark = TGsTextFile::DetectFileBom(fileName);
   if (mark == 2 || mark == 3) return TGsTextFile::CountLines(fileName);
@@ -47,15 +96,22 @@ int CountFileLines(const std::string& fileName) {
     if (!std::memchr(data, '\r', size)) {
       // Only LF ends lines here: each one counts, but for the second half
       // of a CR LF split by the buffer's edge.
-      count += static_cast<int>(std::count(data, data + size, '\n'));
+      count += static_cast<int>(CountLineFeeds(data, size));
       if (pending == '\r' && data[0] == '\n') --count;
       const bool partner = size == 1 && pending == '\r' && data[0] == '\n';
       pending = data[size - 1] == '\n' && !partner ? '\n' : 0;
       inLine = data[size - 1] != '\n';
       continue;
     }
-    for (std::streamsize i = 0; i < got; ++i) {
-      const char c = buffer[static_cast<std::size_t>(i)];
+    for (std::size_t i = 0; i < size; ++i) {
+      // Text between the breaks is passed over a run at a time.
+      if (const std::size_t run = BreakFreeBytes(data + i, size - i); run > 0) {
+        pending = 0;
+        inLine = true;
+        i += run;
+        if (i == size) break;
+      }
+      const char c = data[i];
       if (c == '\n' || c == '\r') {
         if (pending && pending != c) {
           pending = 0;  // the second half of CR LF or LF CR

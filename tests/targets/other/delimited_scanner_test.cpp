@@ -30,6 +30,27 @@ TEST(DelimitedScanner, LineCountAgreesWithTheTextFileReader) {
         while (lines.size() < (5u << 19)) lines += "key=value\n";
         return lines + "last";
       }(),
+      // Breaks are looked for sixteen bytes at a time: lines of every length
+      // up to past two such groups, with LF only and with each kind of
+      // break, and more breaks in a row than one byte of a tally holds.
+      [] {
+        std::string lines;
+        for (std::size_t length = 0; length < 40; ++length) lines += std::string(length, 'x') + "\n";
+        return lines;
+      }(),
+      [] {
+        const char* breaks[] = {"\n", "\r\n", "\r", "\n\r", "\r\r"};
+        std::string lines;
+        for (std::size_t length = 0; length < 40; ++length) lines += std::string(length, 'x') + breaks[length % 5];
+        return lines + "end";
+      }(),
+      std::string(5000, '\n'),
+      std::string(5000, '\n') + "x",
+      [] {
+        std::string lines;
+        for (int i = 0; i < 3000; ++i) lines += "\r\n";
+        return lines;
+      }(),
   };
   int index = 0;
   for (const std::string& bytes : cases) {
