@@ -65,6 +65,48 @@ int RoundHalfEven(double value) {
   return static_cast<int>(lower % 2 == 0 ? lower : lower + 1);
 }
 
+int ProgressPercent(int maximum, int position, int subMaximum, int subPosition) {
+  if (maximum == 0) return 0;
+  const double main = position * 100.0 / maximum;
+  const double sub = subMaximum != 0 ? subPosition * 100.0 / subMaximum : 0.0;
+  return RoundHalfEven(sub / maximum + main);
+}
+
+// A step of many sub-steps (a scan makes one per line of its file) gives the
+// same percentage for long runs of them. The percentage is a function of
+// the four numbers alone and never falls as the sub-position grows, so the
+// last run met is kept, found to its end by halving: a sub-step inside it
+// needs no arithmetic.
+struct TPercentRun {
+  int Maximum = 0;
+  int Position = 0;
+  int SubMaximum = 0;
+  int First = 0;
+  int Last = -1;
+  int Percent = 0;
+};
+
+int SteppedPercent(int maximum, int position, int subMaximum, int subPosition) {
+  thread_local TPercentRun run;
+  if (subPosition >= run.First && subPosition <= run.Last && maximum == run.Maximum && position == run.Position &&
+      subMaximum == run.SubMaximum)
+    return run.Percent;
+  const int percent = ProgressPercent(maximum, position, subMaximum, subPosition);
+  if (maximum > 0 && subMaximum > 0 && subPosition >= 0 && subPosition <= subMaximum) {
+    int low = subPosition;
+    int high = subMaximum;
+    while (low < high) {
+      const int middle = low + (high - low + 1) / 2;
+      if (ProgressPercent(maximum, position, subMaximum, middle) == percent)
+        low = middle;
+      else
+        high = middle - 1;
+    }
+    run = {maximum, position, subMaximum, subPosition, low, percent};
+  }
+  return percent;
+}
+
 }  // namespace
 
 namespace {
@@ -167,12 +209,7 @@ void TTask::ResetProgress() {
 }
 
 void TTask::UpdateProgress() {
-  int percent = 0;
-  if (maximum_ != 0) {
-    double main = position_ * 100.0 / maximum_;
-    double sub = subMaximum_ != 0 ? subPosition_ * 100.0 / subMaximum_ : 0.0;
-    percent = RoundHalfEven(sub / maximum_ + main);
-  }
+  const int percent = SteppedPercent(maximum_, position_, subMaximum_, subPosition_);
   if (percent != percent_) {
     percent_ = percent;
     if (OnProgress) OnProgress(*this);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <deque>
 #include <sstream>
 #include <stdexcept>
@@ -271,6 +272,54 @@ TEST_F(TaskTest, PercentageWithAndWithoutSubSteps) {
     t.SetSubMax(c.subMax);
     t.SetSubPosition(c.subPosition);
     EXPECT_EQ(t.GetPercent(), c.percent);
+  }
+}
+
+// Long runs of sub-steps reuse the percentage they share: stepping forward
+// through every sub-position, jumping back and forth, and two tasks that
+// step in turn must each give what the percentage's formula gives there.
+TEST_F(TaskTest, SubStepPercentagesFollowTheFormulaHoweverTheyMove) {
+  auto expected = [](const TTask& t) {
+    if (t.GetMax() == 0) return 0;
+    const double main = t.GetPosition() * 100.0 / t.GetMax();
+    const double sub = t.GetSubMax() != 0 ? t.GetSubPosition() * 100.0 / t.GetSubMax() : 0.0;
+    return static_cast<int>(std::nearbyint(sub / t.GetMax() + main));  // halves to even
+  };
+  struct Case {
+    int max, subMax;
+  };
+  const Case cases[] = {{5, 1000}, {3, 7}, {7, 333}, {10, 2048}, {1, 100001}, {2, 4}, {8, 1}};
+  for (const Case& c : cases) {
+    for (int position : {0, 1, c.max - 1}) {
+      SCOPED_TRACE(::testing::Message() << c.max << " " << position << " " << c.subMax);
+      ScriptedHost h;
+      TTask t(h);
+      t.SetMax(c.max);
+      t.SetPosition(position);
+      t.BeginSubSteps(c.subMax);
+      for (int i = 0; i < c.subMax; ++i) {
+        t.Step();
+        ASSERT_EQ(t.GetPercent(), expected(t)) << t.GetSubPosition();
+      }
+      for (int i = 0; i < 200; ++i) {
+        t.SetSubPosition((i * 7919) % (c.subMax + 1));
+        ASSERT_EQ(t.GetPercent(), expected(t)) << t.GetSubPosition();
+      }
+    }
+  }
+  ScriptedHost h1;
+  ScriptedHost h2;
+  TTask first(h1);
+  TTask second(h2);
+  first.SetMax(3);
+  second.SetMax(4);
+  first.BeginSubSteps(500);
+  second.BeginSubSteps(700);
+  for (int i = 0; i < 700; ++i) {
+    if (i < 500) first.Step();
+    second.Step();
+    ASSERT_EQ(first.GetPercent(), expected(first)) << i;
+    ASSERT_EQ(second.GetPercent(), expected(second)) << i;
   }
 }
 

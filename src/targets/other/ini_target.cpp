@@ -285,9 +285,14 @@ void TIniScanner::DoScan() {
         }
       }
     }
-    // The view ends here: taking text may move the buffer.
-    Skip(copied, true);
-    Skip(std::u16string_view::npos, false);
+    // The view ends here: taking text may move the buffer. While only
+    // scanning nothing is copied, and the line goes in one piece.
+    if (building) {
+      Skip(copied, true);
+      Skip(std::u16string_view::npos, false);
+    } else {
+      Skip(std::u16string_view::npos, false);
+    }
     if (written == kValue && building)
       Emit(value);
     else if (written == kDisplay)
