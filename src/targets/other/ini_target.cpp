@@ -231,8 +231,11 @@ void TIniScanner::DoScan() {
   TTask* task = GlobalTask();
   const bool ignoreWhite = target_.GetIgnoreWhiteSpaces();
   const TIniKeys& rules = target_.GetKeys();
-  // Whether the document builds does not change while the file is read.
+  // Neither whether the document builds nor the blanks change while the
+  // file is read.
   const bool building = IsBuilding();
+  const std::u16string_view blanks = WhiteSpace;
+  auto isBlank = [blanks](WideChar c) { return blanks.find(c) != std::u16string_view::npos; };
   WideString section;
   bool inSection = false;
   TIniNode* node = nullptr;
@@ -248,7 +251,7 @@ void TIniScanner::DoScan() {
     // stand; a value is replaced by the text to write.
     const std::u16string_view line = LineView();
     std::size_t start = 0;
-    while (start < line.size() && IsWhite(line[start])) ++start;
+    while (start < line.size() && isBlank(line[start])) ++start;
     std::size_t copied = line.size();
     enum { kNothing, kValue, kDisplay } written = kNothing;
     if (start < line.size() && line[start] != u';') {
@@ -266,7 +269,7 @@ void TIniScanner::DoScan() {
         if (equal != std::u16string_view::npos) {
           valueStart = equal + 1;
           if (ignoreWhite)
-            while (valueStart < rest.size() && IsWhite(rest[valueStart])) ++valueStart;
+            while (valueStart < rest.size() && isBlank(rest[valueStart])) ++valueStart;
         }
         key.assign(rest.substr(0, keyEnd));
         WideTrimRightInPlace(key);
