@@ -142,7 +142,8 @@ void TLineCopyScanner::EndLine() {
   // Nothing here reads what a line consumed; kept, it would grow with the
   // file.
   ClearConsumed();
-  if (!IsBuilding() || !Output) {
+  // (A scan opens no output: it need not ask the target whether it builds.)
+  if (!Output || !IsBuilding()) {
     PendingOutput.clear();
     return;
   }
