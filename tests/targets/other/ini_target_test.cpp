@@ -222,6 +222,21 @@ TEST_F(IniTargetTest, TranslationTheCodePageCannotHoldDropsTheOutput) {
   EXPECT_EQ(ReadFile(Path("de/ansi.ini")), "[S]\nk=Gr\xFC\xDF" "e\n") << Log();
 }
 
+// The message names the line of the text that did not fit, after comment,
+// blank and section lines and a value that fitted.
+TEST_F(IniTargetTest, UnencodableTranslationNamesItsLine) {
+  TIniTarget* target = AddIni("ansi.ini", "[S]\nok=Gr\xF6\xDF" "e\n; note\n\n[T]\n  k =  Wort\n");
+  target->SetEncoding("windows-1252");
+  target->SetLanguageEncoding(doc->GetCurrentLanguageCode(), "windows-1252");
+  Scan();
+  Translate(*Key(*target, u"S", u"ok"), u"Grüße");
+  Translate(*Key(*target, u"T", u"k"), u"日本");
+  Build();
+  EXPECT_TRUE(LogHas("\"" + Path("ansi.ini") + "\" line 6: ")) << Log();
+  EXPECT_FALSE(LogHas("line 2:")) << Log();
+  EXPECT_FALSE(fs::exists(Path("de/ansi.ini")));
+}
+
 TEST_F(IniTargetTest, RescanMarksVanishedKeysUnused) {
   TIniTarget* target = AddIni("app.ini", "[S]\na=one\nb=two\n");
   Scan();
