@@ -519,6 +519,9 @@ class TGsXmlReader {
   int openNames_ = 0;
   bool stop_ = false;
   bool globalCancelled_ = false;
+  // TGsCancelFlag::SetCount() when globalCancelled_ was last read; the
+  // first look always takes the lock.
+  std::uint64_t cancelSetsSeen_ = ~std::uint64_t{0};
 
   TGsXmlTag* currentTag_ = nullptr;
   bool contentRead_ = false;
@@ -528,14 +531,27 @@ class TGsXmlReader {
 // a progress report (which pumps messages) and after a handler ran.
 
 void TGsXmlReader::RefreshGlobalCancel() {
-  globalCancelled_ = !file_.OnProgress && GlobalProgress()->Cancelled;
+  if (file_.OnProgress) {
+    globalCancelled_ = false;
+    return;
+  }
+  // The lock is taken only when some cancel flag was set since the last
+  // look: a handler runs for every element, and the flag is rarely set.
+  const std::uint64_t sets = TGsCancelFlag::SetCount();
+  if (sets == cancelSetsSeen_) return;
+  cancelSetsSeen_ = sets;
+  globalCancelled_ = GlobalProgress()->Cancelled;
 }
 
 void TGsXmlReader::Progress() {
   if (!file_.OnProgress) {
+    const std::uint64_t sets = TGsCancelFlag::SetCount();
     TGsProgressAccess progress = GlobalProgress();
     if (progress->SetSubPosition(position_, size_)) progress->Cancelled = true;
     globalCancelled_ = progress->Cancelled;
+    // What was set before this look is known now (a later set moves the
+    // count past it).
+    cancelSetsSeen_ = sets;
     return;
   }
   bool cancel = false;

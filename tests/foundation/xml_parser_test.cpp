@@ -5,7 +5,9 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
+#include "foundation/progress.h"
 #include "foundation/xml_document.h"
 #include "foundation/xml_strings.h"
 #include "platform/unicode.h"
@@ -489,6 +491,51 @@ TEST(XmlParser, EventModeHandsEveryStartTag) {
   };
   EXPECT_FALSE(f.LoadFromString("<r><a/><b/></r>"));
   EXPECT_EQ(seen, 1);
+}
+
+// A cancel of the global progress object stops an event-mode read right
+// after the handler that saw it, however it was set: by the handler, from
+// another thread while the handler ran, or by installing a cancelled object.
+// A cancel left over from earlier work does not stop the next read.
+TEST(XmlParser, EventModeStopsAtAGlobalCancel) {
+  std::string doc = "<r>";
+  for (int i = 0; i < 3000; ++i) doc += "<a n=\"" + std::to_string(i) + "\">t</a>";
+  doc += "</r>";
+  enum How { kInHandler, kOtherThread, kReplaced };
+  struct Case {
+    How how;
+    int at;  // the element whose handler cancels (0 is the root)
+  } cases[] = {{kInHandler, 0}, {kInHandler, 1}, {kInHandler, 1700}, {kOtherThread, 5}, {kOtherThread, 2999},
+               {kReplaced, 40}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "how " << c.how << ", at " << c.at);
+    TGsXmlFile f;
+    int seen = 0;
+    f.OnTag = [&](TGsXmlFile&, TGsXmlTag&, TGsXmlTagAction&) {
+      if (seen++ != c.at) return;
+      if (c.how == kInHandler) {
+        GlobalProgress()->Cancelled = true;
+      } else if (c.how == kOtherThread) {
+        std::thread([] { GlobalProgress()->Cancelled = true; }).join();
+      } else {
+        auto cancelled = std::make_unique<TGsProgress>();
+        cancelled->Cancelled = true;
+        SetGlobalProgress(std::move(cancelled));
+      }
+    };
+    EXPECT_FALSE(f.LoadFromString(doc));
+    EXPECT_EQ(seen, c.at + 1);
+    SetGlobalProgress(nullptr);
+  }
+
+  // Cancelled before the read starts: the read clears it and runs whole.
+  GlobalProgress()->Cancelled = true;
+  TGsXmlFile f;
+  int seen = 0;
+  f.OnTag = [&](TGsXmlFile&, TGsXmlTag&, TGsXmlTagAction&) { ++seen; };
+  EXPECT_TRUE(f.LoadFromString(doc));
+  EXPECT_EQ(seen, 3001);
+  EXPECT_FALSE(GlobalProgress()->Cancelled);
 }
 
 // The event mode keeps nothing between the elements it hands: the text,
