@@ -235,6 +235,40 @@ bool HasEndSpace(std::u16string_view s) { return !s.empty() && (IsSpace(s.front(
 constexpr std::uint64_t kNameEndBits = kSpaceBits | (1ull << u'>') | (1ull << u'/');
 inline bool IsNameEnd(char16_t c) { return c < 64 ? ((kNameEndBits >> c) & 1) != 0 : c == 0xA0; }
 
+// Ends an attribute's name: '=' or white space.
+inline bool IsAttributeNameEnd(char16_t c) { return c == u'=' || IsSpace(c); }
+
+// The first position in [from, to) of s whose unit ends a name (IsNameEnd,
+// or with attribute IsAttributeNameEnd), or to. Names are short: one step
+// of eight units finds most ends. A step marks every unit up to U+0020,
+// the no-break space and the name's own stops; the marked units are then
+// told apart one by one, since a control character is part of a name.
+template <bool attribute>
+std::size_t FindNameEnd(const char16_t* s, std::size_t from, std::size_t to) {
+  auto stops = [](char16_t c) { return attribute ? IsAttributeNameEnd(c) : IsNameEnd(c); };
+  std::size_t i = from;
+#if defined(__SSE2__)
+  const __m128i low = _mm_set1_epi16(0x20);
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i nbsp = _mm_set1_epi16(static_cast<short>(0xA0));
+  const __m128i stop1 = _mm_set1_epi16(attribute ? u'=' : u'>');
+  const __m128i stop2 = _mm_set1_epi16(attribute ? u'=' : u'/');
+  for (; i + 8 <= to; i += 8) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+    __m128i eq = _mm_or_si128(_mm_cmpeq_epi16(_mm_subs_epu16(v, low), zero), _mm_cmpeq_epi16(v, nbsp));
+    eq = _mm_or_si128(eq, _mm_or_si128(_mm_cmpeq_epi16(v, stop1), _mm_cmpeq_epi16(v, stop2)));
+    for (unsigned marks = static_cast<unsigned>(_mm_movemask_epi8(eq)); marks; marks &= marks - 1) {
+      const std::size_t k = i + (static_cast<unsigned>(__builtin_ctz(marks)) >> 1);
+      marks &= marks - 1;  // each unit has two mask bits
+      if (stops(s[k])) return k;
+    }
+  }
+#endif
+  for (; i < to; ++i)
+    if (stops(s[i])) return i;
+  return to;
+}
+
 // The first c in s[from, to), or to when there is none.
 std::size_t FindIn(const WideString& s, char16_t c, std::size_t from, std::size_t to) {
   return xml_scan::FindUnit(s.data(), from, to, c);
@@ -358,7 +392,7 @@ class TGsXmlReader {
   // The name at the read position as the document's shared copy.
   TGsXmlName ReadSharedName();
   TGsXmlName Share(std::u16string_view text) { return Share(text, HashName(text)); }
-  // The same with the text's HashName, taken while the name was scanned.
+  // The same with the text's HashName.
   TGsXmlName Share(std::u16string_view text, std::size_t hash);
   void SkipName();
   void Compact();
@@ -378,7 +412,11 @@ class TGsXmlReader {
   void RefreshGlobalCancel();
   void Progress();
   bool ReadPlainCharData(TGsXmlTag* current);
-  void FlushPendingText();
+  // Called in front of every construct; there is seldom text waiting.
+  void FlushPendingText() {
+    if (pendingText_.Owner) FlushPendingTextNode();
+  }
+  void FlushPendingTextNode();
 
   TGsXmlFile& file_;
   std::unique_ptr<std::istream> owned_;
@@ -431,15 +469,25 @@ class TGsXmlReader {
   // hashed with a short multiplicative hash since names are short.
   std::vector<TGsXmlName> names_;
   std::size_t nameCount_ = 0;
-  static std::uint64_t HashStep(std::uint64_t h, char16_t c) { return h * 31 + c; }
-  static std::size_t HashFinish(std::uint64_t h, std::size_t size) {
-    h = (h + size) * 0x9E3779B97F4A7C15ull;  // spreads the sum over the high bits
-    return static_cast<std::size_t>(h ^ (h >> 32));
-  }
+  // Four units at a step, each step one multiplication.
   static std::size_t HashName(std::u16string_view text) {
-    std::uint64_t h = 0;
-    for (char16_t c : text) h = HashStep(h, c);
-    return HashFinish(h, text.size());
+    constexpr std::uint64_t kMul = 0x9E3779B97F4A7C15ull;
+    const char16_t* p = text.data();
+    std::size_t n = text.size();
+    std::uint64_t h = n * kMul;
+    for (; n >= 4; p += 4, n -= 4) {
+      std::uint64_t w;
+      std::memcpy(&w, p, sizeof w);
+      h = (h ^ w) * kMul;
+      h ^= h >> 29;
+    }
+    if (n) {
+      std::uint64_t w = 0;
+      std::memcpy(&w, p, n * sizeof(char16_t));
+      h = (h ^ w) * kMul;
+    }
+    h *= kMul;  // spreads the sum over the high bits
+    return static_cast<std::size_t>(h ^ (h >> 32));
   }
   std::size_t searchFrom_ = 0;  // WaitFor resumes here
   WideString searchText_;
@@ -880,28 +928,36 @@ TGsXmlName TGsXmlReader::Share(std::u16string_view text, std::size_t hash) {
       ++nameCount_;
       return slot;
     }
-    // Names are short: compared in place rather than through a call.
+    // Names are short: compared in place, four units at a step, rather
+    // than through a call.
     const std::u16string_view held = slot.View();
     if (held.size() == text.size()) {
-      std::size_t k = 0;
-      while (k < text.size() && held[k] == text[k]) ++k;
-      if (k == text.size()) return slot;
+      const char16_t* a = held.data();
+      const char16_t* b = text.data();
+      std::size_t n = text.size();
+      bool same = true;
+      for (; same && n >= 4; a += 4, b += 4, n -= 4) {
+        std::uint64_t x, y;
+        std::memcpy(&x, a, sizeof x);
+        std::memcpy(&y, b, sizeof y);
+        same = x == y;
+      }
+      for (; same && n > 0; --n) same = *a++ == *b++;
+      if (same) return slot;
     }
   }
   return TGsXmlName(text);
 }
 
 TGsXmlName TGsXmlReader::ReadSharedName() {
-  std::size_t i = pos_;
-  std::uint64_t h = 0;
   const char16_t* b = buf_.data();
   const std::size_t size = buf_.size();
-  while (i < size && !IsNameEnd(b[i])) h = HashStep(h, b[i++]);
+  const std::size_t i = FindNameEnd<false>(b, pos_, size);
   if (i < size) {
     // The usual case: the name lies whole in the buffer.
     const std::u16string_view text(b + pos_, i - pos_);
     pos_ = i;
-    return Share(text, HashFinish(h, text.size()));
+    return Share(text);
   }
   return Share(ReadName());
 }
@@ -985,8 +1041,7 @@ void TGsXmlReader::ReadAttributes(TGsXmlTag& node) {
   attributes_.clear();
   ReadAttributeList();
   if (attributes_.empty()) return;
-  node.Attributes.Reserve(node.Attributes.Count() + static_cast<int>(attributes_.size()));
-  for (auto& a : attributes_) node.AddAttribute(std::move(a));
+  node.Attributes.AddAll(attributes_.data(), attributes_.size());
   attributes_.clear();
 }
 
@@ -1003,10 +1058,8 @@ void TGsXmlReader::ReadAttributeList() {
     if (c == u'>' || c == u'/' || c == u'?') return;
     const std::size_t start = pos_;
     auto attr = std::make_unique<TGsXmlAttribute>();
-    std::size_t i = pos_;
-    std::uint64_t h = 0;
-    while (i < buf_.size() && buf_[i] != u'=' && !IsSpace(buf_[i])) h = HashStep(h, buf_[i++]);
-    attr->Name = Share(std::u16string_view(buf_.data() + pos_, i - pos_), HashFinish(h, i - pos_));
+    const std::size_t i = FindNameEnd<true>(buf_.data(), pos_, buf_.size());
+    attr->Name = Share(std::u16string_view(buf_.data() + pos_, i - pos_));
     pos_ = i;
     attr->SetSpaceBeforeEqual(SkipSpace());
     if (pos_ < buf_.size()) ++pos_;  // the '=', taken without looking
@@ -1137,8 +1190,7 @@ bool TGsXmlReader::ReadPlainCharData(TGsXmlTag* current) {
   return true;
 }
 
-void TGsXmlReader::FlushPendingText() {
-  if (!pendingText_.Owner) return;
+void TGsXmlReader::FlushPendingTextNode() {
   TGsXmlTag* owner = pendingText_.Owner;
   pendingText_.Owner = nullptr;
   auto node = std::make_unique<TGsXmlTag>(WideString(), xnText);

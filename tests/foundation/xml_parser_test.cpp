@@ -493,6 +493,42 @@ TEST(XmlParser, EventModeHandsEveryStartTag) {
   EXPECT_EQ(seen, 1);
 }
 
+// Element and attribute names end at the same characters whatever their
+// length and wherever the end falls in a step of the scan: a control
+// character is part of a name, white space (the no-break space too), '>'
+// and '/' end an element's name, white space and '=' an attribute's.
+TEST(XmlParser, NamesEndAtTheirStopsAtAnyLength) {
+  struct Stop {
+    const char* text;  // what follows the name
+    const char* rest;  // then up to the end of the tag
+  };
+  const Stop elementStops[] = {{" ", "/>"}, {"\t", "/>"}, {"\n", "/>"}, {"\r", "/>"}, {"\xC2\xA0", "/>"},
+                               {"/", ">"},  {">", "</x>"}};
+  const Stop attributeStops[] = {{"=", "'v'/>"}, {" =", "'v'/>"}, {"\t= ", "'v'/>"}, {"\xC2\xA0=", "'v'/>"}};
+  for (int length = 1; length <= 19; ++length) {
+    for (bool control : {false, true}) {
+      std::string name(static_cast<std::size_t>(length), 'n');
+      name[0] = 'N';
+      if (control && length > 2) name[static_cast<std::size_t>(length) / 2] = '\x01';
+      const WideString expected = Utf8ToWide(name);
+      for (const Stop& stop : elementStops) {
+        SCOPED_TRACE(testing::Message() << "element of " << length << " before '" << stop.text << "'");
+        auto f = Parse("<" + name + stop.text + stop.rest);
+        ASSERT_NE(f->Root, nullptr);
+        EXPECT_EQ(f->Root->Name, expected);
+      }
+      for (const Stop& stop : attributeStops) {
+        SCOPED_TRACE(testing::Message() << "attribute of " << length << " before '" << stop.text << "'");
+        auto f = Parse("<x " + name + stop.text + stop.rest);
+        ASSERT_NE(f->Root, nullptr);
+        ASSERT_EQ(f->Root->Attributes.Count(), 1);
+        EXPECT_EQ(f->Root->Attributes.GetItem(0)->Name, expected);
+        EXPECT_EQ(f->Root->Attributes.GetItem(0)->Value, u"v");
+      }
+    }
+  }
+}
+
 // A cancel of the global progress object stops an event-mode read right
 // after the handler that saw it, however it was set: by the handler, from
 // another thread while the handler ran, or by installing a cancelled object.
