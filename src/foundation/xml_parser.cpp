@@ -1159,11 +1159,16 @@ bool TGsXmlReader::ReadPlainCharData(TGsXmlTag* current) {
   pos_ = end;
   // White space a reference wrote is cut from the ends too, into the space
   // fields: a "&#13;" before a text's last line break is not lost.
-  WideString leadingSpace(run.substr(0, first - start)), trailingSpace(run.substr(last - start));
+  // The spaces are views of the buffer (used before the next read), copied
+  // only in that rare case.
+  std::u16string_view leadingSpace = run.substr(0, first - start), trailingSpace = run.substr(last - start);
+  WideString leadingCut, trailingCut;
   if (trim && HasEndSpace(text)) {
     WideString cut = text;
-    leadingSpace += WideCutLeadingSpaces(cut);
-    trailingSpace.insert(0, WideCutTrailingSpaces(cut));
+    leadingCut = WideString(leadingSpace) + WideCutLeadingSpaces(cut);
+    trailingCut = WideCutTrailingSpaces(cut) + WideString(trailingSpace);
+    leadingSpace = leadingCut;
+    trailingSpace = trailingCut;
     text = cut;
   }
   if (text.empty() || (!current && Streaming())) return true;
