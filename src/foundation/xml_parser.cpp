@@ -238,25 +238,33 @@ inline bool IsNameEnd(char16_t c) { return c < 64 ? ((kNameEndBits >> c) & 1) !=
 // Ends an attribute's name: '=' or white space.
 inline bool IsAttributeNameEnd(char16_t c) { return c == u'=' || IsSpace(c); }
 
-// The first position in [from, to) of s whose unit ends a name (IsNameEnd,
-// or with attribute IsAttributeNameEnd), or to. Names are short: one step
-// of eight units finds most ends. A step marks every unit up to U+0020,
-// the no-break space and the name's own stops; the marked units are then
-// told apart one by one, since a control character is part of a name.
-template <bool attribute>
+// What ends a name: in a start tag (IsNameEnd), in an end tag (the same or
+// '<'), or an attribute's (IsAttributeNameEnd).
+enum TNameKind { nkElement, nkEndTag, nkAttribute };
+
+// The first position in [from, to) of s whose unit ends a name of the
+// kind, or to. Names are short: one step of eight units finds most ends. A
+// step marks every unit up to U+0020, the no-break space and the name's own
+// stops; the marked units are then told apart one by one, since a control
+// character is part of a name.
+template <TNameKind kind>
 std::size_t FindNameEnd(const char16_t* s, std::size_t from, std::size_t to) {
-  auto stops = [](char16_t c) { return attribute ? IsAttributeNameEnd(c) : IsNameEnd(c); };
+  auto stops = [](char16_t c) {
+    return kind == nkAttribute ? IsAttributeNameEnd(c) : IsNameEnd(c) || (kind == nkEndTag && c == u'<');
+  };
   std::size_t i = from;
 #if defined(__SSE2__)
   const __m128i low = _mm_set1_epi16(0x20);
   const __m128i zero = _mm_setzero_si128();
   const __m128i nbsp = _mm_set1_epi16(static_cast<short>(0xA0));
-  const __m128i stop1 = _mm_set1_epi16(attribute ? u'=' : u'>');
-  const __m128i stop2 = _mm_set1_epi16(attribute ? u'=' : u'/');
+  const __m128i stop1 = _mm_set1_epi16(kind == nkAttribute ? u'=' : u'>');
+  const __m128i stop2 = _mm_set1_epi16(kind == nkAttribute ? u'=' : u'/');
+  const __m128i stop3 = _mm_set1_epi16(kind == nkEndTag ? u'<' : kind == nkAttribute ? u'=' : u'/');
   for (; i + 8 <= to; i += 8) {
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
     __m128i eq = _mm_or_si128(_mm_cmpeq_epi16(_mm_subs_epu16(v, low), zero), _mm_cmpeq_epi16(v, nbsp));
     eq = _mm_or_si128(eq, _mm_or_si128(_mm_cmpeq_epi16(v, stop1), _mm_cmpeq_epi16(v, stop2)));
+    if (kind == nkEndTag) eq = _mm_or_si128(eq, _mm_cmpeq_epi16(v, stop3));
     for (unsigned marks = static_cast<unsigned>(_mm_movemask_epi8(eq)); marks; marks &= marks - 1) {
       const std::size_t k = i + (static_cast<unsigned>(__builtin_ctz(marks)) >> 1);
       marks &= marks - 1;  // each unit has two mask bits
@@ -267,6 +275,29 @@ std::size_t FindNameEnd(const char16_t* s, std::size_t from, std::size_t to) {
   for (; i < to; ++i)
     if (stops(s[i])) return i;
   return to;
+}
+
+// The first position in [from, to) of s that is not white space (IsSpace),
+// or to. Runs between tags are mostly a line break and some indentation.
+std::size_t SkipSpaces(const char16_t* s, std::size_t from, std::size_t to) {
+  std::size_t i = from;
+#if defined(__SSE2__)
+  const __m128i blank = _mm_set1_epi16(u' ');
+  const __m128i tab = _mm_set1_epi16(u'\t');
+  const __m128i lf = _mm_set1_epi16(u'\n');
+  const __m128i cr = _mm_set1_epi16(u'\r');
+  const __m128i nbsp = _mm_set1_epi16(static_cast<short>(0xA0));
+  for (; i + 8 <= to; i += 8) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+    __m128i space = _mm_or_si128(_mm_cmpeq_epi16(v, blank), _mm_cmpeq_epi16(v, tab));
+    space = _mm_or_si128(space, _mm_or_si128(_mm_cmpeq_epi16(v, lf), _mm_cmpeq_epi16(v, cr)));
+    space = _mm_or_si128(space, _mm_cmpeq_epi16(v, nbsp));
+    const unsigned other = ~static_cast<unsigned>(_mm_movemask_epi8(space)) & 0xFFFFu;
+    if (other) return i + (static_cast<unsigned>(__builtin_ctz(other)) >> 1);
+  }
+#endif
+  while (i < to && IsSpace(s[i])) ++i;
+  return i;
 }
 
 // The first c in s[from, to), or to when there is none.
@@ -854,8 +885,7 @@ std::size_t TGsXmlReader::WaitFor(std::u16string_view text, char16_t forbidden) 
 }
 
 std::u16string_view TGsXmlReader::SkipSpaceRun() {
-  std::size_t i = pos_;
-  while (i < buf_.size() && IsSpace(buf_[i])) ++i;
+  std::size_t i = SkipSpaces(buf_.data(), pos_, buf_.size());
   if (i < buf_.size()) {
     const std::u16string_view space(buf_.data() + pos_, i - pos_);
     pos_ = i;
@@ -952,7 +982,7 @@ TGsXmlName TGsXmlReader::Share(std::u16string_view text, std::size_t hash) {
 TGsXmlName TGsXmlReader::ReadSharedName() {
   const char16_t* b = buf_.data();
   const std::size_t size = buf_.size();
-  const std::size_t i = FindNameEnd<false>(b, pos_, size);
+  const std::size_t i = FindNameEnd<nkElement>(b, pos_, size);
   if (i < size) {
     // The usual case: the name lies whole in the buffer.
     const std::u16string_view text(b + pos_, i - pos_);
@@ -1058,7 +1088,7 @@ void TGsXmlReader::ReadAttributeList() {
     if (c == u'>' || c == u'/' || c == u'?') return;
     const std::size_t start = pos_;
     auto attr = std::make_unique<TGsXmlAttribute>();
-    const std::size_t i = FindNameEnd<true>(buf_.data(), pos_, buf_.size());
+    const std::size_t i = FindNameEnd<nkAttribute>(buf_.data(), pos_, buf_.size());
     attr->Name = Share(std::u16string_view(buf_.data() + pos_, i - pos_));
     pos_ = i;
     attr->SetSpaceBeforeEqual(SkipSpace());
@@ -1105,8 +1135,7 @@ bool TGsXmlReader::ReadPlainCharData(TGsXmlTag* current) {
   {
     // Most runs between tags are white space alone: told by one scan.
     const char16_t* b = buf_.data();
-    std::size_t i = pos_;
-    while (i < buf_.size() && IsSpace(b[i])) ++i;
+    const std::size_t i = SkipSpaces(b, pos_, buf_.size());
     if (i < buf_.size() && b[i] == u'<') {
       SetPendingSpace(std::u16string_view(b + pos_, i - pos_));
       pos_ = i;
@@ -1504,10 +1533,9 @@ void TGsXmlReader::ReadNodes(TGsXmlTag* parent) {
       std::u16string_view endSpace;
       {
         const char16_t* b = buf_.data();
-        std::size_t i = pos_;
-        while (i < buf_.size() && !IsNameEnd(b[i]) && b[i] != u'<') ++i;
+        std::size_t i = FindNameEnd<nkEndTag>(b, pos_, buf_.size());
         const std::size_t spaceFrom = i;
-        while (i < buf_.size() && IsSpace(b[i])) ++i;
+        if (i < buf_.size() && IsSpace(b[i])) i = SkipSpaces(b, i, buf_.size());
         if (i < buf_.size() && b[i] == u'>') {
           endSpace = std::u16string_view(b + spaceFrom, i - spaceFrom);
           pos_ = i + 1;

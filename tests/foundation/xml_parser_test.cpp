@@ -529,6 +529,30 @@ TEST(XmlParser, NamesEndAtTheirStopsAtAnyLength) {
   }
 }
 
+// White space of every length and mix, between tags, inside start and end
+// tags and around text, reads back exactly: the document is written again
+// as it came.
+TEST(XmlParser, WhiteSpaceRunsOfAnyLengthRoundTrip) {
+  // The no-break space is white space in markup; in text the writer puts
+  // it back as a reference.
+  const std::string units[] = {" ", "\t", "\n", "\r\n", "\xC2\xA0"};
+  std::string doc = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<r>";
+  for (int length = 0; length <= 19; ++length) {
+    std::string run, textRun;
+    for (int i = 0; i < length; ++i) {
+      run += units[(i * 7 + length) % 5];
+      textRun += units[(i * 7 + length) % 4];
+    }
+    doc += run + "<a " + run + "x='1'" + run + ">" + textRun + "t" + textRun + "</a" + run + ">";
+  }
+  doc += "</r>";
+  TGsXmlFile f;
+  f.FormatOptions = {xfKeepWhiteSpace};
+  f.LoadFromString(doc);
+  ASSERT_NE(f.Root, nullptr);
+  EXPECT_EQ(f.SaveToString(), doc);
+}
+
 // A cancel of the global progress object stops an event-mode read right
 // after the handler that saw it, however it was set: by the handler, from
 // another thread while the handler ran, or by installing a cancelled object.
