@@ -1026,7 +1026,24 @@ void TGsXmlReader::AddNode(std::unique_ptr<TGsXmlTag> node, TGsXmlTag* current) 
     return;
   }
   if (current->ChildCount() < kIndexedFrom) {
-    current->AddChild(std::move(node), false);
+    // The number follows the last earlier sibling of the same family and
+    // name (as InsertChild finds it); names the reader shared compare by
+    // their entry first.
+    const TGsXmlNodeKind kind = node->Kind;
+    int occurrence = 0;
+    if (kind == xnElement || kind == xnEmptyElement || kind == xnText) {
+      const bool isElement = kind != xnText;
+      for (std::size_t i = current->children_.size(); i-- > 0;) {
+        const TGsXmlTag* c = current->children_.ItemAt(i);
+        if (!c) continue;  // a white-space run
+        const bool sameFamily = c->Kind == kind || (isElement && (c->Kind == xnElement || c->Kind == xnEmptyElement));
+        if (sameFamily && c->Name == node->Name) {
+          occurrence = c->Occurrence + 1;
+          break;
+        }
+      }
+    }
+    current->AppendChild(std::move(node), occurrence);
     return;
   }
   auto family = [](TGsXmlNodeKind kind) {
