@@ -163,6 +163,8 @@ TGsProgressAccess GlobalProgress() {
 void SetGlobalProgress(std::unique_ptr<TGsProgress> progress) {
   std::lock_guard<std::recursive_mutex> lock(GlobalMutex());
   GlobalSlot() = std::move(progress);
+  // The new object may come cancelled: pollers must look again.
+  TGsCancelFlag::NoteSet();
 }
 
 }  // namespace gs

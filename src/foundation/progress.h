@@ -5,6 +5,7 @@
 // interfaces of platform/progress_view.h.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -14,6 +15,33 @@
 #include "platform/text_types.h"
 
 namespace gs {
+
+// The cancel flag of a progress object, read and written like a bool. Each
+// time a flag is set, a process-wide count moves on, so a loop that polls the
+// global object after every small step (the XML reader after each element it
+// hands) can tell without its lock that no flag was set since it last looked.
+class TGsCancelFlag {
+ public:
+  TGsCancelFlag(bool value = false) : value_(value) {  // NOLINT: reads as a bool
+    if (value) NoteSet();
+  }
+  TGsCancelFlag(const TGsCancelFlag&) = delete;
+  TGsCancelFlag& operator=(const TGsCancelFlag& other) { return *this = static_cast<bool>(other); }
+  TGsCancelFlag& operator=(bool value) {
+    value_ = value;
+    if (value) NoteSet();
+    return *this;
+  }
+  operator bool() const { return value_; }  // NOLINT: reads as a bool
+
+  // How often any flag was set (or the global object replaced) so far.
+  static std::uint64_t SetCount() { return setCount_.load(std::memory_order_acquire); }
+  static void NoteSet() { setCount_.fetch_add(1, std::memory_order_release); }
+
+ private:
+  bool value_;
+  static inline std::atomic<std::uint64_t> setCount_{0};
+};
 
 class TGsProgress {
  public:
@@ -57,7 +85,7 @@ class TGsProgress {
 
   WideString CaptionFormat;
   bool CancelAllowed = true;
-  bool Cancelled = false;
+  TGsCancelFlag Cancelled = false;
   TProgressEvent OnProgress;
 
   std::int64_t Range() const { return range_; }

@@ -300,6 +300,12 @@ void TGsXmlAttributes::InsertAt(std::unique_ptr<TGsXmlAttribute> attribute, int 
     items_.insert(static_cast<std::size_t>(index), std::move(attribute));
 }
 
+void TGsXmlAttributes::AddAll(std::unique_ptr<TGsXmlAttribute>* attributes, std::size_t count) {
+  TGsXmlTag* const owner = Owner();
+  for (std::size_t i = 0; i < count; ++i) attributes[i]->Parent = owner;
+  items_.append(attributes, count);
+}
+
 void TGsXmlAttributes::Delete(int index) {
   GetItem(index);
   items_.erase(static_cast<std::size_t>(index));

@@ -416,6 +416,20 @@ class TGsXmlNodeList {
     if (count > capacity()) Grow(count);
   }
   void push_back(Item item) { insert(size(), std::move(item)); }
+  // Appends count items in their order, taking them, with room made for
+  // all at once: as reserve and push_back of each would, in one step.
+  void append(Item* items, std::size_t count) {
+    if (count == 0) return;
+    if (Bits() == 0 && count == 1 && items[0]) {
+      new (word_) Item(std::move(items[0]));
+      return;
+    }
+    const std::size_t size = this->size();
+    if (!(Bits() & kBlockBit) || GetBlock()->Capacity < size + count) Grow(size + count);
+    Block* block = GetBlock();
+    for (std::size_t i = 0; i < count; ++i) new (block->Items() + size + i) Item(std::move(items[i]));
+    block->Size = static_cast<std::uint32_t>(size + count);
+  }
 
   // A slot may hold, instead of an owned item, a word with kMarkBit set that
   // the owner reads as a compact form of an item; the list moves such words
@@ -681,6 +695,9 @@ class TGsXmlAttributes {
   void Delete(int index);
   void Clear() { items_.clear(); }
   void Reserve(int count) { items_.reserve(static_cast<std::size_t>(count)); }
+  // Appends the attributes in their order, taking them (the reader's way
+  // of filling a tag's list at its size).
+  void AddAll(std::unique_ptr<TGsXmlAttribute>* attributes, std::size_t count);
   void Assign(const TGsXmlAttributes& source);  // deep copy, escape mode included
   // How the values are escaped when written (TGsXmlEntities::Escape): the
   // markup characters, and with 1 no-break spaces, with 2 every character

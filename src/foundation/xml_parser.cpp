@@ -235,6 +235,71 @@ bool HasEndSpace(std::u16string_view s) { return !s.empty() && (IsSpace(s.front(
 constexpr std::uint64_t kNameEndBits = kSpaceBits | (1ull << u'>') | (1ull << u'/');
 inline bool IsNameEnd(char16_t c) { return c < 64 ? ((kNameEndBits >> c) & 1) != 0 : c == 0xA0; }
 
+// Ends an attribute's name: '=' or white space.
+inline bool IsAttributeNameEnd(char16_t c) { return c == u'=' || IsSpace(c); }
+
+// What ends a name: in a start tag (IsNameEnd), in an end tag (the same or
+// '<'), or an attribute's (IsAttributeNameEnd).
+enum TNameKind { nkElement, nkEndTag, nkAttribute };
+
+// The first position in [from, to) of s whose unit ends a name of the
+// kind, or to. Names are short: one step of eight units finds most ends. A
+// step marks every unit up to U+0020, the no-break space and the name's own
+// stops; the marked units are then told apart one by one, since a control
+// character is part of a name.
+template <TNameKind kind>
+std::size_t FindNameEnd(const char16_t* s, std::size_t from, std::size_t to) {
+  auto stops = [](char16_t c) {
+    return kind == nkAttribute ? IsAttributeNameEnd(c) : IsNameEnd(c) || (kind == nkEndTag && c == u'<');
+  };
+  std::size_t i = from;
+#if defined(__SSE2__)
+  const __m128i low = _mm_set1_epi16(0x20);
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i nbsp = _mm_set1_epi16(static_cast<short>(0xA0));
+  const __m128i stop1 = _mm_set1_epi16(kind == nkAttribute ? u'=' : u'>');
+  const __m128i stop2 = _mm_set1_epi16(kind == nkAttribute ? u'=' : u'/');
+  const __m128i stop3 = _mm_set1_epi16(kind == nkEndTag ? u'<' : kind == nkAttribute ? u'=' : u'/');
+  for (; i + 8 <= to; i += 8) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+    __m128i eq = _mm_or_si128(_mm_cmpeq_epi16(_mm_subs_epu16(v, low), zero), _mm_cmpeq_epi16(v, nbsp));
+    eq = _mm_or_si128(eq, _mm_or_si128(_mm_cmpeq_epi16(v, stop1), _mm_cmpeq_epi16(v, stop2)));
+    if (kind == nkEndTag) eq = _mm_or_si128(eq, _mm_cmpeq_epi16(v, stop3));
+    for (unsigned marks = static_cast<unsigned>(_mm_movemask_epi8(eq)); marks; marks &= marks - 1) {
+      const std::size_t k = i + (static_cast<unsigned>(__builtin_ctz(marks)) >> 1);
+      marks &= marks - 1;  // each unit has two mask bits
+      if (stops(s[k])) return k;
+    }
+  }
+#endif
+  for (; i < to; ++i)
+    if (stops(s[i])) return i;
+  return to;
+}
+
+// The first position in [from, to) of s that is not white space (IsSpace),
+// or to. Runs between tags are mostly a line break and some indentation.
+std::size_t SkipSpaces(const char16_t* s, std::size_t from, std::size_t to) {
+  std::size_t i = from;
+#if defined(__SSE2__)
+  const __m128i blank = _mm_set1_epi16(u' ');
+  const __m128i tab = _mm_set1_epi16(u'\t');
+  const __m128i lf = _mm_set1_epi16(u'\n');
+  const __m128i cr = _mm_set1_epi16(u'\r');
+  const __m128i nbsp = _mm_set1_epi16(static_cast<short>(0xA0));
+  for (; i + 8 <= to; i += 8) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+    __m128i space = _mm_or_si128(_mm_cmpeq_epi16(v, blank), _mm_cmpeq_epi16(v, tab));
+    space = _mm_or_si128(space, _mm_or_si128(_mm_cmpeq_epi16(v, lf), _mm_cmpeq_epi16(v, cr)));
+    space = _mm_or_si128(space, _mm_cmpeq_epi16(v, nbsp));
+    const unsigned other = ~static_cast<unsigned>(_mm_movemask_epi8(space)) & 0xFFFFu;
+    if (other) return i + (static_cast<unsigned>(__builtin_ctz(other)) >> 1);
+  }
+#endif
+  while (i < to && IsSpace(s[i])) ++i;
+  return i;
+}
+
 // The first c in s[from, to), or to when there is none.
 std::size_t FindIn(const WideString& s, char16_t c, std::size_t from, std::size_t to) {
   return xml_scan::FindUnit(s.data(), from, to, c);
@@ -358,7 +423,7 @@ class TGsXmlReader {
   // The name at the read position as the document's shared copy.
   TGsXmlName ReadSharedName();
   TGsXmlName Share(std::u16string_view text) { return Share(text, HashName(text)); }
-  // The same with the text's HashName, taken while the name was scanned.
+  // The same with the text's HashName.
   TGsXmlName Share(std::u16string_view text, std::size_t hash);
   void SkipName();
   void Compact();
@@ -378,7 +443,11 @@ class TGsXmlReader {
   void RefreshGlobalCancel();
   void Progress();
   bool ReadPlainCharData(TGsXmlTag* current);
-  void FlushPendingText();
+  // Called in front of every construct; there is seldom text waiting.
+  void FlushPendingText() {
+    if (pendingText_.Owner) FlushPendingTextNode();
+  }
+  void FlushPendingTextNode();
 
   TGsXmlFile& file_;
   std::unique_ptr<std::istream> owned_;
@@ -431,15 +500,25 @@ class TGsXmlReader {
   // hashed with a short multiplicative hash since names are short.
   std::vector<TGsXmlName> names_;
   std::size_t nameCount_ = 0;
-  static std::uint64_t HashStep(std::uint64_t h, char16_t c) { return h * 31 + c; }
-  static std::size_t HashFinish(std::uint64_t h, std::size_t size) {
-    h = (h + size) * 0x9E3779B97F4A7C15ull;  // spreads the sum over the high bits
-    return static_cast<std::size_t>(h ^ (h >> 32));
-  }
+  // Four units at a step, each step one multiplication.
   static std::size_t HashName(std::u16string_view text) {
-    std::uint64_t h = 0;
-    for (char16_t c : text) h = HashStep(h, c);
-    return HashFinish(h, text.size());
+    constexpr std::uint64_t kMul = 0x9E3779B97F4A7C15ull;
+    const char16_t* p = text.data();
+    std::size_t n = text.size();
+    std::uint64_t h = n * kMul;
+    for (; n >= 4; p += 4, n -= 4) {
+      std::uint64_t w;
+      std::memcpy(&w, p, sizeof w);
+      h = (h ^ w) * kMul;
+      h ^= h >> 29;
+    }
+    if (n) {
+      std::uint64_t w = 0;
+      std::memcpy(&w, p, n * sizeof(char16_t));
+      h = (h ^ w) * kMul;
+    }
+    h *= kMul;  // spreads the sum over the high bits
+    return static_cast<std::size_t>(h ^ (h >> 32));
   }
   std::size_t searchFrom_ = 0;  // WaitFor resumes here
   WideString searchText_;
@@ -519,6 +598,9 @@ class TGsXmlReader {
   int openNames_ = 0;
   bool stop_ = false;
   bool globalCancelled_ = false;
+  // TGsCancelFlag::SetCount() when globalCancelled_ was last read; the
+  // first look always takes the lock.
+  std::uint64_t cancelSetsSeen_ = ~std::uint64_t{0};
 
   TGsXmlTag* currentTag_ = nullptr;
   bool contentRead_ = false;
@@ -528,14 +610,27 @@ class TGsXmlReader {
 // a progress report (which pumps messages) and after a handler ran.
 
 void TGsXmlReader::RefreshGlobalCancel() {
-  globalCancelled_ = !file_.OnProgress && GlobalProgress()->Cancelled;
+  if (file_.OnProgress) {
+    globalCancelled_ = false;
+    return;
+  }
+  // The lock is taken only when some cancel flag was set since the last
+  // look: a handler runs for every element, and the flag is rarely set.
+  const std::uint64_t sets = TGsCancelFlag::SetCount();
+  if (sets == cancelSetsSeen_) return;
+  cancelSetsSeen_ = sets;
+  globalCancelled_ = GlobalProgress()->Cancelled;
 }
 
 void TGsXmlReader::Progress() {
   if (!file_.OnProgress) {
+    const std::uint64_t sets = TGsCancelFlag::SetCount();
     TGsProgressAccess progress = GlobalProgress();
     if (progress->SetSubPosition(position_, size_)) progress->Cancelled = true;
     globalCancelled_ = progress->Cancelled;
+    // What was set before this look is known now (a later set moves the
+    // count past it).
+    cancelSetsSeen_ = sets;
     return;
   }
   bool cancel = false;
@@ -790,8 +885,7 @@ std::size_t TGsXmlReader::WaitFor(std::u16string_view text, char16_t forbidden) 
 }
 
 std::u16string_view TGsXmlReader::SkipSpaceRun() {
-  std::size_t i = pos_;
-  while (i < buf_.size() && IsSpace(buf_[i])) ++i;
+  std::size_t i = SkipSpaces(buf_.data(), pos_, buf_.size());
   if (i < buf_.size()) {
     const std::u16string_view space(buf_.data() + pos_, i - pos_);
     pos_ = i;
@@ -864,28 +958,36 @@ TGsXmlName TGsXmlReader::Share(std::u16string_view text, std::size_t hash) {
       ++nameCount_;
       return slot;
     }
-    // Names are short: compared in place rather than through a call.
+    // Names are short: compared in place, four units at a step, rather
+    // than through a call.
     const std::u16string_view held = slot.View();
     if (held.size() == text.size()) {
-      std::size_t k = 0;
-      while (k < text.size() && held[k] == text[k]) ++k;
-      if (k == text.size()) return slot;
+      const char16_t* a = held.data();
+      const char16_t* b = text.data();
+      std::size_t n = text.size();
+      bool same = true;
+      for (; same && n >= 4; a += 4, b += 4, n -= 4) {
+        std::uint64_t x, y;
+        std::memcpy(&x, a, sizeof x);
+        std::memcpy(&y, b, sizeof y);
+        same = x == y;
+      }
+      for (; same && n > 0; --n) same = *a++ == *b++;
+      if (same) return slot;
     }
   }
   return TGsXmlName(text);
 }
 
 TGsXmlName TGsXmlReader::ReadSharedName() {
-  std::size_t i = pos_;
-  std::uint64_t h = 0;
   const char16_t* b = buf_.data();
   const std::size_t size = buf_.size();
-  while (i < size && !IsNameEnd(b[i])) h = HashStep(h, b[i++]);
+  const std::size_t i = FindNameEnd<nkElement>(b, pos_, size);
   if (i < size) {
     // The usual case: the name lies whole in the buffer.
     const std::u16string_view text(b + pos_, i - pos_);
     pos_ = i;
-    return Share(text, HashFinish(h, text.size()));
+    return Share(text);
   }
   return Share(ReadName());
 }
@@ -924,7 +1026,24 @@ void TGsXmlReader::AddNode(std::unique_ptr<TGsXmlTag> node, TGsXmlTag* current) 
     return;
   }
   if (current->ChildCount() < kIndexedFrom) {
-    current->AddChild(std::move(node), false);
+    // The number follows the last earlier sibling of the same family and
+    // name (as InsertChild finds it); names the reader shared compare by
+    // their entry first.
+    const TGsXmlNodeKind kind = node->Kind;
+    int occurrence = 0;
+    if (kind == xnElement || kind == xnEmptyElement || kind == xnText) {
+      const bool isElement = kind != xnText;
+      for (std::size_t i = current->children_.size(); i-- > 0;) {
+        const TGsXmlTag* c = current->children_.ItemAt(i);
+        if (!c) continue;  // a white-space run
+        const bool sameFamily = c->Kind == kind || (isElement && (c->Kind == xnElement || c->Kind == xnEmptyElement));
+        if (sameFamily && c->Name == node->Name) {
+          occurrence = c->Occurrence + 1;
+          break;
+        }
+      }
+    }
+    current->AppendChild(std::move(node), occurrence);
     return;
   }
   auto family = [](TGsXmlNodeKind kind) {
@@ -969,8 +1088,7 @@ void TGsXmlReader::ReadAttributes(TGsXmlTag& node) {
   attributes_.clear();
   ReadAttributeList();
   if (attributes_.empty()) return;
-  node.Attributes.Reserve(node.Attributes.Count() + static_cast<int>(attributes_.size()));
-  for (auto& a : attributes_) node.AddAttribute(std::move(a));
+  node.Attributes.AddAll(attributes_.data(), attributes_.size());
   attributes_.clear();
 }
 
@@ -987,10 +1105,8 @@ void TGsXmlReader::ReadAttributeList() {
     if (c == u'>' || c == u'/' || c == u'?') return;
     const std::size_t start = pos_;
     auto attr = std::make_unique<TGsXmlAttribute>();
-    std::size_t i = pos_;
-    std::uint64_t h = 0;
-    while (i < buf_.size() && buf_[i] != u'=' && !IsSpace(buf_[i])) h = HashStep(h, buf_[i++]);
-    attr->Name = Share(std::u16string_view(buf_.data() + pos_, i - pos_), HashFinish(h, i - pos_));
+    const std::size_t i = FindNameEnd<nkAttribute>(buf_.data(), pos_, buf_.size());
+    attr->Name = Share(std::u16string_view(buf_.data() + pos_, i - pos_));
     pos_ = i;
     attr->SetSpaceBeforeEqual(SkipSpace());
     if (pos_ < buf_.size()) ++pos_;  // the '=', taken without looking
@@ -1036,8 +1152,7 @@ bool TGsXmlReader::ReadPlainCharData(TGsXmlTag* current) {
   {
     // Most runs between tags are white space alone: told by one scan.
     const char16_t* b = buf_.data();
-    std::size_t i = pos_;
-    while (i < buf_.size() && IsSpace(b[i])) ++i;
+    const std::size_t i = SkipSpaces(b, pos_, buf_.size());
     if (i < buf_.size() && b[i] == u'<') {
       SetPendingSpace(std::u16string_view(b + pos_, i - pos_));
       pos_ = i;
@@ -1090,11 +1205,16 @@ bool TGsXmlReader::ReadPlainCharData(TGsXmlTag* current) {
   pos_ = end;
   // White space a reference wrote is cut from the ends too, into the space
   // fields: a "&#13;" before a text's last line break is not lost.
-  WideString leadingSpace(run.substr(0, first - start)), trailingSpace(run.substr(last - start));
+  // The spaces are views of the buffer (used before the next read), copied
+  // only in that rare case.
+  std::u16string_view leadingSpace = run.substr(0, first - start), trailingSpace = run.substr(last - start);
+  WideString leadingCut, trailingCut;
   if (trim && HasEndSpace(text)) {
     WideString cut = text;
-    leadingSpace += WideCutLeadingSpaces(cut);
-    trailingSpace.insert(0, WideCutTrailingSpaces(cut));
+    leadingCut = WideString(leadingSpace) + WideCutLeadingSpaces(cut);
+    trailingCut = WideCutTrailingSpaces(cut) + WideString(trailingSpace);
+    leadingSpace = leadingCut;
+    trailingSpace = trailingCut;
     text = cut;
   }
   if (text.empty() || (!current && Streaming())) return true;
@@ -1121,8 +1241,7 @@ bool TGsXmlReader::ReadPlainCharData(TGsXmlTag* current) {
   return true;
 }
 
-void TGsXmlReader::FlushPendingText() {
-  if (!pendingText_.Owner) return;
+void TGsXmlReader::FlushPendingTextNode() {
   TGsXmlTag* owner = pendingText_.Owner;
   pendingText_.Owner = nullptr;
   auto node = std::make_unique<TGsXmlTag>(WideString(), xnText);
@@ -1431,10 +1550,9 @@ void TGsXmlReader::ReadNodes(TGsXmlTag* parent) {
       std::u16string_view endSpace;
       {
         const char16_t* b = buf_.data();
-        std::size_t i = pos_;
-        while (i < buf_.size() && !IsNameEnd(b[i]) && b[i] != u'<') ++i;
+        std::size_t i = FindNameEnd<nkEndTag>(b, pos_, buf_.size());
         const std::size_t spaceFrom = i;
-        while (i < buf_.size() && IsSpace(b[i])) ++i;
+        if (i < buf_.size() && IsSpace(b[i])) i = SkipSpaces(b, i, buf_.size());
         if (i < buf_.size() && b[i] == u'>') {
           endSpace = std::u16string_view(b + spaceFrom, i - spaceFrom);
           pos_ = i + 1;

@@ -183,7 +183,10 @@ class TNodePool {
       return recent;
     }
     TPoolLink* link = cache.Active;
-    if (!link) link = AllocateSlow(id, cache);
+    if (!link) return AllocateRefilled(id);
+    return TakeActive(id, cache, link);
+  }
+  static void* TakeActive(int id, TPoolCache& cache, TPoolLink* link) {
     cache.Active = NextOf(link);
     // Reused blocks are cold: the next one is fetched while this one is used.
     if (cache.Active) __builtin_prefetch(cache.Active, 1);
@@ -216,8 +219,13 @@ class TNodePool {
   static_assert(kRegionBytes % kSlabBytes == 0, "regions hold whole slabs");
   static char* NewSlab();
   static constexpr std::size_t kCacheLimit = 4096;  // freed blocks a thread keeps for itself
-  static TPoolLink* AllocateSlow(int id, TPoolCache& cache);
-  static void FreeSlow(int id, TPoolCache& cache) noexcept;
+  // Kept out of line, so the fast paths above need no saved registers.
+  [[gnu::noinline]] static TPoolLink* AllocateSlow(int id, TPoolCache& cache);
+  [[gnu::noinline]] static void* AllocateRefilled(int id) {
+    TPoolCache& cache = tPoolCaches[id];
+    return TakeActive(id, cache, AllocateSlow(id, cache));
+  }
+  [[gnu::noinline]] static void FreeSlow(int id, TPoolCache& cache) noexcept;
   void Refill(TPoolCache& cache);
   void GiveBack(TPoolLink* head, TPoolLink* tail, TPoolCache& cache) noexcept;
 

@@ -336,6 +336,25 @@ TEST(Progress, OwnedFormIsFreedWithTheObjectOrWhenReplaced) {
   EXPECT_FALSE(keptGone);
 }
 
+// A poller skips the global lock while the set count stays: every set of a
+// flag, and every replacement of the global object, must move it on.
+TEST(Progress, CancelFlagSetsMoveTheCount) {
+  TGsProgress p;
+  std::uint64_t before = TGsCancelFlag::SetCount();
+  p.Cancelled = false;
+  EXPECT_EQ(TGsCancelFlag::SetCount(), before);
+  p.Cancelled = true;
+  EXPECT_GT(TGsCancelFlag::SetCount(), before);
+  EXPECT_TRUE(p.Cancelled);
+  before = TGsCancelFlag::SetCount();
+  p.Reset();
+  EXPECT_FALSE(p.Cancelled);
+  EXPECT_EQ(TGsCancelFlag::SetCount(), before);
+  SetGlobalProgress(std::make_unique<TGsProgress>());
+  EXPECT_GT(TGsCancelFlag::SetCount(), before);
+  SetGlobalProgress(nullptr);
+}
+
 TEST(Progress, GlobalInstanceCanBeReplaced) {
   TGsProgress* first = &*GlobalProgress();
   EXPECT_EQ(first, &*GlobalProgress());

@@ -5,7 +5,9 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
+#include "foundation/progress.h"
 #include "foundation/xml_document.h"
 #include "foundation/xml_strings.h"
 #include "platform/unicode.h"
@@ -489,6 +491,111 @@ TEST(XmlParser, EventModeHandsEveryStartTag) {
   };
   EXPECT_FALSE(f.LoadFromString("<r><a/><b/></r>"));
   EXPECT_EQ(seen, 1);
+}
+
+// Element and attribute names end at the same characters whatever their
+// length and wherever the end falls in a step of the scan: a control
+// character is part of a name, white space (the no-break space too), '>'
+// and '/' end an element's name, white space and '=' an attribute's.
+TEST(XmlParser, NamesEndAtTheirStopsAtAnyLength) {
+  struct Stop {
+    const char* text;  // what follows the name
+    const char* rest;  // then up to the end of the tag
+  };
+  const Stop elementStops[] = {{" ", "/>"}, {"\t", "/>"}, {"\n", "/>"}, {"\r", "/>"}, {"\xC2\xA0", "/>"},
+                               {"/", ">"},  {">", "</x>"}};
+  const Stop attributeStops[] = {{"=", "'v'/>"}, {" =", "'v'/>"}, {"\t= ", "'v'/>"}, {"\xC2\xA0=", "'v'/>"}};
+  for (int length = 1; length <= 19; ++length) {
+    for (bool control : {false, true}) {
+      std::string name(static_cast<std::size_t>(length), 'n');
+      name[0] = 'N';
+      if (control && length > 2) name[static_cast<std::size_t>(length) / 2] = '\x01';
+      const WideString expected = Utf8ToWide(name);
+      for (const Stop& stop : elementStops) {
+        SCOPED_TRACE(testing::Message() << "element of " << length << " before '" << stop.text << "'");
+        auto f = Parse("<" + name + stop.text + stop.rest);
+        ASSERT_NE(f->Root, nullptr);
+        EXPECT_EQ(f->Root->Name, expected);
+      }
+      for (const Stop& stop : attributeStops) {
+        SCOPED_TRACE(testing::Message() << "attribute of " << length << " before '" << stop.text << "'");
+        auto f = Parse("<x " + name + stop.text + stop.rest);
+        ASSERT_NE(f->Root, nullptr);
+        ASSERT_EQ(f->Root->Attributes.Count(), 1);
+        EXPECT_EQ(f->Root->Attributes.GetItem(0)->Name, expected);
+        EXPECT_EQ(f->Root->Attributes.GetItem(0)->Value, u"v");
+      }
+    }
+  }
+}
+
+// White space of every length and mix, between tags, inside start and end
+// tags and around text, reads back exactly: the document is written again
+// as it came.
+TEST(XmlParser, WhiteSpaceRunsOfAnyLengthRoundTrip) {
+  // The no-break space is white space in markup; in text the writer puts
+  // it back as a reference.
+  const std::string units[] = {" ", "\t", "\n", "\r\n", "\xC2\xA0"};
+  std::string doc = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<r>";
+  for (int length = 0; length <= 19; ++length) {
+    std::string run, textRun;
+    for (int i = 0; i < length; ++i) {
+      run += units[(i * 7 + length) % 5];
+      textRun += units[(i * 7 + length) % 4];
+    }
+    doc += run + "<a " + run + "x='1'" + run + ">" + textRun + "t" + textRun + "</a" + run + ">";
+  }
+  doc += "</r>";
+  TGsXmlFile f;
+  f.FormatOptions = {xfKeepWhiteSpace};
+  f.LoadFromString(doc);
+  ASSERT_NE(f.Root, nullptr);
+  EXPECT_EQ(f.SaveToString(), doc);
+}
+
+// A cancel of the global progress object stops an event-mode read right
+// after the handler that saw it, however it was set: by the handler, from
+// another thread while the handler ran, or by installing a cancelled object.
+// A cancel left over from earlier work does not stop the next read.
+TEST(XmlParser, EventModeStopsAtAGlobalCancel) {
+  std::string doc = "<r>";
+  for (int i = 0; i < 3000; ++i) doc += "<a n=\"" + std::to_string(i) + "\">t</a>";
+  doc += "</r>";
+  enum How { kInHandler, kOtherThread, kReplaced };
+  struct Case {
+    How how;
+    int at;  // the element whose handler cancels (0 is the root)
+  } cases[] = {{kInHandler, 0}, {kInHandler, 1}, {kInHandler, 1700}, {kOtherThread, 5}, {kOtherThread, 2999},
+               {kReplaced, 40}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "how " << c.how << ", at " << c.at);
+    TGsXmlFile f;
+    int seen = 0;
+    f.OnTag = [&](TGsXmlFile&, TGsXmlTag&, TGsXmlTagAction&) {
+      if (seen++ != c.at) return;
+      if (c.how == kInHandler) {
+        GlobalProgress()->Cancelled = true;
+      } else if (c.how == kOtherThread) {
+        std::thread([] { GlobalProgress()->Cancelled = true; }).join();
+      } else {
+        auto cancelled = std::make_unique<TGsProgress>();
+        cancelled->Cancelled = true;
+        SetGlobalProgress(std::move(cancelled));
+      }
+    };
+    EXPECT_FALSE(f.LoadFromString(doc));
+    EXPECT_EQ(seen, c.at + 1);
+    SetGlobalProgress(nullptr);
+  }
+
+  // Cancelled before the read starts: the read clears it and runs whole.
+  GlobalProgress()->Cancelled = true;
+  TGsXmlFile f;
+  int seen = 0;
+  f.OnTag = [&](TGsXmlFile&, TGsXmlTag&, TGsXmlTagAction&) { ++seen; };
+  EXPECT_TRUE(f.LoadFromString(doc));
+  EXPECT_EQ(seen, 3001);
+  EXPECT_FALSE(GlobalProgress()->Cancelled);
 }
 
 // The event mode keeps nothing between the elements it hands: the text,

@@ -202,6 +202,52 @@ TEST(XmlNodeListTest, PassesBetweenOneItemAndABlock) {
   EXPECT_TRUE(copy->IsEqual(root));
 }
 
+// Attributes handed over all at once join the list after what it holds,
+// in their order and owned by the tag, whichever form the list had; the
+// list then takes further edits. The reader fills every tag this way.
+TEST(XmlNodeListTest, AttributesAddedAllAtOnceKeepOrderAndOwner) {
+  struct Case {
+    int before, added;
+  } cases[] = {{0, 1}, {0, 2}, {0, 5}, {1, 1}, {1, 3}, {4, 1}, {4, 4}, {2, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.before << " + " << c.added);
+    TGsXmlTag tag(u"t");
+    WideString expected;
+    for (int i = 0; i < c.before; ++i) {
+      const WideString name(1, static_cast<char16_t>(u'a' + i));
+      tag.Attributes.AddString(name, u"v");
+      expected += name;
+    }
+    std::vector<std::unique_ptr<TGsXmlAttribute>> added;
+    for (int i = 0; i < c.added; ++i) {
+      const WideString name(1, static_cast<char16_t>(u'p' + i));
+      added.push_back(std::make_unique<TGsXmlAttribute>(name, u"w"));
+      expected += name;
+    }
+    tag.Attributes.AddAll(added.data(), added.size());
+    for (const auto& a : added) EXPECT_EQ(a, nullptr);  // taken
+    tag.Attributes.InsertFirst(std::make_unique<TGsXmlAttribute>(u"0", u"x"));
+    tag.Attributes.AddString(u"z", u"y");
+    expected = u"0" + expected + u"z";
+    WideString names;
+    for (int i = 0; i < tag.Attributes.Count(); ++i) {
+      names += tag.Attributes.GetItem(i)->Name.Str();
+      EXPECT_EQ(tag.Attributes.GetItem(i)->Parent, &tag);
+    }
+    EXPECT_EQ(names, expected);
+  }
+  // Read from a document: tags of one to six attributes.
+  TGsXmlFile f;
+  f.LoadFromString("<r><a x='1'/><a x='1' y='2'/><a x='1' y='2' z='3'/><a p='1' q='2' r='3' s='4' t='5' u='6'/></r>");
+  ASSERT_NE(f.Root, nullptr);
+  const std::string written = f.SaveToString();
+  EXPECT_NE(written.find("<a x='1' y='2' z='3'/>"), std::string::npos) << written;
+  EXPECT_NE(written.find("<a p='1' q='2' r='3' s='4' t='5' u='6'/>"), std::string::npos) << written;
+  for (int i = 0; i < f.Root->ChildCount(); ++i)
+    for (int k = 0; k < f.Root->GetChild(i)->Attributes.Count(); ++k)
+      EXPECT_EQ(f.Root->GetChild(i)->Attributes.GetItem(k)->Parent, f.Root->GetChild(i));
+}
+
 int gFreedNodes = 0;
 struct TCountedAttribute : TGsXmlAttribute {
   ~TCountedAttribute() override { ++gFreedNodes; }
