@@ -7,7 +7,8 @@
 // Prints MB/s of each and the ratio; the goals are an INI scan at least as
 // fast as inih and a key-file scan at least 5x the csv module. For a
 // profile of one side, "--only ini" or "--only keys" runs just that target
-// and "--no-peers" leaves the peers out. Times are wall and processor time;
+// and "--no-peers" leaves the peers out; "--no-build" stops after the
+// scan. Times are wall and processor time;
 // the bytes per row are the growth of resident memory over the scan (of
 // the first target run: the second reuses what the first one freed).
 #include <ini.h>
@@ -173,6 +174,8 @@ struct TTimes {
   int Rows = 0;
 };
 
+bool runBuild = true;
+
 template <class T>
 TTimes RunTarget(const fs::path& dir, const std::string& file, void (*setUp)(T&)) {
   auto document = std::make_unique<gs::TDocument>();
@@ -191,9 +194,11 @@ TTimes RunTarget(const fs::path& dir, const std::string& file, void (*setUp)(T&)
   times.Scan = scan.Stop();
   times.Rows = raw->TotalRowCount();
   if (times.Rows > 0) times.BytesPerRow = (ResidentBytes() - resident) / times.Rows;
-  const TStopwatch build;
-  document->BuildTarget(nullptr, 0);
-  times.Build = build.Stop();
+  if (runBuild) {
+    const TStopwatch build;
+    document->BuildTarget(nullptr, 0);
+    times.Build = build.Stop();
+  }
   const Clock::time_point start = Clock::now();
   gs::TDocument::Release(std::move(document));
   times.Release = Seconds(start);
@@ -253,6 +258,7 @@ int main(int argc, char** argv) {
     if (arg == "--mb" && i + 1 < argc) megabytes = std::strtoull(argv[++i], nullptr, 10);
     else if (arg == "--only" && i + 1 < argc) only = argv[++i];
     else if (arg == "--no-peers") peers = false;
+    else if (arg == "--no-build") runBuild = false;
   }
   const bool runIni = only.empty() || only == "ini";
   const bool runKeys = only.empty() || only == "keys";
@@ -272,7 +278,7 @@ int main(int argc, char** argv) {
     std::printf("INI file %.1f MB, %d rows (inih: %zu entries), %.0f bytes per row\n", iniMb, iniTimes.Rows,
                 count.Entries, iniTimes.BytesPerRow);
     PrintRate("ours, scan", iniMb, iniTimes.Scan);
-    PrintRate("ours, build", iniMb, iniTimes.Build);
+    if (runBuild) PrintRate("ours, build", iniMb, iniTimes.Build);
     std::printf("  %-22s %8.2f s\n", "ours, project freed", iniTimes.Release);
     if (inih.Wall > 0) {
       PrintRate("inih", iniMb, inih);
@@ -292,7 +298,7 @@ int main(int argc, char** argv) {
     else
       std::printf("Key file %.1f MB, %d rows, %.0f bytes per row\n", keysMb, keyTimes.Rows, keyTimes.BytesPerRow);
     PrintRate("ours, scan", keysMb, keyTimes.Scan);
-    PrintRate("ours, build", keysMb, keyTimes.Build);
+    if (runBuild) PrintRate("ours, build", keysMb, keyTimes.Build);
     std::printf("  %-22s %8.2f s\n", "ours, project freed", keyTimes.Release);
     if (csv.Wall > 0) {
       PrintRate("python csv", keysMb, csv);
