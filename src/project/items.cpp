@@ -1,6 +1,8 @@
 #include "project/items.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <vector>
 
 #include "foundation/code_pages.h"
@@ -69,21 +71,43 @@ int CollateNames(std::u16string_view a, std::u16string_view b) {
 // the test needs no table.
 inline bool IsPrintableAscii(char16_t c) { return static_cast<unsigned>(c) - 0x20u < 0x5Fu; }
 
+// Without an early exit, so that the loop over a long name vectorizes.
 bool AllPrintableAscii(std::u16string_view s) {
-  for (char16_t c : s)
-    if (!IsPrintableAscii(c)) return false;
-  return true;
+  bool other = false;
+  for (char16_t c : s) other |= !IsPrintableAscii(c);
+  return !other;
 }
 
-int CompareByRanks(const TAsciiNameOrder& order, std::u16string_view a, std::u16string_view b, bool& decided) {
-  decided = false;
+// The characters two texts share at their start, four at a time: names of
+// one list mostly share a long start.
+std::size_t CommonStart(std::u16string_view a, std::u16string_view b) {
   const std::size_t n = std::min(a.size(), b.size());
-  // Names of one list mostly share a long start: equal characters have
-  // equal ranks, so only the first difference is looked up.
   std::size_t i = 0;
+  for (; i + 4 <= n; i += 4) {
+    std::uint64_t x, y;
+    std::memcpy(&x, a.data() + i, sizeof x);
+    std::memcpy(&y, b.data() + i, sizeof y);
+    if (x != y) {
+      // The lowest differing bit lies in the first differing character
+      // (characters sit in memory order in the little-endian word).
+      if constexpr (std::endian::native == std::endian::little)
+        return i + static_cast<std::size_t>(std::countr_zero(x ^ y)) / 16;
+      break;
+    }
+  }
   while (i < n && a[i] == b[i]) ++i;
-  if (!AllPrintableAscii(a) || !AllPrintableAscii(b)) return 0;
-  for (; i < n; ++i) {
+  return i;
+}
+
+// same: the characters in front of the first difference, which have equal
+// ranks.
+int CompareByRanks(const TAsciiNameOrder& order, std::u16string_view a, std::u16string_view b, std::size_t same,
+                   bool& decided) {
+  decided = false;
+  // The start is the same in both: b is checked after it.
+  if (!AllPrintableAscii(a) || !AllPrintableAscii(b.substr(same))) return 0;
+  const std::size_t n = std::min(a.size(), b.size());
+  for (std::size_t i = same; i < n; ++i) {
     const std::uint8_t rx = order.Rank[a[i]], ry = order.Rank[b[i]];
     if (rx != ry) {
       decided = true;
@@ -99,9 +123,10 @@ const TAsciiNameOrder& AsciiNameOrder() { return kAsciiNameOrder; }
 }  // namespace
 
 int WideCompareText(std::u16string_view a, std::u16string_view b) {
-  if (a == b) return 0;
+  const std::size_t same = CommonStart(a, b);
+  if (same == a.size() && same == b.size()) return 0;
   bool decided = false;
-  const int c = CompareByRanks(AsciiNameOrder(), a, b, decided);
+  const int c = CompareByRanks(AsciiNameOrder(), a, b, same, decided);
   return decided ? c : CollateNames(a, b);
 }
 
@@ -195,15 +220,16 @@ void TProperty::EndScan() {
 namespace {
 
 // A name of printable ASCII only, which the ranks compare on their own.
-bool IsRankedName(const TAsciiNameOrder&, std::u16string_view name) { return AllPrintableAscii(name); }
+bool IsRankedName(std::u16string_view name) { return AllPrintableAscii(name); }
 
 // Hash and equality of the name index. With case-sensitive names equal
 // names are equal strings; without, the index holds only ranked names, and
-// two of them are equal when their ranks are.
-std::uint64_t HashName(const TAsciiNameOrder* order, std::u16string_view name) noexcept {
+// two of them are equal when their ranks are. rank: the rank table, or
+// null for case-sensitive names.
+std::uint64_t HashName(const std::uint8_t* rank, std::u16string_view name) noexcept {
   std::uint64_t h = 1469598103934665603ull;
-  if (order)
-    for (char16_t c : name) h = (h ^ (c < 128 ? order->Rank[c] : c)) * 1099511628211ull;
+  if (rank)
+    for (char16_t c : name) h = (h ^ (c < 128 ? rank[c] : c)) * 1099511628211ull;
   else
     for (char16_t c : name) h = (h ^ c) * 1099511628211ull;
   // The table takes the low bits: mix the high ones in.
@@ -213,11 +239,11 @@ std::uint64_t HashName(const TAsciiNameOrder* order, std::u16string_view name) n
   return h;
 }
 
-bool SameName(const TAsciiNameOrder* order, std::u16string_view a, std::u16string_view b) noexcept {
-  if (!order) return a == b;
+bool SameName(const std::uint8_t* rank, std::u16string_view a, std::u16string_view b) noexcept {
+  if (!rank) return a == b;
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i)
-    if (a[i] != b[i] && (a[i] >= 128 || b[i] >= 128 || order->Rank[a[i]] != order->Rank[b[i]])) return false;
+    if (a[i] != b[i] && (a[i] >= 128 || b[i] >= 128 || rank[a[i]] != rank[b[i]])) return false;
   return true;
 }
 
@@ -235,7 +261,7 @@ constexpr int kIndexedLinks = 256;
 // holds any other name, or for any other name looked for, the collator
 // decides through the ordered list.
 struct TItem::TLinkIndex {
-  explicit TLinkIndex(const TAsciiNameOrder* order) : ranks(order) {}
+  explicit TLinkIndex(const std::uint8_t* rankTable) : ranks(rankTable) {}
   // A power of two of slots; a null link is a free slot. Each slot keeps
   // its name's hash next to the link, so that a probe reads one place and
   // seldom touches a link.
@@ -245,12 +271,12 @@ struct TItem::TLinkIndex {
   };
   std::vector<TSlot> slots;
   std::size_t used = 0;
-  const TAsciiNameOrder* ranks;  // null: case-sensitive names
+  const std::uint8_t* ranks;  // the rank table; null: case-sensitive names
   int unindexed = 0;             // names of the list not in the table
 
-  bool Indexes(std::u16string_view name) const { return !ranks || IsRankedName(*ranks, name); }
+  bool Indexes(std::u16string_view name) const { return !ranks || IsRankedName(name); }
   // Whether the table alone answers a search for the name.
-  bool Answers(std::u16string_view name) const { return !ranks || (unindexed == 0 && IsRankedName(*ranks, name)); }
+  bool Answers(std::u16string_view name) const { return !ranks || (unindexed == 0 && IsRankedName(name)); }
   std::size_t Mask() const { return slots.size() - 1; }
   std::uint32_t Hash(std::u16string_view name) const { return static_cast<std::uint32_t>(HashName(ranks, name)); }
 
@@ -502,7 +528,7 @@ void TItem::InsertLink(TLink* link, std::unique_ptr<TLink> owned, int position) 
 }
 
 void TItem::BuildLinkIndex(std::size_t room) const {
-  linkIndex_ = std::make_unique<TLinkIndex>(CaseSensitiveNames() ? nullptr : &AsciiNameOrder());
+  linkIndex_ = std::make_unique<TLinkIndex>(CaseSensitiveNames() ? nullptr : AsciiNameOrder().Rank);
   linkIndex_->Reserve(std::max(room, static_cast<std::size_t>(links_.Count())));
   for (int i = 0; i < links_.Count(); ++i) linkIndex_->Add(static_cast<TLink*>(links_.GetItem(i)));
 }
