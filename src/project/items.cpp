@@ -71,7 +71,8 @@ int CollateNames(std::u16string_view a, std::u16string_view b) {
 // the test needs no table.
 inline bool IsPrintableAscii(char16_t c) { return static_cast<unsigned>(c) - 0x20u < 0x5Fu; }
 
-// Without an early exit, so that the loop over a long name vectorizes.
+// One test per character and no branch on it: names are short and mostly
+// all printable ASCII, so the whole name is looked at anyway.
 bool AllPrintableAscii(std::u16string_view s) {
   bool other = false;
   for (char16_t c : s) other |= !IsPrintableAscii(c);
