@@ -1,6 +1,8 @@
 #include "project/items.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <vector>
 
 #include "foundation/code_pages.h"
@@ -69,21 +71,44 @@ int CollateNames(std::u16string_view a, std::u16string_view b) {
 // the test needs no table.
 inline bool IsPrintableAscii(char16_t c) { return static_cast<unsigned>(c) - 0x20u < 0x5Fu; }
 
+// One test per character and no branch on it: names are short and mostly
+// all printable ASCII, so the whole name is looked at anyway.
 bool AllPrintableAscii(std::u16string_view s) {
-  for (char16_t c : s)
-    if (!IsPrintableAscii(c)) return false;
-  return true;
+  bool other = false;
+  for (char16_t c : s) other |= !IsPrintableAscii(c);
+  return !other;
 }
 
-int CompareByRanks(const TAsciiNameOrder& order, std::u16string_view a, std::u16string_view b, bool& decided) {
-  decided = false;
+// The characters two texts share at their start, four at a time: names of
+// one list mostly share a long start.
+std::size_t CommonStart(std::u16string_view a, std::u16string_view b) {
   const std::size_t n = std::min(a.size(), b.size());
-  // Names of one list mostly share a long start: equal characters have
-  // equal ranks, so only the first difference is looked up.
   std::size_t i = 0;
+  for (; i + 4 <= n; i += 4) {
+    std::uint64_t x, y;
+    std::memcpy(&x, a.data() + i, sizeof x);
+    std::memcpy(&y, b.data() + i, sizeof y);
+    if (x != y) {
+      // The lowest differing bit lies in the first differing character
+      // (characters sit in memory order in the little-endian word).
+      if constexpr (std::endian::native == std::endian::little)
+        return i + static_cast<std::size_t>(std::countr_zero(x ^ y)) / 16;
+      break;
+    }
+  }
   while (i < n && a[i] == b[i]) ++i;
-  if (!AllPrintableAscii(a) || !AllPrintableAscii(b)) return 0;
-  for (; i < n; ++i) {
+  return i;
+}
+
+// same: the characters in front of the first difference, which have equal
+// ranks.
+int CompareByRanks(const TAsciiNameOrder& order, std::u16string_view a, std::u16string_view b, std::size_t same,
+                   bool& decided) {
+  decided = false;
+  // The start is the same in both: b is checked after it.
+  if (!AllPrintableAscii(a) || !AllPrintableAscii(b.substr(same))) return 0;
+  const std::size_t n = std::min(a.size(), b.size());
+  for (std::size_t i = same; i < n; ++i) {
     const std::uint8_t rx = order.Rank[a[i]], ry = order.Rank[b[i]];
     if (rx != ry) {
       decided = true;
@@ -99,9 +124,10 @@ const TAsciiNameOrder& AsciiNameOrder() { return kAsciiNameOrder; }
 }  // namespace
 
 int WideCompareText(std::u16string_view a, std::u16string_view b) {
-  if (a == b) return 0;
+  const std::size_t same = CommonStart(a, b);
+  if (same == a.size() && same == b.size()) return 0;
   bool decided = false;
-  const int c = CompareByRanks(AsciiNameOrder(), a, b, decided);
+  const int c = CompareByRanks(AsciiNameOrder(), a, b, same, decided);
   return decided ? c : CollateNames(a, b);
 }
 
@@ -195,15 +221,16 @@ void TProperty::EndScan() {
 namespace {
 
 // A name of printable ASCII only, which the ranks compare on their own.
-bool IsRankedName(const TAsciiNameOrder&, std::u16string_view name) { return AllPrintableAscii(name); }
+bool IsRankedName(std::u16string_view name) { return AllPrintableAscii(name); }
 
 // Hash and equality of the name index. With case-sensitive names equal
 // names are equal strings; without, the index holds only ranked names, and
-// two of them are equal when their ranks are.
-std::uint64_t HashName(const TAsciiNameOrder* order, std::u16string_view name) noexcept {
+// two of them are equal when their ranks are. rank: the rank table, or
+// null for case-sensitive names.
+std::uint64_t HashName(const std::uint8_t* rank, std::u16string_view name) noexcept {
   std::uint64_t h = 1469598103934665603ull;
-  if (order)
-    for (char16_t c : name) h = (h ^ (c < 128 ? order->Rank[c] : c)) * 1099511628211ull;
+  if (rank)
+    for (char16_t c : name) h = (h ^ (c < 128 ? rank[c] : c)) * 1099511628211ull;
   else
     for (char16_t c : name) h = (h ^ c) * 1099511628211ull;
   // The table takes the low bits: mix the high ones in.
@@ -213,11 +240,11 @@ std::uint64_t HashName(const TAsciiNameOrder* order, std::u16string_view name) n
   return h;
 }
 
-bool SameName(const TAsciiNameOrder* order, std::u16string_view a, std::u16string_view b) noexcept {
-  if (!order) return a == b;
+bool SameName(const std::uint8_t* rank, std::u16string_view a, std::u16string_view b) noexcept {
+  if (!rank) return a == b;
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i)
-    if (a[i] != b[i] && (a[i] >= 128 || b[i] >= 128 || order->Rank[a[i]] != order->Rank[b[i]])) return false;
+    if (a[i] != b[i] && (a[i] >= 128 || b[i] >= 128 || rank[a[i]] != rank[b[i]])) return false;
   return true;
 }
 
@@ -228,81 +255,87 @@ constexpr int kIndexedLinks = 256;
 
 // The name index of an item with many links: a scan adds them by the
 // thousand, each looked for first. It is an open table (linear probing, at
-// most about 60 % full) of link pointers and their names' hashes, with no
-// node per entry, hashed by the links' own names, which change only while
-// out of the list. Names that ignore case are indexed by their ranks,
-// which covers every name of printable ASCII; while the item holds any
-// other name, or for any other name looked for, the collator decides
-// through the ordered list.
+// most about 60 % full) of link pointers and their names' hashes side by
+// side, with no node per entry, hashed by the links' own names, which
+// change only while out of the list. Names that ignore case are indexed by
+// their ranks, which covers every name of printable ASCII; while the item
+// holds any other name, or for any other name looked for, the collator
+// decides through the ordered list.
 struct TItem::TLinkIndex {
-  explicit TLinkIndex(const TAsciiNameOrder* order) : ranks(order) {}
+  explicit TLinkIndex(const std::uint8_t* rankTable) : ranks(rankTable) {}
   // A power of two of slots; a null link is a free slot. Each slot keeps
-  // its name's hash, so that probing and growing seldom touch a link.
-  std::vector<TLink*> links;
-  std::vector<std::uint32_t> hashes;
+  // its name's hash next to the link, so that a probe reads one place and
+  // seldom touches a link.
+  struct TSlot {
+    TLink* Link = nullptr;
+    std::uint32_t Hash = 0;
+  };
+  std::vector<TSlot> slots;
   std::size_t used = 0;
-  const TAsciiNameOrder* ranks;  // null: case-sensitive names
+  const std::uint8_t* ranks;  // the rank table; null: case-sensitive names
   int unindexed = 0;             // names of the list not in the table
 
-  bool Indexes(std::u16string_view name) const { return !ranks || IsRankedName(*ranks, name); }
+  bool Indexes(std::u16string_view name) const { return !ranks || IsRankedName(name); }
   // Whether the table alone answers a search for the name.
-  bool Answers(std::u16string_view name) const { return !ranks || (unindexed == 0 && IsRankedName(*ranks, name)); }
-  std::size_t Mask() const { return links.size() - 1; }
+  bool Answers(std::u16string_view name) const { return !ranks || (unindexed == 0 && IsRankedName(name)); }
+  std::size_t Mask() const { return slots.size() - 1; }
   std::uint32_t Hash(std::u16string_view name) const { return static_cast<std::uint32_t>(HashName(ranks, name)); }
 
   TLink* Find(std::u16string_view name) const {
-    if (links.empty()) return nullptr;
+    if (slots.empty()) return nullptr;
     const std::uint32_t hash = Hash(name);
     for (std::size_t i = hash & Mask();; i = (i + 1) & Mask()) {
-      TLink* link = links[i];
-      if (!link) return nullptr;
-      if (hashes[i] == hash && SameName(ranks, link->NameView(), name)) return link;
+      const TSlot& slot = slots[i];
+      if (!slot.Link) return nullptr;
+      if (slot.Hash == hash && SameName(ranks, slot.Link->NameView(), name)) return slot.Link;
     }
   }
   void Reserve(std::size_t count) {
     std::size_t size = 16;
     while (size * 3 < count * 5) size *= 2;
-    if (size <= links.size()) return;
-    std::vector<TLink*> oldLinks(size, nullptr);
-    std::vector<std::uint32_t> oldHashes(size, 0);
-    oldLinks.swap(links);
-    oldHashes.swap(hashes);
-    for (std::size_t i = 0; i < oldLinks.size(); ++i)
-      if (oldLinks[i]) Place(oldLinks[i], oldHashes[i]);
+    if (size <= slots.size()) return;
+    std::vector<TSlot> old(size);
+    old.swap(slots);
+    for (const TSlot& slot : old)
+      if (slot.Link) Place(slot);
   }
-  // A name already in the table keeps its first link.
+  // A name already in the table keeps its first link. One probe finds the
+  // name or the free slot it goes to.
   void Add(TLink* link) {
-    if (!Indexes(link->NameView())) {
+    const std::u16string_view name = link->NameView();
+    if (!Indexes(name)) {
       ++unindexed;
       return;
     }
-    if ((used + 1) * 5 > links.size() * 3) Reserve(used + 1);
-    if (Find(link->NameView())) return;
-    Place(link, Hash(link->NameView()));
+    if ((used + 1) * 5 > slots.size() * 3) Reserve(used + 1);
+    const std::uint32_t hash = Hash(name);
+    std::size_t i = hash & Mask();
+    for (; slots[i].Link; i = (i + 1) & Mask())
+      if (slots[i].Hash == hash && SameName(ranks, slots[i].Link->NameView(), name)) return;
+    slots[i] = {link, hash};
     ++used;
   }
   // False when the link is not in the table.
   bool Remove(const TLink* link) {
-    if (links.empty()) return false;
+    if (slots.empty()) return false;
     std::size_t i = Hash(link->NameView()) & Mask();
-    while (links[i] && links[i] != link) i = (i + 1) & Mask();
-    if (!links[i]) {
+    while (slots[i].Link && slots[i].Link != link) i = (i + 1) & Mask();
+    if (!slots[i].Link) {
       // Its name changed in place: look at every slot.
       i = 0;
-      while (i < links.size() && links[i] != link) ++i;
-      if (i == links.size()) return false;
+      while (i < slots.size() && slots[i].Link != link) ++i;
+      if (i == slots.size()) return false;
     }
     // Entries after the gap move back into it when the gap lies between
     // their home slot and their slot, so that no search stops early.
-    links[i] = nullptr;
+    slots[i] = {};
     --used;
-    for (std::size_t j = (i + 1) & Mask(); links[j]; j = (j + 1) & Mask()) {
-      const std::size_t home = hashes[j] & Mask();
+    for (std::size_t j = (i + 1) & Mask(); slots[j].Link; j = (j + 1) & Mask()) {
+      const std::size_t home = slots[j].Hash & Mask();
       const bool movable = i <= j ? (home <= i || home > j) : (home <= i && home > j);
       if (movable) {
-        links[i] = links[j];
-        hashes[i] = hashes[j];
-        links[j] = nullptr;
+        slots[i] = slots[j];
+        slots[j] = {};
         i = j;
       }
     }
@@ -310,11 +343,10 @@ struct TItem::TLinkIndex {
   }
 
  private:
-  void Place(TLink* link, std::uint32_t hash) {
-    std::size_t i = hash & Mask();
-    while (links[i]) i = (i + 1) & Mask();
-    links[i] = link;
-    hashes[i] = hash;
+  void Place(const TSlot& entry) {
+    std::size_t i = entry.Hash & Mask();
+    while (slots[i].Link) i = (i + 1) & Mask();
+    slots[i] = entry;
   }
 };
 
@@ -452,46 +484,52 @@ TLink* TItem::GetLink(int index) const {
   return static_cast<TLink*>(links_.GetItem(index));
 }
 
-TLink* TItem::FindLink(std::u16string_view name) const {
+TLink* TItem::LookUpLink(std::u16string_view name, int& position) const {
+  const int count = links_.Count();
+  // Past the last name, where a scan in name order adds each one: one
+  // comparison answers while the list is in order, index or not.
+  if (orderedLinks_ < 0 &&
+      (count == 0 || CompareNames(static_cast<const TLink*>(links_.GetItem(count - 1))->NameView(), name) < 0)) {
+    position = count;
+    return nullptr;
+  }
+  if (!linkIndex_ && count >= kIndexedLinks) BuildLinkIndex(static_cast<std::size_t>(std::max(reservedLinks_, count)));
   if (linkIndex_) {
+    position = -1;
     if (linkIndex_->Answers(name)) return linkIndex_->Find(name);
     OrderLinks();
   }
   bool found;
-  int i = FindByName<TLink>(links_, name, *this, found);
-  return found ? GetLink(i) : nullptr;
+  const int i = FindByName<TLink>(links_, name, *this, found);
+  if (found) return static_cast<TLink*>(links_.GetItem(i));
+  // An indexed list takes a new name at its end, whatever the order.
+  if (!linkIndex_) position = i;
+  return nullptr;
+}
+
+TLink* TItem::FindLink(std::u16string_view name) const {
+  int position;
+  return LookUpLink(name, position);
 }
 
 void TItem::InsertLink(TLink* link, std::unique_ptr<TLink> owned, int position) {
-  if (linkIndex_) {
-    if (orderedLinks_ < 0) orderedLinks_ = links_.Count();
-    links_.SetSorted(false);
-    if (owned)
-      links_.Add(std::unique_ptr<TGsObject>(owned.release()));
-    else
-      links_.Add(static_cast<TGsObject*>(link));
-    links_.SetSorted(true);
-    linkIndex_->Add(link);
-    return;
+  if (position < 0) {
+    // Out of order, found through the index until the order is restored.
+    position = links_.Count();
+    if (orderedLinks_ < 0) orderedLinks_ = position;
   }
-  if (position >= 0) {
-    // The place a search of this very list just found: no second search.
-    links_.SetSorted(false);
-    if (owned)
-      links_.Insert(position, std::unique_ptr<TGsObject>(owned.release()));
-    else
-      links_.Insert(position, static_cast<TGsObject*>(link));
-    links_.SetSorted(true);
-  } else if (owned) {
-    links_.Add(std::unique_ptr<TGsObject>(owned.release()));
-  } else {
-    links_.Add(static_cast<TGsObject*>(link));
-  }
-  if (links_.Count() >= kIndexedLinks) BuildLinkIndex(static_cast<std::size_t>(links_.Count()) * 2);
+  // The place a search of this very list just found: no second search.
+  links_.SetSorted(false);
+  if (owned)
+    links_.Insert(position, std::unique_ptr<TGsObject>(owned.release()));
+  else
+    links_.Insert(position, static_cast<TGsObject*>(link));
+  links_.SetSorted(true);
+  if (linkIndex_) linkIndex_->Add(link);
 }
 
-void TItem::BuildLinkIndex(std::size_t room) {
-  linkIndex_ = std::make_unique<TLinkIndex>(CaseSensitiveNames() ? nullptr : &AsciiNameOrder());
+void TItem::BuildLinkIndex(std::size_t room) const {
+  linkIndex_ = std::make_unique<TLinkIndex>(CaseSensitiveNames() ? nullptr : AsciiNameOrder().Rank);
   linkIndex_->Reserve(std::max(room, static_cast<std::size_t>(links_.Count())));
   for (int i = 0; i < links_.Count(); ++i) linkIndex_->Add(static_cast<TLink*>(links_.GetItem(i)));
 }
@@ -501,19 +539,21 @@ void TItem::ReserveLinks(int count) {
   if (linkIndex_)
     linkIndex_->Reserve(static_cast<std::size_t>(count));
   else
-    BuildLinkIndex(static_cast<std::size_t>(count));
+    reservedLinks_ = std::max(reservedLinks_, count);
 }
 
 void TItem::AddLink(std::unique_ptr<TLink> link) {
-  if (FindLink(link->NameView())) throw Exception(SLinkAlreadyExists, {link->GetName()});
+  int position;
+  if (LookUpLink(link->NameView(), position)) throw Exception(SLinkAlreadyExists, {link->GetName()});
   link->SetItemDirect(this);
   TLink* raw = link.get();
-  InsertLink(raw, std::move(link));
+  InsertLink(raw, std::move(link), position);
 }
 
 void TItem::AddLinkReference(TLink* link) {
-  if (FindLink(link->NameView())) throw Exception(SLinkAlreadyExists, {link->GetName()});
-  InsertLink(link, nullptr);
+  int position;
+  if (LookUpLink(link->NameView(), position)) throw Exception(SLinkAlreadyExists, {link->GetName()});
+  InsertLink(link, nullptr, position);
 }
 
 std::unique_ptr<TLink> TItem::RemoveLink(TLink* link) {
@@ -541,26 +581,16 @@ std::unique_ptr<TLink> TItem::RemoveLink(TLink* link) {
   return owned ? std::unique_ptr<TLink>(static_cast<TLink*>(raw)) : nullptr;
 }
 
-TLink* TItem::FindOrCreateLink(const WideString& name, TLinkClass linkClass) {
+TLink* TItem::FindOrCreate(const WideString& name, TLinkClass linkClass, bool& created) {
   // One search gives the link or the place of a new one (a scan creates
   // links by the thousand, each with a look for it first).
-  int position = -1;
-  TLink* existing = nullptr;
-  if (linkIndex_) {
-    existing = FindLink(name);
-  } else if (const int count = links_.Count();
-             count > 0 && CompareNames(static_cast<const TLink*>(links_.GetItem(count - 1))->NameView(), name) < 0) {
-    // Past the last name, where a scan in name order adds each one.
-    position = count;
-  } else {
-    bool found;
-    position = FindByName<TLink>(links_, name, *this, found);
-    if (found) existing = static_cast<TLink*>(links_.GetItem(position));
-  }
-  if (existing) {
+  int position;
+  if (TLink* existing = LookUpLink(name, position)) {
+    created = false;
     existing->MarkUsed();
     return existing;
   }
+  created = true;
   std::unique_ptr<TLink> link = linkClass->Create();
   link->SetName(name);
   link->SetDynamic(true);
@@ -575,9 +605,16 @@ TLink* TItem::FindOrCreateLink(const WideString& name, TLinkClass linkClass) {
   return raw;
 }
 
+TLink* TItem::FindOrCreateLink(const WideString& name, TLinkClass linkClass) {
+  bool created;
+  return FindOrCreate(name, linkClass, created);
+}
+
 TStringLink* TItem::FindOrCreateStringLink(const WideString& name) {
-  TLink* link = FindOrCreateLink(name, LinkClassOf<TStringLink>());
-  return &GsCast<TStringLink>(*link);
+  bool created;
+  TLink* link = FindOrCreate(name, LinkClassOf<TStringLink>(), created);
+  // A link made here is of the class asked for; one found may be another.
+  return created ? static_cast<TStringLink*>(link) : &GsCast<TStringLink>(*link);
 }
 
 TStringLink* TItem::AddStringLink(const WideString& name, const WideString& native) {

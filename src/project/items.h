@@ -202,8 +202,8 @@ class TItem : public TGsXmlObject {
 
   // Room for about count links in all: a hint of a scan that knows how
   // many names it may add (a line count, say), never a limit. Only a count
-  // large enough for the name index matters; the index is made now, at its
-  // final size, instead of growing step by step as the links come.
+  // large enough for the name index matters; the index, once made, starts
+  // at that size instead of growing step by step as the links come.
   void ReserveLinks(int count);
 
   TLink* FindOrCreateLink(const WideString& name, TLinkClass linkClass);
@@ -228,23 +228,31 @@ class TItem : public TGsXmlObject {
  private:
   int FindIndex(const TMyList& list, std::u16string_view name, bool& found) const;
   void ReadLinkElement(TGsXmlTag& child, bool isRow);
-  // position: where a search of the ordered list placed the name; -1 to
-  // search again.
-  void InsertLink(TLink* link, std::unique_ptr<TLink> owned, int position = -1);
+  // The link of the name, or null and in position the place of a new one:
+  // its index in the ordered list, or -1 past the ordered links (where the
+  // name index finds it).
+  TLink* LookUpLink(std::u16string_view name, int& position) const;
+  // position: as LookUpLink gave it for the link's name.
+  void InsertLink(TLink* link, std::unique_ptr<TLink> owned, int position);
+  // The link made or found, and whether it is new.
+  TLink* FindOrCreate(const WideString& name, TLinkClass linkClass, bool& created);
   // Brings links appended past the ordered ones into their place.
   void OrderLinks() const;
   // Indexes the links there are, with room for about room names.
-  void BuildLinkIndex(std::size_t room);
+  void BuildLinkIndex(std::size_t room) const;
 
   struct TLinkIndex;
   TMyList properties_{true};
-  // Ordered by name, except that an item with many case-sensitive names
-  // appends new links (a scan adds them by the thousand) and finds them
-  // through the index; the order is restored before anyone looks at it
-  // by position.
+  // Ordered by name, except that an item with many names appends new
+  // links that do not come in order (a scan adds them by the thousand) and
+  // finds them through the index; the order is restored before anyone
+  // looks at it by position. The index is made at the first search among
+  // many links that the last name does not answer, so a scan of names in
+  // order never needs one.
   mutable TMyList links_{true};
   mutable int orderedLinks_ = -1;  // links in order at the front; -1: all
-  std::unique_ptr<TLinkIndex> linkIndex_;
+  mutable std::unique_ptr<TLinkIndex> linkIndex_;
+  int reservedLinks_ = 0;  // the room a scan asked for before an index
   WideString name_;
   TRowStatus status_ = rsNew;
   bool unvisited_ = false;

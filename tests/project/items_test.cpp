@@ -165,6 +165,31 @@ TEST(NameComparisonTest, AsciiNamesNeverOpenTheCollator) {
   SetLcidToLocaleMapping(nullptr);
 }
 
+// Names compare four characters at a time up to their first difference:
+// a difference (in letters, case, punctuation or beyond ASCII) at any
+// place of a long name, and a name cut short anywhere, must rank as the
+// collator ranks them.
+TEST(NameComparisonTest, LongNamesDifferingAnywhereCompareAsTheCollatorDoes) {
+  const WideString base = u"Caption_Item12";
+  const char16_t replacements[] = {u'a', u'A', u'_', u'-', u'0', u'~', u' ', u'\u00C4', u'\u00E4'};
+  for (std::size_t length = 1; length <= base.size(); ++length) {
+    const WideString name = base.substr(0, length);
+    std::vector<WideString> others = {base.substr(0, length - 1), name + u"x", name + u"\u00E9"};
+    for (std::size_t at = 0; at < length; ++at)
+      for (char16_t c : replacements) {
+        WideString other = name;
+        other[at] = c;
+        others.push_back(other);
+      }
+    for (const WideString& other : others) {
+      const int expected = name == other ? 0 : Sign(WideLocaleCompare(name, other, 0x0409, true));
+      ASSERT_EQ(Sign(WideCompareText(name, other)), expected) << WideToUtf8(name) << " | " << WideToUtf8(other);
+      ASSERT_EQ(Sign(WideCompareText(other, name)), -expected) << WideToUtf8(other) << " | " << WideToUtf8(name);
+    }
+  }
+  EXPECT_EQ(WideCompareText(u"\u00C4rger_long_name", u"\u00C4rger_long_name"), 0);
+}
+
 // A scan that knows how many names may come reserves room for them; the
 // count is a hint, so fewer or more names than reserved, links already
 // there, and an index already made all keep every name found once, in
@@ -210,6 +235,101 @@ TEST_F(ItemsTest, ReservedRoomIsAHintNotALimit) {
       for (int i = 1; i < item->LinkCount(); ++i)
         ASSERT_LT(item->CompareNames(item->GetLink(i - 1)->NameView(), item->GetLink(i)->NameView()), 0) << i;
     }
+}
+
+WideString AsciiUpper(WideString name) {
+  for (char16_t& c : name)
+    if (c >= u'a' && c <= u'z') c = static_cast<char16_t>(c - 32);
+  return name;
+}
+
+// A scan of names in order adds each past the last one, and an item of
+// many links makes its index only when a search needs it. Whatever state
+// the item is in (few or many links, room reserved or not, with or without
+// letter case), the same name again in other letters, the last name again,
+// names that fall between, names beyond ASCII, and names in order again
+// after the order was restored, all find what a walk over the links finds,
+// and the links stay in name order.
+TEST_F(ItemsTest, NamesInOrderThenAgainAndBetweenFindWhatAWalkFinds) {
+  struct Case {
+    const char* Label;
+    int Count;    // names made in order first
+    int Reserve;  // room asked for first; 0: none
+    bool WithCase;
+  } cases[] = {
+      {"few", 100, 0, false},          {"few, with case", 100, 0, true},
+      {"many", 700, 0, false},         {"many, with case", 700, 0, true},
+      {"many, reserved", 700, 5000, false}, {"many, reserved, with case", 700, 5000, true},
+  };
+  int made = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Label);
+    const WideString itemName = Utf8ToWide("Ordered" + std::to_string(made++));
+    TItem* item = c.WithCase ? static_cast<TItem*>(target->FindOrCreateNodeOf<TCaseNode>(itemName))
+                             : static_cast<TItem*>(target->FindOrCreateNodeOf<TTestNode>(itemName));
+    if (c.Reserve > 0) item->ReserveLinks(c.Reserve);
+    auto name = [](const char* prefix, int i) {
+      char text[24];
+      std::snprintf(text, sizeof text, "%s%05d", prefix, i);
+      return Utf8ToWide(text);
+    };
+    std::vector<WideString> names;
+    std::vector<TStringLink*> links;
+    auto make = [&](const WideString& n) {
+      names.push_back(n);
+      links.push_back(item->FindOrCreateStringLink(n));
+    };
+    for (int i = 0; i < c.Count; ++i) make(name("Key", 2 * i));
+    // Again, as a rescan asks for them, in other letters and as written.
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      ASSERT_EQ(item->FindLink(AsciiUpper(names[i])), c.WithCase ? nullptr : links[i]) << WideToUtf8(names[i]);
+      ASSERT_EQ(item->FindOrCreateStringLink(names[i]), links[i]) << WideToUtf8(names[i]);
+    }
+    if (!c.WithCase) {
+      EXPECT_EQ(item->FindOrCreateStringLink(AsciiUpper(names.back())), links.back());
+    }
+    ASSERT_EQ(item->LinkCount(), c.Count);
+    // Between the ones there and before the first.
+    for (int i = c.Count - 1; i > 0; i -= 7) make(name("Key", 2 * i - 1));
+    make(u"Aaa");
+    // Looking by position restores the order; then more come in order.
+    ASSERT_NE(item->GetLink(0), nullptr);
+    for (int i = 0; i < 50; ++i) make(name("Zz", i));
+    for (int i = 0; i < 50; ++i) {
+      TLink* expected = c.WithCase ? nullptr : links[links.size() - 50 + static_cast<std::size_t>(i)];
+      ASSERT_EQ(item->FindLink(AsciiUpper(name("zz", i))), expected) << i;
+    }
+    // Beyond ASCII, which the collator orders.
+    make(u"\u00C4rger");
+    make(u"Key\u00DF");
+    if (!c.WithCase) {
+      EXPECT_EQ(item->FindOrCreateStringLink(u"\u00E4RGER"), links[links.size() - 2]);
+    }
+    ASSERT_EQ(item->LinkCount(), static_cast<int>(names.size()));
+
+    auto walk = [&](const WideString& n) -> TLink* {
+      for (int i = 0; i < item->LinkCount(); ++i)
+        if (item->CompareNames(item->GetLink(i)->NameView(), n) == 0) return item->GetLink(i);
+      return nullptr;
+    };
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      ASSERT_EQ(item->FindLink(names[i]), links[i]) << WideToUtf8(names[i]);
+      const WideString upper = AsciiUpper(names[i]);
+      ASSERT_EQ(item->FindLink(upper), walk(upper)) << WideToUtf8(upper);
+      if (!c.WithCase) {
+        ASSERT_EQ(item->FindLink(upper), links[i]) << WideToUtf8(upper);
+      }
+    }
+    for (int i = 1; i < item->LinkCount(); ++i)
+      ASSERT_LT(item->CompareNames(item->GetLink(i - 1)->NameView(), item->GetLink(i)->NameView()), 0) << i;
+    // A name there already in other letters cannot be added again.
+    if (!c.WithCase) {
+      auto twin = std::make_unique<TStringLink>();
+      twin->SetName(AsciiUpper(names.back()));
+      EXPECT_THROW(item->AddLink(std::move(twin)), Exception);
+      EXPECT_EQ(item->LinkCount(), static_cast<int>(names.size()));
+    }
+  }
 }
 
 TEST_F(ItemsTest, LinksCreatedInAnyOrderAreFoundAndKeptInNameOrder) {
