@@ -2,6 +2,7 @@
 #include "targets/windows/pe_resources.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,6 +14,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <new>
 #include <set>
 #include <stdexcept>
 #include <tuple>
@@ -701,6 +703,28 @@ PeModule::~PeModule() {
   if (fd_ >= 0) ::close(fd_);
 }
 
+namespace {
+
+// Pages of their own for a large buffer that is needed only for a moment.
+class TScratchPages {
+ public:
+  explicit TScratchPages(std::size_t size) : size_(size > 0 ? size : 1) {
+    void* p = ::mmap(nullptr, size_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED) throw std::bad_alloc();
+    data_ = static_cast<std::uint8_t*>(p);
+  }
+  TScratchPages(const TScratchPages&) = delete;
+  TScratchPages& operator=(const TScratchPages&) = delete;
+  ~TScratchPages() { ::munmap(data_, size_); }
+  std::uint8_t* Data() const { return data_; }
+
+ private:
+  std::size_t size_;
+  std::uint8_t* data_ = nullptr;
+};
+
+}  // namespace
+
 std::unique_ptr<PeModule> PeModule::LoadFromFile(const std::string& fileName, PeData data) {
   std::unique_ptr<PeModule> m(new PeModule);
   m->fileName_ = fileName;
@@ -758,12 +782,17 @@ std::unique_ptr<PeModule> PeModule::LoadFromFile(const std::string& fileName, Pe
     // prefix that does not parse is grown until it is the whole section,
     // whose parse fails or succeeds as a held module's does (a prefix reads
     // the same bytes at the same offsets, only less of them).
+    //
+    // The first prefix is large enough for the trees of most programs (tens
+    // of thousands of resources), so that a load seldom has to try again.
+    // It is mapped apart from the heap and unmapped at once, so that its
+    // pages neither stay with the heap nor wait there for a later use.
     const std::size_t length = extent->end - extent->begin;
-    std::size_t prefix = std::min<std::size_t>(length, 64u << 10);
+    std::size_t prefix = std::min<std::size_t>(length, 1u << 20);
     for (;;) {
-      std::unique_ptr<std::uint8_t[]> bytes(new std::uint8_t[prefix > 0 ? prefix : 1]);
-      ReadExactly(m->fd_, extent->begin, bytes.get(), prefix, fileName);
-      ByteReader tree(ByteSpan(bytes.get(), prefix), fileName, extent->begin);
+      TScratchPages bytes(prefix);
+      ReadExactly(m->fd_, extent->begin, bytes.Data(), prefix, fileName);
+      ByteReader tree(ByteSpan(bytes.Data(), prefix), fileName, extent->begin);
       try {
         m->resources_ = ResourceTreeReader(m->fileSize_, nullptr, m->image_, std::move(tree)).Read();
         break;

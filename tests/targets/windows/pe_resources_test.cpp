@@ -900,15 +900,17 @@ TEST_P(PeFixtureTest, OnDemandModuleHoldsOnlyItsHeadersAndAgreesWithTheHeldOne) 
   const auto good = ReadBytes(F().exe);
   std::vector<std::pair<std::string, std::vector<std::uint8_t>>> inputs;
   for (const std::string& file : {F().exe, F().dll, F().bareExe}) inputs.emplace_back(file, ReadBytes(file));
-  // A tree of 6,000 resources (about 300 KB of directories and entries).
-  {
+  // Trees of 6,000 resources (about 300 KB of directories and entries,
+  // read at the first try) and of 30,000 (about 1.4 MB, past the first
+  // part of the section read, so the read grows).
+  for (int count : {6000, 30000}) {
     auto m = PeModule::LoadFromBytes(good, "probe.exe");
     static const std::uint8_t kData[24] = {1, 2, 3, 4, 5};
     std::vector<PeResource> many = m->Resources();
-    for (int i = 0; i < 6000; ++i)
+    for (int i = 0; i < count; ++i)
       many.push_back(PeResource{static_cast<std::uint16_t>(200 + i % 7), static_cast<std::uint16_t>(1 + i / 7),
                                 static_cast<std::uint16_t>(i % 3), 0, ByteSpan(kData, 8 + i % 16)});
-    inputs.emplace_back("many resources", ReplacePeResources(*m, many));
+    inputs.emplace_back(std::to_string(count) + " resources", ReplacePeResources(*m, many));
   }
   auto m = PeModule::LoadFromBytes(good, "probe.exe");
   const std::size_t nt = m->Image().NtHeadersOffset();
