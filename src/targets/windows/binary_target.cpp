@@ -275,7 +275,7 @@ void TWindowsBinaryTarget::ProcessResources(TWinResourceReader& reader, bool bui
     EndResourceType(type.Pointer);
   }
   if (!writer) return;
-  // The items are done with; the commit needs room of its own.
+  // Every item is processed: they go before the commit builds the new image.
   reader.ReleaseItems();
   CommitResources(*writer, mode, output);
 }
