@@ -783,12 +783,13 @@ std::unique_ptr<PeModule> PeModule::LoadFromFile(const std::string& fileName, Pe
     // whose parse fails or succeeds as a held module's does (a prefix reads
     // the same bytes at the same offsets, only less of them).
     //
-    // The first prefix is large enough for the trees of most programs (tens
-    // of thousands of resources), so that a load seldom has to try again.
+    // The first prefix holds the trees of most programs (a few thousand
+    // resources), so that a load seldom has to try again, and stays small
+    // beside the rows a rescan or a build already holds.
     // It is mapped apart from the heap and unmapped at once, so that its
     // pages neither stay with the heap nor wait there for a later use.
     const std::size_t length = extent->end - extent->begin;
-    std::size_t prefix = std::min<std::size_t>(length, 1u << 20);
+    std::size_t prefix = std::min<std::size_t>(length, 256u << 10);
     for (;;) {
       TScratchPages bytes(prefix);
       ReadExactly(m->fd_, extent->begin, bytes.Data(), prefix, fileName);

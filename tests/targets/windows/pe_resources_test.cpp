@@ -900,9 +900,9 @@ TEST_P(PeFixtureTest, OnDemandModuleHoldsOnlyItsHeadersAndAgreesWithTheHeldOne) 
   const auto good = ReadBytes(F().exe);
   std::vector<std::pair<std::string, std::vector<std::uint8_t>>> inputs;
   for (const std::string& file : {F().exe, F().dll, F().bareExe}) inputs.emplace_back(file, ReadBytes(file));
-  // Trees of 6,000 resources (about 300 KB of directories and entries,
-  // read at the first try) and of 30,000 (about 1.4 MB, past the first
-  // part of the section read, so the read grows).
+  // Trees of 6,000 and 30,000 resources (about 300 KB and 1.4 MB of
+  // directories and entries), past the first part of the section read: the
+  // read grows once and twice.
   for (int count : {6000, 30000}) {
     auto m = PeModule::LoadFromBytes(good, "probe.exe");
     static const std::uint8_t kData[24] = {1, 2, 3, 4, 5};
