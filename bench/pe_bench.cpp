@@ -117,6 +117,7 @@ struct Figures {
   long buildFileKb = 0, buildAnonKb = 0;                   // and after the build
   long startHeapKb = 0, addHeapKb = 0, buildHeapKb = 0;    // the heap in use at those points
   long rowBlocks = 0, rowReservedKb = 0;                   // the row storage after the add
+  long rowInUseKb = 0, rowCarvedKb = 0;
   int rows = 0;
   bool ok = false;
 };
@@ -135,6 +136,16 @@ long StatusKb(const char* field) {
 }
 
 long PeakKbSoFar() { return StatusKb("VmHWM"); }
+
+// With GS_BENCH_SMAPS=DIR, the child's memory map at a step, for finding
+// what holds the resident pages: DIR/smaps-<step>.
+void SaveMemoryMap(const char* step) {
+  const char* dir = std::getenv("GS_BENCH_SMAPS");
+  if (!dir) return;
+  std::ifstream in("/proc/self/smaps");
+  std::ofstream out(fs::path(dir) / (std::string("smaps-") + step), std::ios::binary);
+  out << in.rdbuf();
+}
 
 // What malloc has handed out and not taken back, small blocks and large.
 long HeapInUseKb() {
@@ -171,6 +182,7 @@ Figures TargetSteps(const std::string& copy) {
     f.startFileKb = StatusKb("RssFile");
     f.startAnonKb = StatusKb("RssAnon");
     f.startHeapKb = HeapInUseKb();
+    SaveMemoryMap("start");
     auto t0 = std::chrono::steady_clock::now();
     doc->Scan();
     f.add = Seconds(t0);
@@ -178,9 +190,12 @@ Figures TargetSteps(const std::string& copy) {
     f.addFileKb = StatusKb("RssFile");
     f.addAnonKb = StatusKb("RssAnon");
     f.addHeapKb = HeapInUseKb();
+    SaveMemoryMap("add");
     const TRowStorageStats rows = RowStorageStats();
     f.rowBlocks = static_cast<long>(rows.BlocksInUse);
     f.rowReservedKb = static_cast<long>(rows.BytesReserved / 1024);
+    f.rowInUseKb = static_cast<long>(rows.BytesInUse / 1024);
+    f.rowCarvedKb = static_cast<long>(rows.BytesCarved / 1024);
     t0 = std::chrono::steady_clock::now();
     doc->Scan();
     f.rescan = Seconds(t0);
@@ -199,6 +214,7 @@ Figures TargetSteps(const std::string& copy) {
     f.buildFileKb = StatusKb("RssFile");
     f.buildAnonKb = StatusKb("RssAnon");
     f.buildHeapKb = HeapInUseKb();
+    SaveMemoryMap("build");
     f.rows = raw->TotalRowCount();
     // Loaded only now, as the target loads it (its data read on demand): a
     // load before the steps would leave the allocator warmed for them.
@@ -297,6 +313,8 @@ void Bench(const char* title, const std::string& file) {
       best.buildHeapKb = f.buildHeapKb;
       best.rowBlocks = f.rowBlocks;
       best.rowReservedKb = f.rowReservedKb;
+      best.rowInUseKb = f.rowInUseKb;
+      best.rowCarvedKb = f.rowCarvedKb;
     }
     if (i == 0 || f.user + f.system < best.user + best.system) {
       best.user = f.user;
@@ -355,6 +373,11 @@ void Bench(const char* title, const std::string& file) {
               best.rows > 0 ? rowsKb * 1024.0 / best.rows : 0.0, best.rowBlocks, best.rowReservedKb / 1024.0);
   std::printf("  heap in use: %.1f MB before the add, %.1f MB after it, %.1f MB after the build\n",
               best.startHeapKb / 1024.0, best.addHeapKb / 1024.0, best.buildHeapKb / 1024.0);
+  // The row storage's own count: with huge pages the system backs what was
+  // carved in steps of 2 MB.
+  std::printf("  row storage after the add: %.2f MB in use (%.0f bytes a row), %.2f MB carved\n",
+              best.rowInUseKb / 1024.0, best.rows > 0 ? best.rowInUseKb * 1024.0 / best.rows : 0.0,
+              best.rowCarvedKb / 1024.0);
 }
 
 #ifdef GSBUILD_PATH

@@ -10,6 +10,7 @@
 #include <atomic>
 #include <map>
 #include <mutex>
+#include <type_traits>
 #include <unordered_map>
 
 #include "foundation/code_page_strings.h"
@@ -904,11 +905,30 @@ Route RouteFor(std::uint32_t codePage, const char*& primaryName) {
   return Route::kNone;
 }
 
+// Pages whose every converter maps the printable ASCII characters, tab,
+// line feed and carriage return to those same bytes and back: a text of
+// only those converts without a converter, so that a program whose names
+// are all plain ASCII never loads the conversion tables.
+bool AsciiPassesThrough(std::uint32_t codePage) {
+  return codePage == 874 || (codePage >= 1250 && codePage <= 1258) || codePage == 20127 ||
+         (codePage >= 28591 && codePage <= 28599) || codePage == 28605 || codePage == 65001;
+}
+
+template <class Char>
+bool IsPlainAscii(const std::basic_string<Char>& s) {
+  for (Char c : s) {
+    const auto u = static_cast<std::make_unsigned_t<Char>>(c);
+    if ((u < 0x20 || u > 0x7E) && u != '\t' && u != '\n' && u != '\r') return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 AnsiString WideToAnsiCP(const WideString& s, std::uint32_t codePage) {
   if (s.empty()) return {};
   const std::uint32_t cp = ResolveCodePage(codePage);
+  if (AsciiPassesThrough(cp) && IsPlainAscii(s)) return AnsiString(s.begin(), s.end());
   const char* primary = nullptr;
   switch (RouteFor(cp, primary)) {
     case Route::kSecond:
@@ -929,6 +949,7 @@ AnsiString WideToAnsiCP(const WideString& s, std::uint32_t codePage) {
 WideString AnsiToWideCP(const AnsiString& s, std::uint32_t codePage) {
   if (s.empty()) return {};
   const std::uint32_t cp = ResolveCodePage(codePage);
+  if (AsciiPassesThrough(cp) && IsPlainAscii(s)) return WideString(s.begin(), s.end());
   const char* primary = nullptr;
   switch (RouteFor(cp, primary)) {
     case Route::kSecond:

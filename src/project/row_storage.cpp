@@ -40,6 +40,7 @@ class TRowStorage {
       UnpoisonMemory(block, bytes);
       free_[index] = block->Next;
       ++inUse_;
+      bytesInUse_ += bytes;
       return block;
     }
     const bool wide = bytes % kWideAlignment == 0;
@@ -51,6 +52,7 @@ class TRowStorage {
       if (!region) throw std::bad_alloc();
       next_ = static_cast<char*>(region);
       end_ = next_ + kRegionSize;
+      carvedBefore_ = reserved_;
       reserved_ += kRegionSize;
       PoisonMemory(region, kRegionSize);
     }
@@ -59,6 +61,7 @@ class TRowStorage {
     UnpoisonMemory(block, bytes);
     next_ += bytes;
     ++inUse_;
+    bytesInUse_ += bytes;
     return block;
   }
 
@@ -70,11 +73,13 @@ class TRowStorage {
     free_[index] = entry;
     PoisonMemory(block, (index + 1) * kGrain);
     --inUse_;
+    bytesInUse_ -= (index + 1) * kGrain;
   }
 
   TRowStorageStats Stats() {
     std::lock_guard<std::mutex> lock(mutex_);
-    return {inUse_, reserved_};
+    const std::size_t carved = carvedBefore_ + (next_ ? static_cast<std::size_t>(next_ - (end_ - kRegionSize)) : 0);
+    return {inUse_, reserved_, bytesInUse_, carved};
   }
 
  private:
@@ -114,6 +119,10 @@ class TRowStorage {
   char* end_ = nullptr;
   std::size_t inUse_ = 0;
   std::size_t reserved_ = 0;
+  std::size_t bytesInUse_ = 0;
+  // The regions before the current one, whole: what was left of each went
+  // to the free lists.
+  std::size_t carvedBefore_ = 0;
 };
 
 // Never destroyed: objects may be freed by other static destructors.

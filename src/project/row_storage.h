@@ -19,11 +19,14 @@ void* AllocateRowObject(std::size_t size);
 // Gives back a block of AllocateRowObject with the same size.
 void FreeRowObject(void* block, std::size_t size) noexcept;
 
-// Blocks in use and bytes taken from the system so far, for tests and
-// benchmarks.
+// Blocks in use, their bytes, the bytes carved out of the regions so far
+// (what the system has had to back) and the bytes taken from the system,
+// for tests and benchmarks.
 struct TRowStorageStats {
   std::size_t BlocksInUse = 0;
   std::size_t BytesReserved = 0;
+  std::size_t BytesInUse = 0;
+  std::size_t BytesCarved = 0;
 };
 TRowStorageStats RowStorageStats();
 

@@ -292,6 +292,30 @@ TEST(CodePageConversion, CharactersThePageLacksBecomeQuestionMarks) {
   EXPECT_EQ(AnsiToWideCP("a\xFF" "b", 20127), u"a\uFFFDb");
 }
 
+// Plain ASCII text converts to the same bytes and back whether a converter
+// runs or not: a leading DEL, which no page takes the short way, makes the
+// converter run over the rest of the text, which must come out as the
+// short way gives it alone.
+TEST(CodePageConversion, PlainAsciiGivesWhatTheConverterGives) {
+  WideString ascii = u"\t\n\r";
+  for (char16_t c = 0x20; c < 0x7F; ++c) ascii += c;
+  const std::string bytes = WideToUtf8(ascii);
+  for (std::uint32_t cp : {874u, 1250u, 1251u, 1252u, 1253u, 1254u, 1255u, 1256u, 1257u, 1258u, 20127u, 28591u,
+                           28592u, 28593u, 28594u, 28595u, 28596u, 28597u, 28598u, 28599u, 28605u, 65001u}) {
+    SCOPED_TRACE(cp);
+    const std::string converted = WideToAnsiCP(u"\x7F" + ascii, cp);
+    ASSERT_EQ(converted.size(), ascii.size() + 1);
+    EXPECT_EQ(Hex(converted.substr(1)), Hex(bytes));
+    EXPECT_EQ(Hex(WideToAnsiCP(ascii, cp)), Hex(bytes));
+    EXPECT_EQ(AnsiToWideCP("\x7F" + bytes, cp), u"\x7F" + ascii);
+    EXPECT_EQ(AnsiToWideCP(bytes, cp), ascii);
+  }
+  // Pages that do not take ASCII as it is still convert it their way.
+  EXPECT_EQ(Hex(WideToAnsiCP(u"Abc", 1047)), Hex("\xC1\x82\x83"));
+  EXPECT_EQ(WideToAnsiCP(u"a+b", 65000), "a+-b");
+  EXPECT_THROW(WideToAnsiCP(u"abc", 4711), ECodePageError);
+}
+
 TEST(CodePageConversion, EachRowNamesWorkingConverters) {
   std::vector<const TGsCodePageData*> rows;
   ListCodePages(rows, 0, 0, false);

@@ -83,6 +83,33 @@ TEST(RowStorageTest, FreedBlocksAreReusedAndCounted) {
   FreeRowObject(nullptr, 72);
 }
 
+// The bytes in use follow the size classes, not the sizes asked for; the
+// carved bytes grow only with blocks cut from a region, never with reuse,
+// and never pass what was reserved.
+TEST(RowStorageTest, BytesInUseAndCarvedFollowTheBlocks) {
+  const TRowStorageStats before = RowStorageStats();
+  void* a = AllocateRowObject(65);  // a 72-byte block
+  void* b = AllocateRowObject(8);
+  TRowStorageStats now = RowStorageStats();
+  EXPECT_EQ(now.BytesInUse, before.BytesInUse + 80);
+  EXPECT_GE(now.BytesCarved, before.BytesCarved);
+  EXPECT_LE(now.BytesCarved, now.BytesReserved);
+  FreeRowObject(a, 65);
+  const TRowStorageStats freed = RowStorageStats();
+  EXPECT_EQ(freed.BytesInUse, before.BytesInUse + 8);
+  void* c = AllocateRowObject(72);  // the freed block again
+  EXPECT_EQ(c, a);
+  EXPECT_EQ(RowStorageStats().BytesCarved, freed.BytesCarved);
+  EXPECT_EQ(RowStorageStats().BytesInUse, before.BytesInUse + 80);
+  FreeRowObject(c, 72);
+  FreeRowObject(b, 8);
+  EXPECT_EQ(RowStorageStats().BytesInUse, before.BytesInUse);
+  // Heap objects past the largest block are not the pool's.
+  void* large = AllocateRowObject(4000);
+  EXPECT_EQ(RowStorageStats().BytesInUse, before.BytesInUse);
+  FreeRowObject(large, 4000);
+}
+
 // Enough blocks to need a second region; every one stays usable.
 TEST(RowStorageTest, AllocationsGoOnPastARegion) {
   const std::size_t reserved = RowStorageStats().BytesReserved;

@@ -274,7 +274,10 @@ void TWindowsBinaryTarget::ProcessResources(TWinResourceReader& reader, bool bui
     for (const auto& name : type.Names) ProcessResource(reader, writer.get(), mode, type, *name);
     EndResourceType(type.Pointer);
   }
-  if (writer) CommitResources(*writer, mode, output);
+  if (!writer) return;
+  // Every item is processed: they go before the commit builds the new image.
+  reader.ReleaseItems();
+  CommitResources(*writer, mode, output);
 }
 
 void TWindowsBinaryTarget::ProcessResource(TWinResourceReader& reader, TWinResourceWriter* writer, int mode,

@@ -2,6 +2,7 @@
 #include "targets/windows/pe_resources.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,7 +14,10 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <new>
 #include <set>
+#include <stdexcept>
+#include <tuple>
 
 #include "foundation/byte_writer.h"
 #include "foundation/format_limits.h"
@@ -271,7 +275,7 @@ class TByteRope {
   // what comes from the file; data is nullptr for zeros. The file is read
   // in windows of kChunk, so that the many small ranges of resources read
   // on demand, which lie close together, cost one read per window.
-  static constexpr std::size_t kChunk = 256u << 10;
+  static constexpr std::size_t kChunk = 64u << 10;
   template <class F>
   void ForEach(F&& f) const {
     std::unique_ptr<std::uint8_t[]> buffer;
@@ -510,14 +514,30 @@ TByteRope BuildResourceSectionPieces(std::span<const PeResource> resources, std:
     for (std::size_t n = t.first; n < t.last; ++n) addString(nameOf(nameRuns[n]));
   }
 
-  ByteWriter w;
+  // The directories, data entries and names go into one buffer of their
+  // exact size.
+  std::vector<std::uint8_t> head(pos);
+  std::size_t cursor = 0;
+  auto room = [&](std::size_t count) {
+    if (count > head.size() - cursor) throw std::logic_error("Resource directory larger than laid out");
+  };
+  auto put16 = [&](std::uint16_t v) {
+    room(2);
+    PutU16(head, cursor, v);
+    cursor += 2;
+  };
+  auto put32 = [&](std::uint32_t v) {
+    room(4);
+    PutU32(head, cursor, v);
+    cursor += 4;
+  };
   auto writeDirHeader = [&](std::size_t named, std::size_t ids) {
-    w.WriteU32LE(0);  // Characteristics
-    w.WriteU32LE(0);  // TimeDateStamp
-    w.WriteU16LE(0);  // MajorVersion
-    w.WriteU16LE(0);  // MinorVersion
-    w.WriteU16LE(static_cast<std::uint16_t>(named));
-    w.WriteU16LE(static_cast<std::uint16_t>(ids));
+    put32(0);  // Characteristics
+    put32(0);  // TimeDateStamp
+    put16(0);  // MajorVersion
+    put16(0);  // MinorVersion
+    put16(static_cast<std::uint16_t>(named));
+    put16(static_cast<std::uint16_t>(ids));
   };
   auto nameField = [&](const TWinResourcePointer& p) {
     return p.IsName() ? static_cast<std::uint32_t>(kHighBit | stringAt.at(p.Name())) : std::uint32_t(p.Id());
@@ -527,34 +547,34 @@ TByteRope BuildResourceSectionPieces(std::span<const PeResource> resources, std:
   for (const Run& t : typeRuns) namedTypes += typeOf(t).IsName() ? 1 : 0;
   writeDirHeader(namedTypes, typeRuns.size() - namedTypes);
   for (std::size_t t = 0; t < typeRuns.size(); ++t) {
-    w.WriteU32LE(nameField(typeOf(typeRuns[t])));
-    w.WriteU32LE(static_cast<std::uint32_t>(kHighBit | typeDirAt[t]));
+    put32(nameField(typeOf(typeRuns[t])));
+    put32(static_cast<std::uint32_t>(kHighBit | typeDirAt[t]));
   }
   for (const Run& t : typeRuns) {
     std::size_t namedNames = 0;
     for (std::size_t n = t.first; n < t.last; ++n) namedNames += nameOf(nameRuns[n]).IsName() ? 1 : 0;
     writeDirHeader(namedNames, (t.last - t.first) - namedNames);
     for (std::size_t n = t.first; n < t.last; ++n) {
-      w.WriteU32LE(nameField(nameOf(nameRuns[n])));
-      w.WriteU32LE(static_cast<std::uint32_t>(kHighBit | nameDirAt[n]));
+      put32(nameField(nameOf(nameRuns[n])));
+      put32(static_cast<std::uint32_t>(kHighBit | nameDirAt[n]));
     }
   }
   for (const Run& n : nameRuns) {
     writeDirHeader(0, n.last - n.first);
     for (std::size_t leaf = n.first; leaf < n.last; ++leaf) {
-      w.WriteU32LE(leavesInOrder[leaf]->language);
-      w.WriteU32LE(static_cast<std::uint32_t>(dataEntriesAt + kDataEntrySize * leaf));
+      put32(leavesInOrder[leaf]->language);
+      put32(static_cast<std::uint32_t>(dataEntriesAt + kDataEntrySize * leaf));
     }
   }
   // Data entries hold RVAs: patched once the data has its place.
   std::vector<std::pair<std::size_t, const PeResource*>> dataEntries;
   dataEntries.reserve(leaves);
   for (const PeResource* leaf : leavesInOrder) {
-    dataEntries.emplace_back(w.Size(), leaf);
-    w.WriteU32LE(0);
-    w.WriteU32LE(static_cast<std::uint32_t>(leaf->Size()));
-    w.WriteU32LE(leaf->codePage);
-    w.WriteU32LE(0);
+    dataEntries.emplace_back(cursor, leaf);
+    put32(0);
+    put32(static_cast<std::uint32_t>(leaf->Size()));
+    put32(leaf->codePage);
+    put32(0);
   }
   std::vector<const PeResource*>().swap(leavesInOrder);
   {
@@ -564,48 +584,56 @@ TByteRope BuildResourceSectionPieces(std::span<const PeResource> resources, std:
     std::sort(ordered.begin(), ordered.end());
     for (const auto& [at, text] : ordered) {
       (void)at;
-      w.WriteU16LE(static_cast<std::uint16_t>(text->size()));
-      w.WriteWideLE(*text);
+      put16(static_cast<std::uint16_t>(text->size()));
+      for (char16_t c : *text) put16(static_cast<std::uint16_t>(c));
     }
   }
   // Resources that share their bytes (equal data folded by a linker, or one
   // view queued twice) share them in the new section too; data read on
-  // demand is shared by where it lies in the file.
-  std::map<std::pair<const std::uint8_t*, std::size_t>, std::uint32_t> written;
-  std::map<std::pair<std::uint64_t, std::size_t>, std::uint32_t> writtenFromFile;
-  std::vector<std::pair<std::size_t, const PeResource*>> placed;  // offset in the section, resource
-  std::size_t end = w.Size();
-  auto align8 = [](std::size_t v) { return (v + 7) / 8 * 8; };
-  for (const auto& [entryAt, res] : dataEntries) {
-    const bool fromFile = res->OnDemand();
-    const auto key = std::make_pair(res->data.data(), res->data.size());
-    const auto fileKey = std::make_pair(res->fileAt, std::size_t(res->fileSize));
-    std::optional<std::uint32_t> known;
-    if (res->Size() > 0) {
-      if (fromFile) {
-        if (auto it = writtenFromFile.find(fileKey); it != writtenFromFile.end()) known = it->second;
-      } else if (auto it = written.find(key); it != written.end()) {
-        known = it->second;
-      }
+  // demand is shared by where it lies in the file. Each entry learns the
+  // first entry with the same bytes from the entries sorted by where their
+  // bytes lie: two indices an entry, where maps would hold a node each.
+  const std::size_t entries = dataEntries.size();
+  std::vector<std::uint32_t> firstEqual(entries);
+  {
+    auto keyOf = [&](std::uint32_t k) {
+      const PeResource& r = *dataEntries[k].second;
+      return r.OnDemand() ? std::make_tuple(true, r.fileAt, std::size_t(r.fileSize))
+                          : std::make_tuple(false, std::uint64_t(reinterpret_cast<std::uintptr_t>(r.data.data())),
+                                            r.data.size());
+    };
+    std::vector<std::uint32_t> byBytes(entries);
+    for (std::size_t k = 0; k < entries; ++k) byBytes[k] = static_cast<std::uint32_t>(k);
+    std::stable_sort(byBytes.begin(), byBytes.end(), [&](std::uint32_t a, std::uint32_t b) { return keyOf(a) < keyOf(b); });
+    for (std::size_t i = 0; i < entries;) {
+      std::size_t j = i + 1;
+      while (j < entries && keyOf(byBytes[j]) == keyOf(byBytes[i])) ++j;
+      for (std::size_t m = i; m < j; ++m) firstEqual[byBytes[m]] = byBytes[i];
+      i = j;
     }
-    if (known) {
-      w.PatchU32LE(entryAt, *known);
+  }
+  std::vector<std::uint32_t> rvaOf(entries);
+  std::vector<std::pair<std::size_t, const PeResource*>> placed;  // offset in the section, resource
+  std::size_t end = cursor;
+  auto align8 = [](std::size_t v) { return (v + 7) / 8 * 8; };
+  for (std::size_t k = 0; k < entries; ++k) {
+    const auto& [entryAt, res] = dataEntries[k];
+    if (res->Size() > 0 && firstEqual[k] != k) {
+      rvaOf[k] = rvaOf[firstEqual[k]];
+      PutU32(head, entryAt, rvaOf[k]);
       continue;
     }
     end = align8(end);
-    const auto rva = static_cast<std::uint32_t>(sectionRva + end);
-    w.PatchU32LE(entryAt, rva);
+    rvaOf[k] = static_cast<std::uint32_t>(sectionRva + end);
+    PutU32(head, entryAt, rvaOf[k]);
     placed.emplace_back(end, res);
     end += res->Size();
-    if (res->Size() > 0) {
-      if (fromFile)
-        writtenFromFile.emplace(fileKey, rva);
-      else
-        written.emplace(key, rva);
-    }
   }
+  std::vector<std::uint32_t>().swap(firstEqual);
+  std::vector<std::uint32_t>().swap(rvaOf);
+  std::vector<std::pair<std::size_t, const PeResource*>>().swap(dataEntries);
   TByteRope section;
-  section.AppendOwned(w.Take());
+  section.AppendOwned(std::move(head));
   for (const auto& [at, res] : placed) {
     section.Resize(at);
     if (res->OnDemand())
@@ -675,6 +703,28 @@ PeModule::~PeModule() {
   if (fd_ >= 0) ::close(fd_);
 }
 
+namespace {
+
+// Pages of their own for a large buffer that is needed only for a moment.
+class TScratchPages {
+ public:
+  explicit TScratchPages(std::size_t size) : size_(size > 0 ? size : 1) {
+    void* p = ::mmap(nullptr, size_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED) throw std::bad_alloc();
+    data_ = static_cast<std::uint8_t*>(p);
+  }
+  TScratchPages(const TScratchPages&) = delete;
+  TScratchPages& operator=(const TScratchPages&) = delete;
+  ~TScratchPages() { ::munmap(data_, size_); }
+  std::uint8_t* Data() const { return data_; }
+
+ private:
+  std::size_t size_;
+  std::uint8_t* data_ = nullptr;
+};
+
+}  // namespace
+
 std::unique_ptr<PeModule> PeModule::LoadFromFile(const std::string& fileName, PeData data) {
   std::unique_ptr<PeModule> m(new PeModule);
   m->fileName_ = fileName;
@@ -732,12 +782,18 @@ std::unique_ptr<PeModule> PeModule::LoadFromFile(const std::string& fileName, Pe
     // prefix that does not parse is grown until it is the whole section,
     // whose parse fails or succeeds as a held module's does (a prefix reads
     // the same bytes at the same offsets, only less of them).
+    //
+    // The first prefix holds the trees of most programs (a few thousand
+    // resources), so that a load seldom has to try again, and stays small
+    // beside the rows a rescan or a build already holds.
+    // It is mapped apart from the heap and unmapped at once, so that its
+    // pages neither stay with the heap nor wait there for a later use.
     const std::size_t length = extent->end - extent->begin;
-    std::size_t prefix = std::min<std::size_t>(length, 64u << 10);
+    std::size_t prefix = std::min<std::size_t>(length, 256u << 10);
     for (;;) {
-      std::unique_ptr<std::uint8_t[]> bytes(new std::uint8_t[prefix > 0 ? prefix : 1]);
-      ReadExactly(m->fd_, extent->begin, bytes.get(), prefix, fileName);
-      ByteReader tree(ByteSpan(bytes.get(), prefix), fileName, extent->begin);
+      TScratchPages bytes(prefix);
+      ReadExactly(m->fd_, extent->begin, bytes.Data(), prefix, fileName);
+      ByteReader tree(ByteSpan(bytes.Data(), prefix), fileName, extent->begin);
       try {
         m->resources_ = ResourceTreeReader(m->fileSize_, nullptr, m->image_, std::move(tree)).Read();
         break;
@@ -1082,8 +1138,8 @@ void WritePeReplacingResources(const PeModule& module, std::span<const PeResourc
   TAtomicFile file(fileName);
   // Small pieces are gathered, so that a file of many small resources costs
   // few writes; large ones go out as they are.
-  constexpr std::size_t kChunk = 256u << 10;
-  static const std::uint8_t kZeros[64 * 1024] = {};
+  constexpr std::size_t kChunk = 64u << 10;
+  static const std::uint8_t kZeros[16 * 1024] = {};
   std::vector<std::uint8_t> pending;
   pending.reserve(kChunk);
   auto flush = [&] {

@@ -6,6 +6,7 @@
 
 #include <compare>
 #include <cstdint>
+#include <utility>
 
 #include "platform/text_types.h"
 
@@ -15,33 +16,58 @@ class TWinResourcePointer {
  public:
   TWinResourcePointer() = default;
   // An ordinal; implicit so that the standard type numbers read naturally.
-  TWinResourcePointer(std::uint16_t id) : id_(id) {}  // NOLINT(google-explicit-constructor)
+  TWinResourcePointer(std::uint16_t id) : bits_(OrdinalBits(id)) {}  // NOLINT(google-explicit-constructor)
   static TWinResourcePointer FromName(WideString name) {
     TWinResourcePointer p;
-    p.isName_ = true;
-    p.name_ = std::move(name);
+    p.bits_ = reinterpret_cast<std::uintptr_t>(new WideString(std::move(name)));
     return p;
   }
+  TWinResourcePointer(const TWinResourcePointer& other)
+      : bits_(other.IsName() ? reinterpret_cast<std::uintptr_t>(new WideString(other.Name())) : other.bits_) {}
+  TWinResourcePointer(TWinResourcePointer&& other) noexcept : bits_(std::exchange(other.bits_, OrdinalBits(0))) {}
+  TWinResourcePointer& operator=(const TWinResourcePointer& other) {
+    if (this != &other) *this = TWinResourcePointer(other);
+    return *this;
+  }
+  TWinResourcePointer& operator=(TWinResourcePointer&& other) noexcept {
+    std::swap(bits_, other.bits_);
+    return *this;
+  }
+  ~TWinResourcePointer() {
+    if (IsName()) delete NamePointer();
+  }
 
-  bool IsName() const { return isName_; }
-  std::uint16_t Id() const { return isName_ ? 0 : id_; }
-  const WideString& Name() const { return name_; }
+  bool IsName() const { return (bits_ & kOrdinalBit) == 0; }
+  std::uint16_t Id() const { return IsName() ? 0 : static_cast<std::uint16_t>(bits_ >> 1); }
+  // Empty for an ordinal.
+  const WideString& Name() const { return IsName() ? *NamePointer() : EmptyName(); }
 
   bool operator==(const TWinResourcePointer& o) const {
-    return isName_ == o.isName_ && (isName_ ? name_ == o.name_ : id_ == o.id_);
+    if (IsName() != o.IsName()) return false;
+    return IsName() ? *NamePointer() == *o.NamePointer() : bits_ == o.bits_;
   }
   // The order of a resource directory: names first (by UTF-16 units), then
   // ordinals ascending.
   std::strong_ordering operator<=>(const TWinResourcePointer& o) const {
-    if (isName_ != o.isName_) return isName_ ? std::strong_ordering::less : std::strong_ordering::greater;
-    if (isName_) return name_.compare(o.name_) <=> 0;
-    return id_ <=> o.id_;
+    if (IsName() != o.IsName()) return IsName() ? std::strong_ordering::less : std::strong_ordering::greater;
+    if (IsName()) return NamePointer()->compare(*o.NamePointer()) <=> 0;
+    return bits_ <=> o.bits_;
   }
 
  private:
-  bool isName_ = false;
-  std::uint16_t id_ = 0;
-  WideString name_;
+  // One word, since a scan keeps several per resource (the module's list,
+  // the reader's items, a build's queue): an ordinal shifted up with the low
+  // bit set, or the address of a name of its own (never odd).
+  static constexpr std::uintptr_t kOrdinalBit = 1;
+  static constexpr std::uintptr_t OrdinalBits(std::uint16_t id) {
+    return (static_cast<std::uintptr_t>(id) << 1) | kOrdinalBit;
+  }
+  static const WideString& EmptyName() {
+    static const WideString empty;
+    return empty;
+  }
+  WideString* NamePointer() const { return reinterpret_cast<WideString*>(bits_); }
+  std::uintptr_t bits_ = OrdinalBits(0);
 };
 
 }  // namespace gs

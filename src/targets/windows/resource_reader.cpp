@@ -304,36 +304,46 @@ bool TWinResourceWriter::Apply(int mode, const PeModule& module) {
                            RemoveItems[b].Name, RemoveItems[b].LanguageId);
   };
   std::sort(removals.begin(), removals.end(), removalLess);
-  auto isRemoved = [&](const PeResource& r) {
-    auto it = std::lower_bound(removals.begin(), removals.end(), r, [&](std::uint32_t a, const PeResource& e) {
-      return ResourceKeyLess(RemoveItems[a].Type, RemoveItems[a].Name, RemoveItems[a].LanguageId, e.type, e.name,
-                             e.language);
+  auto isRemoved = [&](const TWinResourcePointer& type, const TWinResourcePointer& name, std::uint16_t language) {
+    auto it = std::lower_bound(removals.begin(), removals.end(), 0, [&](std::uint32_t a, int) {
+      return ResourceKeyLess(RemoveItems[a].Type, RemoveItems[a].Name, RemoveItems[a].LanguageId, type, name,
+                             language);
     });
-    return it != removals.end() &&
-           !ResourceKeyLess(r.type, r.name, r.language, RemoveItems[*it].Type, RemoveItems[*it].Name,
-                            RemoveItems[*it].LanguageId);
+    return it != removals.end() && !ResourceKeyLess(type, name, language, RemoveItems[*it].Type,
+                                                    RemoveItems[*it].Name, RemoveItems[*it].LanguageId);
   };
-  std::vector<PeResource> resources;
-  resources.reserve(static_cast<std::size_t>(
-      std::count_if(latest.begin(), latest.end(), [](std::uint32_t i) { return i != kNoResourceIndex; })));
+  // The sources of the resources written, in place of the first
+  // occurrences, so that the list below is made at its final size: a build
+  // that replaces every resource in another language removes half of what
+  // it looks at.
+  std::size_t written = 0;
   for (std::size_t i = 0; i < count; ++i) {
     const std::uint32_t source = latest[i];
     if (source == kNoResourceIndex) continue;
-    PeResource r;
+    const bool removed = source < kept ? isRemoved(existing[source].type, existing[source].name,
+                                                   existing[source].language)
+                                       : isRemoved(AddItems[source - kept].Type, AddItems[source - kept].Name,
+                                                   AddItems[source - kept].LanguageId);
+    if (!removed) latest[written++] = source;
+  }
+  latest.resize(written);
+  std::vector<std::uint32_t>().swap(removals);
+  std::vector<PeResource> resources;
+  resources.reserve(written);
+  for (const std::uint32_t source : latest) {
     if (source < kept) {
-      r = existing[source];
-    } else {
-      const TWinResourceAddItem& a = AddItems[source - kept];
-      r = PeResource{a.Type, a.Name, a.LanguageId, 0, a.Bytes()};
-      if (a.FileAt != PeResource::kNotInFile) {
-        r.fileAt = a.FileAt;
-        r.fileSize = a.FileSize;
-      }
+      resources.push_back(existing[source]);
+      continue;
     }
-    if (!isRemoved(r)) resources.push_back(std::move(r));
+    const TWinResourceAddItem& a = AddItems[source - kept];
+    PeResource r{a.Type, a.Name, a.LanguageId, 0, a.Bytes()};
+    if (a.FileAt != PeResource::kNotInFile) {
+      r.fileAt = a.FileAt;
+      r.fileSize = a.FileSize;
+    }
+    resources.push_back(std::move(r));
   }
   std::vector<std::uint32_t>().swap(latest);
-  std::vector<std::uint32_t>().swap(removals);
   if (BeforeWrite) BeforeWrite();
   WritePeReplacingResources(module, resources, FileName);
   return true;

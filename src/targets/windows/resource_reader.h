@@ -56,6 +56,9 @@ class TWinResourceReader {
   // of the file); the reader keeps it until Unload.
   bool Read(std::unique_ptr<PeModule> module);
   void Unload();
+  // Drops the type and name items and keeps the module: for a build that has
+  // processed every item and still writes from the module.
+  void ReleaseItems() { std::vector<std::unique_ptr<TWinResourceTypeItem>>().swap(types_); }
   const PeModule* Module() const { return module_.get(); }
   std::size_t TypeCount() const { return types_.size(); }
   const TWinResourceTypeItem& Types(std::size_t i) const { return *types_.at(i); }

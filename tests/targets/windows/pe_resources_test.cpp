@@ -533,6 +533,68 @@ TEST_P(PeFixtureTest, RebuildStaysWithinTheInputAndTheNewResources) {
   }
 }
 
+// Resources that name the same bytes (the same view, or the same range of
+// the file read on demand) point at one copy in the rebuilt section; a view
+// of the same start but another length, and equal bytes elsewhere, get
+// copies of their own. Every resource reads back its own bytes.
+TEST_P(PeFixtureTest, SharedBytesArePlacedOnceAndOthersApart) {
+  const std::vector<std::uint8_t> x = {1, 2, 3, 4, 5, 6, 7, 8, 9};
+  const std::vector<std::uint8_t> y = {9, 8, 7};
+  const std::vector<std::uint8_t> xCopy = x;
+  const auto held = PeModule::LoadFromFile(F().exe);
+  const std::vector<PeResource> resources = {
+      {300, 1, 0, 0, ByteSpan(x)},
+      {300, 2, 0, 0, ByteSpan(y)},
+      {300, 3, 0, 0, ByteSpan(x)},               // the same view as 1
+      {300, 4, 0, 0, ByteSpan(x).subspan(0, 4)},  // same start, shorter
+      {300, 5, 0, 0, ByteSpan(xCopy)},           // equal bytes elsewhere
+      {301, 1, 0, 0, ByteSpan(y)},               // the same view as 300/2
+  };
+  auto rebuilt = PeModule::LoadFromBytes(ReplacePeResources(*held, resources), "rebuilt.exe");
+  auto find = [&](std::uint16_t type, std::uint16_t name) {
+    const PeResource* r = rebuilt->Find(type, name);
+    EXPECT_NE(r, nullptr) << type << "/" << name;
+    return r;
+  };
+  const PeResource* r1 = find(300, 1);
+  const PeResource* r2 = find(300, 2);
+  const PeResource* r3 = find(300, 3);
+  const PeResource* r4 = find(300, 4);
+  const PeResource* r5 = find(300, 5);
+  const PeResource* r6 = find(301, 1);
+  ASSERT_TRUE(r1 && r2 && r3 && r4 && r5 && r6);
+  auto bytes = [](const PeResource* r) { return std::vector<std::uint8_t>(r->data.begin(), r->data.end()); };
+  EXPECT_EQ(bytes(r1), x);
+  EXPECT_EQ(bytes(r2), y);
+  EXPECT_EQ(bytes(r3), x);
+  EXPECT_EQ(bytes(r4), std::vector<std::uint8_t>(x.begin(), x.begin() + 4));
+  EXPECT_EQ(bytes(r5), x);
+  EXPECT_EQ(bytes(r6), y);
+  EXPECT_EQ(r1->data.data(), r3->data.data());
+  EXPECT_EQ(r2->data.data(), r6->data.data());
+  EXPECT_NE(r1->data.data(), r4->data.data());
+  EXPECT_NE(r1->data.data(), r5->data.data());
+
+  // The same for ranges of the file read on demand: written again from a
+  // module that reads its data on demand, the shared range stays shared.
+  const fs::path file = testing_tools::TestWorkDir("pe-shared-bytes") / (fs::path(F().exe).filename().string() + ".dll");
+  fs::create_directories(file.parent_path());
+  WritePeReplacingResources(*rebuilt, rebuilt->Resources(), file.string());
+  const auto onDemand = PeModule::LoadFromFile(file.string(), PeData::OnDemand);
+  std::vector<PeResource> again = onDemand->Resources();
+  for (const PeResource& r : again) ASSERT_TRUE(r.OnDemand());
+  again.push_back(again.front());
+  again.back().name = 99;  // one more resource on the range of the first
+  auto twice = PeModule::LoadFromBytes(ReplacePeResources(*onDemand, again), "twice.exe");
+  const PeResource* first = twice->Find(again.front().type, again.front().name);
+  const PeResource* copy = twice->Find(again.front().type, 99);
+  ASSERT_TRUE(first && copy);
+  EXPECT_EQ(first->data.data(), copy->data.data());
+  EXPECT_EQ(bytes(twice->Find(300, 3)), x);
+  EXPECT_EQ(twice->Find(300, 1)->data.data(), twice->Find(300, 3)->data.data());
+  EXPECT_NE(twice->Find(300, 1)->data.data(), twice->Find(300, 5)->data.data());
+}
+
 // The rebuilt image written to a file piece by piece is the image built in
 // memory, and its checksum is the loader's, whether the section is rewritten
 // in place or grows at the end.
@@ -838,15 +900,17 @@ TEST_P(PeFixtureTest, OnDemandModuleHoldsOnlyItsHeadersAndAgreesWithTheHeldOne) 
   const auto good = ReadBytes(F().exe);
   std::vector<std::pair<std::string, std::vector<std::uint8_t>>> inputs;
   for (const std::string& file : {F().exe, F().dll, F().bareExe}) inputs.emplace_back(file, ReadBytes(file));
-  // A tree of 6,000 resources (about 300 KB of directories and entries).
-  {
+  // Trees of 6,000 and 30,000 resources (about 300 KB and 1.4 MB of
+  // directories and entries), past the first part of the section read: the
+  // read grows once and twice.
+  for (int count : {6000, 30000}) {
     auto m = PeModule::LoadFromBytes(good, "probe.exe");
     static const std::uint8_t kData[24] = {1, 2, 3, 4, 5};
     std::vector<PeResource> many = m->Resources();
-    for (int i = 0; i < 6000; ++i)
+    for (int i = 0; i < count; ++i)
       many.push_back(PeResource{static_cast<std::uint16_t>(200 + i % 7), static_cast<std::uint16_t>(1 + i / 7),
                                 static_cast<std::uint16_t>(i % 3), 0, ByteSpan(kData, 8 + i % 16)});
-    inputs.emplace_back("many resources", ReplacePeResources(*m, many));
+    inputs.emplace_back(std::to_string(count) + " resources", ReplacePeResources(*m, many));
   }
   auto m = PeModule::LoadFromBytes(good, "probe.exe");
   const std::size_t nt = m->Image().NtHeadersOffset();

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+#include <memory>
+#include <vector>
+
 namespace gs {
 namespace {
 
@@ -62,6 +67,57 @@ TEST(ResourceModelTest, PointersSplitIntoIdOrName) {
   c.AddPointer(5);
   c.AddPointer(TWinResourcePointer::FromName(u"MYDATA"));
   EXPECT_TRUE(a == c);
+}
+
+// A pointer is one word: ordinals in place, names of their own. Copies are
+// deep, a moved-from pointer is the ordinal 0, and the order is a resource
+// directory's: names first by UTF-16 units, then ordinals.
+TEST(ResourceModelTest, PointersAreValuesOfOneWord) {
+  static_assert(sizeof(TWinResourcePointer) == sizeof(void*));
+  const TWinResourcePointer values[] = {TWinResourcePointer::FromName(u""), TWinResourcePointer::FromName(u"A"),
+                                        TWinResourcePointer::FromName(u"B"), TWinResourcePointer::FromName(u"a"),
+                                        TWinResourcePointer::FromName(u"\u00E9"), TWinResourcePointer(0),
+                                        TWinResourcePointer(1), TWinResourcePointer(0x7FFF),
+                                        TWinResourcePointer(0xFFFF)};
+  const std::size_t n = std::size(values);
+  for (std::size_t i = 0; i < n; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(values[i].IsName(), i < 5);
+    for (std::size_t j = 0; j < n; ++j) {
+      EXPECT_EQ(values[i] == values[j], i == j) << j;
+      EXPECT_EQ(values[i] < values[j], i < j) << j;
+    }
+  }
+  EXPECT_EQ(values[8].Id(), 0xFFFF);
+  EXPECT_EQ(values[4].Name(), u"\u00E9");
+  EXPECT_EQ(values[4].Id(), 0);
+  EXPECT_EQ(values[7].Name(), u"");
+  EXPECT_TRUE(values[0].IsName());
+
+  std::vector<TWinResourcePointer> copies(std::begin(values), std::end(values));
+  {
+    // A copy outlives its source and is equal to it.
+    auto source = std::make_unique<TWinResourcePointer>(TWinResourcePointer::FromName(u"DATA"));
+    TWinResourcePointer copy = *source;
+    TWinResourcePointer assigned(3);
+    assigned = *source;
+    source.reset();
+    EXPECT_EQ(copy.Name(), u"DATA");
+    EXPECT_EQ(assigned, copy);
+  }
+  TWinResourcePointer moved = std::move(copies[1]);
+  EXPECT_EQ(moved, values[1]);
+  EXPECT_FALSE(copies[1].IsName());
+  EXPECT_EQ(copies[1].Id(), 0);
+  const TWinResourcePointer& self = copies[2];
+  copies[2] = self;
+  EXPECT_EQ(copies[2], values[2]);
+  copies[3] = std::move(copies[8]);
+  EXPECT_EQ(copies[3], values[8]);
+  copies[8] = copies[4];
+  EXPECT_EQ(copies[8], values[4]);
+  std::sort(copies.begin(), copies.end());
+  EXPECT_TRUE(std::is_sorted(copies.begin(), copies.end()));
 }
 
 std::vector<std::uint8_t> ByteList(std::initializer_list<int> v) {
