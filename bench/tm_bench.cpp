@@ -11,7 +11,8 @@
 // Filling is timed twice: units committed one by one, and units added in
 // the batches an import uses (a commit per ten thousand pairs). Figures per
 // second of processor time are printed too: on a loaded machine they vary
-// less than the wall-clock ones.
+// less than the wall-clock ones, and so do the bytes the fill read and
+// wrote, which count the engine's page traffic whatever the load.
 // Usage: gs_tm_bench [--fill] [sizes...]   (default 10000 100000; 1000000
 // runs too when asked for; --fill measures the filling only)
 #include <sys/resource.h>
@@ -161,6 +162,21 @@ double CpuSeconds() {
          static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
 
+// Bytes this process read and wrote through system calls (the engine's
+// page reads and its log and database writes), from /proc/self/io.
+std::pair<double, double> IoMiB() {
+  std::FILE* f = std::fopen("/proc/self/io", "r");
+  if (!f) return {0, 0};
+  char key[64];
+  unsigned long long value = 0, read = 0, written = 0;
+  while (std::fscanf(f, "%63s %llu", key, &value) == 2) {
+    if (std::string(key) == "rchar:") read = value;
+    if (std::string(key) == "wchar:") written = value;
+  }
+  std::fclose(f);
+  return {static_cast<double>(read) / 1048576.0, static_cast<double>(written) / 1048576.0};
+}
+
 long PeakKb() {
   rusage u{};
   getrusage(RUSAGE_SELF, &u);
@@ -233,17 +249,20 @@ void RunSize(int size, const Pairs& real, const std::vector<WideString>& vocabul
   const int singleAdded = added;
   const auto fillStart = Clock::now();
   const double fillCpuStart = CpuSeconds();
+  const auto fillIoStart = IoMiB();
   engine.BeginBatch();
   for (std::size_t i = single; i < units.size(); ++i)
     added += tm->AddTranslation(units[i].first, units[i].second, document.get(), "de", tmsQA, -1) ? 1 : 0;
   engine.EndBatch();
   const double fillSeconds = std::chrono::duration<double>(Clock::now() - fillStart).count();
   const double fillCpu = CpuSeconds() - fillCpuStart;
+  const auto fillIoEnd = IoMiB();
+  const double fillRead = fillIoEnd.first - fillIoStart.first, fillWritten = fillIoEnd.second - fillIoStart.second;
   if (gFillOnly) {
     std::printf("\n%d units: fill, commit per pair %.0f units/s; batches %.0f units/s, %.0f per second of processor "
-                "(%.1f s, %.1f s of processor)\n",
+                "(%.1f s, %.1f s of processor; read %.0f MiB, wrote %.0f MiB)\n",
                 size, singleAdded / singleSeconds, (added - singleAdded) / fillSeconds, (added - singleAdded) / fillCpu,
-                fillSeconds, fillCpu);
+                fillSeconds, fillCpu, fillRead, fillWritten);
     tm.reset();
     std::filesystem::remove_all(folder);
     return;
@@ -406,9 +425,10 @@ void RunSize(int size, const Pairs& real, const std::vector<WideString>& vocabul
   std::printf("\n%d units (%zu real pairs, %d stored)\n", size, std::min<std::size_t>(real.size(), units.size()),
               added);
   std::printf("  fill, commit per pair %9.0f units/s   (first %d units)\n", singleAdded / singleSeconds, singleAdded);
-  std::printf("  fill, batches        %10.0f units/s   (%.1f s, %.1f s of processor: %.0f units per second of it; stem "
-              "map built in %.1f s)\n",
-              (added - singleAdded) / fillSeconds, fillSeconds, fillCpu, (added - singleAdded) / fillCpu, mapSeconds);
+  std::printf("  fill, batches        %10.0f units/s   (%.1f s, %.1f s of processor: %.0f units per second of it; read "
+              "%.0f MiB, wrote %.0f MiB; stem map built in %.1f s)\n",
+              (added - singleAdded) / fillSeconds, fillSeconds, fillCpu, (added - singleAdded) / fillCpu, fillRead,
+              fillWritten, mapSeconds);
   std::printf("  %-22s %10s %10s %10s %10s %8s\n", "lookup", "per s", "per cpu-s", "p50 us", "p99 us", "recall");
   std::printf("  %-22s %10.0f %10.0f %10.0f %10.0f %8s\n", "exact (ours)", exact.perSecond, exact.perCpuSecond,
               exact.p50, exact.p99, "");

@@ -567,6 +567,41 @@ TEST_P(ContentTest, ABatchForgetsTheStemsItKnewWhenTheDatabaseWasWrittenBetweenI
   }
 }
 
+// A batch gives its connection a larger cache and copies its log back less
+// often; the everyday settings come back when it ends, and a connection
+// opened again after a batch was left open has them too.
+TEST_P(ContentTest, ABatchsCacheAndLogSettingsLastOnlyWhileItIsOpen) {
+  if (std::string(GetParam()) != "Local") GTEST_SKIP() << "batches are the embedded engine's";
+  Open(false);
+  auto& engine = dynamic_cast<TDatabaseTranslationMemory&>(*tm_);
+  auto read = [&](const char* pragma) {
+    auto q = tm_->GetDatabase()->CreateQuery(pragma, false);
+    q->Open();
+    return q->Field(0).AsInteger();
+  };
+  auto settings = [&] { return std::pair{read("PRAGMA cache_size"), read("PRAGMA wal_autocheckpoint")}; };
+  const auto everyday = settings();
+  engine.BeginBatch(100);
+  const auto batch = settings();
+  EXPECT_LT(batch.first, everyday.first) << "a cache of more KiB";
+  EXPECT_GT(batch.second, everyday.second);
+  Add(u"Open the configuration file", u"Konfigurationsdatei \u00f6ffnen");
+  engine.BeginBatch(50);
+  EXPECT_EQ(settings(), batch) << "a batch begun inside one";
+  engine.EndBatch();
+  EXPECT_EQ(settings(), everyday);
+  EXPECT_EQ(Lookup(u"Open the configuration file", 1.0).size(), 1u);
+
+  engine.BeginBatch(100);
+  Add(u"Close the configuration file", u"Konfigurationsdatei schlie\u00dfen");
+  tm_->Disconnect(false);
+  WideString n, p;
+  ASSERT_TRUE(tm_->Login(n, p, false));
+  EXPECT_FALSE(engine.InBatch());
+  EXPECT_EQ(settings(), everyday);
+  EXPECT_EQ(Lookup(u"Close the configuration file", 1.0).size(), 1u);
+}
+
 // The map rebuilt from the stored links equals the one the additions kept
 // up to date, over more links than one page of the embedded engine's read
 // and with sets whose numbers and stems come in no particular order.

@@ -345,6 +345,7 @@ void TDatabaseTranslationMemory::BeginBatch(int pairsPerCommit) {
   // per addition.
   if (!database_ || database_->GetDatabaseType() != dtDBISAM) return;
   if (batchSize_ > 0) CommitBatch();
+  else if (database_->IsConnected()) TuneForBatch(true);
   batchSize_ = std::max(1, pairsPerCommit);
   batchPairs_ = 0;
 }
@@ -352,6 +353,17 @@ void TDatabaseTranslationMemory::BeginBatch(int pairsPerCommit) {
 void TDatabaseTranslationMemory::EndBatch() {
   if (batchSize_ == 0) return;
   batchSize_ = 0;
+  // The everyday settings come back even when the last commit fails.
+  struct Untune {
+    TDatabaseTranslationMemory& tm;
+    ~Untune() {
+      try {
+        if (tm.database_ && tm.database_->IsConnected()) tm.TuneForBatch(false);
+      } catch (...) {
+        // A setting that cannot be changed back leaves a larger cache only.
+      }
+    }
+  } untune{*this};
   CommitBatch();
 }
 

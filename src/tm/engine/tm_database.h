@@ -150,6 +150,9 @@ class TDatabaseTranslationMemory : public TTmTranslationMemory {
   virtual void EndExclusive() = 0;
   // Repairs the engine's own table files before the maps are cleared.
   virtual void RepairTables(void* userData, const TTmProgressCallback& callback) = 0;
+  // Settings of the connection for the length of a batch (on), and back
+  // to the everyday ones (off). Nothing here may weaken what a commit keeps.
+  virtual void TuneForBatch(bool) {}
   // Opens the memory (datasets, named queries, the native language, the
   // stem map).
   void OpenTables();

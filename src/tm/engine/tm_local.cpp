@@ -20,6 +20,16 @@ bool TDBISAMTranslationMemory::Exists() {
   return TDatabaseTranslationMemory::Exists();
 }
 
+namespace {
+
+// The everyday settings of a connection, and those of a batch.
+constexpr const char* kWalCheckpointPages = "PRAGMA wal_autocheckpoint=10000";
+constexpr const char* kCachePages = "PRAGMA cache_size=-65536";
+constexpr const char* kBatchWalCheckpointPages = "PRAGMA wal_autocheckpoint=50000";
+constexpr const char* kBatchCachePages = "PRAGMA cache_size=-524288";
+
+}  // namespace
+
 void TDBISAMTranslationMemory::TuneConnection() {
   if (!database_->IsConnected() && !database_->Open()) throw TmException(STmDoesNotExist);
   // Every added pair commits on its own and touches a few dozen pages.
@@ -27,13 +37,28 @@ void TDBISAMTranslationMemory::TuneConnection() {
   // engine's default) would copy the same hot index pages and flush the
   // file every few pairs; ten thousand pages (about 40 MB of log) lets the
   // copies of a page fold into one.
-  database_->ExecuteSQL("PRAGMA wal_autocheckpoint=10000");
-  // A batch of pairs dirties thousands of pages, most of them of the text
-  // and stem indexes. With the engine's 2 MB cache they would be written to
-  // the log before the commit and read back; 64 MB holds a batch and the
-  // hot part of the indexes of a million-unit memory.
-  database_->ExecuteSQL("PRAGMA cache_size=-65536");
+  database_->ExecuteSQL(kWalCheckpointPages);
+  // A commit dirties pages of the text and stem indexes. With the engine's
+  // 2 MB cache they would be written to the log before the commit and read
+  // back; 64 MB holds the hot part of the indexes of a small memory. A
+  // batch takes more (below).
+  database_->ExecuteSQL(kCachePages);
   database_->ExecuteSQL("PRAGMA temp_store=MEMORY");
+}
+
+// In a memory of a few hundred thousand units a commit of ten thousand
+// pairs dirties tens of thousands of pages spread over the text and stem
+// indexes. Within 64 MB they were written to the log in the middle of the
+// transaction and read back, and every commit passed the log's copy
+// threshold, so each one was also copied into the database, the log read
+// again and the file flushed. For the length of a batch the cache holds
+// 512 MB (it grows only as far as the pages read), and the log is copied
+// back every 200 MB: a page that several commits change is copied once.
+// Commits, their log and the flush of each copy are those of every day, so
+// a crash loses no more than before.
+void TDBISAMTranslationMemory::TuneForBatch(bool on) {
+  database_->ExecuteSQL(on ? kBatchCachePages : kCachePages);
+  database_->ExecuteSQL(on ? kBatchWalCheckpointPages : kWalCheckpointPages);
 }
 
 void TDBISAMTranslationMemory::Connect() {

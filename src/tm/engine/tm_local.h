@@ -21,6 +21,7 @@ class TDBISAMTranslationMemory : public TDatabaseTranslationMemory {
   void BeginExclusive() override;
   void EndExclusive() override;
   void RepairTables(void* userData, const TTmProgressCallback& callback) override;
+  void TuneForBatch(bool on) override;
 
  private:
   void TuneConnection();
