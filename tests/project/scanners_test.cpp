@@ -233,36 +233,48 @@ TEST(Scanner, PositionsFollowTheConsumedText) {
   EXPECT_EQ(s.Position().Offset, 11);
 }
 
+// The positions after each character of text taken one at a time.
+std::vector<TScanPosition> PositionsTakenOneByOne(const std::u16string& text) {
+  std::vector<TScanPosition> single;
+  TScanner s;
+  s.PushText(text);
+  WideString t;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    s.Consume(1, false, t);
+    single.push_back(s.Position());
+  }
+  return single;
+}
+
+// Takes text in pieces of the given size and checks the position after each
+// piece against the one taken a character at a time; returns the last
+// character consumed.
+char16_t ExpectPositionsWhenCut(const std::u16string& text, const std::vector<TScanPosition>& single,
+                                std::size_t piece) {
+  SCOPED_TRACE(piece);
+  TScanner s;
+  s.PushText(text);
+  WideString t;
+  for (std::size_t taken = 0; taken < text.size();) {
+    s.Consume(static_cast<int>(piece), false, t);
+    taken = std::min(text.size(), taken + piece);
+    const TScanPosition& expected = single[taken - 1];
+    EXPECT_EQ(s.Position().Offset, expected.Offset) << taken;
+    EXPECT_EQ(s.Position().Line, expected.Line) << taken;
+    EXPECT_EQ(s.Position().Column, expected.Column) << taken;
+    if (s.Position().Offset != expected.Offset) break;
+  }
+  return s.LastConsumed();
+}
+
 // Pieces of any size move the position as the same text taken a character
 // at a time: breaks split across pieces (CR | LF), pairs of breaks, a break
 // after text that ended a piece with CR.
 TEST(Scanner, PositionsDoNotDependOnHowTheTextIsCut) {
   const std::u16string text = u"ab\r\ncd\n\re\r\rf\rg\nh\n\n\r\r\nxyz\r";
-  std::vector<TScanPosition> single;
-  {
-    TScanner s;
-    s.PushText(text);
-    WideString t;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-      s.Consume(1, false, t);
-      single.push_back(s.Position());
-    }
-  }
-  for (std::size_t piece = 2; piece <= text.size(); ++piece) {
-    SCOPED_TRACE(piece);
-    TScanner s;
-    s.PushText(text);
-    WideString t;
-    for (std::size_t taken = 0; taken < text.size();) {
-      s.Consume(static_cast<int>(piece), false, t);
-      taken = std::min(text.size(), taken + piece);
-      const TScanPosition& expected = single[taken - 1];
-      ASSERT_EQ(s.Position().Offset, expected.Offset) << taken;
-      ASSERT_EQ(s.Position().Line, expected.Line) << taken;
-      ASSERT_EQ(s.Position().Column, expected.Column) << taken;
-    }
-    EXPECT_EQ(s.LastConsumed(), u'\r');
-  }
+  const std::vector<TScanPosition> single = PositionsTakenOneByOne(text);
+  for (std::size_t piece = 2; piece <= text.size(); ++piece)
+    EXPECT_EQ(ExpectPositionsWhenCut(text, single, piece), u'\r');
   EXPECT_EQ(single.back().Line, 11);
 }
 
@@ -278,35 +290,11 @@ TEST(Scanner, PositionsAfterLongRunsDoNotDependOnHowTheTextIsCut) {
     text += breaks[length % std::size(breaks)];
   }
   text += u"tail";
-  std::vector<TScanPosition> single;
-  {
-    TScanner s;
-    s.PushText(text);
-    WideString t;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-      s.Consume(1, false, t);
-      single.push_back(s.Position());
-    }
-  }
-  for (std::size_t piece : {2u, 7u, 8u, 9u, 15u, 16u, 17u, 40u, 1000u}) {
-    SCOPED_TRACE(piece);
-    TScanner s;
-    s.PushText(text);
-    WideString t;
-    for (std::size_t taken = 0; taken < text.size();) {
-      s.Consume(static_cast<int>(piece), false, t);
-      taken = std::min(text.size(), taken + piece);
-      const TScanPosition& expected = single[taken - 1];
-      ASSERT_EQ(s.Position().Offset, expected.Offset) << taken;
-      ASSERT_EQ(s.Position().Line, expected.Line) << taken;
-      ASSERT_EQ(s.Position().Column, expected.Column) << taken;
-    }
-  }
+  const std::vector<TScanPosition> single = PositionsTakenOneByOne(text);
+  for (std::size_t piece : {2u, 7u, 8u, 9u, 15u, 16u, 17u, 40u, 1000u}) ExpectPositionsWhenCut(text, single, piece);
   EXPECT_EQ(single.back().Column, 5);
 }
 
-// In raw mode a run of white space goes on into the next lines; it is
-// copied while building and recorded as consumed, all of it.
 TEST(Scanner, WhiteSpaceRunsAcrossLinesInRawMode) {
   Fixture<TScanner> f(" \t\n\n  x y\n");
   TScanner& s = f.scanner;
