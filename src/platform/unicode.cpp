@@ -130,22 +130,49 @@ static char16_t* DecodeUtf8Into(std::string_view text, char16_t* o, bool stopAtE
   return o;
 }
 
+// Units decoded per step into a scratch block on the stack, then appended:
+// the string grows by what was decoded and is never filled ahead of it.
+constexpr std::size_t kDecodeStep = 1024;
+
+// A cut near `at` that no sequence crosses: the nearest of at, at-1, at-2,
+// at-3 that is not a continuation byte. Where all four are, a decode reaches
+// at most the first of them as a stray byte, so `at` itself is safe.
+static std::size_t SequenceCut(const unsigned char* s, std::size_t at) {
+  for (std::size_t back = 0; back < 4; ++back)
+    if ((s[at - back] & 0xC0) != 0x80) return at - back;
+  return at;
+}
+
+// Appends text decoded to out. With stopAtError, gives false at the first
+// malformed sequence and leaves out as it was.
+static bool AppendDecoded(WideString& out, std::string_view text, bool stopAtError) {
+  const auto* s = reinterpret_cast<const unsigned char*>(text.data());
+  const std::size_t old = out.size();
+  out.reserve(old + text.size());
+  char16_t scratch[kDecodeStep];
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const std::size_t cut = text.size() - i <= kDecodeStep ? text.size() : SequenceCut(s, i + kDecodeStep);
+    char16_t* end = DecodeUtf8Into(text.substr(i, cut - i), scratch, stopAtError);
+    if (!end) {
+      out.resize(old);
+      return false;
+    }
+    out.append(scratch, static_cast<std::size_t>(end - scratch));
+    i = cut;
+  }
+  return true;
+}
+
 WideString Utf8ToWide(std::string_view text) {
-  WideString out(text.size(), u'\0');
-  char16_t* end = DecodeUtf8Into(text, out.data(), false);
-  out.resize(static_cast<std::size_t>(end - out.data()));
+  WideString out;
+  AppendDecoded(out, text, false);
   // Text of many multi-byte characters leaves much unused room behind.
   if (out.size() < text.size() / 2) out.shrink_to_fit();
   return out;
 }
 
-bool AppendValidUtf8(WideString& out, std::string_view text) {
-  const std::size_t old = out.size();
-  out.resize(old + text.size());
-  char16_t* end = DecodeUtf8Into(text, out.data() + old, true);
-  out.resize(end ? static_cast<std::size_t>(end - out.data()) : old);
-  return end != nullptr;
-}
+bool AppendValidUtf8(WideString& out, std::string_view text) { return AppendDecoded(out, text, true); }
 
 bool IsValidUtf8(std::string_view text) {
   const auto* s = reinterpret_cast<const unsigned char*>(text.data());

@@ -78,6 +78,94 @@ TEST(UnicodeTest, SequencesAtEveryOffsetOfAsciiRuns) {
   EXPECT_EQ(WideToUtf8(u""), "");
 }
 
+// AppendValidUtf8 takes well-formed text whole and anything else not at all:
+// what was in the string before stays as it was either way.
+TEST(UnicodeTest, AppendValidUtf8TakesWellFormedTextOnly) {
+  struct Case {
+    std::string utf8;
+    bool valid;
+    WideString wide;  // what is appended when valid
+  };
+  const Case cases[] = {
+      {"", true, u""},
+      {"plain", true, u"plain"},
+      {"\x7F\xC2\x80\xDF\xBF", true, u"\u007F\u0080\u07FF"},        // edges of one and two bytes
+      {"\xE0\xA0\x80\xEF\xBF\xBF", true, u"\u0800\uFFFF"},            // edges of three bytes
+      {"\xED\x9F\xBF\xEE\x80\x80", true, u"\uD7FF\uE000"},            // either side of the surrogates
+      {"\xF0\x90\x80\x80\xF4\x8F\xBF\xBF", true, u"\U00010000\U0010FFFF"},
+      {std::string("a\0b", 3), true, WideString(u"a\0b", 3)},
+      {"\xFF", false, u""},
+      {"\xFE", false, u""},
+      {"\xF8\x88\x80\x80\x80", false, u""},  // five-byte form
+      {"\x80", false, u""},                  // stray continuation byte
+      {"ab\xC3", false, u""},                // cut short at the end
+      {"\xE4\xB8", false, u""},
+      {"\xF0\x9F\x98", false, u""},
+      {"\xE4\xB8x", false, u""},             // cut short by ASCII
+      {"\xC0\xAF", false, u""},              // overlong
+      {"\xC1\xBF", false, u""},
+      {"\xE0\x9F\xBF", false, u""},
+      {"\xF0\x8F\xBF\xBF", false, u""},
+      {"\xED\xA0\x80", false, u""},          // surrogates
+      {"\xED\xBF\xBF", false, u""},
+      {"\xED\xA0\xBD\xED\xB8\x80", false, u""},  // a pair encoded as two sequences
+      {"\xF4\x90\x80\x80", false, u""},      // above U+10FFFF
+      {std::string(40, 'a') + "\xC3\xA9\xFF", false, u""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.utf8));
+    EXPECT_EQ(IsValidUtf8(c.utf8), c.valid);
+    WideString out = u"kept";
+    EXPECT_EQ(AppendValidUtf8(out, c.utf8), c.valid);
+    EXPECT_EQ(out, c.valid ? u"kept" + c.wide : WideString(u"kept"));
+  }
+}
+
+// Long text is decoded a block at a time. A sequence that straddles a block's
+// end, a run of stray continuation bytes there, and text of multi-byte
+// characters only must decode as if taken whole.
+TEST(UnicodeTest, LongTextDecodesAcrossBlocks) {
+  struct Piece {
+    std::string utf8;
+    WideString wide;  // as a lone piece, malformed bytes as U+FFFD
+  };
+  const Piece pieces[] = {
+      {"\xC3\xA9", u"\u00E9"},
+      {"\xE4\xB8\xAD", u"\u4E2D"},
+      {"\xF0\x9F\x98\x80", u"\U0001F600"},
+      {"\x80\x80\x80\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD"},
+      {"\xF0\x9F\x98", u"\uFFFD"},
+      {"\xED\xA0\x80", u"\uFFFD"},
+  };
+  for (const auto& p : pieces) {
+    const bool valid = p.wide.find(u'\uFFFD') == WideString::npos;
+    for (std::size_t before = 1015; before < 1030; ++before) {
+      SCOPED_TRACE(::testing::Message() << "piece " << &p - pieces << " at " << before);
+      const std::string utf8 = std::string(before, 'a') + p.utf8 + std::string(1500, 'b') + p.utf8 + "c";
+      const WideString wide = WideString(before, u'a') + p.wide + WideString(1500, u'b') + p.wide + u"c";
+      EXPECT_EQ(Utf8ToWide(utf8), wide);
+      WideString out = u"x";
+      EXPECT_EQ(AppendValidUtf8(out, utf8), valid);
+      EXPECT_EQ(out, valid ? u"x" + wide : WideString(u"x"));
+    }
+  }
+  std::string utf8;
+  WideString wide;
+  for (int k = 0; k < 3000; ++k) {
+    utf8 += k % 7 == 0 ? "\xF0\x9F\x98\x80" : "\xE4\xB8\xAD";
+    wide += k % 7 == 0 ? u"\U0001F600" : u"\u4E2D";
+  }
+  EXPECT_EQ(Utf8ToWide(utf8), wide);
+  WideString out;
+  EXPECT_TRUE(AppendValidUtf8(out, utf8));
+  EXPECT_EQ(out, wide);
+  // One bad byte deep in a long valid text rejects all of it.
+  utf8[5000] = '\xFF';
+  out = u"x";
+  EXPECT_FALSE(AppendValidUtf8(out, utf8));
+  EXPECT_EQ(out, u"x");
+}
+
 TEST(ResourceStringTest, OverridesReplaceByIdentifier) {
   static const ResourceString sHello{"SHello", u"Hello"};
   EXPECT_EQ(LoadResString(sHello), u"Hello");
