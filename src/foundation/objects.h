@@ -525,7 +525,10 @@ void QuickSortIndexes(int low, int high, CompareIdx& compare, Swap& swap) {
 }  // namespace detail
 
 // ---------------------------------------------------------------------------
-// The pointer list with an ownership flag (true at creation).
+// The pointer list with an ownership flag (true at creation). Every entry
+// is owned exactly when the list owns its items (the flag changes only while
+// the list is empty), so an entry is the bare pointer: eight bytes, not a
+// pointer with a flag of its own.
 template <class T>
 class TGsCustomListOf {
  public:
@@ -536,8 +539,8 @@ class TGsCustomListOf {
     using difference_type = std::ptrdiff_t;
     using pointer = T* const*;
     using reference = T*;
-    explicit Iterator(typename std::vector<TGsHeld<T>>::const_iterator it) : it_(it) {}
-    T* operator*() const { return it_->get(); }
+    explicit Iterator(typename std::vector<T*>::const_iterator it) : it_(it) {}
+    T* operator*() const { return *it_; }
     Iterator& operator++() {
       ++it_;
       return *this;
@@ -550,7 +553,7 @@ class TGsCustomListOf {
     bool operator==(const Iterator& other) const { return it_ == other.it_; }
 
    private:
-    typename std::vector<TGsHeld<T>>::const_iterator it_;
+    typename std::vector<T*>::const_iterator it_;
   };
 
   explicit TGsCustomListOf(bool ownsObjects = true) : owns_(ownsObjects) {}
@@ -571,7 +574,7 @@ class TGsCustomListOf {
   bool IsEmpty() const { return items_.empty(); }
   T* Items(int index) const {
     Check(index);
-    return items_[index].get();
+    return items_[index];
   }
   T* operator[](int index) const { return Items(index); }
   T* First() const { return Items(0); }
@@ -579,49 +582,60 @@ class TGsCustomListOf {
   Iterator begin() const { return Iterator(items_.begin()); }
   Iterator end() const { return Iterator(items_.end()); }
 
+  // The owned forms keep the item until the list holds it: when the list
+  // cannot grow, the caller's pointer still frees it.
   int Add(std::unique_ptr<T> item) {
-    items_.push_back(Entry(std::move(item)));
+    CheckOwned();
+    items_.push_back(item.get());
+    item.release();
     return Count() - 1;
   }
   int Add(T* item) {
-    items_.push_back(Entry(item));
+    CheckShared(item);
+    items_.push_back(item);
     return Count() - 1;
   }
   void Insert(int index, std::unique_ptr<T> item) {
     CheckInsert(index);
-    items_.insert(items_.begin() + index, Entry(std::move(item)));
+    CheckOwned();
+    items_.insert(items_.begin() + index, item.get());
+    item.release();
   }
   void Insert(int index, T* item) {
     CheckInsert(index);
-    items_.insert(items_.begin() + index, Entry(item));
+    CheckShared(item);
+    items_.insert(items_.begin() + index, item);
+  }
+  // Room for count entries in all; a hint, never a limit.
+  void Reserve(int count) {
+    if (count > 0) items_.reserve(static_cast<std::size_t>(count));
   }
   // Replaces an entry; the old item is freed when the list owns it.
   void SetItem(int index, std::unique_ptr<T> item) {
     Check(index);
-    TGsHeld<T> old = std::exchange(items_[index], Entry(std::move(item)));
+    CheckOwned();
+    TGsHeld<T> old = Hold(std::exchange(items_[index], item.release()));
   }
   void SetItem(int index, T* item) {
     Check(index);
-    TGsHeld<T> old = std::exchange(items_[index], Entry(item));
+    CheckShared(item);
+    TGsHeld<T> old = Hold(std::exchange(items_[index], item));
   }
-  // Removes an entry, freeing the item when the list owns it.
-  void Delete(int index) {
-    Check(index);
-    TGsHeld<T> old = std::move(items_[index]);
-    items_.erase(items_.begin() + index);
-  }
+  // Removes an entry, freeing the item when the list owns it (after the
+  // entry is gone).
+  void Delete(int index) { Extract(index); }
   // Takes an entry out without freeing it: the result owns the item exactly
   // when the list did.
   TGsHeld<T> Extract(int index) {
     Check(index);
-    TGsHeld<T> held = std::move(items_[index]);
+    TGsHeld<T> held = Hold(items_[index]);
     items_.erase(items_.begin() + index);
     return held;
   }
   // By identity; -1 when absent.
   int IndexOf(const T* item) const {
     for (int i = 0; i < Count(); ++i)
-      if (items_[i].get() == item) return i;
+      if (items_[i] == item) return i;
     return -1;
   }
   // Removes the first entry holding that very object (freed when owned: the
@@ -642,40 +656,50 @@ class TGsCustomListOf {
   template <class Less>
   void MergeTail(int from, Less less) {
     CheckInsert(from);
-    auto byItem = [&less](const TGsHeld<T>& a, const TGsHeld<T>& b) { return less(a.get(), b.get()); };
+    auto byItem = [&less](const T* a, const T* b) { return less(a, b); };
     std::sort(items_.begin() + from, items_.end(), byItem);
     std::inplace_merge(items_.begin(), items_.begin() + from, items_.end(), byItem);
   }
   void Move(int from, int to) {
     if (from == to) return;
     Check(to);
-    TGsHeld<T> held = Extract(from);
-    items_.insert(items_.begin() + to, std::move(held));
+    Check(from);
+    T* item = items_[from];
+    if (from < to)
+      std::rotate(items_.begin() + from, items_.begin() + from + 1, items_.begin() + to + 1);
+    else
+      std::rotate(items_.begin() + to, items_.begin() + from, items_.begin() + from + 1);
+    items_[to] = item;
   }
   // Frees the owned items from the last to the first, then empties the list.
   virtual void Clear() { FreeAll(); }
 
  protected:
-  TGsHeld<T> Entry(std::unique_ptr<T> item) const {
+  void CheckOwned() const {
     if (!owns_) throw EListError(SOwnedItemInSharedList);
-    return MakeHeld(item.release(), true);
   }
-  TGsHeld<T> Entry(T* item) const {
+  void CheckShared(const T* item) const {
     if (owns_ && item) throw EListError(SSharedItemInOwningList);
-    return MakeHeld(item, false);
   }
+  // An entry as the list holds it: owned exactly when the list owns.
+  TGsHeld<T> Hold(T* item) const { return MakeHeld(item, owns_); }
   void Check(int index) const {
     if (index < 0 || index >= Count()) RaiseListIndexError(index);
   }
   void CheckInsert(int index) const {
     if (index < 0 || index > Count()) RaiseListIndexError(index);
   }
+  // Each entry leaves the list before its item is freed.
   void FreeAll() {
-    while (!items_.empty()) items_.pop_back();
+    while (!items_.empty()) {
+      T* item = items_.back();
+      items_.pop_back();
+      if (owns_) delete item;
+    }
   }
 
   bool owns_;
-  std::vector<TGsHeld<T>> items_;
+  std::vector<T*> items_;
 };
 using TGsCustomList = TGsCustomListOf<TGsObject>;
 
@@ -697,7 +721,7 @@ class TGsObjectStackOf : public TGsCustomListOf<T> {
   void Drop() { Pop(); }
   // The top object; "List index out of bounds (-1)" when empty.
   T* Top() const { return this->Items(this->Count() - 1); }
-  T* TopOrNil() const { return this->items_.empty() ? nullptr : this->items_.back().get(); }
+  T* TopOrNil() const { return this->items_.empty() ? nullptr : this->items_.back(); }
 };
 using TGsObjectStack = TGsObjectStackOf<TGsObject>;
 
@@ -719,8 +743,8 @@ class TGsObjectListOf : public TGsCustomListOf<T> {
   bool IsEqual(const TGsObjectListOf& other) const {
     if (this->Count() != other.Count()) return false;
     for (int i = 0; i < this->Count(); ++i) {
-      const T* a = this->items_[i].get();
-      const T* b = other.items_[i].get();
+      const T* a = this->items_[i];
+      const T* b = other.items_[i];
       if (!a || !b) {
         if (a != b) return false;
         continue;

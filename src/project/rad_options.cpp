@@ -14,14 +14,19 @@ namespace fs = std::filesystem;
 
 // --- the base of the form platforms ----------------------------------------------------
 
-void TRadOptions::FillBoth() {
-  FillDefaults(DefaultMappings);
-  // The same table twice: a copy is the same as a second fill.
-  Mappings.Assign(DefaultMappings);
+void TRadOptions::FillBoth() { FillDefaults(Mappings); }
+
+const TRadMappings& TRadOptions::DefaultMappings() const {
+  if (!defaultMappings_) {
+    auto defaults = std::make_unique<TRadMappings>();
+    FillDefaults(*defaults);
+    defaultMappings_ = std::move(defaults);
+  }
+  return *defaultMappings_;
 }
 
 bool TRadOptions::HasChildren() const {
-  return HasChangedFonts() || !Mappings.IsDefaultAgainst(&DefaultMappings);
+  return HasChangedFonts() || !Mappings.IsDefaultAgainst(&DefaultMappings());
 }
 
 void TRadOptions::Assign(const TGsObject& source) {
@@ -36,8 +41,8 @@ bool TRadOptions::IsEqual(const TGsObject& other) const {
 
 void TRadOptions::WriteChildren(TGsXmlFile& xml) const {
   TGuiOptions::WriteChildren(xml);
-  if (Mappings.IsDefaultAgainst(&DefaultMappings)) return;
-  Mappings.SetReference(&DefaultMappings);
+  if (Mappings.IsDefaultAgainst(&DefaultMappings())) return;
+  Mappings.SetReference(&DefaultMappings());
   Mappings.WriteToXml(xml);
   Mappings.SetReference(nullptr);
 }

@@ -6,6 +6,7 @@
 // store when the options are created.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -37,12 +38,18 @@ class TRadOptions : public TGuiOptions {
   void ReadFromTag(TGsXmlTag& tag) override;
 
   TRadMappings Mappings;
-  TRadMappings DefaultMappings;
+  // The built-in defaults, never edited. Filled on first use: most runs
+  // only read the current mappings, which start as a fill of their own.
+  const TRadMappings& DefaultMappings() const;
 
  protected:
-  // Subclass constructors call it once their table is reachable.
+  // Subclass constructors call it once their table is reachable: it fills
+  // the current mappings; the defaults wait for their first use.
   void FillBoth();
   virtual bool HasChildren() const;
+
+ private:
+  mutable std::unique_ptr<TRadMappings> defaultMappings_;
 };
 
 // The `vcl` section: Delphi and C++Builder forms.

@@ -43,8 +43,8 @@ void ExpectPages(const std::vector<TMappingPage>& pages, const std::vector<PageC
   }
   EXPECT_EQ(sum, total);
   // The options hold exactly those entries (adding a name twice would raise).
-  EXPECT_EQ(options.DefaultMappings.Components.Count(), total);
-  EXPECT_TRUE(options.Mappings.IsEqual(options.DefaultMappings));
+  EXPECT_EQ(options.DefaultMappings().Components.Count(), total);
+  EXPECT_TRUE(options.Mappings.IsEqual(options.DefaultMappings()));
 }
 
 TEST(MappingTables, VclPagesHoldTheirClassesOnce) {
@@ -65,11 +65,11 @@ TEST(MappingTables, VclPagesHoldTheirClassesOnce) {
                {"DeveloperExpress", 122}, {"AceReporter", 25},  {"ReportBuilder", 53},  {"XP", 4},
                {"Others", 10},          {"Glossant5", 18},      {"Glossant", 9}},
               971, options);
-  ASSERT_EQ(options.DefaultMappings.Keywords.Count(), 19);
-  EXPECT_EQ(options.DefaultMappings.Keywords.Get(0)->Name, "RadioButton");
-  EXPECT_EQ(options.DefaultMappings.Keywords.Get(8)->Name, "Button");
-  EXPECT_EQ(options.DefaultMappings.Keywords.Get(18)->ComponentClass, "TRadVisibleComponent");
-  EXPECT_TRUE(options.DefaultMappings.AutoMap);
+  ASSERT_EQ(options.DefaultMappings().Keywords.Count(), 19);
+  EXPECT_EQ(options.DefaultMappings().Keywords.Get(0)->Name, "RadioButton");
+  EXPECT_EQ(options.DefaultMappings().Keywords.Get(8)->Name, "Button");
+  EXPECT_EQ(options.DefaultMappings().Keywords.Get(18)->ComponentClass, "TRadVisibleComponent");
+  EXPECT_TRUE(options.DefaultMappings().AutoMap);
 }
 
 TEST(MappingTables, NetAndVisualBasicGroupsHoldTheirClassesOnce) {
@@ -84,15 +84,15 @@ TEST(MappingTables, NetAndVisualBasicGroupsHoldTheirClassesOnce) {
                {"XtraBars", 17},
                {"XtraEditors", 5}},
               155, net);
-  ASSERT_EQ(net.DefaultMappings.Keywords.Count(), 10);
-  EXPECT_EQ(net.DefaultMappings.Keywords.Get(2)->Name, "RadioButton");
-  EXPECT_EQ(net.DefaultMappings.Keywords.Get(3)->Name, "Button");
+  ASSERT_EQ(net.DefaultMappings().Keywords.Count(), 10);
+  EXPECT_EQ(net.DefaultMappings().Keywords.Get(2)->Name, "RadioButton");
+  EXPECT_EQ(net.DefaultMappings().Keywords.Get(3)->Name, "Button");
 
   TVbOptions vb;
   ExpectPages(VbMappingGroups(), {{"VB", 19}, {"Microsoft Windows Common Controls", 9}, {"EVB", 11}}, 39, vb);
-  EXPECT_EQ(vb.DefaultMappings.Keywords.Count(), 0);
-  for (int i = 0; i < vb.DefaultMappings.Components.Count(); ++i)
-    EXPECT_EQ(vb.DefaultMappings.Components.Get(i)->Properties.Count(), 0) << vb.DefaultMappings.Components.Get(i)->Name;
+  EXPECT_EQ(vb.DefaultMappings().Keywords.Count(), 0);
+  for (int i = 0; i < vb.DefaultMappings().Components.Count(); ++i)
+    EXPECT_EQ(vb.DefaultMappings().Components.Get(i)->Properties.Count(), 0) << vb.DefaultMappings().Components.Get(i)->Name;
 }
 
 // Rows whose rules are their own, or their group's usual ones.
@@ -129,7 +129,7 @@ TEST(MappingTables, RowsCarryTheirOwnOrTheirGroupsRules) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const TMapComponent* entry = c.options->DefaultMappings.Components.Find(c.name);
+    const TMapComponent* entry = c.options->DefaultMappings().Components.Find(c.name);
     ASSERT_NE(entry, nullptr);
     EXPECT_EQ(entry->Name, c.name);
     EXPECT_EQ(entry->ComponentClass, c.componentClass);
@@ -137,8 +137,8 @@ TEST(MappingTables, RowsCarryTheirOwnOrTheirGroupsRules) {
     EXPECT_FALSE(entry->Auto || entry->Excluded || entry->NotUsed);
   }
   // TUpdateSQL leaves out every SQL text; TQuery only its own.
-  const TMapComponent* update = vcl.DefaultMappings.Components.Find("TUpdateSQL");
-  const TMapComponent* query = vcl.DefaultMappings.Components.Find("TQuery");
+  const TMapComponent* update = vcl.DefaultMappings().Components.Find("TUpdateSQL");
+  const TMapComponent* query = vcl.DefaultMappings().Components.Find("TQuery");
   ASSERT_TRUE(update && query);
   for (const char* path : {"SQL.Strings", "InsertSQL.Strings", "ModifySQL.Strings"})
     EXPECT_TRUE(update->Properties.HasMatch(path, pmExcluded)) << path;

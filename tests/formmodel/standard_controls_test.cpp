@@ -21,7 +21,7 @@ using formmodel_testing::FormFixture;
 // The form-model classes a platform's built-in mapping names.
 std::set<std::string> MappedClasses(const TRadOptions& options) {
   std::set<std::string> classes;
-  const TRadMappings& mappings = options.DefaultMappings;
+  const TRadMappings& mappings = options.DefaultMappings();
   for (int i = 0; i < mappings.Components.Count(); ++i) classes.insert(mappings.Components.Get(i)->ComponentClass);
   for (int i = 0; i < mappings.Keywords.Count(); ++i) classes.insert(mappings.Keywords.Get(i)->ComponentClass);
   return classes;

@@ -131,6 +131,73 @@ TEST_F(ObjectsTest, OwningListFreesOnDeleteReplaceClearAndDestruction) {
   EXPECT_EQ(TCounted::live, 1);  // only `shared` itself
 }
 
+// Sees how many entries its list still has while it is being freed.
+class TWatching : public TCounted {
+ public:
+  TWatching(const TGsObjectList& list, std::vector<int>& seen) : list_(list), seen_(seen) {}
+  ~TWatching() override { seen_.push_back(list_.Count()); }
+
+ private:
+  const TGsObjectList& list_;
+  std::vector<int>& seen_;
+};
+
+TEST_F(ObjectsTest, OwnedItemIsFreedOnlyAfterItsEntryLeftTheList) {
+  std::vector<int> seen;
+  {
+    TGsObjectList list;
+    for (int i = 0; i < 3; ++i) list.Add(std::make_unique<TWatching>(list, seen));
+    list.Delete(1);
+    EXPECT_EQ(seen, (std::vector<int>{2}));
+    list.SetItem(0, Make(5));
+    EXPECT_EQ(seen, (std::vector<int>{2, 2}));
+    list.Add(std::make_unique<TWatching>(list, seen));
+  }
+  // Destruction frees from the last entry to the first, each one out first.
+  EXPECT_EQ(seen, (std::vector<int>{2, 2, 2, 1}));
+}
+
+TEST_F(ObjectsTest, ExtractHandsOverOwnershipOnlyFromAnOwningList) {
+  TCounted shared(4);
+  TGsObjectList refs(false);
+  refs.Add(&shared);
+  refs.Add(nullptr);
+  TGsHeld<TGsObject> ref = refs.Extract(0);
+  EXPECT_EQ(ref.get(), &shared);
+  EXPECT_FALSE(ref.get_deleter().owns);
+  EXPECT_THROW(TakeOwnership(std::move(ref)), EListError);
+  EXPECT_EQ(refs.Extract(0).get(), nullptr);
+
+  TGsObjectList owning;
+  owning.Add(Make(6));
+  TGsHeld<TGsObject> held = owning.Extract(0);
+  EXPECT_TRUE(held.get_deleter().owns);
+  std::unique_ptr<TGsObject> mine = TakeOwnership(std::move(held));
+  EXPECT_EQ(static_cast<TCounted*>(mine.get())->value, 6);
+}
+
+TEST_F(ObjectsTest, MoveShiftsTheEntriesBetweenInEitherDirection) {
+  struct TCase {
+    int from, to;
+    std::vector<int> expected;
+  };
+  const TCase cases[] = {
+      {0, 4, {1, 2, 3, 4, 0}}, {4, 0, {4, 0, 1, 2, 3}}, {1, 3, {0, 2, 3, 1, 4}},
+      {3, 1, {0, 3, 1, 2, 4}}, {2, 2, {0, 1, 2, 3, 4}}, {3, 4, {0, 1, 2, 4, 3}},
+  };
+  for (const TCase& c : cases) {
+    TMyList list;
+    for (int i = 0; i < 5; ++i) list.Add(Make(i));
+    list.Move(c.from, c.to);
+    EXPECT_EQ(Values(list), c.expected) << c.from << " -> " << c.to;
+  }
+  TMyList list;
+  list.Add(Make(0));
+  ExpectMessage<EListError>([&] { list.Move(0, 1); }, u"List index out of bounds (1)");
+  ExpectMessage<EListError>([&] { list.Move(2, 0); }, u"List index out of bounds (2)");
+  EXPECT_EQ(Values(list), (std::vector<int>{0}));
+}
+
 TEST_F(ObjectsTest, OwnershipCannotBeMixed) {
   TCounted local(1);
   TGsObjectList owning;
