@@ -31,39 +31,6 @@ constexpr std::size_t kBufferSize = 64 * 1024;
 constexpr std::size_t kOutFlushSize = 64 * 1024;
 constexpr std::uint32_t kCr = 13, kLf = 10;
 
-// The first CR or LF in [p, end), or end. Sixteen bytes are compared at a
-// time where the processor can; otherwise (and for the rest) eight: a byte
-// equal to the break gives a zero byte in the word XOR the break repeated,
-// and the lowest zero byte the usual bit test flags is always a true one (a
-// false flag can only sit above a true one).
-const char* FindTextLineBreak(const char* p, const char* end) {
-#if defined(__SSE2__)
-  const __m128i lf = _mm_set1_epi8('\n');
-  const __m128i cr = _mm_set1_epi8('\r');
-  while (end - p >= 16) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    const int found = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, lf), _mm_cmpeq_epi8(bytes, cr)));
-    if (found != 0) return p + std::countr_zero(static_cast<unsigned>(found));
-    p += 16;
-  }
-#endif
-  if constexpr (std::endian::native == std::endian::little) {
-    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
-    constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
-    while (end - p >= 8) {
-      std::uint64_t word;
-      std::memcpy(&word, p, 8);
-      const std::uint64_t lf = word ^ (kOnes * 0x0A);
-      const std::uint64_t cr = word ^ (kOnes * 0x0D);
-      const std::uint64_t found = ((lf - kOnes) & ~lf & kHighs) | ((cr - kOnes) & ~cr & kHighs);
-      if (found) return p + (std::countr_zero(found) >> 3);
-      p += 8;
-    }
-  }
-  while (p != end && *p != '\r' && *p != '\n') ++p;
-  return p;
-}
-
 // Whether every byte is below 0x80; sixteen at a time where the processor
 // can. Most text files are ASCII throughout, and that is valid UTF-8.
 bool AsciiBytes(std::string_view bytes) {
@@ -100,6 +67,39 @@ std::string ErrorText(int error) { return std::strerror(error); }
 bool IsReadOnlyTarget(const struct stat& st) { return S_ISREG(st.st_mode) && !(st.st_mode & 0222); }
 
 }  // namespace
+
+// The first CR or LF in [p, end), or end. Sixteen bytes are compared at a
+// time where the processor can; otherwise (and for the rest) eight: a byte
+// equal to the break gives a zero byte in the word XOR the break repeated,
+// and the lowest zero byte the usual bit test flags is always a true one (a
+// false flag can only sit above a true one).
+const char* FindTextLineBreak(const char* p, const char* end) {
+#if defined(__SSE2__)
+  const __m128i lf = _mm_set1_epi8('\n');
+  const __m128i cr = _mm_set1_epi8('\r');
+  while (end - p >= 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const int found = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, lf), _mm_cmpeq_epi8(bytes, cr)));
+    if (found != 0) return p + std::countr_zero(static_cast<unsigned>(found));
+    p += 16;
+  }
+#endif
+  if constexpr (std::endian::native == std::endian::little) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+    constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
+    while (end - p >= 8) {
+      std::uint64_t word;
+      std::memcpy(&word, p, 8);
+      const std::uint64_t lf = word ^ (kOnes * 0x0A);
+      const std::uint64_t cr = word ^ (kOnes * 0x0D);
+      const std::uint64_t found = ((lf - kOnes) & ~lf & kHighs) | ((cr - kOnes) & ~cr & kHighs);
+      if (found) return p + (std::countr_zero(found) >> 3);
+      p += 8;
+    }
+  }
+  while (p != end && *p != '\r' && *p != '\n') ++p;
+  return p;
+}
 
 WideString TextFileFormatName(TGsTextFileFormat format) {
   switch (format) {

@@ -34,6 +34,9 @@ class ETextFileError : public Exception {
   using Exception::Exception;
 };
 
+// The first CR or LF in [p, end), or end; many bytes are compared at a time.
+const char* FindTextLineBreak(const char* p, const char* end);
+
 class TGsTextFile {
  public:
   TGsTextFile();

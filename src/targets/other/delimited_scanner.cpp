@@ -9,6 +9,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "foundation/text_file.h"
 #include "platform/format.h"
 #include "platform/unicode.h"
 #include "targets/other/ini_target_strings.h"
@@ -57,23 +58,6 @@ std::size_t CountLineFeeds(const char* p, std::size_t n) {
   return count;
 }
 
-// The length of the front of [p, p + n) that holds neither CR nor LF.
-std::size_t BreakFreeBytes(const char* p, std::size_t n) {
-  std::size_t i = 0;
-#if defined(__SSE2__)
-  const __m128i lf = _mm_set1_epi8('\n');
-  const __m128i cr = _mm_set1_epi8('\r');
-  while (i + 16 <= n) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-    const int found = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, lf), _mm_cmpeq_epi8(bytes, cr)));
-    if (found != 0) return i + static_cast<std::size_t>(std::countr_zero(static_cast<unsigned>(found)));
-    i += 16;
-  }
-#endif
-  while (i < n && p[i] != '\n' && p[i] != '\r') ++i;
-  return i;
-}
-
 }  // namespace
 
 int CountFileLines(const std::string& fileName) {
@@ -105,7 +89,7 @@ int CountFileLines(const std::string& fileName) {
     }
     for (std::size_t i = 0; i < size; ++i) {
       // Text between the breaks is passed over a run at a time.
-      if (const std::size_t run = BreakFreeBytes(data + i, size - i); run > 0) {
+      if (const std::size_t run = static_cast<std::size_t>(FindTextLineBreak(data + i, data + size) - (data + i)); run > 0) {
         pending = 0;
         inLine = true;
         i += run;
