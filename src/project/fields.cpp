@@ -35,31 +35,62 @@ int TField::Compare(const TGsObject& other) const {
   return CompareValue(o);
 }
 
-TField* TField::GetNativeField() const { return row_ ? row_->GetNative() : nullptr; }
+static_assert(alignof(TLink) >= 8 && alignof(TRow) >= 8 && alignof(TTranslation) >= 8,
+              "a field keeps its owner's kind in the owner's low bits");
 
-bool TField::IsNative() const { return !row_ || !row_->GetNative() || row_->GetNative() == this; }
+TRow* TField::GetRow() const {
+  switch (Kind()) {
+    case kRowKind:
+      return reinterpret_cast<TRow*>(owner_ & kOwnerMask);
+    case kTranslationKind:
+      return reinterpret_cast<const TTranslation*>(owner_ & kOwnerMask)->GetRow();
+    default:
+      return nullptr;
+  }
+}
+
+void TField::SetTranslation(TTranslation* translation) {
+  if (translation) {
+    SetOwner(reinterpret_cast<std::uintptr_t>(translation), kTranslationKind);
+  } else if (Kind() == kTranslationKind) {
+    TRow* row = GetRow();
+    SetOwner(reinterpret_cast<std::uintptr_t>(row), row ? kRowKind : kLinkKind);
+  }
+}
+
+TField* TField::GetNativeField() const {
+  TRow* row = GetRow();
+  return row ? row->GetNative() : nullptr;
+}
+
+bool TField::IsNative() const {
+  TRow* row = GetRow();
+  return !row || !row->GetNative() || row->GetNative() == this;
+}
 
 TDocument* TField::GetDocument() const {
   if (TLink* link = GetLink()) return link->GetDocument();
-  if (row_) return row_->GetDocument();
+  if (TRow* row = GetRow()) return row->GetDocument();
   return nullptr;
 }
 
 int TField::GetMaxChars() const {
-  if (!row_) return 0;
-  if (row_->GetMaxChars() > 0) return row_->GetMaxChars();
-  TNode* node = row_->GetNode();
+  TRow* row = GetRow();
+  if (!row) return 0;
+  if (row->GetMaxChars() > 0) return row->GetMaxChars();
+  TNode* node = row->GetNode();
   return node ? node->GetDefaultMaxChars() : 0;
 }
 
 void TField::BeginChange() {
   TDocument* doc = GetDocument();
   if (doc && (doc->IsLoading() || doc->IsUpdating())) return;
-  if (!row_) return;
+  TRow* row = GetRow();
+  if (!row) return;
   // Only the row's own native keeps an old value; the old native itself
   // and translations do not.
-  if (row_->GetNative() == this) row_->MarkChanged();
-  row_->ValueChanging();
+  if (row->GetNative() == this) row->MarkChanged();
+  row->ValueChanging();
 }
 
 void TField::EndChange() {
@@ -67,12 +98,13 @@ void TField::EndChange() {
   if (doc && doc->IsLoading()) return;
   if (doc) doc->Modified();
   if (doc && doc->IsUpdating()) return;
-  if (TTranslation* translation = GetTranslation(); translation && row_) {
-    TField* native = row_->GetNative();
+  TRow* row = GetRow();
+  if (TTranslation* translation = GetTranslation(); translation && row) {
+    TField* native = row->GetNative();
     if (!native || native->IsEmpty()) throw Exception(SNativeFieldNotAssigned, {ClassName(), GetAsText()});
     translation->SetTest(false);
   }
-  if (row_) row_->Changed();
+  if (row) row->Changed();
 }
 
 void TField::Clear() {

@@ -159,19 +159,22 @@ class TField : public TGsObject {
   // A field belongs to a link (a private value) or to a translation (its
   // value), never to both; natives and translation values also name their
   // row.
-  TLink* GetLink() const { return (owner_ & kTranslationBit) ? nullptr : reinterpret_cast<TLink*>(owner_ & kOwnerMask); }
-  TRow* GetRow() const { return row_; }
+  TLink* GetLink() const { return Kind() == kLinkKind ? reinterpret_cast<TLink*>(owner_ & kOwnerMask) : nullptr; }
+  // A translation's value names the row of its translation.
+  TRow* GetRow() const;
   TTranslation* GetTranslation() const {
-    return (owner_ & kTranslationBit) ? reinterpret_cast<TTranslation*>(owner_ & kOwnerMask) : nullptr;
+    return Kind() == kTranslationKind ? reinterpret_cast<TTranslation*>(owner_ & kOwnerMask) : nullptr;
   }
+  // The owner a field has is one of the three: setting one replaces a link
+  // or a row, and a translation keeps its value's row as its own.
   void SetLink(TLink* link) {
-    if (link || !(owner_ & kTranslationBit)) SetOwner(reinterpret_cast<std::uintptr_t>(link));
+    if (link || Kind() == kLinkKind) SetOwner(reinterpret_cast<std::uintptr_t>(link), kLinkKind);
   }
-  void SetRow(TRow* row) { row_ = row; }
-  void SetTranslation(TTranslation* translation) {
-    if (translation) SetOwner(reinterpret_cast<std::uintptr_t>(translation) | kTranslationBit);
-    else if (owner_ & kTranslationBit) SetOwner(0);
+  void SetRow(TRow* row) {
+    if (Kind() != kTranslationKind) SetOwner(reinterpret_cast<std::uintptr_t>(row), row ? kRowKind : kLinkKind);
   }
+  // Null takes the field from its translation and leaves it the row.
+  void SetTranslation(TTranslation* translation);
 
   TField* GetNativeField() const;
   bool IsNative() const;
@@ -197,13 +200,17 @@ class TField : public TGsObject {
   TField(const TField&) = default;
 
  private:
-  // A scan makes a field a row: the owner and the empty flag share one
-  // word (links and translations are aligned well past two bits).
+  // A scan makes a field a row: the owner, its kind and the empty flag
+  // share one word (links, rows and translations are aligned past three
+  // bits). No owner reads as a link kind owner of null.
   static constexpr std::uintptr_t kEmptyBit = 1;
-  static constexpr std::uintptr_t kTranslationBit = 2;
-  static constexpr std::uintptr_t kOwnerMask = ~std::uintptr_t{3};
-  void SetOwner(std::uintptr_t owner) { owner_ = owner | (owner_ & kEmptyBit); }
-  TRow* row_ = nullptr;
+  static constexpr std::uintptr_t kKindBits = 6;
+  static constexpr std::uintptr_t kLinkKind = 0;
+  static constexpr std::uintptr_t kTranslationKind = 2;
+  static constexpr std::uintptr_t kRowKind = 4;
+  static constexpr std::uintptr_t kOwnerMask = ~std::uintptr_t{7};
+  std::uintptr_t Kind() const { return owner_ & kKindBits; }
+  void SetOwner(std::uintptr_t owner, std::uintptr_t kind) { owner_ = owner | kind | (owner_ & kEmptyBit); }
   std::uintptr_t owner_ = kEmptyBit;
 };
 

@@ -350,10 +350,14 @@ struct TItem::TLinkIndex {
   }
 };
 
-TItem::TItem() {
-  properties_.SetSorted(true);
-  links_.SetSorted(true);
+const TMyList& EmptyObjectList() {
+  static const TMyList empty(true);
+  return empty;
 }
+
+TItem::TItem() { links_.SetSorted(true); }
+
+const TMyList& TItem::Properties() const { return properties_ ? *properties_ : EmptyObjectList(); }
 
 TItem::~TItem() { FreeLinks(); }
 
@@ -459,20 +463,24 @@ static int FindByName(const TMyList& list, std::u16string_view name, const TItem
 
 TProperty* TItem::FindProperty(std::u16string_view name) const {
   bool found;
-  int i = FindByName<TProperty>(properties_, name, *this, found);
+  int i = FindByName<TProperty>(Properties(), name, *this, found);
   return found ? GetProperty(i) : nullptr;
 }
 
 void TItem::AddProperty(std::unique_ptr<TProperty> property) {
   if (FindProperty(property->GetName())) throw Exception(SPropertyAlreadyExists, {property->GetName()});
   property->owner_ = this;
-  properties_.Add(std::move(property));
+  if (!properties_) {
+    properties_ = std::make_unique<TMyList>(true);
+    properties_->SetSorted(true);
+  }
+  properties_->Add(std::move(property));
 }
 
 std::unique_ptr<TProperty> TItem::RemoveProperty(TProperty* property) {
-  for (int i = 0; i < properties_.Count(); ++i)
-    if (properties_.GetItem(i) == property) {
-      auto held = properties_.Extract(i);
+  for (int i = 0; i < PropertyCount(); ++i)
+    if (properties_->GetItem(i) == property) {
+      auto held = properties_->Extract(i);
       property->owner_ = nullptr;
       return std::unique_ptr<TProperty>(static_cast<TProperty*>(TakeOwnership(std::move(held)).release()));
     }

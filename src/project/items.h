@@ -59,6 +59,10 @@ class IGsPopupMenu {
   virtual IGsPopupMenu& AddSubmenu(const WideString& caption, const std::string& helpTopic) = 0;
 };
 
+// The empty list that an item's or a node's list made on first use reads
+// as until then; it never changes.
+const TMyList& EmptyObjectList();
+
 // Ordinal comparisons of UTF-16 texts: with letter case, and with both texts
 // case-folded (the comparison of names that ignore case).
 int WideCompareStr(std::u16string_view a, std::u16string_view b);
@@ -173,8 +177,8 @@ class TItem : public TGsXmlObject {
   void CheckName(const WideString& name) const;
 
   // Properties, sorted by name.
-  int PropertyCount() const { return properties_.Count(); }
-  TProperty* GetProperty(int index) const { return properties_.ItemAs<TProperty>(index); }
+  int PropertyCount() const { return properties_ ? properties_->Count() : 0; }
+  TProperty* GetProperty(int index) const { return Properties().ItemAs<TProperty>(index); }
   // With a predicate the found property must also satisfy it (its class).
   TProperty* FindProperty(std::u16string_view name) const;
   template <class T>
@@ -241,8 +245,13 @@ class TItem : public TGsXmlObject {
   // Indexes the links there are, with room for about room names.
   void BuildLinkIndex(std::size_t room) const;
 
+  // The properties, or the shared empty list while there are none.
+  const TMyList& Properties() const;
+
   struct TLinkIndex;
-  TMyList properties_{true};
+  // Made with the first property: most items a scan makes have none, and
+  // an empty list costs its whole size in every one of them.
+  std::unique_ptr<TMyList> properties_;
   // Ordered by name, except that an item with many names appends new
   // links that do not come in order (a scan adds them by the thousand) and
   // finds them through the index; the order is restored before anyone
@@ -251,8 +260,8 @@ class TItem : public TGsXmlObject {
   // order never needs one.
   mutable TMyList links_{true};
   mutable int orderedLinks_ = -1;  // links in order at the front; -1: all
+  int reservedLinks_ = 0;          // the room a scan asked for before an index
   mutable std::unique_ptr<TLinkIndex> linkIndex_;
-  int reservedLinks_ = 0;  // the room a scan asked for before an index
   WideString name_;
   TRowStatus status_ = rsNew;
   bool unvisited_ = false;

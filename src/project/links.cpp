@@ -38,8 +38,8 @@ TLink::~TLink() {
   } else {
     delete row_;
     row_ = nullptr;
-    delete privateValue_;
-    privateValue_ = nullptr;
+    delete GetPrivateValue();
+    SetPrivateValue(nullptr);
   }
   if (item_) {
     std::unique_ptr<TLink> self = item_->RemoveLink(this);
@@ -59,7 +59,7 @@ int TLink::Compare(const TGsObject& other) const {
   return WideCompareText(name_.View(), o.name_.View());
 }
 
-WideString TLink::GetTagName() const { return privateValue_ ? u"field" : u"row"; }
+WideString TLink::GetTagName() const { return GetPrivateValue() ? u"field" : u"row"; }
 
 TGsXmlTagKind TLink::GetTagKind() const {
   if (IsEmpty()) return xkNone;
@@ -167,25 +167,25 @@ WideString TLink::GetContext() const {
 // Values
 
 TField* TLink::GetNativeField() const {
-  if (privateValue_) return privateValue_;
+  if (TField* value = GetPrivateValue()) return value;
   return row_ ? row_->GetNative() : nullptr;
 }
 TField* TLink::GetCurrentField() const {
-  if (privateValue_) return privateValue_;
+  if (TField* value = GetPrivateValue()) return value;
   return row_ ? row_->GetCurrentValue() : nullptr;
 }
 TField* TLink::GetDisplayField() const {
-  if (privateValue_) return privateValue_;
+  if (TField* value = GetPrivateValue()) return value;
   return row_ ? row_->GetDisplayValue() : nullptr;
 }
 TField* TLink::GetOutputField() const {
-  if (privateValue_) return privateValue_;
+  if (TField* value = GetPrivateValue()) return value;
   return row_ ? row_->GetOutputValue() : nullptr;
 }
 TTranslation* TLink::GetCurrentTranslation() const { return row_ ? row_->GetCurrentTranslation() : nullptr; }
 
 bool TLink::IsEmpty() const {
-  if (privateValue_) return privateValue_->IsEmpty();
+  if (TField* value = GetPrivateValue()) return value->IsEmpty();
   return !row_ || row_->NativeMissing();
 }
 bool TLink::IsTranslated() const { return row_ && row_->IsTranslated(); }
@@ -237,10 +237,10 @@ void TLink::CreatePrivateValue() {
   CheckHasName();
   if (!GetNode()) return;
   TDocument* doc = GetDocument();
-  if (!doc || !doc->IsBusy() || privateValue_) return;
+  if (!doc || !doc->IsBusy() || GetPrivateValue()) return;
   std::unique_ptr<TField> field = GetFieldClass()->Create();
   field->SetLink(this);
-  privateValue_ = field.release();
+  SetPrivateValue(field.release());
 }
 
 void TLink::UpdateExclusion(const WideString& nativeText) {
@@ -249,9 +249,10 @@ void TLink::UpdateExclusion(const WideString& nativeText) {
     CreatePrivateValue();
   } else {
     unvisited_ = false;
-    if (privateValue_ && !shared_) delete privateValue_;
-    if (privateValue_ && shared_) DetachShared();
-    privateValue_ = nullptr;
+    TField* value = GetPrivateValue();
+    if (value && !shared_) delete value;
+    if (value && shared_) DetachShared();
+    SetPrivateValue(nullptr);
     CreateRow();
   }
 }
@@ -298,7 +299,7 @@ void TLink::ShareRowOf(TLink& link) {
   if (!IsEmpty() || &link == this) return;
   FreeValue();
   row_ = link.row_;
-  privateValue_ = link.privateValue_;
+  SetPrivateValue(link.GetPrivateValue());
   shared_ = true;
   if (row_) row_->AddSharedLink(this);
   if (TLinkEvent event = OnShare()) event(*this);
@@ -308,7 +309,7 @@ void TLink::DetachShared() {
   if (!shared_) return;
   if (row_) row_->RemoveSharedLink(this);
   row_ = nullptr;
-  privateValue_ = nullptr;
+  SetPrivateValue(nullptr);
   shared_ = false;
 }
 
@@ -317,9 +318,9 @@ void TLink::FreeValue() {
     DetachShared();
     return;
   }
-  if (privateValue_) {
-    delete privateValue_;
-    privateValue_ = nullptr;
+  if (TField* value = GetPrivateValue()) {
+    delete value;
+    SetPrivateValue(nullptr);
   } else if (row_) {
     ReleaseRow();
   }
@@ -339,8 +340,13 @@ void TLink::RemoveUnused() {
 // ---------------------------------------------------------------------------
 // Scan
 
+bool TLink::KeptNativeEquals(const TLink& other) const {
+  static const TRowText kNone;
+  return (extras_ ? extras_->Text : kNone) == (other.extras_ ? other.extras_->Text : kNone);
+}
+
 void TLink::MarkUsed() {
-  if (privateValue_) return;
+  if (GetPrivateValue()) return;
   unvisited_ = false;
   if (row_ && row_->GetStatus() == rsUnused) row_->SetStatus(rsInUse);
 }
@@ -438,7 +444,7 @@ const TGsFieldTable* TLink::GetFieldTable() const {
       [](TGsObject& o, const TGsXmlAttributes& a) {
         auto& l = static_cast<TLink&>(o);
         TRow* row = l.row_;
-        if (l.privateValue_ || !row) return;
+        if (l.GetPrivateValue() || !row) return;
         row->SetComment(a.ReadString(u"comment"));
         row->SetMaxChars(a.ReadInteger(u"chars", 0));
         row->SetMaxPixels(a.ReadInteger(u"pixels", 0));
@@ -502,8 +508,8 @@ void TLink::WriteAttributes(TGsXmlAttributes& attributes) const {
 
 void TLink::WriteChildren(TGsXmlFile& file) const {
   CheckNative();
-  if (privateValue_) {
-    privateValue_->WriteToXml(file, WideString(), nullptr);
+  if (TField* value = GetPrivateValue()) {
+    value->WriteToXml(file, WideString(), nullptr);
     return;
   }
   if (!HasChildren()) {
@@ -542,8 +548,8 @@ void TLink::ReadFromTag(TGsXmlTag& tag) {
     CreatePrivateValue();
   else
     CreateRow();
-  if (privateValue_) {
-    privateValue_->ReadFromXml(tag);
+  if (TField* value = GetPrivateValue()) {
+    value->ReadFromXml(tag);
   } else if (row_) {
     if (!HasChildElements(tag))
       row_->GetNative()->ReadFromXml(tag);
@@ -588,16 +594,26 @@ void TLink::ReadTranslations(TGsXmlTag& tag) {
 // TStringLink
 
 const TGsFieldTable* TStringLink::GetFieldTable() const {
-  static const TGsFieldHooks text =
-      LinkMemberHooks<&TStringLink::text_>([](TGsObject& o) { static_cast<TStringLink&>(o).text_.Assign(u"kept"); });
+  static const TGsFieldHooks text{
+      nullptr, nullptr,
+      [](TGsObject& t, const TGsObject& s) {
+        auto& target = static_cast<TStringLink&>(t);
+        target.KeepNative(static_cast<const TStringLink&>(s).KeptNative());
+      },
+      [](const TGsObject& a, const TGsObject& b) {
+        return static_cast<const TStringLink&>(a).KeptNativeEquals(static_cast<const TStringLink&>(b));
+      },
+      nullptr, [](TGsObject& o) { static_cast<TStringLink&>(o).KeepNative(u"kept"); }};
   static const TGsPersistentField fields[] = {GsHookField(u"text", &text)};
   static const TGsFieldTable table{TLink::GetFieldTable(), fields, std::size(fields)};
   return &table;
 }
 
+WideString TStringLink::GetKeptText() const { return KeptNative(); }
+
 WideString TStringLink::GetNative() const {
   TField* native = GetNativeField();
-  return native ? native->GetAsText() : text_.Str();
+  return native ? native->GetAsText() : KeptNative();
 }
 
 void TStringLink::SetNative(const WideString& text) {
@@ -605,17 +621,17 @@ void TStringLink::SetNative(const WideString& text) {
   if (TField* native = GetNativeField())
     native->SetAsText(text);
   else
-    text_.Assign(text);
+    KeepNative(text);
 }
 
 WideString TStringLink::GetDisplayText() const {
   TField* f = GetDisplayField();
-  return f ? f->GetAsText() : text_.Str();
+  return f ? f->GetAsText() : KeptNative();
 }
 
 WideString TStringLink::GetOutputText() const {
   TField* f = GetOutputField();
-  return f ? f->GetAsText() : text_.Str();
+  return f ? f->GetAsText() : KeptNative();
 }
 
 // ---------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 // share it. TStringLink is the link every string scanner uses.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <memory>
 
@@ -20,14 +21,19 @@ namespace gs {
 class TRow;
 class TTranslation;
 
-// What few links have: an id apart from the name and the handlers of the
-// link's notifications. A link holds one pointer to them, null until one
-// is set.
+// What few links have: an id apart from the name, the private value of an
+// excluded link, the native a string link keeps while it has no row, and
+// the handlers of the link's notifications. A link holds one pointer to
+// them, null until one is set.
 struct TLinkExtras {
+  GS_ROW_STORAGE
   using TFunction = std::function<void(TLink&)>;
   enum TKind { ekChange, ekShare, ekValueChanging, ekFocus, ekCount };
-  WideString Id;  // empty: none
-  TFunction Handlers[ekCount];
+  using THandlers = std::array<TFunction, ekCount>;
+  WideString Id;                     // empty: none
+  TField* PrivateValue = nullptr;    // owned unless the link shares it
+  TRowText Text;                     // a string link's native without a row
+  std::unique_ptr<THandlers> Handlers;  // made with the first handler
 };
 
 // One notification of a link, as the link's OnChange(), OnShare(),
@@ -40,15 +46,16 @@ class TLinkEvent {
   TLinkEvent& operator=(TFunction function) {
     if (function) {
       if (!extras_) extras_ = std::make_unique<TLinkExtras>();
-      extras_->Handlers[kind_] = std::move(function);
-    } else if (extras_) {
-      extras_->Handlers[kind_] = nullptr;
+      if (!extras_->Handlers) extras_->Handlers = std::make_unique<TLinkExtras::THandlers>();
+      (*extras_->Handlers)[kind_] = std::move(function);
+    } else if (extras_ && extras_->Handlers) {
+      (*extras_->Handlers)[kind_] = nullptr;
     }
     return *this;
   }
   TLinkEvent& operator=(std::nullptr_t) { return *this = TFunction(); }
-  explicit operator bool() const { return extras_ && extras_->Handlers[kind_]; }
-  void operator()(TLink& link) const { extras_->Handlers[kind_](link); }
+  explicit operator bool() const { return extras_ && extras_->Handlers && (*extras_->Handlers)[kind_]; }
+  void operator()(TLink& link) const { (*extras_->Handlers)[kind_](link); }
 
  private:
   std::unique_ptr<TLinkExtras>& extras_;
@@ -138,7 +145,7 @@ class TLink : public TGsXmlObject {
 
   // Values.
   TRow* GetRow() const { return row_; }
-  TField* GetPrivateValue() const { return privateValue_; }
+  TField* GetPrivateValue() const { return extras_ ? extras_->PrivateValue : nullptr; }
   TField* GetNativeField() const;
   TField* GetCurrentField() const;
   TField* GetDisplayField() const;
@@ -183,10 +190,23 @@ class TLink : public TGsXmlObject {
   TLinkEvent OnValueChanging() { return {extras_, TLinkExtras::ekValueChanging}; }
   TLinkEvent OnFocus() { return {extras_, TLinkExtras::ekFocus}; }
 
+ protected:
+  // The native a string link keeps while it has no row; an empty one makes
+  // no extras.
+  WideString KeptNative() const { return extras_ ? extras_->Text.Str() : WideString(); }
+  bool KeptNativeEquals(const TLink& other) const;
+  void KeepNative(std::u16string_view text) {
+    if (!text.empty() || extras_) Extras().Text.Assign(text);
+  }
+
  private:
   friend class TRow;
   friend class TItem;
-  void ForgetRow() { row_ = nullptr; privateValue_ = nullptr; shared_ = false; }
+  void ForgetRow() {
+    row_ = nullptr;
+    SetPrivateValue(nullptr);
+    shared_ = false;
+  }
   void SetItemDirect(TItem* item) { item_ = item; }
   void SetNameDirect(const WideString& name);
   void ReadTranslations(TGsXmlTag& tag);
@@ -197,21 +217,29 @@ class TLink : public TGsXmlObject {
       if (extras_) extras_->Id.clear();
       return;
     }
+    Extras().Id = id;
+  }
+  TLinkExtras& Extras() {
     if (!extras_) extras_ = std::make_unique<TLinkExtras>();
-    extras_->Id = id;
+    return *extras_;
+  }
+  // Null clears it without freeing it and makes no extras.
+  void SetPrivateValue(TField* field) {
+    if (field) Extras().PrivateValue = field;
+    else if (extras_) extras_->PrivateValue = nullptr;
   }
 
   // Packed: a scan makes links by the hundred thousand. An id apart from
-  // the name and handlers are rare, so together they cost a pointer until
-  // there is one; the name lives in the row storage.
-  TField* privateValue_ = nullptr;  // owned unless shared
+  // the name, a private value, a kept native and handlers are rare, so
+  // together they cost a pointer until there is one; the name lives in the
+  // row storage.
   std::unique_ptr<TLinkExtras> extras_;
   TRowName name_;
   TItem* item_ = nullptr;
   TRow* row_ = nullptr;  // owned unless shared
   int index_ = 0;
   std::uint8_t flag_ = 0;
-  // The six flags share one byte, so that a string link fits in 64 bytes.
+  // The six flags share one byte, so that a string link fits in 48 bytes.
   bool stored_ : 1 = true;
   bool dynamic_ : 1 = false;
   bool shared_ : 1 = false;
@@ -231,11 +259,7 @@ class TStringLink : public TLink {
   void SetNative(const WideString& text);
   WideString GetDisplayText() const;
   WideString GetOutputText() const;
-  WideString GetKeptText() const { return text_.Str(); }
-
- private:
-  // The native of a link without a row.
-  TRowText text_;
+  WideString GetKeptText() const;
 };
 
 // The link and row classes this unit defines, entered in the object

@@ -42,21 +42,21 @@ class TUpdateGuard {
 
 }  // namespace
 
-TNode::TNode() { children_.SetSorted(false); }
+TNode::TNode() = default;
 
 TNode::~TNode() {
   if (parent_) {
     // Freed from outside the parent's list: leave it without being freed
     // again.
-    for (int i = 0; i < parent_->children_.Count(); ++i)
-      if (parent_->children_.GetItem(i) == this) {
-        (void)parent_->children_.Extract(i).release();
+    for (int i = 0; i < parent_->GetNodeCount(); ++i)
+      if (parent_->children_->GetItem(i) == this) {
+        (void)parent_->children_->Extract(i).release();
         break;
       }
     parent_ = nullptr;
   }
-  while (children_.Count() > 0) {
-    TGsHeld<TGsObject> child = children_.Extract(children_.Count() - 1);
+  while (GetNodeCount() > 0) {
+    TGsHeld<TGsObject> child = children_->Extract(children_->Count() - 1);
     static_cast<TNode*>(child.get())->parent_ = nullptr;
   }
   ReleaseRows();
@@ -330,16 +330,17 @@ TNode* TNode::AddChild(std::unique_ptr<TNode> node) {
   TNode* raw = node.get();
   raw->parent_ = this;
   raw->index_ = position;
-  children_.Insert(position, std::unique_ptr<TGsObject>(node.release()));
+  if (!children_) children_ = std::make_unique<TMyList>(true);
+  children_->Insert(position, std::unique_ptr<TGsObject>(node.release()));
   TDocument* doc = GetDocument();
   if (!doc || !doc->IsBusy()) RenumberChildren();
   return raw;
 }
 
 std::unique_ptr<TNode> TNode::RemoveChild(TNode* node) {
-  for (int i = 0; i < children_.Count(); ++i)
-    if (children_.GetItem(i) == node) {
-      TGsHeld<TGsObject> held = children_.Extract(i);
+  for (int i = 0; i < GetNodeCount(); ++i)
+    if (children_->GetItem(i) == node) {
+      TGsHeld<TGsObject> held = children_->Extract(i);
       node->parent_ = nullptr;
       node->index_ = -1;
       return std::unique_ptr<TNode>(static_cast<TNode*>(TakeOwnership(std::move(held)).release()));

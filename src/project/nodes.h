@@ -117,8 +117,8 @@ class TNode : public TItem {
   TTarget* GetTarget() const;
   TNode* GetParent() const { return parent_; }
   int GetIndex() const { return index_; }
-  int GetNodeCount() const { return children_.Count(); }
-  TNode* GetChild(int index) const { return children_.ItemAs<TNode>(index); }
+  int GetNodeCount() const { return children_ ? children_->Count() : 0; }
+  TNode* GetChild(int index) const { return (children_ ? *children_ : EmptyObjectList()).ItemAs<TNode>(index); }
   int GetLevel() const;
   TNode* FirstChild() const;
   TNode* LastChild() const;
@@ -219,17 +219,19 @@ class TNode : public TItem {
   void RenumberChildren();
   void StepTask() const;
 
+  // Packed, as a scan makes nodes by the thousand.
   bool enabled_ = true;
   bool expanded_ = false;
-  int index_ = -1;
-  TNode* parent_ = nullptr;
-  TTranslationPriority priority_ = tpNormal;
-  TNodeStates states_;
-  int defaultMaxChars_ = 0;
-  TMyList children_{true};
-  std::vector<TRow*> rows_;
   bool rowsSorted_ = false;
   bool included_ = true;
+  TTranslationPriority priority_ = tpNormal;
+  int index_ = -1;
+  int defaultMaxChars_ = 0;
+  TNode* parent_ = nullptr;
+  TNodeStates states_;
+  // Made with the first child: most nodes are leaves.
+  std::unique_ptr<TMyList> children_;
+  std::vector<TRow*> rows_;
 };
 
 class TCustomNode : public TNode {

@@ -221,8 +221,11 @@ void TRow::Assign(const TGsObject& source) {
   const auto& s = GsCast<TRow>(source);
   if (s.HasComment()) Extras().Comment = s.extras_->Comment;
   else ClearComment();
-  maxChars_ = s.maxChars_;
-  maxPixels_ = s.maxPixels_;
+  if (s.GetMaxChars() != 0 || s.GetMaxPixels() != 0 || extras_) {
+    TExtras& extras = Extras();
+    extras.MaxChars = s.GetMaxChars();
+    extras.MaxPixels = s.GetMaxPixels();
+  }
   enabled_ = s.enabled_;
   hidden_ = s.hidden_;
   messageString_ = s.messageString_;
@@ -501,7 +504,7 @@ bool TRow::AllTranslationsHaveData() const {
 bool TRow::HasData() const {
   for (const auto& t : translations_)
     if (t && t->HasData()) return true;
-  return HasComment() || maxChars_ != 0 || maxPixels_ != 0 || messageString_ != msAutomatic || !enabled_ ||
+  return HasComment() || GetMaxChars() != 0 || GetMaxPixels() != 0 || messageString_ != msAutomatic || !enabled_ ||
          status_ != rsNew;
 }
 
@@ -528,14 +531,14 @@ void TRow::SetHidden(bool hidden) {
 }
 
 void TRow::SetMaxChars(int maxChars) {
-  if (maxChars == maxChars_) return;
-  maxChars_ = maxChars;
+  if (maxChars == GetMaxChars()) return;
+  Extras().MaxChars = maxChars;
   Changed();
 }
 
 void TRow::SetMaxPixels(int maxPixels) {
-  if (maxPixels == maxPixels_) return;
-  maxPixels_ = maxPixels;
+  if (maxPixels == GetMaxPixels()) return;
+  Extras().MaxPixels = maxPixels;
   Changed();
 }
 
@@ -557,8 +560,10 @@ void TRow::SetStatusDirect(TRowStatus status) { status_ = status; }
 
 void TRow::Reset() {
   ClearComment();
-  maxChars_ = 0;
-  maxPixels_ = 0;
+  if (extras_) {
+    extras_->MaxChars = 0;
+    extras_->MaxPixels = 0;
+  }
   messageString_ = msAutomatic;
   enabled_ = true;
   status_ = rsNew;
@@ -649,7 +654,7 @@ bool TRow::PassesFilter(TFilter& filter, bool record) const {
   facts.Enabled = enabled_;
   facts.IsString = IsString();
   facts.Native = native_ ? native_->GetAsText() : WideString();
-  facts.HasCustomizedProperties = HasComment() || maxChars_ != 0 || maxPixels_ != 0;
+  facts.HasCustomizedProperties = HasComment() || GetMaxChars() != 0 || GetMaxPixels() != 0;
   return filter.PassesRow(facts, record);
 }
 
@@ -662,14 +667,14 @@ bool TRow::EditComment() {
 }
 
 bool TRow::EditMaxChars() {
-  int value = maxChars_;
+  int value = GetMaxChars();
   if (!EditInteger(SMaxCharactersCaption, value)) return false;
   SetMaxChars(value);
   return true;
 }
 
 bool TRow::EditMaxPixels() {
-  int value = maxPixels_;
+  int value = GetMaxPixels();
   if (!EditInteger(SMaxPixelsCaption, value)) return false;
   SetMaxPixels(value);
   return true;

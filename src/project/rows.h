@@ -164,8 +164,8 @@ class TRow : public TGsObject {
   WideString GetComment() const { return extras_ ? extras_->Comment.Str() : WideString(); }
   bool IsEnabled() const { return enabled_; }
   bool IsHidden() const { return hidden_; }
-  int GetMaxChars() const { return maxChars_; }
-  int GetMaxPixels() const { return maxPixels_; }
+  int GetMaxChars() const { return extras_ ? extras_->MaxChars : 0; }
+  int GetMaxPixels() const { return extras_ ? extras_->MaxPixels : 0; }
   TMessageString GetMessageString() const { return messageString_; }
   TRowStatus GetStatus() const { return status_; }
   void SetComment(const WideString& comment);
@@ -221,13 +221,15 @@ class TRow : public TGsObject {
   TTranslation* Slot(std::size_t slot) const noexcept { return translations_.empty() ? nullptr : translations_[slot]; }
 
   // What a scan seldom gives a row: a comment, links that share it, the
-  // native before a change. One block for all three, made when the first
-  // of them is.
+  // native before a change, limits of its length. One block for all, made
+  // when the first of them is.
   struct TExtras {
     GS_ROW_STORAGE
     TRowText Comment;
     TRowPointerList<TLink> SharedLinks;
     std::unique_ptr<TField> OldNative;
+    int MaxChars = 0;
+    int MaxPixels = 0;
   };
   TExtras& Extras();
   bool HasComment() const { return extras_ && !extras_->Comment.Empty(); }
@@ -253,8 +255,6 @@ class TRow : public TGsObject {
   // The node whose row list holds the row; kept so that freeing never asks
   // items that may be half destroyed.
   TNode* node_ = nullptr;
-  int maxChars_ = 0;
-  int maxPixels_ = 0;
   std::uint32_t translationCount_ = 0;
   TMessageString messageString_ = msAutomatic;
   TRowStatus status_ = rsNew;

@@ -159,6 +159,57 @@ TEST_F(FieldsTest, OwnersAndTheEmptyFlagStayApart) {
   EXPECT_EQ(copy.GetAsText(), u"Hallo");
 }
 
+// A field's owner is a link, a row or a translation; a translation's value
+// names the translation's row.
+TEST_F(FieldsTest, EachFieldNamesOneOwnerAndTheRowThroughIt) {
+  TRow* row = link->GetRow();
+  TField* native = row->GetNative();
+  EXPECT_EQ(native->GetRow(), row);
+  EXPECT_EQ(native->GetLink(), nullptr);
+  EXPECT_EQ(native->GetTranslation(), nullptr);
+  EXPECT_EQ(native->GetDocument(), doc.get());
+  native->SetLink(nullptr);  // no link to clear: the row stays
+  native->SetTranslation(nullptr);
+  EXPECT_EQ(native->GetRow(), row);
+
+  TTranslation* t = row->GetTranslation(0);
+  TField* value = t->GetValue();
+  EXPECT_EQ(value->GetRow(), row);
+  value->SetRow(row);  // the translation stays its owner
+  EXPECT_EQ(value->GetTranslation(), t);
+  value->SetTranslation(nullptr);  // out of its translation it keeps the row
+  EXPECT_EQ(value->GetTranslation(), nullptr);
+  EXPECT_EQ(value->GetRow(), row);
+  value->SetTranslation(t);
+  EXPECT_EQ(value->GetTranslation(), t);
+
+  // The empty flag is kept through every change of owner.
+  TStringField loose;
+  loose.SetEmpty(false);
+  loose.SetRow(row);
+  EXPECT_EQ(loose.GetRow(), row);
+  EXPECT_EQ(loose.GetLink(), nullptr);
+  EXPECT_EQ(loose.GetMaxChars(), 0);
+  row->SetMaxChars(4);
+  EXPECT_EQ(loose.GetMaxChars(), 4);
+  row->SetMaxChars(0);
+  loose.SetLink(link);
+  EXPECT_EQ(loose.GetLink(), link);
+  EXPECT_EQ(loose.GetRow(), nullptr);
+  EXPECT_FALSE(loose.IsEmpty());
+  loose.SetTranslation(t);
+  EXPECT_EQ(loose.GetRow(), row);
+  EXPECT_EQ(loose.GetLink(), nullptr);
+  loose.SetRow(nullptr);  // a translation's value follows its translation
+  EXPECT_EQ(loose.GetRow(), row);
+  loose.SetTranslation(nullptr);
+  loose.SetRow(nullptr);
+  EXPECT_EQ(loose.GetRow(), nullptr);
+  EXPECT_EQ(loose.GetLink(), nullptr);
+  EXPECT_EQ(loose.GetTranslation(), nullptr);
+  EXPECT_FALSE(loose.IsEmpty());
+}
+
 TEST_F(FieldsTest, StringsAreCutToTheCharacterLimitNativeIncluded) {
   TRow* row = link->GetRow();
   row->SetMaxChars(5);

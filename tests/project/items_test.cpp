@@ -463,6 +463,49 @@ TEST_F(ItemsTest, NamesAreUniqueUnlessTheItemComparesWithCase) {
   EXPECT_THROW(nameless.SetOwner(node), Exception);
 }
 
+// An item without properties and a node without children hold no list;
+// until the first comes, both read as empty lists do, errors included.
+TEST_F(ItemsTest, PropertiesAndChildrenReadAsEmptyListsUntilTheFirstComes) {
+  EXPECT_EQ(node->PropertyCount(), 0);
+  EXPECT_EQ(node->FindProperty(u"Caption"), nullptr);
+  EXPECT_THROW(node->GetProperty(0), EListError);
+  TTestProperty stranger;
+  EXPECT_EQ(node->RemoveProperty(&stranger), nullptr);
+  EXPECT_EQ(node->GetNodeCount(), 0);
+  EXPECT_EQ(node->FirstChild(), nullptr);
+  EXPECT_EQ(node->LastChild(), nullptr);
+  EXPECT_EQ(node->FindNode(u"Child"), nullptr);
+  EXPECT_THROW(node->GetChild(0), EListError);
+  EXPECT_EQ(node->RemoveChild(target), nullptr);
+
+  TTestProperty* b = AddProperty(*node, u"B", u"");
+  TTestProperty* a = AddProperty(*node, u"A", u"");
+  ASSERT_EQ(node->PropertyCount(), 2);
+  EXPECT_EQ(node->GetProperty(0), a);  // sorted by name
+  EXPECT_EQ(node->FindProperty(u"B"), b);
+  EXPECT_THROW(AddProperty(*node, u"A", u""), Exception);
+  std::unique_ptr<TProperty> taken = node->RemoveProperty(a);
+  EXPECT_EQ(taken.get(), a);
+  EXPECT_EQ(a->GetOwner(), nullptr);
+  EXPECT_EQ(node->PropertyCount(), 1);
+
+  TNode* second = node->FindOrCreateNodeOf<TTestNode>(u"Second");
+  TNode* first = node->FindOrCreateNodeOf<TTestNode>(u"First");
+  ASSERT_EQ(node->GetNodeCount(), 2);
+  EXPECT_EQ(node->FirstChild(), first);
+  EXPECT_EQ(node->LastChild(), second);
+  EXPECT_EQ(first->NextSibling(), second);
+  std::unique_ptr<TNode> out = node->RemoveChild(first);
+  EXPECT_EQ(out.get(), first);
+  EXPECT_EQ(first->GetParent(), nullptr);
+  EXPECT_EQ(node->GetNodeCount(), 1);
+  EXPECT_EQ(second->GetNodeCount(), 0);
+  out.reset();
+  // Freed from outside, a child leaves its parent's list.
+  delete second;
+  EXPECT_EQ(node->GetNodeCount(), 0);
+}
+
 TEST_F(ItemsTest, PropertiesAreWrittenOnlyWhenOwnChangedAndNotDefault) {
   TTestProperty* left = AddProperty(*node, u"Left", u"0");
   TTestProperty* hint = AddProperty(*node, u"Hint", u"");

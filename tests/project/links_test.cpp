@@ -42,9 +42,66 @@ class LinksTest : public ::testing::Test {
 // sizes are the project's memory per row, so growing them is a choice to
 // make on purpose.
 TEST(LinkSizes, StringLinkAndRowStayWithinTheirBudget) {
-  EXPECT_LE(sizeof(TStringLink), 64u);
-  EXPECT_LE(sizeof(TRow), 64u);
-  EXPECT_LE(sizeof(TStringField), 32u);
+  EXPECT_LE(sizeof(TStringLink), 48u);
+  EXPECT_LE(sizeof(TRow), 56u);
+  EXPECT_LE(sizeof(TStringField), 24u);
+}
+
+// The id, the private value, the kept native and the handlers share one
+// block: setting or clearing one of them leaves the others as they are.
+TEST_F(LinksTest, IdPrivateValueKeptNativeAndHandlersStayApart) {
+  TStringLink* link = Add(u"Caption", u"OK");
+  link->SetId(u"IDC_OK");
+  int changes = 0;
+  link->OnChange() = [&changes](TLink&) { ++changes; };
+  doc->ExcludedNatives().AddString(u"-");
+  doc->SetState(dsScan);
+  target->BeginScan();
+  node->AddStringLink(u"Caption", u"-");
+  target->EndScan();
+  doc->SetState(dsIdle);
+  ASSERT_NE(link->GetPrivateValue(), nullptr);
+  EXPECT_EQ(link->GetNative(), u"-");
+  EXPECT_EQ(link->GetId(), u"IDC_OK");
+  ASSERT_TRUE(link->OnChange());
+  link->OnChange()(*link);
+  EXPECT_EQ(changes, 1);
+  link->OnChange() = nullptr;
+  EXPECT_FALSE(link->OnChange());
+  EXPECT_EQ(link->GetPrivateValue()->GetAsText(), u"-");
+  EXPECT_EQ(link->GetId(), u"IDC_OK");
+
+  // Not excluded again: the private value goes, the row comes back.
+  doc->ExcludedNatives().Clear();
+  doc->SetState(dsScan);
+  target->BeginScan();
+  node->AddStringLink(u"Caption", u"OK");
+  target->EndScan();
+  doc->SetState(dsIdle);
+  EXPECT_EQ(link->GetPrivateValue(), nullptr);
+  ASSERT_NE(link->GetRow(), nullptr);
+  EXPECT_EQ(link->GetNative(), u"OK");
+  EXPECT_EQ(link->GetId(), u"IDC_OK");
+
+  // Without a row a string link keeps its native itself; a copy takes it
+  // and compares equal, another text does not.
+  TStringLink* kept = node->AddStringLink(u"Kept", u"kept text");  // idle: no row
+  ASSERT_EQ(kept->GetRow(), nullptr);
+  EXPECT_EQ(kept->GetKeptText(), u"kept text");
+  EXPECT_EQ(kept->GetNative(), u"kept text");
+  EXPECT_EQ(kept->GetPrivateValue(), nullptr);
+  TStringLink copy;
+  EXPECT_EQ(copy.GetKeptText(), u"");
+  EXPECT_FALSE(copy.IsEqual(*kept));
+  copy.Assign(*kept);
+  EXPECT_EQ(copy.GetKeptText(), u"kept text");
+  EXPECT_TRUE(copy.IsEqual(*kept));
+  kept->SetNative(u"");
+  EXPECT_EQ(kept->GetKeptText(), u"");
+  EXPECT_FALSE(copy.IsEqual(*kept));
+  copy.Assign(*kept);  // an empty text clears the copy's
+  EXPECT_EQ(copy.GetKeptText(), u"");
+  EXPECT_TRUE(copy.IsEqual(*kept));
 }
 
 TEST_F(LinksTest, ElementFormsOfRows) {
