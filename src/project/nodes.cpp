@@ -926,28 +926,92 @@ void TNode::BuildPopupMenu(IGsPopupMenu& menu) {
 // ---------------------------------------------------------------------------
 // TCustomNode
 
+// Both texts are written when not empty; older files name the caption
+// "text", which is read in its place whenever it is there.
 const TGsFieldTable* TCustomNode::GetFieldTable() const {
+  static const TGsFieldHooks description{
+      [](const TGsObject& o, TGsXmlAttributes& a) {
+        a.WriteString(u"description", static_cast<const TCustomNode&>(o).GetDescription(), u"", true);
+      },
+      [](TGsObject& o, const TGsXmlAttributes& a) {
+        auto& node = static_cast<TCustomNode&>(o);
+        const WideString text = a.ReadString(u"description", u"");
+        if (!text.empty() || node.texts_) node.Texts().Description = text;
+      },
+      [](TGsObject& t, const TGsObject& s) {
+        auto& node = static_cast<TCustomNode&>(t);
+        const WideString& text = static_cast<const TCustomNode&>(s).GetDescription();
+        if (!text.empty() || node.texts_) node.Texts().Description = text;
+      },
+      [](const TGsObject& a, const TGsObject& b) {
+        return static_cast<const TCustomNode&>(a).GetDescription() == static_cast<const TCustomNode&>(b).GetDescription();
+      },
+      [](TGsObject& o) {
+        auto& node = static_cast<TCustomNode&>(o);
+        if (node.texts_) node.texts_->Description.clear();
+      },
+      [](TGsObject& o) { static_cast<TCustomNode&>(o).Texts().Description = u"x\u00e9"; }};
+  static const TGsFieldHooks caption{
+      [](const TGsObject& o, TGsXmlAttributes& a) {
+        a.WriteString(u"caption", static_cast<const TCustomNode&>(o).GetCaptionText(), u"", true);
+      },
+      [](TGsObject& o, const TGsXmlAttributes& a) {
+        auto& node = static_cast<TCustomNode&>(o);
+        const WideString text = a.ReadString(a.Find(u"text") ? u"text" : u"caption", u"");
+        if (!text.empty() || node.texts_) node.Texts().Caption = text;
+      },
+      [](TGsObject& t, const TGsObject& s) {
+        auto& node = static_cast<TCustomNode&>(t);
+        const WideString& text = static_cast<const TCustomNode&>(s).GetCaptionText();
+        if (!text.empty() || node.texts_) node.Texts().Caption = text;
+      },
+      [](const TGsObject& a, const TGsObject& b) {
+        return static_cast<const TCustomNode&>(a).GetCaptionText() == static_cast<const TCustomNode&>(b).GetCaptionText();
+      },
+      [](TGsObject& o) {
+        auto& node = static_cast<TCustomNode&>(o);
+        if (node.texts_) node.texts_->Caption.clear();
+      },
+      [](TGsObject& o) { static_cast<TCustomNode&>(o).Texts().Caption = u"x\u00e9"; }};
   static const TGsPersistentField fields[] = {
-      GsField(u"description", &TCustomNode::description_),
-      GsOldName(GsField(u"caption", &TCustomNode::caption_), u"text", true),
+      GsHookField(u"description", &description),
+      GsHookField(u"caption", &caption),
   };
   static const TGsFieldTable table{TNode::GetFieldTable(), fields, std::size(fields)};
   return &table;
 }
 
-WideString TCustomNode::GetCaption() const { return caption_.empty() ? GetName() : caption_; }
+TCustomNode::TTexts& TCustomNode::Texts() {
+  if (!texts_) texts_ = std::make_unique<TTexts>();
+  return *texts_;
+}
+
+const WideString& TCustomNode::GetDescription() const {
+  static const WideString none;
+  return texts_ ? texts_->Description : none;
+}
+
+const WideString& TCustomNode::GetCaptionText() const {
+  static const WideString none;
+  return texts_ ? texts_->Caption : none;
+}
+
+WideString TCustomNode::GetCaption() const {
+  const WideString& caption = GetCaptionText();
+  return caption.empty() ? GetName() : caption;
+}
 
 TNodeDialogClass TCustomNode::GetDialogClass() const { return FindNodeDialogClass("TCustomNodeDialog"); }
 
 void TCustomNode::SetDescription(const WideString& text) {
-  if (text == description_) return;
-  description_ = text;
+  if (text == GetDescription()) return;
+  Texts().Description = text;
   Modified();
 }
 
 void TCustomNode::SetCaption(const WideString& text) {
-  if (text == caption_) return;
-  caption_ = text;
+  if (text == GetCaptionText()) return;
+  Texts().Caption = text;
   Modified();
   Invalidate();
 }

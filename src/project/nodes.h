@@ -242,14 +242,20 @@ class TCustomNode : public TNode {
   // "TCustomNodeDialog" for every custom node.
   TNodeDialogClass GetDialogClass() const override;
 
-  const WideString& GetDescription() const { return description_; }
-  const WideString& GetCaptionText() const { return caption_; }
+  const WideString& GetDescription() const;
+  const WideString& GetCaptionText() const;
   void SetDescription(const WideString& text);
   void SetCaption(const WideString& text);
 
  private:
-  WideString description_;
-  WideString caption_;
+  struct TTexts {
+    WideString Description;
+    WideString Caption;
+  };
+  TTexts& Texts();
+  // Made with the first text: the nodes a scan makes by the thousand
+  // have neither.
+  std::unique_ptr<TTexts> texts_;
 };
 
 class TFolder : public TNode {

@@ -157,6 +157,51 @@ TEST(NodesTest, ReadsStatesByNameSkipsChildrenWithoutClassAndTakesOldCaptions) {
   EXPECT_EQ(old->GetStatus(), rsUnused);
 }
 
+// The description and caption are written only when set; "text", the
+// caption's older name, wins over "caption" when a file has both. A copy
+// takes both, including their absence.
+TEST(NodesTest, CustomNodeTextsRoundTripAndCopyIncludingTheirAbsence) {
+  auto doc = testing::MakeDocument();
+  auto* app = doc->FindOrCreateNodeOf<TTestTarget>(u"App");
+  auto* plain = app->FindOrCreateNodeOf<TTestNode>(u"Plain");
+  auto* told = app->FindOrCreateNodeOf<TTestNode>(u"Told");
+  plain->SetStatus(rsInUse);
+  told->SetStatus(rsInUse);
+  told->SetDescription(u"What it is");
+  told->SetCaption(u"Shown");
+  EXPECT_EQ(told->GetCaption(), u"Shown");
+  EXPECT_EQ(plain->GetCaption(), u"Plain");
+  EXPECT_EQ(plain->GetDescription(), u"");
+  EXPECT_NE(testing::WriteXml(*plain, u"").find("<node name=\"Plain\" class=\"TTestNode\">"), std::string::npos);
+  const std::string xml = testing::WriteXml(*told, u"");
+  EXPECT_NE(xml.find("<node name=\"Told\" class=\"TTestNode\" description=\"What it is\" caption=\"Shown\">"),
+            std::string::npos)
+      << xml;
+
+  auto back = testing::MakeDocument();
+  testing::ReadXml(*back,
+                   "<document name=\"P\"><node name=\"App\" class=\"TTestTarget\">"
+                   "<node name=\"Both\" class=\"TTestNode\" caption=\"New\" text=\"Old\"/>"
+                   "<node name=\"New\" class=\"TTestNode\" caption=\"New\" description=\"d\"/>"
+                   "</node></document>");
+  auto* both = dynamic_cast<TCustomNode*>(back->FindNode(u"App")->FindNode(u"Both"));
+  auto* fresh = dynamic_cast<TCustomNode*>(back->FindNode(u"App")->FindNode(u"New"));
+  ASSERT_NE(both, nullptr);
+  ASSERT_NE(fresh, nullptr);
+  EXPECT_EQ(both->GetCaptionText(), u"Old");
+  EXPECT_EQ(fresh->GetCaptionText(), u"New");
+  EXPECT_EQ(fresh->GetDescription(), u"d");
+
+  fresh->Assign(*plain);
+  EXPECT_EQ(fresh->GetCaptionText(), u"");
+  EXPECT_EQ(fresh->GetDescription(), u"");
+  plain->Assign(*told);
+  EXPECT_EQ(plain->GetCaptionText(), u"Shown");
+  EXPECT_EQ(plain->GetDescription(), u"What it is");
+  EXPECT_TRUE(plain->IsEqual(*told));
+  EXPECT_FALSE(fresh->IsEqual(*told));
+}
+
 TEST(NodesTest, LoadErrorsCarryTheirMessages) {
   struct Case {
     const char* xml;

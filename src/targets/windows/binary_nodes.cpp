@@ -40,10 +40,26 @@ std::uint32_t LanguageCodePage(const TGsProjectLanguage* language) {
 // TWinBinaryNode
 
 const TGsFieldTable* TWinBinaryNode::GetFieldTable() const {
+  // Written when not empty, as a text field with an empty default.
+  static const TGsFieldHooks resName{
+      [](const TGsObject& o, TGsXmlAttributes& a) {
+        a.WriteString(u"resname", static_cast<const TWinBinaryNode&>(o).GetResName(), u"", true);
+      },
+      [](TGsObject& o, const TGsXmlAttributes& a) {
+        static_cast<TWinBinaryNode&>(o).SetResName(a.ReadString(u"resname", u""));
+      },
+      [](TGsObject& t, const TGsObject& s) {
+        static_cast<TWinBinaryNode&>(t).SetResName(static_cast<const TWinBinaryNode&>(s).GetResName());
+      },
+      [](const TGsObject& a, const TGsObject& b) {
+        return static_cast<const TWinBinaryNode&>(a).GetResName() == static_cast<const TWinBinaryNode&>(b).GetResName();
+      },
+      [](TGsObject& o) { static_cast<TWinBinaryNode&>(o).SetResName(WideString()); },
+      [](TGsObject& o) { static_cast<TWinBinaryNode&>(o).SetResName(u"x\u00e9"); }};
   static const TGsPersistentField fields[] = {
       GsEnumField<&TWinBinaryNode::kind_>(u"reskind", &ResourceKindType(), rkCustom),
       GsField(u"resid", &TWinBinaryNode::resId_, std::int64_t{0}),
-      GsField(u"resname", &TWinBinaryNode::resName_),
+      GsHookField(u"resname", &resName),
   };
   static const TGsFieldTable table{TCustomNode::GetFieldTable(), fields, std::size(fields)};
   return &table;
@@ -52,8 +68,22 @@ const TGsFieldTable* TWinBinaryNode::GetFieldTable() const {
 void TWinBinaryNode::Load(TWinBinaryStream& stream) {
   kind_ = ResourceKindOfType(stream.ResType);
   resId_ = stream.ResId;
-  resName_ = stream.ResId == 0 ? stream.GetResourceName() : WideString();
+  SetResName(stream.ResId == 0 ? stream.GetResourceName() : WideString());
   Process(stream);
+}
+
+const WideString& TWinBinaryNode::GetResName() const {
+  static const WideString none;
+  return resName_ ? *resName_ : none;
+}
+
+void TWinBinaryNode::SetResName(const WideString& name) {
+  if (name.empty())
+    resName_.reset();
+  else if (resName_)
+    *resName_ = name;
+  else
+    resName_ = std::make_unique<WideString>(name);
 }
 
 // ---------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "project/nodes.h"
 #include "platform/text_types.h"
@@ -31,12 +32,16 @@ class TWinBinaryNode : public TCustomNode {
   TWinResourceKind GetKind() const { return kind_; }
   // 0 for a value outside 16 bits (a damaged project file).
   std::uint16_t GetResId() const { return resId_ >= 0 && resId_ <= 0xFFFF ? static_cast<std::uint16_t>(resId_) : 0; }
-  const WideString& GetResName() const { return resName_; }
+  const WideString& GetResName() const;
 
  private:
+  void SetResName(const WideString& name);
+
   TWinResourceKind kind_ = rkCustom;
   std::int64_t resId_ = 0;  // as the project file says
-  WideString resName_;
+  // Only a resource named by a text has a name: the others (every block of
+  // a string table) keep a null pointer.
+  std::unique_ptr<WideString> resName_;
 };
 
 // A block of a string table: a plain container of string rows, filled by
