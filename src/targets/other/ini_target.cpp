@@ -207,7 +207,11 @@ void TIniTarget::Process(bool build) {
   }
   TIniScanner scanner(*this);
   scanner.Open(this, fileName, 1, output);
-  scanner.Scan();
+  {
+    // The scan adds section nodes below the target and moves none.
+    const TTargetReadScope scope(*this);
+    scanner.Scan();
+  }
   const std::vector<WideString> errors = scanner.UnencodableMessages(fileName, CurrentLanguageName(*this));
   if (errors.empty()) {
     task->Ok();
