@@ -1,7 +1,11 @@
 #include "targets/other/key_target.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "foundation/file_utils.h"
 #include "foundation/string_utils.h"
@@ -25,6 +29,22 @@ WideString KeyCurrentLanguageName(const TTarget& target) {
   return language ? language->GetDisplayName(false) : WideString();
 }
 
+// The first unit c in [from, size) of data, size when none; eight units are
+// compared at a time where the processor can.
+std::size_t FindUnit(const char16_t* data, std::size_t from, std::size_t size, char16_t c) {
+  std::size_t i = from;
+#if defined(__SSE2__)
+  const __m128i wanted = _mm_set1_epi16(static_cast<short>(c));
+  for (; i + 8 <= size; i += 8) {
+    const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+    const int found = _mm_movemask_epi8(_mm_cmpeq_epi16(units, wanted));
+    if (found != 0) return i + static_cast<std::size_t>(std::countr_zero(static_cast<unsigned>(found)) / 2);
+  }
+#endif
+  while (i < size && data[i] != c) ++i;
+  return i;
+}
+
 // The next field from the 1-based position pos, which ends past the
 // field's separator (and, in a quote mode, the opening quote after it).
 void KeyLineNextField(std::u16string_view text, char16_t separator, char16_t quote, std::size_t& pos,
@@ -40,10 +60,10 @@ void KeyLineNextField(std::u16string_view text, char16_t separator, char16_t quo
   const char16_t* const data = text.data();
   std::size_t i = start - 1;
   if (!quote) {
-    i = static_cast<std::size_t>(std::find(data + i, data + size, separator) - data);
+    i = FindUnit(data, i, size, separator);
   } else {
     for (;; ++i) {
-      i = static_cast<std::size_t>(std::find(data + i, data + size, separator) - data);
+      i = FindUnit(data, i, size, separator);
       if (i == size || (i > 0 && data[i - 1] == quote && i + 1 < size && data[i + 1] == quote)) break;
     }
   }
@@ -60,8 +80,8 @@ void KeyLineNextField(std::u16string_view text, char16_t separator, char16_t quo
   // not: the text is copied a run at a time up to each quote.
   std::size_t from = 0;
   for (;;) {
-    const std::size_t q = token.find(quote, from);
-    if (q == std::u16string_view::npos) {
+    const std::size_t q = FindUnit(token.data(), from, token.size(), quote);
+    if (q == token.size()) {
       field.append(token.substr(from));
       break;
     }
@@ -177,7 +197,11 @@ void TKeyTarget::ProcessFile(const std::string& fileName, bool build) {
   ReserveLinks(countedLines_);
   TKeyScanner scanner(*this);
   scanner.Open(this, fileName, 1, output);
-  scanner.Scan();
+  {
+    // The rows are links of the target itself; no node moves.
+    const TTargetReadScope scope(*this);
+    scanner.Scan();
+  }
   const std::vector<WideString> errors = scanner.UnencodableMessages(fileName, languageName);
   if (errors.empty()) {
     task->Ok();
@@ -213,12 +237,24 @@ void TKeyScanner::DoScan() {
   // Kept from line to line, so their room is reused.
   WideString line;
   TKeyLineFields fields;
+  // Whether the document builds does not change while the file is read.
+  const bool building = IsBuilding();
   while (!Eof() && !task->IsCancelled()) {
     ReadLine();
     SkipBlanks();
     if (!LineEmpty()) {
-      ConsumeLine(false, line);
-      SplitKeyLine(line, delimiter, options.Quote, fields);
+      if (building) {
+        // The rest of the line is written after the row is made: it is
+        // split from a copy of the line.
+        ConsumeLine(false, line);
+        SplitKeyLine(line, delimiter, options.Quote, fields);
+      } else {
+        // While only scanning, the key and the native are all that is
+        // kept: the line is split where it lies.
+        SplitKeyLine(LineView(), delimiter, options.Quote, fields);
+        fields.Rest = {};
+        Skip(std::u16string_view::npos, false);
+      }
       const WideString& key = fields.Key;
       if (key.empty()) {
         // A line whose first field is empty names no row: it stays as it is.
@@ -230,7 +266,7 @@ void TKeyScanner::DoScan() {
       TStringLink* link = target_.FindOrCreateStringLink(key);
       link->SetName(key);
       link->SetNative(fields.Native);
-      if (IsBuilding()) {
+      if (building) {
         const WideString display = link->GetDisplayText();
         if (options.Quote == qtNone && display.find(delimiter) != WideString::npos)
           DelimiterInTexts.push_back({key, LineCount});
