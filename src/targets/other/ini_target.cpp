@@ -275,8 +275,11 @@ void TIniScanner::DoScan() {
           if (ignoreWhite)
             while (valueStart < rest.size() && isBlank(rest[valueStart])) ++valueStart;
         }
-        key.assign(rest.substr(0, keyEnd));
-        WideTrimRightInPlace(key);
+        // The key without the blanks in front of its '=' (trimmed on the
+        // line, so it is copied once).
+        std::u16string_view keyText = rest.substr(0, keyEnd);
+        while (!keyText.empty() && IsWideSpace(keyText.back())) keyText.remove_suffix(1);
+        key.assign(keyText);
         value.assign(rest.substr(valueStart));
         copied = start + valueStart;
         written = kValue;

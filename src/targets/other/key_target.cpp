@@ -77,18 +77,22 @@ void KeyLineNextField(std::u16string_view text, char16_t separator, char16_t quo
   }
   if (!token.empty()) token.remove_suffix(1);  // the closing quote
   // Each quote is kept and the character after it goes, doubled quote or
-  // not: the text is copied a run at a time up to each quote.
+  // not: the text is copied a run at a time up to each quote, into a field
+  // made as long as the token and cut to what was copied.
+  field.resize(token.size());
+  char16_t* const out = field.data();
+  std::size_t written = 0;
   std::size_t from = 0;
   for (;;) {
     const std::size_t q = FindUnit(token.data(), from, token.size(), quote);
-    if (q == token.size()) {
-      field.append(token.substr(from));
-      break;
-    }
-    field.append(token.substr(from, q + 1 - from));
+    const std::size_t end = q == token.size() ? q : q + 1;
+    std::char_traits<char16_t>::copy(out + written, token.data() + from, end - from);
+    written += end - from;
+    if (q == token.size()) break;
     from = q + 2;
     if (from >= token.size()) break;
   }
+  field.resize(written);
   pos += 2;  // over the separator and the next opening quote
 }
 
