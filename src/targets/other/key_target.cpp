@@ -1,15 +1,12 @@
 #include "targets/other/key_target.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 #include "foundation/file_utils.h"
 #include "foundation/string_utils.h"
 #include "foundation/text_file.h"
+#include "foundation/xml_parser.h"
 #include "project/document.h"
 #include "project/links.h"
 #include "project/targets.h"
@@ -29,22 +26,6 @@ WideString KeyCurrentLanguageName(const TTarget& target) {
   return language ? language->GetDisplayName(false) : WideString();
 }
 
-// The first unit c in [from, size) of data, size when none; eight units are
-// compared at a time where the processor can.
-std::size_t FindUnit(const char16_t* data, std::size_t from, std::size_t size, char16_t c) {
-  std::size_t i = from;
-#if defined(__SSE2__)
-  const __m128i wanted = _mm_set1_epi16(static_cast<short>(c));
-  for (; i + 8 <= size; i += 8) {
-    const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
-    const int found = _mm_movemask_epi8(_mm_cmpeq_epi16(units, wanted));
-    if (found != 0) return i + static_cast<std::size_t>(std::countr_zero(static_cast<unsigned>(found)) / 2);
-  }
-#endif
-  while (i < size && data[i] != c) ++i;
-  return i;
-}
-
 // The next field from the 1-based position pos, which ends past the
 // field's separator (and, in a quote mode, the opening quote after it).
 void KeyLineNextField(std::u16string_view text, char16_t separator, char16_t quote, std::size_t& pos,
@@ -60,10 +41,10 @@ void KeyLineNextField(std::u16string_view text, char16_t separator, char16_t quo
   const char16_t* const data = text.data();
   std::size_t i = start - 1;
   if (!quote) {
-    i = FindUnit(data, i, size, separator);
+    i = xml_scan::FindUnit(data, i, size, separator);
   } else {
     for (;; ++i) {
-      i = FindUnit(data, i, size, separator);
+      i = xml_scan::FindUnit(data, i, size, separator);
       if (i == size || (i > 0 && data[i - 1] == quote && i + 1 < size && data[i + 1] == quote)) break;
     }
   }
@@ -84,7 +65,7 @@ void KeyLineNextField(std::u16string_view text, char16_t separator, char16_t quo
   std::size_t written = 0;
   std::size_t from = 0;
   for (;;) {
-    const std::size_t q = FindUnit(token.data(), from, token.size(), quote);
+    const std::size_t q = xml_scan::FindUnit(token.data(), from, token.size(), quote);
     const std::size_t end = q == token.size() ? q : q + 1;
     std::char_traits<char16_t>::copy(out + written, token.data() + from, end - from);
     written += end - from;
