@@ -370,23 +370,62 @@ bool AsciiCompatible(std::uint32_t codePage) {
   return same;
 }
 
-bool PlainAscii(std::string_view bytes) {
-  for (unsigned char c : bytes)
-    if (c == 0 || c >= 0x80) return false;
+// Widens bytes below 0x80 into text when every byte is one; otherwise
+// (and with allowZero false, also at a zero byte) empties text and gives
+// false. Sixteen bytes are checked and widened at a time where the
+// processor can.
+bool WidenAscii(std::string_view bytes, bool allowZero, WideString& text) {
+  const std::size_t size = bytes.size();
+  const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
+  text.resize(size);
+  char16_t* out = text.data();
+  std::size_t i = 0;
+#if defined(__SSE2__)
+  if (size >= 16) {
+    const __m128i zero = _mm_setzero_si128();
+    auto widen = [&](std::size_t at) {
+      const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + at));
+      int bad = _mm_movemask_epi8(chunk);
+      if (!allowZero) bad |= _mm_movemask_epi8(_mm_cmpeq_epi8(chunk, zero));
+      if (bad != 0) return false;
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + at), _mm_unpacklo_epi8(chunk, zero));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + at + 8), _mm_unpackhi_epi8(chunk, zero));
+      return true;
+    };
+    for (; i + 16 <= size; i += 16)
+      if (!widen(i)) {
+        text.clear();
+        return false;
+      }
+    // The last sixteen bytes again rather than one by one.
+    if (i < size && !widen(size - 16)) {
+      text.clear();
+      return false;
+    }
+    return true;
+  }
+#endif
+  for (; i < size; ++i) {
+    if (in[i] >= 0x80 || (!allowZero && in[i] == 0)) {
+      text.clear();
+      return false;
+    }
+    out[i] = in[i];
+  }
   return true;
 }
 
 }  // namespace
 
 // The bytes of one line of an 8-bit or UTF-8 file as text: ASCII directly,
-// valid UTF-8 as UTF-8, anything else through the file's code page.
+// valid UTF-8 as UTF-8, anything else through the file's code page. (In
+// UTF-8 a zero byte is the character U+0000, as the decoder reads it.)
 void TGsTextFile::DecodeLine(std::string_view bytes, WideString& text) const {
   text.clear();
   if (bytes.empty()) return;
   if (encoding_ == tffUtf8) {
-    if (AppendValidUtf8(text, bytes)) return;
-  } else if (PlainAscii(bytes) && AsciiCompatible(codePage_)) {
-    text.assign(bytes.begin(), bytes.end());
+    if (WidenAscii(bytes, true, text) || AppendValidUtf8(text, bytes)) return;
+  } else if (AsciiCompatible(codePage_) && WidenAscii(bytes, false, text)) {
     return;
   }
   text = AnsiToWideCP(AnsiString(bytes), codePage_);

@@ -4,6 +4,9 @@
 #include <bit>
 #include <cstring>
 #include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "foundation/code_pages.h"
 #include "foundation/xliff_file.h"
@@ -72,10 +75,28 @@ int CollateNames(std::u16string_view a, std::u16string_view b) {
 inline bool IsPrintableAscii(char16_t c) { return static_cast<unsigned>(c) - 0x20u < 0x5Fu; }
 
 // One test per character and no branch on it: names are short and mostly
-// all printable ASCII, so the whole name is looked at anyway.
+// all printable ASCII, so the whole name is looked at anyway. Eight
+// characters are tested at a time where the processor can (as signed
+// 16-bit numbers, everything from U+8000 up lies below the space).
 bool AllPrintableAscii(std::u16string_view s) {
+  std::size_t i = 0;
   bool other = false;
-  for (char16_t c : s) other |= !IsPrintableAscii(c);
+#if defined(__SSE2__)
+  const __m128i space = _mm_set1_epi16(0x20);
+  const __m128i tilde = _mm_set1_epi16(0x7E);
+  if (s.size() >= 8) {
+    __m128i bad = _mm_setzero_si128();
+    auto test = [&](std::size_t at) {
+      const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.data() + at));
+      bad = _mm_or_si128(bad, _mm_or_si128(_mm_cmplt_epi16(units, space), _mm_cmpgt_epi16(units, tilde)));
+    };
+    for (; i + 8 <= s.size(); i += 8) test(i);
+    // The last eight characters again rather than one by one.
+    if (i < s.size()) test(s.size() - 8);
+    return _mm_movemask_epi8(bad) == 0;
+  }
+#endif
+  for (; i < s.size(); ++i) other |= !IsPrintableAscii(s[i]);
   return !other;
 }
 

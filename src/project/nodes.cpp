@@ -245,14 +245,56 @@ WideString TNode::GetRelativePath(const TNode* referenceNode) const {
   return path;
 }
 
+namespace {
+
+// What the innermost read scope of this thread keeps: its target and the
+// target's document, and the last node below the target that was asked for
+// (with its parent then, so a node made anew at the same place under
+// another parent is walked for again).
+struct TReadScopeMemo {
+  TTarget* Target = nullptr;
+  TDocument* Document = nullptr;
+  const TNode* Node = nullptr;
+  const TNode* Parent = nullptr;
+  TTarget* NodeTarget = nullptr;
+};
+thread_local TReadScopeMemo readScope;
+
+}  // namespace
+
+TTargetReadScope::TTargetReadScope(TTarget& target)
+    : saved_{readScope.Target, readScope.Document, readScope.Node, readScope.Parent, readScope.NodeTarget} {
+  // Walked for once with no scope in force.
+  readScope = TReadScopeMemo{};
+  TDocument* doc = target.GetDocument();
+  readScope.Target = &target;
+  readScope.Document = doc;
+}
+
+TTargetReadScope::~TTargetReadScope() {
+  readScope = TReadScopeMemo{saved_.Target, saved_.Document, saved_.Node, saved_.Parent, saved_.NodeTarget};
+}
+
 TDocument* TNode::GetDocument() const {
+  // The node last walked for lies below the scope's target.
+  if (this == readScope.Node && parent_ == readScope.Parent && readScope.Target) return readScope.Document;
   TTarget* target = GetTarget();
+  if (target && target == readScope.Target) return readScope.Document;
   return target ? target->GetDocument() : nullptr;
 }
 
 TTarget* TNode::GetTarget() const {
+  const bool inScope = readScope.Target != nullptr;
+  if (inScope && this == readScope.Node && parent_ == readScope.Parent) return readScope.NodeTarget;
   for (const TNode* n = this; n; n = n->parent_)
-    if (TTarget* t = const_cast<TNode*>(n)->AsTarget()) return t;
+    if (TTarget* t = const_cast<TNode*>(n)->AsTarget()) {
+      if (inScope && t == readScope.Target) {
+        readScope.Node = this;
+        readScope.Parent = parent_;
+        readScope.NodeTarget = t;
+      }
+      return t;
+    }
   return nullptr;
 }
 

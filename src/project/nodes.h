@@ -265,6 +265,30 @@ class TFolder : public TNode {
   virtual WideString GetFolderCaption() const = 0;
 };
 
+// Marks the time a target reads its input on this thread. Rows, links and
+// fields ask for their target and document several times a row, each time
+// walking up the tree; within the scope the answers for the nodes below the
+// target are kept. The scope's owner promises that while it lives neither
+// the target nor the nodes below it move to another place in the tree
+// (nodes may be added). Scopes nest; each ends on the thread it began on.
+class TTargetReadScope {
+ public:
+  explicit TTargetReadScope(TTarget& target);
+  ~TTargetReadScope();
+  TTargetReadScope(const TTargetReadScope&) = delete;
+  TTargetReadScope& operator=(const TTargetReadScope&) = delete;
+
+ private:
+  struct TSaved {
+    TTarget* Target;
+    TDocument* Document;
+    const TNode* Node;
+    const TNode* Parent;
+    TTarget* NodeTarget;
+  };
+  TSaved saved_;
+};
+
 // A node of a class named in a project file, required to be a node; the
 // caller maps old names first.
 std::unique_ptr<TNode> CreateNodeByName(const AnsiString& className);

@@ -3,9 +3,14 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <atomic>
 #include <mutex>
 #include <new>
 #include <stdexcept>
+#include <thread>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/memory_regions.h"
 
@@ -30,11 +35,43 @@ struct TFreeBlock {
   TFreeBlock* Next;
 };
 
+// The lock of the storage. A scan takes it several times a row and almost
+// never finds it held, so the free path is one atomic exchange and one
+// store, inline; a thread that finds it held spins briefly and then yields
+// its turn until the holder (which holds it only for a few instructions, or
+// while a region is mapped) lets go.
+class TStorageLock {
+ public:
+  void lock() noexcept {
+    if (!held_.exchange(true, std::memory_order_acquire)) return;
+    Wait();
+  }
+  void unlock() noexcept { held_.store(false, std::memory_order_release); }
+
+ private:
+  void Wait() noexcept {
+    for (int tries = 0;;) {
+      while (held_.load(std::memory_order_relaxed)) {
+        if (++tries < 128) {
+#if defined(__SSE2__)
+          _mm_pause();
+#endif
+        } else {
+          std::this_thread::yield();
+        }
+      }
+      if (!held_.exchange(true, std::memory_order_acquire)) return;
+    }
+  }
+
+  std::atomic<bool> held_{false};
+};
+
 class TRowStorage {
  public:
   void* Allocate(std::size_t size) {
     const std::size_t index = ClassOf(size);
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::lock_guard<TStorageLock> lock(lock_);
     const std::size_t bytes = (index + 1) * kGrain;
     if (TFreeBlock* block = free_[index]) {
       UnpoisonMemory(block, bytes);
@@ -67,7 +104,7 @@ class TRowStorage {
 
   void Free(void* block, std::size_t size) noexcept {
     const std::size_t index = ClassOf(size);
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::lock_guard<TStorageLock> lock(lock_);
     auto* entry = static_cast<TFreeBlock*>(block);
     entry->Next = free_[index];
     free_[index] = entry;
@@ -77,7 +114,7 @@ class TRowStorage {
   }
 
   TRowStorageStats Stats() {
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::lock_guard<TStorageLock> lock(lock_);
     const std::size_t carved = carvedBefore_ + (next_ ? static_cast<std::size_t>(next_ - (end_ - kRegionSize)) : 0);
     return {inUse_, reserved_, bytesInUse_, carved};
   }
@@ -113,7 +150,7 @@ class TRowStorage {
     }
   }
 
-  std::mutex mutex_;
+  TStorageLock lock_;
   TFreeBlock* free_[kClasses] = {};
   char* next_ = nullptr;
   char* end_ = nullptr;

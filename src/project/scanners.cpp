@@ -62,18 +62,34 @@ int HexValue(WideChar c) {
   return c - u'A' + 10;
 }
 
-// The length of the front of text that holds no CR or LF; eight units are
-// compared at a time where the processor can.
+// The length of the front of text that holds no CR or LF; sixteen, then
+// eight units are compared at a time where the processor can.
 std::size_t BreakFreeLength(std::u16string_view text) {
   std::size_t i = 0;
 #if defined(__SSE2__)
   const __m128i lf = _mm_set1_epi16(u'\n');
   const __m128i cr = _mm_set1_epi16(u'\r');
+  auto breaks = [&](std::size_t at) {
+    const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
+    return _mm_or_si128(_mm_cmpeq_epi16(units, lf), _mm_cmpeq_epi16(units, cr));
+  };
+  // Most lines hold none: two groups are tested with one look at the mask.
+  while (i + 16 <= text.size()) {
+    if (_mm_movemask_epi8(_mm_or_si128(breaks(i), breaks(i + 8))) != 0) break;
+    i += 16;
+  }
   while (i + 8 <= text.size()) {
-    const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
-    const int found = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi16(units, lf), _mm_cmpeq_epi16(units, cr)));
+    const int found = _mm_movemask_epi8(breaks(i));
     if (found != 0) return i + static_cast<std::size_t>(std::countr_zero(static_cast<unsigned>(found)) / 2);
     i += 8;
+  }
+  // The last eight units again rather than one by one (those before i
+  // hold no break, so the first one found lies at i or after it).
+  if (i < text.size() && text.size() >= 8) {
+    const std::size_t at = text.size() - 8;
+    const int found = _mm_movemask_epi8(breaks(at));
+    return found != 0 ? at + static_cast<std::size_t>(std::countr_zero(static_cast<unsigned>(found)) / 2)
+                      : text.size();
   }
 #endif
   while (i < text.size() && text[i] != u'\n' && text[i] != u'\r') ++i;

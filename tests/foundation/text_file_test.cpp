@@ -298,6 +298,66 @@ TEST_F(TextFileTest, ValidUtf8FileSeesOneByteAnywhereInItsAsciiText) {
   }
 }
 
+// ASCII lines are widened sixteen bytes at a time: one byte that is not
+// ASCII (or a zero byte) at any place of lines of any length must still
+// send the line through the decoder or the code page as before.
+TEST_F(TextFileTest, OneOddByteAnywhereInALineIsDecodedAsTheLineWants) {
+  struct TOdd {
+    const char* bytes;
+    const char16_t* utf8;  // read as UTF-8
+    const char16_t* ansi;  // read in code page 1252
+  };
+  const TOdd odds[] = {
+      {"\xC3\xA9", u"\u00E9", u"\u00C3\u00A9"},  // valid UTF-8
+      {"\xE9", u"\u00E9", u"\u00E9"},              // not UTF-8: the code page
+      {"\x80", u"\u20AC", u"\u20AC"},
+      {"\x7F", u"\u007F", u"\u007F"},
+  };
+  for (const std::size_t length : {0u, 1u, 7u, 15u, 16u, 17u, 31u, 32u, 33u, 47u}) {
+    for (std::size_t at = 0; at <= length; ++at) {
+      for (const TOdd& odd : odds) {
+        SCOPED_TRACE(testing::Message() << "length " << length << " at " << at << " byte " << odd.bytes);
+        std::string bytes;
+        WideString head, tail;
+        for (std::size_t i = 0; i < at; ++i) {
+          bytes.push_back(static_cast<char>('a' + i % 26));
+          head.push_back(static_cast<char16_t>(u'a' + i % 26));
+        }
+        bytes += odd.bytes;
+        for (std::size_t i = at; i < length; ++i) {
+          bytes.push_back(static_cast<char>('A' + i % 26));
+          tail.push_back(static_cast<char16_t>(u'A' + i % 26));
+        }
+        TGsTextFile utf8;
+        utf8.SetEncoding(tffUtf8);
+        utf8.SetCodePage(1252);
+        utf8.SetEncoding(tffUtf8);
+        EXPECT_EQ(ReadBytes(bytes + "\nnext", utf8), (Lines{head + odd.utf8 + tail, u"next"}));
+        TGsTextFile ansi;
+        ansi.SetEncoding(tffAnsi);
+        ansi.SetCodePage(1252);
+        EXPECT_EQ(ReadBytes(bytes + "\nnext", ansi), (Lines{head + odd.ansi + tail, u"next"}));
+      }
+    }
+  }
+}
+
+// A zero byte is a character of its line: U+0000 in UTF-8, and what the
+// code page makes of it in an 8-bit file.
+TEST_F(TextFileTest, ZeroBytesStayInTheirLines) {
+  const std::string bytes = std::string("abcdefghijklmnop\0qrstuvwxyz0123456789", 37) + "\nz";
+  WideString expected = u"abcdefghijklmnop";
+  expected.push_back(u'\0');
+  expected += u"qrstuvwxyz0123456789";
+  TGsTextFile utf8;
+  utf8.SetEncoding(tffUtf8);
+  EXPECT_EQ(ReadBytes(bytes, utf8), (Lines{expected, u"z"}));
+  TGsTextFile ansi;
+  ansi.SetEncoding(tffAnsi);
+  ansi.SetCodePage(1252);
+  EXPECT_EQ(ReadBytes(bytes, ansi), (Lines{expected, u"z"}));
+}
+
 TEST_F(TextFileTest, Utf8WithoutMarkAndInvalidUtf8FallBackToTheCodePage) {
   const std::string bytes = "caf\xC3\xA9\nna\xEFve\n";  // a UTF-8 line, then a 1252 line
   TGsTextFile plain;

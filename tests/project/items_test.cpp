@@ -190,6 +190,28 @@ TEST(NameComparisonTest, LongNamesDifferingAnywhereCompareAsTheCollatorDoes) {
   EXPECT_EQ(WideCompareText(u"\u00C4rger_long_name", u"\u00C4rger_long_name"), 0);
 }
 
+// Names are tested for printable ASCII eight characters at a time: the
+// characters just outside that range (and far outside it) at any place of
+// names of many lengths must still go to the collator, and those at its
+// edges must not change the order.
+TEST(NameComparisonTest, OneCharacterOutsidePrintableAsciiAnywhereGoesToTheCollator) {
+  const char16_t odd[] = {0x1F, 0x7F, 0xA0, 0x8000, 0xFF21, u' ', u'~'};
+  for (std::size_t length = 1; length <= 26; ++length) {
+    WideString name;
+    for (std::size_t i = 0; i < length; ++i) name.push_back(static_cast<char16_t>(u'a' + i % 26));
+    for (std::size_t at = 0; at < length; ++at)
+      for (const char16_t c : odd) {
+        WideString other = name;
+        other[at] = c;
+        for (const WideString& peer : {name, WideString(name).append(u"b"), name.substr(0, at)}) {
+          const int expected = other == peer ? 0 : Sign(WideLocaleCompare(other, peer, 0x0409, true));
+          ASSERT_EQ(Sign(WideCompareText(other, peer)), expected) << WideToUtf8(other) << " | " << WideToUtf8(peer);
+          ASSERT_EQ(Sign(WideCompareText(peer, other)), -expected) << WideToUtf8(peer) << " | " << WideToUtf8(other);
+        }
+      }
+  }
+}
+
 // A scan that knows how many names may come reserves room for them; the
 // count is a hint, so fewer or more names than reserved, links already
 // there, and an index already made all keep every name found once, in

@@ -84,6 +84,66 @@ std::unique_ptr<TTestDocument> GenerateTree() {
   return doc;
 }
 
+
+// Within a target's read scope the nodes below it answer from what the
+// scope keeps; the answers must be those of the walk up the tree for its
+// own nodes, for nodes of another target (which must not take the scope's
+// answer), for the target and document themselves, in a nested scope, and
+// again once the scope has ended and a node moved.
+TEST(TargetReadScopeTest, NodesAnswerTheirOwnTargetAndDocument) {
+  auto doc = testing::MakeDocument();
+  auto* first = doc->FindOrCreateNodeOf<TTestTarget>(u"First");
+  auto* second = doc->FindOrCreateNodeOf<TTestTarget>(u"Second");
+  auto* a = first->FindOrCreateNodeOf<TTestNode>(u"A");
+  auto* deep = a->FindOrCreateNodeOf<TTestNode>(u"Deep");
+  auto* b = second->FindOrCreateNodeOf<TTestNode>(u"B");
+  TLink* link = deep->FindOrCreateStringLink(u"Caption");
+  auto expectAll = [&](TTestTarget* aTarget) {
+    for (int round = 0; round < 2; ++round) {  // asked again: the kept answer
+      EXPECT_EQ(a->GetTarget(), aTarget);
+      EXPECT_EQ(deep->GetTarget(), aTarget);
+      EXPECT_EQ(deep->GetDocument(), doc.get());
+      EXPECT_EQ(link->GetTarget(), aTarget);
+      EXPECT_EQ(link->GetDocument(), doc.get());
+      EXPECT_EQ(b->GetTarget(), second);
+      EXPECT_EQ(b->GetDocument(), doc.get());
+      EXPECT_EQ(first->GetTarget(), first);
+      EXPECT_EQ(second->GetTarget(), second);
+      EXPECT_EQ(static_cast<TNode*>(doc.get())->GetTarget(), nullptr);
+      EXPECT_EQ(doc->GetDocument(), doc.get());
+    }
+  };
+  {
+    const TTargetReadScope scope(*first);
+    expectAll(first);
+    {
+      const TTargetReadScope inner(*second);
+      expectAll(first);
+      auto* made = second->FindOrCreateNodeOf<TTestNode>(u"Made");
+      EXPECT_EQ(made->GetTarget(), second);
+      EXPECT_EQ(made->GetDocument(), doc.get());
+    }
+    // The outer scope's answers are back.
+    expectAll(first);
+  }
+  // After the scope a move is seen at once.
+  EXPECT_EQ(deep->GetTarget(), first);
+  std::unique_ptr<TNode> held = a->RemoveChild(deep);
+  b->AddChild(std::move(held));
+  EXPECT_EQ(deep->GetTarget(), second);
+  EXPECT_EQ(link->GetTarget(), second);
+  // A node taken out of the tree has neither.
+  held = b->RemoveChild(deep);
+  EXPECT_EQ(deep->GetTarget(), nullptr);
+  EXPECT_EQ(deep->GetDocument(), nullptr);
+  {
+    const TTargetReadScope scope(*first);
+    EXPECT_EQ(deep->GetTarget(), nullptr);
+    EXPECT_EQ(deep->GetDocument(), nullptr);
+    EXPECT_EQ(a->GetDocument(), doc.get());
+  }
+}
+
 TEST(NodesTest, GeneratedTreeRoundTripsByteIdentically) {
   auto doc = GenerateTree();
   ASSERT_EQ(doc->TotalRowCount(), 10000);

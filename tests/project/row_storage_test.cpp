@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -81,6 +83,55 @@ TEST(RowStorageTest, FreedBlocksAreReusedAndCounted) {
   FreeRowObject(b, 80);
   EXPECT_EQ(RowStorageStats().BlocksInUse, before);
   FreeRowObject(nullptr, 72);
+}
+
+// Threads that take and give back blocks of the same sizes at once never
+// get one block twice: each fills its blocks with its own byte and finds
+// them unchanged before it frees them, and the count of blocks in use comes
+// back to where it was.
+TEST(RowStorageTest, ThreadsAllocatingAtOnceGetBlocksOfTheirOwn) {
+  const std::size_t before = RowStorageStats().BlocksInUse;
+  constexpr int kThreads = 4;
+  std::atomic<int> damaged{0};
+  std::atomic<bool> go{false};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([t, &damaged, &go] {
+      while (!go.load()) std::this_thread::yield();
+      const auto mark = static_cast<unsigned char>(0x41 + t);
+      std::vector<std::pair<unsigned char*, std::size_t>> held;
+      for (int round = 0; round < 20000; ++round) {
+        const std::size_t size = 8 + static_cast<std::size_t>((round * 7 + t) % 12) * 8;
+        auto* block = static_cast<unsigned char*>(AllocateRowObject(size));
+        std::memset(block, mark, size);
+        held.emplace_back(block, size);
+        // Give back some of them, oldest first, so that freed blocks pass
+        // from one thread to another through the free lists.
+        if (held.size() > 64 || round % 3 == 0) {
+          auto [old, oldSize] = held.front();
+          held.erase(held.begin());
+          for (std::size_t i = 0; i < oldSize; ++i)
+            if (old[i] != mark) {
+              ++damaged;
+              break;
+            }
+          FreeRowObject(old, oldSize);
+        }
+      }
+      for (auto [old, oldSize] : held) {
+        for (std::size_t i = 0; i < oldSize; ++i)
+          if (old[i] != mark) {
+            ++damaged;
+            break;
+          }
+        FreeRowObject(old, oldSize);
+      }
+    });
+  }
+  go = true;
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(damaged.load(), 0);
+  EXPECT_EQ(RowStorageStats().BlocksInUse, before);
 }
 
 // The bytes in use follow the size classes, not the sizes asked for; the

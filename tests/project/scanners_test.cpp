@@ -278,20 +278,22 @@ TEST(Scanner, PositionsDoNotDependOnHowTheTextIsCut) {
   EXPECT_EQ(single.back().Line, 11);
 }
 
-// Runs without a break are passed over several units at a time: runs of
-// every length up to past two such groups, each ended by a different kind
-// of break (and a break value next to other control characters), move the
-// position as the text taken a character at a time does.
+// Runs without a break are passed over several units at a time (sixteen,
+// eight, and the last eight again): runs of every length up to past two of
+// the largest groups, each ended by a different kind of break (and a break
+// value next to other control characters), move the position as the text
+// taken a character at a time does.
 TEST(Scanner, PositionsAfterLongRunsDoNotDependOnHowTheTextIsCut) {
   std::u16string text;
   const std::u16string breaks[] = {u"\n", u"\r\n", u"\r", u"\n\r", u"\r\r"};
-  for (std::size_t length = 0; length < 36; ++length) {
+  for (std::size_t length = 0; length < 52; ++length) {
     for (std::size_t i = 0; i < length; ++i) text.push_back(i % 3 == 0 ? u'\x0B' : i % 3 == 1 ? u'\x0E' : u'a');
     text += breaks[length % std::size(breaks)];
   }
   text += u"tail";
   const std::vector<TScanPosition> single = PositionsTakenOneByOne(text);
-  for (std::size_t piece : {2u, 7u, 8u, 9u, 15u, 16u, 17u, 40u, 1000u}) ExpectPositionsWhenCut(text, single, piece);
+  for (std::size_t piece : {2u, 7u, 8u, 9u, 15u, 16u, 17u, 23u, 24u, 31u, 32u, 33u, 40u, 1000u})
+    ExpectPositionsWhenCut(text, single, piece);
   EXPECT_EQ(single.back().Column, 5);
 }
 

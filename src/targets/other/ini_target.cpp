@@ -207,7 +207,11 @@ void TIniTarget::Process(bool build) {
   }
   TIniScanner scanner(*this);
   scanner.Open(this, fileName, 1, output);
-  scanner.Scan();
+  {
+    // The scan adds section nodes below the target and moves none.
+    const TTargetReadScope scope(*this);
+    scanner.Scan();
+  }
   const std::vector<WideString> errors = scanner.UnencodableMessages(fileName, CurrentLanguageName(*this));
   if (errors.empty()) {
     task->Ok();
@@ -271,8 +275,11 @@ void TIniScanner::DoScan() {
           if (ignoreWhite)
             while (valueStart < rest.size() && isBlank(rest[valueStart])) ++valueStart;
         }
-        key.assign(rest.substr(0, keyEnd));
-        WideTrimRightInPlace(key);
+        // The key without the blanks in front of its '=' (trimmed on the
+        // line, so it is copied once).
+        std::u16string_view keyText = rest.substr(0, keyEnd);
+        while (!keyText.empty() && IsWideSpace(keyText.back())) keyText.remove_suffix(1);
+        key.assign(keyText);
         value.assign(rest.substr(valueStart));
         copied = start + valueStart;
         written = kValue;

@@ -6,6 +6,7 @@
 #include "foundation/file_utils.h"
 #include "foundation/string_utils.h"
 #include "foundation/text_file.h"
+#include "foundation/xml_parser.h"
 #include "project/document.h"
 #include "project/links.h"
 #include "project/targets.h"
@@ -40,10 +41,10 @@ void KeyLineNextField(std::u16string_view text, char16_t separator, char16_t quo
   const char16_t* const data = text.data();
   std::size_t i = start - 1;
   if (!quote) {
-    i = static_cast<std::size_t>(std::find(data + i, data + size, separator) - data);
+    i = xml_scan::FindUnit(data, i, size, separator);
   } else {
     for (;; ++i) {
-      i = static_cast<std::size_t>(std::find(data + i, data + size, separator) - data);
+      i = xml_scan::FindUnit(data, i, size, separator);
       if (i == size || (i > 0 && data[i - 1] == quote && i + 1 < size && data[i + 1] == quote)) break;
     }
   }
@@ -57,18 +58,22 @@ void KeyLineNextField(std::u16string_view text, char16_t separator, char16_t quo
   }
   if (!token.empty()) token.remove_suffix(1);  // the closing quote
   // Each quote is kept and the character after it goes, doubled quote or
-  // not: the text is copied a run at a time up to each quote.
+  // not: the text is copied a run at a time up to each quote, into a field
+  // made as long as the token and cut to what was copied.
+  field.resize(token.size());
+  char16_t* const out = field.data();
+  std::size_t written = 0;
   std::size_t from = 0;
   for (;;) {
-    const std::size_t q = token.find(quote, from);
-    if (q == std::u16string_view::npos) {
-      field.append(token.substr(from));
-      break;
-    }
-    field.append(token.substr(from, q + 1 - from));
+    const std::size_t q = xml_scan::FindUnit(token.data(), from, token.size(), quote);
+    const std::size_t end = q == token.size() ? q : q + 1;
+    std::char_traits<char16_t>::copy(out + written, token.data() + from, end - from);
+    written += end - from;
+    if (q == token.size()) break;
     from = q + 2;
     if (from >= token.size()) break;
   }
+  field.resize(written);
   pos += 2;  // over the separator and the next opening quote
 }
 
@@ -177,7 +182,11 @@ void TKeyTarget::ProcessFile(const std::string& fileName, bool build) {
   ReserveLinks(countedLines_);
   TKeyScanner scanner(*this);
   scanner.Open(this, fileName, 1, output);
-  scanner.Scan();
+  {
+    // The rows are links of the target itself; no node moves.
+    const TTargetReadScope scope(*this);
+    scanner.Scan();
+  }
   const std::vector<WideString> errors = scanner.UnencodableMessages(fileName, languageName);
   if (errors.empty()) {
     task->Ok();
@@ -213,12 +222,24 @@ void TKeyScanner::DoScan() {
   // Kept from line to line, so their room is reused.
   WideString line;
   TKeyLineFields fields;
+  // Whether the document builds does not change while the file is read.
+  const bool building = IsBuilding();
   while (!Eof() && !task->IsCancelled()) {
     ReadLine();
     SkipBlanks();
     if (!LineEmpty()) {
-      ConsumeLine(false, line);
-      SplitKeyLine(line, delimiter, options.Quote, fields);
+      if (building) {
+        // The rest of the line is written after the row is made: it is
+        // split from a copy of the line.
+        ConsumeLine(false, line);
+        SplitKeyLine(line, delimiter, options.Quote, fields);
+      } else {
+        // While only scanning, the key and the native are all that is
+        // kept: the line is split where it lies.
+        SplitKeyLine(LineView(), delimiter, options.Quote, fields);
+        fields.Rest = {};
+        Skip(std::u16string_view::npos, false);
+      }
       const WideString& key = fields.Key;
       if (key.empty()) {
         // A line whose first field is empty names no row: it stays as it is.
@@ -230,7 +251,7 @@ void TKeyScanner::DoScan() {
       TStringLink* link = target_.FindOrCreateStringLink(key);
       link->SetName(key);
       link->SetNative(fields.Native);
-      if (IsBuilding()) {
+      if (building) {
         const WideString display = link->GetDisplayText();
         if (options.Quote == qtNone && display.find(delimiter) != WideString::npos)
           DelimiterInTexts.push_back({key, LineCount});

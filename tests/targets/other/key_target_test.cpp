@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 
 #include "delimited_test_support.h"
@@ -235,6 +236,37 @@ TEST(KeyLineSplit, AgreesWithTheListParserOnEveryShortLine) {
     }
   }
   EXPECT_EQ(lines, 3u * 21845u);
+}
+
+// Separators and quotes are searched for eight characters at a time: long
+// lines, with them at every place of those groups and in runs, must split
+// as the list parser splits them too.
+TEST(KeyLineSplit, AgreesWithTheListParserOnLongLines) {
+  const char16_t alphabet[] = {u'a', u'b', u'"', u'\'', u';', u'"', u';'};
+  std::uint32_t seed = 12345;
+  auto next = [&seed] {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) & 0x7FFF;
+  };
+  for (const TGsQuoteType quote : {qtNone, qtDouble, qtSingle}) {
+    TKeyLineFields fields;
+    for (int round = 0; round < 6000; ++round) {
+      const std::size_t length = 8 + next() % 70;
+      WideString line;
+      // Mostly letters, so that fields run across whole groups.
+      const unsigned odds = 1 + next() % 8;
+      for (std::size_t i = 0; i < length; ++i)
+        line.push_back(next() % odds == 0 ? alphabet[next() % 7] : static_cast<char16_t>(u'a' + next() % 26));
+      TGsWideParser parser(line, u';', quote);
+      const WideString key = parser.NextToken();
+      const WideString native = parser.NextToken();
+      const WideString rest = parser.GetRestWithSeparator();
+      SplitKeyLine(line, u';', quote, fields);
+      ASSERT_EQ(fields.Key, key) << WideToUtf8(line) << " quote " << quote;
+      ASSERT_EQ(fields.Native, native) << WideToUtf8(line) << " quote " << quote;
+      ASSERT_EQ(WideString(fields.Rest), rest) << WideToUtf8(line) << " quote " << quote;
+    }
+  }
 }
 
 // The buffers the scanner reuses from line to line must not carry a longer
