@@ -118,7 +118,11 @@ class TNode : public TItem {
   TNode* GetParent() const { return parent_; }
   int GetIndex() const { return index_; }
   int GetNodeCount() const { return children_ ? children_->Count() : 0; }
-  TNode* GetChild(int index) const { return (children_ ? *children_ : EmptyObjectList()).ItemAs<TNode>(index); }
+  // Children come only through AddChild, so every one is a node; the list
+  // still checks the index.
+  TNode* GetChild(int index) const {
+    return static_cast<TNode*>((children_ ? *children_ : EmptyObjectList()).GetItem(index));
+  }
   int GetLevel() const;
   TNode* FirstChild() const;
   TNode* LastChild() const;

@@ -196,15 +196,31 @@ void TRowText::Assign(std::u16string_view text) {
     return;
   }
   if (text.size() > kSizeMask / sizeof(char16_t) - sizeof(TBlock)) throw std::length_error("Text too long");
+  const std::size_t n = text.size();
+  const char16_t* in = text.data();
+  std::size_t i = 0;
   char16_t high = 0;
-  for (char16_t c : text) high |= c;
+#if defined(__SSE2__)
+  __m128i any = _mm_setzero_si128();
+  for (; i + 8 <= n; i += 8) any = _mm_or_si128(any, _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i)));
+  high = _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_srli_epi16(any, 8), _mm_setzero_si128())) == 0xFFFF ? 0 : 0x100;
+#endif
+  for (; i < n; ++i) high |= in[i];
   const bool narrow = high < 0x100;
   const std::size_t bytes = sizeof(TBlock) + text.size() * (narrow ? 1 : sizeof(char16_t));
   auto* block = static_cast<TBlock*>(AllocateRowObject(bytes));
   block->Size = static_cast<std::uint32_t>(text.size()) | (narrow ? kNarrow : 0);
   if (narrow) {
     unsigned char* out = block->Bytes8();
-    for (std::size_t i = 0; i < text.size(); ++i) out[i] = static_cast<unsigned char>(text[i]);
+    std::size_t j = 0;
+#if defined(__SSE2__)
+    for (; j + 16 <= n; j += 16) {
+      const __m128i lo = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + j));
+      const __m128i hi = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + j + 8));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + j), _mm_packus_epi16(lo, hi));
+    }
+#endif
+    for (; j < n; ++j) out[j] = static_cast<unsigned char>(in[j]);
   } else {
     std::memcpy(block->Chars(), text.data(), text.size() * sizeof(char16_t));
   }

@@ -253,6 +253,25 @@ TEST(RowStorageTest, RowTextsOfOneAndTwoBytesReadBackAndOrderAsStrings) {
   }
 }
 
+// Texts are sorted into one- and two-byte kinds in steps of several
+// characters: one character past U+00FF (or just below it) at any place of
+// texts of every length up to past two steps still reads back exactly.
+TEST(RowStorageTest, RowTextKindHoldsForACharacterAtAnyPlace) {
+  const char16_t odd[] = {u'\u0100', u'\u00ff', u'\u8000', u'\uffff', u'\u0180'};
+  for (std::size_t length = 1; length <= 40; ++length) {
+    for (std::size_t at = 0; at < length; ++at) {
+      for (char16_t c : odd) {
+        std::u16string text(length, u'q');
+        for (std::size_t i = 0; i < length; ++i) text[i] = static_cast<char16_t>(u'a' + (i * 7 + length) % 26);
+        text[at] = c;
+        const TRowText kept(text);
+        ASSERT_EQ(kept.Str(), text) << length << " " << at << " " << int(c);
+        ASSERT_TRUE(kept.Equals(text)) << length << " " << at;
+      }
+    }
+  }
+}
+
 // A one-byte text of 500 characters fits a pooled block; the same length
 // with one character past U+00FF takes twice the room and goes to the heap.
 TEST(RowStorageTest, OneByteTextsTakeHalfTheRoom) {
