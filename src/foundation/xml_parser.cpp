@@ -417,6 +417,10 @@ class TGsXmlReader {
     memory_ = bytes;
   }
 
+  ~TGsXmlReader() {
+    if (spareTag_) TGsXmlTag::operator delete(spareTag_, sizeof(TGsXmlTag));
+  }
+
   void Run();
   void ReadNodes(TGsXmlTag* parent);
   TGsXmlTag* CurrentTag();
@@ -575,6 +579,9 @@ class TGsXmlReader {
     return static_cast<std::size_t>(h ^ (h >> 32));
   }
   std::size_t searchFrom_ = 0;  // WaitFor resumes here
+  // A '>' in buf_ (npos when none is known): a tag that starts before it
+  // is whole in the buffer without a search.
+  std::size_t lastGt_ = WideString::npos;
   WideString searchText_;
 
   int lineBase_ = 1;            // lines in text already dropped, plus one
@@ -676,6 +683,21 @@ class TGsXmlReader {
 
   TGsXmlTag* currentTag_ = nullptr;
   bool contentRead_ = false;
+
+  // Room for one node, from the nodes' own allocator: the event mode makes
+  // each handed node there.
+  void* spareTag_ = nullptr;
+  void* TakeTagMemory() {
+    void* memory = spareTag_;
+    spareTag_ = nullptr;
+    return memory ? memory : TGsXmlTag::operator new(sizeof(TGsXmlTag));
+  }
+  void ReturnTagMemory(void* memory) noexcept {
+    if (!spareTag_)
+      spareTag_ = memory;
+    else
+      TGsXmlTag::operator delete(memory, sizeof(TGsXmlTag));
+  }
 };
 
 // The global progress object is asked only where its flag can change: after
@@ -763,6 +785,7 @@ void TGsXmlReader::Compact() {
   PinPendingSpace();
   CountLinesTo(pos_);
   buf_.erase(0, pos_);
+  lastGt_ = lastGt_ != WideString::npos && lastGt_ >= pos_ ? lastGt_ - pos_ : WideString::npos;
   countedTo_ = countedTo_ > pos_ ? countedTo_ - pos_ : 0;
   searchFrom_ = searchFrom_ > pos_ ? searchFrom_ - pos_ : 0;
   pos_ = 0;
@@ -892,6 +915,12 @@ bool TGsXmlReader::Feed() {
     if (buf_.size() > before || (inputEnd_ && raw().empty())) break;
   }
   NoteLineBreaks(before);
+  // A chunk ends in front of a '<': its last '>' is mostly a few units back.
+  for (std::size_t k = buf_.size(); k-- > before;)
+    if (buf_[k] == u'>') {
+      lastGt_ = k;
+      break;
+    }
   const std::size_t added = buf_.size() - before;
   for (auto& e : openEntities_) e.second += added;
   (void)unconsumedBefore;
@@ -1071,11 +1100,15 @@ TGsXmlName TGsXmlReader::ReadSharedName() {
 void TGsXmlReader::Prepend(const WideString& value) {
   PinPendingSpace();
   CountLinesTo(pos_);
+  // The unconsumed text keeps its place, or moves whole; a '>' before it
+  // may be overwritten.
+  if (lastGt_ != WideString::npos && lastGt_ < pos_) lastGt_ = WideString::npos;
   if (value.size() <= pos_) {
     std::copy(value.begin(), value.end(), buf_.begin() + static_cast<std::ptrdiff_t>(pos_ - value.size()));
     pos_ -= value.size();
   } else {
     const std::size_t room = std::max<std::size_t>(4096, value.size());
+    if (lastGt_ != WideString::npos) lastGt_ = lastGt_ - pos_ + room + value.size();
     WideString next;
     next.reserve(room + value.size() + buf_.size() - pos_);
     next.append(room, u' ');
@@ -1168,7 +1201,7 @@ void TGsXmlReader::ReadAttributes(TGsXmlTag& node) {
 }
 
 void TGsXmlReader::ReadAttributeList() {
-  WaitFor(u">");
+  if (lastGt_ == WideString::npos || lastGt_ < pos_) WaitFor(u">");
   const bool trim = file_.FormatOptions.Has(xfTrimText);
   const bool keep = file_.FormatOptions.Has(xfKeepWhiteSpace);
   // Attribute values expand character references and the predefined and
@@ -1233,7 +1266,7 @@ void TGsXmlReader::ReadAttributeList() {
         attr->Value = raw;
       else
         file_.Entities.ExpandTo(attr->Value, raw, kinds, &attr->SeenForms, &attr->BreakForms);
-      if (trim && HasEndSpace(attr->Value)) {
+      if (trim && (plain ? HasEndSpace(raw) : HasEndSpace(attr->Value))) {
         WideString value = attr->Value;
         const WideString leading = WideCutLeadingSpaces(value);
         const WideString trailing = WideCutTrailingSpaces(value);
@@ -1257,7 +1290,7 @@ bool TGsXmlReader::ReadPlainCharData(TGsXmlTag* current) {
   const char16_t* b = buf_.data();
   const std::size_t size = buf_.size();
   // Most runs between tags are white space alone: told by one scan.
-  const std::size_t nonSpace = SkipSpaces(b, pos_, size);
+  const std::size_t nonSpace = IsSpace(b[pos_]) ? SkipSpaces(b, pos_, size) : pos_;
   if (nonSpace < size && b[nonSpace] == u'<') {
     SetPendingSpaceInBuffer(std::u16string_view(b + pos_, nonSpace - pos_));
     pos_ = nonSpace;
@@ -1881,7 +1914,34 @@ void TGsXmlReader::ReadNodes(TGsXmlTag* parent) {
         return;
       }
     } else {
-      auto node = std::make_unique<TGsXmlTag>();
+      // A node handed to the event handler is made in memory the reader
+      // keeps for the next one and ended in place; any other goes into the
+      // tree.
+      const bool handed = file_.OnTag && !parent;
+      std::unique_ptr<TGsXmlTag> owned;
+      struct HandedNode {
+        TGsXmlReader& reader;
+        TGsXmlTag* node = nullptr;
+        ~HandedNode() {
+          if (!node) return;
+          node->~TGsXmlTag();
+          reader.ReturnTagMemory(node);
+        }
+      } handedNode{*this};
+      TGsXmlTag* node;
+      if (handed) {
+        void* memory = TakeTagMemory();
+        try {
+          node = ::new (memory) TGsXmlTag();
+        } catch (...) {
+          ReturnTagMemory(memory);
+          throw;
+        }
+        handedNode.node = node;
+      } else {
+        owned = std::make_unique<TGsXmlTag>();
+        node = owned.get();
+      }
       node->Name = ReadSharedName();
       node->Parent = current();
       node->SetInnerSpace(SkipSpace());
@@ -1891,12 +1951,13 @@ void TGsXmlReader::ReadNodes(TGsXmlTag* parent) {
         std::size_t gt = FindFrom(buf_, u'>', pos_);
         pos_ = gt == WideString::npos ? buf_.size() : gt + 1;
       } else {
-        std::size_t gt = FindFrom(buf_, u'>', pos_);
+        // The attributes mostly end at the '>' itself.
+        std::size_t gt = pos_ < buf_.size() && buf_[pos_] == u'>' ? pos_ : FindFrom(buf_, u'>', pos_);
         pos_ = gt == WideString::npos ? buf_.size() : gt + 1;
         if (++openNames_ > xml_limits::kMaxElementDepth)
           throw Exception(SXmlNestingTooDeep, {xml_limits::kMaxElementDepth});
       }
-      if (file_.OnTag && !parent) {
+      if (handed) {
         DropPendingSpace();
         // The node is the handler's for the length of its event: whatever
         // the reader still holds of it (text waiting for its end tag) goes
@@ -1911,14 +1972,14 @@ void TGsXmlReader::ReadNodes(TGsXmlTag* parent) {
             reader.contentRead_ = savedRead;
           }
         } release{*this, currentTag_, contentRead_};
-        currentTag_ = node.get();
+        currentTag_ = node;
         contentRead_ = node->Kind != xnElement;
         TGsXmlTagAction action = taSkip;
         file_.OnTag(file_, *node, action);
         RefreshGlobalCancel();
         if (action == taParse && !contentRead_) {
           contentRead_ = true;
-          ReadNodes(node.get());
+          ReadNodes(node);
         }
         if (action == taStop) {
           FlushPendingText();
@@ -1927,9 +1988,8 @@ void TGsXmlReader::ReadNodes(TGsXmlTag* parent) {
         }
       } else {
         const bool element = node->Kind == xnElement;
-        TGsXmlTag* raw = node.get();
-        AddNode(std::move(node), current());
-        if (element) stack.push_back(raw);
+        AddNode(std::move(owned), current());
+        if (element) stack.push_back(node);
       }
     }
     DropPendingSpace();
