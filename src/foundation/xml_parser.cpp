@@ -445,6 +445,9 @@ class TGsXmlReader {
   // the next read.
   std::u16string_view SkipSpace() {
     if (pos_ < buf_.size() && !IsSpace(buf_[pos_])) return std::u16string_view();
+    // Mostly one blank, between attributes or after a name.
+    if (pos_ + 1 < buf_.size() && buf_[pos_] == u' ' && !IsSpace(buf_[pos_ + 1]))
+      return std::u16string_view(buf_.data() + pos_++, 1);
     return SkipSpaceRun();
   }
   std::u16string_view SkipSpaceRun();
@@ -499,7 +502,10 @@ class TGsXmlReader {
   // With build, a text with references is expanded into textScratch_.
   TTextScanResult ScanText(std::size_t first, bool build, bool trim, TextScan& scan);
   // Records what a scan found as ExpandTo would have.
-  void CommitScan(const TextScan& scan);
+  void CommitScan(const TextScan& scan) {
+    if (scan.Marked) CommitMarks(scan);
+  }
+  void CommitMarks(const TextScan& scan);
   // Called in front of every construct; there is seldom text waiting.
   void FlushPendingText() {
     if (pendingText_.Owner) FlushPendingTextNode();
@@ -1075,7 +1081,15 @@ TGsXmlName TGsXmlReader::Share(std::u16string_view text, std::size_t hash) {
         std::memcpy(&y, b, sizeof y);
         same = x == y;
       }
-      for (; same && n > 0; --n) same = *a++ == *b++;
+      // The last one to three units in one or two compares.
+      if (same && n) {
+        std::uint32_t x = 0, y = 0;
+        if (n >= 2) {
+          std::memcpy(&x, a, 4);
+          std::memcpy(&y, b, 4);
+        }
+        same = x == y && (n == 2 || a[n - 1] == b[n - 1]);
+      }
       if (same) return slot;
     }
   }
@@ -1452,8 +1466,7 @@ TGsXmlReader::TTextScanResult TGsXmlReader::ScanText(std::size_t first, bool bui
   return tsDone;
 }
 
-void TGsXmlReader::CommitScan(const TextScan& scan) {
-  if (!scan.Marked) return;
+void TGsXmlReader::CommitMarks(const TextScan& scan) {
   TGsXmlEntities& entities = file_.Entities;
   for (unsigned marked = scan.Marked; marked; marked &= marked - 1) {
     const int e = __builtin_ctz(marked);
