@@ -1960,30 +1960,33 @@ void TGsXmlReader::ReadNodes(TGsXmlTag* parent) {
       // keeps for the next one and ended in place; any other goes into the
       // tree.
       const bool handed = file_.OnTag && !parent;
-      std::unique_ptr<TGsXmlTag> owned;
-      struct HandedNode {
+      // Owns the node until it is in the tree or its event is over.
+      struct NodeHolder {
         TGsXmlReader& reader;
+        const bool handed;
         TGsXmlTag* node = nullptr;
-        ~HandedNode() {
+        ~NodeHolder() {
           if (!node) return;
+          if (!handed) {
+            delete node;
+            return;
+          }
           node->~TGsXmlTag();
           reader.ReturnTagMemory(node);
         }
-      } handedNode{*this};
-      TGsXmlTag* node;
+      } holder{*this, handed};
       if (handed) {
         void* memory = TakeTagMemory();
         try {
-          node = ::new (memory) TGsXmlTag();
+          holder.node = ::new (memory) TGsXmlTag();
         } catch (...) {
           ReturnTagMemory(memory);
           throw;
         }
-        handedNode.node = node;
       } else {
-        owned = std::make_unique<TGsXmlTag>();
-        node = owned.get();
+        holder.node = new TGsXmlTag();
       }
+      TGsXmlTag* const node = holder.node;
       node->Name = ReadSharedName();
       node->Parent = current();
       node->SetInnerSpace(SkipSpace());
@@ -2030,7 +2033,8 @@ void TGsXmlReader::ReadNodes(TGsXmlTag* parent) {
         }
       } else {
         const bool element = node->Kind == xnElement;
-        AddNode(std::move(owned), current());
+        holder.node = nullptr;
+        AddNode(std::unique_ptr<TGsXmlTag>(node), current());
         if (element) stack.push_back(node);
       }
     }
