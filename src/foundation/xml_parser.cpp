@@ -277,6 +277,65 @@ std::size_t FindNameEnd(const char16_t* s, std::size_t from, std::size_t to) {
   return to;
 }
 
+// The first position in [from, to) of s that holds '<', '&', '"', '\'' or
+// '>', or to: what a text's one pass stops at. Called for every text, so
+// kept in line with its caller.
+[[gnu::always_inline]] inline std::size_t FindTextStop(const char16_t* s, std::size_t from, std::size_t to) {
+  std::size_t i = from;
+#if defined(__SSE2__)
+  const __m128i amp = _mm_set1_epi16(u'&');
+  const __m128i quot = _mm_set1_epi16(u'"');
+  const __m128i apos = _mm_set1_epi16(u'\'');
+  const __m128i lt = _mm_set1_epi16(u'<');
+  const __m128i gt = _mm_set1_epi16(u'>');
+  for (; i + 8 <= to; i += 8) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+    __m128i eq = _mm_or_si128(_mm_cmpeq_epi16(v, lt), _mm_cmpeq_epi16(v, amp));
+    eq = _mm_or_si128(eq, _mm_or_si128(_mm_cmpeq_epi16(v, quot), _mm_cmpeq_epi16(v, apos)));
+    eq = _mm_or_si128(eq, _mm_cmpeq_epi16(v, gt));
+    const int hits = _mm_movemask_epi8(eq);
+    if (hits) return i + (static_cast<unsigned>(__builtin_ctz(static_cast<unsigned>(hits))) >> 1);
+  }
+#endif
+  constexpr std::uint64_t kStops =
+      (1ull << u'&') | (1ull << u'"') | (1ull << u'\'') | (1ull << u'<') | (1ull << u'>');
+  for (; i < to; ++i) {
+    const char16_t c = s[i];
+    if (c < 64 && ((kStops >> c) & 1)) return i;
+  }
+  return to;
+}
+
+// The first position in [from, to) of s that may matter inside an attribute
+// value: '&', '"', '\'', '<', '>' or a unit below U+0020; to when there is none.
+std::size_t FindValueStop(const char16_t* s, std::size_t from, std::size_t to) {
+  std::size_t i = from;
+#if defined(__SSE2__)
+  const __m128i amp = _mm_set1_epi16(u'&');
+  const __m128i quot = _mm_set1_epi16(u'"');
+  const __m128i apos = _mm_set1_epi16(u'\'');
+  const __m128i lt = _mm_set1_epi16(u'<');
+  const __m128i gt = _mm_set1_epi16(u'>');
+  const __m128i low = _mm_set1_epi16(0x1F);
+  const __m128i zero = _mm_setzero_si128();
+  for (; i + 8 <= to; i += 8) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+    __m128i eq = _mm_or_si128(_mm_cmpeq_epi16(v, amp), _mm_cmpeq_epi16(_mm_subs_epu16(v, low), zero));
+    eq = _mm_or_si128(eq, _mm_or_si128(_mm_cmpeq_epi16(v, quot), _mm_cmpeq_epi16(v, apos)));
+    eq = _mm_or_si128(eq, _mm_or_si128(_mm_cmpeq_epi16(v, lt), _mm_cmpeq_epi16(v, gt)));
+    const int hits = _mm_movemask_epi8(eq);
+    if (hits) return i + (static_cast<unsigned>(__builtin_ctz(static_cast<unsigned>(hits))) >> 1);
+  }
+#endif
+  constexpr std::uint64_t kStops =
+      (1ull << u'&') | (1ull << u'"') | (1ull << u'\'') | (1ull << u'<') | (1ull << u'>') | 0xFFFFFFFFull;
+  for (; i < to; ++i) {
+    const char16_t c = s[i];
+    if (c < 64 && ((kStops >> c) & 1)) return i;
+  }
+  return to;
+}
+
 // The first position in [from, to) of s that is not white space (IsSpace),
 // or to. Runs between tags are mostly a line break and some indentation.
 std::size_t SkipSpaces(const char16_t* s, std::size_t from, std::size_t to) {
@@ -387,6 +446,10 @@ class TGsXmlReader {
     memory_ = bytes;
   }
 
+  ~TGsXmlReader() {
+    if (spareTag_) TGsXmlTag::operator delete(spareTag_, sizeof(TGsXmlTag));
+  }
+
   void Run();
   void ReadNodes(TGsXmlTag* parent);
   TGsXmlTag* CurrentTag();
@@ -411,6 +474,9 @@ class TGsXmlReader {
   // the next read.
   std::u16string_view SkipSpace() {
     if (pos_ < buf_.size() && !IsSpace(buf_[pos_])) return std::u16string_view();
+    // Mostly one blank, between attributes or after a name.
+    if (pos_ + 1 < buf_.size() && buf_[pos_] == u' ' && !IsSpace(buf_[pos_ + 1]))
+      return std::u16string_view(buf_.data() + pos_++, 1);
     return SkipSpaceRun();
   }
   std::u16string_view SkipSpaceRun();
@@ -443,6 +509,32 @@ class TGsXmlReader {
   void RefreshGlobalCancel();
   void Progress();
   bool ReadPlainCharData(TGsXmlTag* current);
+  bool ReadCharDataInBuffer(TGsXmlTag* current, std::size_t nonSpace);
+  void PlaceText(TGsXmlTag* current, std::size_t start, std::size_t first, std::size_t last, std::size_t end,
+                 TGsXmlText text, const TGsXmlSeenForms& seen, TGsXmlCharForms breaks);
+  // One pass over the text from first to the next '<': what it found, with
+  // nothing consumed or recorded yet.
+  struct TextScan {
+    std::size_t End = 0;   // the '<' that ends the run
+    std::size_t Last = 0;  // the end of the text (before trailing white space when trimming)
+    bool Expanded = false;  // references were replaced: the text is textScratch_
+    TGsXmlSeenForms Seen{};
+    TGsXmlCharForms Breaks;
+    unsigned Marked = 0;  // the predefined characters with forms in Seen, a bit each
+    unsigned Named = 0;   // the predefined entities referred to by name, a bit each
+  };
+  enum TTextScanResult {
+    tsDone,     // read: the text is in scan
+    tsNoEnd,    // the buffer holds no '<' after the text
+    tsGeneral,  // a reference the general path must read
+  };
+  // With build, a text with references is expanded into textScratch_.
+  TTextScanResult ScanText(std::size_t first, bool build, bool trim, TextScan& scan);
+  // Records what a scan found as ExpandTo would have.
+  void CommitScan(const TextScan& scan) {
+    if (scan.Marked) CommitMarks(scan);
+  }
+  void CommitMarks(const TextScan& scan);
   // Called in front of every construct; there is seldom text waiting.
   void FlushPendingText() {
     if (pendingText_.Owner) FlushPendingTextNode();
@@ -470,6 +562,7 @@ class TGsXmlReader {
   std::size_t pos_ = 0;
   WideString spaceScratch_;
   WideString spaceScratch2_;  // an end tag's white space, read the long way
+  WideString textScratch_;    // a text with references, expanded by ScanText
   std::vector<std::unique_ptr<TGsXmlAttribute>> attributes_;
   std::vector<TGsXmlTag*> openTags_;  // the elements open in the reads under way
   // Per open element with many children: the last occurrence number given
@@ -521,6 +614,9 @@ class TGsXmlReader {
     return static_cast<std::size_t>(h ^ (h >> 32));
   }
   std::size_t searchFrom_ = 0;  // WaitFor resumes here
+  // A '>' in buf_ (npos when none is known): a tag that starts before it
+  // is whole in the buffer without a search.
+  std::size_t lastGt_ = WideString::npos;
   WideString searchText_;
 
   int lineBase_ = 1;            // lines in text already dropped, plus one
@@ -544,11 +640,29 @@ class TGsXmlReader {
     TGsXmlCharForms BreakForms;
   } pendingText_;
 
+  // The pending run is mostly a view of the buffer (set by the scan of the
+  // run, dropped at the next construct); it is copied into pendingSpace_
+  // only when the buffer is about to change under it (PinPendingSpace).
   bool hasPendingSpace_ = false;
+  bool pendingSpaceInBuffer_ = false;
+  std::u16string_view pendingSpaceView_;
   WideString pendingSpace_;
   void SetPendingSpace(std::u16string_view text) {
     pendingSpace_.assign(text);
+    pendingSpaceView_ = pendingSpace_;
+    pendingSpaceInBuffer_ = false;
     hasPendingSpace_ = true;
+  }
+  // text lies in buf_ and stays there until the next change of buf_.
+  void SetPendingSpaceInBuffer(std::u16string_view text) {
+    pendingSpaceView_ = text;
+    pendingSpaceInBuffer_ = true;
+    hasPendingSpace_ = true;
+  }
+  // Called before anything changes buf_ (reads, compaction, references
+  // spliced in).
+  void PinPendingSpace() {
+    if (hasPendingSpace_ && pendingSpaceInBuffer_) SetPendingSpace(pendingSpaceView_);
   }
   void DropPendingSpace() { hasPendingSpace_ = false; }
   // The pending white space into current: inside an element a run whose
@@ -562,7 +676,7 @@ class TGsXmlReader {
       return;
     }
     hasPendingSpace_ = false;
-    TGsXmlText text = SpaceText(pendingSpace_);
+    TGsXmlText text = SpaceText(pendingSpaceView_);
     if (const std::uintptr_t compact = text.CompactWord()) {
       current->AppendSpaceRun(compact);
       return;
@@ -574,7 +688,7 @@ class TGsXmlReader {
   std::unique_ptr<TGsXmlTag> TakePendingSpace() {
     hasPendingSpace_ = false;
     auto node = std::make_unique<TGsXmlTag>(WideString(), xnWhiteSpace);
-    node->Value = SpaceText(pendingSpace_);
+    node->Value = SpaceText(pendingSpaceView_);
     return node;
   }
   // White space as a node's value: a document repeats a few runs (its
@@ -604,6 +718,21 @@ class TGsXmlReader {
 
   TGsXmlTag* currentTag_ = nullptr;
   bool contentRead_ = false;
+
+  // Room for one node, from the nodes' own allocator: the event mode makes
+  // each handed node there.
+  void* spareTag_ = nullptr;
+  void* TakeTagMemory() {
+    void* memory = spareTag_;
+    spareTag_ = nullptr;
+    return memory ? memory : TGsXmlTag::operator new(sizeof(TGsXmlTag));
+  }
+  void ReturnTagMemory(void* memory) noexcept {
+    if (!spareTag_)
+      spareTag_ = memory;
+    else
+      TGsXmlTag::operator delete(memory, sizeof(TGsXmlTag));
+  }
 };
 
 // The global progress object is asked only where its flag can change: after
@@ -688,8 +817,10 @@ void TGsXmlReader::CountLinesTo(std::size_t index) {
 
 void TGsXmlReader::Compact() {
   if (pos_ < 65536 || pos_ < buf_.size() / 2) return;
+  PinPendingSpace();
   CountLinesTo(pos_);
   buf_.erase(0, pos_);
+  lastGt_ = lastGt_ != WideString::npos && lastGt_ >= pos_ ? lastGt_ - pos_ : WideString::npos;
   countedTo_ = countedTo_ > pos_ ? countedTo_ - pos_ : 0;
   searchFrom_ = searchFrom_ > pos_ ? searchFrom_ - pos_ : 0;
   pos_ = 0;
@@ -712,6 +843,7 @@ bool TGsXmlReader::Feed() {
       rawFrom_ += count;
   };
   if (inputEnd_ && raw().empty()) return false;
+  PinPendingSpace();
   const std::size_t before = buf_.size();
   const std::size_t unconsumedBefore = before - pos_;
   while (true) {
@@ -818,6 +950,12 @@ bool TGsXmlReader::Feed() {
     if (buf_.size() > before || (inputEnd_ && raw().empty())) break;
   }
   NoteLineBreaks(before);
+  // A chunk ends in front of a '<': its last '>' is mostly a few units back.
+  for (std::size_t k = buf_.size(); k-- > before;)
+    if (buf_[k] == u'>') {
+      lastGt_ = k;
+      break;
+    }
   const std::size_t added = buf_.size() - before;
   for (auto& e : openEntities_) e.second += added;
   (void)unconsumedBefore;
@@ -972,7 +1110,15 @@ TGsXmlName TGsXmlReader::Share(std::u16string_view text, std::size_t hash) {
         std::memcpy(&y, b, sizeof y);
         same = x == y;
       }
-      for (; same && n > 0; --n) same = *a++ == *b++;
+      // The last one to three units in one or two compares.
+      if (same && n) {
+        std::uint32_t x = 0, y = 0;
+        if (n >= 2) {
+          std::memcpy(&x, a, 4);
+          std::memcpy(&y, b, 4);
+        }
+        same = x == y && (n == 2 || a[n - 1] == b[n - 1]);
+      }
       if (same) return slot;
     }
   }
@@ -995,12 +1141,17 @@ TGsXmlName TGsXmlReader::ReadSharedName() {
 // Puts text in front of the unconsumed input, reusing consumed room when
 // there is enough, so a reference costs the length of its value.
 void TGsXmlReader::Prepend(const WideString& value) {
+  PinPendingSpace();
   CountLinesTo(pos_);
+  // The unconsumed text keeps its place, or moves whole; a '>' before it
+  // may be overwritten.
+  if (lastGt_ != WideString::npos && lastGt_ < pos_) lastGt_ = WideString::npos;
   if (value.size() <= pos_) {
     std::copy(value.begin(), value.end(), buf_.begin() + static_cast<std::ptrdiff_t>(pos_ - value.size()));
     pos_ -= value.size();
   } else {
     const std::size_t room = std::max<std::size_t>(4096, value.size());
+    if (lastGt_ != WideString::npos) lastGt_ = lastGt_ - pos_ + room + value.size();
     WideString next;
     next.reserve(room + value.size() + buf_.size() - pos_);
     next.append(room, u' ');
@@ -1093,7 +1244,7 @@ void TGsXmlReader::ReadAttributes(TGsXmlTag& node) {
 }
 
 void TGsXmlReader::ReadAttributeList() {
-  WaitFor(u">");
+  if (lastGt_ == WideString::npos || lastGt_ < pos_) WaitFor(u">");
   const bool trim = file_.FormatOptions.Has(xfTrimText);
   const bool keep = file_.FormatOptions.Has(xfKeepWhiteSpace);
   // Attribute values expand character references and the predefined and
@@ -1114,21 +1265,51 @@ void TGsXmlReader::ReadAttributeList() {
     if (pos_ < buf_.size()) {
       const char16_t quote = buf_[pos_++];
       attr->Quote = quote == u'"' ? 0 : 1;
-      std::size_t close = FindFrom(buf_, quote, pos_);
       std::u16string_view raw;
-      if (close != WideString::npos) {
-        raw = std::u16string_view(buf_).substr(pos_, close - pos_);
-        pos_ = close + 1;
+      bool plain = false;  // the value is raw as it stands
+      if (quote == u'"' || quote == u'\'') {
+        // One pass finds the closing quote and tells whether the value holds
+        // a reference, a character whose form is noted, or a plain break.
+        const char16_t* b = buf_.data();
+        const std::size_t size = buf_.size();
+        bool references = false, markup = false, breaks = false;
+        std::size_t i = pos_;
+        for (;; ++i) {
+          i = FindValueStop(b, i, size);
+          if (i == size || b[i] == quote) break;
+          const char16_t c = b[i];
+          if (c == u'&')
+            references = true;
+          else if (c == u'\t' || c == u'\n' || c == u'\r')
+            breaks = true;
+          else if (c >= u' ')
+            markup = true;
+        }
+        if (i < size) {
+          raw = std::u16string_view(b + pos_, i - pos_);
+          pos_ = i + 1;
+          if (breaks) attr->BreakForms.Include(cfPlain);
+          plain = kinds.Empty() || (!references && !(markup && kinds.Has(ekPredefined)));
+        }
+      } else {
+        std::size_t close = FindFrom(buf_, quote, pos_);
+        if (close != WideString::npos) {
+          raw = std::u16string_view(buf_).substr(pos_, close - pos_);
+          pos_ = close + 1;
+        }
+        if (xml_scan::FindControl(raw.data(), 0, raw.size(), true) < raw.size()) {
+          for (char16_t c : raw)
+            if (c == u'\t' || c == u'\n' || c == u'\r') {
+              attr->BreakForms.Include(cfPlain);
+              break;
+            }
+        }
       }
-      if (xml_scan::FindControl(raw.data(), 0, raw.size(), true) < raw.size()) {
-        for (char16_t c : raw)
-          if (c == u'\t' || c == u'\n' || c == u'\r') {
-            attr->BreakForms.Include(cfPlain);
-            break;
-          }
-      }
-      file_.Entities.ExpandTo(attr->Value, raw, kinds, &attr->SeenForms, &attr->BreakForms);
-      if (trim && HasEndSpace(attr->Value)) {
+      if (plain)
+        attr->Value = raw;
+      else
+        file_.Entities.ExpandTo(attr->Value, raw, kinds, &attr->SeenForms, &attr->BreakForms);
+      if (trim && (plain ? HasEndSpace(raw) : HasEndSpace(attr->Value))) {
         WideString value = attr->Value;
         const WideString leading = WideCutLeadingSpaces(value);
         const WideString trailing = WideCutTrailingSpaces(value);
@@ -1149,17 +1330,185 @@ void TGsXmlReader::ReadAttributeList() {
 // spliced: read straight from the buffer without collecting it first.
 // False when the general path must read it.
 bool TGsXmlReader::ReadPlainCharData(TGsXmlTag* current) {
-  {
-    // Most runs between tags are white space alone: told by one scan.
-    const char16_t* b = buf_.data();
-    const std::size_t i = SkipSpaces(b, pos_, buf_.size());
-    if (i < buf_.size() && b[i] == u'<') {
-      SetPendingSpace(std::u16string_view(b + pos_, i - pos_));
-      pos_ = i;
+  const char16_t* b = buf_.data();
+  const std::size_t size = buf_.size();
+  // Most runs between tags are white space alone: told by one scan.
+  const std::size_t nonSpace = IsSpace(b[pos_]) ? SkipSpaces(b, pos_, size) : pos_;
+  if (nonSpace < size && b[nonSpace] == u'<') {
+    SetPendingSpaceInBuffer(std::u16string_view(b + pos_, nonSpace - pos_));
+    pos_ = nonSpace;
+    return true;
+  }
+  if (nonSpace == size) return false;  // no '<' in the buffer
+  if (file_.EntityKinds.Has(ekPredefined)) {
+    // The usual text, read in one pass; anything it cannot settle goes the
+    // longer way below, which reads it afresh.
+    const bool trim = file_.FormatOptions.Has(xfTrimText);
+    const bool keepText = current || !Streaming();
+    const std::size_t first = trim ? nonSpace : pos_;
+    TextScan scan;
+    const TTextScanResult result = ScanText(first, keepText, trim, scan);
+    if (result == tsNoEnd) return false;
+    if (result == tsDone) {
+      CommitScan(scan);
+      if (!keepText) {
+        // Text between handed elements is checked and its forms noted as
+        // any text's are, then dropped.
+        pos_ = scan.End;
+        return true;
+      }
+      TGsXmlText text;
+      text = scan.Expanded ? std::u16string_view(textScratch_) : std::u16string_view(b + first, scan.Last - first);
+      PlaceText(current, pos_, first, scan.Last, scan.End, std::move(text), scan.Seen, scan.Breaks);
       return true;
     }
   }
-  const std::size_t end = FindIn(buf_, u'<', pos_, buf_.size());
+  return ReadCharDataInBuffer(current, nonSpace);
+}
+
+namespace {
+
+// One of the five predefined names (as a TGsXmlPredefined), or -1.
+int SimplePredefined(const char16_t* name, std::size_t size) {
+  switch (size) {
+    case 2:
+      if (name[1] != u't') return -1;
+      return name[0] == u'l' ? peLt : name[0] == u'g' ? peGt : -1;
+    case 3:
+      return name[0] == u'a' && name[1] == u'm' && name[2] == u'p' ? peAmp : -1;
+    case 4:
+      if (name[0] == u'q' && name[1] == u'u' && name[2] == u'o' && name[3] == u't') return peQuot;
+      if (name[0] == u'a' && name[1] == u'p' && name[2] == u'o' && name[3] == u's') return peApos;
+      return -1;
+    default:
+      return -1;
+  }
+}
+
+// A reference the one-pass read of text replaces itself: one of the five
+// predefined names, or a character reference to a character XML allows.
+// Everything else (other entities, malformed or invalid references) is
+// left to the general path, which reports it.
+struct SimpleReference {
+  std::size_t Length = 0;  // from the '&' through the ';'; 0: not a simple one
+  char32_t Code = 0;
+  int Predefined = -1;  // by name: the entity
+  TGsXmlCharForm Form = cfNamed;
+};
+
+// The reference at s[at] (an '&'), ending before to.
+SimpleReference ReadSimpleReference(const char16_t* s, std::size_t at, std::size_t to) {
+  SimpleReference ref;
+  std::size_t i = at + 1;
+  if (i < to && s[i] == u'#') {
+    ++i;
+    const bool hex = i < to && s[i] == u'x';
+    if (hex) ++i;
+    const std::size_t digits = i;
+    std::uint32_t code = 0;
+    for (; i < to; ++i) {
+      const int v = hex ? HexValue(s[i]) : (s[i] >= u'0' && s[i] <= u'9' ? s[i] - u'0' : -1);
+      if (v < 0) break;
+      code = code * (hex ? 16 : 10) + static_cast<std::uint32_t>(v);
+      if (code > 0x10FFFF) code = 0x110000;  // stays out of range without overflowing
+    }
+    if (i == digits || i >= to || s[i] != u';') return ref;
+    const bool nonCharacter = (code >= 0xFDD0 && code <= 0xFDEF) || (code & 0xFFFE) == 0xFFFE;
+    if (code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF) || nonCharacter) return ref;
+    ref.Length = i + 1 - at;
+    ref.Code = code;
+    ref.Form = hex ? cfHex : cfDecimal;
+    return ref;
+  }
+  // The longest predefined name has four units.
+  const std::size_t stop = std::min(to, i + 5);
+  for (std::size_t k = i; k < stop; ++k)
+    if (s[k] == u';') {
+      const int e = SimplePredefined(s + i, k - i);
+      if (e < 0) return ref;
+      ref.Length = k + 1 - at;
+      ref.Code = kPredefinedChars[e];
+      ref.Predefined = e;
+      return ref;
+    }
+  return ref;
+}
+
+}  // namespace
+
+TGsXmlReader::TTextScanResult TGsXmlReader::ScanText(std::size_t first, bool build, bool trim, TextScan& scan) {
+  const char16_t* b = buf_.data();
+  const std::size_t size = buf_.size();
+  std::size_t plainFrom = first;  // the plain run not yet copied into textScratch_
+  std::size_t i = first;
+  while (true) {
+    i = FindTextStop(b, i, size);
+    if (i == size) return tsNoEnd;
+    const char16_t c = b[i];
+    if (c == u'<') break;
+    if (c != u'&') {
+      // A plain '"', '\'' or '>': copied as it stands, its form noted.
+      const int e = c == u'"' ? peQuot : c == u'\'' ? peApos : peGt;
+      scan.Seen[e].Include(cfPlain);
+      scan.Marked |= 1u << e;
+      ++i;
+      continue;
+    }
+    const SimpleReference ref = ReadSimpleReference(b, i, size);
+    if (!ref.Length) return tsGeneral;
+    if (ref.Predefined >= 0) {
+      scan.Seen[ref.Predefined].Include(cfNamed);
+      scan.Marked |= 1u << ref.Predefined;
+      scan.Named |= 1u << ref.Predefined;
+    } else if (ref.Code < 0x10000) {
+      const char16_t ch = static_cast<char16_t>(ref.Code);
+      if (ch == u'\t' || ch == u'\n' || ch == u'\r') scan.Breaks.Include(ref.Form);
+      for (int e = 0; e < kPredefinedCount; ++e)
+        if (kPredefinedChars[e] == ch) {
+          scan.Seen[e].Include(ref.Form);
+          scan.Marked |= 1u << e;
+        }
+    }
+    if (build) {
+      if (!scan.Expanded) {
+        textScratch_.clear();
+        scan.Expanded = true;
+      }
+      textScratch_.append(b + plainFrom, i - plainFrom);
+      if (ref.Code >= 0x10000) {
+        textScratch_.push_back(static_cast<char16_t>(0xD800 + ((ref.Code - 0x10000) >> 10)));
+        textScratch_.push_back(static_cast<char16_t>(0xDC00 + ((ref.Code - 0x10000) & 0x3FF)));
+      } else {
+        textScratch_.push_back(static_cast<char16_t>(ref.Code));
+      }
+    }
+    i += ref.Length;
+    plainFrom = i;
+  }
+  scan.End = i;
+  std::size_t last = i;
+  if (trim)
+    while (last > first && IsSpace(b[last - 1])) --last;
+  scan.Last = last;
+  // The trailing white space is plain: it lies after the last reference.
+  if (scan.Expanded) textScratch_.append(b + plainFrom, last - plainFrom);
+  return tsDone;
+}
+
+void TGsXmlReader::CommitMarks(const TextScan& scan) {
+  TGsXmlEntities& entities = file_.Entities;
+  for (unsigned marked = scan.Marked; marked; marked &= marked - 1) {
+    const int e = __builtin_ctz(marked);
+    entities.SeenForms[e] = entities.SeenForms[e] | scan.Seen[e];
+    entities.OutputForms[e] = HighestForm(entities.SeenForms[e]);
+  }
+  for (unsigned named = scan.Named; named; named &= named - 1) entities.predefined_[__builtin_ctz(named)]->Used = true;
+}
+
+// Text in the buffer that holds references the one pass does not replace.
+// nonSpace is the first unit of the run that is not white space.
+bool TGsXmlReader::ReadCharDataInBuffer(TGsXmlTag* current, std::size_t nonSpace) {
+  const std::size_t end = FindIn(buf_, u'<', nonSpace, buf_.size());
   if (end == buf_.size()) return false;
   const TGsXmlEntityKinds spliced = file_.EntityKinds - TGsXmlEntityKinds{ekPredefined};
   if (!spliced.Empty()) {
@@ -1173,14 +1522,7 @@ bool TGsXmlReader::ReadPlainCharData(TGsXmlTag* current) {
   }
   const bool trim = file_.FormatOptions.Has(xfTrimText);
   const std::size_t start = pos_;
-  std::size_t first = start, last = end;
-  while (first < end && IsSpace(buf_[first])) ++first;
-  const std::u16string_view run(buf_.data() + start, end - start);
-  if (first == end) {
-    SetPendingSpace(run);
-    pos_ = end;
-    return true;
-  }
+  std::size_t first = nonSpace, last = end;
   if (!trim) {
     first = start;
   } else {
@@ -1202,6 +1544,16 @@ bool TGsXmlReader::ReadPlainCharData(TGsXmlTag* current) {
   TGsXmlText text;
   file_.Entities.ExpandTo(text, std::u16string_view(buf_.data() + first, last - first),
                           file_.EntityKinds & TGsXmlEntityKinds{ekPredefined}, &seen, &breaks);
+  PlaceText(current, start, first, last, end, std::move(text), seen, breaks);
+  return true;
+}
+
+// The text read from buf_[start, end) into current: first and last bound it
+// within the run's white space; text is its value with references replaced.
+void TGsXmlReader::PlaceText(TGsXmlTag* current, std::size_t start, std::size_t first, std::size_t last,
+                             std::size_t end, TGsXmlText text, const TGsXmlSeenForms& seen, TGsXmlCharForms breaks) {
+  const bool trim = file_.FormatOptions.Has(xfTrimText);
+  const std::u16string_view run(buf_.data() + start, end - start);
   pos_ = end;
   // White space a reference wrote is cut from the ends too, into the space
   // fields: a "&#13;" before a text's last line break is not lost.
@@ -1217,7 +1569,7 @@ bool TGsXmlReader::ReadPlainCharData(TGsXmlTag* current) {
     trailingSpace = trailingCut;
     text = cut;
   }
-  if (text.empty() || (!current && Streaming())) return true;
+  if (text.empty() || (!current && Streaming())) return;
   if (current && current->ChildCount() == 0) {
     // Most text is an element's only content and moves into the element at
     // its end tag; it waits here instead of becoming a node first.
@@ -1228,7 +1580,7 @@ bool TGsXmlReader::ReadPlainCharData(TGsXmlTag* current) {
     pendingText_.TrailingSpace = trailingSpace;
     std::copy(std::begin(seen), std::end(seen), std::begin(pendingText_.SeenForms));
     pendingText_.BreakForms = breaks;
-    return true;
+    return;
   }
   auto node = std::make_unique<TGsXmlTag>(WideString(), xnText);
   node->Value = std::move(text);
@@ -1238,7 +1590,6 @@ bool TGsXmlReader::ReadPlainCharData(TGsXmlTag* current) {
   node->BreakForms = breaks;
   if (current) current->HasText = true;
   AddNode(std::move(node), current);
-  return true;
 }
 
 void TGsXmlReader::FlushPendingTextNode() {
@@ -1593,7 +1944,7 @@ void TGsXmlReader::ReadNodes(TGsXmlTag* parent) {
           e->BreakForms = child->BreakForms;
           e->DeleteChild(0);
         } else if (e->ChildCount() == 0 && e->Value.empty() && hasPendingSpace_) {
-          e->Value = SpaceText(pendingSpace_);
+          e->Value = SpaceText(pendingSpaceView_);
           DropPendingSpace();
         }
         if (e->ChildCount() >= kIndexedFrom && !siblingIndex_.empty()) EraseSiblingIndex(e);
@@ -1605,7 +1956,37 @@ void TGsXmlReader::ReadNodes(TGsXmlTag* parent) {
         return;
       }
     } else {
-      auto node = std::make_unique<TGsXmlTag>();
+      // A node handed to the event handler is made in memory the reader
+      // keeps for the next one and ended in place; any other goes into the
+      // tree.
+      const bool handed = file_.OnTag && !parent;
+      // Owns the node until it is in the tree or its event is over.
+      struct NodeHolder {
+        TGsXmlReader& reader;
+        const bool handed;
+        TGsXmlTag* node = nullptr;
+        ~NodeHolder() {
+          if (!node) return;
+          if (!handed) {
+            delete node;
+            return;
+          }
+          node->~TGsXmlTag();
+          reader.ReturnTagMemory(node);
+        }
+      } holder{*this, handed};
+      if (handed) {
+        void* memory = TakeTagMemory();
+        try {
+          holder.node = ::new (memory) TGsXmlTag();
+        } catch (...) {
+          ReturnTagMemory(memory);
+          throw;
+        }
+      } else {
+        holder.node = new TGsXmlTag();
+      }
+      TGsXmlTag* const node = holder.node;
       node->Name = ReadSharedName();
       node->Parent = current();
       node->SetInnerSpace(SkipSpace());
@@ -1615,12 +1996,13 @@ void TGsXmlReader::ReadNodes(TGsXmlTag* parent) {
         std::size_t gt = FindFrom(buf_, u'>', pos_);
         pos_ = gt == WideString::npos ? buf_.size() : gt + 1;
       } else {
-        std::size_t gt = FindFrom(buf_, u'>', pos_);
+        // The attributes mostly end at the '>' itself.
+        std::size_t gt = pos_ < buf_.size() && buf_[pos_] == u'>' ? pos_ : FindFrom(buf_, u'>', pos_);
         pos_ = gt == WideString::npos ? buf_.size() : gt + 1;
         if (++openNames_ > xml_limits::kMaxElementDepth)
           throw Exception(SXmlNestingTooDeep, {xml_limits::kMaxElementDepth});
       }
-      if (file_.OnTag && !parent) {
+      if (handed) {
         DropPendingSpace();
         // The node is the handler's for the length of its event: whatever
         // the reader still holds of it (text waiting for its end tag) goes
@@ -1635,14 +2017,14 @@ void TGsXmlReader::ReadNodes(TGsXmlTag* parent) {
             reader.contentRead_ = savedRead;
           }
         } release{*this, currentTag_, contentRead_};
-        currentTag_ = node.get();
+        currentTag_ = node;
         contentRead_ = node->Kind != xnElement;
         TGsXmlTagAction action = taSkip;
         file_.OnTag(file_, *node, action);
         RefreshGlobalCancel();
         if (action == taParse && !contentRead_) {
           contentRead_ = true;
-          ReadNodes(node.get());
+          ReadNodes(node);
         }
         if (action == taStop) {
           FlushPendingText();
@@ -1651,9 +2033,9 @@ void TGsXmlReader::ReadNodes(TGsXmlTag* parent) {
         }
       } else {
         const bool element = node->Kind == xnElement;
-        TGsXmlTag* raw = node.get();
-        AddNode(std::move(node), current());
-        if (element) stack.push_back(raw);
+        holder.node = nullptr;
+        AddNode(std::unique_ptr<TGsXmlTag>(node), current());
+        if (element) stack.push_back(node);
       }
     }
     DropPendingSpace();

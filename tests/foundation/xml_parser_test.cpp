@@ -902,5 +902,243 @@ TEST(XmlParser, EndTagsInEveryForm) {
   EXPECT_NE(ErrorOf("<r><a>x</a\n<b>></r>").find("Invalid XML file"), std::string::npos);
 }
 
+// The forms each predefined character was read in, e.g. "<:DN" for a '<'
+// read as a decimal reference and by name; empty ones left out.
+std::string FormsOf(const TGsXmlSeenForms& seen) {
+  std::string out;
+  const char chars[] = {'&', '\'', '"', '>', '<'};
+  for (int e = 0; e < kPredefinedCount; ++e) {
+    if (seen[e].Empty()) continue;
+    if (!out.empty()) out += ' ';
+    out += chars[e];
+    out += ':';
+    for (TGsXmlCharForm form : {cfPlain, cfDecimal, cfHex, cfNamed})
+      if (seen[e].Has(form)) out += "PDHN"[form];
+  }
+  return out;
+}
+
+std::string BreaksOf(TGsXmlCharForms breaks) {
+  std::string out;
+  for (TGsXmlCharForm form : {cfPlain, cfDecimal, cfHex, cfNamed})
+    if (breaks.Has(form)) out += "PDHN"[form];
+  return out;
+}
+
+// Text with the predefined and character references, read in one pass:
+// the value, the white space cut around it (also white space a reference
+// wrote), the forms noted for the text and for the document, in the tree
+// and between handed elements alike.
+TEST(XmlParser, TextReferencesInOnePass) {
+  struct Case {
+    const char* text;
+    bool trim;
+    const char16_t* value;
+    const char* leading;
+    const char* trailing;
+    const char* forms;
+    const char* breaks;
+  } cases[] = {
+      {"x &amp; y", true, u"x & y", "", "", "&:N", ""},
+      {"  &lt;b&gt;  ", true, u"<b>", "  ", "  ", ">:N <:N", ""},
+      {"&#60;&#x3C;&lt;", true, u"<<<", "", "", "<:DHN", ""},
+      {"say \"hi\", it's > 1", true, u"say \"hi\", it's > 1", "", "", "':P \":P >:P", ""},
+      {"a&amp;b&quot;c&apos;d", true, u"a&b\"c'd", "", "", "&:N ':N \":N", ""},
+      {"&amp;", true, u"&", "", "", "&:N", ""},
+      {"&#x1F600;x&#128512;", true, u"\U0001F600x\U0001F600", "", "", "", ""},
+      {" &#9;x&#10; ", true, u"x", " \t", "\n ", "", "D"},
+      {"&#xD;&#13;x", true, u"x", "\r\r", "", "", "DH"},
+      {" x&#32;", true, u"x", " ", " ", "", ""},
+      {"&#38;&#x26;", true, u"&&", "", "", "&:DH", ""},
+      {"  a &amp; b  ", false, u"  a & b  ", "", "", "&:N", ""},
+      {" \t&#60; ", false, u" \t< ", "", "", "<:D", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    // A text before it leaves a longer expansion behind in the reader.
+    const std::string doc = std::string("<r><p>a much longer text &amp; its reference</p><a>") + c.text + "</a></r>";
+    TGsXmlFormatOptions options;
+    if (c.trim) options = {xfTrimText};
+    auto f = Parse(doc, options);
+    ASSERT_NE(f->Root, nullptr);
+    ASSERT_EQ(f->Root->ChildCount(), 2);
+    const TGsXmlTag* a = f->Root->GetChild(1);
+    EXPECT_EQ(a->Value, WideString(c.value));
+    EXPECT_EQ(U8(a->LeadingSpace()), c.leading);
+    EXPECT_EQ(U8(a->TrailingSpace()), c.trailing);
+    EXPECT_EQ(FormsOf(a->SeenForms), c.forms);
+    EXPECT_EQ(BreaksOf(a->BreakForms), c.breaks);
+
+    // Between handed elements the text is dropped, its forms still noted
+    // for the document.
+    TGsXmlFile events;
+    events.FormatOptions = options;
+    events.OnTag = [](TGsXmlFile&, TGsXmlTag&, TGsXmlTagAction&) {};
+    ASSERT_TRUE(events.LoadFromString(doc));
+    EXPECT_EQ(FormsOf(events.Entities.SeenForms), FormsOf(f->Entities.SeenForms));
+    for (int e = 0; e < kPredefinedCount; ++e) EXPECT_EQ(events.Entities.OutputForms[e], f->Entities.OutputForms[e]);
+  }
+}
+
+// A character reference may name any character XML allows in a document
+// read back, control characters too.
+TEST(XmlParser, ControlCharacterReferences) {
+  auto f = Parse("<r>&#0;&#1;x&#x1F;</r>");
+  EXPECT_EQ(f->Root->Value, WideString(u"\u0000\u0001x\u001F", 4));
+}
+
+// References the one pass leaves alone (entities other than the five,
+// malformed or invalid ones) are read the longer way, whatever simple
+// references stand beside them.
+TEST(XmlParser, TextReferencesBesideOtherEntities) {
+  const std::string dtd = "<!DOCTYPE r [<!ENTITY e \"E&#62;\">]>";
+  struct Case {
+    std::string doc;
+    const char16_t* value;  // null: the error
+    const char* error;
+  } cases[] = {
+      {dtd + "<r>&lt;&e;&gt;</r>", u"<E>>", ""},
+      {dtd + "<r>&e;&amp;</r>", u"E>&", ""},
+      {"<!DOCTYPE r SYSTEM \"x.dtd\"><r>&lt;&ext;&#62;</r>", u"<&ext;>", ""},
+      {"<r>&amp;\n&#xD800;</r>", nullptr,
+       "XML error in line 2\rCharacter reference \"&#xD800;\" does not name a valid character"},
+      {"<r>&lt;&unknown;</r>", nullptr,
+       "Entity \"&unknown;\" is unknown. Use plain characters (e.g. \"A\") or numeric entities (e.g. \"&#65;\" or "
+       "\"&#x41;\")."},
+      {"<r>&#65&lt;</r>", nullptr, "XML error in line 1\r'65&lt' is not a valid integer value"},
+      {"<r>&gt;&#x;</r>", nullptr, "XML error in line 1\r'$' is not a valid integer value"},
+      {"<r>&lt;&#xFDD0;</r>", nullptr,
+       "XML error in line 1\rCharacter reference \"&#xFDD0;\" does not name a valid character"},
+      // A name the text ends without its ';' is still read.
+      {"<r>x&amp</r>", u"x&", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.doc);
+    for (bool events : {false, true}) {
+      TGsXmlFile f;
+      if (events) f.OnTag = [](TGsXmlFile&, TGsXmlTag&, TGsXmlTagAction& action) { action = taParse; };
+      WideString value;
+      if (events) {
+        f.OnTag = [&](TGsXmlFile& sender, TGsXmlTag&, TGsXmlTagAction&) { value = sender.CurrentTag()->Value; };
+      }
+      const std::string error = ErrorOf(c.doc, &f);
+      if (!c.value) {
+        EXPECT_EQ(error, c.error);
+        continue;
+      }
+      ASSERT_EQ(error, "no error");
+      EXPECT_EQ(events ? value : WideString(f.Root->Value), WideString(c.value));
+    }
+  }
+}
+
+// An element of white space alone takes the run as its value, also when a
+// read of input falls between the run and its end tag.
+TEST(XmlParser, WhiteSpaceValueAcrossAReadOfInput) {
+  // Input is read in blocks of 256 KiB and decoded up to the last '<' read
+  // so far: a long text after "<b>" near the end of a block makes the
+  // decoded text end right after "</a>", and the end tag needs the next
+  // read, which (the text being longer than all read before) moves the
+  // decoded text to new memory.
+  std::string doc = "<r>";
+  for (std::size_t block = 2; block <= 4; ++block) {
+    const std::size_t cut = block * 256 * 1024 - 100;
+    while (doc.size() + 10 < cut) doc += "<c>t</c>\n";
+    doc += "<a> \t </a><b>" + std::string(block * 512 * 1024, 'x') + "</b>";
+  }
+  doc += "</r>";
+  for (const TGsXmlFormatOptions options : {TGsXmlFormatOptions{xfTrimText}, TGsXmlFormatOptions{}}) {
+    auto f = Parse(doc, options);
+    ASSERT_NE(f->Root, nullptr);
+    int found = 0;
+    for (int i = 0; i < f->Root->ChildCount(); ++i) {
+      const TGsXmlTag* a = f->Root->GetChild(i);
+      if (a->Name != u"a") continue;
+      ++found;
+      EXPECT_EQ(U8(a->Value), " \t ") << "element " << i;
+    }
+    EXPECT_EQ(found, 3);
+  }
+}
+
+// Attribute values: a reference or a character whose form is noted goes
+// through the expansion; a plain value is taken as it stands, its plain
+// breaks noted.
+TEST(XmlParser, AttributeValuesInOnePass) {
+  struct Case {
+    const char* tag;
+    TGsXmlFormatOptions options;
+    const char16_t* value;
+    const char* forms;
+    const char* breaks;
+    const char* leading;
+  } cases[] = {
+      {"<a v=\"plain\"/>", {xfTrimText}, u"plain", "", "", ""},
+      {"<a v=\"x&#10;y\"/>", {xfTrimText}, u"x\ny", "", "D", ""},
+      {"<a v=\"x\ty\"/>", {xfTrimText}, u"x\ty", "", "P", ""},
+      {"<a v='say \"hi\"'/>", {xfTrimText}, u"say \"hi\"", "\":P", "", ""},
+      {"<a v=\"it's\"/>", {xfTrimText}, u"it's", "':P", "", ""},
+      {"<a v=\"1 &lt; 2 > 0\"/>", {xfTrimText}, u"1 < 2 > 0", ">:P <:N", "", ""},
+      {"<a v=\"  x  \"/>", {xfTrimText}, u"x", "", "", ""},
+      {"<a v=\"  x  \"/>", {xfTrimText, xfKeepWhiteSpace}, u"x", "", "", "  "},
+      {"<a v=\"  x  \"/>", {}, u"  x  ", "", "", ""},
+      {"<a v=\"\"/>", {xfTrimText}, u"", "", "", ""},
+      {"<a v=x1x/>", {xfTrimText}, u"1", "", "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tag);
+    auto f = Parse(c.tag, c.options);
+    ASSERT_NE(f->Root, nullptr);
+    ASSERT_EQ(f->Root->Attributes.Count(), 1);
+    const TGsXmlAttribute* v = f->Root->Attributes.GetItem(0);
+    EXPECT_EQ(v->Value, WideString(c.value));
+    EXPECT_EQ(FormsOf(v->SeenForms), c.forms);
+    EXPECT_EQ(BreaksOf(v->BreakForms), c.breaks);
+    EXPECT_EQ(U8(v->LeadingSpace()), c.leading);
+  }
+}
+
+// Each handed element starts afresh: nothing of the element handed before
+// it (attributes, value, children read through taParse) is left.
+TEST(XmlParser, EventModeHandsEachElementAfresh) {
+  struct Seen {
+    std::string name;
+    int attributes;
+    std::string value;
+    int children;
+    bool empty;
+  };
+  std::vector<Seen> seen;
+  TGsXmlFile f;
+  f.OnTag = [&](TGsXmlFile&, TGsXmlTag& tag, TGsXmlTagAction& action) {
+    if (tag.Name == u"a") action = taParse;
+    seen.push_back({U8(tag.Name), tag.Attributes.Count(), U8(tag.Value), tag.ChildCount(), tag.Kind == xnEmptyElement});
+  };
+  ASSERT_TRUE(f.LoadFromString("<r><a x=\"1\" y=\"2\">t<b z=\"3\"/>u</a><c/><d>v</d><a q=\"4\">w</a></r>"));
+  ASSERT_EQ(seen.size(), 5u);
+  EXPECT_EQ(seen[1].name, "a");
+  EXPECT_EQ(seen[1].attributes, 2);
+  EXPECT_EQ(seen[2].name, "c");
+  EXPECT_EQ(seen[2].attributes, 0);
+  EXPECT_EQ(seen[2].value, "");
+  EXPECT_EQ(seen[2].children, 0);
+  EXPECT_TRUE(seen[2].empty);
+  EXPECT_EQ(seen[3].name, "d");
+  EXPECT_EQ(seen[3].children, 0);
+  EXPECT_FALSE(seen[3].empty);
+  EXPECT_EQ(seen[4].attributes, 1);
+
+  // A handler that throws ends the read; the next read works as before.
+  int count = 0;
+  f.OnTag = [&](TGsXmlFile&, TGsXmlTag& tag, TGsXmlTagAction&) {
+    if (++count == 2) throw Exception(u"stop");
+    EXPECT_EQ(tag.Attributes.Count(), 0);
+  };
+  EXPECT_THROW(f.LoadFromString("<r><a x=\"1\"/><b/></r>"), Exception);
+  count = 10;
+  EXPECT_TRUE(f.LoadFromString("<r><a/><b/></r>"));
+  EXPECT_EQ(count, 13);
+}
+
 }  // namespace
 }  // namespace gs
