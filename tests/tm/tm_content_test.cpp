@@ -424,7 +424,9 @@ TEST_P(ContentTest, AStemRowRefusedAtTheCommitCostsOnlyItsPair) {
       for (const auto& [native, translation] : pairs) {
         const bool added = tm_->AddTranslation(native, translation, document_.get(), "de", tmsQA, -1);
         // A batch learns of the refusal only when it commits.
-        if (!batch) EXPECT_EQ(added, native != refused);
+        if (!batch) {
+          EXPECT_EQ(added, native != refused);
+        }
       }
       if (batch) engine.EndBatch();
       ASSERT_EQ(errors_.size(), 1u);
@@ -435,8 +437,11 @@ TEST_P(ContentTest, AStemRowRefusedAtTheCommitCostsOnlyItsPair) {
       EXPECT_EQ(Rows(tiStem), stems);
       EXPECT_EQ(Rows(tiStemLink), links);
       EXPECT_TRUE(Lookup(refused, 1.0).empty());
-      for (const auto& [native, translation] : pairs)
-        if (native != refused) EXPECT_EQ(Lookup(native, 1.0).size(), 1u) << WideToUtf8(native);
+      for (const auto& [native, translation] : pairs) {
+        if (native != refused) {
+          EXPECT_EQ(Lookup(native, 1.0).size(), 1u) << WideToUtf8(native);
+        }
+      }
       // Kept for good.
       tm_.reset();
       TSqliteConnection raw((folder_ / kSqliteDatabaseFile).string(), false);

@@ -30,9 +30,9 @@ bool SameTextIgnoringCase(const WideString& a, const WideString& b) {
   return true;
 }
 
-void Bind(TGsQuery& q, const TGsValues& values) {
+void Bind(TGsQuery& q, TGsValues values) {
   for (std::size_t i = 0; i < values.size() && static_cast<int>(i) < q.ParamCount(); ++i)
-    q.Param(static_cast<int>(i)).Value = values[i];
+    q.Param(static_cast<int>(i)).Value = std::move(values[i]);
 }
 
 }  // namespace
