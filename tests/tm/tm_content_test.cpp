@@ -383,6 +383,74 @@ TEST_P(ContentTest, ARefusedPairLeavesNothingAndCostsNoOtherPair) {
 }
 
 
+// A batch writes its stem rows when it commits. A row refused then undoes
+// the batch, and its pairs are added again one by one: the refused pair is
+// reported and leaves nothing behind, and every other pair is kept, with
+// the rows it gives when added alone.
+TEST_P(ContentTest, AStemRowRefusedAtTheCommitCostsOnlyItsPair) {
+  if (std::string(GetParam()) != "Local") GTEST_SKIP() << "batches and the refusing trigger are the embedded engine's";
+  const std::pair<const char16_t*, const char16_t*> pairs[] = {
+      {u"Open the configuration file", u"Konfigurationsdatei \u00f6ffnen"},
+      {u"Printing every page now", u"Alle Seiten drucken"},
+      {u"Closing the main window", u"Hauptfenster schlie\u00dfen"},
+      {u"Saving document changes", u"\u00c4nderungen speichern"},
+      {u"Deleting selected entries", u"Eintr\u00e4ge l\u00f6schen"},
+  };
+  const WideString refused = u"Closing the main window";
+  Open(false);
+  for (const auto& [native, translation] : pairs)
+    if (native != refused) Add(native, translation);
+  const int segments = Rows(tiSegment), segmentLinks = Rows(tiSegmentLink), sets = Rows(tiSegmentStem),
+            stems = Rows(tiStem), links = Rows(tiStemLink);
+  tm_.reset();
+
+  // The links to a stem of the refused native only, and in another round
+  // its stem set itself, are refused.
+  const char* triggers[] = {
+      "CREATE TRIGGER REFUSE BEFORE INSERT ON GSSTEMLINK WHEN NEW.STEMID IN "
+      "(SELECT ID FROM GSSTEM WHERE DATA LIKE 'window%') BEGIN SELECT RAISE(ABORT, 'refused'); END",
+      "CREATE TRIGGER REFUSE BEFORE INSERT ON GSSEGMENTSTEM WHEN NEW.DATA LIKE '%window%' "
+      "BEGIN SELECT RAISE(ABORT, 'refused'); END"};
+  for (const char* trigger : triggers)
+    for (const int batch : {0, 2, 10}) {
+      SCOPED_TRACE(std::string(trigger).substr(0, 50) + ", pairs per commit " + std::to_string(batch));
+      std::string why;
+      ASSERT_TRUE(Fresh(&why)) << why;
+      Open(false);
+      auto& engine = dynamic_cast<TDatabaseTranslationMemory&>(*tm_);
+      tm_->GetDatabase()->ExecuteSQL(trigger);
+      errors_.clear();
+      if (batch) engine.BeginBatch(batch);
+      for (const auto& [native, translation] : pairs) {
+        const bool added = tm_->AddTranslation(native, translation, document_.get(), "de", tmsQA, -1);
+        // A batch learns of the refusal only when it commits.
+        if (!batch) {
+          EXPECT_EQ(added, native != refused);
+        }
+      }
+      if (batch) engine.EndBatch();
+      ASSERT_EQ(errors_.size(), 1u);
+      EXPECT_NE(errors_[0].find(u"refused"), WideString::npos) << WideToUtf8(errors_[0]);
+      EXPECT_EQ(Rows(tiSegment), segments);
+      EXPECT_EQ(Rows(tiSegmentLink), segmentLinks);
+      EXPECT_EQ(Rows(tiSegmentStem), sets);
+      EXPECT_EQ(Rows(tiStem), stems);
+      EXPECT_EQ(Rows(tiStemLink), links);
+      EXPECT_TRUE(Lookup(refused, 1.0).empty());
+      for (const auto& [native, translation] : pairs) {
+        if (native != refused) {
+          EXPECT_EQ(Lookup(native, 1.0).size(), 1u) << WideToUtf8(native);
+        }
+      }
+      // Kept for good.
+      tm_.reset();
+      TSqliteConnection raw((folder_ / kSqliteDatabaseFile).string(), false);
+      auto count = raw.Prepare("SELECT COUNT(*) FROM GSSEGMENT");
+      ASSERT_TRUE(count->Step());
+      EXPECT_EQ(count->ColumnInt64(0), segments);
+    }
+}
+
 // The embedded engine writes a pair's rows through statements of its own:
 // each stored value, with its kind, is the one the table dataset writes
 // for the same row.

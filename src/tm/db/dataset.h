@@ -57,6 +57,8 @@ class TGsValue {
   std::int64_t AsInteger() const;  // NULL 0, text parsed, float truncated
   double AsFloat() const;
   std::string AsText() const;  // NULL empty, numbers in decimal
+  // The bytes of a text or blob, without a copy (empty for other kinds).
+  const std::string& Bytes() const { return bytes_; }
   bool operator==(const TGsValue& o) const;
 
  private:

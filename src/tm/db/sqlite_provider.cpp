@@ -22,8 +22,8 @@ void BindValue(TSqliteStatement& st, int index, const TGsValue& v) {
     case TGsValue::vkNull: st.BindNull(index); break;
     case TGsValue::vkInteger: st.BindInt64(index, v.AsInteger()); break;
     case TGsValue::vkFloat: st.BindDouble(index, v.AsFloat()); break;
-    case TGsValue::vkText: st.BindText(index, v.AsText()); break;
-    case TGsValue::vkBlob: st.BindBlob(index, v.AsText()); break;
+    case TGsValue::vkText: st.BindText(index, v.Bytes()); break;
+    case TGsValue::vkBlob: st.BindBlob(index, v.Bytes()); break;
   }
 }
 
@@ -398,13 +398,14 @@ class TSqliteQuery : public TGsQuery, public TSqliteDataSetLink {
     }
     if (!statement_) throw GsDBException(SDbNotConnected);
     statement_->Reset();
-    statement_->ClearBindings();
+    // Every parameter is bound again, so none keeps an older value.
     for (std::size_t i = 0; i < params_.size(); ++i) {
       const TGsParam& p = params_[i];
-      TGsValue v = p.Value;
+      const TGsValue& v = p.Value;
       if (!v.IsNull() && (p.DataType == ftInteger || p.DataType == ftSmallint) && v.GetKind() != TGsValue::vkInteger)
-        v = TGsValue::Integer(v.AsInteger());
-      BindValue(*statement_, static_cast<int>(i + 1), v);
+        BindValue(*statement_, static_cast<int>(i + 1), TGsValue::Integer(v.AsInteger()));
+      else
+        BindValue(*statement_, static_cast<int>(i + 1), v);
     }
   }
   void Show() {

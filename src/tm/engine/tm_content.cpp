@@ -7,6 +7,7 @@
 #include "foundation/char_utils.h"
 #include "platform/format.h"
 #include "platform/unicode.h"
+#include "platform/unicode_case.h"
 #include "tm/db/server_provider.h"
 #include "tm/engine/tm_database.h"
 #include "tm/engine/tm_engine_strings.h"
@@ -29,9 +30,9 @@ bool SameTextIgnoringCase(const WideString& a, const WideString& b) {
   return true;
 }
 
-void Bind(TGsQuery& q, const TGsValues& values) {
+void Bind(TGsQuery& q, TGsValues values) {
   for (std::size_t i = 0; i < values.size() && static_cast<int>(i) < q.ParamCount(); ++i)
-    q.Param(static_cast<int>(i)).Value = values[i];
+    q.Param(static_cast<int>(i)).Value = std::move(values[i]);
 }
 
 }  // namespace
@@ -114,6 +115,8 @@ bool TDatabaseTranslationMemory::Search(const WideString& text, TTmFuzzyType mat
                                         bool stopOnPerfect) {
   if (IsMapping()) throw TmException(STmRemapping);
   if (!CheckRight(tmrRead)) return false;
+  // The stem tables hold the open batch's rows too.
+  WriteBatchRows();
   int exact = -1, fallback = -1;
   if (!ResolveLanguageIds(Language, exact, fallback)) return false;
   if ((Options & tmoFuzzy) && !Segmenter()) InitLanguageTools(Language);
@@ -292,7 +295,7 @@ std::unique_ptr<TGsQuery> TDatabaseTranslationMemory::QueryFuzzyCandidates(const
                                                                           int languageId) {
   // The embedded engine answers the stem join itself: the segments whose
   // stem set shares a stem with the text.
-  WriteStemLinks();
+  WriteBatchRows();
   std::string ids;
   for (std::int32_t id : stemIds) ids += (ids.empty() ? "" : ",") + std::to_string(id);
   auto q = database_->CreateQuery(
@@ -376,8 +379,13 @@ int TDatabaseTranslationMemory::InsertStemRow(TTmStemObject& row, TGsQuery& look
 int TDatabaseTranslationMemory::GetStemId(const WideString& stem) {
   // Under a batch's write lock no other writer adds or deletes stems.
   const bool cached = inBatchPair_ && batchTransaction_;
-  if (cached)
+  if (cached) {
     if (auto it = batchStems_.find(stem); it != batchStems_.end()) return it->second;
+    if (auto it = unwrittenStemIds_.find(stem); it != unwrittenStemIds_.end()) {
+      batchStems_.emplace(stem, it->second);
+      return it->second;
+    }
+  }
   TGsQuery& q = CachedQuery("SELECT ID FROM GSSTEM WHERE DATA=:DATA COLLATE GSNOCASE");
   Bind(q, {TGsValue::Wide(stem)});
   int id = FoundId(q);
@@ -385,21 +393,35 @@ int TDatabaseTranslationMemory::GetStemId(const WideString& stem) {
     auto row = CreateTmObject<TTmStemObject>();
     row->Data = stem;
     row->Id = NextId("GSSTEM");
-    id = InsertStemRow(*row, q);
+    if (DefersRows() && InsertsDirectly(*row)) {
+      id = row->Id;
+      unwrittenStems_.emplace_back(id, stem);
+      unwrittenStemIds_.emplace(stem, id);
+    } else {
+      id = InsertStemRow(*row, q);
+    }
   }
   if (cached) batchStems_.emplace(stem, id);
   return id;
 }
 
 int TDatabaseTranslationMemory::GetSegmentStemId(const WideString& stemKey) {
+  const bool deferred = DefersRows();
+  if (deferred)
+    if (auto it = unwrittenSetIds_.find(stemKey); it != unwrittenSetIds_.end()) return it->second;
   TGsQuery& q = CachedQuery("SELECT ID FROM GSSEGMENTSTEM WHERE DATA=:DATA COLLATE GSNOCASE");
   Bind(q, {TGsValue::Wide(stemKey)});
   if (const int id = FoundId(q); id >= 0) return id;
   auto set = CreateTmObject<TTmSegmentStemObject>();
   set->Data = stemKey;
   set->Id = NextId("GSSEGMENTSTEM");
-  // The writer whose set won links its stems.
-  if (const int id = InsertStemRow(*set, q); id != set->Id) return id;
+  if (deferred && InsertsDirectly(*set)) {
+    unwrittenSets_.emplace_back(set->Id, stemKey);
+    unwrittenSetIds_.emplace(stemKey, set->Id);
+  } else if (const int id = InsertStemRow(*set, q); id != set->Id) {
+    // The writer whose set won links its stems.
+    return id;
+  }
   // The set is new, so its only links are the ones made here; stems that
   // differ only in case share a row and are linked once. Stems are added in
   // one order by every writer, so two writers adding overlapping stems wait
@@ -423,8 +445,67 @@ int TDatabaseTranslationMemory::GetSegmentStemId(const WideString& stemKey) {
 // Elsewhere the links are written at once.
 void TDatabaseTranslationMemory::LinkStems(const std::vector<int>& stemIds, int setId) {
   for (int stemId : stemIds) pendingLinks_.emplace_back(stemId, setId);
-  if (inBatchPair_ && batchTransaction_) return;
+  if (DefersRows()) return;
   WriteStemLinks();
+}
+
+bool TDatabaseTranslationMemory::TNoCaseLess::operator()(const WideString& a, const WideString& b) const {
+  // The order of the collation GSNOCASE: texts that differ within ASCII are
+  // told apart at once, any other pair by full case folding.
+  const std::size_t common = std::min(a.size(), b.size());
+  for (std::size_t i = 0; i < common; ++i) {
+    char16_t ca = a[i], cb = b[i];
+    if ((ca | cb) >= 0x80) return CompareTextNoCase(a, b) < 0;
+    if (static_cast<unsigned>(ca - u'A') < 26u) ca = static_cast<char16_t>(ca + 32);
+    if (static_cast<unsigned>(cb - u'A') < 26u) cb = static_cast<char16_t>(cb + 32);
+    if (ca != cb) return ca < cb;
+  }
+  return a.size() < b.size();
+}
+
+void TDatabaseTranslationMemory::WriteBatchRows() {
+  if (unwrittenLinksFrom_ >= pendingLinks_.size() && unwrittenSegmentLinks_.empty() && unwrittenSets_.empty() &&
+      unwrittenStems_.empty())
+    return;
+  try {
+    WriteUnwrittenRows();
+  } catch (const Exception&) {
+    if (inBatchPair_ || recovering_ || !batchTransaction_) throw;
+    RecoverBatch();
+  }
+}
+
+void TDatabaseTranslationMemory::WriteUnwrittenRows() {
+  if (!unwrittenSegmentLinks_.empty()) {
+    TGsValues values;
+    values.reserve(2 * unwrittenSegmentLinks_.size());
+    for (const auto& [document, segment] : unwrittenSegmentLinks_) {
+      values.push_back(TGsValue::Integer(document));
+      values.push_back(TGsValue::Integer(segment));
+    }
+    InsertRows("GSSEGMENTLINK", {"DOCUMENTID", "SEGMENTID"}, values);
+  }
+  for (auto* rows : {&unwrittenSets_, &unwrittenStems_}) {
+    if (rows->empty()) continue;
+    TGsValues values;
+    values.reserve(2 * rows->size());
+    for (const auto& [id, data] : *rows) {
+      values.push_back(TGsValue::Integer(id));
+      values.push_back(TGsValue::Wide(data));
+    }
+    InsertRows(rows == &unwrittenSets_ ? "GSSEGMENTSTEM" : "GSSTEM", {"ID", "DATA"}, values);
+  }
+  WriteStemLinks();
+  DropUnwrittenRows();
+}
+
+void TDatabaseTranslationMemory::DropUnwrittenRows() {
+  unwrittenSegmentLinks_.clear();
+  unwrittenSegmentLinkKeys_.clear();
+  unwrittenSets_.clear();
+  unwrittenStems_.clear();
+  unwrittenSetIds_.clear();
+  unwrittenStemIds_.clear();
 }
 
 void TDatabaseTranslationMemory::WriteStemLinks() {
@@ -436,39 +517,76 @@ void TDatabaseTranslationMemory::WriteStemLinks() {
   unwrittenLinksFrom_ = pendingLinks_.size();
 }
 
-// The embedded engine takes links in statements of several rows, which
-// saves a statement run per link; the servers take one row each.
 void TDatabaseTranslationMemory::WriteStemLinkRows(TStemLinkIterator begin, TStemLinkIterator end) {
-  constexpr std::size_t kRowsPerStatement = 8;
-  const std::size_t perStatement = database_->GetDatabaseType() == dtDBISAM ? kRowsPerStatement : 1;
-  while (begin != end) {
-    const std::size_t rows = std::min(perStatement, static_cast<std::size_t>(end - begin));
-    std::string& sql = stemLinkInserts_[rows];
+  TGsValues values;
+  values.reserve(2 * static_cast<std::size_t>(end - begin));
+  for (; begin != end; ++begin) {
+    values.push_back(TGsValue::Integer(begin->first));
+    values.push_back(TGsValue::Integer(begin->second));
+  }
+  InsertRows("GSSTEMLINK", {"STEMID", "SEGMENTSTEMID"}, values);
+}
+
+// The embedded engine takes rows in statements of several rows, which
+// saves a statement run per row and lets each index take the rows that
+// follow each other in it without a search from its root; the servers
+// take one row each.
+void TDatabaseTranslationMemory::InsertRows(const char* table, const std::vector<const char*>& columns,
+                                            const TGsValues& values) {
+  constexpr std::size_t kRowsPerStatement = 16;
+  const bool embedded = database_->GetDatabaseType() == dtDBISAM;
+  // Only a batch's own transaction is undone whole whenever one of its
+  // statements fails.
+  const bool undoneWhole = embedded && batchTransaction_;
+  const std::size_t width = columns.size();
+  const std::size_t perStatement = embedded ? kRowsPerStatement : 1;
+  std::size_t at = 0;
+  while (at < values.size()) {
+    const std::size_t rows = std::min(perStatement, (values.size() - at) / width);
+    std::string& sql = rowInserts_[{std::string(table) + (undoneWhole ? "+" : ""), rows}];
     if (sql.empty()) {
-      sql = "INSERT INTO GSSTEMLINK (STEMID, SEGMENTSTEMID) VALUES ";
-      for (std::size_t r = 0; r < rows; ++r)
-        sql += (r ? ", " : "") + std::string("(:STEMID") + std::to_string(r) + ", :SET" + std::to_string(r) + ")";
+      sql = std::string(undoneWhole ? "INSERT OR FAIL INTO " : "INSERT INTO ") + table + " (";
+      for (std::size_t c = 0; c < width; ++c) sql += (c ? ", " : "") + std::string(columns[c]);
+      sql += ") VALUES ";
+      for (std::size_t r = 0; r < rows; ++r) {
+        sql += r ? ", (" : "(";
+        for (std::size_t c = 0; c < width; ++c)
+          sql += (c ? ", :" : ":") + std::string(columns[c]) + std::to_string(r);
+        sql += ")";
+      }
     }
     TGsQuery& add = CachedQuery(sql);
-    for (std::size_t r = 0; r < rows; ++r, ++begin) {
-      add.Param(static_cast<int>(2 * r)).Value = TGsValue::Integer(begin->first);
-      add.Param(static_cast<int>(2 * r + 1)).Value = TGsValue::Integer(begin->second);
-    }
+    for (std::size_t i = 0; i < rows * width; ++i) add.Param(static_cast<int>(i)).Value = values[at + i];
     add.ExecSQL();
+    at += rows * width;
   }
+}
+
+void TDatabaseTranslationMemory::AddSegmentLink(int documentId, int segmentId) {
+  if (DefersRows()) {
+    unwrittenSegmentLinks_.emplace_back(documentId, segmentId);
+    unwrittenSegmentLinkKeys_.emplace((static_cast<std::int64_t>(documentId) << 32) |
+                                          static_cast<std::uint32_t>(segmentId),
+                                      true);
+    return;
+  }
+  TGsQuery& add = CachedQuery("INSERT INTO GSSEGMENTLINK (DOCUMENTID, SEGMENTID) VALUES (:D, :S)");
+  Bind(add, {TGsValue::Integer(documentId), TGsValue::Integer(segmentId)});
+  add.ExecSQL();
 }
 
 void TDatabaseTranslationMemory::EnsureLinked(int documentId, int segmentId) {
   if (documentId < 0) return;
+  if (unwrittenSegmentLinkKeys_.count((static_cast<std::int64_t>(documentId) << 32) |
+                                      static_cast<std::uint32_t>(segmentId)))
+    return;
   TGsQuery& q = CachedQuery("SELECT COUNT(*) FROM GSSEGMENTLINK WHERE DOCUMENTID=:D AND SEGMENTID=:S");
   Bind(q, {TGsValue::Integer(documentId), TGsValue::Integer(segmentId)});
   q.Open();
   const bool present = q.Field(0).AsInteger() > 0;
   q.Close();
   if (present) return;
-  TGsQuery& add = CachedQuery("INSERT INTO GSSEGMENTLINK (DOCUMENTID, SEGMENTID) VALUES (:D, :S)");
-  Bind(add, {TGsValue::Integer(documentId), TGsValue::Integer(segmentId)});
-  add.ExecSQL();
+  AddSegmentLink(documentId, segmentId);
 }
 
 // On the embedded engine the pair's rows go in through prepared statements
@@ -520,11 +638,7 @@ int TDatabaseTranslationMemory::AddSegmentRow(int& node, int stemId, int documen
   if (node == -1) node = segment->Node;
   try {
     // A new segment has no link yet to look for.
-    if (documentId >= 0) {
-      TGsQuery& add = CachedQuery("INSERT INTO GSSEGMENTLINK (DOCUMENTID, SEGMENTID) VALUES (:D, :S)");
-      Bind(add, {TGsValue::Integer(documentId), TGsValue::Integer(segment->Id)});
-      add.ExecSQL();
-    }
+    if (documentId >= 0) AddSegmentLink(documentId, segment->Id);
   } catch (const Exception&) {
     // A missing link only hides the segment from its document's listing.
   }
@@ -597,6 +711,7 @@ bool TDatabaseTranslationMemory::AddPairToBatch(const TPair& pair) {
 void TDatabaseTranslationMemory::RecoverBatch() {
   std::vector<TPair> kept = std::move(batchLog_);
   DropPendingLinks(0);
+  DropUnwrittenRows();
   ForgetBatchState();
   try {
     database_->Rollback(std::move(batchTransaction_));
@@ -609,8 +724,13 @@ void TDatabaseTranslationMemory::RecoverBatch() {
   if (kept.empty()) return;
   batchTransaction_ = database_->StartTransaction();
   if (!batchTransaction_) return;
-  // Each kept pair again, in a savepoint of its own: the database took
-  // them once, so a refusal now is a new one, and costs only that pair.
+  // Each kept pair again, in a savepoint of its own, its rows written at
+  // once: a refusal costs only that pair.
+  struct TRecovering {
+    bool& flag;
+    explicit TRecovering(bool& f) : flag(f) { flag = true; }
+    ~TRecovering() { flag = false; }
+  } recovering(recovering_);
   for (const TPair& pair : kept) {
     const std::size_t links = pendingLinks_.size();
     database_->ExecuteSQL("SAVEPOINT GSADD");
@@ -733,6 +853,7 @@ std::unique_ptr<TGsQuery> TDatabaseTranslationMemory::OpenDocumentSegments(const
                                                                            std::uint8_t statusSet,
                                                                            TTmLockFilter lockFilter, bool, int) {
   if (!CheckRight(tmrRead)) return nullptr;
+  WriteBatchRows();
   std::string sql =
       "SELECT GSSEGMENT.ID,NODE,LANGID,DATA,NATIVE,STATUS,DATA_L,EDITORID,CHANGED,LOCKID,HOTKEY,DOCUMENTID FROM "
       "GSSEGMENT,GSSEGMENTLINK WHERE GSSEGMENTLINK.DOCUMENTID=" +
@@ -824,6 +945,8 @@ bool TDatabaseTranslationMemory::DeleteDocumentContent(int documentId, void* use
 
 bool TDatabaseTranslationMemory::DeleteRecord(TTmBaseObject& record, bool, void* userData,
                                               const TTmProgressCallback& callback) {
+  // What is deleted is read first: the open batch's rows are kept first.
+  CommitBatchBeforeOtherChange();
   if (auto* document = dynamic_cast<TTmDocumentObject*>(&record)) {
     if (!DeleteDocumentContent(document->Id, userData, callback)) return false;
     ExecuteBound("DELETE FROM GSDOCUMENT WHERE ID=:ID", {TGsValue::Integer(document->Id)});

@@ -211,7 +211,7 @@ bool TDatabaseTranslationMemory::Exists() {
 bool TDatabaseTranslationMemory::IsConnected() const { return database_ && database_->IsConnected() && open_; }
 
 TGsTableDataSet& TDatabaseTranslationMemory::TableDataSet(const std::string& tableName) {
-  WriteStemLinks();
+  WriteBatchRows();
   TGsTableDataSet* ds = tables_.Find(tableName);
   if (!ds) {
     tables_.Add(tableName, database_->CreateTableDataSet(tableName, false));
@@ -224,12 +224,12 @@ TGsTableDataSet& TDatabaseTranslationMemory::TableDataSet(const std::string& tab
 TGsTableDataSet* TDatabaseTranslationMemory::FindDataSet(const std::string& tableName) {
   if (!CheckRight(tmrRead)) return nullptr;
   // What the caller reads holds the open batch's links too.
-  WriteStemLinks();
+  WriteBatchRows();
   return tables_.Find(tableName);
 }
 
 TGsQuery* TDatabaseTranslationMemory::NamedQuery(const std::string& name) {
-  WriteStemLinks();
+  WriteBatchRows();
   auto it = queries_.find(name);
   return it == queries_.end() ? nullptr : it->second.get();
 }
@@ -385,11 +385,13 @@ std::pair<std::int64_t, std::int64_t> TDatabaseTranslationMemory::WriteMark() {
 }
 
 void TDatabaseTranslationMemory::CommitBatch(bool keepCaches) {
+  // A refused row undoes the batch here and its pairs are added again one
+  // by one; what the database takes of them is committed.
+  if (batchTransaction_) WriteBatchRows();
   TGsTransactionPtr t = std::move(batchTransaction_);
   ForgetBatchState(keepCaches);
   if (!t) return;
   try {
-    WriteStemLinks();
     database_->Commit(std::move(t));
     if (keepCaches) {
       batchMark_ = WriteMark();
@@ -398,6 +400,7 @@ void TDatabaseTranslationMemory::CommitBatch(bool keepCaches) {
   } catch (...) {
     ForgetBatchState();
     DropPendingLinks(0);
+    DropUnwrittenRows();
     try {
       database_->ExecuteSQL("ROLLBACK");
     } catch (...) {
@@ -522,7 +525,7 @@ void TDatabaseTranslationMemory::EnumerateRecords(std::string_view className, co
                                                   const TTmEnumCallback& callback, bool caseInsensitive) {
   auto record = CreateTmObjectOfClass(className);
   if (!record) return;
-  WriteStemLinks();
+  WriteBatchRows();
   const std::vector<std::string> fields = SplitFieldNames(keyFields);
   if (fields.empty()) throw EAssertionFailed(u"Cannot handle an empty parameter list");
   if (values.empty()) throw EAssertionFailed(u"Cannot handle an empty array of values");
@@ -576,7 +579,7 @@ bool TDatabaseTranslationMemory::NextRecord(TTmBaseObject& record) {
 int TDatabaseTranslationMemory::CountRecords(int tableIndex, const std::string& keyFields, const std::string& op,
                                              const TGsValues& values) {
   if (tableIndex < 0 || tableIndex >= kTmTableCount) return -1;
-  WriteStemLinks();
+  WriteBatchRows();
   const std::string table = TmTableNames[tableIndex];
   std::string column = "ID";
   if (tableIndex == tiConnectedUser) column = "CREATED";
@@ -611,6 +614,7 @@ int TDatabaseTranslationMemory::CountRecords(int tableIndex, const std::string& 
 
 int TDatabaseTranslationMemory::CountAllRecords() {
   if (!CheckRight(tmrRead)) return -1;
+  WriteBatchRows();
   int total = 0;
   for (const TTmTableDef* def : TmSchemaTables(Options))
     total += static_cast<int>(QueryInteger("SELECT COUNT(*) FROM " + std::string(def->Name), {}));

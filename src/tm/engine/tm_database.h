@@ -242,12 +242,22 @@ class TDatabaseTranslationMemory : public TTmTranslationMemory {
   void LinkStems(const std::vector<int>& stemIds, int setId);
   using TStemLinkIterator = std::vector<std::pair<std::int32_t, std::int32_t>>::const_iterator;
   void WriteStemLinkRows(TStemLinkIterator begin, TStemLinkIterator end);
+  // Rows of one table, values row after row in the order of the columns.
+  // Several rows a statement on the embedded engine; inside a batch's own
+  // transaction a failing statement keeps what it wrote before failing,
+  // for the batch then undoes its whole transaction anyway, and the engine
+  // need not save each page a statement touches to undo that statement
+  // alone.
+  void InsertRows(const char* table, const std::vector<const char*>& columns, const TGsValues& values);
   // Inserts a stem or stem-set row; the ID of the row another writer added
   // first when the unique index refuses this one (the lookup finds it).
   int InsertStemRow(TTmStemObject& row, TGsQuery& lookup);
   bool InsertsDirectly(const TTmIdObject& row) const;
   void InsertSegment(TTmSegmentObject& segment);
   void EnsureLinked(int documentId, int segmentId);
+  // A link of a segment to a document: written at once, or kept with the
+  // open batch's rows.
+  void AddSegmentLink(int documentId, int segmentId);
   bool DeleteDocumentContent(int documentId, void* userData, const TTmProgressCallback& callback);
   void DeleteOrphanSegment(int segmentId);
 
@@ -299,11 +309,36 @@ class TDatabaseTranslationMemory : public TTmTranslationMemory {
   // anything of the memory is read that may hold them.
   std::vector<std::pair<std::int32_t, std::int32_t>> pendingLinks_;
   std::size_t unwrittenLinksFrom_ = 0;
+  // The open batch's other rows not yet written: links of segments to
+  // documents, and new stem sets and stems. A batch's pair keeps them here
+  // (its segments are written at once, so a refused segment refuses its
+  // pair), and they are written with the stem links, each table in one run
+  // of statements. The sets and stems are found here by their text, which
+  // is compared as the stem tables' indexes compare it.
+  struct TNoCaseLess {
+    bool operator()(const WideString& a, const WideString& b) const;
+  };
+  std::vector<std::pair<std::int32_t, std::int32_t>> unwrittenSegmentLinks_;  // document, segment
+  std::unordered_map<std::int64_t, bool> unwrittenSegmentLinkKeys_;
+  std::vector<std::pair<std::int32_t, WideString>> unwrittenSets_, unwrittenStems_;
+  std::map<WideString, int, TNoCaseLess> unwrittenSetIds_, unwrittenStemIds_;
+  // While a failed batch adds its pairs again, each is written at once, in
+  // a savepoint of its own.
+  bool recovering_ = false;
+  // Whether the rows of the pair being added wait for the batch's commit.
+  bool DefersRows() const { return inBatchPair_ && batchTransaction_ && !recovering_; }
+  // Writes every row the open batch keeps. A row the database refuses then
+  // undoes the batch and adds its pairs again one by one (the refused pair
+  // is reported and leaves nothing); inside a pair's own writes the error
+  // goes to the pair instead.
+  void WriteBatchRows();
+  void WriteUnwrittenRows();
   void WriteStemLinks();
+  void DropUnwrittenRows();
   // Forgets the links after the first keep.
   void DropPendingLinks(std::size_t keep);
-  // The texts of the stem-link inserts, by the rows they take.
-  std::map<std::size_t, std::string> stemLinkInserts_;
+  // The texts of the multi-row inserts, by table and rows.
+  std::map<std::pair<std::string, std::size_t>, std::string> rowInserts_;
 };
 
 }  // namespace gs
