@@ -431,7 +431,8 @@ class TGsXmlReader {
   void Prepend(const WideString& value);
 
   // Constructs.
-  void AddNode(std::unique_ptr<TGsXmlTag> node, TGsXmlTag* current);
+  // Takes node (a node dropped in the event mode is freed here too).
+  void AddNode(std::unique_ptr<TGsXmlTag>&& node, TGsXmlTag* current);
   void ForgetSiblings(TGsXmlTag* const* closed, std::size_t count);
   void ReadAttributes(TGsXmlTag& node);
   void ReadAttributeList();
@@ -1017,12 +1018,15 @@ void TGsXmlReader::Prepend(const WideString& value) {
 // Occurrence numbers look back over the earlier siblings. For an element
 // with many children the reader keeps the last number per name instead, so
 // siblings of many different names cost no more than one look-up each.
-void TGsXmlReader::AddNode(std::unique_ptr<TGsXmlTag> node, TGsXmlTag* current) {
+void TGsXmlReader::AddNode(std::unique_ptr<TGsXmlTag>&& node, TGsXmlTag* current) {
   if (!current) {
     // The event mode keeps nothing outside the elements it hands: text,
     // comments and declarations between them are read and checked, then
     // dropped, so a document of any size is read in the same memory.
-    if (!Streaming()) file_.AddNode(std::move(node));
+    if (!Streaming())
+      file_.AddNode(std::move(node));
+    else
+      node.reset();
     return;
   }
   if (current->ChildCount() < kIndexedFrom) {
@@ -1043,7 +1047,7 @@ void TGsXmlReader::AddNode(std::unique_ptr<TGsXmlTag> node, TGsXmlTag* current) 
         }
       }
     }
-    current->AppendChild(std::move(node), occurrence);
+    current->AppendChild(node, occurrence);
     return;
   }
   auto family = [](TGsXmlNodeKind kind) {
@@ -1075,7 +1079,7 @@ void TGsXmlReader::AddNode(std::unique_ptr<TGsXmlTag> node, TGsXmlTag* current) 
       index.RecentLast[f] = &it->second;
     }
   }
-  current->AppendChild(std::move(node), occurrence);
+  current->AppendChild(node, occurrence);
 }
 
 void TGsXmlReader::ForgetSiblings(TGsXmlTag* const* closed, std::size_t count) {
@@ -1581,7 +1585,7 @@ void TGsXmlReader::ReadNodes(TGsXmlTag* parent) {
           e->SetTrailingSpace(pendingText_.TrailingSpace);
           std::copy(std::begin(pendingText_.SeenForms), std::end(pendingText_.SeenForms), std::begin(e->SeenForms));
           e->BreakForms = pendingText_.BreakForms;
-        } else if (e->ChildCount() == 1 && e->ChildKind(0) == xnWhiteSpace) {
+        } else if (e->ChildCount() == 1 && (e->IsSpaceRun(0) || e->children_.ItemAt(0)->Kind == xnWhiteSpace)) {
           e->Value = e->IsSpaceRun(0) ? e->SpaceRunText(0) : e->GetChild(0)->Value;
           e->children_.erase(0);
         } else if (e->ChildCount() == 1 && e->HasText) {

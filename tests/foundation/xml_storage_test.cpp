@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -397,6 +398,37 @@ TEST(XmlNodeBlocksTest, BlocksPastSeveralRegionsNeverOverlap) {
     for (std::size_t k = 0; k < t.Size; k += 7) ASSERT_EQ(t.Block[k], static_cast<unsigned char>(i & 0xFF)) << i;
   }
   for (const Taken& t : taken) XmlBlockDelete(t.Block, t.Size);
+}
+
+// A thread keeps a bounded list of the blocks it freed and hands the rest
+// on in whole lists. Freeing far past that bound and taking everything again,
+// in two size classes at once, must give every block out once: a list cut
+// or counted wrongly shows as a block given twice or a lost one.
+TEST(XmlNodeBlocksTest, BlocksFreedPastTheThreadsBoundAreTakenOnceEach) {
+  constexpr std::size_t kCount = 10000;  // past the bound twice over
+  const std::size_t sizes[] = {40, 72};
+  std::vector<void*> taken[2];
+  for (int round = 0; round < 3; ++round) {
+    for (int s = 0; s < 2; ++s)
+      for (std::size_t i = 0; i < kCount; ++i) {
+        auto* block = static_cast<unsigned char*>(XmlBlockNew(sizes[s]));
+        std::memset(block, s + 1, sizes[s]);
+        taken[s].push_back(block);
+      }
+    std::set<void*> distinct;
+    for (int s = 0; s < 2; ++s)
+      for (void* b : taken[s]) {
+        ASSERT_TRUE(distinct.insert(b).second) << "block given twice in round " << round;
+        const auto* bytes = static_cast<const unsigned char*>(b);
+        ASSERT_EQ(bytes[0], s + 1);
+        ASSERT_EQ(bytes[sizes[s] - 1], s + 1);
+      }
+    // Freed interleaved, so both classes pass their bound in the same stretch.
+    for (std::size_t i = 0; i < kCount; ++i)
+      for (int s = 0; s < 2; ++s) XmlBlockDelete(taken[s][i], sizes[s]);
+    taken[0].clear();
+    taken[1].clear();
+  }
 }
 
 // The attribute collection finds its tag from its own place in the node:
