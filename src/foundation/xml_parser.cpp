@@ -422,7 +422,18 @@ class TGsXmlReader {
   WideString ReadName();
   // The name at the read position as the document's shared copy.
   TGsXmlName ReadSharedName();
-  TGsXmlName Share(std::u16string_view text) { return Share(text, HashName(text)); }
+  TGsXmlName Share(std::u16string_view text) {
+    std::uint64_t lo, hi;
+    if (!ShortKey(text, lo, hi)) return Share(text, HashName(text));
+    ShortName& slot = shortNames_[((lo ^ hi ^ text.size()) * 0x9E3779B97F4A7C15ull) >> (64 - kShortNameBits)];
+    if (slot.Lo == lo && slot.Hi == hi && slot.Size == text.size()) return slot.Name;
+    TGsXmlName name = Share(text, HashName(text));
+    slot.Lo = lo;
+    slot.Hi = hi;
+    slot.Size = text.size();
+    slot.Name = name;
+    return name;
+  }
   // The same with the text's HashName.
   TGsXmlName Share(std::u16string_view text, std::size_t hash);
   void SkipName();
@@ -520,6 +531,31 @@ class TGsXmlReader {
     }
     h *= kMul;  // spreads the sum over the high bits
     return static_cast<std::size_t>(h ^ (h >> 32));
+  }
+  // The short names met last, by their units: most names are a few units
+  // long and repeat from tag to tag, so a name of up to eight units that
+  // lies in the buffer is found by comparing two words with its key here,
+  // before its hash and a probe of the table.
+  struct ShortName {
+    std::uint64_t Lo = 0, Hi = 0;  // the units, zero past the name
+    std::size_t Size = 0;          // never 0 for a name held
+    TGsXmlName Name;
+  };
+  static constexpr unsigned kShortNameBits = 6;
+  ShortName shortNames_[std::size_t{1} << kShortNameBits];
+  // The key of a name of one to eight units whose sixteen bytes from its
+  // start lie in the buffer; false for any other.
+  bool ShortKey(std::u16string_view text, std::uint64_t& lo, std::uint64_t& hi) const {
+    const std::size_t n = text.size();
+    const auto at = reinterpret_cast<std::uintptr_t>(text.data());
+    const auto start = reinterpret_cast<std::uintptr_t>(buf_.data());
+    if (n - 1 >= 8 || at < start || at + 16 > start + buf_.size() * sizeof(char16_t)) return false;
+    std::uint64_t w[2];
+    std::memcpy(w, text.data(), sizeof w);
+    const unsigned bits = static_cast<unsigned>(n) * 16;
+    lo = bits >= 64 ? w[0] : w[0] & ((std::uint64_t{1} << bits) - 1);
+    hi = bits <= 64 ? 0 : bits == 128 ? w[1] : w[1] & ((std::uint64_t{1} << (bits - 64)) - 1);
+    return true;
   }
   std::size_t searchFrom_ = 0;  // WaitFor resumes here
   WideString searchText_;

@@ -86,6 +86,47 @@ TEST(XmlNameTest, TheReaderGivesOneCopyPerDistinctName) {
   EXPECT_NE(written.find("<row name='b'/>"), std::string::npos) << written;
 }
 
+// Short names are found by their units before any hash: names of one to
+// nine units that differ in a single unit, or only in length, each as an
+// element and an attribute name, repeated, and one closing the document so
+// that it lies at the buffer's very end. Every one must read back as
+// written.
+TEST(XmlNameTest, ShortNamesDifferingInOneUnitOrInLengthStayApart) {
+  std::vector<std::string> names;
+  for (std::size_t length = 1; length <= 9; ++length) {
+    const std::string base = std::string("abcdefghi").substr(0, length);
+    names.push_back(base);
+    for (std::size_t k = 0; k < length; ++k) {
+      std::string changed = base;
+      changed[k] = 'z';
+      names.push_back(changed);
+    }
+  }
+  std::string text = "<r>";
+  for (int round = 0; round < 2; ++round)
+    for (const std::string& n : names) text += "<" + n + " " + n + "='1'/>";
+  text += "<" + names.back() + "/></r>";
+  TGsXmlFile f;
+  f.LoadFromString(text);
+  ASSERT_NE(f.Root, nullptr);
+  const int count = static_cast<int>(names.size());
+  ASSERT_EQ(f.Root->ChildCount(), 2 * count + 1);
+  for (int i = 0; i < 2 * count + 1; ++i) {
+    const std::string& expected = names[static_cast<std::size_t>(i == 2 * count ? count - 1 : i % count)];
+    const TGsXmlTag* e = f.Root->GetChild(i);
+    ASSERT_EQ(WideToUtf8(e->Name), expected) << i;
+    if (i < 2 * count) ASSERT_EQ(WideToUtf8(e->Attributes.GetItem(0)->Name), expected) << i;
+  }
+  // The very end: a name whose sixteen bytes reach past the text.
+  TGsXmlFile g;
+  g.LoadFromString("<ab><a/><ab/></ab");
+  ASSERT_NE(g.Root, nullptr);
+  EXPECT_EQ(g.Root->Name, u"ab");
+  ASSERT_EQ(g.Root->ChildCount(), 2);
+  EXPECT_EQ(g.Root->GetChild(0)->Name, u"a");
+  EXPECT_EQ(g.Root->GetChild(1)->Name, u"ab");
+}
+
 // Names read from documents last for the program: two documents share one
 // copy, and a copy kept from a freed document still reads back, also when it
 // is dropped on another thread.
