@@ -425,13 +425,21 @@ class TGsXmlReader {
   TGsXmlName Share(std::u16string_view text) {
     std::uint64_t lo, hi;
     if (!ShortKey(text, lo, hi)) return Share(text, HashName(text));
-    ShortName& slot = shortNames_[((lo ^ hi ^ text.size()) * 0x9E3779B97F4A7C15ull) >> (64 - kShortNameBits)];
-    if (slot.Lo == lo && slot.Hi == hi && slot.Size == text.size()) return slot.Name;
+    // Two places per key, the one met last first: a few names of a
+    // document may share a key's first place and would keep replacing each
+    // other.
+    ShortName* pair = shortNames_ + 2 * ShortPair(lo, hi, text.size());
+    if (pair[0].Lo == lo && pair[0].Hi == hi && pair[0].Size == text.size()) return pair[0].Name;
+    if (pair[1].Lo == lo && pair[1].Hi == hi && pair[1].Size == text.size()) {
+      std::swap(pair[0], pair[1]);
+      return pair[0].Name;
+    }
     TGsXmlName name = Share(text, HashName(text));
-    slot.Lo = lo;
-    slot.Hi = hi;
-    slot.Size = text.size();
-    slot.Name = name;
+    pair[1] = std::move(pair[0]);
+    pair[0].Lo = lo;
+    pair[0].Hi = hi;
+    pair[0].Size = text.size();
+    pair[0].Name = name;
     return name;
   }
   // The same with the text's HashName.
@@ -541,8 +549,8 @@ class TGsXmlReader {
     std::size_t Size = 0;          // never 0 for a name held
     TGsXmlName Name;
   };
-  static constexpr unsigned kShortNameBits = 6;
-  ShortName shortNames_[std::size_t{1} << kShortNameBits];
+  static constexpr unsigned kShortNameBits = 6;  // of the pairs
+  ShortName shortNames_[std::size_t{2} << kShortNameBits];
   // The key of a name of one to eight units whose sixteen bytes from its
   // start lie in the buffer; false for any other.
   bool ShortKey(std::u16string_view text, std::uint64_t& lo, std::uint64_t& hi) const {
@@ -556,6 +564,14 @@ class TGsXmlReader {
     lo = bits >= 64 ? w[0] : w[0] & ((std::uint64_t{1} << bits) - 1);
     hi = bits <= 64 ? 0 : bits == 128 ? w[1] : w[1] & ((std::uint64_t{1} << (bits - 64)) - 1);
     return true;
+  }
+  // The pair of places of a key: every unit moves the top bits, which pick it.
+  static std::size_t ShortPair(std::uint64_t lo, std::uint64_t hi, std::size_t size) {
+    constexpr std::uint64_t kMul = 0x9E3779B97F4A7C15ull, kMul2 = 0xC2B2AE3D27D4EB4Full;
+    std::uint64_t h = (lo ^ (hi * kMul2) ^ (std::uint64_t{size} << 58)) * kMul;
+    h ^= h >> 31;
+    h *= kMul2;
+    return static_cast<std::size_t>(h >> (64 - kShortNameBits));
   }
   std::size_t searchFrom_ = 0;  // WaitFor resumes here
   WideString searchText_;
