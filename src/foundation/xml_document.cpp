@@ -57,7 +57,8 @@ TGsXmlCharForm HighestForm(TGsXmlCharForms forms) {
 namespace {
 
 // The runs that stand after names and around '=' in nearly every document,
-// by their one-byte code; code 0 is no space.
+// by their one-byte code; code 0 is no space. The codes of no space and of
+// one space are their lengths (TGsXmlItem::SetSpace sets those inline).
 const WideString kCommonSpaces[] = {u"", u" ", u"\n", u"\t", u"\r\n", u"  ", u"\r", u"    "};
 constexpr std::uint8_t kNoCommonSpace = 0xFF;
 
@@ -508,8 +509,6 @@ void TGsXmlAttributes::AddFloat(const WideString& name, double value, int index)
 // ---------------------------------------------------------------------------
 // Tags
 
-TGsXmlTag::TGsXmlTag() { Attributes.inTag_ = true; }
-
 #if defined(__GNUC__) && defined(__LP64__)
 static_assert(sizeof(TGsXmlTag) <= 72, "a node is nine words: a tree holds millions");
 #endif
@@ -643,13 +642,6 @@ TGsXmlTag* TGsXmlTag::InsertChild(std::unique_ptr<TGsXmlTag> node, int index) {
   else
     children_.insert(static_cast<std::size_t>(index), std::move(node));
   return raw;
-}
-
-TGsXmlTag* TGsXmlTag::AppendChild(std::unique_ptr<TGsXmlTag> node, int occurrence) {
-  node->Parent = this;
-  node->Occurrence = occurrence;
-  children_.push_back(std::move(node));
-  return children_.back().get();
 }
 
 TGsXmlTag* TGsXmlTag::AddChildBeforeTrailingSpace(std::unique_ptr<TGsXmlTag> node) {

@@ -23,6 +23,7 @@
 #include "foundation/text_file.h"
 #include "foundation/time_stamp.h"
 #include "foundation/xml_parser.h"
+#include "platform/memory_regions.h"
 #include "platform/text_types.h"
 
 namespace gs {
@@ -232,12 +233,84 @@ class TGsXmlName : public TGsXmlStringReads<TGsXmlName> {
 };
 
 // Small blocks of the node tree (nodes, texts, child and attribute lists)
-// come from size classes kept per thread (xml_document.cpp): a tree holds
+// come from size classes kept per thread (xml_storage.cpp): a tree holds
 // millions, and the general heap's per-block header and rounding cost a
 // fifth or more of their size. A block is given back with the size it was
 // asked with.
-void* XmlBlockNew(std::size_t size);
-void XmlBlockDelete(void* block, std::size_t size) noexcept;
+namespace xml_pool {
+
+struct TLink {
+  TLink* Next;
+};
+
+// One thread's lists of free blocks of one size class: taken from Active
+// (or Freed first, the blocks freed last and still in the cache), given
+// back to Freed. Plain data without a constructor, so a thread reaches its
+// own without a guard.
+struct TCache {
+  TLink* Active;
+  TLink* Freed;
+  TLink* FreedTail;
+  std::size_t FreedCount;
+  bool Closed;  // the thread is ending: frees go to the shared lists
+};
+
+inline constexpr std::size_t kStep = 8;
+inline constexpr std::size_t kSmallest = 3 * sizeof(void*);  // a free block holds a list's header
+inline constexpr std::size_t kLargestPooled = 256;
+inline constexpr int kClassCount = static_cast<int>(kLargestPooled / kStep);
+inline constexpr std::size_t kCacheLimit = 4096;  // freed blocks a thread keeps for itself
+constexpr int ClassOf(std::size_t size) {
+  return static_cast<int>(((size > kSmallest ? size : kSmallest) + kStep - 1) / kStep - 1);
+}
+extern __thread TCache tCaches[kClassCount];
+
+// The paths that need the shared lists, a new slab or the general heap.
+void* NewSlow(std::size_t size);
+void DeleteSlow(void* block, std::size_t size) noexcept;
+
+}  // namespace xml_pool
+
+// Taking and giving back a block stay inline while the thread's lists
+// last: a tree's blocks are taken by the million, mostly at sizes known
+// where they are taken. Address-sanitizer builds take the checked path,
+// which poisons free blocks.
+[[gnu::always_inline]] inline void* XmlBlockNew(std::size_t size) {
+#if !defined(GS_MEMORY_POISON)
+  if (size <= xml_pool::kLargestPooled) {
+    xml_pool::TCache& cache = xml_pool::tCaches[xml_pool::ClassOf(size)];
+    if (xml_pool::TLink* recent = cache.Freed) {
+      cache.Freed = recent->Next;
+      if (--cache.FreedCount == 0) cache.FreedTail = nullptr;
+      return recent;
+    }
+    if (xml_pool::TLink* link = cache.Active) {
+      cache.Active = link->Next;
+      // Reused blocks are cold: the next one is fetched while this one is used.
+      if (cache.Active) __builtin_prefetch(cache.Active, 1);
+      return link;
+    }
+  }
+#endif
+  return xml_pool::NewSlow(size);
+}
+
+[[gnu::always_inline]] inline void XmlBlockDelete(void* block, std::size_t size) noexcept {
+#if !defined(GS_MEMORY_POISON)
+  if (block && size <= xml_pool::kLargestPooled) {
+    xml_pool::TCache& cache = xml_pool::tCaches[xml_pool::ClassOf(size)];
+    if (cache.FreedCount < xml_pool::kCacheLimit && !cache.Closed) {
+      auto* link = static_cast<xml_pool::TLink*>(block);
+      link->Next = cache.Freed;
+      if (!cache.Freed) cache.FreedTail = link;
+      cache.Freed = link;
+      ++cache.FreedCount;
+      return;
+    }
+  }
+#endif
+  xml_pool::DeleteSlow(block, size);
+}
 
 // The text of a node or attribute. Most are empty or short and a tree holds
 // millions, so the text is one word: empty, up to three characters kept in
@@ -357,11 +430,19 @@ class TGsXmlText : public TGsXmlStringReads<TGsXmlText> {
   Block* HeapBlock() const { return reinterpret_cast<Block*>(word_.Bits & ~kLastingBit); }
   std::size_t SmallSize() const { return word_.Small[0] >> 1; }
   void Set(std::u16string_view text);  // on an empty text
-  void Assign(std::u16string_view text);
+  // Most texts assigned are new: that case stays inline.
+  void Assign(std::u16string_view text) {
+    if (!empty())
+      Reassign(text);
+    else if (!text.empty())
+      Set(text);
+  }
+  void Reassign(std::u16string_view text);
   void Release() {
-    if (word_.Bits && !IsSmall() && !(word_.Bits & kLastingBit)) XmlBlockDelete(word_.Heap, BlockSize(word_.Heap->Size));
+    if (word_.Bits && !IsSmall() && !(word_.Bits & kLastingBit)) FreeBlock();
     word_.Bits = 0;
   }
+  void FreeBlock() noexcept;  // a block of the text's own
   Word word_{0};
 };
 
@@ -416,6 +497,25 @@ class TGsXmlNodeList {
     if (count > capacity()) Grow(count);
   }
   void push_back(Item item) { insert(size(), std::move(item)); }
+  // Appends item, taking it once there is room (as push_back, without
+  // handing the owner through by value): the reader's way of adding a child.
+  void PushTaken(Item& item) {
+    const std::uintptr_t bits = Bits();
+    if (bits == 0) {
+      SetBits(reinterpret_cast<std::uintptr_t>(item.release()));
+      return;
+    }
+    if (bits & kBlockBit) {
+      Block* block = GetBlock();
+      if (block->Size < block->Capacity) {
+        T* raw = item.release();
+        std::memcpy(static_cast<void*>(block->Items() + block->Size), &raw, sizeof raw);
+        ++block->Size;
+        return;
+      }
+    }
+    PushGrown(item);
+  }
   // Appends count items in their order, taking them, with room made for
   // all at once: as reserve and push_back of each would, in one step.
   void append(Item* items, std::size_t count) {
@@ -548,6 +648,15 @@ class TGsXmlNodeList {
     if (Bits() & kBlockBit) XmlBlockDelete(GetBlock(), BlockSize(GetBlock()->Capacity));
     SetBits(reinterpret_cast<std::uintptr_t>(next) | kBlockBit);
   }
+  // PushTaken without room: four slots after one item, then doubling, as
+  // insert grows.
+  [[gnu::noinline]] void PushGrown(Item& item) {
+    Grow(size() < 4 ? 4 : size() * 2);
+    Block* block = GetBlock();
+    T* raw = item.release();
+    std::memcpy(static_cast<void*>(block->Items() + block->Size), &raw, sizeof raw);
+    ++block->Size;
+  }
   void Free() {
     const std::uintptr_t bits = Bits();
     if (bits == 0) return;
@@ -619,10 +728,10 @@ class TGsXmlItem : public TGsObject {
   static constexpr int kSpaceSlots = 5;
   enum { kLeadingSlot, kTrailingSlot, kSlot2, kSlot3, kSlot4 };
   const WideString& Space(int slot) const;
-  void SetSpace(int slot, std::u16string_view text) {
-    // Most runs are empty: that case stays inline.
-    if (text.empty() && spaces_[slot] != kOwnSpace)
-      spaces_[slot] = 0;
+  [[gnu::always_inline]] void SetSpace(int slot, std::u16string_view text) {
+    // Most runs are empty or one space: those cases stay inline.
+    if (spaces_[slot] != kOwnSpace && text.size() <= 1 && (text.empty() || text[0] == u' '))
+      spaces_[slot] = static_cast<std::uint8_t>(text.size());  // the codes of "" and " "
     else
       SetSpaceText(slot, text);
   }
@@ -777,7 +886,7 @@ class TGsXmlTag : public TGsXmlItem {
  public:
   static void* operator new(std::size_t size) { return XmlBlockNew(size); }
   static void operator delete(void* p, std::size_t size) noexcept { XmlBlockDelete(p, size); }
-  TGsXmlTag();
+  TGsXmlTag() { Attributes.inTag_ = true; }
   explicit TGsXmlTag(WideString name, TGsXmlNodeKind kind = xnElement);
   ~TGsXmlTag() override;
 
@@ -847,8 +956,14 @@ class TGsXmlTag : public TGsXmlItem {
  private:
   friend class TGsXmlFile;
   friend class TGsXmlReader;
-  // Appends with an occurrence number the caller already knows.
-  TGsXmlTag* AppendChild(std::unique_ptr<TGsXmlTag> node, int occurrence);
+  // Appends with an occurrence number the caller already knows, taking node.
+  TGsXmlTag* AppendChild(std::unique_ptr<TGsXmlTag>& node, int occurrence) {
+    TGsXmlTag* raw = node.get();
+    raw->Parent = this;
+    raw->Occurrence = occurrence;
+    children_.PushTaken(node);
+    return raw;
+  }
   // The white space a document keeps between its tags is most of its nodes.
   // Such a run is kept as its text's compact word (TGsXmlText::CompactWord)
   // in the child list: a node whose every other field is its default. The

@@ -488,7 +488,26 @@ class TGsXmlReader {
   WideString ReadName();
   // The name at the read position as the document's shared copy.
   TGsXmlName ReadSharedName();
-  TGsXmlName Share(std::u16string_view text) { return Share(text, HashName(text)); }
+  TGsXmlName Share(std::u16string_view text) {
+    std::uint64_t lo, hi;
+    if (!ShortKey(text, lo, hi)) return Share(text, HashName(text));
+    // Two places per key, the one met last first: a few names of a
+    // document may share a key's first place and would keep replacing each
+    // other.
+    ShortName* pair = shortNames_ + 2 * ShortPair(lo, hi, text.size());
+    if (pair[0].Lo == lo && pair[0].Hi == hi && pair[0].Size == text.size()) return pair[0].Name;
+    if (pair[1].Lo == lo && pair[1].Hi == hi && pair[1].Size == text.size()) {
+      std::swap(pair[0], pair[1]);
+      return pair[0].Name;
+    }
+    TGsXmlName name = Share(text, HashName(text));
+    pair[1] = std::move(pair[0]);
+    pair[0].Lo = lo;
+    pair[0].Hi = hi;
+    pair[0].Size = text.size();
+    pair[0].Name = name;
+    return name;
+  }
   // The same with the text's HashName.
   TGsXmlName Share(std::u16string_view text, std::size_t hash);
   void SkipName();
@@ -497,7 +516,8 @@ class TGsXmlReader {
   void Prepend(const WideString& value);
 
   // Constructs.
-  void AddNode(std::unique_ptr<TGsXmlTag> node, TGsXmlTag* current);
+  // Takes node (a node dropped in the event mode is freed here too).
+  void AddNode(std::unique_ptr<TGsXmlTag>&& node, TGsXmlTag* current);
   void ForgetSiblings(TGsXmlTag* const* closed, std::size_t count);
   void ReadAttributes(TGsXmlTag& node);
   void ReadAttributeList();
@@ -612,6 +632,39 @@ class TGsXmlReader {
     }
     h *= kMul;  // spreads the sum over the high bits
     return static_cast<std::size_t>(h ^ (h >> 32));
+  }
+  // The short names met last, by their units: most names are a few units
+  // long and repeat from tag to tag, so a name of up to eight units that
+  // lies in the buffer is found by comparing two words with its key here,
+  // before its hash and a probe of the table.
+  struct ShortName {
+    std::uint64_t Lo = 0, Hi = 0;  // the units, zero past the name
+    std::size_t Size = 0;          // never 0 for a name held
+    TGsXmlName Name;
+  };
+  static constexpr unsigned kShortNameBits = 6;  // of the pairs
+  ShortName shortNames_[std::size_t{2} << kShortNameBits];
+  // The key of a name of one to eight units whose sixteen bytes from its
+  // start lie in the buffer; false for any other.
+  bool ShortKey(std::u16string_view text, std::uint64_t& lo, std::uint64_t& hi) const {
+    const std::size_t n = text.size();
+    const auto at = reinterpret_cast<std::uintptr_t>(text.data());
+    const auto start = reinterpret_cast<std::uintptr_t>(buf_.data());
+    if (n - 1 >= 8 || at < start || at + 16 > start + buf_.size() * sizeof(char16_t)) return false;
+    std::uint64_t w[2];
+    std::memcpy(w, text.data(), sizeof w);
+    const unsigned bits = static_cast<unsigned>(n) * 16;
+    lo = bits >= 64 ? w[0] : w[0] & ((std::uint64_t{1} << bits) - 1);
+    hi = bits <= 64 ? 0 : bits == 128 ? w[1] : w[1] & ((std::uint64_t{1} << (bits - 64)) - 1);
+    return true;
+  }
+  // The pair of places of a key: every unit moves the top bits, which pick it.
+  static std::size_t ShortPair(std::uint64_t lo, std::uint64_t hi, std::size_t size) {
+    constexpr std::uint64_t kMul = 0x9E3779B97F4A7C15ull, kMul2 = 0xC2B2AE3D27D4EB4Full;
+    std::uint64_t h = (lo ^ (hi * kMul2) ^ (std::uint64_t{size} << 58)) * kMul;
+    h ^= h >> 31;
+    h *= kMul2;
+    return static_cast<std::size_t>(h >> (64 - kShortNameBits));
   }
   std::size_t searchFrom_ = 0;  // WaitFor resumes here
   // A '>' in buf_ (npos when none is known): a tag that starts before it
@@ -1168,12 +1221,15 @@ void TGsXmlReader::Prepend(const WideString& value) {
 // Occurrence numbers look back over the earlier siblings. For an element
 // with many children the reader keeps the last number per name instead, so
 // siblings of many different names cost no more than one look-up each.
-void TGsXmlReader::AddNode(std::unique_ptr<TGsXmlTag> node, TGsXmlTag* current) {
+void TGsXmlReader::AddNode(std::unique_ptr<TGsXmlTag>&& node, TGsXmlTag* current) {
   if (!current) {
     // The event mode keeps nothing outside the elements it hands: text,
     // comments and declarations between them are read and checked, then
     // dropped, so a document of any size is read in the same memory.
-    if (!Streaming()) file_.AddNode(std::move(node));
+    if (!Streaming())
+      file_.AddNode(std::move(node));
+    else
+      node.reset();
     return;
   }
   if (current->ChildCount() < kIndexedFrom) {
@@ -1194,7 +1250,7 @@ void TGsXmlReader::AddNode(std::unique_ptr<TGsXmlTag> node, TGsXmlTag* current) 
         }
       }
     }
-    current->AppendChild(std::move(node), occurrence);
+    current->AppendChild(node, occurrence);
     return;
   }
   auto family = [](TGsXmlNodeKind kind) {
@@ -1226,7 +1282,7 @@ void TGsXmlReader::AddNode(std::unique_ptr<TGsXmlTag> node, TGsXmlTag* current) 
       index.RecentLast[f] = &it->second;
     }
   }
-  current->AppendChild(std::move(node), occurrence);
+  current->AppendChild(node, occurrence);
 }
 
 void TGsXmlReader::ForgetSiblings(TGsXmlTag* const* closed, std::size_t count) {
@@ -1932,7 +1988,7 @@ void TGsXmlReader::ReadNodes(TGsXmlTag* parent) {
           e->SetTrailingSpace(pendingText_.TrailingSpace);
           std::copy(std::begin(pendingText_.SeenForms), std::end(pendingText_.SeenForms), std::begin(e->SeenForms));
           e->BreakForms = pendingText_.BreakForms;
-        } else if (e->ChildCount() == 1 && e->ChildKind(0) == xnWhiteSpace) {
+        } else if (e->ChildCount() == 1 && (e->IsSpaceRun(0) || e->children_.ItemAt(0)->Kind == xnWhiteSpace)) {
           e->Value = e->IsSpaceRun(0) ? e->SpaceRunText(0) : e->GetChild(0)->Value;
           e->children_.erase(0);
         } else if (e->ChildCount() == 1 && e->HasText) {

@@ -57,11 +57,9 @@ void TGsXmlText::Set(std::u16string_view text) {
   word_.Heap = block;
 }
 
-void TGsXmlText::Assign(std::u16string_view text) {
-  if (empty()) {
-    Set(text);
-    return;
-  }
+void TGsXmlText::FreeBlock() noexcept { XmlBlockDelete(word_.Heap, BlockSize(word_.Heap->Size)); }
+
+void TGsXmlText::Reassign(std::u16string_view text) {
   // The source may lie inside this text: the new one is made first.
   TGsXmlText next(text);
   *this = std::move(next);
@@ -118,9 +116,7 @@ namespace {
 // and the pool's own list links are opened only for the moment it reads or
 // writes them, so any other touch of a freed node is reported.
 
-struct TPoolLink {
-  TPoolLink* Next;
-};
+using TPoolLink = xml_pool::TLink;
 
 // The first block of a list on the shared stack also holds the list's last
 // block and the next list.
@@ -157,15 +153,10 @@ inline void WriteSegment(TPoolLink* link, TPoolLink* next, TPoolLink* tail, TPoo
   PoisonMemory(link, sizeof(TPoolSegment));
 }
 
-// Plain data, so it stays usable while the thread's other objects are
-// destroyed; Closed sends the rest of the thread's frees to the shared stack.
-struct TPoolCache {
-  TPoolLink* Active;  // taken from
-  TPoolLink* Freed;   // given to
-  TPoolLink* FreedTail;
-  std::size_t FreedCount;
-  bool Closed;
-};
+// Plain data (xml_document.h), so it stays usable while the thread's other
+// objects are destroyed; Closed sends the rest of the thread's frees to the
+// shared stack.
+using TPoolCache = xml_pool::TCache;
 
 class TNodePool {
  public:
@@ -173,7 +164,7 @@ class TNodePool {
   // The thread's lists of blocks of a size class: taking and giving back
   // stay here while the lists last.
   static void* Allocate(int id) {
-    TPoolCache& cache = tPoolCaches[id];
+    TPoolCache& cache = xml_pool::tCaches[id];
     // The block freed last is taken first: it is still in the cache, so a
     // reader that frees each unit it read reuses the same few blocks.
     if (TPoolLink* recent = cache.Freed) {
@@ -194,7 +185,7 @@ class TNodePool {
     return link;
   }
   static void Free(int id, void* p) noexcept {
-    TPoolCache& cache = tPoolCaches[id];
+    TPoolCache& cache = xml_pool::tCaches[id];
     auto* link = static_cast<TPoolLink*>(p);
     PoisonMemory(link, SizeOf(id));
     SetNext(link, cache.Freed);
@@ -204,25 +195,23 @@ class TNodePool {
   }
   static std::size_t SizeOf(int id) { return static_cast<std::size_t>(id + 1) * kStep; }
   void Close(TPoolCache& cache) noexcept;
-  static constexpr std::size_t kStep = 8;
-  static constexpr std::size_t kSmallest = sizeof(TPoolSegment);  // a free block holds a list's header
-  static constexpr std::size_t kLargestPooled = 256;
-  static constexpr int kPoolCount = kLargestPooled / kStep;
-  static int ClassOf(std::size_t size) {
-    return static_cast<int>((std::max(size, kSmallest) + kStep - 1) / kStep - 1);
-  }
-  static thread_local TPoolCache tPoolCaches[kPoolCount];
+  static constexpr std::size_t kStep = xml_pool::kStep;
+  static constexpr std::size_t kSmallest = xml_pool::kSmallest;
+  static_assert(kSmallest >= sizeof(TPoolSegment), "a free block holds a list's header");
+  static constexpr std::size_t kLargestPooled = xml_pool::kLargestPooled;
+  static constexpr int kPoolCount = xml_pool::kClassCount;
+  static int ClassOf(std::size_t size) { return xml_pool::ClassOf(size); }
 
  private:
   static constexpr std::size_t kSlabBytes = 64 * 1024;
   static constexpr std::size_t kRegionBytes = kMemoryRegionAlign;
   static_assert(kRegionBytes % kSlabBytes == 0, "regions hold whole slabs");
   static char* NewSlab();
-  static constexpr std::size_t kCacheLimit = 4096;  // freed blocks a thread keeps for itself
+  static constexpr std::size_t kCacheLimit = xml_pool::kCacheLimit;
   // Kept out of line, so the fast paths above need no saved registers.
   [[gnu::noinline]] static TPoolLink* AllocateSlow(int id, TPoolCache& cache);
   [[gnu::noinline]] static void* AllocateRefilled(int id) {
-    TPoolCache& cache = tPoolCaches[id];
+    TPoolCache& cache = xml_pool::tCaches[id];
     return TakeActive(id, cache, AllocateSlow(id, cache));
   }
   [[gnu::noinline]] static void FreeSlow(int id, TPoolCache& cache) noexcept;
@@ -235,7 +224,6 @@ class TNodePool {
   std::vector<void*> slabs_;
 };
 
-thread_local TPoolCache TNodePool::tPoolCaches[TNodePool::kPoolCount];
 
 // Slabs of every size class are cut from shared regions of huge pages: a
 // tree of a large file fills hundreds of megabytes, and the system maps
@@ -302,7 +290,7 @@ void TNodePool::Close(TPoolCache& cache) noexcept {
 }
 
 TPoolCloser::~TPoolCloser() {
-  for (int id = 0; id < TNodePool::kPoolCount; ++id) PoolAt(id).Close(TNodePool::tPoolCaches[id]);
+  for (int id = 0; id < TNodePool::kPoolCount; ++id) PoolAt(id).Close(xml_pool::tCaches[id]);
 }
 
 void TNodePool::Refill(TPoolCache& cache) {
@@ -356,12 +344,16 @@ void TNodePool::FreeSlow(int id, TPoolCache& cache) noexcept {
   PoolAt(id).GiveBack(cache.Freed, cache.FreedTail, cache);
 }
 
-void* XmlBlockNew(std::size_t size) {
+namespace xml_pool {
+
+__thread TCache tCaches[kClassCount];
+
+void* NewSlow(std::size_t size) {
   if (size > TNodePool::kLargestPooled) return ::operator new(size);
   return TNodePool::Allocate(TNodePool::ClassOf(size));
 }
 
-void XmlBlockDelete(void* block, std::size_t size) noexcept {
+void DeleteSlow(void* block, std::size_t size) noexcept {
   if (!block) return;
   if (size > TNodePool::kLargestPooled) {
 #if defined(__cpp_sized_deallocation)
@@ -373,5 +365,7 @@ void XmlBlockDelete(void* block, std::size_t size) noexcept {
     TNodePool::Free(TNodePool::ClassOf(size), block);
   }
 }
+
+}  // namespace xml_pool
 
 }  // namespace gs

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -83,6 +84,47 @@ TEST(XmlNameTest, TheReaderGivesOneCopyPerDistinctName) {
   const std::string written = f.SaveToString();
   EXPECT_NE(written.find("<node name='a' status='1'/>"), std::string::npos) << written;
   EXPECT_NE(written.find("<row name='b'/>"), std::string::npos) << written;
+}
+
+// Short names are found by their units before any hash: names of one to
+// nine units that differ in a single unit, or only in length, each as an
+// element and an attribute name, repeated, and one closing the document so
+// that it lies at the buffer's very end. Every one must read back as
+// written.
+TEST(XmlNameTest, ShortNamesDifferingInOneUnitOrInLengthStayApart) {
+  std::vector<std::string> names;
+  for (std::size_t length = 1; length <= 9; ++length) {
+    const std::string base = std::string("abcdefghi").substr(0, length);
+    names.push_back(base);
+    for (std::size_t k = 0; k < length; ++k) {
+      std::string changed = base;
+      changed[k] = 'z';
+      names.push_back(changed);
+    }
+  }
+  std::string text = "<r>";
+  for (int round = 0; round < 2; ++round)
+    for (const std::string& n : names) text += "<" + n + " " + n + "='1'/>";
+  text += "<" + names.back() + "/></r>";
+  TGsXmlFile f;
+  f.LoadFromString(text);
+  ASSERT_NE(f.Root, nullptr);
+  const int count = static_cast<int>(names.size());
+  ASSERT_EQ(f.Root->ChildCount(), 2 * count + 1);
+  for (int i = 0; i < 2 * count + 1; ++i) {
+    const std::string& expected = names[static_cast<std::size_t>(i == 2 * count ? count - 1 : i % count)];
+    const TGsXmlTag* e = f.Root->GetChild(i);
+    ASSERT_EQ(WideToUtf8(e->Name), expected) << i;
+    if (i < 2 * count) ASSERT_EQ(WideToUtf8(e->Attributes.GetItem(0)->Name), expected) << i;
+  }
+  // The very end: a name whose sixteen bytes reach past the text.
+  TGsXmlFile g;
+  g.LoadFromString("<ab><a/><ab/></ab");
+  ASSERT_NE(g.Root, nullptr);
+  EXPECT_EQ(g.Root->Name, u"ab");
+  ASSERT_EQ(g.Root->ChildCount(), 2);
+  EXPECT_EQ(g.Root->GetChild(0)->Name, u"a");
+  EXPECT_EQ(g.Root->GetChild(1)->Name, u"ab");
 }
 
 // Names read from documents last for the program: two documents share one
@@ -397,6 +439,37 @@ TEST(XmlNodeBlocksTest, BlocksPastSeveralRegionsNeverOverlap) {
     for (std::size_t k = 0; k < t.Size; k += 7) ASSERT_EQ(t.Block[k], static_cast<unsigned char>(i & 0xFF)) << i;
   }
   for (const Taken& t : taken) XmlBlockDelete(t.Block, t.Size);
+}
+
+// A thread keeps a bounded list of the blocks it freed and hands the rest
+// on in whole lists. Freeing far past that bound and taking everything again,
+// in two size classes at once, must give every block out once: a list cut
+// or counted wrongly shows as a block given twice or a lost one.
+TEST(XmlNodeBlocksTest, BlocksFreedPastTheThreadsBoundAreTakenOnceEach) {
+  constexpr std::size_t kCount = 10000;  // past the bound twice over
+  const std::size_t sizes[] = {40, 72};
+  std::vector<void*> taken[2];
+  for (int round = 0; round < 3; ++round) {
+    for (int s = 0; s < 2; ++s)
+      for (std::size_t i = 0; i < kCount; ++i) {
+        auto* block = static_cast<unsigned char*>(XmlBlockNew(sizes[s]));
+        std::memset(block, s + 1, sizes[s]);
+        taken[s].push_back(block);
+      }
+    std::set<void*> distinct;
+    for (int s = 0; s < 2; ++s)
+      for (void* b : taken[s]) {
+        ASSERT_TRUE(distinct.insert(b).second) << "block given twice in round " << round;
+        const auto* bytes = static_cast<const unsigned char*>(b);
+        ASSERT_EQ(bytes[0], s + 1);
+        ASSERT_EQ(bytes[sizes[s] - 1], s + 1);
+      }
+    // Freed interleaved, so both classes pass their bound in the same stretch.
+    for (std::size_t i = 0; i < kCount; ++i)
+      for (int s = 0; s < 2; ++s) XmlBlockDelete(taken[s][i], sizes[s]);
+    taken[0].clear();
+    taken[1].clear();
+  }
 }
 
 // The attribute collection finds its tag from its own place in the node:
