@@ -132,7 +132,7 @@ class PeModule {
   // does not hold: the data of resources read one after another lie close
   // together, so one read (and one check that the file is still the one
   // loaded) serves many of them. Its bytes were read under that check.
-  static constexpr std::size_t kReadWindow = 64u << 10;
+  static constexpr std::size_t kReadWindow = 32u << 10;
   mutable std::unique_ptr<std::uint8_t[]> window_;
   mutable std::uint64_t windowAt_ = 0;
   mutable std::size_t windowLength_ = 0;
