@@ -246,10 +246,13 @@ bool TWinResourceWriter::Commit(int mode) {
     RemoveItems.clear();
     const std::vector<PeResource>& existing = module->Resources();
     // A stable sort keeps the first addition of each (type, name) first.
+    // A build queues in directory order, which needs no sort.
     std::vector<std::uint32_t> additions = ResourceIndices(AddItems.size());
-    std::stable_sort(additions.begin(), additions.end(), [&](std::uint32_t a, std::uint32_t b) {
+    auto additionLess = [&](std::uint32_t a, std::uint32_t b) {
       return ResourceKeyLess(AddItems[a].Type, AddItems[a].Name, 0, AddItems[b].Type, AddItems[b].Name, 0);
-    });
+    };
+    if (!std::is_sorted(additions.begin(), additions.end(), additionLess))
+      std::stable_sort(additions.begin(), additions.end(), additionLess);
     std::vector<std::uint32_t> removed;
     for (std::size_t i = 0; i < existing.size(); ++i) {
       const PeResource& r = existing[i];
@@ -313,8 +316,15 @@ bool TWinResourceWriter::Apply(int mode, const PeModule& module) {
   };
   std::vector<std::uint32_t> latest(count, kNoResourceIndex);  // at a first occurrence: its last one
   {
+    // The existing resources and the additions each come in directory
+    // order as a rule: two sorted runs merge (stably, the existing first
+    // among equals, as a stable sort of the whole puts them).
     std::vector<std::uint32_t> order = ResourceIndices(count);
-    std::stable_sort(order.begin(), order.end(), less);
+    const auto middle = order.begin() + static_cast<std::ptrdiff_t>(kept);
+    if (std::is_sorted(order.begin(), middle, less) && std::is_sorted(middle, order.end(), less))
+      std::inplace_merge(order.begin(), middle, order.end(), less);
+    else
+      std::stable_sort(order.begin(), order.end(), less);
     for (std::size_t from = 0; from < order.size();) {
       std::size_t to = from + 1;
       while (to < order.size() && !less(order[to - 1], order[to])) ++to;

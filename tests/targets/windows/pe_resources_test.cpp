@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -1041,6 +1042,59 @@ TEST_P(PeFixtureTest, OnDemandDataOfAFileChangedSinceItsLoadIsRefused) {
         EXPECT_NE(e.Message().find(u"changed while it was being read"), WideString::npos) << e.what();
       }
     }
+  }
+}
+
+// The order names are queued in changes nothing but which of two additions
+// of one key wins (the last): queued in directory order, in reverse and
+// shuffled, with one key queued twice and the file's own resources kept or
+// replaced, a commit writes the same image.
+TEST_P(PeFixtureTest, CommitIsTheSameWhateverTheQueueOrder) {
+  struct Addition {
+    std::uint16_t type, name, language;
+    std::vector<std::uint8_t> data;
+  };
+  std::vector<Addition> additions;
+  for (std::uint16_t name = 1; name <= 40; ++name)
+    for (std::uint16_t language : {std::uint16_t(1033), std::uint16_t(1031)})
+      additions.push_back({static_cast<std::uint16_t>(name % 3 == 0 ? 10 : 6), name, language,
+                           StringBlock({u"text " + Utf8ToWide(std::to_string(name * 10 + language % 7))})});
+  const std::vector<std::uint8_t> first = StringBlock({u"first, replaced"});
+  const std::vector<std::uint8_t> last = StringBlock({u"last, kept"});
+  auto commit = [&](const std::vector<std::size_t>& order, int mode) {
+    const std::string output = CopyTo(F().exe, "queue-order.exe");
+    TWinResourceWriter writer(output);
+    writer.AddItem(6, 7, first, 1033);
+    for (std::size_t i : order)
+      writer.AddItem(additions[i].type, additions[i].name, additions[i].data, additions[i].language);
+    writer.AddItem(6, 7, last, 1033);
+    EXPECT_TRUE(writer.Commit(mode));
+    return ReadBytes(output);
+  };
+  // The names move; the languages of a name keep their order, since a
+  // replacing commit removes the file's other languages of a name by the
+  // first one queued for it.
+  std::vector<std::size_t> names(additions.size() / 2);
+  for (std::size_t i = 0; i < names.size(); ++i) names[i] = i;
+  auto byName = [&](const std::vector<std::size_t>& nameOrder) {
+    std::vector<std::size_t> order;
+    for (std::size_t n : nameOrder) order.insert(order.end(), {2 * n, 2 * n + 1});
+    return order;
+  };
+  const std::vector<std::size_t> inOrder = byName(names);
+  const std::vector<std::size_t> reversed = byName(std::vector<std::size_t>(names.rbegin(), names.rend()));
+  std::vector<std::size_t> shuffledNames = names;
+  std::shuffle(shuffledNames.begin(), shuffledNames.end(), std::mt19937(77));
+  const std::vector<std::size_t> shuffled = byName(shuffledNames);
+  for (int mode : {umReplace, umAdd, umOnlyQueued}) {
+    SCOPED_TRACE(mode);
+    const auto expected = commit(inOrder, mode);
+    EXPECT_TRUE(commit(reversed, mode) == expected);
+    EXPECT_TRUE(commit(shuffled, mode) == expected);
+    auto module = PeModule::LoadFromBytes(expected, "queued.exe");
+    const PeResource* kept = module->Find(6, 7, 1033);
+    ASSERT_TRUE(kept);
+    EXPECT_TRUE(std::vector<std::uint8_t>(kept->data.begin(), kept->data.end()) == last);
   }
 }
 
