@@ -210,6 +210,13 @@ Figures TargetSteps(const std::string& copy) {
     t0 = std::chrono::steady_clock::now();
     doc->BuildTarget(raw, 0);
     f.build = Seconds(t0);
+    // More builds, for a profiler to see little else.
+    if (const char* more = std::getenv("GS_BENCH_MORE_BUILDS"))
+      for (int i = std::atoi(more); i > 0; --i) {
+        t0 = std::chrono::steady_clock::now();
+        doc->BuildTarget(raw, 0);
+        std::fprintf(stderr, "  another build %.3f s\n", Seconds(t0));
+      }
     f.buildKb = PeakKbSoFar();
     f.buildFileKb = StatusKb("RssFile");
     f.buildAnonKb = StatusKb("RssAnon");

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -387,6 +388,21 @@ std::uint32_t RopeChecksum(const TByteRope& image, std::size_t checkSumOffset) {
     std::uint64_t low = 0, high = 0;
     std::size_t i = 0;
     if (pos & 1) high += data[i++];
+    if constexpr (std::endian::native == std::endian::little) {
+      // Eight bytes at a step: the four words of a load summed in two
+      // pairs of 32-bit lanes, which hold 65,536 steps' sums without
+      // overflowing, folded into the total after each run of steps.
+      constexpr std::uint64_t kWordLanes = 0x0000FFFF0000FFFFull;
+      while (length - i >= 8) {
+        std::uint64_t lanes = 0;
+        for (int step = 0; step < 32768 && length - i >= 8; ++step, i += 8) {
+          std::uint64_t x;
+          std::memcpy(&x, data + i, 8);
+          lanes += (x & kWordLanes) + ((x >> 16) & kWordLanes);
+        }
+        low += (lanes & 0xFFFFFFFFu) + (lanes >> 32);
+      }
+    }
     for (; i + 1 < length; i += 2) {
       low += data[i];
       high += data[i + 1];
@@ -906,6 +922,11 @@ void PeModule::ReadAt(std::uint64_t offset, std::uint8_t* out, std::size_t count
     if (count > 0) std::memcpy(out, r->bytes.data() + (offset - r->offset), count);
     return;
   }
+  if (window_ && offset >= windowAt_ && offset - windowAt_ <= windowLength_ &&
+      count <= windowLength_ - (offset - windowAt_)) {
+    if (count > 0) std::memcpy(out, window_.get() + (offset - windowAt_), count);
+    return;
+  }
   // The rest of the file is read again now: it must be the file loaded, or
   // the image written would mix two files.
   struct stat st {};
@@ -913,7 +934,17 @@ void PeModule::ReadAt(std::uint64_t offset, std::uint8_t* out, std::size_t count
       ModifiedNs(st) != loadedMtimeNs_) {
     throw Exception(SCannotReadFile, {fileName_, LoadResString(SPeFileChanged)});
   }
-  ReadExactly(fd_, offset, out, count, fileName_);
+  if (count == 0 || count > kReadWindow / 2) {
+    ReadExactly(fd_, offset, out, count, fileName_);
+    return;
+  }
+  if (!window_) window_.reset(new std::uint8_t[kReadWindow]);
+  const std::size_t length = static_cast<std::size_t>(std::min<std::uint64_t>(kReadWindow, fileSize_ - offset));
+  windowLength_ = 0;  // not valid until read whole
+  ReadExactly(fd_, offset, window_.get(), length, fileName_);
+  windowAt_ = offset;
+  windowLength_ = length;
+  std::memcpy(out, window_.get(), count);
 }
 
 bool PeModule::HasResourceDirectory() const {

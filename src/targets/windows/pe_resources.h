@@ -88,7 +88,10 @@ class PeModule {
   std::size_t HeldBytes() const;
   // Copies count bytes of the file from offset on, from memory where the
   // module holds them, else from the file, which must still be the one
-  // loaded; raises gs::Exception naming the file when it is not.
+  // loaded; raises gs::Exception naming the file when it is not. A small
+  // read brings in the stretch of the file after it, which serves the
+  // small reads that follow; the module is not for use from two threads
+  // at once.
   void ReadAt(std::uint64_t offset, std::uint8_t* out, std::size_t count) const;
 
   // The first resource of that type and name in any language (the plain
@@ -125,6 +128,14 @@ class PeModule {
   const Region* headers_ = nullptr;
   const Region* tree_ = nullptr;
   pe::PeImage image_;
+  // The last stretch of the file read for a small read of what the module
+  // does not hold: the data of resources read one after another lie close
+  // together, so one read (and one check that the file is still the one
+  // loaded) serves many of them. Its bytes were read under that check.
+  static constexpr std::size_t kReadWindow = 32u << 10;
+  mutable std::unique_ptr<std::uint8_t[]> window_;
+  mutable std::uint64_t windowAt_ = 0;
+  mutable std::size_t windowLength_ = 0;
   std::vector<PeResource> resources_;
   // Positions in resources_ sorted by (type, name), each name's in directory
   // order: 4 bytes per resource where a map would hold a node with copies of

@@ -62,47 +62,71 @@ bool TWinResourceReader::Read(std::unique_ptr<PeModule> module) {
 }
 
 bool TWinResourceReader::ReadTypes() {
+  // The directory lists the languages of a name one after another, and the
+  // names of a type likewise: a resource of the same type and name as the
+  // one before needs no lookup. The maps catch any other order.
+  struct TNameLanguages {
+    TWinResourceNameItem* Item = nullptr;
+    std::size_t Count = 0;
+    bool Exact = false;          // the preferred language is among them
+    int Primary = -1;            // the first of the preferred primary language
+  };
   std::map<TWinResourcePointer, TWinResourceTypeItem*> typeOf;
   std::set<TWinResourcePointer> excluded;
-  std::map<std::pair<TWinResourcePointer, TWinResourcePointer>, TWinResourceNameItem*> nameOf;
+  std::map<std::pair<TWinResourcePointer, TWinResourcePointer>, std::size_t> nameOf;
+  std::vector<TNameLanguages> names;
+  const PeResource* previous = nullptr;
+  TWinResourceTypeItem* type = nullptr;  // the previous resource's, nil when excluded
+  std::size_t name = 0;                  // the previous resource's, in names
   for (const PeResource& r : module_->Resources()) {
-    if (excluded.count(r.type)) continue;
-    auto t = typeOf.find(r.type);
-    if (t == typeOf.end()) {
-      if (ExcludedTypes && ExcludedTypes->Contains(r.type)) {
-        excluded.insert(r.type);
-        continue;
+    const bool sameType = previous && r.type == previous->type;
+    const bool sameName = sameType && r.name == previous->name;
+    previous = &r;
+    if (!sameType) {
+      type = nullptr;
+      if (excluded.count(r.type)) continue;
+      auto t = typeOf.find(r.type);
+      if (t == typeOf.end()) {
+        if (ExcludedTypes && ExcludedTypes->Contains(r.type)) {
+          excluded.insert(r.type);
+          continue;
+        }
+        auto item = std::make_unique<TWinResourceTypeItem>(r.type);
+        item->Pointer = r.type;
+        t = typeOf.emplace(r.type, item.get()).first;
+        types_.push_back(std::move(item));
       }
-      auto item = std::make_unique<TWinResourceTypeItem>(r.type);
-      item->Pointer = r.type;
-      t = typeOf.emplace(r.type, item.get()).first;
-      types_.push_back(std::move(item));
+      type = t->second;
     }
-    TWinResourceTypeItem* type = t->second;
-    auto n = nameOf.find({r.type, r.name});
-    if (n == nameOf.end()) {
-      auto item = std::make_unique<TWinResourceNameItem>(r.name);
-      item->Pointer = r.name;
-      n = nameOf.emplace(std::make_pair(r.type, r.name), item.get()).first;
-      type->Names.push_back(std::move(item));
+    if (!type) continue;
+    if (!sameName) {
+      auto n = nameOf.find({r.type, r.name});
+      if (n == nameOf.end()) {
+        auto item = std::make_unique<TWinResourceNameItem>(r.name);
+        item->Pointer = r.name;
+        n = nameOf.emplace(std::make_pair(r.type, r.name), names.size()).first;
+        names.push_back(TNameLanguages{item.get()});
+        type->Names.push_back(std::move(item));
+      }
+      name = n->second;
     }
-    n->second->LanguageId = r.language;  // the last language reported wins...
+    TNameLanguages& languages = names[name];
+    languages.Item->LanguageId = r.language;  // the last language reported wins...
+    ++languages.Count;
+    if (PreferredLanguage != 0) {
+      languages.Exact = languages.Exact || r.language == PreferredLanguage;
+      if (languages.Primary < 0 && (r.language & 0x3FF) == (PreferredLanguage & 0x3FF)) languages.Primary = r.language;
+    }
   }
-  if (PreferredLanguage != 0) {
-    // ...unless the name also exists in the preferred language, whose
-    // variant then is the one read and built.
-    for (auto& [key, name] : nameOf) {
-      std::vector<std::uint16_t> languages = module_->Languages(key.first, key.second);
-      if (languages.size() < 2) continue;
-      auto exact = std::find(languages.begin(), languages.end(), PreferredLanguage);
-      auto primary = std::find_if(languages.begin(), languages.end(), [this](std::uint16_t l) {
-        return (l & 0x3FF) == (PreferredLanguage & 0x3FF);
-      });
-      if (exact != languages.end())
-        name->LanguageId = *exact;
-      else if (primary != languages.end())
-        name->LanguageId = *primary;
-    }
+  // ...unless the name also exists in the preferred language, whose variant
+  // then is the one read and built: an exact match, else the first of the
+  // same primary language.
+  for (const TNameLanguages& languages : names) {
+    if (PreferredLanguage == 0 || languages.Count < 2) continue;
+    if (languages.Exact)
+      languages.Item->LanguageId = PreferredLanguage;
+    else if (languages.Primary >= 0)
+      languages.Item->LanguageId = static_cast<std::uint16_t>(languages.Primary);
   }
   // Group cursors and icons first, so the groups exist when their images come.
   std::stable_partition(types_.begin(), types_.end(), [](const auto& t) {
@@ -222,10 +246,13 @@ bool TWinResourceWriter::Commit(int mode) {
     RemoveItems.clear();
     const std::vector<PeResource>& existing = module->Resources();
     // A stable sort keeps the first addition of each (type, name) first.
+    // A build queues in directory order, which needs no sort.
     std::vector<std::uint32_t> additions = ResourceIndices(AddItems.size());
-    std::stable_sort(additions.begin(), additions.end(), [&](std::uint32_t a, std::uint32_t b) {
+    auto additionLess = [&](std::uint32_t a, std::uint32_t b) {
       return ResourceKeyLess(AddItems[a].Type, AddItems[a].Name, 0, AddItems[b].Type, AddItems[b].Name, 0);
-    });
+    };
+    if (!std::is_sorted(additions.begin(), additions.end(), additionLess))
+      std::stable_sort(additions.begin(), additions.end(), additionLess);
     std::vector<std::uint32_t> removed;
     for (std::size_t i = 0; i < existing.size(); ++i) {
       const PeResource& r = existing[i];
@@ -289,8 +316,15 @@ bool TWinResourceWriter::Apply(int mode, const PeModule& module) {
   };
   std::vector<std::uint32_t> latest(count, kNoResourceIndex);  // at a first occurrence: its last one
   {
+    // The existing resources and the additions each come in directory
+    // order as a rule: two sorted runs merge (stably, the existing first
+    // among equals, as a stable sort of the whole puts them).
     std::vector<std::uint32_t> order = ResourceIndices(count);
-    std::stable_sort(order.begin(), order.end(), less);
+    const auto middle = order.begin() + static_cast<std::ptrdiff_t>(kept);
+    if (std::is_sorted(order.begin(), middle, less) && std::is_sorted(middle, order.end(), less))
+      std::inplace_merge(order.begin(), middle, order.end(), less);
+    else
+      std::stable_sort(order.begin(), order.end(), less);
     for (std::size_t from = 0; from < order.size();) {
       std::size_t to = from + 1;
       while (to < order.size() && !less(order[to - 1], order[to])) ++to;

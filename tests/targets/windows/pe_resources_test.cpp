@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -1042,6 +1043,139 @@ TEST_P(PeFixtureTest, OnDemandDataOfAFileChangedSinceItsLoadIsRefused) {
       }
     }
   }
+}
+
+// The order names are queued in changes nothing but which of two additions
+// of one key wins (the last): queued in directory order, in reverse and
+// shuffled, with one key queued twice and the file's own resources kept or
+// replaced, a commit writes the same image.
+TEST_P(PeFixtureTest, CommitIsTheSameWhateverTheQueueOrder) {
+  struct Addition {
+    std::uint16_t type, name, language;
+    std::vector<std::uint8_t> data;
+  };
+  std::vector<Addition> additions;
+  for (std::uint16_t name = 1; name <= 40; ++name)
+    for (std::uint16_t language : {std::uint16_t(1033), std::uint16_t(1031)})
+      additions.push_back({static_cast<std::uint16_t>(name % 3 == 0 ? 10 : 6), name, language,
+                           StringBlock({u"text " + Utf8ToWide(std::to_string(name * 10 + language % 7))})});
+  const std::vector<std::uint8_t> first = StringBlock({u"first, replaced"});
+  const std::vector<std::uint8_t> last = StringBlock({u"last, kept"});
+  auto commit = [&](const std::vector<std::size_t>& order, int mode) {
+    const std::string output = CopyTo(F().exe, "queue-order.exe");
+    TWinResourceWriter writer(output);
+    writer.AddItem(6, 7, first, 1033);
+    for (std::size_t i : order)
+      writer.AddItem(additions[i].type, additions[i].name, additions[i].data, additions[i].language);
+    writer.AddItem(6, 7, last, 1033);
+    EXPECT_TRUE(writer.Commit(mode));
+    return ReadBytes(output);
+  };
+  // The names move; the languages of a name keep their order, since a
+  // replacing commit removes the file's other languages of a name by the
+  // first one queued for it.
+  std::vector<std::size_t> names(additions.size() / 2);
+  for (std::size_t i = 0; i < names.size(); ++i) names[i] = i;
+  auto byName = [&](const std::vector<std::size_t>& nameOrder) {
+    std::vector<std::size_t> order;
+    for (std::size_t n : nameOrder) order.insert(order.end(), {2 * n, 2 * n + 1});
+    return order;
+  };
+  const std::vector<std::size_t> inOrder = byName(names);
+  const std::vector<std::size_t> reversed = byName(std::vector<std::size_t>(names.rbegin(), names.rend()));
+  std::vector<std::size_t> shuffledNames = names;
+  std::shuffle(shuffledNames.begin(), shuffledNames.end(), std::mt19937(77));
+  const std::vector<std::size_t> shuffled = byName(shuffledNames);
+  for (int mode : {umReplace, umAdd, umOnlyQueued}) {
+    SCOPED_TRACE(mode);
+    const auto expected = commit(inOrder, mode);
+    EXPECT_TRUE(commit(reversed, mode) == expected);
+    EXPECT_TRUE(commit(shuffled, mode) == expected);
+    auto module = PeModule::LoadFromBytes(expected, "queued.exe");
+    const PeResource* kept = module->Find(6, 7, 1033);
+    ASSERT_TRUE(kept);
+    EXPECT_TRUE(std::vector<std::uint8_t>(kept->data.begin(), kept->data.end()) == last);
+  }
+}
+
+// Small reads of a module that reads on demand are served from one read of
+// the stretch of the file after them. A file changed after such a read
+// gives, for what that read brought in, the bytes of the file loaded, and
+// is refused for anything else: never the new bytes.
+TEST_P(PeFixtureTest, OnDemandReadsAheadOnlyFromTheFileLoaded) {
+  auto m = PeModule::LoadFromBytes(ReadBytes(F().exe), "probe.exe");
+  // 48 resources of 3 KB each: more than one stretch of the file.
+  std::vector<std::vector<std::uint8_t>> data(48);
+  std::vector<PeResource> resources;
+  for (std::size_t i = 0; i < data.size(); ++i) {
+    data[i].resize(3000 + i);
+    for (std::size_t k = 0; k < data[i].size(); ++k) data[i][k] = static_cast<std::uint8_t>(i * 31 + k);
+    resources.push_back(PeResource{10, static_cast<std::uint16_t>(1 + i), 0, 0, ByteSpan(data[i])});
+  }
+  const std::string file = (fs::path(F().exe).parent_path() / "read-ahead.exe").string();
+  WriteBytes(file, ReplacePeResources(*m, resources));
+  for (bool change : {false, true}) {
+    SCOPED_TRACE(change ? "changed after the first read" : "unchanged");
+    auto module = PeModule::LoadFromFile(file, PeData::OnDemand);
+    ASSERT_EQ(module->Resources().size(), data.size());
+    std::vector<std::uint8_t> buffer;
+    const PeResource& first = module->Resources().front();
+    EXPECT_TRUE(module->DataOf(first, buffer).size() == data[0].size());
+    if (change) {
+      auto bytes = ReadBytes(file);
+      for (auto& byte : bytes) byte ^= 0x5A;
+      WriteBytes(file, bytes);
+      fs::last_write_time(file, fs::last_write_time(file) + std::chrono::seconds(2));
+    }
+    std::size_t served = 0, refused = 0;
+    for (const PeResource& r : module->Resources()) {
+      const std::size_t i = r.name.Id() - 1;
+      try {
+        const ByteSpan got = module->DataOf(r, buffer);
+        EXPECT_TRUE(std::vector<std::uint8_t>(got.begin(), got.end()) == data[i]) << "resource " << i + 1;
+        ++served;
+      } catch (const Exception& e) {
+        EXPECT_TRUE(change) << e.what();
+        EXPECT_NE(e.Message().find(u"changed while it was being read"), WideString::npos) << e.what();
+        ++refused;
+      }
+    }
+    if (change) {
+      EXPECT_GE(served, 2u) << "the stretch read with the first resource serves the next ones";
+      EXPECT_GE(refused, 1u) << "the rest is read from the file, which has changed";
+    } else {
+      EXPECT_EQ(served, data.size());
+    }
+  }
+}
+
+// The checksum of a rebuilt image is summed piece by piece, eight bytes at a
+// step: resources of every length up to a few steps, some of odd length,
+// and one larger than a file window, give the loader's checksum.
+TEST_P(PeFixtureTest, RebuiltChecksumIsTheLoadersForPiecesOfEveryLength) {
+  auto bytes = ReadBytes(F().exe);
+  const std::size_t checkSumAt = PeModule::LoadFromBytes(bytes, "probe.exe")->Image().CheckSumOffset();
+  for (std::size_t i = 0; i < 4; ++i) bytes[checkSumAt + i] = i == 0 ? 1 : 0;
+  auto module = PeModule::LoadFromBytes(bytes, "input.exe");
+  std::vector<std::vector<std::uint8_t>> data;
+  for (std::size_t length = 1; length <= 40; ++length) data.emplace_back(length);
+  data.emplace_back(70001);
+  std::vector<PeResource> resources = module->Resources();
+  for (std::size_t i = 0; i < data.size(); ++i) {
+    for (std::size_t k = 0; k < data[i].size(); ++k) data[i][k] = static_cast<std::uint8_t>(0xF0 + i + k * 7);
+    resources.push_back(PeResource{10, static_cast<std::uint16_t>(500 + i), 0, 0, ByteSpan(data[i])});
+  }
+  const std::vector<std::uint8_t> image = ReplacePeResources(*module, resources);
+  auto again = PeModule::LoadFromBytes(image, "rebuilt.exe");
+  EXPECT_EQ(again->Image().OptionalHeader().CheckSum, pe::ComputePeChecksum(image, again->Image().CheckSumOffset()));
+  // The same image from a module that reads the rest of its file while
+  // writing, in windows of the file.
+  const std::string source = (fs::path(F().exe).parent_path() / "checksum-source.exe").string();
+  WriteBytes(source, image);
+  auto fromFile = PeModule::LoadFromFile(source, PeData::OnDemand);
+  const std::vector<std::uint8_t> twice = ReplacePeResources(*fromFile, fromFile->Resources());
+  auto third = PeModule::LoadFromBytes(twice, "twice.exe");
+  EXPECT_EQ(third->Image().OptionalHeader().CheckSum, pe::ComputePeChecksum(twice, third->Image().CheckSumOffset()));
 }
 
 }  // namespace
