@@ -2,10 +2,13 @@
 
 #include <cxxabi.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <cstdlib>
 #include <ctime>
 #include <iostream>
+#include <stdexcept>
 #include <typeinfo>
 
 #include "platform/exception.h"
@@ -300,7 +303,12 @@ void TTask::Finish() {
 
 void TTask::ClearLog() {
   resetTimer_.reset();
-  lines_.clear();
+  finished_.clear();
+  pages_.clear();
+  pageUsed_ = pageSize_ = 0;
+  hasCurrent_ = false;
+  currentKind_ = lkPlain;
+  current_.clear();
   lineOpen_ = false;
   if (ITaskView* view = GetView()) {
     view->UpdateScrollBars();
@@ -326,11 +334,92 @@ void TTask::RestoreCursor() {
 
 void TTask::AddMessage(const WideString& text) { messages_.push_back(text); }
 
+// --- the log's lines ---------------------------------------------------------
+
+namespace {
+
+// Pages of finished lines; a longer line gets a page of its own size.
+constexpr std::size_t kLogPageBytes = 16 * 1024;
+
+bool AllBelow256(std::u16string_view text) {
+  for (char16_t c : text)
+    if (c > 0xFF) return false;
+  return true;
+}
+
+}  // namespace
+
+int TTask::GetLineCount() const { return static_cast<int>(finished_.size()) + (hasCurrent_ ? 1 : 0); }
+
+const TTask::LineRecord& TTask::FinishedLine(int index) const {
+  if (index < 0 || index >= GetLineCount()) throw std::out_of_range("TTask: log line index out of range");
+  return finished_[static_cast<size_t>(index)];
+}
+
+void TTask::AppendLineText(const LineRecord& line, WideString& out) const {
+  const char* bytes = pages_[line.page].get() + line.offset;
+  const size_t start = out.size();
+  out.resize(start + line.length);
+  if (line.wide) {
+    std::memcpy(out.data() + start, bytes, line.length * sizeof(char16_t));
+  } else {
+    for (size_t i = 0; i < line.length; ++i) out[start + i] = static_cast<unsigned char>(bytes[i]);
+  }
+}
+
+WideString TTask::GetLine(int index) const {
+  if (index == static_cast<int>(finished_.size()) && hasCurrent_) return current_;
+  WideString text;
+  AppendLineText(FinishedLine(index), text);
+  return text;
+}
+
+int TTask::GetLineKind(int index) const {
+  if (index == static_cast<int>(finished_.size()) && hasCurrent_) return currentKind_;
+  return FinishedLine(index).kind;
+}
+
+void TTask::FinishCurrentLine() {
+  const bool wide = !AllBelow256(current_);
+  const size_t bytes = current_.size() * (wide ? sizeof(char16_t) : 1);
+  if (current_.size() > UINT32_MAX || bytes > UINT32_MAX) throw std::length_error("TTask: log line too long");
+  if (pages_.empty() || pageSize_ - pageUsed_ < bytes) {
+    if (pages_.size() >= UINT32_MAX) throw std::length_error("TTask: log too long");
+    const size_t size = std::max(bytes, kLogPageBytes);
+    pages_.push_back(std::make_unique_for_overwrite<char[]>(size));
+    pageSize_ = size;
+    pageUsed_ = 0;
+  }
+  char* at = pages_.back().get() + pageUsed_;
+  if (wide) {
+    std::memcpy(at, current_.data(), bytes);
+  } else {
+    for (size_t i = 0; i < current_.size(); ++i) at[i] = static_cast<char>(current_[i]);
+  }
+  LineRecord line;
+  line.page = static_cast<std::uint32_t>(pages_.size() - 1);
+  line.offset = static_cast<std::uint32_t>(pageUsed_);
+  line.length = static_cast<std::uint32_t>(current_.size());
+  line.kind = static_cast<std::uint8_t>(currentKind_);
+  line.wide = wide;
+  finished_.push_back(line);
+  pageUsed_ += bytes;
+  current_.clear();
+  currentKind_ = lkPlain;
+}
+
 WideString TTask::GetText() const {
   WideString text;
-  for (size_t i = 0; i < lines_.size(); ++i) {
+  size_t size = finished_.size() + current_.size();
+  for (const LineRecord& line : finished_) size += line.length;
+  text.reserve(size);
+  for (size_t i = 0; i < finished_.size(); ++i) {
     if (i > 0) text += u'\n';
-    text += lines_[i].text;
+    AppendLineText(finished_[i], text);
+  }
+  if (hasCurrent_) {
+    if (!finished_.empty()) text += u'\n';
+    text += current_;
   }
   return text;
 }
@@ -345,16 +434,13 @@ void TTask::Echo(std::string_view utf8) {
 
 void TTask::AppendPiece(std::u16string_view piece, int kind) {
   if (doNothing_) return;
-  if (lines_.empty()) {
-    // The log always has a current line to write to. Creating the first one
-    // ends no line the console has shown, so nothing is echoed for it.
-    lines_.emplace_back();
-  }
+  // The log always has a current line to write to. Creating the first one
+  // ends no line the console has shown, so nothing is echoed for it.
+  hasCurrent_ = true;
   if (lineOpen_) NewLine();
   lineOpen_ = true;
-  Line& line = lines_.back();
-  line.text.append(piece);
-  line.kind = kind;
+  current_.append(piece);
+  currentKind_ = kind;
   if (liveLog_) {
     if (ITaskView* view = GetView()) {
       view->ScrollToEnd();
@@ -382,7 +468,8 @@ void TTask::WriteKind(const WideString& text, int kind) {
 
 void TTask::NewLine() {
   if (doNothing_) return;
-  lines_.emplace_back();
+  if (hasCurrent_) FinishCurrentLine();
+  hasCurrent_ = true;
   lineOpen_ = false;
   Echo("\n");
   if (running_) ++linesWritten_;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <initializer_list>
@@ -139,10 +140,11 @@ class TTask {
   void AddMessage(const WideString& text);
   const std::vector<WideString>& GetMessages() const { return messages_; }
 
-  // The log. Its last line is the current one, usually empty.
-  int GetLineCount() const { return static_cast<int>(lines_.size()); }
-  const WideString& GetLine(int index) const { return lines_.at(index).text; }
-  int GetLineKind(int index) const { return lines_.at(index).kind; }
+  // The log. Its last line is the current one, usually empty. An index out
+  // of range throws std::out_of_range.
+  int GetLineCount() const;
+  WideString GetLine(int index) const;
+  int GetLineKind(int index) const;
   // All lines joined by LF (for copying and saving the log).
   WideString GetText() const;
 
@@ -219,9 +221,14 @@ class TTask {
   int GetNotes() const { return notes_; }
 
  private:
-  struct Line {
-    WideString text;
-    int kind = lkPlain;
+  // A finished line of the log, kept in the text pages: one byte a
+  // character when every character is below U+0100, else two.
+  struct LineRecord {
+    std::uint32_t page = 0;
+    std::uint32_t offset = 0;  // in its page, in bytes
+    std::uint32_t length = 0;  // in characters
+    std::uint8_t kind = lkPlain;
+    bool wide = false;
   };
   struct DoNothingTag {};
   explicit TTask(DoNothingTag);
@@ -230,6 +237,10 @@ class TTask {
   void UpdateProgress();
   void AppendPiece(std::u16string_view piece, int kind);
   void Echo(std::string_view utf8);
+  // Moves the current line into the finished ones.
+  void FinishCurrentLine();
+  const LineRecord& FinishedLine(int index) const;
+  void AppendLineText(const LineRecord& line, WideString& out) const;
 
   std::unique_ptr<TConsoleTaskHost> ownHost_;
   ITaskHost* host_;
@@ -260,7 +271,16 @@ class TTask {
   int hints_ = 0;
   int notes_ = 0;
   std::unique_ptr<ITaskTimer> resetTimer_;
-  std::vector<Line> lines_;
+  // The log: the finished lines, then the current one (when there is any
+  // line at all), which is the only one still written to. A build writes a
+  // line a resource, so the finished ones are packed into pages of text.
+  std::vector<LineRecord> finished_;
+  std::vector<std::unique_ptr<char[]>> pages_;
+  std::size_t pageUsed_ = 0;  // bytes in use of the last page
+  std::size_t pageSize_ = 0;  // and its size
+  bool hasCurrent_ = false;
+  int currentKind_ = lkPlain;
+  WideString current_;
   std::vector<WideString> messages_;
 };
 

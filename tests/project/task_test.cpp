@@ -408,6 +408,67 @@ TEST_F(TaskTest, WithoutSummaryModeARunIsSeparatedFromThePreviousOne) {
   EXPECT_EQ(Lines(task), (std::vector<std::string>{"earlier", "", "Nested", "", ""}));
 }
 
+// The finished lines are packed a byte a character where they can be; every
+// line must come back as written, with its kind, whatever its characters
+// and length, and however many lines there are.
+TEST_F(TaskTest, ManyLinesOfEveryKindOfTextComeBackAsWritten) {
+  const WideString lonely(1, char16_t(0xD800));  // an unpaired surrogate
+  const std::vector<WideString> texts = {
+      u"",
+      u"String table 12...",
+      WideString(u"Caf\u00e9 \u00ff"),                 // Latin-1, one byte each
+      WideString(u"\u0100 wide \u4e2d"),               // needs two bytes
+      WideString(u"emoji \U0001F600") + lonely,         // surrogates stay as they are
+      WideString(40000, u'x'),                        // longer than a page
+      WideString(20000, char16_t(0x0416)),            // a wide one longer than a page
+  };
+  std::vector<WideString> expected;
+  std::vector<int> kinds;
+  for (int round = 0; round < 800; ++round) {
+    const WideString& text = texts[static_cast<size_t>(round) % texts.size()];
+    const WideString line = text + Format(u" #%d", {round});
+    if (round % 3 == 0) {
+      task.Write(line);
+      task.Ok();
+      expected.push_back(line + u"OK");
+      kinds.push_back(lkPlain);
+    } else if (round % 3 == 1) {
+      task.Warning(line);
+      expected.push_back(Format(u"Warning: %s", {line}));
+      kinds.push_back(lkWarning);
+    } else {
+      task.Write(line);
+      task.Failed();
+      expected.push_back(line + u"FAILED");
+      kinds.push_back(lkError);
+    }
+  }
+  task.Write(u"pending \u4e2d");
+  expected.push_back(u"pending \u4e2d");
+  kinds.push_back(lkPlain);
+
+  ASSERT_EQ(task.GetLineCount(), static_cast<int>(expected.size()));
+  WideString joined;
+  for (int i = 0; i < task.GetLineCount(); ++i) {
+    ASSERT_EQ(task.GetLine(i), expected[static_cast<size_t>(i)]) << "line " << i;
+    EXPECT_EQ(task.GetLineKind(i), kinds[static_cast<size_t>(i)]) << "line " << i;
+    if (i > 0) joined += u'\n';
+    joined += expected[static_cast<size_t>(i)];
+  }
+  EXPECT_EQ(task.GetText(), joined);
+  EXPECT_THROW(task.GetLine(task.GetLineCount()), std::out_of_range);
+  EXPECT_THROW(task.GetLineKind(-1), std::out_of_range);
+
+  // A cleared log starts over and fills again.
+  task.ClearLog();
+  EXPECT_EQ(task.GetLineCount(), 0);
+  EXPECT_EQ(task.GetText(), u"");
+  EXPECT_THROW(task.GetLine(0), std::out_of_range);
+  task.WriteLine(u"again");
+  EXPECT_EQ(Lines(task), (std::vector<std::string>{"again", ""}));
+  EXPECT_EQ(task.GetText(), u"again\n");
+}
+
 TEST_F(TaskTest, FinishWithoutStartDoesNothing) {
   task.AddMessage(u"m");
   task.Finish();
