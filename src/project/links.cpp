@@ -244,7 +244,12 @@ void TLink::CreatePrivateValue() {
 }
 
 void TLink::UpdateExclusion(const WideString& nativeText) {
-  if (IsExcluded(nativeText)) {
+  // A scan calls this for every row it reads: the walk up the tree is made
+  // once here and serves both the exclusion test and the new row.
+  TNode* node = GetNode();
+  TTarget* target = node ? node->GetTarget() : nullptr;
+  TDocument* doc = target ? target->GetDocument() : GetDocument();
+  if (IsExcludedIn(doc, target, nativeText)) {
     unvisited_ = true;
     CreatePrivateValue();
   } else {
@@ -253,7 +258,13 @@ void TLink::UpdateExclusion(const WideString& nativeText) {
     if (value && !shared_) delete value;
     if (value && shared_) DetachShared();
     SetPrivateValue(nullptr);
-    CreateRow();
+    // What CreateRow does, with the node and document found above.
+    CheckParent();
+    CheckHasName();
+    if (!node || !doc || !doc->IsBusy() || row_) return;
+    auto row = std::make_unique<TRow>();
+    row->AttachLink(this);
+    row_ = row.release();
   }
 }
 
@@ -263,18 +274,23 @@ bool TLink::IsExcluded(const WideString& nativeText) const {
   // no target above it) asks its item.
   TNode* node = GetNode();
   TTarget* target = node ? node->GetTarget() : nullptr;
-  TDocument* doc = target ? target->GetDocument() : GetDocument();
+  return IsExcludedIn(target ? target->GetDocument() : GetDocument(), target, nativeText);
+}
+
+bool TLink::IsExcludedIn(const TDocument* doc, const TTarget* target, const WideString& nativeText) const {
   if (!doc) return false;
   // The context is a path built from every node above the link; a scan
   // asks for each of its rows, so it is built only when contexts are
   // excluded at all.
   if (!doc->ExcludedContexts().empty() && doc->IsContextExcluded(GetContext())) return true;
   const TFieldClass fieldClass = GetFieldClass();
-  if (fieldClass == TStringField::StaticFieldClass() && doc->IsExcludedText(nativeText)) return true;
-  if (!nativeText.empty() && doc->ExcludedNatives().FindByText(nativeText)) return true;
+  const bool isString = fieldClass == TStringField::StaticFieldClass();
+  if (isString && doc->IsExcludedText(nativeText)) return true;
+  if (!nativeText.empty() && doc->ExcludedNatives().Count() > 0 && doc->ExcludedNatives().FindByText(nativeText))
+    return true;
   if (target) {
     if (target->ExcludesDataType(fieldClass)) return true;
-    if (std::string_view(fieldClass->Name) == "TPictureField" && !target->ScanImages()) return true;
+    if (!isString && std::string_view(fieldClass->Name) == "TPictureField" && !target->ScanImages()) return true;
   }
   return false;
 }

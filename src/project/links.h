@@ -200,6 +200,8 @@ class TLink : public TGsXmlObject {
   }
 
  private:
+  // The exclusion test with the document and target already looked up.
+  bool IsExcludedIn(const TDocument* doc, const TTarget* target, const WideString& nativeText) const;
   friend class TRow;
   friend class TItem;
   void ForgetRow() {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <regex>
 
 #include "document_double.h"
@@ -203,6 +204,51 @@ TEST_F(LinksTest, OldFormatRowsLoadAsSpecified) {
   EXPECT_NE(xml.find("<row name=\"Caption\" id=\"Button1\">third</row>"), std::string::npos) << xml;
   EXPECT_NE(xml.find("<row name=\"Id1\">first</row>"), std::string::npos) << xml;
   EXPECT_NE(xml.find("<row name=\"Id2\">second</row>"), std::string::npos) << xml;
+}
+
+// Each of the document's exclusion settings keeps a scanned text out of the
+// rows on its own; with none that applies, the scan makes a row.
+TEST_F(LinksTest, EachExclusionSettingKeepsAScannedTextOutOfTheRows) {
+  struct Case {
+    const char* what;
+    std::function<void(TDocument&)> set;
+    const char16_t* native;
+    bool excluded;
+  };
+  const Case cases[] = {
+      {"nothing applies", [](TDocument&) {}, u"OK", false},
+      {"an excluded native", [](TDocument& d) { d.ExcludedNatives().AddString(u"OK"); }, u"OK", true},
+      {"another excluded native", [](TDocument& d) { d.ExcludedNatives().AddString(u"-"); }, u"OK", false},
+      {"an excluded context", [](TDocument& d) { d.AddExcludedContext(u"App.Form.Caption"); }, u"OK", true},
+      {"another context", [](TDocument& d) { d.AddExcludedContext(u"App.Form.Hint"); }, u"OK", false},
+      {"only excluded characters",
+       [](TDocument& d) {
+         d.UseExcludeChars = true;
+         d.ExcludeChars = u"-.";
+       },
+       u"-.-", true},
+      {"excluded characters off",
+       [](TDocument& d) {
+         d.UseExcludeChars = false;
+         d.ExcludeChars = u"-.";
+       },
+       u"-.-", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    doc->UseExcludeChars = false;
+    c.set(*doc);
+    doc->SetState(dsScan);
+    target->BeginScan();
+    TStringLink* link = node->AddStringLink(u"Caption", c.native);
+    target->EndScan();
+    doc->SetState(dsIdle);
+    EXPECT_EQ(link->IsExcluded(c.native), c.excluded);
+    EXPECT_EQ(link->GetRow() == nullptr, c.excluded);
+    EXPECT_EQ(link->GetPrivateValue() != nullptr, c.excluded);
+    EXPECT_EQ(link->GetNative(), c.native);
+  }
 }
 
 TEST_F(LinksTest, ExcludedNativeBecomesAPrivateFieldAndItsRowGoesUnused) {
