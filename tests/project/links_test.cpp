@@ -29,6 +29,15 @@ class LinksTest : public ::testing::Test {
     doc->SetState(dsIdle);
     return link;
   }
+  // A scan of the target that reads one text again.
+  TStringLink* Rescan(const char16_t* name, const char16_t* native) {
+    doc->SetState(dsScan);
+    target->BeginScan();
+    TStringLink* link = node->AddStringLink(name, native);
+    target->EndScan();
+    doc->SetState(dsIdle);
+    return link;
+  }
   // The node's element without the declaration.
   std::string NodeXml() {
     std::string xml = testing::WriteXml(*node, u"");
@@ -56,11 +65,7 @@ TEST_F(LinksTest, IdPrivateValueKeptNativeAndHandlersStayApart) {
   int changes = 0;
   link->OnChange() = [&changes](TLink&) { ++changes; };
   doc->ExcludedNatives().AddString(u"-");
-  doc->SetState(dsScan);
-  target->BeginScan();
-  node->AddStringLink(u"Caption", u"-");
-  target->EndScan();
-  doc->SetState(dsIdle);
+  Rescan(u"Caption", u"-");
   ASSERT_NE(link->GetPrivateValue(), nullptr);
   EXPECT_EQ(link->GetNative(), u"-");
   EXPECT_EQ(link->GetId(), u"IDC_OK");
@@ -74,11 +79,7 @@ TEST_F(LinksTest, IdPrivateValueKeptNativeAndHandlersStayApart) {
 
   // Not excluded again: the private value goes, the row comes back.
   doc->ExcludedNatives().Clear();
-  doc->SetState(dsScan);
-  target->BeginScan();
-  node->AddStringLink(u"Caption", u"OK");
-  target->EndScan();
-  doc->SetState(dsIdle);
+  Rescan(u"Caption", u"OK");
   EXPECT_EQ(link->GetPrivateValue(), nullptr);
   ASSERT_NE(link->GetRow(), nullptr);
   EXPECT_EQ(link->GetNative(), u"OK");
@@ -239,11 +240,7 @@ TEST_F(LinksTest, EachExclusionSettingKeepsAScannedTextOutOfTheRows) {
     SetUp();
     doc->UseExcludeChars = false;
     c.set(*doc);
-    doc->SetState(dsScan);
-    target->BeginScan();
-    TStringLink* link = node->AddStringLink(u"Caption", c.native);
-    target->EndScan();
-    doc->SetState(dsIdle);
+    TStringLink* link = Rescan(u"Caption", c.native);
     EXPECT_EQ(link->IsExcluded(c.native), c.excluded);
     EXPECT_EQ(link->GetRow() == nullptr, c.excluded);
     EXPECT_EQ(link->GetPrivateValue() != nullptr, c.excluded);
@@ -255,11 +252,7 @@ TEST_F(LinksTest, ExcludedNativeBecomesAPrivateFieldAndItsRowGoesUnused) {
   TStringLink* link = Add(u"Caption", u"OK");
   link->GetRow()->SetStatus(rsInUse);
   doc->ExcludedNatives().AddString(u"-");
-  doc->SetState(dsScan);
-  target->BeginScan();
-  node->AddStringLink(u"Caption", u"-");
-  target->EndScan();
-  doc->SetState(dsIdle);
+  Rescan(u"Caption", u"-");
   ASSERT_NE(link->GetPrivateValue(), nullptr);
   EXPECT_EQ(link->GetPrivateValue()->GetAsText(), u"-");
   EXPECT_EQ(link->GetRow()->GetStatus(), rsUnused);

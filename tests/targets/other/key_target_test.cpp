@@ -207,6 +207,18 @@ TEST_F(KeyTargetTest, KindAnswers) {
   EXPECT_EQ(target.LocateFile(Path(""), "a.txt", 0), "");
 }
 
+// The line splits into the key, native and rest the list parser reads.
+void ExpectSplitAsTheListParser(const WideString& line, TGsQuoteType quote, TKeyLineFields& fields) {
+  TGsWideParser parser(line, u';', quote);
+  const WideString key = parser.NextToken();
+  const WideString native = parser.NextToken();
+  const WideString rest = parser.GetRestWithSeparator();
+  SplitKeyLine(line, u';', quote, fields);
+  ASSERT_EQ(fields.Key, key) << WideToUtf8(line) << " quote " << quote;
+  ASSERT_EQ(fields.Native, native) << WideToUtf8(line) << " quote " << quote;
+  ASSERT_EQ(WideString(fields.Rest), rest) << WideToUtf8(line) << " quote " << quote;
+}
+
 // The scanner splits each line on a view of it; every short line over the
 // characters that matter must split as the separated-list parser splits it
 // (first field, second field, the rest from its separator), in each quote
@@ -223,14 +235,7 @@ TEST(KeyLineSplit, AgreesWithTheListParserOnEveryShortLine) {
       for (int n = 0; n < combinations; ++n) {
         WideString line;
         for (int i = 0, rest = n; i < length; ++i, rest /= 4) line.push_back(alphabet[rest % 4]);
-        TGsWideParser parser(line, u';', quote);
-        const WideString key = parser.NextToken();
-        const WideString native = parser.NextToken();
-        const WideString rest = parser.GetRestWithSeparator();
-        SplitKeyLine(line, u';', quote, fields);
-        ASSERT_EQ(fields.Key, key) << WideToUtf8(line) << " quote " << quote;
-        ASSERT_EQ(fields.Native, native) << WideToUtf8(line) << " quote " << quote;
-        ASSERT_EQ(WideString(fields.Rest), rest) << WideToUtf8(line) << " quote " << quote;
+        ASSERT_NO_FATAL_FAILURE(ExpectSplitAsTheListParser(line, quote, fields));
         ++lines;
       }
     }
@@ -257,14 +262,7 @@ TEST(KeyLineSplit, AgreesWithTheListParserOnLongLines) {
       const unsigned odds = 1 + next() % 8;
       for (std::size_t i = 0; i < length; ++i)
         line.push_back(next() % odds == 0 ? alphabet[next() % 7] : static_cast<char16_t>(u'a' + next() % 26));
-      TGsWideParser parser(line, u';', quote);
-      const WideString key = parser.NextToken();
-      const WideString native = parser.NextToken();
-      const WideString rest = parser.GetRestWithSeparator();
-      SplitKeyLine(line, u';', quote, fields);
-      ASSERT_EQ(fields.Key, key) << WideToUtf8(line) << " quote " << quote;
-      ASSERT_EQ(fields.Native, native) << WideToUtf8(line) << " quote " << quote;
-      ASSERT_EQ(WideString(fields.Rest), rest) << WideToUtf8(line) << " quote " << quote;
+      ASSERT_NO_FATAL_FAILURE(ExpectSplitAsTheListParser(line, quote, fields));
     }
   }
 }
