@@ -14,46 +14,68 @@ namespace fs = std::filesystem;
 
 // --- the base of the form platforms ----------------------------------------------------
 
-void TRadOptions::FillBoth() { FillDefaults(Mappings); }
+namespace {
+std::unique_ptr<TRadMappings> FilledMappings(const TRadOptions& options) {
+  auto mappings = std::make_unique<TRadMappings>();
+  options.FillDefaults(*mappings);
+  return mappings;
+}
+}  // namespace
+
+TRadMappings& TRadOptions::Mappings() {
+  if (!mappings_) mappings_ = FilledMappings(*this);
+  return *mappings_;
+}
+
+const TRadMappings& TRadOptions::Mappings() const {
+  if (!mappings_) mappings_ = FilledMappings(*this);
+  return *mappings_;
+}
 
 const TRadMappings& TRadOptions::DefaultMappings() const {
-  if (!defaultMappings_) {
-    auto defaults = std::make_unique<TRadMappings>();
-    FillDefaults(*defaults);
-    defaultMappings_ = std::move(defaults);
-  }
+  if (!defaultMappings_) defaultMappings_ = FilledMappings(*this);
   return *defaultMappings_;
 }
 
-bool TRadOptions::HasChildren() const {
-  return HasChangedFonts() || !Mappings.IsDefaultAgainst(&DefaultMappings());
+bool TRadOptions::MappingsChanged() const {
+  return mappings_ && !mappings_->IsDefaultAgainst(&DefaultMappings());
 }
+
+bool TRadOptions::HasChildren() const { return HasChangedFonts() || MappingsChanged(); }
 
 void TRadOptions::Assign(const TGsObject& source) {
   TGuiOptions::Assign(source);
-  Mappings.Assign(GsCast<TRadOptions>(source).Mappings);
+  const auto& o = GsCast<TRadOptions>(source);
+  if (o.mappings_)
+    Mappings().Assign(*o.mappings_);
+  else if (mappings_)
+    // Back to the defaults in place: references to the built object stay
+    // valid.
+    mappings_->Assign(o.DefaultMappings());
 }
 
 bool TRadOptions::IsEqual(const TGsObject& other) const {
   const auto* o = dynamic_cast<const TRadOptions*>(&other);
-  return o && typeid(*o) == typeid(*this) && TGuiOptions::IsEqual(*o) && Mappings.IsEqual(o->Mappings);
+  if (!o || typeid(*o) != typeid(*this) || !TGuiOptions::IsEqual(*o)) return false;
+  // Two unbuilt sides both hold the defaults.
+  return (!mappings_ && !o->mappings_) || Mappings().IsEqual(o->Mappings());
 }
 
 void TRadOptions::WriteChildren(TGsXmlFile& xml) const {
   TGuiOptions::WriteChildren(xml);
-  if (Mappings.IsDefaultAgainst(&DefaultMappings())) return;
-  Mappings.SetReference(&DefaultMappings());
-  Mappings.WriteToXml(xml);
-  Mappings.SetReference(nullptr);
+  if (!MappingsChanged()) return;
+  mappings_->SetReference(&DefaultMappings());
+  mappings_->WriteToXml(xml);
+  mappings_->SetReference(nullptr);
 }
 
 void TRadOptions::ReadFromTag(TGsXmlTag& tag) {
   TGuiOptions::ReadFromTag(tag);
-  if (TGsXmlTag* mappings = ChildElement(tag, u"mappings")) Mappings.ReadFromTag(*mappings);
+  if (TGsXmlTag* mappings = ChildElement(tag, u"mappings")) Mappings().ReadFromTag(*mappings);
   // The older form of the excluded flags.
   if (TGsXmlTag* excluded = ChildElement(tag, u"excludedcomponents")) {
     for (TGsXmlTag* child : ElementChildren(*excluded)) {
-      TMapComponent* entry = Mappings.Components.Find(WideToUtf8(child->Value));
+      TMapComponent* entry = Mappings().Components.Find(WideToUtf8(child->Value));
       if (!entry) continue;
       if (child->Name == u"add")
         entry->Excluded = true;
@@ -65,7 +87,7 @@ void TRadOptions::ReadFromTag(TGsXmlTag& tag) {
 
 // --- VCL -------------------------------------------------------------------------------
 
-TVclOptions::TVclOptions() : FixedCharsetFonts(DefaultFixedCharsetFonts()) { FillBoth(); }
+TVclOptions::TVclOptions() : FixedCharsetFonts(DefaultFixedCharsetFonts()) {}
 
 const std::vector<WideString>& TVclOptions::DefaultFixedCharsetFonts() {
   static const std::vector<WideString> fonts = {u"Webdings", u"WingDings", u"Wingdings 2", u"Wingdings 3"};
@@ -259,7 +281,7 @@ void Replace(std::string& path, const std::string& detected) {
 
 // --- .NET --------------------------------------------------------------------------------
 
-TNetOptions::TNetOptions() { FillBoth(); }
+TNetOptions::TNetOptions() = default;
 
 void TNetOptions::FillDefaults(TRadMappings& mappings) const {
   AddKeywords(NetMappingKeywords(), mappings.Keywords);
@@ -284,7 +306,7 @@ void TNetOptions::DetectToolPaths(TRegistryStore& store) {
 
 // --- Visual Basic ------------------------------------------------------------------------
 
-TVbOptions::TVbOptions() { FillBoth(); }
+TVbOptions::TVbOptions() = default;
 
 void TVbOptions::FillDefaults(TRadMappings& mappings) const { AddMappingPages(VbMappingGroups(), mappings.Components); }
 
@@ -320,7 +342,7 @@ const std::vector<TWindowsKeywordMapping>& WindowsDefaultKeywordMappings() {
   return table;
 }
 
-TWindowsOptions::TWindowsOptions() { FillBoth(); }
+TWindowsOptions::TWindowsOptions() = default;
 
 void TWindowsOptions::FillDefaults(TRadMappings& mappings) const {
   for (const TWindowsKeywordMapping& m : WindowsDefaultKeywordMappings())

@@ -29,26 +29,33 @@ class TRadOptions : public TGuiOptions {
   virtual bool AcceptsComponent(const TRadClassInfo&) const { return true; }
 
   TOptionsTagKind GetTagKind() const override { return HasChildren() ? okBlock : okEmpty; }
-  // The fonts and the current mappings (the defaults are rebuilt by every
-  // constructor).
+  // The fonts and the current mappings; mappings never built count as the
+  // defaults on both sides.
   void Assign(const TGsObject& source) override;
   bool IsEqual(const TGsObject& other) const override;
   // The fonts, then the mappings as differences from the defaults.
   void WriteChildren(TGsXmlFile& xml) const override;
   void ReadFromTag(TGsXmlTag& tag) override;
 
-  TRadMappings Mappings;
-  // The built-in defaults, never edited. Filled on first use: most runs
-  // only read the current mappings, which start as a fill of their own.
+  // The current mappings, built from the defaults on first use: most runs
+  // never read them. Once built, the object stays at the same address.
+  TRadMappings& Mappings();
+  const TRadMappings& Mappings() const;
+  // Whether the current mappings were built; until then they are the
+  // defaults.
+  bool MappingsFilled() const { return mappings_ != nullptr; }
+  // The built-in defaults, never edited. Filled on first use as well.
   const TRadMappings& DefaultMappings() const;
 
  protected:
-  // Subclass constructors call it once their table is reachable: it fills
-  // the current mappings; the defaults wait for their first use.
-  void FillBoth();
   virtual bool HasChildren() const;
 
  private:
+  // Whether the current mappings differ from the defaults; false while
+  // unbuilt, without building the defaults.
+  bool MappingsChanged() const;
+
+  mutable std::unique_ptr<TRadMappings> mappings_;
   mutable std::unique_ptr<TRadMappings> defaultMappings_;
 };
 

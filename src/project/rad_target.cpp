@@ -29,7 +29,7 @@ TRadOptions* TRadTarget::GetRadOptions() const {
 
 const TRadMappings* TRadTarget::GetGlobalMappings() const {
   const TRadOptions* options = GetRadOptions();
-  return options ? &options->Mappings : nullptr;
+  return options ? &options->Mappings() : nullptr;
 }
 
 void TRadTarget::WriteChildren(TGsXmlFile& file) const {
@@ -131,7 +131,7 @@ void TRadTarget::EditComponents() {
   if (!components_ || !options) return;
   TMapComponents before;
   before.Assign(*components_);
-  if (components_->Edit(*options, &options->Mappings) && !components_->IsEqual(before)) MappingsChanged();
+  if (components_->Edit(*options, &options->Mappings()) && !components_->IsEqual(before)) MappingsChanged();
 }
 
 void TRadTarget::EditComponentMapping(const AnsiString& className) {
@@ -146,7 +146,7 @@ void TRadTarget::EditComponentMapping(const AnsiString& className) {
   TMapComponent edited;
   TMapComponent* entry = components_->Find(className);
   if (entry) {
-    if (const TMapComponent* global = options->Mappings.Components.Find(className)) {
+    if (const TMapComponent* global = options->Mappings().Components.Find(className)) {
       setup.Reference = global;
       setup.ClassEnabled = false;
     }

@@ -67,7 +67,7 @@ TEST_F(MappingLookupTest, AGlobalEntryIsCopiedOnceAndItsRulesApply) {
   EXPECT_TRUE(doc->IsModified());
   const TMapComponent* copy = target->Components()->Find("TQuery");
   ASSERT_NE(copy, nullptr);
-  EXPECT_TRUE(copy->IsEqual(*options->Vcl.Mappings.Components.Find("TQuery")));
+  EXPECT_TRUE(copy->IsEqual(*options->Vcl.Mappings().Components.Find("TQuery")));
   EXPECT_FALSE(target->IsPropertyLocalized("TQuery", "SQL.Strings"));
   EXPECT_TRUE(target->IsPropertyLocalized("TQuery", "InsertSQL.Strings"));
 
@@ -77,7 +77,7 @@ TEST_F(MappingLookupTest, AGlobalEntryIsCopiedOnceAndItsRulesApply) {
   EXPECT_EQ(target->Components()->Count(), 1);
 
   // A global entry that excludes its components.
-  options->Vcl.Mappings.Components.Find("TTimer")->Excluded = true;
+  options->Vcl.Mappings().Components.Find("TTimer")->Excluded = true;
   EXPECT_EQ(target->GetComponentClass("TTimer", excluded), "TRadTimer");
   EXPECT_TRUE(excluded);
 }
@@ -123,7 +123,7 @@ TEST_F(MappingLookupTest, UnknownClassesAreMappedByTheirTails) {
   }
 
   // Without automatic mapping nothing is added.
-  options->Vcl.Mappings.AutoMap = false;
+  options->Vcl.Mappings().AutoMap = false;
   bool excluded = false;
   EXPECT_EQ(vcl->GetComponentClass("TOtherListBox", excluded), "TRadDefaultControl");
   EXPECT_EQ(vcl->Components()->Find("TOtherListBox"), nullptr);
@@ -173,7 +173,7 @@ TEST_F(MappingLookupTest, DialogControlsAreAlwaysVisualControls) {
     auto entry = std::make_unique<TMapComponent>();
     entry->Name = name;
     entry->ComponentClass = componentClass;
-    options->Windows.Mappings.Components.AddItem(std::move(entry));
+    options->Windows.Mappings().Components.AddItem(std::move(entry));
   };
   add("MyTimer", "TRadHiddenComponent");
   add("MyPanel", "TRadBasicControl");
@@ -225,7 +225,7 @@ TEST_F(MappingLookupTest, MapComponentEditsOneEntry) {
   EXPECT_FALSE(TScriptedComponentDialog::Setup.NameEnabled);
   // The class has a global entry: the Default button restores it, the class
   // stays as it is.
-  EXPECT_EQ(TScriptedComponentDialog::Setup.Reference, options->Vcl.Mappings.Components.Find("TButton"));
+  EXPECT_EQ(TScriptedComponentDialog::Setup.Reference, options->Vcl.Mappings().Components.Find("TButton"));
   EXPECT_FALSE(TScriptedComponentDialog::Setup.ClassEnabled);
   EXPECT_EQ(TScriptedComponentDialog::Setup.Options, &options->Vcl);
   EXPECT_FALSE(target->Components()->Find("TButton")->Excluded);  // cancelled
@@ -235,7 +235,7 @@ TEST_F(MappingLookupTest, MapComponentEditsOneEntry) {
   target->EditComponentMapping("TButton");
   EXPECT_TRUE(target->Components()->Find("TButton")->Excluded);
   EXPECT_TRUE(doc->IsModified());
-  EXPECT_FALSE(options->Vcl.Mappings.Components.Find("TButton")->Excluded);
+  EXPECT_FALSE(options->Vcl.Mappings().Components.Find("TButton")->Excluded);
 
   // A class without an entry gets a new one with its name.
   target->EditComponentMapping("TNewThing");
@@ -267,7 +267,7 @@ TEST_F(MappingLookupTest, TheComponentsCommandMarksOnlyRealChanges) {
 
   TScriptedComponentsDialog::Change = false;
   target->EditComponents();
-  EXPECT_EQ(TScriptedComponentsDialog::Reference, &options->Vcl.Mappings);
+  EXPECT_EQ(TScriptedComponentsDialog::Reference, &options->Vcl.Mappings());
   EXPECT_FALSE(doc->IsModified());
   EXPECT_TRUE(ui.shown.empty());
 

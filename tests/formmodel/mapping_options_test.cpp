@@ -91,7 +91,7 @@ TEST_F(MappingOptionsTest, FreshSectionsWriteNoMappings) {
 
 TEST_F(MappingOptionsTest, OneChangedClassWritesOneItemAndReadsBackEqual) {
   TVclOptions options;
-  options.Mappings.Components.Find("TButton")->ComponentClass = "TRadBasicControl";
+  options.Mappings().Components.Find("TButton")->ComponentClass = "TRadBasicControl";
   const std::string xml = Xml(options);
   EXPECT_EQ(xml, Lines({"<vcl>", "  <mappings>", "    <components>",
                         "      <item name=\"TButton\" class=\"TRadBasicControl\"/>", "    </components>",
@@ -100,34 +100,34 @@ TEST_F(MappingOptionsTest, OneChangedClassWritesOneItemAndReadsBackEqual) {
 
   TVclOptions read;
   Read(read, xml);
-  EXPECT_TRUE(read.Mappings.IsEqual(options.Mappings));
+  EXPECT_TRUE(read.Mappings().IsEqual(options.Mappings()));
   EXPECT_TRUE(read.IsEqual(options));
 }
 
 TEST_F(MappingOptionsTest, RemovedEntriesWriteDeletesAndReadBackEqual) {
   TVclOptions options;
-  options.Mappings.Components.Delete(options.Mappings.Components.IndexOf("TLabel"));
-  options.Mappings.Keywords.Delete(options.Mappings.Keywords.IndexOf("Memo"));
-  options.Mappings.AutoMap = false;
+  options.Mappings().Components.Delete(options.Mappings().Components.IndexOf("TLabel"));
+  options.Mappings().Keywords.Delete(options.Mappings().Keywords.IndexOf("Memo"));
+  options.Mappings().AutoMap = false;
   const std::string xml = Xml(options);
   EXPECT_EQ(xml, Lines({"<vcl>", "  <mappings automap=\"0\">", "    <components>", "      <delete>TLabel</delete>",
                         "    </components>", "    <keywords>", "      <delete>Memo</delete>", "    </keywords>",
                         "  </mappings>", "</vcl>"}));
   TVclOptions read;
   Read(read, xml);
-  EXPECT_TRUE(read.Mappings.IsEqual(options.Mappings));
-  EXPECT_EQ(read.Mappings.Components.Find("TLabel"), nullptr);
-  EXPECT_EQ(read.Mappings.Components.Count(), 970);
+  EXPECT_TRUE(read.Mappings().IsEqual(options.Mappings()));
+  EXPECT_EQ(read.Mappings().Components.Find("TLabel"), nullptr);
+  EXPECT_EQ(read.Mappings().Components.Count(), 970);
 }
 
 TEST_F(MappingOptionsTest, ChangedRulesWriteOnlyTheirDifferences) {
   TNetOptions options;
-  TMapComponent* edit = options.Mappings.Components.Find("System.Windows.Forms.TextBox");
+  TMapComponent* edit = options.Mappings().Components.Find("System.Windows.Forms.TextBox");
   edit->Properties.Delete(edit->Properties.IndexOf("PasswordChar"));
   edit->Properties.AddNew("Tag", pmExcluded);
   edit->Properties.AddNew("Mirrored", pmIncluded);
   // An unused mark alone is no difference.
-  options.Mappings.Components.Find("System.Windows.Forms.Label")->NotUsed = true;
+  options.Mappings().Components.Find("System.Windows.Forms.Label")->NotUsed = true;
   const std::string xml = Xml(options);
   EXPECT_EQ(xml, Lines({"<net>", "  <mappings>", "    <components>",
                         "      <item name=\"System.Windows.Forms.TextBox\" class=\"TRadEdit\">",
@@ -136,7 +136,7 @@ TEST_F(MappingOptionsTest, ChangedRulesWriteOnlyTheirDifferences) {
                         "        </properties>", "      </item>", "    </components>", "  </mappings>", "</net>"}));
   TNetOptions read;
   Read(read, xml);
-  EXPECT_TRUE(read.Mappings.IsEqual(options.Mappings));
+  EXPECT_TRUE(read.Mappings().IsEqual(options.Mappings()));
 }
 
 TEST_F(MappingOptionsTest, ReadingMergesIntoTheBuiltInEntries) {
@@ -158,7 +158,7 @@ TEST_F(MappingOptionsTest, ReadingMergesIntoTheBuiltInEntries) {
                     "  </excludedcomponents>",
                     "</vcl>",
                 }));
-  const TMapComponents& list = options.Mappings.Components;
+  const TMapComponents& list = options.Mappings().Components;
   EXPECT_EQ(list.Count(), 972);
   ASSERT_NE(list.Find("TButton"), nullptr);
   EXPECT_EQ(list.Find("TButton")->Name, "tbutton");
@@ -193,7 +193,7 @@ TEST_F(MappingOptionsTest, AClassThatIsNoComponentClassStopsTheRead) {
     } catch (const EClassNotFound& e) {
       EXPECT_EQ(e.Message(), u"Class " + std::u16string(name, name + std::strlen(name)) + u" not found");
     }
-    EXPECT_EQ(options.Mappings.Components.Find("TButton")->ComponentClass, "TRadButton");
+    EXPECT_EQ(options.Mappings().Components.Find("TButton")->ComponentClass, "TRadButton");
   }
 }
 
@@ -215,6 +215,86 @@ TEST_F(MappingOptionsTest, FixedCharsetFontsStoreTheirDifferences) {
   EXPECT_EQ(Occurrences(Xml(read), "<mappings"), 0);
 }
 
+// The current mappings are built on first use; until then they count as the
+// built-in ones everywhere.
+TEST_F(MappingOptionsTest, MappingsStayUnbuiltUntilFirstUse) {
+  TVclOptions options;
+  EXPECT_FALSE(options.MappingsFilled());
+  // Writing, the default test and reading a file without mappings leave
+  // them unbuilt.
+  EXPECT_EQ(Xml(options), "<vcl/>\r\n");
+  EXPECT_TRUE(options.IsDefault());
+  TVclOptions read;
+  Read(read, Lines({"<vcl><fixedcharsetfonts><add>Symbol</add></fixedcharsetfonts></vcl>"}));
+  EXPECT_FALSE(read.MappingsFilled());
+  EXPECT_FALSE(options.IsEqual(read));
+  read.FixedCharsetFonts = TVclOptions::DefaultFixedCharsetFonts();
+  EXPECT_TRUE(options.IsEqual(read));
+
+  // An untouched read of the current mappings builds the full defaults.
+  const TVclOptions& constant = options;
+  const TRadMappings& built = constant.Mappings();
+  EXPECT_TRUE(options.MappingsFilled());
+  EXPECT_EQ(&built, &options.Mappings());
+  EXPECT_TRUE(built.IsEqual(options.DefaultMappings()));
+  EXPECT_EQ(built.Components.Count(), 971);
+  EXPECT_EQ(Xml(options), "<vcl/>\r\n");
+
+  // Only the excluded flags of the older form: the mappings are built
+  // before the flag is set.
+  TVclOptions older;
+  Read(older, Lines({"<vcl><excludedcomponents><add>TPanel</add></excludedcomponents></vcl>"}));
+  ASSERT_TRUE(older.MappingsFilled());
+  EXPECT_TRUE(older.Mappings().Components.Find("TPanel")->Excluded);
+  EXPECT_FALSE(older.IsEqual(options));
+}
+
+TEST_F(MappingOptionsTest, UnbuiltAndBuiltMappingsCompareAndCopyAsTheDefaults) {
+  TVclOptions untouched;
+  TVclOptions touched;
+  touched.Mappings();
+  TVclOptions changed;
+  changed.Mappings().Components.Find("TButton")->ComponentClass = "TRadBasicControl";
+  struct Case {
+    const char* name;
+    const TRadOptions* a;
+    const TRadOptions* b;
+    bool equal;
+  };
+  const Case cases[] = {
+      {"untouched/touched", &untouched, &touched, true},  {"touched/untouched", &touched, &untouched, true},
+      {"untouched/changed", &untouched, &changed, false}, {"changed/untouched", &changed, &untouched, false},
+      {"touched/changed", &touched, &changed, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(c.a->IsEqual(*c.b), c.equal);
+  }
+
+  // A changed source into an unbuilt target copies the change.
+  TVclOptions copy;
+  copy.Assign(changed);
+  EXPECT_TRUE(copy.IsEqual(changed));
+  EXPECT_EQ(copy.Mappings().Components.Find("TButton")->ComponentClass, "TRadBasicControl");
+
+  // An unbuilt source into a changed target brings back the defaults in the
+  // object the target already hands out.
+  TRadMappings& held = copy.Mappings();
+  copy.Assign(TVclOptions());
+  EXPECT_EQ(&held, &copy.Mappings());
+  EXPECT_EQ(held.Components.Find("TButton")->ComponentClass, "TRadButton");
+  EXPECT_TRUE(copy.IsEqual(untouched));
+  EXPECT_EQ(Xml(copy), "<vcl/>\r\n");
+
+  // Unbuilt into unbuilt stays unbuilt.
+  TVclOptions source;
+  TVclOptions target;
+  target.Assign(source);
+  EXPECT_FALSE(target.MappingsFilled());
+  EXPECT_TRUE(target.IsEqual(source));
+  EXPECT_FALSE(source.MappingsFilled());
+}
+
 TEST_F(MappingOptionsTest, OnlyTheWindowsPlatformRefusesNonVisualTargets) {
   TWindowsOptions windows;
   TVclOptions vcl;
@@ -226,8 +306,8 @@ TEST_F(MappingOptionsTest, OnlyTheWindowsPlatformRefusesNonVisualTargets) {
   EXPECT_TRUE(vcl.AcceptsComponent(hidden));
   EXPECT_FALSE(InspectFormModelClass("TRadNoSuchClass").Known);
   // Both "Group" and "GroupBox" map to the group box.
-  EXPECT_EQ(windows.Mappings.Keywords.FindByTail("MyGroup")->ComponentClass, "TRadGroupBox");
-  EXPECT_EQ(windows.Mappings.Keywords.FindByTail("MyGroupBox")->ComponentClass, "TRadGroupBox");
+  EXPECT_EQ(windows.Mappings().Keywords.FindByTail("MyGroup")->ComponentClass, "TRadGroupBox");
+  EXPECT_EQ(windows.Mappings().Keywords.FindByTail("MyGroupBox")->ComponentClass, "TRadGroupBox");
 }
 
 // The whole options file: untouched mapping sections are not written; a
@@ -253,13 +333,13 @@ TEST_F(MappingOptionsTest, TheOptionsFileWritesOnlyChangedPlatforms) {
     EXPECT_EQ(Occurrences(text.str(), "<vcl"), 0);
     EXPECT_EQ(Occurrences(text.str(), "<windows"), 0);
   }
-  options->Windows.Mappings.Keywords.Delete(options->Windows.Mappings.Keywords.IndexOf("Edit"));
-  options->Vb.Mappings.Components.Find("VB.Label")->Excluded = true;
+  options->Windows.Mappings().Keywords.Delete(options->Windows.Mappings().Keywords.IndexOf("Edit"));
+  options->Vb.Mappings().Components.Find("VB.Label")->Excluded = true;
   ASSERT_TRUE(options->Save());
   std::unique_ptr<TOptions> again = CreateProgramOptions(omEditor, file);
   EXPECT_TRUE(again->Windows.IsEqual(options->Windows));
   EXPECT_FALSE(again->Windows.IsDefault());
-  EXPECT_TRUE(again->Vb.Mappings.Components.Find("VB.Label")->Excluded);
+  EXPECT_TRUE(again->Vb.Mappings().Components.Find("VB.Label")->Excluded);
   EXPECT_TRUE(again->Vcl.IsDefault());
   SetDefaultRegistryStore(nullptr);
   std::remove(file.c_str());

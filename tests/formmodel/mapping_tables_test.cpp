@@ -44,7 +44,7 @@ void ExpectPages(const std::vector<TMappingPage>& pages, const std::vector<PageC
   EXPECT_EQ(sum, total);
   // The options hold exactly those entries (adding a name twice would raise).
   EXPECT_EQ(options.DefaultMappings().Components.Count(), total);
-  EXPECT_TRUE(options.Mappings.IsEqual(options.DefaultMappings()));
+  EXPECT_TRUE(options.Mappings().IsEqual(options.DefaultMappings()));
 }
 
 TEST(MappingTables, VclPagesHoldTheirClassesOnce) {

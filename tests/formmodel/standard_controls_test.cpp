@@ -160,7 +160,7 @@ TEST_F(StandardControlsOnAForm, ComponentsComeBackUnderTheirClasses) {
 TEST(StandardControls, PlatformMappingNamingAControlReadsBack) {
   RegisterFormModelClasses();
   TVclOptions options;
-  options.Mappings.Components.Find("TLabel")->ComponentClass = "TRadStaticText";
+  options.Mappings().Components.Find("TLabel")->ComponentClass = "TRadStaticText";
   TGsXmlFile xml;
   std::ostringstream out;
   xml.BeginWriteStream(out);
@@ -171,7 +171,7 @@ TEST(StandardControls, PlatformMappingNamingAControlReadsBack) {
   ASSERT_TRUE(file.LoadFromString(out.str()));
   TVclOptions read;
   read.LoadFromTag(file.Root);
-  EXPECT_EQ(read.Mappings.Components.Find("TLabel")->ComponentClass, "TRadStaticText");
+  EXPECT_EQ(read.Mappings().Components.Find("TLabel")->ComponentClass, "TRadStaticText");
   EXPECT_TRUE(read.IsEqual(options));
 }
 

@@ -178,7 +178,7 @@ TEST_F(OptionsTest, HandWrittenFileWithEverySectionReadsAndWritesBackByteIdentic
   EXPECT_EQ(options->Import.Method, imValue);
   EXPECT_FALSE(options->Import.Flags.Has(ifNotEmpty));
   EXPECT_TRUE(options->Import.Flags.Has(ifDiffers));
-  EXPECT_EQ(options->Windows.Mappings.Keywords.IndexOf("Memo"), -1);
+  EXPECT_EQ(options->Windows.Mappings().Keywords.IndexOf("Memo"), -1);
   EXPECT_TRUE(options->Vcl.IsFixedCharsetFont(u"symbol"));
   const TTranslationMemories& memories = options->TranslationMemories.List;
   ASSERT_EQ(memories.Count(), 2);

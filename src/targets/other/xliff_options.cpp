@@ -31,7 +31,7 @@ void TXliffOptions::FillDefaults(TMapComponents& table) {
   }
 }
 
-TXliffOptions::TXliffOptions() { FillBoth(); }
+TXliffOptions::TXliffOptions() = default;
 
 TXliffOptions& XliffOptions() {
   if (TOptions* options = GlobalOptions())

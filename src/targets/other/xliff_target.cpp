@@ -453,7 +453,7 @@ std::string TXliffTarget::LocateFile(const std::string& folder, const std::strin
   return FindInputFile(folder, "xlf", {}, fileName);
 }
 
-const TRadMappings* TXliffTarget::GetGlobalMappings() const { return &XliffOptions().Mappings; }
+const TRadMappings* TXliffTarget::GetGlobalMappings() const { return &XliffOptions().Mappings(); }
 
 void TXliffTarget::Process(bool build) {
   TTask* task = GlobalTask();

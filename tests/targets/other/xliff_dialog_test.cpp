@@ -225,7 +225,7 @@ TEST_F(XliffDialog, AnotherMappedClassReplacesTheComponent) {
 TEST_F(XliffDialog, PlatformMappingDecidesTheClassOfNewComponents) {
   // A platform entry whose class the program registers is taken as it
   // stands, and copied into the target's own mapping.
-  TMapComponent* global = XliffOptions().Mappings.Components.Find("ctext");
+  TMapComponent* global = XliffOptions().Mappings().Components.Find("ctext");
   ASSERT_TRUE(global);
   const std::string saved = global->ComponentClass;
   global->ComponentClass = "TRadBasicControl";

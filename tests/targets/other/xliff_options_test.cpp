@@ -42,7 +42,7 @@ TEST(XliffOptions, DefaultsMapEveryKeyword) {
     EXPECT_EQ(row->ComponentClass, expected[i].Class);
     EXPECT_FALSE(row->Excluded);
   }
-  EXPECT_EQ(TXliffOptions().Mappings.Components.Count(), 23);
+  EXPECT_EQ(TXliffOptions().Mappings().Components.Count(), 23);
   EXPECT_EQ(TXliffOptions().GetFontPurpose(), fpWindows);
 }
 
@@ -76,7 +76,7 @@ TEST(XliffOptions, SectionWritesOnlyChangesAndReadsThemBack) {
   TXliffOptions options;
   EXPECT_TRUE(options.IsDefault());
   EXPECT_EQ(WrittenOptions(options), "<xliff/>\r\n");
-  options.Mappings.Components.Find("ltext")->ComponentClass = "TRadBorderControl";
+  options.Mappings().Components.Find("ltext")->ComponentClass = "TRadBorderControl";
   EXPECT_FALSE(options.IsDefault());
   const std::string text = WrittenOptions(options);
   EXPECT_NE(text.find("ltext"), std::string::npos) << text;
@@ -87,8 +87,8 @@ TEST(XliffOptions, SectionWritesOnlyChangesAndReadsThemBack) {
   TXliffOptions read;
   read.LoadFromTag(xml.Root);
   EXPECT_TRUE(read.IsEqual(options));
-  EXPECT_EQ(read.Mappings.Components.Find("ltext")->ComponentClass, "TRadBorderControl");
-  EXPECT_EQ(read.Mappings.Components.Find("ctext")->ComponentClass, "TRadLabel");
+  EXPECT_EQ(read.Mappings().Components.Find("ltext")->ComponentClass, "TRadBorderControl");
+  EXPECT_EQ(read.Mappings().Components.Find("ctext")->ComponentClass, "TRadLabel");
 }
 
 std::string ReadAll(const std::filesystem::path& path) {
@@ -118,7 +118,7 @@ TEST(XliffOptions, TheOptionsFileSectionIsTheXliffOptions) {
   ASSERT_TRUE(options.Save());
   EXPECT_NE(ReadAll(options.FileName).find("<xliff/>"), std::string::npos);
 
-  xliff->Mappings.Components.Find("ltext")->ComponentClass = "TRadStaticText";
+  xliff->Mappings().Components.Find("ltext")->ComponentClass = "TRadStaticText";
   options.FileName = (dir / "changed.gso").string();
   ASSERT_TRUE(options.Save());
   const std::string written = ReadAll(options.FileName);
@@ -129,8 +129,8 @@ TEST(XliffOptions, TheOptionsFileSectionIsTheXliffOptions) {
   read.Load();
   auto* readXliff = dynamic_cast<TXliffOptions*>(read.GetRadOptions(5));
   ASSERT_TRUE(readXliff);
-  EXPECT_EQ(readXliff->Mappings.Components.Find("ltext")->ComponentClass, "TRadStaticText");
-  EXPECT_EQ(readXliff->Mappings.Components.Find("ctext")->ComponentClass, "TRadLabel");
+  EXPECT_EQ(readXliff->Mappings().Components.Find("ltext")->ComponentClass, "TRadStaticText");
+  EXPECT_EQ(readXliff->Mappings().Components.Find("ctext")->ComponentClass, "TRadLabel");
   // A read that finds no recent folder adds the program's; the rest is as
   // it was written.
   read.Settings.Directories.clear();
