@@ -55,7 +55,12 @@ std::size_t FindUnit(const char16_t* s, std::size_t from, std::size_t to, char16
   return to;
 }
 
-std::size_t FindReference(const char16_t* s, std::size_t from, std::size_t to, bool markup) {
+// The first position in [from, to) of s that holds '<', '&', '"', '\'' or
+// '>' (and, with kControls, a unit below U+0020), or to: what a text's one
+// pass, or an attribute value's, stops at. Called for every text, so kept
+// in line with its caller.
+template <bool kControls>
+[[gnu::always_inline]] inline std::size_t FindMarkupStop(const char16_t* s, std::size_t from, std::size_t to) {
   std::size_t i = from;
 #if defined(__SSE2__)
   const __m128i amp = _mm_set1_epi16(u'&');
@@ -63,26 +68,29 @@ std::size_t FindReference(const char16_t* s, std::size_t from, std::size_t to, b
   const __m128i apos = _mm_set1_epi16(u'\'');
   const __m128i lt = _mm_set1_epi16(u'<');
   const __m128i gt = _mm_set1_epi16(u'>');
+  const __m128i low = _mm_set1_epi16(0x1F);
+  const __m128i zero = _mm_setzero_si128();
   for (; i + 8 <= to; i += 8) {
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
-    __m128i eq = _mm_cmpeq_epi16(v, amp);
-    if (markup) {
-      eq = _mm_or_si128(eq, _mm_or_si128(_mm_cmpeq_epi16(v, quot), _mm_cmpeq_epi16(v, apos)));
-      eq = _mm_or_si128(eq, _mm_or_si128(_mm_cmpeq_epi16(v, lt), _mm_cmpeq_epi16(v, gt)));
-    }
+    __m128i eq = _mm_or_si128(_mm_cmpeq_epi16(v, lt), _mm_cmpeq_epi16(v, amp));
+    eq = _mm_or_si128(eq, _mm_or_si128(_mm_cmpeq_epi16(v, quot), _mm_cmpeq_epi16(v, apos)));
+    eq = _mm_or_si128(eq, _mm_cmpeq_epi16(v, gt));
+    if constexpr (kControls) eq = _mm_or_si128(eq, _mm_cmpeq_epi16(_mm_subs_epu16(v, low), zero));
     const int hits = _mm_movemask_epi8(eq);
     if (hits) return i + (static_cast<unsigned>(__builtin_ctz(static_cast<unsigned>(hits))) >> 1);
   }
 #endif
-  // Every character searched for lies below 64: one compare and a bit test.
-  constexpr std::uint64_t kMarkup =
-      (1ull << u'&') | (1ull << u'"') | (1ull << u'\'') | (1ull << u'<') | (1ull << u'>');
-  const std::uint64_t stops = markup ? kMarkup : (1ull << u'&');
+  constexpr std::uint64_t kStops = (1ull << u'&') | (1ull << u'"') | (1ull << u'\'') | (1ull << u'<') |
+                                   (1ull << u'>') | (kControls ? 0xFFFFFFFFull : 0);
   for (; i < to; ++i) {
     const char16_t c = s[i];
-    if (c < 64 && ((stops >> c) & 1)) return i;
+    if (c < 64 && ((kStops >> c) & 1)) return i;
   }
   return to;
+}
+
+std::size_t FindReference(const char16_t* s, std::size_t from, std::size_t to, bool markup) {
+  return markup ? FindMarkupStop<false>(s, from, to) : FindUnit(s, from, to, u'&');
 }
 
 std::size_t FindControl(const char16_t* s, std::size_t from, std::size_t to, bool breaks) {
@@ -274,40 +282,6 @@ std::size_t FindNameEnd(const char16_t* s, std::size_t from, std::size_t to) {
 #endif
   for (; i < to; ++i)
     if (stops(s[i])) return i;
-  return to;
-}
-
-// The first position in [from, to) of s that holds '<', '&', '"', '\'' or
-// '>' (and, with kControls, a unit below U+0020), or to: what a text's one
-// pass, or an attribute value's, stops at. Called for every text, so kept
-// in line with its caller.
-template <bool kControls>
-[[gnu::always_inline]] inline std::size_t FindMarkupStop(const char16_t* s, std::size_t from, std::size_t to) {
-  std::size_t i = from;
-#if defined(__SSE2__)
-  const __m128i amp = _mm_set1_epi16(u'&');
-  const __m128i quot = _mm_set1_epi16(u'"');
-  const __m128i apos = _mm_set1_epi16(u'\'');
-  const __m128i lt = _mm_set1_epi16(u'<');
-  const __m128i gt = _mm_set1_epi16(u'>');
-  const __m128i low = _mm_set1_epi16(0x1F);
-  const __m128i zero = _mm_setzero_si128();
-  for (; i + 8 <= to; i += 8) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
-    __m128i eq = _mm_or_si128(_mm_cmpeq_epi16(v, lt), _mm_cmpeq_epi16(v, amp));
-    eq = _mm_or_si128(eq, _mm_or_si128(_mm_cmpeq_epi16(v, quot), _mm_cmpeq_epi16(v, apos)));
-    eq = _mm_or_si128(eq, _mm_cmpeq_epi16(v, gt));
-    if constexpr (kControls) eq = _mm_or_si128(eq, _mm_cmpeq_epi16(_mm_subs_epu16(v, low), zero));
-    const int hits = _mm_movemask_epi8(eq);
-    if (hits) return i + (static_cast<unsigned>(__builtin_ctz(static_cast<unsigned>(hits))) >> 1);
-  }
-#endif
-  constexpr std::uint64_t kStops = (1ull << u'&') | (1ull << u'"') | (1ull << u'\'') | (1ull << u'<') |
-                                   (1ull << u'>') | (kControls ? 0xFFFFFFFFull : 0);
-  for (; i < to; ++i) {
-    const char16_t c = s[i];
-    if (c < 64 && ((kStops >> c) & 1)) return i;
-  }
   return to;
 }
 
@@ -1306,7 +1280,7 @@ void TGsXmlReader::ReadAttributeList() {
         bool references = false, markup = false, breaks = false;
         std::size_t i = pos_;
         for (;; ++i) {
-          i = FindMarkupStop<true>(b, i, size);
+          i = xml_scan::FindMarkupStop<true>(b, i, size);
           if (i == size || b[i] == quote) break;
           const char16_t c = b[i];
           if (c == u'&')
@@ -1473,7 +1447,7 @@ TGsXmlReader::TTextScanResult TGsXmlReader::ScanText(std::size_t first, bool bui
   std::size_t plainFrom = first;  // the plain run not yet copied into textScratch_
   std::size_t i = first;
   while (true) {
-    i = FindMarkupStop<false>(b, i, size);
+    i = xml_scan::FindMarkupStop<false>(b, i, size);
     if (i == size) return tsNoEnd;
     const char16_t c = b[i];
     if (c == u'<') break;
