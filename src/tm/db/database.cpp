@@ -350,7 +350,7 @@ void TGsDatabase::AddForeignKey(const std::vector<std::string>& fields, const st
 
 void TGsDatabase::AddIndex(const std::string& stem, const std::vector<std::string>& fields, int options) {
   const std::string name = MakeIndexName(stem, static_cast<int>(indexStatements_.size()) + 1);
-  const TGsIndexDef def{name, fields, options};
+  const TGsIndexDef def{name, fields, options, {}};
   const TGsProviderKind kind = GetProviderKind();
   if (tableDataSet_ && (kind == pkDBISAM || kind == pkDBExpress || kind == pkBDE))
     tableDataSet_->IndexDefs.push_back(def);
