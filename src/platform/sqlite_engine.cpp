@@ -70,6 +70,12 @@ void TSqliteStatement::BindText(int index, std::string_view bytes) {
 void TSqliteStatement::BindBlob(int index, std::string_view bytes) {
   Check(SqliteLibrary().sqlite3_bind_blob64(stmt_, index, bytes.data(), bytes.size(), SQLITE_TRANSIENT));
 }
+void TSqliteStatement::BindTextInPlace(int index, std::string_view bytes) {
+  Check(SqliteLibrary().sqlite3_bind_text64(stmt_, index, bytes.data(), bytes.size(), SQLITE_STATIC, SQLITE_UTF8));
+}
+void TSqliteStatement::BindBlobInPlace(int index, std::string_view bytes) {
+  Check(SqliteLibrary().sqlite3_bind_blob64(stmt_, index, bytes.data(), bytes.size(), SQLITE_STATIC));
+}
 void TSqliteStatement::ClearBindings() { SqliteLibrary().sqlite3_clear_bindings(stmt_); }
 void TSqliteStatement::Reset() { SqliteLibrary().sqlite3_reset(stmt_); }
 

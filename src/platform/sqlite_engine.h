@@ -46,6 +46,10 @@ class TSqliteStatement {
   void BindDouble(int index, double value);
   void BindText(int index, std::string_view bytes);
   void BindBlob(int index, std::string_view bytes);
+  // As BindText and BindBlob, without a copy: the bytes must stay as they
+  // are until the statement has run with them and is bound anew.
+  void BindTextInPlace(int index, std::string_view bytes);
+  void BindBlobInPlace(int index, std::string_view bytes);
   void ClearBindings();
   void Reset();
 

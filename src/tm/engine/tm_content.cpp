@@ -122,7 +122,7 @@ bool TDatabaseTranslationMemory::Search(const WideString& text, TTmFuzzyType mat
   if ((Options & tmoFuzzy) && !Segmenter()) InitLanguageTools(Language);
   const WideString trimmed = Trimmed(text);
   if (Segmenter()) Segmenter()->SetText(trimmed);
-  const std::size_t utf8Length = WideToUtf8(trimmed).size();
+  const std::size_t utf8Length = Utf8Size(trimmed);
   auto exactPass = [&](bool native) {
     bool found = exact != -1 && ExactPass(trimmed, exact, native, utf8Length, minMatch, userData, callback);
     if (!found && fallback != -1)
@@ -476,24 +476,19 @@ void TDatabaseTranslationMemory::WriteBatchRows() {
 }
 
 void TDatabaseTranslationMemory::WriteUnwrittenRows() {
-  if (!unwrittenSegmentLinks_.empty()) {
-    TGsValues values;
-    values.reserve(2 * unwrittenSegmentLinks_.size());
-    for (const auto& [document, segment] : unwrittenSegmentLinks_) {
-      values.push_back(TGsValue::Integer(document));
-      values.push_back(TGsValue::Integer(segment));
-    }
-    InsertRows("GSSEGMENTLINK", {"DOCUMENTID", "SEGMENTID"}, values);
-  }
+  if (!unwrittenSegmentLinks_.empty())
+    InsertRows("GSSEGMENTLINK", {"DOCUMENTID", "SEGMENTID"}, unwrittenSegmentLinks_.size(),
+               [&](TGsParam* row, std::size_t i) {
+                 row[0].Value = TGsValue::Integer(unwrittenSegmentLinks_[i].first);
+                 row[1].Value = TGsValue::Integer(unwrittenSegmentLinks_[i].second);
+               });
   for (auto* rows : {&unwrittenSets_, &unwrittenStems_}) {
     if (rows->empty()) continue;
-    TGsValues values;
-    values.reserve(2 * rows->size());
-    for (const auto& [id, data] : *rows) {
-      values.push_back(TGsValue::Integer(id));
-      values.push_back(TGsValue::Wide(data));
-    }
-    InsertRows(rows == &unwrittenSets_ ? "GSSEGMENTSTEM" : "GSSTEM", {"ID", "DATA"}, values);
+    InsertRows(rows == &unwrittenSets_ ? "GSSEGMENTSTEM" : "GSSTEM", {"ID", "DATA"}, rows->size(),
+               [&](TGsParam* row, std::size_t i) {
+                 row[0].Value = TGsValue::Integer((*rows)[i].first);
+                 row[1].Value = TGsValue::Wide((*rows)[i].second);
+               });
   }
   WriteStemLinks();
   DropUnwrittenRows();
@@ -518,13 +513,11 @@ void TDatabaseTranslationMemory::WriteStemLinks() {
 }
 
 void TDatabaseTranslationMemory::WriteStemLinkRows(TStemLinkIterator begin, TStemLinkIterator end) {
-  TGsValues values;
-  values.reserve(2 * static_cast<std::size_t>(end - begin));
-  for (; begin != end; ++begin) {
-    values.push_back(TGsValue::Integer(begin->first));
-    values.push_back(TGsValue::Integer(begin->second));
-  }
-  InsertRows("GSSTEMLINK", {"STEMID", "SEGMENTSTEMID"}, values);
+  InsertRows("GSSTEMLINK", {"STEMID", "SEGMENTSTEMID"}, static_cast<std::size_t>(end - begin),
+             [&](TGsParam* row, std::size_t i) {
+               row[0].Value = TGsValue::Integer(begin[static_cast<std::ptrdiff_t>(i)].first);
+               row[1].Value = TGsValue::Integer(begin[static_cast<std::ptrdiff_t>(i)].second);
+             });
 }
 
 // The embedded engine takes rows in statements of several rows, which
@@ -532,7 +525,7 @@ void TDatabaseTranslationMemory::WriteStemLinkRows(TStemLinkIterator begin, TSte
 // follow each other in it without a search from its root; the servers
 // take one row each.
 void TDatabaseTranslationMemory::InsertRows(const char* table, const std::vector<const char*>& columns,
-                                            const TGsValues& values) {
+                                            std::size_t rowCount, const TRowFiller& fill) {
   constexpr std::size_t kRowsPerStatement = 16;
   const bool embedded = database_->GetDatabaseType() == dtDBISAM;
   // Only a batch's own transaction is undone whole whenever one of its
@@ -541,8 +534,8 @@ void TDatabaseTranslationMemory::InsertRows(const char* table, const std::vector
   const std::size_t width = columns.size();
   const std::size_t perStatement = embedded ? kRowsPerStatement : 1;
   std::size_t at = 0;
-  while (at < values.size()) {
-    const std::size_t rows = std::min(perStatement, (values.size() - at) / width);
+  while (at < rowCount) {
+    const std::size_t rows = std::min(perStatement, rowCount - at);
     std::string& sql = rowInserts_[{std::string(table) + (undoneWhole ? "+" : ""), rows}];
     if (sql.empty()) {
       sql = std::string(undoneWhole ? "INSERT OR FAIL INTO " : "INSERT INTO ") + table + " (";
@@ -556,9 +549,9 @@ void TDatabaseTranslationMemory::InsertRows(const char* table, const std::vector
       }
     }
     TGsQuery& add = CachedQuery(sql);
-    for (std::size_t i = 0; i < rows * width; ++i) add.Param(static_cast<int>(i)).Value = values[at + i];
+    for (std::size_t r = 0; r < rows; ++r) fill(&add.Param(static_cast<int>(r * width)), at + r);
     add.ExecSQL();
-    at += rows * width;
+    at += rows;
   }
 }
 
@@ -596,33 +589,53 @@ bool TDatabaseTranslationMemory::InsertsDirectly(const TTmIdObject& row) const {
   return database_->GetDatabaseType() == dtDBISAM && !row.GeneratedId;
 }
 
-void TDatabaseTranslationMemory::InsertSegment(TTmSegmentObject& segment) {
-  if (!InsertsDirectly(segment)) {
-    InsertRecord(segment);
+namespace {
+
+const std::vector<const char*> kSegmentColumns = {"ID",     "EDITORID", "CHANGED", "NODE",      "STEMID",
+                                                  "DATA",   "LANGID",   "STATUS",  "NATIVE",    "LOCKID",
+                                                  "HASHVALUE", "DATA_L", "MAPPED", "HOTKEY"};
+
+// The values the table dataset writes for the segment, in the order of
+// kSegmentColumns.
+void SetSegmentValues(TGsParam* p, const TTmSegmentObject& segment) {
+  p[0].Value = TGsValue::Integer(segment.Id);
+  p[1].Value = TGsValue::Integer(segment.EditorId());
+  p[2].Value = TGsValue::Float(segment.Changed());
+  p[3].Value = TGsValue::Integer(segment.Node);
+  p[4].Value = TGsValue::NullableId(segment.StemId);
+  p[5].Value = TGsValue::Wide(segment.Data());
+  p[6].Value = TGsValue::Integer(segment.LangId);
+  p[7].Value = TGsValue::Integer(segment.Status);
+  p[8].Value = TGsValue::Integer(segment.Native ? 1 : 0);
+  p[9].Value = TGsValue::NullableId(segment.LockId);
+  p[10].Value = TGsValue::Integer(segment.HashValue);
+  p[11].Value = TGsValue::Wide(segment.LongData());
+  p[12].Value = TGsValue::Integer(segment.Mapped ? 1 : 0);
+  p[13].Value = TGsValue::Wide(segment.Hotkey ? WideString(1, segment.Hotkey) : WideString());
+}
+
+}  // namespace
+
+void TDatabaseTranslationMemory::InsertSegments(TTmSegmentObject* const* segments, std::size_t count) {
+  if (count == 0) return;
+  if (!InsertsDirectly(*segments[0])) {
+    for (std::size_t i = 0; i < count; ++i) InsertRecord(*segments[i]);
     return;
   }
   CommitBatchBeforeOtherChange();
-  TGsQuery& q = CachedQuery(
-      "INSERT INTO GSSEGMENT (ID, EDITORID, CHANGED, NODE, STEMID, DATA, LANGID, STATUS, NATIVE, LOCKID, HASHVALUE, "
-      "DATA_L, MAPPED, HOTKEY) VALUES (:ID, :EDITORID, :CHANGED, :NODE, :STEMID, :DATA, :LANGID, :STATUS, :NATIVE, "
-      ":LOCKID, :HASHVALUE, :DATA_L, :MAPPED, :HOTKEY)");
-  Bind(q, {TGsValue::Integer(segment.Id), TGsValue::Integer(segment.EditorId()), TGsValue::Float(segment.Changed()),
-           TGsValue::Integer(segment.Node), TGsValue::NullableId(segment.StemId), TGsValue::Wide(segment.Data()),
-           TGsValue::Integer(segment.LangId), TGsValue::Integer(segment.Status),
-           TGsValue::Integer(segment.Native ? 1 : 0), TGsValue::NullableId(segment.LockId),
-           TGsValue::Integer(segment.HashValue), TGsValue::Wide(segment.LongData()),
-           TGsValue::Integer(segment.Mapped ? 1 : 0), TGsValue::Wide(segment.Hotkey ? WideString(1, segment.Hotkey)
-                                                                                      : WideString())});
-  q.ExecSQL();
+  InsertRows("GSSEGMENT", kSegmentColumns, count,
+             [&](TGsParam* row, std::size_t i) { SetSegmentValues(row, *segments[i]); });
 }
 
-int TDatabaseTranslationMemory::AddSegmentRow(int& node, int stemId, int documentId, const AnsiString& languageCode,
-                                              const WideString& text, bool native, TTmStatus status, int lockId) {
+std::unique_ptr<TTmSegmentObject> TDatabaseTranslationMemory::NewSegmentRow(int node, int stemId,
+                                                                           const AnsiString& languageCode,
+                                                                           const WideString& text, bool native,
+                                                                           TTmStatus status, int lockId) {
   const WideString trimmed = Trimmed(text);
   auto segment = CreateTmObject<TTmSegmentObject>();
   segment->StemId = stemId;
   segment->LangId = GetLanguageId(languageCode, true);
-  if (static_cast<int>(WideToUtf8(trimmed).size()) < maxDataLength_)
+  if (static_cast<int>(Utf8Size(trimmed)) < maxDataLength_)
     segment->SetData(trimmed);
   else
     segment->SetLongData(trimmed);
@@ -634,14 +647,25 @@ int TDatabaseTranslationMemory::AddSegmentRow(int& node, int stemId, int documen
   const int userId = User ? User->Id : -1;
   segment->SetEditorId(userId);
   if (segment->Node == -1) segment->Node = segment->Id;
-  InsertSegment(*segment);
-  if (node == -1) node = segment->Node;
+  return segment;
+}
+
+void TDatabaseTranslationMemory::LinkNewSegment(int documentId, int segmentId) {
   try {
     // A new segment has no link yet to look for.
-    if (documentId >= 0) AddSegmentLink(documentId, segment->Id);
+    if (documentId >= 0) AddSegmentLink(documentId, segmentId);
   } catch (const Exception&) {
     // A missing link only hides the segment from its document's listing.
   }
+}
+
+int TDatabaseTranslationMemory::AddSegmentRow(int& node, int stemId, int documentId, const AnsiString& languageCode,
+                                              const WideString& text, bool native, TTmStatus status, int lockId) {
+  auto segment = NewSegmentRow(node, stemId, languageCode, text, native, status, lockId);
+  TTmSegmentObject* rows[] = {segment.get()};
+  InsertSegments(rows, 1);
+  if (node == -1) node = segment->Node;
+  LinkNewSegment(documentId, segment->Id);
   return segment->Id;
 }
 
@@ -649,15 +673,15 @@ TDatabaseTranslationMemory::TPairPlan TDatabaseTranslationMemory::PlanPair(const
   TPairPlan plan;
   const int nativeLanguage = GetLanguageId(Language, false);
   if (nativeLanguage != -1)
-    plan.Native = FindExact(pair.Native, nativeLanguage, -1, true, WideToUtf8(pair.Native).size());
+    plan.Native = FindExact(pair.Native, nativeLanguage, -1, true, Utf8Size(pair.Native));
   const int targetLanguage = GetLanguageId(pair.Language, false);
   if (targetLanguage != -1 && plan.Native)
     plan.Translation =
-        FindExact(pair.Translation, targetLanguage, plan.Native->Node, false, WideToUtf8(pair.Translation).size());
+        FindExact(pair.Translation, targetLanguage, plan.Native->Node, false, Utf8Size(pair.Translation));
   if (!plan.Native && (Options & tmoFuzzy) && Stemmer() && Segmenter()) {
     Segmenter()->SetText(pair.Native);
     plan.StemKey = Segmenter()->GetStemsCommaText();
-    if (static_cast<int>(WideToUtf8(plan.StemKey).size()) > maxDataLength_)
+    if (static_cast<int>(Utf8Size(plan.StemKey)) > maxDataLength_)
       throw TmException(Format(u"The following segment has a too long stem and cannot be added to the \r"
                                u"Translation Memory.\r%s",
                                {pair.Native}));
@@ -669,6 +693,18 @@ void TDatabaseTranslationMemory::WritePair(const TPair& pair, TPairPlan& plan) {
   if (!plan.Native) {
     // The segmenter still holds the native text the plan stemmed.
     const int stemId = plan.StemKey.empty() ? -1 : GetSegmentStemId(plan.StemKey);
+    if (inBatchPair_ && batchTransaction_) {
+      // A batch numbers its rows itself, so both rows of the new pair are
+      // known before either is written and go in in one statement.
+      auto nativeRow = NewSegmentRow(-1, stemId, Language, pair.Native, true, tmsTranslated, -1);
+      auto translationRow = NewSegmentRow(nativeRow->Node, -1, pair.Language, pair.Translation, false, pair.Status,
+                                          pair.LockId);
+      TTmSegmentObject* rows[] = {nativeRow.get(), translationRow.get()};
+      InsertSegments(rows, 2);
+      LinkNewSegment(pair.DocumentId, nativeRow->Id);
+      LinkNewSegment(pair.DocumentId, translationRow->Id);
+      return;
+    }
     int node = -1;
     AddSegmentRow(node, stemId, pair.DocumentId, Language, pair.Native, true, tmsTranslated, -1);
     AddSegmentRow(node, -1, pair.DocumentId, pair.Language, pair.Translation, false, pair.Status, pair.LockId);
