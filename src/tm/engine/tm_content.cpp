@@ -48,32 +48,43 @@ TGsQuery& TDatabaseTranslationMemory::CachedQuery(const std::string& sql) {
 std::unique_ptr<TTmSegmentObject> TDatabaseTranslationMemory::FindExact(const WideString& text, int languageId,
                                                                         int node, bool native,
                                                                         std::size_t utf8Length) {
-  auto segment = CreateTmObject<TTmSegmentObject>();
   if (static_cast<int>(utf8Length) < maxDataLength_) {
     WideChar hotkey = 0;
     const WideString plain = StripHotkey(text, hotkey);
     const bool ci = database_->GetDatabaseType() != dtADO;
-    const std::string collate = ci ? " COLLATE GSNOCASE" : "";
     const WideString hotkeyText = hotkey ? WideString(1, hotkey) : WideString();
-    TGsQuery* q;
+    // The statements of both look-ups, with and without the case-insensitive
+    // collation, made once.
+    auto statement = [](bool byNode, bool collated) {
+      const std::string collate = collated ? " COLLATE GSNOCASE" : "";
+      return byNode ? "SELECT * FROM GSSEGMENT WHERE NODE=:NODE AND +LANGID=:LANGID AND +DATA=:DATA" + collate +
+                          " AND +HOTKEY=:HOTKEY" + collate + " LIMIT 1"
+                    : "SELECT * FROM GSSEGMENT WHERE +LANGID=:LANGID AND DATA=:DATA" + collate +
+                          " AND +NATIVE=:NATIVE AND +HOTKEY=:HOTKEY" + collate + " LIMIT 1";
+    };
+    static const std::string kStatements[2][2] = {{statement(false, false), statement(false, true)},
+                                                  {statement(true, false), statement(true, true)}};
+    TGsQuery* q = &CachedQuery(kStatements[node != -1][ci]);
     if (node == -1) {
       // The text's index finds the row; the language would only widen it.
-      q = &CachedQuery("SELECT * FROM GSSEGMENT WHERE +LANGID=:LANGID AND DATA=:DATA" + collate +
-                       " AND +NATIVE=:NATIVE AND +HOTKEY=:HOTKEY" + collate + " LIMIT 1");
-      Bind(*q, {TGsValue::Integer(languageId), TGsValue::Wide(plain), TGsValue::Integer(native ? 1 : 0),
-                TGsValue::Wide(hotkeyText)});
+      q->Param(0).Value = TGsValue::Integer(languageId);
+      q->Param(1).Value = TGsValue::Wide(plain);
+      q->Param(2).Value = TGsValue::Integer(native ? 1 : 0);
+      q->Param(3).Value = TGsValue::Wide(hotkeyText);
     } else {
-      q = &CachedQuery("SELECT * FROM GSSEGMENT WHERE NODE=:NODE AND +LANGID=:LANGID AND +DATA=:DATA" + collate +
-                       " AND +HOTKEY=:HOTKEY" + collate + " LIMIT 1");
-      Bind(*q, {TGsValue::Integer(node), TGsValue::Integer(languageId), TGsValue::Wide(plain),
-                TGsValue::Wide(hotkeyText)});
+      q->Param(0).Value = TGsValue::Integer(node);
+      q->Param(1).Value = TGsValue::Integer(languageId);
+      q->Param(2).Value = TGsValue::Wide(plain);
+      q->Param(3).Value = TGsValue::Wide(hotkeyText);
     }
     q->Open();
     if (q->Eof()) return nullptr;
+    auto segment = CreateTmObject<TTmSegmentObject>();
     segment->ReadRow(*q);
     q->Close();
     return segment;
   }
+  auto segment = CreateTmObject<TTmSegmentObject>();
   segment->SetLongData(text);
   TGsQuery* q;
   // The embedded engine's hash index leaves out the short texts' zeros; the
@@ -426,10 +437,14 @@ int TDatabaseTranslationMemory::GetSegmentStemId(const WideString& stemKey) {
   // differ only in case share a row and are linked once. Stems are added in
   // one order by every writer, so two writers adding overlapping stems wait
   // for each other in that order and never in a circle.
-  std::vector<WideString> stems(Segmenter()->Stems().begin(), Segmenter()->Stems().end());
-  std::sort(stems.begin(), stems.end());
+  const std::vector<WideString>& given = Segmenter()->Stems();
+  std::vector<WideString> sorted;
+  if (!std::is_sorted(given.begin(), given.end())) {
+    sorted = given;
+    std::sort(sorted.begin(), sorted.end());
+  }
   std::vector<int> linked;
-  for (const WideString& stem : stems) {
+  for (const WideString& stem : sorted.empty() ? given : sorted) {
     if (stem.empty()) continue;
     const int stemId = GetStemId(stem);
     if (std::find(linked.begin(), linked.end(), stemId) != linked.end()) continue;
