@@ -99,6 +99,10 @@ std::string TSqliteStatement::ColumnName(int index) const {
   const char* n = SqliteLibrary().sqlite3_column_name(stmt_, index);
   return n ? std::string(n) : std::string();
 }
+std::string_view TSqliteStatement::ColumnNameView(int index) const {
+  const char* n = SqliteLibrary().sqlite3_column_name(stmt_, index);
+  return n ? std::string_view(n) : std::string_view();
+}
 TSqliteType TSqliteStatement::ColumnType(int index) const {
   switch (SqliteLibrary().sqlite3_column_type(stmt_, index)) {
     case SQLITE_INTEGER: return TSqliteType::Integer;

@@ -60,6 +60,8 @@ class TSqliteStatement {
 
   int ColumnCount() const;
   std::string ColumnName(int index) const;  // columns from 0
+  // The same without a copy, valid until the statement is prepared again.
+  std::string_view ColumnNameView(int index) const;
   TSqliteType ColumnType(int index) const;
   std::int64_t ColumnInt64(int index) const;
   double ColumnDouble(int index) const;

@@ -353,7 +353,8 @@ class TSqliteQuery : public TGsQuery, public TSqliteDataSetLink {
     // cost more than most look-ups. The engine prepares a statement again
     // when the schema changes, so the columns are checked.
     bool same = fields_.size() == static_cast<std::size_t>(n);
-    for (int i = 0; same && i < n; ++i) same = fields_[static_cast<std::size_t>(i)]->FieldName() == statement_->ColumnName(i);
+    for (int i = 0; same && i < n; ++i)
+      same = fields_[static_cast<std::size_t>(i)]->FieldName() == statement_->ColumnNameView(i);
     if (!same) {
       fields_.clear();
       for (int i = 0; i < n; ++i) {

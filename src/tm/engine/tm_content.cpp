@@ -733,7 +733,7 @@ void TDatabaseTranslationMemory::WritePair(const TPair& pair, TPairPlan& plan) {
   }
 }
 
-bool TDatabaseTranslationMemory::AddPairToBatch(const TPair& pair) {
+bool TDatabaseTranslationMemory::AddPairToBatch(TPair& pair) {
   if (batchSize_ == 0 || transactionDepth_ > 0) return false;
   if (!batchTransaction_) {
     // None when the caller holds a transaction: then each pair goes in a
@@ -754,7 +754,7 @@ bool TDatabaseTranslationMemory::AddPairToBatch(const TPair& pair) {
     throw;
   }
   inBatchPair_ = false;
-  batchLog_.push_back(pair);
+  batchLog_.push_back(std::move(pair));
   if (++batchPairs_ >= batchSize_) CommitBatch(true);
   return true;
 }
@@ -816,7 +816,7 @@ bool TDatabaseTranslationMemory::AddTranslation(const WideString& native, const 
     ReportError(LoadResString(STmSameLanguage));
     return false;
   }
-  const TPair pair{Trimmed(native), Trimmed(translation), document ? document->Id : -1, language, status, lockId};
+  TPair pair{Trimmed(native), Trimmed(translation), document ? document->Id : -1, language, status, lockId};
   try {
     if (!AddPairToBatch(pair))
       InTransaction([&] {

@@ -227,9 +227,9 @@ class TDatabaseTranslationMemory : public TTmTranslationMemory {
   // nothing), and the writes they call for.
   TPairPlan PlanPair(const TPair& pair);
   void WritePair(const TPair& pair, TPairPlan& plan);
-  // Adds the pair to the open batch; false when no batch of this memory's
-  // own takes it.
-  bool AddPairToBatch(const TPair& pair);
+  // Adds the pair to the open batch, which keeps it (moved from); false,
+  // the pair untouched, when no batch of this memory's own takes it.
+  bool AddPairToBatch(TPair& pair);
   // After a pair failed part-way: undoes the batch's transaction and adds
   // its kept pairs again.
   void RecoverBatch();
