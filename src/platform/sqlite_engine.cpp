@@ -1,6 +1,10 @@
 #include "platform/sqlite_engine.h"
 
 #include <sqlite3.h>
+
+#include <cstdint>
+#include <cstring>
+
 #include "platform/sqlite_library.h"
 #include "platform/unicode.h"
 #include "platform/unicode_case.h"
@@ -22,6 +26,14 @@ int CompareNoCase(void*, int lenA, const void* a, int lenB, const void* b) {
   const auto* pb = static_cast<const unsigned char*>(b);
   const int common = lenA < lenB ? lenA : lenB;
   int i = 0;
+  // Keys next to each other in an index share long beginnings: those are
+  // passed eight bytes at a time while they agree and are ASCII.
+  for (; i + 8 <= common; i += 8) {
+    std::uint64_t wa, wb;
+    std::memcpy(&wa, pa + i, 8);
+    std::memcpy(&wb, pb + i, 8);
+    if (wa != wb || ((wa | wb) & 0x8080808080808080ull)) break;
+  }
   for (; i < common; ++i) {
     unsigned ca = pa[i], cb = pb[i];
     if ((ca | cb) & 0x80) break;

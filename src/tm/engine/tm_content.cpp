@@ -518,11 +518,40 @@ void TDatabaseTranslationMemory::DropUnwrittenRows() {
   unwrittenStemIds_.clear();
 }
 
+namespace {
+
+// The links in (stem, set) order. Sets are made one after the other, each
+// linking its stems once, so the links come in the order of their sets and
+// a stable count of the stems (dense numbers) puts them in order in two
+// passes; links in any other order are sorted.
+std::vector<std::pair<std::int32_t, std::int32_t>> SortedByStem(
+    std::vector<std::pair<std::int32_t, std::int32_t>>::const_iterator begin,
+    std::vector<std::pair<std::int32_t, std::int32_t>>::const_iterator end) {
+  std::vector<std::pair<std::int32_t, std::int32_t>> rows(begin, end);
+  if (rows.empty()) return rows;
+  auto [low, high] = std::minmax_element(rows.begin(), rows.end(),
+                                         [](const auto& a, const auto& b) { return a.first < b.first; });
+  const std::int64_t span = static_cast<std::int64_t>(high->first) - low->first + 1;
+  const auto bySet = [](const auto& a, const auto& b) { return a.second < b.second; };
+  if (span > 4 * static_cast<std::int64_t>(rows.size()) + 1024 || !std::is_sorted(rows.begin(), rows.end(), bySet)) {
+    std::sort(rows.begin(), rows.end());
+    return rows;
+  }
+  const std::int32_t base = low->first;
+  std::vector<std::size_t> at(static_cast<std::size_t>(span) + 1, 0);
+  for (const auto& link : rows) ++at[static_cast<std::size_t>(link.first - base) + 1];
+  for (std::size_t k = 1; k < at.size(); ++k) at[k] += at[k - 1];
+  std::vector<std::pair<std::int32_t, std::int32_t>> sorted(rows.size());
+  for (const auto& link : rows) sorted[at[static_cast<std::size_t>(link.first - base)]++] = link;
+  return sorted;
+}
+
+}  // namespace
+
 void TDatabaseTranslationMemory::WriteStemLinks() {
   if (unwrittenLinksFrom_ >= pendingLinks_.size()) return;
-  std::vector<std::pair<std::int32_t, std::int32_t>> rows(
-      pendingLinks_.begin() + static_cast<std::ptrdiff_t>(unwrittenLinksFrom_), pendingLinks_.end());
-  std::sort(rows.begin(), rows.end());
+  const auto from = pendingLinks_.cbegin() + static_cast<std::ptrdiff_t>(unwrittenLinksFrom_);
+  const std::vector<std::pair<std::int32_t, std::int32_t>> rows = SortedByStem(from, pendingLinks_.cend());
   WriteStemLinkRows(rows.begin(), rows.end());
   unwrittenLinksFrom_ = pendingLinks_.size();
 }
