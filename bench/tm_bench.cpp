@@ -13,8 +13,9 @@
 // second of processor time are printed too: on a loaded machine they vary
 // less than the wall-clock ones, and so do the bytes the fill read and
 // wrote, which count the engine's page traffic whatever the load.
-// Usage: gs_tm_bench [--fill] [sizes...]   (default 10000 100000; 1000000
-// runs too when asked for; --fill measures the filling only)
+// Usage: gs_tm_bench [--fill] [--keep] [sizes...]   (default 10000 100000;
+// 1000000 runs too when asked for; --fill measures the filling only; --keep
+// leaves the filled memory's folder in place and names it, to inspect it)
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -207,6 +208,14 @@ Figures Measure(const std::vector<WideString>& queries, F&& run) {
 }
 
 bool gFillOnly = false;
+bool gKeep = false;
+
+void RemoveFolder(const std::filesystem::path& folder) {
+  if (gKeep)
+    std::printf("  kept %s\n", folder.string().c_str());
+  else
+    std::filesystem::remove_all(folder);
+}
 
 void RunSize(int size, const Pairs& real, const std::vector<WideString>& vocabulary) {
   constexpr double kMinimum = 0.7;
@@ -264,7 +273,7 @@ void RunSize(int size, const Pairs& real, const std::vector<WideString>& vocabul
                 size, singleAdded / singleSeconds, (added - singleAdded) / fillSeconds, (added - singleAdded) / fillCpu,
                 fillSeconds, fillCpu, fillRead, fillWritten);
     tm.reset();
-    std::filesystem::remove_all(folder);
+    RemoveFolder(folder);
     return;
   }
   // A fresh log-in builds the stem map from the stored links.
@@ -446,7 +455,7 @@ void RunSize(int size, const Pairs& real, const std::vector<WideString>& vocabul
               fuzzy.perSecond / oracle.perSecond, fuzzy.perCpuSecond / oracle.perCpuSecond,
               fuzzy.perSecond / ftsFigures.perSecond, fuzzy.perCpuSecond / ftsFigures.perCpuSecond, PeakKb() / 1024);
   tm.reset();
-  std::filesystem::remove_all(folder);
+  RemoveFolder(folder);
 }
 
 }  // namespace
@@ -459,6 +468,8 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     if (std::string(argv[i]) == "--fill")
       gFillOnly = true;
+    else if (std::string(argv[i]) == "--keep")
+      gKeep = true;
     else
       sizes.push_back(std::atoi(argv[i]));
   }

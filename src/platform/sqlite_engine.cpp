@@ -1,6 +1,10 @@
 #include "platform/sqlite_engine.h"
 
 #include <sqlite3.h>
+
+#include <cstdint>
+#include <cstring>
+
 #include "platform/sqlite_library.h"
 #include "platform/unicode.h"
 #include "platform/unicode_case.h"
@@ -22,6 +26,14 @@ int CompareNoCase(void*, int lenA, const void* a, int lenB, const void* b) {
   const auto* pb = static_cast<const unsigned char*>(b);
   const int common = lenA < lenB ? lenA : lenB;
   int i = 0;
+  // Keys next to each other in an index share long beginnings: those are
+  // passed eight bytes at a time while they agree and are ASCII.
+  for (; i + 8 <= common; i += 8) {
+    std::uint64_t wa, wb;
+    std::memcpy(&wa, pa + i, 8);
+    std::memcpy(&wb, pb + i, 8);
+    if (wa != wb || ((wa | wb) & 0x8080808080808080ull)) break;
+  }
   for (; i < common; ++i) {
     unsigned ca = pa[i], cb = pb[i];
     if ((ca | cb) & 0x80) break;
@@ -70,6 +82,12 @@ void TSqliteStatement::BindText(int index, std::string_view bytes) {
 void TSqliteStatement::BindBlob(int index, std::string_view bytes) {
   Check(SqliteLibrary().sqlite3_bind_blob64(stmt_, index, bytes.data(), bytes.size(), SQLITE_TRANSIENT));
 }
+void TSqliteStatement::BindTextInPlace(int index, std::string_view bytes) {
+  Check(SqliteLibrary().sqlite3_bind_text64(stmt_, index, bytes.data(), bytes.size(), SQLITE_STATIC, SQLITE_UTF8));
+}
+void TSqliteStatement::BindBlobInPlace(int index, std::string_view bytes) {
+  Check(SqliteLibrary().sqlite3_bind_blob64(stmt_, index, bytes.data(), bytes.size(), SQLITE_STATIC));
+}
 void TSqliteStatement::ClearBindings() { SqliteLibrary().sqlite3_clear_bindings(stmt_); }
 void TSqliteStatement::Reset() { SqliteLibrary().sqlite3_reset(stmt_); }
 
@@ -92,6 +110,10 @@ int TSqliteStatement::ColumnCount() const { return SqliteLibrary().sqlite3_colum
 std::string TSqliteStatement::ColumnName(int index) const {
   const char* n = SqliteLibrary().sqlite3_column_name(stmt_, index);
   return n ? std::string(n) : std::string();
+}
+std::string_view TSqliteStatement::ColumnNameView(int index) const {
+  const char* n = SqliteLibrary().sqlite3_column_name(stmt_, index);
+  return n ? std::string_view(n) : std::string_view();
 }
 TSqliteType TSqliteStatement::ColumnType(int index) const {
   switch (SqliteLibrary().sqlite3_column_type(stmt_, index)) {

@@ -46,6 +46,10 @@ class TSqliteStatement {
   void BindDouble(int index, double value);
   void BindText(int index, std::string_view bytes);
   void BindBlob(int index, std::string_view bytes);
+  // As BindText and BindBlob, without a copy: the bytes must stay as they
+  // are until the statement has run with them and is bound anew.
+  void BindTextInPlace(int index, std::string_view bytes);
+  void BindBlobInPlace(int index, std::string_view bytes);
   void ClearBindings();
   void Reset();
 
@@ -56,6 +60,8 @@ class TSqliteStatement {
 
   int ColumnCount() const;
   std::string ColumnName(int index) const;  // columns from 0
+  // The same without a copy, valid until the statement is prepared again.
+  std::string_view ColumnNameView(int index) const;
   TSqliteType ColumnType(int index) const;
   std::int64_t ColumnInt64(int index) const;
   double ColumnDouble(int index) const;

@@ -29,6 +29,7 @@ namespace gs {
   X(sqlite3_column_name)               \
   X(sqlite3_column_text)               \
   X(sqlite3_column_type)               \
+  X(sqlite3_config)                    \
   X(sqlite3_create_collation_v2)       \
   X(sqlite3_errmsg)                    \
   X(sqlite3_errstr)                    \
@@ -38,6 +39,7 @@ namespace gs {
   X(sqlite3_finalize)                  \
   X(sqlite3_free)                      \
   X(sqlite3_get_autocommit)            \
+  X(sqlite3_initialize)                \
   X(sqlite3_last_insert_rowid)         \
   X(sqlite3_open_v2)                   \
   X(sqlite3_prepare_v3)                \

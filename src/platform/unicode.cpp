@@ -231,8 +231,7 @@ std::size_t Utf8Length(char32_t cp) { return cp < 0x80 ? 1 : cp < 0x800 ? 2 : cp
 
 }  // namespace
 
-// Two passes: the exact length first, then the bytes written in place.
-std::string WideToUtf8(std::u16string_view text) {
+std::size_t Utf8Size(std::u16string_view text) {
   const std::size_t n = text.size();
   std::size_t length = 0;
   for (std::size_t i = 0; i < n;) {
@@ -241,7 +240,13 @@ std::string WideToUtf8(std::u16string_view text) {
     i += run;
     if (i < n) length += Utf8Length(NextCodePoint(text, i));
   }
-  std::string out(length, '\0');
+  return length;
+}
+
+// Two passes: the exact length first, then the bytes written in place.
+std::string WideToUtf8(std::u16string_view text) {
+  const std::size_t n = text.size();
+  std::string out(Utf8Size(text), '\0');
   char* o = out.data();
   for (std::size_t i = 0; i < n;) {
     const std::size_t run = AsciiRun(text.data() + i, n - i);

@@ -10,6 +10,8 @@ namespace gs {
 
 WideString Utf8ToWide(std::string_view text);
 std::string WideToUtf8(std::u16string_view text);
+// The size of WideToUtf8(text), without making it.
+std::size_t Utf8Size(std::u16string_view text);
 
 // UTF-32 code point helpers for code that walks characters.
 std::u32string WideToUtf32(std::u16string_view text);

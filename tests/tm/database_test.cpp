@@ -576,7 +576,13 @@ TEST(LocalEngine, CaseBlindCollationAgreesWithFullFolding) {
       "file", "File not found", "FILE NOT FOUND", "file not", "Stra\xc3\x9f" "e", "STRASSE", "strasse",
       "Strasse", "Stra", "\xc3\xa9t\xc3\xa9", "\xc3\x89T\xc3\x89", "ete", "\xc3\xa9", "e", "f",
       "a\xe2\x84\xaa", "ak", "aK", "akz", "\xce\xa3\xce\xb9", "\xcf\x83\xce\xb9", "\xcf\x82\xce\xb9",
-      "x\xc3\xa4", "X\xc3\x84", "xa", "xz", "\xc3\xa4"};
+      "x\xc3\xa4", "X\xc3\x84", "xa", "xz", "\xc3\xa4",
+      // Long shared beginnings, told apart past the first eight bytes, by
+      // case, length or a non-ASCII character.
+      "configuration", "configuration file", "configuration File", "Configuration file", "configuration files",
+      "configuration filf", "configurationsdatei", "configuration fil\xc3\xa9", "configuration FIL\xc3\x89",
+      "configur\xc3\xa4tion", "configurAtion", "configuration file, when the open file is closed",
+      "configuration file, when the open file is Closed"};
   TSqliteConnection db(":memory:", true);
   auto compare = db.Prepare(
       "SELECT CASE WHEN ?1 = ?2 COLLATE GSNOCASE THEN 0 WHEN ?1 < ?2 COLLATE GSNOCASE THEN -1 ELSE 1 END");

@@ -353,7 +353,8 @@ class TSqliteQuery : public TGsQuery, public TSqliteDataSetLink {
     // cost more than most look-ups. The engine prepares a statement again
     // when the schema changes, so the columns are checked.
     bool same = fields_.size() == static_cast<std::size_t>(n);
-    for (int i = 0; same && i < n; ++i) same = fields_[static_cast<std::size_t>(i)]->FieldName() == statement_->ColumnName(i);
+    for (int i = 0; same && i < n; ++i)
+      same = fields_[static_cast<std::size_t>(i)]->FieldName() == statement_->ColumnNameView(i);
     if (!same) {
       fields_.clear();
       for (int i = 0; i < n; ++i) {
@@ -398,14 +399,21 @@ class TSqliteQuery : public TGsQuery, public TSqliteDataSetLink {
     }
     if (!statement_) throw GsDBException(SDbNotConnected);
     statement_->Reset();
-    // Every parameter is bound again, so none keeps an older value.
+    // Every parameter is bound again, so none keeps an older value. Texts
+    // are bound where they lie: the parameters keep them unchanged until
+    // the statement has run, and are bound anew before it runs again.
     for (std::size_t i = 0; i < params_.size(); ++i) {
       const TGsParam& p = params_[i];
       const TGsValue& v = p.Value;
+      const int index = static_cast<int>(i + 1);
       if (!v.IsNull() && (p.DataType == ftInteger || p.DataType == ftSmallint) && v.GetKind() != TGsValue::vkInteger)
-        BindValue(*statement_, static_cast<int>(i + 1), TGsValue::Integer(v.AsInteger()));
+        BindValue(*statement_, index, TGsValue::Integer(v.AsInteger()));
+      else if (v.GetKind() == TGsValue::vkText)
+        statement_->BindTextInPlace(index, v.Bytes());
+      else if (v.GetKind() == TGsValue::vkBlob)
+        statement_->BindBlobInPlace(index, v.Bytes());
       else
-        BindValue(*statement_, static_cast<int>(i + 1), v);
+        BindValue(*statement_, index, v);
     }
   }
   void Show() {

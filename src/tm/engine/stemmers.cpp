@@ -1,6 +1,7 @@
 #include "tm/engine/stemmers.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "foundation/char_utils.h"
 #include "foundation/string_utils.h"
@@ -81,15 +82,27 @@ bool TBlockList::IsBlocked(const WideString& word) const {
 
 // ---------------------------------------------------------------------------
 
-TTmStemmer::TTmStemmer() : blockList_(std::make_unique<TBlockList>(nullptr, 0)) {}
+struct TTmStemmer::TStemCache {
+  // Past this many words the cache starts again, so a stream of words that
+  // never repeat cannot grow it without end.
+  static constexpr std::size_t kMaxWords = 1 << 16;
+  std::unordered_map<WideString, WideString> stems;
+};
+
+TTmStemmer::TTmStemmer()
+    : blockList_(std::make_unique<TBlockList>(nullptr, 0)), stems_(std::make_unique<TStemCache>()) {}
 
 TTmStemmer::~TTmStemmer() = default;
 
+void TTmStemmer::ForgetStems() { stems_->stems.clear(); }
+
 void TTmStemmer::SetBlockList(std::unique_ptr<TBlockList> list) {
   blockList_ = list ? std::move(list) : std::make_unique<TBlockList>(nullptr, 0);
+  ForgetStems();
 }
 
 void TTmStemmer::SetAlphabet(std::u16string_view letters) {
+  ForgetStems();
   Alphabet.assign(letters.begin(), letters.end());
   std::sort(Alphabet.begin(), Alphabet.end());
   Alphabet.erase(std::unique(Alphabet.begin(), Alphabet.end()), Alphabet.end());
@@ -117,6 +130,14 @@ bool TTmStemmer::EndsWith(std::u16string_view suffix, bool mark) {
 }
 
 WideString TTmStemmer::Stem(const WideString& word) {
+  if (auto known = stems_->stems.find(word); known != stems_->stems.end()) return known->second;
+  WideString stem = StemWord(word);
+  if (stems_->stems.size() >= TStemCache::kMaxWords) stems_->stems.clear();
+  stems_->stems.emplace(word, stem);
+  return stem;
+}
+
+WideString TTmStemmer::StemWord(const WideString& word) {
   Word = LowerText(word);
   Length = static_cast<int>(Word.size());
   for (WideChar c : Word)

@@ -80,9 +80,14 @@ class TTmStemmer : public ITmStemmer {
   // Make and free Alphabet; each language class calls its Init from its
   // constructor (a base constructor cannot reach the derived one).
   virtual void Init() = 0;
-  virtual void Done() { Alphabet.clear(); }
+  virtual void Done() {
+    Alphabet.clear();
+    ForgetStems();
+  }
   virtual WideString GetResult() const = 0;
   virtual void DoStem() = 0;
+  // Stem without the cache.
+  WideString StemWord(const WideString& word);
 
   // Word's first Length characters end with the suffix (UTF-16 units);
   // with mark, StemEnd becomes Length less the suffix.
@@ -101,7 +106,13 @@ class TTmStemmer : public ITmStemmer {
   int AlphabetHigh = -1;
 
  private:
+  // The stems already made: a memory's texts repeat a small vocabulary, and
+  // a word's stem depends only on the word, the alphabet and the block
+  // list, so a change of either forgets them.
+  struct TStemCache;
+  void ForgetStems();
   std::unique_ptr<TBlockList> blockList_;
+  std::unique_ptr<TStemCache> stems_;
 };
 
 // Stemmers that work on the regions R1 and R2: a region starting at

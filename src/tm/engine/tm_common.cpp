@@ -93,7 +93,10 @@ WideString TETL::GetText() {
 
 WideString StripHotkey(std::u16string_view text, WideChar& hotkey) {
   hotkey = 0;
+  // Most texts have no hotkey at all.
+  if (text.find(u'&') == std::u16string_view::npos) return WideString(text);
   WideString r;
+  r.reserve(text.size());
   std::size_t i = 0;
   while (i < text.size()) {
     const char16_t c = text[i];

@@ -48,32 +48,43 @@ TGsQuery& TDatabaseTranslationMemory::CachedQuery(const std::string& sql) {
 std::unique_ptr<TTmSegmentObject> TDatabaseTranslationMemory::FindExact(const WideString& text, int languageId,
                                                                         int node, bool native,
                                                                         std::size_t utf8Length) {
-  auto segment = CreateTmObject<TTmSegmentObject>();
   if (static_cast<int>(utf8Length) < maxDataLength_) {
     WideChar hotkey = 0;
     const WideString plain = StripHotkey(text, hotkey);
     const bool ci = database_->GetDatabaseType() != dtADO;
-    const std::string collate = ci ? " COLLATE GSNOCASE" : "";
     const WideString hotkeyText = hotkey ? WideString(1, hotkey) : WideString();
-    TGsQuery* q;
+    // The statements of both look-ups, with and without the case-insensitive
+    // collation, made once.
+    auto statement = [](bool byNode, bool collated) {
+      const std::string collate = collated ? " COLLATE GSNOCASE" : "";
+      return byNode ? "SELECT * FROM GSSEGMENT WHERE NODE=:NODE AND +LANGID=:LANGID AND +DATA=:DATA" + collate +
+                          " AND +HOTKEY=:HOTKEY" + collate + " LIMIT 1"
+                    : "SELECT * FROM GSSEGMENT WHERE +LANGID=:LANGID AND DATA=:DATA" + collate +
+                          " AND +NATIVE=:NATIVE AND +HOTKEY=:HOTKEY" + collate + " LIMIT 1";
+    };
+    static const std::string kStatements[2][2] = {{statement(false, false), statement(false, true)},
+                                                  {statement(true, false), statement(true, true)}};
+    TGsQuery* q = &CachedQuery(kStatements[node != -1][ci]);
     if (node == -1) {
       // The text's index finds the row; the language would only widen it.
-      q = &CachedQuery("SELECT * FROM GSSEGMENT WHERE +LANGID=:LANGID AND DATA=:DATA" + collate +
-                       " AND +NATIVE=:NATIVE AND +HOTKEY=:HOTKEY" + collate + " LIMIT 1");
-      Bind(*q, {TGsValue::Integer(languageId), TGsValue::Wide(plain), TGsValue::Integer(native ? 1 : 0),
-                TGsValue::Wide(hotkeyText)});
+      q->Param(0).Value = TGsValue::Integer(languageId);
+      q->Param(1).Value = TGsValue::Wide(plain);
+      q->Param(2).Value = TGsValue::Integer(native ? 1 : 0);
+      q->Param(3).Value = TGsValue::Wide(hotkeyText);
     } else {
-      q = &CachedQuery("SELECT * FROM GSSEGMENT WHERE NODE=:NODE AND +LANGID=:LANGID AND +DATA=:DATA" + collate +
-                       " AND +HOTKEY=:HOTKEY" + collate + " LIMIT 1");
-      Bind(*q, {TGsValue::Integer(node), TGsValue::Integer(languageId), TGsValue::Wide(plain),
-                TGsValue::Wide(hotkeyText)});
+      q->Param(0).Value = TGsValue::Integer(node);
+      q->Param(1).Value = TGsValue::Integer(languageId);
+      q->Param(2).Value = TGsValue::Wide(plain);
+      q->Param(3).Value = TGsValue::Wide(hotkeyText);
     }
     q->Open();
     if (q->Eof()) return nullptr;
+    auto segment = CreateTmObject<TTmSegmentObject>();
     segment->ReadRow(*q);
     q->Close();
     return segment;
   }
+  auto segment = CreateTmObject<TTmSegmentObject>();
   segment->SetLongData(text);
   TGsQuery* q;
   // The embedded engine's hash index leaves out the short texts' zeros; the
@@ -122,7 +133,7 @@ bool TDatabaseTranslationMemory::Search(const WideString& text, TTmFuzzyType mat
   if ((Options & tmoFuzzy) && !Segmenter()) InitLanguageTools(Language);
   const WideString trimmed = Trimmed(text);
   if (Segmenter()) Segmenter()->SetText(trimmed);
-  const std::size_t utf8Length = WideToUtf8(trimmed).size();
+  const std::size_t utf8Length = Utf8Size(trimmed);
   auto exactPass = [&](bool native) {
     bool found = exact != -1 && ExactPass(trimmed, exact, native, utf8Length, minMatch, userData, callback);
     if (!found && fallback != -1)
@@ -426,10 +437,14 @@ int TDatabaseTranslationMemory::GetSegmentStemId(const WideString& stemKey) {
   // differ only in case share a row and are linked once. Stems are added in
   // one order by every writer, so two writers adding overlapping stems wait
   // for each other in that order and never in a circle.
-  std::vector<WideString> stems(Segmenter()->Stems().begin(), Segmenter()->Stems().end());
-  std::sort(stems.begin(), stems.end());
+  const std::vector<WideString>& given = Segmenter()->Stems();
+  std::vector<WideString> sorted;
+  if (!std::is_sorted(given.begin(), given.end())) {
+    sorted = given;
+    std::sort(sorted.begin(), sorted.end());
+  }
   std::vector<int> linked;
-  for (const WideString& stem : stems) {
+  for (const WideString& stem : sorted.empty() ? given : sorted) {
     if (stem.empty()) continue;
     const int stemId = GetStemId(stem);
     if (std::find(linked.begin(), linked.end(), stemId) != linked.end()) continue;
@@ -476,24 +491,19 @@ void TDatabaseTranslationMemory::WriteBatchRows() {
 }
 
 void TDatabaseTranslationMemory::WriteUnwrittenRows() {
-  if (!unwrittenSegmentLinks_.empty()) {
-    TGsValues values;
-    values.reserve(2 * unwrittenSegmentLinks_.size());
-    for (const auto& [document, segment] : unwrittenSegmentLinks_) {
-      values.push_back(TGsValue::Integer(document));
-      values.push_back(TGsValue::Integer(segment));
-    }
-    InsertRows("GSSEGMENTLINK", {"DOCUMENTID", "SEGMENTID"}, values);
-  }
+  if (!unwrittenSegmentLinks_.empty())
+    InsertRows("GSSEGMENTLINK", {"DOCUMENTID", "SEGMENTID"}, unwrittenSegmentLinks_.size(),
+               [&](TGsParam* row, std::size_t i) {
+                 row[0].Value = TGsValue::Integer(unwrittenSegmentLinks_[i].first);
+                 row[1].Value = TGsValue::Integer(unwrittenSegmentLinks_[i].second);
+               });
   for (auto* rows : {&unwrittenSets_, &unwrittenStems_}) {
     if (rows->empty()) continue;
-    TGsValues values;
-    values.reserve(2 * rows->size());
-    for (const auto& [id, data] : *rows) {
-      values.push_back(TGsValue::Integer(id));
-      values.push_back(TGsValue::Wide(data));
-    }
-    InsertRows(rows == &unwrittenSets_ ? "GSSEGMENTSTEM" : "GSSTEM", {"ID", "DATA"}, values);
+    InsertRows(rows == &unwrittenSets_ ? "GSSEGMENTSTEM" : "GSSTEM", {"ID", "DATA"}, rows->size(),
+               [&](TGsParam* row, std::size_t i) {
+                 row[0].Value = TGsValue::Integer((*rows)[i].first);
+                 row[1].Value = TGsValue::Wide((*rows)[i].second);
+               });
   }
   WriteStemLinks();
   DropUnwrittenRows();
@@ -508,23 +518,50 @@ void TDatabaseTranslationMemory::DropUnwrittenRows() {
   unwrittenStemIds_.clear();
 }
 
+namespace {
+
+// The links in (stem, set) order. Sets are made one after the other, each
+// linking its stems once, so the links come in the order of their sets and
+// a stable count of the stems (dense numbers) puts them in order in two
+// passes; links in any other order are sorted.
+std::vector<std::pair<std::int32_t, std::int32_t>> SortedByStem(
+    std::vector<std::pair<std::int32_t, std::int32_t>>::const_iterator begin,
+    std::vector<std::pair<std::int32_t, std::int32_t>>::const_iterator end) {
+  std::vector<std::pair<std::int32_t, std::int32_t>> rows(begin, end);
+  if (rows.empty()) return rows;
+  auto [low, high] = std::minmax_element(rows.begin(), rows.end(),
+                                         [](const auto& a, const auto& b) { return a.first < b.first; });
+  const std::int64_t span = static_cast<std::int64_t>(high->first) - low->first + 1;
+  const auto bySet = [](const auto& a, const auto& b) { return a.second < b.second; };
+  if (span > 4 * static_cast<std::int64_t>(rows.size()) + 1024 || !std::is_sorted(rows.begin(), rows.end(), bySet)) {
+    std::sort(rows.begin(), rows.end());
+    return rows;
+  }
+  const std::int32_t base = low->first;
+  std::vector<std::size_t> at(static_cast<std::size_t>(span) + 1, 0);
+  for (const auto& link : rows) ++at[static_cast<std::size_t>(link.first - base) + 1];
+  for (std::size_t k = 1; k < at.size(); ++k) at[k] += at[k - 1];
+  std::vector<std::pair<std::int32_t, std::int32_t>> sorted(rows.size());
+  for (const auto& link : rows) sorted[at[static_cast<std::size_t>(link.first - base)]++] = link;
+  return sorted;
+}
+
+}  // namespace
+
 void TDatabaseTranslationMemory::WriteStemLinks() {
   if (unwrittenLinksFrom_ >= pendingLinks_.size()) return;
-  std::vector<std::pair<std::int32_t, std::int32_t>> rows(
-      pendingLinks_.begin() + static_cast<std::ptrdiff_t>(unwrittenLinksFrom_), pendingLinks_.end());
-  std::sort(rows.begin(), rows.end());
+  const auto from = pendingLinks_.cbegin() + static_cast<std::ptrdiff_t>(unwrittenLinksFrom_);
+  const std::vector<std::pair<std::int32_t, std::int32_t>> rows = SortedByStem(from, pendingLinks_.cend());
   WriteStemLinkRows(rows.begin(), rows.end());
   unwrittenLinksFrom_ = pendingLinks_.size();
 }
 
 void TDatabaseTranslationMemory::WriteStemLinkRows(TStemLinkIterator begin, TStemLinkIterator end) {
-  TGsValues values;
-  values.reserve(2 * static_cast<std::size_t>(end - begin));
-  for (; begin != end; ++begin) {
-    values.push_back(TGsValue::Integer(begin->first));
-    values.push_back(TGsValue::Integer(begin->second));
-  }
-  InsertRows("GSSTEMLINK", {"STEMID", "SEGMENTSTEMID"}, values);
+  InsertRows("GSSTEMLINK", {"STEMID", "SEGMENTSTEMID"}, static_cast<std::size_t>(end - begin),
+             [&](TGsParam* row, std::size_t i) {
+               row[0].Value = TGsValue::Integer(begin[static_cast<std::ptrdiff_t>(i)].first);
+               row[1].Value = TGsValue::Integer(begin[static_cast<std::ptrdiff_t>(i)].second);
+             });
 }
 
 // The embedded engine takes rows in statements of several rows, which
@@ -532,7 +569,7 @@ void TDatabaseTranslationMemory::WriteStemLinkRows(TStemLinkIterator begin, TSte
 // follow each other in it without a search from its root; the servers
 // take one row each.
 void TDatabaseTranslationMemory::InsertRows(const char* table, const std::vector<const char*>& columns,
-                                            const TGsValues& values) {
+                                            std::size_t rowCount, const TRowFiller& fill) {
   constexpr std::size_t kRowsPerStatement = 16;
   const bool embedded = database_->GetDatabaseType() == dtDBISAM;
   // Only a batch's own transaction is undone whole whenever one of its
@@ -541,8 +578,8 @@ void TDatabaseTranslationMemory::InsertRows(const char* table, const std::vector
   const std::size_t width = columns.size();
   const std::size_t perStatement = embedded ? kRowsPerStatement : 1;
   std::size_t at = 0;
-  while (at < values.size()) {
-    const std::size_t rows = std::min(perStatement, (values.size() - at) / width);
+  while (at < rowCount) {
+    const std::size_t rows = std::min(perStatement, rowCount - at);
     std::string& sql = rowInserts_[{std::string(table) + (undoneWhole ? "+" : ""), rows}];
     if (sql.empty()) {
       sql = std::string(undoneWhole ? "INSERT OR FAIL INTO " : "INSERT INTO ") + table + " (";
@@ -556,9 +593,9 @@ void TDatabaseTranslationMemory::InsertRows(const char* table, const std::vector
       }
     }
     TGsQuery& add = CachedQuery(sql);
-    for (std::size_t i = 0; i < rows * width; ++i) add.Param(static_cast<int>(i)).Value = values[at + i];
+    for (std::size_t r = 0; r < rows; ++r) fill(&add.Param(static_cast<int>(r * width)), at + r);
     add.ExecSQL();
-    at += rows * width;
+    at += rows;
   }
 }
 
@@ -596,33 +633,53 @@ bool TDatabaseTranslationMemory::InsertsDirectly(const TTmIdObject& row) const {
   return database_->GetDatabaseType() == dtDBISAM && !row.GeneratedId;
 }
 
-void TDatabaseTranslationMemory::InsertSegment(TTmSegmentObject& segment) {
-  if (!InsertsDirectly(segment)) {
-    InsertRecord(segment);
+namespace {
+
+const std::vector<const char*> kSegmentColumns = {"ID",     "EDITORID", "CHANGED", "NODE",      "STEMID",
+                                                  "DATA",   "LANGID",   "STATUS",  "NATIVE",    "LOCKID",
+                                                  "HASHVALUE", "DATA_L", "MAPPED", "HOTKEY"};
+
+// The values the table dataset writes for the segment, in the order of
+// kSegmentColumns.
+void SetSegmentValues(TGsParam* p, const TTmSegmentObject& segment) {
+  p[0].Value = TGsValue::Integer(segment.Id);
+  p[1].Value = TGsValue::Integer(segment.EditorId());
+  p[2].Value = TGsValue::Float(segment.Changed());
+  p[3].Value = TGsValue::Integer(segment.Node);
+  p[4].Value = TGsValue::NullableId(segment.StemId);
+  p[5].Value = TGsValue::Wide(segment.Data());
+  p[6].Value = TGsValue::Integer(segment.LangId);
+  p[7].Value = TGsValue::Integer(segment.Status);
+  p[8].Value = TGsValue::Integer(segment.Native ? 1 : 0);
+  p[9].Value = TGsValue::NullableId(segment.LockId);
+  p[10].Value = TGsValue::Integer(segment.HashValue);
+  p[11].Value = TGsValue::Wide(segment.LongData());
+  p[12].Value = TGsValue::Integer(segment.Mapped ? 1 : 0);
+  p[13].Value = TGsValue::Wide(segment.Hotkey ? WideString(1, segment.Hotkey) : WideString());
+}
+
+}  // namespace
+
+void TDatabaseTranslationMemory::InsertSegments(TTmSegmentObject* const* segments, std::size_t count) {
+  if (count == 0) return;
+  if (!InsertsDirectly(*segments[0])) {
+    for (std::size_t i = 0; i < count; ++i) InsertRecord(*segments[i]);
     return;
   }
   CommitBatchBeforeOtherChange();
-  TGsQuery& q = CachedQuery(
-      "INSERT INTO GSSEGMENT (ID, EDITORID, CHANGED, NODE, STEMID, DATA, LANGID, STATUS, NATIVE, LOCKID, HASHVALUE, "
-      "DATA_L, MAPPED, HOTKEY) VALUES (:ID, :EDITORID, :CHANGED, :NODE, :STEMID, :DATA, :LANGID, :STATUS, :NATIVE, "
-      ":LOCKID, :HASHVALUE, :DATA_L, :MAPPED, :HOTKEY)");
-  Bind(q, {TGsValue::Integer(segment.Id), TGsValue::Integer(segment.EditorId()), TGsValue::Float(segment.Changed()),
-           TGsValue::Integer(segment.Node), TGsValue::NullableId(segment.StemId), TGsValue::Wide(segment.Data()),
-           TGsValue::Integer(segment.LangId), TGsValue::Integer(segment.Status),
-           TGsValue::Integer(segment.Native ? 1 : 0), TGsValue::NullableId(segment.LockId),
-           TGsValue::Integer(segment.HashValue), TGsValue::Wide(segment.LongData()),
-           TGsValue::Integer(segment.Mapped ? 1 : 0), TGsValue::Wide(segment.Hotkey ? WideString(1, segment.Hotkey)
-                                                                                      : WideString())});
-  q.ExecSQL();
+  InsertRows("GSSEGMENT", kSegmentColumns, count,
+             [&](TGsParam* row, std::size_t i) { SetSegmentValues(row, *segments[i]); });
 }
 
-int TDatabaseTranslationMemory::AddSegmentRow(int& node, int stemId, int documentId, const AnsiString& languageCode,
-                                              const WideString& text, bool native, TTmStatus status, int lockId) {
+std::unique_ptr<TTmSegmentObject> TDatabaseTranslationMemory::NewSegmentRow(int node, int stemId,
+                                                                           const AnsiString& languageCode,
+                                                                           const WideString& text, bool native,
+                                                                           TTmStatus status, int lockId) {
   const WideString trimmed = Trimmed(text);
   auto segment = CreateTmObject<TTmSegmentObject>();
   segment->StemId = stemId;
   segment->LangId = GetLanguageId(languageCode, true);
-  if (static_cast<int>(WideToUtf8(trimmed).size()) < maxDataLength_)
+  if (static_cast<int>(Utf8Size(trimmed)) < maxDataLength_)
     segment->SetData(trimmed);
   else
     segment->SetLongData(trimmed);
@@ -634,14 +691,25 @@ int TDatabaseTranslationMemory::AddSegmentRow(int& node, int stemId, int documen
   const int userId = User ? User->Id : -1;
   segment->SetEditorId(userId);
   if (segment->Node == -1) segment->Node = segment->Id;
-  InsertSegment(*segment);
-  if (node == -1) node = segment->Node;
+  return segment;
+}
+
+void TDatabaseTranslationMemory::LinkNewSegment(int documentId, int segmentId) {
   try {
     // A new segment has no link yet to look for.
-    if (documentId >= 0) AddSegmentLink(documentId, segment->Id);
+    if (documentId >= 0) AddSegmentLink(documentId, segmentId);
   } catch (const Exception&) {
     // A missing link only hides the segment from its document's listing.
   }
+}
+
+int TDatabaseTranslationMemory::AddSegmentRow(int& node, int stemId, int documentId, const AnsiString& languageCode,
+                                              const WideString& text, bool native, TTmStatus status, int lockId) {
+  auto segment = NewSegmentRow(node, stemId, languageCode, text, native, status, lockId);
+  TTmSegmentObject* rows[] = {segment.get()};
+  InsertSegments(rows, 1);
+  if (node == -1) node = segment->Node;
+  LinkNewSegment(documentId, segment->Id);
   return segment->Id;
 }
 
@@ -649,15 +717,15 @@ TDatabaseTranslationMemory::TPairPlan TDatabaseTranslationMemory::PlanPair(const
   TPairPlan plan;
   const int nativeLanguage = GetLanguageId(Language, false);
   if (nativeLanguage != -1)
-    plan.Native = FindExact(pair.Native, nativeLanguage, -1, true, WideToUtf8(pair.Native).size());
+    plan.Native = FindExact(pair.Native, nativeLanguage, -1, true, Utf8Size(pair.Native));
   const int targetLanguage = GetLanguageId(pair.Language, false);
   if (targetLanguage != -1 && plan.Native)
     plan.Translation =
-        FindExact(pair.Translation, targetLanguage, plan.Native->Node, false, WideToUtf8(pair.Translation).size());
+        FindExact(pair.Translation, targetLanguage, plan.Native->Node, false, Utf8Size(pair.Translation));
   if (!plan.Native && (Options & tmoFuzzy) && Stemmer() && Segmenter()) {
     Segmenter()->SetText(pair.Native);
     plan.StemKey = Segmenter()->GetStemsCommaText();
-    if (static_cast<int>(WideToUtf8(plan.StemKey).size()) > maxDataLength_)
+    if (static_cast<int>(Utf8Size(plan.StemKey)) > maxDataLength_)
       throw TmException(Format(u"The following segment has a too long stem and cannot be added to the \r"
                                u"Translation Memory.\r%s",
                                {pair.Native}));
@@ -669,6 +737,18 @@ void TDatabaseTranslationMemory::WritePair(const TPair& pair, TPairPlan& plan) {
   if (!plan.Native) {
     // The segmenter still holds the native text the plan stemmed.
     const int stemId = plan.StemKey.empty() ? -1 : GetSegmentStemId(plan.StemKey);
+    if (inBatchPair_ && batchTransaction_) {
+      // A batch numbers its rows itself, so both rows of the new pair are
+      // known before either is written and go in in one statement.
+      auto nativeRow = NewSegmentRow(-1, stemId, Language, pair.Native, true, tmsTranslated, -1);
+      auto translationRow = NewSegmentRow(nativeRow->Node, -1, pair.Language, pair.Translation, false, pair.Status,
+                                          pair.LockId);
+      TTmSegmentObject* rows[] = {nativeRow.get(), translationRow.get()};
+      InsertSegments(rows, 2);
+      LinkNewSegment(pair.DocumentId, nativeRow->Id);
+      LinkNewSegment(pair.DocumentId, translationRow->Id);
+      return;
+    }
     int node = -1;
     AddSegmentRow(node, stemId, pair.DocumentId, Language, pair.Native, true, tmsTranslated, -1);
     AddSegmentRow(node, -1, pair.DocumentId, pair.Language, pair.Translation, false, pair.Status, pair.LockId);
@@ -682,7 +762,7 @@ void TDatabaseTranslationMemory::WritePair(const TPair& pair, TPairPlan& plan) {
   }
 }
 
-bool TDatabaseTranslationMemory::AddPairToBatch(const TPair& pair) {
+bool TDatabaseTranslationMemory::AddPairToBatch(TPair& pair) {
   if (batchSize_ == 0 || transactionDepth_ > 0) return false;
   if (!batchTransaction_) {
     // None when the caller holds a transaction: then each pair goes in a
@@ -703,7 +783,7 @@ bool TDatabaseTranslationMemory::AddPairToBatch(const TPair& pair) {
     throw;
   }
   inBatchPair_ = false;
-  batchLog_.push_back(pair);
+  batchLog_.push_back(std::move(pair));
   if (++batchPairs_ >= batchSize_) CommitBatch(true);
   return true;
 }
@@ -765,7 +845,7 @@ bool TDatabaseTranslationMemory::AddTranslation(const WideString& native, const 
     ReportError(LoadResString(STmSameLanguage));
     return false;
   }
-  const TPair pair{Trimmed(native), Trimmed(translation), document ? document->Id : -1, language, status, lockId};
+  TPair pair{Trimmed(native), Trimmed(translation), document ? document->Id : -1, language, status, lockId};
   try {
     if (!AddPairToBatch(pair))
       InTransaction([&] {

@@ -17,8 +17,16 @@ namespace {
 
 bool SameAscii(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    const unsigned char ca = static_cast<unsigned char>(a[i]), cb = static_cast<unsigned char>(b[i]);
+    if (ca == cb) continue;
+    // Codes are ASCII: their letters are told apart without the code page.
+    if ((ca | cb) < 0x80) {
+      if ((ca | 0x20) != (cb | 0x20) || static_cast<unsigned>((ca | 0x20) - 'a') >= 26u) return false;
+      continue;
+    }
     if (UpCaseChar(a[i]) != UpCaseChar(b[i])) return false;
+  }
   return true;
 }
 

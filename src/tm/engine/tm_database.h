@@ -227,9 +227,9 @@ class TDatabaseTranslationMemory : public TTmTranslationMemory {
   // nothing), and the writes they call for.
   TPairPlan PlanPair(const TPair& pair);
   void WritePair(const TPair& pair, TPairPlan& plan);
-  // Adds the pair to the open batch; false when no batch of this memory's
-  // own takes it.
-  bool AddPairToBatch(const TPair& pair);
+  // Adds the pair to the open batch, which keeps it (moved from); false,
+  // the pair untouched, when no batch of this memory's own takes it.
+  bool AddPairToBatch(TPair& pair);
   // After a pair failed part-way: undoes the batch's transaction and adds
   // its kept pairs again.
   void RecoverBatch();
@@ -242,18 +242,26 @@ class TDatabaseTranslationMemory : public TTmTranslationMemory {
   void LinkStems(const std::vector<int>& stemIds, int setId);
   using TStemLinkIterator = std::vector<std::pair<std::int32_t, std::int32_t>>::const_iterator;
   void WriteStemLinkRows(TStemLinkIterator begin, TStemLinkIterator end);
-  // Rows of one table, values row after row in the order of the columns.
+  // Rows of one table: fill sets the parameters of a row (its columns in
+  // order) from the row's number.
   // Several rows a statement on the embedded engine; inside a batch's own
   // transaction a failing statement keeps what it wrote before failing,
   // for the batch then undoes its whole transaction anyway, and the engine
   // need not save each page a statement touches to undo that statement
   // alone.
-  void InsertRows(const char* table, const std::vector<const char*>& columns, const TGsValues& values);
+  using TRowFiller = std::function<void(TGsParam* row, std::size_t index)>;
+  void InsertRows(const char* table, const std::vector<const char*>& columns, std::size_t rowCount,
+                  const TRowFiller& fill);
   // Inserts a stem or stem-set row; the ID of the row another writer added
   // first when the unique index refuses this one (the lookup finds it).
   int InsertStemRow(TTmStemObject& row, TGsQuery& lookup);
   bool InsertsDirectly(const TTmIdObject& row) const;
-  void InsertSegment(TTmSegmentObject& segment);
+  // Inserts the segments (on the embedded engine in one statement).
+  void InsertSegments(TTmSegmentObject* const* segments, std::size_t count);
+  // A segment row of the arguments with its new ID, not yet written.
+  std::unique_ptr<TTmSegmentObject> NewSegmentRow(int node, int stemId, const AnsiString& languageCode,
+                                                  const WideString& text, bool native, TTmStatus status, int lockId);
+  void LinkNewSegment(int documentId, int segmentId);
   void EnsureLinked(int documentId, int segmentId);
   // A link of a segment to a document: written at once, or kept with the
   // open batch's rows.
