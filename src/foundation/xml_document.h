@@ -741,10 +741,14 @@ class TGsXmlItem : public TGsObject {
  private:
   static constexpr std::uint8_t kOwnSpace = 0xFF;  // the run is in the side table
   void SetSpaceText(int slot, std::u16string_view text);
+  // Every item asks this when it is freed: one test of the five codes.
   bool HasOwnSpace() const {
-    for (std::uint8_t code : spaces_)
-      if (code == kOwnSpace) return true;
-    return false;
+    static_assert(kSpaceSlots == 5 && kOwnSpace == 0xFF, "four codes in a word, then one");
+    std::uint32_t first4;
+    std::memcpy(&first4, spaces_, sizeof first4);
+    // A code of 0xFF is a zero byte of the complement.
+    const std::uint32_t inverse = ~first4;
+    return ((inverse - 0x01010101u) & first4 & 0x80808080u) != 0 || spaces_[4] == kOwnSpace;
   }
   void DropOwnSpaces() noexcept;
   std::uint8_t spaces_[kSpaceSlots] = {};  // 0 none, else a common run or kOwnSpace
