@@ -737,6 +737,8 @@ class TGsXmlItem : public TGsObject {
   }
   void CopySpaces(const TGsXmlItem& source);
   bool SameSpaces(const TGsXmlItem& other) const;
+  // Back to a new item's parent, name, value and white space.
+  void RenewItem() noexcept;
 
  private:
   static constexpr std::uint8_t kOwnSpace = 0xFF;  // the run is in the side table
@@ -878,6 +880,7 @@ class TGsXmlAttributes {
   TGsXmlTag* Owner() const;
   friend class TGsXmlTag;
   friend class TGsXmlFile;  // the writer walks the items
+  friend class TGsXmlReader;  // refills the attributes of the element it hands
 
   static constexpr int kMaxMode = 7;
   TGsXmlNodeList<TGsXmlAttribute> items_;
@@ -982,6 +985,12 @@ class TGsXmlTag : public TGsXmlItem {
     return (word & TGsXmlText::kCompactBit) ? MakeSpaceNode(index) : reinterpret_cast<TGsXmlTag*>(word);
   }
   TGsXmlTag* MakeSpaceNode(std::size_t index) const;
+  // Frees the children (a deep subtree without recursing once per level).
+  void FreeChildren() noexcept;
+  // After the event of a node the reader handed to OnTag: the children are
+  // freed and every field but the attributes gets a new tag's value; the
+  // reader refills the attribute objects for the next element it hands.
+  void EndEvent() noexcept;
   // Mutable: a compact run becomes its node inside const reads.
   mutable TGsXmlNodeList<TGsXmlTag> children_;
 };
