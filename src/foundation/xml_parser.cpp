@@ -1295,9 +1295,10 @@ TGsXmlAttribute* TGsXmlReader::RefillAttribute() {
     if (refilled_ < items.size()) {
       attribute = items.ItemAt(refilled_);
     } else {
-      attribute = spareAttributes_[spareCount_ - 1];
+      // Out of the spares first: should the list fail to grow, the list's
+      // argument frees it.
+      attribute = spareAttributes_[--spareCount_];
       items.push_back(std::unique_ptr<TGsXmlAttribute>(attribute));
-      --spareCount_;
     }
     // The list reading sets the name and the white space around '=' and
     // after the value; the rest gets a new attribute's value here.
