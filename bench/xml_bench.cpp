@@ -7,7 +7,7 @@
 // parser alike.
 //
 //   gs_xml_bench [--runs N] [--cold N] [--mb M] [--only CASE-OR-GROUP] [--case CASE]
-//                [--file tmx|project] [--cpu 1] [--memory 1]
+//                [--file tmx|project] [--cpu 1] [--memory 1] [--each 1] [--timed-free 1]
 //
 // Peers of the tree: pugixml's load_buffer on the raw UTF-8, and pugixml
 // followed by a UTF-16 copy of every value with the names shared (the work
@@ -18,6 +18,9 @@
 // writer on a tree read keeping its white space.
 // Memory: the resident memory a document adds, against the file size, each
 // in a process of its own (--memory 1: only these figures).
+// --each 1 prints every warm run's figure, the warm-up's first, to stderr.
+// --timed-free 1 times the freeing of a document with its reading, for every
+// parser alike (the event mode frees each unit inside its run).
 #include <malloc.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -382,6 +385,7 @@ const CaseInfo* FindCase(const std::string& name) {
 // With --cpu, the processor time of this thread instead of the wall clock:
 // on a loaded machine the time a run waits for its core is left out.
 bool gCpuTime = false;
+bool gTimedFree = false;
 
 double ThreadCpuMs() {
   timespec t{};
@@ -393,9 +397,10 @@ double TimeOnce(Job& job, const std::string& bytes) {
   const double cpuStart = gCpuTime ? ThreadCpuMs() : 0;
   const auto start = Clock::now();
   job.Run(bytes);
+  if (gTimedFree) job.Finish();
   double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
   if (gCpuTime) ms = ThreadCpuMs() - cpuStart;
-  job.Finish();
+  if (!gTimedFree) job.Finish();
   return ms;
 }
 
@@ -418,7 +423,7 @@ double RunChild(const std::string& mode, const std::string& caseName, const std:
   posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
   posix_spawn_file_actions_addclose(&actions, fds[0]);
   const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-  std::vector<std::string> args = {self, "--child", mode, caseName, file, gCpuTime ? "1" : "0"};
+  std::vector<std::string> args = {self, "--child", mode, caseName, file, gCpuTime ? "1" : "0", gTimedFree ? "1" : "0"};
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
@@ -476,14 +481,15 @@ int main(int argc, char** argv) {
   // reuses its pages instead of having the system map fresh ones.
   mallopt(M_MMAP_MAX, 0);
   mallopt(M_TRIM_THRESHOLD, 1 << 30);
-  if (argc == 6 && std::string(argv[1]) == "--child") {
+  if (argc == 7 && std::string(argv[1]) == "--child") {
     gCpuTime = std::string(argv[5]) == "1";
+    gTimedFree = std::string(argv[6]) == "1";
     return ChildMain(argv[2], argv[3], argv[4]);
   }
   std::setvbuf(stdout, nullptr, _IOLBF, 0);  // a line at a time, also into a file
   int runs = 5, coldRuns = 5;
   std::string only, onlyCase, onlyFile;
-  bool memoryOnly = false;
+  bool memoryOnly = false, each = false;
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string opt = argv[i];
     if (opt == "--runs") runs = std::max(1, std::atoi(argv[i + 1]));
@@ -494,6 +500,8 @@ int main(int argc, char** argv) {
     else if (opt == "--cpu") gCpuTime = std::atoi(argv[i + 1]) != 0;
     else if (opt == "--file") onlyFile = argv[i + 1];
     else if (opt == "--memory") memoryOnly = std::atoi(argv[i + 1]) != 0;
+    else if (opt == "--each") each = std::atoi(argv[i + 1]) != 0;
+    else if (opt == "--timed-free") gTimedFree = std::atoi(argv[i + 1]) != 0;
   }
   const std::string files[2] = {TempPath("tm.tmx"), TempPath("project.gpr")};
   WriteTmx(files[0]);
@@ -517,9 +525,14 @@ int main(int argc, char** argv) {
       if (!onlyCase.empty() && onlyCase != c.Name) continue;
       auto job = c.Make();
       job->Prepare(bytes);
-      TimeOnce(*job, bytes);  // warm-up
+      const double first = TimeOnce(*job, bytes);  // warm-up
+      if (each) std::fprintf(stderr, "%s warm-up %.1f\n", c.Name, first);
       Range warm, cold;
-      for (int r = 0; r < runs; ++r) warm.Add(TimeOnce(*job, bytes));
+      for (int r = 0; r < runs; ++r) {
+        const double ms = TimeOnce(*job, bytes);
+        if (each) std::fprintf(stderr, "%s run %d %.1f\n", c.Name, r + 1, ms);
+        warm.Add(ms);
+      }
       const long count = job->Count;
       job.reset();
       for (int r = 0; r < coldRuns; ++r) {

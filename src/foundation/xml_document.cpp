@@ -103,6 +103,14 @@ TGsXmlItem::~TGsXmlItem() {
   if (HasOwnSpace()) DropOwnSpaces();
 }
 
+void TGsXmlItem::RenewItem() noexcept {
+  if (HasOwnSpace()) DropOwnSpaces();
+  std::memset(spaces_, 0, sizeof spaces_);
+  Parent = nullptr;
+  Name.clear();
+  Value.clear();
+}
+
 void TGsXmlItem::DropOwnSpaces() noexcept {
   TRareSpaces& table = RareSpaces();
   std::lock_guard<std::mutex> lock(table.Mutex);
@@ -524,7 +532,25 @@ thread_local int tFreeDepth = 0;
 constexpr int kMaxFreeDepth = 32;
 }  // namespace
 
-TGsXmlTag::~TGsXmlTag() {
+TGsXmlTag::~TGsXmlTag() { FreeChildren(); }
+
+void TGsXmlTag::EndEvent() noexcept {
+  // Every field of a tag is set here but the attribute list: a tag of
+  // another size has a field this does not know.
+  static_assert(sizeof(TGsXmlTag) == 9 * sizeof(void*), "each field of a tag is renewed");
+  FreeChildren();
+  RenewItem();
+  Stored = true;
+  HasText = false;
+  Kind = xnElement;
+  BreakForms = TGsXmlCharForms();
+  Index = 0;
+  Occurrence = 0;
+  for (TGsXmlCharForms& forms : SeenForms) forms = TGsXmlCharForms();
+  Attributes.mode_ = 1;
+}
+
+void TGsXmlTag::FreeChildren() noexcept {
   if (children_.empty()) return;
   // The few levels of an ordinary subtree are freed by the children's own
   // destructors; below them a deep subtree is freed from a work list

@@ -737,14 +737,20 @@ class TGsXmlItem : public TGsObject {
   }
   void CopySpaces(const TGsXmlItem& source);
   bool SameSpaces(const TGsXmlItem& other) const;
+  // Back to a new item's parent, name, value and white space.
+  void RenewItem() noexcept;
 
  private:
   static constexpr std::uint8_t kOwnSpace = 0xFF;  // the run is in the side table
   void SetSpaceText(int slot, std::u16string_view text);
+  // Every item asks this when it is freed: one test of the five codes.
   bool HasOwnSpace() const {
-    for (std::uint8_t code : spaces_)
-      if (code == kOwnSpace) return true;
-    return false;
+    static_assert(kSpaceSlots == 5 && kOwnSpace == 0xFF, "four codes in a word, then one");
+    std::uint32_t first4;
+    std::memcpy(&first4, spaces_, sizeof first4);
+    // A code of 0xFF is a zero byte of the complement.
+    const std::uint32_t inverse = ~first4;
+    return ((inverse - 0x01010101u) & first4 & 0x80808080u) != 0 || spaces_[4] == kOwnSpace;
   }
   void DropOwnSpaces() noexcept;
   std::uint8_t spaces_[kSpaceSlots] = {};  // 0 none, else a common run or kOwnSpace
@@ -874,6 +880,7 @@ class TGsXmlAttributes {
   TGsXmlTag* Owner() const;
   friend class TGsXmlTag;
   friend class TGsXmlFile;  // the writer walks the items
+  friend class TGsXmlReader;  // refills the attributes of the element it hands
 
   static constexpr int kMaxMode = 7;
   TGsXmlNodeList<TGsXmlAttribute> items_;
@@ -978,6 +985,12 @@ class TGsXmlTag : public TGsXmlItem {
     return (word & TGsXmlText::kCompactBit) ? MakeSpaceNode(index) : reinterpret_cast<TGsXmlTag*>(word);
   }
   TGsXmlTag* MakeSpaceNode(std::size_t index) const;
+  // Frees the children (a deep subtree without recursing once per level).
+  void FreeChildren() noexcept;
+  // After the event of a node the reader handed to OnTag: the children are
+  // freed and every field but the attributes gets a new tag's value; the
+  // reader refills the attribute objects for the next element it hands.
+  void EndEvent() noexcept;
   // Mutable: a compact run becomes its node inside const reads.
   mutable TGsXmlNodeList<TGsXmlTag> children_;
 };

@@ -22,6 +22,7 @@
 #include <fstream>
 #include <istream>
 #include <sstream>
+#include <typeinfo>
 #include <unordered_map>
 
 #include "foundation/code_pages.h"
@@ -396,7 +397,8 @@ class TGsXmlReader {
   }
 
   ~TGsXmlReader() {
-    if (spareTag_) TGsXmlTag::operator delete(spareTag_, sizeof(TGsXmlTag));
+    delete handedTag_;
+    for (std::size_t i = 0; i < spareCount_; ++i) delete spareAttributes_[i];
   }
 
   void Run();
@@ -468,8 +470,17 @@ class TGsXmlReader {
   // Takes node (a node dropped in the event mode is freed here too).
   void AddNode(std::unique_ptr<TGsXmlTag>&& node, TGsXmlTag* current);
   void ForgetSiblings(TGsXmlTag* const* closed, std::size_t count);
-  void ReadAttributes(TGsXmlTag& node);
+  // With refill, node is the reader's handed tag: its attribute objects
+  // are filled again rather than made anew.
+  void ReadAttributes(TGsXmlTag& node, bool refill = false);
   void ReadAttributeList();
+  // The attribute the list reading fills next.
+  TGsXmlAttribute* NextAttribute() {
+    if (refill_) return RefillAttribute();
+    attributes_.push_back(std::make_unique<TGsXmlAttribute>());
+    return attributes_.back().get();
+  }
+  TGsXmlAttribute* RefillAttribute();
   void ReadCharData(TGsXmlTag* current);
   void ReadDocType(const WideString& value);
   bool Cancelled() const { return file_.Cancelled || stop_ || globalCancelled_; }
@@ -533,6 +544,14 @@ class TGsXmlReader {
   WideString spaceScratch2_;  // an end tag's white space, read the long way
   WideString textScratch_;    // a text with references, expanded by ScanText
   std::vector<std::unique_ptr<TGsXmlAttribute>> attributes_;
+  // The tag whose attributes are being refilled, and how many so far.
+  TGsXmlTag* refill_ = nullptr;
+  std::size_t refilled_ = 0;
+  // Attributes the handed tag had beyond the last element's (owned), for
+  // the next element that has more.
+  static constexpr std::size_t kSpareAttributes = 16;
+  TGsXmlAttribute* spareAttributes_[kSpareAttributes];
+  std::size_t spareCount_ = 0;
   std::vector<TGsXmlTag*> openTags_;  // the elements open in the reads under way
   // Per open element with many children: the last occurrence number given
   // per name, for elements (0) and text (1).
@@ -721,20 +740,12 @@ class TGsXmlReader {
   TGsXmlTag* currentTag_ = nullptr;
   bool contentRead_ = false;
 
-  // Room for one node, from the nodes' own allocator: the event mode makes
-  // each handed node there.
-  void* spareTag_ = nullptr;
-  void* TakeTagMemory() {
-    void* memory = spareTag_;
-    spareTag_ = nullptr;
-    return memory ? memory : TGsXmlTag::operator new(sizeof(TGsXmlTag));
-  }
-  void ReturnTagMemory(void* memory) noexcept {
-    if (!spareTag_)
-      spareTag_ = memory;
-    else
-      TGsXmlTag::operator delete(memory, sizeof(TGsXmlTag));
-  }
+  // The event mode hands every element alone and is done with it after its
+  // event, so one tag serves every handed element: after each event it is
+  // renewed (EndEvent), and its attribute objects are filled again by the
+  // next element's.
+  TGsXmlTag* handedTag_ = nullptr;  // owned
+  bool handedInUse_ = false;
 };
 
 // The global progress object is asked only where its flag can change: after
@@ -1239,13 +1250,72 @@ void TGsXmlReader::ForgetSiblings(TGsXmlTag* const* closed, std::size_t count) {
   for (std::size_t i = 0; i < count; ++i) EraseSiblingIndex(closed[i]);
 }
 
-void TGsXmlReader::ReadAttributes(TGsXmlTag& node) {
+void TGsXmlReader::ReadAttributes(TGsXmlTag& node, bool refill) {
+  if (refill) {
+    TGsXmlNodeList<TGsXmlAttribute>& items = node.Attributes.items_;
+    // Only attributes of this class are filled again: one of another
+    // class, which a handler put there, goes with the rest.
+    for (std::size_t i = 0; i < items.size(); ++i)
+      if (typeid(*items.ItemAt(i)) != typeid(TGsXmlAttribute)) {
+        items.clear();
+        break;
+      }
+    refill_ = &node;
+    refilled_ = 0;
+    struct End {
+      TGsXmlReader& reader;
+      ~End() { reader.refill_ = nullptr; }
+    } end{*this};
+    ReadAttributeList();
+    // What the last element had beyond this one's attributes waits for a
+    // later element (or is freed past the spares' room); a list without
+    // attributes keeps no block.
+    while (items.size() > refilled_) {
+      const std::size_t last = items.size() - 1;
+      if (spareCount_ < kSpareAttributes)
+        spareAttributes_[spareCount_++] = items.take(last).release();
+      else
+        items.erase(last);
+    }
+    if (refilled_ == 0) items.clear();
+    return;
+  }
   // Collected first, so the tag's list is allocated once at its size.
   attributes_.clear();
   ReadAttributeList();
   if (attributes_.empty()) return;
   node.Attributes.AddAll(attributes_.data(), attributes_.size());
   attributes_.clear();
+}
+
+TGsXmlAttribute* TGsXmlReader::RefillAttribute() {
+  TGsXmlNodeList<TGsXmlAttribute>& items = refill_->Attributes.items_;
+  TGsXmlAttribute* attribute;
+  if (refilled_ < items.size() || spareCount_ > 0) {
+    if (refilled_ < items.size()) {
+      attribute = items.ItemAt(refilled_);
+    } else {
+      // Out of the spares first: should the list fail to grow, the list's
+      // argument frees it.
+      attribute = spareAttributes_[--spareCount_];
+      items.push_back(std::unique_ptr<TGsXmlAttribute>(attribute));
+    }
+    // The list reading sets the name and the white space around '=' and
+    // after the value; the rest gets a new attribute's value here.
+    attribute->Value.clear();
+    attribute->SetLeadingSpace({});
+    attribute->SetTrailingSpace({});
+    static_assert(sizeof attribute->SeenForms == kPredefinedCount, "a byte a form set");
+    std::memset(static_cast<void*>(attribute->SeenForms), 0, sizeof attribute->SeenForms);
+    attribute->Quote = 0;
+    attribute->BreakForms = TGsXmlCharForms();
+  } else {
+    items.push_back(std::make_unique<TGsXmlAttribute>());
+    attribute = items.ItemAt(refilled_);
+  }
+  attribute->Parent = refill_;
+  ++refilled_;
+  return attribute;
 }
 
 void TGsXmlReader::ReadAttributeList() {
@@ -1260,7 +1330,7 @@ void TGsXmlReader::ReadAttributeList() {
     const char16_t c = buf_[pos_];
     if (c == u'>' || c == u'/' || c == u'?') return;
     const std::size_t start = pos_;
-    auto attr = std::make_unique<TGsXmlAttribute>();
+    TGsXmlAttribute* const attr = NextAttribute();
     const std::size_t i = FindNameEnd<nkAttribute>(buf_.data(), pos_, buf_.size());
     attr->Name = Share(std::u16string_view(buf_.data() + pos_, i - pos_));
     pos_ = i;
@@ -1326,7 +1396,6 @@ void TGsXmlReader::ReadAttributeList() {
       }
     }
     attr->SetSpaceAfter(SkipSpace());
-    attributes_.push_back(std::move(attr));
     if (pos_ == start) return;  // nothing consumed: give up on this tag
   }
 }
@@ -1961,33 +2030,29 @@ void TGsXmlReader::ReadNodes(TGsXmlTag* parent) {
         return;
       }
     } else {
-      // A node handed to the event handler is made in memory the reader
-      // keeps for the next one and ended in place; any other goes into the
-      // tree.
+      // A node handed to the event handler is the reader's handed tag,
+      // renewed after its event; any other goes into the tree.
       const bool handed = file_.OnTag && !parent;
       // Owns the node until it is in the tree or its event is over.
       struct NodeHolder {
         TGsXmlReader& reader;
-        const bool handed;
         TGsXmlTag* node = nullptr;
+        bool kept = false;  // the handed tag
         ~NodeHolder() {
           if (!node) return;
-          if (!handed) {
+          if (!kept) {
             delete node;
             return;
           }
-          node->~TGsXmlTag();
-          reader.ReturnTagMemory(node);
+          node->EndEvent();
+          reader.handedInUse_ = false;
         }
-      } holder{*this, handed};
-      if (handed) {
-        void* memory = TakeTagMemory();
-        try {
-          holder.node = ::new (memory) TGsXmlTag();
-        } catch (...) {
-          ReturnTagMemory(memory);
-          throw;
-        }
+      } holder{*this};
+      if (handed && !handedInUse_) {
+        if (!handedTag_) handedTag_ = new TGsXmlTag();
+        handedInUse_ = true;
+        holder.node = handedTag_;
+        holder.kept = true;
       } else {
         holder.node = new TGsXmlTag();
       }
@@ -1995,7 +2060,7 @@ void TGsXmlReader::ReadNodes(TGsXmlTag* parent) {
       node->Name = ReadSharedName();
       node->Parent = current();
       node->SetInnerSpace(SkipSpace());
-      ReadAttributes(*node);
+      ReadAttributes(*node, holder.kept);
       if (pos_ < buf_.size() && buf_[pos_] == u'/') {
         node->Kind = xnEmptyElement;
         std::size_t gt = FindFrom(buf_, u'>', pos_);

@@ -1140,5 +1140,87 @@ TEST(XmlParser, EventModeHandsEachElementAfresh) {
   EXPECT_EQ(count, 13);
 }
 
+// A handed element reads as the same element read into a tree, however the
+// handler changed the one handed before it (attributes added, deleted or of
+// a class of its own, rare white space, every field of the tag) and
+// whether the element before it had more or fewer attributes.
+TEST(XmlParser, EventModeHandsWhatATreeReads) {
+  struct OwnAttribute : TGsXmlAttribute {};
+  auto startOf = [](const TGsXmlTag& tag) {
+    std::string s = U8(tag.Name) + " k" + std::to_string(tag.Kind) + " [" + U8(tag.InnerSpace()) + "] m" +
+                    std::to_string(tag.Attributes.EscapeMode());
+    for (int i = 0; i < tag.Attributes.Count(); ++i) {
+      const TGsXmlAttribute& a = *tag.Attributes.GetItem(i);
+      s += " {" + std::string(a.ClassName()) + " " + U8(a.Name) + "=" + U8(a.Value) + "|" + U8(a.LeadingSpace()) + "|" +
+           U8(a.TrailingSpace()) + "|" + U8(a.SpaceBeforeEqual()) + "|" + U8(a.SpaceAfterEqual()) + "|" +
+           U8(a.SpaceAfter()) + "|q" + std::to_string(a.Quote) + "|b" + std::to_string(a.BreakForms.Bits()) + "|";
+      for (const TGsXmlCharForms& forms : a.SeenForms) s += std::to_string(forms.Bits());
+      s += a.Parent == &tag ? "}" : " parent?}";
+    }
+    return s;
+  };
+  const std::string text =
+      "<r>\n<a x=\"1\" y = '2' z\t=\t\"a &amp; b\"/><b/><c  p=\" lead and trail \" q=\"&#9;tab&#13;\">t</c>"
+      "<a x=\"1\"/><d k1=\"1\" k2=\"2\" k3=\"3\" k4=\"4\" k5=\"5\" k6=\"6\" k7=\"7\" k8=\"8\" k9=\"9\" "
+      "k10=\"10\" k11=\"11\" k12=\"12\" k13=\"13\" k14=\"14\" k15=\"15\" k16=\"16\" k17=\"17\" k18=\"18\"/>"
+      "<e v=\"&lt;&gt;&quot;&apos;\" w='\"'/><f/><g a=\"x\" b=\"y\">u</g><g a=\"x\"/>\n</r>";
+  for (const TGsXmlFormatOptions options : {TGsXmlFormatOptions{xfTrimText}, TGsXmlFormatOptions{xfKeepWhiteSpace},
+                                            TGsXmlFormatOptions{xfTrimText, xfKeepWhiteSpace}}) {
+    SCOPED_TRACE(options.Bits());
+    std::vector<std::string> expected;
+    const auto tree = Parse(text, options);
+    for (int i = 0; i < tree->Root->ChildCount(); ++i)
+      if (tree->Root->GetChild(i)->Kind == xnElement || tree->Root->GetChild(i)->Kind == xnEmptyElement)
+        expected.push_back(startOf(*tree->Root->GetChild(i)));
+    std::vector<std::string> handed;
+    int n = 0;
+    TGsXmlFile f;
+    f.FormatOptions = options;
+    f.OnTag = [&](TGsXmlFile&, TGsXmlTag& tag, TGsXmlTagAction& action) {
+      if (tag.Name == u"r") return;
+      handed.push_back(startOf(tag));
+      EXPECT_TRUE(tag.Stored && !tag.HasText && tag.Index == 0 && tag.Occurrence == 0 && !tag.Parent);
+      EXPECT_TRUE(tag.Value.empty() && tag.LeadingSpace().empty() && tag.TrailingSpace().empty());
+      EXPECT_EQ(tag.ChildCount(), 0);
+      for (const TGsXmlCharForms& forms : tag.SeenForms) EXPECT_TRUE(forms.Empty());
+      EXPECT_TRUE(tag.BreakForms.Empty());
+      switch (++n % 4) {
+        case 0:
+          action = taParse;
+          break;
+        case 1:
+          tag.Attributes.Add(std::make_unique<OwnAttribute>());
+          tag.Attributes.Add(std::make_unique<TGsXmlAttribute>(u"extra", u"value"));
+          break;
+        case 2:
+          if (tag.Attributes.Count() > 0) {
+            tag.Attributes.GetItem(0)->SetLeadingSpace(u"\t\n");
+            tag.Attributes.GetItem(0)->SetSpaceAfter(u"\t\t ");
+            tag.Attributes.GetItem(0)->SeenForms[peAmp].Include(cfHex);
+            tag.Attributes.GetItem(0)->BreakForms.Include(cfDecimal);
+            tag.Attributes.GetItem(0)->Quote = 1;
+            tag.Attributes.Delete(tag.Attributes.Count() - 1);
+          }
+          break;
+        default:
+          tag.Attributes.SetEscapeMode(5);
+          tag.SetInnerSpace(u"\n\t\t");
+          tag.SetLeadingSpace(u"\r\n ");
+          tag.SetEndSpace(u"\t \t");
+          tag.Value = u"changed";
+          tag.Stored = false;
+          tag.HasText = true;
+          tag.Index = 7;
+          tag.Occurrence = 3;
+          tag.SeenForms[peLt].Include(cfDecimal);
+          tag.BreakForms.Include(cfHex);
+          tag.AddTag(u"child")->Attributes.AddString(u"k", u"v");
+      }
+    };
+    ASSERT_TRUE(f.LoadFromString(text));
+    EXPECT_EQ(handed, expected);
+  }
+}
+
 }  // namespace
 }  // namespace gs
