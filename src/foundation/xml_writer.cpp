@@ -268,7 +268,12 @@ constexpr std::size_t kPendingRoom = 32768;  // units
 
 namespace {
 
-// Most pieces are a few units: those are copied without a call.
+// Most pieces are a few units: those are copied without a call. Inlined
+// into a call with a short literal, the compiler warns about the branches
+// the literal's length never takes; they are not reached.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Warray-bounds"
+#pragma GCC diagnostic ignored "-Wstringop-overread"
 inline void CopyUnits(char16_t* to, const char16_t* from, std::size_t n) {
   if (n > 16) {
     std::memcpy(to, from, n * sizeof(char16_t));
@@ -282,6 +287,7 @@ inline void CopyUnits(char16_t* to, const char16_t* from, std::size_t n) {
   }
   if (n & 1) to[i] = from[i];
 }
+#pragma GCC diagnostic pop
 
 }  // namespace
 

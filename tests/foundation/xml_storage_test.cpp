@@ -115,7 +115,9 @@ TEST(XmlNameTest, ShortNamesDifferingInOneUnitOrInLengthStayApart) {
     const std::string& expected = names[static_cast<std::size_t>(i == 2 * count ? count - 1 : i % count)];
     const TGsXmlTag* e = f.Root->GetChild(i);
     ASSERT_EQ(WideToUtf8(e->Name), expected) << i;
-    if (i < 2 * count) ASSERT_EQ(WideToUtf8(e->Attributes.GetItem(0)->Name), expected) << i;
+    if (i < 2 * count) {
+      ASSERT_EQ(WideToUtf8(e->Attributes.GetItem(0)->Name), expected) << i;
+    }
   }
   // The very end: a name whose sixteen bytes reach past the text.
   TGsXmlFile g;
