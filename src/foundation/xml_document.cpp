@@ -275,12 +275,21 @@ std::unique_ptr<TGsXmlAttribute> TGsXmlAttribute::CloneAttribute() const {
   return copy;
 }
 
+void TGsXmlAttributes::MakeParked() const {
+  TGsXmlParkedAttributes* parked = Parked();
+  items_.SetWord(0);
+  parked_ = false;
+  parked->Make(*parked, const_cast<TGsXmlAttributes&>(*this));
+}
+
 TGsXmlAttribute* TGsXmlAttributes::GetItem(int index) const {
+  Make();
   if (index < 0 || index >= Count()) throw EListError(Format(u"List index out of bounds (%d)", {index}));
   return items_[static_cast<std::size_t>(index)].get();
 }
 
 TGsXmlAttribute* TGsXmlAttributes::Find(std::u16string_view name) const {
+  Make();
   for (const auto& a : items_)
     if (a->Name == name) return a.get();
   return nullptr;
@@ -302,6 +311,7 @@ TGsXmlTag* TGsXmlAttributes::Owner() const {
 }
 
 void TGsXmlAttributes::InsertAt(std::unique_ptr<TGsXmlAttribute> attribute, int index) {
+  Make();
   attribute->Parent = Owner();
   if (index < 0 || index >= Count())
     items_.push_back(std::move(attribute));
@@ -310,6 +320,7 @@ void TGsXmlAttributes::InsertAt(std::unique_ptr<TGsXmlAttribute> attribute, int 
 }
 
 void TGsXmlAttributes::AddAll(std::unique_ptr<TGsXmlAttribute>* attributes, std::size_t count) {
+  Make();
   TGsXmlTag* const owner = Owner();
   for (std::size_t i = 0; i < count; ++i) attributes[i]->Parent = owner;
   items_.append(attributes, count);
@@ -321,7 +332,8 @@ void TGsXmlAttributes::Delete(int index) {
 }
 
 void TGsXmlAttributes::Assign(const TGsXmlAttributes& source) {
-  items_.clear();
+  source.Make();
+  Clear();
   items_.reserve(source.items_.size());
   for (const auto& a : source.items_) {
     auto copy = a->CloneAttribute();
@@ -351,6 +363,7 @@ WideString TGsXmlAttributes::FormatText(std::u16string_view prefix, bool keepWhi
 
 void TGsXmlAttributes::AppendFormatText(WideString& result, std::u16string_view prefix, bool keepWhiteSpace,
                                         TGsXmlEntities& entities) const {
+  Make();
   result += prefix;
   if (prefix.empty() && !items_.empty()) result.push_back(u' ');
   TGsXmlOutputForms saved;
@@ -547,6 +560,7 @@ void TGsXmlTag::EndEvent() noexcept {
   Index = 0;
   Occurrence = 0;
   for (TGsXmlCharForms& forms : SeenForms) forms = TGsXmlCharForms();
+  Attributes.Unpark();  // attributes nobody asked for are never made
   Attributes.mode_ = 1;
 }
 

@@ -475,7 +475,8 @@ class TGsXmlNodeList {
     const std::uintptr_t bits = Bits();
     return bits == 0 ? 0 : (bits & kBlockBit) ? GetBlock()->Size : 1;
   }
-  bool empty() const { return Bits() == 0; }
+  // A list keeps its block when its last item goes: the count tells.
+  bool empty() const { return size() == 0; }
   // The word holds one item without a block.
   std::size_t capacity() const { return (Bits() & kBlockBit) ? GetBlock()->Capacity : 1; }
   Item* begin() { return const_cast<Item*>(static_cast<const TGsXmlNodeList*>(this)->begin()); }
@@ -619,6 +620,11 @@ class TGsXmlNodeList {
   // Gives the items up without freeing them one by one (deep trees are
   // freed by the owner without recursion).
   void clear() { Free(); }
+  // The list's one word as it stands. An owner may keep a word of its own
+  // in an empty list's place for a while, provided it puts the empty word
+  // back (SetWord(0)) before the list is used or freed.
+  std::uintptr_t Word() const { return Bits(); }
+  void SetWord(std::uintptr_t word) { SetBits(word); }
 
  private:
   static_assert(sizeof(Item) == sizeof(T*), "slots move as raw pointers");
@@ -795,21 +801,40 @@ class TGsXmlAttribute : public TGsXmlItem {
   TGsXmlCharForm BreakForm() const { return BreakForms.Empty() ? cfDecimal : HighestForm(BreakForms); }
 };
 
+class TGsXmlAttributes;
+
+// The attributes of an element the reader hands in the event mode, found
+// but not made yet: their places in the reader's buffer. Most handlers look
+// at few of the elements they are handed, so the attribute objects are made
+// the first time anything but their count is asked for (Make), or when the
+// reader is about to move its buffer.
+struct TGsXmlParkedAttributes {
+  std::size_t Count = 0;
+  void (*Make)(TGsXmlParkedAttributes& parked, TGsXmlAttributes& into) = nullptr;
+};
+
 class TGsXmlAttributes {
  public:
-  TGsXmlAttributes() = default;
+  TGsXmlAttributes() : inTag_(false), parked_(false) {}
   TGsXmlAttributes(const TGsXmlAttributes&) = delete;
   TGsXmlAttributes& operator=(const TGsXmlAttributes&) = delete;
+  ~TGsXmlAttributes() { Unpark(); }
 
-  int Count() const { return static_cast<int>(items_.size()); }
+  int Count() const { return static_cast<int>(parked_ ? Parked()->Count : items_.size()); }
   TGsXmlAttribute* GetItem(int index) const;
   TGsXmlAttribute* Find(std::u16string_view name) const;
   void InsertAt(std::unique_ptr<TGsXmlAttribute> attribute, int index);
   void InsertFirst(std::unique_ptr<TGsXmlAttribute> attribute) { InsertAt(std::move(attribute), 0); }
   void Add(std::unique_ptr<TGsXmlAttribute> attribute) { InsertAt(std::move(attribute), -1); }
   void Delete(int index);
-  void Clear() { items_.clear(); }
-  void Reserve(int count) { items_.reserve(static_cast<std::size_t>(count)); }
+  void Clear() {
+    Unpark();
+    items_.clear();
+  }
+  void Reserve(int count) {
+    Make();
+    items_.reserve(static_cast<std::size_t>(count));
+  }
   // Appends the attributes in their order, taking them (the reader's way
   // of filling a tag's list at its size).
   void AddAll(std::unique_ptr<TGsXmlAttribute>* attributes, std::size_t count);
@@ -882,10 +907,31 @@ class TGsXmlAttributes {
   friend class TGsXmlFile;  // the writer walks the items
   friend class TGsXmlReader;  // refills the attributes of the element it hands
 
+  // Parked attributes (the list's word then points at their record) are
+  // made here first: every use of items_ but the count comes after it.
+  void Make() const {
+    if (parked_) MakeParked();
+  }
+  void MakeParked() const;
+  TGsXmlParkedAttributes* Parked() const { return reinterpret_cast<TGsXmlParkedAttributes*>(items_.Word()); }
+  // The reader's way in: the list (empty) stands for parked, or parked
+  // attributes are dropped unmade.
+  void Park(TGsXmlParkedAttributes* parked) {
+    items_.SetWord(reinterpret_cast<std::uintptr_t>(parked));
+    parked_ = true;
+  }
+  void Unpark() {
+    if (!parked_) return;
+    items_.SetWord(0);
+    parked_ = false;
+  }
+
   static constexpr int kMaxMode = 7;
-  TGsXmlNodeList<TGsXmlAttribute> items_;
+  // Mutable: parked attributes are made inside const reads.
+  mutable TGsXmlNodeList<TGsXmlAttribute> items_;
   std::uint8_t mode_ = 1;
-  bool inTag_ = false;  // set once by the owning tag's constructor
+  bool inTag_ : 1;  // set once by the owning tag's constructor
+  mutable bool parked_ : 1;
 };
 
 class TGsXmlTag : public TGsXmlItem {

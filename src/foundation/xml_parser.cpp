@@ -400,6 +400,8 @@ class TGsXmlReader {
     delete handedTag_;
     for (std::size_t i = 0; i < spareCount_; ++i) delete spareAttributes_[i];
   }
+  TGsXmlReader(const TGsXmlReader&) = delete;
+  TGsXmlReader& operator=(const TGsXmlReader&) = delete;
 
   void Run();
   void ReadNodes(TGsXmlTag* parent);
@@ -470,17 +472,41 @@ class TGsXmlReader {
   // Takes node (a node dropped in the event mode is freed here too).
   void AddNode(std::unique_ptr<TGsXmlTag>&& node, TGsXmlTag* current);
   void ForgetSiblings(TGsXmlTag* const* closed, std::size_t count);
-  // With refill, node is the reader's handed tag: its attribute objects
-  // are filled again rather than made anew.
-  void ReadAttributes(TGsXmlTag& node, bool refill = false);
+  // With handed, node is the reader's handed tag: its attributes are parked
+  // where they can be (ParkAttributes), and its attribute objects are used
+  // again rather than made anew.
+  void ReadAttributes(TGsXmlTag& node, bool handed = false);
   void ReadAttributeList();
   // The attribute the list reading fills next.
   TGsXmlAttribute* NextAttribute() {
-    if (refill_) return RefillAttribute();
+    if (refill_) {
+      std::unique_ptr<TGsXmlAttribute> attribute = SpareAttribute();
+      TGsXmlAttribute* raw = attribute.get();
+      refill_->Attributes.items_.push_back(std::move(attribute));
+      raw->Parent = refill_;
+      return raw;
+    }
     attributes_.push_back(std::make_unique<TGsXmlAttribute>());
     return attributes_.back().get();
   }
-  TGsXmlAttribute* RefillAttribute();
+  // An attribute object as a new one is: a spare one renewed, or a new one.
+  std::unique_ptr<TGsXmlAttribute> SpareAttribute();
+  // The handed tag's attribute objects from the last element go to the
+  // spares (those of another class, which a handler put there, are freed).
+  void RecycleAttributes(TGsXmlAttributes& list);
+  // The attribute list at the read position noted by its places, when every
+  // value is quoted, plain and whole in the buffer; consumed and parked in
+  // list. False, with nothing consumed, for any other list.
+  bool ParkAttributes(TGsXmlAttributes& list);
+  // The parked attributes made into list (TGsXmlParkedAttributes::Make).
+  void MakeParked(TGsXmlAttributes& list);
+  // Called before anything changes the text of buf_ that lies before the
+  // read position (compaction, references spliced in).
+  void PinParkedAttributes() {
+    if (handedTag_ && handedTag_->Attributes.parked_) handedTag_->Attributes.MakeParked();
+  }
+  // A value read with its white space cut off (xfTrimText).
+  void CutValueSpace(TGsXmlAttribute& attribute, bool keep);
   void ReadCharData(TGsXmlTag* current);
   void ReadDocType(const WideString& value);
   bool Cancelled() const { return file_.Cancelled || stop_ || globalCancelled_; }
@@ -544,14 +570,26 @@ class TGsXmlReader {
   WideString spaceScratch2_;  // an end tag's white space, read the long way
   WideString textScratch_;    // a text with references, expanded by ScanText
   std::vector<std::unique_ptr<TGsXmlAttribute>> attributes_;
-  // The tag whose attributes are being refilled, and how many so far.
+  // The handed tag while its attributes are read the full way.
   TGsXmlTag* refill_ = nullptr;
-  std::size_t refilled_ = 0;
-  // Attributes the handed tag had beyond the last element's (owned), for
-  // the next element that has more.
-  static constexpr std::size_t kSpareAttributes = 16;
+  // The handed tag's attribute objects of earlier elements (owned), for the
+  // elements to come.
+  static constexpr std::size_t kSpareAttributes = 32;
   TGsXmlAttribute* spareAttributes_[kSpareAttributes];
   std::size_t spareCount_ = 0;
+  // The handed tag's parked attributes: where each lies in buf_.
+  struct ParkedPlace {
+    std::size_t Name, NameEnd;  // the name
+    std::size_t Equal;          // the '=' (white space before it from NameEnd)
+    std::size_t Value, ValueEnd;  // the value inside its quotes
+    std::size_t End;            // the end of the white space after the value
+    bool Breaks;                // the value holds a tab or line break
+  };
+  static constexpr std::size_t kMaxParked = 32;
+  struct Parked : TGsXmlParkedAttributes {
+    TGsXmlReader* Reader = nullptr;
+    ParkedPlace Places[kMaxParked];
+  } parked_;
   std::vector<TGsXmlTag*> openTags_;  // the elements open in the reads under way
   // Per open element with many children: the last occurrence number given
   // per name, for elements (0) and text (1).
@@ -831,6 +869,7 @@ void TGsXmlReader::CountLinesTo(std::size_t index) {
 void TGsXmlReader::Compact() {
   if (pos_ < 65536 || pos_ < buf_.size() / 2) return;
   PinPendingSpace();
+  PinParkedAttributes();
   CountLinesTo(pos_);
   buf_.erase(0, pos_);
   lastGt_ = lastGt_ != WideString::npos && lastGt_ >= pos_ ? lastGt_ - pos_ : WideString::npos;
@@ -1155,6 +1194,7 @@ TGsXmlName TGsXmlReader::ReadSharedName() {
 // there is enough, so a reference costs the length of its value.
 void TGsXmlReader::Prepend(const WideString& value) {
   PinPendingSpace();
+  PinParkedAttributes();
   CountLinesTo(pos_);
   // The unconsumed text keeps its place, or moves whole; a '>' before it
   // may be overwritten.
@@ -1250,34 +1290,16 @@ void TGsXmlReader::ForgetSiblings(TGsXmlTag* const* closed, std::size_t count) {
   for (std::size_t i = 0; i < count; ++i) EraseSiblingIndex(closed[i]);
 }
 
-void TGsXmlReader::ReadAttributes(TGsXmlTag& node, bool refill) {
-  if (refill) {
-    TGsXmlNodeList<TGsXmlAttribute>& items = node.Attributes.items_;
-    // Only attributes of this class are filled again: one of another
-    // class, which a handler put there, goes with the rest.
-    for (std::size_t i = 0; i < items.size(); ++i)
-      if (typeid(*items.ItemAt(i)) != typeid(TGsXmlAttribute)) {
-        items.clear();
-        break;
-      }
+void TGsXmlReader::ReadAttributes(TGsXmlTag& node, bool handed) {
+  if (handed) {
+    RecycleAttributes(node.Attributes);
+    if (ParkAttributes(node.Attributes)) return;
     refill_ = &node;
-    refilled_ = 0;
     struct End {
       TGsXmlReader& reader;
       ~End() { reader.refill_ = nullptr; }
     } end{*this};
     ReadAttributeList();
-    // What the last element had beyond this one's attributes waits for a
-    // later element (or is freed past the spares' room); a list without
-    // attributes keeps no block.
-    while (items.size() > refilled_) {
-      const std::size_t last = items.size() - 1;
-      if (spareCount_ < kSpareAttributes)
-        spareAttributes_[spareCount_++] = items.take(last).release();
-      else
-        items.erase(last);
-    }
-    if (refilled_ == 0) items.clear();
     return;
   }
   // Collected first, so the tag's list is allocated once at its size.
@@ -1288,34 +1310,140 @@ void TGsXmlReader::ReadAttributes(TGsXmlTag& node, bool refill) {
   attributes_.clear();
 }
 
-TGsXmlAttribute* TGsXmlReader::RefillAttribute() {
-  TGsXmlNodeList<TGsXmlAttribute>& items = refill_->Attributes.items_;
-  TGsXmlAttribute* attribute;
-  if (refilled_ < items.size() || spareCount_ > 0) {
-    if (refilled_ < items.size()) {
-      attribute = items.ItemAt(refilled_);
-    } else {
-      // Out of the spares first: should the list fail to grow, the list's
-      // argument frees it.
-      attribute = spareAttributes_[--spareCount_];
-      items.push_back(std::unique_ptr<TGsXmlAttribute>(attribute));
-    }
-    // The list reading sets the name and the white space around '=' and
-    // after the value; the rest gets a new attribute's value here.
-    attribute->Value.clear();
-    attribute->SetLeadingSpace({});
-    attribute->SetTrailingSpace({});
-    static_assert(sizeof attribute->SeenForms == kPredefinedCount, "a byte a form set");
-    std::memset(static_cast<void*>(attribute->SeenForms), 0, sizeof attribute->SeenForms);
-    attribute->Quote = 0;
-    attribute->BreakForms = TGsXmlCharForms();
-  } else {
-    items.push_back(std::make_unique<TGsXmlAttribute>());
-    attribute = items.ItemAt(refilled_);
+void TGsXmlReader::RecycleAttributes(TGsXmlAttributes& list) {
+  list.Unpark();
+  TGsXmlNodeList<TGsXmlAttribute>& items = list.items_;
+  if (items.empty()) return;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    TGsXmlAttribute* attribute = items.ItemAt(i);
+    if (spareCount_ < kSpareAttributes && typeid(*attribute) == typeid(TGsXmlAttribute))
+      spareAttributes_[spareCount_++] = items[i].release();
   }
-  attribute->Parent = refill_;
-  ++refilled_;
+  items.clear();  // frees what did not go to the spares
+}
+
+std::unique_ptr<TGsXmlAttribute> TGsXmlReader::SpareAttribute() {
+  if (spareCount_ == 0) return std::make_unique<TGsXmlAttribute>();
+  std::unique_ptr<TGsXmlAttribute> attribute(spareAttributes_[--spareCount_]);
+  // Name and the white space around '=' and after the value are set by
+  // every reading; the rest gets a new attribute's value here.
+  attribute->Parent = nullptr;
+  attribute->Value.clear();
+  attribute->SetLeadingSpace({});
+  attribute->SetTrailingSpace({});
+  static_assert(sizeof attribute->SeenForms == kPredefinedCount, "a byte a form set");
+  std::memset(static_cast<void*>(attribute->SeenForms), 0, sizeof attribute->SeenForms);
+  attribute->Quote = 0;
+  attribute->BreakForms = TGsXmlCharForms();
   return attribute;
+}
+
+namespace {
+// What a quoted attribute value holds, found by the scan for its end.
+struct ValueScan {
+  bool References = false;  // a '&'
+  bool Markup = false;      // a character whose form is noted
+  bool Breaks = false;      // a plain tab or line break
+};
+
+// The index of the quote that closes the value starting at i, or size when
+// it is not in the buffer.
+[[gnu::always_inline]] inline std::size_t ScanQuotedValue(const char16_t* b, std::size_t i, std::size_t size,
+                                                         char16_t quote, ValueScan& scan) {
+  for (;; ++i) {
+    i = xml_scan::FindMarkupStop<true>(b, i, size);
+    if (i == size || b[i] == quote) return i;
+    const char16_t c = b[i];
+    if (c == u'&')
+      scan.References = true;
+    else if (c == u'\t' || c == u'\n' || c == u'\r')
+      scan.Breaks = true;
+    else if (c >= u' ')
+      scan.Markup = true;
+  }
+}
+}  // namespace
+
+bool TGsXmlReader::ParkAttributes(TGsXmlAttributes& list) {
+  if (lastGt_ == WideString::npos || lastGt_ < pos_) WaitFor(u">");
+  const TGsXmlEntityKinds kinds = file_.EntityKinds & TGsXmlEntityKinds{ekPredefined, ekInternal};
+  const bool expands = !kinds.Empty(), predefined = kinds.Has(ekPredefined);
+  const char16_t* b = buf_.data();
+  const std::size_t size = buf_.size();
+  // As ReadAttributeList reads, without reading on: whatever reaches the
+  // end of the buffer is left to it.
+  auto skipSpace = [&](std::size_t i) { return i < size && IsSpace(b[i]) ? SkipSpaces(b, i, size) : i; };
+  std::size_t i = pos_, count = 0;
+  while (i < size) {
+    const char16_t c = b[i];
+    if (c == u'>' || c == u'/' || c == u'?') break;
+    if (count == kMaxParked) return false;
+    ParkedPlace& place = parked_.Places[count];
+    place.Name = i;
+    i = FindNameEnd<nkAttribute>(b, i, size);
+    place.NameEnd = i;
+    i = skipSpace(i);
+    if (i >= size) return false;
+    place.Equal = i++;  // the '=', taken without looking
+    i = skipSpace(i);
+    if (i >= size) return false;
+    const char16_t quote = b[i];
+    if (quote != u'"' && quote != u'\'') return false;
+    place.Value = ++i;
+    ValueScan scan;
+    i = ScanQuotedValue(b, i, size, quote, scan);
+    if (i == size || (expands && (scan.References || (scan.Markup && predefined)))) return false;
+    place.ValueEnd = i;
+    place.Breaks = scan.Breaks;
+    i = skipSpace(i + 1);
+    if (i >= size) return false;
+    place.End = i;
+    ++count;
+  }
+  pos_ = i;
+  if (count == 0) return true;
+  parked_.Count = count;
+  parked_.Reader = this;
+  parked_.Make = [](TGsXmlParkedAttributes& parked, TGsXmlAttributes& into) {
+    static_cast<Parked&>(parked).Reader->MakeParked(into);
+  };
+  list.Park(&parked_);
+  return true;
+}
+
+void TGsXmlReader::MakeParked(TGsXmlAttributes& list) {
+  const bool trim = file_.FormatOptions.Has(xfTrimText);
+  const bool keep = file_.FormatOptions.Has(xfKeepWhiteSpace);
+  const char16_t* b = buf_.data();
+  auto text = [b](std::size_t from, std::size_t to) { return std::u16string_view(b + from, to - from); };
+  std::unique_ptr<TGsXmlAttribute> made[kMaxParked];
+  const std::size_t count = parked_.Count;
+  for (std::size_t k = 0; k < count; ++k) {
+    const ParkedPlace& place = parked_.Places[k];
+    made[k] = SpareAttribute();
+    TGsXmlAttribute& attr = *made[k];
+    attr.Name = Share(text(place.Name, place.NameEnd));
+    attr.SetSpaceBeforeEqual(text(place.NameEnd, place.Equal));
+    attr.SetSpaceAfterEqual(text(place.Equal + 1, place.Value - 1));
+    attr.Quote = b[place.Value - 1] == u'"' ? 0 : 1;
+    if (place.Breaks) attr.BreakForms.Include(cfPlain);
+    const std::u16string_view raw = text(place.Value, place.ValueEnd);
+    attr.Value = raw;
+    if (trim && HasEndSpace(raw)) CutValueSpace(attr, keep);
+    attr.SetSpaceAfter(text(place.ValueEnd + 1, place.End));
+  }
+  list.AddAll(made, count);
+}
+
+void TGsXmlReader::CutValueSpace(TGsXmlAttribute& attr, bool keep) {
+  WideString value = attr.Value;
+  const WideString leading = WideCutLeadingSpaces(value);
+  const WideString trailing = WideCutTrailingSpaces(value);
+  if (keep) {
+    attr.SetLeadingSpace(leading);
+    attr.SetTrailingSpace(trailing);
+  }
+  attr.Value = value;
 }
 
 void TGsXmlReader::ReadAttributeList() {
@@ -1347,24 +1475,13 @@ void TGsXmlReader::ReadAttributeList() {
         // a reference, a character whose form is noted, or a plain break.
         const char16_t* b = buf_.data();
         const std::size_t size = buf_.size();
-        bool references = false, markup = false, breaks = false;
-        std::size_t i = pos_;
-        for (;; ++i) {
-          i = xml_scan::FindMarkupStop<true>(b, i, size);
-          if (i == size || b[i] == quote) break;
-          const char16_t c = b[i];
-          if (c == u'&')
-            references = true;
-          else if (c == u'\t' || c == u'\n' || c == u'\r')
-            breaks = true;
-          else if (c >= u' ')
-            markup = true;
-        }
+        ValueScan scan;
+        const std::size_t i = ScanQuotedValue(b, pos_, size, quote, scan);
         if (i < size) {
           raw = std::u16string_view(b + pos_, i - pos_);
           pos_ = i + 1;
-          if (breaks) attr->BreakForms.Include(cfPlain);
-          plain = kinds.Empty() || (!references && !(markup && kinds.Has(ekPredefined)));
+          if (scan.Breaks) attr->BreakForms.Include(cfPlain);
+          plain = kinds.Empty() || (!scan.References && !(scan.Markup && kinds.Has(ekPredefined)));
         }
       } else {
         std::size_t close = FindFrom(buf_, quote, pos_);
@@ -1384,16 +1501,7 @@ void TGsXmlReader::ReadAttributeList() {
         attr->Value = raw;
       else
         file_.Entities.ExpandTo(attr->Value, raw, kinds, &attr->SeenForms, &attr->BreakForms);
-      if (trim && (plain ? HasEndSpace(raw) : HasEndSpace(attr->Value))) {
-        WideString value = attr->Value;
-        const WideString leading = WideCutLeadingSpaces(value);
-        const WideString trailing = WideCutTrailingSpaces(value);
-        if (keep) {
-          attr->SetLeadingSpace(leading);
-          attr->SetTrailingSpace(trailing);
-        }
-        attr->Value = value;
-      }
+      if (trim && (plain ? HasEndSpace(raw) : HasEndSpace(attr->Value))) CutValueSpace(*attr, keep);
     }
     attr->SetSpaceAfter(SkipSpace());
     if (pos_ == start) return;  // nothing consumed: give up on this tag

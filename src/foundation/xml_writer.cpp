@@ -729,6 +729,7 @@ void TGsXmlFile::PutIndent(int depth) {
 
 void TGsXmlFile::PutAttributes(const TGsXmlAttributes& attributes, std::u16string_view prefix) {
   PutUnits(prefix.data(), prefix.size());
+  attributes.Make();
   const std::size_t count = attributes.items_.size();
   if (count == 0) return;
   if (prefix.empty()) PutUnits(u" ", 1);

@@ -224,6 +224,23 @@ TEST(XmlDocument, TagReadersAndCopies) {
   EXPECT_EQ(copy->GetChild(4)->Parent, copy.get());
 }
 
+// A list keeps its block when its last item is deleted: it must then read
+// as empty everywhere, not only to its count.
+TEST(XmlDocument, ListsWhoseItemsWereAllDeletedAreEmpty) {
+  TGsXmlFile f;
+  f.LoadFromString("<r><t a=\"1\" b=\"2\"><x/><y/></t></r>");
+  TGsXmlTag& t = *f.Root->GetChild(0);
+  t.Attributes.Delete(1);
+  t.Attributes.Delete(0);
+  EXPECT_EQ(t.Attributes.GetText(f.Entities), u"");
+  t.DeleteChild(1);
+  t.DeleteChild(0);
+  t.AddChildBeforeTrailingSpace(std::make_unique<TGsXmlTag>(u"z"));
+  ASSERT_EQ(t.ChildCount(), 1);
+  EXPECT_EQ(t.GetChild(0)->Name, u"z");
+  EXPECT_EQ(SavedBody(f), "<r>\r\n  <t>\r\n    <z></z>\r\n  </t>\r\n</r>\r\n");
+}
+
 // The spacing slots keep the common runs as codes and the others in a side
 // block: every slot must read back its own text whatever its neighbours hold,
 // through resets between the two kinds and through copies.

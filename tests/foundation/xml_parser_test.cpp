@@ -1222,5 +1222,76 @@ TEST(XmlParser, EventModeHandsWhatATreeReads) {
   }
 }
 
+// The attributes of a handed element are made the first time they are
+// asked for. Reading the element's content first moves the reader's buffer
+// (a long text) or splices an entity's text into it; the attributes must
+// still be the element's own, and an element whose attributes nobody looked
+// at must leave the next one right.
+TEST(XmlParser, HandedAttributesOutliveTheReadingOfTheirContent) {
+  auto attributesOf = [](const TGsXmlTag& tag) {
+    std::string s;
+    for (int i = 0; i < tag.Attributes.Count(); ++i) {
+      const TGsXmlAttribute& a = *tag.Attributes.GetItem(i);
+      s += U8(a.Name) + "=" + U8(a.Value) + "|" + U8(a.SpaceBeforeEqual()) + "|" + U8(a.SpaceAfterEqual()) + "|" +
+           U8(a.SpaceAfter()) + "|q" + std::to_string(a.Quote) + "|b" + std::to_string(a.BreakForms.Bits()) +
+           (a.Parent == &tag ? ";" : " parent?;");
+    }
+    return s;
+  };
+  // Many small elements: the reader compacts its buffer between them.
+  std::string longText;
+  for (int i = 0; i < 80000; ++i) longText += "<d>" + std::to_string(i) + "</d>";
+  const std::string text = "<!DOCTYPE r [<!ENTITY e \"<b x='1'/>\">]>\n<r>"
+                           "<a k=\"v1\" m = 'v2'>&e;</a>"
+                           "<a k=\"w1\"\tm='w\t2' ><c>" + longText + "</c></a>"
+                           "<a k=\"u1\" m='u2' n=\"u3\"/>"
+                           "<a k=\" z1 \"/>"
+                           "<a k=\"y&amp;1\" m=\"y2\"><c>" + longText + "</c></a>"
+                           "</r>";
+  // What the same elements read into a tree hold.
+  std::vector<std::string> expected;
+  const auto tree = Parse(text);
+  for (int i = 0; i < tree->Root->ChildCount(); ++i) expected.push_back(attributesOf(*tree->Root->GetChild(i)));
+  ASSERT_EQ(expected.size(), 5u);
+  for (const bool fromStream : {false, true}) {
+    SCOPED_TRACE(fromStream);
+    std::vector<std::string> handed;
+    std::vector<std::string> contents;
+    int n = 0;
+    TGsXmlFile f;
+    f.FormatOptions = {xfTrimText};
+    f.OnTag = [&](TGsXmlFile& sender, TGsXmlTag& tag, TGsXmlTagAction&) {
+      if (tag.Name != u"a") return;
+      switch (n++) {
+        case 2:  // only the count is looked at
+          EXPECT_EQ(tag.Attributes.Count(), 3);
+          handed.push_back(expected[2]);
+          return;
+        case 3:
+          break;
+        default: {
+          const TGsXmlTag& read = *sender.CurrentTag();
+          const TGsXmlTag& first = *read.GetChild(0);
+          contents.push_back(U8(first.Name) + std::to_string(first.ChildCount()));
+        }
+      }
+      handed.push_back(attributesOf(tag));
+    };
+    if (fromStream) {
+      const std::string path = ::testing::TempDir() + "handed_attributes.xml";
+      {
+        std::ofstream out(path, std::ios::binary);
+        out << text;
+      }
+      ASSERT_TRUE(f.LoadFromFile(path));
+      std::remove(path.c_str());
+    } else {
+      ASSERT_TRUE(f.LoadFromString(text));
+    }
+    EXPECT_EQ(handed, expected);
+    EXPECT_EQ(contents, (std::vector<std::string>{"b0", "c80000", "c80000"}));
+  }
+}
+
 }  // namespace
 }  // namespace gs
