@@ -807,7 +807,8 @@ class TGsXmlAttributes;
 // but not made yet: their places in the reader's buffer. Most handlers look
 // at few of the elements they are handed, so the attribute objects are made
 // the first time anything but their count is asked for (Make), or when the
-// reader is about to move its buffer.
+// reader is about to move its buffer. Being made inside const reads, a
+// handed element's attributes are read by one thread at a time.
 struct TGsXmlParkedAttributes {
   std::size_t Count = 0;
   void (*Make)(TGsXmlParkedAttributes& parked, TGsXmlAttributes& into) = nullptr;
