@@ -906,7 +906,7 @@ class TGsXmlAttributes {
   TGsXmlTag* Owner() const;
   friend class TGsXmlTag;
   friend class TGsXmlFile;  // the writer walks the items
-  friend class TGsXmlReader;  // refills the attributes of the element it hands
+  friend class TGsXmlReader;  // parks and reuses the attributes of the element it hands
 
   // Parked attributes (the list's word then points at their record) are
   // made here first: every use of items_ but the count comes after it.
@@ -1036,7 +1036,7 @@ class TGsXmlTag : public TGsXmlItem {
   void FreeChildren() noexcept;
   // After the event of a node the reader handed to OnTag: the children are
   // freed and every field but the attributes gets a new tag's value; the
-  // reader refills the attribute objects for the next element it hands.
+  // reader reuses the attribute objects for the next elements it hands.
   void EndEvent() noexcept;
   // Mutable: a compact run becomes its node inside const reads.
   mutable TGsXmlNodeList<TGsXmlTag> children_;

@@ -780,8 +780,8 @@ class TGsXmlReader {
 
   // The event mode hands every element alone and is done with it after its
   // event, so one tag serves every handed element: after each event it is
-  // renewed (EndEvent), and its attribute objects are filled again by the
-  // next element's.
+  // renewed (EndEvent), and its attribute objects serve the next elements'
+  // (ReadAttributes).
   TGsXmlTag* handedTag_ = nullptr;  // owned
   bool handedInUse_ = false;
 };
