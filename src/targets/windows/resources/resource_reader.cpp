@@ -32,11 +32,13 @@ void TWinResourceReader::Warn(const WideString& text) const {
 bool TWinResourceReader::Read() {
   if (module_) return false;
   std::vector<std::uint8_t> bytes;
+  // A file that cannot be read as an image (missing, or cut short so that
+  // its sections run past its end) is an error of the run, with the reason.
   try {
     bytes = ReadWholeFile(FileName);
     pe::PeImage::Parse(ByteReader(bytes, FileName));
-  } catch (const Exception&) {
-    Log(Format(SWinCannotOpenFile, {FileName}));
+  } catch (const Exception& e) {
+    if (TTask* task = GlobalTask()) task->Error(e.Message());
     return false;
   }
   std::unique_ptr<PeModule> module;
@@ -44,7 +46,7 @@ bool TWinResourceReader::Read() {
     module = PeModule::LoadFromBytes(std::move(bytes), FileName);
   } catch (const EFormatError& e) {
     // The log tells what is wrong; the box says where to look.
-    Log(e.Message());
+    if (TTask* task = GlobalTask()) task->Error(e.Message());
     Warn(Format(SCannotEnumerateResources, {FileName}));
     return false;
   }
