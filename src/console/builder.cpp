@@ -385,9 +385,11 @@ std::string ConsoleErrorLine(std::string_view message) {
   if (colon != std::string::npos && colon > 1) {
     const std::string_view name(line.data(), colon);
     bool identifier = true;
-    for (char c : name) identifier = identifier && (std::isalnum(static_cast<unsigned char>(c)) || c == '_');
+    for (char c : name) identifier = identifier && (std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == ':');
+    // Ours (EFormatError, XMLException, Exception) and the standard
+    // library's, which come with their namespace (std::runtime_error).
     const bool exceptionClass =
-        name == "Exception" || name.ends_with("Exception") ||
+        name.find("::") != std::string_view::npos || name.ends_with("Exception") ||
         (name[0] == 'E' && std::isupper(static_cast<unsigned char>(name[1])) && name.find('_') == std::string_view::npos);
     if (identifier && exceptionClass) line = "Error: " + line.substr(colon + 2);
   }

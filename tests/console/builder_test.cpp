@@ -251,6 +251,62 @@ TEST_F(GsbuildRunner, ErrorsLoggedByAStepFailTheRun) {
   EXPECT_EQ("Error: the project does not contain 'xx' language\n", err.str());
 }
 
+// With a stream of its own for errors, each error line of the task goes
+// there once and not to Out; the step line it ended keeps its text on Out.
+// Quiet mode keeps the errors.
+TEST_F(GsbuildRunner, ErrorLinesGoToTheErrorStreamOnly) {
+  class TErrorWorkers : public TRecordingWorkers {
+   public:
+    void Scan(const TGsbuildSettings&) override {
+      task->Write(u"Scanning \"a.rc\" ... ");
+      task->Error(u"cut short");
+      task->LogException(std::runtime_error("broken"));
+      task->WriteLine(u"after");
+    }
+    TTask* task = nullptr;
+  };
+  for (bool quiet : {false, true}) {
+    SCOPED_TRACE(quiet ? "quiet" : "not quiet");
+    TErrorWorkers workers;
+    TTask task(host_);
+    workers.task = &task;
+    std::ostringstream out, err;
+    std::vector<std::string> params = {"s", "p"};
+    if (quiet) params.insert(params.begin(), "-q");
+    EXPECT_EQ(1, RunGsbuild(params, workers, task, out, err, dir_.string()));
+    EXPECT_EQ(err.str(), "Error: cut short\nError: broken\n");
+    EXPECT_EQ(out.str().find("cut short"), std::string::npos) << out.str();
+    if (quiet) {
+      EXPECT_EQ(out.str(), "");
+    } else {
+      EXPECT_NE(out.str().find("Scanning \"a.rc\" ... \nafter\n"), std::string::npos) << out.str();
+    }
+  }
+}
+
+TEST(GsbuildConsole, ErrorsAreOneLineWithoutClassNames) {
+  struct Case {
+    const char* message;
+    const char* line;
+  } cases[] = {
+      {"plain", "plain"},
+      {"P.gpr is corrupted!\rXML error in line 3, column 4\rthe end", "P.gpr is corrupted! XML error in line 3, column 4: the end"},
+      {"a\r\nb", "a: b"},
+      {"ends with a break\r\n", "ends with a break"},
+      {"EFormatError: Malformed file", "Error: Malformed file"},
+      {"Exception: Cannot open file", "Error: Cannot open file"},
+      {"XMLException: x", "Error: x"},
+      {"std::runtime_error: y", "Error: y"},
+      {"Error: already an error", "Error: already an error"},
+      {"Note: kept", "Note: kept"},
+      {"Could not read a: b", "Could not read a: b"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    EXPECT_EQ(ConsoleErrorLine(c.message), c.line);
+  }
+}
+
 TEST_F(GsbuildRunner, StepsNotAvailableStopTheRunWithOneLine) {
   TUnavailableWorkers workers;
   TTask task(host_);

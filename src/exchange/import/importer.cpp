@@ -276,11 +276,17 @@ AnsiString NormalizeLanguageCode(const AnsiString& code) {
 int MatchProjectLanguage(const TDocument& document, const AnsiString& code) {
   if (code.empty()) return -1;
   const auto wanted = TGsProjectLanguage::CreateFromCode(NormalizeLanguageCode(code));
-  for (int level = 2; level >= 1; --level)
+  auto first = [&](auto&& accepts) {
     for (int i = 0; i < document.GetLanguageCount(); ++i)
-      if (const TLanguage* language = document.GetLanguage(i); language && language->MatchLevel(*wanted) == level)
-        return i;
-  return -1;
+      if (const TLanguage* language = document.GetLanguage(i); language && accepts(*language)) return i;
+    return -1;
+  };
+  // The same code; then the project's language without a region (de for a
+  // file's de-DE); then any of the same language and script.
+  int index = first([&](const TLanguage& l) { return l.MatchLevel(*wanted) == 2; });
+  if (index < 0) index = first([&](const TLanguage& l) { return l.MatchLevel(*wanted) == 1 && l.GetCountryCode().empty(); });
+  if (index < 0) index = first([&](const TLanguage& l) { return l.MatchLevel(*wanted) == 1; });
+  return index;
 }
 
 namespace {

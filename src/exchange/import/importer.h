@@ -55,9 +55,10 @@ bool ImportIntoMemory(TTranslationMemory& memory);
 // "de_DE"; a code with a script ("sr_RS.lat") stays as it is.
 AnsiString NormalizeLanguageCode(const AnsiString& code);
 // The index of the project language a source's code names: the language of
-// the same code in either spelling, else the first one of the same
-// language and script (a file's "de" into a project's "de_DE", a file's
-// "de-DE" into a project's "de"); -1 when none.
+// the same code in either spelling, else the project's language of the same
+// language and script without a region (a file's "de-DE" into a project's
+// "de"), else the first one of the same language and script (a file's "de"
+// into a project's "de_DE"); -1 when none.
 int MatchProjectLanguage(const TDocument& document, const AnsiString& code);
 
 }  // namespace gs
