@@ -59,7 +59,7 @@ sub list {
     substr($b, 22, 1) = chr($font);
     return [2, $b . ("\0" x (4 * @items)) . join('', map { zstr($_) } @items)];
 }
-sub table  { my ($id, $rect, $cols, $rows) = @_; my $b = pack("n n4 n n", $id, @$rect, $cols, $rows) . "\0" x 58; return [3, $b]; }
+sub table  { my ($id, $rect, $cols, $rows) = @_; my $b = pack("n n4 n n n", $id, @$rect, 0, $cols, $rows) . "\0" x 56; return [3, $b]; }
 sub bitmapobj { my ($x, $y, $id) = @_; return [4, pack("n n n n", 0, $x, $y, $id)]; }
 sub graffiti  { my ($x, $y) = @_; return [11, pack("n n", $x, $y)]; }
 sub scrollbar { my ($id, $rect) = @_; return [13, pack("n4 n", @$rect, $id) . "\0" x 14]; }

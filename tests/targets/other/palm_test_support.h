@@ -186,6 +186,7 @@ struct PalmFormBuilder {
     PalmBytes b;
     PalmPut16(b, id);
     Rect(b, l, t, w, h);
+    PalmPut16(b, 0);  // attributes
     PalmPut16(b, columns);
     PalmPut16(b, rows);
     b.resize(74, 0);
