@@ -360,6 +360,72 @@ inline PalmBytes PalmConcat(std::initializer_list<PalmBytes> parts) {
   return all;
 }
 
+// A database with every localizable kind, its directory in key order and
+// its bitmaps uncompressed, so that a build without translations gives the
+// same bytes back.
+inline PalmBytes PalmSampleDatabase() {
+  PalmFormBuilder main;
+  main.Title("Main")
+      .Label(1001, 5, 20, 1, "Name:")
+      .Field(1002, 50, 20, 100, 12, 0)
+      .Control(1003, 0, 1, 147, 36, 12, "OK")
+      .Control(1004, 2, 5, 40, 50, 12, "Sound")
+      .List(1005, 5, 60, 60, 33, 0, {"Red", "Green", "Blue"})
+      .Control(1006, 1, 80, 60, 20, 20, "", 2000)
+      .Bitmap(120, 40, 2000)
+      .Table(1007, 5, 100, 140, 30, 2, 3)
+      .Graffiti(140, 150)
+      .ScrollBar(1008, 150, 60, 7, 33);
+  PalmFormBuilder about;
+  about.WindowFlags = 0x2000;
+  about.HelpId = 1200;
+  about.Left = 2;
+  about.Top = 80;
+  about.Width = 156;
+  about.Height = 78;
+  about.Title("About", 156).Label(1101, 10, 20, 0, "Version 1.0").Control(1102, 0, 5, 60, 36, 12, "Done");
+  PalmMenuBuilder menu;
+  menu.Add("Record", {{1301, 'N', "New"}, {1302, 'D', "Delete"}}).Add("Options", {{1311, 'P', "Preferences"}});
+  PalmBitmapBuilder mono;
+  mono.Width = 16;
+  mono.Height = 2;
+  mono.RowBytes = 2;
+  mono.Data = {0x80, 0x01, 0x7F, 0xFE};
+  mono.Next = 5;
+  PalmBitmapBuilder color;
+  color.Version = 2;
+  color.PixelSize = 8;
+  color.Width = 2;
+  color.Height = 2;
+  color.RowBytes = 2;
+  color.Data = {95, 230, 0, 88};
+  PalmBitmapBuilder icon = mono;
+  icon.Next = 0;
+  PalmBytes list;
+  PalmPutZ(list, "Item ");
+  PalmPut16(list, 2);
+  PalmPutZ(list, "One");
+  PalmPutZ(list, "Two");
+  PalmBytes info;
+  for (const char* text : {"Unfiled", "Business", "Personal"}) PalmPutZ(info, text);
+  info.insert(info.end(), 13, 0);
+  PalmDatabaseBuilder db;
+  db.Add(PalmType("MBAR"), 1300, menu.Build())
+      .Add(PalmType("Talt"), 1200, PalmAlertResource(1, "Delete", "Delete the record?", {"Yes", "No"}))
+      .Add(PalmType("Tbmp"), 2000, PalmConcat({mono.Build(), color.Build()}))
+      .Add(PalmType("code"), 1, PalmBytes{0x4E, 0x56, 0x00, 0x00, 0x4E, 0x75})
+      .Add(PalmType("tAIB"), 1000, icon.Build())
+      .Add(PalmType("tAIN"), 1000, PalmStringResource("Sample"))
+      .Add(PalmType("tAIS"), 1600, info)
+      .Add(PalmType("tFRM"), 1000, main.Build())
+      .Add(PalmType("tFRM"), 1100, about.Build())
+      .Add(PalmType("tSTL"), 1500, list)
+      .Add(PalmType("tSTR"), 1400, PalmStringResource("Ready to go"))
+      .Add(PalmType("taic"), 1000, PalmStringResource("Unfiled"))
+      .Add(PalmType("tver"), 1000, PalmStringResource("1.0"));
+  return db.Build();
+}
+
 // Items an event handler saw, one line each: kind, item and text.
 struct PalmItemLog {
   std::vector<std::string> Lines;

@@ -192,7 +192,11 @@ std::unique_ptr<TGsProjectLanguage> TPalmPRCTarget::LanguageForCountry(const Ans
 }
 
 std::string TPalmPRCTarget::OverlayFileName(const TGsProjectLanguage& language) const {
-  const std::string localized = LocalizedFile().GetFileNameForLanguage(GetFileName(), &language, false);
+  // The folder is the current language's; only the suffix names the locale.
+  TDocument* doc = GetDocument();
+  const TGsProjectLanguage* current = doc ? doc->GetCurrentLanguage() : nullptr;
+  const std::string localized =
+      LocalizedFile().GetFileNameForLanguage(GetFileName(), current ? current : &language, false);
   std::string base = fs::path(localized).replace_extension().string();
   base += "_";
   if (!language.Language.empty()) base += language.Language + language.Country;

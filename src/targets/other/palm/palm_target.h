@@ -77,7 +77,8 @@ class TPalmPRCTarget : public TPalmTarget {
   TPalmSimulator& Simulator() { return simulator_; }
 
   // The overlay database of a project language: the localized name of the
-  // original without its extension, "_", language and country code, ".oprc".
+  // original for the current language without its extension, "_", the
+  // language's language and country code, ".oprc".
   std::string OverlayFileName(const TGsProjectLanguage& language) const;
   // The current language with the country (the language's own, else the
   // default country of its code when none is given).
