@@ -86,8 +86,12 @@ TEST_F(PalmFormModelTest, ItemsBecomeComponentsOfTheirKind) {
     EXPECT_EQ(control->GetTypeName(), WideToUtf8(WideString(c.name).substr(0, WideString(c.name).find(u'.'))));
     EXPECT_EQ(control->GetNativeLeft(), c.item.Left);
     EXPECT_EQ(control->GetNativeTop(), c.item.Top);
-    if (c.item.BoundsKind == 0) EXPECT_EQ(control->GetNativeWidth(), c.item.Width);
-    if (!c.item.Text.empty()) EXPECT_EQ(control->GetCaptionLink()->GetNative(), c.item.Text);
+    if (c.item.BoundsKind == 0) {
+      EXPECT_EQ(control->GetNativeWidth(), c.item.Width);
+    }
+    if (!c.item.Text.empty()) {
+      EXPECT_EQ(control->GetCaptionLink()->GetNative(), c.item.Text);
+    }
     // The item keeps its values: nothing is translated.
     EXPECT_EQ(item.Left, c.item.Left);
     EXPECT_EQ(item.Text, c.item.Text);
