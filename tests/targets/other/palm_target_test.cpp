@@ -143,6 +143,9 @@ TEST_F(PalmTargetTest, ScanMakesAFolderPerTypeAndANodePerResource) {
   ASSERT_TRUE(depth8 && depth8->GetNativePicture());
   EXPECT_EQ(depth8->GetNativePicture()->Width(), 2);
   EXPECT_TRUE(bitmap->FindLinkOf<TPictureLink>(u"1"));
+  // Loaded forms show the bitmap of the screen's depth in their pictures.
+  EXPECT_EQ(Component(*main, u"Bitmap.2000")->BackgroundImageLink()->GetRow(), depth8->GetRow());
+  EXPECT_EQ(Component(*main, u"PushGraphicButton.1006")->BackgroundImageLink()->GetRow(), depth8->GetRow());
 
   EXPECT_TRUE(LogHas("tSTR 1400...OK")) << WideToUtf8(task.GetText());
   // Scanning never writes the database.
@@ -171,6 +174,13 @@ TEST_F(PalmTargetTest, AnUntranslatedBuildGivesTheSameBytes) {
   const std::string output = OutputFor(*target, 0);
   ASSERT_TRUE(fs::exists(output)) << WideToUtf8(task.GetText());
   EXPECT_EQ(Bytes(output), original);
+  // The build met every row of the scan again.
+  int rows = 0;
+  ForEachRow(*target, [&rows](TRow& row) {
+    ++rows;
+    EXPECT_NE(row.GetStatus(), rsUnused) << WideToUtf8(row.GetContext());
+  });
+  EXPECT_GT(rows, 90);
 }
 
 TEST_F(PalmTargetTest, AGermanBuildHoldsTheTranslations) {

@@ -124,13 +124,16 @@ void TPalmForm::PaintControl() {
   }
 }
 
+bool TPalmForm::FillFont(const AnsiString&, TValueFont& font) const {
+  font = TValueFont();
+  SetPalmFont(formFont_, font);
+  return true;
+}
+
 void TPalmForm::Loaded() {
   TRadForm::Loaded();
-  SetOwnValue([this] {
-    TValueFont font;
-    SetPalmFont(pfBold, font);
-    SetFont(font);
-  });
+  // The font the form gives its children, not one of its rows.
+  formFont_ = pfBold;
   TNode* node = GetNode();
   TTarget* target = node ? node->GetTarget() : nullptr;
   TNode* bitmaps = target ? target->FindNode(u"Bitmaps") : nullptr;

@@ -29,6 +29,8 @@ class TPalmForm : public TRadForm {
   // 2 x scale for a dialog form, else 0.
   int GetFrameWidth() const override;
   TLookClass GetLookClass() const override;
+  // The Palm font the form gives the children that take their parent's.
+  bool FillFont(const AnsiString& typeName, TValueFont& font) const override;
 
   virtual void ApplyResource(TPRCResource& resource);
 
@@ -44,6 +46,7 @@ class TPalmForm : public TRadForm {
 
  private:
   TValueFont titleFont_;
+  TPRCFonts formFont_ = pfStandard;
 };
 
 class TPalmAlert : public TPalmForm {

@@ -274,7 +274,6 @@ void TPalmPRCTarget::Process(bool build) {
   // The scan adds folders and nodes below the target and moves none.
   const TTargetReadScope scope(*this);
   if (!build) {
-    task->WriteScanning(GetFileName(), false);
     ProcessFile(prc, GetFileName(), false, {});
     return;
   }
