@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "targets/other/palm_test_support.h"
+#include "tools/test_files.h"
 
 namespace gs::testing {
 namespace {
@@ -189,6 +190,15 @@ TEST(PalmDatabaseTest, CrcIsTheXmodemForm) {
   const std::string check = "123456789";
   EXPECT_EQ(PalmCrc16(ByteSpan(reinterpret_cast<const std::uint8_t*>(check.data()), check.size())), 0x31C3);
   EXPECT_EQ(PalmCrc16(ByteSpan()), 0);
+}
+
+// The dump of the sample database, every kind in it, against the checked-in
+// text.
+TEST(PalmDatabaseTest, DumpOfTheSampleMatchesItsGoldenText) {
+  const PalmBytes sample = PalmSampleDatabase();
+  const std::string dump = DumpPalmDatabase(ByteSpan(sample), "sample.prc");
+  const std::string golden = std::string(GS_SOURCE_DIR) + "/tests/targets/other/palm_sample.expected.txt";
+  EXPECT_EQ(dump, testing_tools::ReadFileBytes(golden)) << dump;
 }
 
 // --- hostile databases ----------------------------------------------------------

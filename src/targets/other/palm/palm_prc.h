@@ -271,6 +271,11 @@ void PalmNeed(const ByteReader& reader, std::size_t offset, std::size_t size, co
 // CRC-16 of the XMODEM form (polynomial 0x1021, start 0, not reflected).
 std::uint16_t PalmCrc16(ByteSpan data);
 
+// A stable text of what the readers find in a database: the header, then a
+// line per resource (type, id, offset, length) followed by a line per item
+// (kind, item, text and the bounds, font or picture it carries).
+std::string DumpPalmDatabase(ByteSpan file, const std::string& fileName);
+
 // Fuzz entry point: the bytes as a database, scanned and rebuilt with every
 // reader, then as a base of an overlay. Returns 0.
 int FuzzPalmDatabase(const std::uint8_t* data, std::size_t size);
