@@ -332,12 +332,10 @@ void RegistryFromXml(const std::string& xml, TRegistryStore& store) {
 TFileRegistryStore::TFileRegistryStore(std::string fileName) : fileName_(std::move(fileName)) { Load(); }
 
 void TFileRegistryStore::Load() {
-  std::ifstream in(fileName_, std::ios::binary);
-  if (!in) return;  // no file yet: an empty store
-  std::stringstream ss;
-  ss << in.rdbuf();
+  std::string text;
+  if (ReadFileContents(fileName_, text) != 0) return;  // no file yet: an empty store
   try {
-    RegistryFromXml(ss.str(), *this);
+    RegistryFromXml(text, *this);
   } catch (const std::runtime_error& e) {
     throw ERegistryException(SRegFileDamaged, {fileName_, e.what()});
   }

@@ -150,9 +150,8 @@ TFileSecretStore::TFileSecretStore(std::string folder) : folder_(std::move(folde
 
 std::string TFileSecretStore::Key() {
   std::string path = folder_ + "/secrets.key";
-  std::ifstream in(path, std::ios::binary);
-  if (in) {
-    std::string key((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string key;
+  if (ReadFileContents(path, key) == 0) {
     struct stat st {};
     // A key others can read is no longer private to this user.
     if (stat(path.c_str(), &st) == 0 && (st.st_mode & 077)) throw Exception(SSecretKeyNotPrivate, {path});
@@ -161,7 +160,7 @@ std::string TFileSecretStore::Key() {
   }
   std::error_code ec;
   std::filesystem::create_directories(folder_, ec);
-  std::string key = RandomBytes(kKeySize);
+  key = RandomBytes(kKeySize);
   WritePrivateFile(path, key);
   return key;
 }

@@ -11,6 +11,7 @@
 #include "foundation/xml_document.h"
 #include "foundation/xml_parser.h"
 #include "platform/ascii_text.h"
+#include "platform/atomic_file.h"
 #include "platform/exception.h"
 #include "platform/unicode.h"
 
@@ -19,11 +20,9 @@ namespace gs {
 namespace {
 
 std::string ReadFileBytes(const std::string& fileName) {
-  std::ifstream in(fileName, std::ios::binary);
-  if (!in) throw Exception(Utf8ToWide("Cannot open file \"" + fileName + "\""));
-  std::ostringstream out;
-  out << in.rdbuf();
-  return std::move(out).str();
+  std::string bytes;
+  if (ReadFileContents(fileName, bytes) != 0) throw Exception(Utf8ToWide("Cannot open file \"" + fileName + "\""));
+  return bytes;
 }
 
 AnsiString TrimBlanks(const AnsiString& s) { return AnsiString(TrimChars(s, " ")); }

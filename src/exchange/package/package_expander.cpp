@@ -79,11 +79,10 @@ bool TExpander::AskPassword(std::string& password) {
 
 std::string TExpander::Expand(const std::string& packageFile) {
   ProjectFile.clear();
-  std::ifstream in(packageFile, std::ios::binary);
-  if (!in) throw EInOutError(SPackageOpen, {packageFile, SystemErrorMessage(errno)});
-  std::ostringstream read;
-  read << in.rdbuf();
-  const std::string archive = PackageArchiveOf(std::move(read).str(), packageFile);
+  std::string bytes;
+  if (const int error = ReadFileContents(packageFile, bytes))
+    throw EInOutError(SPackageOpen, {packageFile, SystemErrorMessage(error)});
+  const std::string archive = PackageArchiveOf(std::move(bytes), packageFile);
   if (archive.empty()) return std::string();
   TZipArchiveReader reader(archive, packageFile);
   const fs::path folder = fs::absolute(fs::path(PathFolderOrCurrent(packageFile)));
