@@ -12,19 +12,19 @@
 #include <vector>
 
 #include "foundation/xml_document.h"
+#include "platform/atomic_file.h"
 #include "platform/folders.h"
 #include "platform/format.h"
 #include "platform/unicode.h"
-#include "project/translation_strings.h"
-#include "tm/engine/engine_memory.h"
+#include "foundation/tm_types.h"
+#include "tm/engine/tm_interface.h"
 #include "tm/engine/tm_file_strings.h"
 
 namespace gs {
 
 namespace fs = std::filesystem;
 
-std::string WriteManagerHandOff(const TEngineTranslationMemory& memory) {
-  IGsTranslationMemory* tm = memory.Engine();
+std::string WriteManagerHandOff(IGsTranslationMemory* tm, const WideString& userName, const WideString& displayName) {
   if (!tm || !tm->IsConnected()) throw TmException(STmNotAvailable);
   TGsXmlFile xml;
   auto root = std::make_unique<TGsXmlTag>();
@@ -32,8 +32,8 @@ std::string WriteManagerHandOff(const TEngineTranslationMemory& memory) {
   root->Kind = xnElement;
   // The connection and the user; the manager asks for the password itself.
   tm->SaveToXml(*root, false);
-  root->Attributes.WriteString(u"user", memory.UserName, u"");
-  root->Attributes.WriteString(u"name", memory.Name, u"");
+  root->Attributes.WriteString(u"user", userName, u"");
+  root->Attributes.WriteString(u"name", displayName, u"");
   xml.AddNode(std::move(root));
   const std::string bytes = xml.SaveToString();
 
@@ -73,10 +73,9 @@ std::string TakeManagerHandOff(const std::string& fileName) {
   const fs::path folder = fs::weakly_canonical(ProgramRuntimeFolder(), ec);
   if (file.parent_path() != folder || file.filename().string().rfind("tms", 0) != 0 || fs::is_symlink(fileName, ec))
     throw TmException(Format(STmHandOffFailed, {Utf8ToWide(fileName), u"not a hand-off file"}));
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw TmException(Format(STmHandOffFailed, {Utf8ToWide(fileName), Utf8ToWide(std::strerror(errno))}));
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  in.close();
+  std::string text;
+  if (const int error = ReadFileContents(file.string(), text))
+    throw TmException(Format(STmHandOffFailed, {Utf8ToWide(fileName), Utf8ToWide(std::strerror(error))}));
   fs::remove(file, ec);
   return text;
 }

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "formmodel/standard_controls.h"
+#include "formmodel/controls/standard_controls.h"
 #include "platform/canvas.h"
 #include "platform/unicode.h"
 #include "targets/other/palm/palm_forms.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "foundation/locales.h"
-#include "project/typed_links.h"
+#include "project/model/typed_links.h"
 #include "targets/other/file_target_test_support.h"
 #include "targets/other/palm/palm_nodes.h"
 #include "targets/other/palm/palm_target.h"

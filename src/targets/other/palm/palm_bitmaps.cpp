@@ -6,7 +6,7 @@
 #include "foundation/byte_stream_strings.h"
 #include "foundation/debug_log.h"
 #include "foundation/picture.h"
-#include "formmodel/image_list.h"
+#include "formmodel/graph/image_list.h"
 #include "platform/format.h"
 #include "platform/unicode.h"
 #include "targets/other/palm/palm_prc.h"

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <limits>
 
-#include "formmodel/graph_view.h"
-#include "project/data_nodes.h"
-#include "project/nodes.h"
-#include "project/targets.h"
-#include "project/typed_links.h"
+#include "formmodel/graph/graph_view.h"
+#include "project/model/data_nodes.h"
+#include "project/model/nodes.h"
+#include "project/targets/targets.h"
+#include "project/model/typed_links.h"
 #include "platform/unicode.h"
 #include "targets/other/palm/palm_look.h"
 #include "targets/other/palm/palm_strings.h"

@@ -8,8 +8,8 @@
 
 #include <cstdint>
 
-#include "formmodel/form_model.h"
-#include "formmodel/standard_controls.h"
+#include "formmodel/graph/form_model.h"
+#include "formmodel/controls/standard_controls.h"
 #include "foundation/fonts.h"
 #include "targets/other/palm/palm_prc.h"
 

@@ -4,7 +4,7 @@
 #include <numbers>
 #include <vector>
 
-#include "formmodel/form_model.h"
+#include "formmodel/graph/form_model.h"
 #include "targets/other/palm/palm_types.h"
 
 namespace gs {

@@ -3,7 +3,7 @@
 // frame in the Palm form colour.
 #pragma once
 
-#include "formmodel/look.h"
+#include "formmodel/graph/look.h"
 
 namespace gs {
 

@@ -2,14 +2,14 @@
 
 #include <cctype>
 
-#include "formmodel/components.h"
-#include "formmodel/look.h"
+#include "formmodel/components/components.h"
+#include "formmodel/graph/look.h"
 #include "foundation/picture.h"
-#include "project/data_nodes.h"
-#include "project/links.h"
-#include "project/targets.h"
-#include "project/typed_fields.h"
-#include "project/typed_links.h"
+#include "project/model/data_nodes.h"
+#include "project/model/links.h"
+#include "project/targets/targets.h"
+#include "project/model/typed_fields.h"
+#include "project/model/typed_links.h"
 #include "targets/other/palm/palm_look.h"
 #include "targets/other/palm/palm_strings.h"
 

@@ -8,8 +8,8 @@
 
 #include <memory>
 
-#include "formmodel/menu_model.h"
-#include "project/nodes.h"
+#include "formmodel/graph/menu_model.h"
+#include "project/model/nodes.h"
 #include "targets/other/palm/palm_forms.h"
 #include "targets/other/palm/palm_prc.h"
 

@@ -10,8 +10,8 @@
 #include "platform/format.h"
 #include "platform/qt_canvas.h"
 #include "platform/unicode.h"
-#include "project/items.h"
-#include "project/task.h"
+#include "project/model/items.h"
+#include "project/document/task.h"
 #include "targets/other/palm/palm_strings.h"
 #include "targets/other/palm/palm_types.h"
 

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "foundation/string_utils.h"
+#include "platform/ascii_text.h"
 #include "platform/dialog_registry.h"
 #include "platform/format.h"
 #include "platform/ui_services.h"
@@ -137,7 +137,7 @@ int TPalmItemDialogModel::GuessLanguage(const std::string& fileName, const TGsVa
   const std::string base = fs::path(fileName).stem().string();
   if (mode_ == ptmEmulator) {
     for (int i = 0; i < languages.Count(); ++i)
-      if (SameTextNoCase(languages.Items[static_cast<std::size_t>(i)].Caption, base)) return i;
+      if (SameAsciiText(languages.Items[static_cast<std::size_t>(i)].Caption, base)) return i;
     return -1;
   }
   const std::size_t underscore = base.find('_');
@@ -163,7 +163,7 @@ WideString TPalmItemDialogModel::Check(const std::string& fileName, bool default
   field = 1;
   if (languageCode.empty()) return LoadResString(SPalmSelectLanguage);
   for (const TPalmItem& other : others)
-    if (SameTextNoCase(WideToUtf8(other.Language), WideToUtf8(languageCode)))
+    if (SameAsciiText(other.Language, languageCode))
       return Format(session ? SPalmSessionTaken : SPalmRomImageTaken, {languageName});
   return {};
 }

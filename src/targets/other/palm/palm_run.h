@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "foundation/project_languages.h"
-#include "project/options_palm.h"
+#include "project/options/options_palm.h"
 #include "platform/text_types.h"
 
 namespace gs {

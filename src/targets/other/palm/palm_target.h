@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "foundation/fonts.h"
-#include "project/file_targets.h"
-#include "project/options_palm.h"
+#include "project/targets/file_targets.h"
+#include "project/options/options_palm.h"
 
 namespace gs {
 

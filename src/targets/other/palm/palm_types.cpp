@@ -6,7 +6,7 @@
 #include <mutex>
 #include <system_error>
 
-#include "project/typed_strings.h"
+#include "project/model/typed_strings.h"
 
 namespace gs {
 

@@ -15,7 +15,7 @@
 #include "foundation/fonts.h"
 #include "platform/canvas.h"
 #include "platform/text_types.h"
-#include "project/typed_fields.h"
+#include "project/model/typed_fields.h"
 
 namespace gs {
 
