@@ -30,6 +30,7 @@
 #include "tm/engine/stemmers.h"
 #include "tm/engine/tm_schema.h"
 #include "tm/tm_engines.h"
+#include "tools/event_waits.h"
 #include "tools/test_files.h"
 
 namespace gs {
@@ -770,7 +771,7 @@ TEST_P(EngineTest, AMappedMemoryBuildsItsStemMapFromTheLinksOnItsOwnThread) {
   tm->SetProperty("MapName", TGsValue::Wide(Utf8ToWide((folder_ / "maps" / "m.tmm").string())));
   ASSERT_TRUE(LogIn(*tm, u"", u""));
   auto& engine = Db(tm);
-  for (int i = 0; i < 400 && engine.IsMapping(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  testing_tools::WaitUntil([&] { return !engine.IsMapping(); });
   ASSERT_FALSE(engine.IsMapping());
   ITmDynamicMap* map = tm->GetDynamicMap();
   ASSERT_TRUE(map);

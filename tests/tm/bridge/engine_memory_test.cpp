@@ -14,6 +14,7 @@
 #include "tm/engine/stemmers.h"
 #include "tm/engine/tm_database.h"
 #include "tm/engine/tm_local.h"
+#include "tools/event_waits.h"
 #include "tools/test_files.h"
 
 namespace gs {
@@ -116,7 +117,7 @@ TEST(EngineMemory, TheProjectSideLooksUpAndAddsThroughTheEngine) {
   // Right after opening, the stem map is rebuilt in the background and
   // lookups are refused until it is done.
   auto& engine = dynamic_cast<TDatabaseTranslationMemory&>(*memory.Engine());
-  for (int i = 0; i < 400 && engine.IsMapping(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  testing_tools::WaitUntil([&] { return !engine.IsMapping(); });
   TTmTranslationList results;
   ASSERT_EQ(memory.Lookup(u"Could not open the configuration file", "en", results, "de"), 1);
   EXPECT_EQ(results.Get(0).Percent, 100);

@@ -20,6 +20,7 @@
 #include "db/sqlite_provider.h"
 #include "tm/bridge/engine_memory.h"
 #include "tm/bridge/tmx_memory_import.h"
+#include "tools/event_waits.h"
 #include "tools/test_files.h"
 
 namespace gs {
@@ -61,7 +62,7 @@ class TmBackupTest : public ::testing::Test {
   }
   static void WaitForMaps(TEngineTranslationMemory& memory) {
     auto& engine = dynamic_cast<TTmTranslationMemory&>(*memory.Engine());
-    for (int i = 0; i < 400 && engine.IsMapping(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    testing_tools::WaitUntil([&] { return !engine.IsMapping(); });
   }
   static std::string WithoutMapTime(std::string text) {
     static const std::regex mapTime(R"((class="TTmMapHeaderObject"[^>]*>\s*<row [^>]*changed=")[0-9]+)");

@@ -21,6 +21,7 @@
 #include "db/password_cipher.h"
 #include "tm/bridge/engine_memory.h"
 #include "tm/engine/tm_local.h"
+#include "tools/event_waits.h"
 #include "tools/test_files.h"
 
 namespace gs {
@@ -144,7 +145,7 @@ class TmFrontEndUpkeep : public TmFrontEndItems {
   // Lookups wait for the stem map the memory rebuilds in the background.
   static void WaitForMaps(TEngineTranslationMemory& memory) {
     auto& engine = dynamic_cast<TTmTranslationMemory&>(*memory.Engine());
-    for (int i = 0; i < 400 && engine.IsMapping(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    testing_tools::WaitUntil([&] { return !engine.IsMapping(); });
   }
   static int Count(TEngineTranslationMemory& memory, int table) { return memory.Engine()->Count(table, "", "", {}); }
   static std::vector<WideString> DocumentNames(TEngineTranslationMemory& memory) {
