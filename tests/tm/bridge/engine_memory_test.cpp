@@ -15,6 +15,7 @@
 #include "tm/engine/tm_database.h"
 #include "tm/engine/tm_local.h"
 #include "tools/event_waits.h"
+#include "tools/expect_throw.h"
 #include "tools/test_files.h"
 
 namespace gs {
@@ -78,11 +79,8 @@ TEST(EngineMemory, AFailedLogInLeavesItClosedWithTheMessage) {
   TEngineTranslationMemory memory(std::move(db), tmoMultiUser, false);
   memory.UserName = u"glossant";
   memory.Password = u"wrong";
-  try {
-    memory.Open(true, false);
-    ADD_FAILURE() << "opened";
-  } catch (const TmException& e) {
-    EXPECT_EQ(e.Message(), u"Specified user doesn't exist on this database");
+  if (auto e = testing_tools::ExpectThrows<TmException>([&] { memory.Open(true, false); }, "opened")) {
+    EXPECT_EQ(e->Message(), u"Specified user doesn't exist on this database");
   }
   EXPECT_FALSE(memory.IsOpen());
   memory.Password = u"quenbarofy";

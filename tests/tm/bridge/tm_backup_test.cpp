@@ -21,6 +21,7 @@
 #include "tm/bridge/engine_memory.h"
 #include "tm/bridge/tmx_memory_import.h"
 #include "tools/event_waits.h"
+#include "tools/expect_throw.h"
 #include "tools/test_files.h"
 
 namespace gs {
@@ -190,11 +191,8 @@ TEST_F(TmBackupTest, AnEngineFailurePartWayLeavesTheMemoryAsItWas) {
   TTmBackup restore(*target.Engine(), target.Name);
   int rows = 0;
   restore.OnProgress = [&](int counter, int) { return rows = counter, true; };
-  try {
-    restore.Restore((dir_ / "good.gtm").string());
-    ADD_FAILURE() << "restored";
-  } catch (const Exception& e) {
-    EXPECT_NE(WideToUtf8(e.Message()).find("injected failure"), std::string::npos) << WideToUtf8(e.Message());
+  if (auto e = testing_tools::ExpectThrows<Exception>([&] { restore.Restore((dir_ / "good.gtm").string()); }, "restored")) {
+    EXPECT_NE(WideToUtf8(e->Message()).find("injected failure"), std::string::npos) << WideToUtf8(e->Message());
   }
   EXPECT_FALSE(restore.Success);
   EXPECT_GT(rows, 3) << "the failure came part-way, after rows went in";

@@ -22,6 +22,7 @@
 #include "tm/bridge/engine_memory.h"
 #include "tm/engine/tm_local.h"
 #include "tools/event_waits.h"
+#include "tools/expect_throw.h"
 #include "tools/test_files.h"
 
 namespace gs {
@@ -334,11 +335,8 @@ TEST_F(TmFrontEndUpkeep, AClosedMemoryOffersNoUpkeep) {
   };
   for (const auto& [name, call] : calls) {
     SCOPED_TRACE(name);
-    try {
-      call();
-      ADD_FAILURE() << "no error";
-    } catch (const TmException& e) {
-      EXPECT_EQ(e.Message(), u"This translation memory is currently not available");
+    if (auto e = testing_tools::ExpectThrows<TmException>([&] { call(); }, "no error")) {
+      EXPECT_EQ(e->Message(), u"This translation memory is currently not available");
     }
   }
   EXPECT_FALSE(memory.IsAdministrator());
