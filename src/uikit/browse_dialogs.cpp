@@ -231,8 +231,7 @@ TGsBrowseDirectoryDialog::TGsBrowseDirectoryDialog(QWidget* parent)
   client->setContentsMargins(0, 0, 0, 0);
   client->addWidget(shellTree_);
   // The buttons stand at the right below the tree.
-  ButtonLayout()->insertStretch(0, 1);
-  setTabOrder(shellTree_, OkButton());
+  AlignButtons(TButtonAlignment::End);
   SetDesignSize(363, 343);
   TGsBrowseDirectoryDialog::Retranslate();
 }

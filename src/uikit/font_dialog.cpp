@@ -21,6 +21,7 @@
 #include "foundation/text_renderers.h"
 #include "platform/format.h"
 #include "platform/qt_canvas.h"
+#include "platform/system_code_page.h"
 #include "platform/ui_services.h"
 #include "uikit/combo_routines.h"
 #include "uikit/qt_text.h"
@@ -394,8 +395,9 @@ void TGsFontDialog::Retranslate() {
 }
 
 void TGsFontDialog::UpdateScriptLabel() {
-  const QString name = Utf8ToQString(GetScriptName(fontFrame_->GetScript()));
-  SetCaption(scriptLabel_, name);
+  // The script's display name (GetScriptName gives its three-letter code).
+  const AnsiString name = GetScriptData(fontFrame_->GetScript()).DisplayName;
+  SetCaption(scriptLabel_, ToQString(AnsiToWideCP(name, static_cast<std::uint32_t>(SystemAnsiCodePage()))));
 }
 
 void TGsFontDialog::SetDefaults() {

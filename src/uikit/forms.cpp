@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QShowEvent>
 
+#include <algorithm>
+
 #include "platform/ui_services.h"
 #include "uikit/browse_dialogs.h"
 #include "uikit/html_help.h"
@@ -82,6 +84,20 @@ int ButtonModalResult(const QAbstractButton* button) {
   return button ? button->property(kModalResultProperty).toInt() : mrNone;
 }
 
+// ---- TGsButton ---------------------------------------------------------------------
+
+TGsButton::TGsButton(QWidget* parent) : QPushButton(parent) { setAutoDefault(false); }
+
+QSize TGsButton::sizeHint() const {
+  QSize size = QPushButton::sizeHint();
+  size.setWidth(std::max(size.width(), ScaleToScreen(75)));
+  size.setHeight(std::max(size.height(), ScaleToScreen(25)));
+  return size;
+}
+
+// A caption is never squeezed: the button is at least as wide as it needs.
+QSize TGsButton::minimumSizeHint() const { return sizeHint(); }
+
 // ---- TGsForm -----------------------------------------------------------------------
 
 TGsForm::TGsForm(QWidget* parent) : QDialog(parent) {
@@ -124,6 +140,14 @@ int TGsForm::ShowModal() {
 
 void TGsForm::SetModalResult(int result) {
   if (result != mrNone) done(result);
+}
+
+void TGsForm::SetTabOrderChain(std::initializer_list<QWidget*> widgets) {
+  QWidget* previous = nullptr;
+  for (QWidget* w : widgets) {
+    if (previous) setTabOrder(previous, w);
+    previous = w;
+  }
 }
 
 void TGsForm::SetButtonModalResult(QPushButton* button, int modalResult) {
@@ -193,21 +217,45 @@ TGsDialog::TGsDialog(QWidget* parent, TButtonPlacement placement)
   top->addWidget(clientArea_, 1);
   buttonLayout_ = new QBoxLayout(column ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
   buttonLayout_->setSpacing(Spacing());
+  // The stretch behind the buttons gathers them at the start.
   buttonLayout_->addStretch(1);
   top->addLayout(buttonLayout_);
 }
 
+void TGsDialog::InsertButtonItem(int index, const std::function<void(int at)>& insert) {
+  if (index < 0 || index > buttonItems_) index = buttonItems_;
+  const int first = alignment_ == TButtonAlignment::End ? 1 : 0;
+  insert(first + index);
+  ++buttonItems_;
+}
+
 void TGsDialog::AddButton(QPushButton* button, int index) {
-  if (index < 0 || index > buttonCount_) index = buttonCount_;
-  // Buttons are 75 by 25 at 96 dpi and grow with their caption.
-  button->setMinimumWidth(ScaleToScreen(75));
   button->setAutoDefault(false);
-  buttonLayout_->insertWidget(index, button);
-  ++buttonCount_;
+  InsertButtonItem(index, [&](int at) { buttonLayout_->insertWidget(at, button); });
+}
+
+void TGsDialog::AddButtonGap(int pixels) {
+  InsertButtonItem(-1, [&](int at) { buttonLayout_->insertSpacing(at, pixels); });
+}
+
+void TGsDialog::AddButtonStretch() {
+  InsertButtonItem(-1, [&](int at) { buttonLayout_->insertStretch(at, 1); });
+}
+
+void TGsDialog::AlignButtons(TButtonAlignment alignment) {
+  if (alignment == alignment_) return;
+  // Take the outer stretch out, then put it where the alignment wants it.
+  const int outer = alignment_ == TButtonAlignment::End ? 0
+                    : alignment_ == TButtonAlignment::Start ? buttonItems_
+                                                            : -1;
+  if (outer >= 0) delete buttonLayout_->takeAt(outer);
+  alignment_ = alignment;
+  if (alignment == TButtonAlignment::End) buttonLayout_->insertStretch(0, 1);
+  if (alignment == TButtonAlignment::Start) buttonLayout_->addStretch(1);
 }
 
 TGsOkDialog::TGsOkDialog(QWidget* parent, TButtonPlacement placement)
-    : TGsDialog(parent, placement), okButton_(new QPushButton(this)) {
+    : TGsDialog(parent, placement), okButton_(new TGsButton(this)) {
   setObjectName("GsOkDialog");
   okButton_->setObjectName("OkButton");
   AddButton(okButton_);
@@ -222,7 +270,7 @@ void TGsOkDialog::Retranslate() {
 }
 
 TGsOkCancelDialog::TGsOkCancelDialog(QWidget* parent, TButtonPlacement placement)
-    : TGsOkDialog(parent, placement), cancelButton_(new QPushButton(this)) {
+    : TGsOkDialog(parent, placement), cancelButton_(new TGsButton(this)) {
   setObjectName("GsOkCancelDialog");
   cancelButton_->setObjectName("CancelButton");
   AddButton(cancelButton_);
@@ -237,7 +285,7 @@ void TGsOkCancelDialog::Retranslate() {
 }
 
 TGsStandardDialog::TGsStandardDialog(QWidget* parent, TButtonPlacement placement)
-    : TGsOkCancelDialog(parent, placement), helpButton_(new QPushButton(this)) {
+    : TGsOkCancelDialog(parent, placement), helpButton_(new TGsButton(this)) {
   setObjectName("GsStandardDialog");
   helpButton_->setObjectName("HelpButton");
   AddButton(helpButton_);
@@ -254,13 +302,12 @@ void TGsStandardDialog::Retranslate() {
 void TGsStandardDialog::HelpButtonClick() { ShowHelpTopic(GetHelpTopic()); }
 
 TGsDefaultDialog::TGsDefaultDialog(QWidget* parent)
-    : TGsStandardDialog(parent, TButtonPlacement::BottomRow), defaultButton_(new QPushButton(this)) {
+    : TGsStandardDialog(parent, TButtonPlacement::BottomRow), defaultButton_(new TGsButton(this)) {
   setObjectName("GsDefaultDialog");
   defaultButton_->setObjectName("DefaultButton");
   // OK, Cancel, Default, Help.
   AddButton(defaultButton_, 2);
-  setTabOrder(CancelButton(), defaultButton_);
-  setTabOrder(defaultButton_, HelpButton());
+  SetTabOrderChain({CancelButton(), defaultButton_, HelpButton()});
   connect(defaultButton_, &QPushButton::clicked, this, [this] { DefaultButtonClick(); });
   SetDesignSize(330, 265);
   TGsDefaultDialog::Retranslate();

@@ -27,9 +27,11 @@
 #pragma once
 
 #include <QDialog>
+#include <QPushButton>
 #include <QWidget>
 
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -37,7 +39,6 @@
 
 class QBoxLayout;
 class QLineEdit;
-class QPushButton;
 class QAbstractButton;
 
 namespace gs {
@@ -69,6 +70,18 @@ TModalRunner CurrentModalRunner();
 // The modal result a button gives its form when clicked (0 for none).
 int ButtonModalResult(const QAbstractButton* button);
 
+// A dialog button: 75 by 25 pixels at 96 dpi, wider when its caption needs it.
+class TGsButton : public QPushButton {
+  Q_OBJECT
+
+ public:
+  explicit TGsButton(QWidget* parent = nullptr);
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
+};
+
+// A form is a window of its own; one embedded in another window (a page of
+// the main window) sets the window flags Qt::Widget after construction.
 class TGsForm : public QDialog {
   Q_OBJECT
 
@@ -103,6 +116,9 @@ class TGsForm : public QDialog {
   // Closes the form with the result (a result of mrNone does nothing), as a
   // button with that modal result does; FormCloseQuery may keep it open.
   void SetModalResult(int result);
+
+  // Tab visits the widgets in this order, after the ones before the first.
+  void SetTabOrderChain(std::initializer_list<QWidget*> widgets);
 
   // The button Escape clicks (none: Escape does nothing).
   QPushButton* CancelControl() const { return cancelControl_; }
@@ -145,18 +161,27 @@ class TGsDialog : public TGsForm {
 
   // The widget descendants lay their controls out in.
   QWidget* ClientArea() const { return clientArea_; }
-  // The buttons' column or row, ending in a stretch.
+  // The buttons' column or row.
   QBoxLayout* ButtonLayout() const { return buttonLayout_; }
   TButtonPlacement ButtonPlacement() const { return placement_; }
-  // Puts a button into the column or row: at the end, or before the
-  // button that stands at the index.
+  // Puts a button into the column or row: at the end, or before the item
+  // (button, gap or stretch) that stands at the index.
   void AddButton(QPushButton* button, int index = -1);
+  void AddButtonGap(int pixels);
+  void AddButtonStretch();
+  // Where the buttons gather: at the start of the column or row (the
+  // default), at its end, or spread by the stretches among them.
+  enum class TButtonAlignment { Start, End, Spread };
+  void AlignButtons(TButtonAlignment alignment);
 
  private:
+  void InsertButtonItem(int index, const std::function<void(int at)>& insert);
+
   TButtonPlacement placement_;
   QWidget* clientArea_;
   QBoxLayout* buttonLayout_;
-  int buttonCount_ = 0;
+  TButtonAlignment alignment_ = TButtonAlignment::Start;
+  int buttonItems_ = 0;
 };
 
 class TGsOkDialog : public TGsDialog {

@@ -163,8 +163,8 @@ void TGsHtmlHelp::ShowTopic(const std::string& topic) { DisplayTopic(HelpFile, t
 
 std::string TGsHtmlHelp::TopicPage(const std::string& helpFile, const std::string& topic) {
   if (IsFolder(helpFile)) return (fs::path(helpFile) / (topic + ".htm")).string();
-  const std::string pages = fs::path(helpFile).replace_extension().string();
-  if (pages != helpFile && IsFolder(pages)) return (fs::path(pages) / (topic + ".htm")).string();
+  const std::string pages = fs::path(helpFile).replace_extension(".help").string();
+  if (IsFolder(pages)) return (fs::path(pages) / (topic + ".htm")).string();
   return std::string();
 }
 

@@ -6,9 +6,9 @@
 //
 // Pages open in the desktop's viewer through the one shell-open helper. On
 // this system a compiled help file comes with its pages: the help "file" is
-// either a folder of pages, or a file with a folder of the same name without
-// its extension beside it (Glossant.chm and Glossant/); a compiled file
-// without its pages opens at its start.
+// either a folder of pages, or a file with a folder named like it with the
+// extension ".help" beside it (glossant.chm and glossant.help/); a compiled
+// file without its pages opens at its start.
 #pragma once
 
 #include <QPointer>

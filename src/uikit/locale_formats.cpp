@@ -305,11 +305,14 @@ std::bitset<256> LeadBytesOf(std::uint32_t codePage) {
   for (int b = 0x80; b <= 0xFF; ++b) {
     ucnv_reset(converter.get());
     const char byte = static_cast<char>(b);
+    const char* source = &byte;
     UChar out[4];
+    UChar* target = out;
     status = U_ZERO_ERROR;
-    ucnv_toUChars(converter.get(), out, 4, &byte, 1, &status);
-    // A lead byte alone is a character cut short.
-    if (status == U_TRUNCATED_CHAR_FOUND) lead.set(static_cast<std::size_t>(b));
+    // Without the end of the input a lead byte gives no character yet; every
+    // other byte gives one (or its substitute).
+    ucnv_toUnicode(converter.get(), &target, out + 4, &source, &byte + 1, nullptr, false, &status);
+    if (U_SUCCESS(status) && target == out) lead.set(static_cast<std::size_t>(b));
   }
   return lead;
 }

@@ -109,7 +109,7 @@ std::unique_ptr<TLoadedResourceFile> ReadResourceFile(const std::string& fileNam
     loaded->File.LoadFromFile(fileName);
   } catch (const Exception& e) {
     // A damaged file is passed over like a missing one; the log says why.
-    LogDebug("User-interface language file not loaded: " + std::string(e.what()), 1);
+    if (DebugLogRunning()) LogDebug("User-interface language file not loaded: " + std::string(e.what()), 1);
     return nullptr;
   }
   return loaded;

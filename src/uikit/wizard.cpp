@@ -231,10 +231,10 @@ void TGsWizard::Loaded() {
 
 TGsWizardDialog::TGsWizardDialog(QWidget* parent)
     : TGsDialog(parent, TButtonPlacement::BottomRow),
-      helpButton_(new QPushButton(this)),
+      helpButton_(new TGsButton(this)),
       backButton_(new TGsBitButton(this)),
       nextButton_(new TGsBitButton(this)),
-      cancelButton_(new QPushButton(this)),
+      cancelButton_(new TGsButton(this)),
       pageControl_(new TGsPageControl(ClientArea())),
       wizard_(new TGsWizard(this)) {
   setObjectName("GsWizardDialog");
@@ -246,13 +246,14 @@ TGsWizardDialog::TGsWizardDialog(QWidget* parent)
   nextButton_->setObjectName("NextButton");
   cancelButton_->setObjectName("CancelButton");
   // Help at the left; Back and Next together; Cancel apart at the right.
+  AlignButtons(TButtonAlignment::Spread);
+  ButtonLayout()->setSpacing(ScaleToScreen(5));
   AddButton(helpButton_);
-  ButtonLayout()->addStretch(1);
+  AddButtonStretch();
   AddButton(backButton_);
   AddButton(nextButton_);
-  ButtonLayout()->addSpacing(Spacing() * 4);
+  AddButtonGap(Spacing() * 4);
   AddButton(cancelButton_);
-  ButtonLayout()->setSpacing(ScaleToScreen(5));
   nextButton_->setDefault(true);
   SetButtonModalResult(cancelButton_, mrCancel);
   SetCancelControl(cancelButton_);

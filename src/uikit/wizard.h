@@ -62,11 +62,11 @@ class TGsPageControl : public QWidget {
 };
 
 // A button that shows the wizard's glyphs.
-class TGsBitButton : public QPushButton {
+class TGsBitButton : public TGsButton {
   Q_OBJECT
 
  public:
-  using QPushButton::QPushButton;
+  using TGsButton::TGsButton;
 };
 
 // A programming error of the wiring: the same button twice, a page that is

@@ -158,6 +158,13 @@ inline TModalHandler Click(const char* objectName) {
   };
 }
 
+// Closes a form as its OK button would (its close query asked); true when it
+// closed with mrOk. The way a test confirms a dialog it drove without a loop.
+inline bool AcceptDialog(TGsForm& form) {
+  form.SetModalResult(mrOk);
+  return form.ModalResult() == mrOk && !form.isVisible();
+}
+
 // A handler that chooses files in a file dialog (all in one folder) and
 // accepts it as its OK button would.
 inline TModalHandler ChooseFiles(std::vector<std::string> files) {
@@ -200,6 +207,9 @@ inline std::vector<std::string> FocusChain(QWidget& form) {
   std::vector<std::string> chain;
   for (QWidget* w = form.nextInFocusChain(); w && w != &form; w = w->nextInFocusChain()) {
     if (!form.isAncestorOf(w)) continue;
+    // A widget that hands its focus on (the edit of an editable combo box)
+    // is no stop of its own.
+    if (w->focusProxy()) continue;
     if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisibleTo(&form))
       chain.push_back(w->objectName().toStdString());
   }

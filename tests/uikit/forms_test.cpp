@@ -233,6 +233,7 @@ TEST(DialogBasesTest, CloseQuerySeesTheResultAndMayKeepTheFormOpen) {
   EXPECT_EQ(dialog.askedWith, mrOk);
   EXPECT_TRUE(dialog.isVisible());
   EXPECT_EQ(dialog.ModalResult(), mrNone);
+  EXPECT_FALSE(gui_testing::AcceptDialog(dialog));
   dialog.refuse = false;
   dialog.CancelButton()->click();
   EXPECT_EQ(dialog.askedWith, mrCancel);

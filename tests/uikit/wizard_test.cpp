@@ -214,6 +214,18 @@ TEST(WizardTest, WiringMistakesRaise) {
   EXPECT_EQ(clicked, 0);
 }
 
+TEST(WizardTest, AButtonThatGoesAwayIsForgotten) {
+  TThreePageWizard wizard;
+  ASSERT_TRUE(ShowForTest(wizard));
+  wizard.NextButton()->click();
+  delete wizard.BackButton();
+  EXPECT_EQ(wizard.Wizard()->BackButton(), nullptr);
+  wizard.NextButton()->click();
+  EXPECT_EQ(wizard.Wizard()->PageIndex(), 2);
+  wizard.Wizard()->Back();
+  EXPECT_EQ(wizard.Wizard()->PageIndex(), 1);
+}
+
 TEST(WizardTest, ASinglePageWizardShowsFinishOnceLoaded) {
   TGsWizardDialog wizard;
   wizard.AddPage("OnlyPage");
