@@ -170,10 +170,7 @@ void TGsForm::done(int result) {
 // mrCancel.
 void TGsForm::reject() { done(mrCancel); }
 
-void TGsForm::FormShow() {
-  UpdateHelpKeyword();
-  UpdateControls();
-}
+void TGsForm::FormShow() { UpdateControls(); }
 
 void TGsForm::SetDesignSize(int width, int height) { resize(ScaleToScreen(width), ScaleToScreen(height)); }
 

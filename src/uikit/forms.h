@@ -91,7 +91,8 @@ class TGsForm : public QDialog {
 
   // The topic of the form's help; the base gives the form's name.
   virtual std::string GetHelpTopic() const;
-  // The keyword F1 opens: the one set last, else GetHelpTopic.
+  // The keyword F1 opens: the one set last, else GetHelpTopic (asked when
+  // needed, so a descendant's topic counts from its construction on).
   std::string HelpKeyword() const;
   void SetHelpKeyword(const std::string& keyword);
   void UpdateHelpKeyword();
@@ -130,7 +131,7 @@ class TGsForm : public QDialog {
   void reject() override;
 
  protected:
-  // Runs each time the form is shown: the help keyword, then UpdateControls.
+  // Runs each time the form is shown: UpdateControls.
   virtual void FormShow();
   // Asked before the form closes with ModalResult; clearing CanClose keeps
   // it open.

@@ -242,6 +242,12 @@ std::uint32_t GetStartupUiLocale(std::uint32_t defaultLocale) {
   return state.uiLocale != 0 ? state.uiLocale : defaultLocale;
 }
 
+std::uint32_t InitUiLanguage() {
+  const std::uint32_t lcid = GetStartupUiLocale(0);
+  if (lcid != 0 && !LoadResourceModule(lcid)) State().uiLocale = 0;
+  return UiLocale();
+}
+
 // ---- loading ---------------------------------------------------------------------------
 
 std::string GetSpecialFolder(int folderId) {

@@ -85,6 +85,11 @@ std::uint32_t ReadRegisteredLocale(const std::string& modulePath);
 // returns it, or Default when it is 0.
 std::uint32_t GetStartupUiLocale(std::uint32_t defaultLocale);
 
+// What the program does first, before any form: the start-up language
+// (GetStartupUiLocale) is loaded when it has a file. Its version is checked
+// by the caller (LoadedResourceVersionMatches). Returns UiLocale.
+std::uint32_t InitUiLanguage();
+
 // A resource file loaded as data.
 struct TLoadedResourceFile {
   std::string FileName;

@@ -166,6 +166,7 @@ TEST_F(BrowseDialogsTest, TheFolderDialogsWithHelp) {
   TModalScript script;
   script.Then([&](QDialog& dialog) {
     auto& folders = static_cast<TGsBrowseDirectoryDialog&>(dialog);
+    EXPECT_TRUE(gui_testing::ShowForTest(folders));
     EXPECT_EQ(folders.windowTitle().toStdString(), "Target folder");
     EXPECT_EQ(folders.HelpKeyword(), "TargetFolder");
     folders.SetDirectory((dir_ / "sub").string());

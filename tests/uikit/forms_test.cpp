@@ -93,10 +93,9 @@ TEST(FormTest, TheHelpKeywordIsTheFormsNameUnlessTheClassSaysOtherwise) {
   dialog.UpdateHelpKeyword();
   EXPECT_EQ(dialog.HelpKeyword(), "OwnTopic");
   dialog.SetHelpKeyword("Set");
-  EXPECT_EQ(dialog.HelpKeyword(), "Set");
-  // Showing the form sets it from the topic again.
+  // A keyword set stays when the form is shown.
   ASSERT_TRUE(ShowForTest(dialog));
-  EXPECT_EQ(dialog.HelpKeyword(), "OwnTopic");
+  EXPECT_EQ(dialog.HelpKeyword(), "Set");
 }
 
 class TCountingDialog : public TGsOkCancelDialog {

@@ -225,6 +225,21 @@ TEST_F(UiLanguageTest, TheRegisteredLanguageWinsAtStartUpWhenItsFileExists) {
   SetDefaultRegistryStore(nullptr);
 }
 
+TEST_F(UiLanguageTest, StartingUpLoadsTheLanguageOfTheUsersLocale) {
+  TModuleVersion other = *ProgramResourceVersion();
+  other[2] += 1;
+  WriteGerman("DEU", other);
+  SetThreadLocale(1031);
+  EXPECT_EQ(InitUiLanguage(), 1031u);
+  EXPECT_EQ(Cancel(), "Abbrechen");
+  // The program checks what was loaded.
+  EXPECT_FALSE(LoadedResourceVersionMatches());
+  ResetUiLanguageState();
+  SetThreadLocale(1036);
+  EXPECT_EQ(InitUiLanguage(), 0u);
+  EXPECT_EQ(Cancel(), "Cancel");
+}
+
 TEST(ResourceStringFileTest, TextsKeepTheirBlanksBreaksAndMarkup) {
   TResourceStringFile file;
   file.Version = TModuleVersion{6, 2, 17, 3};
