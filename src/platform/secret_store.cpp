@@ -12,6 +12,7 @@
 #include <mutex>
 #include <sstream>
 
+#include "platform/ascii_text.h"
 #include "platform/atomic_file.h"
 #include "platform/crypto_library.h"
 #include "platform/exception.h"
@@ -251,7 +252,6 @@ WideString MaskAddressPasswords(WideString text) {
 
 WideString MaskPasswords(std::u16string_view text) {
   static const std::u16string_view keys[] = {u"password", u"passwd", u"pwd", u"pass"};
-  auto lower = [](char16_t c) { return (c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c; };
   WideString out;
   size_t i = 0;
   while (i < text.size()) {
@@ -261,7 +261,7 @@ WideString MaskPasswords(std::u16string_view text) {
       auto key = keys[k];
       if (text.size() - i <= key.size()) continue;
       bool same = true;
-      for (size_t n = 0; n < key.size() && same; ++n) same = lower(text[i + n]) == key[n];
+      for (size_t n = 0; n < key.size() && same; ++n) same = AsciiLower(text[i + n]) == key[n];
       size_t j = i + key.size();
       while (same && j < text.size() && text[j] == u' ') ++j;
       if (!same || j >= text.size() || text[j] != u'=') continue;

@@ -8,6 +8,7 @@
 #include "exchange/package/package_zip.h"
 #include "foundation/file_utils.h"
 #include "foundation/system_info.h"
+#include "platform/ascii_text.h"
 #include "platform/atomic_file.h"
 #include "platform/dialog_registry.h"
 #include "platform/format.h"
@@ -35,10 +36,7 @@ const ResourceString SPackageExtract{"SPackageExtract", u"Cannot write the file 
 bool IsProjectName(const std::string& name) {
   const std::size_t dot = name.rfind('.');
   if (dot == std::string::npos) return false;
-  std::string ext = name.substr(dot);
-  for (char& c : ext)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return ext == ".gpr";
+  return SameAsciiText(std::string_view(name).substr(dot), ".gpr");
 }
 
 std::string Slashed(std::string name) {
