@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "targets/other/palm_test_support.h"
+#include "tools/expect_throw.h"
 #include "tools/test_files.h"
 
 namespace gs::testing {
@@ -351,12 +352,9 @@ TEST(PalmDatabaseTest, HostileDatabasesFailWithTheFormatError) {
   for (const HostileCase& c : cases) {
     SCOPED_TRACE(c.name);
     const PalmBytes file = c.make();
-    try {
-      PalmScanItems(file);
-      ADD_FAILURE() << "no format error";
-    } catch (const EFormatError& e) {
-      EXPECT_EQ(e.Item(), c.item) << e.what();
-      EXPECT_EQ(e.FileName(), "test.prc");
+    if (auto e = testing_tools::ExpectThrows<EFormatError>([&] { PalmScanItems(file); })) {
+      EXPECT_EQ(e->Item(), c.item) << e->what();
+      EXPECT_EQ(e->FileName(), "test.prc");
     }
   }
 }

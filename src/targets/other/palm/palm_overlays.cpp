@@ -5,10 +5,10 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 
 #include "foundation/file_utils.h"
+#include "platform/atomic_file.h"
 #include "platform/format.h"
 #include "platform/unicode.h"
 #include "targets/other/palm/palm_prc.h"
@@ -80,12 +80,10 @@ std::vector<std::uint8_t> ReadPalmDatabaseFile(const std::string& fileName) {
   if (ec) throw Exception(Format(SPalmCannotReadFile, {fileName, Utf8ToWide(ec.message())}));
   if (size > limits::kMaxBinaryFileSize)
     throw Exception(Format(SPalmCannotReadFile, {fileName, Utf8ToWide(std::strerror(EFBIG))}));
-  std::ifstream in(fileName, std::ios::binary);
-  if (!in) throw Exception(Format(SPalmCannotReadFile, {fileName, Utf8ToWide(std::strerror(errno))}));
-  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-  if (size > 0 && !in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size)))
-    throw Exception(Format(SPalmCannotReadFile, {fileName, Utf8ToWide(std::strerror(errno ? errno : EIO))}));
-  return bytes;
+  std::string bytes;
+  if (const int error = ReadFileContents(fileName, bytes))
+    throw Exception(Format(SPalmCannotReadFile, {fileName, Utf8ToWide(std::strerror(error))}));
+  return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
 }
 
 void WritePalmDatabaseFile(const std::string& fileName, const std::vector<std::uint8_t>& bytes) {
