@@ -1,4 +1,4 @@
-// Palm databases made at test time by Perl's Palm::PDB (tests/tools/
+// Palm databases made at test time by Perl's Palm::PDB (tests/targets/other/
 // palm_fixture.pl, from the Debian package libpalm-perl), scanned, built
 // and read back by Palm::PDB: an untranslated build gives the same bytes, a
 // German build and a German overlay hold the translations at offsets that
@@ -20,7 +20,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kPalmFixtureScript = std::string(GS_SOURCE_DIR) + "/tests/tools/palm_fixture.pl";
+const std::string kPalmFixtureScript = std::string(GS_SOURCE_DIR) + "/tests/targets/other/palm_fixture.pl";
 
 bool PalmPerlAvailable() {
   static const bool available = [] {

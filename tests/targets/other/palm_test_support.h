@@ -1,8 +1,8 @@
 // Small builders of Palm OS resource databases and of the resources the
 // Palm target reads (strings, alerts, forms, menu bars, bitmaps), for the
 // cases a test wants to make exactly: malformed ones are made by patching a
-// built database at a named offset. The Perl fixture (tests/tools/
-// palm_fixture.pl) makes the databases of real layout apart from this code.
+// built database at a named offset. The Perl fixture (palm_fixture.pl
+// beside this file) makes databases of real layout apart from this code.
 #pragma once
 
 #include <gtest/gtest.h>
