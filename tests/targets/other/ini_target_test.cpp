@@ -432,7 +432,8 @@ TEST_F(IniTargetTest, InstalledDesktopEntriesScanAndBuild) {
         }
     }
     for (const TDesktopLine& line : parsed) {
-      if (!line.Key.empty()) EXPECT_EQ(german[line.Section + "." + line.Key], "DE " + line.Value) << line.Key;
+      if (line.Key.empty()) continue;
+      EXPECT_EQ(german[line.Section + "." + line.Key], "DE " + line.Value) << line.Key;
     }
   }
 }

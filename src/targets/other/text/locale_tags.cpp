@@ -69,6 +69,18 @@ WideString FindLocaleTag(const TGsCulture& language, const std::vector<WideStrin
   return alone;
 }
 
+int ProjectLanguageOfTag(const TDocument& document, const WideString& tag) {
+  if (tag.empty()) return -1;
+  int alone = -1;
+  for (int i = 0; i < document.LanguageCount(); ++i) {
+    const TLanguage* language = document.GetLanguage(i);
+    if (!language || FindLocaleTag(*language, {tag}).empty()) continue;
+    if (TagParts(tag).size() == 2) return i;
+    if (alone < 0) alone = i;
+  }
+  return alone;
+}
+
 WideString NewLocaleTag(const TDocument& document, int languageIndex, char16_t separator) {
   const TLanguage* language = document.GetLanguage(languageIndex);
   if (!language) return {};
@@ -85,15 +97,19 @@ WideString NewLocaleTag(const TDocument& document, int languageIndex, char16_t s
   return tag;
 }
 
-void ImportFileTranslation(TStringLink& link, int languageIndex, const WideString& text) {
+bool ImportFileTranslation(TStringLink& link, int languageIndex, const WideString& text, int status) {
   TRow* row = link.GetRow();
-  if (!row || text.empty() || languageIndex < 0 || languageIndex >= row->GetTranslationCount()) return;
+  if (!row || text.empty() || languageIndex < 0 || languageIndex >= row->GetTranslationCount()) return false;
   TTranslation* translation = row->GetTranslation(languageIndex);
-  if (!translation || !translation->IsValueEmpty()) return;
+  if (!translation || !translation->IsValueEmpty()) return false;
   translation->CreateValue();
   translation->GetValue()->SetAsText(text);
-  const TOptions* options = GlobalOptions();
-  translation->SetStatus(static_cast<TTranslationStatus>(options ? options->Settings.ImportStatus : tsAutoTranslated));
+  if (status < 0) {
+    const TOptions* options = GlobalOptions();
+    status = options ? options->Settings.ImportStatus : tsAutoTranslated;
+  }
+  translation->SetStatus(static_cast<TTranslationStatus>(status));
+  return true;
 }
 
 }  // namespace gs

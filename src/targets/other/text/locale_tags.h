@@ -26,12 +26,18 @@ WideString FindLocaleTag(const TGsCulture& language, const std::vector<WideStrin
 // language code; then language, separator and country.
 WideString NewLocaleTag(const TDocument& document, int languageIndex, char16_t separator);
 
+// The document's language a file's tag names: the first whose language and
+// country it gives, else the first whose language it gives alone; -1 for
+// none.
+int ProjectLanguageOfTag(const TDocument& document, const WideString& tag);
+
 // Whether the tag has the form of a locale: letters, then parts of letters
 // or digits after "_", "-", "@" or ".".
 bool IsLocaleTag(std::u16string_view tag);
 
 // Takes the file's text as the row's translation in the language when the
-// row has none there yet, with the status of imported translations.
-void ImportFileTranslation(TStringLink& link, int languageIndex, const WideString& text);
+// row has none there yet, with the given status, or (-1) the status of
+// imported translations. False when the row kept what it had.
+bool ImportFileTranslation(TStringLink& link, int languageIndex, const WideString& text, int status = -1);
 
 }  // namespace gs
