@@ -116,7 +116,6 @@ TEST_F(XmlTargetMultilingual, ExistingLanguageElementsAreReusedAndImported) {
   EXPECT_EQ(TranslationOf(label), u"Okay");
   doc->BuildAll();
   EXPECT_EQ(ReadFile(OutputOf(*target, true)),
-            "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
             "<labels>\n"
             "  <label>OK</label>\n"
             "  <label xml:lang=\"de_DE\">Okay</label>\n"

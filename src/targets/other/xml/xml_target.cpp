@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <system_error>
 #include <unordered_map>
 
 #include "foundation/file_utils.h"
+#include "foundation/scope_exit.h"
+#include "platform/atomic_file.h"
 #include "foundation/locales.h"
 #include "project/model/data_nodes.h"
 #include "project/document/document.h"
@@ -279,7 +282,9 @@ void TXmlTarget::ConfigureReader(TGsXmlFile& file) const {
   file.FormatOptions = format;
   TGsXmlEntityKinds kinds;
   if (entities_.Has(xeoPredefinedEntities)) kinds.Include(ekPredefined);
-  if (entities_.Has(xeoStringEntities)) kinds.Include(ekInternal);
+  // References to the entities the file declares itself stay references,
+  // so that a value nobody translated is written back as it stood; the
+  // rows read what they stand for (ExpandReferences).
   if (entities_.Has(xeoFileEntities)) kinds.Include(ekExternal);
   file.EntityKinds = kinds;
   // Files named by entities are read only when the target asks for them,
@@ -305,6 +310,8 @@ void TXmlTarget::Process(bool build) {
   TGsXmlFile file;
   ConfigureReader(file);
   file.LoadFromFile(GetFileName(), false);
+  readEntities_ = &file.Entities;
+  TGsScopeExit forget([this] { readEntities_ = nullptr; });
   const TGsTextFileFormat inputFormat = file.Encoding();
   SetEncoding(WideToUtf8(file.GetEncodingName()));
   encodingFamily_ = FamilyOfFile(file);
@@ -324,7 +331,27 @@ void TXmlTarget::Process(bool build) {
     file.SetWriteBom(file.BomFound() || (utf16 && !inputUtf16));
     const std::string folder = PathFolder(output);
     if (!folder.empty()) ForceDirectoryPath(folder);
-    file.SaveToFile(output);
+    bool declared = false;
+    for (int i = 0; i < file.NodeCount(); ++i) declared = declared || file.GetNode(i)->Kind == xnDeclaration;
+    if (declared || file.Encoding() != tffUtf8) {
+      file.SaveToFile(output);
+    } else {
+      // A UTF-8 file without a declaration gets none: it reads the same.
+      std::string bytes = file.SaveToString();
+      const std::size_t start = bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+      if (bytes.compare(start, 5, "<?xml") == 0) {
+        std::size_t end = bytes.find("?>", start);
+        if (end != std::string::npos) {
+          end += 2;
+          if (end < bytes.size() && bytes[end] == '\r') ++end;
+          if (end < bytes.size() && bytes[end] == '\n') ++end;
+          bytes.erase(start, end - start);
+        }
+      }
+      if (const int error = WriteFileAtomically(output, bytes))
+        throw Exception(WideString(u"Cannot write ") + Utf8ToWide(output) + u": " +
+                        Utf8ToWide(std::generic_category().message(error)));
+    }
   }
   task->Ok();
   if (languageMismatch_) task->Warning(LoadResString(SXmlLanguageMismatch));
@@ -337,6 +364,32 @@ bool TXmlTarget::AcceptsLanguage(const WideString& language) {
   if (match == 0) match = CompareLocale(native, SplitLocale(language, u'_'));
   if (match == 2) caseMismatch_ = true;
   return match != 0;
+}
+
+WideString TXmlTarget::ExpandReferences(const WideString& text) const { return ExpandReferences(text, 0); }
+
+WideString TXmlTarget::ExpandReferences(const WideString& text, int depth) const {
+  // Entities within entities, as deep as anyone nests them; a loop ends.
+  constexpr int kMaxDepth = 16;
+  if (!readEntities_ || !entities_.Has(xeoStringEntities) || depth > kMaxDepth || text.find(u'&') == WideString::npos)
+    return text;
+  WideString out;
+  std::size_t copied = 0;
+  for (std::size_t at = text.find(u'&'); at != WideString::npos; at = text.find(u'&', at + 1)) {
+    const std::size_t semi = text.find(u';', at + 1);
+    if (semi == WideString::npos) break;
+    const std::u16string_view name(text.data() + at + 1, semi - at - 1);
+    if (name.empty() || !readEntities_->IsKept(name)) continue;
+    const TGsXmlEntity* entity = readEntities_->Find(name);
+    if (!entity || entity->EntityKind != ekInternal || entity->Unresolved) continue;
+    out.append(text, copied, at - copied);
+    out += ExpandReferences(WideString(entity->Value), depth + 1);
+    copied = semi + 1;
+    at = semi;
+  }
+  if (copied == 0) return text;
+  out.append(text, copied, WideString::npos);
+  return out;
 }
 
 bool TXmlTarget::IsScanned(const TGsXmlTag& element) {

@@ -82,9 +82,16 @@ class TXmlTarget : public TFileTarget {
   bool LanguageMismatch() const { return languageMismatch_; }
   bool CaseMismatch() const { return caseMismatch_; }
 
+  // The text with each reference to an entity of the file being read that
+  // the reader kept as a reference replaced by the entity's text (none
+  // while the target does not process string entities).
+  WideString ExpandReferences(const WideString& text) const;
+
  private:
   // occurrence: among the earlier same-named element siblings, or for a
   // text node among the earlier text nodes.
+  TGsXmlEntities* readEntities_ = nullptr;  // of the file being read
+  WideString ExpandReferences(const WideString& text, int depth) const;
   // matched: the item the element's position and text found, or nil.
   void ScanNode(TGsXmlTag& node, TGsXmlTag* previousSibling, int childIndex, TXmlTag* parent, int occurrence,
                 TXmlTag* matched);

@@ -473,7 +473,9 @@ void TXmlItem::ProcessText(TGsXmlItem& node, const TXmlKey* rule, TGsXmlTag* pre
   const bool markup =
       multilingualFile && !segmentation.Enabled && rule && !containerOnly && tag && IsMarkupValue(*tag);
   takesContent_ = markup;
-  const WideString text = markup ? MarkupOf(*tag) : NodeText(node);
+  // References to the file's own entities stay references in the file; the
+  // rows hold what they stand for.
+  const WideString text = markup ? MarkupOf(*tag) : (target ? target->ExpandReferences(NodeText(node)) : NodeText(node));
 
   if (segmentation.Enabled && rule && !containerOnly && !markup) {
     std::vector<TStringLink*> sentences;
@@ -526,15 +528,18 @@ void TXmlItem::ProcessText(TGsXmlItem& node, const TXmlKey* rule, TGsXmlTag* pre
     for (int i = 0; i < state.LanguageCount(); ++i) {
       const TLanguage* language = state.Document->GetLanguage(i);
       TGsXmlTag* sibling = language ? LanguageSibling(*tag, *language, std::max(position, 0)) : nullptr;
-      if (sibling) ImportFileTranslation(*link, i, IsMarkupValue(*sibling) ? MarkupOf(*sibling) : NodeText(*sibling));
+      if (sibling)
+        ImportFileTranslation(*link, i,
+                              IsMarkupValue(*sibling) ? MarkupOf(*sibling) : target->ExpandReferences(NodeText(*sibling)));
     }
   }
   if (state.Localized()) {
     if (markup) {
       const WideString display = link->GetDisplayText();
       if (display != text) SetElementMarkup(*tag, display);
-    } else {
-      SetNodeText(node, link->GetDisplayText());
+    } else if (const WideString display = link->GetDisplayText(); display != text) {
+      // An unchanged value keeps the form it had (its references among it).
+      SetNodeText(node, display);
     }
   }
   // A language gets its element only where it has a translation.
@@ -548,7 +553,8 @@ void TXmlItem::ProcessText(TGsXmlItem& node, const TXmlKey* rule, TGsXmlTag* pre
         if (!sibling)
           sibling = AddLanguageElement(*tag, previousSibling, NewLanguageTag(*tag, *state.Document, i));
         if (!sibling) continue;
-        const WideString current = IsMarkupValue(*sibling) ? MarkupOf(*sibling) : NodeText(*sibling);
+        const WideString current =
+            IsMarkupValue(*sibling) ? MarkupOf(*sibling) : target->ExpandReferences(NodeText(*sibling));
         if (current == translation) continue;
         if (markup || IsMarkupValue(*sibling))
           SetElementMarkup(*sibling, translation);
