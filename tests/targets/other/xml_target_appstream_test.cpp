@@ -69,7 +69,17 @@ TEST_F(XmlTargetAppStream, GermanElementsAreTheTranslationsAndABuildKeepsThem) {
                                                            ReadFile(output).end())
                                                      .first -
                                                  input_.begin();
-  // An unchanged file makes no rows on a rescan.
+  // An unchanged file makes no rows on a rescan, nor after the project was
+  // saved and read again.
+  Scan();
+  EXPECT_EQ(Rows(*target_), rows);
+  ASSERT_TRUE(doc->SaveToFile(Path("project.gpr")));
+  TDocument::Release(std::move(doc));
+  doc = std::make_unique<TDocument>();
+  doc->LoadFromFile(Path("project.gpr"));
+  doc->SetCurrentLanguageIndex(0);
+  target_ = dynamic_cast<TXmlTarget*>(doc->GetTarget(0));
+  ASSERT_TRUE(target_);
   Scan();
   EXPECT_EQ(Rows(*target_), rows);
 
