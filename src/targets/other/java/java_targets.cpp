@@ -27,6 +27,7 @@
 #include "targets/other/java/properties_bundle.h"
 #include "targets/other/text/locale_tags.h"
 #include "project/targets/localized_file.h"
+#include "platform/atomic_file.h"
 #include "platform/format.h"
 #include "platform/ui_services.h"
 #include "platform/unicode.h"
@@ -154,8 +155,9 @@ std::vector<TPropertiesLine> ReadPropertiesLines(const WideString& text) {
 }
 
 std::string ReadBytes(const std::string& fileName) {
-  std::ifstream in(fileName, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  std::string bytes;
+  if (ReadFileContents(fileName, bytes) != 0) bytes.clear();
+  return bytes;
 }
 
 // A properties file's text: UTF-8 when its bytes are, else ISO-8859-1 (as
@@ -205,7 +207,7 @@ std::string LocalizedBundleIn(const std::vector<std::string>& paths, const std::
   for (const std::string& candidate : candidates)
     for (const std::string& path : paths)
       if (path.size() == candidate.size() + 11 && path.compare(0, candidate.size(), candidate) == 0 &&
-          SameTextNoCase(path.substr(candidate.size()), ".properties"))
+          SameAsciiText(path.substr(candidate.size()), ".properties"))
         return path;
   return {};
 }

@@ -1,6 +1,5 @@
 #include "targets/other/text/ini_target.h"
 
-#include <cctype>
 #include <cstring>
 #include <filesystem>
 
@@ -14,6 +13,7 @@
 #include "project/targets/targets.h"
 #include "project/document/task.h"
 #include "platform/exception.h"
+#include "platform/ascii_text.h"
 #include "platform/format.h"
 #include "platform/unicode.h"
 #include "targets/other/text/ini_target_strings.h"
@@ -191,8 +191,7 @@ bool TIniTarget::CountWork(bool, int& count) {
 }
 
 bool TIniTarget::IsDesktopEntry(const std::string& fileName) {
-  std::string extension = std::filesystem::path(fileName).extension().string();
-  for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  const std::string extension = AsciiLowerCase(std::filesystem::path(fileName).extension().string());
   return extension == ".desktop" || extension == ".directory";
 }
 

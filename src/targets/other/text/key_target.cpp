@@ -1,7 +1,6 @@
 #include "targets/other/text/key_target.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstring>
 #include <filesystem>
 
@@ -14,6 +13,7 @@
 #include "project/targets/targets.h"
 #include "project/document/task.h"
 #include "platform/exception.h"
+#include "platform/ascii_text.h"
 #include "platform/format.h"
 #include "platform/unicode.h"
 #include "targets/other/text/ini_target_strings.h"
@@ -210,9 +210,7 @@ void TKeyTarget::FileNameChanged() {
   TFilesTarget::FileNameChanged();
   const std::string& name = GetFileName();
   const std::string extension = std::filesystem::path(name).extension().string();
-  if (extension.size() != 4 || !std::equal(extension.begin(), extension.end(), ".csv",
-                                           [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; }))
-    return;
+  if (!SameAsciiText(extension, ".csv")) return;
   if (!options_->IsEqual(TBaseTextFileOptions())) return;
   TBaseTextFileOptions options;
   AnsiString comment;

@@ -5,20 +5,12 @@
 #include "project/model/links.h"
 #include "project/model/rows.h"
 #include "project/options/options.h"
+#include "platform/ascii_text.h"
 #include "platform/unicode.h"
 
 namespace gs {
 
 namespace {
-
-char16_t AsciiFold(char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c; }
-
-bool SameAscii(std::u16string_view a, std::u16string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (AsciiFold(a[i]) != AsciiFold(b[i])) return false;
-  return true;
-}
 
 bool IsAsciiLetter(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
 bool IsAsciiDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
@@ -60,8 +52,8 @@ WideString FindLocaleTag(const TGsCulture& language, const std::vector<WideStrin
   WideString alone;
   for (const WideString& tag : tags) {
     const std::vector<std::u16string_view> parts = TagParts(tag);
-    if (!SameAscii(parts[0], code)) continue;
-    if (parts.size() == 2 && !country.empty() && SameAscii(parts[1], country) && tag[parts[0].size()] != u'@' &&
+    if (!SameAsciiText(parts[0], code)) continue;
+    if (parts.size() == 2 && !country.empty() && SameAsciiText(parts[1], country) && tag[parts[0].size()] != u'@' &&
         tag[parts[0].size()] != u'.')
       return tag;
     if (parts.size() == 1 && alone.empty()) alone = tag;

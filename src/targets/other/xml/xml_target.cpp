@@ -86,7 +86,7 @@ bool HoldsSeveralLanguages(const TGsXmlTag& root) {
     if (!language.empty()) {
       if (first.empty())
         first = language;
-      else if (!SameIgnoringCase(first, language))
+      else if (!SameAsciiText(first, language))
         return true;
     }
     for (int i = 0; i < tag->ChildCount(); ++i) pending.push_back(tag->GetChild(i));
