@@ -37,6 +37,8 @@ bool TWinResourceReader::Read() {
   try {
     bytes = ReadWholeFile(FileName);
     pe::PeImage::Parse(ByteReader(bytes, FileName));
+  } catch (const ECancelException&) {
+    throw;
   } catch (const Exception& e) {
     if (TTask* task = GlobalTask()) task->Error(e.Message());
     return false;
@@ -207,6 +209,8 @@ const PeModule* TWinResourceWriter::Begin(std::unique_ptr<PeModule>& loaded) {
   if (Base) return Base;
   try {
     loaded = PeModule::LoadFromFile(FileName, PeData::OnDemand);
+  } catch (const ECancelException&) {
+    throw;
   } catch (const Exception&) {
     AccessDenied = true;
     return nullptr;
