@@ -105,10 +105,10 @@ class TCommandLineScanner {
           }
           return result;
         }
-      } else if (FileExtOf(param).empty() && (AsciiLower(param) == "help" || AsciiLower(param) == "version")) {
+      } else if (FileExtOf(param).empty() && (AsciiLowerCase(param) == "help" || AsciiLowerCase(param) == "version")) {
         // The words ask for what -h and -v do; a help word shows the pages
         // of the commands named with it ("gsbuild help scan").
-        if (AsciiLower(param) == "version") {
+        if (AsciiLowerCase(param) == "version") {
           result.Complete = false;
           result.StoppedAt = param;
           result.VersionAsked = true;
@@ -389,10 +389,10 @@ int ExportKindOf(const std::string& fileName) {
   return kind == ikText || kind == ikTmx ? kind : -1;
 }
 
-bool IsPackageFile(const std::string& fileName) { return AsciiLower(FileExtOf(fileName)) == ".gpk"; }
+bool IsPackageFile(const std::string& fileName) { return AsciiLowerCase(FileExtOf(fileName)) == ".gpk"; }
 
 std::string ClosestWord(const std::string& word, const std::vector<std::string>& known) {
-  const std::string w = AsciiLower(word);
+  const std::string w = AsciiLowerCase(word);
   // Edits of the optimal string alignment: insert, delete, change, swap.
   auto distance = [](const std::string& a, const std::string& b) {
     std::vector<std::vector<std::size_t>> d(a.size() + 1, std::vector<std::size_t>(b.size() + 1));
