@@ -1,6 +1,7 @@
 #include "console/builder.h"
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <ostream>
 
@@ -49,7 +50,8 @@ TBuilder::TBuilder(IGsbuildWorkers& workers, TTask& task, std::ostream& out, std
     : workers_(workers), task_(task), out_(out), err_(err), currentDir_(std::move(currentDir)), help_(out) {}
 
 TBuilder::~TBuilder() {
-  if (task_.GetView() == &forwarder_) task_.SetPage(nullptr);
+  // The task outlives the builder: its echo goes back to Out.
+  task_.SetConsoleStream(&out_);
 }
 
 void TBuilder::WriteFmt(const ResourceString& format, std::initializer_list<FormatArg> args) {
@@ -57,39 +59,88 @@ void TBuilder::WriteFmt(const ResourceString& format, std::initializer_list<Form
 }
 
 void TBuilder::WriteErrorFmt(const ResourceString& format, std::initializer_list<FormatArg> args) {
-  err_ << WideToUtf8(Format(format, args)) << '\n';
+  out_.flush();
+  err_ << ConsoleErrorLine(WideToUtf8(Format(format, args))) << '\n';
   err_.flush();
 }
 
-void TBuilder::ForwardErrors() {
-  // The last line is the one being written; it is looked at once it ends.
-  const int finished = task_.GetLineCount() - 1;
-  if (finished < forwardedLines_) forwardedLines_ = 0;
-  bool any = false;
-  for (int i = forwardedLines_; i < finished; ++i) {
-    if (task_.GetLineKind(i) != lkError) continue;
-    // On the same stream as Out (tests) the line is there already.
-    if (&err_ != &out_) err_ << WideToUtf8(task_.GetLine(i)) << '\n';
-    ++errorsSeen_;
-    any = true;
+// --- the task's echo ------------------------------------------------------------
+
+void TBuilder::TConsoleEcho::Start(bool quiet) {
+  quiet_ = quiet;
+  shown_ = false;
+  error_.clear();
+  errorLines_ = 0;
+}
+
+std::streamsize TBuilder::TConsoleEcho::xsputn(const char* text, std::streamsize count) {
+  Piece(std::string_view(text, static_cast<std::size_t>(count)));
+  return count;
+}
+
+TBuilder::TConsoleEcho::int_type TBuilder::TConsoleEcho::overflow(int_type c) {
+  if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
+  const char one = traits_type::to_char_type(c);
+  Piece(std::string_view(&one, 1));
+  return c;
+}
+
+void TBuilder::TConsoleEcho::Piece(std::string_view text) {
+  // The task echoes a line's pieces as they are written and a line break
+  // alone when the line ends; a piece is of the kind of the line it is in.
+  for (std::size_t brk; !text.empty(); text.remove_prefix(brk + 1)) {
+    brk = text.find('\n');
+    const std::string_view part = text.substr(0, brk);
+    if (!part.empty()) {
+      const int count = builder_.task_.GetLineCount();
+      if (count > 0 && builder_.task_.GetLineKind(count - 1) == lkError) {
+        error_.append(part);
+      } else if (!quiet_) {
+        builder_.out_ << part;
+        shown_ = true;
+      }
+    }
+    if (brk == std::string_view::npos) break;
+    EndLine();
   }
-  if (finished > forwardedLines_) forwardedLines_ = finished;
-  if (any) err_.flush();
+  if (!quiet_) builder_.out_.flush();
 }
 
-void TBuilder::TErrorForwarder::TaskFinished() { builder_.ForwardErrors(); }
-
-void TBuilder::TErrorForwarder::UpdateScrollBars() {
-  // A cleared log starts again from its first line.
-  if (builder_.task_.GetLineCount() == 0) builder_.forwardedLines_ = 0;
+void TBuilder::TConsoleEcho::EndLine() {
+  // A line of an error alone leaves nothing on Out; an empty line stays.
+  if (shown_ || (error_.empty() && !quiet_)) builder_.out_ << '\n';
+  shown_ = false;
+  if (error_.empty()) return;
+  builder_.out_.flush();
+  builder_.err_ << ConsoleErrorLine(error_) << '\n';
+  builder_.err_.flush();
+  error_.clear();
+  ++errorLines_;
 }
+
+// --- the run ------------------------------------------------------------------------
 
 int TBuilder::Run(const std::vector<std::string>& params) {
   TGsbuildSettings settings;
   const TScanResult scan = ScanCommandLine(params, currentDir_, settings);
   if (!scan.Complete) {
+    if (scan.VersionAsked) {
+      ShowBanner();
+      return kGsbuildSuccess;
+    }
+    if (scan.UnknownCommand) {
+      WriteErrorFmt(SUnknownCommand, {scan.StoppedAt, scan.Suggestion});
+      return kGsbuildFailure;
+    }
+    if (scan.UnknownOption) {
+      if (scan.Suggestion.empty())
+        WriteErrorFmt(SUnknownOption, {scan.StoppedAt});
+      else
+        WriteErrorFmt(SUnknownOptionNear, {scan.StoppedAt, scan.Suggestion});
+      return kGsbuildFailure;
+    }
     ShowHelp(settings.Commands);
-    return scan.HelpAsked ? kGsbuildSuccess : kGsbuildFailure;
+    return kGsbuildSuccess;
   }
   if (settings.ProjectFile.empty()) {
     ShowHelp(settings.Commands);
@@ -112,6 +163,17 @@ int TBuilder::Run(const std::vector<std::string>& params) {
       return kGsbuildFailure;
     }
   }
+  if (settings.HasCommand(gcExport)) {
+    if (settings.ExportFile.empty()) {
+      ShowHelp(gcExport);
+      return kGsbuildSuccess;
+    }
+    // Nothing is opened for a file that would not be written as its name says.
+    if (ExportKindOf(settings.ExportFile) < 0) {
+      WriteErrorFmt(SUnknownExportFile, {settings.ExportFile});
+      return kGsbuildFailure;
+    }
+  }
   if (settings.HasCommand(gcExchange) && settings.ExchangeFile.empty()) {
     ShowHelp(gcExchange);
     return kGsbuildSuccess;
@@ -126,34 +188,46 @@ void TBuilder::EndPendingLine() {
   if (count > 0 && !task_.GetLine(count - 1).empty()) task_.NewLine();
 }
 
+std::vector<std::string> TBuilder::FilesOf(const std::string& name) {
+  std::vector<std::string> files = ExpandFilePattern(name);
+  if (files.empty()) task_.Error(Format(SNoFileMatches, {name}));
+  return files;
+}
+
 int TBuilder::RunCommands(const TGsbuildSettings& s) {
-  task_.SetConsoleStream(&out_);
-  task_.SetConsoleEcho(!s.Quiet);
+  // The echo is always on: in quiet mode it still carries the errors.
+  task_.SetConsoleStream(&echo_);
+  task_.SetConsoleEcho(true);
+  echoBuffer_.Start(s.Quiet);
   const int errorsBefore = task_.GetErrors();
-  forwardedLines_ = std::max(0, task_.GetLineCount() - 1);
-  errorsSeen_ = 0;
-  ITaskView* const previousView = task_.GetView();
-  if (!previousView) task_.SetPage(&forwarder_);
   TChosenLanguages languages;
+  auto finish = [&] {
+    EndPendingLine();
+    task_.SetConsoleStream(&out_);
+  };
   try {
     task_.Write(LoadResString(SOpeningProject));
     workers_.Load(s);
     task_.Ok();
 
     ChooseLanguages(s, languages);
-    const int errorsBeforeAdd = task_.GetErrors();
-    if (s.HasCommand(gcAdd)) workers_.Add(s);
+    const int errorsBeforeAdd = task_.GetErrors() + echoBuffer_.ErrorLines();
+    if (s.HasCommand(gcAdd)) {
+      TGsbuildSettings each = s;
+      for (const std::string& file : FilesOf(s.AddFile)) {
+        each.AddFile = file;
+        workers_.Add(each);
+      }
+    }
     if (s.HasCommand(gcAdd | gcScan | gcRemove)) {
       if (s.SmartScan) task_.WriteLine(LoadResString(SSmartScanNotSupported));
       workers_.Scan(s);
     }
     // A file that was added but could not be read must not stay in the
     // project as an empty target: nothing of this run is saved then.
-    if (s.HasCommand(gcAdd) && task_.GetErrors() > errorsBeforeAdd) {
+    if (s.HasCommand(gcAdd) && task_.GetErrors() + echoBuffer_.ErrorLines() > errorsBeforeAdd) {
       task_.Error(LoadResString(SAddFailedNotSaved));
-      EndPendingLine();
-      ForwardErrors();
-      if (task_.GetView() == &forwarder_) task_.SetPage(nullptr);
+      finish();
       workers_.Release();
       return kGsbuildFailure;
     }
@@ -163,7 +237,13 @@ int TBuilder::RunCommands(const TGsbuildSettings& s) {
       task_.Ok();
     }
     if (s.HasCommand(gcTranslate)) RunTranslate(s);
-    if (s.HasCommand(gcImport)) workers_.Import(s, languages);
+    if (s.HasCommand(gcImport)) {
+      TGsbuildSettings each = s;
+      for (const std::string& file : FilesOf(s.ImportFile)) {
+        each.ImportFile = file;
+        workers_.Import(each, languages);
+      }
+    }
     if (s.HasCommand(gcExport)) RunExport(s, languages);
     if (s.HasCommand(gcExchange)) RunExchange(s, languages);
     if (s.HasCommand(gcBuild)) RunBuild(s, languages);
@@ -173,9 +253,7 @@ int TBuilder::RunCommands(const TGsbuildSettings& s) {
       task_.Ok();
     }
   } catch (...) {
-    EndPendingLine();
-    ForwardErrors();
-    if (task_.GetView() == &forwarder_) task_.SetPage(nullptr);
+    finish();
     try {
       workers_.Release();
     } catch (...) {
@@ -183,11 +261,9 @@ int TBuilder::RunCommands(const TGsbuildSettings& s) {
     }
     throw;
   }
-  EndPendingLine();
-  ForwardErrors();
-  if (task_.GetView() == &forwarder_) task_.SetPage(nullptr);
+  finish();
   workers_.Release();
-  return task_.GetErrors() > errorsBefore || errorsSeen_ > 0 ? kGsbuildFailure : kGsbuildSuccess;
+  return task_.GetErrors() > errorsBefore || echoBuffer_.ErrorLines() > 0 ? kGsbuildFailure : kGsbuildSuccess;
 }
 
 void TBuilder::ChooseLanguages(const TGsbuildSettings& s, TChosenLanguages& languages) {
@@ -235,7 +311,7 @@ void TBuilder::RunExport(const TGsbuildSettings& s, const TChosenLanguages& lang
       workers_.ExportTmx(s, languages);
       break;
     default:
-      task_.WriteLine(Format(SUnknownExportFile, {s.ExportFile}));
+      task_.Error(Format(SUnknownExportFile, {s.ExportFile}));
       break;
   }
 }
@@ -280,13 +356,44 @@ int RunGsbuild(const std::vector<std::string>& params, IGsbuildWorkers& workers,
     return kGsbuildFailure;
   } catch (const Exception& e) {
     out.flush();
-    err << WideToUtf8(e.Message()) << '\n';
+    err << ConsoleErrorLine(WideToUtf8(e.Message())) << '\n';
   } catch (const std::exception& e) {
     out.flush();
-    err << e.what() << '\n';
+    err << ConsoleErrorLine(e.what()) << '\n';
   }
   err.flush();
   return kGsbuildFailure;
+}
+
+std::string ConsoleErrorLine(std::string_view message) {
+  std::string line;
+  line.reserve(message.size());
+  for (std::size_t i = 0; i < message.size(); ++i) {
+    const char c = message[i];
+    if (c != '\r' && c != '\n') {
+      line.push_back(c);
+      continue;
+    }
+    while (i + 1 < message.size() && (message[i + 1] == '\r' || message[i + 1] == '\n')) ++i;
+    while (!line.empty() && line.back() == ' ') line.pop_back();
+    if (line.empty() || i + 1 >= message.size()) continue;
+    const char last = line.back();
+    line += last == '.' || last == '!' || last == '?' || last == ':' ? " " : ": ";
+  }
+  // A class name in front of the message says nothing to the user.
+  const std::size_t colon = line.find(": ");
+  if (colon != std::string::npos && colon > 1) {
+    const std::string_view name(line.data(), colon);
+    bool identifier = true;
+    for (char c : name) identifier = identifier && (std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == ':');
+    // Ours (EFormatError, XMLException, Exception) and the standard
+    // library's, which come with their namespace (std::runtime_error).
+    const bool exceptionClass =
+        name.find("::") != std::string_view::npos || name.ends_with("Exception") ||
+        (name[0] == 'E' && std::isupper(static_cast<unsigned char>(name[1])) && name.find('_') == std::string_view::npos);
+    if (identifier && exceptionClass) line = "Error: " + line.substr(colon + 2);
+  }
+  return line;
 }
 
 }  // namespace gs

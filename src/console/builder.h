@@ -6,7 +6,9 @@
 
 #include <cstdint>
 #include <initializer_list>
-#include <iosfwd>
+#include <ostream>
+#include <streambuf>
+#include <string_view>
 #include <string>
 #include <vector>
 
@@ -24,10 +26,9 @@ constexpr int kGsbuildFailure = 1;
 
 class TBuilder {
  public:
-  // Everything is written to Out; the task's console echo goes there too.
-  // Errors go to Err as well: the task's error lines as each run of the
-  // task ends, and the builder's own. Relative file names are taken against
-  // CurrentDir.
+  // Everything is written to Out; the task's console echo goes there too,
+  // except its error lines: those, and the builder's own errors, go to Err,
+  // each once. Relative file names are taken against CurrentDir.
   TBuilder(IGsbuildWorkers& workers, TTask& task, std::ostream& out, std::ostream& err, std::string currentDir);
   TBuilder(IGsbuildWorkers& workers, TTask& task, std::ostream& out, std::string currentDir)
       : TBuilder(workers, task, out, out, std::move(currentDir)) {}
@@ -35,9 +36,10 @@ class TBuilder {
 
   // Scans the parameters (without the program name), checks them and runs.
   // Returns the exit code of a run that ended without an exception: 0 after
-  // a help page asked for or a run without errors; 1 for an unknown option,
-  // a missing project or import file, or a run whose task counted errors.
-  // Exceptions leave it; the document has been released by then.
+  // help or the version asked for, or a run without errors; 1 for an
+  // unknown option or command, a missing project or import file, an export
+  // file of a kind gsbuild does not write, or a run whose task counted
+  // errors. Exceptions leave it; the document has been released by then.
   int Run(const std::vector<std::string>& params);
 
   void ShowBanner() { help_.ShowBanner(); }
@@ -46,12 +48,13 @@ class TBuilder {
   void WriteFmt(const ResourceString& format, std::initializer_list<FormatArg> args);
   // The same as an error: one line on Err.
   void WriteErrorFmt(const ResourceString& format, std::initializer_list<FormatArg> args);
-  // Error lines the task logged and Err has not had yet go there now.
-  void ForwardErrors();
 
  private:
   int RunCommands(const TGsbuildSettings& settings);
   void ChooseLanguages(const TGsbuildSettings& settings, TChosenLanguages& languages);
+  // Add and import take every file a pattern with '*' or '?' matches; a
+  // pattern that matches none is an error.
+  std::vector<std::string> FilesOf(const std::string& name);
   void RunTranslate(const TGsbuildSettings& settings);
   void RunExport(const TGsbuildSettings& settings, const TChosenLanguages& languages);
   void RunExchange(const TGsbuildSettings& settings, const TChosenLanguages& languages);
@@ -59,22 +62,28 @@ class TBuilder {
   // Ends a step line the task left open, so what follows starts a line.
   void EndPendingLine();
 
-  // Sees each run of the task end (and its log cleared) to pass its error
-  // lines on.
-  class TErrorForwarder : public ITaskPage, public ITaskView {
+  // Receives the task's console echo piece by piece and asks the task of
+  // which kind the line being written is: an error line goes to Err as one
+  // line when it ends, every other piece to Out (nothing in quiet mode).
+  class TConsoleEcho : public std::streambuf {
    public:
-    explicit TErrorForwarder(TBuilder& builder) : builder_(builder) {}
-    void ShowLogSheet() override {}
-    ITaskView* GetLogView() override { return this; }
-    void SetTask(TTask*) override {}
-    void TaskStarted() override {}
-    void TaskFinished() override;
-    void ScrollToEnd() override {}
-    void UpdateScrollBars() override;
-    void Repaint() override {}
+    explicit TConsoleEcho(TBuilder& builder) : builder_(builder) {}
+    void Start(bool quiet);
+    // Error lines passed on since Start.
+    int ErrorLines() const { return errorLines_; }
+
+   protected:
+    std::streamsize xsputn(const char* text, std::streamsize count) override;
+    int_type overflow(int_type c) override;
 
    private:
+    void Piece(std::string_view text);
+    void EndLine();
     TBuilder& builder_;
+    bool quiet_ = false;
+    bool shown_ = false;  // the line has text on Out
+    std::string error_;   // the error part of the line
+    int errorLines_ = 0;
   };
 
   IGsbuildWorkers& workers_;
@@ -83,10 +92,14 @@ class TBuilder {
   std::ostream& err_;
   std::string currentDir_;
   THelpPages help_;
-  TErrorForwarder forwarder_{*this};
-  int forwardedLines_ = 0;  // lines of the task's log already looked at
-  int errorsSeen_ = 0;      // errors counted by the task's finished runs and lines forwarded
+  TConsoleEcho echoBuffer_{*this};
+  std::ostream echo_{&echoBuffer_};
 };
+
+// One line of an error for the console: the line breaks of a message become
+// blanks (after a full stop or like) or ": ", and a leading exception class
+// name ("EFormatError: ", "Exception: ") becomes "Error: ".
+std::string ConsoleErrorLine(std::string_view message);
 
 // A bare name lies in the installation root (the parent of the program's
 // folder). The name is added to the list when that file exists; a missing

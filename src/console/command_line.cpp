@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <filesystem>
 #include <iterator>
 #include <string_view>
 
@@ -57,8 +58,10 @@ struct TItemExtension {
   std::string_view ext;
   int kind;
 };
-// The extensions of the import/export item kinds that can be imported into a project.
-constexpr std::array<TItemExtension, 6> kItemExtensions = {{{"gpr", ikProject},
+// The extensions of the import/export item kinds that can be imported into a
+// project (a package is read for the project it holds).
+constexpr std::array<TItemExtension, 7> kItemExtensions = {{{"gpr", ikProject},
+                                                            {"gpk", ikProject},
                                                             {"gsd", ikDictionary},
                                                             {"txt", ikText},
                                                             {"tmx", ikTmx},
@@ -80,6 +83,7 @@ class TCommandLineScanner {
 
   TScanResult Scan() {
     TScanResult result;
+    bool helpWord = false;
     for (index_ = 0; index_ < params_.size(); ++index_) {
       const std::string& param = params_[index_];
       if (IsOptionParam(param)) {
@@ -89,9 +93,28 @@ class TCommandLineScanner {
           result.Complete = false;
           result.StoppedAt = param;
           // "--help" reads as the option "-help".
-          result.HelpAsked = name == "h" || name == "help" || name == "-help";
+          if (name == "h" || name == "help" || name == "-help" || name == "?") {
+            result.HelpAsked = true;
+          } else if (name == "v" || name == "version" || name == "-version") {
+            result.VersionAsked = true;
+          } else {
+            result.UnknownOption = true;
+            std::vector<std::string> known(std::begin(kOptionNames), std::end(kOptionNames));
+            known.insert(known.end(), {"help", "version"});
+            result.Suggestion = ClosestWord(name, known);
+          }
           return result;
         }
+      } else if (FileExtOf(param).empty() && (AsciiLowerCase(param) == "help" || AsciiLowerCase(param) == "version")) {
+        // The words ask for what -h and -v do; a help word shows the pages
+        // of the commands named with it ("gsbuild help scan").
+        if (AsciiLowerCase(param) == "version") {
+          result.Complete = false;
+          result.StoppedAt = param;
+          result.VersionAsked = true;
+          return result;
+        }
+        helpWord = true;
       } else if (std::uint8_t bit = FileExtOf(param).empty() ? CommandOfWord(param) : 0) {
         s_.Commands |= bit;
         switch (bit) {
@@ -102,12 +125,32 @@ class TCommandLineScanner {
           default: break;
         }
       } else {
+        // A mistyped command word ("bulid") is no project unless a project
+        // file of that name exists.
+        if (FileExtOf(param).empty() && !helpWord) {
+          std::vector<std::string> words;
+          for (const TCommandWord& w : kCommandWords) words.emplace_back(w.word);
+          const std::string close = ClosestWord(param, words);
+          if (!close.empty() && !IsProjectOnDisk(param)) {
+            result.Complete = false;
+            result.StoppedAt = param;
+            result.UnknownCommand = true;
+            result.Suggestion = close;
+            return result;
+          }
+        }
+        if (helpWord) continue;  // only the command words count for the pages
         // A shell wildcard can expand into several files; taking the last
         // one silently would run on a project nobody meant.
         if (!project_.empty()) throw Exception(STwoProjectFiles, {project_, param});
         project_ = param;
         s_.ProjectFile = param;
       }
+    }
+    if (helpWord) {
+      result.Complete = false;
+      result.StoppedAt = "help";
+      result.HelpAsked = true;
     }
     return result;
   }
@@ -261,6 +304,14 @@ class TCommandLineScanner {
     }
   }
 
+  // A project file named by a parameter without extension: the name with
+  // ".gpr", or the name itself.
+  bool IsProjectOnDisk(const std::string& param) const {
+    std::error_code ec;
+    const std::string path = MakeAbsolutePath(param, currentDir_, false);
+    return std::filesystem::exists(path + ".gpr", ec) || std::filesystem::is_regular_file(path, ec);
+  }
+
   const std::vector<std::string>& params_;
   const std::string& currentDir_;
   TGsbuildSettings& s_;
@@ -331,6 +382,60 @@ std::vector<std::string> SplitList(const std::string& text, char separator) {
   TGsAnsiParser parser(text, separator, qtNone);
   while (!parser.Eof()) fields.push_back(parser.NextToken());
   return fields;
+}
+
+int ExportKindOf(const std::string& fileName) {
+  const int kind = ItemKindOfFile(fileName, -1);
+  return kind == ikText || kind == ikTmx ? kind : -1;
+}
+
+bool IsPackageFile(const std::string& fileName) { return AsciiLowerCase(FileExtOf(fileName)) == ".gpk"; }
+
+std::string ClosestWord(const std::string& word, const std::vector<std::string>& known) {
+  const std::string w = AsciiLowerCase(word);
+  // Edits of the optimal string alignment: insert, delete, change, swap.
+  auto distance = [](const std::string& a, const std::string& b) {
+    std::vector<std::vector<std::size_t>> d(a.size() + 1, std::vector<std::size_t>(b.size() + 1));
+    for (std::size_t i = 0; i <= a.size(); ++i) d[i][0] = i;
+    for (std::size_t j = 0; j <= b.size(); ++j) d[0][j] = j;
+    for (std::size_t i = 1; i <= a.size(); ++i)
+      for (std::size_t j = 1; j <= b.size(); ++j) {
+        const std::size_t cost = a[i - 1] == b[j - 1] ? 0 : 1;
+        d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + cost});
+        if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1]) d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+      }
+    return d[a.size()][b.size()];
+  };
+  // Long typed words are compared with nothing: the table is of short ones.
+  if (w.empty() || w.size() > 32) return std::string();
+  std::string best;
+  std::size_t bestDistance = 0;
+  for (const std::string& k : known) {
+    const std::size_t allowed = std::min(w.size(), k.size()) <= 4 ? 1 : 2;
+    const std::size_t d = distance(w, k);
+    if (d <= allowed && (best.empty() || d < bestDistance)) {
+      best = k;
+      bestDistance = d;
+    }
+  }
+  return best;
+}
+
+std::vector<std::string> ExpandFilePattern(const std::string& name) {
+  const std::size_t slash = name.find_last_of('/');
+  const std::string folder = slash == std::string::npos ? std::string(".") : name.substr(0, slash);
+  const std::string mask = slash == std::string::npos ? name : name.substr(slash + 1);
+  if (mask.find_first_of("*?") == std::string::npos) return {name};
+  std::vector<std::string> files;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(folder.empty() ? "/" : folder, ec)) {
+    std::error_code typeError;
+    if (!entry.is_regular_file(typeError)) continue;
+    const std::string file = entry.path().filename().string();
+    if (WildcardMatch(mask, file, false)) files.push_back((slash == std::string::npos ? "" : folder + "/") + file);
+  }
+  std::sort(files.begin(), files.end());
+  return files;
 }
 
 int ItemKindOfFile(const std::string& fileName, int defaultKind) {

@@ -80,12 +80,21 @@ struct TGsbuildSettings {
 
 // How the scan of a command line ended.
 struct TScanResult {
-  // False when an option name outside the table ended the scan.
+  // False when the scan ended before the run: help or the version was asked
+  // for, or a parameter is neither an option, a command nor a project.
   bool Complete = true;
   // That parameter, as typed.
   std::string StoppedAt;
-  // It was -h, -help or --help: the pages are what the user asked for.
+  // -h, -help, --help, -? or the word help: the pages of the commands met.
   bool HelpAsked = false;
+  // -v, -version, --version or the word version: the banner line alone.
+  bool VersionAsked = false;
+  // StoppedAt is an option outside the table, or a word close to a command
+  // word that names no project file.
+  bool UnknownOption = false;
+  bool UnknownCommand = false;
+  // The known word closest to it ("lang", "build"); empty when none is close.
+  std::string Suggestion;
 };
 
 // Reads the parameters (without the program name) once, left to right, into
@@ -94,6 +103,15 @@ struct TScanResult {
 // file; the conversion error of -separat is an EConvertError.
 TScanResult ScanCommandLine(const std::vector<std::string>& params, const std::string& currentDir,
                             TGsbuildSettings& settings);
+
+// The word of Known closest to Word (ignoring case): at most one edit (a
+// letter added, dropped, changed, or two neighbours swapped) for words of up
+// to four letters, two for longer ones; empty when none is that close.
+std::string ClosestWord(const std::string& word, const std::vector<std::string>& known);
+
+// The files a name with '*' or '?' in its last part matches in its folder,
+// sorted; a name without them as it is.
+std::vector<std::string> ExpandFilePattern(const std::string& name);
 
 // The value as an integer in Min..Max; raises "Invalid -%s option value: %s".
 // A value that is no integer counts as Min - 1.
@@ -133,9 +151,13 @@ enum TGsbuildItemKind {
 };
 // The item kind of the file's extension (ignoring case), else Default.
 int ItemKindOfFile(const std::string& fileName, int defaultKind);
-// The export kind: text for an unknown extension or none.
-inline int ExportKindOf(const std::string& fileName) { return ItemKindOfFile(fileName, ikText); }
+// The export kind: text (.txt) or TMX (.tmx); -1 for any other extension or
+// none, which gsbuild does not write (a file is only written in the format
+// its name says).
+int ExportKindOf(const std::string& fileName);
 // The import kind: a file target for an unknown extension or none.
 inline int ImportKindOf(const std::string& fileName) { return ItemKindOfFile(fileName, ikFileTarget); }
+// A translator package (.gpk), read for its project.
+bool IsPackageFile(const std::string& fileName);
 
 }  // namespace gs

@@ -17,7 +17,22 @@ GS_RS(SRemovingUnused, u"Removing the unused items ... ");
 GS_RS(STranslatingProject, u"Translating the project ... ");
 GS_RS(SNoTranslationMemory, u"No translation memory defined. Open Glossant and add a translation memory");
 GS_RS(SNoMachineTranslator, u"No machine translator defined. Open Glossant and add a machine translator");
-GS_RS(SUnknownExportFile, u"Unknown export file %s");
+GS_RS(SUnknownExportFile, u"Unknown export file %s: gsbuild exports text (.txt) and TMX (.tmx) files");
+GS_RS(SUnknownCommand, u"Unknown command %s; did you mean %s?");
+GS_RS(SUnknownOption, u"Unknown option %s; gsbuild -h lists the commands, gsbuild <command> -h their options");
+GS_RS(SUnknownOptionNear, u"Unknown option %s; did you mean -%s?");
+GS_RS(SNoFileMatches, u"No file matches %s");
+GS_RS(SUnknownTargetType, u"Could not detect the target type of %s file");
+GS_RS(SUnknownTargetClass, u"Unknown target type: %s");
+GS_RS(SProjectNotSaved, u"The project %s could not be saved");
+GS_RS(SNoProjectOpen, u"No project is open");
+GS_RS(SImportFileUnreadable, u"Could not read %s: %s");
+GS_RS(SColumnNotInProject, u"The column %s of -columns names no language of the project");
+GS_RS(SImportLanguagesNotInProject, u"%s holds translations of %s, none of them a language of the project");
+GS_RS(SImportLanguagesNotChosen, u"%s holds translations of %s, none of them a language -lang names");
+GS_RS(SImportNamesNoLanguage,
+      u"%s names no language of its translations; give the one to import into with -lang");
+GS_RS(SImportLanguageLeftOut, u"the translations of %s in %s are left out: it is no language of the project");
 GS_RS(SMakeNotSupported, u"Make feature is not currently supported. Building all.");
 GS_RS(SBuildLanguageMissing, u"Language doesn't exist in project.");
 GS_RS(SSavingProject, u"Saving the project ... ");
@@ -44,11 +59,11 @@ GS_RS(SStepSave, u"save");
 
 // --- shared help blocks ---------------------------------------------------------------
 GS_RS(SHelpProject, u"project     Glossant project file (.gpr)");
-GS_RS(SHelpWildcards, u"The file name can contain wildcards (* and ?)");
+GS_RS(SHelpWildcards, u"The file name can contain wildcards (* and ?); quote it");
 GS_RS(SHelpQuiet, u"Quiet mode. Write no output except errors");
 GS_RS(SHelpSeparator, u"ASCII hex value of the column separator character of the text file.");
 GS_RS(SHelpSeparatorDefault, u"Default value is 9 (tab).");
-GS_RS(SHelpLangSeparate, u"Separate multiple codes with semi colon (;)");
+GS_RS(SHelpLangSeparate, u"Separate multiple codes with a semicolon (;) and quote the option");
 GS_RS(SHelpLangSingle, u"Single code is ll[_CC], where");
 GS_RS(SHelpLangLanguage, u"ll is the two character ISO-639 language code (e.g. \"en\")");
 GS_RS(SHelpLangCountry, u"CC is the optional two character ISO-3166 country code (e.g. \"US\")");
@@ -86,7 +101,7 @@ GS_RS(SHelpAddFile, u"file        The target file to be added");
 GS_RS(SHelpAddExample1, u"Example 1: Add the Sample.exe target to the project:");
 GS_RS(SHelpAddExample1Line, u" gsbuild add Sample.exe MyProject.gpr");
 GS_RS(SHelpAddExample2, u"Example 2: Add all Delphi EXE files in the current directory to the project:");
-GS_RS(SHelpAddExample2Line, u" gsbuild a *.exe -type:delphi MyProject.gpr");
+GS_RS(SHelpAddExample2Line, u" gsbuild a \"*.exe\" -type:delphi MyProject.gpr");
 
 // --- remove and scan pages -----------------------------------------------------------------
 GS_RS(SHelpRemoveTitle, u"Remove the unused items and save the project.");
@@ -109,14 +124,14 @@ GS_RS(SHelpImportSyntax1, u"Syntax: gsbuild i[mport] file [-type:X] [-lang:X] [-
 GS_RS(SHelpImportSyntax2,
       u"        [-overwri:X] [-status:X] [-quote:X] [-method:X] [-comment:X] [-columns:X] [-q]");
 GS_RS(SHelpImportSyntax3, u"        project");
-GS_RS(SHelpImportFile, u"file        The file (.gpr, .txt, or .tmx) to be imported");
+GS_RS(SHelpImportFile, u"file        The file (.gpr, .gpk, .txt, .tmx, .csv, .xlf or .gsd) to be imported");
 GS_RS(SHelpImportLang, u"List of language codes to be imported");
 GS_RS(SHelpImportEmpty, u"-empty      Import the translation even if it is empty");
 GS_RS(SHelpImportSame, u"-same       Import the translation even if it is the same as the native value");
 GS_RS(SHelpImportOverwrite, u"-overwri:X  Specifies if the current values are overwritten");
 GS_RS(SHelpImportOverwrite0, u"            0 = Never");
-GS_RS(SHelpImportOverwrite1, u"            1 = If the status is equal or greater the the current one (Default)");
-GS_RS(SHelpImportOverwrite2, u"            2 = If the status is greater the the current one");
+GS_RS(SHelpImportOverwrite1, u"            1 = If the status is equal to or greater than the current one (Default)");
+GS_RS(SHelpImportOverwrite2, u"            2 = If the status is greater than the current one");
 GS_RS(SHelpImportOverwrite3, u"            3 = Always");
 GS_RS(SHelpImportStatus, u"-status:X   Specifies if the status values are imported");
 GS_RS(SHelpImportStatus0, u"            0 = No");
@@ -135,7 +150,7 @@ GS_RS(SHelpImportComment0, u"            0 = No comments are imported");
 GS_RS(SHelpImportComment1, u"            1 = Comment is imported if the current comment is empty (Default)");
 GS_RS(SHelpImportComment2, u"            2 = The imported comment overwrites the current one");
 GS_RS(SHelpImportColumns1, u"-columns:X  List of text columns. If the imported file is a text file you must");
-GS_RS(SHelpImportColumns2, u"            give the columns. Separate multiple columns with semi colon (;)");
+GS_RS(SHelpImportColumns2, u"            give the columns. Separate multiple columns with a semicolon (;)");
 GS_RS(SHelpImportColumns3, u"            Language columns use the same ISO code as the lang option.");
 GS_RS(SHelpImportColumns4, u"            The following special column can be used:");
 GS_RS(SHelpImportColumns5, u"            na = native, co = context, cm = comment, ig = ignore.");
@@ -145,17 +160,17 @@ GS_RS(SHelpImportExample2, u"Example 2: Import only the Finnish column. Overwrit
 GS_RS(SHelpImportExample2Line, u" gsbuild i Translated.gpr -lang:fi -overwri:3 MyProject.gpr");
 GS_RS(SHelpImportExample3, u"Example 3: Import the text files containing the native, Finnish and Swedish");
 GS_RS(SHelpImportExample3Cont, u"columns:");
-GS_RS(SHelpImportExample3Line, u" gsbuild i *.txt -columns:na;fi;se MyProject.gpr");
+GS_RS(SHelpImportExample3Line, u" gsbuild i \"*.txt\" \"-columns:na;fi;sv\" MyProject.gpr");
 
 // --- export page -------------------------------------------------------------------------------
-GS_RS(SHelpExportTitle, u"Export a file to the project.");
+GS_RS(SHelpExportTitle, u"Export the project to a file.");
 GS_RS(SHelpExportEquals, u"This equals to the File|Export menu of Glossant.");
 GS_RS(SHelpExportSyntax1, u"Syntax: gsbuild ex[port] file [-format:X] [-lang:X] [-noready] [-noqaed]");
 GS_RS(SHelpExportSyntax2, u"        [-notrans] [-noautotra] [-nobest] [-nonotready] [-nonew] [-noinuse]");
 GS_RS(SHelpExportSyntax3, u"        [-nochanged] [-unused] [-dnt] [-dup:X] [-sort] [-context:X] [-quote:X]");
 GS_RS(SHelpExportSyntax4, u"        [-nosig] [-addcomment] [-tmxver:X] [-tmxdtd:X] [-tmxcase:X] [-tmxempty]");
 GS_RS(SHelpExportSyntax5, u"        [-nocomment] [-nocontext] [-admlang:X] [-srclang:X] [-q] project");
-GS_RS(SHelpExportFile, u"file        The file (.txt, or .tmx) to be exported");
+GS_RS(SHelpExportFile, u"file        The file (.txt or .tmx) to be exported");
 GS_RS(SHelpExportFormat, u"-format:X   File format of the export file:");
 GS_RS(SHelpExportFormat0, u"            0 = Ansi");
 GS_RS(SHelpExportFormat1, u"            1 = UTF-8 (Default)");
@@ -189,9 +204,9 @@ GS_RS(SHelpExportNoSig, u"-nosig      No signature or byte order mark (BOM) is w
 GS_RS(SHelpExportAddComment, u"-addcomment Adds the comment column as the last column");
 GS_RS(SHelpExportTmxOptions, u"The following options are used when exporting to a TMX file.");
 GS_RS(SHelpExportTmxVer, u"-tmxver:X   TMX version. Default value is 1.4");
-GS_RS(SHelpExportTmxDtd, u"-tmxdtd:X   DOCTYPE and DTD uage");
+GS_RS(SHelpExportTmxDtd, u"-tmxdtd:X   DOCTYPE and DTD usage");
 GS_RS(SHelpExportTmxDtd0, u"            0 = No DOCTYPE tag");
-GS_RS(SHelpExportTmxDtd1, u"            1 = DOCTYPE tag with locale DTD file name");
+GS_RS(SHelpExportTmxDtd1, u"            1 = DOCTYPE tag with local DTD file name");
 GS_RS(SHelpExportTmxDtd2, u"            2 = DOCTYPE tag with DTD URL file name (Default)");
 GS_RS(SHelpExportTmxCase, u"-tmxcase:X  The case of the lang-attribute");
 GS_RS(SHelpExportTmxCase0, u"            0 = Default case, en-US (Default)");
@@ -247,18 +262,18 @@ GS_RS(SHelpTranslateSyntax, u"Syntax: gsbuild t[ranslate] [-dup] [-native] [-lan
 GS_RS(SHelpTranslateDup, u"-dup        Translate only the duplicate strings.");
 GS_RS(SHelpTranslateNative, u"-native     Translate using native column values.");
 GS_RS(SHelpTranslateLang, u"List of language codes to be translated");
-GS_RS(SHelpTranslateFirst1, u"-first      Use the first translation when two or more translations exists");
+GS_RS(SHelpTranslateFirst1, u"-first      Use the first translation when two or more translations exist");
 GS_RS(SHelpTranslateFirst2, u"            The default feature is to skip all such translations");
 GS_RS(SHelpTranslateExample1, u"Example 1: Translate all columns.");
 GS_RS(SHelpTranslateExample1Line, u" gsbuild translate MyProject.gpr");
 GS_RS(SHelpTranslateExample2, u"Example 2: Translate the English and German columns. Use the first translation.");
-GS_RS(SHelpTranslateExample2Line, u" gsbuild t -lang:en;de -first MyProject.gpr");
+GS_RS(SHelpTranslateExample2Line, u" gsbuild t \"-lang:en;de\" -first MyProject.gpr");
 
 // --- build page --------------------------------------------------------------------------------
 GS_RS(SHelpBuildTitle, u"Create the localized items.");
 GS_RS(SHelpBuildEquals, u"This equals to the Project|Build Localized Items menu of Glossant.");
 GS_RS(SHelpBuildSyntax, u"Syntax: gsbuild [build] [-lang:X] [-make] [-q] project");
-GS_RS(SHelpBuildMake, u"-make       Build only those file that are older than the project file");
+GS_RS(SHelpBuildMake, u"-make       Build only those files that are older than the project file");
 GS_RS(SHelpBuildLang, u"List of language codes to be built.");
 GS_RS(SHelpBuildExample1, u" gsbuild build MyProject.gpr");
 GS_RS(SHelpBuildExample2, u" gsbuild b -make MyProject.gpr");

@@ -2,6 +2,8 @@
 
 #include "console/console_strings.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 
 #include "console/command_line.h"
@@ -12,9 +14,14 @@
 #include "project/options/translation_memory.h"
 #include "project/document/translation_strings.h"
 #include "exchange/export/export_worker.h"
+#include "exchange/package/package_expander.h"
+#include "exchange/package/package_zip.h"
 #include "exchange/package/package_exchanger.h"
 #include "foundation/string_utils.h"
+#include "foundation/system_info.h"
+#include "platform/atomic_file.h"
 #include "platform/format.h"
+#include "platform/paths.h"
 #include "platform/unicode.h"
 #include "project/document/document.h"
 #include "project/targets/file_targets.h"
@@ -29,10 +36,6 @@ namespace gs {
 
 namespace {
 
-const ResourceString SUnknownTargetType{"SUnknownTargetType", u"Could not detect the target type of %s file"};
-const ResourceString SUnknownTargetClass{"SUnknownTargetClass", u"Unknown target type: %s"};
-const ResourceString SProjectNotSaved{"SProjectNotSaved", u"The project %s could not be saved"};
-const ResourceString SNoProjectOpen{"SNoProjectOpen", u"No project is open"};
 
 // Language names given on the command line are matched regardless of the
 // case of their ASCII letters.
@@ -60,6 +63,30 @@ class TNestedRun {
  private:
   TTask* task_;
   bool summary_;
+};
+
+// A folder of its own under the temporary folder, made when first asked
+// for and removed with what it holds.
+class TTemporaryFolder {
+ public:
+  TTemporaryFolder() = default;
+  TTemporaryFolder(const TTemporaryFolder&) = delete;
+  TTemporaryFolder& operator=(const TTemporaryFolder&) = delete;
+  ~TTemporaryFolder() {
+    std::error_code ec;
+    if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+  }
+  const std::string& Make() {
+    if (!path_.empty()) return path_;
+    std::error_code ec;
+    std::string pattern = (std::filesystem::temp_directory_path(ec) / "gsbuild-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) throw Exception(SImportFileUnreadable, {pattern, SystemErrorMessage(errno)});
+    path_ = pattern;
+    return path_;
+  }
+
+ private:
+  std::string path_;
 };
 
 }  // namespace
@@ -161,7 +188,6 @@ void TDocumentWorkers::TranslateWithMemory(const TGsbuildSettings&) {
 
 namespace {
 
-const ResourceString SImportFileUnreadable{"SImportFileUnreadable", u"Could not read %s: %s"};
 
 // The import kind of the file: the target of -type, else the kind its
 // extension names, else the ordinary target kind that reads such files (a
@@ -192,7 +218,9 @@ std::unique_ptr<TTarget> ImportTargetFor(const TGsbuildSettings& s) {
           case tcIgnore: column.Kind = TImportTextColumn::ckIgnore; break;
           case tcLanguage: column.Kind = TImportTextColumn::ckLanguage; break;
         }
-        column.Code = spec.Code;
+        // Codes keep the spelling the column list was typed in ("de_de",
+        // "de-DE"): as locale codes they name the project's languages.
+        column.Code = NormalizeLanguageCode(spec.Code);
         text->Columns.push_back(column);
       }
       return text;
@@ -216,41 +244,87 @@ std::unique_ptr<TTarget> ImportTargetFor(const TGsbuildSettings& s) {
 void TDocumentWorkers::Import(const TGsbuildSettings& settings, const TChosenLanguages& chosen) {
   TDocument& document = Open();
   TTask* task = GlobalTask();
-  std::unique_ptr<TTarget> target = ImportTargetFor(settings);
+  // A package is read for the project it holds, from a copy of that
+  // project file in a folder of its own.
+  TTemporaryFolder unpacked;
+  TGsbuildSettings own = settings;
+  if (IsPackageFile(settings.ImportFile)) {
+    const std::string bytes = PackageProjectBytes(settings.ImportFile);
+    const std::string project =
+        JoinPath(unpacked.Make(), std::filesystem::path(settings.ImportFile).stem().string() + ".gpr");
+    const int error = WriteFileAtomically(project, bytes);
+    if (error != 0) throw Exception(SImportFileUnreadable, {project, SystemErrorMessage(error)});
+    own.ImportFile = project;
+  }
+  std::unique_ptr<TTarget> target = ImportTargetFor(own);
   if (!target) {
     task->ErrorFmt(LoadResString(SUnknownTargetType), {settings.ImportFile});
     return;
   }
   std::vector<AnsiString> found;
   if (auto* source = dynamic_cast<TFileImportTarget*>(target.get())) {
-    source->SetImportFileName(settings.ImportFile);
+    source->SetImportFileName(own.ImportFile);
   } else if (auto* storage = dynamic_cast<TStorageTarget*>(target.get())) {
-    storage->SetFileName(settings.ImportFile);
+    storage->SetFileName(own.ImportFile);
   }
   TImportLanguages languages;
   TImporter importer;
   importer.Document = &document;
+  const bool importKind = dynamic_cast<TImportTarget*>(target.get()) != nullptr;
+  // A glossary is of the one language asked for; without -lang its name says.
+  if (auto* csv = dynamic_cast<TCsvImportTarget*>(target.get()); csv && chosen.size() == 1)
+    csv->LanguageCode = ProjectLanguageCode(document, chosen.front());
   try {
     target->DetectLanguages(found);
-    for (const AnsiString& code : found) {
-      bool accepted = chosen.empty();
-      for (int index : chosen)
-        if (ProjectLanguageCode(document, index) == code) accepted = true;
-      if (accepted) languages.AddColumn(nullptr, Utf8ToWide(code), document.IndexOfLanguage(code));
+    // A column of the text file's list must name a language of the project.
+    if (auto* text = dynamic_cast<TTextImportTarget*>(target.get())) {
+      bool unknown = false;
+      for (const TImportTextColumn& column : text->Columns)
+        if (column.Kind == TImportTextColumn::ckLanguage && MatchProjectLanguage(document, column.Code) < 0) {
+          task->Error(Format(SColumnNotInProject, {column.Code}));
+          unknown = true;
+        }
+      if (unknown) return;
     }
-    // A localized copy that names no language of its own goes into the one
-    // language asked for, or the project's only language.
-    if (languages.Count() == 0 && !dynamic_cast<TImportTarget*>(target.get())) {
+    // Each language of the source goes into the project language it names
+    // (either spelling, or the same language without its region), when the
+    // run was asked for it (-lang) or for every language.
+    std::vector<AnsiString> unmatched;
+    for (const AnsiString& code : found) {
+      const int index = MatchProjectLanguage(document, code);
+      if (index < 0) {
+        // The source language of the file is no language to import into.
+        if (TGsProjectLanguage::CreateFromCode(NormalizeLanguageCode(code))->MatchLevel(document.DocumentLanguage()) == 0)
+          unmatched.push_back(code);
+        continue;
+      }
+      const bool accepted = chosen.empty() || std::find(chosen.begin(), chosen.end(), index) != chosen.end();
+      if (accepted) languages.AddColumn(nullptr, Utf8ToWide(code), index);
+    }
+    // A source that names no language of its own (a localized copy, an
+    // XLIFF file without a target language, a glossary named otherwise)
+    // goes into the one language asked for, or the project's only language.
+    if (languages.Count() == 0 && unmatched.empty() && found.empty()) {
       int index = chosen.size() == 1 ? chosen.front() : document.GetLanguageCount() == 1 ? 0 : -1;
       if (index >= 0) languages.AddColumn(nullptr, Utf8ToWide(ProjectLanguageCode(document, index)), index);
     }
-    importer.ImportTarget(std::move(target), languages, settings.ImportOptions);
+    if (importKind && languages.Count() == 0) {
+      std::string names;
+      for (const AnsiString& code : unmatched.empty() ? found : unmatched) names += (names.empty() ? "" : ", ") + code;
+      if (names.empty())
+        task->Error(Format(SImportNamesNoLanguage, {settings.ImportFile}));
+      else if (chosen.empty() || !unmatched.empty())
+        task->Error(Format(SImportLanguagesNotInProject, {settings.ImportFile, names}));
+      else
+        task->Error(Format(SImportLanguagesNotChosen, {settings.ImportFile, names}));
+      return;
+    }
+    for (const AnsiString& code : unmatched)
+      task->Warning(Format(SImportLanguageLeftOut, {code, settings.ImportFile}));
+    importer.ImportTarget(std::move(target), languages, own.ImportOptions);
   } catch (const XMLException& e) {
-    // The reader's message names the line; the file is named here.
-    WideString message = e.Message();
-    for (char16_t& c : message)
-      if (c == u'\r' || c == u'\n') c = u' ';
-    throw Exception(SImportFileUnreadable, {settings.ImportFile, message});
+    // The reader's message names the line and column; the file is named here.
+    throw Exception(SImportFileUnreadable, {settings.ImportFile, e.Message()});
   }
 }
 

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "foundation/tmx_file.h"
+#include "platform/unicode.h"
+
 namespace gs {
 
 namespace {
@@ -32,7 +35,96 @@ bool SpaceMatters(const WideString& text) {
   return false;
 }
 
+// A name without its namespace prefix.
+std::u16string_view LocalName(std::u16string_view name) {
+  const std::size_t colon = name.rfind(u':');
+  return colon == std::u16string_view::npos ? name : name.substr(colon + 1);
+}
+
+// The text of a source or target element: its text, that of "g" and "mrk"
+// elements in it; the inline codes that stand for the original's markup
+// are left out.
+void AppendXliffText(const TGsXmlTag& tag, WideString& out) {
+  if (tag.ChildCount() == 0) {
+    out += tag.SpacedValue();
+    return;
+  }
+  for (int i = 0; i < tag.ChildCount(); ++i) {
+    const TGsXmlTag& c = *tag.GetChild(i);
+    if (c.Kind == xnText || c.Kind == xnWhiteSpace || c.Kind == xnCData) {
+      out += c.SpacedValue();
+    } else if (c.Kind == xnElement || c.Kind == xnEmptyElement) {
+      const std::u16string_view name = LocalName(c.Name.View());
+      if (name == u"g" || name == u"mrk") AppendXliffText(c, out);
+    }
+  }
+}
+
+AnsiString XliffLanguageCode(const WideString& tag) {
+  return tag.empty() ? AnsiString() : TTmxFile::ReadLanguageCode(tag);
+}
+
 }  // namespace
+
+void TXliffFile::Read(const std::string& fileName) {
+  SourceLanguages.Clear();
+  TargetLanguages.Clear();
+  FoundNotes = FoundStates = false;
+  AnsiString fileSource, fileTarget;
+  auto note = [](WideString& into, const WideString& text) {
+    if (text.empty()) return;
+    if (!into.empty()) into += u"\n";
+    into += text;
+  };
+  Xml->OnTag = [&](TGsXmlFile& sender, TGsXmlTag& tag, TGsXmlTagAction& action) {
+    const std::u16string_view name = LocalName(tag.Name.View());
+    if (name == u"file") {
+      fileSource = XliffLanguageCode(tag.Attributes.ReadString(u"source-language"));
+      fileTarget = XliffLanguageCode(tag.Attributes.ReadString(u"target-language"));
+      if (!fileSource.empty()) SourceLanguages.AddCopy(*TGsProjectLanguage::CreateFromCode(fileSource), true);
+      if (!fileTarget.empty()) TargetLanguages.AddCopy(*TGsProjectLanguage::CreateFromCode(fileTarget), true);
+      return;  // its units are handed one by one
+    }
+    if (name != u"trans-unit") return;
+    TGsXmlTag& element = *sender.CurrentTag();
+    TUnit unit;
+    const TGsXmlAttributes& a = element.Attributes;
+    unit.Id = a.ReadString(u"id");
+    unit.ResName = a.ReadString(u"resname");
+    unit.ResType = a.ReadString(u"restype");
+    unit.Approved = a.ReadString(u"approved") == u"yes";
+    unit.SourceLanguage = fileSource;
+    unit.TargetLanguage = fileTarget;
+    for (int i = 0; i < element.ChildCount(); ++i) {
+      const TGsXmlTag& child = *element.GetChild(i);
+      if (child.Kind != xnElement && child.Kind != xnEmptyElement) continue;
+      const std::u16string_view childName = LocalName(child.Name.View());
+      if (childName == u"source") {
+        AppendXliffText(child, unit.Source);
+      } else if (childName == u"target") {
+        unit.HasTarget = true;
+        AppendXliffText(child, unit.Target);
+        unit.State = child.Attributes.ReadString(u"state");
+        const AnsiString own = XliffLanguageCode(child.Attributes.GetLanguage());
+        if (!own.empty()) unit.TargetLanguage = own;
+      } else if (childName == u"note") {
+        WideString text;
+        AppendXliffText(child, text);
+        note(child.Attributes.ReadString(u"annotates") == u"target" ? unit.TargetNote : unit.Note, text);
+      }
+    }
+    FoundNotes = FoundNotes || !unit.Note.empty() || !unit.TargetNote.empty();
+    FoundStates = FoundStates || !unit.State.empty();
+    bool cancel = false;
+    if (OnUnit) OnUnit(unit, sender.ReadPercent(), cancel);
+    if (cancel) action = taStop;
+  };
+  struct TRestore {
+    TGsXmlFile& xml;
+    ~TRestore() { xml.OnTag = nullptr; }
+  } restore{*Xml};
+  Xml->LoadFromFile(fileName);
+}
 
 TXliffFile::TXliffFile() = default;
 TXliffFile::~TXliffFile() = default;

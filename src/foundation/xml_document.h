@@ -1249,6 +1249,18 @@ class TGsXmlFile {
   // with this set, each such line is read in the code page instead.
   bool CodePageFallback = false;
   bool HeaderOnly = false;
+  // A read checks that the document is well-formed: one root element, end
+  // tags that close the element open, names, '=' and quoted values in tags,
+  // no text outside the root, nothing left open where the input ends. A
+  // fault is an XMLException naming its line and column, and nothing of the
+  // tree may be taken as the document. A caller that reads text which need
+  // not be a whole document (fragments, markup of other kinds) sets
+  // Lenient: end tags are then not matched and a broken end is read as far
+  // as it goes.
+  bool Lenient = false;
+  // A strict read that takes attribute names as they stand, for formats
+  // that write names XML does not allow (numbers); the rest stays checked.
+  bool AnyAttributeNames = false;
   bool Cancelled = false;
   TGsXmlEntities Entities;
   TagEvent OnTag;

@@ -16,6 +16,7 @@
 #endif
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -233,7 +234,10 @@ char* EncodeUtf8(std::u16string_view text, char* o) {
 }  // namespace xml_scan
 
 XMLException::XMLException(int line, const WideString& message)
-    : Exception(Format(SXmlErrorInLine, {line, message})), line_(line) {}
+    : Exception(Format(SXmlErrorInLine, {line, message})), line_(line), reason_(message) {}
+
+XMLException::XMLException(int line, int column, const WideString& message)
+    : Exception(Format(SXmlErrorAt, {line, column, message})), line_(line), column_(column), reason_(message) {}
 
 namespace {
 
@@ -759,8 +763,41 @@ class TGsXmlReader {
   static constexpr std::size_t kSpaceTexts = 16;
   std::vector<TGsXmlText> spaceTexts_;
   std::size_t spaceTextNext_ = 0;
-  int openNames_ = 0;
+  // The elements open in the input, innermost last, with the line of
+  // their start tag; in the event mode the handed ones too.
+  struct OpenName {
+    TGsXmlName Name;
+    int Line = 0;
+  };
+  std::vector<OpenName> openNames_;
   bool stop_ = false;
+  // The strict read (TGsXmlFile::Lenient off) and what it has seen.
+  bool strict_ = true;
+  bool rootSeen_ = false;
+  // Units dropped from the buffer's front so far, and the length of the
+  // part of the line at the new front that was dropped with them.
+  std::size_t compacted_ = 0;
+  std::size_t droppedColumn_ = 0;
+  // The read position counted from the input's start (compaction moves
+  // the buffer, not this).
+  std::size_t Here() const { return compacted_ + pos_; }
+  char16_t LineMark() const { return (lineBreakStyle_ & 1) ? u'\n' : u'\r'; }
+  int LineAt(std::size_t index);
+  int ColumnAt(std::size_t index) const;
+  // A well-formedness fault at a place given as Here() gives it.
+  [[noreturn]] void Fail(std::size_t place, const WideString& message);
+  // What stands at the read position, quoted, for a message; "the end of
+  // the document" when nothing does.
+  WideString FoundHere();
+  void CheckTopLevelText();
+  void CheckElementName(std::u16string_view name, std::size_t place);
+  // The name at the read position of an attribute the full reading has
+  // just begun; also that the tag does not hold it already.
+  void CheckAttributeName(std::u16string_view name);
+  // The end tag's name closes the innermost open element.
+  void CheckEndTag(std::u16string_view name, std::size_t place);
+  // The attributes of a start tag end at its '>' or "/>".
+  void CheckTagEnd(std::u16string_view name, std::size_t place);
   bool globalCancelled_ = false;
   // TGsCancelFlag::SetCount() when globalCancelled_ was last read; the
   // first look always takes the lock.
@@ -815,6 +852,126 @@ int TGsXmlReader::Line() {
   return lineBase_;
 }
 
+int TGsXmlReader::LineAt(std::size_t index) {
+  index = std::min(index, buf_.size());
+  if (index >= countedTo_) {
+    CountLinesTo(index);
+    return lineBase_;
+  }
+  const char16_t mark = LineMark();
+  int after = 0;
+  for (std::size_t i = index; i < countedTo_; ++i) after += buf_[i] == mark;
+  return lineBase_ - after;
+}
+
+int TGsXmlReader::ColumnAt(std::size_t index) const {
+  index = std::min(index, buf_.size());
+  const char16_t mark = LineMark();
+  std::size_t i = index;
+  while (i > 0 && buf_[i - 1] != mark) --i;
+  const std::size_t column = index - i + (i == 0 ? droppedColumn_ : 0);
+  return static_cast<int>(std::min<std::size_t>(column, INT_MAX - 1)) + 1;
+}
+
+void TGsXmlReader::Fail(std::size_t place, const WideString& message) {
+  // A place the buffer no longer holds is told by the read position.
+  const std::size_t index = place >= compacted_ ? place - compacted_ : pos_;
+  throw XMLException(LineAt(index), ColumnAt(index), message);
+}
+
+WideString TGsXmlReader::FoundHere() {
+  Ensure(16);
+  WideString found;
+  for (std::size_t i = pos_; i < buf_.size() && found.size() < 16; ++i) {
+    const char16_t c = buf_[i];
+    if (IsSpace(c) && !found.empty()) break;
+    found.push_back(c < u' ' ? u'?' : c);
+    if (c == u'>') break;
+  }
+  if (found.empty()) return LoadResString(SXmlTheEnd);
+  return u"'" + found + u"'";
+}
+
+// Outside the root element only white space may stand between markup.
+void TGsXmlReader::CheckTopLevelText() {
+  std::size_t offset = 0;
+  for (;;) {
+    std::size_t i = pos_ + offset;
+    while (i < buf_.size() && IsSpace(buf_[i])) ++i;
+    offset = i - pos_;
+    if (i < buf_.size()) break;
+    Compact();
+    if (!Feed()) return;
+  }
+  if (buf_[pos_ + offset] == u'<') return;
+  const std::size_t at = pos_;
+  pos_ += offset;
+  const WideString found = FoundHere();
+  pos_ = at;
+  Fail(Here() + offset, Format(SXmlTextOutsideRoot, {found}));
+}
+
+namespace {
+inline bool XmlNameStartUnit(char16_t c) {
+  return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'_' || c == u':' ||
+         (c >= 0xC0 && c != 0xD7 && c != 0xF7);
+}
+inline bool XmlNameUnit(char16_t c) {
+  return XmlNameStartUnit(c) || (c >= u'0' && c <= u'9') || c == u'-' || c == u'.' || c == 0xB7 || c >= 0x300;
+}
+// The index of the first unit of text that cannot stand at its place in an
+// XML name; the size when the name is whole (an empty text fails at 0).
+std::size_t BadXmlNameUnit(std::u16string_view name) {
+  if (name.empty() || !XmlNameStartUnit(name[0])) return 0;
+  for (std::size_t i = 1; i < name.size(); ++i)
+    if (!XmlNameUnit(name[i])) return i;
+  return name.size();
+}
+WideString QuotedForXmlMessage(std::u16string_view text) {
+  WideString quoted = u"'";
+  for (char16_t c : text.substr(0, 16)) quoted.push_back(c < u' ' ? u'?' : c);
+  return quoted + u"'";
+}
+}  // namespace
+
+void TGsXmlReader::CheckElementName(std::u16string_view name, std::size_t place) {
+  if (!name.empty() && BadXmlNameUnit(name) == name.size()) return;
+  Fail(place, Format(SXmlExpectedName, {name.empty() ? FoundHere() : QuotedForXmlMessage(name)}));
+}
+
+void TGsXmlReader::CheckAttributeName(std::u16string_view name) {
+  std::size_t bad = BadXmlNameUnit(name);
+  // Names as they stand still end at the first unit a tag gives a meaning to.
+  if (file_.AnyAttributeNames) bad = std::min(name.find_first_of(u"<>/\"'"), name.size());
+  if (bad == 0) Fail(Here(), Format(SXmlExpectedAttributeName, {name.empty() ? FoundHere() : QuotedForXmlMessage(name)}));
+  if (bad < name.size()) {
+    Fail(Here() + bad, Format(SXmlExpectedEqual, {name.substr(0, bad), QuotedForXmlMessage(name.substr(bad, 1))}));
+  }
+  // The attribute being read is the list's last one.
+  auto twice = [&](const auto& list, std::size_t count) {
+    for (std::size_t k = 0; k + 1 < count; ++k)
+      if (list[k]->Name.View() == name) Fail(Here(), Format(SXmlAttributeTwice, {name}));
+  };
+  if (refill_)
+    twice(refill_->Attributes.items_, refill_->Attributes.items_.size());
+  else
+    twice(attributes_, attributes_.size());
+}
+
+void TGsXmlReader::CheckEndTag(std::u16string_view name, std::size_t place) {
+  if (openNames_.empty()) Fail(place, Format(SXmlEndTagUnopened, {name}));
+  const OpenName& open = openNames_.back();
+  if (open.Name.View() != name) Fail(place, Format(SXmlEndTagMismatch, {open.Name.View(), open.Line, name}));
+}
+
+void TGsXmlReader::CheckTagEnd(std::u16string_view name, std::size_t place) {
+  if (!Ensure(2) && pos_ >= buf_.size())
+    Fail(place, Format(SXmlEndsInside, {Format(SXmlConstructTag, {name})}));
+  const char16_t c = buf_[pos_];
+  if (c == u'>' || (c == u'/' && pos_ + 1 < buf_.size() && buf_[pos_ + 1] == u'>')) return;
+  Fail(Here(), Format(SXmlExpectedTagEnd, {name, FoundHere()}));
+}
+
 void TGsXmlReader::CountLinesTo(std::size_t index) {
   if (index > countedTo_) {
     // Line feeds end lines; a file of carriage returns alone counts those.
@@ -862,6 +1019,13 @@ void TGsXmlReader::Compact() {
   PinPendingSpace();
   PinParkedAttributes();
   CountLinesTo(pos_);
+  {
+    const char16_t mark = LineMark();
+    std::size_t i = pos_;
+    while (i > 0 && buf_[i - 1] != mark) --i;
+    droppedColumn_ = i == 0 ? droppedColumn_ + pos_ : pos_ - i;
+    compacted_ += pos_;
+  }
   buf_.erase(0, pos_);
   lastGt_ = lastGt_ != WideString::npos && lastGt_ >= pos_ ? lastGt_ - pos_ : WideString::npos;
   countedTo_ = countedTo_ > pos_ ? countedTo_ - pos_ : 0;
@@ -1373,8 +1537,17 @@ bool TGsXmlReader::ParkAttributes(TGsXmlAttributes& list) {
     place.Name = i;
     i = FindNameEnd<nkAttribute>(b, i, size);
     place.NameEnd = i;
+    // A strict read leaves every fault to the full reading, which names it.
+    if (strict_) {
+      const std::u16string_view name(b + place.Name, place.NameEnd - place.Name);
+      if (!file_.AnyAttributeNames && BadXmlNameUnit(name) != name.size()) return false;
+      for (std::size_t k = 0; k < count; ++k)
+        if (name == std::u16string_view(b + parked_.Places[k].Name, parked_.Places[k].NameEnd - parked_.Places[k].Name))
+          return false;
+    }
     i = skipSpace(i);
     if (i >= size) return false;
+    if (strict_ && b[i] != u'=') return false;
     place.Equal = i++;  // the '=', taken without looking
     i = skipSpace(i);
     if (i >= size) return false;
@@ -1384,6 +1557,7 @@ bool TGsXmlReader::ParkAttributes(TGsXmlAttributes& list) {
     ValueScan scan;
     i = ScanQuotedValue(b, i, size, quote, scan);
     if (i == size || (expands && (scan.References || (scan.Markup && predefined)))) return false;
+    if (strict_ && scan.Markup && FindIn(buf_, u'<', place.Value, i) < i) return false;
     place.ValueEnd = i;
     place.Breaks = scan.Breaks;
     i = skipSpace(i + 1);
@@ -1451,11 +1625,17 @@ void TGsXmlReader::ReadAttributeList() {
     const std::size_t start = pos_;
     TGsXmlAttribute* const attr = NextAttribute();
     const std::size_t i = FindNameEnd<nkAttribute>(buf_.data(), pos_, buf_.size());
-    attr->Name = Share(std::u16string_view(buf_.data() + pos_, i - pos_));
+    const std::u16string_view nameText(buf_.data() + pos_, i - pos_);
+    if (strict_) CheckAttributeName(nameText);
+    attr->Name = Share(nameText);
     pos_ = i;
     attr->SetSpaceBeforeEqual(SkipSpace());
+    if (strict_ && (pos_ >= buf_.size() || buf_[pos_] != u'='))
+      Fail(Here(), Format(SXmlExpectedEqual, {attr->Name.View(), FoundHere()}));
     if (pos_ < buf_.size()) ++pos_;  // the '=', taken without looking
     attr->SetSpaceAfterEqual(SkipSpace());
+    if (strict_ && (pos_ >= buf_.size() || (buf_[pos_] != u'"' && buf_[pos_] != u'\'')))
+      Fail(Here(), Format(SXmlExpectedQuote, {attr->Name.View(), FoundHere()}));
     if (pos_ < buf_.size()) {
       const char16_t quote = buf_[pos_++];
       attr->Quote = quote == u'"' ? 0 : 1;
@@ -1468,6 +1648,13 @@ void TGsXmlReader::ReadAttributeList() {
         const std::size_t size = buf_.size();
         ValueScan scan;
         const std::size_t i = ScanQuotedValue(b, pos_, size, quote, scan);
+        if (strict_) {
+          if (i == size) Fail(Here() - 1, Format(SXmlValueNotClosed, {attr->Name.View()}));
+          if (scan.Markup) {
+            const std::size_t lt = FindIn(buf_, u'<', pos_, i);
+            if (lt < i) Fail(Here() + (lt - pos_), Format(SXmlLessThanInValue, {attr->Name.View()}));
+          }
+        }
         if (i < size) {
           raw = std::u16string_view(b + pos_, i - pos_);
           pos_ = i + 1;
@@ -1942,8 +2129,16 @@ void TGsXmlReader::ReadDocType(const WideString& value) {
 }
 
 void TGsXmlReader::Run() {
+  strict_ = !file_.Lenient;
   try {
     ReadNodes(nullptr);
+    // A read that was stopped (a header, a handler, a cancel) is no fault.
+    if (strict_ && !Cancelled()) {
+      if (!openNames_.empty())
+        Fail(Here() + (buf_.size() - std::min(pos_, buf_.size())),
+             Format(SXmlElementNotClosed, {openNames_.back().Name.View(), openNames_.back().Line}));
+      if (!rootSeen_) Fail(Here(), LoadResString(SXmlNoRoot));
+    }
   } catch (...) {
     FlushPendingText();  // the tree read so far stays whole
     throw;
@@ -1977,10 +2172,13 @@ void TGsXmlReader::ReadNodes(TGsXmlTag* parent) {
       return;
     }
     if (buf_[pos_] != u'<') {
+      if (strict_ && openNames_.empty()) CheckTopLevelText();
       ReadCharData(current());
       continue;
     }
     if (hasPendingSpace_ && keep) AddPendingSpace(current());
+    // Where the construct begins, for the messages of a strict read.
+    const std::size_t start = Here();
     ++pos_;
     Ensure(9);
     const std::u16string_view rest = Rest();
@@ -2005,6 +2203,8 @@ void TGsXmlReader::ReadNodes(TGsXmlTag* parent) {
           }
         }
         std::size_t end = WaitFor(u"?>");
+        if (strict_ && end == WideString::npos)
+          Fail(start, Format(SXmlEndsInside, {LoadResString(SXmlConstructInstruction)}));
         pos_ = end == WideString::npos ? buf_.size() : end + 2;
         AddNode(std::move(node), current());
         if (file_.HeaderOnly) {
@@ -2013,6 +2213,8 @@ void TGsXmlReader::ReadNodes(TGsXmlTag* parent) {
         }
       } else {
         std::size_t end = WaitFor(u"?>");
+        if (strict_ && end == WideString::npos)
+          Fail(start, Format(SXmlEndsInside, {LoadResString(SXmlConstructInstruction)}));
         auto node = std::make_unique<TGsXmlTag>(WideString(), xnInstruction);
         const std::size_t stop = end == WideString::npos ? buf_.size() : end;
         node->Value = name + buf_.substr(pos_, stop - pos_);
@@ -2022,6 +2224,7 @@ void TGsXmlReader::ReadNodes(TGsXmlTag* parent) {
     } else if (first == u'!' && rest.substr(0, 8) == u"![CDATA[") {
       pos_ += 8;
       std::size_t end = WaitFor(u"]]>");
+      if (strict_ && end == WideString::npos) Fail(start, Format(SXmlEndsInside, {LoadResString(SXmlConstructCData)}));
       const std::size_t stop = end == WideString::npos ? buf_.size() : end;
       auto node = std::make_unique<TGsXmlTag>(WideString(), xnCData);
       node->Value = std::u16string_view(buf_).substr(pos_, stop - pos_);
@@ -2041,6 +2244,8 @@ void TGsXmlReader::ReadNodes(TGsXmlTag* parent) {
           gt = WaitFor(u">");
         }
       }
+      if (strict_ && gt == WideString::npos)
+        Fail(start, Format(SXmlEndsInside, {LoadResString(SXmlConstructDocType)}));
       const std::size_t stop = gt == WideString::npos ? buf_.size() : gt;
       value.append(buf_, pos_, stop - pos_);
       pos_ = gt == WideString::npos ? buf_.size() : gt + 1;
@@ -2051,6 +2256,8 @@ void TGsXmlReader::ReadNodes(TGsXmlTag* parent) {
     } else if (first == u'%') {
       ++pos_;
       std::size_t end = WaitFor(u"%>");
+      if (strict_ && end == WideString::npos)
+        Fail(start, Format(SXmlEndsInside, {LoadResString(SXmlConstructScript)}));
       const std::size_t stop = end == WideString::npos ? buf_.size() : end;
       auto node = std::make_unique<TGsXmlTag>(WideString(), xnScript);
       node->Value = std::u16string_view(buf_).substr(pos_, stop - pos_);
@@ -2059,12 +2266,18 @@ void TGsXmlReader::ReadNodes(TGsXmlTag* parent) {
     } else if (first == u'!' && rest.substr(0, 3) == u"!--") {
       pos_ += 3;
       std::size_t end = WaitFor(u"-->");
+      if (strict_ && end == WideString::npos)
+        Fail(start, Format(SXmlEndsInside, {LoadResString(SXmlConstructComment)}));
       const std::size_t stop = end == WideString::npos ? buf_.size() : end;
       auto node = std::make_unique<TGsXmlTag>(WideString(), xnComment);
       node->Value = std::u16string_view(buf_).substr(pos_, stop - pos_);
       pos_ = end == WideString::npos ? buf_.size() : end + 3;
       AddNode(std::move(node), current());
     } else if (first == u'!') {
+      if (strict_) {
+        --pos_;
+        Fail(start, Format(SXmlUnknownDeclaration, {FoundHere()}));
+      }
       std::size_t end = WaitFor(u">");
       pos_ = end == WideString::npos ? buf_.size() : end + 1;
     } else if (first == u'/') {
@@ -2078,12 +2291,24 @@ void TGsXmlReader::ReadNodes(TGsXmlTag* parent) {
         const std::size_t spaceFrom = i;
         if (i < buf_.size() && IsSpace(b[i])) i = SkipSpaces(b, i, buf_.size());
         if (i < buf_.size() && b[i] == u'>') {
+          if (strict_) CheckEndTag(std::u16string_view(b + pos_, spaceFrom - pos_), start);
           endSpace = std::u16string_view(b + spaceFrom, i - spaceFrom);
           pos_ = i + 1;
         } else {
           std::size_t gt = WaitFor(u">", u'<');
+          if (strict_ && gt == WideString::npos) {
+            Fail(start, Format(SXmlEndsInside, {Format(SXmlConstructTag, {u"/" + WideString(Rest().substr(0, 16))})}));
+          }
+          const std::size_t nameFrom = pos_;
           SkipName();
-          spaceScratch2_.assign(SkipSpace());
+          if (strict_) {
+            const WideString name = buf_.substr(nameFrom, pos_ - nameFrom);
+            CheckEndTag(name, start);
+            spaceScratch2_.assign(SkipSpace());
+            if (pos_ != gt) Fail(Here(), Format(SXmlExpectedTagEnd, {u"/" + name, FoundHere()}));
+          } else {
+            spaceScratch2_.assign(SkipSpace());
+          }
           endSpace = spaceScratch2_;
           pos_ = gt == WideString::npos ? buf_.size() : std::max(pos_, gt + 1);
         }
@@ -2123,7 +2348,7 @@ void TGsXmlReader::ReadNodes(TGsXmlTag* parent) {
         if (e->ChildCount() >= kIndexedFrom && !siblingIndex_.empty()) EraseSiblingIndex(e);
         stack.pop_back();
       }
-      if (openNames_ > 0) --openNames_;
+      if (!openNames_.empty()) openNames_.pop_back();
       if (parent && stack.size() == base) {
         DropPendingSpace();
         return;
@@ -2157,9 +2382,17 @@ void TGsXmlReader::ReadNodes(TGsXmlTag* parent) {
       }
       TGsXmlTag* const node = holder.node;
       node->Name = ReadSharedName();
+      if (strict_) {
+        CheckElementName(node->Name.View(), start + 1);
+        if (openNames_.empty()) {
+          if (rootSeen_) Fail(start, Format(SXmlSecondRoot, {node->Name.View()}));
+          rootSeen_ = true;
+        }
+      }
       node->Parent = current();
       node->SetInnerSpace(SkipSpace());
       ReadAttributes(*node, holder.kept);
+      if (strict_) CheckTagEnd(node->Name.View(), start);
       if (pos_ < buf_.size() && buf_[pos_] == u'/') {
         node->Kind = xnEmptyElement;
         std::size_t gt = FindFrom(buf_, u'>', pos_);
@@ -2168,8 +2401,9 @@ void TGsXmlReader::ReadNodes(TGsXmlTag* parent) {
         // The attributes mostly end at the '>' itself.
         std::size_t gt = pos_ < buf_.size() && buf_[pos_] == u'>' ? pos_ : FindFrom(buf_, u'>', pos_);
         pos_ = gt == WideString::npos ? buf_.size() : gt + 1;
-        if (++openNames_ > xml_limits::kMaxElementDepth)
+        if (openNames_.size() >= static_cast<std::size_t>(xml_limits::kMaxElementDepth))
           throw Exception(SXmlNestingTooDeep, {xml_limits::kMaxElementDepth});
+        openNames_.push_back({node->Name, strict_ ? LineAt(pos_) : 0});
       }
       if (handed) {
         DropPendingSpace();

@@ -12,16 +12,24 @@
 namespace gs {
 
 // The error every reading failure ends as. Made with a line number it carries
-// "XML error in line %d\r%s"; the unknown-entity error is made with its own
-// message alone.
+// "XML error in line %d\r%s", with a line and a column (the well-formedness
+// errors of a strict read) "XML error in line %d, column %d\r%s"; the
+// unknown-entity error is made with its own message alone. Columns count
+// the characters of the line from 1.
 class XMLException : public Exception {
  public:
   explicit XMLException(WideString message) : Exception(std::move(message)) {}
   XMLException(int line, const WideString& message);
+  XMLException(int line, int column, const WideString& message);
   int Line() const { return line_; }
+  int Column() const { return column_; }  // 0 when not known
+  // The reason alone, without the place.
+  const WideString& Reason() const { return reason_; }
 
  private:
   int line_ = 0;
+  int column_ = 0;
+  WideString reason_;
 };
 
 // What the handler of the event-driven mode wants done with the element it

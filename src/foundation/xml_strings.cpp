@@ -30,5 +30,35 @@ const ResourceString SXmlCannotReplaceFile{"SXmlCannotReplaceFile",
 const ResourceString SXmlCannotOpenFile{"SXmlCannotOpenFile", u"Cannot open file \"%s\""};
 const ResourceString SXmlReadOnlyFile{"SXmlReadOnlyFile",
                                       u"Could not create the file \"%s\" because it is read-only"};
+const ResourceString SXmlErrorAt{"SXmlErrorAt", u"XML error in line %d, column %d\r%s"};
+const ResourceString SXmlExpectedName{"SXmlExpectedName", u"expected an element name, found %s"};
+const ResourceString SXmlExpectedAttributeName{"SXmlExpectedAttributeName", u"expected an attribute name, found %s"};
+const ResourceString SXmlEndTagMismatch{"SXmlEndTagMismatch",
+                                        u"expected </%s> to close the element opened in line %d, found </%s>"};
+const ResourceString SXmlEndTagUnopened{"SXmlEndTagUnopened", u"the end tag </%s> closes no open element"};
+const ResourceString SXmlElementNotClosed{"SXmlElementNotClosed",
+                                          u"the document ends before the element <%s> opened in line %d is closed"};
+const ResourceString SXmlExpectedEqual{"SXmlExpectedEqual", u"expected '=' after the attribute name %s, found %s"};
+const ResourceString SXmlExpectedQuote{"SXmlExpectedQuote",
+                                       u"expected a quote to begin the value of the attribute %s, found %s"};
+const ResourceString SXmlValueNotClosed{"SXmlValueNotClosed",
+                                        u"the value of the attribute %s has no closing quote"};
+const ResourceString SXmlLessThanInValue{"SXmlLessThanInValue", u"the value of the attribute %s holds a '<'"};
+const ResourceString SXmlAttributeTwice{"SXmlAttributeTwice", u"the attribute %s is given twice"};
+const ResourceString SXmlExpectedTagEnd{"SXmlExpectedTagEnd", u"expected '>' or '/>' to end the tag <%s>, found %s"};
+const ResourceString SXmlSecondRoot{"SXmlSecondRoot",
+                                    u"a second root element <%s>: a document has one root element"};
+const ResourceString SXmlTextOutsideRoot{"SXmlTextOutsideRoot", u"text outside the root element, found %s"};
+const ResourceString SXmlNoRoot{"SXmlNoRoot", u"the document has no root element"};
+const ResourceString SXmlEndsInside{"SXmlEndsInside", u"the document ends inside %s"};
+const ResourceString SXmlUnknownDeclaration{"SXmlUnknownDeclaration",
+                                            u"expected a comment, a CDATA section or a document type, found %s"};
+const ResourceString SXmlTheEnd{"SXmlTheEnd", u"the end of the document"};
+const ResourceString SXmlConstructComment{"SXmlConstructComment", u"a comment"};
+const ResourceString SXmlConstructCData{"SXmlConstructCData", u"a CDATA section"};
+const ResourceString SXmlConstructInstruction{"SXmlConstructInstruction", u"a processing instruction"};
+const ResourceString SXmlConstructDocType{"SXmlConstructDocType", u"the document type declaration"};
+const ResourceString SXmlConstructTag{"SXmlConstructTag", u"the tag <%s>"};
+const ResourceString SXmlConstructScript{"SXmlConstructScript", u"a script block"};
 
 }  // namespace gs

@@ -80,8 +80,6 @@ TEST_F(GsbuildRunner, StepSelection) {
       {{"t", "-mt", "p"}, {"Load", "Release"}},  // no machine translator configured
       {{"t", "p"}, {"Load", "Release"}},         // no translation memory configured
       {{"e", "out.txt", "p"}, {"Load", "ExportText", "Release"}},
-      {{"e", "out", "p"}, {"Load", "ExportText", "Release"}},
-      {{"e", "out.csv", "p"}, {"Load", "Release"}},
       {{"exc", "pk.gpk", "-appfiles", "p"}, {"Load", "StorageTargetFiles", "Exchange", "Release"}},
   };
   for (const Case& c : cases) {
@@ -94,7 +92,7 @@ TEST_F(GsbuildRunner, StepSelection) {
 
 TEST_F(GsbuildRunner, ConsoleLinesOfTheSteps) {
   workers_.modified = true;
-  EXPECT_EQ(0, Run({"r", "-smart", "-make", "b", "t", "e", "x.gsd", "p"}));
+  EXPECT_EQ(0, Run({"r", "-smart", "-make", "b", "t", "e", "x.txt", "p"}));
   EXPECT_EQ(kBanner +
                 "Opening the project file ... OK\n"
                 "The smart scan feature is not currently supported. Scanning all.\n"
@@ -102,7 +100,6 @@ TEST_F(GsbuildRunner, ConsoleLinesOfTheSteps) {
                 "Translating the project ... \n"
                 "No translation memory defined. Open Glossant and add a translation memory\n"
                 "OK\n"
-                "Unknown export file " + Path("x.gsd") + "\n"
                 "Make feature is not currently supported. Building all.\n"
                 "Saving the project ... OK\n",
             Out());
@@ -153,7 +150,16 @@ TEST_F(GsbuildRunner, ChecksBeforeTheRun) {
       {"exchange without file", {"exc", "-q", "p"}, 0, kBanner.substr(0, kBanner.size() - 1)},
       {"no project", {"scan"}, 0, kBanner.substr(0, kBanner.size() - 1)},
       {"help asked", {"-h"}, 0, kBanner.substr(0, kBanner.size() - 1)},
-      {"unknown option", {"-bogus", "p"}, 1, kBanner.substr(0, kBanner.size() - 1)},
+      {"unknown option", {"-bogus", "p"}, 1,
+       "Unknown option -bogus; gsbuild -h lists the commands, gsbuild <command> -h their options"},
+      {"mistyped option", {"-lnag:de", "p"}, 1, "Unknown option -lnag:de; did you mean -lang?"},
+      {"mistyped command", {"bulid", "p"}, 1, "Unknown command bulid; did you mean build?"},
+      {"version", {"version", "p"}, 0, kBanner.substr(0, kBanner.size() - 1)},
+      // A file is only written in the format its name says.
+      {"export of an unknown kind", {"e", "out.po", "p"}, 1,
+       "Unknown export file " + Path("out.po") + ": gsbuild exports text (.txt) and TMX (.tmx) files"},
+      {"export without a kind", {"e", "out", "p"}, 1,
+       "Unknown export file " + Path("out") + ": gsbuild exports text (.txt) and TMX (.tmx) files"},
       {"bad option value", {"-format:7", "p"}, 1, "Invalid -format option value: 7"},
       {"two project files", {"p.gpr", "q.gpr"}, 1, "Only one project file can be given, not both p.gpr and q.gpr"},
   };
@@ -173,9 +179,20 @@ TEST_F(GsbuildRunner, ImportHelpOnlyForAnImportWithoutFile) {
   EXPECT_EQ(std::string::npos, Out().find("Scan and save the project."));
 }
 
-TEST_F(GsbuildRunner, WildcardImportFileSkipsTheExistenceTest) {
+// A pattern imports (or adds) every file it matches; one that matches none
+// is an error of the run.
+TEST_F(GsbuildRunner, FilePatternsImportAndAddEveryFileTheyMatch) {
+  Touch("b.txt");
+  Touch("a.txt");
   EXPECT_EQ(0, Run({"i", "*.txt", "p"}));
-  EXPECT_EQ((Calls{"Load", "Import", "Release"}), Steps());
+  EXPECT_EQ((Calls{"Load", "Import", "Import", "Release"}), Steps());
+  workers_.calls.clear();
+  EXPECT_EQ(0, Run({"a", "?.txt", "p"}));
+  EXPECT_EQ((Calls{"Load", "Add", "Add", "Scan", "Release"}), Steps());
+  workers_.calls.clear();
+  EXPECT_EQ(1, Run({"i", "*.none", "p"}));
+  EXPECT_EQ((Calls{"Load", "Release"}), Steps());
+  EXPECT_NE(std::string::npos, Out().find("Error: No file matches " + Path("*.none") + "\n")) << Out();
 }
 
 TEST_F(GsbuildRunner, QuietRunWritesNothing) {
@@ -232,6 +249,62 @@ TEST_F(GsbuildRunner, ErrorsLoggedByAStepFailTheRun) {
   std::ostringstream err;
   EXPECT_EQ(1, RunGsbuild({"-lang:xx;de", "p"}, workers_, task, out, err, dir_.string()));
   EXPECT_EQ("Error: the project does not contain 'xx' language\n", err.str());
+}
+
+// With a stream of its own for errors, each error line of the task goes
+// there once and not to Out; the step line it ended keeps its text on Out.
+// Quiet mode keeps the errors.
+TEST_F(GsbuildRunner, ErrorLinesGoToTheErrorStreamOnly) {
+  class TErrorWorkers : public TRecordingWorkers {
+   public:
+    void Scan(const TGsbuildSettings&) override {
+      task->Write(u"Scanning \"a.rc\" ... ");
+      task->Error(u"cut short");
+      task->LogException(std::runtime_error("broken"));
+      task->WriteLine(u"after");
+    }
+    TTask* task = nullptr;
+  };
+  for (bool quiet : {false, true}) {
+    SCOPED_TRACE(quiet ? "quiet" : "not quiet");
+    TErrorWorkers workers;
+    TTask task(host_);
+    workers.task = &task;
+    std::ostringstream out, err;
+    std::vector<std::string> params = {"s", "p"};
+    if (quiet) params.insert(params.begin(), "-q");
+    EXPECT_EQ(1, RunGsbuild(params, workers, task, out, err, dir_.string()));
+    EXPECT_EQ(err.str(), "Error: cut short\nError: broken\n");
+    EXPECT_EQ(out.str().find("cut short"), std::string::npos) << out.str();
+    if (quiet) {
+      EXPECT_EQ(out.str(), "");
+    } else {
+      EXPECT_NE(out.str().find("Scanning \"a.rc\" ... \nafter\n"), std::string::npos) << out.str();
+    }
+  }
+}
+
+TEST(GsbuildConsole, ErrorsAreOneLineWithoutClassNames) {
+  struct Case {
+    const char* message;
+    const char* line;
+  } cases[] = {
+      {"plain", "plain"},
+      {"P.gpr is corrupted!\rXML error in line 3, column 4\rthe end", "P.gpr is corrupted! XML error in line 3, column 4: the end"},
+      {"a\r\nb", "a: b"},
+      {"ends with a break\r\n", "ends with a break"},
+      {"EFormatError: Malformed file", "Error: Malformed file"},
+      {"Exception: Cannot open file", "Error: Cannot open file"},
+      {"XMLException: x", "Error: x"},
+      {"std::runtime_error: y", "Error: y"},
+      {"Error: already an error", "Error: already an error"},
+      {"Note: kept", "Note: kept"},
+      {"Could not read a: b", "Could not read a: b"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    EXPECT_EQ(ConsoleErrorLine(c.message), c.line);
+  }
 }
 
 TEST_F(GsbuildRunner, StepsNotAvailableStopTheRunWithOneLine) {

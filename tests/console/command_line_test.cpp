@@ -1,5 +1,7 @@
 #include "console/command_line.h"
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
 
 #include <gtest/gtest.h>
@@ -222,11 +224,11 @@ TEST(GsbuildCommandLine, ScansCommandsFilesAndOptions) {
       {"target types",
        {"-type:RC32", "p"},
        [](const TGsbuildSettings& s) { EXPECT_EQ("TWinRcTarget", s.TargetClass); }},
-      {"the capitalised word is no command",
-       {"Scan"},
+      {"a word far from every command is the project",
+       {"MyProject"},
        [](const TGsbuildSettings& s) {
          EXPECT_EQ(0, s.Commands);
-         EXPECT_EQ("Scan", s.ProjectFile);
+         EXPECT_EQ("MyProject", s.ProjectFile);
        }},
   };
   for (const Case& c : cases) {
@@ -284,8 +286,89 @@ TEST(GsbuildCommandLine, UnknownOptionEndsTheScanWithTheCommandsMetSoFar) {
     EXPECT_FALSE(r.Complete);
     EXPECT_EQ(c.commands, s.Commands);
     EXPECT_EQ(c.helpAsked, r.HelpAsked);
+    EXPECT_EQ(!c.helpAsked, r.UnknownOption);
     EXPECT_EQ("", s.ProjectFile);  // nothing after the option was read
   }
+}
+
+// Help and the version as words and options; an unknown option or a
+// mistyped command word with the known word closest to it.
+TEST(GsbuildCommandLine, HelpVersionAndWhatIsNotKnown) {
+  struct Case {
+    std::vector<std::string> params;
+    bool help, version, unknownOption, unknownCommand;
+    const char* stoppedAt;
+    const char* suggestion;
+    std::uint8_t commands;
+  } cases[] = {
+      {{"help"}, true, false, false, false, "help", "", 0},
+      {{"help", "scan", "p.gpr"}, true, false, false, false, "help", "", gcScan},
+      {{"HELP"}, true, false, false, false, "help", "", 0},
+      {{"-?"}, true, false, false, false, "-?", "", 0},
+      {{"version"}, false, true, false, false, "version", "", 0},
+      {{"--version"}, false, true, false, false, "--version", "", 0},
+      {{"-v", "p.gpr"}, false, true, false, false, "-v", "", 0},
+      {{"-lnag:de", "p.gpr"}, false, false, true, false, "-lnag:de", "lang", 0},
+      {{"-nosgi", "p.gpr"}, false, false, true, false, "-nosgi", "nosig", 0},
+      {{"-nosuchthing", "p.gpr"}, false, false, true, false, "-nosuchthing", "", 0},
+      {{"-hlep"}, false, false, true, false, "-hlep", "help", 0},
+      {{"bulid", "p.gpr"}, false, false, false, true, "bulid", "build", 0},
+      {{"p.gpr", "exprot", "x.txt"}, false, false, false, true, "exprot", "export", 0},
+      {{"Scan", "p.gpr"}, false, false, false, true, "Scan", "scan", 0},
+      {{"translat", "p.gpr"}, false, false, false, false, "", "", gcTranslate},  // a prefix is the command
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.params.front());
+    TGsbuildSettings s;
+    TScanResult r = ScanOk(c.params, s);
+    EXPECT_EQ(c.help, r.HelpAsked);
+    EXPECT_EQ(c.version, r.VersionAsked);
+    EXPECT_EQ(c.unknownOption, r.UnknownOption);
+    EXPECT_EQ(c.unknownCommand, r.UnknownCommand);
+    EXPECT_EQ(c.stoppedAt, r.StoppedAt);
+    EXPECT_EQ(c.suggestion, r.Suggestion);
+    EXPECT_EQ(c.commands, s.Commands);
+  }
+}
+
+// A word close to a command word is the project when a project file of
+// that name exists.
+TEST(GsbuildCommandLine, AMistypedWordThatNamesAProjectIsTheProject) {
+  const std::string dir = ::testing::TempDir() + "gsbuild-words";
+  std::filesystem::create_directories(dir);
+  std::ofstream(dir + "/bulid.gpr") << "x";
+  TGsbuildSettings s;
+  TScanResult r = ScanCommandLine({"bulid"}, dir, s);
+  EXPECT_TRUE(r.Complete);
+  EXPECT_EQ("bulid", s.ProjectFile);
+  std::filesystem::remove_all(dir);
+}
+
+TEST(GsbuildCommandLine, ClosestWords) {
+  const std::vector<std::string> words = {"build", "scan", "lang", "quote", "q"};
+  struct Case {
+    const char* word;
+    const char* closest;
+  } cases[] = {
+      {"bulid", "build"}, {"biuld", "build"}, {"buil", "build"}, {"buildd", "build"}, {"BUILD", "build"},
+      {"scna", "scan"},   {"lnag", "lang"},   {"lng", "lang"},   {"quoet", "quote"},  {"qoute", "quote"},
+      {"bxxld", "build"}, {"xyz", ""},        {"sxxn", ""},      {"", ""},            {"w", "q"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.word);
+    EXPECT_EQ(c.closest, ClosestWord(c.word, words));
+  }
+}
+
+TEST(GsbuildCommandLine, FilePatternsMatchInTheirFolder) {
+  const std::string dir = ::testing::TempDir() + "gsbuild-patterns";
+  std::filesystem::create_directories(dir + "/sub");
+  for (const char* name : {"b.txt", "a.txt", "c.csv", "sub/d.txt"}) std::ofstream(dir + "/" + name) << "x";
+  EXPECT_EQ((std::vector<std::string>{dir + "/a.txt", dir + "/b.txt"}), ExpandFilePattern(dir + "/*.txt"));
+  EXPECT_EQ((std::vector<std::string>{dir + "/c.csv"}), ExpandFilePattern(dir + "/?.cs?"));
+  EXPECT_TRUE(ExpandFilePattern(dir + "/*.none").empty());
+  EXPECT_EQ((std::vector<std::string>{dir + "/x.txt"}), ExpandFilePattern(dir + "/x.txt"));  // no pattern
+  std::filesystem::remove_all(dir);
 }
 
 // A command line and the message its scan fails with.
@@ -338,7 +421,7 @@ TEST(GsbuildCommandLine, SecondProjectFileNamesBoth) {
       {{"a.gpr", "b.gpr"}, "Only one project file can be given, not both a.gpr and b.gpr"},
       // A wildcard the shell expanded: the add takes the first file only.
       {{"add", "x.rc", "y.rc", "p.gpr"}, "Only one project file can be given, not both y.rc and p.gpr"},
-      {{"Scan", "p.gpr"}, "Only one project file can be given, not both Scan and p.gpr"},
+      {{"MyProject", "p.gpr"}, "Only one project file can be given, not both MyProject and p.gpr"},
   };
   ExpectScanErrors(cases);
 }
@@ -375,10 +458,13 @@ TEST(GsbuildCommandLine, ItemKindsOfFiles) {
     int exportKind;
     int importKind;
   } cases[] = {
-      {"a.txt", ikText, ikText},      {"a.TMX", ikTmx, ikTmx},         {"a.gpr", ikProject, ikProject},
-      {"a.gsd", ikDictionary, ikDictionary}, {"a.csv", ikGlossary, ikGlossary}, {"a.xlf", ikXliff, ikXliff},
-      {"a.rc", ikText, ikFileTarget}, {"noext", ikText, ikFileTarget}, {"dir.tmx/file", ikText, ikFileTarget},
-      {"", ikText, ikFileTarget},
+      // Only text and TMX are written; any other name is refused, not
+      // written as text.
+      {"a.txt", ikText, ikText},      {"a.TMX", ikTmx, ikTmx},         {"a.gpr", -1, ikProject},
+      {"a.gpk", -1, ikProject},       {"a.gsd", -1, ikDictionary},     {"a.csv", -1, ikGlossary},
+      {"a.xlf", -1, ikXliff},         {"a.po", -1, ikFileTarget},      {"a.xliff", -1, ikFileTarget},
+      {"a.rc", -1, ikFileTarget},     {"noext", -1, ikFileTarget},     {"dir.tmx/file", -1, ikFileTarget},
+      {"", -1, ikFileTarget},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);

@@ -5,8 +5,13 @@
 //   stderr     optional: the expected standard error ("{work}" likewise);
 //              without it standard error must stay empty
 //   exit       the expected exit code
-//   inputs/    optional: copied into the working folder before the run
+//   inputs/    optional: copied into the working folder before the run; each
+//              input that expected/ does not name must be byte-identical
+//              afterwards (a failing run leaves the project as it was)
 //   expected/  optional: files the working folder must hold afterwards, byte for byte
+//   absent     optional: files (one a line) the run must not have made
+//   before     optional: gsbuild runs that prepare the folder, one a line,
+//              arguments separated by blanks; each must succeed
 // Texts that change from run to run are compared as placeholders: the task's
 // "Date: …" line as "Date: {date}", its "Elapsed time: …" line as
 // "Elapsed time: {elapsed}" and a project file's date="…" as date="{date}".
@@ -87,6 +92,17 @@ TEST_P(GsbuildCase, Runs) {
   ::setenv("XDG_STATE_HOME", (root / "state").c_str(), 1);
   ::setenv("XDG_DATA_HOME", (root / "data").c_str(), 1);
 
+  if (fs::exists(caseDir / "before")) {
+    std::istringstream in(ReadAll(caseDir / "before"));
+    for (std::string line; std::getline(in, line);) {
+      if (line.empty()) continue;
+      std::vector<std::string> words;
+      std::istringstream split(ReplaceAll(line, "{work}", work.string()));
+      for (std::string word; split >> word;) words.push_back(word);
+      const TProcessResult prepared = ExecuteProcess(exe, words, work.string(), rpWait, true);
+      ASSERT_EQ(0, prepared.exitCode) << line << "\n" << prepared.standardOutput << prepared.standardError;
+    }
+  }
   std::vector<std::string> args;
   {
     std::istringstream in(ReadAll(caseDir / "args"));
@@ -101,6 +117,23 @@ TEST_P(GsbuildCase, Runs) {
   EXPECT_EQ(expectedError, WithPlaceholders(result.standardError));
   EXPECT_EQ(std::stoi(ReadAll(caseDir / "exit")), result.exitCode);
 
+  if (fs::is_directory(caseDir / "inputs")) {
+    for (const auto& entry : fs::recursive_directory_iterator(caseDir / "inputs")) {
+      if (!entry.is_regular_file()) continue;
+      const fs::path relative = fs::relative(entry.path(), caseDir / "inputs");
+      if (fs::exists(caseDir / "expected" / relative)) continue;
+      SCOPED_TRACE("input " + relative.string());
+      EXPECT_TRUE(ReadAll(entry.path()) == ReadAll(work / relative)) << "the run changed it";
+    }
+  }
+  if (fs::exists(caseDir / "absent")) {
+    std::istringstream in(ReadAll(caseDir / "absent"));
+    for (std::string line; std::getline(in, line);) {
+      if (!line.empty()) {
+        EXPECT_FALSE(fs::exists(work / line)) << line;
+      }
+    }
+  }
   if (fs::is_directory(caseDir / "expected")) {
     for (const auto& entry : fs::recursive_directory_iterator(caseDir / "expected")) {
       if (!entry.is_regular_file()) continue;

@@ -97,12 +97,13 @@ TEST_F(GsbuildExchangeEndToEnd, SelfInstallingPackageCarriesTheProgramFilesAndTh
   EXPECT_EQ(Names(Archive(*module, kPackageArchiveResource)), std::vector<std::string>{"Setup.gpr"});
   EXPECT_FALSE(Archive(*module, kPackageInfoResource).empty());
 
+  // Without -name the package is named after the project, and holds it.
   run = Gsbuild({"exc", "NoManual.exe", "-nomanual", "P.gpr"}, exe);
   ASSERT_EQ(run.exitCode, 0) << run.standardOutput << run.standardError;
   module = PeModule::LoadFromFile((dir_ / "NoManual.exe").string());
   EXPECT_EQ(Names(Archive(*module, kPackageApplicationResource)), std::vector<std::string>{"Glossant.exe"});
-  EXPECT_TRUE(Archive(*module, kPackageArchiveResource).empty());
-  EXPECT_TRUE(Archive(*module, kPackageInfoResource).empty());
+  EXPECT_EQ(Names(Archive(*module, kPackageArchiveResource)), std::vector<std::string>{"NoManual.gpr"});
+  EXPECT_NE(Archive(*module, kPackageInfoResource).find("packagename=\"P\""), std::string::npos);
 }
 
 }  // namespace

@@ -34,7 +34,7 @@ const Page kPages[] = {
     {gcRemove, "Remove the unused items and save the project."},
     {gcScan, "Scan and save the project."},
     {gcImport, "Import a file to the project."},
-    {gcExport, "Export a file to the project."},
+    {gcExport, "Export the project to a file."},
     {gcExchange, "Create an exchange project for the translator."},
     {gcTranslate, "Translate the project by using the translation memory."},
     {gcBuild, "Create the localized items."},

@@ -1,13 +1,16 @@
 // Translations imported with the built gsbuild into a scanned Windows
-// program: a German CSV glossary and a TMX made by translate-toolkit's
-// po2tmx go into the project of the mingw-built fixture, gsbuild builds the
-// German copy, and the copy run under wine prints the German strings.
+// program: a German CSV glossary, TMX and XLIFF made by translate-toolkit and
+// Qt's lconvert from a German catalogue go into the project of a mingw-built
+// program, gsbuild builds the German copy, and the copy run under wine
+// prints the German strings.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <sstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,6 +24,7 @@
 #include "project/model/rows.h"
 #include "project/options/options.h"
 #include "targets/windows/resources/platform_binary_targets.h"
+#include "tools/pe_fixture_builder.h"
 #include "tools/test_files.h"
 #include "tools/winres_fixture_builder.h"
 
@@ -128,6 +132,141 @@ TEST_F(ImportEndToEnd, CsvAndPo2tmxTmxImportedThenBuiltAndRun) {
   std::string output = run.standardOutput;
   output.erase(std::remove(output.begin(), output.end(), '\r'), output.end());
   EXPECT_NE(output.find(expected), std::string::npos) << run.standardOutput << run.standardError;
+}
+
+// Three entries of a German catalogue: single-line texts a string table
+// and a check can hold as they are.
+std::vector<std::pair<std::string, std::string>> PickEntries(const std::string& po) {
+  std::vector<std::pair<std::string, std::string>> picked, plain;
+  std::istringstream in(po);
+  std::vector<std::string> block;
+  auto take = [&]() {
+    std::string id, str;
+    bool other = false;
+    for (const std::string& line : block) {
+      if (line.rfind("msgid \"", 0) == 0 && line.size() > 8) id = line.substr(7, line.size() - 8);
+      else if (line.rfind("msgstr \"", 0) == 0 && line.size() > 9) str = line.substr(8, line.size() - 9);
+      else if (line.rfind("#, fuzzy", 0) == 0 || line.rfind("msgid_plural", 0) == 0 || line.rfind("\"", 0) == 0)
+        other = true;
+    }
+    block.clear();
+    auto fits = [](const std::string& text, bool ascii) {
+      if (text.size() < 4 || text.size() > 40 || text.front() == ' ' || text.back() == ' ') return false;
+      for (char c : text)
+        if (c == '\\' || c == '"' || c == '&' || c == '%' || (ascii && static_cast<unsigned char>(c) >= 0x80))
+          return false;
+      return true;
+    };
+    if (other || !fits(id, true) || !fits(str, false) || id == str) return;
+    for (const auto& [known, unused] : picked) if (known == id) return;
+    const bool umlaut = std::any_of(str.begin(), str.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+    (umlaut ? picked : plain).emplace_back(id, str);
+  };
+  for (std::string line; std::getline(in, line);) {
+    if (line.empty()) take();
+    else block.push_back(line);
+  }
+  take();
+  picked.insert(picked.end(), plain.begin(), plain.end());
+  if (picked.size() > 3) picked.resize(3);
+  return picked;
+}
+
+// The real round trip of a translator's catalogue: a German .mo of the
+// system, read back by msgunfmt, turned into CSV, TMX (de-DE) and XLIFF by
+// translate-toolkit and into XLIFF by Qt's lconvert; each goes with gsbuild
+// into a de_DE project of a mingw-built program whose string table holds
+// three of the catalogue's English texts, and the German program built from
+// it prints the catalogue's German texts under wine.
+TEST_F(ImportEndToEnd, AGermanCatalogueThroughEveryConverterBuildsTheGermanProgram) {
+  std::vector<std::string> missing;
+  std::map<std::string, std::string> tools;
+  for (const char* tool : {"msgunfmt", "msgfmt", "po2csv", "po2tmx", "po2xliff", "lconvert"}) {
+    tools[tool] = testing_tools::FindTool(tool);
+    if (tools[tool].empty()) missing.push_back(tool);
+  }
+  const std::string mingw = testing_tools::Missing(PeArch::kX64);
+  if (!mingw.empty()) missing.push_back(mingw);
+  if (!missing.empty()) {
+    std::string list;
+    for (const std::string& m : missing) list += (list.empty() ? "" : ", ") + m;
+    GTEST_SKIP() << "not installed: " << list << " (gettext, translate-toolkit, qt6-l10n-tools, mingw-w64)";
+  }
+  auto tool = [&](const std::string& name, const std::vector<std::string>& args) {
+    TProcessResult r = ExecuteProcess(tools[name], args, dir_.string(), rpWait, true);
+    EXPECT_EQ(r.exitCode, 0) << name << ": " << r.standardOutput << r.standardError;
+    return r;
+  };
+
+  // A German catalogue of the system with three entries that fit; a
+  // system without one gets a catalogue compiled here.
+  std::vector<std::pair<std::string, std::string>> entries;
+  for (const char* domain : {"coreutils", "grep", "findutils", "sed", "tar", "bash", "dpkg", "apt"}) {
+    const std::string mo = std::string("/usr/share/locale/de/LC_MESSAGES/") + domain + ".mo";
+    if (!fs::exists(mo)) continue;
+    fs::copy_file(mo, dir_ / "de.mo", fs::copy_options::overwrite_existing);
+    entries = PickEntries(tool("msgunfmt", {"-o", "catalogue.po", "de.mo"}).exitCode == 0
+                              ? testing_tools::ReadFileBytes(dir_ / "catalogue.po")
+                              : std::string());
+    if (entries.size() == 3) break;
+  }
+  if (entries.size() < 3) {
+    Write("own.po", "msgid \"\"\nmsgstr \"\"\n\"Content-Type: text/plain; charset=UTF-8\\n\"\n\"Language: de\\n\"\n\n"
+                    "msgid \"Open file\"\nmsgstr \"Datei \xC3\xB6" "ffnen\"\n\nmsgid \"Close window\"\nmsgstr \"Fenster schlie\xC3\x9F" "en\"\n\n"
+                    "msgid \"Quit program\"\nmsgstr \"Programm beenden\"\n");
+    tool("msgfmt", {"-o", "de.mo", "own.po"});
+    tool("msgunfmt", {"-o", "catalogue.po", "de.mo"});
+    entries = PickEntries(testing_tools::ReadFileBytes(dir_ / "catalogue.po"));
+  }
+  ASSERT_EQ(entries.size(), 3u);
+  SCOPED_TRACE(entries[0].first + " / " + entries[1].first + " / " + entries[2].first);
+
+  // The program: the three English texts in its string table, printed.
+  std::string rc = "#pragma code_page(65001)\n#include <windows.h>\nLANGUAGE 0x09, 0x01\nSTRINGTABLE\nBEGIN\n";
+  for (int i = 0; i < 3; ++i) rc += "  " + std::to_string(i + 1) + " \"" + entries[i].first + "\"\n";
+  testing_tools::WriteText(dir_ / "program.rc", rc + "END\n");
+  testing_tools::WriteText(dir_ / "main.c", testing_tools::kWinResMain);
+  std::string error;
+  const std::string pre = testing_tools::MingwPrefix(PeArch::kX64);
+  ASSERT_TRUE(testing_tools::RunTool(pre + "windres", {"-i", "program.rc", "-o", "program.res.o"}, dir_.string(), error))
+      << error;
+  ASSERT_TRUE(testing_tools::RunTool(pre + "gcc", {"-o", "program.exe", "main.c", "program.res.o"}, dir_.string(), error))
+      << error;
+  Write("P.gpr", "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<document name=\"All\" class=\"TDocument\">\n"
+                 "  <lang id=\"de_DE\"/>\n</document>\n");
+  TProcessResult add = Gsbuild({"-q", "add", "program.exe", "P.gpr"});
+  ASSERT_EQ(add.exitCode, 0) << add.standardOutput << add.standardError;
+  const std::string scanned = testing_tools::ReadFileBytes(dir_ / "P.gpr");
+
+  tool("po2csv", {"--progress=none", "-i", "catalogue.po", "-o", "de.csv"});
+  tool("po2tmx", {"--progress=none", "-l", "de-DE", "-i", "catalogue.po", "-o", "de.tmx"});
+  tool("po2xliff", {"--progress=none", "-i", "catalogue.po", "-o", "de.xlf"});
+  tool("lconvert", {"-i", "catalogue.po", "-o", "qt.xlf"});
+  std::vector<WideString> german;
+  for (const auto& [english, text] : entries) german.push_back(Utf8ToWide(text));
+  const std::string wine = testing_tools::WineLoader();
+  for (const char* file : {"de.csv", "de.tmx", "de.xlf", "qt.xlf"}) {
+    SCOPED_TRACE(file);
+    Write("P.gpr", scanned);
+    fs::remove_all(dir_ / "de_DE");
+    TProcessResult import = Gsbuild({"import", file, "P.gpr"});
+    ASSERT_EQ(import.exitCode, 0) << import.standardOutput << import.standardError;
+    EXPECT_EQ(import.standardError, "");
+    EXPECT_EQ(Translations((dir_ / "P.gpr").string()), german) << import.standardOutput;
+    TProcessResult build = Gsbuild({"-q", "build", "P.gpr"});
+    ASSERT_EQ(build.exitCode, 0) << build.standardOutput << build.standardError;
+    const std::string localized = (dir_ / "de_DE" / "program.exe").string();
+    ASSERT_TRUE(fs::exists(localized)) << build.standardOutput;
+    if (wine.empty()) continue;
+    TProcessResult run = testing_tools::RunUnderWine(wine, {localized}, dir_.string());
+    if (!run.started || (run.exitCode != 0 && run.standardOutput.empty()))
+      GTEST_SKIP() << "wine cannot start here: " << run.standardError;
+    std::string output = run.standardOutput;
+    output.erase(std::remove(output.begin(), output.end(), '\r'), output.end());
+    EXPECT_EQ(output, entries[0].second + "\n" + entries[1].second + "\n" + entries[2].second + "\n")
+        << run.standardError;
+  }
+  if (wine.empty()) GTEST_SKIP() << "wine is not installed; the German programs were built but not run";
 }
 
 TEST_F(ImportEndToEnd, OverwriteModeTwoKeepsATranslationOfHigherStatus) {

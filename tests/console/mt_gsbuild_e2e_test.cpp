@@ -114,8 +114,11 @@ TEST_F(GsbuildMachineTranslation, AnEngineLibraryOthersMayWriteIsRefusedAndNothi
   WriteOptions("  <mts>\n    <item name=\"TPtMachineTranslator\"/>\n  </mts>");
   InstallEngine(0777);
   const TProcessResult run = Gsbuild({"translate", "-mt", "P.gpr"});
-  EXPECT_NE(run.standardOutput.find("is refused: it can be written by its group or by other users"), std::string::npos)
-      << run.standardOutput;
+  // An error: on standard error alone, and the run fails.
+  EXPECT_NE(run.standardError.find("is refused: it can be written by its group or by other users"), std::string::npos)
+      << run.standardError;
+  EXPECT_EQ(run.standardOutput.find("is refused"), std::string::npos) << run.standardOutput;
+  EXPECT_NE(run.exitCode, 0);
   EXPECT_EQ(Project(), kMtProject);
 }
 

@@ -152,6 +152,16 @@ TEST_F(WindowsBinaryEndToEnd, UnreadableProgramFailsEveryCommandAndChangesNothin
     for (int i = 0; i < 4; ++i) b[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
     return b;
   };
+  // Cut after its resource section (or in it, when it is the last): the
+  // section table then points past the end of the file.
+  std::vector<std::uint8_t> cut = good;
+  for (const auto& section : module->Image().Sections()) {
+    if (section.NameText() != ".rsrc") continue;
+    std::size_t end = section.PointerToRawData + section.SizeOfRawData;
+    if (end >= good.size()) end = section.PointerToRawData + section.SizeOfRawData / 2;
+    cut.resize(end);
+  }
+  ASSERT_LT(cut.size(), good.size());
   std::vector<std::uint8_t> elf = {0x7F, 'E', 'L', 'F', 2, 1, 1, 0};
   elf.resize(512, 0);
   // One of each kind; the target's own tests go through every bad input.
@@ -159,6 +169,7 @@ TEST_F(WindowsBinaryEndToEnd, UnreadableProgramFailsEveryCommandAndChangesNothin
       {"empty file", {}},
       {"ELF file", elf},
       {"looping directory", patched(root + 16 + 4, 0x80000000u)},
+      {"cut after its resources", cut},
   };
   for (const auto& [what, bytes] : inputs) {
     SCOPED_TRACE(what);

@@ -201,6 +201,16 @@ TEST_F(ExporterTest, NativeLanguageThatIsAProjectLanguageIsWrittenOnce) {
   EXPECT_EQ(Count(withEmpty, "<tuv xml:lang=\"en-US\">"), 3) << withEmpty;
 }
 
+// A target that names no native language has the project's: the source of
+// its units is written in that language, never with an empty one.
+TEST_F(ExporterTest, ATargetWithoutANativeLanguageWritesTheProjectsOne) {
+  target->SetNativeLanguage(TGsProjectLanguage());
+  doc.DocumentLanguage().SetCode("en_GB");
+  const std::string tmx = Tmx(4, 0, 0);
+  EXPECT_EQ(tmx.find("xml:lang=\"\""), std::string::npos) << tmx;
+  EXPECT_EQ(Count(tmx, "<tuv xml:lang=\"en-GB\">"), 3) << tmx;
+}
+
 TEST_F(ExporterTest, LanguagesAndFiltersChooseTuvsAndRows) {
   TGsProjectLanguages french;
   french.AddCode("fr");

@@ -61,6 +61,80 @@ TEST(CsvFileTest, RecordsSkipTheHeaderAndEmptyLinesAndKeepTabsWhenTrimming) {
   EXPECT_FALSE(csv.ReadRecord(native, translation, true));
 }
 
+// translate-toolkit's po2csv: a header that names its columns, every field
+// quoted, a line break inside a quoted field, a record of empty fields.
+TEST(CsvFileTest, AHeaderNamingSourceAndTargetPicksThoseColumns) {
+  TScratchDir dir;
+  TGsCsvFile csv(dir.Write("de.csv", "\"location\",\"source\",\"target\"\n"
+                                     "\"\",\"Open\",\"\xC3\x96" "ffnen\"\n"
+                                     "\"a.c:3\",\"Line one\r\nLine two\",\"Zeile eins\r\nZeile \"\"zwei\"\"\"\n"
+                                     "\"\",\"\",\"\"\n"
+                                     "\"\",\"Last\",\"Letzte\""));
+  EXPECT_EQ(csv.SourceColumn(), 1);
+  EXPECT_EQ(csv.TargetColumn(), 2);
+  EXPECT_TRUE(csv.IsUtf8());
+  struct Record {
+    AnsiString native, translation;
+    int line;
+  };
+  const Record expected[] = {{"Open", "\xC3\x96" "ffnen", 2},
+                             {"Line one\r\nLine two", "Zeile eins\r\nZeile \"zwei\"", 3},
+                             {"", "", 6},  // the record before spans three lines
+                             {"Last", "Letzte", 7}};
+  for (const Record& r : expected) {
+    SCOPED_TRACE(r.native);
+    AnsiString native, translation;
+    ASSERT_TRUE(csv.ReadRecord(native, translation, true));
+    EXPECT_FALSE(csv.LastParseFailed());
+    EXPECT_EQ(native, r.native);
+    EXPECT_EQ(translation, r.translation);
+    EXPECT_EQ(csv.LineNumber(), r.line);
+  }
+  AnsiString native, translation;
+  EXPECT_FALSE(csv.ReadRecord(native, translation, true));
+}
+
+// The classic layout keeps its rules; a quoted field open at the end of the
+// file fails at the line it began in.
+TEST(CsvFileTest, QuotedLineBreaksInTheClassicLayoutAndAnOpenQuoteToTheEnd) {
+  TScratchDir dir;
+  TGsCsvFile csv(dir.Write("ge.csv", "English;German\n\"Two\nlines\";\"Zwei\nZeilen\"\nopen;\"never closed\nrest;x\n"));
+  EXPECT_EQ(csv.SourceColumn(), -1);
+  AnsiString native, translation;
+  ASSERT_TRUE(csv.ReadRecord(native, translation, true));
+  EXPECT_EQ(native, "Two\nlines");
+  EXPECT_EQ(translation, "Zwei\nZeilen");
+  ASSERT_TRUE(csv.ReadRecord(native, translation, true));
+  EXPECT_TRUE(csv.LastParseFailed());
+  EXPECT_EQ(csv.LineNumber(), 5);
+  EXPECT_FALSE(csv.ReadRecord(native, translation, true));
+}
+
+// A UTF-8 mark or valid UTF-8 throughout make the file UTF-8 (the mark is
+// no part of the header); any other byte sequence keeps the code pages.
+TEST(CsvFileTest, Utf8IsToldByItsMarkOrByBeingValid) {
+  TScratchDir dir;
+  struct Case {
+    const char* name;
+    std::string bytes;
+    bool utf8;
+    const char* native;
+  } cases[] = {
+      {"mark", "\xEF\xBB\xBFsource,target\nK\xC3\xA4se,cheese\n", true, "K\xC3\xA4se"},
+      {"valid", "h\nK\xC3\xA4se;x\n", true, "K\xC3\xA4se"},
+      {"ascii", "h\nCheese;x\n", true, "Cheese"},
+      {"1252", "h\nK\xE4se;x\n", false, "K\xE4se"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TGsCsvFile csv(dir.Write(std::string(c.name) + ".csv", c.bytes));
+    EXPECT_EQ(csv.IsUtf8(), c.utf8);
+    AnsiString native, translation;
+    ASSERT_TRUE(csv.ReadRecord(native, translation, true));
+    EXPECT_EQ(native, c.native);
+  }
+}
+
 TEST(CsvFileTest, HeaderOnlyFileHasNoRecord) {
   TScratchDir dir;
   TGsCsvFile csv(dir.Write("de.csv", "a,b\r\n"));
@@ -167,7 +241,7 @@ TEST(BtrFileTest, TruncatedFileRaises) {
   EXPECT_THROW(btr.Read(dir.Write("r.xml", text.substr(0, text.size() / 2)), false), XMLException);
 }
 
-TEST(XmlCompleteTest, OnlyADocumentWhoseRootIsClosedPasses) {
+TEST(XmlCompleteTest, OnlyAWellFormedDocumentPasses) {
   TScratchDir dir;
   struct Case {
     const char* text;
@@ -179,6 +253,8 @@ TEST(XmlCompleteTest, OnlyADocumentWhoseRootIsClosedPasses) {
       {"<tmx><body><tu>", false},
       {"<tmx><body></body></tm", false},
       {"<tmx><body></body></body>", false},
+      {"<tmx><body><tu></body></tmx>", false},  // an end tag missing inside
+      {"<tmx><body/></tmx><tmx/>", false},
       {"<?xml version=\"1.0\"?>", false},
       {"", false},
   };

@@ -320,6 +320,99 @@ TEST_F(ImporterTest, TruncatedTmxRaisesAndChangesNothing) {
   EXPECT_FALSE(doc.IsModified());
 }
 
+// Codes of sources and of command lines name project languages in either
+// spelling, and without their region when the project has none of it.
+TEST(ImportLanguageCodes, CodesMatchInEitherSpellingAndWithoutTheRegion) {
+  struct Case {
+    const char* code;
+    const char* normal;
+    int inDeDeFr;   // project de_DE, fr
+    int inDeAtDe;   // project de_AT, de
+  } cases[] = {
+      {"de_DE", "de_DE", 0, 1},  {"de-DE", "de_DE", 0, 1},  {"de_de", "de_DE", 0, 1}, {"DE-de", "de_DE", 0, 1},
+      {"de", "de", 0, 1},        {"de-AT", "de_AT", 0, 0},  {"fr-CA", "fr_CA", 1, -1}, {"fr", "fr", 1, -1},
+      {"sv", "sv", -1, -1},      {"", "", -1, -1},
+  };
+  TDocument first, second;
+  first.AddLanguageCode("de_DE");
+  first.AddLanguageCode("fr");
+  second.AddLanguageCode("de_AT");
+  second.AddLanguageCode("de");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    EXPECT_EQ(NormalizeLanguageCode(c.code), c.normal);
+    EXPECT_EQ(MatchProjectLanguage(first, c.code), c.inDeDeFr);
+    EXPECT_EQ(MatchProjectLanguage(second, c.code), c.inDeAtDe);
+  }
+  EXPECT_EQ(NormalizeLanguageCode("sr_RS.lat"), "sr_RS.lat");
+}
+
+// XLIFF units are matched by their source; the target's state is its
+// status, notes are comments, and a file that names no target language
+// goes into the one import language there is.
+TEST_F(ImporterTest, XliffUnitsGiveTheirTargetsStatesAndNotes) {
+  AddTestTarget(doc, u"A", {{u"x", u"Open"}, {u"y", u"Close"}, {u"z", u"Quit"}});
+  doc.Scan();
+  testing::TScratchDir dir;
+  auto xliff = std::make_unique<TXliffImportTarget>();
+  xliff->SetImportFileName(dir.Write("t.xlf", R"(<?xml version="1.0"?>
+<xliff version="1.2" xmlns="urn:oasis:names:tc:xliff:document:1.2">
+  <file original="a" source-language="en" datatype="plaintext"><body>
+    <trans-unit id="h" restype="x-gettext-domain-header"><source>Open</source><target>Header</target></trans-unit>
+    <trans-unit id="1"><source>Open</source><target state="final">&#xD6;ffnen</target>
+      <note>a note</note><note annotates="target">checked</note></trans-unit>
+    <group><trans-unit id="2" approved="yes"><source>Clo<g id="1">se</g></source><target>Schlie<g id="1">&#xDF;en</g></target></trans-unit></group>
+    <trans-unit id="3"><source>Quit</source><target state="needs-review-translation">Ende</target></trans-unit>
+    <trans-unit id="4"><source>Unused</source></trans-unit>
+  </body></file>
+</xliff>)"));
+  EXPECT_EQ(xliff->GetFeatures(), kImportComments | kImportStatuses);
+  std::vector<AnsiString> found;
+  xliff->DetectLanguages(found);
+  EXPECT_TRUE(found.empty());
+  TImporter importer;
+  importer.Document = &doc;
+  TImportLanguages languages;
+  languages.AddColumn(nullptr, u"de", 0);
+  TImportOptions options;
+  options.Method = imValue;
+  options.Comment = icAll;
+  importer.ImportTarget(std::move(xliff), languages, options);
+  EXPECT_EQ(Value(T(u"A.x")), u"\u00d6ffnen");
+  EXPECT_EQ(T(u"A.x").GetComment(), u"checked");
+  EXPECT_EQ(Row(u"A.x").GetComment(), u"a note");
+  EXPECT_EQ(Value(T(u"A.y")), u"Schlie\u00dfen");
+  EXPECT_EQ(Value(T(u"A.z")), u"Ende");
+  EXPECT_TRUE(LogHas("4 translations read"));
+  EXPECT_EQ(TXliffImportTarget::StatusOfState(u"final", false), tsReady);
+  EXPECT_EQ(TXliffImportTarget::StatusOfState(u"signed-off", false), tsQAed);
+  EXPECT_EQ(TXliffImportTarget::StatusOfState(u"", true), tsTranslated);
+  EXPECT_EQ(TXliffImportTarget::StatusOfState(u"needs-review-translation", false), tsBestGuess);
+  EXPECT_EQ(TXliffImportTarget::StatusOfState(u"new", false), tsNotReady);
+  EXPECT_EQ(TXliffImportTarget::StatusOfState(u"", false), -1);
+}
+
+// A file target language names its import language, in either spelling.
+TEST_F(ImporterTest, XliffTargetLanguagesAreFoundPerFile) {
+  testing::TScratchDir dir;
+  TXliffImportTarget xliff;
+  xliff.SetImportFileName(dir.Write("t.xlf", R"(<xliff version="1.2">
+  <file original="a" source-language="en-US" target-language="de-DE"><body/></file>
+  <file original="b" source-language="en-US" target-language="fr"><body/></file>
+</xliff>)"));
+  std::vector<AnsiString> found;
+  xliff.DetectLanguages(found);
+  EXPECT_EQ(found, (std::vector<AnsiString>{"de_DE", "fr"}));
+  TGsProjectLanguages natives;
+  xliff.DetectNativeLanguages(natives);
+  ASSERT_EQ(natives.Count(), 1);
+  EXPECT_EQ(natives.GetLanguage(0)->GetFullLocaleCode(), "en_US");
+  // A file cut short is refused before anything is read.
+  TXliffImportTarget cut;
+  cut.SetImportFileName(dir.Write("cut.xlf", "<xliff version=\"1.2\"><file><body><trans-unit id=\"1\">"));
+  EXPECT_THROW(cut.DetectLanguages(found), XMLException);
+}
+
 TEST_F(ImporterTest, TextFileColumnsAndAnEmptyNativeColumn) {
   AddTestTarget(doc, u"A", {{u"x", u"Open"}, {u"y", u"Close"}});
   doc.Scan();

@@ -211,6 +211,32 @@ TEST_F(PackageTest, AnExtraFileNamedLikeTheProjectIsRefused) {
   EXPECT_FALSE(fs::exists(package));
 }
 
+// A saved project names the package that has no name of its own, and the
+// extra files below its folder keep their folders in the package, so the
+// expanded project finds its files where it names them; one outside goes
+// under its bare name.
+TEST_F(PackageTest, ASavedProjectNamesTheNamelessPackageAndItsFilesKeepTheirFolders) {
+  ASSERT_TRUE(doc.SaveToFile(Path("Dev.gpr")));
+  const fs::path outside = testing_tools::MakeUniqueTestDir("package-outside");
+  WriteFile((outside / "c.txt").string(), "outside");
+  const std::string package = Path("Translate.gpk");
+  Pack(package, "", u"", {extraA, extraB, (outside / "c.txt").string()});
+  TZipArchiveReader reader(ReadFile(package), package);
+  std::vector<std::string> names;
+  for (const auto& entry : reader.Entries()) names.push_back(entry.Name);
+  EXPECT_EQ(names, (std::vector<std::string>{"Translate.gpr", "files/a.txt", "files/b.dat", "c.txt"}));
+  fs::create_directories(folder / "expanded");
+  fs::copy_file(package, folder / "expanded" / "Translate.gpk");
+  EXPECT_EQ(ExpandPackage(Path("expanded/Translate.gpk")), Path("expanded/Translate.gpr"));
+  EXPECT_EQ(ReadFile(Path("expanded/files/a.txt")), "first extra\n");
+  EXPECT_EQ(ReadFile(Path("expanded/c.txt")), "outside");
+  // What an import takes of it: the project file's bytes.
+  const std::string project = PackageProjectBytes(package);
+  EXPECT_NE(project.find("exchanged=\"1\""), std::string::npos) << project;
+  EXPECT_THROW(PackageProjectBytes(Path("files/a.txt")), Exception);
+  fs::remove_all(outside);
+}
+
 TEST_F(PackageTest, ADeliveryNamesTheProjectAfterThePackage) {
   TExchanger exchanger(&doc);
   exchanger.DeliveryName = "/service/Translations.gpk";
@@ -465,7 +491,8 @@ TEST_F(SelfInstallingTest, HoldsTheFourResourcesBesideItsOwnAndTheExpanderReadsT
     return true;
   };
   EXPECT_EQ(expander.Expand(package), Path("Setup/MyPack.gpr"));
-  EXPECT_EQ(ReadFile(Path("Setup/a.txt")), "first extra\n");
+  // The extra file lies below the saved project: it keeps its folder.
+  EXPECT_EQ(ReadFile(Path("Setup/files/a.txt")), "first extra\n");
   TDocument opened;
   opened.LoadFromFile(Path("Setup/MyPack.gpr"));
   EXPECT_TRUE(opened.IsExchanged());

@@ -51,6 +51,7 @@ TEST(XmlEscape, BreaksInAttributesStayReferences) {
 TEST(XmlEscape, MarkupCharactersAreNeverPlainWhereTheyWouldBreakTheDocument) {
   // A tolerant read of a '<' in an attribute, and text holding "]]>".
   TGsXmlFile f;
+  f.Lenient = true;
   f.FormatOptions = {xfKeepWhiteSpace};
   f.Entities.OutputForms[peGt] = cfPlain;
   ASSERT_TRUE(f.LoadFromString("<r a=\"1 < 2\">x</r>"));
@@ -171,6 +172,7 @@ TEST(XmlEscape, DefaultModeOutputOfOddInputIsWellFormed) {
   for (const char* doc : docs) {
     SCOPED_TRACE(doc);
     TGsXmlFile f;
+    f.Lenient = true;  // the first holds a '<' in an attribute
     ASSERT_TRUE(f.LoadFromString(doc));
     const std::string out = (dir / "out.xml").string();
     f.SaveToFile(out);

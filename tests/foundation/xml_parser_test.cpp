@@ -25,11 +25,18 @@ std::string ReadBytes(const std::string& path) {
 std::string U8(const WideString& w) { return WideToUtf8(w); }
 
 // Parses UTF-8 text with the given options.
-std::unique_ptr<TGsXmlFile> Parse(std::string_view text, TGsXmlFormatOptions options = {xfTrimText}) {
+std::unique_ptr<TGsXmlFile> Parse(std::string_view text, TGsXmlFormatOptions options = {xfTrimText},
+                                  bool lenient = false) {
   auto f = std::make_unique<TGsXmlFile>();
   f->FormatOptions = options;
+  f->Lenient = lenient;
   f->LoadFromString(text);
   return f;
+}
+
+// The same as a lenient read, which takes what is not a whole document.
+std::unique_ptr<TGsXmlFile> ParseLenient(std::string_view text, TGsXmlFormatOptions options = {xfTrimText}) {
+  return Parse(text, options, true);
 }
 
 std::string ErrorOf(std::string_view text, TGsXmlFile* file = nullptr) {
@@ -86,6 +93,7 @@ TEST(XmlParser, FirstTextOfAnElement) {
   struct Case {
     const char* xml;
     const char* dump;
+    bool lenient = false;
   };
   const Case cases[] = {
       {"<a>x</a>", "4 a=x||| # text\n"},
@@ -95,14 +103,14 @@ TEST(XmlParser, FirstTextOfAnElement) {
       {"<a>\t&#65;\r\n</a>", "4 a=A|\t|\r\n| # text\n"},
       {"<a>x<!--c--></a>", "4 a=||| # text\n 6 =x||| #0\n 8 =c||| #0\n"},
       {"<a>x<b/>y</a>", "4 a=||| # text\n 6 =x||| #0\n 5 b=||| #0\n 6 =y||| #1\n"},
-      {"<a><b>x</a>", "4 a=||| #\n 4 b=x||| #0 text\n"},    // the end tag closes b
-      {"<a>x", "4 a=||| # text\n 6 =x||| #0\n"},           // input ends in the element
+      {"<a><b>x</a>", "4 a=||| #\n 4 b=x||| #0 text\n", true},  // the end tag closes b
+      {"<a>x", "4 a=||| # text\n 6 =x||| #0\n", true},         // input ends in the element
       {"<a>x<![CDATA[y]]></a>", "4 a=||| # text\n 6 =x||| #0\n 3 =y||| #0\n"},
       {"<a><b>x</b>y</a>", "4 a=||| # text\n 4 b=x||| #0 text\n 6 =y||| #0\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.xml);
-    auto f = Parse(c.xml);
+    auto f = Parse(c.xml, {xfTrimText}, c.lenient);
     ASSERT_NE(f->Root, nullptr);
     // Occurrence of the root itself is not of interest.
     std::string dump = Dump(*f->Root);
@@ -303,11 +311,11 @@ TEST(XmlParser, LineNumbersOverRunsOfBlankLines) {
 }
 
 TEST(XmlParser, TolerantEndTags) {
-  auto f = Parse("<a><b>x</x\n></a>");
+  auto f = ParseLenient("<a><b>x</x\n></a>");
   ASSERT_EQ(f->Root->ChildCount(), 1);
   EXPECT_EQ(f->Root->GetChild(0)->Value, u"x");
   EXPECT_EQ(f->Root->GetChild(0)->EndSpace(), u"\n");
-  f = Parse("</z><a/>");
+  f = ParseLenient("</z><a/>");
   ASSERT_NE(f->Root, nullptr);
   EXPECT_EQ(f->Root->Name, u"a");
   EXPECT_EQ(ErrorOf("<a></a <b>"), "XML error in line 1\rInvalid XML file");
@@ -333,15 +341,113 @@ TEST(XmlParser, OtherNodeKinds) {
 }
 
 TEST(XmlParser, BrokenEndsTerminate) {
-  for (const char* text : {"<a><!-- open", "<a><![CDATA[x", "<a><?pi", "<a><%x", "<!DOCTYPE a [", "<a b=\"1",
-                           "<a", "<", "<a></a", "<!", "<a>&"}) {
-    SCOPED_TRACE(text);
-    TGsXmlFile f;
-    try {
-      f.LoadFromString(text);
-    } catch (const XMLException&) {
+  for (bool lenient : {false, true}) {
+    for (const char* text : {"<a><!-- open", "<a><![CDATA[x", "<a><?pi", "<a><%x", "<!DOCTYPE a [", "<a b=\"1",
+                             "<a", "<", "<a></a", "<!", "<a>&"}) {
+      SCOPED_TRACE(text);
+      TGsXmlFile f;
+      f.Lenient = lenient;
+      try {
+        f.LoadFromString(text);
+        EXPECT_TRUE(lenient) << "a strict read took it";
+      } catch (const XMLException&) {
+      }
     }
   }
+}
+
+// A strict read (the default) refuses what is not a well-formed document,
+// with the line and column of the fault and what was expected and found.
+TEST(XmlParser, StrictReadRefusesWhatIsNotWellFormed) {
+  struct Case {
+    const char* xml;
+    const char* error;
+  };
+  const Case cases[] = {
+      // Cut short, or an end tag missing.
+      {"<document>\n  <target name=\"a\">\n    <row/>\n",
+       "XML error in line 4, column 1\rthe document ends before the element <target> opened in line 2 is closed"},
+      {"<a>\n<b>\n</a>", "XML error in line 3, column 1\rexpected </b> to close the element opened in line 2, found </a>"},
+      {"<a></a></b>", "XML error in line 1, column 8\rthe end tag </b> closes no open element"},
+      {"<a><b>x</b ></a >\n</c>", "XML error in line 2, column 1\rthe end tag </c> closes no open element"},
+      {"<a><b>x</b y></a>", "XML error in line 1, column 12\rexpected '>' or '/>' to end the tag </b>, found 'y>'"},
+      {"<a><b", "XML error in line 1, column 4\rthe document ends inside the tag <b>"},
+      {"<a></a", "XML error in line 1, column 4\rthe document ends inside the tag </a>"},
+      {"<a><!-- note", "XML error in line 1, column 4\rthe document ends inside a comment"},
+      {"<a><![CDATA[x", "XML error in line 1, column 4\rthe document ends inside a CDATA section"},
+      {"<a><?pi x", "XML error in line 1, column 4\rthe document ends inside a processing instruction"},
+      {"<!DOCTYPE a [ <!ENTITY", "XML error in line 1, column 1\rthe document ends inside the document type declaration"},
+      // Conflict markers of a merge.
+      {"<a>\n<<<<<<< HEAD\n<b/>\n=======\n<c/>\n>>>>>>> other\n</a>",
+       "XML error in line 2, column 2\rexpected an element name, found '<<<<<<'"},
+      // Names, '=', quotes.
+      {"<1a/>", "XML error in line 1, column 2\rexpected an element name, found '1a'"},
+      {"< a/>", "XML error in line 1, column 2\rexpected an element name, found ' a/>'"},
+      {"<a b c=\"1\"/>", "XML error in line 1, column 6\rexpected '=' after the attribute name b, found 'c=\"1\"/>'"},
+      {"<a x>y</a>", "XML error in line 1, column 5\rexpected '=' after the attribute name x, found '>'"},
+      {"<a b=1/>", "XML error in line 1, column 6\rexpected a quote to begin the value of the attribute b, found '1/>'"},
+      {"<a b=\"1/>\n</a>", "XML error in line 1, column 6\rthe value of the attribute b has no closing quote"},
+      {"<a b=\"1 < 2\"/>", "XML error in line 1, column 9\rthe value of the attribute b holds a '<'"},
+      {"<a b=\"1\" b=\"2\"/>", "XML error in line 1, column 10\rthe attribute b is given twice"},
+      {"<a b=\"1\"c/>", "XML error in line 1, column 10\rexpected '=' after the attribute name c, found '/'"},
+      {"<a b=\"1\" ? >", "XML error in line 1, column 10\rexpected '>' or '/>' to end the tag <a>, found '?'"},
+      // One root, nothing but white space beside it.
+      {"<a/><b/>", "XML error in line 1, column 5\ra second root element <b>: a document has one root element"},
+      {"<a/>\ntext", "XML error in line 2, column 1\rtext outside the root element, found 'text'"},
+      {"x<a/>", "XML error in line 1, column 1\rtext outside the root element, found 'x<a/>'"},
+      {"<!-- only -->", "XML error in line 1, column 14\rthe document has no root element"},
+      {"<a><!ELEMENT a ANY></a>", "XML error in line 1, column 4\rexpected a comment, a CDATA section or a document type, found '<!ELEMENT'"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.xml);
+    EXPECT_EQ(ErrorOf(c.xml), c.error);
+    // A lenient read takes it.
+    TGsXmlFile lenient;
+    lenient.Lenient = true;
+    EXPECT_NO_THROW(lenient.LoadFromString(c.xml));
+  }
+  // What a document may hold besides its root, and names of every kind.
+  for (const char* xml :
+       {"<?xml version=\"1.0\"?>\n<!DOCTYPE r>\n<!-- c -->\n<r/>\n<?pi x?>\n<!-- d -->\n",
+        "\xEF\xBB\xBF<r a.b-c:d_e=\"1\" _x='2'><\xC3\xA9t\xC3\xA9 x=\"&lt;\"/></r>", "<r>&lt;a&gt; &amp; b</r>"}) {
+    SCOPED_TRACE(xml);
+    EXPECT_EQ(ErrorOf(xml), "no error");
+  }
+}
+
+// The column counts from the line's start also when the line began in a
+// part of the input the reader has let go of.
+TEST(XmlParser, StrictErrorsFarIntoALongLine) {
+  std::string doc = "<r>\n";
+  for (int i = 0; i < 30000; ++i) doc += "<i v=\"" + std::to_string(i % 10) + "\"/>";
+  const std::size_t column = doc.size() - 4 + 1;
+  doc += "<i v=1/></r>";
+  TGsXmlFile f;
+  try {
+    f.LoadFromString(doc);
+    FAIL() << "no error";
+  } catch (const XMLException& e) {
+    EXPECT_EQ(e.Line(), 2);
+    EXPECT_EQ(e.Column(), static_cast<int>(column) + 5);
+    EXPECT_EQ(WideToUtf8(e.Reason()), "expected a quote to begin the value of the attribute v, found '1/>'");
+  }
+}
+
+// The event mode checks the elements it hands as a tree read does.
+TEST(XmlParser, StrictEventModeMatchesTheHandedElements) {
+  for (const char* xml : {"<r><a><b/></a>", "<r><a></b></r>", "<r/><r/>"}) {
+    SCOPED_TRACE(xml);
+    TGsXmlFile f;
+    int handed = 0;
+    f.OnTag = [&](TGsXmlFile&, TGsXmlTag&, TGsXmlTagAction&) { ++handed; };
+    EXPECT_THROW(f.LoadFromString(xml), XMLException);
+  }
+  // A handler that stops the read leaves the rest unread and is no fault.
+  TGsXmlFile f;
+  f.OnTag = [&](TGsXmlFile&, TGsXmlTag& tag, TGsXmlTagAction& action) {
+    if (tag.Name == u"stop") action = taStop;
+  };
+  EXPECT_FALSE(f.LoadFromString("<r><stop/><a>"));
 }
 
 class XmlTestDir {
@@ -505,13 +611,15 @@ TEST(XmlParser, NamesEndAtTheirStopsAtAnyLength) {
       const WideString expected = Utf8ToWide(name);
       for (const Stop& stop : elementStops) {
         SCOPED_TRACE(testing::Message() << "element of " << length << " before '" << stop.text << "'");
-        auto f = Parse("<" + name + stop.text + stop.rest);
+        // A control character and an end tag of another name are read
+        // only by a lenient read.
+        auto f = ParseLenient("<" + name + stop.text + stop.rest);
         ASSERT_NE(f->Root, nullptr);
         EXPECT_EQ(f->Root->Name, expected);
       }
       for (const Stop& stop : attributeStops) {
         SCOPED_TRACE(testing::Message() << "attribute of " << length << " before '" << stop.text << "'");
-        auto f = Parse("<x " + name + stop.text + stop.rest);
+        auto f = ParseLenient("<x " + name + stop.text + stop.rest);
         ASSERT_NE(f->Root, nullptr);
         ASSERT_EQ(f->Root->Attributes.Count(), 1);
         EXPECT_EQ(f->Root->Attributes.GetItem(0)->Name, expected);
@@ -641,7 +749,11 @@ TEST(XmlParser, EventModeKeepsNothingBetweenElements) {
 // broken end tag is an error with its line.
 TEST(XmlParser, EventModeErrorInsideAHandledElement) {
   const char* docs[] = {"<a>k</<a>", "<r>\n<a>k</<a>", "<r><a><b>k</<b></a></r>", "<a>k"};
-  const int lines[] = {1, 2, 1, 0};
+  const int lines[] = {1, 2, 1, 1};
+  const char* messages[] = {"XML error in line 1\rInvalid XML file", "XML error in line 2\rInvalid XML file",
+                            "XML error in line 1\rInvalid XML file",
+                            "XML error in line 1, column 5\rthe document ends before the element <a> opened in "
+                            "line 1 is closed"};
   for (int mode = 0; mode < 2; ++mode) {
     for (std::size_t i = 0; i < std::size(docs); ++i) {
       SCOPED_TRACE(testing::Message() << docs[i] << (mode ? " via CurrentTag" : " via taParse"));
@@ -659,7 +771,7 @@ TEST(XmlParser, EventModeErrorInsideAHandledElement) {
       }
       if (auto e = testing_tools::ExpectThrows<XMLException>([&] { f.LoadFromString(docs[i]); }, "no error")) {
         EXPECT_EQ(e->Line(), lines[i]);
-        EXPECT_EQ(std::string(e->what()), "XML error in line " + std::to_string(lines[i]) + "\rInvalid XML file");
+        EXPECT_EQ(std::string(e->what()), messages[i]);
       }
       EXPECT_THROW(f.CurrentTag(), Exception);
     }
@@ -693,7 +805,8 @@ TEST(XmlParser, LargeInputAcrossChunks) {
   ASSERT_EQ(f->Root->ChildCount(), 50000);
   EXPECT_EQ(f->Root->GetChild(49999)->Value, u"v&49999");
   EXPECT_EQ(f->Root->GetChild(49999)->Occurrence, 49999);
-  EXPECT_EQ(ErrorOf(doc + "\n<x>&bad;</x>").rfind("Entity \"&bad;\"", 0), 0u);
+  doc.resize(doc.size() - 4);
+  EXPECT_EQ(ErrorOf(doc + "\n<x>&bad;</x></r>").rfind("Entity \"&bad;\"", 0), 0u);
 }
 
 // Byte-identical round trips of real files in the white-space keeping mode.
@@ -1072,11 +1185,11 @@ TEST(XmlParser, AttributeValuesInOnePass) {
       {"<a v=\"  x  \"/>", {xfTrimText, xfKeepWhiteSpace}, u"x", "", "", "  "},
       {"<a v=\"  x  \"/>", {}, u"  x  ", "", "", ""},
       {"<a v=\"\"/>", {xfTrimText}, u"", "", "", ""},
-      {"<a v=x1x/>", {xfTrimText}, u"1", "", "", ""},
+      {"<a v=x1x/>", {xfTrimText}, u"1", "", "", ""},  // lenient only
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.tag);
-    auto f = Parse(c.tag, c.options);
+    auto f = Parse(c.tag, c.options, &c == &cases[std::size(cases) - 1]);
     ASSERT_NE(f->Root, nullptr);
     ASSERT_EQ(f->Root->Attributes.Count(), 1);
     const TGsXmlAttribute* v = f->Root->Attributes.GetItem(0);

@@ -121,6 +121,7 @@ TEST(XmlNameTest, ShortNamesDifferingInOneUnitOrInLengthStayApart) {
   }
   // The very end: a name whose sixteen bytes reach past the text.
   TGsXmlFile g;
+  g.Lenient = true;  // the end tag is cut short
   g.LoadFromString("<ab><a/><ab/></ab");
   ASSERT_NE(g.Root, nullptr);
   EXPECT_EQ(g.Root->Name, u"ab");

@@ -139,6 +139,49 @@ TEST_F(ProjectFileTest, LoadErrorsCarryTheirMessages) {
   EXPECT_EQ(Load(Path("nolang.gpr"))->GetLanguageCount(), 1);
 }
 
+// A project file that is not a whole, well-formed document is refused with
+// its name and the line and column of the fault, wherever it was cut or
+// broken; nothing of it is taken as the project.
+TEST_F(ProjectFileTest, DamagedFilesAreRefusedWithTheirPlace) {
+  auto doc = NewProject();
+  ASSERT_TRUE(doc->SaveToFile(Path("whole.gpr")));
+  const std::string whole = ReadFile(Path("whole.gpr"));
+  const std::string notValid = Path("cut.gpr") + " is not a valid Glossant project file or it is corrupted!\r";
+  const std::regex place("XML error in line [0-9]+, column [0-9]+\r.+");
+  // Cut at every tenth byte past the declaration (a cut inside it is
+  // refused with the line alone), and one byte short of the end.
+  std::vector<std::size_t> cuts;
+  for (std::size_t at = whole.find('\n') + 1; at + 1 < whole.size(); at += 10) cuts.push_back(at);
+  cuts.push_back(whole.size() - whole.substr(whole.find_last_not_of("\r\n")).size());
+  for (std::size_t at : cuts) {
+    SCOPED_TRACE(::testing::Message() << "cut at " << at);
+    WriteFile(Path("cut.gpr"), whole.substr(0, at));
+    const std::string error = LoadError(Path("cut.gpr"));
+    ASSERT_EQ(error.rfind(notValid, 0), 0u) << error;
+    EXPECT_TRUE(std::regex_match(error.substr(notValid.size()), place)) << error;
+    EXPECT_EQ(ReadFile(Path("cut.gpr")), whole.substr(0, at));
+  }
+  struct Case {
+    std::string from, to, reason;
+  };
+  const Case broken[] = {
+      {"</exchangefiles>", "", "expected </exchangefiles> to close the element opened in line "},
+      {"  <lang id=\"fr\"", "<<<<<<< HEAD\n  <lang id=\"fr\"", "expected an element name, found '<<<<<<'"},
+      {"</document>", "</document>\n<document/>", "a second root element <document>: a document has one root element"},
+  };
+  for (const Case& c : broken) {
+    SCOPED_TRACE(c.reason);
+    std::string text = whole;
+    const std::size_t at = text.find(c.from);
+    ASSERT_NE(at, std::string::npos) << c.from;
+    text.replace(at, c.from.size(), c.to);
+    WriteFile(Path("cut.gpr"), text);
+    const std::string error = LoadError(Path("cut.gpr"));
+    EXPECT_EQ(error.rfind(notValid, 0), 0u) << error;
+    EXPECT_NE(error.find("\r" + c.reason), std::string::npos) << error;
+  }
+}
+
 TEST_F(ProjectFileTest, OldFormatProjectsGoToTheUpgrade) {
   WriteFile(Path("old.gpr"), "<PROJECT><TARGETS/></PROJECT>");
   EXPECT_EQ(LoadError(Path("old.gpr")),

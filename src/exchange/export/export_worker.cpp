@@ -38,11 +38,12 @@ bool Accepts(const TGsProjectLanguages& languages, const TLanguage& language) {
 }
 
 // The locale code of the native language of the row's target, with its
-// script when that is not the language's default one.
-AnsiString NativeCodeOf(const TRow& row) {
+// script when that is not the language's default one. A target that names
+// no native language has the project's, as the memory takes it.
+AnsiString NativeCodeOf(const TRow& row, TDocument& document) {
   const TTarget* target = row.GetTarget();
-  if (!target) return AnsiString();
-  const TLanguage& native = target->NativeLanguage();
+  const TLanguage& native =
+      target && !target->NativeLanguage().IsNative() ? target->NativeLanguage() : document.DocumentLanguage();
   AnsiString code = native.GetFullLocaleCode();
   const TGsScriptIndex script = native.GetScript();
   if (script != native.GetDefaultScript() && script != 0) code += "." + AsciiLowerCase(GetScriptData(script).Code);
@@ -109,7 +110,7 @@ bool TExporter::ExportTmx(const std::string& fileName, int versionIndex, int dtd
     for (int r = 0; r < list.Count(); ++r) {
       const TRow& row = *list.Rows(r);
       if (row.IsSelected(languages, filter)) {
-        const AnsiString nativeCode = NativeCodeOf(row);
+        const AnsiString nativeCode = NativeCodeOf(row, doc);
         int nativeIndex = -1;
         for (int i = 0; i < languageCount && nativeIndex < 0; ++i)
           if (doc.GetLanguage(i)->GetFullLocaleCode() == nativeCode) nativeIndex = i;

@@ -27,78 +27,14 @@ std::string ReadFileBytes(const std::string& fileName) {
 
 AnsiString TrimBlanks(const AnsiString& s) { return AnsiString(TrimChars(s, " ")); }
 
-bool IsBlankChar(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-
 }  // namespace
 
 void CheckXmlComplete(const std::string& fileName) {
-  const std::string bytes = ReadFileBytes(fileName);
-  std::string_view text(bytes);
-  int lines = 1;
-  for (char c : text)
-    if (c == '\n') ++lines;
-  auto fail = [&](const char* what) { throw XMLException(lines, Utf8ToWide(what)); };
-  // Only UTF-8 and single-byte documents are checked here; the reader
-  // itself tells the others apart.
-  if (text.size() >= 2 && (static_cast<unsigned char>(text[0]) >= 0xfe || text[1] == '\0')) return;
-  if (text.substr(0, 3) == "\xef\xbb\xbf") text.remove_prefix(3);
-  // The root's name: the first element after the prolog.
-  std::size_t pos = 0;
-  std::string root;
-  while (pos < text.size()) {
-    while (pos < text.size() && IsBlankChar(text[pos])) ++pos;
-    if (pos >= text.size() || text[pos] != '<') break;
-    if (text.substr(pos, 4) == "<!--") {
-      const std::size_t end = text.find("-->", pos + 4);
-      if (end == std::string_view::npos) fail("The document ends inside a comment");
-      pos = end + 3;
-    } else if (text.substr(pos, 2) == "<?") {
-      const std::size_t end = text.find("?>", pos + 2);
-      if (end == std::string_view::npos) fail("The document ends inside a processing instruction");
-      pos = end + 2;
-    } else if (text.substr(pos, 2) == "<!") {
-      int depth = 0;
-      std::size_t i = pos + 2;
-      for (; i < text.size(); ++i) {
-        if (text[i] == '[') ++depth;
-        if (text[i] == ']') --depth;
-        if (text[i] == '>' && depth <= 0) break;
-      }
-      if (i >= text.size()) fail("The document ends inside its document type declaration");
-      pos = i + 1;
-    } else {
-      std::size_t i = pos + 1;
-      while (i < text.size() && !IsBlankChar(text[i]) && text[i] != '>' && text[i] != '/') ++i;
-      root.assign(text.substr(pos + 1, i - pos - 1));
-      const std::size_t gt = text.find('>', i);
-      if (gt == std::string_view::npos) fail("The document ends inside its root element's start tag");
-      if (text[gt - 1] == '/') return;  // an empty root
-      break;
-    }
-  }
-  if (root.empty()) fail("The document has no root element");
-  // The tail: comments and processing instructions may follow the root.
-  std::string_view tail = text;
-  for (;;) {
-    while (!tail.empty() && IsBlankChar(tail.back())) tail.remove_suffix(1);
-    if (tail.size() >= 3 && tail.substr(tail.size() - 3) == "-->") {
-      const std::size_t start = tail.rfind("<!--");
-      if (start == std::string_view::npos) break;
-      tail = tail.substr(0, start);
-    } else if (tail.size() >= 2 && tail.substr(tail.size() - 2) == "?>") {
-      const std::size_t start = tail.rfind("<?");
-      if (start == std::string_view::npos || start == 0) break;
-      tail = tail.substr(0, start);
-    } else {
-      break;
-    }
-  }
-  if (tail.empty() || tail.back() != '>') fail("The document ends before its root element is closed");
-  tail.remove_suffix(1);
-  while (!tail.empty() && IsBlankChar(tail.back())) tail.remove_suffix(1);
-  const std::string close = "</" + root;
-  if (tail.size() < close.size() || tail.substr(tail.size() - close.size()) != close)
-    fail("The document ends before its root element is closed");
+  // A strict read of the whole file, handing every element and keeping
+  // none: it raises at the first fault, with its line and column.
+  TGsXmlFile xml;
+  xml.OnTag = [](TGsXmlFile&, TGsXmlTag&, TGsXmlTagAction&) {};
+  xml.LoadFromFile(fileName);
 }
 
 // ---------------------------------------------------------------------------
@@ -115,8 +51,56 @@ void TGsCsvFile::OpenBytes(std::string bytes, const std::string& source) {
   bytes_ = std::move(bytes);
   pos_ = 0;
   lineNumber_ = 0;
+  recordLine_ = 0;
+  sourceColumn_ = targetColumn_ = -1;
+  headerSeparator_ = 0;
+  // Text files are UTF-8 when they say so by their mark or are valid UTF-8.
+  if (bytes_.compare(0, 3, "\xEF\xBB\xBF") == 0) {
+    pos_ = 3;
+    utf8_ = true;
+  } else {
+    utf8_ = IsValidUtf8(bytes_);
+  }
   AnsiString header;
-  NextLine(header);
+  NextRecord(header);
+  ReadHeader(header);
+}
+
+void TGsCsvFile::ReadHeader(const AnsiString& header) {
+  const char separator = SeparatorOf(header);
+  std::vector<AnsiString> fields;
+  if (separator == 0 || !SplitFields(header, separator, fields)) return;
+  int source = -1, target = -1;
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    AnsiString name = TrimBlanks(fields[i]);
+    for (char& c : name)
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (name == "source" && source < 0) source = static_cast<int>(i);
+    if (name == "target" && target < 0) target = static_cast<int>(i);
+  }
+  if (source < 0 || target < 0) return;
+  sourceColumn_ = source;
+  targetColumn_ = target;
+  // The header's separator holds for every record: a record of empty
+  // quoted fields would otherwise read as fields side by side.
+  headerSeparator_ = separator;
+}
+
+bool TGsCsvFile::NextRecord(AnsiString& record) {
+  if (!NextLine(record)) return false;
+  recordLine_ = lineNumber_;
+  auto quotes = [](const AnsiString& text) { return std::count(text.begin(), text.end(), '"'); };
+  // An odd count of quotes leaves a quoted field open: the line break is
+  // part of it, kept as the file has it.
+  for (auto open = quotes(record) % 2; open != 0;) {
+    const AnsiString lineBreak = lastBreak_;
+    AnsiString next;
+    if (!NextLine(next)) break;
+    record += lineBreak;
+    record += next;
+    open = (open + quotes(next)) % 2;
+  }
+  return true;
 }
 
 // Lines end at CR, LF, CR LF or LF CR.
@@ -127,23 +111,92 @@ bool TGsCsvFile::NextLine(AnsiString& line) {
   if (end == std::string::npos) {
     line = bytes_.substr(pos_);
     pos_ = bytes_.size();
+    lastBreak_.clear();
   } else {
     line = bytes_.substr(pos_, end - pos_);
     const char first = bytes_[end];
     pos_ = end + 1;
     if (pos_ < bytes_.size() && (bytes_[pos_] == '\r' || bytes_[pos_] == '\n') && bytes_[pos_] != first) ++pos_;
+    lastBreak_.assign(bytes_, end, pos_ - end);
   }
   ++lineNumber_;
   return true;
+}
+
+char TGsCsvFile::SeparatorOf(const AnsiString& line) const {
+  switch (SeparatorMode) {
+    case 1:
+      return 0;
+    case 2:
+      return ',';
+    case 3:
+      return ';';
+    default:
+      break;
+  }
+  if (headerSeparator_ != 0) return headerSeparator_;
+  int commas = 0, semicolons = 0, doubled = 0;
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    if (line[i] == ',') ++commas;
+    if (line[i] == ';') ++semicolons;
+    if (line[i] == '"' && i + 1 < line.size() && line[i + 1] == '"') ++doubled;
+  }
+  if (doubled >= commas && doubled >= semicolons) return 0;
+  return commas > semicolons ? ',' : ';';
+}
+
+bool TGsCsvFile::SplitFields(const AnsiString& line, char separator, std::vector<AnsiString>& fields) {
+  fields.clear();
+  std::string_view rest(line);
+  while (true) {
+    AnsiString field;
+    if (!rest.empty() && rest.front() == '"') {
+      rest.remove_prefix(1);
+      for (;;) {
+        const std::size_t q = rest.find('"');
+        if (q == std::string_view::npos) return false;  // no closing quote
+        field.append(rest.substr(0, q));
+        rest.remove_prefix(q + 1);
+        if (!rest.empty() && rest.front() == '"') {
+          rest.remove_prefix(1);
+          field.push_back('"');
+          continue;
+        }
+        break;
+      }
+      fields.push_back(std::move(field));
+      if (rest.empty()) return true;
+      if (rest.front() != separator) return false;  // text after the closing quote
+      rest.remove_prefix(1);
+      continue;
+    }
+    const std::size_t s = rest.find(separator);
+    fields.emplace_back(rest.substr(0, s));
+    if (s == std::string_view::npos) return true;
+    rest.remove_prefix(s + 1);
+  }
 }
 
 bool TGsCsvFile::ReadRecord(AnsiString& native, AnsiString& translation, bool trim) {
   lastFailed_ = false;
   AnsiString line;
   do {
-    if (!NextLine(line)) return false;
+    if (!NextRecord(line)) return false;
   } while (line.empty());
-  const bool ok = ParseLine(line, native, translation);
+  bool ok;
+  if (sourceColumn_ >= 0) {
+    std::vector<AnsiString> fields;
+    ok = SplitFields(line, headerSeparator_, fields);
+    native.clear();
+    translation.clear();
+    if (ok) {
+      const auto at = [&fields](int column) { return column < static_cast<int>(fields.size()) ? fields[column] : AnsiString(); };
+      native = at(sourceColumn_);
+      translation = at(targetColumn_);
+    }
+  } else {
+    ok = ParseLine(line, native, translation);
+  }
   lastFailed_ = !ok;
   if (trim && ok) {
     native = TrimBlanks(native);
@@ -153,29 +206,7 @@ bool TGsCsvFile::ReadRecord(AnsiString& native, AnsiString& translation, bool tr
 }
 
 bool TGsCsvFile::ParseLine(const AnsiString& line, AnsiString& native, AnsiString& translation) const {
-  char separator = 0;
-  switch (SeparatorMode) {
-    case 1:
-      break;
-    case 2:
-      separator = ',';
-      break;
-    case 3:
-      separator = ';';
-      break;
-    default: {
-      int commas = 0, semicolons = 0, doubled = 0;
-      for (std::size_t i = 0; i < line.size(); ++i) {
-        if (line[i] == ',') ++commas;
-        if (line[i] == ';') ++semicolons;
-        if (line[i] == '"' && i + 1 < line.size() && line[i + 1] == '"') ++doubled;
-      }
-      if (doubled >= commas && doubled >= semicolons)
-        separator = 0;
-      else
-        separator = commas > semicolons ? ',' : ';';
-    }
-  }
+  const char separator = SeparatorOf(line);
   std::string_view rest(line);
   auto readField = [&](AnsiString& field) -> bool {
     field.clear();
@@ -267,7 +298,7 @@ WideString TGsBtrFile::Unquote(const WideString& value) {
 bool TGsBtrFile::Read(const std::string& fileName, bool headerOnly) {
   HeaderOnly = headerOnly;
   Languages.Clear();
-  CheckXmlComplete(fileName);
+  if (!headerOnly) CheckXmlComplete(fileName);
   xml_->Cancelled = false;
   const bool result = xml_->LoadFromFile(fileName);
   return result && !xml_->Cancelled;

@@ -20,14 +20,17 @@ namespace gs {
 class TGsXmlFile;
 class TGsXmlTag;
 
-// The XML reader takes a document that ends early as if its open elements
-// were closed; an import must not merge half a file. Raises an XML error at
-// the last line when the root element of the file is not closed.
+// An import that adds what it reads as it reads (into a memory) must not
+// add half a file: the file is read once, strictly, before. Raises the XML
+// error of the first fault, with its line and column.
 void CheckXmlComplete(const std::string& fileName);
 
 // ---------------------------------------------------------------------------
 // CSV glossary: a header line, then per line a source term, an optional
 // one-letter word class and the translated term, in one target language.
+// A header that names a "source" and a "target" column (translate-toolkit's
+// "location","source","target") picks those columns instead. A quoted
+// field may hold line breaks.
 
 class TGsCsvFile {
  public:
@@ -40,28 +43,49 @@ class TGsCsvFile {
   void Open(const std::string& fileName);
   // The same over bytes in memory; Source names them.
   void OpenBytes(std::string bytes, const std::string& source);
-  // The next record as 8-bit text; false at the end of the file. A line
-  // that cannot be split gives two empty fields (LastParseFailed).
+  // The next record as 8-bit text (UTF-8 when IsUtf8); false at the end of
+  // the file. A record that cannot be split gives two empty fields
+  // (LastParseFailed).
   bool ReadRecord(AnsiString& native, AnsiString& translation, bool trim);
   bool ParseLine(const AnsiString& line, AnsiString& native, AnsiString& translation) const;
   // The locale code the first two letters of the file's name stand for.
   static AnsiString LanguageFromFileName(const std::string& fileName);
 
   const std::string& FileName() const { return fileName_; }
-  // The line number (1-based) of the record read last.
-  int LineNumber() const { return lineNumber_; }
+  // The line number (1-based) of the first line of the record read last.
+  int LineNumber() const { return recordLine_; }
   bool LastParseFailed() const { return lastFailed_; }
   std::int64_t Size() const { return static_cast<std::int64_t>(bytes_.size()); }
   std::int64_t Position() const { return static_cast<std::int64_t>(pos_); }
+  // The file is UTF-8: it begins with the UTF-8 byte-order mark (which the
+  // reader drops), or is valid UTF-8 throughout. Otherwise its bytes are of
+  // the code pages the glossary's languages name.
+  bool IsUtf8() const { return utf8_; }
+  // The columns of the source and target terms a header named; -1 for the
+  // classic layout.
+  int SourceColumn() const { return sourceColumn_; }
+  int TargetColumn() const { return targetColumn_; }
 
  private:
   bool NextLine(AnsiString& line);
+  // The next record: lines are joined while a quoted field is open.
+  bool NextRecord(AnsiString& record);
+  char SeparatorOf(const AnsiString& line) const;
+  // Every field of the line; false when a quoted field is not closed.
+  static bool SplitFields(const AnsiString& line, char separator, std::vector<AnsiString>& fields);
+  void ReadHeader(const AnsiString& header);
 
   std::string fileName_;
   std::string bytes_;
   std::size_t pos_ = 0;
   int lineNumber_ = 0;
+  int recordLine_ = 0;
+  AnsiString lastBreak_;  // the line break NextLine read last
   bool lastFailed_ = false;
+  bool utf8_ = false;
+  int sourceColumn_ = -1;
+  int targetColumn_ = -1;
+  char headerSeparator_ = 0;
 };
 
 // ---------------------------------------------------------------------------

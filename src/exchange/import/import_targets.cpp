@@ -10,6 +10,7 @@
 #include "foundation/scope_exit.h"
 #include "foundation/text_file.h"
 #include "foundation/tmx_file.h"
+#include "foundation/xliff_file.h"
 #include "foundation/xml_document.h"
 #include "foundation/xml_parser.h"
 #include "platform/format.h"
@@ -177,7 +178,6 @@ void TProjectImportTarget::DetectImportLanguages(TGsProjectLanguages& languages)
 }
 
 void TProjectImportTarget::Import() {
-  CheckXmlComplete(fileName_);
   TGsXmlFile xml;
   xml.LoadFromFile(fileName_);
   TGsXmlTag* root = xml.Root;
@@ -317,7 +317,6 @@ const TFileData& TTmxImportTarget::GetFileType(int) const { return kTmxType; }
 
 void TTmxImportTarget::Scan() {
   if (Scanned) return;
-  CheckXmlComplete(fileName_);
   TTmxFile tmx;
   tmx.Read(fileName_);
   FoundLanguages.Clear();
@@ -341,7 +340,7 @@ void TTmxImportTarget::DetectImportLanguages(TGsProjectLanguages& languages) {
 void TTmxImportTarget::DetectNativeLanguages(TGsProjectLanguages& languages) { DetectImportLanguages(languages); }
 
 void TTmxImportTarget::Import() {
-  CheckXmlComplete(fileName_);
+  if (!Scanned) CheckXmlComplete(fileName_);
   TTask* task = GlobalTask();
   const bool intoProject = Memory == nullptr;
   TGsScopeExit finish([&] {
@@ -405,8 +404,10 @@ void TCsvImportTarget::Import() {
     if (csv.LastParseFailed())
       throw Exception(SImportReadError, {fileName_, u"line " + Utf8ToWide(std::to_string(csv.LineNumber())) +
                                                         u": the quoted field has no closing quote"});
-    const WideString n = AnsiToWideCP(native, 1252);
-    const WideString t = AnsiToWideCP(translation, codePage);
+    // A UTF-8 file is UTF-8 throughout; the others are of code page 1252
+    // (the source terms) and of the glossary language's code page.
+    const WideString n = csv.IsUtf8() ? Utf8ToWide(native) : AnsiToWideCP(native, 1252);
+    const WideString t = csv.IsUtf8() ? Utf8ToWide(translation) : AnsiToWideCP(translation, codePage);
     if (Memory) {
       if (LanguageCode != MemoryLanguage()) AddPair(n, "en", LanguageCode, t);
     } else {
@@ -551,6 +552,76 @@ void TFieldImportTarget::Import() {
 
 WideString TXliffImportTarget::GetKindName() const { return LoadResString(SKindXliff); }
 const TFileData& TXliffImportTarget::GetFileType(int) const { return kXliffType; }
+
+void TXliffImportTarget::Scan() {
+  if (scanned_) return;
+  TXliffFile xliff;
+  xliff.Read(fileName_);
+  sourceLanguages_.Clear();
+  targetLanguages_.Clear();
+  for (int i = 0; i < xliff.SourceLanguages.Count(); ++i) sourceLanguages_.AddCopy(*xliff.SourceLanguages.GetLanguage(i), true);
+  for (int i = 0; i < xliff.TargetLanguages.Count(); ++i) targetLanguages_.AddCopy(*xliff.TargetLanguages.GetLanguage(i), true);
+  features_ = (xliff.FoundNotes ? kImportComments : 0) | (xliff.FoundStates ? kImportStatuses : 0);
+  scanned_ = true;
+}
+
+int TXliffImportTarget::GetFeatures() {
+  Scan();
+  return features_;
+}
+
+void TXliffImportTarget::DetectImportLanguages(TGsProjectLanguages& languages) {
+  Scan();
+  for (int i = 0; i < targetLanguages_.Count(); ++i) languages.AddCopy(*targetLanguages_.GetLanguage(i), true);
+}
+
+void TXliffImportTarget::DetectNativeLanguages(TGsProjectLanguages& languages) {
+  Scan();
+  for (int i = 0; i < sourceLanguages_.Count(); ++i) languages.AddCopy(*sourceLanguages_.GetLanguage(i), true);
+}
+
+int TXliffImportTarget::StatusOfState(const WideString& state, bool approved) {
+  if (state == u"final") return tsReady;
+  if (state == u"signed-off") return tsQAed;
+  if (state == u"translated") return tsTranslated;
+  if (state == u"new" || state == u"needs-translation") return tsNotReady;
+  if (state.rfind(u"needs-", 0) == 0) return tsBestGuess;
+  return approved ? tsTranslated : -1;
+}
+
+void TXliffImportTarget::Import() {
+  if (!scanned_) CheckXmlComplete(fileName_);
+  TTask* task = GlobalTask();
+  const bool intoProject = Memory == nullptr;
+  TGsScopeExit finish([&] {
+    if (intoProject) task->Finish();
+  });
+  if (intoProject) task->Start(LoadResString(SReadingImportData), 100, true);
+  TXliffFile xliff;
+  xliff.OnUnit = [&](const TXliffFile::TUnit& unit, int percent, bool& cancel) {
+    // The header of a gettext catalogue is no text of the program.
+    if (!unit.Source.empty() && unit.ResType != u"x-gettext-domain-header") {
+      if (Memory) {
+        if (unit.HasTarget && !unit.TargetLanguage.empty() && unit.TargetLanguage != MemoryLanguage())
+          AddPair(unit.Source, unit.SourceLanguage, unit.TargetLanguage, unit.Target);
+      } else {
+        const bool isNew = !Datas->FindByNative(unit.Source);
+        TImportData& entry = EntryFor(unit.Source);
+        if (isNew) entry.Comment = unit.Note;
+        const int j = unit.TargetLanguage.empty() ? (ImportCount() == 1 ? 0 : -1) : ImportIndex(unit.TargetLanguage);
+        if (unit.HasTarget && j >= 0 && j < entry.Count()) {
+          TImportTranslation& t = entry.GetTranslation(j);
+          t.Text = unit.Target;
+          t.Comment = unit.TargetNote;
+          const int status = StatusOfState(unit.State, unit.Approved);
+          if (status >= 0) t.Status = status;
+        }
+      }
+    }
+    if (Progress(100, percent)) cancel = true;
+  };
+  xliff.Read(fileName_);
+}
 
 // ---------------------------------------------------------------------------
 // The factory

@@ -222,16 +222,30 @@ class TFieldImportTarget : public TImportTarget {
   IGsRecordSource* Records = nullptr;
 };
 
-// Known to the console only: lists nothing and reads nothing.
+// Known to the console only: the translation units of an XLIFF 1.x file,
+// read with the XLIFF file class (source, target, the target's state as
+// the status, notes as comments). A unit is matched by its source text;
+// its target goes into the import language of its file's target language,
+// or, for a file that names none, into the one import language there is.
 class TXliffImportTarget : public TFileImportTarget {
   GS_OBJECT(TXliffImportTarget)
  public:
   WideString GetKindName() const override;
   int GetFileTypeCount() const override { return 1; }
   const TFileData& GetFileType(int index) const override;
-  int GetFeatures() override { return 0; }
-  void DetectImportLanguages(TGsProjectLanguages&) override {}
-  void Import() override {}
+  int GetFeatures() override;
+  void DetectImportLanguages(TGsProjectLanguages& languages) override;
+  void DetectNativeLanguages(TGsProjectLanguages& languages) override;
+  void Import() override;
+
+  // The translation status a target's state stands for; -1 when it names none.
+  static int StatusOfState(const WideString& state, bool approved);
+
+ private:
+  void Scan();
+  bool scanned_ = false;
+  int features_ = 0;
+  TGsProjectLanguages sourceLanguages_, targetLanguages_;
 };
 
 // ---------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 #include "exchange/import/importer.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <optional>
 
@@ -8,6 +9,7 @@
 #include "exchange/import/import_targets.h"
 #include "foundation/scope_exit.h"
 #include "foundation/string_utils.h"
+#include "foundation/tmx_file.h"
 #include "platform/format.h"
 #include "platform/unicode.h"
 #include "project/document/document.h"
@@ -262,18 +264,69 @@ void TImporter::ImportDocumentIntoMemory(TTranslationMemory& memory, TDocument& 
   walk(document);
 }
 
+AnsiString NormalizeLanguageCode(const AnsiString& code) {
+  if (code.empty() || code.find('.') != AnsiString::npos) return code;
+  return TTmxFile::ReadLanguageCode(Utf8ToWide(code));
+}
+
+int MatchProjectLanguage(const TDocument& document, const AnsiString& code) {
+  if (code.empty()) return -1;
+  const auto wanted = TGsProjectLanguage::CreateFromCode(NormalizeLanguageCode(code));
+  auto first = [&](auto&& accepts) {
+    for (int i = 0; i < document.GetLanguageCount(); ++i)
+      if (const TLanguage* language = document.GetLanguage(i); language && accepts(*language)) return i;
+    return -1;
+  };
+  // The same code; then the project's language without a region (de for a
+  // file's de-DE); then any of the same language and script.
+  int index = first([&](const TLanguage& l) { return l.MatchLevel(*wanted) == 2; });
+  if (index < 0) index = first([&](const TLanguage& l) { return l.MatchLevel(*wanted) == 1 && l.GetCountryCode().empty(); });
+  if (index < 0) index = first([&](const TLanguage& l) { return l.MatchLevel(*wanted) == 1; });
+  return index;
+}
+
+namespace {
+
+// The values of every translation of the document, in the order of a walk
+// that an import changes nothing of but values.
+std::vector<WideString> TranslationValues(const TDocument& document) {
+  std::vector<WideString> values;
+  ForEachRow(document, [&values](TRow& row) {
+    for (int i = 0; i < row.GetTranslationCount(); ++i) values.push_back(ValueOf(*row.GetTranslation(i)));
+  });
+  return values;
+}
+
+}  // namespace
+
 void TImporter::ImportTarget(std::unique_ptr<TTarget> target, TImportLanguages& languages,
                              const TImportOptions& options) {
   if (!target) return;
   THold hold(Document);
   if (auto* project = dynamic_cast<TProjectImportTarget*>(target.get()); project && !project->IsOldFormat) {
+    // Loading a project makes its folder the current one: the folder of
+    // this run is kept.
+    std::error_code ec;
+    const std::filesystem::path folder = std::filesystem::current_path(ec);
+    TGsScopeExit back([&] {
+      std::error_code ignored;
+      if (!folder.empty()) std::filesystem::current_path(folder, ignored);
+    });
     auto other = std::make_unique<TDocument>();
     TGsScopeExit release([&] { TDocument::Release(std::move(other)); });
     other->LoadFromFile(project->GetImportFileName());
-    if (Memory)
+    if (Memory) {
       ImportDocumentIntoMemory(*Memory, *other);
-    else if (Document)
+    } else if (Document) {
+      // The other kinds report how many translations they wrote; so does
+      // this one, by the values that changed.
+      const std::vector<WideString> before = TranslationValues(*Document);
       Document->ImportFromDocument(*other, options, languages);
+      const std::vector<WideString> after = TranslationValues(*Document);
+      int written = 0;
+      for (std::size_t i = 0; i < before.size() && i < after.size(); ++i) written += before[i] != after[i] ? 1 : 0;
+      GlobalTask()->WriteLine(Format(STranslationsImported, {written}));
+    }
     return;
   }
   if (auto* source = dynamic_cast<TImportTarget*>(target.get())) {

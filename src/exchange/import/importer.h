@@ -50,4 +50,15 @@ class TImporter : public TDocumentWorker {
 bool ImportIntoDocument(TDocument& document, int languageIndex);
 bool ImportIntoMemory(TTranslationMemory& memory);
 
+// A language code of an import source or of the command line as a locale
+// code, whichever spelling it came in: "de-DE", "de_de" and "DE-de" are
+// "de_DE"; a code with a script ("sr_RS.lat") stays as it is.
+AnsiString NormalizeLanguageCode(const AnsiString& code);
+// The index of the project language a source's code names: the language of
+// the same code in either spelling, else the project's language of the same
+// language and script without a region (a file's "de-DE" into a project's
+// "de"), else the first one of the same language and script (a file's "de"
+// into a project's "de_DE"); -1 when none.
+int MatchProjectLanguage(const TDocument& document, const AnsiString& code);
+
 }  // namespace gs

@@ -82,6 +82,19 @@ void WritePackage(const std::string& fileName, std::string_view bytes) {
   if (error != 0) throw EInOutError(SPackageWriteFile, {fileName, SystemErrorMessage(error)});
 }
 
+// The name an extra file is packed under: its path from the project's
+// folder when it lies below it (so the package expands into the folders the
+// project names), else its bare name.
+std::string PackedNameOf(const std::string& path, const std::string& projectFolder) {
+  if (projectFolder.empty()) return PathName(path);
+  std::error_code ec;
+  const std::filesystem::path file = std::filesystem::absolute(path, ec).lexically_normal();
+  const std::filesystem::path folder = std::filesystem::absolute(projectFolder, ec).lexically_normal();
+  const std::filesystem::path relative = file.lexically_relative(folder);
+  if (ec || relative.empty() || relative.is_absolute() || *relative.begin() == "..") return PathName(path);
+  return relative.generic_string();
+}
+
 std::string ChangeExtension(const std::string& name, const std::string& extension) {
   const std::size_t dot = name.rfind('.');
   return (dot == std::string::npos || dot == 0 ? name : name.substr(0, dot)) + extension;
@@ -178,7 +191,12 @@ void TExchanger::Exchange(const std::string& fileName, bool selfInstalling, cons
                           TFilter& filter, const WideString& packageName, const WideString& description,
                           const WideString& author, const std::string& password,
                           const std::vector<std::string>& extraFiles, const std::vector<std::string>& programFiles) {
-  const bool withProject = !packageName.empty();
+  // A package without a name is named after the project: a package
+  // without its project would hold nothing a translator can open.
+  WideString name = packageName;
+  if (name.empty() && Document && !Document->GetFileNameValue().empty())
+    name = Utf8ToWide(ChangeExtension(PathName(Document->GetFileNameValue()), std::string()));
+  const bool withProject = !name.empty();
   Stepper.Start(selfInstalling ? (withProject ? 409 : 309) : 200);
 
   const std::string folder = PathFolder(fileName);
@@ -208,7 +226,11 @@ void TExchanger::Exchange(const std::string& fileName, bool selfInstalling, cons
   const bool withArchive = withProject || !selfInstalling;
   std::string packageArchive;
   if (withArchive) {
-    for (const std::string& extra : extraFiles) packed.push_back(ReadPackedFile(extra));
+    const std::string projectFolder = Document ? PathFolder(Document->GetFileNameValue()) : std::string();
+    for (const std::string& extra : extraFiles) {
+      packed.push_back(ReadPackedFile(extra));
+      packed.back().Name = PackedNameOf(extra, projectFolder);
+    }
     RefuseSameNames(packed);
     packageArchive = BuildZipArchive(ZipInputs(packed), password, [this](int p) { Stepper.SetSubPosition(p); });
     Stepper.Step(100);
@@ -232,7 +254,7 @@ void TExchanger::Exchange(const std::string& fileName, bool selfInstalling, cons
   Stepper.Step(100);
 
   std::string info;
-  if (withProject) info = PackageInfoXml(packageName, description, author, PackageTimeStamp());
+  if (withProject) info = PackageInfoXml(name, description, author, PackageTimeStamp());
   Stepper.Advance(1);
 
   // The setup program's own resources stay; ours are added (or replace

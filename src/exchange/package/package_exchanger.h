@@ -46,9 +46,10 @@ class TExchanger {
 
   // Writes FileName. Languages: the project languages packed (empty: all);
   // Filter: rows and translations it rejects are packed hidden. An empty
-  // PackageName packs no project. Password protects the package archive
-  // only (AES-256). ExtraFiles are packed under their bare names beside the
-  // project; ProgramFiles make the application archive of a self-installing
+  // PackageName takes the project file's name. Password protects the
+  // package archive only (AES-256). ExtraFiles are packed under their paths
+  // from the project's folder when they lie below it, else under their bare
+  // names; ProgramFiles make the application archive of a self-installing
   // package. Which nodes are packed is each node's included flag; every
   // node is included again afterwards.
   void Exchange(const std::string& fileName, bool selfInstalling, const TGsProjectLanguages& languages,

@@ -32,6 +32,9 @@ const ResourceString SPackageUnsafeEntry{"SPackageUnsafeEntry",
                                          u"The package %s is refused: its entry '%s' is unsafe (%s)"};
 const ResourceString SPackageOpen{"SPackageOpen", u"Cannot read the package %s: %s"};
 const ResourceString SPackageExtract{"SPackageExtract", u"Cannot write the file %s: %s"};
+const ResourceString SPackageHoldsNoProject{"SPackageHoldsNoProject", u"The package %s holds no project"};
+const ResourceString SPackageNoPassword{"SPackageNoPassword",
+                                        u"The project of the package %s is encrypted; no password opens it"};
 
 bool IsProjectName(const std::string& name) {
   const std::size_t dot = name.rfind('.');
@@ -142,6 +145,31 @@ std::string TExpander::Expand(const std::string& packageFile) {
 std::string ExpandPackage(const std::string& packageFile) {
   TExpander expander;
   return expander.Expand(packageFile);
+}
+
+std::string PackageProjectBytes(const std::string& packageFile,
+                                const std::function<bool(std::string& password)>& onBadPassword) {
+  std::ifstream in(packageFile, std::ios::binary);
+  if (!in) throw EInOutError(SPackageOpen, {packageFile, SystemErrorMessage(errno)});
+  std::ostringstream read;
+  read << in.rdbuf();
+  const std::string archive = PackageArchiveOf(std::move(read).str(), packageFile);
+  if (archive.empty()) throw EPackageError(SPackageHoldsNoProject, {packageFile});
+  TZipArchiveReader reader(archive, packageFile);
+  int project = -1;
+  for (int i = 0; i < static_cast<int>(reader.Entries().size()); ++i) {
+    const TZipArchiveReader::Entry& entry = reader.Entries()[static_cast<std::size_t>(i)];
+    if (!entry.Directory && !entry.Link && IsProjectName(entry.Name)) project = i;
+  }
+  if (project < 0) throw EPackageError(SPackageHoldsNoProject, {packageFile});
+  std::string password, bytes;
+  while (reader.Read(project, password, bytes) != TZipArchiveReader::rrOk) {
+    std::string answer = password;
+    if (!onBadPassword || !onBadPassword(answer) || answer == password || answer.empty())
+      throw EPackageError(SPackageNoPassword, {packageFile});
+    password = answer;
+  }
+  return bytes;
 }
 
 }  // namespace gs

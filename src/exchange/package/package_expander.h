@@ -44,6 +44,14 @@ class TExpander {
 
 std::string ExpandPackage(const std::string& packageFile);
 
+// The project a package holds (its last entry with the extension .gpr), as
+// the bytes of its file, without writing anything: an import reads it as it
+// reads a project. An encrypted entry asks OnBadPassword for the password
+// (none: the package cannot be read). Raises EPackageError for a package
+// that holds no project or cannot be read.
+std::string PackageProjectBytes(const std::string& packageFile,
+                                const std::function<bool(std::string& password)>& onBadPassword = {});
+
 // The package archive of a package file's bytes: the bytes themselves, or
 // the PACKAGE resource of a self-installing package (empty when it has none).
 std::string PackageArchiveOf(const std::string& bytes, const std::string& fileName);

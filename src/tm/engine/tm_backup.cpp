@@ -74,6 +74,8 @@ struct TBackupReader {
     TGsXmlFile xml;
     xml.IgnoreExternalDtd = true;
     xml.EntityKinds = TGsXmlEntityKinds{ekPredefined, ekInternal};
+    // Older backups name a row's attributes by their column numbers.
+    xml.AnyAttributeNames = true;
     std::unique_ptr<TTmBaseObject> prototype;
     WideString tableClass;
     std::exception_ptr failure;

@@ -399,6 +399,20 @@ TEST_P(PeFixtureTest, MalformedImagesAreRejectedWithFileAndOffset) {
   const std::size_t lfanew = img.NtHeadersOffset();
   const auto dir = img.Directory(2);
   const std::size_t root = *img.RvaToOffset(dir.VirtualAddress, 16);
+  // The section whose raw data ends last, and the first whose data lies
+  // after the resource section's.
+  std::size_t lastIndex = 0, afterRsrc = 0, rsrcEnd = 0;
+  for (std::size_t i = 0; i < img.Sections().size(); ++i) {
+    const auto& sec = img.Sections()[i];
+    const auto& last = img.Sections()[lastIndex];
+    if (sec.PointerToRawData + sec.SizeOfRawData > last.PointerToRawData + last.SizeOfRawData) lastIndex = i;
+    if (sec.NameText() == ".rsrc") rsrcEnd = sec.PointerToRawData + sec.SizeOfRawData;
+  }
+  const auto& lastData = img.Sections()[lastIndex];
+  for (std::size_t i = img.Sections().size(); i-- > 0;)
+    if (img.Sections()[i].SizeOfRawData > 0 && img.Sections()[i].PointerToRawData >= rsrcEnd) afterRsrc = i;
+  ASSERT_GT(rsrcEnd, 0u);
+  ASSERT_GT(afterRsrc, 0u) << "the fixture has a section after its resources";
   auto put32 = [](std::vector<std::uint8_t>& b, std::size_t at, std::uint32_t v) {
     for (int i = 0; i < 4; ++i) b[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
   };
@@ -439,6 +453,14 @@ TEST_P(PeFixtureTest, MalformedImagesAreRejectedWithFileAndOffset) {
        root + 16, "IMAGE_RESOURCE_DIRECTORY_ENTRY", nullptr},
       {"data entry at type level", [&](auto& b) { put32(b, root + 16 + 4, 0x10); }, root + 16,
        "IMAGE_RESOURCE_DIRECTORY_ENTRY", u"a data entry stands where a directory of level 2 belongs"},
+      // A file cut short: the loader refuses it, and so does the reader.
+      {"last section cut in half", [&](auto& b) { b.resize(lastData.PointerToRawData + lastData.SizeOfRawData / 2); },
+       img.SectionTableOffset() + 40 * lastIndex + 16, "IMAGE_SECTION_HEADER.SizeOfRawData", nullptr},
+      {"cut after the resource section", [&](auto& b) { b.resize(rsrcEnd); },
+       img.SectionTableOffset() + 40 * afterRsrc + 16, "IMAGE_SECTION_HEADER.SizeOfRawData", nullptr},
+      {"headers larger than the file",
+       [&](auto& b) { put32(b, img.OptionalHeaderOffset() + 60, static_cast<std::uint32_t>(b.size() + 1)); },
+       img.OptionalHeaderOffset() + 60, "IMAGE_OPTIONAL_HEADER.SizeOfHeaders", nullptr},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -773,6 +795,7 @@ TEST_P(PeFixtureTest, FileAndMemoryLoadsAgreeOnDamagedImages) {
   add("cut in the NT headers", [&](auto& b) { b.resize(nt + 10); });
   add("cut in the section table", [&](auto& b) { b.resize(m->Image().SectionTableOffset() + 50); });
   add("cut in the resource tree", [&](auto& b) { b.resize(root + 20); });
+  add("cut one byte short", [&](auto& b) { b.pop_back(); });
   add("NT headers past the end", [&](auto& b) { put(b, 0x3C, 0x10000000u, 4); });
   add("NT headers at the last bytes", [&](auto& b) { put(b, 0x3C, static_cast<std::uint32_t>(b.size() - 10), 4); });
   add("NT headers beyond the first page", [&](auto& b) {

@@ -12,7 +12,9 @@ std::string IMAGE_SECTION_HEADER::NameText() const {
   return std::string(Name.data(), n);
 }
 
-PeImage PeImage::Parse(const ByteReader& file) {
+PeImage PeImage::Parse(const ByteReader& file) { return Parse(file, file.BaseOffset() + file.Size()); }
+
+PeImage PeImage::Parse(const ByteReader& file, std::uint64_t fileSize) {
   PeImage img;
   img.dos_.e_magic = file.U16LEAt(0, "IMAGE_DOS_HEADER");
   if (img.dos_.e_magic != IMAGE_DOS_SIGNATURE) file.Fail(0, "IMAGE_DOS_HEADER", LoadResString(SPeNoDosSignature));
@@ -86,6 +88,20 @@ PeImage PeImage::Parse(const ByteReader& file) {
     s.NumberOfLinenumbers = st.ReadU16LE("IMAGE_SECTION_HEADER.NumberOfLinenumbers");
     s.Characteristics = st.ReadU32LE("IMAGE_SECTION_HEADER.Characteristics");
     img.sections_.push_back(s);
+  }
+
+  if (o.SizeOfHeaders > fileSize) {
+    oh.Fail(60, "IMAGE_OPTIONAL_HEADER.SizeOfHeaders",
+            Format(SPeHeadersPastEnd, {static_cast<unsigned>(o.SizeOfHeaders), static_cast<std::uint64_t>(fileSize)}));
+  }
+  for (unsigned i = 0; i < fh.NumberOfSections; ++i) {
+    const IMAGE_SECTION_HEADER& s = img.sections_[i];
+    if (s.SizeOfRawData == 0) continue;
+    if (static_cast<std::uint64_t>(s.PointerToRawData) + s.SizeOfRawData > fileSize) {
+      st.Fail(i * IMAGE_SIZEOF_SECTION_HEADER + 16, "IMAGE_SECTION_HEADER.SizeOfRawData",
+              Format(SPeSectionPastEnd, {s.NameText(), static_cast<unsigned>(s.SizeOfRawData),
+                                         static_cast<unsigned>(s.PointerToRawData), static_cast<std::uint64_t>(fileSize)}));
+    }
   }
   return img;
 }

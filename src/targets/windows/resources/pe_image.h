@@ -83,8 +83,12 @@ struct IMAGE_SECTION_HEADER {
 class PeImage {
  public:
   // Parses the headers; raises EFormatError for anything that is not a
-  // PE32/PE32+ image whose headers and section table lie in the data.
+  // PE32/PE32+ image whose headers and section table lie in the data, or
+  // whose headers or sections' raw data run past the file's end (a file cut
+  // short: the loader refuses it, and a copy of it would be as broken).
   static PeImage Parse(const ByteReader& file);
+  // The same for a reader that holds the start of a file of FileSize bytes.
+  static PeImage Parse(const ByteReader& headers, std::uint64_t fileSize);
 
   bool Is64() const { return optional_.Magic == IMAGE_NT_OPTIONAL_HDR64_MAGIC; }
   const IMAGE_DOS_HEADER& DosHeader() const { return dos_; }

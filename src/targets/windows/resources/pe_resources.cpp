@@ -786,7 +786,7 @@ std::unique_ptr<PeModule> PeModule::LoadFromFile(const std::string& fileName, Pe
     m->regionAt_.emplace(r.bytes.data(), &r);
     m->headers_ = &r;
   }
-  m->image_ = pe::PeImage::Parse(ByteReader(m->headers_->bytes, fileName));
+  m->image_ = pe::PeImage::Parse(ByteReader(m->headers_->bytes, fileName), m->fileSize_);
 
   // The resource tree, and the data its entries name: views into the tree's
   // section as read, or read on their own when they lie elsewhere (once per

@@ -32,13 +32,15 @@ void TWinResourceReader::Warn(const WideString& text) const {
 bool TWinResourceReader::Read() {
   if (module_) return false;
   std::vector<std::uint8_t> bytes;
+  // A file that cannot be read as an image (missing, or cut short so that
+  // its sections run past its end) is an error of the run, with the reason.
   try {
     bytes = ReadWholeFile(FileName);
     pe::PeImage::Parse(ByteReader(bytes, FileName));
   } catch (const ECancelException&) {
     throw;
-  } catch (const Exception&) {
-    Log(Format(SWinCannotOpenFile, {FileName}));
+  } catch (const Exception& e) {
+    if (TTask* task = GlobalTask()) task->Error(e.Message());
     return false;
   }
   std::unique_ptr<PeModule> module;
@@ -46,7 +48,7 @@ bool TWinResourceReader::Read() {
     module = PeModule::LoadFromBytes(std::move(bytes), FileName);
   } catch (const EFormatError& e) {
     // The log tells what is wrong; the box says where to look.
-    Log(e.Message());
+    if (TTask* task = GlobalTask()) task->Error(e.Message());
     Warn(Format(SCannotEnumerateResources, {FileName}));
     return false;
   }

@@ -48,6 +48,11 @@ const ResourceString SPeNoNtSignature{"SPeNoNtSignature", u"the \"PE\" signature
 const ResourceString SPeBadOptionalHeaderSize{"SPeBadOptionalHeaderSize", u"optional header size %u is too large"};
 const ResourceString SPeBadMagic{"SPeBadMagic", u"unknown optional header magic 0x%x"};
 const ResourceString SPeTooManySections{"SPeTooManySections", u"%0:u sections, more than %1:u"};
+const ResourceString SPeHeadersPastEnd{"SPeHeadersPastEnd",
+                                       u"the headers (%0:u bytes) run past the end of the file (%1:u bytes)"};
+const ResourceString SPeSectionPastEnd{
+    "SPeSectionPastEnd",
+    u"the data of section \"%0:s\" (%1:u bytes at offset %2:u) runs past the end of the file (%3:u bytes)"};
 const ResourceString SPeNoRoomForSection{"SPeNoRoomForSection",
                                          u"the headers leave no room for another section header"};
 const ResourceString SPeBadAlignment{"SPeBadAlignment", u"section alignment %0:u or file alignment %1:u is invalid"};

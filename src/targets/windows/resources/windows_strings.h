@@ -32,6 +32,8 @@ extern const ResourceString SPeNoNtSignature;
 extern const ResourceString SPeBadOptionalHeaderSize;
 extern const ResourceString SPeBadMagic;
 extern const ResourceString SPeTooManySections;
+extern const ResourceString SPeHeadersPastEnd;
+extern const ResourceString SPeSectionPastEnd;
 extern const ResourceString SPeNoRoomForSection;
 extern const ResourceString SPeBadAlignment;
 extern const ResourceString SPeImageTooLarge;
