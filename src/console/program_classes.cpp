@@ -9,6 +9,7 @@
 #include "targets/other/ini_target.h"
 #include "targets/other/java_targets.h"
 #include "targets/other/key_target.h"
+#include "targets/other/symbian/symbian_target.h"
 #include "targets/other/xliff_target.h"
 #include "targets/other/xml_target.h"
 #include "targets/windows/platform_binary_targets.h"
@@ -28,6 +29,7 @@ void RegisterProgramClasses() {
   RegisterIniTarget();
   RegisterKeyTarget();
   RegisterJavaTargets();
+  RegisterSymbianTarget();
   RegisterDatabaseTarget();
   RegisterXliffTarget();
   RegisterEngineTranslationMemories();
