@@ -95,8 +95,9 @@ class TSymbianTarget : public TProjectTarget {
   static int SymbianNumberOf(const TGsProjectLanguage& language);
 
   // --- the SDK tools ------------------------------------------------------------
-  // The preprocessed form of a script in a new temporary file.
-  std::string Preprocess(const std::string& script);
+  // The preprocessed form of a script in a new temporary file (virtual so
+  // a program without an SDK can stand in for the preprocessor).
+  virtual std::string Preprocess(const std::string& script);
   // Compiles a localized copy (".rpp", or a script that is preprocessed
   // first) for the language (nullptr: none) and copies the result to the
   // language's extension; quiet writes no task lines.

@@ -106,6 +106,14 @@ TProcessResult RunTool(const std::string& program, const std::vector<std::string
   return ExecuteProcess(program, arguments, folder, rpWait | rpHidden | rpDetached, true);
 }
 
+// The name of a language for the lines of a file.
+WideString NameOf(const TGsProjectLanguage& language) {
+  WideString name = language.GetDisplayName(false);
+  if (name.empty()) name = language.GetLanguageName();
+  if (name.empty()) name = Utf8ToWide(language.GetFullLocaleCode());
+  return name;
+}
+
 std::string LowerCaseAscii(std::string text) {
   for (char& c : text)
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
@@ -213,7 +221,7 @@ void TSymbianTarget::CompileResource(const std::string& file, const TGsProjectLa
   if (!quiet) task->Ok();
   if (extensionName.empty() || !tasks_.Has(sbtCopyRsc)) return;
   if (!quiet)
-    task->Write(u"-> " + Format(SCopyingLanguageExtension, {extensionName, language->GetDisplayName(false)}));
+    task->Write(u"-> " + Format(SCopyingLanguageExtension, {extensionName, NameOf(*language)}));
   const bool copied = CopyFileOverwrite(folder + "/" + rsc, folder + "/" + extensionName);
   if (quiet) return;
   if (copied)
@@ -250,7 +258,7 @@ std::string TSymbianTarget::CreatePkg() {
   for (const TLanguage* language : languages) {
     AnsiString code = language->GetDefaultSymbianInstall();
     if (code.empty()) {
-      out.WriteLine(u"; " + Format(SPkgNoInstallationCode, {language->GetDisplayName(false)}));
+      out.WriteLine(u"; " + Format(SPkgNoInstallationCode, {NameOf(*language)}));
       code = "??";
     }
     if (!codes.empty()) codes += u",";
