@@ -122,6 +122,18 @@ TEST_F(SymbianTest, SettingsReadBackAndAnAbsentSdkIsTheDefaultOne) {
   EXPECT_EQ(other->GetSdk(), options->Symbian.Sdks.GetSdk(1));
 }
 
+TEST_F(SymbianTest, ChangingTheSdkResetsEncodingsOutsideTheTargetsFamilies) {
+  TSymbianTarget* target = AddProject("app.mmp", "");
+  target->SetLanguageEncoding("de_DE", "utf-8");
+  target->SetLanguageEncoding("fr_FR", "windows-1250");
+  target->SetSdk(u"Test SDK");  // unchanged: nothing happens
+  EXPECT_EQ(target->GetEncoding("de_DE"), "utf-8");
+  target->SetSdk(u"Other SDK");
+  EXPECT_EQ(target->GetSdkName(), u"Other SDK");
+  EXPECT_EQ(target->GetEncoding("de_DE"), target->GetDefaultEncoding("de_DE"));
+  EXPECT_EQ(target->GetEncoding("fr_FR"), "windows-1250");
+}
+
 TEST_F(SymbianTest, ToolsRunInTheScriptsFolderWithTheSdkEnvironment) {
   ::setenv("EPOCROOT", "before", 1);
   ::unsetenv("EPOCDEVICE");

@@ -308,8 +308,7 @@ void TSymbianScanner::SourcePosition(std::string& file, int& line, int& column) 
   line = marker_.SourceLine + (textLine - marker_.TextLine - 1);
   file = marker_.File;
   if (!file.empty() && file.front() != '<' && IsRelativePath(file)) {
-    const std::string folder = std::filesystem::path(sourceName_).parent_path().string();
-    file = MakeAbsolutePath(file, folder, false);
+    file = (std::filesystem::path(sourceName_).parent_path() / file).lexically_normal().string();
   }
 }
 
