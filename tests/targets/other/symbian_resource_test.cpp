@@ -207,10 +207,10 @@ TEST_F(SymbianTest, MenuPanesBecomeItemsOfTheirTitlesAlsoWhenTheyComeFirst) {
   ASSERT_EQ(fileTitle->GetItemCount(), 3);
   EXPECT_EQ(fileTitle->GetMenuItem(0)->GetName(), u"ECmdOpen");
   EXPECT_EQ(Native(fileTitle->GetMenuItem(0), u"txt"), "Open");
-  // A cascade pane met later is put in place of the item that opens it
-  // (an item without a command, named by its place).
+  // A cascade pane met later is put in place of the item that opens it,
+  // under that item's name (here its place: it has no command).
   TRadMenuItem* recent = fileTitle->GetMenuItem(1);
-  EXPECT_EQ(recent->GetName(), u"r_recent_menu");
+  EXPECT_EQ(recent->GetName(), u"unnamed1");
   EXPECT_EQ(Native(recent, u"txt"), "Recent");
   ASSERT_EQ(recent->GetItemCount(), 1);
   EXPECT_EQ(Native(recent->GetMenuItem(0), u"txt"), "One");
@@ -390,16 +390,42 @@ TEST_F(SymbianTest, MalformedScriptsAreErrorsNamingFileLineAndColumn) {
 }
 
 TEST_F(SymbianTest, ProjectRoundTripKeepsRowsMenusAndTranslations) {
+  // The file menu's pane and one cascade pane come before the menu bar,
+  // the other cascade pane after it.
   TSymbianTarget* target = AddScript(
-      "RESOURCE MENU_PANE r_menu { items = { MENU_ITEM { command = ECmdOpen; txt = \"Open\"; } }; }\n"
+      "RESOURCE MENU_PANE r_menu\n"
+      "  {\n"
+      "  items =\n"
+      "    {\n"
+      "    MENU_ITEM { command = ECmdOpen; txt = \"Open\"; },\n"
+      "    MENU_ITEM { cascade = r_recent; txt = \"Recent\"; },\n"
+      "    MENU_ITEM { cascade = r_more; txt = \"More\"; }\n"
+      "    };\n"
+      "  }\n"
+      "RESOURCE MENU_PANE r_recent { items = { MENU_ITEM { command = ECmdOne; txt = \"One\"; } }; }\n"
       "RESOURCE MENU_BAR r_menubar { titles = { MENU_TITLE { menu_pane = r_menu; txt = \"File\"; } }; }\n"
+      "RESOURCE MENU_PANE r_more { items = { MENU_ITEM { command = ECmdTwo; txt = \"Two\"; } }; }\n"
       "RESOURCE DIALOG r_dialog { title = \"Settings\"; }\n");
   target->SetDefine(u"LANGUAGE_03");
   target->SetBuildTasks({sbtCompile, sbtCreatePkg});
   Scan();
-  auto* menuNode = dynamic_cast<TSymbianMenuNode*>(Child(Child(FileNode(*target), u"Menus"), u"r_menubar"));
-  ASSERT_NE(menuNode, nullptr) << Log();
-  Translate(Row(menuNode->Menu().GetMenuItem(0)->GetMenuItem(0), u"txt"), u"Öffnen");
+  // Open, One and Two, each as they are found in the menu.
+  auto items = [this](TSymbianTarget& t) {
+    auto* menuNode = dynamic_cast<TSymbianMenuNode*>(Child(Child(FileNode(t), u"Menus"), u"r_menubar"));
+    std::vector<TRadMenuItem*> found;
+    if (!menuNode || menuNode->Menu().GetItemCount() != 1) return found;
+    TRadMenuItem* title = menuNode->Menu().GetMenuItem(0);
+    if (title->GetItemCount() != 3) return found;
+    found.push_back(title->GetMenuItem(0));
+    for (int i = 1; i <= 2; ++i)
+      if (title->GetMenuItem(i)->GetItemCount() == 1) found.push_back(title->GetMenuItem(i)->GetMenuItem(0));
+    return found;
+  };
+  std::vector<TRadMenuItem*> found = items(*target);
+  ASSERT_EQ(found.size(), 3u) << Log();
+  Translate(Row(found[0], u"txt"), u"Öffnen");
+  Translate(Row(found[1], u"txt"), u"Eins");
+  Translate(Row(found[2], u"txt"), u"Zwei");
   ASSERT_TRUE(doc->SaveToFile(Path("project.gpr")));
   const std::string saved = ReadFile(Path("project.gpr"));
   EXPECT_NE(saved.find("copyrsc=\"0\""), std::string::npos) << saved;
@@ -414,24 +440,25 @@ TEST_F(SymbianTest, ProjectRoundTripKeepsRowsMenusAndTranslations) {
   EXPECT_EQ(loaded->GetSdkName(), u"Test SDK");
   EXPECT_EQ(loaded->GetDefine(), u"LANGUAGE_03");
   EXPECT_EQ(loaded->GetBuildTasks(), (TSymbianBuildTasks{sbtCompile, sbtCreatePkg}));
-  menuNode = dynamic_cast<TSymbianMenuNode*>(Child(Child(FileNode(*loaded), u"Menus"), u"r_menubar"));
-  ASSERT_NE(menuNode, nullptr);
-  TRadMenuItem* open = menuNode->Menu().GetMenuItem(0)->GetMenuItem(0);
-  ASSERT_NE(Row(open, u"txt"), nullptr);
-  EXPECT_EQ(WideToUtf8(Row(open, u"txt")->GetRow()->GetTranslation(0)->GetValue()->GetAsText()), "Öffnen");
   EXPECT_EQ(dynamic_cast<TSymbianResourceFolder*>(Child(FileNode(*loaded), u"DIALOG"))->ResourceType, u"DIALOG");
 
-  // A second scan finds every item again: the pane goes to its title at
-  // once, nothing is new or unused, and the translation is still there.
-  Scan();
-  EXPECT_EQ(ErrorCount(), 0) << Log();
-  menuNode = dynamic_cast<TSymbianMenuNode*>(Child(Child(FileNode(*loaded), u"Menus"), u"r_menubar"));
-  ASSERT_EQ(menuNode->Menu().GetItemCount(), 1);
-  ASSERT_EQ(menuNode->Menu().GetMenuItem(0)->GetItemCount(), 1);
-  open = menuNode->Menu().GetMenuItem(0)->GetMenuItem(0);
-  EXPECT_NE(open->GetStatus(), rsUnused);
-  EXPECT_EQ(WideToUtf8(Row(open, u"txt")->GetRow()->GetTranslation(0)->GetValue()->GetAsText()), "Öffnen");
-  EXPECT_FALSE(LogHas("unused")) << Log();
+  // A second scan finds every item again, whichever order its pane has:
+  // nothing is unused and the translations are still there.
+  for (int scan = 0; scan < 2; ++scan) {
+    SCOPED_TRACE(scan == 0 ? "loaded" : "scanned");
+    found = items(*loaded);
+    ASSERT_EQ(found.size(), 3u) << Log();
+    const char* translations[] = {"Öffnen", "Eins", "Zwei"};
+    for (int i = 0; i < 3; ++i) {
+      ASSERT_NE(Row(found[i], u"txt"), nullptr);
+      EXPECT_NE(found[i]->GetStatus(), rsUnused);
+      EXPECT_EQ(WideToUtf8(Row(found[i], u"txt")->GetRow()->GetTranslation(0)->GetValue()->GetAsText()),
+                translations[i]);
+    }
+    Scan();
+    EXPECT_EQ(ErrorCount(), 0) << Log();
+    EXPECT_FALSE(LogHas("nused")) << Log();
+  }
 }
 
 }  // namespace

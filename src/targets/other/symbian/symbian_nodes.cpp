@@ -84,7 +84,7 @@ void MoveItemToNode(TRadComponent& item, TNode& node) {
 // pane or opening it as its cascade.
 TRadMenuItem* FindPaneSlot(TRadMenuItem& item, const WideString& pane) {
   const auto* symbian = dynamic_cast<const TSymbianMenuItem*>(&item);
-  if (item.GetName() == pane || (symbian && symbian->CascadeName == pane)) return &item;
+  if (item.GetName() == pane || (symbian && symbian->GetCascade() == pane)) return &item;
   for (int i = 0; i < item.GetItemCount(); ++i)
     if (TRadMenuItem* found = FindPaneSlot(*item.GetMenuItem(i), pane)) return found;
   return nullptr;
@@ -100,7 +100,13 @@ void TSymbianProperties::Add(const WideString& name, const TSymbianValue& value)
   if (scanner_.Building()) scanner_.Hold();
 }
 
-TSymbianMenuItem::TSymbianMenuItem() { GetTextLink()->SetName(u"txt"); }
+TSymbianMenuItem::TSymbianMenuItem() : cascade_(AddStoredProperty<TStringProperty>(*this, u"Cascade")) {
+  GetTextLink()->SetName(u"txt");
+}
+
+const WideString& TSymbianMenuItem::GetCascade() const { return cascade_->GetValue(); }
+
+void TSymbianMenuItem::SetCascade(const WideString& pane) { cascade_->SetValue(pane); }
 
 TGraphFactory TSymbianMenuItem::GetChildClass() const {
   return []() -> std::unique_ptr<TGraph> { return std::make_unique<TSymbianMenuItem>(); };
@@ -603,10 +609,14 @@ void TSymbianResourceFileNode::ParseStringResource(const WideString& type, const
 TRadMenuItem* TSymbianResourceFileNode::FindPaneItem(const WideString& name) const {
   auto* menus = dynamic_cast<TSymbianMenuFolder*>(FindNode(u"Menus", NodeClassOf<TSymbianMenuFolder>()));
   if (!menus || name.empty()) return nullptr;
+  // A title is named like its pane; an item opening a cascade pane names
+  // it as its cascade.
   for (int i = 0; i < menus->GetNodeCount(); ++i) {
     auto* menuNode = dynamic_cast<TSymbianMenuNode*>(menus->GetChild(i));
     if (!menuNode) continue;
-    if (auto* item = dynamic_cast<TRadMenuItem*>(menuNode->Menu().FindComponent(name))) return item;
+    TRadMenu& menu = menuNode->Menu();
+    for (int j = 0; j < menu.GetItemCount(); ++j)
+      if (TRadMenuItem* item = FindPaneSlot(*menu.GetMenuItem(j), name)) return item;
   }
   return nullptr;
 }
@@ -671,7 +681,7 @@ TSymbianMenuItem* TSymbianResourceFileNode::AddMenuItem(TNode& node, const TSymb
     item = parent.Adopt(std::move(made));
   }
   item->SetNode(&node);
-  item->CascadeName = cascade;
+  item->SetCascade(cascade);
   std::vector<WideString> texts;
   for (const TSymbianProperty& property : properties.Items()) {
     TStringLink* link = nullptr;
@@ -709,7 +719,10 @@ bool TSymbianResourceFileNode::AttachPane(std::unique_ptr<TSymbianMenuItem>& pan
     TGraph* parent = slot->GetParent();
     const int position = slot->GetIndex();
     // The pane takes the slot's text row (its name and native) and a copy
-    // of the rows the slot was given by scanning or loading.
+    // of the rows the slot was given by scanning or loading; it also takes
+    // the slot's name and cascade, so the item that opens it finds it again
+    // by its own name on the next scan.
+    pane->SetName(slot->GetName());
     TTextLink* text = pane->GetTextLink();
     const WideString slotTextName = slot->GetTextLink()->GetName();
     if (text->GetName() != slotTextName && !pane->FindLink(slotTextName)) text->SetName(slotTextName);
@@ -719,7 +732,7 @@ bool TSymbianResourceFileNode::AttachPane(std::unique_ptr<TSymbianMenuItem>& pan
       if (!link || !link->IsDynamic()) continue;
       pane->AddStringLink(link->GetName(), link->GetNative());
     }
-    if (const auto* symbianSlot = dynamic_cast<const TSymbianMenuItem*>(slot)) pane->CascadeName = symbianSlot->CascadeName;
+    if (const auto* symbianSlot = dynamic_cast<const TSymbianMenuItem*>(slot)) pane->SetCascade(symbianSlot->GetCascade());
     MoveItemToNode(*pane, *menuNode);
     {
       TGsHeld<TGraph> freed = parent->RemoveChild(slot);

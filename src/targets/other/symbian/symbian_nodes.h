@@ -41,13 +41,18 @@ class TSymbianProperties {
 };
 
 // A menu item of a Symbian menu: its text row is named "txt", as the
-// field it comes from; the cascade pane it opens is known while scanning.
+// field it comes from. The pane it opens as a cascade is kept with it
+// ("Cascade"), so a later scan finds the item of a pane wherever it is.
 class TSymbianMenuItem : public TRadMenuItem {
   GS_OBJECT(TSymbianMenuItem)
  public:
   TSymbianMenuItem();
   TGraphFactory GetChildClass() const override;
-  WideString CascadeName;
+  const WideString& GetCascade() const;
+  void SetCascade(const WideString& pane);
+
+ private:
+  TStringProperty* cascade_;
 };
 
 class TSymbianNode : public TCustomNode {
