@@ -504,7 +504,7 @@ void TSymbianResourceFileNode::ReadStatements() {
   TSymbianScanner& s = Scanner();
   WideString token;
   while (s.SkipSpace()) {
-    const std::size_t mark = s.Mark();
+    const TSymbianScanner::TOutputMark mark = s.Mark();
     ReadWord(token);
     if (token == u"NAME") {
       ReadWord(token);

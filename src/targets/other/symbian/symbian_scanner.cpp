@@ -208,8 +208,7 @@ void TSymbianScanner::ReadValueAt(TSymbianValue& value, bool rls) {
     if (physicalLines_ == line) value.Source = ConsumedText;
     return;
   }
-  const std::size_t mark = Mark();
-  const int flushes = flushes_;
+  const TOutputMark mark = Mark();
   ReadToken(true, false, value.Text, false);
   value.Kind = slkToken;
   if (!rls || value.Text.empty()) return;
@@ -217,7 +216,7 @@ void TSymbianScanner::ReadValueAt(TSymbianValue& value, bool rls) {
   WideTrimInPlace(name);
   const TSymbianValue* found = FindRlsString(name);
   if (!found) return;
-  if (building_ && flushes == flushes_) PendingOutput.resize(mark);
+  DropSince(mark);
   value.Text = found->Text;
   value.Kind = slkString;
   // The string's own literal stands for it while its text is written.
@@ -270,10 +269,12 @@ void TSymbianScanner::WriteLiteral(const WideString& text, const TSymbianValue& 
   PendingOutput += LiteralFor(text, value, native);
 }
 
-void TSymbianScanner::DropSince(std::size_t mark) {
+void TSymbianScanner::DropSince(const TOutputMark& mark) {
   if (!building_) return;
-  // A statement the copy already wrote in part loses what is still pending.
-  if (mark <= PendingOutput.size()) PendingOutput.resize(mark);
+  if (mark.Flushes != flushes_)
+    PendingOutput.clear();
+  else if (mark.Size <= PendingOutput.size())
+    PendingOutput.resize(mark.Size);
 }
 
 void TSymbianScanner::Finish() {

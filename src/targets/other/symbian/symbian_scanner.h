@@ -114,9 +114,14 @@ class TSymbianScanner : public TResourceScanner {
   void Hold() { BeginPlaceholder(); }
   // Puts the texts into the marked places in order and lets the copy go.
   void Release(const std::vector<WideString>& texts) { FormatPending(texts); }
-  // A statement that is not copied: the copy from Mark to here is dropped.
-  std::size_t Mark() const { return PendingOutput.size(); }
-  void DropSince(std::size_t mark);
+  // A statement that is not copied: the copy from Mark to here is dropped
+  // (of a statement that ran over lines, what is left on its last line).
+  struct TOutputMark {
+    std::size_t Size = 0;
+    int Flushes = 0;
+  };
+  TOutputMark Mark() const { return {PendingOutput.size(), flushes_}; }
+  void DropSince(const TOutputMark& mark);
   // Consumes the rest of the text and writes the copy to its end.
   void Finish();
 
