@@ -47,13 +47,13 @@
 #include "platform/process.h"
 #include "platform/ui_services.h"
 #include "platform/unicode.h"
-#include "project/document.h"
-#include "project/options.h"
-#include "project/row_storage.h"
-#include "project/task.h"
-#include "targets/windows/pe_resources.h"
-#include "targets/windows/platform_binary_targets.h"
-#include "targets/windows/resource_reader.h"
+#include "project/document/document.h"
+#include "project/document/task.h"
+#include "project/model/row_storage.h"
+#include "project/options/options.h"
+#include "targets/windows/resources/pe_resources.h"
+#include "targets/windows/resources/platform_binary_targets.h"
+#include "targets/windows/resources/resource_reader.h"
 
 namespace fs = std::filesystem;
 using namespace gs;

@@ -13,11 +13,11 @@
 #include <unistd.h>
 #include <vector>
 
-#include "console/program_classes.h"
+#include "exchange/program_classes.h"
 #include "platform/process.h"
-#include "project/document.h"
-#include "project/targets.h"
-#include "project/task.h"
+#include "project/document/document.h"
+#include "project/document/task.h"
+#include "project/targets/targets.h"
 
 namespace {
 

@@ -26,14 +26,14 @@
 #include <memory>
 #include <string>
 
-#include "console/program_classes.h"
+#include "exchange/program_classes.h"
 #include "platform/process.h"
-#include "project/document.h"
-#include "project/options.h"
-#include "project/targets.h"
-#include "project/task.h"
-#include "targets/other/ini_target.h"
-#include "targets/other/key_target.h"
+#include "project/document/document.h"
+#include "project/document/task.h"
+#include "project/options/options.h"
+#include "project/targets/targets.h"
+#include "targets/other/text/ini_target.h"
+#include "targets/other/text/key_target.h"
 
 namespace {
 

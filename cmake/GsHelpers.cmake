@@ -19,11 +19,34 @@ endfunction()
 # gs_library(<folder> [DEPS <gs folders>...] [LIBS <other libraries>...])
 # <folder> is relative to src/ ("foundation", "targets/windows"); the target
 # is gs_<folder with '/' as '_'>.
+# Every library folder, in the order the libraries are declared. A folder
+# below another library's folder is a library of its own: its units are not
+# the outer library's (src/tm/bridge is not part of gs_tm).
+set(GS_LIBRARY_FOLDERS platform foundation project formmodel targets/windows targets/other db tm tm/bridge
+    targets/database exchange console uikit editor memvault setup)
+
+# The units below top/<folder>, without those of nested library folders.
+function(gs_folder_sources out top folder)
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${top}/${folder}/*.cpp ${top}/${folder}/*.c)
+  foreach(other ${GS_LIBRARY_FOLDERS})
+    string(FIND "${other}" "${folder}/" at)
+    if(at EQUAL 0)
+      list(FILTER srcs EXCLUDE REGEX "^${top}/${other}/")
+    endif()
+  endforeach()
+  set(${out} ${srcs} PARENT_SCOPE)
+endfunction()
+
 function(gs_library folder)
   cmake_parse_arguments(A "" "" "DEPS;LIBS" ${ARGN})
+  if(NOT folder IN_LIST GS_LIBRARY_FOLDERS)
+    message(FATAL_ERROR "gs_library(${folder}): add the folder to GS_LIBRARY_FOLDERS")
+  endif()
   string(REPLACE "/" "_" name "${folder}")
-  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS
-       ${PROJECT_SOURCE_DIR}/src/${folder}/*.cpp ${PROJECT_SOURCE_DIR}/src/${folder}/*.c)
+  # What each library may include, for the include check (tests/tools/check_includes.py).
+  string(REPLACE ";" "," deps_text "${A_DEPS}")
+  set_property(GLOBAL APPEND PROPERTY GS_LIBRARY_DEPS "${folder}:${deps_text}")
+  gs_folder_sources(srcs ${PROJECT_SOURCE_DIR}/src ${folder})
   # A folder's modules/ are shared modules of their own, opened at run time.
   list(FILTER srcs EXCLUDE REGEX "/src/${folder}/modules/")
   if(NOT srcs)
@@ -53,7 +76,8 @@ endfunction()
 function(gs_tests folder)
   cmake_parse_arguments(A "" "" "LIBS" ${ARGN})
   string(REPLACE "/" "_" name "${folder}")
-  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/${folder}/*.cpp)
+  gs_folder_sources(srcs ${PROJECT_SOURCE_DIR}/tests ${folder})
+  list(FILTER srcs EXCLUDE REGEX "\\.c$")
   if(NOT srcs)
     return()
   endif()

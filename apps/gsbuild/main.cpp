@@ -7,14 +7,14 @@
 
 #include "console/builder.h"
 #include "console/document_workers.h"
-#include "console/program_classes.h"
+#include "exchange/program_classes.h"
 #include "foundation/debug_log.h"
 #include "foundation/program_folders.h"
 #include "gs_version.h"
-#include "project/options.h"
-#include "project/task.h"
-#include "project/translation_memory.h"
-#include "tm/engine/default_memory.h"
+#include "project/document/task.h"
+#include "project/options/options.h"
+#include "project/options/translation_memory.h"
+#include "tm/bridge/default_memory.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "foundation/program_folders.h"
 #include "platform/exception.h"
 #include "platform/unicode.h"
-#include "project/task.h"
+#include "project/document/task.h"
 
 namespace gs {
 

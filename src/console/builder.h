@@ -14,7 +14,7 @@
 #include "console/gsbuild_workers.h"
 #include "console/help_pages.h"
 #include "platform/format.h"
-#include "project/task.h"
+#include "project/document/task.h"
 
 namespace gs {
 

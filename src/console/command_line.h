@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "foundation/statuses.h"
-#include "project/options_import.h"
+#include "project/options/options_import.h"
 
 namespace gs {
 

@@ -8,7 +8,7 @@
 
 #include "console/recording_workers.h"
 #include "foundation/program_folders.h"
-#include "project/task.h"
+#include "project/document/task.h"
 #include "tools/test_files.h"
 
 namespace gs {

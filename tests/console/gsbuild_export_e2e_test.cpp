@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "exchange/package_exchanger.h"
-#include "exchange/package_expander.h"
-#include "exchange/package_zip.h"
+#include "exchange/package/package_exchanger.h"
+#include "exchange/package/package_expander.h"
+#include "exchange/package/package_zip.h"
 #include "platform/process.h"
-#include "targets/windows/pe_resources.h"
+#include "targets/windows/resources/pe_resources.h"
 #include "tools/pe_fixture_builder.h"
 #include "tools/test_files.h"
 

@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "console/program_classes.h"
+#include "exchange/program_classes.h"
 #include "platform/process.h"
 #include "platform/unicode.h"
-#include "project/document.h"
-#include "project/rows.h"
+#include "project/document/document.h"
+#include "project/model/rows.h"
 #include "tools/pe_fixture_builder.h"
 #include "tools/test_files.h"
 

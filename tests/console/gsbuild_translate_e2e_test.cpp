@@ -12,7 +12,7 @@
 #include "platform/process.h"
 #include "platform/ui_services.h"
 #include "platform/unicode.h"
-#include "tm/engine/engine_memory.h"
+#include "tm/bridge/engine_memory.h"
 #include "tools/test_files.h"
 
 namespace gs {

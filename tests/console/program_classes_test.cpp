@@ -1,15 +1,15 @@
 // Every class a project file can name is registered by the programs'
 // start-up call; a registration lost to the linker shows here.
-#include "console/program_classes.h"
+#include "exchange/program_classes.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
 #include "foundation/objects.h"
-#include "project/nodes.h"
+#include "project/model/nodes.h"
 #include "project/persistent_fields_support.h"
-#include "project/targets.h"
+#include "project/targets/targets.h"
 #include "tm/engine/stemmers.h"
 
 namespace gs {

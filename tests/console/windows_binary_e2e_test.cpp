@@ -13,16 +13,16 @@
 #include <vector>
 
 #include "foundation/scope_exit.h"
-#include "project/document.h"
-#include "project/links.h"
-#include "project/options.h"
-#include "project/rows.h"
-#include "project/task.h"
+#include "project/document/document.h"
+#include "project/model/links.h"
+#include "project/options/options.h"
+#include "project/model/rows.h"
+#include "project/document/task.h"
 #include "platform/process.h"
 #include "platform/ui_services.h"
 #include "platform/unicode.h"
-#include "targets/windows/pe_resources.h"
-#include "targets/windows/platform_binary_targets.h"
+#include "targets/windows/resources/pe_resources.h"
+#include "targets/windows/resources/platform_binary_targets.h"
 #include "tools/test_files.h"
 #include "tools/winres_fixture_builder.h"
 

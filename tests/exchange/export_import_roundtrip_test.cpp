@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "exchange/export_worker.h"
-#include "exchange/import_targets.h"
-#include "exchange/importer.h"
+#include "exchange/export/export_worker.h"
+#include "exchange/import/import_targets.h"
+#include "exchange/import/importer.h"
 #include "platform/unicode.h"
-#include "project/document.h"
+#include "project/document/document.h"
 #include "project/document_test_support.h"
-#include "project/options.h"
-#include "project/rows.h"
+#include "project/model/rows.h"
+#include "project/options/options.h"
 
 namespace gs::testing {
 namespace {

@@ -11,7 +11,7 @@
 
 #include "platform/process.h"
 #include "project/document_test_support.h"
-#include "project/rows.h"
+#include "project/model/rows.h"
 
 namespace gs::testing {
 

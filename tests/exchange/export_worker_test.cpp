@@ -6,13 +6,13 @@
 #include <fstream>
 #include <regex>
 
-#include "exchange/export_rows.h"
+#include "exchange/export/export_rows.h"
+#include "exchange/export/export_worker.h"
 #include "exchange/export_test_support.h"
-#include "exchange/export_worker.h"
 #include "foundation/string_utils.h"
 #include "foundation/tmx_file.h"
 #include "platform/unicode.h"
-#include "project/document.h"
+#include "project/document/document.h"
 #include "tools/test_files.h"
 
 namespace gs::testing {

@@ -1,10 +1,10 @@
-#include "exchange/import_dialogs.h"
+#include "exchange/import/import_dialogs.h"
 
 #include <gtest/gtest.h>
 
 #include "platform/dialog_registry.h"
 #include "platform/ui_services.h"
-#include "project/document_dialogs.h"
+#include "project/document/document_dialogs.h"
 
 namespace gs {
 namespace {

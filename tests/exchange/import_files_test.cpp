@@ -1,4 +1,4 @@
-#include "exchange/import_files.h"
+#include "exchange/import/import_files.h"
 
 #include <gtest/gtest.h>
 

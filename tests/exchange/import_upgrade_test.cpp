@@ -1,10 +1,10 @@
-#include "exchange/import_upgrade.h"
+#include "exchange/import/import_upgrade.h"
 
 #include <gtest/gtest.h>
 
 #include "foundation/xml_document.h"
 #include "project/document_test_support.h"
-#include "project/rows.h"
+#include "project/model/rows.h"
 
 namespace gs {
 namespace testing {

@@ -1,10 +1,10 @@
-#include "exchange/import_workers.h"
+#include "exchange/import/import_workers.h"
 
 #include <gtest/gtest.h>
 
 #include <deque>
 
-#include "project/task.h"
+#include "project/document/task.h"
 
 namespace gs {
 namespace {

@@ -1,13 +1,13 @@
-#include "exchange/importer.h"
+#include "exchange/import/importer.h"
 
 #include <gtest/gtest.h>
 
-#include "exchange/import_strings.h"
-#include "exchange/import_targets.h"
+#include "exchange/import/import_strings.h"
+#include "exchange/import/import_targets.h"
 #include "exchange/import_test_support.h"
 #include "exchange/memory_double.h"
 #include "project/document_test_support.h"
-#include "project/rows.h"
+#include "project/model/rows.h"
 
 namespace gs {
 namespace {

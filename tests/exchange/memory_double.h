@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/unicode.h"
-#include "project/translation_memory.h"
+#include "project/options/translation_memory.h"
 
 namespace gs::testing {
 

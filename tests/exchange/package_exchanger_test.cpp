@@ -11,14 +11,14 @@
 #include <regex>
 
 #include "exchange/export_test_support.h"
-#include "exchange/package_exchanger.h"
-#include "exchange/package_expander.h"
-#include "exchange/package_zip.h"
+#include "exchange/package/package_exchanger.h"
+#include "exchange/package/package_expander.h"
+#include "exchange/package/package_zip.h"
 #include "platform/atomic_file.h"
 #include "platform/dialog_registry.h"
 #include "platform/unicode.h"
-#include "project/document.h"
-#include "targets/windows/pe_resources.h"
+#include "project/document/document.h"
+#include "targets/windows/resources/pe_resources.h"
 #include "tools/pe_fixture_builder.h"
 #include "tools/test_files.h"
 

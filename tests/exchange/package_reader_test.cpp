@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "exchange/package_zip.h"
+#include "exchange/package/package_zip.h"
 #include "platform/process.h"
 #include "tools/pe_fixture_builder.h"
 #include "tools/test_files.h"

@@ -7,11 +7,11 @@
 
 #include <filesystem>
 
-#include "exchange/report_tm_statistics.h"
-#include "exchange/report_validation.h"
+#include "exchange/reports/document_report.h"
+#include "exchange/reports/report_tm_statistics.h"
+#include "exchange/reports/report_validation.h"
 #include "foundation/language_tables.h"
 #include "foundation/scope_exit.h"
-#include "project/document_report.h"
 #include "report_test_support.h"
 
 namespace gs::testing {

@@ -13,10 +13,11 @@
 #include <string>
 #include <vector>
 
-#include "exchange/report_tm_statistics.h"
+#include "tools/test_files.h"
+#include "exchange/reports/report_tm_statistics.h"
 #include "foundation/xml_document.h"
 #include "project/document_test_support.h"
-#include "project/validation_rules.h"
+#include "exchange/validation/validation_rules.h"
 #include "platform/process.h"
 
 namespace gs::testing {
@@ -247,19 +248,6 @@ inline void TranslateRow(TRow* row, const WideString& text, TTranslationStatus s
   t->SetStatusDirect(status);
 }
 
-// A program on PATH, or empty.
-inline std::string FindTool(const std::string& name) {
-  const char* path = std::getenv("PATH");
-  std::string rest = path ? path : "";
-  while (!rest.empty()) {
-    std::size_t colon = rest.find(':');
-    std::string dir = rest.substr(0, colon);
-    rest = colon == std::string::npos ? "" : rest.substr(colon + 1);
-    std::filesystem::path candidate = std::filesystem::path(dir) / name;
-    std::error_code ec;
-    if (!dir.empty() && std::filesystem::exists(candidate, ec)) return candidate.string();
-  }
-  return {};
-}
+using testing_tools::FindTool;
 
 }  // namespace gs::testing

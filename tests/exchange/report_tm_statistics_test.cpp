@@ -1,4 +1,4 @@
-#include "exchange/report_tm_statistics.h"
+#include "exchange/reports/report_tm_statistics.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "exchange/report_validation.h"
+#include "exchange/reports/report_validation.h"
 
 #include <gtest/gtest.h>
 

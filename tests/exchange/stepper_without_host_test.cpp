@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "exchange/import_workers.h"
+#include "exchange/import/import_workers.h"
 #include "platform/ui_services.h"
 
 namespace gs {

@@ -1,6 +1,6 @@
 // The statistics report over a real memory: the engine answers the
 // report's counts through its database.
-#include "exchange/tm_statistics_memory.h"
+#include "exchange/reports/tm_statistics_memory.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@
 #include "foundation/language_tables.h"
 #include "platform/ui_services.h"
 #include "platform/unicode.h"
-#include "tm/engine/engine_memory.h"
+#include "tm/bridge/engine_memory.h"
 #include "tools/test_files.h"
 
 namespace gs::testing {

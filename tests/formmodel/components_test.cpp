@@ -1,10 +1,10 @@
-#include "formmodel/components.h"
+#include "formmodel/components/components.h"
 
 #include <gtest/gtest.h>
 
-#include "formmodel/graph_grid.h"
+#include "formmodel/graph/graph_grid.h"
 #include "project/document_double.h"
-#include "project/rows.h"
+#include "project/model/rows.h"
 
 namespace gs {
 namespace {

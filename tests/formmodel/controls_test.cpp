@@ -1,11 +1,11 @@
-#include "formmodel/controls.h"
+#include "formmodel/components/controls.h"
 
 #include <gtest/gtest.h>
 
 #include "form_test_support.h"
 #include "formmodel_test_support.h"
-#include "formmodel/graph_grid.h"
-#include "formmodel/platform_properties.h"
+#include "formmodel/graph/graph_grid.h"
+#include "formmodel/components/platform_properties.h"
 #include "foundation/statuses.h"
 #include "platform/dialog_registry.h"
 #include "platform/ui_services.h"

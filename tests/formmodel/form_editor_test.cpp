@@ -1,14 +1,14 @@
 // Mouse and keyboard editing in the graph view: selection, rubber band,
 // moving with the snap grid, resizing by handles, group commands, and the
 // layout edits that become translations of the shown language.
-#include "formmodel/graph_view.h"
+#include "formmodel/graph/graph_view.h"
 
 #include <gtest/gtest.h>
 
 #include "form_test_support.h"
 #include "formmodel_test_support.h"
 #include "platform/dialog_registry.h"
-#include "project/undo.h"
+#include "project/document/undo.h"
 
 namespace gs {
 namespace {

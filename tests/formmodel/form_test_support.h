@@ -8,13 +8,13 @@
 
 #include <gtest/gtest.h>
 
-#include "formmodel/controls.h"
-#include "formmodel/platform_properties.h"
-#include "project/document.h"
+#include "formmodel/components/controls.h"
+#include "formmodel/components/platform_properties.h"
+#include "project/document/document.h"
 #include "project/document_double.h"
-#include "project/options.h"
-#include "project/rad_target.h"
-#include "project/rows.h"
+#include "project/model/rows.h"
+#include "project/options/options.h"
+#include "project/targets/rad_target.h"
 
 namespace gs::formmodel_testing {
 

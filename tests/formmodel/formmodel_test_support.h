@@ -11,9 +11,9 @@
 
 #include <gtest/gtest.h>
 
-#include "formmodel/graph.h"
-#include "formmodel/graph_view.h"
-#include "formmodel/windows_look.h"
+#include "formmodel/graph/graph.h"
+#include "formmodel/graph/graph_view.h"
+#include "formmodel/graph/windows_look.h"
 #include "platform/canvas.h"
 
 namespace gs::formmodel_testing {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "formmodel/graph.h"
-#include "formmodel/graph_grid.h"
-#include "formmodel/graph_view.h"
+#include "formmodel/graph/graph.h"
+#include "formmodel/graph/graph_grid.h"
+#include "formmodel/graph/graph_view.h"
 #include "formmodel_test_support.h"
 
 namespace gs {

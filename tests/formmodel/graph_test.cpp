@@ -2,10 +2,10 @@
 
 #include <memory>
 
-#include "formmodel/graph.h"
-#include "formmodel/graph_view.h"
+#include "formmodel/graph/graph.h"
+#include "formmodel/graph/graph_view.h"
 #include "formmodel_test_support.h"
-#include "project/document.h"
+#include "project/document/document.h"
 
 namespace gs {
 namespace {

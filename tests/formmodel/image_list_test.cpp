@@ -1,13 +1,13 @@
 // The image-list stream and TRadImageList: one picture link per image, the
 // mask's background shown in the fill colour, and a stream written back
 // byte for byte.
-#include "formmodel/image_list.h"
+#include "formmodel/graph/image_list.h"
 
 #include <gtest/gtest.h>
 
 #include "form_test_support.h"
 #include "project/document_double.h"
-#include "formmodel/platform_properties.h"
+#include "formmodel/components/platform_properties.h"
 #include "foundation/picture.h"
 #include "platform/unicode.h"
 

@@ -8,8 +8,8 @@
 #include <gtest/gtest.h>
 
 #include "form_test_support.h"
-#include "formmodel/image_list.h"
-#include "formmodel/platform_properties.h"
+#include "formmodel/components/platform_properties.h"
+#include "formmodel/graph/image_list.h"
 #include "foundation/picture.h"
 #include "platform/process.h"
 #include "tools/pe_fixture_builder.h"

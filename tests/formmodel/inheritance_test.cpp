@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "form_test_support.h"
-#include "formmodel/controls.h"
+#include "formmodel/components/controls.h"
 
 namespace gs {
 namespace {

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "formmodel/look.h"
-#include "formmodel/windows_look.h"
+#include "formmodel/graph/look.h"
+#include "formmodel/graph/windows_look.h"
 #include "platform/canvas.h"
 #include "platform/exception.h"
-#include "project/document.h"
+#include "project/document/document.h"
 
 namespace gs {
 namespace {

@@ -1,14 +1,14 @@
 // The class lookup of a target's forms against the program's global
 // mappings: copies on first use, automatic mapping by class-name tails, hidden
 // components inside non-visual parents, and the mapping commands.
-#include "formmodel/component_mapping_lookup.h"
+#include "formmodel/mapping/component_mapping_lookup.h"
 
 #include <gtest/gtest.h>
 
-#include "formmodel/components.h"
-#include "formmodel/controls.h"
-#include "project/document.h"
-#include "project/options.h"
+#include "formmodel/components/components.h"
+#include "formmodel/components/controls.h"
+#include "project/document/document.h"
+#include "project/options/options.h"
 #include "platform/dialog_registry.h"
 #include "platform/ui_services.h"
 

@@ -1,17 +1,17 @@
 // The options of the form platforms keep only their differences from the
 // built-in mappings in the options file, and read them back on top of the
 // built-in ones.
-#include "project/rad_options.h"
+#include "project/options/rad_options.h"
 
 #include <cstring>
 #include <sstream>
 
 #include <gtest/gtest.h>
 
-#include "formmodel/component_mapping_lookup.h"
-#include "formmodel/components.h"
-#include "formmodel/controls.h"
-#include "project/options.h"
+#include "formmodel/mapping/component_mapping_lookup.h"
+#include "formmodel/components/components.h"
+#include "formmodel/components/controls.h"
+#include "project/options/options.h"
 #include "platform/unicode.h"
 
 namespace gs::testing {

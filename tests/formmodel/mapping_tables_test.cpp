@@ -1,13 +1,13 @@
 // The built-in mappings of the VCL, .NET and Visual Basic platforms: sizes of
 // every palette page, no name twice, and the rows whose rules differ from
 // their group's.
-#include "project/mapping_tables.h"
+#include "project/options/mapping_tables.h"
 
 #include <set>
 
 #include <gtest/gtest.h>
 
-#include "project/rad_options.h"
+#include "project/options/rad_options.h"
 #include "platform/unicode.h"
 
 namespace gs::testing {

@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "project/options.h"
-#include "project/rad_options.h"
+#include "project/options/options.h"
+#include "project/options/rad_options.h"
 
 namespace gs::testing {
 namespace {

@@ -1,11 +1,11 @@
 // Menus: the menu editor's layout of vertical and horizontal bars, its
 // browsing with the arrow keys, separators, captions and shortcuts, and the
 // images an item takes from the menu's image list.
-#include "formmodel/menu_editor.h"
+#include "formmodel/graph/menu_editor.h"
 
 #include <gtest/gtest.h>
 
-#include "formmodel/image_list.h"
+#include "formmodel/graph/image_list.h"
 #include "form_test_support.h"
 #include "formmodel_test_support.h"
 #include "foundation/picture.h"

@@ -1,4 +1,4 @@
-#include "formmodel/platform_properties.h"
+#include "formmodel/components/platform_properties.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "formmodel/platform_values.h"
+#include "formmodel/components/platform_values.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "form_test_support.h"
-#include "formmodel/controls.h"
-#include "formmodel/platform_properties.h"
+#include "formmodel/components/controls.h"
+#include "formmodel/components/platform_properties.h"
 #include "platform/unicode.h"
-#include "project/task.h"
+#include "project/document/task.h"
 
 namespace gs {
 namespace {

@@ -4,8 +4,8 @@
 
 #include <memory>
 
-#include "formmodel/graph.h"
-#include "formmodel/graph_view.h"
+#include "formmodel/graph/graph.h"
+#include "formmodel/graph/graph_view.h"
 #include "formmodel_test_support.h"
 #include "platform/qt_canvas.h"
 

@@ -1,8 +1,8 @@
-#include "formmodel/rad_properties.h"
+#include "formmodel/components/rad_properties.h"
 
 #include <gtest/gtest.h>
 
-#include "formmodel/components.h"
+#include "formmodel/components/components.h"
 #include "project/document_double.h"
 
 namespace gs {

@@ -12,9 +12,9 @@
 #include <memory>
 #include <string>
 
-#include "formmodel/graph.h"
-#include "formmodel/graph_view.h"
-#include "formmodel/windows_look.h"
+#include "formmodel/graph/graph.h"
+#include "formmodel/graph/graph_view.h"
+#include "formmodel/graph/windows_look.h"
 #include "foundation/scope_exit.h"
 #include "formmodel_test_support.h"
 #include "platform/canvas.h"

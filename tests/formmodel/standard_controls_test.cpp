@@ -3,15 +3,15 @@
 // each class gives its display name, keyword, initial size and place in the
 // class tree, a page control shows the sheet its TabIndex selects, and a
 // platform mapping that names a control class reads back from its file.
-#include "formmodel/standard_controls.h"
+#include "formmodel/controls/standard_controls.h"
 
 #include <set>
 
 #include <gtest/gtest.h>
 
 #include "form_test_support.h"
-#include "formmodel/form_model.h"
-#include "project/rad_options.h"
+#include "formmodel/graph/form_model.h"
+#include "project/options/rad_options.h"
 
 namespace gs {
 namespace {

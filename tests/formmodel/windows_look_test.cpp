@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "formmodel/windows_look.h"
+#include "formmodel/graph/windows_look.h"
 #include "formmodel_test_support.h"
 #include "platform/canvas.h"
-#include "project/document.h"
+#include "project/document/document.h"
 
 namespace gs {
 namespace {

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <string>
 
-#include "console/program_classes.h"
+#include "exchange/program_classes.h"
 #include "foundation/xml_document.h"
-#include "project/rad_options.h"
+#include "project/options/rad_options.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   gs::RegisterProgramClasses();

@@ -2,7 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "formmodel/image_list.h"
+#include "formmodel/graph/image_list.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   gs::ByteSpan bytes(data, size);

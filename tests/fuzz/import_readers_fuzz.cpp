@@ -9,7 +9,7 @@
 #include <fstream>
 #include <string>
 
-#include "exchange/import_files.h"
+#include "exchange/import/import_files.h"
 
 namespace {
 

@@ -13,12 +13,12 @@
 #include <memory>
 #include <string>
 
-#include "console/program_classes.h"
-#include "project/document.h"
-#include "project/options.h"
-#include "project/rows.h"
-#include "targets/other/ini_target.h"
-#include "targets/other/key_target.h"
+#include "exchange/program_classes.h"
+#include "project/document/document.h"
+#include "project/model/rows.h"
+#include "project/options/options.h"
+#include "targets/other/text/ini_target.h"
+#include "targets/other/text/key_target.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "foundation/file_utils.h"
-#include "targets/other/java_archive.h"
+#include "targets/other/java/java_archive.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   try {

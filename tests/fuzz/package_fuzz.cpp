@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "exchange/package_zip.h"
+#include "exchange/package/package_zip.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   return gs::FuzzPackageReader(data, size);

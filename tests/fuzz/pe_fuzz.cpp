@@ -2,7 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "targets/windows/pe_resources.h"
+#include "targets/windows/resources/pe_resources.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   return gs::FuzzPeResourceReader(data, size);

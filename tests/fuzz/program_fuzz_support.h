@@ -13,8 +13,8 @@
 #include <memory>
 #include <string>
 
-#include "console/program_classes.h"
-#include "project/options.h"
+#include "exchange/program_classes.h"
+#include "project/options/options.h"
 
 namespace gs::fuzzing {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "fuzz/program_fuzz_support.h"
-#include "project/document.h"
+#include "project/document/document.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   gs::TOptions& options = gs::fuzzing::InitializeProgram("project");

@@ -8,8 +8,8 @@
 #include <sstream>
 #include <string>
 
-#include "targets/other/java_list_bundle.h"
-#include "targets/other/java_targets.h"
+#include "targets/other/java/java_list_bundle.h"
+#include "targets/other/java/java_targets.h"
 #include "platform/unicode.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

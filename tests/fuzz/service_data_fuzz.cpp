@@ -8,8 +8,8 @@
 #include <cstring>
 #include <string>
 
-#include "project/service_ini.h"
-#include "project/service_plugins.h"
+#include "exchange/package/service_ini.h"
+#include "exchange/package/service_plugins.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace gs;

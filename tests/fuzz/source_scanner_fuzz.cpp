@@ -6,7 +6,7 @@
 #include <sstream>
 #include <string>
 
-#include "project/source_scanner.h"
+#include "project/targets/source_scanner.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;

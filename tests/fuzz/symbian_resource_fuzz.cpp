@@ -13,11 +13,11 @@
 #include <memory>
 #include <string>
 
-#include "console/program_classes.h"
+#include "exchange/program_classes.h"
 #include "foundation/file_utils.h"
-#include "project/document.h"
-#include "project/options.h"
-#include "project/rows.h"
+#include "project/document/document.h"
+#include "project/options/options.h"
+#include "project/model/rows.h"
 #include "targets/other/symbian/symbian_target.h"
 
 namespace {

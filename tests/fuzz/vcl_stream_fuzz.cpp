@@ -5,7 +5,7 @@
 #include <string>
 
 #include "foundation/byte_reader.h"
-#include "formmodel/platform_properties.h"
+#include "formmodel/components/platform_properties.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string bytes(reinterpret_cast<const char*>(data), size);

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "fuzz/program_fuzz_support.h"
-#include "project/document.h"
-#include "targets/other/xliff_target.h"
+#include "project/document/document.h"
+#include "targets/other/xml/xliff_target.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   gs::TOptions& options = gs::fuzzing::InitializeProgram("xliff-target");

@@ -9,8 +9,8 @@
 
 #include "foundation/xml_document.h"
 #include "fuzz/program_fuzz_support.h"
-#include "project/document.h"
-#include "targets/other/xml_target.h"
+#include "project/document/document.h"
+#include "targets/other/xml/xml_target.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "project/data_nodes.h"
+#include "project/model/data_nodes.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 
 #include "document_test_support.h"
 #include "foundation/xliff_file.h"
-#include "project/links.h"
-#include "project/rows.h"
+#include "project/model/links.h"
+#include "project/model/rows.h"
 #include "platform/unicode.h"
 
 namespace gs::testing {

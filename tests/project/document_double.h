@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "foundation/xml_document.h"
-#include "project/document_base.h"
-#include "project/links.h"
-#include "project/nodes.h"
-#include "project/rows.h"
+#include "project/document/document_base.h"
+#include "project/model/links.h"
+#include "project/model/nodes.h"
+#include "project/model/rows.h"
 #include "platform/unicode.h"
 
 namespace gs::testing {

@@ -1,4 +1,4 @@
-#include "project/document.h"
+#include "project/document/document.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "project/excluded_properties.h"
+#include "project/targets/excluded_properties.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "project/fields.h"
+#include "project/model/fields.h"
 
 #include <gtest/gtest.h>
 
@@ -352,7 +352,7 @@ TEST(FieldPaintTest, MeasuresWrappedTextAndPaintsOnlyWhatHasAValue) {
 // ---------------------------------------------------------------------------
 // Clipboard, files and dialogs of fields
 
-#include "project/tree_dialog_strings.h"
+#include "project/document/tree_dialog_strings.h"
 #include "tools/test_files.h"
 #include "tree_dialog_doubles.h"
 

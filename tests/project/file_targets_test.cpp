@@ -2,7 +2,7 @@
 // sub-folders (and a link loop), the naming of every preset for a pattern
 // target, the project-file round trip, the file-date check, copying and
 // the task captions.
-#include "project/file_targets.h"
+#include "project/targets/file_targets.h"
 
 #include <gtest/gtest.h>
 
@@ -17,8 +17,8 @@
 #include "document_test_support.h"
 #include "platform/unicode.h"
 #include "foundation/language_tables.h"
-#include "project/document.h"
-#include "project/source_target.h"
+#include "project/document/document.h"
+#include "project/targets/source_target.h"
 
 namespace gs {
 namespace {

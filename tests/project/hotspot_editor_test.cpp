@@ -1,4 +1,4 @@
-#include "project/hotspot_editor.h"
+#include "project/targets/hotspot_editor.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "document_test_support.h"
-#include "project/project_target_strings.h"
+#include "project/targets/project_target_strings.h"
 #include "platform/unicode.h"
 
 namespace gs::testing {

@@ -1,12 +1,12 @@
-#include "project/hotspots.h"
+#include "project/targets/hotspots.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "project/hotspot_editor.h"
-#include "project/project_target_strings.h"
+#include "project/targets/hotspot_editor.h"
+#include "project/targets/project_target_strings.h"
 #include "platform/unicode.h"
 
 namespace gs {

@@ -1,4 +1,4 @@
-#include "project/items.h"
+#include "project/model/items.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 
 #include "document_double.h"
 #include "foundation/code_pages.h"
-#include "project/project_strings.h"
+#include "project/document/project_strings.h"
 
 namespace gs {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "foundation/xml_document.h"
 #include "platform/unicode.h"
-#include "project/language_definitions.h"
+#include "project/targets/language_definitions.h"
 
 namespace gs {
 namespace {

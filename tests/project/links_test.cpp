@@ -1,4 +1,4 @@
-#include "project/links.h"
+#include "project/model/links.h"
 
 #include <gtest/gtest.h>
 

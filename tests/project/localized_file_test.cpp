@@ -1,6 +1,6 @@
 // Naming of localized files: locale codes of every coding, the folder rules
 // and the kinds, refused language codes and the translate-only check.
-#include "project/localized_file.h"
+#include "project/targets/localized_file.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <string>
 
 #include "platform/unicode.h"
-#include "project/document.h"
+#include "project/document/document.h"
 #include "tools/test_files.h"
 
 namespace gs {

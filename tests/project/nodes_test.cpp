@@ -1,9 +1,9 @@
-#include "project/nodes.h"
+#include "project/model/nodes.h"
 
 #include <gtest/gtest.h>
 
 #include "document_double.h"
-#include "project/project_strings.h"
+#include "project/document/project_strings.h"
 #include "platform/ui_services.h"
 #include "foundation/xliff_file.h"
 
@@ -644,7 +644,7 @@ TEST(NodesMenuTest, EntriesFollowTheNodeAndRunTheirCommands) {
 // ---------------------------------------------------------------------------
 // Properties dialogs
 
-#include "project/task.h"
+#include "project/document/task.h"
 #include "tree_dialog_doubles.h"
 
 namespace gs {

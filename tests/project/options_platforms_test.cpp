@@ -11,8 +11,8 @@
 #include "foundation/language_tables.h"
 #include "platform/registry_store.h"
 #include "platform/unicode.h"
-#include "project/options_palm.h"
-#include "project/options_symbian.h"
+#include "project/options/options_palm.h"
+#include "project/options/options_symbian.h"
 #include "tools/event_waits.h"
 #include "tools/test_files.h"
 

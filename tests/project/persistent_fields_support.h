@@ -13,8 +13,8 @@
 
 #include "foundation/objects.h"
 #include "foundation/xml_object.h"
-#include "project/links.h"
-#include "project/options_platform.h"
+#include "project/model/links.h"
+#include "project/options/options_platform.h"
 
 namespace gs::testing_tools {
 

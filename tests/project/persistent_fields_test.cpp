@@ -10,19 +10,18 @@
 #include <vector>
 
 #include "foundation/xml_object.h"
-#include "project/component_mapping.h"
-#include "project/localized_file.h"
-#include "project/options.h"
-#include "project/options_import.h"
-#include "project/options_palm.h"
-#include "project/options_symbian.h"
+#include "project/document/renamed_classes.h"
+#include "project/document/validation_settings.h"
+#include "project/model/typed_links.h"
+#include "project/options/component_mapping.h"
+#include "project/options/options.h"
+#include "project/options/options_import.h"
+#include "project/options/options_palm.h"
+#include "project/options/options_symbian.h"
+#include "project/options/rad_options.h"
 #include "project/persistent_fields_support.h"
-#include "project/rad_options.h"
-#include "project/renamed_classes.h"
-#include "project/source_target.h"
-#include "project/typed_links.h"
-#include "project/validation_rules.h"
-#include "project/validation_settings.h"
+#include "project/targets/localized_file.h"
+#include "project/targets/source_target.h"
 
 namespace gs {
 namespace {
@@ -44,7 +43,6 @@ TEST(PersistentFields, EveryOtherClassWithDeclaredFieldsRoundTrips) {
       [] { return std::make_unique<TNetOptions>(); },      [] { return std::make_unique<TVbOptions>(); },
   };
   for (const auto& make : options) testing_tools::CheckDeclaredFields<TOptionsObject>(make());
-  RegisterValidationRules();
   const std::vector<std::function<std::unique_ptr<TGsObject>()>> parts = {
       [] { return std::make_unique<TDocumentSummary>(); },
       [] { return std::make_unique<TLocalizedFile>(); },

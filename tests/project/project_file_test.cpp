@@ -1,4 +1,4 @@
-#include "project/project_file.h"
+#include "project/document/project_file.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include <regex>
 
 #include "document_test_support.h"
-#include "project/typed_links.h"
+#include "project/model/typed_links.h"
 #include "platform/atomic_file.h"
 #include "platform/paths.h"
 #include "platform/unicode.h"

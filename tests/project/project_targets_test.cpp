@@ -1,4 +1,4 @@
-#include "project/project_targets.h"
+#include "project/targets/project_targets.h"
 
 #include <gtest/gtest.h>
 

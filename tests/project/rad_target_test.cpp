@@ -1,4 +1,4 @@
-#include "project/rad_target.h"
+#include "project/targets/rad_target.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "project/renamed_classes.h"
+#include "project/document/renamed_classes.h"
 
 #include <gtest/gtest.h>
 

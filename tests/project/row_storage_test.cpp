@@ -1,4 +1,4 @@
-#include "project/row_storage.h"
+#include "project/model/row_storage.h"
 
 #include <gtest/gtest.h>
 
@@ -12,10 +12,10 @@
 #include <utility>
 #include <vector>
 
-#include "project/links.h"
-#include "project/rows.h"
-#include "project/typed_fields.h"
-#include "project/typed_links.h"
+#include "project/model/links.h"
+#include "project/model/rows.h"
+#include "project/model/typed_fields.h"
+#include "project/model/typed_links.h"
 
 namespace gs {
 namespace {

@@ -1,4 +1,4 @@
-#include "project/rows.h"
+#include "project/model/rows.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "project/scan_build.h"
+#include "project/document/scan_build.h"
 
 #include <gtest/gtest.h>
 

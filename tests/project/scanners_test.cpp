@@ -8,7 +8,7 @@
 
 #include "platform/exception.h"
 #include "platform/unicode.h"
-#include "project/scanners.h"
+#include "project/targets/scanners.h"
 #include "tools/test_files.h"
 
 namespace gs {

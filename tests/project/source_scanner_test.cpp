@@ -9,7 +9,7 @@
 #include "platform/exception.h"
 #include "platform/process.h"
 #include "platform/unicode.h"
-#include "project/source_scanner.h"
+#include "project/targets/source_scanner.h"
 #include "tools/test_files.h"
 
 namespace gs {

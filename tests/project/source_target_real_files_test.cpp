@@ -10,9 +10,9 @@
 
 #include "document_test_support.h"
 #include "tools/test_files.h"
-#include "project/links.h"
-#include "project/rows.h"
-#include "project/source_target.h"
+#include "project/model/links.h"
+#include "project/model/rows.h"
+#include "project/targets/source_target.h"
 #include "platform/process.h"
 #include "platform/unicode.h"
 

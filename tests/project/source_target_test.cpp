@@ -1,4 +1,4 @@
-#include "project/source_target.h"
+#include "project/targets/source_target.h"
 
 #include <gtest/gtest.h>
 
@@ -6,9 +6,9 @@
 #include <regex>
 
 #include "document_test_support.h"
-#include "project/links.h"
-#include "project/rows.h"
-#include "project/source_editor.h"
+#include "project/model/links.h"
+#include "project/model/rows.h"
+#include "project/targets/source_editor.h"
 #include "platform/unicode.h"
 
 namespace gs::testing {

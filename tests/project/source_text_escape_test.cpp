@@ -8,9 +8,9 @@
 
 #include "document_test_support.h"
 #include "foundation/string_utils.h"
-#include "project/links.h"
-#include "project/rows.h"
-#include "project/source_target.h"
+#include "project/model/links.h"
+#include "project/model/rows.h"
+#include "project/targets/source_target.h"
 #include "tools/test_files.h"
 
 namespace gs::testing {

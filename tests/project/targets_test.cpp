@@ -1,4 +1,4 @@
-#include "project/targets.h"
+#include "project/targets/targets.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "project/task.h"
+#include "project/document/task.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "project/translation_memory.h"
+#include "project/options/translation_memory.h"
 
 #include <gtest/gtest.h>
 

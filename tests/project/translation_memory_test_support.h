@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "project/machine_translation.h"
-#include "project/tm_front_end.h"
-#include "project/translation_memory.h"
+#include "project/options/machine_translation.h"
+#include "tm/bridge/tm_front_end.h"
+#include "project/options/translation_memory.h"
 #include "platform/unicode.h"
 
 namespace gs::testing {

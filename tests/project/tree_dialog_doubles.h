@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "project/nodes.h"
-#include "project/tree_dialogs.h"
+#include "project/model/nodes.h"
+#include "project/document/tree_dialogs.h"
 #include "platform/dialog_registry.h"
 #include "platform/unicode.h"
 

@@ -1,4 +1,4 @@
-#include "project/typed_fields.h"
+#include "project/model/typed_fields.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include "platform/dialog_registry.h"
 #include "platform/exception.h"
 #include "platform/unicode.h"
-#include "project/typed_links.h"
+#include "project/model/typed_links.h"
 #include "tools/test_files.h"
 
 namespace gs {

@@ -1,4 +1,4 @@
-#include "project/typed_links.h"
+#include "project/model/typed_links.h"
 
 #include <gtest/gtest.h>
 

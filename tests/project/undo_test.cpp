@@ -1,4 +1,4 @@
-#include "project/undo.h"
+#include "project/document/undo.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "project/validation_settings.h"
+#include "project/document/validation_settings.h"
 
 #include <gtest/gtest.h>
 
 #include "document_test_support.h"
-#include "project/document_commands.h"
+#include "project/document/document_commands.h"
 
 namespace gs::testing {
 namespace {

@@ -1,4 +1,4 @@
-#include "project/vcl_text_forms.h"
+#include "project/targets/vcl_text_forms.h"
 
 #include <gtest/gtest.h>
 

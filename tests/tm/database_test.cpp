@@ -1,4 +1,4 @@
-#include "tm/db/database.h"
+#include "db/database.h"
 
 #include <gtest/gtest.h>
 
@@ -13,10 +13,10 @@
 #include "platform/secret_store.h"
 #include "platform/ui_services.h"
 #include "platform/unicode.h"
-#include "tm/db/db_helpers.h"
-#include "tm/db/login_dialogs.h"
-#include "tm/db/password_cipher.h"
-#include "tm/db/sqlite_provider.h"
+#include "db/db_helpers.h"
+#include "db/login_dialogs.h"
+#include "db/password_cipher.h"
+#include "db/sqlite_provider.h"
 #include "tools/test_files.h"
 
 namespace gs {

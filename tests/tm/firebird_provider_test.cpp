@@ -9,9 +9,9 @@
 
 #include "platform/ui_services.h"
 #include "platform/unicode.h"
-#include "tm/db/database.h"
-#include "tm/db/firebird_provider.h"
-#include "tm/db/server_provider.h"
+#include "db/database.h"
+#include "db/firebird_provider.h"
+#include "db/server_provider.h"
 #include "tm/engine/stemmers.h"
 #include "tm/engine/tm_database.h"
 #include "tm/tm_engines.h"

@@ -10,8 +10,8 @@
 
 #include "platform/ui_services.h"
 #include "platform/unicode.h"
-#include "tm/db/database.h"
-#include "tm/db/mariadb_provider.h"
+#include "db/database.h"
+#include "db/mariadb_provider.h"
 #include "tm/engine/stemmers.h"
 #include "tm/engine/tm_database.h"
 #include "tm/tm_engines.h"

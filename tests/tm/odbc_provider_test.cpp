@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/unicode.h"
-#include "tm/db/database.h"
-#include "tm/db/odbc_provider.h"
+#include "db/database.h"
+#include "db/odbc_provider.h"
 #include "tm/tm_engines.h"
 
 namespace gs {

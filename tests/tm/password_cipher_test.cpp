@@ -1,4 +1,4 @@
-#include "tm/db/password_cipher.h"
+#include "db/password_cipher.h"
 
 #include <gtest/gtest.h>
 

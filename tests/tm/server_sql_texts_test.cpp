@@ -1,8 +1,8 @@
 // The statements of the servers whose clients this system lacks.
 #include <gtest/gtest.h>
 
-#include "tm/db/database.h"
-#include "tm/db/server_sql_texts.h"
+#include "db/database.h"
+#include "db/server_sql_texts.h"
 
 namespace gs {
 namespace {

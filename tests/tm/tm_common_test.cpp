@@ -6,8 +6,8 @@
 
 #include "foundation/debug_log.h"
 #include "platform/odbc_library.h"
-#include "tm/db/database.h"
-#include "tm/db/odbc_sources.h"
+#include "db/database.h"
+#include "db/odbc_sources.h"
 #include "tm/engine/import_items.h"
 
 namespace gs {

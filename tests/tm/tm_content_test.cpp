@@ -13,7 +13,7 @@
 #include "platform/sqlite_engine.h"
 #include "platform/ui_services.h"
 #include "platform/unicode.h"
-#include "tm/db/sqlite_provider.h"
+#include "db/sqlite_provider.h"
 #include "tm/engine/stem_map.h"
 #include "tm/engine/stemmers.h"
 #include "tm/engine/tm_database.h"

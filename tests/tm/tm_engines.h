@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/unicode.h"
-#include "tm/db/database.h"
+#include "db/database.h"
 #include "tools/server_fixtures.h"
 
 namespace gs::tm_test {

@@ -12,7 +12,7 @@
 #include <thread>
 
 #include "platform/unicode.h"
-#include "project/translation_memory.h"
+#include "foundation/tm_types.h"
 #include "tm/engine/tm_objects.h"
 #include "tm/tm_test_schema.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "tm/db/database.h"
+#include "db/database.h"
 #include "tools/test_files.h"
 
 namespace gs::tm_test {

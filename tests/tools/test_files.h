@@ -1,10 +1,11 @@
 // Small file helpers shared by the tests: where they may write, reading a
-// file whole, and the independent XML checker.
+// file whole, finding a tool of the system, and the independent XML checker.
 #pragma once
 
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -92,6 +93,25 @@ inline TProcessResult RunTool(const std::string& tool, const std::vector<std::st
 inline bool XmlLintAccepts(const std::string& file) {
   TProcessResult r = ExecuteProcess("xmllint", {"--noout", "--nonet", file}, "", rpWait, true);
   return r.started && r.exitCode == 0;
+}
+
+// A program of the system: its path, or empty when it is not installed. The
+// search path is looked through first, then Qt's tool folder, which lies
+// outside it.
+inline std::string FindTool(const std::string& name) {
+  const char* path = std::getenv("PATH");
+  std::string folders = path ? path : "";
+  folders += ":/usr/lib/qt6/bin";
+  std::size_t start = 0;
+  while (start <= folders.size()) {
+    const std::size_t colon = std::min(folders.find(':', start), folders.size());
+    const std::string dir = folders.substr(start, colon - start);
+    start = colon + 1;
+    if (dir.empty()) continue;
+    const std::string candidate = dir + "/" + name;
+    if (::access(candidate.c_str(), X_OK) == 0) return candidate;
+  }
+  return {};
 }
 
 }  // namespace gs::testing_tools

@@ -14,7 +14,7 @@
 
 #include "foundation/byte_reader.h"
 #include "platform/text_types.h"
-#include "targets/windows/pe_resources.h"
+#include "targets/windows/resources/pe_resources.h"
 #include "tools/winres_fixture_builder.h"
 
 namespace gs::testing_tools {

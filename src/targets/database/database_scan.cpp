@@ -15,16 +15,16 @@
 #include "foundation/language_tables.h"
 #include "foundation/locales.h"
 #include "foundation/code_pages.h"
-#include "project/document.h"
-#include "project/links.h"
-#include "project/rows.h"
-#include "project/task.h"
+#include "project/document/document.h"
+#include "project/model/links.h"
+#include "project/model/rows.h"
+#include "project/document/task.h"
 #include "platform/exception.h"
 #include "platform/unicode.h"
 #include "platform/unicode_case.h"
 #include "targets/database/database_target.h"
 #include "targets/database/database_target_strings.h"
-#include "tm/db/database.h"
+#include "db/database.h"
 
 namespace gs {
 

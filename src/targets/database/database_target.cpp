@@ -4,19 +4,19 @@
 
 #include "foundation/scope_exit.h"
 #include "foundation/xml_document.h"
-#include "project/data_nodes.h"
-#include "project/document.h"
-#include "project/links.h"
-#include "project/localized_file.h"
-#include "project/task.h"
+#include "project/model/data_nodes.h"
+#include "project/document/document.h"
+#include "project/model/links.h"
+#include "project/targets/localized_file.h"
+#include "project/document/task.h"
 #include "platform/exception.h"
 #include "platform/format.h"
 #include "platform/unicode.h"
 #include "platform/unicode_case.h"
 #include "targets/database/database_target_strings.h"
-#include "tm/db/database.h"
-#include "tm/db/db_helpers.h"
-#include "tm/db/sqlite_provider.h"
+#include "db/database.h"
+#include "db/db_helpers.h"
+#include "db/sqlite_provider.h"
 
 namespace gs {
 

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "foundation/xml_object.h"
-#include "project/nodes.h"
-#include "project/targets.h"
+#include "project/model/nodes.h"
+#include "project/targets/targets.h"
 #include "platform/text_types.h"
 
 namespace gs {

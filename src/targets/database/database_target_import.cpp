@@ -1,7 +1,7 @@
 // The status that translations taken from a database get. Kept apart from
 // the units that include the connection layer: the options' own database
 // type list names its values as that layer does.
-#include "project/options.h"
+#include "project/options/options.h"
 #include "targets/database/database_target.h"
 
 namespace gs {

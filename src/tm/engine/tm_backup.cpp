@@ -16,7 +16,7 @@
 #include "platform/format.h"
 #include "platform/ui_services.h"
 #include "platform/unicode.h"
-#include "project/translation_memory.h"
+#include "foundation/tm_types.h"
 #include "tm/engine/tm_engine_strings.h"
 #include "tm/engine/tm_file_strings.h"
 #include "tm/engine/tm_interface.h"

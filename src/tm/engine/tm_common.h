@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "project/translation_memory.h"
-#include "tm/db/dataset.h"
+#include "foundation/tm_types.h"
+#include "db/dataset.h"
 
 namespace gs {
 

@@ -8,7 +8,7 @@
 #include "platform/format.h"
 #include "platform/unicode.h"
 #include "platform/unicode_case.h"
-#include "tm/db/server_provider.h"
+#include "db/server_provider.h"
 #include "tm/engine/tm_database.h"
 #include "tm/engine/tm_engine_strings.h"
 

@@ -5,7 +5,7 @@
 #include "foundation/char_utils.h"
 #include "foundation/debug_log.h"
 #include "platform/unicode.h"
-#include "tm/db/server_provider.h"
+#include "db/server_provider.h"
 #include "tm/engine/tm_engine_strings.h"
 #include "tm/engine/tm_schema.h"
 

@@ -2,7 +2,7 @@
 #include <filesystem>
 
 #include "platform/unicode.h"
-#include "tm/db/sqlite_provider.h"
+#include "db/sqlite_provider.h"
 #include "tm/engine/tm_common.h"
 #include "tm/engine/tm_engine_strings.h"
 #include "tm/engine/tm_interface.h"

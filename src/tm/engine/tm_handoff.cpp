@@ -15,16 +15,15 @@
 #include "platform/folders.h"
 #include "platform/format.h"
 #include "platform/unicode.h"
-#include "project/translation_strings.h"
-#include "tm/engine/engine_memory.h"
+#include "foundation/tm_types.h"
+#include "tm/engine/tm_interface.h"
 #include "tm/engine/tm_file_strings.h"
 
 namespace gs {
 
 namespace fs = std::filesystem;
 
-std::string WriteManagerHandOff(const TEngineTranslationMemory& memory) {
-  IGsTranslationMemory* tm = memory.Engine();
+std::string WriteManagerHandOff(IGsTranslationMemory* tm, const WideString& userName, const WideString& displayName) {
   if (!tm || !tm->IsConnected()) throw TmException(STmNotAvailable);
   TGsXmlFile xml;
   auto root = std::make_unique<TGsXmlTag>();
@@ -32,8 +31,8 @@ std::string WriteManagerHandOff(const TEngineTranslationMemory& memory) {
   root->Kind = xnElement;
   // The connection and the user; the manager asks for the password itself.
   tm->SaveToXml(*root, false);
-  root->Attributes.WriteString(u"user", memory.UserName, u"");
-  root->Attributes.WriteString(u"name", memory.Name, u"");
+  root->Attributes.WriteString(u"user", userName, u"");
+  root->Attributes.WriteString(u"name", displayName, u"");
   xml.AddNode(std::move(root));
   const std::string bytes = xml.SaveToString();
 

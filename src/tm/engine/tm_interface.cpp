@@ -12,7 +12,7 @@
 #include "platform/format.h"
 #include "platform/ui_services.h"
 #include "platform/unicode.h"
-#include "tm/db/login_dialogs.h"
+#include "db/login_dialogs.h"
 #include "tm/engine/tm_common.h"
 #include "tm/engine/tm_engine_strings.h"
 

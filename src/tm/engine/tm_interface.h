@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "project/translation_memory.h"
-#include "tm/db/database.h"
+#include "foundation/tm_types.h"
+#include "db/database.h"
 #include "tm/engine/correlator.h"
 #include "tm/engine/stem_map.h"
 #include "tm/engine/stemmers.h"

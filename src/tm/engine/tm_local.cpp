@@ -5,7 +5,7 @@
 #include "platform/folders.h"
 #include "platform/format.h"
 #include "platform/unicode.h"
-#include "tm/db/sqlite_provider.h"
+#include "db/sqlite_provider.h"
 #include "tm/engine/tm_engine_strings.h"
 #include "tm/engine/tm_schema.h"
 

@@ -1,6 +1,6 @@
 #include "tm/engine/tm_locks.h"
 
-#include "project/translation_memory.h"
+#include "foundation/tm_types.h"
 #include "tm/engine/tm_common_strings.h"
 
 namespace gs {

@@ -14,7 +14,7 @@
 
 #include "foundation/time_stamp.h"
 #include "foundation/xml_object.h"
-#include "tm/db/dataset.h"
+#include "db/dataset.h"
 
 namespace gs {
 

@@ -10,7 +10,7 @@
 #include "platform/exception.h"
 #include "platform/sodium_library.h"
 #include "platform/unicode.h"
-#include "tm/db/password_cipher.h"
+#include "db/password_cipher.h"
 #include "foundation/code_pages.h"
 
 namespace gs {

@@ -2,8 +2,8 @@
 
 #include "platform/format.h"
 #include "platform/unicode.h"
-#include "tm/db/server_provider.h"
-#include "tm/db/server_strings.h"
+#include "db/server_provider.h"
+#include "db/server_strings.h"
 #include "tm/engine/tm_engine_strings.h"
 #include "tm/engine/tm_schema.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "tm/db/database.h"
+#include "db/database.h"
 #include "tm/engine/tm_interface.h"
 
 namespace gs {

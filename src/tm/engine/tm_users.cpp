@@ -7,7 +7,7 @@
 #include "foundation/xml_document.h"
 #include "platform/secret_store.h"
 #include "platform/unicode.h"
-#include "tm/db/password_cipher.h"
+#include "db/password_cipher.h"
 #include "tm/engine/tm_database.h"
 #include "tm/engine/tm_engine_strings.h"
 #include "tm/engine/tm_passwords.h"

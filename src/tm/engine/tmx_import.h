@@ -1,8 +1,6 @@
-// TMX straight into a translation memory: a parser that streams a TMX file
-// unit by unit through the XML reader's event mode (one unit in memory at a
-// time, whatever the size of the file) and reports its translation pairs,
-// and the importer that adds those pairs to a memory under a TM document
-// named after the file, with progress and cancel.
+// A parser that streams a TMX file unit by unit through the XML reader's
+// event mode (one unit in memory at a time, whatever the size of the file)
+// and reports its translation pairs.
 #pragma once
 
 #include <cstdint>
@@ -16,7 +14,6 @@ namespace gs {
 
 class TGsXmlFile;
 class TGsXmlTag;
-class TTranslationMemory;
 
 // "EN-us" -> "en_US", "de" -> "de": lower case, '-' as '_', everything from
 // the first '_' on in upper case.
@@ -65,46 +62,6 @@ class TTmxParser {
  private:
   void HandleUnit(TGsXmlTag& tu);
   TTmxStringList unit_;
-};
-
-// Feeds a TMX file's pairs to a memory with the list's import status and
-// add-pair rules.
-class TTmTMXImporter {
- public:
-  // Called with the tuvs read so far; setting abort stops the import after
-  // the current pair.
-  using TProgressEvent = std::function<void(std::int64_t tuvCount, bool& abort)>;
-  // The texts of the "Please wait..." window; empty when it closes.
-  using TStatusEvent = std::function<void(const WideString& text)>;
-
-  TTmTMXImporter(std::string fileName, TTranslationMemory& memory);
-
-  // Runs the whole import; the parser's result.
-  bool Import();
-  // The reason a failed import gives, with the counts (for the caller to
-  // show).
-  WideString Summary() const;
-
-  TProgressEvent OnProgress;
-  TStatusEvent OnStatus;
-  std::int64_t PairsRead = 0;
-  std::int64_t PairsAdded = 0;
-  std::int64_t PairsSkipped = 0;
-  const WideString& ErrorText() const { return parser_.ErrorText; }
-  TTmxParser& Parser() { return parser_; }
-
- private:
-  void HandlePair(const AnsiString& sourceLanguage, const AnsiString& targetLanguage, const WideString& sourceText,
-                  const WideString& targetText);
-  void Status(const WideString& text) const {
-    if (OnStatus) OnStatus(text);
-  }
-
-  std::string fileName_;
-  TTranslationMemory& memory_;
-  AnsiString sourceLanguage_;
-  TTmxParser parser_;
-  std::int64_t lastShownCount_ = 0;
 };
 
 }  // namespace gs

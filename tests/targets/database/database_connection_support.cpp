@@ -4,8 +4,8 @@
 #include "database_connection_support.h"
 
 #include "platform/unicode.h"
-#include "tm/db/database.h"
-#include "tm/db/sqlite_provider.h"
+#include "db/database.h"
+#include "db/sqlite_provider.h"
 
 namespace gs::testing {
 

@@ -6,7 +6,7 @@
 
 #include "database_test_support.h"
 #include "foundation/xml_document.h"
-#include "tm/db/dataset.h"
+#include "db/dataset.h"
 
 namespace gs::testing {
 namespace {

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "project/document_test_support.h"
-#include "project/links.h"
-#include "project/rows.h"
+#include "project/model/links.h"
+#include "project/model/rows.h"
 #include "platform/process.h"
 #include "platform/unicode.h"
 #include "tools/server_fixtures.h"

@@ -1,4 +1,4 @@
-#include "targets/other/delimited_options.h"
+#include "targets/other/text/delimited_options.h"
 
 #include <gtest/gtest.h>
 

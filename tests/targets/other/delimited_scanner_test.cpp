@@ -1,4 +1,4 @@
-#include "targets/other/delimited_scanner.h"
+#include "targets/other/text/delimited_scanner.h"
 
 #include <gtest/gtest.h>
 

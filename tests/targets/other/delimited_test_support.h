@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "project/document_test_support.h"
-#include "project/links.h"
-#include "project/rows.h"
-#include "targets/other/ini_target.h"
-#include "targets/other/key_target.h"
+#include "project/model/links.h"
+#include "project/model/rows.h"
+#include "targets/other/text/ini_target.h"
+#include "targets/other/text/key_target.h"
 #include "platform/unicode.h"
 
 namespace gs::testing {

@@ -10,9 +10,9 @@
 #include <string>
 
 #include "project/document_test_support.h"
-#include "project/file_targets.h"
-#include "project/links.h"
-#include "project/rows.h"
+#include "project/model/links.h"
+#include "project/model/rows.h"
+#include "project/targets/file_targets.h"
 
 namespace gs::testing {
 

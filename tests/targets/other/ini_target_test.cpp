@@ -1,4 +1,4 @@
-#include "targets/other/ini_target.h"
+#include "targets/other/text/ini_target.h"
 
 #include <gtest/gtest.h>
 

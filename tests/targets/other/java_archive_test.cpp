@@ -1,4 +1,4 @@
-#include "targets/other/java_archive.h"
+#include "targets/other/java/java_archive.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -9,8 +9,8 @@
 
 #include "java_test_support.h"
 #include "foundation/picture.h"
-#include "project/typed_links.h"
-#include "targets/other/java_run_options.h"
+#include "project/model/typed_links.h"
+#include "targets/other/java/java_run_options.h"
 
 namespace gs::testing {
 namespace {

@@ -1,4 +1,4 @@
-#include "targets/other/java_list_bundle.h"
+#include "targets/other/java/java_list_bundle.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "targets/other/java_run_options.h"
+#include "targets/other/java/java_run_options.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include "foundation/xml_document.h"
 #include "java_test_support.h"
 #include "platform/registry_store.h"
-#include "project/options.h"
+#include "project/options/options.h"
 
 namespace gs::testing {
 namespace {

@@ -1,4 +1,4 @@
-#include "targets/other/java_targets.h"
+#include "targets/other/java/java_targets.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "java_test_support.h"
-#include "project/targets.h"
+#include "project/targets/targets.h"
 
 namespace gs::testing {
 namespace {

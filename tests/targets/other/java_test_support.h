@@ -14,10 +14,10 @@
 #include <vector>
 
 #include "foundation/file_utils.h"
-#include "project/links.h"
-#include "project/rows.h"
+#include "project/model/links.h"
+#include "project/model/rows.h"
 #include "targets/other/file_target_test_support.h"
-#include "targets/other/java_targets.h"
+#include "targets/other/java/java_targets.h"
 #include "platform/process.h"
 #include "platform/unicode.h"
 #include "tools/test_files.h"

@@ -1,4 +1,4 @@
-#include "targets/other/key_target.h"
+#include "targets/other/text/key_target.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
-#include "targets/other/properties_bundle.h"
+#include "targets/other/java/properties_bundle.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
 #include "java_test_support.h"
-#include "targets/other/java_targets.h"
+#include "targets/other/java/java_targets.h"
 
 namespace gs::testing {
 namespace {

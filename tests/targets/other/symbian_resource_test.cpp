@@ -5,8 +5,8 @@
 
 #include <filesystem>
 
-#include "formmodel/menu_model.h"
-#include "project/document.h"
+#include "formmodel/graph/menu_model.h"
+#include "project/document/document.h"
 #include "symbian_test_support.h"
 
 namespace gs::testing {

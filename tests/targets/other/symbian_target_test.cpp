@@ -9,7 +9,7 @@
 #include <thread>
 
 #include "foundation/file_utils.h"
-#include "project/document.h"
+#include "project/document/document.h"
 #include "symbian_test_support.h"
 
 namespace gs::testing {

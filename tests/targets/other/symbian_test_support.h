@@ -16,8 +16,8 @@
 
 #include "file_target_test_support.h"
 #include "foundation/scope_exit.h"
-#include "project/options.h"
-#include "project/options_symbian.h"
+#include "project/options/options.h"
+#include "project/options/options_symbian.h"
 #include "targets/other/symbian/symbian_nodes.h"
 #include "targets/other/symbian/symbian_target.h"
 

@@ -3,76 +3,20 @@
 // scale of Windows resources, and what a build writes back.
 #include <gtest/gtest.h>
 
-#include "formmodel/components.h"
-#include "formmodel/menu_model.h"
-#include "formmodel/standard_controls.h"
+#include "formmodel/components/components.h"
+#include "formmodel/graph/menu_model.h"
+#include "formmodel/controls/standard_controls.h"
 #include "foundation/scope_exit.h"
-#include "project/typed_fields.h"
-#include "targets/other/xliff_options.h"
+#include "project/model/typed_fields.h"
+#include "targets/other/xml/xliff_options.h"
+#include "targets/other/xliff_dialog_fixture.h"
 #include "targets/other/xliff_target_test_support.h"
 
 namespace gs::testing {
 namespace {
 
-std::string DialogFile(const std::string& dataType) {
-  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-         "<xliff version=\"1.1\">\n"
-         " <file original=\"app.rc\" datatype=\"" + dataType + "\" source-language=\"en-US\">\n"
-         "  <body>\n"
-         "   <group id=\"IDD_ABOUT\" restype=\"dialog\" coord=\"0;0;200;100\" font=\"MS Shell Dlg;8\">\n"
-         "    <trans-unit id=\"IDD_ABOUT\" restype=\"caption\"><source>About</source></trans-unit>\n"
-         "    <trans-unit id=\"IDC_VERSION\" restype=\"ltext\" coord=\"10;10;100;8\"><source>Version 1.0</source>"
-         "</trans-unit>\n"
-         "    <trans-unit id=\"IDC_CENTER\" restype=\"ctext\" coord=\"10;20;100;8\"><source>Centered</source>"
-         "</trans-unit>\n"
-         "    <trans-unit id=\"IDC_RIGHT\" restype=\"rtext\" coord=\"10;30;100;-8\"><source>Right</source>"
-         "</trans-unit>\n"
-         "    <trans-unit id=\"IDOK\" restype=\"defpushbutton\" coord=\"140;80;50;14\" font=\"Tahoma;9\">"
-         "<source>OK</source><target>old</target></trans-unit>\n"
-         "    <trans-unit resname=\"IDI_APP\" restype=\"icon\" coord=\"5;5;20;20\"><source>IDI_APP</source>"
-         "</trans-unit>\n"
-         "    <trans-unit id=\"IDC_BAR\" restype=\"scrollbar\" coord=\"1;x;3\"><source>s</source></trans-unit>\n"
-         "    <group id=\"inner\"><trans-unit id=\"nested\"><source>Nested</source></trans-unit></group>\n"
-         "   </group>\n"
-         "  </body>\n"
-         " </file>\n"
-         "</xliff>\n";
-}
-
-class XliffDialog : public XliffTargetTest {
- protected:
-  TXliffFormNode* ScanDialog(const std::string& dataType = "winres") {
-    target = AddTarget("app.xlf", DialogFile(dataType));
-    Scan();
-    EXPECT_EQ(ErrorCount(), 0) << ::testing::PrintToString(LogLines());
-    return NodeAt<TXliffFormNode>(*target, {u"app.rc", u"IDD_ABOUT"});
-  }
-  static std::vector<TRadComponent*> Named(const TXliffForm& form, std::u16string_view name) {
-    std::vector<TRadComponent*> found;
-    for (int i = 0; i < form.GetCount(); ++i)
-      if (auto* c = dynamic_cast<TRadComponent*>(form.GetGraph(i)); c && c->GetName() == name) found.push_back(c);
-    return found;
-  }
-  static TRadControl* Control(const TXliffForm& form, std::u16string_view name) {
-    std::vector<TRadComponent*> found = Named(form, name);
-    EXPECT_EQ(found.size(), 1u) << WideToUtf8(WideString(name));
-    return found.empty() ? nullptr : dynamic_cast<TRadControl*>(found[0]);
-  }
-  static std::string Coord(const TRadControl& c) {
-    return std::to_string(c.GetNativeLeft()) + ";" + std::to_string(c.GetNativeTop()) + ";" +
-           std::to_string(c.GetNativeClientWidth()) + ";" + std::to_string(c.GetNativeClientHeight());
-  }
-  // The start tag of the unit or group with the id, through its end.
-  static std::string UnitText(const std::string& file, const std::string& id) {
-    const std::size_t start = file.find("id=\"" + id + "\"");
-    if (start == std::string::npos) return {};
-    const std::size_t open = file.rfind('<', start);
-    const std::size_t end = file.find("</trans-unit>", start);
-    return file.substr(open, end == std::string::npos ? std::string::npos : end - open);
-  }
-
-  TXliffTarget* target = nullptr;
-};
+using xliff_dialog::DialogFile;
+using xliff_dialog::XliffDialog;
 
 TEST_F(XliffDialog, UnitsBecomeComponentsOfTheMappedClass) {
   TXliffFormNode* node = ScanDialog();
@@ -239,24 +183,6 @@ TEST_F(XliffDialog, PlatformMappingDecidesTheClassOfNewComponents) {
 
 // The labels of a Windows dialog are measured in dialog units: a German
 // caption too wide for its label is found by the text-width rule.
-TEST_F(XliffDialog, TooWideTranslationOfADialogLabelIsFound) {
-  TXliffFormNode* node = ScanDialog();
-  ASSERT_TRUE(node);
-  auto* version = dynamic_cast<TRadLabel*>(Control(node->Form(), u"IDC_VERSION"));
-  ASSERT_TRUE(version);
-  auto run = [&] {
-    doc->Validator().ClearResults();
-    TTextWidthValidation rule;
-    rule.SetValidator(&doc->Validator());
-    rule.ValidateNode(*node);
-    return doc->Validator().GetValidationCount();
-  };
-  EXPECT_EQ(run(), 0);
-  Translate(version->GetTextLink(), u"Version 1.0 der deutschen Ausgabe mit allen Erweiterungen");
-  ASSERT_EQ(run(), 1);
-  EXPECT_EQ(doc->Validator().GetValidation(0)->GetRow(), version->GetTextLink()->GetRow());
-}
-
 // Menu groups keep their units as rows and get a menu the menu editor
 // shows, named after the group; the project file brings both back.
 TEST_F(XliffDialog, MenuGroupsHaveAMenu) {

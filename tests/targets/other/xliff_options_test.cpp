@@ -5,9 +5,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "formmodel/form_model.h"
-#include "project/options.h"
-#include "targets/other/xliff_options.h"
+#include "formmodel/graph/form_model.h"
+#include "project/options/options.h"
+#include "targets/other/xml/xliff_options.h"
 #include "platform/exception.h"
 #include "tools/test_files.h"
 

@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "project/links.h"
-#include "project/rows.h"
+#include "project/model/links.h"
+#include "project/model/rows.h"
 #include "targets/other/file_target_test_support.h"
-#include "targets/other/xliff_target.h"
+#include "targets/other/xml/xliff_target.h"
 #include "platform/process.h"
 #include "platform/unicode.h"
 #include "tools/test_files.h"
@@ -67,14 +67,6 @@ class XliffTargetTest : public FileTargetTest {
   }
 };
 
-// A tool of the system: its path, or empty when it is not installed. Qt's
-// tools live outside the search path.
-inline std::string FindTool(const std::string& name) {
-  for (const char* folder : {"/usr/bin/", "/usr/lib/qt6/bin/", "/usr/local/bin/"}) {
-    const std::string path = folder + name;
-    if (::access(path.c_str(), X_OK) == 0) return path;
-  }
-  return {};
-}
+using testing_tools::FindTool;
 
 }  // namespace gs::testing

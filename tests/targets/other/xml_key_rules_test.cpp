@@ -1,4 +1,4 @@
-#include "targets/other/xml_key_rules.h"
+#include "targets/other/xml/xml_key_rules.h"
 
 #include <gtest/gtest.h>
 

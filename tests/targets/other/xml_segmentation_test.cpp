@@ -1,4 +1,4 @@
-#include "targets/other/sentence_segmentation.h"
+#include "targets/other/xml/sentence_segmentation.h"
 
 #include <gtest/gtest.h>
 

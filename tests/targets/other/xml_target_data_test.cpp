@@ -6,9 +6,9 @@
 
 #include "foundation/base64.h"
 #include "foundation/picture.h"
-#include "project/source_target.h"
-#include "project/typed_fields.h"
-#include "project/typed_links.h"
+#include "project/model/typed_fields.h"
+#include "project/model/typed_links.h"
+#include "project/targets/source_target.h"
 #include "targets/other/xml_target_test_support.h"
 
 namespace gs::testing {

@@ -1,4 +1,4 @@
-#include "targets/other/xml_target.h"
+#include "targets/other/xml/xml_target.h"
 
 #include <gtest/gtest.h>
 

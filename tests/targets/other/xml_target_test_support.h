@@ -9,10 +9,10 @@
 #include <memory>
 #include <string>
 
-#include "project/links.h"
-#include "project/rows.h"
+#include "project/model/links.h"
+#include "project/model/rows.h"
 #include "targets/other/file_target_test_support.h"
-#include "targets/other/xml_target.h"
+#include "targets/other/xml/xml_target.h"
 #include "platform/process.h"
 #include "platform/unicode.h"
 #include "tools/test_files.h"

@@ -10,11 +10,11 @@
 #include <map>
 #include <set>
 
-#include "project/project_file.h"
-#include "targets/windows/binary_folders.h"
-#include "targets/windows/binary_target.h"
+#include "project/document/project_file.h"
+#include "targets/windows/resources/binary_folders.h"
+#include "targets/windows/resources/binary_target.h"
 #include "targets/windows/binary_target_test_support.h"
-#include "targets/windows/version_info.h"
+#include "targets/windows/resources/version_info.h"
 #include "tools/winres_cases_fixture.h"
 
 namespace gs::testing_tools {

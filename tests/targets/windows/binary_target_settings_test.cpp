@@ -9,9 +9,9 @@
 #include <sstream>
 
 #include "foundation/xml_object.h"
-#include "project/typed_links.h"
-#include "targets/windows/binary_folders.h"
-#include "targets/windows/binary_nodes.h"
+#include "project/model/typed_links.h"
+#include "targets/windows/resources/binary_folders.h"
+#include "targets/windows/resources/binary_nodes.h"
 #include "targets/windows/binary_target_test_support.h"
 #include "tools/pe_fixture_builder.h"
 

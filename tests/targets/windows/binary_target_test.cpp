@@ -10,12 +10,12 @@
 #include <set>
 
 #include "foundation/picture.h"
-#include "project/typed_fields.h"
-#include "project/typed_links.h"
-#include "targets/windows/binary_folders.h"
-#include "targets/windows/binary_nodes.h"
-#include "targets/windows/pe_probes.h"
-#include "targets/windows/picture_resources.h"
+#include "project/model/typed_fields.h"
+#include "project/model/typed_links.h"
+#include "targets/windows/resources/binary_folders.h"
+#include "targets/windows/resources/binary_nodes.h"
+#include "targets/windows/resources/pe_probes.h"
+#include "targets/windows/resources/picture_resources.h"
 #include "targets/windows/binary_target_test_support.h"
 
 namespace gs::testing_tools {

@@ -6,7 +6,7 @@
 #include <fstream>
 
 #include "platform/process.h"
-#include "targets/windows/pe_probes.h"
+#include "targets/windows/resources/pe_probes.h"
 #include "tools/pe_fixture_builder.h"
 #include "tools/test_files.h"
 

@@ -1,11 +1,11 @@
-#include "targets/windows/message_tables.h"
+#include "targets/windows/resources/message_tables.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
 
 #include "platform/exception.h"
-#include "targets/windows/string_tables.h"
+#include "targets/windows/resources/string_tables.h"
 #include "tools/winres_test_support.h"
 
 namespace gs {

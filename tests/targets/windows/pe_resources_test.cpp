@@ -1,4 +1,4 @@
-#include "targets/windows/pe_resources.h"
+#include "targets/windows/resources/pe_resources.h"
 
 #include <gtest/gtest.h>
 
@@ -13,8 +13,8 @@
 
 #include "platform/process.h"
 #include "platform/unicode.h"
-#include "targets/windows/pe_probes.h"
-#include "targets/windows/resource_reader.h"
+#include "targets/windows/resources/pe_probes.h"
+#include "targets/windows/resources/resource_reader.h"
 #include "tools/pe_fixture_builder.h"
 #include "tools/test_files.h"
 

@@ -1,11 +1,11 @@
-#include "targets/windows/picture_resources.h"
+#include "targets/windows/resources/picture_resources.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
 #include "platform/process.h"
-#include "targets/windows/resource_reader.h"
+#include "targets/windows/resources/resource_reader.h"
 #include "tools/winres_test_support.h"
 
 namespace gs {

@@ -10,8 +10,8 @@
 #include <tuple>
 
 #include "platform/unicode.h"
-#include "targets/windows/pe_resources.h"
-#include "targets/windows/resource_reader.h"
+#include "targets/windows/resources/pe_resources.h"
+#include "targets/windows/resources/resource_reader.h"
 #include "tools/pe_fixture_builder.h"
 #include "tools/test_files.h"
 

@@ -1,4 +1,4 @@
-#include "targets/windows/resource_model.h"
+#include "targets/windows/resources/resource_model.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "targets/windows/string_tables.h"
+#include "targets/windows/resources/string_tables.h"
 
 #include <gtest/gtest.h>
 

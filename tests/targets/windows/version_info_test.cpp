@@ -1,4 +1,4 @@
-#include "targets/windows/version_info.h"
+#include "targets/windows/resources/version_info.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 
 #include "platform/exception.h"
 #include "platform/process.h"
-#include "targets/windows/resource_reader.h"
-#include "targets/windows/string_tables.h"
+#include "targets/windows/resources/resource_reader.h"
+#include "targets/windows/resources/string_tables.h"
 #include "tools/winres_test_support.h"
 
 namespace gs {

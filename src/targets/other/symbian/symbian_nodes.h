@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "formmodel/menu_model.h"
-#include "project/nodes.h"
+#include "formmodel/graph/menu_model.h"
+#include "project/model/nodes.h"
 #include "targets/other/symbian/symbian_scanner.h"
 #include "platform/text_types.h"
 

@@ -7,7 +7,7 @@
 #include "foundation/text_file.h"
 #include "platform/format.h"
 #include "platform/unicode.h"
-#include "targets/other/delimited_scanner.h"
+#include "targets/other/text/delimited_scanner.h"
 #include "targets/other/symbian/symbian_strings.h"
 
 namespace gs {

@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "platform/exception.h"
-#include "project/items.h"
-#include "project/scanners.h"
+#include "project/model/items.h"
+#include "project/targets/scanners.h"
 #include "platform/text_types.h"
 
 namespace gs {

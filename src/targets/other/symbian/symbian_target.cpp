@@ -14,16 +14,16 @@
 #include "foundation/string_utils.h"
 #include "foundation/system_info.h"
 #include "foundation/text_file.h"
-#include "project/data_nodes.h"
-#include "project/document.h"
-#include "project/file_target_strings.h"
-#include "project/links.h"
-#include "project/options.h"
-#include "project/options_symbian.h"
-#include "project/rows.h"
+#include "project/model/data_nodes.h"
+#include "project/document/document.h"
+#include "project/targets/file_target_strings.h"
+#include "project/model/links.h"
+#include "project/options/options.h"
+#include "project/options/options_symbian.h"
+#include "project/model/rows.h"
 #include "platform/format.h"
 #include "platform/unicode.h"
-#include "targets/other/delimited_scanner.h"
+#include "targets/other/text/delimited_scanner.h"
 #include "targets/other/symbian/symbian_nodes.h"
 #include "targets/other/symbian/symbian_strings.h"
 
@@ -33,11 +33,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const TFileData& FileTypeOf(const char* extension) {
-  for (const TFileData& data : FileTypeTable)
-    if (std::strcmp(data.Extensions, extension) == 0) return data;
-  throw Exception(WideString(u"No file type for ") + Utf8ToWide(extension));
-}
+// Rows of the program's file-type table.
+constexpr int kSymbianResourceFileType = 37;  // rss
+constexpr int kSymbianProjectFileType = 39;   // mmp
 
 bool IsBlankChar(char c) { return c == ' ' || c == '\t'; }
 
@@ -126,9 +124,9 @@ const TBitmap* TSymbianTarget::GetBitmap() const { return DataFormatBitmap("Symb
 
 WideString TSymbianTarget::GetKindName() const { return LoadResString(SSymbianProjectKind); }
 
-const TFileData& TSymbianTarget::GetFileType(int) const { return FileTypeOf("mmp"); }
+const TFileData& TSymbianTarget::GetFileType(int) const { return FileTypeTable[kSymbianProjectFileType]; }
 
-const TFileData* TSymbianTarget::GetLocalizedFileType(int) const { return &FileTypeOf("rss"); }
+const TFileData* TSymbianTarget::GetLocalizedFileType(int) const { return &FileTypeTable[kSymbianResourceFileType]; }
 
 WideString TSymbianTarget::GetTaskCaption() const { return Format(SScanningFile, {Utf8ToWide(GetFileName())}); }
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "foundation/objects.h"
-#include "project/project_targets.h"
+#include "project/targets/project_targets.h"
 #include "platform/text_types.h"
 
 namespace gs {

@@ -1,0 +1,53 @@
+// The importer: brings translations from outside into the open project or
+// into a translation memory. A source is read by an import kind into
+// imported entries (or, for a project file, loaded as a second document),
+// then merged into the rows by context, by native value or both under the
+// import options; a localized file of an ordinary kind is scanned as if it
+// were untranslated and matched to the project's rows by context.
+#pragma once
+
+#include <memory>
+
+#include "exchange/import/import_workers.h"
+#include "project/options/options_import.h"
+
+namespace gs {
+
+class TDocument;
+class TNode;
+class TTarget;
+class TTranslationMemory;
+
+class TImporter : public TDocumentWorker {
+ public:
+  // 0 into a memory (no document), 1 every project language, 2 one language.
+  static int ImportMode(const TDocument* document, int languageIndex);
+
+  // The import wizard belongs to the user interface; without it (the
+  // console) there is nothing to run.
+  bool Run() override;
+
+  // Imports from a prepared source; the importer takes the target.
+  void ImportTarget(std::unique_ptr<TTarget> target, TImportLanguages& languages, const TImportOptions& options);
+  // The translations of one language from a localized file of an ordinary
+  // kind; the importer takes the localized target.
+  void ImportFromTarget(std::unique_ptr<TTarget> localized, TTarget& projectTarget, int languageIndex);
+
+  // Merges imported entries into a document; the number of translations
+  // written.
+  static int Merge(TDocument& document, TImportDatas& datas, TImportLanguages& languages,
+                   const TImportOptions& options);
+  // Adds every translated pair of the document to the memory.
+  static void ImportDocumentIntoMemory(TTranslationMemory& memory, TDocument& document);
+
+  TTranslationMemory* Memory = nullptr;
+  int LanguageIndex = -1;
+
+ private:
+  void MergeNodes(TNode& scanned, TNode& project, int languageIndex, const TImportOptions& options);
+};
+
+bool ImportIntoDocument(TDocument& document, int languageIndex);
+bool ImportIntoMemory(TTranslationMemory& memory);
+
+}  // namespace gs

@@ -1,0 +1,428 @@
+#include "project/document/project_file.h"
+
+#include <cerrno>
+#include <ctime>
+#include <fstream>
+#include <filesystem>
+#include <sstream>
+
+#include "foundation/file_utils.h"
+#include "foundation/statuses.h"
+#include "foundation/system_info.h"
+#include "foundation/text_file.h"
+#include "foundation/xml_parser.h"
+#include "project/document/document.h"
+#include "project/document/document_dialogs.h"
+#include "project/document/document_strings.h"
+#include "project/model/links.h"
+#include "project/options/options.h"
+#include "project/document/project_file_strings.h"
+#include "project/targets/targets.h"
+#include "project/document/task.h"
+#include "project/document/undo.h"
+#include "project/document/validation_settings.h"
+#include "platform/atomic_file.h"
+#include "platform/file_lock.h"
+#include "platform/format.h"
+#include "platform/paths.h"
+#include "platform/ui_services.h"
+#include "platform/unicode.h"
+
+namespace gs {
+
+namespace {
+IProjectUpgrader*& UpgraderSlot() {
+  static IProjectUpgrader* upgrader = nullptr;
+  return upgrader;
+}
+
+bool IsElementNode(const TGsXmlTag* tag) { return tag->Kind == xnElement || tag->Kind == xnEmptyElement; }
+
+bool IsConsole() {
+  TOptions* options = GlobalOptions();
+  return options && options->Mode() == omConsole;
+}
+
+WideString SaveDate() {
+  std::time_t now = std::time(nullptr);
+  std::tm t{};
+  localtime_r(&now, &t);
+  return Format(u"%.4d%.2d%.2d%.2d%.2d%.2d",
+                {t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec});
+}
+
+int& LockTimeoutSlot() {
+  static int milliseconds = 10000;
+  return milliseconds;
+}
+
+std::string AbsolutePath(const std::string& path) {
+  std::error_code ec;
+  std::filesystem::path absolute = std::filesystem::absolute(path, ec);
+  return ec ? path : absolute.lexically_normal().string();
+}
+
+// Takes the lock of the project at Path (absolute). False, with the message,
+// when another run holds it past the timeout. A folder where no lock file can
+// be made (read-only media) is used without one: nothing can be saved there.
+bool TakeProjectLock(TFileLock& lock, const std::string& path, WideString& message) {
+  std::string holder;
+  const std::string lockFile = JoinPath(PathFolder(path), "." + PathName(path) + ".lock");
+  if (lock.Acquire(lockFile, LockTimeoutSlot(), &holder) != ETIMEDOUT) return true;
+  message = holder.empty() ? Format(SProjectInUse, {path}) : Format(SProjectInUseBy, {path, holder});
+  return false;
+}
+
+void ForEachTranslation(const TNode& node, const std::function<void(TTranslation&)>& fn) {
+  ForEachRow(node, [&fn](TRow& row) {
+    for (int i = 0; i < row.GetTranslationCount(); ++i) fn(*row.GetTranslation(i));
+  });
+}
+}  // namespace
+
+int ProjectLockTimeout() { return LockTimeoutSlot(); }
+void SetProjectLockTimeout(int milliseconds) { LockTimeoutSlot() = milliseconds; }
+
+IProjectUpgrader* ProjectUpgrader() { return UpgraderSlot(); }
+void SetProjectUpgrader(IProjectUpgrader* upgrader) { UpgraderSlot() = upgrader; }
+
+// ---------------------------------------------------------------------------
+// The document element
+
+void TDocument::WriteAttributes(TGsXmlAttributes& attributes) const {
+  TNode::WriteAttributes(attributes);
+  attributes.WriteString(u"version", TOptions::GetVersion());
+  attributes.WriteString(u"date", SaveDate());
+  attributes.WriteBoolean(u"useexcludechars", UseExcludeChars, true);
+  attributes.WriteString(u"excludechars", ExcludeChars, TDocument::DefaultExcludeChars());
+  attributes.WriteBoolean(u"excludecontrolchars", ExcludeControlChars, true);
+  attributes.WriteBoolean(u"excludewhitespaces", ExcludeWhiteSpaces, true);
+  attributes.WriteString(u"symbolchars", SymbolChars, u"\u00A9\u00AE");
+  attributes.WriteBoolean(u"exchanged", exchanged_, false);
+}
+
+void TDocument::WriteChildren(TGsXmlFile& file) const {
+  if (!summary_.IsEmpty()) summary_.WriteToXml(file);
+  for (int i = 0; i < LanguageCount(); ++i)
+    if (GetLanguage(i)->Included) GetLanguage(i)->WriteToXml(file, u"lang");
+  if (!excludedContexts_.empty()) {
+    file.WriteStartTag(u"excludedcontexts");
+    for (const WideString& context : excludedContexts_) file.WriteTextElement(u"item", context);
+    file.WriteEndTag();
+  }
+  if (excludedNatives_.Count() > 0) excludedNatives_.WriteToXml(file, u"excludednatives");
+  if (excludedValidations_->Count() > 0) excludedValidations_->WriteToXml(file);
+  TNode::WriteChildren(file);
+  if (!validator_->IsDefault()) validator_->WriteToXml(file);
+  if (!exchangeFiles_.empty()) {
+    file.WriteStartTag(u"exchangefiles");
+    for (const std::string& name : exchangeFiles_) {
+      std::string relative = MakeRelativePath(name);
+      if (relative == "." || relative == "./") relative.clear();
+      file.WriteTextElement(u"item", Utf8ToWide(relative));
+    }
+    file.WriteEndTag();
+  }
+}
+
+void TDocument::ReadFromTag(TGsXmlTag& tag) {
+  const TGsXmlAttributes& a = tag.Attributes;
+  fileVersion_ = a.ReadString(u"version");
+  UseExcludeChars = a.ReadBoolean(u"useexcludechars", true);
+  ExcludeChars = a.ReadString(u"excludechars", TDocument::DefaultExcludeChars());
+  ExcludeControlChars = a.ReadBoolean(u"excludecontrolchars", true);
+  ExcludeWhiteSpaces = a.ReadBoolean(u"excludewhitespaces", true);
+  SymbolChars = a.ReadString(u"symbolchars", u"\u00A9\u00AE");
+  exchanged_ = a.ReadBoolean(u"exchanged", false);
+  summary_.LoadFromChildTag(&tag, u"summary");
+
+  excludedContexts_.clear();
+  while (LanguageCount() > 0) DeleteLanguage(LanguageCount() - 1);
+  SetCurrentLanguageIndex(-1);
+  while (GetNodeCount() > 0) {
+    std::unique_ptr<TNode> child = RemoveChild(GetChild(GetNodeCount() - 1));
+  }
+  ReadLanguagesAndTargets(tag);
+  if (currentLanguage_ < 0 && LanguageCount() > 0) SetCurrentLanguageIndex(0);
+
+  if (TGsXmlTag* contexts = tag.FindTag(u"excludedcontexts"))
+    for (int i = 0; i < contexts->ChildCount(); ++i)
+      if (TGsXmlTag* item = contexts->GetChild(i); IsElementNode(item) && item->Name == u"item")
+        AddExcludedContext(item->Value);
+
+  excludedNatives_.Clear();
+  for (const char16_t* name : {u"excludes", u"excludednatives"})
+    if (TGsXmlTag* natives = tag.FindTag(name)) {
+      TFieldList list;
+      list.ReadFromTag(*natives);
+      for (int i = 0; i < list.Count(); ++i) excludedNatives_.AddUnique(CloneAs(*list.GetField(i)));
+    }
+  excludedValidations_->Clear();
+  excludedValidations_->LoadFromChildTag(&tag, u"excludedvalidations");
+  validator_->LoadFromChildTag(&tag, u"validator");
+
+  if (TGsXmlTag* files = tag.FindTag(u"exchangefiles"))
+    for (int i = 0; i < files->ChildCount(); ++i)
+      if (TGsXmlTag* item = files->GetChild(i); IsElementNode(item))
+        exchangeFiles_.push_back(MakeAbsolutePath(NormalizePathSeparators(WideToUtf8(item->Value))));
+}
+
+void TDocument::ReadLanguagesAndTargets(TGsXmlTag& tag) {
+  TTask* task = GlobalTask();
+  for (int i = 0; i < tag.ChildCount(); ++i) {
+    TGsXmlTag* child = tag.GetChild(i);
+    if (!IsElementNode(child)) continue;
+    if (child->Name == u"lang") {
+      if (child->Attributes.ReadString(u"id").empty()) continue;
+      TLanguage language;
+      language.LoadFromTag(child);
+      AddLanguage(language);
+    } else if (child->Name == u"target") {
+      AnsiString className = WideToUtf8(child->Attributes.ReadString(u"class"));
+      if (className.empty()) continue;
+      className = MapClassName(className);
+      // A project file names target classes only: the name is looked up in
+      // the target registry, never among all classes of the program.
+      TTargetFactory* factory = TTargetFactory::Instance();
+      TTargetClass targetClass = factory ? factory->FindClass(className) : nullptr;
+      if (!targetClass) throw EClassNotFound(SClassNotFound, {className});
+      std::unique_ptr<TTarget> owned = targetClass->Create();
+      TTarget* target = owned.get();
+      target->SetParent(this, std::move(owned));
+      WideString name = child->Attributes.ReadString(u"name");
+      if (!name.empty()) target->SetName(name);
+      target->LoadFromTag(child);
+      if (target->GetName().empty()) {
+        WideString caption = target->GetCaption();
+        if (caption.empty()) {
+          std::unique_ptr<TTarget> dropped = target->SetParent(nullptr);
+          throw Exception(STargetNameMustBeGiven, {className});
+        }
+        target->SetName(caption);
+      }
+    }
+    task->SetSubPosition(child->Index);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Saving
+
+// Puts the new project file in place, with the backup of the old one when
+// asked; false after it has told the user why. The new file is written and
+// synced first; the backup then replaces the older backup in one step, and
+// only after it the new file replaces the project. So each of the two is the
+// old or the new complete file whatever fails, and a backup that could not
+// be written stops the save.
+bool TDocument::PlaceFile(const std::string& path, const std::string& bytes, bool backup) {
+  auto failed = [&path](int error) {
+    UserInterface().ShowError(Format(SSavingFailedBecause, {path, SystemErrorMessage(error)}));
+    return false;
+  };
+  RemoveStaleTempFiles(PathFolderOrCurrent(path));
+  TAtomicFile out(path);
+  if (!out.Write(bytes)) return failed(out.Error());
+  std::error_code ec;
+  if (backup && std::filesystem::is_regular_file(path, ec)) {
+    TGsTextFile naming;
+    naming.SetBackupExtension(path, "gpr");
+    const std::string backupName = TGsTextFile::BackupFileName(path, naming.BackupExtension());
+    int error = 0;
+    errno = 0;
+    std::ifstream in(path, std::ios::binary);
+    std::string old;
+    if (in) old.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (!in.is_open() || in.bad()) error = errno ? errno : EIO;
+    if (!error) error = WriteFileAtomically(backupName, old);
+    if (error) {
+      UserInterface().ShowError(Format(SBackupFailed, {backupName, SystemErrorMessage(error)}));
+      return false;
+    }
+  }
+  if (out.Commit()) return true;
+  if (out.FailedStep() == swsReadOnly) {
+    UserInterface().ShowError(Format(SProjectIsReadOnly, {path}));
+    return false;
+  }
+  return failed(out.Error());
+}
+
+bool TDocument::SaveToFile(const std::string& path) {
+  // A project that was read-only when it was loaded is saved under another
+  // name only; its own file is refused with a message (a silent skip would
+  // let the user believe the work was saved).
+  if (readOnly_ && path == fileName_) {
+    UserInterface().ShowError(Format(SProjectIsReadOnly, {path}));
+    return false;
+  }
+  WideString busy;
+  const std::string absolute = AbsolutePath(path);
+  if (!TakeProjectLock(projectLock_, absolute, busy)) {
+    UserInterface().ShowError(busy);
+    return false;
+  }
+  PostEdit();
+  const bool toMemory = AskSaveToMemory();
+  undo_->Clear();
+  SetFileName(path);
+  TOptions* options = GlobalOptions();
+  TTask* task = GlobalTask();
+  SetState(dsSave);
+  task->Start(LoadResString(SSaveTask), GetStoredNodeCount(true), true);
+  bool placed = false;
+  try {
+    if (toMemory) SaveToMemory();
+    NotifyChange();
+    std::ostringstream bytes;
+    {
+      TGsXmlFile xml;
+      xml.BeginWriteStream(bytes);
+      WideString styleSheet = options ? options->Settings.DocumentStyleSheet : WideString();
+      if (!styleSheet.empty()) {
+        TGsXmlAttributes pi;
+        pi.AddString(u"version", u"1.0");
+        pi.AddString(u"type", u"text/xsl");
+        pi.AddString(u"href", styleSheet);
+        xml.WriteXmlHeader(u"-stylesheet", &pi);
+      }
+      try {
+        WriteToXml(xml, u"document");
+      } catch (...) {
+        xml.CancelWrite();
+        throw;
+      }
+      xml.EndWrite();
+    }
+    placed = PlaceFile(absolute, bytes.str(), options && options->Settings.UseBackup);
+  } catch (const ECancelException&) {
+    SetState(dsIdle);
+    task->Finish();
+    return false;
+  } catch (...) {
+    SetState(dsIdle);
+    task->Finish();
+    throw;
+  }
+  SetState(dsIdle);
+  task->Finish();
+  RepaintTree();
+  // A file that could not be put in place leaves the project modified, so
+  // the user is asked again and the work is not lost.
+  if (placed) {
+    readOnly_ = false;
+    SetModified(false);
+  }
+  return placed;
+}
+
+// ---------------------------------------------------------------------------
+// Loading
+
+void TDocument::LoadFromFile(const std::string& path) {
+  // The lock is taken before anything is read, so a run that waited reads
+  // the project as the other run left it.
+  WideString busy;
+  const std::string absolute = AbsolutePath(path);
+  if (!TakeProjectLock(projectLock_, absolute, busy)) throw Exception(busy);
+  RemoveStaleTempFiles(PathFolderOrCurrent(absolute));
+  SetFileName(path);
+  SetState(dsLoad);
+  TTask* task = GlobalTask();
+  task->Start(LoadResString(SLoadTask), 3, true);
+  try {
+    TGsXmlFile xml;
+    xml.FormatOptions = TGsXmlFormatOptions{};
+    task->BeginSubSteps(100);
+    xml.OnProgress = [task](TGsXmlFile&, int percent, bool& cancel, std::int64_t) {
+      task->SetSubPosition(percent);
+      if (task->IsCancelled()) cancel = true;
+    };
+    xml.LoadFromFile(path, true);
+    if (task->IsCancelled()) throw ECancelException();
+    task->EndSubSteps();
+    TGsXmlTag* root = xml.Root;
+    for (int i = 0; !root && i < xml.NodeCount(); ++i)
+      if (IsElementNode(xml.GetNode(i))) root = xml.GetNode(i);
+    if (!root) throw Exception(SNotValidProject, {path});
+    int elements = root->NumberNodes();
+    task->BeginSubSteps(elements);
+    if (root->Name == u"document") {
+      LoadFromTag(root);
+    } else if (root->Name == u"PROJECT") {
+      WideString version = u"5";
+      if (TGsXmlTag* v = root->FindTag(u"VERSION"); v && !v->Value.empty()) version = v->Value;
+      IProjectUpgrader* upgrader = ProjectUpgrader();
+      if (!upgrader) throw Exception(SUpgradeNotAvailable, {path});
+      if (!IsConsole()) {
+        std::unique_ptr<IInformationDialog> box = Dialogs().TryCreate<IInformationDialog>();
+        if (box && !box->Execute(LoadResString(SUpgradeCaption), Format(SUpgradeQuestion, {version}), "GprUpgrade",
+                                 true, LoadResString(SUpgradeContinue)))
+          throw ECancelException();
+      }
+      task->WriteLine(Format(SUpgradeLog, {version}));
+      upgrader->Upgrade(*this, *root);
+    } else {
+      throw Exception(SNotValidProject, {path});
+    }
+    task->EndSubSteps();
+    task->BeginSubSteps(TotalNodeCount());
+    Loaded();
+    task->EndSubSteps();
+    readOnly_ = IsReadOnlyFile(path);
+  } catch (...) {
+    SetState(dsIdle);
+    task->Finish();
+    try {
+      throw;
+    } catch (const ECancelException&) {
+      throw;
+    } catch (const EClassNotFound&) {
+      throw;
+    } catch (const XMLException& e) {
+      throw Exception(Format(SNotValidProject, {path}) + u"\r" + e.Message());
+    } catch (const Exception& e) {
+      // The messages that name the reason themselves pass unchanged.
+      if (e.Message().rfind(Format(SUpgradeNotAvailable, {path}), 0) == 0) throw;
+      throw Exception(SNotValidProject, {path});
+    } catch (const std::exception&) {
+      throw Exception(SNotValidProject, {path});
+    }
+  }
+  SetState(dsIdle);
+  task->Finish();
+  TOptions* options = GlobalOptions();
+  if (options && options->Settings.AutoLoadStatus) {
+    auto newStatus = static_cast<TTranslationStatus>(options->Settings.LoadStatus);
+    if (newStatus != tsNotReady && CountStatus(tsNotReady) > 0 &&
+        UserInterface().AskYesNo(Format(SAskReplaceStatus, {TranslationStatusNames[tsNotReady],
+                                                            TranslationStatusNames[newStatus]}),
+                                 ""))
+      ReplaceStatus(tsNotReady, newStatus);
+  }
+  CheckFileVersion();
+}
+
+void TDocument::CheckFileVersion() {
+  if (fileVersion_.empty() || IsConsole()) return;
+  TVersionNumbers v = ParseVersion(fileVersion_);
+  if (v.major > 6 || (v.major == 6 && v.minor > 2))
+    UserInterface().ShowInformation(Format(SNewerVersion, {fileVersion_}));
+}
+
+int TDocument::CountStatus(TTranslationStatus status) const {
+  int count = 0;
+  ForEachTranslation(*this, [&count, status](TTranslation& t) {
+    if (!t.IsValueEmpty() && t.GetStatus() == status) ++count;
+  });
+  return count;
+}
+
+void TDocument::ReplaceStatus(TTranslationStatus oldStatus, TTranslationStatus newStatus) {
+  BeginUpdate(false);
+  ForEachTranslation(*this, [oldStatus, newStatus](TTranslation& t) {
+    if (!t.IsValueEmpty() && t.GetStatus() == oldStatus) t.SetStatus(newStatus);
+  });
+  EndUpdate();
+}
+
+}  // namespace gs

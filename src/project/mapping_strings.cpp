@@ -1,7 +1,0 @@
-#include "project/mapping_strings.h"
-
-namespace gs {
-
-const ResourceString SComponentMappingCaption{"SComponentMappingCaption", u"Component Mapping"};
-
-}  // namespace gs

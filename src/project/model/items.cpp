@@ -1,0 +1,897 @@
+#include "project/model/items.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+#include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "foundation/code_pages.h"
+#include "foundation/xliff_file.h"
+#include "project/document/document_base.h"
+#include "project/model/links.h"
+#include "project/model/nodes.h"
+#include "project/document/project_strings.h"
+#include "project/model/rows.h"
+#include "platform/unicode.h"
+
+namespace gs {
+
+namespace {
+
+constexpr std::uint32_t kNameLocale = 0x0409;
+
+WideString AsciiLowerCase(std::u16string_view s) {
+  WideString r(s);
+  for (char16_t& c : r)
+    if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c + 32);
+  return r;
+}
+
+bool HasAttribute(const TGsXmlTag& tag, std::u16string_view name) { return tag.Attributes.Find(name) != nullptr; }
+
+}  // namespace
+
+int WideCompareStr(std::u16string_view a, std::u16string_view b) {
+  int c = a.compare(b);
+  return c < 0 ? -1 : (c > 0 ? 1 : 0);
+}
+
+namespace {
+
+// The collation of names (the fixed locale above at the strength that
+// ignores case) ranks each printable ASCII character on its own: no
+// contractions, nothing ignorable, letters equal to their other case, and a
+// difference of rank outweighs anything after it. So two names made only of
+// such characters compare as the sequences of their ranks, without the
+// collator (and without loading its data) and without copying them. The
+// order is the root collation's: space, then punctuation and symbols, then
+// digits, then letters.
+struct TAsciiNameOrder {
+  std::uint8_t Rank[128];  // 0: not printable ASCII
+};
+
+// clang-format off
+constexpr TAsciiNameOrder kAsciiNameOrder = {{
+   0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,
+   0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,
+   1,  7, 11, 23, 33, 24, 22, 10, 12, 13, 19, 27,  4,  3,  9, 20,  //  !"#$%&'()*+,-./
+  34, 35, 36, 37, 38, 39, 40, 41, 42, 43,  6,  5, 28, 29, 30,  8,  // 0123456789:;<=>?
+  18, 44, 45, 46, 47, 48, 49, 50, 51, 52, 53, 54, 55, 56, 57, 58,  // @ABCDEFGHIJKLMNO
+  59, 60, 61, 62, 63, 64, 65, 66, 67, 68, 69, 14, 21, 15, 26,  2,  // PQRSTUVWXYZ[\]^_
+  25, 44, 45, 46, 47, 48, 49, 50, 51, 52, 53, 54, 55, 56, 57, 58,  // `abcdefghijklmno
+  59, 60, 61, 62, 63, 64, 65, 66, 67, 68, 69, 16, 31, 17, 32,  0,  // pqrstuvwxyz{|}~
+}};
+// clang-format on
+
+int CollateNames(std::u16string_view a, std::u16string_view b) {
+  return WideLocaleCompare(WideString(a), WideString(b), kNameLocale, true);
+}
+
+// Every printable ASCII character has a rank and nothing else has one, so
+// the test needs no table.
+inline bool IsPrintableAscii(char16_t c) { return static_cast<unsigned>(c) - 0x20u < 0x5Fu; }
+
+// One test per character and no branch on it: names are short and mostly
+// all printable ASCII, so the whole name is looked at anyway. Eight
+// characters are tested at a time where the processor can (as signed
+// 16-bit numbers, everything from U+8000 up lies below the space).
+bool AllPrintableAscii(std::u16string_view s) {
+  std::size_t i = 0;
+  bool other = false;
+#if defined(__SSE2__)
+  const __m128i space = _mm_set1_epi16(0x20);
+  const __m128i tilde = _mm_set1_epi16(0x7E);
+  if (s.size() >= 8) {
+    __m128i bad = _mm_setzero_si128();
+    auto test = [&](std::size_t at) {
+      const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.data() + at));
+      bad = _mm_or_si128(bad, _mm_or_si128(_mm_cmplt_epi16(units, space), _mm_cmpgt_epi16(units, tilde)));
+    };
+    for (; i + 8 <= s.size(); i += 8) test(i);
+    // The last eight characters again rather than one by one.
+    if (i < s.size()) test(s.size() - 8);
+    return _mm_movemask_epi8(bad) == 0;
+  }
+#endif
+  for (; i < s.size(); ++i) other |= !IsPrintableAscii(s[i]);
+  return !other;
+}
+
+// The characters two texts share at their start, four at a time: names of
+// one list mostly share a long start.
+std::size_t CommonStart(std::u16string_view a, std::u16string_view b) {
+  const std::size_t n = std::min(a.size(), b.size());
+  std::size_t i = 0;
+  for (; i + 4 <= n; i += 4) {
+    std::uint64_t x, y;
+    std::memcpy(&x, a.data() + i, sizeof x);
+    std::memcpy(&y, b.data() + i, sizeof y);
+    if (x != y) {
+      // The lowest differing bit lies in the first differing character
+      // (characters sit in memory order in the little-endian word).
+      if constexpr (std::endian::native == std::endian::little)
+        return i + static_cast<std::size_t>(std::countr_zero(x ^ y)) / 16;
+      break;
+    }
+  }
+  while (i < n && a[i] == b[i]) ++i;
+  return i;
+}
+
+// same: the characters in front of the first difference, which have equal
+// ranks.
+int CompareByRanks(const TAsciiNameOrder& order, std::u16string_view a, std::u16string_view b, std::size_t same,
+                   bool& decided) {
+  decided = false;
+  // The start is the same in both: b is checked after it.
+  if (!AllPrintableAscii(a) || !AllPrintableAscii(b.substr(same))) return 0;
+  const std::size_t n = std::min(a.size(), b.size());
+  for (std::size_t i = same; i < n; ++i) {
+    const std::uint8_t rx = order.Rank[a[i]], ry = order.Rank[b[i]];
+    if (rx != ry) {
+      decided = true;
+      return rx < ry ? -1 : 1;
+    }
+  }
+  decided = true;
+  return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
+const TAsciiNameOrder& AsciiNameOrder() { return kAsciiNameOrder; }
+
+}  // namespace
+
+int WideCompareText(std::u16string_view a, std::u16string_view b) {
+  const std::size_t same = CommonStart(a, b);
+  if (same == a.size() && same == b.size()) return 0;
+  bool decided = false;
+  const int c = CompareByRanks(AsciiNameOrder(), a, b, same, decided);
+  return decided ? c : CollateNames(a, b);
+}
+
+// ---------------------------------------------------------------------------
+// TProperty
+
+TProperty::TProperty() = default;
+TProperty::~TProperty() = default;
+
+void TProperty::Assign(const TGsObject& source) {
+  const auto& s = GsCast<TProperty>(source);
+  tracksChanges_ = s.tracksChanges_;
+  unchanged_ = s.unchanged_;
+  name_ = s.name_;
+}
+
+int TProperty::Compare(const TGsObject& other) const {
+  const auto& o = GsCast<TProperty>(other);
+  return owner_ ? owner_->CompareNames(name_, o.name_) : WideCompareText(name_, o.name_);
+}
+
+WideString TProperty::GetFullName() const {
+  if (owner_) {
+    WideString full = owner_->GetFullName();
+    if (!full.empty()) return full + u"." + name_;
+  }
+  return name_;
+}
+
+WideString TProperty::GetAttributeName() const { return AsciiLowerCase(name_); }
+
+void TProperty::SetName(const WideString& name) {
+  if (name.empty()) throw Exception(SNameCanNotBeNull, {ClassName()});
+  if (name == name_) return;
+  if (!owner_) {
+    name_ = name;
+    return;
+  }
+  TItem* owner = owner_;
+  if (TProperty* other = owner->FindProperty(name); other && other != this)
+    throw Exception(SPropertyAlreadyExists, {name});
+  std::unique_ptr<TProperty> self = owner->RemoveProperty(this);
+  name_ = name;
+  owner->AddProperty(std::move(self));
+}
+
+std::unique_ptr<TProperty> TProperty::SetOwner(TItem* item, std::unique_ptr<TProperty> self) {
+  if (name_.empty()) throw Exception(SNameIsEmpty, {ClassName()});
+  if (item == owner_) return self;
+  if (item && item->FindProperty(name_)) throw Exception(SPropertyAlreadyExists, {name_});
+  if (owner_) self = owner_->RemoveProperty(this);
+  if (item) {
+    item->AddProperty(std::move(self));
+    return nullptr;
+  }
+  return self;
+}
+
+void TProperty::Changed() {
+  if (OnChange) OnChange(*this);
+  if (tracksChanges_ && owner_) owner_->Modified();
+}
+
+void TProperty::CopyFrom(const TProperty& property) {
+  if (!unchanged_) return;
+  Assign(property);
+  copied_ = true;
+}
+
+void TProperty::RevertCopy() {
+  if (!copied_) return;
+  ResetQuietly();
+  unchanged_ = true;
+  copied_ = false;
+}
+
+void TProperty::BeginScan() {
+  RevertCopy();
+  unvisited_ = !unchanged_;
+}
+
+void TProperty::EndScan() {
+  if (!unvisited_) return;
+  Reset();
+  unvisited_ = false;
+}
+
+// ---------------------------------------------------------------------------
+// TItem
+
+namespace {
+
+// A name of printable ASCII only, which the ranks compare on their own.
+bool IsRankedName(std::u16string_view name) { return AllPrintableAscii(name); }
+
+// Hash and equality of the name index. With case-sensitive names equal
+// names are equal strings; without, the index holds only ranked names, and
+// two of them are equal when their ranks are. rank: the rank table, or
+// null for case-sensitive names.
+std::uint64_t HashName(const std::uint8_t* rank, std::u16string_view name) noexcept {
+  std::uint64_t h = 1469598103934665603ull;
+  if (rank)
+    for (char16_t c : name) h = (h ^ (c < 128 ? rank[c] : c)) * 1099511628211ull;
+  else
+    for (char16_t c : name) h = (h ^ c) * 1099511628211ull;
+  // The table takes the low bits: mix the high ones in.
+  h ^= h >> 33;
+  h *= 0xff51afd7ed558ccdull;
+  h ^= h >> 33;
+  return h;
+}
+
+bool SameName(const std::uint8_t* rank, std::u16string_view a, std::u16string_view b) noexcept {
+  if (!rank) return a == b;
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (a[i] != b[i] && (a[i] >= 128 || b[i] >= 128 || rank[a[i]] != rank[b[i]])) return false;
+  return true;
+}
+
+// From this many links on, an item keeps an index of their names.
+constexpr int kIndexedLinks = 256;
+
+}  // namespace
+
+// The name index of an item with many links: a scan adds them by the
+// thousand, each looked for first. It is an open table (linear probing, at
+// most about 60 % full) of link pointers and their names' hashes side by
+// side, with no node per entry, hashed by the links' own names, which
+// change only while out of the list. Names that ignore case are indexed by
+// their ranks, which covers every name of printable ASCII; while the item
+// holds any other name, or for any other name looked for, the collator
+// decides through the ordered list.
+struct TItem::TLinkIndex {
+  explicit TLinkIndex(const std::uint8_t* rankTable) : ranks(rankTable) {}
+  // A power of two of slots; a null link is a free slot. Each slot keeps
+  // its name's hash next to the link, so that a probe reads one place and
+  // seldom touches a link.
+  struct TSlot {
+    TLink* Link = nullptr;
+    std::uint32_t Hash = 0;
+  };
+  std::vector<TSlot> slots;
+  std::size_t used = 0;
+  const std::uint8_t* ranks;  // the rank table; null: case-sensitive names
+  int unindexed = 0;             // names of the list not in the table
+
+  bool Indexes(std::u16string_view name) const { return !ranks || IsRankedName(name); }
+  // Whether the table alone answers a search for the name.
+  bool Answers(std::u16string_view name) const { return !ranks || (unindexed == 0 && IsRankedName(name)); }
+  std::size_t Mask() const { return slots.size() - 1; }
+  std::uint32_t Hash(std::u16string_view name) const { return static_cast<std::uint32_t>(HashName(ranks, name)); }
+
+  TLink* Find(std::u16string_view name) const {
+    if (slots.empty()) return nullptr;
+    const std::uint32_t hash = Hash(name);
+    for (std::size_t i = hash & Mask();; i = (i + 1) & Mask()) {
+      const TSlot& slot = slots[i];
+      if (!slot.Link) return nullptr;
+      if (slot.Hash == hash && SameName(ranks, slot.Link->NameView(), name)) return slot.Link;
+    }
+  }
+  void Reserve(std::size_t count) {
+    std::size_t size = 16;
+    while (size * 3 < count * 5) size *= 2;
+    if (size <= slots.size()) return;
+    std::vector<TSlot> old(size);
+    old.swap(slots);
+    for (const TSlot& slot : old)
+      if (slot.Link) Place(slot);
+  }
+  // A name already in the table keeps its first link. One probe finds the
+  // name or the free slot it goes to.
+  void Add(TLink* link) {
+    const std::u16string_view name = link->NameView();
+    if (!Indexes(name)) {
+      ++unindexed;
+      return;
+    }
+    if ((used + 1) * 5 > slots.size() * 3) Reserve(used + 1);
+    const std::uint32_t hash = Hash(name);
+    std::size_t i = hash & Mask();
+    for (; slots[i].Link; i = (i + 1) & Mask())
+      if (slots[i].Hash == hash && SameName(ranks, slots[i].Link->NameView(), name)) return;
+    slots[i] = {link, hash};
+    ++used;
+  }
+  // False when the link is not in the table.
+  bool Remove(const TLink* link) {
+    if (slots.empty()) return false;
+    std::size_t i = Hash(link->NameView()) & Mask();
+    while (slots[i].Link && slots[i].Link != link) i = (i + 1) & Mask();
+    if (!slots[i].Link) {
+      // Its name changed in place: look at every slot.
+      i = 0;
+      while (i < slots.size() && slots[i].Link != link) ++i;
+      if (i == slots.size()) return false;
+    }
+    // Entries after the gap move back into it when the gap lies between
+    // their home slot and their slot, so that no search stops early.
+    slots[i] = {};
+    --used;
+    for (std::size_t j = (i + 1) & Mask(); slots[j].Link; j = (j + 1) & Mask()) {
+      const std::size_t home = slots[j].Hash & Mask();
+      const bool movable = i <= j ? (home <= i || home > j) : (home <= i && home > j);
+      if (movable) {
+        slots[i] = slots[j];
+        slots[j] = {};
+        i = j;
+      }
+    }
+    return true;
+  }
+
+ private:
+  void Place(const TSlot& entry) {
+    std::size_t i = entry.Hash & Mask();
+    while (slots[i].Link) i = (i + 1) & Mask();
+    slots[i] = entry;
+  }
+};
+
+const TMyList& EmptyObjectList() {
+  static const TMyList empty(true);
+  return empty;
+}
+
+TItem::TItem() { links_.SetSorted(true); }
+
+const TMyList& TItem::Properties() const { return properties_ ? *properties_ : EmptyObjectList(); }
+
+TItem::~TItem() { FreeLinks(); }
+
+void TItem::FreeLinks() {
+  // Each link is detached before it is freed, so that its destructor does
+  // not look for itself in the list.
+  linkIndex_.reset();
+  orderedLinks_ = -1;
+  while (links_.Count() > 0) {
+    TGsHeld<TGsObject> held = links_.Extract(links_.Count() - 1);
+    auto* link = static_cast<TLink*>(held.get());
+    if (link && link->GetItem() == this) link->SetItemDirect(nullptr);
+  }
+}
+
+void TItem::OrderLinks() const {
+  if (orderedLinks_ < 0) return;
+  const int from = orderedLinks_;
+  orderedLinks_ = -1;
+  const bool caseSensitive = CaseSensitiveNames();
+  auto less = [caseSensitive](const TGsObject* a, const TGsObject* b) {
+    const std::u16string_view x = static_cast<const TLink*>(a)->NameView();
+    const std::u16string_view y = static_cast<const TLink*>(b)->NameView();
+    return caseSensitive ? x < y : WideCompareText(x, y) < 0;
+  };
+  // A scan of a file in name order appends the links in order: one look
+  // at each neighbour spares the sort and the merge.
+  bool inOrder = true;
+  for (int i = std::max(from, 1); inOrder && i < links_.Count(); ++i)
+    inOrder = less(links_.GetItem(i - 1), links_.GetItem(i));
+  if (!inOrder) links_.MergeTail(from, less);
+}
+
+void TItem::Assign(const TGsObject& source) {
+  const auto& s = GsCast<TItem>(source);
+  name_ = s.name_;
+  status_ = s.status_;
+}
+
+int TItem::Compare(const TGsObject& other) const { return CompareNames(name_, GsCast<TItem>(other).name_); }
+
+int TItem::CompareNames(std::u16string_view a, std::u16string_view b) const {
+  return CaseSensitiveNames() ? WideCompareStr(a, b) : WideCompareText(a, b);
+}
+
+TLinkClass TItem::GetLinkClass() const { return LinkClassOf<TStringLink>(); }
+
+TDocument* TItem::GetDocument() const {
+  TNode* node = GetNode();
+  return node ? node->GetDocument() : nullptr;
+}
+
+void TItem::CheckName(const WideString& name) const {
+  if (name.empty()) throw Exception(SNameCanNotBeNull, {ClassName()});
+}
+
+void TItem::SetName(const WideString& name) {
+  CheckName(name);
+  if (name != name_) name_ = name;
+}
+
+AnsiString TItem::MapOldRowName(const AnsiString& id, const AnsiString&) const { return id; }
+
+void TItem::GetOldRowLinkClass(AnsiString&, const AnsiString&) const {}
+
+void TItem::Modified() {
+  if (TDocument* doc = GetDocument()) doc->Modified();
+}
+
+void TItem::SetStatus(TRowStatus status) {
+  if (status == status_) return;
+  status_ = status;
+  Modified();
+  Invalidate();
+}
+
+void TItem::MarkUsed() {
+  unvisited_ = false;
+  if (status_ == rsUnused) SetStatus(rsInUse);
+}
+
+static std::u16string_view ListedName(const TLink* link) { return link->NameView(); }
+static std::u16string_view ListedName(const TProperty* property) { return property->GetName(); }
+
+template <class T>
+static int FindByName(const TMyList& list, std::u16string_view name, const TItem& owner, bool& found) {
+  int lo = 0, hi = list.Count() - 1;
+  found = false;
+  while (lo <= hi) {
+    int mid = (lo + hi) / 2;
+    int c = owner.CompareNames(ListedName(static_cast<const T*>(list.GetItem(mid))), name);
+    if (c == 0) {
+      found = true;
+      return mid;
+    }
+    if (c < 0)
+      lo = mid + 1;
+    else
+      hi = mid - 1;
+  }
+  return lo;
+}
+
+TProperty* TItem::FindProperty(std::u16string_view name) const {
+  bool found;
+  int i = FindByName<TProperty>(Properties(), name, *this, found);
+  return found ? GetProperty(i) : nullptr;
+}
+
+void TItem::AddProperty(std::unique_ptr<TProperty> property) {
+  if (FindProperty(property->GetName())) throw Exception(SPropertyAlreadyExists, {property->GetName()});
+  property->owner_ = this;
+  if (!properties_) {
+    properties_ = std::make_unique<TMyList>(true);
+    properties_->SetSorted(true);
+  }
+  properties_->Add(std::move(property));
+}
+
+std::unique_ptr<TProperty> TItem::RemoveProperty(TProperty* property) {
+  for (int i = 0; i < PropertyCount(); ++i)
+    if (properties_->GetItem(i) == property) {
+      auto held = properties_->Extract(i);
+      property->owner_ = nullptr;
+      return std::unique_ptr<TProperty>(static_cast<TProperty*>(TakeOwnership(std::move(held)).release()));
+    }
+  return nullptr;
+}
+
+TLink* TItem::GetLink(int index) const {
+  OrderLinks();
+  return static_cast<TLink*>(links_.GetItem(index));
+}
+
+TLink* TItem::LookUpLink(std::u16string_view name, int& position) const {
+  const int count = links_.Count();
+  // Past the last name, where a scan in name order adds each one: one
+  // comparison answers while the list is in order, index or not.
+  if (orderedLinks_ < 0 &&
+      (count == 0 || CompareNames(static_cast<const TLink*>(links_.GetItem(count - 1))->NameView(), name) < 0)) {
+    position = count;
+    return nullptr;
+  }
+  if (!linkIndex_ && count >= kIndexedLinks) BuildLinkIndex(static_cast<std::size_t>(std::max(reservedLinks_, count)));
+  if (linkIndex_) {
+    position = -1;
+    if (linkIndex_->Answers(name)) return linkIndex_->Find(name);
+    OrderLinks();
+  }
+  bool found;
+  const int i = FindByName<TLink>(links_, name, *this, found);
+  if (found) return static_cast<TLink*>(links_.GetItem(i));
+  // An indexed list takes a new name at its end, whatever the order.
+  if (!linkIndex_) position = i;
+  return nullptr;
+}
+
+TLink* TItem::FindLink(std::u16string_view name) const {
+  int position;
+  return LookUpLink(name, position);
+}
+
+void TItem::InsertLink(TLink* link, std::unique_ptr<TLink> owned, int position) {
+  if (position < 0) {
+    // Out of order, found through the index until the order is restored.
+    position = links_.Count();
+    if (orderedLinks_ < 0) orderedLinks_ = position;
+  }
+  // The place a search of this very list just found: no second search.
+  links_.SetSorted(false);
+  if (owned)
+    links_.Insert(position, std::unique_ptr<TGsObject>(owned.release()));
+  else
+    links_.Insert(position, static_cast<TGsObject*>(link));
+  links_.SetSorted(true);
+  if (linkIndex_) linkIndex_->Add(link);
+}
+
+void TItem::BuildLinkIndex(std::size_t room) const {
+  linkIndex_ = std::make_unique<TLinkIndex>(CaseSensitiveNames() ? nullptr : AsciiNameOrder().Rank);
+  linkIndex_->Reserve(std::max(room, static_cast<std::size_t>(links_.Count())));
+  for (int i = 0; i < links_.Count(); ++i) linkIndex_->Add(static_cast<TLink*>(links_.GetItem(i)));
+}
+
+void TItem::ReserveLinks(int count) {
+  if (count < kIndexedLinks) return;
+  if (linkIndex_)
+    linkIndex_->Reserve(static_cast<std::size_t>(count));
+  else
+    reservedLinks_ = std::max(reservedLinks_, count);
+}
+
+void TItem::AddLink(std::unique_ptr<TLink> link) {
+  int position;
+  if (LookUpLink(link->NameView(), position)) throw Exception(SLinkAlreadyExists, {link->GetName()});
+  link->SetItemDirect(this);
+  TLink* raw = link.get();
+  InsertLink(raw, std::move(link), position);
+}
+
+void TItem::AddLinkReference(TLink* link) {
+  int position;
+  if (LookUpLink(link->NameView(), position)) throw Exception(SLinkAlreadyExists, {link->GetName()});
+  InsertLink(link, nullptr, position);
+}
+
+std::unique_ptr<TLink> TItem::RemoveLink(TLink* link) {
+  OrderLinks();
+  // Names are unique in the list, so the search by name finds the link
+  // unless it is not there; the walk covers a name changed in place.
+  bool found;
+  int index = FindByName<TLink>(links_, link->NameView(), *this, found);
+  if (!found || links_.GetItem(index) != link) {
+    index = -1;
+    for (int i = links_.Count(); i-- > 0;)
+      if (links_.GetItem(i) == link) {
+        index = i;
+        break;
+      }
+    if (index < 0) return nullptr;
+  }
+  if (linkIndex_) {
+    if (!linkIndex_->Remove(link) && linkIndex_->unindexed > 0) --linkIndex_->unindexed;
+  }
+  auto held = links_.Extract(index);
+  bool owned = held.get_deleter().owns;
+  TGsObject* raw = held.release();
+  if (link->GetItem() == this) link->SetItemDirect(nullptr);
+  return owned ? std::unique_ptr<TLink>(static_cast<TLink*>(raw)) : nullptr;
+}
+
+TLink* TItem::FindOrCreate(const WideString& name, TLinkClass linkClass, bool& created) {
+  // One search gives the link or the place of a new one (a scan creates
+  // links by the thousand, each with a look for it first).
+  int position;
+  if (TLink* existing = LookUpLink(name, position)) {
+    created = false;
+    existing->MarkUsed();
+    return existing;
+  }
+  created = true;
+  std::unique_ptr<TLink> link = linkClass->Create();
+  link->SetName(name);
+  link->SetDynamic(true);
+  TLink* raw = link.get();
+  if (!OwnsLinks()) {
+    raw->SetItem(this, std::move(link));
+    return raw;
+  }
+  raw->SetItemDirect(this);
+  InsertLink(raw, std::move(link), position);
+  Modified();
+  return raw;
+}
+
+TLink* TItem::FindOrCreateLink(const WideString& name, TLinkClass linkClass) {
+  bool created;
+  return FindOrCreate(name, linkClass, created);
+}
+
+TStringLink* TItem::FindOrCreateStringLink(const WideString& name) {
+  bool created;
+  TLink* link = FindOrCreate(name, LinkClassOf<TStringLink>(), created);
+  // A link made here is of the class asked for; one found may be another.
+  return created ? static_cast<TStringLink*>(link) : &GsCast<TStringLink>(*link);
+}
+
+TStringLink* TItem::AddStringLink(const WideString& name, const WideString& native) {
+  TStringLink* link = FindOrCreateStringLink(name);
+  link->SetNative(native);
+  return link;
+}
+
+TLink* TItem::CreateLinkFromTag(TGsXmlTag& tag, const AnsiString& className, const WideString& name) {
+  std::unique_ptr<TLink> link = CreateLinkByName(className);
+  link->SetName(name);
+  TLink* raw = link.get();
+  raw->SetItem(this, std::move(link));
+  raw->SetDynamic(true);
+  raw->LoadFromTag(&tag);
+  return raw;
+}
+
+TTarget* TItem::GetItemTarget() const {
+  TNode* node = GetNode();
+  return node ? node->GetTarget() : nullptr;
+}
+
+void TItem::WriteXliffUnit(TXliffFile& file, const TLink* link) const {
+  if (!link || link->IsEmpty()) return;
+  TDocument* doc = GetDocument();
+  if (!doc || !doc->DataTypes().Contains(link->GetFieldClass())) return;
+  TField* native = link->GetNativeField();
+  TField* current = link->GetCurrentField();
+  WideString target = current && !current->IsEmpty() ? current->GetAsText() : WideString();
+  WideString note = link->GetRow() ? link->GetRow()->GetComment() : WideString();
+  file.WriteTransUnit(link->GetName(), native ? native->GetAsText() : WideString(), note, target);
+}
+
+void TItem::CollectRows(TRowList& rows) const {
+  for (int i = 0; i < LinkCount(); ++i)
+    if (TRow* row = GetLink(i)->GetRow()) rows.Add(row);
+}
+
+// The walks of a scan touch every link once and in no particular order, so
+// they take the list as it stands: links a scan appended are put in order
+// only when someone looks at them by position.
+void TItem::BeginScan() {
+  unvisited_ = true;
+  for (int i = 0; i < PropertyCount(); ++i) GetProperty(i)->BeginScan();
+  for (int i = 0; i < links_.Count(); ++i) static_cast<TLink*>(links_.GetItem(i))->BeginScan();
+}
+
+void TItem::EndScan() {
+  if (unvisited_) {
+    if (status_ != rsUnused) {
+      status_ = rsUnused;
+      Modified();
+    }
+    unvisited_ = false;
+  }
+  for (int i = 0; i < PropertyCount(); ++i) GetProperty(i)->EndScan();
+  for (int i = 0; i < links_.Count(); ++i) static_cast<TLink*>(links_.GetItem(i))->EndScan();
+}
+
+void TItem::AcceptStatuses(TRowStatuses statuses) {
+  if (statuses.Has(status_)) SetStatus(rsInUse);
+  for (int i = 0; i < links_.Count(); ++i) static_cast<TLink*>(links_.GetItem(i))->AcceptStatuses(statuses);
+}
+
+void TItem::RemoveUnused() {
+  for (int i = LinkCount() - 1; i >= 0; --i) GetLink(i)->RemoveUnused();
+}
+
+void TItem::Clear() {
+  for (int i = LinkCount() - 1; i >= 0; --i) {
+    TLink* link = GetLink(i);
+    if (!link->IsDynamic()) continue;
+    RemoveLink(link);  // an owned link is freed here
+  }
+  status_ = rsNew;
+}
+
+// ---------------------------------------------------------------------------
+// Persistence
+
+void TItem::WriteBaseAttributes(TGsXmlAttributes& attributes) const {
+  if (StoresName()) attributes.WriteString(u"name", name_);
+  if (StoresClassName()) attributes.WriteString(u"class", Utf8ToWide(ClassName()));
+  attributes.WriteInteger(u"status", status_, rsInUse);
+}
+
+void TItem::WriteAttributes(TGsXmlAttributes& attributes) const {
+  for (int i = 0; i < PropertyCount(); ++i) {
+    const TProperty* p = GetProperty(i);
+    if (p->IsUnchanged() || p->IsCopied() || p->IsDefault()) continue;
+    attributes.WriteString(p->GetAttributeName(), p->GetValueText(), WideString(), false);
+  }
+}
+
+void TItem::WriteChildren(TGsXmlFile& file) const {
+  for (int i = 0; i < LinkCount(); ++i) {
+    const TLink* link = GetLink(i);
+    if (link->IsStored() && !link->IsEmpty() && !link->IsShared()) link->WriteToXml(file);
+  }
+}
+
+void TItem::ReadFromTag(TGsXmlTag& tag) {
+  if (const TGsXmlAttribute* a = tag.Attributes.Find(u"name")) SetName(a->Value);
+  status_ = static_cast<TRowStatus>(tag.Attributes.ReadEnum(u"status", rsInUse, &RowStatusType));
+  for (int i = 0; i < PropertyCount(); ++i) {
+    TProperty* p = GetProperty(i);
+    if (const TGsXmlAttribute* a = tag.Attributes.Find(p->GetAttributeName())) p->SetValueText(a->Value);
+  }
+  for (int i = 0; i < tag.ChildCount(); ++i) {
+    TGsXmlTag* child = tag.GetChild(i);
+    if (child->Kind != xnElement && child->Kind != xnEmptyElement) continue;
+    if (child->Name == u"field")
+      ReadLinkElement(*child, false);
+    else if (child->Name == u"row")
+      ReadLinkElement(*child, true);
+  }
+}
+
+void TItem::ReadLinkElement(TGsXmlTag& child, bool isRow) {
+  const TGsXmlAttributes& attrs = child.Attributes;
+  AnsiString className = WideToUtf8(attrs.ReadString(u"class"));
+  WideString name = attrs.ReadString(u"name");
+  TLink* link = nullptr;
+  if (!isRow) {
+    link = FindLink(name);
+    if (link) {
+      link->SetName(name);
+      link->LoadFromTag(&child);
+    } else {
+      if (className.empty()) className = GetLinkClass()->Name;
+      link = CreateLinkFromTag(child, className, name);
+    }
+    return;
+  }
+  WideString id = attrs.ReadString(u"id");
+  bool idFirst = attrs.Count() > 0 && attrs.GetItem(0)->Name == u"id";
+  bool idAfterClass = attrs.Count() > 1 && attrs.GetItem(0)->Name == u"class" && attrs.GetItem(1)->Name == u"id";
+  if (idFirst || idAfterClass) {
+    name = name.empty() ? id : Utf8ToWide(MapOldRowName(WideToUtf8(id), WideToUtf8(name)));
+    id.clear();
+  }
+  if (const TGsXmlAttribute* property = attrs.Find(u"property")) {
+    id = Utf8ToWide(MapOldRowName(WideToUtf8(name), WideToUtf8(property->Value)));
+    name = property->Value;
+  }
+  if (!className.empty()) {
+    if (TDocument* doc = GetDocument()) className = doc->MapClassName(className);
+    link = CreateLinkFromTag(child, className, name);
+  } else {
+    if (!id.empty()) {
+      for (int i = 0; i < LinkCount() && !link; ++i)
+        if (GetLink(i)->GetId() == id) link = GetLink(i);
+    } else {
+      link = FindLink(name);
+    }
+    if (link) {
+      link->SetName(name);
+      link->LoadFromTag(&child);
+    } else {
+      className = GetLinkClass()->Name;
+      GetOldRowLinkClass(className, WideToUtf8(name));
+      link = CreateLinkFromTag(child, className, name);
+    }
+  }
+  // The link's own reading takes the written name; the old formats decide
+  // it here.
+  if (link->NameView() != name) link->SetName(name);
+  if (!id.empty()) link->SetId(id);
+}
+
+// ---------------------------------------------------------------------------
+// TElement
+
+void TElement::Assign(const TGsObject& source) {
+  TItem::Assign(source);
+  typeName_ = GsCast<TElement>(source).typeName_;
+}
+
+void TElement::WriteBaseAttributes(TGsXmlAttributes& attributes) const {
+  TItem::WriteBaseAttributes(attributes);
+  attributes.WriteString(u"type", Utf8ToWide(typeName_));
+}
+
+void TElement::ReadFromTag(TGsXmlTag& tag) {
+  TItem::ReadFromTag(tag);
+  if (HasAttribute(tag, u"source"))
+    typeName_ = WideToUtf8(tag.Attributes.ReadString(u"source"));
+  else
+    typeName_ = WideToUtf8(tag.Attributes.ReadString(u"type"));
+}
+
+TTarget* TElement::GetTarget() const { return node_ ? node_->GetTarget() : nullptr; }
+
+void TElement::SetTypeName(const AnsiString& typeName) {
+  if (typeName == typeName_) return;
+  typeName_ = typeName;
+  if (!IsTemporary()) Modified();
+}
+
+void TElement::CollectRows(TRowList& rows) const {
+  TItem::CollectRows(rows);
+  for (int i = 0; i < GetElementCount(); ++i) GetElement(i)->CollectRows(rows);
+}
+
+void TElement::BeginScan() {
+  TItem::BeginScan();
+  for (int i = 0; i < GetElementCount(); ++i) GetElement(i)->BeginScan();
+}
+
+void TElement::EndScan() {
+  TItem::EndScan();
+  for (int i = 0; i < GetElementCount(); ++i) GetElement(i)->EndScan();
+}
+
+void TElement::Loaded() {
+  TItem::Loaded();
+  for (int i = 0; i < GetElementCount(); ++i) GetElement(i)->Loaded();
+}
+
+void TElement::AcceptStatuses(TRowStatuses statuses) {
+  TItem::AcceptStatuses(statuses);
+  for (int i = 0; i < GetElementCount(); ++i) GetElement(i)->AcceptStatuses(statuses);
+}
+
+void TElement::RemoveUnused() {
+  TItem::RemoveUnused();
+  bool freed = false;
+  for (int i = GetElementCount() - 1; i >= 0; --i) {
+    TElement* child = GetElement(i);
+    if (child->GetStatus() == rsUnused) {
+      FreeElement(i);
+      Modified();
+      freed = true;
+    } else {
+      child->RemoveUnused();
+    }
+  }
+  if (freed) Loaded();
+}
+
+void TElement::ShowFirstRow() {
+  TDocument* doc = GetDocument();
+  if (!doc) return;
+  TRowList rows;
+  CollectRows(rows);
+  for (int i = 0; i < rows.Count(); ++i)
+    if (doc->ShowRow(*rows.GetRow(i), false, 7, true)) return;
+}
+
+}  // namespace gs

@@ -1,0 +1,364 @@
+#include "project/model/row_storage.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <atomic>
+#include <mutex>
+#include <new>
+#include <stdexcept>
+#include <thread>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "platform/memory_regions.h"
+
+namespace gs {
+
+namespace {
+
+// Block sizes go up in steps of a pointer. An object aligned wider than a
+// pointer (one holding a long double) has a size that is a multiple of its
+// alignment, so blocks whose size is a multiple of kWideAlignment start on
+// such a boundary and every other block on a pointer's.
+constexpr std::size_t kGrain = alignof(void*);
+constexpr std::size_t kWideAlignment = alignof(std::max_align_t);
+static_assert(kWideAlignment % kGrain == 0 && kWideAlignment <= 2 * kGrain);
+// Larger objects are few (targets, documents) and go to the heap.
+constexpr std::size_t kLargestBlock = 512;
+constexpr std::size_t kClasses = kLargestBlock / kGrain;
+// Each region is carved in turn; one region serves about 30,000 rows.
+constexpr std::size_t kRegionSize = std::size_t{32} << 20;
+
+struct TFreeBlock {
+  TFreeBlock* Next;
+};
+
+// The lock of the storage. A scan takes it several times a row and almost
+// never finds it held, so the free path is one atomic exchange and one
+// store, inline; a thread that finds it held spins briefly and then yields
+// its turn until the holder (which holds it only for a few instructions, or
+// while a region is mapped) lets go.
+class TStorageLock {
+ public:
+  void lock() noexcept {
+    if (!held_.exchange(true, std::memory_order_acquire)) return;
+    Wait();
+  }
+  void unlock() noexcept { held_.store(false, std::memory_order_release); }
+
+ private:
+  void Wait() noexcept {
+    for (int tries = 0;;) {
+      while (held_.load(std::memory_order_relaxed)) {
+        if (++tries < 128) {
+#if defined(__SSE2__)
+          _mm_pause();
+#endif
+        } else {
+          std::this_thread::yield();
+        }
+      }
+      if (!held_.exchange(true, std::memory_order_acquire)) return;
+    }
+  }
+
+  std::atomic<bool> held_{false};
+};
+
+class TRowStorage {
+ public:
+  void* Allocate(std::size_t size) {
+    const std::size_t index = ClassOf(size);
+    std::lock_guard<TStorageLock> lock(lock_);
+    const std::size_t bytes = (index + 1) * kGrain;
+    if (TFreeBlock* block = free_[index]) {
+      UnpoisonMemory(block, bytes);
+      free_[index] = block->Next;
+      ++inUse_;
+      bytesInUse_ += bytes;
+      return block;
+    }
+    const bool wide = bytes % kWideAlignment == 0;
+    if (static_cast<std::size_t>(end_ - next_) < bytes + (wide ? kGrain : 0)) {
+      // What is left of the region goes to the free lists of the sizes it
+      // still holds.
+      Scatter();
+      void* region = AllocateMemoryRegion(kRegionSize);
+      if (!region) throw std::bad_alloc();
+      next_ = static_cast<char*>(region);
+      end_ = next_ + kRegionSize;
+      carvedBefore_ = reserved_;
+      reserved_ += kRegionSize;
+      PoisonMemory(region, kRegionSize);
+    }
+    if (wide) AlignNext();
+    void* block = next_;
+    UnpoisonMemory(block, bytes);
+    next_ += bytes;
+    ++inUse_;
+    bytesInUse_ += bytes;
+    return block;
+  }
+
+  void Free(void* block, std::size_t size) noexcept {
+    const std::size_t index = ClassOf(size);
+    std::lock_guard<TStorageLock> lock(lock_);
+    auto* entry = static_cast<TFreeBlock*>(block);
+    entry->Next = free_[index];
+    free_[index] = entry;
+    PoisonMemory(block, (index + 1) * kGrain);
+    --inUse_;
+    bytesInUse_ -= (index + 1) * kGrain;
+  }
+
+  TRowStorageStats Stats() {
+    std::lock_guard<TStorageLock> lock(lock_);
+    const std::size_t carved = carvedBefore_ + (next_ ? static_cast<std::size_t>(next_ - (end_ - kRegionSize)) : 0);
+    return {inUse_, reserved_, bytesInUse_, carved};
+  }
+
+ private:
+  static std::size_t ClassOf(std::size_t size) { return size == 0 ? 0 : (size - 1) / kGrain; }
+
+  // The piece before the next wide boundary goes to the free list of its
+  // size.
+  void AlignNext() {
+    if (reinterpret_cast<std::uintptr_t>(next_) % kWideAlignment == 0) return;
+    auto* entry = reinterpret_cast<TFreeBlock*>(next_);
+    UnpoisonMemory(entry, sizeof(TFreeBlock));
+    entry->Next = free_[0];
+    free_[0] = entry;
+    PoisonMemory(entry, kGrain);
+    next_ += kGrain;
+  }
+
+  void Scatter() {
+    if (static_cast<std::size_t>(end_ - next_) >= kGrain) AlignNext();
+    while (static_cast<std::size_t>(end_ - next_) >= kGrain) {
+      std::size_t bytes = static_cast<std::size_t>(end_ - next_);
+      if (bytes > kLargestBlock) bytes = kLargestBlock;
+      bytes -= bytes % kGrain;
+      auto* entry = reinterpret_cast<TFreeBlock*>(next_);
+      const std::size_t index = bytes / kGrain - 1;
+      UnpoisonMemory(entry, sizeof(TFreeBlock));
+      entry->Next = free_[index];
+      free_[index] = entry;
+      PoisonMemory(entry, bytes);
+      next_ += bytes;
+    }
+  }
+
+  TStorageLock lock_;
+  TFreeBlock* free_[kClasses] = {};
+  char* next_ = nullptr;
+  char* end_ = nullptr;
+  std::size_t inUse_ = 0;
+  std::size_t reserved_ = 0;
+  std::size_t bytesInUse_ = 0;
+  // The regions before the current one, whole: what was left of each went
+  // to the free lists.
+  std::size_t carvedBefore_ = 0;
+};
+
+// Never destroyed: objects may be freed by other static destructors.
+TRowStorage& Storage() {
+  static TRowStorage* storage = new TRowStorage;
+  return *storage;
+}
+
+}  // namespace
+
+void* AllocateRowObject(std::size_t size) {
+  if (size > kLargestBlock) return ::operator new(size);
+  return Storage().Allocate(size);
+}
+
+void FreeRowObject(void* block, std::size_t size) noexcept {
+  if (!block) return;
+  if (size > kLargestBlock) {
+#if defined(__cpp_sized_deallocation)
+    ::operator delete(block, size);
+#else
+    ::operator delete(block);
+#endif
+    return;
+  }
+  Storage().Free(block, size);
+}
+
+TRowStorageStats RowStorageStats() { return Storage().Stats(); }
+
+void TRowText::Assign(std::u16string_view text) {
+  if (text.empty()) {
+    Clear();
+    return;
+  }
+  if (text.size() > kSizeMask / sizeof(char16_t) - sizeof(TBlock)) throw std::length_error("Text too long");
+  const std::size_t n = text.size();
+  const char16_t* in = text.data();
+  std::size_t i = 0;
+  char16_t high = 0;
+#if defined(__SSE2__)
+  __m128i any = _mm_setzero_si128();
+  for (; i + 8 <= n; i += 8) any = _mm_or_si128(any, _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i)));
+  high = _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_srli_epi16(any, 8), _mm_setzero_si128())) == 0xFFFF ? 0 : 0x100;
+#endif
+  for (; i < n; ++i) high |= in[i];
+  const bool narrow = high < 0x100;
+  const std::size_t bytes = sizeof(TBlock) + text.size() * (narrow ? 1 : sizeof(char16_t));
+  auto* block = static_cast<TBlock*>(AllocateRowObject(bytes));
+  block->Size = static_cast<std::uint32_t>(text.size()) | (narrow ? kNarrow : 0);
+  if (narrow) {
+    unsigned char* out = block->Bytes8();
+    std::size_t j = 0;
+#if defined(__SSE2__)
+    for (; j + 16 <= n; j += 16) {
+      const __m128i lo = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + j));
+      const __m128i hi = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + j + 8));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + j), _mm_packus_epi16(lo, hi));
+    }
+#endif
+    for (; j < n; ++j) out[j] = static_cast<unsigned char>(in[j]);
+  } else {
+    std::memcpy(block->Chars(), text.data(), text.size() * sizeof(char16_t));
+  }
+  Clear();
+  block_ = block;
+}
+
+void TRowText::CopyFrom(const TRowText& other) {
+  TBlock* block = nullptr;
+  if (other.block_) {
+    const std::size_t bytes = other.block_->Bytes();
+    block = static_cast<TBlock*>(AllocateRowObject(bytes));
+    std::memcpy(block, other.block_, bytes);
+  }
+  Clear();
+  block_ = block;
+}
+
+std::u16string TRowText::Str() const {
+  if (!block_) return {};
+  if (!block_->Narrow()) return std::u16string(block_->Chars(), block_->Length());
+  std::u16string text(block_->Length(), u'\0');
+  const unsigned char* in = block_->Bytes8();
+  for (std::size_t i = 0; i < text.size(); ++i) text[i] = in[i];
+  return text;
+}
+
+bool TRowText::Equals(std::u16string_view text) const noexcept {
+  if (text.size() != Size()) return false;
+  if (!block_) return true;
+  if (!block_->Narrow()) return std::u16string_view(block_->Chars(), block_->Length()) == text;
+  const unsigned char* in = block_->Bytes8();
+  for (std::size_t i = 0; i < text.size(); ++i)
+    if (text[i] != in[i]) return false;
+  return true;
+}
+
+int TRowText::Compare(const TRowText& other) const noexcept {
+  const std::size_t a = Size();
+  const std::size_t b = other.Size();
+  const std::size_t n = a < b ? a : b;
+  int c = 0;
+  if (n > 0) {
+    const bool narrowA = block_->Narrow();
+    const bool narrowB = other.block_->Narrow();
+    if (narrowA && narrowB) {
+      // memcmp compares unsigned bytes: the order of the code units.
+      c = std::memcmp(block_->Bytes8(), other.block_->Bytes8(), n);
+    } else if (!narrowA && !narrowB) {
+      c = std::char_traits<char16_t>::compare(block_->Chars(), other.block_->Chars(), n);
+    } else {
+      for (std::size_t i = 0; i < n && c == 0; ++i) {
+        const char16_t x = narrowA ? block_->Bytes8()[i] : block_->Chars()[i];
+        const char16_t y = narrowB ? other.block_->Bytes8()[i] : other.block_->Chars()[i];
+        if (x != y) c = x < y ? -1 : 1;
+      }
+    }
+  }
+  if (c == 0) return a < b ? -1 : (a > b ? 1 : 0);
+  return c < 0 ? -1 : 1;
+}
+
+void TRowName::Assign(std::u16string_view text) {
+  if (text.empty()) {
+    Clear();
+    return;
+  }
+  if (text.size() > UINT32_MAX / sizeof(char16_t) - sizeof(TBlock)) throw std::length_error("Name too long");
+  // The new block is filled before the old one goes: the text may lie in it.
+  auto* block = static_cast<TBlock*>(AllocateRowObject(BlockBytes(text.size())));
+  block->Size = static_cast<std::uint32_t>(text.size());
+  std::memcpy(block->Chars(), text.data(), text.size() * sizeof(char16_t));
+  Clear();
+  block_ = block;
+}
+
+void TRowName::Clear() noexcept {
+  if (!block_) return;
+  FreeRowObject(block_, BlockBytes(block_->Size));
+  block_ = nullptr;
+}
+
+void* TRowPointers::At(std::size_t index) const {
+  if (index >= Size()) throw std::out_of_range("Row list index out of range");
+  return Entry(index);
+}
+
+void TRowPointers::Reserve(std::size_t room) {
+  if (room > UINT32_MAX) throw std::length_error("Row list too long");
+  auto* block = static_cast<TBlock*>(AllocateRowObject(BlockBytes(room)));
+  const std::size_t size = Size();
+  block->Size = static_cast<std::uint32_t>(size);
+  block->Room = static_cast<std::uint32_t>(room);
+  if (size > 0) std::memcpy(block->Entries(), block_->Entries(), size * sizeof(void*));
+  Release();
+  block_ = block;
+}
+
+void TRowPointers::Insert(std::size_t index, void* entry) {
+  const std::size_t size = Size();
+  if (index > size) throw std::out_of_range("Row list index out of range");
+  // One more at a time: most lists hold one or two entries for good.
+  if (!block_ || block_->Room == size) Reserve(size < 4 ? size + 1 : size + size / 2);
+  void** entries = block_->Entries();
+  std::memmove(entries + index + 1, entries + index, (size - index) * sizeof(void*));
+  entries[index] = entry;
+  ++block_->Size;
+}
+
+void TRowPointers::Erase(std::size_t index) noexcept {
+  const std::size_t size = Size();
+  if (index >= size) return;
+  void** entries = block_->Entries();
+  std::memmove(entries + index, entries + index + 1, (size - index - 1) * sizeof(void*));
+  if (--block_->Size == 0) Release();
+}
+
+void TRowPointers::Resize(std::size_t size) {
+  if (size == 0) {
+    Release();
+    return;
+  }
+  const std::size_t old = Size();
+  if (!block_ || block_->Room < size) Reserve(size);
+  if (size > old) std::memset(block_->Entries() + old, 0, (size - old) * sizeof(void*));
+  block_->Size = static_cast<std::uint32_t>(size);
+}
+
+void TRowPointers::Release() noexcept {
+  if (!block_) return;
+  FreeRowObject(block_, BlockBytes(block_->Room));
+  block_ = nullptr;
+}
+
+void TRowText::Clear() noexcept {
+  if (!block_) return;
+  FreeRowObject(block_, block_->Bytes());
+  block_ = nullptr;
+}
+
+}  // namespace gs

@@ -1,0 +1,280 @@
+#include "targets/other/text/key_target.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "foundation/file_utils.h"
+#include "foundation/string_utils.h"
+#include "foundation/text_file.h"
+#include "foundation/xml_parser.h"
+#include "project/document/document.h"
+#include "project/model/links.h"
+#include "project/targets/targets.h"
+#include "project/document/task.h"
+#include "platform/exception.h"
+#include "platform/format.h"
+#include "platform/unicode.h"
+#include "targets/other/text/ini_target_strings.h"
+
+namespace gs {
+
+namespace {
+
+WideString KeyCurrentLanguageName(const TTarget& target) {
+  TDocument* doc = target.GetDocument();
+  TLanguage* language = doc ? doc->GetCurrentLanguage() : nullptr;
+  return language ? language->GetDisplayName(false) : WideString();
+}
+
+// The next field from the 1-based position pos, which ends past the
+// field's separator (and, in a quote mode, the opening quote after it).
+void KeyLineNextField(std::u16string_view text, char16_t separator, char16_t quote, std::size_t& pos,
+                      WideString& field) {
+  field.clear();
+  const std::size_t size = text.size();
+  if (size == 0 || pos > size + 1) return;
+  if (pos < 1) pos = 1;
+  if (pos == 1 && quote) pos = 2;  // taken to be the opening quote
+  const std::size_t start = pos;
+  // The field ends at a separator (0-based i) with, in a quote mode, a
+  // quote on both sides.
+  const char16_t* const data = text.data();
+  std::size_t i = start - 1;
+  if (!quote) {
+    i = xml_scan::FindUnit(data, i, size, separator);
+  } else {
+    for (;; ++i) {
+      i = xml_scan::FindUnit(data, i, size, separator);
+      if (i == size || (i > 0 && data[i - 1] == quote && i + 1 < size && data[i + 1] == quote)) break;
+    }
+  }
+  pos = i + 1;
+  std::u16string_view token;
+  if (pos > start && start <= size) token = text.substr(start - 1, pos - start);
+  if (!quote) {
+    field.assign(token);
+    pos += 1;
+    return;
+  }
+  if (!token.empty()) token.remove_suffix(1);  // the closing quote
+  // Each quote is kept and the character after it goes, doubled quote or
+  // not: the text is copied a run at a time up to each quote, into a field
+  // made as long as the token and cut to what was copied.
+  field.resize(token.size());
+  char16_t* const out = field.data();
+  std::size_t written = 0;
+  std::size_t from = 0;
+  for (;;) {
+    const std::size_t q = xml_scan::FindUnit(token.data(), from, token.size(), quote);
+    const std::size_t end = q == token.size() ? q : q + 1;
+    std::char_traits<char16_t>::copy(out + written, token.data() + from, end - from);
+    written += end - from;
+    if (q == token.size()) break;
+    from = q + 2;
+    if (from >= token.size()) break;
+  }
+  field.resize(written);
+  pos += 2;  // over the separator and the next opening quote
+}
+
+}  // namespace
+
+void SplitKeyLine(std::u16string_view line, char16_t separator, TGsQuoteType quote, TKeyLineFields& fields) {
+  const auto q = static_cast<char16_t>(static_cast<unsigned char>(QuoteChar(quote)));
+  std::size_t pos = 1;
+  KeyLineNextField(line, separator, q, pos, fields.Key);
+  KeyLineNextField(line, separator, q, pos, fields.Native);
+  fields.Rest = {};
+  if (line.empty()) return;
+  if (pos == 1) {
+    fields.Rest = line;
+    return;
+  }
+  // 1-based: the separator that ended the native text.
+  const std::size_t from = std::max<std::size_t>(q ? pos - 2 : pos - 1, 1);
+  if (from <= line.size()) fields.Rest = line.substr(from - 1);
+}
+
+// ---------------------------------------------------------------------------
+// TKeyNode
+
+const TBitmap* TKeyNode::GetBitmap() const { return DataFormatBitmap("Key"); }
+
+// ---------------------------------------------------------------------------
+// TKeyTarget
+
+TKeyTarget::TKeyTarget() : options_(std::make_unique<TBaseTextFileOptions>()) {}
+
+TKeyTarget::~TKeyTarget() { FreeLinks(); }
+
+void TKeyTarget::SetDefaults() {
+  TFilesTarget::SetDefaults();
+  options_->SetDefaults();
+}
+
+void TKeyTarget::Assign(const TGsObject& source) {
+  TFilesTarget::Assign(source);
+  if (const auto* other = dynamic_cast<const TKeyTarget*>(&source)) SetOptions(*other->options_);
+}
+
+bool TKeyTarget::HasSameSettings(const TNode& other) const {
+  if (!TFilesTarget::HasSameSettings(other)) return false;
+  const auto* key = dynamic_cast<const TKeyTarget*>(&other);
+  return key && options_->IsEqual(*key->options_);
+}
+
+void TKeyTarget::WriteAttributes(TGsXmlAttributes& attributes) const {
+  TFilesTarget::WriteAttributes(attributes);
+  options_->WriteAttributes(attributes);
+}
+
+void TKeyTarget::ReadFromTag(TGsXmlTag& tag) {
+  TFilesTarget::ReadFromTag(tag);
+  options_->ReadFromAttributes(tag.Attributes);
+}
+
+const TBitmap* TKeyTarget::GetBitmap() const { return DataFormatBitmap("Key"); }
+
+const TFileData& TKeyTarget::GetFileType(int index) const {
+  if (index == 0)
+    for (const TFileData& data : FileTypeTable)
+      if (std::strcmp(data.Extensions, "txt") == 0) return data;
+  throw Exception(WideString(u"No file type of index ") + Utf8ToWide(std::to_string(index)));
+}
+
+WideString TKeyTarget::GetKindName() const { return LoadResString(SKeyFileKind); }
+
+void TKeyTarget::BeginTask() {
+  countedLines_ = 0;
+  if (TTask* task = GlobalTask()) task->WriteLine({});
+}
+
+std::string TKeyTarget::LocateFile(const std::string& folder, const std::string& fileName, int kind) {
+  if (kind != 2) return {};
+  return FindInputFile(folder, GetFileMasks(), {}, fileName);
+}
+
+void TKeyTarget::CountFile(const std::string& fileName, bool) {
+  const int lines = CountFileLines(fileName);
+  countedLines_ += lines;
+  AddWork(lines);
+}
+
+void TKeyTarget::SetOptions(const TBaseTextFileOptions& options) {
+  if (options_->IsEqual(options)) return;
+  options_->Assign(options);
+  Modified();
+}
+
+void TKeyTarget::ProcessFile(const std::string& fileName, bool build) {
+  TFilesTarget::ProcessFile(fileName, build);
+  TTask* task = GlobalTask();
+  const WideString languageName = KeyCurrentLanguageName(*this);
+  std::string output;
+  if (build) {
+    output = LocalizedFile().GetFileNameFor(fileName, false);
+    task->WriteCreatingVersion(fileName, output, false, languageName);
+  } else {
+    task->WriteScanning(fileName, false);
+  }
+  // Rows of keys that several files share are counted once per file, so
+  // the room is an upper bound; only its size class matters.
+  ReserveLinks(countedLines_);
+  TKeyScanner scanner(*this);
+  scanner.Open(this, fileName, 1, output);
+  {
+    // The rows are links of the target itself; no node moves.
+    const TTargetReadScope scope(*this);
+    scanner.Scan();
+  }
+  const std::vector<WideString> errors = scanner.UnencodableMessages(fileName, languageName);
+  if (errors.empty()) {
+    task->Ok();
+  } else {
+    task->Failed();
+    for (const WideString& error : errors) task->Error(error);
+  }
+  for (const auto& found : scanner.DelimiterInTexts)
+    task->Warning(Format(SKeyDelimiterInText, {Utf8ToWide(fileName), found.Line, found.Key, languageName}));
+}
+
+// ---------------------------------------------------------------------------
+// TKeyScanner
+
+bool TKeyScanner::SkipComment() {
+  std::u16string_view rest = LineView();
+  if (rest.size() < 2 || rest[0] != u'/' || rest[1] != u'/') return false;
+  WideString comment;
+  ConsumeLine(true, comment);
+  return true;
+}
+
+// A quote inside the text is doubled, so the line reads back as written.
+WideString TKeyScanner::Quoted(const WideString& text) const {
+  const TGsQuoteType quote = target_.Options().Quote;
+  return WideQuoteStr(WideDoubleQuoteChars(text, quote), quote);
+}
+
+void TKeyScanner::DoScan() {
+  TTask* task = GlobalTask();
+  const TBaseTextFileOptions& options = target_.Options();
+  const auto delimiter = static_cast<char16_t>(static_cast<unsigned char>(options.Delimiter));
+  // Kept from line to line, so their room is reused.
+  WideString line;
+  TKeyLineFields fields;
+  // Whether the document builds does not change while the file is read.
+  const bool building = IsBuilding();
+  while (!Eof() && !task->IsCancelled()) {
+    ReadLine();
+    SkipBlanks();
+    if (!LineEmpty()) {
+      if (building) {
+        // The rest of the line is written after the row is made: it is
+        // split from a copy of the line.
+        ConsumeLine(false, line);
+        SplitKeyLine(line, delimiter, options.Quote, fields);
+      } else {
+        // While only scanning, the key and the native are all that is
+        // kept: the line is split where it lies.
+        SplitKeyLine(LineView(), delimiter, options.Quote, fields);
+        fields.Rest = {};
+        Skip(std::u16string_view::npos, false);
+      }
+      const WideString& key = fields.Key;
+      if (key.empty()) {
+        // A line whose first field is empty names no row: it stays as it is.
+        Emit(line);
+        Skip(std::u16string_view::npos, true);
+        EndLine();
+        continue;
+      }
+      TStringLink* link = target_.FindOrCreateStringLink(key);
+      link->SetName(key);
+      link->SetNative(fields.Native);
+      if (building) {
+        const WideString display = link->GetDisplayText();
+        if (options.Quote == qtNone && display.find(delimiter) != WideString::npos)
+          DelimiterInTexts.push_back({key, LineCount});
+        Emit(Quoted(key));
+        Emit(WideString(1, delimiter));
+        EmitText(fields.Native, Quoted(display));
+        Emit(fields.Rest);
+      }
+    }
+    Skip(std::u16string_view::npos, true);
+    EndLine();
+  }
+}
+
+// ---------------------------------------------------------------------------
+
+void RegisterKeyTarget() {
+  static const bool once = [] {
+    RegisterNode<TKeyNode>();
+    RegisterTarget<TKeyTarget>();
+    return true;
+  }();
+  (void)once;
+}
+
+}  // namespace gs

@@ -1,0 +1,32 @@
+#include "targets/windows/resources/binary_target_strings.h"
+
+namespace gs {
+
+const ResourceString SWinBinStringsCaption{"SWinBinStringsCaption", u"Strings"};
+const ResourceString SWinBinMessagesCaption{"SWinBinMessagesCaption", u"Messages"};
+const ResourceString SWinBinVersionsCaption{"SWinBinVersionsCaption", u"Versions"};
+const ResourceString SWinBinBitmapsCaption{"SWinBinBitmapsCaption", u"Bitmaps"};
+const ResourceString SWinBinIconsCaption{"SWinBinIconsCaption", u"Icons"};
+const ResourceString SWinBinCursorsCaption{"SWinBinCursorsCaption", u"Cursors"};
+const ResourceString SWinBinManifestsCaption{"SWinBinManifestsCaption", u"Manifests"};
+
+const ResourceString SWinBinExeFiles{"SWinBinExeFiles", u"Windows executable files"};
+const ResourceString SWinBinDllFiles{"SWinBinDllFiles", u"Windows dynamic library files"};
+const ResourceString SWinBinOcxFiles{"SWinBinOcxFiles", u"Windows component files"};
+const ResourceString SWinBinBplFiles{"SWinBinBplFiles", u"Borland package files"};
+const ResourceString SWinBinKindWindows{"SWinBinKindWindows", u"Windows binary file"};
+const ResourceString SWinBinKindWindowsCe{"SWinBinKindWindowsCe", u"Windows CE binary file"};
+const ResourceString SWinBinKindVisualBasic{"SWinBinKindVisualBasic", u"Visual Basic binary file"};
+
+const ResourceString SWinBinResourceStep{"SWinBinResourceStep", u"%s %s..."};
+const ResourceString SWinBinNotLocalizedYet{
+    "SWinBinNotLocalizedYet", u"%s resources are not localized yet; they are kept as they are."};
+const ResourceString SWinBinUpdate{"SWinBinUpdate", u"Update %s..."};
+const ResourceString SWinBinEmbedCopying{"SWinBinEmbedCopying", u"[Embed] Copying \"%s\" to \"%s\""};
+const ResourceString SWinBinEmbedding{"SWinBinEmbedding", u"[Embed] Embedding \"%s\" as locale '%s' to resources."};
+const ResourceString SWinBinEmbedFailed{"SWinBinEmbedFailed", u"[Embed] Embed failed."};
+const ResourceString SWinBinNotValidPe{"SWinBinNotValidPe", u"\"%s\" is not a valid PE file."};
+const ResourceString SWinBinNodeClassMismatch{
+    "SWinBinNodeClassMismatch", u"Node \"%s\" of folder \"%s\" is not a resource node."};
+
+}  // namespace gs

@@ -1,0 +1,135 @@
+// The project side's memory on the engine, and the memory a new user starts
+// with in their data folder.
+#include "tm/bridge/engine_memory.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "platform/ui_services.h"
+#include "platform/unicode.h"
+#include "db/sqlite_provider.h"
+#include "tm/engine/stemmers.h"
+#include "tm/engine/tm_database.h"
+#include "tm/engine/tm_local.h"
+#include "tools/test_files.h"
+
+namespace gs {
+namespace {
+
+namespace fs = std::filesystem;
+
+class DataHome {
+ public:
+  explicit DataHome(const fs::path& folder) {
+    const char* old = getenv("XDG_DATA_HOME");
+    had_ = old != nullptr;
+    if (old) saved_ = old;
+    setenv("XDG_DATA_HOME", folder.c_str(), 1);
+  }
+  ~DataHome() {
+    if (had_)
+      setenv("XDG_DATA_HOME", saved_.c_str(), 1);
+    else
+      unsetenv("XDG_DATA_HOME");
+  }
+
+ private:
+  bool had_ = false;
+  std::string saved_;
+};
+
+TEST(EngineMemory, TheDefaultMemoryAppearsInTheUserDataFolder) {
+  TScriptedUserInterface ui;
+  SetUserInterface(&ui);
+  const fs::path home = testing_tools::MakeUniqueTestDir("tm-home-");
+  DataHome data(home);
+  TTranslationMemories list;
+  EnsureDefaultTranslationMemory(list);
+  ASSERT_EQ(list.Count(), 1);
+  EnsureDefaultTranslationMemory(list);
+  EXPECT_EQ(list.Count(), 1) << "only an empty list gets one";
+  EXPECT_TRUE(list.Items(0).IsDefaultMemory());
+  list.OpenCurrent(false, false);
+  EXPECT_TRUE(ui.shown.empty()) << (ui.shown.empty() ? "" : WideToUtf8(ui.shown[0].message));
+  ASSERT_TRUE(list.IsCurrentOpen());
+  EXPECT_TRUE(fs::exists(home / "glossant" / "tm" / "default" / kSqliteDatabaseFile));
+  auto& memory = dynamic_cast<TEngineTranslationMemory&>(list.Items(0));
+  EXPECT_EQ(memory.Engine()->GetOptions(), tmoFuzzy);
+  // A document of the project's file becomes a memory document once.
+  memory.BeginDocument("/some/where/setup.rc", "en");
+  memory.EndDocument();
+  memory.BeginDocument("setup.rc", "en");
+  memory.EndDocument();
+  EXPECT_EQ(memory.Engine()->Count(tiDocument, "", "", {}), 1);
+  list.CloseCurrent();
+  EXPECT_FALSE(list.IsCurrentOpen());
+  SetUserInterface(nullptr);
+}
+
+TEST(EngineMemory, AFailedLogInLeavesItClosedWithTheMessage) {
+  TScriptedUserInterface ui;
+  SetUserInterface(&ui);
+  const fs::path folder = testing_tools::MakeUniqueTestDir("tm-mu-");
+  auto db = std::make_unique<TGsDatabase>(dtDBISAM, "", Utf8ToWide(folder.string()), u"", u"", u"", u"", false);
+  TEngineTranslationMemory memory(std::move(db), tmoMultiUser, false);
+  memory.UserName = u"glossant";
+  memory.Password = u"wrong";
+  try {
+    memory.Open(true, false);
+    ADD_FAILURE() << "opened";
+  } catch (const TmException& e) {
+    EXPECT_EQ(e.Message(), u"Specified user doesn't exist on this database");
+  }
+  EXPECT_FALSE(memory.IsOpen());
+  memory.Password = u"quenbarofy";
+  memory.Open(false, false);
+  EXPECT_TRUE(memory.IsOpen());
+  SetUserInterface(nullptr);
+}
+
+}  // namespace
+}  // namespace gs
+
+namespace gs {
+namespace {
+
+TEST(EngineMemory, TheProjectSideLooksUpAndAddsThroughTheEngine) {
+  TScriptedUserInterface ui;
+  SetUserInterface(&ui);
+  RegisterLanguageStemmers();
+  const std::filesystem::path folder = testing_tools::MakeUniqueTestDir("tm-side-");
+  DataHome data(folder);  // the map file goes below the data folder
+  auto db = std::make_unique<TGsDatabase>(dtDBISAM, "", Utf8ToWide(folder.string()), u"", u"", u"", u"", false);
+  TTranslationMemories list;
+  list.MinimumMatch = 0.7;
+  auto& memory = static_cast<TEngineTranslationMemory&>(
+      list.Add(std::make_unique<TEngineTranslationMemory>(std::move(db), tmoFuzzy, false)));
+  memory.Open(true, false);
+  memory.BeginDocument("setup.rc", "en");
+  EXPECT_TRUE(memory.AddTranslation(u"Could not open the configuration file", "en", tsReady, "de",
+                                    u"Die Konfigurationsdatei konnte nicht ge\u00f6ffnet werden"));
+  EXPECT_TRUE(memory.AddTranslation(u"Cancel", "en", tsNotReady, "de", u"Abbrechen")) << "passed over";
+  memory.EndDocument();
+  // Right after opening, the stem map is rebuilt in the background and
+  // lookups are refused until it is done.
+  auto& engine = dynamic_cast<TDatabaseTranslationMemory&>(*memory.Engine());
+  for (int i = 0; i < 400 && engine.IsMapping(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  TTmTranslationList results;
+  ASSERT_EQ(memory.Lookup(u"Could not open the configuration file", "en", results, "de"), 1);
+  EXPECT_EQ(results.Get(0).Percent, 100);
+  EXPECT_EQ(results.Get(0).Text, u"Die Konfigurationsdatei konnte nicht ge\u00f6ffnet werden");
+  ASSERT_EQ(memory.Lookup(u"Could not open the configuration files", "en", results, "de"), 1);
+  EXPECT_LT(results.Get(0).Percent, 100);
+  EXPECT_GE(results.Get(0).Percent, 70);
+  // Entries of a status below the list's minimum are not offered.
+  EXPECT_EQ(memory.Lookup(u"Cancel", "en", results, "de"), 0);
+  memory.Close();
+  EXPECT_TRUE(std::filesystem::exists(folder / "glossant" / "tm.maps"));
+  SetUserInterface(nullptr);
+}
+
+}  // namespace
+}  // namespace gs
