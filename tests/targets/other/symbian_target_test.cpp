@@ -238,6 +238,13 @@ TEST_F(SymbianTest, CompilingWithoutAnSdkOrALanguageNumber) {
       EXPECT_TRUE(LogHas("Can not compile the localized resource file: No Symbian SDK specified.")) << Log();
     }
   }
+  // An SDK without its compiler: the reason the compiler did not start.
+  target->SetSdk(u"Test SDK");
+  Sdk().ResourceCompiler = Path("missing/rcomp");
+  task.ClearLog();
+  target->CompileResource(Path("app.rpp"), nullptr, false);
+  EXPECT_TRUE(LogHas("-> Compiling 'app.rpp' to 'app.rsc' ... Could not compile the resource file: No such file"))
+      << Log();
 }
 
 TEST_F(SymbianTest, WithoutItsSdkTheTargetCannotScan) {

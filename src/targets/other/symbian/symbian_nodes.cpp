@@ -57,7 +57,7 @@ class TDepthGuard {
   explicit TDepthGuard(const TSymbianScanner& scanner) {
     if (++structDepth > kMaxStructDepth) {
       --structDepth;
-      scanner.Fail(Format(u"at most %d nested structures", {kMaxStructDepth}));
+      scanner.Fail(Format(SRssNestingLimit, {kMaxStructDepth}));
     }
   }
   ~TDepthGuard() { --structDepth; }
@@ -716,6 +716,11 @@ bool TSymbianResourceFileNode::AttachPane(std::unique_ptr<TSymbianMenuItem>& pan
     if (!menuNode) continue;
     TRadMenuItem* slot = FindPaneSlot(menuNode->Menu(), name);
     if (!slot || slot->GetItemCount() > 0 || !slot->GetParent()) continue;
+    // Panes opening each other as cascades nest one level each: a chain
+    // deeper than any real menu stays unattached.
+    int depth = 0;
+    for (const TGraph* g = slot; g; g = g->GetParent()) ++depth;
+    if (depth > kMaxStructDepth) continue;
     TGraph* parent = slot->GetParent();
     const int position = slot->GetIndex();
     // The pane takes the slot's text row (its name and native) and a copy

@@ -11,6 +11,7 @@ const ResourceString SInvalidRssFile{"SInvalidRssFile", u"Invalid RSS file!"};
 const ResourceString SInvalidRssFileAt{
     "SInvalidRssFileAt", u"Invalid RSS file! \"%0:s\" line %1:d, column %2:d: expected %3:s, found %4:s"};
 const ResourceString SRssEndOfText{"SRssEndOfText", u"the end of the text"};
+const ResourceString SRssNestingLimit{"SRssNestingLimit", u"at most %d nested structures"};
 
 const ResourceString SSymbianProjectKind{"SSymbianProjectKind", u"Symbian project file"};
 const ResourceString SSymbianPlatformName{"SSymbianPlatformName", u"Symbian"};

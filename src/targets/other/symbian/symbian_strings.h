@@ -19,6 +19,8 @@ extern const ResourceString SSymbianUnknownType;
 extern const ResourceString SInvalidRssFile;
 extern const ResourceString SInvalidRssFileAt;
 extern const ResourceString SRssEndOfText;
+// What is expected where structures nest deeper than the parser follows.
+extern const ResourceString SRssNestingLimit;
 
 extern const ResourceString SSymbianProjectKind;
 extern const ResourceString SSymbianPlatformName;
