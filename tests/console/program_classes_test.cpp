@@ -21,7 +21,8 @@ TEST(ProgramClasses, EveryTargetKindAndNodeClassIsRegistered) {
 
   TTargetFactory* factory = TTargetFactory::Instance();
   ASSERT_NE(factory, nullptr);
-  for (const char* name : {"TSourceTarget", "TVisualBasicBinaryTarget", "TWindowsResourceBinaryTarget", "TSymbianTarget"})
+  for (const char* name :
+       {"TSourceTarget", "TVisualBasicBinaryTarget", "TWindowsResourceBinaryTarget", "TSymbianTarget"})
     EXPECT_NE(factory->FindClass(name), nullptr) << name;
 
   for (const char* name :

@@ -138,7 +138,8 @@ TEST_F(SymbianTest, ToolsRunInTheScriptsFolderWithTheSdkEnvironment) {
   ::setenv("EPOCROOT", "before", 1);
   ::unsetenv("EPOCDEVICE");
   fs::create_directories(folder / "inc");
-  TSymbianTarget* target = AddProject("app.mmp", "USERINCLUDE inc\nSYSTEMINCLUDE \\epoc32\\include\nRESOURCE app.rss\n");
+  TSymbianTarget* target =
+      AddProject("app.mmp", "USERINCLUDE inc\nSYSTEMINCLUDE \\epoc32\\include\nRESOURCE app.rss\n");
   WriteFile(Path("app.rss"), "RESOURCE TBUF r_a { buf = \"A\"; }\n");
   Build();
   EXPECT_EQ(ErrorCount(), 0) << Log();

@@ -491,8 +491,8 @@ std::string TSymbianResourceFileNode::ProcessFile(const std::string& script, con
     task->Failed();
     const WideString encoding = scanner.Output ? scanner.Output->GetEncodingName() : WideString();
     for (const auto& text : scanner.UnencodableTexts)
-      task->Error(Format(STextUnencodableTranslation,
-                         {Utf8ToWide(script), text.Position.Line, languageName, text.Native, encoding, text.Translation}));
+      task->Error(Format(STextUnencodableTranslation, {Utf8ToWide(script), text.Position.Line, languageName,
+                                                       text.Native, encoding, text.Translation}));
     return std::string();
   }
   task->Ok();
@@ -572,7 +572,8 @@ void TSymbianResourceFileNode::ParseResource() {
           ->ParseWith(s, *this);
       return;
     default: {
-      auto* folder = FindOrCreateNodeOf<TSymbianResourceFolder>(type.empty() ? LoadResString(SSymbianUnknownType) : type);
+      auto* folder =
+          FindOrCreateNodeOf<TSymbianResourceFolder>(type.empty() ? LoadResString(SSymbianUnknownType) : type);
       if (!type.empty() && folder->ResourceType != type) folder->ResourceType = type;
       // An unnamed resource of such a type is read on as other statements.
       if (!name.empty()) folder->FindOrCreateNodeOf<TSymbianResourceNode>(name)->ParseWith(s, *this);
@@ -737,7 +738,8 @@ bool TSymbianResourceFileNode::AttachPane(std::unique_ptr<TSymbianMenuItem>& pan
       if (!link || !link->IsDynamic()) continue;
       pane->AddStringLink(link->GetName(), link->GetNative());
     }
-    if (const auto* symbianSlot = dynamic_cast<const TSymbianMenuItem*>(slot)) pane->SetCascade(symbianSlot->GetCascade());
+    if (const auto* symbianSlot = dynamic_cast<const TSymbianMenuItem*>(slot))
+      pane->SetCascade(symbianSlot->GetCascade());
     MoveItemToNode(*pane, *menuNode);
     {
       TGsHeld<TGraph> freed = parent->RemoveChild(slot);

@@ -47,7 +47,8 @@ const ResourceString SPkgNoInstallationCode{
 const ResourceString SPkgNoUid{"SPkgNoUid", u"Warning: No component UID specified in the project file. Using %s."};
 const ResourceString SPkgFilesToInstall{"SPkgFilesToInstall", u"Files to be installed"};
 const ResourceString SPkgOneOfFiles{"SPkgOneOfFiles", u"List of files of which only one will be installed"};
-const ResourceString SCreatingSkeletonAif{"SCreatingSkeletonAif", u"Creating \"%s\", a skeleton AIF resource file ... "};
+const ResourceString SCreatingSkeletonAif{"SCreatingSkeletonAif",
+                                          u"Creating \"%s\", a skeleton AIF resource file ... "};
 
 const ResourceString SNoEmulatorSpecified{"SNoEmulatorSpecified", u"No %s emulator specified"};
 const ResourceString SCouldNotCopyToEmulator{

@@ -197,13 +197,15 @@ void TSymbianTarget::CompileResource(const std::string& file, const TGsProjectLa
   if (preprocess) {
     std::vector<std::string> arguments{"-undef", "-nostdinc"};
     for (std::string& argument : IncludeArguments(folder)) arguments.push_back(std::move(argument));
-    arguments.insert(arguments.end(), {"-I-", "-I", RelativeTo(sdk->IncludeDir, folder), "-DLANGUAGE_SC", "-D_UNICODE"});
+    arguments.insert(arguments.end(),
+                     {"-I-", "-I", RelativeTo(sdk->IncludeDir, folder), "-DLANGUAGE_SC", "-D_UNICODE"});
     if (!define_.empty()) arguments.push_back("-D" + WideToUtf8(define_));
     if (sdk->Version >= 1) arguments.push_back("-C");
     arguments.insert(arguments.end(), {rss, rpp});
     const TProcessResult result = RunTool(sdk->Preprocessor, arguments, folder);
     if (!result.started || result.exitCode != 0)
-      throw Exception(SCompilePreprocessFailed, {result.started ? result.exitCode : result.startError, ToolOutput(result)});
+      throw Exception(SCompilePreprocessFailed,
+                      {result.started ? result.exitCode : result.startError, ToolOutput(result)});
   }
   if (!quiet) task->Write(u"-> " + Format(SCompilingResource, {rpp, rsc}));
   const std::vector<std::string> arguments{"-u", "-o" + rsc, "-hglossant.tmp", "-i" + rss, "-s" + rpp};
