@@ -458,7 +458,7 @@ std::string TSymbianResourceFileNode::GetFileName() const {
 std::string TSymbianResourceFileNode::ProcessFile(const std::string& script, const std::string& preprocessed) {
   TTask* task = GlobalTask();
   auto* target = dynamic_cast<TSymbianTarget*>(GetTarget());
-  if (!target) throw Exception(SInvalidRssFile);
+  if (!target) throw Exception(WideString(u"A Symbian resource file node belongs below a Symbian target"));
   TDocument* document = target->GetDocument();
   // The preprocessed text is a temporary file of this run.
   TGsScopeExit removeInput([&preprocessed] {

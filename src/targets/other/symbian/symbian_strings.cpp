@@ -7,7 +7,6 @@ const ResourceString SSymbianArrays{"SSymbianArrays", u"Arrays"};
 const ResourceString SSymbianHotkeys{"SSymbianHotkeys", u"Hotkeys"};
 const ResourceString SSymbianUnknownType{"SSymbianUnknownType", u"Unknown"};
 
-const ResourceString SInvalidRssFile{"SInvalidRssFile", u"Invalid RSS file!"};
 const ResourceString SInvalidRssFileAt{
     "SInvalidRssFileAt", u"Invalid RSS file! \"%0:s\" line %1:d, column %2:d: expected %3:s, found %4:s"};
 const ResourceString SRssEndOfText{"SRssEndOfText", u"the end of the text"};

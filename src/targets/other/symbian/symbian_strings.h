@@ -14,9 +14,8 @@ extern const ResourceString SSymbianArrays;
 extern const ResourceString SSymbianHotkeys;
 extern const ResourceString SSymbianUnknownType;
 
-// A resource script the parser cannot follow; the second form names where:
-// file, line, column, what was expected, what was found.
-extern const ResourceString SInvalidRssFile;
+// A resource script the parser cannot follow: file, line, column, what was
+// expected, what was found.
 extern const ResourceString SInvalidRssFileAt;
 extern const ResourceString SRssEndOfText;
 // What is expected where structures nest deeper than the parser follows.
