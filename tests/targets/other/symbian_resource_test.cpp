@@ -372,6 +372,13 @@ TEST_F(SymbianTest, MalformedScriptsAreErrorsNamingFileLineAndColumn) {
        "line 1, column 31: expected \"}\", found the end of the text"},
       {"menu without titles list", "RESOURCE MENU_BAR r_m { titles = 3; }\n",
        "line 1, column 34: expected \"{\", found \"3\""},
+      // Deeper than the parser follows (a hostile file would exhaust the stack).
+      {"nesting", "RESOURCE DIALOG r_d\n{\n" + [] {
+         std::string deep;
+         for (int i = 0; i < 70; ++i) deep += "a = {\n";
+         return deep;
+       }(),
+       "line 66, column 5: expected at most 64 nested structures, found \"{\""},
       // Through the preprocessor's line markers to the file the text came from.
       {"line marker", "# 1 \"app.rss\"\n\n# 7 \"inc/strings.rls\" 1\nRESOURCE ARRAY r_a { items = { LBUF {\n",
        "\"" + Path("inc/strings.rls") + "\" line 7, column 38: expected \"}\""},
