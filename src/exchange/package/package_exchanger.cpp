@@ -56,12 +56,8 @@ TPackedFile ReadPackedFile(const std::string& path) {
   if (::stat(path.c_str(), &info) != 0) throw EInOutError(SPackageReadFile, {path, SystemErrorMessage(errno)});
   if (!S_ISREG(info.st_mode)) throw EInOutError(SPackageReadFile, {path, SystemErrorMessage(EISDIR)});
   file.ModificationTime = info.st_mtime;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw EInOutError(SPackageReadFile, {path, SystemErrorMessage(errno)});
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  if (in.bad()) throw EInOutError(SPackageReadFile, {path, SystemErrorMessage(EIO)});
-  file.Bytes = std::move(bytes).str();
+  if (const int error = ReadFileContents(path, file.Bytes))
+    throw EInOutError(SPackageReadFile, {path, SystemErrorMessage(error)});
   return file;
 }
 

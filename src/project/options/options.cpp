@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "gs_version.h"
+#include "platform/ascii_text.h"
 #include "platform/folders.h"
 #include "platform/format.h"
 #include "platform/unicode.h"
@@ -157,7 +158,7 @@ void TProjectsOptions::AddRecent(const std::string& path) {
 
 void TProjectsOptions::RemoveRecent(const std::string& path) {
   for (auto it = Recent.begin(); it != Recent.end(); ++it)
-    if (SameTextNoCase(*it, path)) {
+    if (SameAsciiText(*it, path)) {
       Recent.erase(it);
       return;
     }

@@ -13,6 +13,7 @@
 #include "foundation/xml_document.h"
 #include "foundation/xml_parser.h"
 #include "gs_version.h"
+#include "platform/ascii_text.h"
 #include "platform/format.h"
 #include "platform/ui_services.h"
 #include "platform/unicode.h"
@@ -283,11 +284,7 @@ int ExportMemoryToTmx(IGsTranslationMemory& tm, const AnsiString& languages, TTm
   const bool all = languages == "*all*";
   std::vector<int> taken;
   for (const auto& [id, code] : codeOf) {
-    auto lower = [](AnsiString s) {
-      for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-      return s;
-    };
-    const AnsiString c = lower(code), want = lower(languages);
+    const AnsiString c = AsciiLowerCase(code), want = AsciiLowerCase(languages);
     if (c == want || (want.size() == 2 && c.compare(0, 2, want) == 0 && (c.size() == 2 || c[2] == '_')))
       taken.push_back(id);
   }

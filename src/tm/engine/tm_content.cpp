@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "foundation/char_utils.h"
+#include "foundation/string_utils.h"
 #include "platform/format.h"
 #include "platform/unicode.h"
 #include "platform/unicode_case.h"
@@ -17,10 +18,7 @@ namespace gs {
 namespace {
 
 WideString Trimmed(const WideString& text) {
-  std::size_t a = 0, b = text.size();
-  while (a < b && text[a] <= u' ') ++a;
-  while (b > a && text[b - 1] <= u' ') --b;
-  return text.substr(a, b - a);
+  return WideString(TrimIf(std::u16string_view(text), [](char16_t c) { return c <= u' '; }));
 }
 
 bool SameTextIgnoringCase(const WideString& a, const WideString& b) {

@@ -12,6 +12,7 @@
 #include "foundation/scope_exit.h"
 #include "foundation/string_utils.h"
 #include "foundation/xml_document.h"
+#include "platform/ascii_text.h"
 #include "project/document/document.h"
 #include "project/options/options_platform.h"
 #include "project/model/links.h"
@@ -41,7 +42,7 @@ constexpr int kPropertiesFileType = 46;
 constexpr int kJarFileType = 47;
 
 bool HasExtension(const std::string& fileName, const char* extension) {
-  return SameTextNoCase(fs::path(fileName).extension().string(), extension);
+  return SameAsciiText(fs::path(fileName).extension().string(), extension);
 }
 
 bool IsJavaMessage(const WideString& text) {

@@ -6,6 +6,7 @@
 
 #include "foundation/file_utils.h"
 #include "foundation/locales.h"
+#include "platform/ascii_text.h"
 #include "project/model/data_nodes.h"
 #include "project/document/document.h"
 #include "project/document/task.h"
@@ -20,14 +21,6 @@ namespace {
 
 bool IsXmlElement(const TGsXmlTag& tag) { return tag.Kind == xnElement || tag.Kind == xnEmptyElement; }
 
-char16_t AsciiLowerChar(char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c; }
-
-bool SameIgnoringCase(std::u16string_view a, std::u16string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (AsciiLowerChar(a[i]) != AsciiLowerChar(b[i])) return false;
-  return true;
-}
 
 // The first three fields of a locale code (missing ones empty).
 struct TLocaleParts {
@@ -53,7 +46,7 @@ int CompareLocale(const TLocaleParts& a, const TLocaleParts& b) {
   for (int i = 0; i < 3; ++i) {
     if (a.Part[i] == b.Part[i]) continue;
     exact = false;
-    if (!SameIgnoringCase(a.Part[i], b.Part[i])) return 0;
+    if (!SameAsciiText(a.Part[i], b.Part[i])) return 0;
   }
   return exact ? 1 : 2;
 }
@@ -322,7 +315,7 @@ void TXmlTarget::ScanNode(TGsXmlTag& node, TGsXmlTag* previousSibling, int child
     const WideString language = node.GetLanguage();
     if (!language.empty()) {
       if (std::none_of(languages_.begin(), languages_.end(),
-                       [&](const WideString& seen) { return SameIgnoringCase(seen, language); }))
+                       [&](const WideString& seen) { return SameAsciiText(seen, language); }))
         languages_.push_back(language);
       if (!AcceptsLanguage(language)) {
         languageMismatch_ = true;
