@@ -31,11 +31,6 @@ WideString JoinDotted(const WideString& a, const WideString& b) {
   return a + u"." + b;
 }
 
-WideString Trimmed(WideString text) {
-  WideTrimInPlace(text);
-  return text;
-}
-
 WideString IndexedName(const WideString& name, int index) { return Format(u"%s[%d]", {name, index}); }
 
 // A text cut to at most max units, never inside a surrogate pair.
@@ -353,7 +348,7 @@ void TSymbianMenuNode::Parse() {
       TSymbianValue value;
       while (ReadField(name, value)) {
         if (name == u"menu_pane")
-          pane = Trimmed(value.Text);
+          pane = WideTrimCopy(value.Text);
         else if (value.Kind != slkToken)
           properties.Add(name, value);
       }
@@ -411,7 +406,7 @@ void TSymbianHotkeyNode::Parse() {
       TSymbianValue value;
       while (ReadField(name, value, u"key")) {
         if (name == u"command") {
-          command = Trimmed(value.Text);
+          command = WideTrimCopy(value.Text);
         } else if (name == u"key") {
           if (value.Kind == slkToken) {
             keyText.clear();
@@ -653,9 +648,9 @@ void TSymbianResourceFileNode::ParseMenuPaneResource(const WideString& name) {
       TSymbianValue value;
       while (ReadField(fieldName, value)) {
         if (fieldName == u"command")
-          command = Trimmed(value.Text);
+          command = WideTrimCopy(value.Text);
         else if (fieldName == u"cascade")
-          cascade = Trimmed(value.Text);
+          cascade = WideTrimCopy(value.Text);
         else if (value.Kind != slkToken)
           properties.Add(fieldName, value);
       }

@@ -14,10 +14,6 @@ namespace gs {
 
 namespace {
 
-bool StartsWith(std::u16string_view s, std::u16string_view prefix) {
-  return s.size() >= prefix.size() && s.substr(0, prefix.size()) == prefix;
-}
-
 // The file name of a line marker: the text between its quotes with the
 // preprocessor's backslash escapes resolved.
 std::string MarkerFileName(std::u16string_view quoted) {
@@ -120,11 +116,11 @@ bool TSymbianScanner::SkipComment() {
     Consume(static_cast<int>(end), true, text);
     return true;
   }
-  if (StartsWith(rest, u"//")) {
+  if (rest.starts_with(u"//")) {
     Consume(static_cast<int>(FirstLineOfBuffer().size()), true, text);
     return true;
   }
-  if (!StartsWith(rest, u"/*")) return false;
+  if (!rest.starts_with(u"/*")) return false;
   Consume(2, true, text);
   while (LineView().find(u"*/") == std::u16string_view::npos)
     if (!JoinNextLine()) break;

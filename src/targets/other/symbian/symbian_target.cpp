@@ -2,7 +2,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
 #include <filesystem>
 #include <system_error>
 
@@ -21,6 +20,8 @@
 #include "project/options/options.h"
 #include "project/options/options_symbian.h"
 #include "project/model/rows.h"
+#include "platform/ascii_text.h"
+#include "platform/atomic_file.h"
 #include "platform/format.h"
 #include "platform/unicode.h"
 #include "targets/other/text/delimited_scanner.h"
@@ -39,13 +40,7 @@ constexpr int kSymbianProjectFileType = 39;   // mmp
 
 bool IsBlankChar(char c) { return c == ' ' || c == '\t'; }
 
-std::string TrimmedBytes(std::string_view text) {
-  std::size_t begin = 0;
-  std::size_t end = text.size();
-  while (begin < end && (IsBlankChar(text[begin]) || text[begin] == '\r' || text[begin] == '\n')) ++begin;
-  while (end > begin && (IsBlankChar(text[end - 1]) || text[end - 1] == '\r' || text[end - 1] == '\n')) --end;
-  return std::string(text.substr(begin, end - begin));
-}
+std::string TrimmedBytes(std::string_view text) { return std::string(TrimChars(text, " \t\r\n")); }
 
 std::vector<std::string> SplitBlanks(std::string_view text) {
   std::vector<std::string> words;
@@ -59,20 +54,19 @@ std::vector<std::string> SplitBlanks(std::string_view text) {
   return words;
 }
 
-std::string LowerAscii(std::string text) {
-  for (char& c : text)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return text;
-}
-
-// The lines of a text file as bytes; a missing file gives none.
+// The lines of a text file as bytes; a file that cannot be read gives none.
 std::vector<std::string> ReadByteLines(const std::string& fileName) {
   std::vector<std::string> lines;
-  std::ifstream in(fileName, std::ios::binary);
-  std::string line;
-  while (std::getline(in, line)) {
+  std::string bytes;
+  if (ReadFileContents(fileName, bytes) != 0) return lines;
+  std::size_t start = 0;
+  while (start < bytes.size()) {
+    std::size_t end = bytes.find('\n', start);
+    if (end == std::string::npos) end = bytes.size();
+    std::string line = bytes.substr(start, end - start);
     if (!line.empty() && line.back() == '\r') line.pop_back();
     lines.push_back(std::move(line));
+    start = end + 1;
   }
   return lines;
 }
@@ -184,7 +178,7 @@ void TSymbianTarget::ReadMmp() {
     const std::string text = TrimmedBytes(line);
     std::size_t end = 0;
     while (end < text.size() && !IsBlankChar(text[end])) ++end;
-    const std::string keyword = LowerAscii(text.substr(0, end));
+    const std::string keyword = AsciiLowerCase(text.substr(0, end));
     const std::string value = TrimmedBytes(std::string_view(text).substr(end));
     if (keyword == "target") {
       targetName_ = value;
@@ -287,7 +281,7 @@ void TSymbianTarget::CollectDefines(const std::string& file, std::vector<WideStr
       // "#elif defined(LANGUAGE_02)" names the define in parentheses.
       if (!define.empty() && define.front() == '(') define.erase(0, 1);
       define = define.substr(0, define.find(')'));
-      if (define.empty() || LowerAscii(define).find("debug") != std::string::npos) continue;
+      if (define.empty() || AsciiLowerCase(define).find("debug") != std::string::npos) continue;
       const WideString wide = Utf8ToWide(define);
       bool known = false;
       for (const WideString& d : defines) known = known || d == wide;
@@ -299,7 +293,7 @@ void TSymbianTarget::CollectDefines(const std::string& file, std::vector<WideStr
     const std::size_t close = open == std::string::npos ? std::string::npos : line.find('"', open + 1);
     if (close == std::string::npos) continue;
     const std::string name = NormalizePathSeparators(line.substr(open + 1, close - open - 1));
-    const std::string extension = LowerAscii(fs::path(name).extension().string());
+    const std::string extension = AsciiLowerCase(fs::path(name).extension().string());
     if (name.empty() || extension == ".rh" || extension == ".rsg" || extension == ".hrh") continue;
     std::vector<std::string> candidates{::gs::MakeAbsolutePath(name, folder, false)};
     for (const auto& [include, kind] : includeFolders_) {

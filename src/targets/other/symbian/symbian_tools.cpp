@@ -16,6 +16,7 @@
 #include "project/options/options_symbian.h"
 #include "project/model/rows.h"
 #include "project/document/task.h"
+#include "platform/ascii_text.h"
 #include "platform/format.h"
 #include "platform/process.h"
 #include "platform/ui_services.h"
@@ -114,12 +115,6 @@ WideString NameOf(const TGsProjectLanguage& language) {
   return name;
 }
 
-std::string LowerCaseAscii(std::string text) {
-  for (char& c : text)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return text;
-}
-
 void RemoveQuietly(const std::string& file) {
   std::error_code ec;
   fs::remove(file, ec);
@@ -177,7 +172,7 @@ void TSymbianTarget::CompileResource(const std::string& file, const TGsProjectLa
     if (!quiet) task->WriteLine(LoadResString(SNoSymbianSdkToCompile));
     return;
   }
-  const bool preprocess = LowerCaseAscii(fs::path(file).extension().string()) != ".rpp";
+  const bool preprocess = AsciiLowerCase(fs::path(file).extension().string()) != ".rpp";
   const std::string folder = fs::path(file).parent_path().string();
   if (!IsDirectoryPath(folder)) throw Exception(SCouldNotSetDirectory);
   const std::string base = fs::path(file).stem().string();
