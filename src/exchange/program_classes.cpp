@@ -10,6 +10,7 @@
 #include "targets/database/database_target.h"
 #include "targets/other/text/ini_target.h"
 #include "targets/other/java/java_targets.h"
+#include "targets/other/palm/palm_target.h"
 #include "targets/other/text/key_target.h"
 #include "targets/other/symbian/symbian_target.h"
 #include "targets/other/xml/xliff_target.h"
@@ -36,6 +37,7 @@ void RegisterProgramClasses() {
   RegisterSymbianTarget();
   RegisterDatabaseTarget();
   RegisterXliffTarget();
+  RegisterPalmTarget();
   RegisterEngineTranslationMemories();
   RegisterLanguageStemmers();
 }

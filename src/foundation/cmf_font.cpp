@@ -153,6 +153,8 @@ void TCmfFontFiles::ScanFolder(const std::string& folder) {
     // A damaged or unreadable font must not keep the program from starting.
     try {
       Add(name);
+    } catch (const ECancelException&) {
+      throw;
     } catch (const Exception&) {
     }
   }

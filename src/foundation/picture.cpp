@@ -335,6 +335,8 @@ bool TGsPicture::LoadGraphicStream(std::istream& stream, const std::string& sour
   std::unique_ptr<TGraphic> graphic = NewGraphic(format);
   try {
     graphic->LoadFromBytes(std::move(bytes), source);
+  } catch (const ECancelException&) {
+    throw;
   } catch (const Exception&) {
     return false;
   }

@@ -240,6 +240,8 @@ void TExchanger::Exchange(const std::string& fileName, bool selfInstalling, cons
   std::unique_ptr<PeModule> module;
   try {
     module = PeModule::LoadFromBytes(std::vector<std::uint8_t>(setup.begin(), setup.end()), SetupProgramFile);
+  } catch (const ECancelException&) {
+    throw;
   } catch (const Exception& e) {
     throw EPackageError(SSetupUpdateError, {e.Message()});
   }
@@ -273,6 +275,8 @@ void TExchanger::Exchange(const std::string& fileName, bool selfInstalling, cons
   std::vector<std::uint8_t> image;
   try {
     image = ReplacePeResources(*module, resources);
+  } catch (const ECancelException&) {
+    throw;
   } catch (const Exception& e) {
     throw EPackageError(SSetupUpdateError, {e.Message()});
   }

@@ -950,6 +950,8 @@ void TPictureField::PaintValue(TCanvas& canvas, const TRect& rect, const TGsProj
       else
         canvas.Draw(x, top, Stretch(bitmap, w, h, std::min(width, w), std::min(height, h)));
     }
+  } catch (const ECancelException&) {
+    throw;
   } catch (const Exception&) {
     // Damaged pixels: the cell stays as it is; the bytes are kept all the same.
   }

@@ -321,6 +321,8 @@ void TTranslationMemoriesOptions::ReadFromTag(TGsXmlTag& tag) {
       if (ItemReader()) {
         try {
           memory = ItemReader()(*child, List.Count() == 0);
+        } catch (const ECancelException&) {
+          throw;
         } catch (const Exception&) {
           memory.reset();
         }
@@ -374,6 +376,8 @@ bool TOptions::Save() {
   TGsXmlFile xml;
   try {
     xml.BeginWrite(FileName);
+  } catch (const ECancelException&) {
+    throw;
   } catch (const Exception&) {
     if (OnError) OnError(Format(SOptionsSaveFailed, {FileName}));
     return false;
@@ -386,6 +390,8 @@ bool TOptions::Save() {
   }
   try {
     xml.EndWrite();
+  } catch (const ECancelException&) {
+    throw;
   } catch (const Exception&) {
     if (OnError) OnError(Format(SOptionsSaveFailed, {FileName}));
     return false;

@@ -768,6 +768,7 @@ void TDatabaseTableNode::UpdateDatabaseCopy(TGsDatabase& db, TGsDatabaseTable& t
     const TGsValues key = run.KeyValues(*reading);
     const WideString rowId = run.MakeRowId(key);
     std::vector<TText> values(columns.size());
+    bool complete = true;
     for (std::size_t i = 0; i < columns.size(); ++i) {
       const TText native = ReadText(*reading, columns[i], run.nativeCodePage_);
       if (TextOf(native).empty()) {
@@ -776,11 +777,21 @@ void TDatabaseTableNode::UpdateDatabaseCopy(TGsDatabase& db, TGsDatabaseTable& t
       }
       TText ignored;
       TStringLink* link = run.Common(*reading, columns[i], rowId, ignored);
-      if (build)
-        values[i] = run.ColumnValue(*link, native, run.FieldSize(reading->FieldByName(columns[i])),
-                                    columns[i], rowId);
+      if (!build) continue;
+      values[i] = run.ColumnValue(*link, native, run.FieldSize(reading->FieldByName(columns[i])), columns[i], rowId);
+      // A column without a translation is what the incomplete-row setting
+      // says: the native text (as the copy already holds it), an empty
+      // text, or the record left as the copy has it.
+      if (values[i] && values[i]->empty()) {
+        switch (run.IncompleteAction()) {
+          case 0: values[i] = native; break;
+          case 1: break;
+          default: complete = false; break;
+        }
+      }
     }
-    if (build) {
+    if (build && !complete) ++run.skipped_;
+    if (build && complete) {
       if (copyData) {
         TGsConditions conditions;
         for (std::size_t i = 0; i < run.keys_.size(); ++i) conditions.push_back({run.keys_[i], coEqual, key[i], false});
@@ -805,6 +816,7 @@ void TDatabaseTableNode::UpdateDatabaseCopy(TGsDatabase& db, TGsDatabaseTable& t
     run.task_.Step();
   }
   run.task_.WriteFmt(LoadResString(SDatabaseProcessed), {run.processed_});
+  if (run.skipped_ > 0) run.task_.WriteFmt(LoadResString(SDatabaseSkipped), {run.skipped_});
 }
 
 }  // namespace gs

@@ -92,6 +92,8 @@ struct TBackupReader {
           auto record = CloneTmObject(*prototype);
           try {
             record->ReadFromTag(tag);
+          } catch (const ECancelException&) {
+            throw;
           } catch (const Exception& e) {
             throw TmException(Format(STmBackupBadRow, {tableClass, e.Message()}));
           }
@@ -200,6 +202,8 @@ void TTmBackup::Restore(const std::string& fileName) {
   };
   try {
     check.Read(fileName);
+  } catch (const ECancelException&) {
+    throw;
   } catch (const Exception&) {
     if (!complete && check.SawHeader) throw incomplete();
     throw;
@@ -244,6 +248,8 @@ void TTmBackup::Restore(const std::string& fileName) {
       if (auto* info = dynamic_cast<TTmInformationObject*>(&record); info && info->Name == "OPTIONS") return;
       try {
         tm_.AddObject(record);
+      } catch (const ECancelException&) {
+        throw;
       } catch (const Exception&) {
         // The engine's own map builder may have written a row of its tables
         // meanwhile: the backup's values replace it. Any other refused row

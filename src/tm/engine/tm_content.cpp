@@ -482,6 +482,8 @@ void TDatabaseTranslationMemory::WriteBatchRows() {
     return;
   try {
     WriteUnwrittenRows();
+  } catch (const ECancelException&) {
+    throw;
   } catch (const Exception&) {
     if (inBatchPair_ || recovering_ || !batchTransaction_) throw;
     RecoverBatch();
@@ -696,6 +698,8 @@ void TDatabaseTranslationMemory::LinkNewSegment(int documentId, int segmentId) {
   try {
     // A new segment has no link yet to look for.
     if (documentId >= 0) AddSegmentLink(documentId, segmentId);
+  } catch (const ECancelException&) {
+    throw;
   } catch (const Exception&) {
     // A missing link only hides the segment from its document's listing.
   }
@@ -830,6 +834,7 @@ void TDatabaseTranslationMemory::RecoverBatch() {
         database_->ExecuteSQL("RELEASE SAVEPOINT GSADD");
       } catch (...) {
       }
+      if (dynamic_cast<const ECancelException*>(&e)) throw;
       ReportError(e.Message());
     }
   }
@@ -850,6 +855,8 @@ bool TDatabaseTranslationMemory::AddTranslation(const WideString& native, const 
         TPairPlan plan = PlanPair(pair);
         WritePair(pair, plan);
       });
+  } catch (const ECancelException&) {
+    throw;
   } catch (const Exception& e) {
     ReportError(e.Message());
     return false;

@@ -63,6 +63,8 @@ bool TTmxParser::Parse() {
     if (tag.Name != u"tu") return;
     try {
       HandleUnit(*sender.CurrentTag());
+    } catch (const ECancelException&) {
+      throw;
     } catch (const Exception& e) {
       ErrorText = e.Message();
       failed = true;
@@ -79,6 +81,8 @@ bool TTmxParser::Parse() {
       if (ErrorText.empty()) ErrorText = LoadResString(STmxUnknownError);
       return false;
     }
+  } catch (const ECancelException&) {
+    throw;
   } catch (const Exception& e) {
     ErrorText = e.Message();
     return false;
