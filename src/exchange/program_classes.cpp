@@ -12,6 +12,7 @@
 #include "targets/other/java/java_targets.h"
 #include "targets/other/palm/palm_target.h"
 #include "targets/other/text/key_target.h"
+#include "targets/other/symbian/symbian_target.h"
 #include "targets/other/xml/xliff_target.h"
 #include "targets/other/xml/xml_target.h"
 #include "targets/windows/resources/platform_binary_targets.h"
@@ -33,6 +34,7 @@ void RegisterProgramClasses() {
   RegisterIniTarget();
   RegisterKeyTarget();
   RegisterJavaTargets();
+  RegisterSymbianTarget();
   RegisterDatabaseTarget();
   RegisterXliffTarget();
   RegisterPalmTarget();

@@ -21,7 +21,8 @@ TEST(ProgramClasses, EveryTargetKindAndNodeClassIsRegistered) {
 
   TTargetFactory* factory = TTargetFactory::Instance();
   ASSERT_NE(factory, nullptr);
-  for (const char* name : {"TSourceTarget", "TVisualBasicBinaryTarget", "TWindowsResourceBinaryTarget"})
+  for (const char* name :
+       {"TSourceTarget", "TVisualBasicBinaryTarget", "TWindowsResourceBinaryTarget", "TSymbianTarget"})
     EXPECT_NE(factory->FindClass(name), nullptr) << name;
 
   for (const char* name :
@@ -29,14 +30,16 @@ TEST(ProgramClasses, EveryTargetKindAndNodeClassIsRegistered) {
         "TWinBinaryCursorNode", "TWinBinaryCustomNode", "TWinBinaryIconNode", "TWinBinaryMessageNode",
         "TWinBinaryStringNode", "TWinBinaryVersionNode", "TWinBinaryBitmapFolder", "TWinBinaryCursorFolder",
         "TWinBinaryCustomFolder", "TWinBinaryIconFolder", "TWinBinaryManifestFolder", "TWinBinaryMessageFolder",
-        "TWinBinaryStringFolder", "TWinBinaryVersionFolder"})
+        "TWinBinaryStringFolder", "TWinBinaryVersionFolder", "TSymbianResourceFileNode", "TSymbianMenuNode",
+        "TSymbianResourceFolder", "TSymbianMenuItem"})
     EXPECT_TRUE(TGsObject::ClassRegistry().IsRegistered(name)) << name;
 
   // Files of each kind find their target class.
   for (const auto& [file, kind] : {std::pair<const char*, const char*>{"hello.c", "TSourceTarget"},
                                    {"Main.java", "TSourceTarget"},
                                    {"unit1.pas", "TSourceTarget"},
-                                   {"app.js", "TSourceTarget"}}) {
+                                   {"app.js", "TSourceTarget"},
+                                   {"app.mmp", "TSymbianTarget"}}) {
     TTargetClass found = factory->FindClassForFile(file);
     ASSERT_NE(found, nullptr) << file;
     EXPECT_STREQ(found->Name, kind) << file;
