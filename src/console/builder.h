@@ -52,7 +52,7 @@ class TBuilder {
  private:
   int RunCommands(const TGsbuildSettings& settings);
   void ChooseLanguages(const TGsbuildSettings& settings, TChosenLanguages& languages);
-  void RunTranslate(const TGsbuildSettings& settings);
+  void RunTranslate(const TGsbuildSettings& settings, const TChosenLanguages& languages);
   void RunExport(const TGsbuildSettings& settings, const TChosenLanguages& languages);
   void RunExchange(const TGsbuildSettings& settings, const TChosenLanguages& languages);
   void RunBuild(const TGsbuildSettings& settings, const TChosenLanguages& languages);

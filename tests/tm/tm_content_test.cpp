@@ -2,6 +2,8 @@
 // engine a memory can live on.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -167,6 +169,38 @@ TEST_P(ContentTest, ExactCaseHotkeyAndBidirectionalSimilarities) {
   ASSERT_EQ(back.size(), 1u);
   EXPECT_DOUBLE_EQ(back[0].score, 0.99);
   EXPECT_EQ(back[0].translation, u"Open the file");
+}
+
+// Natives spelt otherwise are pairs of their own, and each spelling finds
+// its own pair first; another spelling alone is still found.
+TEST_P(ContentTest, EachSpellingOfANativeKeepsAndFindsItsOwnPair) {
+  Open(false);
+  Add(u"BLOCKS", u"BL\u00d6CKE");
+  Add(u"blocks", u"Bl\u00f6cke");
+  Add(u"Invalid number", u"Ung\u00fcltige Zahl");
+  for (const auto& [text, translation] :
+       std::vector<std::pair<WideString, WideString>>{{u"blocks", u"Bl\u00f6cke"}, {u"BLOCKS", u"BL\u00d6CKE"}}) {
+    SCOPED_TRACE(WideToUtf8(text));
+    const auto found = Lookup(text, 1.0);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].source, text);
+    EXPECT_EQ(found[0].translation, translation);
+  }
+  const auto other = Lookup(u"invalid number", 1.0);
+  ASSERT_EQ(other.size(), 1u);
+  EXPECT_EQ(other[0].source, u"Invalid number");
+}
+
+// The fuzzy pass reads its candidates into one object: a candidate without
+// a hotkey must not show the one read before.
+TEST_P(ContentTest, ACandidateShowsOnlyItsOwnHotkey) {
+  Open(false);
+  Add(u"&Print the document", u"Dokument &drucken");
+  Add(u"Print the documents", u"Dokumente drucken");
+  const auto found = Lookup(u"Print the documents now", 0.5);
+  std::set<WideString> sources;
+  for (const TFound& f : found) sources.insert(f.source);
+  EXPECT_EQ(sources, (std::set<WideString>{u"&Print the document", u"Print the documents"}));
 }
 
 TEST_P(ContentTest, OneChangedWordIsFoundFuzzilyEveryChangedWordIsNot) {

@@ -47,24 +47,30 @@ TGsQuery& TDatabaseTranslationMemory::CachedQuery(const std::string& sql) {
 
 std::unique_ptr<TTmSegmentObject> TDatabaseTranslationMemory::FindExact(const WideString& text, int languageId,
                                                                         int node, bool native,
-                                                                        std::size_t utf8Length) {
+                                                                        std::size_t utf8Length, TExactCase exactCase) {
   if (static_cast<int>(utf8Length) < maxDataLength_) {
     WideChar hotkey = 0;
     const WideString plain = StripHotkey(text, hotkey);
     const bool ci = database_->GetDatabaseType() != dtADO;
     const WideString hotkeyText = hotkey ? WideString(1, hotkey) : WideString();
     // The statements of both look-ups, with and without the case-insensitive
-    // collation, made once.
-    auto statement = [](bool byNode, bool collated) {
+    // collation, made once. Texts equal but for their case are few, so a
+    // look-up that prefers one spelling reads them all.
+    auto statement = [](bool byNode, bool collated, bool all) {
       const std::string collate = collated ? " COLLATE GSNOCASE" : "";
+      const std::string limit = all ? "" : " LIMIT 1";
       return byNode ? "SELECT * FROM GSSEGMENT WHERE NODE=:NODE AND +LANGID=:LANGID AND +DATA=:DATA" + collate +
-                          " AND +HOTKEY=:HOTKEY" + collate + " LIMIT 1"
+                          " AND +HOTKEY=:HOTKEY" + collate + limit
                     : "SELECT * FROM GSSEGMENT WHERE +LANGID=:LANGID AND DATA=:DATA" + collate +
-                          " AND +NATIVE=:NATIVE AND +HOTKEY=:HOTKEY" + collate + " LIMIT 1";
+                          " AND +NATIVE=:NATIVE AND +HOTKEY=:HOTKEY" + collate + limit;
     };
-    static const std::string kStatements[2][2] = {{statement(false, false), statement(false, true)},
-                                                  {statement(true, false), statement(true, true)}};
-    TGsQuery* q = &CachedQuery(kStatements[node != -1][ci]);
+    static const std::string kStatements[2][2][2] = {
+        {{statement(false, false, false), statement(false, false, true)},
+         {statement(false, true, false), statement(false, true, true)}},
+        {{statement(true, false, false), statement(true, false, true)},
+         {statement(true, true, false), statement(true, true, true)}}};
+    const bool all = exactCase != ecAny;
+    TGsQuery* q = &CachedQuery(kStatements[node != -1][ci][all]);
     if (node == -1) {
       // The text's index finds the row; the language would only widen it.
       q->Param(0).Value = TGsValue::Integer(languageId);
@@ -78,11 +84,18 @@ std::unique_ptr<TTmSegmentObject> TDatabaseTranslationMemory::FindExact(const Wi
       q->Param(3).Value = TGsValue::Wide(hotkeyText);
     }
     q->Open();
-    if (q->Eof()) return nullptr;
-    auto segment = CreateTmObject<TTmSegmentObject>();
-    segment->ReadRow(*q);
+    std::unique_ptr<TTmSegmentObject> first;
+    for (; !q->Eof(); q->Next()) {
+      auto segment = CreateTmObject<TTmSegmentObject>();
+      segment->ReadRow(*q);
+      if (!all || (segment->Data() == plain && segment->Hotkey == hotkey)) {
+        q->Close();
+        return segment;
+      }
+      if (!first && exactCase == ecPreferSame) first = std::move(segment);
+    }
     q->Close();
-    return segment;
+    return first;
   }
   auto segment = CreateTmObject<TTmSegmentObject>();
   segment->SetLongData(text);
@@ -102,18 +115,32 @@ std::unique_ptr<TTmSegmentObject> TDatabaseTranslationMemory::FindExact(const Wi
               TGsValue::Integer(native ? 1 : 0)});
   }
   q->Open();
+  std::unique_ptr<TTmSegmentObject> first;
   for (; !q->Eof(); q->Next()) {
     auto row = CreateTmObject<TTmSegmentObject>();
     row->ReadRow(*q);
-    if (SameTextIgnoringCase(row->LongData(), text)) return row;
+    if (exactCase != ecAny && row->LongData() == text) {
+      q->Close();
+      return row;
+    }
+    if (!first && exactCase != ecSameOnly && SameTextIgnoringCase(row->LongData(), text)) {
+      if (exactCase == ecAny) {
+        q->Close();
+        return row;
+      }
+      first = std::move(row);
+    }
   }
-  return nullptr;
+  q->Close();
+  return first;
 }
 
 bool TDatabaseTranslationMemory::ExactPass(const WideString& text, int languageId, bool native,
                                            std::size_t utf8Length, double minMatch, void* userData,
                                            const TTmMatchCallback& callback) {
-  auto segment = FindExact(text, languageId, -1, native, utf8Length);
+  // Of the stored texts equal to it but for their case, the text's own
+  // spelling is the one a lookup gives.
+  auto segment = FindExact(text, languageId, -1, native, utf8Length, ecPreferSame);
   if (!segment) return false;
   double score = Correlator ? Correlator->Correlate(text, segment->SegmentDisplayText()) : 1.0;
   if (!native && score == 1.0) score = 0.99;
@@ -144,7 +171,10 @@ bool TDatabaseTranslationMemory::Search(const WideString& text, TTmFuzzyType mat
   if (found && stopOnPerfect) return true;
   if (minMatch != 1.0 || bidirectional) {
     if (!found && bidirectional) found = exactPass(false);
-    if (Options & tmoFuzzy) {
+    // At the minimum of 1 only a text equal to this one could be accepted,
+    // and the exact passes have looked for it: the fuzzy pass would only
+    // read candidates to drop them all.
+    if ((Options & tmoFuzzy) && minMatch < 1.0) {
       const int id = exact != -1 ? exact : fallback;
       if (id != -1) found = FuzzyPass(trimmed, id, matchType, minMatch, userData, callback) || found;
     }
@@ -717,7 +747,9 @@ TDatabaseTranslationMemory::TPairPlan TDatabaseTranslationMemory::PlanPair(const
   TPairPlan plan;
   const int nativeLanguage = GetLanguageId(Language, false);
   if (nativeLanguage != -1)
-    plan.Native = FindExact(pair.Native, nativeLanguage, -1, true, Utf8Size(pair.Native));
+    // A native spelt otherwise ("BLOCKS" beside "blocks") is a pair of its
+    // own: each keeps its translation, and a lookup finds its own.
+    plan.Native = FindExact(pair.Native, nativeLanguage, -1, true, Utf8Size(pair.Native), ecSameOnly);
   const int targetLanguage = GetLanguageId(pair.Language, false);
   if (targetLanguage != -1 && plan.Native)
     plan.Translation =

@@ -187,8 +187,12 @@ class TDatabaseTranslationMemory : public TTmTranslationMemory {
   bool CheckUserAccess(int userId);
 
   // ---- lookup ----
+  // Which of the rows equal to a text ignoring case FindExact gives: the
+  // first one, the one of exactly the text's case when there is one, or
+  // only that one.
+  enum TExactCase : std::uint8_t { ecAny, ecPreferSame, ecSameOnly };
   std::unique_ptr<TTmSegmentObject> FindExact(const WideString& text, int languageId, int node, bool native,
-                                              std::size_t utf8Length);
+                                              std::size_t utf8Length, TExactCase exactCase = ecAny);
   bool ExactPass(const WideString& text, int languageId, bool native, std::size_t utf8Length, double minMatch,
                  void* userData, const TTmMatchCallback& callback);
   bool FuzzyPass(const WideString& text, int languageId, TTmFuzzyType matchType, double minMatch, void* userData,

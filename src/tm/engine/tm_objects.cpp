@@ -523,8 +523,9 @@ void TTmSegmentObject::ReadRow(const TGsDataSet& ds) {
   HashValue = GetInt(ds, "HASHVALUE");
   longData_ = GetUtf8(ds, "DATA_L");
   Mapped = GetInt(ds, "MAPPED") != 0;
+  // A reused object must not keep the hotkey of the row read before.
   const WideString hotkey = GetUtf8(ds, "HOTKEY");
-  if (!hotkey.empty()) Hotkey = hotkey[0];
+  Hotkey = hotkey.empty() ? 0 : hotkey[0];
 }
 void TTmSegmentObject::WriteRow(TGsDataSet& ds) {
   TTmStemmedObject::WriteRow(ds);
