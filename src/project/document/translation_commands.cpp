@@ -190,13 +190,18 @@ void TDocument::SaveToMemory() {
   memory->SetErrorHandler([task](const WideString& message) {
     task->Error(message);
   });
+  bool inBatch = false;
   auto finish = [&] {
     EndUpdate();
+    if (inBatch) memory->EndBatch();
     memory->EndDocument();
     memory->SetErrorHandler({});
   };
   try {
     memory->BeginDocument(GetFileNameValue(), DocumentLanguage().GetFullLocaleCode());
+    // A project's pairs go in as an import's do, many to a commit.
+    memory->BeginBatch();
+    inBatch = true;
     // Only the pairs the memory stored count as saved; those the add rules
     // pass over (too long, equal to the native) are told apart.
     int count = 0, passedOver = 0;
