@@ -24,6 +24,7 @@
 #include "exchange/program_classes.h"
 #include "foundation/hotkey_transfer.h"
 #include "platform/process.h"
+#include "platform/registry_store.h"
 #include "platform/ui_services.h"
 #include "platform/unicode.h"
 #include "project/document/document.h"
@@ -31,6 +32,7 @@
 #include "project/model/rows.h"
 #include "project/options/options.h"
 #include "tm/bridge/engine_memory.h"
+#include "tm/engine/correlator_component.h"
 #include "tm/bridge/tmx_memory_import.h"
 #include "tm/tm_catalogue.h"
 #include "tools/pe_fixture_builder.h"
@@ -94,6 +96,9 @@ class MemoryCatalogues : public ::testing::Test {
     for (const char* name : kCatalogues)
       if (!fs::exists(MoFile(name))) GTEST_SKIP() << MoFile(name) << " is not installed";
     RegisterProgramClasses();
+    // The similarity component as the set-up registers it.
+    SetDefaultRegistryStore(&registry_);
+    RegisterCorrelatorComponent(registry_);
     dir_ = testing_tools::MakeUniqueTestDir("memory-catalogues");
     ::setenv("XDG_CONFIG_HOME", (dir_ / "config").c_str(), 1);
     ::setenv("XDG_STATE_HOME", (dir_ / "state").c_str(), 1);
@@ -107,6 +112,9 @@ class MemoryCatalogues : public ::testing::Test {
                                             false);
     auto memory = std::make_unique<TEngineTranslationMemory>(std::move(db), tmoFuzzy, false);
     memory->Name = u"Catalogues";
+    // As gsbuild opens it: without a stem map, so no map is being built
+    // while the run looks texts up.
+    memory->Mapped = false;
     memory_ = memory.get();
     memories_.Add(std::move(memory));
     SetGlobalTranslationMemories(&memories_);
@@ -118,6 +126,7 @@ class MemoryCatalogues : public ::testing::Test {
     SetUserInterface(nullptr);
     SetGlobalOptions(nullptr);
     memories_.CloseCurrent();
+    SetDefaultRegistryStore(nullptr);
     std::error_code ec;
     if (!dir_.empty() && !HasFailure()) fs::remove_all(dir_, ec);
   }
@@ -139,6 +148,7 @@ class MemoryCatalogues : public ::testing::Test {
   }
 
   fs::path dir_;
+  TMemoryRegistryStore registry_;
   TScriptedUserInterface ui_;
   TConsoleTaskHost host_;
   TTask task_{host_};

@@ -13,11 +13,13 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "console/builder.h"
 #include "console/document_workers.h"
 #include "exchange/program_classes.h"
+#include "platform/registry_store.h"
 #include "platform/ui_services.h"
 #include "platform/unicode.h"
 #include "project/document/document.h"
@@ -25,6 +27,7 @@
 #include "project/model/rows.h"
 #include "project/options/options.h"
 #include "tm/bridge/engine_memory.h"
+#include "tm/engine/correlator_component.h"
 #include "tm/tm_engines.h"
 #include "tools/test_files.h"
 
@@ -44,6 +47,10 @@ struct TRowCase {
   const char16_t* native;
   const char16_t *exactText, *fuzzyText;
   TTranslationStatus exactStatus, fuzzyStatus;
+  // Another letter case alone: the memory's own correlator rates it 1 and
+  // exact lookups take it (as a guess); the edit distance rates it 0.99,
+  // which exact lookups leave.
+  bool caseOnly = false;
 };
 
 // Every pair of the memory; the rows below meet them all.
@@ -75,7 +82,7 @@ const TRowCase kRows[] = {
     {"app.c", u"cannot stat %d", u"", u"stat für %s nicht möglich", kNone, kGuess},
     {"app.c", u"IUse%", u"", u"IBenutzt", kNone, kGuess},
     // another letter case: found, but a guess
-    {"app.c", u"invalid number", u"Ungültige Zahl", u"Ungültige Zahl", kGuess, kGuess},
+    {"app.c", u"invalid number", u"Ungültige Zahl", u"Ungültige Zahl", kGuess, kGuess, true},
     // both spellings are kept, each finds its own
     {"app.c", u"blocks", u"Blöcke", u"Blöcke", kExact, kExact},
     {"app.c", u"BLOCKS", u"BLÖCKE", u"BLÖCKE", kExact, kExact},
@@ -98,16 +105,22 @@ const TRowCase kRows[] = {
     {"app.c", u"Delete the selected file", u"", u"Die gewählten Dateien löschen", kNone, kGuess},
 };
 
-class MemoryTranslate : public ::testing::TestWithParam<const char*> {
+// The engine, and whether the similarity component is registered (as the
+// set-up leaves it) or removed (the memory's own correlator scores).
+using TSetting = std::tuple<const char*, bool>;
+
+class MemoryTranslate : public ::testing::TestWithParam<TSetting> {
  protected:
   void SetUp() override {
     RegisterProgramClasses();
+    SetDefaultRegistryStore(&registry_);
+    if (std::get<1>(GetParam())) RegisterCorrelatorComponent(registry_);
     dir_ = testing_tools::MakeUniqueTestDir("memory-translate");
     ::setenv("XDG_CONFIG_HOME", (dir_ / "config").c_str(), 1);
     ::setenv("XDG_STATE_HOME", (dir_ / "state").c_str(), 1);
     ::setenv("XDG_DATA_HOME", (dir_ / "data").c_str(), 1);
     std::string why;
-    auto db = tm_test::EngineDatabase(GetParam(), dir_ / "memory", &why);
+    auto db = tm_test::EngineDatabase(std::get<0>(GetParam()), dir_ / "memory", &why);
     if (!db) GTEST_SKIP() << why;
     options_ = std::make_unique<TOptions>(omConsole);
     options_->Settings.UseBackup = false;
@@ -116,6 +129,9 @@ class MemoryTranslate : public ::testing::TestWithParam<const char*> {
     SetGlobalTask(&task_);
     auto memory = std::make_unique<TEngineTranslationMemory>(std::move(db), tmoFuzzy, false);
     memory->Name = u"Test";
+    // As gsbuild opens it: without a stem map, so no map is being built
+    // while the run looks texts up.
+    memory->Mapped = false;
     memory_ = memory.get();
     memories_.Add(std::move(memory));
     SetGlobalTranslationMemories(&memories_);
@@ -127,6 +143,7 @@ class MemoryTranslate : public ::testing::TestWithParam<const char*> {
     SetUserInterface(nullptr);
     SetGlobalOptions(nullptr);
     memories_.CloseCurrent();
+    SetDefaultRegistryStore(nullptr);
     std::error_code ec;
     if (!HasFailure()) fs::remove_all(dir_, ec);
   }
@@ -190,6 +207,7 @@ class MemoryTranslate : public ::testing::TestWithParam<const char*> {
   }
 
   fs::path dir_;
+  TMemoryRegistryStore registry_;
   TScriptedUserInterface ui_;
   TConsoleTaskHost host_;
   TTask task_{host_};
@@ -213,8 +231,9 @@ TEST_P(MemoryTranslate, OnlyTheVeryNativesPairIsAHundredPercent) {
     const std::string key = std::string(c.file) + " " + WideToUtf8(c.native);
     SCOPED_TRACE(key);
     ASSERT_TRUE(exact.count(key)) << "no row";
-    EXPECT_EQ(exact.at(key).Text, WideToUtf8(c.exactText));
-    EXPECT_EQ(exact.at(key).Status, c.exactStatus);
+    const bool leftOut = c.caseOnly && std::get<1>(GetParam());
+    EXPECT_EQ(exact.at(key).Text, leftOut ? std::string() : WideToUtf8(c.exactText));
+    EXPECT_EQ(exact.at(key).Status, leftOut ? kNone : c.exactStatus);
     EXPECT_EQ(fuzzy.at(key).Text, WideToUtf8(c.fuzzyText));
     EXPECT_EQ(fuzzy.at(key).Status, c.fuzzyStatus);
   }
@@ -285,7 +304,12 @@ TEST_P(MemoryTranslate, AMemoryDoesNotTakeItsOwnResultsBack) {
   EXPECT_EQ(found.Get(0).Text, u"Beenden");
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, MemoryTranslate, ::testing::Values("Local", "MariaDb"));
+INSTANTIATE_TEST_SUITE_P(Engines, MemoryTranslate,
+                         ::testing::Combine(::testing::Values("Local", "MariaDb"), ::testing::Bool()),
+                         [](const ::testing::TestParamInfo<TSetting>& info) {
+                           return std::string(std::get<0>(info.param)) +
+                                  (std::get<1>(info.param) ? "EditDistance" : "OwnCorrelator");
+                         });
 
 }  // namespace
 }  // namespace gs
