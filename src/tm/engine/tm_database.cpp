@@ -468,6 +468,7 @@ void TDatabaseTranslationMemory::OpenTables() {
 }
 
 void TDatabaseTranslationMemory::CloseConnection() {
+  ForgetStemCaches();
   if (batchSize_ > 0) {
     try {
       EndBatch();
@@ -863,6 +864,7 @@ void TDatabaseTranslationMemory::RepairStorage(void* userData, const TTmProgress
 // ---- clearing ----
 
 void TDatabaseTranslationMemory::ClearTables(void* userData, const TTmProgressCallback& callback) {
+  ForgetStemCaches();
   StopMapping();
   const TTmOptions kept = Options;
   BeginExclusive();
