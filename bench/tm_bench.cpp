@@ -325,9 +325,80 @@ void RunSize(int size) {
   TTmTMXImporter importer((folder / "seed.tmx").string(), *run.memory);
   importer.Import();
   const double seedSeconds = Seconds(start), seedCpu = CpuSeconds() - cpu;
-  // The peer: SQLite inserting the same pairs in one transaction and
-  // indexing the natives.
+  // The peer: SQLite inserting the very rows the seeding wrote (segments,
+  // their links, stem sets, stems and stem links) in one transaction into
+  // tables of the same layout, then making the same indexes.
+  struct TTableRows {
+    std::string create;
+    std::vector<std::string> indexes;
+    int columns = 0;
+    std::vector<std::vector<std::string>> rows;  // values as SQL literals' texts
+    std::vector<std::vector<int>> types;
+  };
+  std::vector<std::pair<std::string, TTableRows>> copied;
+  {
+    TSqliteConnection source((folder / "memory" / "glossant-tm.sqlite").string(), false);
+    for (const char* table : {"GSSEGMENT", "GSSEGMENTLINK", "GSSEGMENTSTEM", "GSSTEM", "GSSTEMLINK"}) {
+      TTableRows t;
+      auto schema = source.Prepare("SELECT type, sql FROM sqlite_master WHERE tbl_name = ?1 AND sql IS NOT NULL");
+      schema->BindText(1, table);
+      while (schema->Step()) {
+        if (schema->ColumnBytes(0) == "table")
+          t.create = schema->ColumnBytes(1);
+        else
+          t.indexes.push_back(schema->ColumnBytes(1));
+      }
+      auto rows = source.Prepare(std::string("SELECT * FROM ") + table);
+      while (rows->Step()) {
+        t.columns = rows->ColumnCount();
+        std::vector<std::string> values;
+        std::vector<int> types;
+        for (int c = 0; c < t.columns; ++c) {
+          types.push_back(static_cast<int>(rows->ColumnType(c)));
+          values.push_back(rows->ColumnType(c) == TSqliteType::Integer ? std::to_string(rows->ColumnInt64(c))
+                                                                       : rows->ColumnBytes(c));
+        }
+        t.rows.push_back(std::move(values));
+        t.types.push_back(std::move(types));
+      }
+      copied.emplace_back(table, std::move(t));
+    }
+  }
+  std::size_t copiedRows = 0;
   start = Clock::now();
+  {
+    TSqliteConnection peer((folder / "peer-rows.sqlite").string(), true);
+    for (auto& [table, t] : copied) peer.Execute(t.create);
+    peer.Execute("BEGIN");
+    for (auto& [table, t] : copied) {
+      if (t.rows.empty()) continue;
+      std::string sql = "INSERT INTO " + table + " VALUES (";
+      for (int c = 0; c < t.columns; ++c) sql += (c ? ",?" : "?") + std::to_string(c + 1);
+      auto insert = peer.Prepare(sql + ")");
+      for (std::size_t r = 0; r < t.rows.size(); ++r) {
+        insert->Reset();
+        for (int c = 0; c < t.columns; ++c) {
+          const auto type = static_cast<TSqliteType>(t.types[r][static_cast<std::size_t>(c)]);
+          const std::string& v = t.rows[r][static_cast<std::size_t>(c)];
+          if (type == TSqliteType::Null)
+            insert->BindNull(c + 1);
+          else if (type == TSqliteType::Integer)
+            insert->BindInt64(c + 1, std::stoll(v));
+          else if (type == TSqliteType::Float)
+            insert->BindDouble(c + 1, std::stod(v));
+          else
+            insert->BindTextInPlace(c + 1, v);
+        }
+        insert->Run();
+        ++copiedRows;
+      }
+    }
+    peer.Execute("COMMIT");
+    for (auto& [table, t] : copied)
+      for (const std::string& index : t.indexes) peer.Execute(index);
+  }
+  const double peerFillSeconds = Seconds(start);
+  // The plain lookup's peer: the pairs themselves in one indexed table.
   {
     TSqliteConnection peer((folder / "peer.sqlite").string(), true);
     peer.Execute("CREATE TABLE pairs (native TEXT, translation TEXT)");
@@ -342,14 +413,13 @@ void RunSize(int size) {
     peer.Execute("COMMIT");
     peer.Execute("CREATE INDEX pairs_native ON pairs(native)");
   }
-  const double peerFillSeconds = Seconds(start);
 
   std::printf("\n%d units\n", size);
   std::printf("  seed from TMX        %10.0f units/s (%.1f s, %.1f s of processor; %lld added)\n",
               static_cast<double>(size) / seedSeconds, seedSeconds, seedCpu,
               static_cast<long long>(importer.PairsAdded));
-  std::printf("  SQLite insert+index  %10.0f units/s   seed / SQLite %.2fx\n", static_cast<double>(size) / peerFillSeconds,
-              peerFillSeconds / seedSeconds);
+  std::printf("  SQLite insert+index  %10.0f units/s (the same %zu rows in %.1f s)   seed / SQLite %.2fx\n",
+              static_cast<double>(size) / peerFillSeconds, copiedRows, peerFillSeconds, peerFillSeconds / seedSeconds);
 
   // Exact lookups through the front end, beside SQLite's own lookup.
   std::uniform_int_distribution<std::size_t> pick(0, natives.size() - 1);

@@ -37,6 +37,13 @@ void Bind(TGsQuery& q, TGsValues values) {
 
 }  // namespace
 
+const TTmSegmentColumns& TDatabaseTranslationMemory::ColumnsOf(const TGsQuery& query) {
+  // A prepared statement's columns stand where they stood when it first ran.
+  auto it = segmentColumns_.find(&query);
+  if (it == segmentColumns_.end()) it = segmentColumns_.emplace(&query, TTmSegmentColumns(query)).first;
+  return it->second;
+}
+
 TGsQuery& TDatabaseTranslationMemory::CachedQuery(const std::string& sql) {
   auto& slot = statements_[sql];
   if (!slot) slot = database_->CreateQuery(sql, true);
@@ -85,7 +92,7 @@ std::unique_ptr<TTmSegmentObject> TDatabaseTranslationMemory::FindExact(const Wi
     }
     q->Open();
     std::unique_ptr<TTmSegmentObject> first;
-    const TTmSegmentColumns columns(*q);
+    const TTmSegmentColumns& columns = ColumnsOf(*q);
     for (; !q->Eof(); q->Next()) {
       auto segment = CreateTmObject<TTmSegmentObject>();
       segment->ReadRow(*q, columns);
@@ -489,7 +496,7 @@ bool TDatabaseTranslationMemory::EmitTranslations(const TTmMatch& match, int lan
   Bind(q, {TGsValue::Integer(match.Segment->Node), TGsValue::Integer(languageId), TGsValue::Integer(minStatus)});
   q.Open();
   std::vector<std::unique_ptr<TTmSegmentObject>> rows;
-  const TTmSegmentColumns columns(q);
+  const TTmSegmentColumns& columns = ColumnsOf(q);
   for (; !q.Eof(); q.Next()) {
     auto row = CreateTmObject<TTmSegmentObject>();
     row->ReadRow(q, columns);

@@ -479,6 +479,7 @@ void TDatabaseTranslationMemory::CloseConnection() {
   StopMapping();
   mapStorage_->Close();
   tables_.Clear();
+  segmentColumns_.clear();
   statements_.clear();
   FreeNamedQueries();
   languageObject_.reset();

@@ -226,6 +226,9 @@ class TDatabaseTranslationMemory : public TTmTranslationMemory {
   std::unique_ptr<TGsQuery> FindByStemKey(int languageId);
   // A statement prepared once per open memory.
   TGsQuery& CachedQuery(const std::string& sql);
+  // Where a segment's columns stand in the rows of a statement of
+  // CachedQuery, found when it first gives rows.
+  const TTmSegmentColumns& ColumnsOf(const TGsQuery& query);
 
   // ---- content ----
   struct TPair {
@@ -289,6 +292,7 @@ class TDatabaseTranslationMemory : public TTmTranslationMemory {
   std::unique_ptr<TGsDatabase> database_;
   TTmDataSetList tables_;
   std::map<std::string, std::unique_ptr<TGsQuery>> statements_;
+  std::unordered_map<const TGsQuery*, TTmSegmentColumns> segmentColumns_;
   // The links of stems the embedded engine's lookups have read: stem ID ->
   // its sets, set ID -> its number of stems. Kept while the database holds
   // what they were read from (its write mark, WriteMark, is unchanged) and
