@@ -9,6 +9,7 @@
 #include "foundation/file_utils.h"
 #include "foundation/parser.h"
 #include "foundation/string_utils.h"
+#include "platform/ascii_text.h"
 #include "platform/exception.h"
 #include "platform/unicode.h"
 
@@ -16,11 +17,6 @@ namespace gs {
 
 namespace {
 
-std::string AsciiLower(std::string s) {
-  for (char& c : s)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return s;
-}
 
 // Every name of the option table ("quote" and "dup" are tried twice, by
 // what stands before them).
@@ -73,7 +69,7 @@ constexpr std::array<TItemExtension, 6> kItemExtensions = {{{"gpr", ikProject},
 // at ':' with no quoting; a value ends at a second ':'.
 void SplitOption(const std::string& param, std::string& name, std::string& value) {
   TGsAnsiParser parser(param.substr(1), ':', qtNone);
-  name = AsciiLower(parser.NextToken());
+  name = AsciiLowerCase(parser.NextToken());
   value = parser.Eof() ? std::string() : parser.NextToken();
 }
 
@@ -233,7 +229,7 @@ class TCommandLineScanner {
     } else if (name == "native") {
       s_.TranslateMode = gtNative;
     } else if (name == "type") {
-      const std::string kind = AsciiLower(value);
+      const std::string kind = AsciiLowerCase(value);
       s_.TargetClass.clear();
       for (const TTargetKind& k : kTargetKinds)
         if (k.name == kind) s_.TargetClass = k.className;
@@ -247,7 +243,7 @@ class TCommandLineScanner {
   }
 
   void TakeColumns(const std::string& value) {
-    for (std::string& field : SplitList(AsciiLower(value), ';')) {
+    for (std::string& field : SplitList(AsciiLowerCase(value), ';')) {
       TTextColumnSpec column;
       column.Code = std::move(field);
       if (column.Code == "na")
@@ -340,7 +336,7 @@ std::vector<std::string> SplitList(const std::string& text, char separator) {
 int ItemKindOfFile(const std::string& fileName, int defaultKind) {
   std::string ext = FileExtOf(fileName);
   if (ext.size() <= 1) return defaultKind;
-  ext = AsciiLower(ext.substr(1));
+  ext = AsciiLowerCase(ext.substr(1));
   for (const TItemExtension& e : kItemExtensions)
     if (e.ext == ext) return e.kind;
   return defaultKind;

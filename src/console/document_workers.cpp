@@ -19,6 +19,7 @@
 #include "project/document/document.h"
 #include "project/targets/file_targets.h"
 #include "project/options/machine_translation.h"
+#include "project/options/options.h"
 #include "project/document/project_file.h"
 #include "project/document/scan_build.h"
 #include "project/targets/targets.h"
@@ -121,8 +122,13 @@ void TDocumentWorkers::Add(const TGsbuildSettings& settings) {
       if (!mask.empty() && WildcardMatch(mask, name, true)) fits = true;
     if (!fits) throw Exception(STargetKindDoesNotFit, {target->GetKindName(), file});
   }
-  if (!document.AddTargetFile(settings.AddFile, std::move(target)))
-    throw Exception(SUnknownTargetType, {settings.AddFile});
+  TTarget* added = document.AddTargetFile(settings.AddFile, std::move(target));
+  if (!added) throw Exception(SUnknownTargetType, {settings.AddFile});
+  // The scan that follows reads the file in the options' native language,
+  // as every later scan does (and as a target the editor adds starts out).
+  const TOptions* options = GlobalOptions();
+  if (options && !options->Languages.Native.empty() && added->NativeLanguage().GetFullLocaleCode().empty())
+    added->SetNativeLanguage(*TGsProjectLanguage::CreateFromCode(WideToUtf8(options->Languages.Native)));
 }
 
 void TDocumentWorkers::Scan(const TGsbuildSettings&) { Open().Scan(); }

@@ -6,7 +6,9 @@
 #include "foundation/debug_log.h"
 #include "foundation/char_utils.h"
 #include "foundation/file_utils.h"
+#include "foundation/string_utils.h"
 #include "foundation/xml_document.h"
+#include "platform/ascii_text.h"
 #include "platform/dialog_registry.h"
 #include "platform/secret_store.h"
 #include "platform/ui_services.h"
@@ -25,20 +27,7 @@ namespace {
 // a block of at least 48 bytes); shorter values are the older scrambled form.
 constexpr std::size_t kEncryptedPasswordDigits = 96;
 
-WideString DbTrimmed(WideString s) {
-  while (!s.empty() && (s.back() == u' ' || s.back() == u'\t' || s.back() == u'\r' || s.back() == u'\n'))
-    s.pop_back();
-  return s;
-}
-
-bool DbSameTextAscii(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    const auto up = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; };
-    if (up(a[i]) != up(b[i])) return false;
-  }
-  return true;
-}
+WideString DbTrimmed(const WideString& s) { return WideString(TrimRightChars(s, u" \t\r\n")); }
 
 std::string Join(const std::vector<std::string>& fields, const std::string& separator) {
   std::string r;
@@ -82,13 +71,7 @@ void TGsDatabase::Assign(const TGsObject& source) {
 bool TGsDatabase::IsEqual(const TGsObject& other) const {
   const auto* o = dynamic_cast<const TGsDatabase*>(&other);
   if (!o || o->SavePassword != SavePassword || !o->provider_->IsSameConnection(*provider_)) return false;
-  const WideString a = GetParamsText(), b = o->GetParamsText();
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    auto up = [](char16_t c) { return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 32) : c; };
-    if (up(a[i]) != up(b[i])) return false;
-  }
-  return true;
+  return SameAsciiText(GetParamsText(), o->GetParamsText());
 }
 
 void TGsDatabase::SetDefaults() {
@@ -238,7 +221,7 @@ bool TGsDatabase::TableExists(const std::string& name) {
   GetTableNames(names);
   bool found = false;
   for (const std::string& n : names)
-    if (DbSameTextAscii(n, name)) found = true;
+    if (SameAsciiText(n, name)) found = true;
   if (!wasOpen) Close();
   return found;
 }
@@ -253,7 +236,7 @@ WideString TGsDatabase::GetDataSourceName() const {
     if (end == WideString::npos) end = text.size();
     const WideString part = text.substr(start, end - start);
     const std::size_t eq = part.find(u'=');
-    if (eq != WideString::npos && DbSameTextAscii(WideToUtf8(part.substr(0, eq)), "Data Source"))
+    if (eq != WideString::npos && SameAsciiText(WideToUtf8(part.substr(0, eq)), "Data Source"))
       return part.substr(eq + 1);
     start = end + 1;
   }

@@ -121,12 +121,11 @@ void CheckOSResult(bool value) {
 }
 
 void CopyFileOver(const std::string& source, const std::string& destination) {
-  std::ifstream in(source, std::ios::binary);
-  if (!in) throw Exception(Utf8ToWide("Cannot open " + source + ": " + SystemErrorMessage(errno)));
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
+  std::string bytes;
+  if (const int error = ReadFileContents(source, bytes))
+    throw Exception(Utf8ToWide("Cannot open " + source + ": " + SystemErrorMessage(error)));
   TAtomicFile out(destination);
-  if (!out.Ok() || !out.Write(bytes.str()) || !out.Commit())
+  if (!out.Ok() || !out.Write(bytes) || !out.Commit())
     throw Exception(Utf8ToWide("Cannot write " + destination + ": " + SystemErrorMessage(out.Error())));
 }
 

@@ -1,6 +1,7 @@
 #include "db/db_types.h"
 
 #include "db/db_strings.h"
+#include "platform/ascii_text.h"
 
 namespace gs {
 
@@ -24,14 +25,6 @@ const TGsDatabaseData kTypes[kDatabaseTypeCount] = {
     {"Glossant TM Server", "TMServer", &SDbAddressCaption, &SDbPortCaption, 14, pkTMServer, 0x01, "tmw"},
 };
 
-bool SameText(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    const auto up = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; };
-    if (up(a[i]) != up(b[i])) return false;
-  }
-  return true;
-}
 
 }  // namespace
 
@@ -45,7 +38,7 @@ TGsProviderKind ProviderKindOfType(TGsDatabaseType type) {
 
 TGsDatabaseType DatabaseTypeFromShortName(const std::string& text) {
   for (const TGsDatabaseData& d : kTypes)
-    if (SameText(d.ShortName, text)) return d.Type;
+    if (SameAsciiText(d.ShortName, text)) return d.Type;
   return dtDBISAM;
 }
 

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <map>
 
+#include "foundation/string_utils.h"
+#include "platform/ascii_text.h"
 #include "platform/firebird_library.h"
 #include "platform/unicode.h"
 #include "db/db_strings.h"
@@ -15,10 +17,7 @@ namespace gs {
 
 namespace {
 
-std::string TrimRight(std::string s) {
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\0')) s.pop_back();
-  return s;
-}
+std::string TrimRight(const std::string& s) { return std::string(TrimRightChars(s, std::string_view(" \0", 2))); }
 
 bool IsLost(const ISC_STATUS* status) {
   const ISC_STATUS code = status[1];
@@ -186,7 +185,7 @@ class TFirebirdConnection : public TServerConnection {
   static bool IsDdl(const std::string& sql) {
     std::size_t i = 0;
     while (i < sql.size() && sql[i] == ' ') ++i;
-    const std::string head = UpperSqlName(sql.substr(i, 7));
+    const std::string head = AsciiUpperCase(sql.substr(i, 7));
     return head.rfind("CREATE", 0) == 0 || head.rfind("DROP", 0) == 0 || head.rfind("ALTER", 0) == 0;
   }
 
@@ -511,7 +510,7 @@ std::vector<std::string> TGsFirebirdProvider::PrimaryKey(const std::string& tabl
   return FirstColumn("SELECT TRIM(S.RDB$FIELD_NAME) FROM RDB$RELATION_CONSTRAINTS C JOIN RDB$INDEX_SEGMENTS S ON "
                      "S.RDB$INDEX_NAME = C.RDB$INDEX_NAME WHERE C.RDB$RELATION_NAME = CAST(? AS VARCHAR(63)) AND "
                      "C.RDB$CONSTRAINT_TYPE = 'PRIMARY KEY' ORDER BY S.RDB$FIELD_POSITION",
-                     {TGsValue::Text(UpperSqlName(table))});
+                     {TGsValue::Text(AsciiUpperCase(table))});
 }
 
 void TGsFirebirdProvider::CreateTable(const std::string& ddl, const std::string& tableName,
@@ -581,7 +580,7 @@ void TGsFirebirdProvider::MatchIndexes(const TGsTableDef& def) {
         "WHERE RDB$RELATION_NAME = CAST(? AS VARCHAR(63))");
     st->Execute({TGsValue::Text(table)});
     TGsValues row;
-    while (st->Fetch(row)) expressions[UpperSqlName(row[0].AsText())] = row[1].AsInteger() != 0;
+    while (st->Fetch(row)) expressions[AsciiUpperCase(row[0].AsText())] = row[1].AsInteger() != 0;
   }
   TGsTableDef named = def;
   named.Name = table;
@@ -591,7 +590,7 @@ void TGsFirebirdProvider::MatchIndexes(const TGsTableDef& def) {
     if (texts.empty()) continue;
     const bool single = index.Fields.size() == 1;
     const std::string name = single ? index.Name : index.Name + "CI";
-    const auto at = expressions.find(UpperSqlName(name));
+    const auto at = expressions.find(AsciiUpperCase(name));
     if (at != expressions.end() && at->second) continue;
     // A memory made before: the plain index on the text gives way to the
     // case-blind one. Rows that differ only in case, which the plain index

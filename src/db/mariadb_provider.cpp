@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/ascii_text.h"
 #include "platform/mariadb_library.h"
 #include "platform/unicode.h"
 #include "db/db_strings.h"
@@ -332,9 +333,9 @@ std::vector<TServerColumn> TGsMariaDbProvider::TableColumns(const std::string& t
   while (st->Fetch(row)) {
     TServerColumn c;
     c.Name = row[0].AsText();
-    const std::string type = UpperSqlName(row[1].AsText());
+    const std::string type = AsciiUpperCase(row[1].AsText());
     c.Size = static_cast<int>(row[2].AsInteger());
-    c.Required = UpperSqlName(row[3].AsText()) == "NO";
+    c.Required = AsciiUpperCase(row[3].AsText()) == "NO";
     if (type == "INT" || type == "INTEGER" || type == "SMALLINT" || type == "TINYINT" || type == "MEDIUMINT")
       c.Type = ftInteger;
     else if (type == "BIGINT")
@@ -373,7 +374,7 @@ void TGsMariaDbProvider::DropTable(TGsTableDataSet& dataset) {
   const std::string table = dataset.TableName();
   TGsServerProvider::DropTable(dataset);
   nextValues_.erase(IdCounterName(table));
-  keys_.erase(UpperSqlName(table));
+  keys_.erase(AsciiUpperCase(table));
   Connection().Execute("DROP SEQUENCE IF EXISTS " + QuoteName(IdCounterName(table)));
 }
 
@@ -398,7 +399,7 @@ std::vector<std::string> TGsMariaDbProvider::KeyedFields(const TGsTableDef& def,
 std::string TGsMariaDbProvider::KeyColumnSql(const TGsTableDef& def, const std::string& field) const {
   int size = 255;
   for (const TGsFieldDef& f : def.Fields)
-    if (UpperSqlName(f.Name) == UpperSqlName(field) && f.Size > 0) size = f.Size;
+    if (AsciiUpperCase(f.Name) == AsciiUpperCase(field) && f.Size > 0) size = f.Size;
   // Virtual: computed when read, stored only in its index; invisible, so
   // SELECT * and the table datasets never see it.
   return QuoteName(KeyName(field)) + " VARCHAR(" + std::to_string(size) + ") CHARACTER SET utf8mb4 COLLATE " +
@@ -411,8 +412,8 @@ std::string TGsMariaDbProvider::ExtraColumns(const TGsTableDef& def) const {
   for (const TGsIndexDef& index : def.Indexes) {
     if (KeyedFields(def, index).empty()) continue;
     for (const std::string& f : index.Fields) {
-      if (!IsTextField(def, f) || std::find(done.begin(), done.end(), UpperSqlName(f)) != done.end()) continue;
-      done.push_back(UpperSqlName(f));
+      if (!IsTextField(def, f) || std::find(done.begin(), done.end(), AsciiUpperCase(f)) != done.end()) continue;
+      done.push_back(AsciiUpperCase(f));
       r += ", " + KeyColumnSql(def, f);
     }
   }
@@ -426,7 +427,7 @@ void TGsMariaDbProvider::CreateIndex(const TGsTableDef& def, const TGsIndexDef& 
   keyed.Fields = fields;
   Connection().Execute(IndexSql(def.Name, keyed, index.Options & ixUnique));
   if (keysLoaded_)
-    for (const std::string& f : fields) keys_[UpperSqlName(def.Name)][UpperSqlName(f)] = true;
+    for (const std::string& f : fields) keys_[AsciiUpperCase(def.Name)][AsciiUpperCase(f)] = true;
 }
 
 void TGsMariaDbProvider::LoadKeys() const {
@@ -440,9 +441,9 @@ void TGsMariaDbProvider::LoadKeys() const {
   st->Execute({});
   TGsValues row;
   while (st->Fetch(row)) {
-    const std::string column = UpperSqlName(row[1].AsText());
+    const std::string column = AsciiUpperCase(row[1].AsText());
     if (column.size() > 3 && column.compare(column.size() - 3, 3, "_CI") == 0)
-      keys_[UpperSqlName(row[0].AsText())][column] = row[2].AsInteger() > 0;
+      keys_[AsciiUpperCase(row[0].AsText())][column] = row[2].AsInteger() > 0;
   }
   keysLoaded_ = true;
 }
@@ -450,19 +451,19 @@ void TGsMariaDbProvider::LoadKeys() const {
 std::string TGsMariaDbProvider::CaseBlindKey(const std::string& table, const std::string& column) const {
   if (!KeepsCaseBlindKeys() || !connection_) return std::string();
   LoadKeys();
-  const auto t = keys_.find(UpperSqlName(table));
-  if (t == keys_.end() || !t->second.count(UpperSqlName(KeyName(column)))) return std::string();
+  const auto t = keys_.find(AsciiUpperCase(table));
+  if (t == keys_.end() || !t->second.count(AsciiUpperCase(KeyName(column)))) return std::string();
   return KeyName(column);
 }
 
 bool TGsMariaDbProvider::HasKeys(const TGsTableDef& def) const {
-  const auto t = keys_.find(UpperSqlName(def.Name));
+  const auto t = keys_.find(AsciiUpperCase(def.Name));
   for (const TGsIndexDef& index : def.Indexes) {
     if (KeyedFields(def, index).empty()) continue;
     for (const std::string& f : index.Fields) {
       if (!IsTextField(def, f)) continue;
       if (t == keys_.end()) return false;
-      const auto at = t->second.find(UpperSqlName(KeyName(f)));
+      const auto at = t->second.find(AsciiUpperCase(KeyName(f)));
       if (at == t->second.end() || !at->second) return false;
     }
   }
@@ -481,12 +482,12 @@ void TGsMariaDbProvider::MatchIndexes(const TGsTableDef& def) {
   for (const TGsIndexDef& index : def.Indexes) {
     const std::vector<std::string> fields = KeyedFields(named, index);
     if (fields.empty()) continue;
-    std::map<std::string, bool>& known = keys_[UpperSqlName(table)];
+    std::map<std::string, bool>& known = keys_[AsciiUpperCase(table)];
     bool present = true;
     std::string alter = "ALTER TABLE " + QuoteName(table) + " ";
     for (const std::string& f : index.Fields) {
       if (!IsTextField(named, f)) continue;
-      const auto at = known.find(UpperSqlName(KeyName(f)));
+      const auto at = known.find(AsciiUpperCase(KeyName(f)));
       present = present && at != known.end() && at->second;
       alter += "ADD COLUMN IF NOT EXISTS " + KeyColumnSql(named, f) + ", ";
     }
@@ -514,7 +515,7 @@ void TGsMariaDbProvider::MatchIndexes(const TGsTableDef& def) {
       }
     }
     if (made)
-      for (const std::string& f : fields) known[UpperSqlName(f)] = true;
+      for (const std::string& f : fields) known[AsciiUpperCase(f)] = true;
   }
 }
 

@@ -5,6 +5,8 @@
 
 #include <cstring>
 
+#include "foundation/string_utils.h"
+#include "platform/ascii_text.h"
 #include "platform/odbc_client_library.h"
 #include "platform/unicode.h"
 #include "db/db_strings.h"
@@ -14,12 +16,7 @@ namespace gs {
 
 namespace {
 
-std::string Trim(std::string s) {
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.pop_back();
-  std::size_t i = 0;
-  while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
-  return s.substr(i);
-}
+std::string Trim(const std::string& s) { return std::string(TrimChars(s, " \t")); }
 
 struct TDiag {
   std::string State, Text;
@@ -321,7 +318,7 @@ std::string DriverOfDataSource(const std::string& dsn, bool& listed) {
   while (Ok(OdbcClientLibrary().SQLDataSources(env, direction, name, sizeof(name), &nameLength, description,
                                                sizeof(description), &descriptionLength))) {
     direction = SQL_FETCH_NEXT;
-    if (UpperSqlName(reinterpret_cast<char*>(name)) == UpperSqlName(dsn)) {
+    if (AsciiUpperCase(reinterpret_cast<char*>(name)) == AsciiUpperCase(dsn)) {
       listed = true;
       driver = reinterpret_cast<char*>(description);
       break;
@@ -348,12 +345,12 @@ std::string OdbcQuoteValue(const std::string& value) {
 }
 
 std::string OdbcConnectionValue(const std::string& s, const std::string& key) {
-  const std::string wanted = UpperSqlName(key);
+  const std::string wanted = AsciiUpperCase(key);
   std::size_t i = 0;
   while (i < s.size()) {
     const std::size_t eq = s.find('=', i);
     if (eq == std::string::npos) break;
-    const std::string name = UpperSqlName(Trim(s.substr(i, eq - i)));
+    const std::string name = AsciiUpperCase(Trim(s.substr(i, eq - i)));
     std::size_t j = eq + 1;
     while (j < s.size() && s[j] == ' ') ++j;
     std::string value;
@@ -411,7 +408,7 @@ void TGsOdbcProvider::CheckDriver() const {
     bool listed = false;
     if (!dsn.empty()) driver = DriverOfDataSource(dsn, listed);
   }
-  const std::string upper = UpperSqlName(driver);
+  const std::string upper = AsciiUpperCase(driver);
   for (const std::string& d : SupportedOdbcDrivers())
     if (!upper.empty() && upper.find(d) != std::string::npos) return;
   if (dsn.empty() || !driver.empty()) throw GsDBException(SOdbcDriverNotSupported, {driver});

@@ -7,6 +7,7 @@
 #include "foundation/char_utils.h"
 #include "foundation/code_pages.h"
 #include "foundation/debug_log.h"
+#include "platform/ascii_text.h"
 #include "platform/secret_store.h"
 #include "platform/unicode.h"
 #include "db/db_strings.h"
@@ -36,11 +37,6 @@ bool ReadInt32(std::istream& s, std::int32_t& v) {
 
 bool AtEnd(std::istream& s) { return s.peek() == std::char_traits<char>::eof(); }
 
-WideString UpperAsciiW(WideString s) {
-  for (char16_t& c : s)
-    if (c >= u'a' && c <= u'z') c = static_cast<char16_t>(c - 32);
-  return s;
-}
 
 // A provider for an engine this system has no client for: it keeps the
 // connection values (so files naming it read and write back) and reports the
@@ -240,10 +236,10 @@ void IGsProvider::AddParam(const WideString& line, TGsParamLines& list) {
   const std::size_t eq = line.find(u'=');
   const WideString name = eq == WideString::npos ? line : line.substr(0, eq);
   const WideString value = eq == WideString::npos ? WideString() : line.substr(eq + 1);
-  const WideString key = UpperAsciiW(name);
+  const WideString key = AsciiUpperCase(name);
   for (auto it = list.begin(); it != list.end(); ++it) {
     const std::size_t e = it->find(u'=');
-    if (UpperAsciiW(e == WideString::npos ? *it : it->substr(0, e)) == key) {
+    if (AsciiUpperCase(e == WideString::npos ? *it : it->substr(0, e)) == key) {
       if (value.empty())
         list.erase(it);
       else
@@ -266,7 +262,7 @@ WideString IGsProvider::GetDisplayName() {
 WideString IGsProvider::GetDBMSName() { return WideString(); }
 
 WideString IGsProvider::GetValue(const std::string& propertyName) const {
-  const std::string n = UpperAscii(propertyName);
+  const std::string n = AsciiUpperCase(propertyName);
   if (n.empty()) return WideString();
   if (n == "DATABASENAME") return name_;
   if (n == "PROTOCOL") return AnsiToWideCP(protocol_, kCpAcp);
@@ -278,7 +274,7 @@ WideString IGsProvider::GetValue(const std::string& propertyName) const {
 }
 
 void IGsProvider::SetValue(const std::string& propertyName, const WideString& value) {
-  const std::string n = UpperAscii(propertyName);
+  const std::string n = AsciiUpperCase(propertyName);
   if (n.empty()) return;
   if (n == "DATABASENAME")
     name_ = value;

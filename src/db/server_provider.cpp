@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "platform/ascii_text.h"
 #include "platform/unicode.h"
 #include "db/db_strings.h"
 #include "db/server_strings.h"
@@ -61,7 +62,7 @@ std::string StatementTable(const std::vector<TSqlPiece>& pieces) {
   for (const TSqlPiece& piece : pieces) {
     if (piece.Quoted) {
       const char q = piece.Text[0];
-      words.push_back(q == '\'' ? std::string("'") : UpperSqlName(piece.Text.substr(1, piece.Text.size() - 2)));
+      words.push_back(q == '\'' ? std::string("'") : AsciiUpperCase(piece.Text.substr(1, piece.Text.size() - 2)));
       continue;
     }
     const std::string& s = piece.Text;
@@ -69,7 +70,7 @@ std::string StatementTable(const std::vector<TSqlPiece>& pieces) {
       if (IsNameChar(s[i])) {
         std::size_t j = i;
         while (j < s.size() && IsNameChar(s[j])) ++j;
-        words.push_back(UpperSqlName(s.substr(i, j - i)));
+        words.push_back(AsciiUpperCase(s.substr(i, j - i)));
         i = j;
       } else {
         if (s[i] != ' ' && s[i] != '\t' && s[i] != '\r' && s[i] != '\n') words.push_back(std::string(1, s[i]));
@@ -223,7 +224,7 @@ class TServerTable : public TGsTableDataSet, public TServerDataSetLink {
     key_.clear();
     for (const std::string& k : p.PrimaryKey(tableName_))
       for (std::size_t i = 0; i < fields_.size(); ++i)
-        if (UpperSqlName(fields_[i]->FieldName()) == UpperSqlName(k)) key_.push_back(i);
+        if (AsciiUpperCase(fields_[i]->FieldName()) == AsciiUpperCase(k)) key_.push_back(i);
     if (key_.empty())
       for (std::size_t i = 0; i < fields_.size(); ++i) key_.push_back(i);
     std::string order;
@@ -537,13 +538,13 @@ std::string TGsServerProvider::DialectSql(const std::string& sql) const {
         std::size_t j = i;
         while (j < s.size() && IsNameChar(s[j])) ++j;
         const std::string word = s.substr(i, j - i);
-        const std::string upper = UpperSqlName(word);
+        const std::string upper = AsciiUpperCase(word);
         if (upper == "COLLATE") {
           std::size_t k = j;
           while (k < s.size() && s[k] == ' ') ++k;
           std::size_t e = k;
           while (e < s.size() && IsNameChar(s[e])) ++e;
-          if (UpperSqlName(s.substr(k, e - k)) == "GSNOCASE") {
+          if (AsciiUpperCase(s.substr(k, e - k)) == "GSNOCASE") {
             // The collation text brings its own leading blank.
             while (!r.empty() && r.back() == ' ') r.pop_back();
             // A parameter marker just before it ("?" or ":NAME") may need
@@ -579,7 +580,7 @@ std::string TGsServerProvider::DialectSql(const std::string& sql) const {
                 const std::string column = r.substr(colStart, colEnd - colStart);
                 const std::size_t dot = column.rfind('.');
                 const std::string qualifier = dot == std::string::npos ? std::string() : column.substr(0, dot);
-                if (!table.empty() && (qualifier.empty() || UpperSqlName(qualifier) == table)) {
+                if (!table.empty() && (qualifier.empty() || AsciiUpperCase(qualifier) == table)) {
                   key = CaseBlindKey(table, column.substr(dot == std::string::npos ? 0 : dot + 1));
                   if (!key.empty() && !qualifier.empty()) key = qualifier + "." + key;
                 }
@@ -672,7 +673,7 @@ std::string TGsServerProvider::IndexSql(const std::string& table, const TGsIndex
 
 bool TGsServerProvider::IsTextField(const TGsTableDef& def, const std::string& field) {
   for (const TGsFieldDef& f : def.Fields)
-    if (UpperSqlName(f.Name) == UpperSqlName(field)) return f.DataType == ftString || f.DataType == ftWideString;
+    if (AsciiUpperCase(f.Name) == AsciiUpperCase(field)) return f.DataType == ftString || f.DataType == ftWideString;
   return false;
 }
 
@@ -713,24 +714,19 @@ void TGsServerProvider::Rollback(TGsTransactionPtr transaction) {
 }
 
 
-std::string UpperSqlName(std::string name) {
-  for (char& c : name)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-  return name;
-}
 
 std::string ParamLineValue(const TGsParamLines& params, const char* name) {
-  const std::string key = UpperSqlName(name);
+  const std::string key = AsciiUpperCase(name);
   for (const WideString& line : params) {
     const std::size_t eq = line.find(u'=');
     if (eq == WideString::npos) continue;
-    if (UpperSqlName(WideToUtf8(line.substr(0, eq))) == key) return WideToUtf8(line.substr(eq + 1));
+    if (AsciiUpperCase(WideToUtf8(line.substr(0, eq))) == key) return WideToUtf8(line.substr(eq + 1));
   }
   return std::string();
 }
 
 std::string TGsServerProvider::IdCounterName(const std::string& table) {
-  std::string base = UpperSqlName(table);
+  std::string base = AsciiUpperCase(table);
   if (base.rfind("GS", 0) == 0) base.erase(0, 2);
   return base + "_ID_GEN";
 }
@@ -755,9 +751,9 @@ std::vector<std::string> TGsServerProvider::FirstColumn(const std::string& sql, 
 }
 
 bool TGsServerProvider::IsKeyedById(const TGsTableDef& def) {
-  if (def.PrimaryKey.size() != 1 || UpperSqlName(def.PrimaryKey[0]) != "ID") return false;
+  if (def.PrimaryKey.size() != 1 || AsciiUpperCase(def.PrimaryKey[0]) != "ID") return false;
   for (const TGsFieldDef& f : def.Fields)
-    if (UpperSqlName(f.Name) == "ID") return f.DataType == ftInteger || f.DataType == ftLargeint;
+    if (AsciiUpperCase(f.Name) == "ID") return f.DataType == ftInteger || f.DataType == ftLargeint;
   return false;
 }
 

@@ -83,8 +83,6 @@ std::string PositionalSql(const std::string& sql, std::vector<std::string>& name
 // '_' and '$', not starting with a digit, at most maxLength bytes.
 bool IsPlainIdentifier(const std::string& name, std::size_t maxLength = 63);
 
-// The name with its ASCII letters upper-cased, as servers compare names.
-std::string UpperSqlName(std::string name);
 
 // The value of the "name=value" line of the list, the name compared
 // ignoring case; empty when there is none.

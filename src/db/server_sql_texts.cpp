@@ -1,5 +1,6 @@
 #include "db/server_sql_texts.h"
 
+#include "platform/ascii_text.h"
 #include "platform/unicode.h"
 #include "db/dataset.h"
 #include "db/server_provider.h"
@@ -11,11 +12,8 @@ std::string QuoteServerIdentifier(TGsDatabaseType type, const std::string& name)
   const std::size_t limit = type == dtOracle ? 30 : type == dtDB2 ? 128 : 128;
   if (!IsPlainIdentifier(name, limit)) throw GsDBException(SServerBadIdentifier, {Utf8ToWide(name)});
   if (type == dtADO || type == dtAccess) return "[" + name + "]";
-  std::string upper = name;
   // Unquoted names of these servers are upper case; quoting keeps that.
-  for (char& c : upper)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-  return "\"" + upper + "\"";
+  return "\"" + AsciiUpperCase(name) + "\"";
 }
 
 std::string WorkingSchemaStatement(TGsDatabaseType type, const std::string& schema) {

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "foundation/char_utils.h"
+#include "platform/ascii_text.h"
 #include "platform/sqlite_engine.h"
 #include "platform/unicode.h"
 #include "db/db_strings.h"
@@ -38,7 +39,7 @@ TGsValue Column(const TSqliteStatement& st, int index) {
 }
 
 TFieldType TypeOfDeclaration(const std::string& declared, int& size) {
-  const std::string d = UpperAscii(declared);
+  const std::string d = AsciiUpperCase(declared);
   size = 0;
   const std::size_t open = d.find('(');
   if (open != std::string::npos) size = std::atoi(d.c_str() + open + 1);

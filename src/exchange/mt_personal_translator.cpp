@@ -9,6 +9,7 @@
 #include "exchange/mt_strings.h"
 #include "foundation/code_pages.h"
 #include "foundation/language_tables.h"
+#include "platform/ascii_text.h"
 #include "platform/exception.h"
 #include "platform/unicode.h"
 
@@ -36,10 +37,7 @@ const TPtDirectionData kDirections[kPtDirectionCount] = {
 
 bool SameLanguage(const char* directionCode, const AnsiString& code) {
   const AnsiString language = LanguagePartOfCode(code);
-  if (!*directionCode || language.size() != std::strlen(directionCode)) return false;
-  for (std::size_t i = 0; i < language.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(language[i])) != directionCode[i]) return false;
-  return true;
+  return *directionCode && AsciiLowerCase(language) == directionCode;
 }
 
 }  // namespace

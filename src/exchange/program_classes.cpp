@@ -10,6 +10,7 @@
 #include "targets/database/database_target.h"
 #include "targets/other/text/ini_target.h"
 #include "targets/other/java/java_targets.h"
+#include "targets/other/palm/palm_target.h"
 #include "targets/other/text/key_target.h"
 #include "targets/other/xml/xliff_target.h"
 #include "targets/other/xml/xml_target.h"
@@ -34,6 +35,7 @@ void RegisterProgramClasses() {
   RegisterJavaTargets();
   RegisterDatabaseTarget();
   RegisterXliffTarget();
+  RegisterPalmTarget();
   RegisterEngineTranslationMemories();
   RegisterLanguageStemmers();
 }

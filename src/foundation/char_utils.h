@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/ascii_text.h"
 #include "platform/exception.h"
 #include "platform/geometry.h"
 #include "platform/text_types.h"
@@ -32,13 +33,6 @@ bool IsAllDigits(const std::string& s);
 inline int DigitValue(char c) { return c - '0'; }
 // 'A'..'F' give 10..15; any other character C - '0' (lower case is not hex here).
 inline int HexDigitValue(char c) { return (c >= 'A' && c <= 'F') ? c - 'A' + 10 : c - '0'; }
-// The text with 'a'..'z' in upper case and every other byte as it is (SQL
-// names and keywords; no code page is involved).
-inline std::string UpperAscii(std::string s) {
-  for (char& c : s)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return s;
-}
 // Case conversion of one UTF-16 unit by the Unicode rules (ICU); 8-bit
 // characters and texts are taken in the system code page.
 WideChar UpCaseChar(WideChar c);

@@ -11,6 +11,7 @@
 
 #include "foundation/font_strings.h"
 #include "foundation/code_pages.h"
+#include "platform/ascii_text.h"
 
 namespace gs {
 
@@ -50,9 +51,7 @@ bool SameAnsiText(const AnsiString& a, const AnsiString& b) {
 }
 
 bool HasExtensionCmf(const std::filesystem::path& path) {
-  std::string ext = path.extension().string();
-  std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return ext == ".cmf";
+  return SameAsciiText(path.extension().string(), ".cmf");
 }
 
 }  // namespace
@@ -154,6 +153,8 @@ void TCmfFontFiles::ScanFolder(const std::string& folder) {
     // A damaged or unreadable font must not keep the program from starting.
     try {
       Add(name);
+    } catch (const ECancelException&) {
+      throw;
     } catch (const Exception&) {
     }
   }

@@ -769,6 +769,8 @@ void DetectCodePageAvailability() {
       auto it = s.byCodePage.find(static_cast<std::uint32_t>(codePage));
       if (it != s.byCodePage.end()) found[it->second] = static_cast<CodePageAvailable>(found[it->second] | cpaMLang);
     });
+  } catch (const ECancelException&) {
+    throw;
   } catch (const Exception&) {
     mlang = false;
   }

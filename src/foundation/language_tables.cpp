@@ -5,6 +5,7 @@
 
 #include "foundation/language_data.h"
 #include "foundation/language_strings.h"
+#include "platform/ascii_text.h"
 #include "platform/resource_string.h"
 #include "platform/unicode.h"
 
@@ -17,14 +18,6 @@ using language_data::LocaleRowSource;
 
 // --- small text helpers (codes are ASCII) -----------------------------------
 
-char UpperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
-bool SameText(const AnsiString& a, const AnsiString& b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (UpperAscii(a[i]) != UpperAscii(b[i])) return false;
-  return true;
-}
 
 AnsiString DecimalText(long long value) { return std::to_string(value); }
 
@@ -437,7 +430,7 @@ AnsiString GetScriptName(TGsScriptIndex script) {
 
 TGsScriptIndex ScriptFromName(const AnsiString& text, TGsScriptIndex defaultScript) {
   for (int i = 0; i < kScriptCount; ++i)
-    if (SameText(kScripts[i].code, text)) return static_cast<TGsScriptIndex>(i);
+    if (SameAsciiText(kScripts[i].code, text)) return static_cast<TGsScriptIndex>(i);
   return defaultScript;
 }
 
@@ -560,7 +553,7 @@ AnsiString PrimaryIdToLanguageCode(int primary) {
 
 int LanguageCodeToPrimaryId(const AnsiString& language) {
   for (const TGsLocaleData* r = RowsBegin(); r != RowsEnd(); ++r)
-    if (SameText(r->Language, language)) return r->PrimaryLanguage;
+    if (SameAsciiText(r->Language, language)) return r->PrimaryLanguage;
   return DecimalOrZero(language);
 }
 
@@ -604,8 +597,8 @@ std::uint32_t LcidOfAbbreviation(const AnsiString& extension) {
   for (std::uint32_t lcid : locales) {
     AnsiString abbreviation = LcidAbbreviation(lcid);
     if (abbreviation.empty()) continue;
-    if (SameText(abbreviation, text)) return lcid;
-    if (SameText(abbreviation.substr(0, 2), text)) return static_cast<std::uint32_t>(PrimaryLangId(lcid));
+    if (SameAsciiText(abbreviation, text)) return lcid;
+    if (SameAsciiText(abbreviation.substr(0, 2), text)) return static_cast<std::uint32_t>(PrimaryLangId(lcid));
   }
   return 0;
 }
@@ -844,12 +837,12 @@ AnsiString LocaleCodeDisplayName(const AnsiString& code, const AnsiString& langu
 
 void LocaleCodeOfName(const AnsiString& name, AnsiString& code) {
   for (const TGsLocaleData* r = RowsBegin(); r != RowsEnd(); ++r) {
-    if (!r->LanguageName.empty() && SameText(r->LanguageName, name)) {
+    if (!r->LanguageName.empty() && SameAsciiText(r->LanguageName, name)) {
       code = r->Language;
       return;
     }
     AnsiString display = CultureDisplayName(r->Language, r->Country, r->Script, "");
-    if (!display.empty() && SameText(display, name)) {
+    if (!display.empty() && SameAsciiText(display, name)) {
       code = MakeLocaleCode(r->Language, r->Country, r->Variant, r->Script);
       return;
     }
@@ -858,7 +851,7 @@ void LocaleCodeOfName(const AnsiString& name, AnsiString& code) {
 
 void LanguageCodeOfName(const AnsiString& name, AnsiString& language) {
   for (const TGsLocaleData* r = RowsBegin(); r != RowsEnd(); ++r) {
-    if (!r->LanguageName.empty() && SameText(r->LanguageName, name)) {
+    if (!r->LanguageName.empty() && SameAsciiText(r->LanguageName, name)) {
       language = r->Language;
       return;
     }

@@ -8,6 +8,7 @@
 #include "foundation/program_folders.h"
 #include "foundation/scope_exit.h"
 #include "foundation/xml_document.h"
+#include "platform/ascii_text.h"
 #include "platform/unicode.h"
 
 namespace gs {
@@ -572,9 +573,7 @@ bool TGsSystemLanguage::LoadFromWindows(std::uint32_t lcid) {
   } else {
     Language = WideAnsi(Platform(lcid, liIso639LanguageName));
     SplitNameAndQualifier(WideAnsi(english), LocalizedName, LocalizedVariantName);
-    Variant = LocalizedVariantName;
-    for (char& c : Variant)
-      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+    Variant = AsciiUpperCase(LocalizedVariantName);
     Script = 0;
     SymbianLanguage = slOther;
     SymbianInstall.clear();

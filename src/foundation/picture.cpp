@@ -10,6 +10,7 @@
 #include "foundation/picture_strings.h"
 #include "foundation/program_folders.h"
 #include "foundation/system_info.h"
+#include "platform/ascii_text.h"
 #include "platform/format.h"
 
 namespace gs {
@@ -18,20 +19,11 @@ namespace {
 
 constexpr char kPicturePngSignature[] = "\x89PNG\r\n\x1a\n";
 
-char PictureAsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool SameClassName(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (PictureAsciiLower(a[i]) != PictureAsciiLower(b[i])) return false;
-  }
-  return true;
-}
 
 // The classes whose stream form the picture property precedes with a size.
 bool HasSizeField(std::string_view className) {
-  return SameClassName(className, "TBitmap") || SameClassName(className, "TJpegImage") ||
-         SameClassName(className, "TGifImage");
+  return SameAsciiText(className, "TBitmap") || SameAsciiText(className, "TJpegImage") ||
+         SameAsciiText(className, "TGifImage");
 }
 
 ByteSpan AsSpan(std::string_view bytes) {
@@ -67,7 +59,7 @@ std::string RestOf(const ByteReader& stream, std::size_t from) {
 // The stream form of a graphic that must be of the given class.
 std::string StreamFormOfClass(const TGsPicture& picture, std::string_view className) {
   if (IsEmptyPicture(picture)) return {};
-  if (!SameClassName(picture.GraphicClassName(), className)) throw EInvalidGraphic(SInvalidGraphicFormat);
+  if (!SameAsciiText(picture.GraphicClassName(), className)) throw EInvalidGraphic(SInvalidGraphicFormat);
   return picture.Graphic()->Bytes();
 }
 
@@ -171,18 +163,18 @@ void TGsPicture::LoadFromStream(ByteReader& stream) {
   const std::string name = stream.ReadString(length, "picture class name");
   TImageFormat format = TImageFormat::Unknown;
   bool sized = false;
-  if (SameClassName(name, "TBitmap")) {
+  if (SameAsciiText(name, "TBitmap")) {
     format = TImageFormat::Bmp;
     sized = true;
-  } else if (SameClassName(name, "TIcon")) {
+  } else if (SameAsciiText(name, "TIcon")) {
     format = TImageFormat::Icon;
-  } else if (SameClassName(name, "TJpegImage")) {
+  } else if (SameAsciiText(name, "TJpegImage")) {
     format = TImageFormat::Jpeg;
     sized = true;
-  } else if (SameClassName(name, "TGifImage")) {
+  } else if (SameAsciiText(name, "TGifImage")) {
     format = TImageFormat::Gif;
     sized = true;
-  } else if (SameClassName(name, "TPngObject")) {
+  } else if (SameAsciiText(name, "TPngObject")) {
     format = TImageFormat::Png;
   } else {
     throw EInvalidGraphic(SGraphicFormatNotSupported);
@@ -343,6 +335,8 @@ bool TGsPicture::LoadGraphicStream(std::istream& stream, const std::string& sour
   std::unique_ptr<TGraphic> graphic = NewGraphic(format);
   try {
     graphic->LoadFromBytes(std::move(bytes), source);
+  } catch (const ECancelException&) {
+    throw;
   } catch (const Exception&) {
     return false;
   }
@@ -381,7 +375,7 @@ void WriteCursorAsResource(const TGsPicture& picture, ByteWriter& stream, int ho
 
 void LoadPictureFileOfClass(TGsPicture& picture, const std::string& fileName, std::string_view requiredClass) {
   TGsPicture loaded;
-  if (!loaded.LoadFromFile(fileName) || !SameClassName(loaded.GraphicClassName(), requiredClass)) {
+  if (!loaded.LoadFromFile(fileName) || !SameAsciiText(loaded.GraphicClassName(), requiredClass)) {
     throw EInvalidGraphic(SInvalidGraphicFormat);
   }
   picture.Assign(loaded);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "foundation/string_strings.h"
+#include "platform/ascii_text.h"
 #include "platform/exception.h"
 #include "platform/format.h"
 #include "platform/unicode_case.h"
@@ -426,10 +427,8 @@ int WideCharCount(std::u16string_view s, char16_t c) {
 }
 
 AnsiString CapitalizeWord(const AnsiString& s) {
-  AnsiString out = s;
-  for (char& c : out)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-  if (!out.empty() && out[0] >= 'a' && out[0] <= 'z') out[0] = static_cast<char>(out[0] - 32);
+  AnsiString out = AsciiLowerCase(s);
+  if (!out.empty()) out[0] = AsciiUpper(out[0]);
   return out;
 }
 
@@ -448,6 +447,12 @@ WideString& WideTrimLeftInPlace(WideString& s) { return TrimLeftWith(s, IsWideSp
 WideString& WideTrimRightInPlace(WideString& s) { return TrimRightWith(s, IsWideSpace); }
 WideString& WideTrimInPlace(WideString& s) { return WideTrimLeftInPlace(WideTrimRightInPlace(s)); }
 WideString WideTrimLeftCopy(const WideString& s) { return s.substr(LeadingSpaceCount(s)); }
+
+WideString WideTrimCopy(std::u16string_view s) {
+  WideString t(s);
+  WideTrimInPlace(t);
+  return t;
+}
 
 WideString WideCutLeadingSpaces(WideString& s) {
   const std::size_t n = LeadingSpaceCount(s);

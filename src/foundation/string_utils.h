@@ -82,6 +82,33 @@ WideString& WideTrimLeftInPlace(WideString& s);
 WideString& WideTrimRightInPlace(WideString& s);
 WideString& WideTrimInPlace(WideString& s);
 WideString WideTrimLeftCopy(const WideString& s);
+WideString WideTrimCopy(std::u16string_view s);
+
+// The text without the characters BLANK accepts at either end (TrimIf) or at
+// its end only (TrimRightIf); TrimChars and TrimRightChars take the set of
+// characters as a string (spell a NUL with an explicit length).
+template <class Char, class Blank>
+std::basic_string_view<Char> TrimRightIf(std::basic_string_view<Char> s, Blank blank) {
+  while (!s.empty() && blank(s.back())) s.remove_suffix(1);
+  return s;
+}
+template <class Char, class Blank>
+std::basic_string_view<Char> TrimIf(std::basic_string_view<Char> s, Blank blank) {
+  while (!s.empty() && blank(s.front())) s.remove_prefix(1);
+  return TrimRightIf(s, blank);
+}
+inline std::string_view TrimChars(std::string_view s, std::string_view chars) {
+  return TrimIf(s, [chars](char c) { return chars.find(c) != std::string_view::npos; });
+}
+inline std::u16string_view TrimChars(std::u16string_view s, std::u16string_view chars) {
+  return TrimIf(s, [chars](char16_t c) { return chars.find(c) != std::u16string_view::npos; });
+}
+inline std::string_view TrimRightChars(std::string_view s, std::string_view chars) {
+  return TrimRightIf(s, [chars](char c) { return chars.find(c) != std::string_view::npos; });
+}
+inline std::u16string_view TrimRightChars(std::u16string_view s, std::u16string_view chars) {
+  return TrimRightIf(s, [chars](char16_t c) { return chars.find(c) != std::u16string_view::npos; });
+}
 
 // Remove the leading / trailing white space from S and return it, in the
 // order in which it stood.

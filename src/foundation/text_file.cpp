@@ -697,9 +697,8 @@ void TGsTextFile::CommitTemp() {
   if (!backupExtension_.empty() && exists && S_ISREG(st.st_mode)) {
     // A failed backup does not stop the write; it never leaves a partial
     // copy in place of an older backup either.
-    std::ifstream in(fileName_, std::ios::binary);
-    std::string old((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.is_open() && !in.bad()) WriteFileAtomically(BackupFileName(fileName_, backupExtension_), old);
+    std::string old;
+    if (ReadFileContents(fileName_, old) == 0) WriteFileAtomically(BackupFileName(fileName_, backupExtension_), old);
   }
   const std::string temp = tempFileName_;
   TSafeWriteStep step = swsNone;

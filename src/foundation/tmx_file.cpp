@@ -5,6 +5,7 @@
 
 #include "foundation/language_tables.h"
 #include "foundation/xml_strings.h"
+#include "platform/ascii_text.h"
 #include "platform/unicode.h"
 
 namespace gs {
@@ -19,14 +20,6 @@ constexpr const char* kIsoScripts[kScriptCount] = {
     "",     "Latn", "Grek", "Cyrl", "Arab", "Hebr", "Jpan", "Hant", "Hans", "Kore", "Thai", "Armn",
     "Geor", "Syrc", "Thaa", "Deva", "Beng", "Guru", "Orya", "Taml", "Telu", "Knda", "Mlym", "Gujr"};
 
-std::string Lower(std::string s) {
-  for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
-std::string Upper(std::string s) {
-  for (auto& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
 bool AllOf(const std::string& s, int (*pred)(int)) {
   return !s.empty() && std::all_of(s.begin(), s.end(), [&](char c) { return pred(static_cast<unsigned char>(c)) != 0; });
 }
@@ -102,16 +95,16 @@ AnsiString TTmxFile::ReadLanguageCode(std::u16string_view tag) {
     }
   }
   parts.push_back(part);
-  const std::string language = Lower(parts[0]);
+  const std::string language = AsciiLowerCase(parts[0]);
   std::string country, variant, scriptCode;
   TGsScriptIndex script = 0;
-  auto addVariant = [&](const std::string& p) { variant += (variant.empty() ? "" : "-") + Upper(p); };
+  auto addVariant = [&](const std::string& p) { variant += (variant.empty() ? "" : "-") + AsciiUpperCase(p); };
   std::size_t i = 1;
   // Extended language subtags ("zh-yue") stand before the region.
   for (int n = 0; n < 3 && i < parts.size() && parts[i].size() == 3 && AllOf(parts[i], isalpha); ++n, ++i)
     addVariant(parts[i]);
   if (i < parts.size() && parts[i].size() == 4 && AllOf(parts[i], isalpha)) {
-    const std::string title = Upper(parts[i].substr(0, 1)) + Lower(parts[i].substr(1));
+    const std::string title = AsciiUpperCase(parts[i].substr(0, 1)) + AsciiLowerCase(parts[i].substr(1));
     for (int s = 1; s < kScriptCount; ++s)
       if (title == kIsoScripts[s]) script = static_cast<TGsScriptIndex>(s);
     if (script == 0) scriptCode = title;
@@ -119,7 +112,7 @@ AnsiString TTmxFile::ReadLanguageCode(std::u16string_view tag) {
   }
   if (i < parts.size() && ((parts[i].size() == 2 && AllOf(parts[i], isalpha)) ||
                            (parts[i].size() == 3 && AllOf(parts[i], isdigit)))) {
-    country = Upper(parts[i]);
+    country = AsciiUpperCase(parts[i]);
     ++i;
   }
   for (; i < parts.size(); ++i)
@@ -139,13 +132,13 @@ WideString TTmxFile::FormatLanguageCode(const AnsiString& localeCode) const {
   std::string scriptTag;
   const std::size_t dot = code.find('.');
   if (dot != std::string::npos) {
-    const std::string scriptCode = Lower(code.substr(dot + 1));
+    const std::string scriptCode = AsciiLowerCase(code.substr(dot + 1));
     code.erase(dot);
     for (int s = 1; s < kScriptCount; ++s)
-      if (Lower(GetScriptData(static_cast<TGsScriptIndex>(s)).Code) == scriptCode) scriptTag = kIsoScripts[s];
+      if (AsciiLowerCase(GetScriptData(static_cast<TGsScriptIndex>(s)).Code) == scriptCode) scriptTag = kIsoScripts[s];
     // A script the table does not know is its own code.
     if (scriptTag.empty() && scriptCode.size() == 4 && AllOf(scriptCode, isalpha))
-      scriptTag = Upper(scriptCode.substr(0, 1)) + scriptCode.substr(1);
+      scriptTag = AsciiUpperCase(scriptCode.substr(0, 1)) + scriptCode.substr(1);
   }
   std::vector<std::string> fields;
   std::size_t start = 0;
@@ -162,26 +155,26 @@ WideString TTmxFile::FormatLanguageCode(const AnsiString& localeCode) const {
   // Leading three-letter parts of the variant are extended language subtags.
   std::string extlang;
   while (variant.size() >= 3 && AllOf(variant.substr(0, 3), isalpha) && (variant.size() == 3 || variant[3] == '-')) {
-    extlang += "-" + Lower(variant.substr(0, 3));
+    extlang += "-" + AsciiLowerCase(variant.substr(0, 3));
     variant.erase(0, variant.size() == 3 ? 3 : 4);
   }
   switch (LanguageCodeCase) {
     case 1:
-      language = Lower(language);
-      country = Lower(country);
-      scriptTag = Lower(scriptTag);
-      variant = Lower(variant);
+      language = AsciiLowerCase(language);
+      country = AsciiLowerCase(country);
+      scriptTag = AsciiLowerCase(scriptTag);
+      variant = AsciiLowerCase(variant);
       break;
     case 2:
-      language = Upper(language);
-      extlang = Upper(extlang);
-      country = Upper(country);
-      scriptTag = Upper(scriptTag);
-      variant = Upper(variant);
+      language = AsciiUpperCase(language);
+      extlang = AsciiUpperCase(extlang);
+      country = AsciiUpperCase(country);
+      scriptTag = AsciiUpperCase(scriptTag);
+      variant = AsciiUpperCase(variant);
       break;
     default:
-      language = Lower(language);
-      country = Upper(country);
+      language = AsciiLowerCase(language);
+      country = AsciiUpperCase(country);
   }
   std::string tag = language + extlang;
   if (!scriptTag.empty()) tag += "-" + scriptTag;

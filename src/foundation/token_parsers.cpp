@@ -1,4 +1,5 @@
 #include "foundation/token_parsers.h"
+#include "platform/ascii_text.h"
 
 #include <algorithm>
 #include <cstring>
@@ -31,11 +32,11 @@ const AnsiString& TMyParser::NextToken() {
 
 namespace {
 
-bool SameAsciiText(const WideString& a, const AnsiString& b) {
+// An identifier of a type (wide) and a token (bytes) name the same thing.
+bool SameIdentifier(const WideString& a, const AnsiString& b) {
   if (a.size() != b.size()) return false;
-  auto fold = [](unsigned c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; };
   for (std::size_t i = 0; i < a.size(); ++i)
-    if (fold(a[i]) != fold(static_cast<unsigned char>(b[i]))) return false;
+    if (AsciiLower(a[i]) != AsciiLower(static_cast<char16_t>(static_cast<unsigned char>(b[i])))) return false;
   return true;
 }
 
@@ -66,7 +67,7 @@ void TMySetParser::SetText(const AnsiString& value) {
   for (const AnsiString* token = &parser.NextToken(); !token->empty(); token = &parser.NextToken()) {
     const auto& ids = TypeInfo->Identifiers;
     for (std::size_t i = 0; i < ids.size(); ++i)
-      if (SameAsciiText(ids[i], *token)) {
+      if (SameIdentifier(ids[i], *token)) {
         Add(static_cast<int>(i));
         break;
       }

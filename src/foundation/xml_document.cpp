@@ -432,10 +432,10 @@ int TGsXmlAttributes::ReadEnum(std::u16string_view name, int def, const TGsTypeI
     n = 0;  // the type's first value
   } else {
     if (!type) return def;
-    WideString lower = AsciiLower(v);
+    WideString lower = AsciiLowerCase(v);
     n = -1;
     for (int i = 0; i < count; ++i)
-      if (AsciiLower(type->Identifiers[static_cast<std::size_t>(i)]) == lower) {
+      if (AsciiLowerCase(type->Identifiers[static_cast<std::size_t>(i)]) == lower) {
         n = i;
         break;
       }

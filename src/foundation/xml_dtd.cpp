@@ -13,6 +13,8 @@
 #include "foundation/xml_helpers.h"
 #include "foundation/xml_parser.h"
 #include "foundation/xml_strings.h"
+#include "platform/ascii_text.h"
+#include "platform/atomic_file.h"
 #include "platform/curl_library.h"
 #include "platform/format.h"
 #include "platform/paths.h"
@@ -107,9 +109,7 @@ WideString TGsXmlEntities::LoadExternal(const std::string& name, bool* read) {
   if (!allowed) return WideString();
   if (!fs::is_regular_file(canonical, ec)) {
     if (fs::exists(canonical, ec)) return WideString();
-    std::string ext = canonical.extension().string();
-    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
-    if (ext == ".dtd") return WideString();
+    if (SameAsciiText(canonical.extension().string(), ".dtd")) return WideString();
     throw Exception(SXmlIncludeNotFound, {name});
   }
   if (fs::file_size(canonical, ec) > xml_limits::kMaxExternalBytes)
@@ -121,8 +121,8 @@ WideString TGsXmlEntities::LoadExternal(const std::string& name, bool* read) {
     header.LoadFromFile(canonical.string());
     return header.ReadRemainingText();
   }
-  std::ifstream in(canonical, std::ios::binary);
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string bytes;
+  ReadFileContents(canonical.string(), bytes);
   WideString text;
   if (bytes.compare(0, 3, "\xEF\xBB\xBF") == 0)
     text = DecodeBytes(std::string_view(bytes).substr(3), tffUtf8, 0);

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "foundation/xml_document.h"
+#include "platform/ascii_text.h"
 
 namespace gs::xml_detail {
 
@@ -34,19 +35,12 @@ inline WideString IntToWide(std::int64_t v) { return AsciiToWide(std::to_string(
 // on overflow.
 bool ParseDecimal(std::u16string_view text, std::int64_t& value);
 
-inline WideString AsciiLower(std::u16string_view s) {
-  WideString r(s);
-  for (auto& c : r)
-    if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c + 32);
-  return r;
-}
 
 // Tab, line feed, carriage return, blank and the no-break space, told by one
 // compare and a bit test for the common case.
 inline constexpr std::uint64_t kSpaceBits = (1ull << u' ') | (1ull << u'\t') | (1ull << u'\n') | (1ull << u'\r');
 inline bool IsSpace(char16_t c) { return c <= u' ' ? ((kSpaceBits >> c) & 1) != 0 : c == 0xA0; }
 
-bool StartsWithNoCase(std::u16string_view s, std::u16string_view prefix);
 // Names that begin with "http://", in any case.
 bool IsHttp(std::u16string_view name);
 bool IsHttp(std::string_view name);

@@ -31,6 +31,7 @@
 #include "foundation/xml_document.h"
 #include "foundation/xml_helpers.h"
 #include "foundation/xml_strings.h"
+#include "platform/ascii_text.h"
 #include "platform/format.h"
 #include "platform/paths.h"
 #include "platform/unicode.h"
@@ -322,7 +323,7 @@ std::size_t FindFrom(const WideString& s, char16_t c, std::size_t from) {
 }
 
 bool EqualsNoCase(std::u16string_view a, std::u16string_view b) {
-  return a.size() == b.size() && StartsWithNoCase(a, b);
+  return a.size() == b.size() && StartsWithAsciiText(a, b);
 }
 
 bool IsUtf16Name(std::u16string_view name) {
@@ -335,21 +336,11 @@ bool IsUtf16Name(std::u16string_view name) {
 
 namespace xml_detail {
 
-bool StartsWithNoCase(std::u16string_view s, std::u16string_view prefix) {
-  if (s.size() < prefix.size()) return false;
-  for (std::size_t i = 0; i < prefix.size(); ++i) {
-    char16_t a = s[i], b = prefix[i];
-    if (a >= u'A' && a <= u'Z') a = static_cast<char16_t>(a + 32);
-    if (b >= u'A' && b <= u'Z') b = static_cast<char16_t>(b + 32);
-    if (a != b) return false;
-  }
-  return true;
-}
 
-bool IsHttp(std::u16string_view name) { return StartsWithNoCase(name, u"http://"); }
+bool IsHttp(std::u16string_view name) { return StartsWithAsciiText(name, u"http://"); }
 
 bool IsHttp(std::string_view name) {
-  return name.size() >= 7 && StartsWithNoCase(Utf8ToWide(name.substr(0, 7)), u"http://");
+  return name.size() >= 7 && StartsWithAsciiText(Utf8ToWide(name.substr(0, 7)), u"http://");
 }
 
 // '/' for separators; readers accept '\\' as well.

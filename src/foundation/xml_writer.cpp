@@ -11,6 +11,7 @@
 #include "foundation/xml_document.h"
 #include "foundation/xml_helpers.h"
 #include "foundation/xml_strings.h"
+#include "platform/ascii_text.h"
 #include "platform/atomic_file.h"
 #include "platform/format.h"
 #include "platform/paths.h"
@@ -27,15 +28,7 @@ namespace {
 // names compare without regard to case: the table's own names first, then
 // the converters' names, then the registered aliases real files use.
 std::uint32_t CodePageOfEncodingName(const std::string& lower) {
-  auto same = [&](const std::string& name) {
-    if (name.size() != lower.size()) return false;
-    for (std::size_t i = 0; i < name.size(); ++i) {
-      char c = name[i];
-      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-      if (c != lower[i]) return false;
-    }
-    return true;
-  };
+  auto same = [&](const std::string& name) { return AsciiLowerCase(name) == lower; };
   std::vector<const TGsCodePageData*> rows;
   ListCodePages(rows, 0, 0, false);
   for (const TGsCodePageData* row : rows)
@@ -191,7 +184,7 @@ WideString TGsXmlFile::GetEncodingName() const {
 }
 
 void TGsXmlFile::SetEncodingName(std::u16string_view name) {
-  WideString lower = AsciiLower(name);
+  WideString lower = AsciiLowerCase(name);
   if (lower == u"utf-8") {
     format_ = tffUtf8;
     codePage_ = 0;
@@ -640,7 +633,7 @@ void TGsXmlFile::WriteDeclarationNode(TGsXmlTag& node) {
   if (TGsXmlAttribute* enc = nullptr; true) {
     for (int i = 0; i < node.Attributes.Count(); ++i) {
       TGsXmlAttribute* a = node.Attributes.GetItem(i);
-      if (AsciiLower(a->Name) == u"encoding") {
+      if (AsciiLowerCase(a->Name) == u"encoding") {
         enc = a;
         break;
       }

@@ -217,6 +217,37 @@ int WriteFileAtomically(const std::string& target, std::string_view bytes, int m
   return ok ? 0 : file.Error();
 }
 
+int ReadFileContents(const std::string& fileName, std::string& bytes) {
+  bytes.clear();
+  const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return errno;
+  struct stat st {};
+  int error = 0;
+  if (::fstat(fd, &st) != 0) {
+    error = errno;
+  } else if (S_ISDIR(st.st_mode)) {
+    error = EISDIR;
+  } else {
+    // The size is a hint: a file that grows or shrinks while it is read
+    // (or one of the kernel's, whose size says 0) is read to its end.
+    if (S_ISREG(st.st_mode) && st.st_size > 0) bytes.reserve(static_cast<std::size_t>(st.st_size));
+    char buffer[65536];
+    for (;;) {
+      const ssize_t n = ::read(fd, buffer, sizeof buffer);
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        error = errno;
+        break;
+      }
+      if (n == 0) break;
+      bytes.append(buffer, static_cast<std::size_t>(n));
+    }
+  }
+  ::close(fd);
+  if (error) bytes.clear();
+  return error;
+}
+
 // ---- stale temporary files -------------------------------------------------------------
 
 int RemoveStaleTempFiles(const std::string& folder) {

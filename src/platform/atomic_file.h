@@ -1,4 +1,4 @@
-// The one way files are written: the bytes go to a temporary file beside the
+// The one way files are written (and read whole): the bytes go to a temporary file beside the
 // target (same folder, so the rename stays on one file system), which is
 // synced, renamed over the target and followed by a sync of the folder. The
 // target is either the old or the new complete file, whatever fails.
@@ -79,6 +79,12 @@ class TAtomicFile {
 // The whole content at once; returns 0 or the errno of the failure.
 int WriteFileAtomically(const std::string& target, std::string_view bytes, int mode = TAtomicFile::kKeepMode,
                         TSafeWriteStep* step = nullptr);
+
+// ---- reading a whole file ---------------------------------------------------------------
+
+// The whole content of a file into Bytes; 0, or the errno of the failed open
+// or read (Bytes is then empty). The reading side of the files written above.
+int ReadFileContents(const std::string& fileName, std::string& bytes);
 
 // ---- temporary files left behind ------------------------------------------------------
 

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/ascii_text.h"
 #include "platform/exception.h"
 #include "platform/platform_strings.h"
 #include "platform/unicode.h"
@@ -121,8 +122,7 @@ std::string HexText(unsigned long long v) {
   char buf[32];
   auto r = std::to_chars(buf, buf + sizeof buf, v, 16);
   std::string s(buf, r.ptr);
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
+  return AsciiUpperCase(s);
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include "platform/ascii_text.h"
 #include "platform/atomic_file.h"
 #include "platform/registry_store.h"
 
@@ -25,12 +26,6 @@ namespace {
 
 const char* const kRootNames[4] = {"HKEY_CLASSES_ROOT", "HKEY_CURRENT_USER", "HKEY_LOCAL_MACHINE", "HKEY_USERS"};
 
-std::string Lower(const std::string& s) {
-  std::string out = s;
-  for (auto& c : out)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return out;
-}
 
 std::vector<std::string> SplitKey(const std::string& path) {
   std::vector<std::string> parts;
@@ -235,7 +230,7 @@ class Reader {
       Tag tag = Open();
       const std::string name = tag.attrs["name"];
       if (tag.name == "key") {
-        TRegistryKeyNode& child = node.keys[Lower(name)];
+        TRegistryKeyNode& child = node.keys[AsciiLowerCase(name)];
         child.name = name;
         if (!tag.empty) Children(child, "key");
       } else if (tag.name == "value") {
@@ -272,7 +267,7 @@ class Reader {
         } else {
           Fail("unknown value type");
         }
-        node.values[Lower(name)] = std::move(v);
+        node.values[AsciiLowerCase(name)] = std::move(v);
       } else {
         Fail("expected <key> or <value>");
       }
@@ -337,12 +332,10 @@ void RegistryFromXml(const std::string& xml, TRegistryStore& store) {
 TFileRegistryStore::TFileRegistryStore(std::string fileName) : fileName_(std::move(fileName)) { Load(); }
 
 void TFileRegistryStore::Load() {
-  std::ifstream in(fileName_, std::ios::binary);
-  if (!in) return;  // no file yet: an empty store
-  std::stringstream ss;
-  ss << in.rdbuf();
+  std::string text;
+  if (ReadFileContents(fileName_, text) != 0) return;  // no file yet: an empty store
   try {
-    RegistryFromXml(ss.str(), *this);
+    RegistryFromXml(text, *this);
   } catch (const std::runtime_error& e) {
     throw ERegistryException(SRegFileDamaged, {fileName_, e.what()});
   }
@@ -415,7 +408,7 @@ std::vector<std::string> TRegistry::ResolvePath(const std::string& key) const {
 TRegistryKeyNode* TRegistry::Find(const std::vector<std::string>& parts) const {
   TRegistryKeyNode* node = &store_.Root(root_);
   for (const auto& p : parts) {
-    auto it = node->keys.find(Lower(p));
+    auto it = node->keys.find(AsciiLowerCase(p));
     if (it == node->keys.end()) return nullptr;
     node = &it->second;
   }
@@ -431,7 +424,7 @@ bool TRegistry::OpenKey(const std::string& key, bool canCreate) {
     if (!canCreate) return false;
     TRegistryKeyNode* node = &store_.Root(root_);
     for (const auto& p : parts) {
-      TRegistryKeyNode& child = node->keys[Lower(p)];
+      TRegistryKeyNode& child = node->keys[AsciiLowerCase(p)];
       if (child.name.empty()) child.name = p;
       node = &child;
     }
@@ -478,11 +471,11 @@ bool TRegistry::DeleteKey(const std::string& key) {
   auto parentParts = parts;
   parentParts.pop_back();
   TRegistryKeyNode* parent = Find(parentParts);
-  if (!parent || parent->keys.erase(Lower(parts.back())) == 0) return false;
+  if (!parent || parent->keys.erase(AsciiLowerCase(parts.back())) == 0) return false;
   // An open key at or below the deleted one is gone with it.
   if (open_ && current_.size() >= parts.size()) {
     bool below = true;
-    for (std::size_t i = 0; i < parts.size(); ++i) below = below && Lower(current_[i]) == Lower(parts[i]);
+    for (std::size_t i = 0; i < parts.size(); ++i) below = below && SameAsciiText(current_[i], parts[i]);
     if (below) CloseKey();
   }
   store_.Changed();
@@ -519,7 +512,7 @@ std::vector<std::string> TRegistry::GetValueNames() const {
 const TRegistryValue* TRegistry::FindValue(const std::string& name) const {
   TRegistryKeyNode* node = Current();
   if (!node) return nullptr;
-  auto it = node->values.find(Lower(name));
+  auto it = node->values.find(AsciiLowerCase(name));
   return it == node->values.end() ? nullptr : &it->second;
 }
 
@@ -531,7 +524,7 @@ bool TRegistry::ValueExists(const std::string& name) const {
 bool TRegistry::DeleteValue(const std::string& name) {
   std::lock_guard<std::recursive_mutex> lock(store_.Mutex());
   TRegistryKeyNode* node = Current();
-  if (!node || readOnly_ || node->values.erase(Lower(name)) == 0) return false;
+  if (!node || readOnly_ || node->values.erase(AsciiLowerCase(name)) == 0) return false;
   store_.Changed();
   return true;
 }
@@ -548,7 +541,7 @@ void TRegistry::Write(const std::string& name, TRegistryValue value) {
   TRegistryKeyNode* node = Current();
   if (!node) throw ERegistryException(SRegNoKeyOpen, {name});
   if (readOnly_) throw ERegistryException(SRegReadOnlyKey, {name});
-  auto& slot = node->values[Lower(name)];
+  auto& slot = node->values[AsciiLowerCase(name)];
   value.name = slot.name.empty() ? name : slot.name;
   slot = std::move(value);
   store_.Changed();

@@ -12,6 +12,7 @@
 #include <mutex>
 #include <sstream>
 
+#include "platform/ascii_text.h"
 #include "platform/atomic_file.h"
 #include "platform/crypto_library.h"
 #include "platform/exception.h"
@@ -149,9 +150,8 @@ TFileSecretStore::TFileSecretStore(std::string folder) : folder_(std::move(folde
 
 std::string TFileSecretStore::Key() {
   std::string path = folder_ + "/secrets.key";
-  std::ifstream in(path, std::ios::binary);
-  if (in) {
-    std::string key((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string key;
+  if (ReadFileContents(path, key) == 0) {
     struct stat st {};
     // A key others can read is no longer private to this user.
     if (stat(path.c_str(), &st) == 0 && (st.st_mode & 077)) throw Exception(SSecretKeyNotPrivate, {path});
@@ -160,7 +160,7 @@ std::string TFileSecretStore::Key() {
   }
   std::error_code ec;
   std::filesystem::create_directories(folder_, ec);
-  std::string key = RandomBytes(kKeySize);
+  key = RandomBytes(kKeySize);
   WritePrivateFile(path, key);
   return key;
 }
@@ -251,7 +251,6 @@ WideString MaskAddressPasswords(WideString text) {
 
 WideString MaskPasswords(std::u16string_view text) {
   static const std::u16string_view keys[] = {u"password", u"passwd", u"pwd", u"pass"};
-  auto lower = [](char16_t c) { return (c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c; };
   WideString out;
   size_t i = 0;
   while (i < text.size()) {
@@ -261,7 +260,7 @@ WideString MaskPasswords(std::u16string_view text) {
       auto key = keys[k];
       if (text.size() - i <= key.size()) continue;
       bool same = true;
-      for (size_t n = 0; n < key.size() && same; ++n) same = lower(text[i + n]) == key[n];
+      for (size_t n = 0; n < key.size() && same; ++n) same = AsciiLower(text[i + n]) == key[n];
       size_t j = i + key.size();
       while (same && j < text.size() && text[j] == u' ') ++j;
       if (!same || j >= text.size() || text[j] != u'=') continue;

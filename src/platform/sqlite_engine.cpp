@@ -1,5 +1,7 @@
 #include "platform/sqlite_engine.h"
 
+#include <filesystem>
+
 #include <sqlite3.h>
 
 #include <cstdint>
@@ -138,6 +140,11 @@ std::string TSqliteStatement::ColumnBytes(int index) const {
 
 TSqliteConnection::TSqliteConnection(const std::string& fileName, bool create, int busyTimeoutMs)
     : fileName_(fileName) {
+  // Write-ahead logging is a lasting mode of the file: it is chosen for a
+  // database this connection makes, never forced on a file that exists
+  // (a user's own database keeps its journal mode and header).
+  std::error_code ec;
+  const bool isNew = !std::filesystem::exists(fileName, ec) || std::filesystem::file_size(fileName, ec) == 0;
   const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0) | SQLITE_OPEN_NOMUTEX;
   const int rc = SqliteLibrary().sqlite3_open_v2(fileName.c_str(), &db_, flags, nullptr);
   if (rc != SQLITE_OK) {
@@ -151,7 +158,7 @@ TSqliteConnection::TSqliteConnection(const std::string& fileName, bool create, i
   SqliteLibrary().sqlite3_busy_timeout(db_, busyTimeoutMs);
   SqliteLibrary().sqlite3_create_collation_v2(db_, "GSNOCASE", SQLITE_UTF8, nullptr, CompareNoCase, nullptr);
   try {
-    Execute("PRAGMA journal_mode=WAL");
+    if (isNew) Execute("PRAGMA journal_mode=WAL");
     Execute("PRAGMA synchronous=NORMAL");
   } catch (...) {
     SqliteLibrary().sqlite3_close(db_);

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <iostream>
 
+#include "platform/ascii_text.h"
 #include "platform/unicode.h"
 
 namespace gs {
@@ -21,8 +22,7 @@ bool TConsoleUserInterface::AskYesNo(const WideString& message, const std::strin
   out_ << WideToUtf8(message) << " [y/N] " << std::flush;
   std::string answer;
   if (!std::getline(in_, answer)) return false;
-  for (auto& c : answer)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  answer = AsciiLowerCase(answer);
   return answer == "y" || answer == "yes";
 }
 

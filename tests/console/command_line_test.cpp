@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/exception.h"
+#include "tools/expect_throw.h"
 
 namespace gs {
 namespace {
@@ -298,11 +299,8 @@ void ExpectScanErrors(const TScanError (&cases)[N]) {
   for (const TScanError& c : cases) {
     SCOPED_TRACE(c.message);
     TGsbuildSettings s;
-    try {
-      ScanOk(c.params, s);
-      ADD_FAILURE() << "no exception";
-    } catch (const Exception& e) {
-      EXPECT_STREQ(c.message, e.what());
+    if (auto e = testing_tools::ExpectThrows<Exception>([&] { ScanOk(c.params, s); }, "no exception")) {
+      EXPECT_STREQ(c.message, e->what());
     }
   }
 }

@@ -5,6 +5,7 @@
 // reads the input and every output.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -17,6 +18,7 @@
 #include "platform/unicode.h"
 #include "project/document/document.h"
 #include "project/model/rows.h"
+#include "project/options/options.h"
 #include "tools/pe_fixture_builder.h"
 #include "tools/test_files.h"
 
@@ -266,6 +268,62 @@ TEST_F(GsbuildRealFiles, EveryTypedCharacterSurvivesTheProjectFile) {
   EXPECT_NE(de.find("\"Nr. #1 und #X ##L #\""), std::string::npos) << de;
   EXPECT_NE(de.find(std::string("\"a\x01" "b\x1F" "c\\bd\"")), std::string::npos) << de;
   EXPECT_NE(de.find("\"T\\tab #T\""), std::string::npos) << de;
+}
+
+// A library holding its strings in German and English, added with German
+// as the options' native language: the scan inside "add" reads the German
+// strings, as a later scan does, which then finds nothing changed.
+TEST_F(GsbuildRealFiles, AddReadsTheOptionsNativeLanguage) {
+  using testing_tools::PeArch;
+  const std::string missing = testing_tools::Missing(PeArch::kX64);
+  if (!missing.empty()) GTEST_SKIP() << missing;
+  const std::string prefix = testing_tools::MingwPrefix(PeArch::kX64);
+  Write("hello.rc",
+        "#include <windows.h>\n"
+        "LANGUAGE LANG_GERMAN, SUBLANG_GERMAN\n"
+        "STRINGTABLE\nBEGIN\n  1 \"Hallo, Welt\"\n  2 \"Datei\"\nEND\n"
+        "LANGUAGE LANG_ENGLISH, SUBLANG_ENGLISH_US\n"
+        "STRINGTABLE\nBEGIN\n  1 \"Hello, world\"\n  2 \"File\"\nEND\n");
+  Write("hello.c", "int hello_value = 1;\n");
+  ASSERT_EQ(Run(prefix + "windres", {"hello.rc", "-O", "coff", "-o", "hello.res"}).exitCode, 0);
+  ASSERT_EQ(Run(prefix + "gcc", {"-shared", "-o", "hello.dll", "hello.c", "hello.res"}).exitCode, 0);
+  fs::create_directories(dir_ / ".config" / "glossant");
+  {
+    // The editor's options, which gsbuild reads.
+    TOptions options(omEditor);
+    options.FileName = (dir_ / ".config" / "glossant" / "glossant.gso").string();
+    options.Languages.Native = u"de_DE";
+    ASSERT_TRUE(options.Save());
+  }
+  TProcessResult add = Gsbuild({"-q", "add", "hello.dll", "P.gpr"});
+  ASSERT_EQ(add.exitCode, 0) << add.standardOutput << add.standardError;
+  std::vector<WideString> natives = Rows();
+  std::sort(natives.begin(), natives.end());
+  EXPECT_EQ(natives, (std::vector<WideString>{u"Datei", u"Hallo, Welt"}));
+  TProcessResult scan = Gsbuild({"-q", "scan", "P.gpr"});
+  ASSERT_EQ(scan.exitCode, 0) << scan.standardOutput << scan.standardError;
+  TDocument doc;
+  doc.LoadFromFile((dir_ / "P.gpr").string());
+  int changed = 0;
+  ForEachRow(doc, [&](TRow& row) { changed += row.GetStatus() == rsChanged ? 1 : 0; });
+  EXPECT_EQ(changed, 0);
+}
+
+// A desktop entry and a comma-separated file are added as the INI and key
+// files they are; built with what they hold, they come back unchanged.
+TEST_F(GsbuildRealFiles, DesktopEntriesAndCsvFilesAreRecognised) {
+  for (const char* file : {"/usr/share/applications/vim.desktop", "/usr/share/distro-info/debian.csv"}) {
+    SCOPED_TRACE(file);
+    if (!fs::exists(file)) GTEST_SKIP() << file << " is missing (packages vim-common, distro-info-data)";
+    fs::copy_file(file, dir_ / fs::path(file).filename(), fs::copy_options::overwrite_existing);
+    AddAndBuildUntranslated(fs::path(file).filename().string());
+  }
+  TDocument doc;
+  doc.LoadFromFile((dir_ / "P.gpr").string());
+  std::vector<std::string> kinds;
+  for (int i = 0; i < doc.GetTargetCount(); ++i) kinds.push_back(doc.GetTarget(i)->ClassName());
+  std::sort(kinds.begin(), kinds.end());
+  EXPECT_EQ(kinds, (std::vector<std::string>{"TIniTarget", "TKeyTarget"}));
 }
 
 }  // namespace

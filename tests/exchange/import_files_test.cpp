@@ -6,6 +6,7 @@
 #include "foundation/byte_reader.h"
 #include "foundation/xml_parser.h"
 #include "platform/unicode.h"
+#include "tools/expect_throw.h"
 
 namespace gs {
 namespace {
@@ -299,14 +300,11 @@ TEST(GsdFileTest, BadFilesRaiseWithTheFileAndOffset) {
                {"string", longString, ""}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    try {
-      Dump(c.bytes);
-      ADD_FAILURE() << "no error";
-    } catch (const EFormatError& e) {
-      EXPECT_EQ(e.FileName(), "test.gsd");
-      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+    if (auto e = testing_tools::ExpectThrows<EFormatError>([&] { Dump(c.bytes); }, "no error")) {
+      EXPECT_EQ(e->FileName(), "test.gsd");
+      EXPECT_NE(std::string(e->what()).find(c.message), std::string::npos) << e->what();
       if (std::string(c.name) == "string") {
-        EXPECT_GE(e.Offset(), entries);
+        EXPECT_GE(e->Offset(), entries);
       }
     }
   }

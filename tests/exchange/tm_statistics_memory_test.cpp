@@ -14,6 +14,7 @@
 #include "platform/ui_services.h"
 #include "platform/unicode.h"
 #include "tm/bridge/engine_memory.h"
+#include "tools/event_waits.h"
 #include "tools/test_files.h"
 
 namespace gs::testing {
@@ -34,7 +35,7 @@ class EngineStatisticsTest : public ::testing::Test {
     memory_->AddTranslation(u"Close", "en", tsTranslated, "fr", u"Fermer");
     memory_->EndDocument();
     auto& engine = dynamic_cast<TTmTranslationMemory&>(*memory_->Engine());
-    for (int i = 0; i < 400 && engine.IsMapping(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    testing_tools::WaitUntil([&] { return !engine.IsMapping(); });
   }
   void TearDown() override {
     memory_->Close();

@@ -5,6 +5,7 @@
 #include "formmodel/graph/graph_grid.h"
 #include "project/document_double.h"
 #include "project/model/rows.h"
+#include "tools/expect_throw.h"
 
 namespace gs {
 namespace {
@@ -55,11 +56,8 @@ class ComponentsTest : public ::testing::Test {
 };
 
 TEST_F(ComponentsTest, SecondRegistrationFailsWithTheClassName) {
-  try {
-    RegisterRadComponent(RadComponentClassOf<TRadAction>());
-    ADD_FAILURE() << "no exception";
-  } catch (const Exception& e) {
-    EXPECT_STREQ(e.what(), "Component TRadAction has allready been registered");
+  if (auto e = testing_tools::ExpectThrows<Exception>([&] { RegisterRadComponent(RadComponentClassOf<TRadAction>()); }, "no exception")) {
+    EXPECT_STREQ(e->what(), "Component TRadAction has allready been registered");
   }
   // The unit's classes in their order, each once.
   TRadComponentFactory& factory = TRadComponentFactory::Instance();
@@ -179,11 +177,8 @@ TEST_F(ComponentsTest, ElementsWithoutNameOrClassAreSkippedAndUnknownClassesFail
       "<component class=\"TRadField\"/><component name=\"X\"/>"
       "</component>");
   EXPECT_EQ(root->GetCount(), 0);
-  try {
-    Load("<component name=\"Form1\"><component name=\"X\" class=\"TRadNoSuchThing\"/></component>");
-    ADD_FAILURE() << "no exception";
-  } catch (const Exception& e) {
-    EXPECT_STREQ(e.what(), "Class TRadNoSuchThing not found");
+  if (auto e = testing_tools::ExpectThrows<Exception>([&] { Load("<component name=\"Form1\"><component name=\"X\" class=\"TRadNoSuchThing\"/></component>"); }, "no exception")) {
+    EXPECT_STREQ(e->what(), "Class TRadNoSuchThing not found");
   }
   // A registered class that is no component.
   EXPECT_THROW(Load("<component name=\"Form1\"><component name=\"X\" class=\"TStringLink\"/></component>"),

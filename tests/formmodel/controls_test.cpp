@@ -9,6 +9,7 @@
 #include "foundation/statuses.h"
 #include "platform/dialog_registry.h"
 #include "platform/ui_services.h"
+#include "tools/expect_throw.h"
 
 namespace gs {
 namespace {
@@ -386,11 +387,8 @@ TEST_F(ControlPaintTest, FontsMustComeFromSomeControl) {
   EXPECT_NO_THROW(inner->PrepareCanvas());
   EXPECT_EQ(canvas.Font.Name, u"MS Sans Serif");
   form->SetParentFont(true);
-  try {
-    inner->PrepareCanvas();
-    ADD_FAILURE() << "no exception";
-  } catch (const Exception& e) {
-    EXPECT_EQ(WideToUtf8(e.Message()).rfind("Fonts must be assigned for Inner1", 0), 0u) << e.what();
+  if (auto e = testing_tools::ExpectThrows<Exception>([&] { inner->PrepareCanvas(); }, "no exception")) {
+    EXPECT_EQ(WideToUtf8(e->Message()).rfind("Fonts must be assigned for Inner1", 0), 0u) << e->what();
   }
   v.View.ShowGraph(nullptr);
 }

@@ -5,6 +5,7 @@
 #include "form_test_support.h"
 #include "foundation/byte_reader.h"
 #include "platform/exception.h"
+#include "tools/expect_throw.h"
 
 namespace gs {
 namespace {
@@ -111,11 +112,8 @@ TEST(VclPropertyTest, ValuesGoIntoAndOutOfValueObjects) {
   auto intField = TIntegerField::StaticFieldClass()->Create();
   integer.WriteToField(intField.get());
   EXPECT_EQ(intField->GetAsInteger(), -7);
-  try {
-    integer.WriteToField(nullptr);
-    ADD_FAILURE() << "no exception";
-  } catch (const Exception& e) {
-    EXPECT_STREQ(e.what(), "Null field");
+  if (auto e = testing_tools::ExpectThrows<Exception>([&] { integer.WriteToField(nullptr); }, "no exception")) {
+    EXPECT_STREQ(e->what(), "Null field");
   }
   // Bitmap data: a 32-bit length, then the bitmap's stream.
   TVclProperty glyph("Glyph.Data", vkBinary);

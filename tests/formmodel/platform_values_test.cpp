@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/unicode.h"
+#include "tools/expect_throw.h"
 
 namespace gs {
 namespace {
@@ -32,11 +33,8 @@ TEST(PlatformValuesTest, ColoursInVclAndVisualBasicFormBothWays) {
   EXPECT_EQ(VbTextToColor(u"255"), clRed);  // a plain decimal
   for (const char16_t* bad : {u"clNoSuchColour", u"", u"12x"})
     EXPECT_THROW(VclTextToColor(bad), EConvertError) << WideToUtf8(bad);
-  try {
-    VbTextToColor(u"&HZZ&");
-    ADD_FAILURE() << "no exception";
-  } catch (const EConvertError& e) {
-    EXPECT_STREQ(e.what(), "'&HZZ&' is not a valid colour value");
+  if (auto e = testing_tools::ExpectThrows<EConvertError>([&] { VbTextToColor(u"&HZZ&"); }, "no exception")) {
+    EXPECT_STREQ(e->what(), "'&HZZ&' is not a valid colour value");
   }
   EXPECT_EQ(VbTextToInteger(u"abc"), 0);
   EXPECT_EQ(VbTextToInteger(u"-42"), -42);
@@ -107,11 +105,9 @@ TEST(PlatformValuesTest, NetImeModesAndReadingOrdersBothWays) {
   }
   EXPECT_EQ(OrderToNetReadingOrder(rorDefault), 0);
 
-  try {
-    NetEnumByte(NetImeModeType, u"alpha");  // names are exact
-    ADD_FAILURE() << "no exception";
-  } catch (const EConvertError& e) {
-    EXPECT_STREQ(e.what(), "'alpha' is not a value of ImeMode");
+  // Names are exact.
+  if (auto e = testing_tools::ExpectThrows<EConvertError>([&] { NetEnumByte(NetImeModeType, u"alpha"); })) {
+    EXPECT_STREQ(e->what(), "'alpha' is not a value of ImeMode");
   }
   EXPECT_THROW(NetEnumName(NetReadingOrderType, 3), EConvertError);
 }

@@ -16,6 +16,7 @@
 #include "platform/process.h"
 #include "platform/system_code_page.h"
 #include "platform/unicode.h"
+#include "tools/expect_throw.h"
 #include "tools/test_files.h"
 
 namespace gs {
@@ -261,12 +262,9 @@ TEST(CodePageConversion, UnconvertiblePagesRaiseNamingThePage) {
     if (cp != 4711u) {
       EXPECT_EQ(CodePageAvailability(cp), 0);
     }
-    try {
-      WideToAnsiCP(u"abc", cp);
-      ADD_FAILURE() << "no error";
-    } catch (const ECodePageError& e) {
-      EXPECT_EQ(e.CodePage(), cp);
-      EXPECT_THAT(WideToUtf8(e.Message()), ::testing::HasSubstr(std::to_string(cp)));
+    if (auto e = testing_tools::ExpectThrows<ECodePageError>([&] { WideToAnsiCP(u"abc", cp); }, "no error")) {
+      EXPECT_EQ(e->CodePage(), cp);
+      EXPECT_THAT(WideToUtf8(e->Message()), ::testing::HasSubstr(std::to_string(cp)));
     }
     EXPECT_THROW(AnsiToWideCP("abc", cp), EConvertError);
   }

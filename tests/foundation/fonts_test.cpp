@@ -8,6 +8,7 @@
 #include "foundation/xml_document.h"
 #include "platform/exception.h"
 #include "platform/unicode.h"
+#include "tools/expect_throw.h"
 #include "tools/test_files.h"
 
 namespace gs {
@@ -317,11 +318,8 @@ TEST(PurposeFontTest, DefaultsFromTheScriptTable) {
   EXPECT_EQ(font.Name, u"MS UI Gothic");
   EXPECT_FALSE(font.Changed);
   font.Purpose = static_cast<TFontPurpose>(11);
-  try {
-    font.GetDefaultName();
-    ADD_FAILURE();
-  } catch (const Exception& e) {
-    EXPECT_EQ(e.Message(), u"TPurposeFont.GetDefaultName for the purpose not implemented");
+  if (auto e = testing_tools::ExpectThrows<Exception>([&] { font.GetDefaultName(); })) {
+    EXPECT_EQ(e->Message(), u"TPurposeFont.GetDefaultName for the purpose not implemented");
   }
   EXPECT_THROW(font.GetDefaultSize(), Exception);
 

@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "platform/canvas.h"
+#include "tools/expect_throw.h"
 #include "tools/test_files.h"
 #include "platform/process.h"
 
@@ -346,12 +347,9 @@ TEST_F(ImageDecodersConvertTest, MalformedFilesRaiseFormatErrors) {
 
   for (const MalformedCase& c : cases) {
     SCOPED_TRACE(c.name);
-    try {
-      DecodeImage(c.format, DecoderSpan(c.bytes), "bad.pic");
-      ADD_FAILURE() << "no error";
-    } catch (const EFormatError& e) {
-      EXPECT_EQ(e.FileName(), "bad.pic");
-      EXPECT_NE(std::string(e.what()).find(c.expectedText), std::string::npos) << e.what();
+    if (auto e = testing_tools::ExpectThrows<EFormatError>([&] { DecodeImage(c.format, DecoderSpan(c.bytes), "bad.pic"); }, "no error")) {
+      EXPECT_EQ(e->FileName(), "bad.pic");
+      EXPECT_NE(std::string(e->what()).find(c.expectedText), std::string::npos) << e->what();
     }
   }
 }

@@ -1,6 +1,7 @@
 #include "foundation/objects.h"
 
 #include "foundation/lists.h"
+#include "tools/expect_throw.h"
 
 #include <gtest/gtest.h>
 
@@ -55,11 +56,8 @@ std::vector<int> Values(const TMyList& list) {
 
 template <class E, class F>
 void ExpectMessage(F&& f, const std::u16string& message) {
-  try {
-    f();
-    ADD_FAILURE() << "no exception";
-  } catch (const E& e) {
-    EXPECT_EQ(e.Message(), message);
+  if (auto e = testing_tools::ExpectThrows<E>([&] { f(); }, "no exception")) {
+    EXPECT_EQ(e->Message(), message);
   }
 }
 
@@ -438,11 +436,8 @@ TEST(ListsTest, IntegerArrayAndStack) {
 
   for (int bad : {-1, 8}) {
     SCOPED_TRACE(bad);
-    try {
-      stack.GetItem(bad);
-      ADD_FAILURE() << "no exception";
-    } catch (const ERangeError& e) {
-      EXPECT_EQ(e.Message(), u"Out of array range");
+    if (auto e = testing_tools::ExpectThrows<ERangeError>([&] { stack.GetItem(bad); }, "no exception")) {
+      EXPECT_EQ(e->Message(), u"Out of array range");
     }
     EXPECT_THROW(stack.SetItem(bad, 0), ERangeError);
   }
@@ -463,11 +458,8 @@ TEST(ListsTest, IntegerArrayAndStack) {
   EXPECT_THROW(copy.IsEqual(TGsObject()), EInvalidCast);
 
   while (stack.Count() > 0) stack.Pop();
-  try {
-    stack.Pop();
-    ADD_FAILURE() << "no exception";
-  } catch (const ERangeError& e) {
-    EXPECT_EQ(e.Message(), u"Stack is empty");
+  if (auto e = testing_tools::ExpectThrows<ERangeError>([&] { stack.Pop(); }, "no exception")) {
+    EXPECT_EQ(e->Message(), u"Stack is empty");
   }
 }
 
@@ -499,11 +491,8 @@ TEST(ListsTest, WideStringListRangeCapacityAndSorting) {
   EXPECT_EQ(capacities[16], 32);
   for (int bad : {-1, 20}) {
     SCOPED_TRACE(bad);
-    try {
-      list.GetString(bad);
-      ADD_FAILURE() << "no exception";
-    } catch (const ERangeError& e) {
-      EXPECT_EQ(e.Message(), u"Out of string list range");
+    if (auto e = testing_tools::ExpectThrows<ERangeError>([&] { list.GetString(bad); }, "no exception")) {
+      EXPECT_EQ(e->Message(), u"Out of string list range");
     }
     EXPECT_THROW(list.GetData(bad), ERangeError);
   }

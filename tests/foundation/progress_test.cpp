@@ -10,6 +10,7 @@
 
 #include "foundation/objects.h"
 #include "platform/unicode.h"
+#include "tools/expect_throw.h"
 
 namespace gs {
 namespace {
@@ -199,11 +200,8 @@ TEST(Progress, RangeOfZeroOrLessIsARangeError) {
     TGsProgress p(c.control);
     if (c.event) p.OnProgress = [](TGsProgress&, int, bool&) {};
     p.Start(0);
-    try {
-      p.SetPosition(1);
-      ADD_FAILURE() << "no range error";
-    } catch (const ERangeError& e) {
-      EXPECT_EQ(e.Message(), u"Progress value must be greater than zero");
+    if (auto e = testing_tools::ExpectThrows<ERangeError>([&] { p.SetPosition(1); }, "no range error")) {
+      EXPECT_EQ(e->Message(), u"Progress value must be greater than zero");
     }
   }
 }

@@ -9,6 +9,7 @@
 
 #include "platform/exception.h"
 #include "platform/unicode.h"
+#include "tools/expect_throw.h"
 
 namespace gs {
 namespace {
@@ -432,11 +433,8 @@ TEST(StringUtilsInteger, TextsOfThirtyTwoBitIntegers) {
     if (c.ok) {
       EXPECT_EQ(StrToInt(std::string_view(c.s)), c.value);
     } else {
-      try {
-        StrToInt(Utf8ToWide(c.s));
-        ADD_FAILURE() << "no conversion error";
-      } catch (const EConvertError& e) {
-        EXPECT_EQ(e.Message(), u"'" + Utf8ToWide(c.s) + u"' is not a valid integer value");
+      if (auto e = testing_tools::ExpectThrows<EConvertError>([&] { StrToInt(Utf8ToWide(c.s)); }, "no conversion error")) {
+        EXPECT_EQ(e->Message(), u"'" + Utf8ToWide(c.s) + u"' is not a valid integer value");
       }
     }
   }

@@ -11,6 +11,7 @@
 
 #include "platform/process.h"
 #include "platform/unicode.h"
+#include "tools/expect_throw.h"
 #include "tools/test_files.h"
 
 namespace gs {
@@ -460,11 +461,8 @@ TEST_F(TextFileTest, WriteAnsiOnlyOnAnsiFiles) {
   text.RewriteStream(out);
   text.WriteAnsi("\xE9\x01");
   text.SetEncoding(tffUtf8);
-  try {
-    text.WriteAnsi("x");
-    ADD_FAILURE() << "no exception";
-  } catch (const ETextFileError& e) {
-    EXPECT_EQ(e.Message(), u"\"\" file is not an Ansi file");
+  if (auto e = testing_tools::ExpectThrows<ETextFileError>([&] { text.WriteAnsi("x"); }, "no exception")) {
+    EXPECT_EQ(e->Message(), u"\"\" file is not an Ansi file");
   }
   text.Close();
   EXPECT_EQ(out.str(), "\xE9\x01");
@@ -505,11 +503,8 @@ TEST_F(TextFileTest, ReadOnlyTargetFailsAtClose) {
   text.SetBackupExtension(target, "");
   text.Rewrite(target);  // succeeds until Close
   text.WriteLine(u"new");
-  try {
-    text.Close();
-    ADD_FAILURE() << "no exception";
-  } catch (const ETextFileError& e) {
-    EXPECT_EQ(e.Message(), Utf8ToWide("Could not create the file \"" + target + "\" because it is read-only"));
+  if (auto e = testing_tools::ExpectThrows<ETextFileError>([&] { text.Close(); }, "no exception")) {
+    EXPECT_EQ(e->Message(), Utf8ToWide("Could not create the file \"" + target + "\" because it is read-only"));
   }
   EXPECT_EQ(Get(target), "old\n");
   EXPECT_EQ(Entries(), std::vector<std::string>{"data.xml"});  // no temporary file, no backup
@@ -523,11 +518,8 @@ TEST_F(TextFileTest, FailedRenameLeavesNoTemporaryFile) {
   text.Rewrite(target);
   text.WriteLine(u"new");
   std::string temp = text.TempFileName();
-  try {
-    text.Close();
-    ADD_FAILURE() << "no exception";
-  } catch (const ETextFileError& e) {
-    EXPECT_EQ(e.Message(), Utf8ToWide("Could not copy the temporary \"" + temp + "\" file to the target file \"" +
+  if (auto e = testing_tools::ExpectThrows<ETextFileError>([&] { text.Close(); }, "no exception")) {
+    EXPECT_EQ(e->Message(), Utf8ToWide("Could not copy the temporary \"" + temp + "\" file to the target file \"" +
                                       target + "\""));
   }
   EXPECT_TRUE(fs::is_directory(target + "/inner"));

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "tools/expect_throw.h"
 #include "tools/test_files.h"
 #include "foundation/tmx_file.h"
 #include "platform/unicode.h"
@@ -143,11 +144,8 @@ TEST_F(TmxWriting, BrokenEndTagInAUnitIsAnError) {
   const std::string file = File("broken.tmx");
   std::ofstream(file, std::ios::binary) << "<tmx><body><tu><tuv><seg>k</<seg></tuv></tu></body></tmx>";
   TTmxFile tmx;
-  try {
-    ReadPairs(tmx, file);
-    ADD_FAILURE() << "no error";
-  } catch (const XMLException& e) {
-    EXPECT_EQ(e.Line(), 1);
+  if (auto e = testing_tools::ExpectThrows<XMLException>([&] { ReadPairs(tmx, file); }, "no error")) {
+    EXPECT_EQ(e->Line(), 1);
   }
 }
 

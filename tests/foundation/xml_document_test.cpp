@@ -6,6 +6,7 @@
 
 #include "foundation/xml_document.h"
 #include "platform/unicode.h"
+#include "tools/expect_throw.h"
 #include "tools/test_files.h"
 
 namespace gs {
@@ -137,11 +138,8 @@ TEST(XmlDocument, TypedAttributes) {
   EXPECT_EQ(a.ReadEnum(u"e4", 1, &status), 1);
   EXPECT_DOUBLE_EQ(a.ReadFloat(u"f"), 1.5);
   EXPECT_EQ(a.ReadWideChar(u"c", u'z'), 0);
-  try {
-    a.ReadEnum(u"e1", 0, &notEnum);
-    ADD_FAILURE();
-  } catch (const Exception& e) {
-    EXPECT_STREQ(e.what(), "Type Integer in not an enumeration type");
+  if (auto e = testing_tools::ExpectThrows<Exception>([&] { a.ReadEnum(u"e1", 0, &notEnum); })) {
+    EXPECT_STREQ(e->what(), "Type Integer in not an enumeration type");
   }
   TGsDateTime d = a.ReadDateTime(u"d");
   EXPECT_EQ(FormatTimeStamp(d, false), u"20040305070809");
@@ -345,19 +343,13 @@ TEST(XmlDocument, HexData) {
 
 TEST(XmlDocument, WriterErrors) {
   TGsXmlFile f;
-  try {
-    f.BeginWrite("");
-    ADD_FAILURE();
-  } catch (const Exception& e) {
-    EXPECT_STREQ(e.what(), "No file name given");
+  if (auto e = testing_tools::ExpectThrows<Exception>([&] { f.BeginWrite(""); })) {
+    EXPECT_STREQ(e->what(), "No file name given");
   }
   std::ostringstream s;
   f.BeginWriteStream(s);
-  try {
-    f.WriteEndTag();
-    ADD_FAILURE();
-  } catch (const Exception& e) {
-    EXPECT_STREQ(e.what(), "Out of string list range");
+  if (auto e = testing_tools::ExpectThrows<Exception>([&] { f.WriteEndTag(); })) {
+    EXPECT_STREQ(e->what(), "Out of string list range");
   }
 }
 

@@ -10,6 +10,7 @@
 #include "foundation/xml_document.h"
 #include "platform/process.h"
 #include "platform/unicode.h"
+#include "tools/expect_throw.h"
 #include "tools/test_files.h"
 
 namespace gs {
@@ -131,21 +132,15 @@ TEST_F(XmlEncodingTest, InvalidUtf8IsAnErrorAtItsLine) {
     doc += "</r>";
 
     TGsXmlFile strict;
-    try {
-      strict.LoadFromString(doc);
-      ADD_FAILURE() << "no error";
-    } catch (const XMLException& e) {
-      EXPECT_EQ(e.Line(), 703);
-      EXPECT_EQ(std::string(e.what()), "XML error in line 703\rThe text is not valid UTF-8");
+    if (auto e = testing_tools::ExpectThrows<XMLException>([&] { strict.LoadFromString(doc); }, "no error")) {
+      EXPECT_EQ(e->Line(), 703);
+      EXPECT_EQ(std::string(e->what()), "XML error in line 703\rThe text is not valid UTF-8");
     }
 
     const std::string late = doc.substr(0, doc.find("<bad>")) + doc.substr(doc.find("</bad>") + 6);
     TGsXmlFile strictLate;
-    try {
-      strictLate.LoadFromString(late);
-      ADD_FAILURE() << "no error";
-    } catch (const XMLException& e) {
-      EXPECT_EQ(e.Line(), 41003);
+    if (auto e = testing_tools::ExpectThrows<XMLException>([&] { strictLate.LoadFromString(late); }, "no error")) {
+      EXPECT_EQ(e->Line(), 41003);
     }
 
     TGsXmlFile loose;

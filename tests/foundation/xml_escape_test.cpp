@@ -8,6 +8,7 @@
 
 #include "foundation/xml_document.h"
 #include "platform/unicode.h"
+#include "tools/expect_throw.h"
 #include "tools/test_files.h"
 
 namespace gs {
@@ -152,11 +153,8 @@ TEST(XmlEscape, EntitiesInAttributesAreCapped) {
   for (int i = 0; i < 400; ++i) laughs += "<x a=\"&l5;\"/>";
   laughs += "</r>";
   TGsXmlFile f;
-  try {
-    f.LoadFromString(laughs);
-    ADD_FAILURE() << "no error";
-  } catch (const XMLException& e) {
-    EXPECT_NE(std::string(e.what()).find("Entity expansion exceeds the limit"), std::string::npos) << e.what();
+  if (auto e = testing_tools::ExpectThrows<XMLException>([&] { f.LoadFromString(laughs); }, "no error")) {
+    EXPECT_NE(std::string(e->what()).find("Entity expansion exceeds the limit"), std::string::npos) << e->what();
   }
 }
 

@@ -11,6 +11,7 @@
 #include "foundation/xml_document.h"
 #include "foundation/xml_strings.h"
 #include "platform/unicode.h"
+#include "tools/expect_throw.h"
 #include "tools/test_files.h"
 
 namespace gs {
@@ -375,11 +376,8 @@ TEST(XmlParser, ExternalFilesAreNotReadByDefault) {
 
   TGsXmlFile strict;
   strict.Entities.UnresolvedAreErrors = true;
-  try {
-    strict.LoadFromFile(dir.File("doc.xml"));
-    ADD_FAILURE() << "no error";
-  } catch (const XMLException& e) {
-    EXPECT_EQ(std::string(e.what()).rfind("Entity \"&pw;\" is unknown", 0), 0u) << e.what();
+  if (auto e = testing_tools::ExpectThrows<XMLException>([&] { strict.LoadFromFile(dir.File("doc.xml")); }, "no error")) {
+    EXPECT_EQ(std::string(e->what()).rfind("Entity \"&pw;\" is unknown", 0), 0u) << e->what();
   }
 }
 
@@ -404,11 +402,8 @@ TEST(XmlParser, ExternalDtdsWhenAllowed) {
 
     TGsXmlFile strict;
     strict.Entities.UnresolvedAreErrors = true;
-    try {
-      strict.LoadFromFile(dir.File("a.xml"));
-      ADD_FAILURE() << "the DTD was read";
-    } catch (const XMLException& e) {
-      EXPECT_EQ(std::string(e.what()).rfind("Entity \"&greet;\" is unknown", 0), 0u) << e.what();
+    if (auto e = testing_tools::ExpectThrows<XMLException>([&] { strict.LoadFromFile(dir.File("a.xml")); }, "the DTD was read")) {
+      EXPECT_EQ(std::string(e->what()).rfind("Entity \"&greet;\" is unknown", 0), 0u) << e->what();
     }
   }
   TGsXmlFile f;
@@ -419,13 +414,10 @@ TEST(XmlParser, ExternalDtdsWhenAllowed) {
   TGsXmlFile missing;
   missing.Entities.ExternalAccess = eaLocal;
   EXPECT_TRUE(missing.LoadFromFile(dir.File("b.xml")));
-  try {
-    missing.LoadFromFile(dir.File("c.xml"));
-    ADD_FAILURE() << "missing.ent was accepted";
-  } catch (const XMLException& e) {
-    EXPECT_NE(std::string(e.what()).find("Could not find the included file: " + dir.File("missing.ent")),
+  if (auto e = testing_tools::ExpectThrows<XMLException>([&] { missing.LoadFromFile(dir.File("c.xml")); }, "missing.ent was accepted")) {
+    EXPECT_NE(std::string(e->what()).find("Could not find the included file: " + dir.File("missing.ent")),
               std::string::npos)
-        << e.what();
+        << e->what();
   }
   TGsXmlFile ignored;
   ignored.Entities.ExternalAccess = eaLocal;
@@ -665,12 +657,9 @@ TEST(XmlParser, EventModeErrorInsideAHandledElement) {
         EXPECT_TRUE(f.LoadFromString(docs[i]));
         continue;
       }
-      try {
-        f.LoadFromString(docs[i]);
-        ADD_FAILURE() << "no error";
-      } catch (const XMLException& e) {
-        EXPECT_EQ(e.Line(), lines[i]);
-        EXPECT_EQ(std::string(e.what()), "XML error in line " + std::to_string(lines[i]) + "\rInvalid XML file");
+      if (auto e = testing_tools::ExpectThrows<XMLException>([&] { f.LoadFromString(docs[i]); }, "no error")) {
+        EXPECT_EQ(e->Line(), lines[i]);
+        EXPECT_EQ(std::string(e->what()), "XML error in line " + std::to_string(lines[i]) + "\rInvalid XML file");
       }
       EXPECT_THROW(f.CurrentTag(), Exception);
     }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/unicode.h"
+#include "tools/expect_throw.h"
 
 namespace gs {
 namespace {
@@ -70,11 +71,8 @@ TEST(DialogRegistryTest, AMissingDialogIsReportedByItsName) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    try {
-      registry.Create<IAskName>(c.name);
-      ADD_FAILURE() << "no exception";
-    } catch (const EDialogNotAvailable& e) {
-      EXPECT_EQ(std::string(e.what()), c.expected);
+    if (auto e = testing_tools::ExpectThrows<EDialogNotAvailable>([&] { registry.Create<IAskName>(c.name); }, "no exception")) {
+      EXPECT_EQ(std::string(e->what()), c.expected);
     }
   }
   // A factory that gives no dialog counts as missing.

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "document_double.h"
+#include "tools/expect_throw.h"
 
 namespace gs {
 namespace {
@@ -65,11 +66,8 @@ class FieldsTest : public ::testing::Test {
 };
 
 TEST_F(FieldsTest, RegistryRefusesASecondRegistration) {
-  try {
-    RegisterField(TStringField::StaticFieldClass());
-    ADD_FAILURE() << "no exception";
-  } catch (const Exception& e) {
-    EXPECT_STREQ(e.what(), "Field TStringField has allready been registered");
+  if (auto e = testing_tools::ExpectThrows<Exception>([&] { RegisterField(TStringField::StaticFieldClass()); }, "no exception")) {
+    EXPECT_STREQ(e->what(), "Field TStringField has allready been registered");
   }
   // What every project file may name is registered.
   for (const char* name : {"TStringField"}) {
@@ -226,11 +224,8 @@ TEST_F(FieldsTest, StringsAreCutToTheCharacterLimitNativeIncluded) {
 TEST_F(FieldsTest, TranslationValueOnARowWithoutNativeRaises) {
   TRow* row = link->GetRow();
   row->GetNative()->Clear();
-  try {
-    row->GetTranslation(0)->GetValue()->SetAsText(u"x");
-    ADD_FAILURE() << "no exception";
-  } catch (const Exception& e) {
-    EXPECT_STREQ(e.what(), "Native field of TStringField \"x\" has not been assigned");
+  if (auto e = testing_tools::ExpectThrows<Exception>([&] { row->GetTranslation(0)->GetValue()->SetAsText(u"x"); }, "no exception")) {
+    EXPECT_STREQ(e->what(), "Native field of TStringField \"x\" has not been assigned");
   }
   EXPECT_EQ(row->GetTranslation(0)->GetValue()->GetAsText(), u"x");  // stored already
 }
@@ -270,11 +265,8 @@ TEST_F(FieldsTest, FieldListWritesClassOnlyForOtherTypesAndReadsThemBack) {
   EXPECT_EQ(back.FindByText(u"Cancel"), back.GetField(0));
 
   std::ofstream(path) << "<values/>";
-  try {
-    back.LoadFromFile(path);
-    ADD_FAILURE() << "no exception";
-  } catch (const Exception& e) {
-    EXPECT_STREQ(e.what(), "The file does not contain fields");
+  if (auto e = testing_tools::ExpectThrows<Exception>([&] { back.LoadFromFile(path); }, "no exception")) {
+    EXPECT_STREQ(e->what(), "The file does not contain fields");
   }
   std::remove(path.c_str());
 }
@@ -485,11 +477,8 @@ TEST_F(FieldUserTest, SavingWritesUtf8AndBinaryBytesUntouched) {
   EXPECT_EQ(loaded.Bytes, std::string("\xFF\xFE\x00\x01", 4));
   std::remove(path.c_str());
 
-  try {
-    text.SaveToFile(::testing::TempDir() + "no_such_folder/x.txt");
-    ADD_FAILURE() << "no exception";
-  } catch (const Exception& e) {
-    EXPECT_NE(std::string(e.what()).find("Cannot write file"), std::string::npos) << e.what();
+  if (auto e = testing_tools::ExpectThrows<Exception>([&] { text.SaveToFile(::testing::TempDir() + "no_such_folder/x.txt"); }, "no exception")) {
+    EXPECT_NE(std::string(e->what()).find("Cannot write file"), std::string::npos) << e->what();
   }
   EXPECT_THROW(back.LoadFromFile(::testing::TempDir() + "no_such_file.txt"), Exception);
 }

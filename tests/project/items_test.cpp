@@ -10,6 +10,7 @@
 #include "document_double.h"
 #include "foundation/code_pages.h"
 #include "project/document/project_strings.h"
+#include "tools/expect_throw.h"
 
 namespace gs {
 namespace {
@@ -468,18 +469,12 @@ TEST_F(ItemsTest, NamesAreUniqueUnlessTheItemComparesWithCase) {
   EXPECT_EQ(strict->GetLink(1)->GetName(), u"caption");
 
   AddProperty(*node, u"Left", u"0");
-  try {
-    AddProperty(*node, u"LEFT", u"0");
-    ADD_FAILURE() << "no exception";
-  } catch (const Exception& e) {
-    EXPECT_STREQ(e.what(), "Property \"LEFT\" allready exists");
+  if (auto e = testing_tools::ExpectThrows<Exception>([&] { AddProperty(*node, u"LEFT", u"0"); }, "no exception")) {
+    EXPECT_STREQ(e->what(), "Property \"LEFT\" allready exists");
   }
   EXPECT_EQ(node->PropertyCount(), 1);
-  try {
-    node->SetName(u"");
-    ADD_FAILURE() << "no exception";
-  } catch (const Exception& e) {
-    EXPECT_STREQ(e.what(), "TTestNode.Name can not be null");
+  if (auto e = testing_tools::ExpectThrows<Exception>([&] { node->SetName(u""); }, "no exception")) {
+    EXPECT_STREQ(e->what(), "TTestNode.Name can not be null");
   }
   TTestProperty nameless;
   EXPECT_THROW(nameless.SetOwner(node), Exception);

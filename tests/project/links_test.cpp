@@ -7,6 +7,7 @@
 
 #include "document_double.h"
 #include "document_test_support.h"
+#include "tools/expect_throw.h"
 
 namespace gs {
 namespace {
@@ -364,11 +365,8 @@ TEST_F(LinksTest, ChecksRaiseTheirMessages) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    try {
-      c.run();
-      ADD_FAILURE() << "no exception";
-    } catch (const Exception& e) {
-      EXPECT_STREQ(e.what(), c.message);
+    if (auto e = testing_tools::ExpectThrows<Exception>([&] { c.run(); }, "no exception")) {
+      EXPECT_STREQ(e->what(), c.message);
     }
   }
   EXPECT_NE(node->FindLink(u"y"), nullptr);  // the refused rename left it as it was

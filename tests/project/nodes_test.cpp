@@ -278,11 +278,8 @@ TEST(NodesTest, LoadErrorsCarryTheirMessages) {
     SCOPED_TRACE(c.xml);
     auto doc = testing::MakeDocument();
     doc->SetName(u"P");
-    try {
-      testing::ReadXml(*doc, c.xml);
-      ADD_FAILURE() << "no exception";
-    } catch (const Exception& e) {
-      EXPECT_STREQ(e.what(), c.message);
+    if (auto e = testing_tools::ExpectThrows<Exception>([&] { testing::ReadXml(*doc, c.xml); }, "no exception")) {
+      EXPECT_STREQ(e->what(), c.message);
     }
   }
 }
@@ -294,11 +291,8 @@ TEST(NodesTest, FindOrCreateNodeReusesMarksUsedAndRefusesANameOfAnotherClass) {
   a->SetStatus(rsUnused);
   EXPECT_EQ(target->FindOrCreateNodeOf<TTestNode>(u"FORMS"), a);
   EXPECT_EQ(a->GetStatus(), rsInUse);
-  try {
-    target->FindOrCreateNodeOf<TOtherNode>(u"Forms");
-    ADD_FAILURE() << "no exception";
-  } catch (const Exception& e) {
-    EXPECT_STREQ(e.what(), "Node \"App.Forms\" allready exists");
+  if (auto e = testing_tools::ExpectThrows<Exception>([&] { target->FindOrCreateNodeOf<TOtherNode>(u"Forms"); }, "no exception")) {
+    EXPECT_STREQ(e->what(), "Node \"App.Forms\" allready exists");
   }
   // The refused node does not stay behind.
   EXPECT_EQ(target->GetNodeCount(), 1);
@@ -645,6 +639,7 @@ TEST(NodesMenuTest, EntriesFollowTheNodeAndRunTheirCommands) {
 // Properties dialogs
 
 #include "project/document/task.h"
+#include "tools/expect_throw.h"
 #include "tree_dialog_doubles.h"
 
 namespace gs {

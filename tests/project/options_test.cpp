@@ -11,6 +11,7 @@
 #include "platform/registry_store.h"
 #include "platform/unicode.h"
 #include "options_test_support.h"
+#include "tools/expect_throw.h"
 #include "tools/test_files.h"
 
 namespace gs {
@@ -81,11 +82,8 @@ TEST_F(OptionsTest, TranslationMemoryListComesFromTheFileAndKeepsWhatItDoesNotKn
   EXPECT_EQ(Written(*again, "again-out.gso"), written);
 
   // Without its engine the memory cannot be opened, and says why.
-  try {
-    memories.Items(0).Open(false, false);
-    ADD_FAILURE() << "opened";
-  } catch (const TmException& e) {
-    EXPECT_EQ(e.Message(), u"The database engine of the translation memory \"One\" is not available on this system");
+  if (auto e = testing_tools::ExpectThrows<TmException>([&] { memories.Items(0).Open(false, false); }, "opened")) {
+    EXPECT_EQ(e->Message(), u"The database engine of the translation memory \"One\" is not available on this system");
   }
   EXPECT_FALSE(memories.IsCurrentOpen());
 

@@ -11,6 +11,7 @@
 #include "platform/exception.h"
 #include "platform/unicode.h"
 #include "project/model/typed_links.h"
+#include "tools/expect_throw.h"
 #include "tools/test_files.h"
 
 namespace gs {
@@ -61,11 +62,8 @@ TEST(TypedFieldsTest, RegistryOrderNamesFlagsAndDefaults) {
     previous = index;
     EXPECT_EQ(DefaultDataTypes().Contains(field->GetFieldClass()), c.isDefault);
   }
-  try {
-    RegisterField(TColorField::StaticFieldClass());
-    ADD_FAILURE() << "no exception";
-  } catch (const Exception& e) {
-    EXPECT_STREQ(e.what(), "Field TColorField has allready been registered");
+  if (auto e = testing_tools::ExpectThrows<Exception>([&] { RegisterField(TColorField::StaticFieldClass()); }, "no exception")) {
+    EXPECT_STREQ(e->what(), "Field TColorField has allready been registered");
   }
   for (const char* name : {"TBinaryLink", "TBooleanLink", "TColorLink", "TCurrencyLink", "TFloatLink", "TFontLink",
                            "TFontColorLink", "TFontNameLink", "TFontSizeLink", "TFontStyleLink", "TImeLink",
@@ -147,11 +145,8 @@ TEST(TypedFieldsTest, TextFormsOfEveryClass) {
     auto field = Make(c.cls);
     ASSERT_TRUE(field);
     if (c.error) {
-      try {
-        field->SetAsText(c.input);
-        ADD_FAILURE() << "no exception";
-      } catch (const EConvertError& e) {
-        EXPECT_EQ(e.Message(), c.error);
+      if (auto e = testing_tools::ExpectThrows<EConvertError>([&] { field->SetAsText(c.input); }, "no exception")) {
+        EXPECT_EQ(e->Message(), c.error);
       }
       EXPECT_TRUE(field->IsEmpty());
       continue;
@@ -425,11 +420,8 @@ TEST_F(PictureFilesTest, LoadingChecksTheNativesClass) {
   EXPECT_EQ(native.GetAsPicture()->GraphicClassName(), "TBitmap");
   EXPECT_EQ(native.GetAsText(), u"[Picture]");
   AnsiString before = native.GetAsBinary();
-  try {
-    native.LoadFromFile(Make("other.png", "blue"));
-    ADD_FAILURE() << "no exception";
-  } catch (const Exception& e) {
-    EXPECT_EQ(e.Message(), u"Invalid graphic format");
+  if (auto e = testing_tools::ExpectThrows<Exception>([&] { native.LoadFromFile(Make("other.png", "blue")); }, "no exception")) {
+    EXPECT_EQ(e->Message(), u"Invalid graphic format");
   }
   EXPECT_EQ(native.GetAsBinary(), before);
   EXPECT_TRUE(native.CanCopy());

@@ -9,6 +9,7 @@
 #include "document_double.h"
 #include "platform/exception.h"
 #include "platform/unicode.h"
+#include "tools/expect_throw.h"
 #include "tools/test_files.h"
 
 namespace gs {
@@ -87,11 +88,8 @@ TEST_F(TypedLinksTest, WithoutRowTheOwnValueServes) {
   c->SetNative(clRed);
   EXPECT_EQ(c->GetNative(), clRed);
   // A translation needs a native value object.
-  try {
-    c->SetTranslation(clBlue);
-    ADD_FAILURE() << "no exception";
-  } catch (const Exception& e) {
-    EXPECT_EQ(e.Message(), u"Native \"Color\" has not been assigned");
+  if (auto e = testing_tools::ExpectThrows<Exception>([&] { c->SetTranslation(clBlue); }, "no exception")) {
+    EXPECT_EQ(e->Message(), u"Native \"Color\" has not been assigned");
   }
   EXPECT_EQ(c->GetValue(), clRed);
   auto* s = Link<TShortCutLink>(u"ShortCut");
@@ -478,11 +476,8 @@ TEST_F(PictureRoundTripTest, APngWhereABitmapIsRequiredIsRefused) {
   TField* translation = link->GetRow()->GetTranslation(0)->GetValue();
   EXPECT_TRUE(translation->IsEmpty());
   doc->SetModified(false);
-  try {
-    translation->LoadFromFile(Make("t.png", "blue"));
-    ADD_FAILURE() << "no exception";
-  } catch (const Exception& e) {
-    EXPECT_EQ(e.Message(), u"Invalid graphic format");
+  if (auto e = testing_tools::ExpectThrows<Exception>([&] { translation->LoadFromFile(Make("t.png", "blue")); }, "no exception")) {
+    EXPECT_EQ(e->Message(), u"Invalid graphic format");
   }
   EXPECT_TRUE(translation->IsEmpty());
   EXPECT_FALSE(doc->IsModified());

@@ -6,6 +6,7 @@
 
 #include "platform/exception.h"
 #include "platform/unicode.h"
+#include "tools/expect_throw.h"
 
 namespace gs {
 namespace {
@@ -116,11 +117,8 @@ TEST(VclTextFormsTest, FloatParsing) {
   EXPECT_EQ(TextToFloat(u"1,5", u','), 1.5L);
   for (const char16_t* bad : {u"", u"abc", u"1,5", u"1.5.", u"1e", u"--1", u"+"}) {
     SCOPED_TRACE(WideToUtf8(bad));
-    try {
-      TextToFloat(bad);
-      ADD_FAILURE() << "no exception";
-    } catch (const EConvertError& e) {
-      EXPECT_EQ(e.Message(), u"'" + WideString(bad) + u"' is not a valid floating point value");
+    if (auto e = testing_tools::ExpectThrows<EConvertError>([&] { TextToFloat(bad); }, "no exception")) {
+      EXPECT_EQ(e->Message(), u"'" + WideString(bad) + u"' is not a valid floating point value");
     }
   }
   // With ',' as separator a '.' is no longer part of a number.
@@ -166,11 +164,8 @@ TEST(VclTextFormsTest, IntegersAndPairs) {
   EXPECT_EQ(TextToInteger(u"$FFFFFFFF"), -1);
   for (const char16_t* bad : {u"", u"2147483648", u"1.5", u"$1FFFFFFFF", u"ten"}) {
     SCOPED_TRACE(WideToUtf8(bad));
-    try {
-      TextToInteger(bad);
-      ADD_FAILURE() << "no exception";
-    } catch (const EConvertError& e) {
-      EXPECT_EQ(e.Message(), u"'" + WideString(bad) + u"' is not a valid integer value");
+    if (auto e = testing_tools::ExpectThrows<EConvertError>([&] { TextToInteger(bad); }, "no exception")) {
+      EXPECT_EQ(e->Message(), u"'" + WideString(bad) + u"' is not a valid integer value");
     }
   }
   EXPECT_EQ(PairToText(10, -20), u"10; -20");

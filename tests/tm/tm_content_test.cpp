@@ -21,6 +21,7 @@
 #include "tm/engine/tm_database.h"
 #include "tm/tm_catalogue.h"
 #include "tm/tm_engines.h"
+#include "tools/event_waits.h"
 #include "tools/test_files.h"
 
 namespace gs {
@@ -64,7 +65,7 @@ class ContentTest : public ::testing::TestWithParam<const char*> {
   }
   void WaitForMap() {
     auto& engine = dynamic_cast<TDatabaseTranslationMemory&>(*tm_);
-    for (int i = 0; i < 400 && engine.IsMapping(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    testing_tools::WaitUntil([&] { return !engine.IsMapping(); });
   }
   void Add(const WideString& native, const WideString& translation, const AnsiString& language = "de") {
     ASSERT_TRUE(tm_->AddTranslation(native, translation, document_.get(), language, tmsQA, -1))

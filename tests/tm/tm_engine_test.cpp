@@ -30,6 +30,8 @@
 #include "tm/engine/stemmers.h"
 #include "tm/engine/tm_schema.h"
 #include "tm/tm_engines.h"
+#include "tools/event_waits.h"
+#include "tools/expect_throw.h"
 #include "tools/test_files.h"
 
 namespace gs {
@@ -226,11 +228,8 @@ TEST_F(LocalEngineTest, FactoryByType) {
   for (TGsDatabaseType type : {dtAccess, dtTrados}) {
     SCOPED_TRACE(int(type));
     TGsDatabase db(type, "", u"x.mdb", u"", u"", u"", u"", false);
-    try {
-      CreateTranslationMemory("en", nullptr, db, 0, true);
-      ADD_FAILURE() << "no exception";
-    } catch (const TmCreateException& e) {
-      EXPECT_NE(e.Message().find(u"not available"), WideString::npos) << WideToUtf8(e.Message());
+    if (auto e = testing_tools::ExpectThrows<TmCreateException>([&] { CreateTranslationMemory("en", nullptr, db, 0, true); }, "no exception")) {
+      EXPECT_NE(e->Message().find(u"not available"), WideString::npos) << WideToUtf8(e->Message());
     }
   }
   EXPECT_FALSE(TranslationMemoryExists(*Connection(folder_)));
@@ -455,11 +454,8 @@ TEST_F(LocalEngineTest, LookupsOfTheSegmentTableUseAnIndex) {
 
 TEST_F(LocalEngineTest, FailedUpgradeRefusesToOpenAndChangesNothing) {
   RunScript("memory_3_00_005_broken.sql", ScrambleText("geheim"));
-  try {
-    Make(0, false);
-    ADD_FAILURE() << "opened";
-  } catch (const TmException& e) {
-    const std::string message = WideToUtf8(e.Message());
+  if (auto e = testing_tools::ExpectThrows<TmException>([&] { Make(0, false); }, "opened")) {
+    const std::string message = WideToUtf8(e->Message());
     EXPECT_NE(message.find("3.00.005"), std::string::npos) << message;
     EXPECT_NE(message.find("GSSEGMENT"), std::string::npos) << message;
   }
@@ -482,11 +478,8 @@ TEST_P(EngineTest, UnknownVersionOpensWithoutUpgradeAndMissingRowsAreInvalid) {
     auto db = Peek();
     db->ExecuteSQL("DELETE FROM GSINFORMATION WHERE NAME='OPTIONS'");
   }
-  try {
-    Make(0, false);
-    ADD_FAILURE() << "opened";
-  } catch (const TmException& e) {
-    EXPECT_EQ(e.Message(), LoadResString(STmInvalid));
+  if (auto e = testing_tools::ExpectThrows<TmException>([&] { Make(0, false); }, "opened")) {
+    EXPECT_EQ(e->Message(), LoadResString(STmInvalid));
   }
 }
 
@@ -742,11 +735,8 @@ TEST_P(EngineTest, ARecordLockIsSeenByAnotherProcessAndDiesWithIt) {
   std::vector<int> locks;
   tm->GetLockIds(-1, locks);
   EXPECT_EQ(locks.size(), 1u) << "the lock row of the other process";
-  try {
-    engine.AcquireNamedLock("TTmSegmentObject", 100);
-    ADD_FAILURE() << "the other process holds the lock";
-  } catch (const TmException& e) {
-    EXPECT_EQ(e.Message(), u"DB is busy");
+  if (auto e = testing_tools::ExpectThrows<TmException>([&] { engine.AcquireNamedLock("TTmSegmentObject", 100); }, "the other process holds the lock")) {
+    EXPECT_EQ(e->Message(), u"DB is busy");
   }
   EXPECT_NO_THROW(engine.AcquireNamedLock("TTmDocumentObject", 100)) << "other classes stay free";
   kill(child, SIGKILL);
@@ -770,7 +760,7 @@ TEST_P(EngineTest, AMappedMemoryBuildsItsStemMapFromTheLinksOnItsOwnThread) {
   tm->SetProperty("MapName", TGsValue::Wide(Utf8ToWide((folder_ / "maps" / "m.tmm").string())));
   ASSERT_TRUE(LogIn(*tm, u"", u""));
   auto& engine = Db(tm);
-  for (int i = 0; i < 400 && engine.IsMapping(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  testing_tools::WaitUntil([&] { return !engine.IsMapping(); });
   ASSERT_FALSE(engine.IsMapping());
   ITmDynamicMap* map = tm->GetDynamicMap();
   ASSERT_TRUE(map);

@@ -15,6 +15,7 @@
 #include "foundation/tm_types.h"
 #include "tm/engine/tm_objects.h"
 #include "tm/tm_test_schema.h"
+#include "tools/expect_throw.h"
 
 namespace gs {
 namespace {
@@ -49,11 +50,8 @@ TEST(TmLocks, SecondProcessSeesGlobalLockBusyAndGetsItAfterTheHolderIsKilled) {
   close(ready[0]);
 
   EXPECT_TRUE(IsDatabaseBusy(key, 300));
-  try {
-    CreateTmLock(key, nullptr, 300);
-    ADD_FAILURE() << "the global lock let a second holder through";
-  } catch (const TmException& e) {
-    EXPECT_STREQ(e.what(), "DB is busy");
+  if (auto e = testing_tools::ExpectThrows<TmException>([&] { CreateTmLock(key, nullptr, 300); }, "the global lock let a second holder through")) {
+    EXPECT_STREQ(e->what(), "DB is busy");
   }
   // A class lock is not had while another holds the global one.
   EXPECT_THROW(CreateTmLock(key, "TTmSegmentObject", 300), TmException);

@@ -102,4 +102,16 @@ inline bool WaitForFileEvent(const std::filesystem::path& file, const std::funct
   return result;
 }
 
+// Waits until DONE holds, looking again every few milliseconds (for state a
+// test cannot be told of, such as a background thread finishing its work);
+// false when it still does not hold at the guard.
+inline bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds guard = kEventGuard) {
+  const auto end = std::chrono::steady_clock::now() + guard;
+  while (!done()) {
+    if (std::chrono::steady_clock::now() >= end) return false;
+    ::usleep(2000);
+  }
+  return true;
+}
+
 }  // namespace gs::testing_tools

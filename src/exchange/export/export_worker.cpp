@@ -9,6 +9,7 @@
 #include "foundation/text_file.h"
 #include "foundation/tmx_file.h"
 #include "gs_version.h"
+#include "platform/ascii_text.h"
 #include "platform/exception.h"
 #include "platform/resource_string.h"
 #include "platform/unicode.h"
@@ -30,12 +31,6 @@ WideString StatusIdentifier(TTranslationStatus status) {
   return index < kStatusIdentifiers.size() ? WideString(kStatusIdentifiers[index]) : WideString();
 }
 
-AnsiString AsciiLower(AnsiString text) {
-  for (char& c : text)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return text;
-}
-
 WideString TextOf(const TField* field) { return field ? field->GetAsText() : WideString(); }
 
 bool Accepts(const TGsProjectLanguages& languages, const TLanguage& language) {
@@ -50,7 +45,7 @@ AnsiString NativeCodeOf(const TRow& row) {
   const TLanguage& native = target->NativeLanguage();
   AnsiString code = native.GetFullLocaleCode();
   const TGsScriptIndex script = native.GetScript();
-  if (script != native.GetDefaultScript() && script != 0) code += "." + AsciiLower(GetScriptData(script).Code);
+  if (script != native.GetDefaultScript() && script != 0) code += "." + AsciiLowerCase(GetScriptData(script).Code);
   return code;
 }
 

@@ -7,8 +7,11 @@
 
 #include "exchange/import/import_strings.h"
 #include "foundation/code_pages.h"
+#include "foundation/string_utils.h"
 #include "foundation/xml_document.h"
 #include "foundation/xml_parser.h"
+#include "platform/ascii_text.h"
+#include "platform/atomic_file.h"
 #include "platform/exception.h"
 #include "platform/unicode.h"
 
@@ -17,19 +20,12 @@ namespace gs {
 namespace {
 
 std::string ReadFileBytes(const std::string& fileName) {
-  std::ifstream in(fileName, std::ios::binary);
-  if (!in) throw Exception(Utf8ToWide("Cannot open file \"" + fileName + "\""));
-  std::ostringstream out;
-  out << in.rdbuf();
-  return std::move(out).str();
+  std::string bytes;
+  if (ReadFileContents(fileName, bytes) != 0) throw Exception(Utf8ToWide("Cannot open file \"" + fileName + "\""));
+  return bytes;
 }
 
-AnsiString TrimBlanks(const AnsiString& s) {
-  std::size_t b = 0, e = s.size();
-  while (b < e && s[b] == ' ') ++b;
-  while (e > b && s[e - 1] == ' ') --e;
-  return s.substr(b, e - b);
-}
+AnsiString TrimBlanks(const AnsiString& s) { return AnsiString(TrimChars(s, " ")); }
 
 bool IsBlankChar(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
@@ -231,9 +227,7 @@ AnsiString TGsCsvFile::LanguageFromFileName(const std::string& fileName) {
   std::error_code ec;
   if (fileName.empty() || !std::filesystem::exists(fileName, ec)) return {};
   std::string name = std::filesystem::path(fileName).filename().string();
-  name = name.substr(0, 2);
-  for (char& c : name)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  name = AsciiLowerCase(name.substr(0, 2));
   static const std::pair<const char*, const char*> kMap[] = {
       {"br", "pt_BR"}, {"eu", "pt_PT"}, {"du", "nl"}, {"fn", "fi"}, {"ge", "de"},    {"gr", "el"},
       {"jp", "ja"},    {"sc", "zh_CN"}, {"tc", "zh_TW"}, {"sp", "es"}, {"sw", "sv"}, {"tu", "tr"}};
@@ -290,10 +284,8 @@ void TGsBtrFile::HandleTag(TGsXmlFile& sender, TGsXmlTag& start, int& action) {
       const std::size_t blank = t.find(' ');
       AnsiString country = blank == AnsiString::npos ? t : t.substr(0, blank);
       AnsiString language = blank == AnsiString::npos ? AnsiString() : t.substr(blank + 1);
-      for (char& c : language)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-      for (char& c : country)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+      language = AsciiLowerCase(language);
+      country = AsciiUpperCase(country);
       return TGsProjectLanguage::CreateFromCode(country.empty() ? language : language + "_" + country);
     };
     TGsXmlTag* base = head.FindTag(u"BASE-LOCALE", -1);

@@ -9,6 +9,7 @@
 #include "foundation/scope_exit.h"
 #include "foundation/string_utils.h"
 #include "foundation/xml_document.h"
+#include "platform/ascii_text.h"
 #include "platform/format.h"
 #include "platform/unicode.h"
 #include "project/document/document.h"
@@ -86,14 +87,6 @@ WideString ContextOf(TGsXmlTag& location, bool& unknown) {
   return context;
 }
 
-bool SameAscii(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    auto fold = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    if (fold(a[i]) != fold(b[i])) return false;
-  }
-  return true;
-}
 
 }  // namespace
 
@@ -102,7 +95,7 @@ bool IsOldDictionaryComponent(const std::string& className) {
                                  "TZtUserDictionary",   "TZtTestDictionary", "TZtControlModule",
                                  "TZtDialogModule"};
   for (const char* name : kNames)
-    if (SameAscii(className, name)) return true;
+    if (SameAsciiText(className, name)) return true;
   return false;
 }
 
@@ -176,7 +169,7 @@ void TGpr51Reader::CreateTarget(TGsXmlTag& element) {
   } else if (name == u"CBUILDER_BINARY") {
     className = "TCBuilderBinaryTarget";
   } else if (name == u"FORM") {
-    if (SameAscii(std::filesystem::path(file).extension().string(), ".rtm")) {
+    if (SameAsciiText(std::filesystem::path(file).extension().string(), ".rtm")) {
       className = "TReportBuilderTarget";
     } else {
       Unsupported(components_, SKindComponentForms, SNoComponentForms);
@@ -186,7 +179,7 @@ void TGpr51Reader::CreateTarget(TGsXmlTag& element) {
     className = "TVisualBasicBinaryTarget";
   } else if (name == u"VISUAL_BASIC_PROJECT") {
     fromProject();
-    className = SameAscii(std::filesystem::path(file).extension().string(), ".ebp")
+    className = SameAsciiText(std::filesystem::path(file).extension().string(), ".ebp")
                     ? "TEmbeddedVisualBasicProjectTarget"
                     : "TVisualBasicProjectTarget";
     if (ChildInt(element, u"ACTION") == 1) {

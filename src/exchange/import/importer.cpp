@@ -7,6 +7,7 @@
 #include "exchange/import/import_strings.h"
 #include "exchange/import/import_targets.h"
 #include "foundation/scope_exit.h"
+#include "foundation/string_utils.h"
 #include "platform/format.h"
 #include "platform/unicode.h"
 #include "project/document/document.h"
@@ -34,12 +35,7 @@ void SetValue(TTranslation& t, const WideString& text) {
 
 bool IsBlank(char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; }
 
-WideString Trim(const WideString& s) {
-  std::size_t b = 0, e = s.size();
-  while (b < e && IsBlank(s[b])) ++b;
-  while (e > b && IsBlank(s[e - 1])) --e;
-  return s.substr(b, e - b);
-}
+WideString Trim(const WideString& s) { return WideString(TrimIf(std::u16string_view(s), IsBlank)); }
 
 // The lines of a text, each trimmed, joined with nothing between them.
 WideString JoinedLines(const WideString& text) {

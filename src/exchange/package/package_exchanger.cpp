@@ -56,12 +56,8 @@ TPackedFile ReadPackedFile(const std::string& path) {
   if (::stat(path.c_str(), &info) != 0) throw EInOutError(SPackageReadFile, {path, SystemErrorMessage(errno)});
   if (!S_ISREG(info.st_mode)) throw EInOutError(SPackageReadFile, {path, SystemErrorMessage(EISDIR)});
   file.ModificationTime = info.st_mtime;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw EInOutError(SPackageReadFile, {path, SystemErrorMessage(errno)});
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  if (in.bad()) throw EInOutError(SPackageReadFile, {path, SystemErrorMessage(EIO)});
-  file.Bytes = std::move(bytes).str();
+  if (const int error = ReadFileContents(path, file.Bytes))
+    throw EInOutError(SPackageReadFile, {path, SystemErrorMessage(error)});
   return file;
 }
 
@@ -244,6 +240,8 @@ void TExchanger::Exchange(const std::string& fileName, bool selfInstalling, cons
   std::unique_ptr<PeModule> module;
   try {
     module = PeModule::LoadFromBytes(std::vector<std::uint8_t>(setup.begin(), setup.end()), SetupProgramFile);
+  } catch (const ECancelException&) {
+    throw;
   } catch (const Exception& e) {
     throw EPackageError(SSetupUpdateError, {e.Message()});
   }
@@ -277,6 +275,8 @@ void TExchanger::Exchange(const std::string& fileName, bool selfInstalling, cons
   std::vector<std::uint8_t> image;
   try {
     image = ReplacePeResources(*module, resources);
+  } catch (const ECancelException&) {
+    throw;
   } catch (const Exception& e) {
     throw EPackageError(SSetupUpdateError, {e.Message()});
   }

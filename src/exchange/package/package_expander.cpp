@@ -8,6 +8,7 @@
 #include "exchange/package/package_zip.h"
 #include "foundation/file_utils.h"
 #include "foundation/system_info.h"
+#include "platform/ascii_text.h"
 #include "platform/atomic_file.h"
 #include "platform/dialog_registry.h"
 #include "platform/format.h"
@@ -35,10 +36,7 @@ const ResourceString SPackageExtract{"SPackageExtract", u"Cannot write the file 
 bool IsProjectName(const std::string& name) {
   const std::size_t dot = name.rfind('.');
   if (dot == std::string::npos) return false;
-  std::string ext = name.substr(dot);
-  for (char& c : ext)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return ext == ".gpr";
+  return SameAsciiText(std::string_view(name).substr(dot), ".gpr");
 }
 
 std::string Slashed(std::string name) {
@@ -81,11 +79,10 @@ bool TExpander::AskPassword(std::string& password) {
 
 std::string TExpander::Expand(const std::string& packageFile) {
   ProjectFile.clear();
-  std::ifstream in(packageFile, std::ios::binary);
-  if (!in) throw EInOutError(SPackageOpen, {packageFile, SystemErrorMessage(errno)});
-  std::ostringstream read;
-  read << in.rdbuf();
-  const std::string archive = PackageArchiveOf(std::move(read).str(), packageFile);
+  std::string bytes;
+  if (const int error = ReadFileContents(packageFile, bytes))
+    throw EInOutError(SPackageOpen, {packageFile, SystemErrorMessage(error)});
+  const std::string archive = PackageArchiveOf(std::move(bytes), packageFile);
   if (archive.empty()) return std::string();
   TZipArchiveReader reader(archive, packageFile);
   const fs::path folder = fs::absolute(fs::path(PathFolderOrCurrent(packageFile)));

@@ -2,6 +2,7 @@
 
 #include <sstream>
 
+#include "foundation/string_utils.h"
 #include "platform/unicode.h"
 #include "platform/unicode_case.h"
 
@@ -9,12 +10,7 @@ namespace gs {
 
 namespace {
 
-std::string IniTrimmed(const std::string& s) {
-  const std::size_t first = s.find_first_not_of(" \t\r");
-  if (first == std::string::npos) return std::string();
-  const std::size_t last = s.find_last_not_of(" \t\r");
-  return s.substr(first, last - first + 1);
-}
+std::string IniTrimmed(const std::string& s) { return std::string(TrimChars(s, " \t\r")); }
 
 bool IniSameText(const WideString& a, const WideString& b) { return CompareTextNoCase(a, b) == 0; }
 

@@ -368,6 +368,8 @@ bool RegisterServiceKind(const std::string& libraryFile, WideString* why) {
       TGsLibrary library;
       library.Load(libraryFile);
       if (!library.Symbol("Connect")) throw Exception(SServiceMissingFunction, {libraryFile, "Connect"});
+    } catch (const ECancelException&) {
+      throw;
     } catch (const Exception& e) {
       if (why) *why = e.Message();
       return false;

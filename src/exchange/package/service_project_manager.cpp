@@ -10,6 +10,7 @@
 
 #include "exchange/package/service_strings.h"
 #include "foundation/file_utils.h"
+#include "platform/atomic_file.h"
 #include "foundation/progress.h"
 #include "platform/atomic_file.h"
 #include "platform/exception.h"
@@ -33,20 +34,8 @@ void CheckName(const WideString& name) {
 }
 
 bool ReadWhole(const std::string& file, std::string& bytes, int& error) {
-  errno = 0;
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    error = errno ? errno : ENOENT;
-    return false;
-  }
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) {
-    error = EIO;
-    return false;
-  }
-  bytes = text.str();
-  return true;
+  error = ReadFileContents(file, bytes);
+  return error == 0;
 }
 
 // Copies through a temporary file beside the target, so a failed copy

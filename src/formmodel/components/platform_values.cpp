@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "formmodel/components/component_strings.h"
+#include "platform/ascii_text.h"
 #include "platform/unicode.h"
 
 namespace gs {
@@ -17,16 +18,6 @@ bool HexDigit(char16_t c, unsigned& value) {
   return true;
 }
 
-bool StartsWithNoCase(std::u16string_view text, std::u16string_view word) {
-  if (text.size() < word.size()) return false;
-  for (std::size_t i = 0; i < word.size(); ++i) {
-    char16_t a = text[i], b = word[i];
-    if (a >= u'A' && a <= u'Z') a = static_cast<char16_t>(a + 32);
-    if (b >= u'A' && b <= u'Z') b = static_cast<char16_t>(b + 32);
-    if (a != b) return false;
-  }
-  return true;
-}
 
 }  // namespace
 
@@ -54,7 +45,7 @@ constexpr TCharsetIdent kCharsetIdents[] = {
 
 bool IdentToCharset(std::u16string_view ident, std::uint8_t& charset) {
   for (const TCharsetIdent& entry : kCharsetIdents)
-    if (StartsWithNoCase(ident, entry.Ident) && ident.size() == std::char_traits<char16_t>::length(entry.Ident)) {
+    if (StartsWithAsciiText(ident, entry.Ident) && ident.size() == std::char_traits<char16_t>::length(entry.Ident)) {
       charset = entry.Charset;
       return true;
     }
@@ -118,7 +109,7 @@ TShortCut ShortcutFromName(std::u16string_view text) {
     }
   }
   unsigned key = 0;
-  auto equalsNoCase = [&](std::u16string_view word) { return text.size() == word.size() && StartsWithNoCase(text, word); };
+  auto equalsNoCase = [&](std::u16string_view word) { return text.size() == word.size() && StartsWithAsciiText(text, word); };
   if (text.empty() || equalsNoCase(u"None")) {
     key = 0;
   } else if (equalsNoCase(u"Bksp")) {

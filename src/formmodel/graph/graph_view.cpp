@@ -5,6 +5,7 @@
 
 #include "formmodel/components/rad_properties.h"
 #include "formmodel/graph/form_editor_strings.h"
+#include "foundation/scope_exit.h"
 #include "platform/dialog_registry.h"
 #include "platform/format.h"
 #include "project/document/document.h"
@@ -436,13 +437,8 @@ void TGraphView::Select(TGraph* graph, bool showRow) {
   graph->Selected();
   if (showRow) {
     selectingFromGrid_ = true;
-    try {
-      graph->SelectRow();
-    } catch (...) {
-      selectingFromGrid_ = false;
-      throw;
-    }
-    selectingFromGrid_ = false;
+    TGsScopeExit done([this] { selectingFromGrid_ = false; });
+    graph->SelectRow();
   }
   graph->ShowInParent();
   graph->Invalidate();

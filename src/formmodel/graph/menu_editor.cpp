@@ -5,6 +5,7 @@
 #include "formmodel/graph/graph_grid.h"
 #include "formmodel/graph/graph_view.h"
 #include "foundation/picture.h"
+#include "foundation/scope_exit.h"
 #include "project/document/document.h"
 #include "project/model/rows.h"
 
@@ -216,13 +217,8 @@ void TMenuEditor::Select(TMenuBar* bar) {
 
 void TMenuEditor::SelectFromGrid(TMenuBar* bar) {
   selectingFromGrid_ = true;
-  try {
-    Select(bar);
-  } catch (...) {
-    selectingFromGrid_ = false;
-    throw;
-  }
-  selectingFromGrid_ = false;
+  TGsScopeExit done([this] { selectingFromGrid_ = false; });
+  Select(bar);
 }
 
 TMenuBar* TMenuEditor::HitBar(TMenuBar& bar, int x, int y) const {

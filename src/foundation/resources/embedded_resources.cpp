@@ -5,11 +5,6 @@
 namespace gs {
 namespace {
 
-std::string UpperResourceName(std::string_view s) {
-  std::string out(s);
-  for (auto& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return out;
-}
 
 struct EmbeddedResource {
   const char* type;
@@ -22,6 +17,7 @@ struct EmbeddedResource {
 // it is set up to; without it the program module starts empty.
 #if __has_include("gs_program_resources.inc")
 #include "gs_program_resources.inc"
+#include "platform/ascii_text.h"
 #else
 const EmbeddedResource kEmbeddedResources[] = {{nullptr, nullptr, nullptr, 0}};
 #endif
@@ -41,13 +37,13 @@ TResourceModule::~TResourceModule() = default;
 
 void TMemoryResourceModule::Add(std::string_view type, std::string_view name, int language, std::string bytes) {
   std::lock_guard<std::mutex> lock(mutex_);
-  items_[{UpperResourceName(type), UpperResourceName(name), language}] = std::move(bytes);
+  items_[{AsciiUpperCase(type), AsciiUpperCase(name), language}] = std::move(bytes);
 }
 
 const std::string* TMemoryResourceModule::Find(std::string_view type, std::string_view name, int language) const {
   std::lock_guard<std::mutex> lock(mutex_);
-  auto it = items_.find({UpperResourceName(type), UpperResourceName(name), language});
-  if (it == items_.end() && language != 0) it = items_.find({UpperResourceName(type), UpperResourceName(name), 0});
+  auto it = items_.find({AsciiUpperCase(type), AsciiUpperCase(name), language});
+  if (it == items_.end() && language != 0) it = items_.find({AsciiUpperCase(type), AsciiUpperCase(name), 0});
   return it == items_.end() ? nullptr : &it->second;
 }
 

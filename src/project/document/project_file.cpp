@@ -227,12 +227,8 @@ bool TDocument::PlaceFile(const std::string& path, const std::string& bytes, boo
     TGsTextFile naming;
     naming.SetBackupExtension(path, "gpr");
     const std::string backupName = TGsTextFile::BackupFileName(path, naming.BackupExtension());
-    int error = 0;
-    errno = 0;
-    std::ifstream in(path, std::ios::binary);
     std::string old;
-    if (in) old.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (!in.is_open() || in.bad()) error = errno ? errno : EIO;
+    int error = ReadFileContents(path, old);
     if (!error) error = WriteFileAtomically(backupName, old);
     if (error) {
       UserInterface().ShowError(Format(SBackupFailed, {backupName, SystemErrorMessage(error)}));

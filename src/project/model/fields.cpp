@@ -194,10 +194,11 @@ WideString DecodeTextFile(const std::string& bytes) {
 }  // namespace
 
 void TField::LoadFromFile(const std::string& fileName) {
-  std::ifstream in(fileName, std::ios::binary);
-  if (!in) throw Exception(STextOpenError, {fileName, std::string(std::strerror(errno))});
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) throw Exception(STextReadError);
+  std::string bytes;
+  if (const int error = ReadFileContents(fileName, bytes)) {
+    if (error == EIO) throw Exception(STextReadError);
+    throw Exception(STextOpenError, {fileName, std::string(std::strerror(error))});
+  }
   if (bytes.empty()) return;
   if (IsBinary())
     SetAsBinary(bytes);

@@ -10,6 +10,7 @@
 
 #include "foundation/code_pages.h"
 #include "foundation/xliff_file.h"
+#include "platform/ascii_text.h"
 #include "project/document/document_base.h"
 #include "project/model/links.h"
 #include "project/model/nodes.h"
@@ -22,13 +23,6 @@ namespace gs {
 namespace {
 
 constexpr std::uint32_t kNameLocale = 0x0409;
-
-WideString AsciiLowerCase(std::u16string_view s) {
-  WideString r(s);
-  for (char16_t& c : r)
-    if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c + 32);
-  return r;
-}
 
 bool HasAttribute(const TGsXmlTag& tag, std::u16string_view name) { return tag.Attributes.Find(name) != nullptr; }
 

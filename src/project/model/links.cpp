@@ -1,6 +1,7 @@
 #include "project/model/links.h"
 
 #include "foundation/object_strings.h"
+#include "platform/ascii_text.h"
 #include "project/document/document_base.h"
 #include "project/model/nodes.h"
 #include "project/document/project_strings.h"
@@ -11,12 +12,6 @@ namespace gs {
 
 namespace {
 
-WideString LinkAsciiLowerCase(std::u16string_view s) {
-  WideString r(s);
-  for (char16_t& c : r)
-    if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c + 32);
-  return r;
-}
 
 bool HasChildElements(const TGsXmlTag& tag) {
   for (int i = 0; i < tag.ChildCount(); ++i) {
@@ -136,7 +131,7 @@ std::unique_ptr<TLink> TLink::SetItem(TItem* item, std::unique_ptr<TLink> self) 
   return self;
 }
 
-WideString TLink::GetAttributeName() const { return LinkAsciiLowerCase(name_.View()); }
+WideString TLink::GetAttributeName() const { return AsciiLowerCase(name_.View()); }
 TNode* TLink::GetNode() const { return item_ ? item_->GetNode() : nullptr; }
 TDocument* TLink::GetDocument() const { return item_ ? item_->GetDocument() : nullptr; }
 TTarget* TLink::GetTarget() const {

@@ -6,6 +6,7 @@
 
 #include "foundation/code_pages.h"
 #include "foundation/picture_strings.h"
+#include "platform/ascii_text.h"
 #include "platform/dialog_registry.h"
 #include "platform/format.h"
 #include "platform/unicode.h"
@@ -32,14 +33,6 @@ int Order(const T& a, const T& b) {
   return a < b ? -1 : (b < a ? 1 : 0);
 }
 
-char16_t AsciiUpper(char16_t c) { return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 32) : c; }
-
-bool SameText(std::u16string_view a, std::u16string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (AsciiUpper(a[i]) != AsciiUpper(b[i])) return false;
-  return true;
-}
 
 // Text flags of a cell: word break, and right alignment for a language that
 // reads right to left.
@@ -350,7 +343,7 @@ void TEnumField::SetAsInteger(int value) {
 void TEnumField::SetAsText(const WideString& text) {
   const std::vector<WideString>& idents = GetEnumType().Identifiers;
   for (std::size_t i = 0; i < idents.size(); ++i)
-    if (!text.empty() && SameText(text, idents[i])) {
+    if (!text.empty() && SameAsciiText(text, idents[i])) {
       SetAsInteger(static_cast<int>(i));
       return;
     }
@@ -624,7 +617,7 @@ void TFontStyleField::SetAsText(const WideString& text) {
     if (i == start) continue;
     std::u16string_view name(text.data() + start, i - start);
     for (int s = 0; s < 4; ++s)
-      if (SameText(name, FontStyleIdent(static_cast<TFontStyle>(s)))) styles.Include(static_cast<TFontStyle>(s));
+      if (SameAsciiText(name, FontStyleIdent(static_cast<TFontStyle>(s)))) styles.Include(static_cast<TFontStyle>(s));
   }
   SetStyles(styles);
 }
@@ -957,6 +950,8 @@ void TPictureField::PaintValue(TCanvas& canvas, const TRect& rect, const TGsProj
       else
         canvas.Draw(x, top, Stretch(bitmap, w, h, std::min(width, w), std::min(height, h)));
     }
+  } catch (const ECancelException&) {
+    throw;
   } catch (const Exception&) {
     // Damaged pixels: the cell stays as it is; the bytes are kept all the same.
   }

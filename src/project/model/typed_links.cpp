@@ -1,6 +1,7 @@
 #include "project/model/typed_links.h"
 
 #include "foundation/code_pages.h"
+#include "platform/ascii_text.h"
 #include "project/model/rows.h"
 
 namespace gs {
@@ -48,15 +49,6 @@ void CopyFontPart(TLink& link, const TFontLink& fontLink, Set set) {
   }
 }
 
-bool SameIdent(std::u16string_view a, std::u16string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    char16_t x = a[i] >= u'A' && a[i] <= u'Z' ? static_cast<char16_t>(a[i] + 32) : a[i];
-    char16_t y = b[i] >= u'A' && b[i] <= u'Z' ? static_cast<char16_t>(b[i] + 32) : b[i];
-    if (x != y) return false;
-  }
-  return true;
-}
 
 }  // namespace
 
@@ -254,7 +246,7 @@ void TFontStyleLink::SetNativeFromNames(const std::vector<WideString>& names) {
   TFontStyles styles;
   for (const WideString& name : names)
     for (int s = 0; s < 4; ++s)
-      if (SameIdent(name, FontStyleIdent(static_cast<TFontStyle>(s)))) styles.Include(static_cast<TFontStyle>(s));
+      if (SameAsciiText(name, FontStyleIdent(static_cast<TFontStyle>(s)))) styles.Include(static_cast<TFontStyle>(s));
   SetNative(styles);
 }
 

@@ -1,4 +1,5 @@
 #include "project/options/mapping_tables.h"
+#include "foundation/string_utils.h"
 
 #include <string_view>
 
@@ -6,11 +7,7 @@ namespace gs {
 
 namespace {
 
-std::string_view Trim(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\n')) text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\n')) text.remove_suffix(1);
-  return text;
-}
+std::string_view Trim(std::string_view text) { return TrimChars(text, " \n"); }
 
 // Splits at the separator outside brackets and parentheses.
 std::vector<std::string_view> SplitTop(std::string_view text, char separator) {

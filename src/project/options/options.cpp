@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "gs_version.h"
+#include "platform/ascii_text.h"
 #include "platform/folders.h"
 #include "platform/format.h"
 #include "platform/unicode.h"
@@ -157,7 +158,7 @@ void TProjectsOptions::AddRecent(const std::string& path) {
 
 void TProjectsOptions::RemoveRecent(const std::string& path) {
   for (auto it = Recent.begin(); it != Recent.end(); ++it)
-    if (SameTextNoCase(*it, path)) {
+    if (SameAsciiText(*it, path)) {
       Recent.erase(it);
       return;
     }
@@ -320,6 +321,8 @@ void TTranslationMemoriesOptions::ReadFromTag(TGsXmlTag& tag) {
       if (ItemReader()) {
         try {
           memory = ItemReader()(*child, List.Count() == 0);
+        } catch (const ECancelException&) {
+          throw;
         } catch (const Exception&) {
           memory.reset();
         }
@@ -373,6 +376,8 @@ bool TOptions::Save() {
   TGsXmlFile xml;
   try {
     xml.BeginWrite(FileName);
+  } catch (const ECancelException&) {
+    throw;
   } catch (const Exception&) {
     if (OnError) OnError(Format(SOptionsSaveFailed, {FileName}));
     return false;
@@ -385,6 +390,8 @@ bool TOptions::Save() {
   }
   try {
     xml.EndWrite();
+  } catch (const ECancelException&) {
+    throw;
   } catch (const Exception&) {
     if (OnError) OnError(Format(SOptionsSaveFailed, {FileName}));
     return false;

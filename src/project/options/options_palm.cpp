@@ -6,6 +6,7 @@
 
 #include "foundation/code_pages.h"
 #include "foundation/language_tables.h"
+#include "platform/ascii_text.h"
 #include "platform/process.h"
 #include "platform/registry_store.h"
 #include "platform/unicode.h"
@@ -58,7 +59,7 @@ WideString TPalmItem::LanguageFromFileName(const std::string& path) {
   const std::string base = fs::path(path).stem().string();
   for (const TGsLocaleData& row : LocaleTable()) {
     if (row.Language.empty()) break;  // the sentinel row
-    if (!row.LanguageName.empty() && SameTextNoCase(row.LanguageName, base)) return Utf8ToWide(row.Language);
+    if (!row.LanguageName.empty() && SameAsciiText(row.LanguageName, base)) return Utf8ToWide(row.Language);
   }
   return WideString();
 }
@@ -119,7 +120,7 @@ void TPalmTester::ReadFromTag(TGsXmlTag& tag) {
 
 int TPalmTester::IndexOfLanguage(const WideString& code) const {
   for (size_t i = 0; i < items_.size(); ++i)
-    if (SameTextNoCase(items_[i]->Language, code)) return static_cast<int>(i);
+    if (SameAsciiText(items_[i]->Language, code)) return static_cast<int>(i);
   return -1;
 }
 

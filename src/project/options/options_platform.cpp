@@ -1,4 +1,5 @@
 #include "project/options/options_platform.h"
+#include "platform/ascii_text.h"
 
 #include <filesystem>
 #include <system_error>
@@ -71,8 +72,6 @@ std::vector<TGsXmlTag*> ElementChildren(TGsXmlTag& tag) {
 
 namespace {
 
-char16_t FoldAscii(char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c; }
-
 // Two parsed elements with the same name, attributes and children.
 bool SameTag(const TGsXmlTag& a, const TGsXmlTag& b) {
   if (a.Name != b.Name || a.Kind != b.Kind || a.Value != b.Value) return false;
@@ -89,19 +88,7 @@ bool SameTag(const TGsXmlTag& a, const TGsXmlTag& b) {
 
 }  // namespace
 
-bool SameTextNoCase(std::u16string_view a, std::u16string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (FoldAscii(a[i]) != FoldAscii(b[i])) return false;
-  return true;
-}
 
-bool SameTextNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (FoldAscii(static_cast<unsigned char>(a[i])) != FoldAscii(static_cast<unsigned char>(b[i]))) return false;
-  return true;
-}
 
 // --- kept elements and sections --------------------------------------------------
 

@@ -154,8 +154,4 @@ class TDatabaseOptions : public TOptionsObject {
   TOptionsDatabaseType DatabaseType = odtDbisam;
 };
 
-// Case-insensitive comparison of names and paths (ASCII letters folded).
-bool SameTextNoCase(std::u16string_view a, std::u16string_view b);
-bool SameTextNoCase(std::string_view a, std::string_view b);
-
 }  // namespace gs

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/ascii_text.h"
 #include "platform/format.h"
 #include "platform/registry_store.h"
 #include "platform/unicode.h"
@@ -364,7 +365,7 @@ void TSymbianSdks::ReadFromTag(TGsXmlTag& tag) {
   }
   for (auto& discovered : sdks_) {
     bool known = false;
-    for (const auto& s : stored) known = known || SameTextNoCase(s->Name, discovered->Name);
+    for (const auto& s : stored) known = known || SameAsciiText(s->Name, discovered->Name);
     if (!known) stored.push_back(std::move(discovered));
   }
   sdks_ = std::move(stored);
@@ -394,7 +395,7 @@ WideString TSymbianSdks::GetDefaultName() {
 
 TSymbianSdk* TSymbianSdks::FindByName(const WideString& name, bool orFirst) const {
   for (const auto& sdk : sdks_)
-    if (SameTextNoCase(sdk->Name, name)) return sdk.get();
+    if (SameAsciiText(sdk->Name, name)) return sdk.get();
   return orFirst ? First() : nullptr;
 }
 
@@ -402,8 +403,8 @@ bool TSymbianSdks::IsSdkInstalled(int version) {
   const TSymbianEnvironment& env = SymbianEnvironment();
   if (env.GetResourceCompiler(version, "").empty()) return false;
   const WideString rootName = env.GetEpocRootName(WideString());
-  if (version == 1 && SameTextNoCase(rootName, u"NokiaCPP")) return false;
-  if (version == 0 && SameTextNoCase(rootName, u"Series60")) return false;
+  if (version == 1 && SameAsciiText(rootName, u"NokiaCPP")) return false;
+  if (version == 0 && SameAsciiText(rootName, u"Series60")) return false;
   return true;
 }
 

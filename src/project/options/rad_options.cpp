@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/ascii_text.h"
 #include "project/options/mapping_tables.h"
 #include "platform/unicode.h"
 
@@ -96,7 +97,7 @@ const std::vector<WideString>& TVclOptions::DefaultFixedCharsetFonts() {
 
 namespace {
 bool ContainsName(const std::vector<WideString>& list, const WideString& name) {
-  return std::any_of(list.begin(), list.end(), [&](const WideString& item) { return SameTextNoCase(item, name); });
+  return std::any_of(list.begin(), list.end(), [&](const WideString& item) { return SameAsciiText(item, name); });
 }
 }  // namespace
 
@@ -148,7 +149,7 @@ void TVclOptions::ReadFromTag(TGsXmlTag& tag) {
       if (child->Name == u"add") {
         if (!ContainsName(FixedCharsetFonts, name)) FixedCharsetFonts.push_back(name);
       } else if (child->Name == u"delete") {
-        std::erase_if(FixedCharsetFonts, [&](const WideString& item) { return SameTextNoCase(item, name); });
+        std::erase_if(FixedCharsetFonts, [&](const WideString& item) { return SameAsciiText(item, name); });
       }
     }
   }

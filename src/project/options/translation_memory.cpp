@@ -4,6 +4,7 @@
 
 #include "foundation/code_pages.h"
 #include "foundation/xml_document.h"
+#include "platform/ascii_text.h"
 #include "project/options/options_import.h"
 #include "project/document/translation_strings.h"
 #include "platform/format.h"
@@ -19,15 +20,7 @@ int CompareTextIgnoreCase(const WideString& a, const WideString& b) { return Wid
 
 }  // namespace
 
-int CompareLocaleCodes(const AnsiString& a, const AnsiString& b) {
-  auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
-  std::size_t n = std::min(a.size(), b.size());
-  for (std::size_t i = 0; i < n; ++i) {
-    char x = lower(a[i]), y = lower(b[i]);
-    if (x != y) return x < y ? -1 : 1;
-  }
-  return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
-}
+int CompareLocaleCodes(const AnsiString& a, const AnsiString& b) { return CompareAsciiText(a, b); }
 
 // ---------------------------------------------------------------------------
 // Remembered answers

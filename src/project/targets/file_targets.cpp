@@ -8,6 +8,7 @@
 
 #include "foundation/file_strings.h"
 #include "foundation/file_utils.h"
+#include "foundation/scope_exit.h"
 #include "foundation/string_utils.h"
 #include "foundation/system_info.h"
 #include "foundation/time_stamp.h"
@@ -446,16 +447,11 @@ void TFilesTarget::Process(bool build) {
   const std::string& fileName = GetFileName();
   if (fileName.find_first_of("*?") == std::string::npos && !FileExistsPath(fileName))
     throw Exception(Format(SCannotOpenFile, {Utf8ToWide(fileName), Utf8ToWide(SystemErrorMessage(ENOENT))}));
-  try {
-    Walk(GetDirectory(), NameOf(GetFileName()), [&](const std::string& file) {
-      ProcessFile(file, build);
-      return true;
-    });
-  } catch (...) {
-    SetCurrentFile({});
-    throw;
-  }
-  SetCurrentFile({});
+  TGsScopeExit done([this] { SetCurrentFile({}); });
+  Walk(GetDirectory(), NameOf(GetFileName()), [&](const std::string& file) {
+    ProcessFile(file, build);
+    return true;
+  });
 }
 
 void TFilesTarget::CountFile(const std::string&, bool) { AddWork(100); }

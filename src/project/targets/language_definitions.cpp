@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/ascii_text.h"
 #include "platform/format.h"
 #include "project/targets/scanner_strings.h"
 
@@ -20,11 +21,6 @@ const WideString kDefaultEndComment = u"*/";
 // empty value, since a NUL cannot stand in an XML file.
 WideString CharText(WideChar c) { return c ? WideString(1, c) : WideString(); }
 
-std::string LowerAscii(std::string s) {
-  for (char& c : s)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return s;
-}
 
 // The extension without its dot; '' when the last name part has none.
 std::string DefinitionExtensionOf(const std::string& fileName) {
@@ -77,7 +73,7 @@ TGsFormatNotation SourceFormatNotation(TSourceCodeLanguage language) {
 }
 
 TSourceCodeLanguage LanguageOfFileName(const std::string& fileName) {
-  const std::string ext = LowerAscii(DefinitionExtensionOf(fileName));
+  const std::string ext = AsciiLowerCase(DefinitionExtensionOf(fileName));
   if (ext == "bas" || ext == "vb" || ext == "vbs") return sclBasic;
   if (ext == "c" || ext == "cpp" || ext == "h" || ext == "hpp") return sclCpp;
   if (ext == "cs") return sclCSharp;

@@ -5,6 +5,7 @@
 
 #include "foundation/file_utils.h"
 #include "foundation/language_tables.h"
+#include "platform/ascii_text.h"
 #include "platform/format.h"
 #include "platform/unicode.h"
 #include "project/document/document.h"
@@ -36,14 +37,6 @@ TLocalizedFileCoding ValidCoding(TLocalizedFileCoding coding) {
   return coding < kLocalizedFileCodingCount ? coding : lfcGlossant;
 }
 
-char AsciiLowerChar(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool LocalizedSameTextAscii(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (AsciiLowerChar(a[i]) != AsciiLowerChar(b[i])) return false;
-  return true;
-}
 
 // A locale part may not step out of the folder it is put in.
 void CheckLocalePart(const AnsiString& code) {
@@ -351,9 +344,9 @@ std::string TLocalizedFile::MakeFileName(const std::string& fileName, const TGsP
   std::string folder;
   if (base.empty()) {
     folder = out.empty() ? fileFolder : out;
-  } else if (LocalizedSameTextAscii(fileFolder, base)) {
+  } else if (SameAsciiText(fileFolder, base)) {
     folder = out.empty() ? base : out;
-  } else if (fileFolder.size() > base.size() && LocalizedSameTextAscii(std::string_view(fileFolder).substr(0, base.size()), base) &&
+  } else if (fileFolder.size() > base.size() && SameAsciiText(std::string_view(fileFolder).substr(0, base.size()), base) &&
              (fileFolder[base.size()] == '/' || base.back() == '/')) {
     // Below the base folder only at a folder boundary: "/app/res" is not
     // the base folder of "/app/resources".

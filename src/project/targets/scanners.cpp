@@ -9,6 +9,7 @@
 #endif
 
 #include "foundation/string_utils.h"
+#include "platform/ascii_text.h"
 #include "platform/exception.h"
 #include "platform/format.h"
 #include "project/document/task.h"
@@ -28,8 +29,7 @@ bool StartsWith(std::u16string_view s, std::u16string_view prefix) {
 bool SameCharIgnoreCase(WideChar a, WideChar b) {
   if (a == b) return true;
   if (a < 128 && b < 128) {
-    auto lower = [](WideChar c) { return (c >= u'A' && c <= u'Z') ? static_cast<WideChar>(c - u'A' + u'a') : c; };
-    return lower(a) == lower(b);
+    return AsciiLower(a) == AsciiLower(b);
   }
   if (a == u'*' || a == u'?' || b == u'*' || b == u'?') return false;
   return WideWildcardMatch(std::u16string_view(&a, 1), std::u16string_view(&b, 1), true);
@@ -45,12 +45,6 @@ std::size_t FindIgnoreCase(std::u16string_view text, std::u16string_view needle)
     if (j == needle.size()) return i;
   }
   return std::u16string_view::npos;
-}
-
-WideString Trimmed(std::u16string_view s) {
-  WideString t(s);
-  WideTrimInPlace(t);
-  return t;
 }
 
 bool IsHexDigit(WideChar c) {
@@ -98,10 +92,7 @@ std::size_t BreakFreeLength(std::u16string_view text) {
 
 // Prepares a text file for the encoding a target names.
 void SetUpEncoding(TGsTextFile& file, const AnsiString& name, std::uint32_t codePage) {
-  AnsiString lower = name;
-  for (char& c : lower)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  if (lower == "unicode-escape") {
+  if (SameAsciiText(name, "unicode-escape")) {
     file.SetEncoding(tffAnsi);
     file.SetUnicodeEscape(true);
     return;
@@ -490,7 +481,7 @@ bool TScanner::FindCommentTag() {
     // The comment runs to the end of the tag's own line; the character after
     // the tag (a colon, a blank) is dropped with it.
     const std::size_t from = p + tag.size() + 1;
-    WideString comment = from < first.size() ? Trimmed(first.substr(from)) : WideString();
+    WideString comment = from < first.size() ? WideTrimCopy(first.substr(from)) : WideString();
     MaxChars = 0;
     MaxPixels = 0;
     static const struct {
@@ -503,7 +494,7 @@ bool TScanner::FindCommentTag() {
       if (q == std::u16string_view::npos) continue;
       const int value = StrToIntDef(std::u16string_view(comment).substr(q + name.size()), 0);
       (d.pixels ? MaxPixels : MaxChars) = value;
-      comment = Trimmed(std::u16string_view(comment).substr(0, q));
+      comment = WideTrimCopy(std::u16string_view(comment).substr(0, q));
     }
     Comment = comment;
     return true;

@@ -6,6 +6,7 @@
 
 #include "foundation/code_pages.h"
 #include "foundation/string_utils.h"
+#include "platform/ascii_text.h"
 #include "platform/exception.h"
 #include "platform/format.h"
 #include "platform/system_code_page.h"
@@ -19,16 +20,6 @@ bool SourceStartsWith(std::u16string_view s, std::u16string_view prefix) {
   return s.size() >= prefix.size() && s.substr(0, prefix.size()) == prefix;
 }
 
-bool StartsWithIgnoreCase(std::u16string_view s, std::u16string_view prefix) {
-  if (s.size() < prefix.size()) return false;
-  for (std::size_t i = 0; i < prefix.size(); ++i) {
-    WideChar a = s[i], b = prefix[i];
-    if (a >= u'A' && a <= u'Z') a = static_cast<WideChar>(a - u'A' + u'a');
-    if (b >= u'A' && b <= u'Z') b = static_cast<WideChar>(b - u'A' + u'a');
-    if (a != b) return false;
-  }
-  return true;
-}
 
 bool IsSourceHexDigit(WideChar c) {
   return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
@@ -445,9 +436,9 @@ bool TSourceScanner::IsBasicChrAt(std::size_t index, int* value) {
   if (IsIdentifierChar(before)) return false;
   std::u16string_view rest = v.substr(index);
   std::size_t open;
-  if (StartsWithIgnoreCase(rest, u"chr("))
+  if (StartsWithAsciiText(rest, u"chr("))
     open = 4;
-  else if (StartsWithIgnoreCase(rest, u"chr$("))
+  else if (StartsWithAsciiText(rest, u"chr$("))
     open = 5;
   else
     return false;

@@ -8,6 +8,7 @@
 
 #include "foundation/file_utils.h"
 #include "foundation/format_items.h"
+#include "foundation/scope_exit.h"
 #include "foundation/string_utils.h"
 #include "foundation/text_file.h"
 #include "project/document/document.h"
@@ -396,13 +397,8 @@ void TSourceTarget::ReadFromTag(TGsXmlTag& tag) {
   sourceCode_->LoadFromChildTag(&tag, u"sourcecode");
   showWysiwyg_ = tag.Attributes.ReadBoolean(u"showwysiwyg", true);
   reading_ = true;
-  try {
-    TFilesTarget::ReadFromTag(tag);
-  } catch (...) {
-    reading_ = false;
-    throw;
-  }
-  reading_ = false;
+  TGsScopeExit done([this] { reading_ = false; });
+  TFilesTarget::ReadFromTag(tag);
 }
 
 TGsXmlObject* TSourceTarget::GetDataObject() const { return GetNodeCount() > 0 ? nullptr : rootItem_.get(); }
@@ -491,6 +487,8 @@ bool TSourceTarget::IsLocalizedFileName(const std::string& fileName) const {
       // Only a name the naming really gives counts.
       if (!candidate.empty() && SamePath(naming.GetFileNameForLanguage(candidate.string(), language, false), fileName))
         return true;
+    } catch (const ECancelException&) {
+      throw;
     } catch (const Exception&) {
       // A language whose code cannot name a file has no outputs.
     }
@@ -539,13 +537,10 @@ void TSourceTarget::ProcessFile(const std::string& fileName, bool build) {
   currentItem_ = root;
   root->MarkUsed();
   std::vector<WideString> errors;
-  try {
+  {
+    TGsScopeExit done([this] { currentItem_ = nullptr; });
     errors = ScanFile(fileName, output, *root);
-  } catch (...) {
-    currentItem_ = nullptr;
-    throw;
   }
-  currentItem_ = nullptr;
   if (errors.empty()) {
     task->Ok();
     return;

@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "foundation/string_utils.h"
+#include "platform/ascii_text.h"
 #include "platform/exception.h"
 #include "platform/format.h"
 #include "platform/unicode.h"
@@ -40,17 +42,9 @@ constexpr char16_t kShiftText[] = u"Shift+";
 constexpr char16_t kCtrlText[] = u"Ctrl+";
 constexpr char16_t kAltText[] = u"Alt+";
 
-char16_t FormAsciiUpper(char16_t c) { return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 32) : c; }
-
-bool FormSameTextAscii(std::u16string_view a, std::u16string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (FormAsciiUpper(a[i]) != FormAsciiUpper(b[i])) return false;
-  return true;
-}
 
 bool TakeFront(std::u16string_view& text, std::u16string_view front) {
-  if (text.size() < front.size() || !FormSameTextAscii(text.substr(0, front.size()), front)) return false;
+  if (text.size() < front.size() || !SameAsciiText(text.substr(0, front.size()), front)) return false;
   text.remove_prefix(front.size());
   return true;
 }
@@ -92,7 +86,7 @@ TShortCut TextToShortCut(std::u16string_view text) {
   if (text.empty()) return 0;
   for (int key = 0x08; key <= 0xFF; ++key) {
     WideString name = ShortCutKeyName(static_cast<std::uint8_t>(key));
-    if (!name.empty() && FormSameTextAscii(text, name)) return static_cast<TShortCut>(key | shift);
+    if (!name.empty() && SameAsciiText(text, name)) return static_cast<TShortCut>(key | shift);
   }
   return 0;
 }
@@ -129,11 +123,7 @@ namespace {
   throw EConvertError(SInvalidIntegerValue, {WideString(text)});
 }
 
-std::u16string_view TrimBlanks(std::u16string_view s) {
-  while (!s.empty() && (s.front() == u' ' || s.front() == u'\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == u' ' || s.back() == u'\t')) s.remove_suffix(1);
-  return s;
-}
+std::u16string_view TrimBlanks(std::u16string_view s) { return TrimChars(s, u" \t"); }
 
 // The ASCII text with the separator as '.'; nothing when another character
 // (or a '.' that is not the separator) is in it.

@@ -15,6 +15,7 @@
 #include "foundation/language_tables.h"
 #include "foundation/locales.h"
 #include "foundation/code_pages.h"
+#include "platform/ascii_text.h"
 #include "project/document/document.h"
 #include "project/model/links.h"
 #include "project/model/rows.h"
@@ -33,7 +34,7 @@ namespace {
 using TText = std::optional<WideString>;  // nullopt: a NULL column
 
 
-bool SameName(std::string_view a, std::string_view b) { return UpperAscii(std::string(a)) == UpperAscii(std::string(b)); }
+bool SameName(std::string_view a, std::string_view b) { return AsciiUpperCase(std::string(a)) == AsciiUpperCase(std::string(b)); }
 
 // A locale code as the project languages write it: letters, digits, '_'
 // and '-'. Anything else never reaches the database.
@@ -83,9 +84,9 @@ struct TStatement {
   std::map<std::string, std::string> ParamOf;  // upper-case column -> parameter
   std::vector<std::string> Columns;            // in parameter order
 
-  bool Has(const std::string& column) const { return ParamOf.count(UpperAscii(column)) != 0; }
+  bool Has(const std::string& column) const { return ParamOf.count(AsciiUpperCase(column)) != 0; }
   void Set(const std::string& column, const TGsValue& value) {
-    auto it = ParamOf.find(UpperAscii(column));
+    auto it = ParamOf.find(AsciiUpperCase(column));
     if (it != ParamOf.end()) Query->ParamByName(it->second).Value = value;
   }
 };
@@ -378,7 +379,7 @@ class TTableRun {
       const std::string p = "v" + std::to_string(i);
       names += (i ? "," : "") + Quote(f);
       marks += (i ? ",:" : ":") + p;
-      s.ParamOf.emplace(UpperAscii(f), p);
+      s.ParamOf.emplace(AsciiUpperCase(f), p);
       fieldList.push_back(f);
     }
     return Prepare("INSERT INTO " + Quote(table) + "(" + names + ") VALUES(" + marks + ")", std::move(s));
@@ -391,7 +392,7 @@ class TTableRun {
     for (std::size_t i = 0; i < columns.size(); ++i) {
       const std::string p = "c" + std::to_string(i);
       sql += (i ? "," : "") + Quote(columns[i]) + "=:" + p;
-      s.ParamOf.emplace(UpperAscii(columns[i]), p);
+      s.ParamOf.emplace(AsciiUpperCase(columns[i]), p);
       s.Columns.push_back(columns[i]);
     }
     sql += WhereKeys(s, false);
@@ -651,7 +652,7 @@ void TDatabaseTableNode::UpdateLanguageRows(TGsDatabase& db, TGsDatabaseTable& t
     auto q = db.CreateQuery("SELECT * FROM " + run.Quote(run.tableName_) + " WHERE UPPER(" + run.Quote(langId) +
                                 ")=:code",
                             false);
-    q->ParamByName("code").Value = TGsValue::Text(UpperAscii(nativeCode));
+    q->ParamByName("code").Value = TGsValue::Text(AsciiUpperCase(nativeCode));
     q->Open();
     reading = std::move(q);
   }
@@ -667,16 +668,16 @@ void TDatabaseTableNode::UpdateLanguageRows(TGsDatabase& db, TGsDatabaseTable& t
     }
     run.task_.WriteLineFmt(LoadResString(SDatabaseUpdatingRows), {Utf8ToWide(run.tableName_)});
   }
-  const std::string upperNative = UpperAscii(nativeCode);
+  const std::string upperNative = AsciiUpperCase(nativeCode);
   for (reading->First(); !reading->Eof(); reading->Next()) {
-    if (tableMode && UpperAscii(WideToUtf8(TextOf(ReadText(*reading, langId, run.nativeCodePage_)))) != upperNative)
+    if (tableMode && AsciiUpperCase(WideToUtf8(TextOf(ReadText(*reading, langId, run.nativeCodePage_)))) != upperNative)
       continue;
     TGsValues key = run.KeyValues(*reading);
     const WideString rowId = run.MakeRowId(key);
     bool found = false;
     if (build) {
       TGsValues lookup = key;
-      if (langPos >= 0) lookup[static_cast<std::size_t>(langPos)] = TGsValue::Text(UpperAscii(targetCode));
+      if (langPos >= 0) lookup[static_cast<std::size_t>(langPos)] = TGsValue::Text(AsciiUpperCase(targetCode));
       found = run.LocateRow(writerData.get(), &select, lookup);
     }
     const TTableRun::TRecordWrite write =
@@ -712,22 +713,22 @@ void TDatabaseTableNode::ImportLanguageRows(TGsDatabase& db, TGsDatabaseTable& t
   // The native language id as the table stores it.
   TText storedNative;
   if (!nativeCode.empty()) {
-    const std::string upper = UpperAscii(CheckedCode(nativeCode));
+    const std::string upper = AsciiUpperCase(CheckedCode(nativeCode));
     for (data->First(); !data->Eof() && !storedNative; data->Next()) {
       TText id = ReadText(*data, langId, run.nativeCodePage_);
-      if (id && UpperAscii(WideToUtf8(*id)) == upper) storedNative = id;
+      if (id && AsciiUpperCase(WideToUtf8(*id)) == upper) storedNative = id;
     }
   }
   for (int language = 0; language < run.doc_->GetLanguageCount(); ++language) {
     TLanguage* lang = run.doc_->GetLanguage(language);
     const std::string code = lang ? RowsCode(db, *lang) : std::string();
     if (code.empty()) continue;
-    const std::string upper = UpperAscii(CheckedCode(code));
+    const std::string upper = AsciiUpperCase(CheckedCode(code));
     run.task_.WriteLineFmt(LoadResString(SDatabaseScanningLanguageRows),
                            {Utf8ToWide(run.tableName_), lang->GetDisplayName(false)});
     run.processed_ = 0;
     for (data->First(); !data->Eof(); data->Next()) {
-      if (UpperAscii(WideToUtf8(TextOf(ReadText(*data, langId, run.nativeCodePage_)))) != upper) continue;
+      if (AsciiUpperCase(WideToUtf8(TextOf(ReadText(*data, langId, run.nativeCodePage_)))) != upper) continue;
       TGsValues key = run.KeyValues(*data);
       if (langPos >= 0) key[static_cast<std::size_t>(langPos)] = ValueOf(storedNative);
       const WideString rowId = run.MakeRowId(key);
@@ -767,6 +768,7 @@ void TDatabaseTableNode::UpdateDatabaseCopy(TGsDatabase& db, TGsDatabaseTable& t
     const TGsValues key = run.KeyValues(*reading);
     const WideString rowId = run.MakeRowId(key);
     std::vector<TText> values(columns.size());
+    bool complete = true;
     for (std::size_t i = 0; i < columns.size(); ++i) {
       const TText native = ReadText(*reading, columns[i], run.nativeCodePage_);
       if (TextOf(native).empty()) {
@@ -775,11 +777,21 @@ void TDatabaseTableNode::UpdateDatabaseCopy(TGsDatabase& db, TGsDatabaseTable& t
       }
       TText ignored;
       TStringLink* link = run.Common(*reading, columns[i], rowId, ignored);
-      if (build)
-        values[i] = run.ColumnValue(*link, native, run.FieldSize(reading->FieldByName(columns[i])),
-                                    columns[i], rowId);
+      if (!build) continue;
+      values[i] = run.ColumnValue(*link, native, run.FieldSize(reading->FieldByName(columns[i])), columns[i], rowId);
+      // A column without a translation is what the incomplete-row setting
+      // says: the native text (as the copy already holds it), an empty
+      // text, or the record left as the copy has it.
+      if (values[i] && values[i]->empty()) {
+        switch (run.IncompleteAction()) {
+          case 0: values[i] = native; break;
+          case 1: break;
+          default: complete = false; break;
+        }
+      }
     }
-    if (build) {
+    if (build && !complete) ++run.skipped_;
+    if (build && complete) {
       if (copyData) {
         TGsConditions conditions;
         for (std::size_t i = 0; i < run.keys_.size(); ++i) conditions.push_back({run.keys_[i], coEqual, key[i], false});
@@ -804,6 +816,7 @@ void TDatabaseTableNode::UpdateDatabaseCopy(TGsDatabase& db, TGsDatabaseTable& t
     run.task_.Step();
   }
   run.task_.WriteFmt(LoadResString(SDatabaseProcessed), {run.processed_});
+  if (run.skipped_ > 0) run.task_.WriteFmt(LoadResString(SDatabaseSkipped), {run.skipped_});
 }
 
 }  // namespace gs

@@ -4,6 +4,7 @@
 
 #include "foundation/scope_exit.h"
 #include "foundation/xml_document.h"
+#include "platform/ascii_text.h"
 #include "project/model/data_nodes.h"
 #include "project/document/document.h"
 #include "project/model/links.h"
@@ -522,15 +523,9 @@ void TDatabaseTarget::SetIncompleteRowAction(std::uint8_t value) {
 bool TDatabaseTarget::GetColumnLanguage(const WideString& baseName, const WideString& columnName, AnsiString& code) {
   if (baseName.empty() || columnName.find(baseName) == WideString::npos) return false;
   if (columnName.size() <= baseName.size()) return false;
-  std::string suffix = WideToUtf8(columnName.substr(baseName.size()));
-  for (char& c : suffix)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  std::string suffix = AsciiLowerCase(WideToUtf8(columnName.substr(baseName.size())));
   if (!suffix.empty() && suffix.front() == '_') suffix.erase(0, 1);
-  auto upper = [](std::string s) {
-    for (char& c : s)
-      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return s;
-  };
+  auto upper = [](std::string s) { return AsciiUpperCase(std::move(s)); };
   if (suffix.size() == 4) {
     code = suffix.substr(0, 2) + "_" + upper(suffix.substr(2, 2));
     return true;

@@ -11,6 +11,7 @@
 
 #include "foundation/program_folders.h"
 #include "foundation/xml_document.h"
+#include "platform/ascii_text.h"
 #include "project/document/translation_strings.h"
 #include "tm/bridge/tm_front_end.h"
 #include "platform/format.h"
@@ -292,7 +293,7 @@ bool SameFolderName(const WideString& a, const std::string& b) {
   if (x.size() != y.size()) return false;
   for (std::size_t i = 0; i < x.size(); ++i) {
     char c = x[i] == '\\' ? '/' : x[i];
-    if (std::tolower(static_cast<unsigned char>(c)) != std::tolower(static_cast<unsigned char>(y[i]))) return false;
+    if (AsciiLower(c) != AsciiLower(y[i])) return false;
   }
   return true;
 }

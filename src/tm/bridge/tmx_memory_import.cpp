@@ -27,6 +27,8 @@ void TTmTMXImporter::HandlePair(const AnsiString& sourceLanguage, const AnsiStri
       ++PairsAdded;
     else
       ++PairsSkipped;
+  } catch (const ECancelException&) {
+    throw;
   } catch (const Exception& e) {
     // The engine's error ends the import; the caller shows it with the counts.
     ++PairsSkipped;

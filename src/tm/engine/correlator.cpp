@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "foundation/char_utils.h"
+#include "platform/ascii_text.h"
 #include "tm/engine/tm_common.h"
 
 namespace gs {
@@ -15,7 +16,7 @@ namespace gs {
 namespace {
 
 WideChar UpperUnit(WideChar c) {
-  if (c < 0x80) return (c >= u'a' && c <= u'z') ? static_cast<WideChar>(c - 32) : c;
+  if (c < 0x80) return AsciiUpper(c);
   return UpCaseChar(c);
 }
 

@@ -43,12 +43,7 @@ TTmMapHeader DecodeMapHeader(const std::string& file) {
   return h;
 }
 
-bool ReadMapFile(const std::string& path, std::string& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
-}
+bool ReadMapFile(const std::string& path, std::string& out) { return ReadFileContents(path, out) == 0; }
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 
 #include "foundation/char_utils.h"
 #include "foundation/string_utils.h"
+#include "platform/ascii_text.h"
 #include "platform/unicode.h"
 #include "tm/engine/english_stemmer.h"
 #include "tm/engine/french_stemmer.h"
@@ -15,7 +16,7 @@ namespace gs {
 namespace {
 
 WideChar LowerUnit(WideChar c) {
-  if (c < 0x80) return (c >= u'A' && c <= u'Z') ? static_cast<WideChar>(c + 32) : c;
+  if (c < 0x80) return AsciiLower(c);
   return LowCaseChar(c);
 }
 

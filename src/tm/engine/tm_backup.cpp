@@ -13,6 +13,7 @@
 #include "foundation/xml_document.h"
 #include "foundation/xml_parser.h"
 #include "gs_version.h"
+#include "platform/ascii_text.h"
 #include "platform/format.h"
 #include "platform/ui_services.h"
 #include "platform/unicode.h"
@@ -91,6 +92,8 @@ struct TBackupReader {
           auto record = CloneTmObject(*prototype);
           try {
             record->ReadFromTag(tag);
+          } catch (const ECancelException&) {
+            throw;
           } catch (const Exception& e) {
             throw TmException(Format(STmBackupBadRow, {tableClass, e.Message()}));
           }
@@ -199,6 +202,8 @@ void TTmBackup::Restore(const std::string& fileName) {
   };
   try {
     check.Read(fileName);
+  } catch (const ECancelException&) {
+    throw;
   } catch (const Exception&) {
     if (!complete && check.SawHeader) throw incomplete();
     throw;
@@ -243,6 +248,8 @@ void TTmBackup::Restore(const std::string& fileName) {
       if (auto* info = dynamic_cast<TTmInformationObject*>(&record); info && info->Name == "OPTIONS") return;
       try {
         tm_.AddObject(record);
+      } catch (const ECancelException&) {
+        throw;
       } catch (const Exception&) {
         // The engine's own map builder may have written a row of its tables
         // meanwhile: the backup's values replace it. Any other refused row
@@ -283,11 +290,7 @@ int ExportMemoryToTmx(IGsTranslationMemory& tm, const AnsiString& languages, TTm
   const bool all = languages == "*all*";
   std::vector<int> taken;
   for (const auto& [id, code] : codeOf) {
-    auto lower = [](AnsiString s) {
-      for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-      return s;
-    };
-    const AnsiString c = lower(code), want = lower(languages);
+    const AnsiString c = AsciiLowerCase(code), want = AsciiLowerCase(languages);
     if (c == want || (want.size() == 2 && c.compare(0, 2, want) == 0 && (c.size() == 2 || c[2] == '_')))
       taken.push_back(id);
   }

@@ -6,6 +6,7 @@
 #include "foundation/char_utils.h"
 #include "foundation/debug_log.h"
 #include "foundation/time_stamp.h"
+#include "platform/ascii_text.h"
 #include "platform/format.h"
 #include "tm/engine/tm_common_strings.h"
 
@@ -26,11 +27,11 @@ WideString TmStatusName(TTmStatus status) {
 WideString TmActiveName(bool active) { return LoadResString(active ? STmUserEnabled : STmUserDisabled); }
 
 void TTmDataSetList::Add(const std::string& tableName, std::unique_ptr<TGsTableDataSet> dataset) {
-  items_.emplace(UpperAscii(tableName), std::move(dataset));
+  items_.emplace(AsciiUpperCase(tableName), std::move(dataset));
 }
 
 TGsTableDataSet* TTmDataSetList::Find(const std::string& tableName) const {
-  auto it = items_.find(UpperAscii(tableName));
+  auto it = items_.find(AsciiUpperCase(tableName));
   return it == items_.end() ? nullptr : it->second.get();
 }
 

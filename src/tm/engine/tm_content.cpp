@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "foundation/char_utils.h"
+#include "foundation/string_utils.h"
 #include "platform/format.h"
 #include "platform/unicode.h"
 #include "platform/unicode_case.h"
@@ -17,10 +18,7 @@ namespace gs {
 namespace {
 
 WideString Trimmed(const WideString& text) {
-  std::size_t a = 0, b = text.size();
-  while (a < b && text[a] <= u' ') ++a;
-  while (b > a && text[b - 1] <= u' ') --b;
-  return text.substr(a, b - a);
+  return WideString(TrimIf(std::u16string_view(text), [](char16_t c) { return c <= u' '; }));
 }
 
 bool SameTextIgnoringCase(const WideString& a, const WideString& b) {
@@ -643,6 +641,8 @@ void TDatabaseTranslationMemory::WriteBatchRows() {
     return;
   try {
     WriteUnwrittenRows();
+  } catch (const ECancelException&) {
+    throw;
   } catch (const Exception&) {
     if (inBatchPair_ || recovering_ || !batchTransaction_) throw;
     RecoverBatch();
@@ -857,6 +857,8 @@ void TDatabaseTranslationMemory::LinkNewSegment(int documentId, int segmentId) {
   try {
     // A new segment has no link yet to look for.
     if (documentId >= 0) AddSegmentLink(documentId, segmentId);
+  } catch (const ECancelException&) {
+    throw;
   } catch (const Exception&) {
     // A missing link only hides the segment from its document's listing.
   }
@@ -993,6 +995,7 @@ void TDatabaseTranslationMemory::RecoverBatch() {
         database_->ExecuteSQL("RELEASE SAVEPOINT GSADD");
       } catch (...) {
       }
+      if (dynamic_cast<const ECancelException*>(&e)) throw;
       ReportError(e.Message());
     }
   }
@@ -1013,6 +1016,8 @@ bool TDatabaseTranslationMemory::AddTranslation(const WideString& native, const 
         TPairPlan plan = PlanPair(pair);
         WritePair(pair, plan);
       });
+  } catch (const ECancelException&) {
+    throw;
   } catch (const Exception& e) {
     ReportError(e.Message());
     return false;

@@ -211,6 +211,8 @@ std::string TDatabaseTranslationMemory::LockKey() const {
 bool TDatabaseTranslationMemory::Exists() {
   try {
     return database_->TableExists("GSINFORMATION");
+  } catch (const ECancelException&) {
+    throw;
   } catch (const Exception&) {
     return false;
   }
@@ -765,6 +767,8 @@ void TDatabaseTranslationMemory::SetDatabase(const TGsDatabase* database, bool f
   bool holds = false;
   try {
     holds = copy->TableExists("GSINFORMATION");
+  } catch (const ECancelException&) {
+    throw;
   } catch (const Exception&) {
   }
   if (!holds && !force) {

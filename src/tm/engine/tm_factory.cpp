@@ -21,6 +21,8 @@ namespace {
 WideString DbmsName(const TGsDatabase& database) {
   try {
     return CloneAs(database)->GetDBMSName();
+  } catch (const ECancelException&) {
+    throw;
   } catch (const Exception&) {
     return WideString();
   }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "foundation/xml_document.h"
+#include "platform/atomic_file.h"
 #include "platform/folders.h"
 #include "platform/format.h"
 #include "platform/unicode.h"
@@ -72,10 +73,9 @@ std::string TakeManagerHandOff(const std::string& fileName) {
   const fs::path folder = fs::weakly_canonical(ProgramRuntimeFolder(), ec);
   if (file.parent_path() != folder || file.filename().string().rfind("tms", 0) != 0 || fs::is_symlink(fileName, ec))
     throw TmException(Format(STmHandOffFailed, {Utf8ToWide(fileName), u"not a hand-off file"}));
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw TmException(Format(STmHandOffFailed, {Utf8ToWide(fileName), Utf8ToWide(std::strerror(errno))}));
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  in.close();
+  std::string text;
+  if (const int error = ReadFileContents(file.string(), text))
+    throw TmException(Format(STmHandOffFailed, {Utf8ToWide(fileName), Utf8ToWide(std::strerror(error))}));
   fs::remove(file, ec);
   return text;
 }

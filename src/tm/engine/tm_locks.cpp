@@ -18,6 +18,8 @@ TTmLock CreateTmLock(const std::string& memoryKey, const char* className, int wa
     return lock;
   } catch (const TmException&) {
     throw;
+  } catch (const ECancelException&) {
+    throw;
   } catch (const Exception& e) {
     throw TmException(e.Message());
   }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <typeinfo>
 
+#include "platform/ascii_text.h"
 #include "tm/engine/tm_passwords.h"
 
 #include "foundation/char_utils.h"
@@ -1020,14 +1021,6 @@ std::unique_ptr<TTmBaseObject> MakeByName(std::string_view name) {
   return nullptr;
 }
 
-bool SameTextAscii(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    const auto up = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; };
-    if (up(a[i]) != up(b[i])) return false;
-  }
-  return true;
-}
 
 struct TRegistration {
   TRegistration() { RegisterTmObjectClasses(); }
@@ -1070,7 +1063,7 @@ std::string TmTableNameOfClass(std::string_view className) {
 
 int TmTableIndexOfName(std::string_view tableName) {
   for (int i = 0; i < kTmTableCount; ++i)
-    if (SameTextAscii(TmTableNames[i], tableName)) return i;
+    if (SameAsciiText(TmTableNames[i], tableName)) return i;
   return -1;
 }
 

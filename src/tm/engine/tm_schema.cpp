@@ -304,6 +304,7 @@ bool TDatabaseTranslationMemory::CreateSchema() {
     database_->Commit(std::move(t));
   } catch (const Exception& e) {
     database_->Rollback(std::move(t));
+    if (dynamic_cast<const ECancelException*>(&e)) throw;
     show(STmNotCreated, e);
     return false;
   }
@@ -330,6 +331,7 @@ bool TDatabaseTranslationMemory::CreateSchema() {
     database_->Commit(std::move(t));
   } catch (const Exception& e) {
     database_->Rollback(std::move(t));
+    if (dynamic_cast<const ECancelException*>(&e)) throw;
     show(STmNotInitialized, e);
     return false;
   }

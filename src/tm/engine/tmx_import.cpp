@@ -4,6 +4,7 @@
 #include "foundation/tmx_file.h"
 #include "foundation/xml_document.h"
 #include "foundation/xml_parser.h"
+#include "platform/ascii_text.h"
 #include "platform/exception.h"
 #include "platform/format.h"
 #include "platform/unicode.h"
@@ -14,14 +15,6 @@ namespace gs {
 
 namespace {
 
-char FoldAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
-
-bool TmxSameAscii(const AnsiString& a, const AnsiString& b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (FoldAscii(a[i]) != FoldAscii(b[i])) return false;
-  return true;
-}
 
 bool IsTmxElement(const TGsXmlTag& tag) { return tag.Kind == xnElement || tag.Kind == xnEmptyElement; }
 
@@ -35,22 +28,22 @@ AnsiString NormalizeTmxLanguage(std::u16string_view code) {
     if (c == '-') c = '_';
     if (c == '_') upper = true;
     if (upper)
-      out.push_back(c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c);
+      out.push_back(AsciiUpper(c));
     else
-      out.push_back(FoldAscii(c));
+      out.push_back(AsciiLower(c));
   }
   return out;
 }
 
 bool TTmxStringList::Has(const AnsiString& language) const {
   for (const Entry& e : entries_)
-    if (TmxSameAscii(e.Language, language)) return true;
+    if (SameAsciiText(e.Language, language)) return true;
   return false;
 }
 
 WideString TTmxStringList::GetStringByName(const AnsiString& language) const {
   for (const Entry& e : entries_)
-    if (TmxSameAscii(e.Language, language)) return e.Text;
+    if (SameAsciiText(e.Language, language)) return e.Text;
   return WideString();
 }
 
@@ -70,6 +63,8 @@ bool TTmxParser::Parse() {
     if (tag.Name != u"tu") return;
     try {
       HandleUnit(*sender.CurrentTag());
+    } catch (const ECancelException&) {
+      throw;
     } catch (const Exception& e) {
       ErrorText = e.Message();
       failed = true;
@@ -86,6 +81,8 @@ bool TTmxParser::Parse() {
       if (ErrorText.empty()) ErrorText = LoadResString(STmxUnknownError);
       return false;
     }
+  } catch (const ECancelException&) {
+    throw;
   } catch (const Exception& e) {
     ErrorText = e.Message();
     return false;

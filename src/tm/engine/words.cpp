@@ -1,4 +1,6 @@
 #include "tm/engine/words.h"
+#include "foundation/string_utils.h"
+#include "platform/ascii_text.h"
 
 #include <algorithm>
 
@@ -8,12 +10,7 @@ namespace {
 
 bool IsTrimmed(WideChar c) { return c <= u' '; }
 
-std::u16string_view TrimView(std::u16string_view s) {
-  std::size_t b = 0, e = s.size();
-  while (b < e && IsTrimmed(s[b])) ++b;
-  while (e > b && IsTrimmed(s[e - 1])) --e;
-  return s.substr(b, e - b);
-}
+std::u16string_view TrimView(std::u16string_view s) { return TrimIf(s, IsTrimmed); }
 
 // A word's own (empty) separator list, shared by all words made without one.
 const TTmSeparators& EmptySeparators() {
@@ -31,8 +28,7 @@ void TWCharSet::Add(WideChar c) {
 }
 
 bool TWCharSet::Contains(WideChar c) const {
-  if (c >= u'A' && c <= u'Z') c = static_cast<WideChar>(c + 32);
-  return std::binary_search(chars_.begin(), chars_.end(), c);
+  return std::binary_search(chars_.begin(), chars_.end(), AsciiLower(c));
 }
 
 std::unique_ptr<TWCharSet> TWCharSetFactory::CreateCharSet(std::string_view locale) {

@@ -310,9 +310,10 @@ TEST_F(IniTargetTest, SettingChangesMarkTheProjectModified) {
 TEST_F(IniTargetTest, KindAnswers) {
   TIniTarget target;
   EXPECT_EQ(target.GetFileCategories(), 128);
-  ASSERT_EQ(target.GetFileTypeCount(), 2);
+  ASSERT_EQ(target.GetFileTypeCount(), 3);
   EXPECT_STREQ(target.GetFileType(0).Extensions, "ini");
   EXPECT_STREQ(target.GetFileType(1).Extensions, "shl");
+  EXPECT_STREQ(target.GetFileType(2).Extensions, "desktop");
   EXPECT_EQ(target.GetKindName(), u"Ini file");
   EXPECT_EQ(target.GetEncodingFamilies(), 0);
   EXPECT_EQ(TIniNode().GetXliffDataType(), "ini");
@@ -320,7 +321,7 @@ TEST_F(IniTargetTest, KindAnswers) {
 
 // ---------------------------------------------------------------------------
 // Real desktop entries of installed packages, localized by their Name and
-// Comment keys.
+// Comment keys: their German entries hold the translations.
 
 struct TDesktopLine {
   std::string Section;
@@ -410,16 +411,30 @@ TEST_F(IniTargetTest, InstalledDesktopEntriesScanAndBuild) {
     const std::string bytes = ReadFile(files[i]);
     std::vector<std::string> lines;
     const std::vector<TDesktopLine> parsed = ReadDesktopLines(bytes, lines);
-    std::string expected;
-    for (std::size_t n = 0; n < lines.size(); ++n) {
-      std::string line = lines[n];
-      if (!parsed[n].Key.empty()) {
-        const std::size_t at = line.rfind(parsed[n].Value);
-        line = line.substr(0, at) + "DE " + parsed[n].Value;
-      }
-      expected += line + "\n";
+    std::vector<std::string> builtLines;
+    const std::vector<TDesktopLine> built = ReadDesktopLines(ReadFile(Path("de/" + name)), builtLines);
+    // The native entries stay as they were; each key's German entry (the
+    // one it had, or a new one after its entries) holds the translation.
+    std::vector<std::string> natives, builtNatives;
+    for (const TDesktopLine& line : parsed)
+      if (!line.Key.empty()) natives.push_back(line.Section + "." + line.Key + "=" + line.Value);
+    for (const TDesktopLine& line : built)
+      if (!line.Key.empty()) builtNatives.push_back(line.Section + "." + line.Key + "=" + line.Value);
+    EXPECT_EQ(builtNatives, natives);
+    std::map<std::string, std::string> german;
+    std::string section;
+    for (const std::string& line : builtLines) {
+      if (!line.empty() && line[0] == '[') section = line.substr(1, line.find(']') - 1);
+      for (const char* key : {"Name[de]=", "Comment[de]="})
+        if (line.rfind(key, 0) == 0) {
+          const std::string k(key);
+          german[section + "." + k.substr(0, k.find('['))] = line.substr(k.size());
+        }
     }
-    EXPECT_EQ(ReadFile(Path("de/" + name)), expected);
+    for (const TDesktopLine& line : parsed) {
+      if (line.Key.empty()) continue;
+      EXPECT_EQ(german[line.Section + "." + line.Key], "DE " + line.Value) << line.Key;
+    }
   }
 }
 

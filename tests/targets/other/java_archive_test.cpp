@@ -78,7 +78,7 @@ class JavaArchiveTest : public JavaTargetTest {
 
   // app.jar made by javac and jar: a class that prints its bundle's texts,
   // the bundle, and a French bundle that is localized already.
-  std::string MakeAppJar() {
+  std::string MakeAppJar(const std::vector<std::pair<std::string, std::string>>& more = {}) {
     const std::string src = Path("src");
     const std::string classes = Path("classes");
     fs::create_directories(src + "/com/x");
@@ -95,6 +95,7 @@ class JavaArchiveTest : public JavaTargetTest {
               "}\n");
     WriteFile(classes + "/com/x/Messages.properties", kMessages);
     WriteFile(classes + "/com/x/Messages_fr_FR.properties", "greeting=Bonjour\n");
+    for (const auto& [name, bytes] : more) WriteFile(classes + "/com/x/" + name, bytes);
     TProcessResult javac = RunTool("javac", {"-d", classes, src + "/com/x/App.java"});
     EXPECT_EQ(javac.exitCode, 0) << javac.standardError;
     TProcessResult jar = RunTool("jar", {"cf", Path("app.jar"), "-C", classes, "."});
@@ -155,6 +156,52 @@ TEST_F(JavaArchiveTest, LocalizedArchiveGainsTheGermanBundleAndRunsLocalized) {
   TProcessResult run = RunTool("java", args);
   ASSERT_EQ(run.exitCode, 0) << run.standardError;
   EXPECT_EQ(Lines(run.standardOutput), (std::vector<std::string>{"de_DE|Gr\u00fc\u00df Gott|Goodbye"}));
+}
+
+TEST_F(JavaArchiveTest, TheArchivesOwnGermanBundleIsReadAndKept) {
+  if (!HaveJdk()) GTEST_SKIP() << "the JDK (javac, jar, java) is not installed";
+  const std::string german = "# Deutsch\ngreeting = Servus\n";
+  const std::string jar = MakeAppJar({{"Messages_de.properties", german}});
+  auto* target = AddTarget<TJavaBinaryTarget>(jar);
+  Scan();
+  ASSERT_EQ(target->GetNodeCount(), 1) << Log();
+  TNode* node = target->GetChild(0);
+  // The German bundle's text is the German translation.
+  const TTranslation* greeting = node->FindLink(u"greeting")->GetRow()->GetTranslation(0);
+  ASSERT_FALSE(greeting->IsValueEmpty());
+  EXPECT_EQ(greeting->GetValue()->GetAsText(), u"Servus");
+  EXPECT_TRUE(node->FindLink(u"farewell")->GetRow()->GetTranslation(0)->IsValueEmpty());
+
+  checker_ = CompileChecker();
+  auto entries = [&](const std::string& archive) {
+    TProcessResult list = RunTool("jar", {"tf", archive});
+    EXPECT_EQ(list.exitCode, 0) << list.standardError;
+    return Lines(list.standardOutput);
+  };
+  auto germanFile = [&](const std::string& archive) {
+    TJavaWorkFolder unpacked("GsJavaCheck");
+    ExtractArchive(archive, unpacked.Path(), nullptr);
+    return ReadFile(unpacked.Path() + "/com/x/Messages_de.properties");
+  };
+  // Nothing but what the archive holds: the German bundle is as it was,
+  // and no German-in-Germany bundle of English texts stands in front of it.
+  Build();
+  const std::string output = target->GetOutputFileName();
+  std::vector<std::string> names = entries(output);
+  EXPECT_EQ(std::find(names.begin(), names.end(), "com/x/Messages_de_DE.properties"), names.end());
+  EXPECT_EQ(germanFile(output), german);
+  EXPECT_EQ(JavaBundle(checker_, output, "com.x.Messages", "de", "DE"),
+            HexLines({{u"greeting", u"Servus"}, {u"farewell", u"Goodbye"}}));
+
+  // A new translation goes into the German bundle.
+  Translate(*node->FindLink(u"farewell"), u"Tsch\u00fcss");
+  Build();
+  names = entries(output);
+  EXPECT_EQ(std::find(names.begin(), names.end(), "com/x/Messages_de_DE.properties"), names.end());
+  EXPECT_EQ(germanFile(output), german + "farewell=Tsch\\u00fcss\n");
+  TProcessResult run = RunTool("java", TJ2SeEmulator::RunClassArguments(output, "com.x.App", doc->GetLanguage(0)));
+  ASSERT_EQ(run.exitCode, 0) << run.standardError;
+  EXPECT_EQ(Lines(run.standardOutput), (std::vector<std::string>{"de_DE|Servus|Tsch\u00fcss"}));
 }
 
 TEST_F(JavaArchiveTest, ArchivesWithEntriesOutsideTheFolderAreRefused) {

@@ -159,5 +159,92 @@ TEST_F(ListBundleTest, JdkSourceScansAndItsLocalizedClassAnswersLookups) {
             HexLines(translations));
 }
 
+// The JDK's own form: a final class whose getContents method returns a new
+// array ("return new Object[][] { ... };"). Its German twin is a class of
+// the German name that javac compiles and that answers the translations;
+// untranslated, it is an empty bundle that still compiles.
+TEST_F(ListBundleTest, JdkGetContentsFormBuildsAClassThatCompiles) {
+  if (!HaveJdk() || !IsOnSearchPath("unzip")) GTEST_SKIP() << "the JDK or unzip is not installed";
+  std::string sourceZip;
+  for (const char* candidate :
+       {"/usr/lib/jvm/openjdk-17/lib/src.zip", "/usr/lib/jvm/java-17-openjdk-amd64/lib/src.zip"})
+    if (fs::exists(candidate)) sourceZip = candidate;
+  if (sourceZip.empty()) GTEST_SKIP() << "the JDK sources (openjdk-17-source) are not installed";
+  TProcessResult unzip = RunTool("unzip", {"-p", sourceZip, "java.desktop/sun/awt/resources/awt.java"});
+  ASSERT_EQ(unzip.exitCode, 0) << unzip.standardError;
+  std::string source = unzip.standardOutput;
+  ASSERT_NE(source.find("public final class awt extends ListResourceBundle"), std::string::npos);
+  ASSERT_NE(source.find("return new Object[][] {"), std::string::npos);
+  const std::string packageLine = "package sun.awt.resources;";
+  const std::size_t at = source.find(packageLine);
+  ASSERT_NE(at, std::string::npos);
+  source.replace(at, packageLine.size(), "package jdkres;");
+  fs::create_directories(Path("jdkres"));
+  WriteFile(Path("jdkres/awt.java"), source);
+
+  auto* target = AddTarget<TJavaResourceTarget>(Path("jdkres/awt.java"));
+  Scan();
+  EXPECT_EQ(ErrorCount(), 0) << Log();
+  const std::map<WideString, WideString> rows = Rows(*target);
+  EXPECT_GT(rows.size(), 30u);
+  EXPECT_EQ(rows.count(u"{"), 0u);
+
+  // Untranslated: the class of the German name, with an empty array.
+  const std::string output = Path("jdkres/awt_de_DE.java");
+  Build();
+  EXPECT_EQ(ErrorCount(), 0) << Log();
+  ASSERT_TRUE(fs::exists(output)) << Log();
+  EXPECT_NE(ReadFile(output).find("public final class awt_de_DE extends ListResourceBundle {\n"
+                                  "    protected final Object[][] getContents() {\n"
+                                  "        return new Object[][] {};\n"
+                                  "    }\n"
+                                  "}\n"),
+            std::string::npos)
+      << ReadFile(output);
+
+  std::map<WideString, WideString> translations = rows;
+  for (const WideString key : {u"AWT.HandCursor", u"AWT.Less", u"AWT.MoveCursor"}) {
+    ASSERT_TRUE(target->FindLink(key)) << WideToUtf8(key);
+    translations[key] = u"\u00dcbersetzt: " + rows.at(key);
+    Translate(*target->FindLink(key), translations[key]);
+  }
+  Build();
+  checker_ = CompileChecker();
+  EXPECT_EQ(CompileAndLoad({Path("jdkres/awt.java"), output}, "jdkres.awt", "de", "DE"), HexLines(translations));
+  // The rows are the entries the compiled class answers, and only those.
+  EXPECT_EQ(HexLines(rows), JavaBundle(checker_, Path("classes"), "jdkres.awt", "en", ""));
+}
+
+TEST_F(ListBundleTest, SourceThatCannotBeRewrittenIsAnErrorNamingTheFileAndLine) {
+  struct Case {
+    const char* Name;
+    const char* Source;
+    const char* Reason;
+    int Line;
+  };
+  const Case cases[] = {
+      {"Open.java",
+       "public class Open extends java.util.ListResourceBundle {\n"
+       "  protected Object[][] getContents() {\n"
+       "    return new Object[][] { {\"a\", \"A\"} };\n",
+       "the braces do not close", 2},
+      {"NoClass.java", "interface NoClass { Object[][] C = { {\"a\", \"A\"} }; }\n", "no class declaration", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    WriteFile(Path(c.Name), c.Source);
+    auto* target = AddTarget<TJavaResourceTarget>(Path(c.Name));
+    Scan();
+    Translate(*target->FindLink(u"a"), u"Ah");
+    Build();
+    const std::string base = std::string(c.Name).substr(0, std::string(c.Name).size() - 5);
+    EXPECT_FALSE(fs::exists(Path(base + "_de_DE.java")));
+    const std::string expected = "The localized source of \"" + Path(c.Name) + "\" cannot be written (line " +
+                                 std::to_string(c.Line) + "): " + c.Reason;
+    EXPECT_NE(Log().find(expected), std::string::npos) << Log();
+    std::unique_ptr<TNode> done = doc->RemoveChild(target);
+  }
+}
+
 }  // namespace
 }  // namespace gs::testing

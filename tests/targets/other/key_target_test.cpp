@@ -198,8 +198,9 @@ TEST_F(KeyTargetTest, OptionsAreAttributesOfTheTargetElement) {
 TEST_F(KeyTargetTest, KindAnswers) {
   TKeyTarget target;
   EXPECT_EQ(target.GetFileCategories(), 128);
-  ASSERT_EQ(target.GetFileTypeCount(), 1);
+  ASSERT_EQ(target.GetFileTypeCount(), 2);
   EXPECT_STREQ(target.GetFileType(0).Extensions, "txt");
+  EXPECT_STREQ(target.GetFileType(1).Extensions, "csv");
   EXPECT_EQ(target.GetKindName(), u"Key file");
   EXPECT_TRUE(target.IsKeyBased());
   EXPECT_EQ(TKeyNode().GetXliffDataType(), "key");

@@ -117,17 +117,16 @@ TEST_F(XliffDialog, BuildWritesTextsPositionsAndFontsBack) {
   EXPECT_EQ(ErrorCount(), 0) << ::testing::PrintToString(LogLines());
   const std::string out = ReadFile(OutputOf(*target));
   EXPECT_EQ(UnitText(out, "IDOK"),
-            "<trans-unit id=\"IDOK\" restype=\"defpushbutton\" coord=\"130;80;60;14\" font=\"Arial;10\">"
-            "<source>OK</source><target xml:lang=\"de_DE\">Schlie\xC3\x9F" "en</target>")
+            "<trans-unit id=\"IDOK\" restype=\"defpushbutton\" coord=\"130;80;60;14\" font=\"Arial;10\" "
+            "approved=\"yes\"><source>OK</source><target xml:lang=\"de_DE\" state=\"translated\">Schlie\xC3\x9F"
+            "en</target>")
       << out;
-  // Untranslated units show their sources; the values written are the
-  // current ones (the negative height became 0).
+  // Untranslated units get no target (their sources are not copied in);
+  // the values written are the current ones (the negative height became 0).
   EXPECT_EQ(UnitText(out, "IDC_RIGHT"),
-            "<trans-unit id=\"IDC_RIGHT\" restype=\"rtext\" coord=\"10;30;100;0\"><source>Right</source>"
-            "<target xml:lang=\"de_DE\">Right</target>")
+            "<trans-unit id=\"IDC_RIGHT\" restype=\"rtext\" coord=\"10;30;100;0\"><source>Right</source>")
       << out;
-  EXPECT_NE(out.find("<trans-unit id=\"IDD_ABOUT\" restype=\"caption\"><source>About</source>"
-                     "<target xml:lang=\"de_DE\">About</target>"),
+  EXPECT_NE(out.find("<trans-unit id=\"IDD_ABOUT\" restype=\"caption\"><source>About</source></trans-unit>"),
             std::string::npos)
       << out;
   EXPECT_NE(out.find("<group id=\"IDD_ABOUT\" restype=\"dialog\" coord=\"0;0;200;100\" font=\"MS Shell Dlg;8\">"),

@@ -2,8 +2,10 @@
 // system (Linux-PAM's): translate-toolkit's po2xliff and Qt's lconvert.
 // Their scans give one row per message; a German build fills every target,
 // passes xmllint and reads back through xliff2po with the same
-// translations; an untranslated build changes nothing but the targets and
-// the target language.
+// translations; an untranslated build adds no target and changes nothing
+// but the target language. Files that already hold the German targets give
+// them to the rows, with the status their state says, and a German build
+// of them gives them back unchanged.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -174,8 +176,6 @@ class XliffRealTools : public XliffTargetTest {
     const std::string output = OutputOf(target);
     const TProcessResult lint = RunTool("xmllint", {"--nonet", "--noout", output});
     EXPECT_EQ(lint.exitCode, 0) << lint.standardError;
-    EXPECT_EQ(XPathCount(output, "//*[local-name()='trans-unit'][not(*[local-name()='target'])]"), 0);
-    EXPECT_EQ(XPathCount(output, "//*[local-name()='trans-unit'][*[local-name()='target']='']"), 0);
     EXPECT_EQ(XPathCount(output, "//*[local-name()='file'][@target-language='de-DE']"),
               XPathCount(output, "//*[local-name()='file']"));
     return output;
@@ -267,10 +267,81 @@ TEST_F(XliffRealTools, UntranslatedBuildChangesOnlyTargetsAndTargetLanguage) {
     const std::string a = WithoutTargets(input), b = WithoutTargets(built);
     EXPECT_TRUE(a == b) << "first difference at byte "
                         << std::mismatch(a.begin(), a.end(), b.begin(), b.end()).first - a.begin();
-    // Each target shows its unit's source.
-    EXPECT_EQ(XPathCount(output, "//*[local-name()='trans-unit'][*[local-name()='target'] != "
-                                 "*[local-name()='source']]"),
-              0);
+    // The units keep the targets they had: none is filled with its source,
+    // which other tools would count as translated.
+    EXPECT_EQ(XPathCount(output, "//*[local-name()='target'][normalize-space()!='']"),
+              XPathCount(path, "//*[local-name()='target'][normalize-space()!='']"));
+    std::unique_ptr<TNode> done = doc->RemoveChild(target);
+  }
+}
+
+TEST_F(XliffRealTools, TargetsOfAGermanFileAreTheGermanTranslationsAndStay) {
+  const std::string de = (catalogues / "de.po").string();
+  std::vector<std::pair<std::string, std::string>> files;
+  ASSERT_EQ(RunTool("po2xliff", {de, Path("pam.xlf")}).exitCode, 0);
+  files.emplace_back("po2xliff", Path("pam.xlf"));
+  const std::string lconvert = FindTool("lconvert");
+  if (!lconvert.empty()) {
+    // German by name: lconvert keeps the plural forms of the language.
+    ASSERT_EQ(RunTool(lconvert, {"-target-language", "de", "-i", de, "-o", Path("pam.ts")}).exitCode, 0);
+    ASSERT_EQ(RunTool(lconvert, {"-i", Path("pam.ts"), "-o", Path("qt.xlf")}).exitCode, 0);
+    files.emplace_back("lconvert", Path("qt.xlf"));
+  }
+  for (const auto& [tool, path] : files) {
+    SCOPED_TRACE(tool);
+    const std::string input = ReadFile(path);
+    TXliffTarget* target = AddTargetFor(path);
+    Scan();
+    EXPECT_EQ(ErrorCount(), 0) << ::testing::PrintToString(LogLines());
+    // Every approved or translated target is the German translation of its
+    // row, counted as translated.
+    int translated = 0;
+    std::vector<const TNode*> nodes{target};
+    while (!nodes.empty()) {
+      const TNode* node = nodes.back();
+      nodes.pop_back();
+      for (int i = 0; i < node->GetNodeCount(); ++i) nodes.push_back(node->GetChild(i));
+      for (int i = 0; i < node->LinkCount(); ++i) {
+        auto* link = dynamic_cast<TXliffLink*>(node->GetLink(i));
+        if (!link || link->ResType == u"x-gettext-domain-header") continue;
+        const TTranslation* translation = link->GetRow()->GetTranslation(0);
+        if (translation->IsValueEmpty()) continue;
+        ++translated;
+        EXPECT_EQ(static_cast<int>(translation->GetStatus()), static_cast<int>(tsTranslated))
+            << WideToUtf8(link->GetName());
+        const auto found = german.find(WideToUtf8(link->GetNative()));
+        if (found == german.end() || link->GetName().find(u'[') != WideString::npos) continue;
+        EXPECT_EQ(WideToUtf8(translation->GetValue()->GetAsText()), found->second[0]);
+      }
+    }
+    EXPECT_GE(translated, static_cast<int>(german.size()));
+    // German built from German is the file itself, but for the target
+    // language po2xliff leaves out.
+    Build();
+    EXPECT_EQ(ErrorCount(), 0) << ::testing::PrintToString(LogLines());
+    std::string built = ReadFile(OutputOf(*target));
+    if (tool == "po2xliff") {
+      const std::size_t at = built.find(" target-language=\"de-DE\"");
+      ASSERT_NE(at, std::string::npos);
+      built.erase(at, 24);
+    }
+    const std::size_t differs =
+        std::mismatch(input.begin(), input.end(), built.begin(), built.end()).first - input.begin();
+    EXPECT_TRUE(built == input) << "first difference at byte " << differs << ": "
+                                << built.substr(differs < 40 ? 0 : differs - 40, 120);
+    // The tool that wrote the file reads the same German back.
+    const std::string back = Path(tool + "-back.po");
+    if (tool == "po2xliff")
+      ASSERT_EQ(RunTool("xliff2po", {OutputOf(*target), back}).exitCode, 0);
+    else
+      ASSERT_EQ(RunTool(lconvert, {"-i", OutputOf(*target), "-o", back}).exitCode, 0);
+    const TMessages messages = ReadMessages(back);
+    for (const auto& [id, forms] : german) {
+      SCOPED_TRACE(id);
+      const auto found = messages.find(id);
+      ASSERT_NE(found, messages.end());
+      EXPECT_EQ(found->second[0], forms[0]);
+    }
     std::unique_ptr<TNode> done = doc->RemoveChild(target);
   }
 }

@@ -57,18 +57,70 @@ TEST_F(XliffTarget, BuildWritesTranslationsTargetLanguageAndAddsMissingTargets) 
   Build();
   EXPECT_EQ(ErrorCount(), 0) << ::testing::PrintToString(LogLines());
   const std::string out = ReadFile(OutputOf(*target));
-  // A missing target is added; an existing one is replaced (an untranslated
-  // unit shows its source); an empty source leaves its target alone.
-  EXPECT_NE(out.find("<trans-unit id=\"ok\"><source>OK</source><target>Gut</target></trans-unit>"), std::string::npos)
+  // A missing target is added with the state of its translation. The
+  // target a unit had is its translation and stays; an empty one stays
+  // empty (the source is never copied in); an empty source leaves its
+  // target alone.
+  EXPECT_NE(out.find("<trans-unit id=\"ok\" approved=\"yes\"><source>OK</source><target state=\"translated\">Gut"
+                     "</target></trans-unit>"),
+            std::string::npos)
       << out;
-  EXPECT_NE(out.find("<source>Okay</source>\n          <target>Okay</target>\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("<source>Okay</source>\n          <target>old</target>\n"), std::string::npos) << out;
   EXPECT_NE(out.find("<source></source><target>kept</target>"), std::string::npos) << out;
-  EXPECT_NE(out.find("<source>A &amp; B</source><target>A &amp; B</target>"), std::string::npos) << out;
+  EXPECT_NE(out.find("<source>A &amp; B</source><target/>"), std::string::npos) << out;
   EXPECT_NE(out.find("<file original=\"app.po\" source-language=\"en\" datatype=\"po\" target-language=\"de-DE\">"),
             std::string::npos)
       << out;
   // The input is not touched.
   EXPECT_EQ(ReadFile(Path("app.xlf")), kPlain);
+}
+
+TEST_F(XliffTarget, TargetsInTheirLanguageAreReadWithTheirStatesAndForeignOnesGo) {
+  const std::string file = Xliff(
+      "  <file original=\"a.po\" source-language=\"en\" target-language=\"de\">\n"
+      "    <body>\n"
+      "      <trans-unit id=\"final\"><source>One</source><target state=\"final\">Eins</target></trans-unit>\n"
+      "      <trans-unit id=\"review\"><source>Two</source>\n"
+      "        <target state=\"needs-review-translation\">Zwo</target>\n"
+      "      </trans-unit>\n"
+      "      <trans-unit id=\"approved\" approved=\"yes\"><source>Three</source><target>Drei</target></trans-unit>\n"
+      "      <trans-unit id=\"open\" approved=\"no\"><source>Four</source><target></target></trans-unit>\n"
+      "    </body>\n"
+      "  </file>\n");
+  TXliffTarget* target = AddTarget("a.xlf", file);
+  doc->AddLanguageCode("fr_FR");
+  Scan();
+  TXliffNode* node = NodeAt(*target, {u"a.po"});
+  ASSERT_TRUE(node);
+  struct Case {
+    const char16_t* Id;
+    const char16_t* German;
+    TTranslationStatus Status;
+  };
+  for (const Case& c : {Case{u"final", u"Eins", tsReady}, Case{u"review", u"Zwo", tsBestGuess},
+                        Case{u"approved", u"Drei", tsTranslated}, Case{u"open", u"", tsNotReady}}) {
+    SCOPED_TRACE(WideToUtf8(c.Id));
+    const TTranslation* german = Unit(*node, c.Id)->GetRow()->GetTranslation(0);
+    EXPECT_EQ(german->IsValueEmpty() ? WideString() : german->GetValue()->GetAsText(), c.German);
+    EXPECT_EQ(german->GetStatus(), c.Status);
+    EXPECT_TRUE(Unit(*node, c.Id)->GetRow()->GetTranslation(1)->IsValueEmpty());
+  }
+  // German: the file as it was, a new status written as its state.
+  Unit(*node, u"review")->GetRow()->GetTranslation(0)->SetStatus(tsQAed);
+  Build(0);
+  EXPECT_EQ(ErrorCount(), 0) << ::testing::PrintToString(LogLines());
+  std::string expected = file;
+  expected.replace(expected.find("needs-review-translation"), 24, "signed-off");
+  expected.replace(expected.find("<trans-unit id=\"review\">"), 24, "<trans-unit id=\"review\" approved=\"yes\">");
+  EXPECT_EQ(ReadFile(OutputOf(*target, 0)), expected);
+  // French: the German targets go; the French one is added.
+  Translate(Unit(*node, u"final"), u"Un", 1);
+  Build(1);
+  const std::string french = ReadFile(OutputOf(*target, 1));
+  EXPECT_NE(french.find("target-language=\"fr-FR\""), std::string::npos) << french;
+  EXPECT_NE(french.find("<source>One</source><target state=\"translated\">Un</target>"), std::string::npos) << french;
+  for (const char* german : {"Zwo", "Drei", "<target>"}) EXPECT_EQ(french.find(german), std::string::npos) << german;
+  EXPECT_NE(french.find("<source>Two</source>\n      </trans-unit>"), std::string::npos) << french;
 }
 
 TEST_F(XliffTarget, NestedGroupsBecomeNestedNodesOfTheirClass) {
@@ -205,10 +257,11 @@ TEST_F(XliffTarget, Utf8StaysUtf8AndAnsiTakesEachLanguagesCodePage) {
   EXPECT_NE(ReadFile(OutputOf(*ansi, 0)).find("encoding=\"windows-1252\""), std::string::npos);
   const std::string russian = ReadFile(OutputOf(*ansi, 1));
   EXPECT_NE(russian.find("encoding=\"windows-1251\""), std::string::npos) << russian;
-  EXPECT_NE(russian.find("<target>\xCA\xE0\xF4\xE5</target>"), std::string::npos) << russian;
+  EXPECT_NE(russian.find("<target state=\"translated\">\xCA\xE0\xF4\xE5</target>"), std::string::npos) << russian;
   const std::string unicode = ReadFile(OutputOf(*utf8, 1));
   EXPECT_NE(unicode.find("encoding=\"UTF-8\""), std::string::npos) << unicode;
-  EXPECT_NE(unicode.find("<target>\xD0\x9A\xD0\xB0\xD1\x84\xD0\xB5</target>"), std::string::npos) << unicode;
+  EXPECT_NE(unicode.find("<target state=\"translated\">\xD0\x9A\xD0\xB0\xD1\x84\xD0\xB5</target>"), std::string::npos)
+      << unicode;
 }
 
 TEST_F(XliffTarget, ProjectFileKeepsNodesDataTypesAndResourceTypes) {
@@ -255,7 +308,8 @@ TEST_F(XliffTarget, InlineCodesGiveTheirTextAndTargetsBecomePlainText) {
   Translate(unit, u"Jetzt Start dr\u00FCcken!");
   Build();
   const std::string out = ReadFile(OutputOf(*target));
-  EXPECT_NE(out.find("<target>Jetzt Start dr\xC3\xBC" "cken!</target>"), std::string::npos) << out;
+  EXPECT_NE(out.find("<target state=\"translated\">Jetzt Start dr\xC3\xBC" "cken!</target>"), std::string::npos)
+      << out;
   EXPECT_NE(out.find("<source>Press <g id=\"b\">Start</g> now<x id=\"br\"/>!</source>"), std::string::npos) << out;
 }
 

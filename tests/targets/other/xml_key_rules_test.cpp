@@ -5,6 +5,7 @@
 #include "foundation/xml_document.h"
 #include "platform/exception.h"
 #include "platform/unicode.h"
+#include "tools/expect_throw.h"
 
 namespace gs {
 namespace {
@@ -99,11 +100,8 @@ TEST(XmlKeyRules, DataTypeAndEncodingStayConsistent) {
   data.SetDataType(xdtImage);
   EXPECT_EQ(data.GetEncoding(), xdeHex);
   data.SetEncoding(xdeBase64);
-  try {
-    data.SetEncoding(xdeNone);
-    ADD_FAILURE() << "a picture without encoding was accepted";
-  } catch (const Exception& e) {
-    EXPECT_STREQ(e.what(), "Invalid data tpe/encoding combination");
+  if (auto e = testing_tools::ExpectThrows<Exception>([&] { data.SetEncoding(xdeNone); }, "a picture without encoding was accepted")) {
+    EXPECT_STREQ(e->what(), "Invalid data tpe/encoding combination");
   }
   EXPECT_EQ(data.GetEncoding(), xdeBase64);
   data.SetDataType(xdtText);
@@ -202,11 +200,8 @@ TEST(XmlKeyRules, ReadingRules) {
   auto numbered = ReadBackKey("<key name=\"a\" type=\"1\"/>");
   EXPECT_EQ(numbered->Data().GetDataType(), xdtBinary);
   EXPECT_EQ(numbered->Data().GetEncoding(), xdeHex);
-  try {
-    ReadBackKey("<key name=\"a\" type=\"xdtImage\" encoding=\"xdeNone\"/>");
-    ADD_FAILURE() << "a picture rule without encoding was read";
-  } catch (const Exception& e) {
-    EXPECT_STREQ(e.what(), "Invalid data tpe/encoding combination");
+  if (auto e = testing_tools::ExpectThrows<Exception>([&] { ReadBackKey("<key name=\"a\" type=\"xdtImage\" encoding=\"xdeNone\"/>"); }, "a picture rule without encoding was read")) {
+    EXPECT_STREQ(e->what(), "Invalid data tpe/encoding combination");
   }
 }
 

@@ -133,7 +133,8 @@ TEST_F(XmlTargetData, ScriptInAttributes) {
   const TSourceItem& source = *onclick->GetSourceItem();
   ASSERT_EQ(source.LinkCount(), 2);
   Build();
-  EXPECT_EQ(ReadFile(OutputOf(*target)), "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n" + input);
+  // A file without a declaration gets none.
+  EXPECT_EQ(ReadFile(OutputOf(*target)), input);
   auto* world = source.FindLinkOf<TStringLink>(u"World");
   ASSERT_TRUE(world);
   Translate(world->GetRow(), u"Welt");

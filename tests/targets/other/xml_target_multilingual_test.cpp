@@ -71,30 +71,25 @@ TEST_F(XmlTargetMultilingual, LocalizedBuildChangesOnlyTheSelectedTexts) {
   EXPECT_EQ(LineDiff(before, after), expected);
 }
 
-TEST_F(XmlTargetMultilingual, MultilingualBuildAppendsOneCopyPerLanguage) {
+TEST_F(XmlTargetMultilingual, MultilingualBuildWritesTranslatedLanguagesBesideTheirElements) {
   doc->AddLanguageCode("fr_FR");
   TXmlTarget* target = AddMetainfo();
   Scan();
+  // The file's French elements are the French translations.
+  EXPECT_TRUE(target->IsMultilingual());
+  EXPECT_EQ(TranslationOf(FindRow(*target, kName), 1), u"Visionneuse");
+  EXPECT_EQ(TranslationOf(FindRow(*target, kSummary), 1), u"Regarder vos images");
   Translate(FindRow(*target, kName), u"Betrachter", 0);
   Translate(FindRow(*target, kSummary), u"Bilder ansehen", 0);
-  Translate(FindRow(*target, kName), u"Visionneuse", 1);
   task.ClearLog();
   doc->BuildAll();
-  const std::string output = ReadFile(OutputOf(*target, true));
-  // The copies follow the last child, each after a copy of the white space
-  // before its original; untranslated texts copy the native text.
-  const std::string tail =
-      "  <url type=\"homepage\">https://example.org/</url>\n"
-      "  <name xml:lang=\"de_DE\">Betrachter</name>\n"
-      "  <name xml:lang=\"fr_FR\">Visionneuse</name>\n"
-      "  <summary xml:lang=\"de_DE\">Bilder ansehen</summary>\n"
-      "  <summary xml:lang=\"fr_FR\">Look at your pictures</summary>\n"
-      "</component>\n";
-  EXPECT_NE(output.find(tail), std::string::npos) << output;
-  // Everything before the copies is the input.
-  const std::string input = kMetainfo;
-  const std::string head = input.substr(0, input.find("</component>"));
-  EXPECT_EQ(output.substr(0, head.size()), head);
+  // The German elements follow their element's languages, tagged as the
+  // file tags them; the French ones, unchanged, stay as they were; a
+  // language without a translation gets no element.
+  std::string expected = kMetainfo;
+  expected.replace(expected.find("  <summary>"), 0, "  <name xml:lang=\"de\">Betrachter</name>\n");
+  expected.replace(expected.find("  <description>"), 0, "  <summary xml:lang=\"de\">Bilder ansehen</summary>\n");
+  EXPECT_EQ(ReadFile(OutputOf(*target, true)), expected);
   EXPECT_TRUE(testing_tools::XmlLintAccepts(OutputOf(*target, true)) || !HaveXmlLint());
 }
 
@@ -121,7 +116,6 @@ TEST_F(XmlTargetMultilingual, ExistingLanguageElementsAreReusedAndImported) {
   EXPECT_EQ(TranslationOf(label), u"Okay");
   doc->BuildAll();
   EXPECT_EQ(ReadFile(OutputOf(*target, true)),
-            "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
             "<labels>\n"
             "  <label>OK</label>\n"
             "  <label xml:lang=\"de_DE\">Okay</label>\n"

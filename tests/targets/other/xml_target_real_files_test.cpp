@@ -1,5 +1,6 @@
 // XML files of real Debian packages: an untranslated build under rules that
-// select text nodes gives the input back byte for byte.
+// select text nodes gives the input back byte for byte (for the files of
+// several languages, their German elements read as the translations).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -56,9 +57,14 @@ TEST_P(XmlTargetRealFiles, UntranslatedBuildIsByteIdentical) {
   Scan();
   EXPECT_GT(target->GetRowCount(), 0);
   EXPECT_FALSE(LogHas("Error")) << ::testing::PrintToString(LogLines());
-  target->SetOutputItems({oiLocalizedFile});
-  Build();
-  const std::string output = ReadFile(OutputOf(*target));
+  // A file of several languages is built as the scan chose: the file of
+  // all languages, whose German elements the scan took as translations.
+  const bool multilingual = target->GetOutputItems().Has(oiMultilingualFile);
+  if (multilingual)
+    doc->BuildAll();
+  else
+    Build();
+  const std::string output = ReadFile(OutputOf(*target, multilingual));
   EXPECT_EQ(output.size(), input.size());
   EXPECT_TRUE(output == input) << "first difference at byte "
                                << std::mismatch(input.begin(), input.end(), output.begin(), output.end()).first -

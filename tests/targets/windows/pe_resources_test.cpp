@@ -15,6 +15,7 @@
 #include "platform/unicode.h"
 #include "targets/windows/resources/pe_probes.h"
 #include "targets/windows/resources/resource_reader.h"
+#include "tools/expect_throw.h"
 #include "tools/pe_fixture_builder.h"
 #include "tools/test_files.h"
 
@@ -443,16 +444,13 @@ TEST_P(PeFixtureTest, MalformedImagesAreRejectedWithFileAndOffset) {
     SCOPED_TRACE(c.what);
     auto bytes = good;
     c.patch(bytes);
-    try {
-      PeModule::LoadFromBytes(bytes, "patched.exe");
-      ADD_FAILURE() << "accepted";
-    } catch (const EFormatError& e) {
-      EXPECT_EQ(e.FileName(), "patched.exe");
-      EXPECT_EQ(e.Offset(), c.offset);
-      EXPECT_EQ(e.Item(), c.item);
+    if (auto e = testing_tools::ExpectThrows<EFormatError>([&] { PeModule::LoadFromBytes(bytes, "patched.exe"); }, "accepted")) {
+      EXPECT_EQ(e->FileName(), "patched.exe");
+      EXPECT_EQ(e->Offset(), c.offset);
+      EXPECT_EQ(e->Item(), c.item);
       if (c.reason) {
-        WideString msg = e.Message();
-        EXPECT_EQ(msg.substr(msg.size() - std::char_traits<char16_t>::length(c.reason)), c.reason) << e.what();
+        WideString msg = e->Message();
+        EXPECT_EQ(msg.substr(msg.size() - std::char_traits<char16_t>::length(c.reason)), c.reason) << e->what();
       }
     }
   }
@@ -474,12 +472,9 @@ TEST_P(PeFixtureTest, RebuildStaysWithinTheInputAndTheNewResources) {
     put32(bytes, img.OptionalHeaderOffset() + 32, 0x80000000u);  // SectionAlignment
     put32(bytes, img.OptionalHeaderOffset() + 36, 0x80000000u);  // FileAlignment
     auto hostile = PeModule::LoadFromBytes(bytes, "align.exe");
-    try {
-      ReplacePeResources(*hostile, hostile->Resources());
-      ADD_FAILURE() << "rebuilt";
-    } catch (const EFormatError& e) {
-      EXPECT_EQ(e.Item(), "IMAGE_OPTIONAL_HEADER.FileAlignment");
-      EXPECT_NE(e.Message().find(u"file alignment 2147483648"), WideString::npos) << e.what();
+    if (auto e = testing_tools::ExpectThrows<EFormatError>([&] { ReplacePeResources(*hostile, hostile->Resources()); }, "rebuilt")) {
+      EXPECT_EQ(e->Item(), "IMAGE_OPTIONAL_HEADER.FileAlignment");
+      EXPECT_NE(e->Message().find(u"file alignment 2147483648"), WideString::npos) << e->what();
     }
   }
   // The data entries, found by their RVAs in the file.
@@ -507,12 +502,9 @@ TEST_P(PeFixtureTest, RebuildStaysWithinTheInputAndTheNewResources) {
       put32(bytes, entries[i] + 4, static_cast<std::uint32_t>(rsrcSize - i));
     }
     if (entries.size() * (rsrcSize - entries.size()) > bytes.size()) {
-      try {
-        PeModule::LoadFromBytes(bytes, "claims.exe");
-        ADD_FAILURE() << "accepted";
-      } catch (const EFormatError& e) {
-        EXPECT_EQ(e.Item(), "IMAGE_RESOURCE_DATA_ENTRY.Size");
-        EXPECT_NE(e.Message().find(u"more than the"), WideString::npos) << e.what();
+      if (auto e = testing_tools::ExpectThrows<EFormatError>([&] { PeModule::LoadFromBytes(bytes, "claims.exe"); }, "accepted")) {
+        EXPECT_EQ(e->Item(), "IMAGE_RESOURCE_DATA_ENTRY.Size");
+        EXPECT_NE(e->Message().find(u"more than the"), WideString::npos) << e->what();
       }
     }
   }
@@ -741,11 +733,8 @@ TEST_P(PeFixtureTest, RebuildFromAFileChangedSinceItsLoadIsRefused) {
     WriteBytes(input, bytes);
     // A rewrite within the clock's tick must still count as a change.
     fs::last_write_time(input, fs::last_write_time(input) + std::chrono::seconds(2));
-    try {
-      WritePeReplacingResources(*module, module->Resources(), output);
-      ADD_FAILURE() << "written";
-    } catch (const Exception& e) {
-      EXPECT_NE(e.Message().find(u"changed while it was being read"), WideString::npos) << e.what();
+    if (auto e = testing_tools::ExpectThrows<Exception>([&] { WritePeReplacingResources(*module, module->Resources(), output); }, "written")) {
+      EXPECT_NE(e->Message().find(u"changed while it was being read"), WideString::npos) << e->what();
     }
     EXPECT_TRUE(ReadBytes(output) == outputBefore);
   }
@@ -1035,11 +1024,8 @@ TEST_P(PeFixtureTest, OnDemandDataOfAFileChangedSinceItsLoadIsRefused) {
     std::vector<std::uint8_t> buffer;
     for (const PeResource& r : module->Resources()) {
       if (r.fileSize == 0) continue;
-      try {
-        module->DataOf(r, buffer);
-        ADD_FAILURE() << "read";
-      } catch (const Exception& e) {
-        EXPECT_NE(e.Message().find(u"changed while it was being read"), WideString::npos) << e.what();
+      if (auto e = testing_tools::ExpectThrows<Exception>([&] { module->DataOf(r, buffer); }, "read")) {
+        EXPECT_NE(e->Message().find(u"changed while it was being read"), WideString::npos) << e->what();
       }
     }
   }

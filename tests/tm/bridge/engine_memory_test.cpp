@@ -16,6 +16,8 @@
 #include "tm/engine/stemmers.h"
 #include "tm/engine/tm_database.h"
 #include "tm/engine/tm_local.h"
+#include "tools/event_waits.h"
+#include "tools/expect_throw.h"
 #include "tools/test_files.h"
 
 namespace gs {
@@ -122,11 +124,8 @@ TEST(EngineMemory, AFailedLogInLeavesItClosedWithTheMessage) {
   TEngineTranslationMemory memory(std::move(db), tmoMultiUser, false);
   memory.UserName = u"glossant";
   memory.Password = u"wrong";
-  try {
-    memory.Open(true, false);
-    ADD_FAILURE() << "opened";
-  } catch (const TmException& e) {
-    EXPECT_EQ(e.Message(), u"Specified user doesn't exist on this database");
+  if (auto e = testing_tools::ExpectThrows<TmException>([&] { memory.Open(true, false); }, "opened")) {
+    EXPECT_EQ(e->Message(), u"Specified user doesn't exist on this database");
   }
   EXPECT_FALSE(memory.IsOpen());
   memory.Password = u"quenbarofy";
@@ -161,7 +160,7 @@ TEST(EngineMemory, TheProjectSideLooksUpAndAddsThroughTheEngine) {
   // Right after opening, the stem map is rebuilt in the background and
   // lookups are refused until it is done.
   auto& engine = dynamic_cast<TDatabaseTranslationMemory&>(*memory.Engine());
-  for (int i = 0; i < 400 && engine.IsMapping(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  testing_tools::WaitUntil([&] { return !engine.IsMapping(); });
   TTmTranslationList results;
   ASSERT_EQ(memory.Lookup(u"Could not open the configuration file", "en", results, "de"), 1);
   EXPECT_EQ(results.Get(0).Percent, 100);

@@ -20,6 +20,8 @@
 #include "db/sqlite_provider.h"
 #include "tm/bridge/engine_memory.h"
 #include "tm/bridge/tmx_memory_import.h"
+#include "tools/event_waits.h"
+#include "tools/expect_throw.h"
 #include "tools/test_files.h"
 
 namespace gs {
@@ -61,7 +63,7 @@ class TmBackupTest : public ::testing::Test {
   }
   static void WaitForMaps(TEngineTranslationMemory& memory) {
     auto& engine = dynamic_cast<TTmTranslationMemory&>(*memory.Engine());
-    for (int i = 0; i < 400 && engine.IsMapping(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    testing_tools::WaitUntil([&] { return !engine.IsMapping(); });
   }
   static std::string WithoutMapTime(std::string text) {
     static const std::regex mapTime(R"((class="TTmMapHeaderObject"[^>]*>\s*<row [^>]*changed=")[0-9]+)");
@@ -189,11 +191,8 @@ TEST_F(TmBackupTest, AnEngineFailurePartWayLeavesTheMemoryAsItWas) {
   TTmBackup restore(*target.Engine(), target.Name);
   int rows = 0;
   restore.OnProgress = [&](int counter, int) { return rows = counter, true; };
-  try {
-    restore.Restore((dir_ / "good.gtm").string());
-    ADD_FAILURE() << "restored";
-  } catch (const Exception& e) {
-    EXPECT_NE(WideToUtf8(e.Message()).find("injected failure"), std::string::npos) << WideToUtf8(e.Message());
+  if (auto e = testing_tools::ExpectThrows<Exception>([&] { restore.Restore((dir_ / "good.gtm").string()); }, "restored")) {
+    EXPECT_NE(WideToUtf8(e->Message()).find("injected failure"), std::string::npos) << WideToUtf8(e->Message());
   }
   EXPECT_FALSE(restore.Success);
   EXPECT_GT(rows, 3) << "the failure came part-way, after rows went in";

@@ -21,6 +21,8 @@
 #include "db/password_cipher.h"
 #include "tm/bridge/engine_memory.h"
 #include "tm/engine/tm_local.h"
+#include "tools/event_waits.h"
+#include "tools/expect_throw.h"
 #include "tools/test_files.h"
 
 namespace gs {
@@ -144,7 +146,7 @@ class TmFrontEndUpkeep : public TmFrontEndItems {
   // Lookups wait for the stem map the memory rebuilds in the background.
   static void WaitForMaps(TEngineTranslationMemory& memory) {
     auto& engine = dynamic_cast<TTmTranslationMemory&>(*memory.Engine());
-    for (int i = 0; i < 400 && engine.IsMapping(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    testing_tools::WaitUntil([&] { return !engine.IsMapping(); });
   }
   static int Count(TEngineTranslationMemory& memory, int table) { return memory.Engine()->Count(table, "", "", {}); }
   static std::vector<WideString> DocumentNames(TEngineTranslationMemory& memory) {
@@ -333,11 +335,8 @@ TEST_F(TmFrontEndUpkeep, AClosedMemoryOffersNoUpkeep) {
   };
   for (const auto& [name, call] : calls) {
     SCOPED_TRACE(name);
-    try {
-      call();
-      ADD_FAILURE() << "no error";
-    } catch (const TmException& e) {
-      EXPECT_EQ(e.Message(), u"This translation memory is currently not available");
+    if (auto e = testing_tools::ExpectThrows<TmException>([&] { call(); }, "no error")) {
+      EXPECT_EQ(e->Message(), u"This translation memory is currently not available");
     }
   }
   EXPECT_FALSE(memory.IsAdministrator());

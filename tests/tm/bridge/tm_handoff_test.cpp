@@ -17,6 +17,7 @@
 #include "platform/ui_services.h"
 #include "platform/unicode.h"
 #include "tm/bridge/engine_memory.h"
+#include "tools/expect_throw.h"
 #include "tools/test_files.h"
 
 namespace gs {
@@ -144,11 +145,8 @@ class MemvaultLaunch : public ::testing::Test {
 };
 
 TEST_F(MemvaultLaunch, WithoutTheManagerInstalledItSaysSoAndWritesNothing) {
-  try {
-    memory_->OpenInMemvault();
-    ADD_FAILURE() << "started";
-  } catch (const TmException& e) {
-    EXPECT_EQ(WideToUtf8(e.Message()),
+  if (auto e = testing_tools::ExpectThrows<TmException>([&] { memory_->OpenInMemvault(); }, "started")) {
+    EXPECT_EQ(WideToUtf8(e->Message()),
               "The translation memory manager is not installed: " + (dir_ / "bin" / "memvault").string() +
                   " was not found");
   }

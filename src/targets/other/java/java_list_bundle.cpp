@@ -1,5 +1,7 @@
 #include "targets/other/java/java_list_bundle.h"
 
+#include <vector>
+
 #include "foundation/locales.h"
 #include "foundation/text_file.h"
 #include "project/document/document.h"
@@ -12,7 +14,11 @@ namespace gs {
 
 namespace {
 
-bool IsBlank(WideChar c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r'; }
+bool IsBlank(WideChar c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f'; }
+bool IsJavaIdentifierChar(WideChar c) {
+  return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_' || c == u'$' ||
+         c > 127;
+}
 bool IsJavaHex(WideChar c) { return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F'); }
 int JavaHexValue(WideChar c) {
   if (c >= u'0' && c <= u'9') return c - u'0';
@@ -157,6 +163,51 @@ WideString TJavaListScanner::ParseStringLiteral(bool copy) {
   return text;
 }
 
+WideChar TJavaListScanner::PeekSignificant() {
+  std::size_t i = 0;
+  for (;;) {
+    std::u16string_view buffer = LineView();
+    if (i >= buffer.size()) {
+      if (Eof()) return 0;
+      AppendNextLine();
+      continue;
+    }
+    const WideChar c = buffer[i];
+    if (IsBlank(c)) {
+      ++i;
+      continue;
+    }
+    if (c == u'/' && i + 1 < buffer.size() && buffer[i + 1] == u'/') {
+      const std::size_t end = buffer.find_first_of(u"\r\n", i);
+      i = end == std::u16string_view::npos ? buffer.size() : end;
+      continue;
+    }
+    if (c == u'/' && i + 1 < buffer.size() && buffer[i + 1] == u'*') {
+      std::size_t close = buffer.find(u"*/", i + 2);
+      while (close == std::u16string_view::npos && !Eof()) {
+        AppendNextLine();
+        buffer = LineView();
+        close = buffer.find(u"*/", i + 2);
+      }
+      if (close == std::u16string_view::npos) return 0;
+      i = close + 2;
+      continue;
+    }
+    return c;
+  }
+}
+
+void TJavaListScanner::ConsumeCharLiteral(bool copy) {
+  std::size_t end = 1;
+  const std::u16string_view buffer = LineView();
+  while (end < buffer.size() && buffer[end] != u'\'' && buffer[end] != u'\n') end += buffer[end] == u'\\' ? 2 : 1;
+  Take(std::min(end + 1, buffer.size()), copy);
+}
+
+void TJavaListScanner::CannotRewrite(const ResourceString& reason, int line) const {
+  throw Exception(SJavaListCannotRewrite, {Utf8ToWide(FileName), line, LoadResString(reason)});
+}
+
 void TJavaListScanner::DoScan() {
   Input->SetKeepLineBreaks(true);
   TTask* task = GlobalTask();
@@ -164,74 +215,114 @@ void TJavaListScanner::DoScan() {
   const TLanguage* language = doc ? doc->GetCurrentLanguage() : nullptr;
   const bool building = IsBuilding();
   int depth = 0;
+  // The depth of the entry array's brace, found when a brace opens another
+  // brace directly ("Object[][] {" "{"): a field's initializer, or the
+  // one a getContents method returns. Its entries lie one deeper.
+  int arrayDepth = -1;
+  // Braces inside an entry (an array or object value): the entry is no text.
+  int nested = 0;
+  bool textEntry = true;
+  bool renamed = false;
+  // The lines of the braces still open.
+  std::vector<int> openLines;
+  WideChar previous = u' ';
   WideString key;
   WideString value;
   bool keyIsExpression = false;
-  int entriesFound = 0;
   int entriesWritten = 0;
-  bool copyAll = false;
+  bool arrayClosed = false;
 
   while (!task->IsCancelled()) {
     const std::u16string_view buffer = GetLine();
     if (buffer.empty()) break;
     const WideChar c = buffer.front();
+    const bool inArray = arrayDepth >= 0 && !arrayClosed && depth >= arrayDepth;
+    const bool inEntry = inArray && depth == arrayDepth + 1;
     // What lies outside the entry array is copied as it stands; inside it
     // the entries are written anew, so its blanks and comments are not.
-    const bool outsideArray = depth < 2 || copyAll;
+    const bool outsideArray = !inArray;
     if (buffer.substr(0, 2) == u"//") {
       ConsumeLineComment(outsideArray);
+      previous = u' ';
     } else if (buffer.substr(0, 2) == u"/*") {
       ConsumeBlockComment(outsideArray);
+      previous = u' ';
     } else if (c == u'"') {
-      const bool inEntry = depth == 3;
-      const WideString literal = ParseStringLiteral(!inEntry);
-      if (inEntry) {
+      const WideString literal = ParseStringLiteral(outsideArray);
+      if (inEntry && nested == 0) {
         if (key.empty()) {
           key = literal;
         } else if (value.empty()) {
           value = literal;
-          ++entriesFound;
         }
       }
+      previous = u'"';
+    } else if (c == u'\'') {
+      ConsumeCharLiteral(outsideArray);
+      previous = u'\'';
     } else if (IsBlank(c)) {
       Take(1, outsideArray);
-    } else if (depth != 3) {
-      if (building && buffer.find(u"public") != std::u16string_view::npos &&
-          buffer.find(u"class") != std::u16string_view::npos) {
-        const WideString first = ReadDeclarationWord();
-        CopyBlanks();
-        const WideString second = ReadDeclarationWord();
-        CopyBlanks();
+      previous = u' ';
+    } else if (!inEntry) {
+      // The top-level class takes the locale suffix, whatever modifiers
+      // stand before "class".
+      if (depth == 0 && !renamed && !IsJavaIdentifierChar(previous) && buffer.substr(0, 5) == u"class" &&
+          buffer.size() > 5 && IsBlank(buffer[5])) {
         ReadDeclarationWord();
-        if (first == u"public" && second == u"class" && language)
-          Emit(u"_" + Utf8ToWide(GetCultureBaseCode(*language)));
-        if (LineEmpty()) continue;
+        CopyBlanks();
+        if (LineEmpty() && !Eof()) {
+          GetLine();
+          CopyBlanks();
+        }
+        ReadDeclarationWord();
+        if (building && language) Emit(u"_" + Utf8ToWide(GetCultureBaseCode(*language)));
+        renamed = true;
+        previous = u'x';
+        continue;
       }
       const WideString taken = Take(1, false);
       const WideChar ch = taken.empty() ? WideChar(0) : taken[0];
+      previous = ch;
       if (ch == u'{') {
         ++depth;
-        if (depth == 3) {
+        openLines.push_back(Position().Line);
+        if (arrayDepth < 0 && PeekSignificant() == u'{') arrayDepth = depth;
+        if (arrayDepth >= 0 && !arrayClosed && depth == arrayDepth + 1) {
           key.clear();
           value.clear();
           keyIsExpression = false;
+          textEntry = true;
+          nested = 0;
           ClearTagInfo();
           FindCommentTag();
         } else {
           Emit(u"{");
         }
       } else if (ch == u'}') {
+        if (depth == arrayDepth && !arrayClosed) arrayClosed = true;
         --depth;
-        if (entriesFound >= 1) copyAll = true;
+        if (!openLines.empty()) openLines.pop_back();
         Emit(u"}");
       } else if (ch) {
         Emit(taken);
       }
+    } else if (c == u'{') {
+      // An array or object as the value: not a text, so not a row.
+      Take(1, false);
+      ++nested;
+      textEntry = false;
+    } else if (c == u'}' && nested > 0) {
+      Take(1, false);
+      --nested;
     } else if (c == u'}') {
-      depth = 2;
+      --depth;
+      if (!openLines.empty()) openLines.pop_back();
       Take(1, false);
       if (!LineEmpty() && LineView().front() == u',') Take(1, false);
-      const WideString text = UpdateBundleEntry(*Node, key, value, true, MaxPixels, MaxChars, Comment);
+      // Entries whose value is no text are left to the native class, whose
+      // values a lookup reaches through the bundle's parent.
+      const WideString text =
+          textEntry ? UpdateBundleEntry(*Node, key, value, true, MaxPixels, MaxChars, Comment) : WideString();
       if (building && !text.empty()) {
         if (entriesWritten >= 1) Emit(u",");
         Emit(Input->GetLineBreak());
@@ -242,10 +333,10 @@ void TJavaListScanner::DoScan() {
         Emit(u"\"}");
         ++entriesWritten;
       }
-    } else if (key.empty()) {
+    } else if (key.empty() && nested == 0) {
       while (!LineEmpty()) {
         const WideChar k = LineView().front();
-        if (IsBlank(k) || k == u',') break;
+        if (IsBlank(k) || k == u',' || k == u'}') break;
         key += Take(1, false);
       }
       // A comma where the key should be ("{, ...}"): passed over, so the
@@ -255,8 +346,17 @@ void TJavaListScanner::DoScan() {
       else
         keyIsExpression = true;
     } else {
+      // The comma between key and value, or a value that is no literal
+      // (a constant, "new ..."): the entry is then no text.
+      const WideChar taken = LineView().front();
       Take(1, false);
+      if (nested == 0 && taken != u',' && !key.empty()) textEntry = false;
     }
+  }
+  // A localized source that would not compile is never written.
+  if (building) {
+    if (!renamed) CannotRewrite(SJavaListNoClass, 1);
+    if (depth != 0) CannotRewrite(SJavaListUnbalanced, openLines.empty() ? Position().Line : openLines.back());
   }
   FlushOutput(false);
 }
@@ -282,6 +382,7 @@ void ScanListBundleFile(TNode& node, const std::string& fileName, std::uint8_t c
     task->WriteScanning(fileName, false);
   }
   TJavaListScanner scanner;
+  scanner.FileName = fileName;
   scanner.CopyFlags = copyFlags;
   scanner.Node = &node;
   // The localized source holds ASCII only; a byte order mark is written

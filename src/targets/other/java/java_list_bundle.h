@@ -10,11 +10,14 @@
 #include <string>
 
 #include "targets/other/java/properties_bundle.h"
+#include "platform/resource_string.h"
 
 namespace gs {
 
 class TJavaListScanner : public TBundleScanner {
  public:
+  // The source's name, for the messages.
+  std::string FileName;
   // Joined, unescaped text of one or more adjacent or "+"-joined string
   // literals at the scanner position; consumed with copying when asked.
   WideString ParseStringLiteral(bool copy);
@@ -31,6 +34,11 @@ class TJavaListScanner : public TBundleScanner {
   // A word of the class declaration: up to a blank or a brace, copied.
   WideString ReadDeclarationWord();
   void CopyBlanks();
+  // The next character that is not a blank or in a comment, reading
+  // further lines as needed (nothing consumed); 0 at the end.
+  WideChar PeekSignificant();
+  void ConsumeCharLiteral(bool copy);
+  [[noreturn]] void CannotRewrite(const ResourceString& reason, int line) const;
 };
 
 // Scans one ListResourceBundle source into rows of the node (a bundle

@@ -7,6 +7,7 @@
 #include "foundation/file_utils.h"
 #include "foundation/language_tables.h"
 #include "foundation/project_languages.h"
+#include "platform/ascii_text.h"
 #include "project/options/options.h"
 #include "targets/other/java/java_strings.h"
 #include "platform/folders.h"
@@ -63,7 +64,7 @@ constexpr TKnownEmulator kKnownEmulators[] = {
 const TKnownEmulator* FindKnownEmulator(const std::string& application) {
   const std::string name = fs::path(NormalizePathSeparators(application)).filename().string();
   for (const TKnownEmulator& known : kKnownEmulators)
-    if (SameTextNoCase(name, known.Executable)) return &known;
+    if (SameAsciiText(name, known.Executable)) return &known;
   return nullptr;
 }
 

@@ -7,6 +7,10 @@ const ResourceString SJavaResourceFileKind{"SJavaResourceFileKind", u"Java resou
 const ResourceString SJBuilderProjectFileKind{"SJBuilderProjectFileKind", u"JBuilder project file"};
 const ResourceString SJavaScanningFile{"SJavaScanningFile", u"Scanning file \"%s\""};
 const ResourceString SJavaBadUnicodeEscape{"SJavaBadUnicodeEscape", u"'%s' is not a valid integer value"};
+const ResourceString SJavaListCannotRewrite{
+    "SJavaListCannotRewrite", u"The localized source of \"%0:s\" cannot be written (line %1:d): %2:s"};
+const ResourceString SJavaListNoClass{"SJavaListNoClass", u"no class declaration was found to give the locale's name"};
+const ResourceString SJavaListUnbalanced{"SJavaListUnbalanced", u"the braces do not close before the end of the file"};
 const ResourceString SJavaArchiveOpenError{"SJavaArchiveOpenError", u"Cannot open the archive \"%s\": %s"};
 const ResourceString SJavaArchiveReadError{"SJavaArchiveReadError", u"Cannot read the archive \"%s\": %s"};
 const ResourceString SJavaArchiveWriteError{"SJavaArchiveWriteError", u"Cannot write the archive \"%s\": %s"};

@@ -13,6 +13,11 @@ extern const ResourceString SJBuilderProjectFileKind;
 extern const ResourceString SJavaScanningFile;
 // A "\u" escape without four hexadecimal digits: the digits found.
 extern const ResourceString SJavaBadUnicodeEscape;
+// A ListResourceBundle source whose localized twin could not be written so
+// that it compiles: file, line, and one of the reasons below.
+extern const ResourceString SJavaListCannotRewrite;
+extern const ResourceString SJavaListNoClass;
+extern const ResourceString SJavaListUnbalanced;
 // Archives: the archive and the reason libzip gives.
 extern const ResourceString SJavaArchiveOpenError;
 extern const ResourceString SJavaArchiveReadError;

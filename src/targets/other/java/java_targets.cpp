@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 #include "foundation/file_utils.h"
 #include "foundation/format_items.h"
@@ -12,6 +13,7 @@
 #include "foundation/scope_exit.h"
 #include "foundation/string_utils.h"
 #include "foundation/xml_document.h"
+#include "platform/ascii_text.h"
 #include "project/document/document.h"
 #include "project/options/options_platform.h"
 #include "project/model/links.h"
@@ -22,6 +24,10 @@
 #include "targets/other/java/java_list_bundle.h"
 #include "targets/other/java/java_run_options.h"
 #include "targets/other/java/java_strings.h"
+#include "targets/other/java/properties_bundle.h"
+#include "targets/other/text/locale_tags.h"
+#include "project/targets/localized_file.h"
+#include "platform/atomic_file.h"
 #include "platform/format.h"
 #include "platform/ui_services.h"
 #include "platform/unicode.h"
@@ -41,7 +47,7 @@ constexpr int kPropertiesFileType = 46;
 constexpr int kJarFileType = 47;
 
 bool HasExtension(const std::string& fileName, const char* extension) {
-  return SameTextNoCase(fs::path(fileName).extension().string(), extension);
+  return SameAsciiText(fs::path(fileName).extension().string(), extension);
 }
 
 bool IsJavaMessage(const WideString& text) {
@@ -73,6 +79,170 @@ bool FileExistsPath(const std::string& name) {
 
 bool SamePath(const std::string& a, const std::string& b) {
   return fs::path(a).lexically_normal() == fs::path(b).lexically_normal();
+}
+
+// One entry of a properties file as java.util.Properties reads it, and
+// where it stands in the file's text.
+struct TPropertiesLine {
+  WideString Key;
+  WideString Value;
+  std::size_t Begin = 0;       // the entry's first character
+  std::size_t ValueBegin = 0;  // its value's, when on the first line; npos else
+  std::size_t End = 0;         // past its last line, before the line break
+};
+
+bool IsPropertiesBlank(char16_t c) { return c == u' ' || c == u'\t' || c == u'\f'; }
+
+WideString UnescapeOrKeep(std::u16string_view text) {
+  try {
+    return UnescapePropertiesValue(text);
+  } catch (const std::exception&) {
+    return WideString(text);
+  }
+}
+
+// The entries of a properties file's text: comments ('#', '!') and blank
+// lines are none; a line ending in an odd number of backslashes goes on in
+// the next; the key ends at the first unescaped '=', ':' or blank.
+std::vector<TPropertiesLine> ReadPropertiesLines(const WideString& text) {
+  std::vector<TPropertiesLine> entries;
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    TPropertiesLine entry;
+    entry.Begin = pos;
+    WideString logical;
+    std::size_t firstLength = 0;
+    bool first = true;
+    bool isEntry = false;
+    for (;;) {
+      std::size_t eol = text.find_first_of(u"\r\n", pos);
+      if (eol == WideString::npos) eol = text.size();
+      std::u16string_view physical(text.data() + pos, eol - pos);
+      std::size_t skip = 0;
+      while (skip < physical.size() && IsPropertiesBlank(physical[skip])) ++skip;
+      if (first) {
+        isEntry = skip < physical.size() && physical[skip] != u'#' && physical[skip] != u'!';
+        entry.Begin = pos;
+        firstLength = physical.size();
+      } else {
+        physical.remove_prefix(skip);
+      }
+      std::size_t slashes = 0;
+      while (slashes < physical.size() && physical[physical.size() - 1 - slashes] == u'\\') ++slashes;
+      const bool goesOn = isEntry && slashes % 2 == 1;
+      logical.append(goesOn ? physical.substr(0, physical.size() - 1) : physical);
+      entry.End = eol;
+      pos = eol;
+      if (pos < text.size()) pos += text[pos] == u'\r' && pos + 1 < text.size() && text[pos + 1] == u'\n' ? 2 : 1;
+      first = false;
+      if (!goesOn || eol >= text.size()) break;
+    }
+    if (!isEntry) continue;
+    std::size_t i = 0;
+    while (i < logical.size() && IsPropertiesBlank(logical[i])) ++i;
+    const std::size_t keyStart = i;
+    while (i < logical.size() && logical[i] != u'=' && logical[i] != u':' && !IsPropertiesBlank(logical[i]))
+      i += logical[i] == u'\\' && i + 1 < logical.size() ? 2 : 1;
+    entry.Key = UnescapeOrKeep(std::u16string_view(logical).substr(keyStart, i - keyStart));
+    while (i < logical.size() && IsPropertiesBlank(logical[i])) ++i;
+    if (i < logical.size() && (logical[i] == u'=' || logical[i] == u':')) ++i;
+    while (i < logical.size() && IsPropertiesBlank(logical[i])) ++i;
+    entry.Value = UnescapeOrKeep(std::u16string_view(logical).substr(i));
+    entry.ValueBegin = i <= firstLength ? entry.Begin + i : WideString::npos;
+    entries.push_back(std::move(entry));
+  }
+  return entries;
+}
+
+std::string ReadBytes(const std::string& fileName) {
+  std::string bytes;
+  if (ReadFileContents(fileName, bytes) != 0) bytes.clear();
+  return bytes;
+}
+
+// A properties file's text: UTF-8 when its bytes are, else ISO-8859-1 (as
+// the Java runtime reads bundles).
+WideString DecodeProperties(const std::string& bytes, bool& utf8) {
+  utf8 = IsValidUtf8(bytes);
+  if (utf8) return Utf8ToWide(bytes);
+  WideString text;
+  text.reserve(bytes.size());
+  for (char c : bytes) text.push_back(static_cast<char16_t>(static_cast<unsigned char>(c)));
+  return text;
+}
+
+std::string EncodeProperties(const WideString& text, bool utf8) {
+  if (utf8) return WideToUtf8(text);
+  std::string bytes;
+  bytes.reserve(text.size());
+  for (char16_t c : text) bytes.push_back(static_cast<char>(c < 256 ? c : '?'));
+  return bytes;
+}
+
+// A key as it must stand before the separator.
+WideString EscapePropertiesKey(const WideString& key) {
+  WideString out;
+  for (char16_t c : EscapePropertiesValue(key, true)) {
+    if (c == u'=' || c == u':' || c == u' ' || ((c == u'#' || c == u'!') && out.empty())) out.push_back(u'\\');
+    out.push_back(c);
+  }
+  return out;
+}
+
+TStringLink* TranslatedEntry(const TNode& node, const WideString& key) {
+  auto* link = node.FindLinkOf<TStringLink>(key);
+  return link && link->IsTranslated() && link->GetRow() && link->GetRow()->IsEnabled() ? link : nullptr;
+}
+
+// The archive's own bundle of a language beside a base bundle: the file of
+// its language and country, else of its language alone; empty for none.
+std::string LocalizedBundleIn(const std::vector<std::string>& paths, const std::string& base,
+                              const TGsProjectLanguage& language) {
+  const std::string stem = base.substr(0, base.size() - fs::path(base).extension().string().size());
+  const std::string code = language.GetLanguageCode();
+  if (code.empty()) return {};
+  std::vector<std::string> candidates;
+  if (!language.GetCountryCode().empty()) candidates.push_back(stem + "_" + code + "_" + language.GetCountryCode());
+  candidates.push_back(stem + "_" + code);
+  for (const std::string& candidate : candidates)
+    for (const std::string& path : paths)
+      if (path.size() == candidate.size() + 11 && path.compare(0, candidate.size(), candidate) == 0 &&
+          SameAsciiText(path.substr(candidate.size()), ".properties"))
+        return path;
+  return {};
+}
+
+// The localized bundle's text with the entries of the translated rows set
+// to their translations (entries that read the same stay as they stand)
+// and the translated rows it lacks appended; everything else as it was.
+std::string MergeLocalizedBundle(const std::string& bytes, const TNode& node) {
+  bool utf8 = true;
+  const WideString text = DecodeProperties(bytes, utf8);
+  const std::vector<TPropertiesLine> entries = ReadPropertiesLines(text);
+  WideString out;
+  std::size_t copied = 0;
+  std::set<WideString> present;
+  for (const TPropertiesLine& entry : entries) {
+    present.insert(entry.Key);
+    TStringLink* link = TranslatedEntry(node, entry.Key);
+    if (!link) continue;
+    const WideString translation = link->GetDisplayText();
+    if (translation == entry.Value) continue;
+    const std::size_t from = entry.ValueBegin != WideString::npos ? entry.ValueBegin : entry.Begin;
+    out.append(text, copied, from - copied);
+    if (entry.ValueBegin == WideString::npos) out += EscapePropertiesKey(entry.Key) + u"=";
+    out += EscapePropertiesValue(translation, true);
+    copied = entry.End;
+  }
+  out.append(text, copied, WideString::npos);
+  const WideString lineBreak = text.find(u"\r\n") != WideString::npos ? WideString(u"\r\n") : WideString(u"\n");
+  for (int i = 0; i < node.LinkCount(); ++i) {
+    auto* link = dynamic_cast<TStringLink*>(node.GetLink(i));
+    if (!link || present.count(link->GetName()) || !TranslatedEntry(node, link->GetName())) continue;
+    if (!out.empty() && out.back() != u'\n' && out.back() != u'\r') out += lineBreak;
+    out += EscapePropertiesKey(link->GetName()) + u"=" + EscapePropertiesValue(link->GetDisplayText(), true) + lineBreak;
+  }
+  return EncodeProperties(out, utf8);
 }
 
 const TGsProjectLanguage* CurrentLanguageOf(const TNode& node) {
@@ -225,7 +395,24 @@ void TJavaBinaryTarget::Process(bool build) {
       AnsiString language, country, variant;
       if (TBundleTarget::SplitBundleName(path, "_", "_", base, language, country, variant)) continue;
       auto* node = FindOrCreateNodeOf<TJavaNode>(Utf8ToWide(relative));
+      // The archive's own bundle of the language built, read before the
+      // scan writes beside it.
+      const TGsProjectLanguage* current = build ? CurrentLanguageOf(*this) : nullptr;
+      const std::string existing = current ? LocalizedBundleIn(paths_, path, *current) : std::string();
+      const std::string existingBytes = existing.empty() ? std::string() : ReadBytes(existing);
       ScanPropertiesFile(*node, path, copyFlags_, true, lfcIso, true);
+      if (!build) {
+        ImportLocalizedBundles(*node, path);
+      } else if (!existing.empty()) {
+        // The language's own bundle takes the translations; no second one
+        // of English texts is put in front of it.
+        const std::string stem = path.substr(0, path.size() - fs::path(path).extension().string().size());
+        const std::string written =
+            stem + "_" + TLocalizedFile::LocaleCode(*current, lfcIso, "_") + fs::path(path).extension().string();
+        std::error_code ec;
+        if (written != existing) fs::remove(written, ec);
+        std::ofstream(existing, std::ios::binary | std::ios::trunc) << MergeLocalizedBundle(existingBytes, *node);
+      }
       continue;
     }
     std::string head(16, '\0');
@@ -245,6 +432,19 @@ void TJavaBinaryTarget::Process(bool build) {
     const std::string folder = fs::path(output).parent_path().string();
     if (!folder.empty()) ForceDirectoryPath(folder);
     PackFolder(work.Path(), output, paths_);
+  }
+}
+
+void TJavaBinaryTarget::ImportLocalizedBundles(TNode& node, const std::string& base) {
+  TDocument* doc = GetDocument();
+  if (!doc) return;
+  for (int i = 0; i < doc->LanguageCount(); ++i) {
+    const TLanguage* language = doc->GetLanguage(i);
+    const std::string file = language ? LocalizedBundleIn(paths_, base, *language) : std::string();
+    if (file.empty()) continue;
+    bool utf8 = true;
+    for (const TPropertiesLine& entry : ReadPropertiesLines(DecodeProperties(ReadBytes(file), utf8)))
+      if (auto* link = node.FindLinkOf<TStringLink>(entry.Key)) ImportFileTranslation(*link, i, entry.Value);
   }
 }
 

@@ -88,6 +88,9 @@ class TJavaBinaryTarget : public TFileTarget {
 
  private:
   void ProcessPicture(const std::string& path, const WideString& name, bool build);
+  // The archive's own bundles of the project's languages beside a base
+  // bundle give its rows their translations, where they have none.
+  void ImportLocalizedBundles(TNode& node, const std::string& base);
 
   TJavaKind kind_ = jkSe;
   std::uint8_t copyFlags_ = 0;

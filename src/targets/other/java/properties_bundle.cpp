@@ -7,6 +7,7 @@
 #include "foundation/language_tables.h"
 #include "foundation/string_utils.h"
 #include "foundation/text_file.h"
+#include "platform/ascii_text.h"
 #include "project/model/data_nodes.h"
 #include "project/document/document.h"
 #include "project/options/options_platform.h"
@@ -31,15 +32,9 @@ int Hex(WideChar c) {
 // Java's blanks at the start of a continuation line.
 bool IsJavaBlank(WideChar c) { return c == u' ' || c == u'\t' || c == u'\f'; }
 
-WideString Trimmed(std::u16string_view s) {
-  WideString t(s);
-  WideTrimInPlace(t);
-  return t;
-}
-
 bool SameExtension(const std::string& fileName, std::string_view extension) {
   const std::string ext = std::filesystem::path(fileName).extension().string();
-  return SameTextNoCase(ext, std::string(extension));
+  return SameAsciiText(ext, std::string(extension));
 }
 
 }  // namespace
@@ -132,7 +127,7 @@ bool TBundleTarget::SplitBundleName(const std::string& fileName, const AnsiStrin
 // Scanners
 
 bool TPropertiesScanner::SkipComment() {
-  if (!IsCommentLine(Trimmed(LineView()))) return false;
+  if (!IsCommentLine(WideTrimCopy(LineView()))) return false;
   WideString text;
   ConsumeLine(true, text);
   return true;
@@ -167,7 +162,7 @@ void TPropertiesScanner::DoScan() {
   while (!Eof() && !task->IsCancelled()) {
     ReadLine();
     if (HasContinuation()) JoinContinuedLines();
-    const WideString trimmed = Trimmed(LineView());
+    const WideString trimmed = WideTrimCopy(LineView());
     WideString text;
     if (trimmed.empty()) {
       if (CopyFlags & kBundleCopyEmpty) {

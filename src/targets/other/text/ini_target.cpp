@@ -1,6 +1,7 @@
 #include "targets/other/text/ini_target.h"
 
 #include <cstring>
+#include <filesystem>
 
 #include "foundation/file_utils.h"
 #include "foundation/string_utils.h"
@@ -12,9 +13,12 @@
 #include "project/targets/targets.h"
 #include "project/document/task.h"
 #include "platform/exception.h"
+#include "platform/ascii_text.h"
 #include "platform/format.h"
 #include "platform/unicode.h"
 #include "targets/other/text/ini_target_strings.h"
+#include "targets/other/text/locale_tags.h"
+#include "project/model/rows.h"
 
 namespace gs {
 
@@ -167,6 +171,9 @@ const TBitmap* TIniTarget::GetBitmap() const { return DataFormatBitmap("Ini"); }
 
 const TFileData& TIniTarget::GetFileType(int index) const {
   static const char* const kExtensions[] = {"ini", "shl"};
+  // Desktop entries are INI files whose keys carry their translations.
+  static const TFileData kDesktopEntry{&SDesktopEntryFileType, "desktop"};
+  if (index == 2) return kDesktopEntry;
   if (index < 0 || index >= 2) throw Exception(WideString(u"No file type of index ") + Utf8ToWide(std::to_string(index)));
   return FileTypeOf(kExtensions[index]);
 }
@@ -181,6 +188,30 @@ bool TIniTarget::CountWork(bool, int& count) {
   // The scanner steps the progress once per line.
   count = CountFileLines(GetFileName());
   return true;
+}
+
+bool TIniTarget::IsDesktopEntry(const std::string& fileName) {
+  const std::string extension = AsciiLowerCase(std::filesystem::path(fileName).extension().string());
+  return extension == ".desktop" || extension == ".directory";
+}
+
+void TIniTarget::ImportLocaleEntries(const TIniLocaleGroups& groups) {
+  TDocument* doc = GetDocument();
+  if (!doc) return;
+  for (const auto& [where, group] : groups) {
+    if (group.Tags.empty() || group.Key.empty()) continue;
+    auto* node = dynamic_cast<TIniNode*>(FindNode(where.first));
+    TStringLink* link = node ? node->FindLinkOf<TStringLink>(group.Key) : nullptr;
+    if (!link) continue;
+    for (int i = 0; i < doc->LanguageCount(); ++i) {
+      const TLanguage* language = doc->GetLanguage(i);
+      if (!language) continue;
+      const WideString tag = FindLocaleTag(*language, group.Tags);
+      if (tag.empty()) continue;
+      for (std::size_t t = 0; t < group.Tags.size(); ++t)
+        if (group.Tags[t] == tag) ImportFileTranslation(*link, i, group.Values[t]);
+    }
+  }
 }
 
 void TIniTarget::SetIgnoreWhiteSpaces(bool ignore) {
@@ -205,13 +236,27 @@ void TIniTarget::Process(bool build) {
   } else {
     task->WriteScanning(fileName, false);
   }
+  const bool desktopEntry = IsDesktopEntry(fileName);
   TIniScanner scanner(*this);
+  scanner.Multilingual = desktopEntry;
+  if (build) {
+    // Where each key's locale entries end, and whether the file has any,
+    // is known before the copy is written.
+    TIniScanner survey(*this);
+    survey.Survey = true;
+    survey.Multilingual = desktopEntry;
+    survey.Open(this, fileName, 1, std::string());
+    survey.Scan();
+    scanner.Multilingual = survey.Multilingual;
+    scanner.Groups = std::move(survey.Groups);
+  }
   scanner.Open(this, fileName, 1, output);
   {
     // The scan adds section nodes below the target and moves none.
     const TTargetReadScope scope(*this);
     scanner.Scan();
   }
+  if (!build) ImportLocaleEntries(scanner.Groups);
   const std::vector<WideString> errors = scanner.UnencodableMessages(fileName, CurrentLanguageName(*this));
   if (errors.empty()) {
     task->Ok();
@@ -231,13 +276,57 @@ bool TIniScanner::SkipComment() {
   return true;
 }
 
+namespace {
+
+// "Key[tag]" with a locale as its tag: the key and the tag.
+bool SplitLocaleKey(std::u16string_view key, WideString& base, WideString& tag) {
+  if (key.size() < 4 || key.back() != u']') return false;
+  const std::size_t open = key.rfind(u'[');
+  if (open == std::u16string_view::npos || open == 0) return false;
+  const std::u16string_view inner = key.substr(open + 1, key.size() - open - 2);
+  if (!IsLocaleTag(inner)) return false;
+  base.assign(key.substr(0, open));
+  tag.assign(inner);
+  return true;
+}
+
+}  // namespace
+
+TStringLink* TIniScanner::TranslatedLink(const WideString& section, const WideString& key) {
+  TIniNode* node = target_.FindOrCreateNodeOf<TIniNode>(section);
+  TStringLink* link = node->FindLinkOf<TStringLink>(key);
+  if (!link || !link->IsTranslated() || !link->GetRow() || !link->GetRow()->IsEnabled()) return nullptr;
+  return link;
+}
+
+const WideString* TIniScanner::LocaleLineText(const WideString& section, const WideString& key, const WideString& tag) {
+  TDocument* doc = target_.GetDocument();
+  TLanguage* language = doc ? doc->GetCurrentLanguage() : nullptr;
+  const auto group = Groups.find({section, key});
+  if (!language || group == Groups.end() || FindLocaleTag(*language, group->second.Tags) != tag) return nullptr;
+  TStringLink* link = TranslatedLink(section, key);
+  if (!link) return nullptr;
+  replacement_ = link->GetDisplayText();
+  return &replacement_;
+}
+
+bool TIniScanner::NewLocaleLine(const TLocaleGroup& group, const WideString& section, WideString& line) {
+  TDocument* doc = target_.GetDocument();
+  TLanguage* language = doc ? doc->GetCurrentLanguage() : nullptr;
+  if (!language || group.Key.empty() || !FindLocaleTag(*language, group.Tags).empty()) return false;
+  TStringLink* link = TranslatedLink(section, group.Key);
+  if (!link) return false;
+  line = group.Key + u"[" + NewLocaleTag(*doc, doc->GetCurrentLanguageIndex(), u'_') + u"]=" + link->GetDisplayText();
+  return true;
+}
+
 void TIniScanner::DoScan() {
   TTask* task = GlobalTask();
   const bool ignoreWhite = target_.GetIgnoreWhiteSpaces();
   const TIniKeys& rules = target_.GetKeys();
   // Neither whether the document builds nor the blanks change while the
   // file is read.
-  const bool building = IsBuilding();
+  const bool building = IsBuilding() && !Survey;
   const std::u16string_view blanks = WhiteSpace;
   auto isBlank = [blanks](WideChar c) { return blanks.find(c) != std::u16string_view::npos; };
   WideString section;
@@ -247,6 +336,9 @@ void TIniScanner::DoScan() {
   WideString key;
   WideString value;
   WideString display;
+  WideString base;
+  WideString tag;
+  WideString inserted;
   while (!Eof() && !task->IsCancelled()) {
     ReadLine();
     // The line is worked out on the buffer and then taken in one go. The
@@ -258,7 +350,10 @@ void TIniScanner::DoScan() {
     while (start < line.size() && isBlank(line[start])) ++start;
     std::size_t copied = line.size();
     enum { kNothing, kValue, kDisplay } written = kNothing;
-    if (start < line.size() && line[start] != u';') {
+    bool insert = false;
+    // Desktop entries open comments with '#'.
+    const bool comment = start < line.size() && (line[start] == u';' || (Multilingual && line[start] == u'#'));
+    if (start < line.size() && !comment) {
       const std::u16string_view rest = line.substr(start);
       if (rest.front() == u'[') {
         const std::size_t close = rest.find(u']');
@@ -283,15 +378,43 @@ void TIniScanner::DoScan() {
         value.assign(rest.substr(valueStart));
         copied = start + valueStart;
         written = kValue;
-        if (!node) node = target_.FindOrCreateNodeOf<TIniNode>(section);
-        // A line with nothing before its '=' names no row: it stays as it is.
-        if (!key.empty() && (rules.Count() == 0 || rules.Matches(section, key))) {
-          TStringLink* link = node->AddStringLink(key, value);
-          // The display text is a copy: a scan that writes nothing needs none.
-          if (building) {
-            display = link->GetDisplayText();
+        const bool localeKey = equal != std::u16string_view::npos && SplitLocaleKey(key, base, tag);
+        if (localeKey) {
+          // A language's text of the key: read with the key, never a row.
+          Multilingual = true;
+          if (!building) {
+            TLocaleGroup& group = Groups[{section, base}];
+            group.Tags.push_back(tag);
+            group.Values.push_back(value);
+            group.LastLine = LineCount;
+          } else if (const WideString* text = LocaleLineText(section, base, tag)) {
+            display = *text;
             written = kDisplay;
           }
+        } else {
+          if (!building && !key.empty()) {
+            TLocaleGroup& group = Groups[{section, key}];
+            if (group.Key.empty()) group.Key = key;
+            group.LastLine = LineCount;
+          }
+          if (!Survey) {
+            if (!node) node = target_.FindOrCreateNodeOf<TIniNode>(section);
+            // A line with nothing before its '=' names no row: it stays as it is.
+            if (!key.empty() && (rules.Count() == 0 || rules.Matches(section, key))) {
+              TStringLink* link = node->AddStringLink(key, value);
+              // The display text is a copy: a scan that writes nothing needs
+              // none. A file of several languages keeps its native texts.
+              if (building && !Multilingual) {
+                display = link->GetDisplayText();
+                written = kDisplay;
+              }
+            }
+          }
+        }
+        if (building && Multilingual) {
+          const auto group = Groups.find({section, localeKey ? base : key});
+          if (group != Groups.end() && group->second.LastLine == LineCount)
+            insert = NewLocaleLine(group->second, section, inserted);
         }
       }
     }
@@ -307,6 +430,10 @@ void TIniScanner::DoScan() {
       Emit(value);
     else if (written == kDisplay)
       EmitText(value, display);
+    if (insert) {
+      Emit(GetLineBreak());
+      EmitText(value, inserted);
+    }
     EndLine();
   }
 }

@@ -4,6 +4,7 @@
 // empty for "any") restrict which keys are localized.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -74,6 +75,16 @@ class TIniNode : public TNode {
   void WriteXliff(TXliffFile& file) const override;
 };
 
+// A key and its locale entries ("Key[tag]=...") in one section.
+struct TIniLocaleGroup {
+  WideString Key;                // as the file spells it
+  std::vector<WideString> Tags;  // in file order
+  std::vector<WideString> Values;
+  int LastLine = 0;  // of the key or any of its locale entries
+};
+// By section and key.
+using TIniLocaleGroups = std::map<std::pair<WideString, WideString>, TIniLocaleGroup>;
+
 class TIniTarget : public TFileTarget {
   GS_OBJECT(TIniTarget)
  public:
@@ -89,7 +100,8 @@ class TIniTarget : public TFileTarget {
   const TBitmap* GetBitmap() const override;
 
   std::uint16_t GetFileCategories() const override { return 128; }
-  int GetFileTypeCount() const override { return 2; }
+  // "ini", "shl" and desktop entries ("desktop").
+  int GetFileTypeCount() const override { return 3; }
   const TFileData& GetFileType(int index) const override;
   WideString GetKindName() const override;
   TGsEncodingFamilies GetEncodingFamilies() const override { return TGsEncodingFamilies(); }
@@ -106,22 +118,54 @@ class TIniTarget : public TFileTarget {
   const TIniKeys& GetKeys() const { return *keys_; }
   void SetKeys(const TIniKeys& keys);
 
+  // Desktop entries (".desktop", ".directory") always hold their keys'
+  // translations in locale entries.
+  static bool IsDesktopEntry(const std::string& fileName);
+
  private:
+  // The locale entries a scan read become the translations of their keys'
+  // rows in the project's languages, where those have none.
+  void ImportLocaleEntries(const TIniLocaleGroups& groups);
   std::unique_ptr<TIniKeys> keys_;
   bool ignoreWhiteSpaces_ = true;
 };
 
 // Reads an INI file for its target: ";" starts a comment line.
+//
+// A key written "Key[tag]" with a locale as its tag ("Comment[de]", as
+// desktop entries hold them) is that language's text of "Key", not a row of
+// its own. In a file that holds such keys, or in a desktop entry, a build
+// keeps "Key=" as it stands and writes the translation where a reader in
+// the language looks: the language's existing entry of the key, else a new
+// "Key[tag]" line after the key's last line.
 class TIniScanner : public TLineCopyScanner {
  public:
   explicit TIniScanner(TIniTarget& target) : target_(target) {}
+
+  using TLocaleGroup = TIniLocaleGroup;
+  using TLocaleGroups = TIniLocaleGroups;
+
+  // A pass that only reads the locale entries into Groups, making no row
+  // (a build runs one first, to know where each key's entries end).
+  bool Survey = false;
+  // The file holds locale entries, or is a desktop entry.
+  bool Multilingual = false;
+  TLocaleGroups Groups;
 
  protected:
   void DoScan() override;
   bool SkipComment() override;
 
  private:
+  // The text a locale entry's line gets, or nil to keep it.
+  const WideString* LocaleLineText(const WideString& section, const WideString& key, const WideString& tag);
+  // A new "Key[tag]=text" when the key is translated and has no entry for
+  // the language.
+  bool NewLocaleLine(const TLocaleGroup& group, const WideString& section, WideString& line);
+  TStringLink* TranslatedLink(const WideString& section, const WideString& key);
+
   TIniTarget& target_;
+  WideString replacement_;
 };
 
 // Enters the node and target classes in their registries (idempotent); a

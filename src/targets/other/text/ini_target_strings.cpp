@@ -4,6 +4,7 @@ namespace gs {
 
 const ResourceString SIniFileKind{"SIniFileKind", u"Ini file"};
 const ResourceString SKeyFileKind{"SKeyFileKind", u"Key file"};
+const ResourceString SDesktopEntryFileType{"SDesktopEntryFileType", u"Desktop entries"};
 const ResourceString SIniMissingBracket{"SIniMissingBracket", u"Invalid ini file: Missing ] character at line %d"};
 const ResourceString SKeyDelimiterInText{
     "SKeyDelimiterInText",

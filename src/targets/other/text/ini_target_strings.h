@@ -8,6 +8,8 @@ namespace gs {
 // The kinds' names in the target lists.
 extern const ResourceString SIniFileKind;
 extern const ResourceString SKeyFileKind;
+// The file type of desktop entries in file choosers.
+extern const ResourceString SDesktopEntryFileType;
 // A section line without its closing bracket: line number.
 extern const ResourceString SIniMissingBracket;
 // A translation that holds the delimiter of an unquoted key file: file,

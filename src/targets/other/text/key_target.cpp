@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 
 #include "foundation/file_utils.h"
 #include "foundation/string_utils.h"
@@ -12,6 +13,7 @@
 #include "project/targets/targets.h"
 #include "project/document/task.h"
 #include "platform/exception.h"
+#include "platform/ascii_text.h"
 #include "platform/format.h"
 #include "platform/unicode.h"
 #include "targets/other/text/ini_target_strings.h"
@@ -95,6 +97,67 @@ void SplitKeyLine(std::u16string_view line, char16_t separator, TGsQuoteType quo
   if (from <= line.size()) fields.Rest = line.substr(from - 1);
 }
 
+bool ReadQuotedField(std::u16string_view line, std::size_t& pos, char16_t delimiter, char16_t quote,
+                     TQuotedField& field) {
+  constexpr std::size_t npos = std::u16string_view::npos;
+  field.Text.clear();
+  field.Quoted = false;
+  const std::size_t start = std::min(pos, line.size());
+  std::size_t i = start;
+  if (i < line.size() && line[i] == quote) {
+    field.Quoted = true;
+    ++i;
+    for (;;) {
+      const std::size_t q = line.find(quote, i);
+      if (q == npos) {
+        // Not closed on this line: the rest of the line is the field.
+        field.Text.append(line.substr(i));
+        i = line.size();
+        break;
+      }
+      field.Text.append(line.substr(i, q - i));
+      if (q + 1 < line.size() && line[q + 1] == quote) {
+        field.Text.push_back(quote);
+        i = q + 2;
+        continue;
+      }
+      i = q + 1;
+      break;
+    }
+    // What stands between the closing quote and the delimiter is kept with
+    // the field, so nothing of the line is lost.
+    const std::size_t d = line.find(delimiter, i);
+    const std::size_t end = d == npos ? line.size() : d;
+    field.Text.append(line.substr(i, end - i));
+    i = end;
+  } else {
+    const std::size_t d = line.find(delimiter, i);
+    i = d == npos ? line.size() : d;
+    field.Text.assign(line.substr(start, i - start));
+  }
+  field.Raw = line.substr(start, i - start);
+  if (i < line.size()) {
+    pos = i + 1;
+    return true;
+  }
+  pos = line.size();
+  return false;
+}
+
+WideString WriteQuotedField(const WideString& text, bool quoted, char16_t delimiter, char16_t quote) {
+  const char16_t special[] = {delimiter, quote, u'\r', u'\n'};
+  if (!quoted && text.find_first_of(std::u16string_view(special, 4)) == WideString::npos) return text;
+  WideString out;
+  out.reserve(text.size() + 2);
+  out.push_back(quote);
+  for (char16_t c : text) {
+    out.push_back(c);
+    if (c == quote) out.push_back(quote);
+  }
+  out.push_back(quote);
+  return out;
+}
+
 // ---------------------------------------------------------------------------
 // TKeyNode
 
@@ -136,10 +199,30 @@ void TKeyTarget::ReadFromTag(TGsXmlTag& tag) {
 const TBitmap* TKeyTarget::GetBitmap() const { return DataFormatBitmap("Key"); }
 
 const TFileData& TKeyTarget::GetFileType(int index) const {
-  if (index == 0)
+  static const char* const kExtensions[] = {"txt", "csv"};
+  if (index == 0 || index == 1)
     for (const TFileData& data : FileTypeTable)
-      if (std::strcmp(data.Extensions, "txt") == 0) return data;
+      if (std::strcmp(data.Extensions, kExtensions[index]) == 0) return data;
   throw Exception(WideString(u"No file type of index ") + Utf8ToWide(std::to_string(index)));
+}
+
+void TKeyTarget::FileNameChanged() {
+  TFilesTarget::FileNameChanged();
+  const std::string& name = GetFileName();
+  const std::string extension = std::filesystem::path(name).extension().string();
+  if (!SameAsciiText(extension, ".csv")) return;
+  if (!options_->IsEqual(TBaseTextFileOptions())) return;
+  TBaseTextFileOptions options;
+  AnsiString comment;
+  TGsQuoteType detected = qtNone;
+  try {
+    TBaseTextFileOptions::Detect(name, options.Delimiter, comment, detected);
+  } catch (const std::exception&) {
+    // An unreadable file keeps the comma; the scan reports the file.
+  }
+  if (options.Delimiter == '\t' || options.Delimiter == 0) options.Delimiter = ',';
+  options.Quote = detected == qtSingle ? qtSingle : qtDouble;
+  SetOptions(options);
 }
 
 WideString TKeyTarget::GetKindName() const { return LoadResString(SKeyFileKind); }
@@ -215,10 +298,43 @@ WideString TKeyScanner::Quoted(const WideString& text) const {
   return WideQuoteStr(WideDoubleQuoteChars(text, quote), quote);
 }
 
+void TKeyScanner::ScanQuotedLine(bool building, char16_t delimiter, char16_t quote) {
+  WideString line;
+  ConsumeLine(false, line);
+  std::size_t pos = 0;
+  TQuotedField key;
+  TQuotedField native;
+  const bool more = ReadQuotedField(line, pos, delimiter, quote, key);
+  if (key.Text.empty()) {
+    // A line whose first field is empty names no row: it stays as it is.
+    Emit(line);
+    return;
+  }
+  std::size_t rest = line.size();
+  if (more && ReadQuotedField(line, pos, delimiter, quote, native)) rest = pos - 1;
+  TStringLink* link = target_.FindOrCreateStringLink(key.Text);
+  link->SetName(key.Text);
+  link->SetNative(native.Text);
+  if (!building) return;
+  // The key and everything after the native are written as they stood; the
+  // native field only changes when its text does.
+  Emit(WideString(key.Raw));
+  const WideString display = link->GetDisplayText();
+  if (more || !display.empty()) {
+    Emit(WideString(1, delimiter));
+    if (more && display == native.Text)
+      Emit(WideString(native.Raw));
+    else
+      EmitText(native.Text, WriteQuotedField(display, native.Quoted, delimiter, quote));
+  }
+  Emit(WideString(std::u16string_view(line).substr(rest)));
+}
+
 void TKeyScanner::DoScan() {
   TTask* task = GlobalTask();
   const TBaseTextFileOptions& options = target_.Options();
   const auto delimiter = static_cast<char16_t>(static_cast<unsigned char>(options.Delimiter));
+  const auto quote = static_cast<char16_t>(static_cast<unsigned char>(QuoteChar(options.Quote)));
   // Kept from line to line, so their room is reused.
   WideString line;
   TKeyLineFields fields;
@@ -227,7 +343,9 @@ void TKeyScanner::DoScan() {
   while (!Eof() && !task->IsCancelled()) {
     ReadLine();
     SkipBlanks();
-    if (!LineEmpty()) {
+    if (!LineEmpty() && quote) {
+      ScanQuotedLine(building, delimiter, quote);
+    } else if (!LineEmpty()) {
       if (building) {
         // The rest of the line is written after the row is made: it is
         // split from a copy of the line.

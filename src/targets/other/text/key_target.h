@@ -40,8 +40,12 @@ class TKeyTarget : public TFilesTarget {
   const TBitmap* GetBitmap() const override;
 
   std::uint16_t GetFileCategories() const override { return 128; }
-  int GetFileTypeCount() const override { return 1; }
+  // Key files ("txt") and comma-separated files ("csv").
+  int GetFileTypeCount() const override { return 2; }
   const TFileData& GetFileType(int index) const override;
+  // A comma-separated file added with the default options is read as such
+  // files are written: its detected delimiter, fields optionally quoted.
+  void FileNameChanged() override;
   WideString GetKindName() const override;
   TGsEncodingFamilies GetEncodingFamilies() const override { return TGsEncodingFamilies(); }
   bool IsKeyBased() const override { return true; }
@@ -77,6 +81,24 @@ struct TKeyLineFields {
 };
 void SplitKeyLine(std::u16string_view line, char16_t separator, TGsQuoteType quote, TKeyLineFields& fields);
 
+// One field of a delimited line in a quote mode, read as comma-separated
+// files are written: a field that begins with the quote is quoted (a
+// doubled quote inside stands for one, the closing quote ends it); any
+// other field runs to the next delimiter, quotes and all.
+struct TQuotedField {
+  WideString Text;        // the field's text, quotes undone
+  std::u16string_view Raw;  // the field as it stands in the line
+  bool Quoted = false;
+};
+// Reads the field that starts at pos and moves pos past the delimiter that
+// ends it; false when the line ended the field instead (pos at the end).
+bool ReadQuotedField(std::u16string_view line, std::size_t& pos, char16_t delimiter, char16_t quote,
+                     TQuotedField& field);
+// The field as written back: quoted when the input quoted it or when the
+// text needs it (the delimiter, the quote or a line break in it), with
+// each quote doubled.
+WideString WriteQuotedField(const WideString& text, bool quoted, char16_t delimiter, char16_t quote);
+
 // Reads a key file for its target: "//" starts a comment line.
 class TKeyScanner : public TLineCopyScanner {
  public:
@@ -95,6 +117,8 @@ class TKeyScanner : public TLineCopyScanner {
 
  private:
   WideString Quoted(const WideString& text) const;
+  // A line of a file whose fields may be quoted.
+  void ScanQuotedLine(bool building, char16_t delimiter, char16_t quote);
 
   TKeyTarget& target_;
 };

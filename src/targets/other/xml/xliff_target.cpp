@@ -18,6 +18,8 @@
 #include "platform/unicode.h"
 #include "targets/other/xml/xliff_options.h"
 #include "targets/other/xml/xliff_strings.h"
+#include "targets/other/text/locale_tags.h"
+#include "project/options/options.h"
 
 namespace gs {
 
@@ -129,6 +131,89 @@ void ApplyGeometry(TRadControl& control, TGsXmlTag& element, const TXliffWalk& w
       if (const TValueFont* current = control.FontLink()->GetValue())
         font->SetValue(Format(u"%s;%d", {current->Name, current->GetRoundedSize()}));
   }
+}
+
+// The status a unit's target stands for: its "state", raised to translated
+// by approved="yes"; without a state approved="no" is a best guess; -1 when
+// the unit says nothing (the status of imported translations then).
+int StatusOfUnit(const TGsXmlTag& unit, const TGsXmlTag* target) {
+  const TGsXmlAttribute* stateAttribute = target ? target->Attributes.Find(u"state") : nullptr;
+  const std::u16string_view state = stateAttribute ? stateAttribute->Value.View() : std::u16string_view();
+  const TGsXmlAttribute* approvedAttribute = unit.Attributes.Find(u"approved");
+  const std::u16string_view approved = approvedAttribute ? approvedAttribute->Value.View() : std::u16string_view();
+  int status = -1;
+  if (state == u"final")
+    status = tsReady;
+  else if (state == u"signed-off")
+    status = tsQAed;
+  else if (state == u"translated")
+    status = tsTranslated;
+  else if (state.substr(0, 6) == u"needs-" || state == u"new")
+    status = tsBestGuess;
+  if (status < 0) return approved == u"yes" ? tsTranslated : approved == u"no" ? tsBestGuess : -1;
+  if (approved == u"yes" && status < tsTranslated) status = tsTranslated;
+  return status;
+}
+
+const char16_t* StateOfStatus(TTranslationStatus status) {
+  switch (status) {
+    case tsReady: return u"final";
+    case tsQAed: return u"signed-off";
+    case tsTranslated: return u"translated";
+    case tsNotReady: return u"new";
+    default: return u"needs-review-translation";
+  }
+}
+
+int ImportStatus() {
+  const TOptions* options = GlobalOptions();
+  return options ? options->Settings.ImportStatus : tsAutoTranslated;
+}
+
+// A scan takes a unit's target as the translation of its row in the
+// language the targets are in, where the row has none. A build writes the
+// row's translation into the target, with the state (and approval) its
+// status stands for; a unit without a translation keeps its target, or
+// loses it when the file's targets are in another language than the one
+// built: the source is never copied into it.
+void ProcessTarget(TGsXmlTag& unit, TStringLink& link, const TXliffWalk& walk, const AnsiString& culture = {}) {
+  TGsXmlTag* target = FirstChildElement(unit, u"target");
+  if (!walk.Build) {
+    if (target && walk.TargetLanguage >= 0)
+      ImportFileTranslation(link, walk.TargetLanguage, ElementText(*target), StatusOfUnit(unit, target));
+    return;
+  }
+  TTranslation* translation = link.GetCurrentTranslation();
+  const bool translated = link.IsTranslated() && link.GetRow()->IsEnabled() && translation;
+  if (!translated) {
+    if (target && !walk.KeepsTargets)
+      for (int i = 0; i < unit.ChildCount(); ++i)
+        if (unit.GetChild(i) == target) {
+          // The white space before it goes with it.
+          if (i > 0 && unit.GetChild(i - 1)->Kind == xnWhiteSpace) {
+            unit.DeleteChild(i);
+            unit.DeleteChild(i - 1);
+          } else {
+            unit.DeleteChild(i);
+          }
+          break;
+        }
+    return;
+  }
+  const WideString text = link.GetDisplayText();
+  const bool had = target != nullptr;
+  TGsXmlTag& written = TargetOf(unit);
+  if (!had || ElementText(written) != text) SetElementText(written, text);
+  if (!culture.empty()) written.SetLanguage(Utf8ToWide(culture));
+  const TTranslationStatus status = translation->GetStatus();
+  int current = had ? StatusOfUnit(unit, &written) : -2;
+  if (current == -1) current = ImportStatus();
+  if (current == status) return;
+  written.Attributes.WriteString(u"state", StateOfStatus(status), {}, false);
+  if (status >= tsTranslated)
+    unit.Attributes.WriteString(u"approved", u"yes", {}, false);
+  else if (unit.Attributes.Find(u"approved"))
+    unit.Attributes.WriteString(u"approved", u"no", {}, false);
 }
 
 const TFileData& XliffFileType() {
@@ -261,7 +346,7 @@ void TXliffNode::ProcessUnits(TGsXmlTag& element, const TXliffWalk& walk) {
       const WideString text = source ? ElementText(*source) : WideString();
       if (text.empty()) continue;
       TXliffLink* link = SetUnit(id, resType, text);
-      if (walk.Build) SetElementText(TargetOf(child), link->GetDisplayText());
+      ProcessTarget(child, *link, walk);
     } else if (child.Name == u"group") {
       const WideString resType = child.Attributes.ReadString(u"restype");
       WideString name = child.Attributes.ReadString(u"resname");
@@ -373,21 +458,17 @@ void TXliffFormNode::ProcessGroup(TGsXmlTag& element, const TXliffWalk& walk) {
     if (name.empty()) name = unit.Attributes.ReadString(u"resname");
     TGsXmlTag* source = FirstChildElement(unit, u"source");
     const WideString text = source ? ElementText(*source) : WideString();
-    WideString shown = text;
+    TStringLink* textLink = nullptr;
     if (resType == u"caption") {
       form_->SetText(text);
-      shown = form_->GetText();
+      textLink = form_->GetTextLink();
     } else if (auto* control = dynamic_cast<TRadControl*>(UnitComponent(name, resType))) {
       control->SetText(text);
-      shown = control->GetText();
+      textLink = control->GetTextLink();
       ApplyGeometry(*control, unit, walk);
     }
     // Units without a source are not localized.
-    if (walk.Build && !text.empty()) {
-      TGsXmlTag& target = TargetOf(unit);
-      SetElementText(target, shown);
-      target.SetLanguage(Utf8ToWide(culture));
-    }
+    if (textLink && !text.empty()) ProcessTarget(unit, *textLink, walk, culture);
   }
 }
 
@@ -419,8 +500,20 @@ void TXliffFileNode::ProcessGroup(TGsXmlTag& element, const TXliffWalk& walk) {
     SourceLanguage = language;
     Modified();
   }
-  if (TGsXmlTag* body = FirstChildElement(element, u"body")) ProcessUnits(*body, walk);
-  if (walk.Build && walk.Language)
+  // The language the file's targets are in, and whether the build writes it.
+  TXliffWalk fileWalk = walk;
+  const WideString targetLanguage = element.Attributes.ReadString(u"target-language");
+  TDocument* doc = GetDocument();
+  if (doc) {
+    fileWalk.TargetLanguage = targetLanguage.empty() ? (doc->LanguageCount() == 1 ? 0 : -1)
+                                                     : ProjectLanguageOfTag(*doc, targetLanguage);
+    fileWalk.KeepsTargets =
+        targetLanguage.empty() || (walk.Build && fileWalk.TargetLanguage == doc->GetCurrentLanguageIndex());
+  }
+  if (TGsXmlTag* body = FirstChildElement(element, u"body")) ProcessUnits(*body, fileWalk);
+  // A target language that already names the language built stays as the
+  // file wrote it.
+  if (walk.Build && walk.Language && !(fileWalk.KeepsTargets && !targetLanguage.empty()))
     element.Attributes.WriteString(u"target-language",
                                    Utf8ToWide(TLocalizedFile::LocaleCode(*walk.Language, lfcIso, "-")), {}, false);
 }

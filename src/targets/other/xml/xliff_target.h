@@ -40,6 +40,12 @@ const TGsTypeInfo& XliffDataTypeInfo();
 struct TXliffWalk {
   bool Build = false;
   const TLanguage* Language = nullptr;
+  // The project language the file's targets are in: its "target-language",
+  // or the project's only language when the file names none; -1 for none.
+  int TargetLanguage = -1;
+  // The build writes the language the targets are in (or the file names
+  // none): a unit without a translation keeps its target as it is.
+  bool KeepsTargets = true;
 };
 
 // The row link of one unit.

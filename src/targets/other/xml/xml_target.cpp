@@ -3,9 +3,14 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <system_error>
+#include <unordered_map>
 
 #include "foundation/file_utils.h"
+#include "foundation/scope_exit.h"
+#include "platform/atomic_file.h"
 #include "foundation/locales.h"
+#include "platform/ascii_text.h"
 #include "project/model/data_nodes.h"
 #include "project/document/document.h"
 #include "project/document/task.h"
@@ -20,14 +25,6 @@ namespace {
 
 bool IsXmlElement(const TGsXmlTag& tag) { return tag.Kind == xnElement || tag.Kind == xnEmptyElement; }
 
-char16_t AsciiLowerChar(char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c; }
-
-bool SameIgnoringCase(std::u16string_view a, std::u16string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (AsciiLowerChar(a[i]) != AsciiLowerChar(b[i])) return false;
-  return true;
-}
 
 // The first three fields of a locale code (missing ones empty).
 struct TLocaleParts {
@@ -53,7 +50,7 @@ int CompareLocale(const TLocaleParts& a, const TLocaleParts& b) {
   for (int i = 0; i < 3; ++i) {
     if (a.Part[i] == b.Part[i]) continue;
     exact = false;
-    if (!SameIgnoringCase(a.Part[i], b.Part[i])) return 0;
+    if (!SameAsciiText(a.Part[i], b.Part[i])) return 0;
   }
   return exact ? 1 : 2;
 }
@@ -75,6 +72,26 @@ TGsEncodingFamily FamilyOfFile(const TGsXmlFile& file) {
     case tffUtf16Be: return efUtf16Be;
     default: return CodePageFamily(static_cast<std::uint32_t>(file.CodePage()));
   }
+}
+
+// More than one distinct xml:lang value below the element.
+bool HoldsSeveralLanguages(const TGsXmlTag& root) {
+  std::vector<const TGsXmlTag*> pending{&root};
+  WideString first;
+  while (!pending.empty()) {
+    const TGsXmlTag* tag = pending.back();
+    pending.pop_back();
+    if (!IsXmlElement(*tag)) continue;
+    const WideString language = tag->GetLanguage();
+    if (!language.empty()) {
+      if (first.empty())
+        first = language;
+      else if (!SameAsciiText(first, language))
+        return true;
+    }
+    for (int i = 0; i < tag->ChildCount(); ++i) pending.push_back(tag->GetChild(i));
+  }
+  return false;
 }
 
 }  // namespace
@@ -258,7 +275,9 @@ void TXmlTarget::ConfigureReader(TGsXmlFile& file) const {
   file.FormatOptions = format;
   TGsXmlEntityKinds kinds;
   if (entities_.Has(xeoPredefinedEntities)) kinds.Include(ekPredefined);
-  if (entities_.Has(xeoStringEntities)) kinds.Include(ekInternal);
+  // References to the entities the file declares itself stay references,
+  // so that a value nobody translated is written back as it stood; the
+  // rows read what they stand for (ExpandReferences).
   if (entities_.Has(xeoFileEntities)) kinds.Include(ekExternal);
   file.EntityKinds = kinds;
   // Files named by entities are read only when the target asks for them,
@@ -284,12 +303,18 @@ void TXmlTarget::Process(bool build) {
   TGsXmlFile file;
   ConfigureReader(file);
   file.LoadFromFile(GetFileName(), false);
+  readEntities_ = &file.Entities;
+  TGsScopeExit forget([this] { readEntities_ = nullptr; });
   const TGsTextFileFormat inputFormat = file.Encoding();
   SetEncoding(WideToUtf8(file.GetEncodingName()));
   encodingFamily_ = FamilyOfFile(file);
 
+  // A file that holds elements in more than one language is multilingual,
+  // as the project wizard finds when it looks at it: its language
+  // elements are the translations of the native ones.
+  if (!multilingual_ && file.Root && HoldsSeveralLanguages(*file.Root)) SetMultilingual(true);
   // A document element without content gives nothing to walk.
-  if (file.Root && file.Root->Kind == xnElement) ScanNode(*file.Root, nullptr, 0, nullptr, 0);
+  if (file.Root && file.Root->Kind == xnElement) ScanNode(*file.Root, nullptr, 0, nullptr, 0, nullptr);
   if (languages_.size() > 1) SetOutputItems({oiMultilingualFile});
 
   if (build) {
@@ -299,7 +324,27 @@ void TXmlTarget::Process(bool build) {
     file.SetWriteBom(file.BomFound() || (utf16 && !inputUtf16));
     const std::string folder = PathFolder(output);
     if (!folder.empty()) ForceDirectoryPath(folder);
-    file.SaveToFile(output);
+    bool declared = false;
+    for (int i = 0; i < file.NodeCount(); ++i) declared = declared || file.GetNode(i)->Kind == xnDeclaration;
+    if (declared || file.Encoding() != tffUtf8) {
+      file.SaveToFile(output);
+    } else {
+      // A UTF-8 file without a declaration gets none: it reads the same.
+      std::string bytes = file.SaveToString();
+      const std::size_t start = bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+      if (bytes.compare(start, 5, "<?xml") == 0) {
+        std::size_t end = bytes.find("?>", start);
+        if (end != std::string::npos) {
+          end += 2;
+          if (end < bytes.size() && bytes[end] == '\r') ++end;
+          if (end < bytes.size() && bytes[end] == '\n') ++end;
+          bytes.erase(start, end - start);
+        }
+      }
+      if (const int error = WriteFileAtomically(output, bytes))
+        throw Exception(WideString(u"Cannot write ") + Utf8ToWide(output) + u": " +
+                        Utf8ToWide(std::generic_category().message(error)));
+    }
   }
   task->Ok();
   if (languageMismatch_) task->Warning(LoadResString(SXmlLanguageMismatch));
@@ -314,15 +359,129 @@ bool TXmlTarget::AcceptsLanguage(const WideString& language) {
   return match != 0;
 }
 
+WideString TXmlTarget::ExpandReferences(const WideString& text) const { return ExpandReferences(text, 0); }
+
+WideString TXmlTarget::ExpandReferences(const WideString& text, int depth) const {
+  // Entities within entities, as deep as anyone nests them; a loop ends.
+  constexpr int kMaxDepth = 16;
+  if (!readEntities_ || !entities_.Has(xeoStringEntities) || depth > kMaxDepth || text.find(u'&') == WideString::npos)
+    return text;
+  WideString out;
+  std::size_t copied = 0;
+  for (std::size_t at = text.find(u'&'); at != WideString::npos; at = text.find(u'&', at + 1)) {
+    const std::size_t semi = text.find(u';', at + 1);
+    if (semi == WideString::npos) break;
+    const std::u16string_view name(text.data() + at + 1, semi - at - 1);
+    if (name.empty() || !readEntities_->IsKept(name)) continue;
+    const TGsXmlEntity* entity = readEntities_->Find(name);
+    if (!entity || entity->EntityKind != ekInternal || entity->Unresolved) continue;
+    out.append(text, copied, at - copied);
+    out += ExpandReferences(WideString(entity->Value), depth + 1);
+    copied = semi + 1;
+    at = semi;
+  }
+  if (copied == 0) return text;
+  out.append(text, copied, WideString::npos);
+  return out;
+}
+
+bool TXmlTarget::IsScanned(const TGsXmlTag& element) {
+  if (!IsXmlElement(element)) return element.Kind == xnText;
+  const WideString language = element.GetLanguage();
+  if (language.empty()) return true;
+  const bool caseMismatch = caseMismatch_;
+  const bool accepted = AcceptsLanguage(language);
+  caseMismatch_ = caseMismatch;
+  return accepted;
+}
+
+namespace {
+
+// The text a tag item's value had: its value link's native.
+WideString XmlItemValueText(const TXmlTag& item) {
+  const auto* link = item.LinkCount() > 0 ? dynamic_cast<const TStringLink*>(item.GetLink(0)) : nullptr;
+  return link ? link->GetNative() : item.GetText();
+}
+
+WideString XmlElementValueText(const TGsXmlTag& element) {
+  if (element.ChildCount() == 0 && element.HasText) return element.Value;
+  return IsMarkupValue(element) ? MarkupOf(element) : WideString();
+}
+
+}  // namespace
+
+std::vector<TXmlTag*> TXmlTarget::MatchChildTags(TXmlTag& parent, const WideString& name,
+                                                 const std::vector<TGsXmlTag*>& elements) {
+  // The parent's items of the name: those at the same position with the
+  // same text first, then those with the same text wherever they stood
+  // (an element inserted or removed before them moves no translation),
+  // then those at the same position whose text changed.
+  std::vector<TXmlTag*> items;
+  for (int i = 0; i < parent.TagCount(); ++i) {
+    TXmlTag* tag = parent.GetTag(i);
+    if (tag->GetName() == name && !tag->IsTextNode()) items.push_back(tag);
+  }
+  std::vector<TXmlTag*> assigned(elements.size(), nullptr);
+  if (items.empty()) return assigned;
+  std::vector<bool> taken(items.size(), false);
+  std::vector<WideString> texts;
+  texts.reserve(elements.size());
+  for (const TGsXmlTag* element : elements) texts.push_back(XmlElementValueText(*element));
+  // The items by position and by text, so that long lists match in one go.
+  std::vector<int> atPosition(elements.size(), -1);
+  std::unordered_map<WideString, std::vector<std::size_t>> byText;
+  for (std::size_t i = items.size(); i-- > 0;) {
+    const int position = items[i]->Index;
+    if (position >= 0 && position < static_cast<int>(elements.size())) atPosition[static_cast<std::size_t>(position)] =
+        static_cast<int>(i);
+    byText[XmlItemValueText(*items[i])].push_back(i);
+  }
+  auto take = [&](std::size_t e, std::size_t i) {
+    assigned[e] = items[i];
+    taken[i] = true;
+  };
+  for (std::size_t e = 0; e < elements.size(); ++e) {
+    const int i = atPosition[e];
+    if (i >= 0 && !taken[static_cast<std::size_t>(i)] && XmlItemValueText(*items[static_cast<std::size_t>(i)]) == texts[e])
+      take(e, static_cast<std::size_t>(i));
+  }
+  for (std::size_t e = 0; e < elements.size(); ++e) {
+    if (assigned[e]) continue;
+    auto found = byText.find(texts[e]);
+    if (found == byText.end()) continue;
+    // Lists were filled back to front: the earliest item is last.
+    std::vector<std::size_t>& candidates = found->second;
+    while (!candidates.empty() && taken[candidates.back()]) candidates.pop_back();
+    if (candidates.empty()) continue;
+    take(e, candidates.back());
+    candidates.pop_back();
+  }
+  for (std::size_t e = 0; e < elements.size(); ++e) {
+    const int i = atPosition[e];
+    if (!assigned[e] && i >= 0 && !taken[static_cast<std::size_t>(i)]) take(e, static_cast<std::size_t>(i));
+  }
+  // Items that moved take their new positions; those no element took make
+  // room, so that no two items of the parent share a name.
+  int spare = static_cast<int>(elements.size());
+  for (std::size_t i = 0; i < items.size(); ++i)
+    if (!taken[i] && items[i]->Index < spare) items[i]->Index = spare++;
+  for (std::size_t e = 0; e < elements.size(); ++e)
+    if (assigned[e] && assigned[e]->Index != static_cast<int>(e)) {
+      assigned[e]->Index = static_cast<int>(e);
+      Modified();
+    }
+  return assigned;
+}
+
 void TXmlTarget::ScanNode(TGsXmlTag& node, TGsXmlTag* previousSibling, int childIndex, TXmlTag* parent,
-                          int occurrence) {
+                          int occurrence, TXmlTag* matched) {
   const bool element = IsXmlElement(node);
   if (!element && node.Kind != xnText) return;
   if (element) {
     const WideString language = node.GetLanguage();
     if (!language.empty()) {
       if (std::none_of(languages_.begin(), languages_.end(),
-                       [&](const WideString& seen) { return SameIgnoringCase(seen, language); }))
+                       [&](const WideString& seen) { return SameAsciiText(seen, language); }))
         languages_.push_back(language);
       if (!AcceptsLanguage(language)) {
         languageMismatch_ = true;
@@ -338,8 +497,8 @@ void TXmlTarget::ScanNode(TGsXmlTag& node, TGsXmlTag* previousSibling, int child
     if (item->GetName() != name) item->SetName(name);
     item->MarkUsed();
   } else {
-    const WideString key = element ? name + u"[" + Utf8ToWide(std::to_string(occurrence)) + u"]" : name;
-    item = parent->FindChildTag(key);
+    item = matched;
+    if (!item && !element) item = parent->FindChildTag(name);
     if (item) {
       item->MarkUsed();
     } else {
@@ -369,19 +528,42 @@ void TXmlTarget::ScanNode(TGsXmlTag& node, TGsXmlTag* previousSibling, int child
     }
     attributeItem->ProcessValue(*attribute, key_->FindKey(attributeItem->GetPath()), nullptr, *segmentation_);
   }
-  item->ProcessValue(node, key_->FindKey(item->GetPath()), previousSibling, *segmentation_);
+  // Content read as one value has no items of its own.
+  if (item->ProcessValue(node, key_->FindKey(item->GetPath()), previousSibling, *segmentation_)) return;
 
   std::vector<TGsXmlTag*> children;
   children.reserve(static_cast<std::size_t>(node.ChildCount()));
   for (int i = 0; i < node.ChildCount(); ++i) children.push_back(node.GetChild(i));
-  std::map<WideString, int> elementCounts;
+  // Occurrences count the elements the walk takes: siblings in other
+  // languages are passed over, as they are when the project is read.
+  std::vector<int> occurrences(children.size(), -1);
+  std::map<WideString, std::vector<std::size_t>> byName;
   int textCount = 0;
+  for (std::size_t c = 0; c < children.size(); ++c) {
+    TGsXmlTag* child = children[c];
+    if (IsXmlElement(*child)) {
+      if (!IsScanned(*child)) continue;
+      std::vector<std::size_t>& same = byName[WideString(child->Name)];
+      occurrences[c] = static_cast<int>(same.size());
+      same.push_back(c);
+    } else if (child->Kind == xnText) {
+      occurrences[c] = textCount++;
+    }
+  }
+  std::vector<TXmlTag*> matches(children.size(), nullptr);
+  for (const auto& [childName, positions] : byName) {
+    std::vector<TGsXmlTag*> elements;
+    for (std::size_t c : positions) elements.push_back(children[c]);
+    const std::vector<TXmlTag*> assigned = MatchChildTags(*item, childName, elements);
+    for (std::size_t k = 0; k < positions.size(); ++k) matches[positions[k]] = assigned[k];
+  }
   int index = 0;
   TGsXmlTag* previous = nullptr;
-  for (TGsXmlTag* child : children) {
+  for (std::size_t c = 0; c < children.size(); ++c) {
+    TGsXmlTag* child = children[c];
     if (IsXmlElement(*child) || child->Kind == xnText) {
-      const int occurrence = IsXmlElement(*child) ? elementCounts[WideString(child->Name)]++ : textCount++;
-      ScanNode(*child, previous, index++, item, occurrence);
+      // Elements in other languages still meet the language filter.
+      ScanNode(*child, previous, index++, item, occurrences[c] < 0 ? 0 : occurrences[c], matches[c]);
     }
     previous = child;
   }

@@ -82,10 +82,26 @@ class TXmlTarget : public TFileTarget {
   bool LanguageMismatch() const { return languageMismatch_; }
   bool CaseMismatch() const { return caseMismatch_; }
 
+  // The text with each reference to an entity of the file being read that
+  // the reader kept as a reference replaced by the entity's text (none
+  // while the target does not process string entities).
+  WideString ExpandReferences(const WideString& text) const;
+
  private:
   // occurrence: among the earlier same-named element siblings, or for a
   // text node among the earlier text nodes.
-  void ScanNode(TGsXmlTag& node, TGsXmlTag* previousSibling, int childIndex, TXmlTag* parent, int occurrence);
+  TGsXmlEntities* readEntities_ = nullptr;  // of the file being read
+  WideString ExpandReferences(const WideString& text, int depth) const;
+  // matched: the item the element's position and text found, or nil.
+  void ScanNode(TGsXmlTag& node, TGsXmlTag* previousSibling, int childIndex, TXmlTag* parent, int occurrence,
+                TXmlTag* matched);
+  // The items of the parent that the same-named elements (in file order)
+  // are: by position and text, then by text, then by position.
+  std::vector<TXmlTag*> MatchChildTags(TXmlTag& parent, const WideString& name,
+                                       const std::vector<TGsXmlTag*>& elements);
+  // Whether the walk takes the node (elements in another language than the
+  // native one are passed over), without noting anything.
+  bool IsScanned(const TGsXmlTag& element);
   // The language filter; false skips the element with its subtree.
   bool AcceptsLanguage(const WideString& language);
   // Applies the format and entity settings to a reader.

@@ -21,6 +21,7 @@
 #include "targets/other/xml/sentence_segmentation.h"
 #include "targets/other/xml/xml_target.h"
 #include "targets/other/xml/xml_target_strings.h"
+#include "targets/other/text/locale_tags.h"
 
 namespace gs {
 
@@ -127,7 +128,169 @@ bool IsCopiedPerLanguage(TGsXmlItem& node) {
   return node.Parent && node.Parent->ChildCount() > 0;
 }
 
+void EscapeMarkupText(WideString& out, std::u16string_view text, bool attribute) {
+  for (char16_t c : text) {
+    switch (c) {
+      case u'&': out += u"&amp;"; break;
+      case u'<': out += u"&lt;"; break;
+      case u'>': out += u"&gt;"; break;
+      case u'"':
+        if (attribute) {
+          out += u"&quot;";
+          break;
+        }
+        [[fallthrough]];
+      default: out.push_back(c);
+    }
+  }
+}
+
+void AppendMarkup(WideString& out, const TGsXmlTag& node) {
+  switch (node.Kind) {
+    case xnText:
+    case xnWhiteSpace: EscapeMarkupText(out, node.Value.View(), false); return;
+    case xnCData: out += u"<![CDATA[" + WideString(node.Value.View()) + u"]]>"; return;
+    case xnComment: out += u"<!--" + WideString(node.Value.View()) + u"-->"; return;
+    case xnElement:
+    case xnEmptyElement: break;
+    default: return;
+  }
+  out += u"<" + WideString(node.Name);
+  for (int i = 0; i < node.Attributes.Count(); ++i) {
+    const TGsXmlAttribute* attribute = node.Attributes.GetItem(i);
+    out += u" " + WideString(attribute->Name) + u"=\"";
+    EscapeMarkupText(out, attribute->Value.View(), true);
+    out += u"\"";
+  }
+  if (node.ChildCount() == 0 && !node.HasText) {
+    out += u"/>";
+    return;
+  }
+  out += u">";
+  if (node.ChildCount() == 0) EscapeMarkupText(out, node.Value.View(), false);
+  for (int i = 0; i < node.ChildCount(); ++i) AppendMarkup(out, *node.GetChild(i));
+  out += u"</" + WideString(node.Name) + u">";
+}
+
+// The element's content becomes the markup; markup that does not parse is
+// taken as text.
+void SetElementMarkup(TGsXmlTag& element, const WideString& markup) {
+  TGsXmlFile parsed;
+  parsed.FormatOptions = TGsXmlFormatOptions{xfKeepWhiteSpace};
+  parsed.EntityKinds = TGsXmlEntityKinds{ekPredefined};
+  parsed.Entities.ExternalAccess = eaNone;
+  parsed.IgnoreExternalDtd = true;
+  parsed.OnProgress = [](TGsXmlFile&, int, bool&, std::int64_t) {};
+  bool ok = false;
+  try {
+    ok = parsed.LoadFromString(WideToUtf8(u"<m>" + markup + u"</m>"), false) && parsed.Root;
+  } catch (const std::exception&) {
+    ok = false;
+  }
+  while (element.ChildCount() > 0) element.DeleteChild(element.ChildCount() - 1);
+  if (!ok) {
+    SetNodeText(element, markup);
+    return;
+  }
+  element.SetValue(WideString());
+  element.HasText = false;
+  if (parsed.Root->ChildCount() == 0) {
+    SetNodeText(element, parsed.Root->Value);
+    return;
+  }
+  if (element.Kind == xnEmptyElement) element.Kind = xnElement;
+  while (parsed.Root->ChildCount() > 0) element.AddChild(parsed.Root->ExtractChild(0));
+}
+
+// The project language's sibling of an element in a file of several
+// languages: among the same-named siblings whose xml:lang is the tag that
+// stands for the language, the one at the element's position among its own.
+TGsXmlTag* LanguageSibling(TGsXmlTag& element, const TLanguage& language, int position) {
+  TGsXmlTag* parent = element.Parent;
+  if (!parent || position < 0) return nullptr;
+  std::vector<WideString> tags;
+  for (int i = 0; i < parent->ChildCount(); ++i) {
+    TGsXmlTag* child = parent->GetChild(i);
+    if (!IsTreeElement(child) || child->Name != element.Name) continue;
+    const WideString tag = child->GetLanguage();
+    if (!tag.empty() && std::find(tags.begin(), tags.end(), tag) == tags.end()) tags.push_back(tag);
+  }
+  const WideString tag = FindLocaleTag(language, tags);
+  if (tag.empty()) return nullptr;
+  int seen = 0;
+  for (int i = 0; i < parent->ChildCount(); ++i) {
+    TGsXmlTag* child = parent->GetChild(i);
+    if (!IsTreeElement(child) || child->Name != element.Name || child->GetLanguage() != tag) continue;
+    if (seen++ == position) return child;
+  }
+  return nullptr;
+}
+
+// The tag a new element of the language gets, in the convention of the
+// file's tags: the separator they use ("-" when they say nothing), and the
+// country always when every tag has one ("de_DE"), else only where another
+// project language shares the language ("pt-BR").
+WideString NewLanguageTag(const TGsXmlTag& element, const TDocument& document, int languageIndex) {
+  char16_t separator = 0;
+  bool allWithCountry = true;
+  bool any = false;
+  if (const TGsXmlTag* parent = element.Parent)
+    for (int i = 0; i < parent->ChildCount(); ++i) {
+      const WideString tag = parent->GetChild(i)->GetLanguage();
+      if (tag.empty()) continue;
+      any = true;
+      const std::size_t at = tag.find_first_of(u"_-");
+      if (at == WideString::npos) allWithCountry = false;
+      if (!separator && at != WideString::npos) separator = tag[at];
+    }
+  if (!separator) separator = u'-';
+  const TLanguage* language = document.GetLanguage(languageIndex);
+  if (any && allWithCountry && language && !language->GetCountryCode().empty())
+    return Utf8ToWide(language->GetLanguageCode()) + separator + Utf8ToWide(language->GetCountryCode());
+  return NewLocaleTag(document, languageIndex, separator);
+}
+
+// A new element of the language after the element and the translations that
+// follow it, with a copy of the white space before the element.
+TGsXmlTag* AddLanguageElement(TGsXmlTag& element, TGsXmlTag* previousSibling, const WideString& tag) {
+  TGsXmlTag* parent = element.Parent;
+  int index = -1;
+  for (int i = 0; i < parent->ChildCount(); ++i)
+    if (parent->GetChild(i) == &element) index = i;
+  if (index < 0) return nullptr;
+  int last = index;
+  for (int i = index + 1; i < parent->ChildCount(); ++i) {
+    TGsXmlTag* child = parent->GetChild(i);
+    if (child->Kind == xnWhiteSpace) continue;
+    if (!IsTreeElement(child) || child->Name != element.Name || child->GetLanguage().empty()) break;
+    last = i;
+  }
+  int at = last + 1;
+  if (previousSibling && previousSibling->Kind == xnWhiteSpace) parent->InsertChild(previousSibling->CloneTag(), at++);
+  TGsXmlTag* copy = parent->InsertChild(element.CloneTag(), at);
+  copy->SetLanguage(tag);
+  return copy;
+}
+
 }  // namespace
+
+bool IsMarkupValue(const TGsXmlTag& element) {
+  if (element.Kind != xnElement || element.ChildCount() == 0) return false;
+  bool text = false;
+  bool child = false;
+  for (int i = 0; i < element.ChildCount(); ++i) {
+    const TGsXmlTag* node = element.GetChild(i);
+    if (node->Kind == xnText || node->Kind == xnCData) text = true;
+    if (IsTreeElement(node)) child = true;
+  }
+  return text && child;
+}
+
+WideString MarkupOf(const TGsXmlTag& element) {
+  WideString out;
+  for (int i = 0; i < element.ChildCount(); ++i) AppendMarkup(out, *element.GetChild(i));
+  return out;
+}
 
 // ---------------------------------------------------------------------------
 // TXmlItem
@@ -276,8 +439,9 @@ TLink* TXmlItem::EnsureValueLink() {
   return link;
 }
 
-void TXmlItem::ProcessValue(TGsXmlItem& node, const TXmlKey* rule, TGsXmlTag* previousSibling,
+bool TXmlItem::ProcessValue(TGsXmlItem& node, const TXmlKey* rule, TGsXmlTag* previousSibling,
                             const TXmlSegmentation& segmentation) {
+  takesContent_ = false;
   data_ = rule ? &rule->Data() : nullptr;
   dataType_ = data_ ? data_->GetDataType() : xdtText;
   switch (dataType_) {
@@ -293,6 +457,7 @@ void TXmlItem::ProcessValue(TGsXmlItem& node, const TXmlKey* rule, TGsXmlTag* pr
     if (TLanguage* language = state.Document->GetCurrentLanguage())
       tag->SetLanguage(Utf8ToWide(language->GetFullLocaleCode()));
   }
+  return takesContent_;
 }
 
 void TXmlItem::ProcessText(TGsXmlItem& node, const TXmlKey* rule, TGsXmlTag* previousSibling,
@@ -300,9 +465,19 @@ void TXmlItem::ProcessText(TGsXmlItem& node, const TXmlKey* rule, TGsXmlTag* pre
   const TBuildState state = BuildStateOf(*this);
   const auto* tagRule = dynamic_cast<const TXmlTagKey*>(rule);
   const bool containerOnly = tagRule && tagRule->IsContainerOnly();
-  const WideString text = NodeText(node);
+  TGsXmlTag* tag = AsTag(node);
+  TXmlTarget* target = GetXmlTarget();
+  const bool multilingualFile = target && target->IsMultilingual();
+  // In a file of several languages, text mixed with elements is one value:
+  // the language's element holds the whole of it.
+  const bool markup =
+      multilingualFile && !segmentation.Enabled && rule && !containerOnly && tag && IsMarkupValue(*tag);
+  takesContent_ = markup;
+  // References to the file's own entities stay references in the file; the
+  // rows hold what they stand for.
+  const WideString text = markup ? MarkupOf(*tag) : (target ? target->ExpandReferences(NodeText(node)) : NodeText(node));
 
-  if (segmentation.Enabled && rule && !containerOnly) {
+  if (segmentation.Enabled && rule && !containerOnly && !markup) {
     std::vector<TStringLink*> sentences;
     WideString output;
     std::u16string_view rest(text);
@@ -325,7 +500,12 @@ void TXmlItem::ProcessText(TGsXmlItem& node, const TXmlKey* rule, TGsXmlTag* pre
     if (state.Multilingual && IsCopiedPerLanguage(node)) {
       for (int i = 0; i < state.LanguageCount(); ++i) {
         WideString joined;
-        for (TStringLink* link : sentences) joined += TextInLanguage(*link, i);
+        bool translated = false;
+        for (TStringLink* link : sentences) {
+          joined += TextInLanguage(*link, i);
+          translated = translated || TranslationField(*link, i);
+        }
+        if (!translated) continue;
         if (TGsXmlItem* copy = CopyForLanguage(node, i, previousSibling)) SetNodeText(*copy, joined);
       }
     }
@@ -341,27 +521,49 @@ void TXmlItem::ProcessText(TGsXmlItem& node, const TXmlKey* rule, TGsXmlTag* pre
   if (!link) link = static_cast<TStringLink*>(EnsureValueLink());
   link->SetNative(text);
 
-  TGsXmlTag* tag = AsTag(node);
-  TXmlTarget* target = GetXmlTarget();
-  if (IsTreeElement(tag) && tag->Parent && target && target->IsMultilingual() && state.Document) {
-    // Translations already in the file, from the siblings in each language.
+  const int position = dynamic_cast<TXmlTag*>(this) ? static_cast<TXmlTag*>(this)->Index : -1;
+  if (IsTreeElement(tag) && tag->Parent && multilingualFile && state.Document) {
+    // Translations already in the file: the element of each language at
+    // this element's position among that language's same-named siblings.
     for (int i = 0; i < state.LanguageCount(); ++i) {
-      TRow* row = link->GetRow();
-      if (!row || i >= row->GetTranslationCount()) break;
-      const WideString code = Utf8ToWide(GetCultureBaseCode(*state.Document->GetLanguage(i)));
-      TGsXmlTag* sibling = code.empty() ? nullptr : tag->Parent->FindTag(tag->Name, -1, code);
-      TTranslation* translation = row->GetTranslation(i);
-      if (!sibling || !translation || !translation->IsValueEmpty()) continue;
-      translation->CreateValue();
-      translation->GetValue()->SetAsText(NodeText(*sibling));
-      const TOptions* options = GlobalOptions();
-      translation->SetStatus(static_cast<TTranslationStatus>(options ? options->Settings.ImportStatus : tsAutoTranslated));
+      const TLanguage* language = state.Document->GetLanguage(i);
+      TGsXmlTag* sibling = language ? LanguageSibling(*tag, *language, std::max(position, 0)) : nullptr;
+      if (sibling)
+        ImportFileTranslation(*link, i,
+                              IsMarkupValue(*sibling) ? MarkupOf(*sibling) : target->ExpandReferences(NodeText(*sibling)));
     }
   }
-  if (state.Localized()) SetNodeText(node, link->GetDisplayText());
-  if (state.Multilingual && IsCopiedPerLanguage(node)) {
-    for (int i = 0; i < state.LanguageCount() && link->GetRow(); ++i)
-      if (TGsXmlItem* copy = CopyForLanguage(node, i, previousSibling)) SetNodeText(*copy, TextInLanguage(*link, i));
+  if (state.Localized()) {
+    if (markup) {
+      const WideString display = link->GetDisplayText();
+      if (display != text) SetElementMarkup(*tag, display);
+    } else if (const WideString display = link->GetDisplayText(); display != text) {
+      // An unchanged value keeps the form it had (its references among it).
+      SetNodeText(node, display);
+    }
+  }
+  // A language gets its element only where it has a translation.
+  if (state.Multilingual && (IsCopiedPerLanguage(node) || markup)) {
+    for (int i = 0; i < state.LanguageCount() && link->GetRow(); ++i) {
+      if (!TranslationField(*link, i)) continue;
+      const WideString translation = TextInLanguage(*link, i);
+      const TLanguage* language = state.Document->GetLanguage(i);
+      if (multilingualFile && tag && tag->Parent && language) {
+        TGsXmlTag* sibling = LanguageSibling(*tag, *language, std::max(position, 0));
+        if (!sibling)
+          sibling = AddLanguageElement(*tag, previousSibling, NewLanguageTag(*tag, *state.Document, i));
+        if (!sibling) continue;
+        const WideString current =
+            IsMarkupValue(*sibling) ? MarkupOf(*sibling) : target->ExpandReferences(NodeText(*sibling));
+        if (current == translation) continue;
+        if (markup || IsMarkupValue(*sibling))
+          SetElementMarkup(*sibling, translation);
+        else
+          SetNodeText(*sibling, translation);
+        continue;
+      }
+      if (TGsXmlItem* copy = CopyForLanguage(node, i, previousSibling)) SetNodeText(*copy, translation);
+    }
   }
   SetText({});
 }

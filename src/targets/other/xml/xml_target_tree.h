@@ -65,7 +65,9 @@ class TXmlItem : public TParentItem {
   // Reads the value of a node of the parsed document (an element, a text
   // node or an attribute) by the rule's data settings into the item's
   // links; while the document builds, writes the translations back.
-  void ProcessValue(TGsXmlItem& node, const TXmlKey* rule, TGsXmlTag* previousSibling,
+  // True when the value is the element's whole content (text mixed with
+  // elements, in a file of several languages): its children are no items.
+  bool ProcessValue(TGsXmlItem& node, const TXmlKey* rule, TGsXmlTag* previousSibling,
                     const TXmlSegmentation& segmentation);
 
   // The links' "unnamed" flag is not kept in the project: a single link is
@@ -95,7 +97,13 @@ class TXmlItem : public TParentItem {
   const TXmlData* data_ = nullptr;
   TXmlDataType dataType_ = xdtText;
   TSourceItem* sourceItem_ = nullptr;  // owned as a child item
+  bool takesContent_ = false;
 };
+
+// An element whose content mixes text and elements ("The <em>x</em> tool").
+bool IsMarkupValue(const TGsXmlTag& element);
+// The element's content as markup text.
+WideString MarkupOf(const TGsXmlTag& element);
 
 class TXmlAttribute : public TXmlItem {
   GS_OBJECT(TXmlAttribute)

@@ -162,6 +162,8 @@ void TWindowsBinaryTarget::GetResourceTypes(TWinResourceItems& list) {
   std::unique_ptr<PeModule> module;
   try {
     module = PeModule::LoadFromFile(GetFileName(), PeData::OnDemand);
+  } catch (const ECancelException&) {
+    throw;
   } catch (const Exception&) {
     throw Exception(SWinBinNotValidPe, {GetFileName()});
   }
@@ -182,6 +184,8 @@ bool TWindowsBinaryTarget::CountWorkItems(int& count) {
     module_.reset();
     try {
       module_ = PeModule::LoadFromFile(GetFileName(), PeData::OnDemand);
+    } catch (const ECancelException&) {
+      throw;
     } catch (const Exception&) {
       // Reported by the run that follows, which raises the reason.
       return false;

@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "foundation/format_limits.h"
+#include "platform/ascii_text.h"
 #include "platform/format.h"
 #include "targets/windows/resources/pe_image.h"
 #include "targets/windows/resources/pe_resources.h"
@@ -16,15 +17,6 @@ namespace {
 constexpr std::size_t kProbeBytes = 4096;
 constexpr std::size_t kNtHeaders32Size = 248;
 
-int CompareNoCase(const std::string& a, const std::string& b) {
-  std::size_t n = std::min(a.size(), b.size());
-  for (std::size_t i = 0; i < n; ++i) {
-    int ca = std::tolower(static_cast<unsigned char>(a[i]));
-    int cb = std::tolower(static_cast<unsigned char>(b[i]));
-    if (ca != cb) return ca < cb ? -1 : 1;
-  }
-  return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
-}
 
 }  // namespace
 
@@ -89,22 +81,22 @@ void ListImportedDlls(const std::string& fileName, std::vector<std::string>& dll
       found.push_back(name.ReadZString("IMAGE_IMPORT_DESCRIPTOR.Name", 4096));
     }
   }
-  auto less = [](const std::string& a, const std::string& b) { return CompareNoCase(a, b) < 0; };
+  auto less = [](const std::string& a, const std::string& b) { return CompareAsciiText(a, b) < 0; };
   std::sort(dlls.begin(), dlls.end(), less);
   dlls.erase(std::unique(dlls.begin(), dlls.end(),
-                         [](const std::string& a, const std::string& b) { return CompareNoCase(a, b) == 0; }),
+                         [](const std::string& a, const std::string& b) { return CompareAsciiText(a, b) == 0; }),
              dlls.end());
   for (auto& d : found) {
     auto pos = std::lower_bound(dlls.begin(), dlls.end(), d,
-                                [](const std::string& a, const std::string& b) { return CompareNoCase(a, b) < 0; });
-    if (pos == dlls.end() || CompareNoCase(*pos, d) != 0) dlls.insert(pos, d);
+                                [](const std::string& a, const std::string& b) { return CompareAsciiText(a, b) < 0; });
+    if (pos == dlls.end() || CompareAsciiText(*pos, d) != 0) dlls.insert(pos, d);
   }
 }
 
 bool IsVisualBasic6Binary(const std::string& fileName) {
   std::vector<std::string> dlls;
   ListImportedDlls(fileName, dlls);
-  return std::any_of(dlls.begin(), dlls.end(), [](const std::string& d) { return CompareNoCase(d, "msvbvm60.dll") == 0; });
+  return std::any_of(dlls.begin(), dlls.end(), [](const std::string& d) { return CompareAsciiText(d, "msvbvm60.dll") == 0; });
 }
 
 }  // namespace gs

@@ -35,6 +35,8 @@ bool TWinResourceReader::Read() {
   try {
     bytes = ReadWholeFile(FileName);
     pe::PeImage::Parse(ByteReader(bytes, FileName));
+  } catch (const ECancelException&) {
+    throw;
   } catch (const Exception&) {
     Log(Format(SWinCannotOpenFile, {FileName}));
     return false;
@@ -205,6 +207,8 @@ const PeModule* TWinResourceWriter::Begin(std::unique_ptr<PeModule>& loaded) {
   if (Base) return Base;
   try {
     loaded = PeModule::LoadFromFile(FileName, PeData::OnDemand);
+  } catch (const ECancelException&) {
+    throw;
   } catch (const Exception&) {
     AccessDenied = true;
     return nullptr;
