@@ -14,7 +14,8 @@
 // with a word changed, a letter changed, another placeholder or another
 // letter case, and the rest new.
 // Usage: gs_tm_bench [--keep] [sizes...]   (default 10000 100000; 1000000
-// runs when asked for; --keep leaves the memory's folder in place)
+// runs when asked for; --keep leaves the memory's folder in place; with
+// GS_BENCH_MISSES set each close match a stem rule kept out is printed)
 #include <sys/resource.h>
 #include <unistd.h>
 
