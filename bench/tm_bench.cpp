@@ -1,123 +1,120 @@
-// The memory's hot path on the embedded engine: filling it with translation
-// units and looking texts up exactly and fuzzily, beside a brute-force
-// oracle (the correlator over every segment of the language) and SQLite's
-// FTS5 trigram index with correlator re-ranking of its best 200, in the same
-// run on the same queries. All three score with the same correlator and the
-// same minimum, so each may give up on pairs below it. Units are the pairs
-// of every German catalogue of the system first, then sentences made from
-// their vocabulary. Recall is also given with the frequency rule
-// ("Threshold") lifted, and each match the fuzzy pass missed is put down to
-// the candidate rule that kept it out.
-// Filling is timed twice: units committed one by one, and units added in
-// the batches an import uses (a commit per ten thousand pairs). Figures per
-// second of processor time are printed too: on a loaded machine they vary
-// less than the wall-clock ones, and so do the bytes the fill read and
-// wrote, which count the engine's page traffic whatever the load.
-// Usage: gs_tm_bench [--fill] [--keep] [sizes...]   (default 10000 100000;
-// 1000000 runs too when asked for; --fill measures the filling only; --keep
-// leaves the filled memory's folder in place and names it, to inspect it)
+// The memory on the path gsbuild takes: seeding it from a TMX file, and
+// translating a project from it through the editor's front end with the
+// memory opened as gsbuild opens it (no stem map, the similarity component
+// registered as a new user's set-up leaves it). Beside each figure its peer
+// in the same run on the same data: SQLite's own insert-and-index of the
+// pairs and its plain indexed lookup of the natives; for fuzzy lookups an
+// independent brute-force measure (the normalized Levenshtein similarity
+// of the upper-cased texts, by Myers' bit-parallel algorithm over every
+// stored native), which gives the close matches (>= 0.75) the lookup should
+// find and the best one.
+// The data is made here, the same on every machine: natives are sentences
+// of made-up words, common ones far more often than rare ones, as UI texts
+// are; the project's rows are half the memory's natives, a third of them
+// with a word changed, a letter changed, another placeholder or another
+// letter case, and the rest new.
+// Usage: gs_tm_bench [--keep] [sizes...]   (default 10000 100000; 1000000
+// runs when asked for; --keep leaves the memory's folder in place; with
+// GS_BENCH_MISSES set each close match a stem rule kept out is printed)
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <climits>
-#include <cmath>
+#include <fstream>
 #include <map>
+#include <memory>
 #include <random>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
-#include "foundation/char_utils.h"
-#include "platform/process.h"
+#include "console/document_workers.h"
+#include "exchange/program_classes.h"
+#include "platform/registry_store.h"
 #include "platform/sqlite_engine.h"
 #include "platform/ui_services.h"
 #include "platform/unicode.h"
-#include "tm/engine/correlator.h"
-#include "tm/engine/english_stemmer.h"
+#include "project/document/document.h"
+#include "project/document/task.h"
+#include "project/options/options.h"
+#include "tm/bridge/engine_memory.h"
+#include "tm/bridge/tm_front_end.h"
+#include "tm/bridge/tmx_memory_import.h"
+#include "tm/engine/correlator_component.h"
 #include "tm/engine/stemmers.h"
-#include "tm/engine/tm_database.h"
 #include "tm/engine/words.h"
 
 namespace {
 
 using namespace gs;
 using Clock = std::chrono::steady_clock;
-using Pairs = std::vector<std::pair<WideString, WideString>>;
+namespace fs = std::filesystem;
 
-std::string Unquote(const std::string& line) {
-  std::string r;
-  const std::size_t a = line.find('"'), b = line.rfind('"');
-  if (a == std::string::npos || b <= a) return r;
-  for (std::size_t i = a + 1; i < b; ++i) {
-    if (line[i] == '\\' && i + 1 < b) {
-      const char c = line[++i];
-      r += c == 'n' ? '\n' : c == 't' ? '\t' : c;
-    } else {
-      r += line[i];
+constexpr double kCloseMatch = 0.75;
+
+double Seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
+
+double CpuSeconds() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+         static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+// ---- the data ----
+
+// Made-up words from syllables; the first words of the list are the common
+// ones (a Zipf-like pick gives word k a weight of 1 / (k + 1)).
+class TWords {
+ public:
+  explicit TWords(std::mt19937& random) : random_(random) {
+    static const char* const kCommon[] = {"the", "file", "%s", "not", "to", "a", "of", "is", "cannot", "in",
+                                          "for", "with", "open", "error", "%d", "no", "and", "directory", "on",
+                                          "invalid", "name", "option", "read", "write", "save", "new"};
+    static const char* const kSyllables[] = {"ka", "lo", "mi", "ter", "pan", "dra", "sel", "vo", "ri", "mun",
+                                             "ble", "cor", "fi", "gan", "hu", "jes", "lin", "mor", "nex", "pol",
+                                             "qua", "ros", "sta", "tiv", "ung", "ver", "wal", "xen", "yor", "zet"};
+    for (const char* w : kCommon) words_.push_back(Utf8ToWide(w));
+    std::set<WideString> seen(words_.begin(), words_.end());
+    std::uniform_int_distribution<int> syllables(1, 4), pick(0, 29);
+    while (words_.size() < 6000) {
+      WideString w;
+      for (int i = syllables(random_); i > 0; --i) w += Utf8ToWide(kSyllables[pick(random_)]);
+      if (seen.insert(w).second) words_.push_back(w);
+    }
+    double total = 0;
+    for (std::size_t k = 0; k < words_.size(); ++k) cumulative_.push_back(total += 1.0 / static_cast<double>(k + 1));
+  }
+  const WideString& Pick() {
+    std::uniform_real_distribution<double> at(0, cumulative_.back());
+    const auto it = std::lower_bound(cumulative_.begin(), cumulative_.end(), at(random_));
+    return words_[static_cast<std::size_t>(it - cumulative_.begin())];
+  }
+  WideString Sentence() {
+    std::uniform_int_distribution<int> length(2, 10), end(0, 9);
+    WideString s;
+    for (int i = length(random_); i > 0; --i) s += (s.empty() ? u"" : u" ") + Pick();
+    s[0] = static_cast<char16_t>(s[0] >= u'a' && s[0] <= u'z' ? s[0] - 32 : s[0]);
+    switch (end(random_)) {
+      case 0: return s + u":";
+      case 1: return s + u"...";
+      default: return s;
     }
   }
-  return r;
-}
 
-void ParsePo(const std::string& out, Pairs& pairs) {
-  std::string id, str, *current = nullptr;
-  bool plural = false;
-  auto flush = [&] {
-    if (!plural && !id.empty() && !str.empty()) pairs.emplace_back(Utf8ToWide(id), Utf8ToWide(str));
-    id.clear();
-    str.clear();
-    plural = false;
-    current = nullptr;
-  };
-  std::size_t at = 0;
-  while (at < out.size()) {
-    std::size_t end = out.find('\n', at);
-    if (end == std::string::npos) end = out.size();
-    const std::string line = out.substr(at, end - at);
-    at = end + 1;
-    if (line.rfind("msgid_plural", 0) == 0 || line.rfind("msgstr[", 0) == 0) {
-      plural = true;
-      current = nullptr;
-    } else if (line.rfind("msgid ", 0) == 0) {
-      flush();
-      id = Unquote(line);
-      current = &id;
-    } else if (line.rfind("msgstr ", 0) == 0) {
-      str = Unquote(line);
-      current = &str;
-    } else if (!line.empty() && line[0] == '"' && current) {
-      *current += Unquote(line);
-    }
-  }
-  flush();
-}
+ private:
+  std::mt19937& random_;
+  std::vector<WideString> words_;
+  std::vector<double> cumulative_;
+};
 
-// Single-line texts of a useful length, each native once.
-Pairs RealPairs() {
-  Pairs all, kept;
-  std::error_code ec;
-  std::vector<std::filesystem::path> files;
-  for (const auto& e : std::filesystem::directory_iterator("/usr/share/locale/de/LC_MESSAGES", ec))
-    if (e.path().extension() == ".mo") files.push_back(e.path());
-  std::sort(files.begin(), files.end());
-  for (const auto& f : files) {
-    TProcessResult r = ExecuteProcess("msgunfmt", {f.string()}, "", rpWait, true);
-    if (r.started && r.exitCode == 0) ParsePo(r.standardOutput, all);
-  }
-  std::set<WideString> seen;
-  for (auto& [n, t] : all) {
-    if (n.size() < 12 || n.size() > 120 || n.find(u'\n') != WideString::npos || t.find(u'\n') != WideString::npos)
-      continue;
-    if (!seen.insert(n).second) continue;
-    kept.emplace_back(n, t);
-  }
-  return kept;
-}
-
-std::vector<WideString> Words(const WideString& text) {
+std::vector<WideString> Split(const WideString& text) {
   std::vector<WideString> words;
   WideString w;
   for (char16_t c : text + u" ") {
@@ -137,354 +134,456 @@ WideString Join(const std::vector<WideString>& words) {
   return r;
 }
 
-// A stored native as the memory tells it apart: it trims texts and finds a
-// native whatever its letter case, so the second of two natives that differ
-// only so is kept as a translation of the first. Matches are compared by
-// this key, or such a pair would count as missed.
-WideString MatchKey(const WideString& text) {
-  std::size_t a = 0, b = text.size();
-  while (a < b && (text[a] == u' ' || text[a] == u'\t')) ++a;
-  while (b > a && (text[b - 1] == u' ' || text[b - 1] == u'\t')) --b;
-  WideString key = text.substr(a, b - a);
-  for (char16_t& c : key) c = UpCaseChar(c);
-  return key;
-}
-
-double Percentile(std::vector<double> v, double p) {
-  if (v.empty()) return 0;
-  std::sort(v.begin(), v.end());
-  return v[std::min(v.size() - 1, static_cast<std::size_t>(p * static_cast<double>(v.size())))];
-}
-
-double CpuSeconds() {
-  rusage u{};
-  getrusage(RUSAGE_SELF, &u);
-  return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
-         static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
-}
-
-// Bytes this process read and wrote through system calls (the engine's
-// page reads and its log and database writes), from /proc/self/io.
-std::pair<double, double> IoMiB() {
-  std::FILE* f = std::fopen("/proc/self/io", "r");
-  if (!f) return {0, 0};
-  char key[64];
-  unsigned long long value = 0, read = 0, written = 0;
-  while (std::fscanf(f, "%63s %llu", key, &value) == 2) {
-    if (std::string(key) == "rchar:") read = value;
-    if (std::string(key) == "wchar:") written = value;
+// A near copy of a native, as a changed source text is.
+WideString NearCopy(const WideString& native, TWords& words, std::mt19937& random) {
+  std::vector<WideString> parts = Split(native);
+  std::uniform_int_distribution<std::size_t> at(0, parts.size() - 1);
+  switch (std::uniform_int_distribution<int>(0, 4)(random)) {
+    case 0:
+      parts[at(random)] = words.Pick();
+      return Join(parts);
+    case 1: {
+      WideString s = native;
+      s[std::uniform_int_distribution<std::size_t>(0, s.size() - 1)(random)] = u'x';
+      return s;
+    }
+    case 2:
+      if (std::size_t p = native.find(u"%s"); p != WideString::npos) return WideString(native).replace(p, 2, u"%d");
+      return native + u" %d";
+    case 3: {
+      WideString s = native;
+      for (auto& c : s) c = (c >= u'a' && c <= u'z') ? static_cast<char16_t>(c - 32) : c;
+      return s;
+    }
+    default:
+      if (parts.size() > 2) parts.erase(parts.begin() + static_cast<std::ptrdiff_t>(at(random)));
+      else parts.push_back(words.Pick());
+      return Join(parts);
   }
-  std::fclose(f);
-  return {static_cast<double>(read) / 1048576.0, static_cast<double>(written) / 1048576.0};
 }
 
-long PeakKb() {
-  rusage u{};
-  getrusage(RUSAGE_SELF, &u);
-  return u.ru_maxrss;
+std::string XmlText(const WideString& text) {
+  std::string r;
+  for (char c : WideToUtf8(text)) {
+    if (c == '&') r += "&amp;";
+    else if (c == '<') r += "&lt;";
+    else r += c;
+  }
+  return r;
 }
 
-struct Figures {
-  double perSecond = 0, p50 = 0, p99 = 0;
-  // Per second of this process's processor time: on a loaded machine the
-  // wall clock also counts the time other processes held the core.
-  double perCpuSecond = 0;
+// ---- the independent measure ----
+
+WideString Upper(const WideString& s) {
+  WideString u = s;
+  for (auto& c : u) c = (c >= u'a' && c <= u'z') ? static_cast<char16_t>(c - 32) : c;
+  return u;
+}
+
+// Myers' bit-vector edit distance (Hyyrö's blocks of 64 rows) of a pattern
+// against many texts: the pattern's match masks are made once.
+class TMyers {
+ public:
+  explicit TMyers(const WideString& pattern) : m_(static_cast<int>(pattern.size())) {
+    blocks_ = std::max(1, (m_ + 63) / 64);
+    for (int i = 0; i < m_; ++i) {
+      auto& masks = peq_[pattern[static_cast<std::size_t>(i)]];
+      if (masks.empty()) masks.assign(static_cast<std::size_t>(blocks_), 0);
+      masks[static_cast<std::size_t>(i / 64)] |= std::uint64_t(1) << (i % 64);
+    }
+    zero_.assign(static_cast<std::size_t>(blocks_), 0);
+  }
+  int Distance(const WideString& text) {
+    if (m_ == 0) return static_cast<int>(text.size());
+    pv_.assign(static_cast<std::size_t>(blocks_), ~std::uint64_t(0));
+    mv_.assign(static_cast<std::size_t>(blocks_), 0);
+    int score = m_;
+    const int lastBit = (m_ - 1) % 64;
+    for (char16_t c : text) {
+      const auto found = peq_.find(c);
+      const std::vector<std::uint64_t>& eqs = found == peq_.end() ? zero_ : found->second;
+      int hin = 1;  // the top row grows by one a column
+      for (int b = 0; b < blocks_; ++b) {
+        std::uint64_t& pv = pv_[static_cast<std::size_t>(b)];
+        std::uint64_t& mv = mv_[static_cast<std::size_t>(b)];
+        std::uint64_t eq = eqs[static_cast<std::size_t>(b)];
+        const std::uint64_t xv = eq | mv;
+        if (hin < 0) eq |= 1;
+        const std::uint64_t xh = (((eq & pv) + pv) ^ pv) | eq;
+        std::uint64_t ph = mv | ~(xh | pv);
+        std::uint64_t mh = pv & xh;
+        const int bit = b == blocks_ - 1 ? lastBit : 63;
+        const int hout = ((ph >> bit) & 1) ? 1 : ((mh >> bit) & 1) ? -1 : 0;
+        ph <<= 1;
+        mh <<= 1;
+        if (hin < 0) mh |= 1;
+        else if (hin > 0) ph |= 1;
+        pv = mh | ~(xv | ph);
+        mv = ph & xv;
+        hin = hout;
+      }
+      score += hin;
+    }
+    return score;
+  }
+
+ private:
+  int m_, blocks_ = 1;
+  std::map<char16_t, std::vector<std::uint64_t>> peq_;
+  std::vector<std::uint64_t> zero_, pv_, mv_;
 };
 
-template <class F>
-Figures Measure(const std::vector<WideString>& queries, F&& run) {
-  std::vector<double> times;
-  const auto start = Clock::now();
-  const double cpuStart = CpuSeconds();
-  for (const auto& q : queries) {
-    const auto a = Clock::now();
-    run(q);
-    times.push_back(std::chrono::duration<double, std::micro>(Clock::now() - a).count());
+struct TTruth {
+  std::set<WideString> close;  // natives at kCloseMatch or more
+  double best = 0;
+  std::set<WideString> bestOnes;
+};
+
+TTruth Oracle(const WideString& query, const std::vector<WideString>& upperNatives, const std::vector<WideString>& natives) {
+  TTruth truth;
+  const WideString q = Upper(query);
+  TMyers myers(q);
+  for (std::size_t i = 0; i < natives.size(); ++i) {
+    const WideString& t = upperNatives[i];
+    const double longer = static_cast<double>(std::max(q.size(), t.size()));
+    if (longer == 0) continue;
+    // No pair whose lengths differ by more than a quarter can reach 0.75.
+    if (static_cast<double>(q.size() > t.size() ? q.size() - t.size() : t.size() - q.size()) > (1 - kCloseMatch) * longer)
+      continue;
+    const double similarity = 1.0 - static_cast<double>(myers.Distance(t)) / longer;
+    if (similarity < kCloseMatch) continue;
+    truth.close.insert(natives[i]);
+    if (similarity > truth.best + 1e-12) {
+      truth.best = similarity;
+      truth.bestOnes.clear();
+    }
+    if (similarity > truth.best - 1e-12) truth.bestOnes.insert(natives[i]);
   }
-  const double total = std::chrono::duration<double>(Clock::now() - start).count();
-  const double cpu = std::max(CpuSeconds() - cpuStart, 1e-6);
-  const double n = static_cast<double>(queries.size());
-  return {n / total, Percentile(times, 0.5), Percentile(times, 0.99), n / cpu};
+  return truth;
 }
 
-bool gFillOnly = false;
+// ---- the run ----
+
 bool gKeep = false;
 
-void RemoveFolder(const std::filesystem::path& folder) {
-  if (gKeep)
-    std::printf("  kept %s\n", folder.string().c_str());
-  else
-    std::filesystem::remove_all(folder);
-}
+struct TRun {
+  TMemoryRegistryStore registry;
+  TScriptedUserInterface ui;
+  TConsoleTaskHost host;
+  TTask task{host};
+  std::unique_ptr<TOptions> options;
+  TTranslationMemories memories;
+  TEngineTranslationMemory* memory = nullptr;
+};
 
-void RunSize(int size, const Pairs& real, const std::vector<WideString>& vocabulary) {
-  constexpr double kMinimum = 0.7;
-  std::mt19937 random(size);
-  // The units: the real pairs, then made-up sentences of their words.
-  Pairs units(real.begin(), real.begin() + std::min<std::size_t>(real.size(), static_cast<std::size_t>(size)));
-  std::set<WideString> natives;
-  for (const auto& u : units) natives.insert(u.first);
-  std::uniform_int_distribution<std::size_t> pick(0, vocabulary.size() - 1);
-  std::uniform_int_distribution<int> length(4, 12);
-  while (static_cast<int>(units.size()) < size) {
-    std::vector<WideString> words;
-    for (int i = length(random); i > 0; --i) words.push_back(vocabulary[pick(random)]);
-    WideString native = Join(words);
-    if (!natives.insert(native).second) continue;
-    units.emplace_back(native, u"DE " + native);
+void RunSize(int size) {
+  std::mt19937 random(static_cast<unsigned>(size));
+  TWords words(random);
+  std::vector<WideString> natives;
+  std::set<WideString> seen;
+  while (static_cast<int>(natives.size()) < size) {
+    WideString s = words.Sentence();
+    if (seen.insert(s).second) natives.push_back(s);
   }
+  auto translationOf = [](const WideString& native) { return u"DE " + Upper(native); };
 
-  const std::filesystem::path folder =
-      std::filesystem::temp_directory_path() / ("gs_tm_bench_" + std::to_string(getpid()) + "_" + std::to_string(size));
-  std::filesystem::remove_all(folder);
-  TGsDatabase db(dtDBISAM, "", Utf8ToWide(folder.string()), u"", u"", u"", u"", false);
-  TTmPtr tm = CreateTranslationMemory("en", nullptr, db, tmoFuzzy, true);
-  tm->SetOnError([](IGsTranslationMemory&, const WideString&) {});
-  tm->SetProperty("Threshold", TGsValue::Integer(200));
-  tm->SetProperty("MapName", TGsValue::Wide(Utf8ToWide((folder / "map.tmm").string())));
-  WideString user, password;
-  tm->Login(user, password, false);
-  auto& engine = dynamic_cast<TDatabaseTranslationMemory&>(*tm);
-  auto document = tm->AddDocument(u"bench", "en", u"", 0);
-
-  // The first units commit one by one, as pairs saved from the editor do;
-  // the rest go in as an import does, in batches of a thousand.
-  const std::size_t single = std::min<std::size_t>(units.size() / 5, 2000);
-  int added = 0;
-  const auto singleStart = Clock::now();
-  for (std::size_t i = 0; i < single; ++i)
-    added += tm->AddTranslation(units[i].first, units[i].second, document.get(), "de", tmsQA, -1) ? 1 : 0;
-  const double singleSeconds = std::chrono::duration<double>(Clock::now() - singleStart).count();
-  const int singleAdded = added;
-  const auto fillStart = Clock::now();
-  const double fillCpuStart = CpuSeconds();
-  const auto fillIoStart = IoMiB();
-  engine.BeginBatch();
-  for (std::size_t i = single; i < units.size(); ++i)
-    added += tm->AddTranslation(units[i].first, units[i].second, document.get(), "de", tmsQA, -1) ? 1 : 0;
-  engine.EndBatch();
-  const double fillSeconds = std::chrono::duration<double>(Clock::now() - fillStart).count();
-  const double fillCpu = CpuSeconds() - fillCpuStart;
-  const auto fillIoEnd = IoMiB();
-  const double fillRead = fillIoEnd.first - fillIoStart.first, fillWritten = fillIoEnd.second - fillIoStart.second;
-  if (gFillOnly) {
-    std::printf("\n%d units: fill, commit per pair %.0f units/s; batches %.0f units/s, %.0f per second of processor "
-                "(%.1f s, %.1f s of processor; read %.0f MiB, wrote %.0f MiB)\n",
-                size, singleAdded / singleSeconds, (added - singleAdded) / fillSeconds, (added - singleAdded) / fillCpu,
-                fillSeconds, fillCpu, fillRead, fillWritten);
-    tm.reset();
-    RemoveFolder(folder);
-    return;
-  }
-  // A fresh log-in builds the stem map from the stored links.
-  tm->Disconnect(false);
-  const auto mapStart = Clock::now();
-  tm->Login(user, password, false);
-  while (engine.IsMapping()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  const double mapSeconds = std::chrono::duration<double>(Clock::now() - mapStart).count();
-
-  // Queries: real strings of the memory with one or two words changed.
-  std::vector<WideString> exactQueries, fuzzyQueries;
-  std::uniform_int_distribution<std::size_t> unit(0, std::min<std::size_t>(real.size(), units.size()) - 1);
-  while (fuzzyQueries.size() < 300) {
-    const WideString& source = units[unit(random)].first;
-    std::vector<WideString> words = Words(source);
-    if (words.size() < 4) continue;
-    const int changes = 1 + static_cast<int>(fuzzyQueries.size() % 2);
-    for (int c = 0; c < changes; ++c)
-      words[std::uniform_int_distribution<std::size_t>(0, words.size() - 1)(random)] = vocabulary[pick(random)];
-    fuzzyQueries.push_back(Join(words));
-    exactQueries.push_back(source);
-  }
-
-  auto collect = [&](const WideString& q, double minimum, std::set<WideString>* found) {
-    tm->Search(
-        q, fmtPercentage, minimum, nullptr,
-        [&](void*, IGsTranslationMemory&, const TTmSegmentObject& s, double, double score) {
-          if (found && score >= minimum) found->insert(MatchKey(s.SegmentDisplayText()));
-          return true;
-        },
-        false, false);
-  };
-  const Figures exact = Measure(exactQueries, [&](const WideString& q) { collect(q, 1.0, nullptr); });
-  std::vector<std::set<WideString>> ours(fuzzyQueries.size());
-  std::size_t at = 0;
-  const Figures fuzzy = Measure(fuzzyQueries, [&](const WideString& q) { collect(q, kMinimum, &ours[at++]); });
-
-  // The oracle: the correlator over every native text. It drops weak pairs
-  // early exactly as the fuzzy pass does, so both use the same tool.
-  TTmCorrelator correlator;
-  std::vector<WideString> all;
-  for (const auto& u : units) all.push_back(u.first);
-  const std::size_t oracleCount = size >= 1000000 ? 10 : size >= 100000 ? 30 : 100;
-  std::vector<WideString> oracleQueries(fuzzyQueries.begin(), fuzzyQueries.begin() + oracleCount);
-  std::vector<std::set<WideString>> truth(oracleCount);
-  std::map<WideString, WideString> textOfKey;
-  at = 0;
-  const Figures oracle = Measure(oracleQueries, [&](const WideString& q) {
-    for (const auto& text : all)
-      if (correlator.CorrelateAtLeast(q, text, kMinimum) >= kMinimum) {
-        truth[at].insert(MatchKey(text));
-        textOfKey.emplace(MatchKey(text), text);
-      }
-    ++at;
-  });
-
-  // FTS5 with the trigram tokenizer, its best 200 re-ranked by the correlator.
-  TSqliteConnection fts(":memory:", true);
-  fts.Execute("CREATE VIRTUAL TABLE f USING fts5(t, tokenize='trigram')");
+  const fs::path folder = fs::temp_directory_path() / ("gs_tm_bench_" + std::to_string(getpid()) + "_" + std::to_string(size));
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  ::setenv("XDG_DATA_HOME", (folder / "data").c_str(), 1);
+  ::setenv("XDG_CONFIG_HOME", (folder / "config").c_str(), 1);
   {
-    fts.Execute("BEGIN");
-    auto insert = fts.Prepare("INSERT INTO f(t) VALUES (?1)");
-    for (const auto& text : all) {
+    std::ofstream tmx(folder / "seed.tmx", std::ios::binary);
+    tmx << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<tmx version=\"1.4\"><header srclang=\"en\"/><body>\n";
+    for (const auto& n : natives)
+      tmx << "<tu><tuv xml:lang=\"en\"><seg>" << XmlText(n) << "</seg></tuv><tuv xml:lang=\"de\"><seg>"
+          << XmlText(translationOf(n)) << "</seg></tuv></tu>\n";
+    tmx << "</body></tmx>\n";
+  }
+
+  TRun run;
+  SetDefaultRegistryStore(&run.registry);
+  RegisterCorrelatorComponent(run.registry);
+  run.options = std::make_unique<TOptions>(omConsole);
+  run.options->Settings.UseBackup = false;
+  SetGlobalOptions(run.options.get());
+  SetUserInterface(&run.ui);
+  SetGlobalTask(&run.task);
+  auto db = std::make_unique<TGsDatabase>(dtDBISAM, "", Utf8ToWide((folder / "memory").string()), u"", u"", u"", u"",
+                                          false);
+  auto owned = std::make_unique<TEngineTranslationMemory>(std::move(db), tmoFuzzy, false);
+  owned->Name = u"Bench";
+  owned->Mapped = false;  // as gsbuild opens it
+  run.memory = owned.get();
+  run.memories.Add(std::move(owned));
+  run.memories.MinimumTmStatus = tmsInvalid;
+  SetGlobalTranslationMemories(&run.memories);
+  run.memory->Open(true, false);
+
+  // Seeding: the TMX into the memory, in the import's batches.
+  auto start = Clock::now();
+  double cpu = CpuSeconds();
+  TTmTMXImporter importer((folder / "seed.tmx").string(), *run.memory);
+  importer.Import();
+  const double seedSeconds = Seconds(start), seedCpu = CpuSeconds() - cpu;
+  // The peer: SQLite inserting the very rows the seeding wrote (segments,
+  // their links, stem sets, stems and stem links) in one transaction into
+  // tables of the same layout, then making the same indexes.
+  struct TTableRows {
+    std::string create;
+    std::vector<std::string> indexes;
+    int columns = 0;
+    std::vector<std::vector<std::string>> rows;  // values as SQL literals' texts
+    std::vector<std::vector<int>> types;
+  };
+  std::vector<std::pair<std::string, TTableRows>> copied;
+  {
+    TSqliteConnection source((folder / "memory" / "glossant-tm.sqlite").string(), false);
+    for (const char* table : {"GSSEGMENT", "GSSEGMENTLINK", "GSSEGMENTSTEM", "GSSTEM", "GSSTEMLINK"}) {
+      TTableRows t;
+      auto schema = source.Prepare("SELECT type, sql FROM sqlite_master WHERE tbl_name = ?1 AND sql IS NOT NULL");
+      schema->BindText(1, table);
+      while (schema->Step()) {
+        if (schema->ColumnBytes(0) == "table")
+          t.create = schema->ColumnBytes(1);
+        else
+          t.indexes.push_back(schema->ColumnBytes(1));
+      }
+      auto rows = source.Prepare(std::string("SELECT * FROM ") + table);
+      while (rows->Step()) {
+        t.columns = rows->ColumnCount();
+        std::vector<std::string> values;
+        std::vector<int> types;
+        for (int c = 0; c < t.columns; ++c) {
+          types.push_back(static_cast<int>(rows->ColumnType(c)));
+          values.push_back(rows->ColumnType(c) == TSqliteType::Integer ? std::to_string(rows->ColumnInt64(c))
+                                                                       : rows->ColumnBytes(c));
+        }
+        t.rows.push_back(std::move(values));
+        t.types.push_back(std::move(types));
+      }
+      copied.emplace_back(table, std::move(t));
+    }
+  }
+  std::size_t copiedRows = 0;
+  start = Clock::now();
+  {
+    TSqliteConnection peer((folder / "peer-rows.sqlite").string(), true);
+    for (auto& [table, t] : copied) peer.Execute(t.create);
+    peer.Execute("BEGIN");
+    for (auto& [table, t] : copied) {
+      if (t.rows.empty()) continue;
+      std::string sql = "INSERT INTO " + table + " VALUES (";
+      for (int c = 0; c < t.columns; ++c) sql += (c ? ",?" : "?") + std::to_string(c + 1);
+      auto insert = peer.Prepare(sql + ")");
+      for (std::size_t r = 0; r < t.rows.size(); ++r) {
+        insert->Reset();
+        for (int c = 0; c < t.columns; ++c) {
+          const auto type = static_cast<TSqliteType>(t.types[r][static_cast<std::size_t>(c)]);
+          const std::string& v = t.rows[r][static_cast<std::size_t>(c)];
+          if (type == TSqliteType::Null)
+            insert->BindNull(c + 1);
+          else if (type == TSqliteType::Integer)
+            insert->BindInt64(c + 1, std::stoll(v));
+          else if (type == TSqliteType::Float)
+            insert->BindDouble(c + 1, std::stod(v));
+          else
+            insert->BindTextInPlace(c + 1, v);
+        }
+        insert->Run();
+        ++copiedRows;
+      }
+    }
+    peer.Execute("COMMIT");
+    for (auto& [table, t] : copied)
+      for (const std::string& index : t.indexes) peer.Execute(index);
+  }
+  const double peerFillSeconds = Seconds(start);
+  // The plain lookup's peer: the pairs themselves in one indexed table.
+  {
+    TSqliteConnection peer((folder / "peer.sqlite").string(), true);
+    peer.Execute("CREATE TABLE pairs (native TEXT, translation TEXT)");
+    peer.Execute("BEGIN");
+    auto insert = peer.Prepare("INSERT INTO pairs VALUES (?1, ?2)");
+    for (const auto& n : natives) {
       insert->Reset();
-      insert->BindText(1, WideToUtf8(text));
+      insert->BindText(1, WideToUtf8(n));
+      insert->BindText(2, WideToUtf8(translationOf(n)));
       insert->Run();
     }
-    fts.Execute("COMMIT");
+    peer.Execute("COMMIT");
+    peer.Execute("CREATE INDEX pairs_native ON pairs(native)");
   }
-  auto search = fts.Prepare("SELECT t FROM f WHERE f MATCH ?1 ORDER BY rank LIMIT 200");
-  std::vector<std::set<WideString>> ftsFound(fuzzyQueries.size());
-  at = 0;
-  const Figures ftsFigures = Measure(fuzzyQueries, [&](const WideString& q) {
-    std::string match;
-    for (const auto& w : Words(q)) {
-      if (w.size() < 3) continue;
-      std::string word = WideToUtf8(w);
-      std::string quoted = "\"";
-      for (char c : word) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
-      match += (match.empty() ? "" : " OR ") + quoted + "\"";
-    }
-    if (!match.empty()) {
-      search->Reset();
-      search->BindText(1, match);
-      while (search->Step()) {
-        const WideString text = Utf8ToWide(search->ColumnBytes(0));
-        if (correlator.CorrelateAtLeast(q, text, kMinimum) >= kMinimum) ftsFound[at].insert(MatchKey(text));
+
+  std::printf("\n%d units\n", size);
+  std::printf("  seed from TMX        %10.0f units/s (%.1f s, %.1f s of processor; %lld added)\n",
+              static_cast<double>(size) / seedSeconds, seedSeconds, seedCpu,
+              static_cast<long long>(importer.PairsAdded));
+  std::printf("  SQLite insert+index  %10.0f units/s (the same %zu rows in %.1f s)   seed / SQLite %.2fx\n",
+              static_cast<double>(size) / peerFillSeconds, copiedRows, peerFillSeconds, peerFillSeconds / seedSeconds);
+
+  // Exact lookups through the front end, beside SQLite's own lookup.
+  std::uniform_int_distribution<std::size_t> pick(0, natives.size() - 1);
+  std::vector<WideString> exactQueries;
+  for (int i = 0; i < 2000; ++i) exactQueries.push_back(natives[pick(random)]);
+  run.memories.MinimumMatch = 1.0;
+  TTmTranslationList found;
+  int hits = 0;
+  start = Clock::now();
+  for (const auto& q : exactQueries) hits += run.memory->Lookup(q, "en", found, "de") > 0;
+  const double exactSeconds = Seconds(start);
+  int peerHits = 0;
+  double peerSeconds = 0;
+  {
+    TSqliteConnection peer((folder / "peer.sqlite").string(), false);
+    auto lookup = peer.Prepare("SELECT translation FROM pairs WHERE native = ?1");
+    start = Clock::now();
+    for (const auto& q : exactQueries) {
+      lookup->Reset();
+      lookup->BindText(1, WideToUtf8(q));
+      if (lookup->Step()) {
+        peerHits += !lookup->ColumnBytes(0).empty();
+        while (lookup->Step()) {
+        }
       }
     }
-    ++at;
-  });
+    peerSeconds = Seconds(start);
+  }
+  const double n = static_cast<double>(exactQueries.size());
+  std::printf("  exact lookup         %10.0f /s (%d of %zu found)   SQLite indexed lookup %.0f /s   ratio %.2fx\n",
+              n / exactSeconds, hits, exactQueries.size(), n / peerSeconds, peerSeconds / exactSeconds);
 
-  auto recall = [&](const std::vector<std::set<WideString>>& found) {
-    std::size_t hit = 0, total = 0;
-    for (std::size_t i = 0; i < oracleCount; ++i)
-      for (const auto& t : truth[i]) {
-        ++total;
-        hit += found[i].count(t);
-      }
-    return total ? 100.0 * static_cast<double>(hit) / static_cast<double>(total) : 100.0;
-  };
+  // Fuzzy lookups: near copies of stored natives, against the measure.
+  const int fuzzyCount = size >= 1000000 ? 100 : 300;
+  std::vector<WideString> fuzzyQueries;
+  while (static_cast<int>(fuzzyQueries.size()) < fuzzyCount) {
+    const WideString q = NearCopy(natives[pick(random)], words, random);
+    if (!seen.count(q)) fuzzyQueries.push_back(q);
+  }
+  run.memories.MinimumMatch = kCloseMatch;
+  run.memories.MaxTranslationCount = 1000000;  // every match, for the recall
+  std::vector<std::vector<TTmTranslation>> ours;
+  start = Clock::now();
+  for (const auto& q : fuzzyQueries) {
+    run.memory->Lookup(q, "en", found, "de");
+    std::vector<TTmTranslation> matches;
+    for (int i = 0; i < found.Count(); ++i) matches.push_back(found.Get(i));
+    ours.push_back(std::move(matches));
+  }
+  const double allSeconds = Seconds(start);
+  run.memories.MaxTranslationCount = 5;  // the setting's default
+  start = Clock::now();
+  for (const auto& q : fuzzyQueries) run.memory->Lookup(q, "en", found, "de");
+  const double fuzzySeconds = Seconds(start);
 
-  // The same queries with the frequency rule lifted: what the Threshold
-  // rule alone costs.
-  tm->SetProperty("Threshold", TGsValue::Integer(INT_MAX));
-  std::vector<std::set<WideString>> unlimited(fuzzyQueries.size());
-  at = 0;
-  const Figures fuzzyUnlimited =
-      Measure(fuzzyQueries, [&](const WideString& q) { collect(q, kMinimum, &unlimited[at++]); });
-  tm->SetProperty("Threshold", TGsValue::Integer(200));
-
-  // Which candidate rule kept each missed match out: stems are counted the
-  // way the map counts them, by distinct stem sets.
-  TTmSegment segmenter(nullptr, std::make_shared<TTmEnglishStemmer>(), nullptr, nullptr);
+  std::vector<WideString> upper;
+  upper.reserve(natives.size());
+  for (const auto& t : natives) upper.push_back(Upper(t));
+  std::size_t close = 0, closeFound = 0, withBest = 0, bestFound = 0;
+  // Which of the candidate rules kept each missed match out: stems as the
+  // memory's English stemmer gives them.
+  TTmSegment segmenter(nullptr, TTmStemmerFactory::Instance().CreateStemmer("en"), nullptr, nullptr);
   auto stemsOf = [&](const WideString& text) {
     segmenter.SetText(u"");
     segmenter.SetText(text);
     return segmenter.Stems();
   };
-  std::map<WideString, int> setsOfStem;
-  {
-    std::set<std::vector<WideString>> sets;
-    for (const auto& text : all) {
-      auto stems = stemsOf(text);
-      if (!stems.empty() && sets.insert(stems).second)
-        for (const auto& st : stems) ++setsOfStem[st];
-    }
-  }
-  int missNoStems = 0, missThreshold = 0, missMinCommon = 0, missMaxStems = 0, missOther = 0;
-  for (std::size_t i = 0; i < oracleCount; ++i) {
+  int missNoStem = 0, missMinCommon = 0, missMaxStems = 0, missOther = 0;
+  double oracleSeconds = 0;
+  for (std::size_t i = 0; i < fuzzyQueries.size(); ++i) {
+    start = Clock::now();
+    const TTruth truth = Oracle(fuzzyQueries[i], upper, natives);
+    oracleSeconds += Seconds(start);
+    std::set<WideString> sources;
+    for (const auto& m : ours[i]) sources.insert(m.Source);
+    close += truth.close.size();
+    for (const auto& t : truth.close) closeFound += sources.count(t);
     const auto queryStems = stemsOf(fuzzyQueries[i]);
-    const int n = static_cast<int>(queryStems.size());
-    int minCommon = static_cast<int>(std::nearbyint(n * kMinimum));
-    if (minCommon == 0) minCommon = 1;
-    const int maxStems = static_cast<int>(std::nearbyint(n * (2 - kMinimum)));
-    for (const auto& key : truth[i]) {
-      if (ours[i].count(key)) continue;
-      const auto stems = stemsOf(textOfKey[key]);
-      int common = 0, seeds = 0;
-      for (const auto& st : queryStems)
-        if (std::binary_search(stems.begin(), stems.end(), st)) {
-          ++common;
-          if (setsOfStem[st] <= 200) ++seeds;
-        }
-      if (n == 0 || stems.empty() || common == 0)
-        ++missNoStems;
-      else if (static_cast<int>(stems.size()) > maxStems)
-        ++missMaxStems;
-      else if (common < minCommon)
+    const int stems = static_cast<int>(queryStems.size());
+    const int minCommon = std::max(1, static_cast<int>(std::nearbyint(stems * kCloseMatch)));
+    const int maxStems = static_cast<int>(std::nearbyint(stems * (2 - kCloseMatch)));
+    for (const auto& t : truth.close) {
+      if (sources.count(t)) continue;
+      const auto theirs = stemsOf(t);
+      int common = 0;
+      for (const auto& st : queryStems) common += std::binary_search(theirs.begin(), theirs.end(), st);
+      if (common == 0) ++missNoStem;
+      else if (common < minCommon) {
         ++missMinCommon;
-      else if (seeds == 0)
-        ++missThreshold;
-      else
-        ++missOther;
+        if (std::getenv("GS_BENCH_MISSES"))
+          std::printf("    miss n=%d common=%d: %s | %s\n", stems, common, WideToUtf8(fuzzyQueries[i]).c_str(),
+                      WideToUtf8(t).c_str());
+      }
+      else if (static_cast<int>(theirs.size()) > maxStems) ++missMaxStems;
+      else ++missOther;
     }
+    if (truth.close.empty()) continue;
+    ++withBest;
+    // The lookup's first match, best first as the front end takes it.
+    if (!ours[i].empty() && truth.bestOnes.count(ours[i][0].Source)) ++bestFound;
+  }
+  const double fq = static_cast<double>(fuzzyQueries.size());
+  std::printf("  fuzzy lookup 0.75    %10.0f /s (every match: %.0f /s)   brute-force measure %.1f /s\n", fq / fuzzySeconds,
+              fq / allSeconds, fq / oracleSeconds);
+  std::printf("  fuzzy recall         %9.1f%% of %zu close matches; best match first in %.1f%% of %zu queries\n",
+              close ? 100.0 * static_cast<double>(closeFound) / static_cast<double>(close) : 100.0, close,
+              withBest ? 100.0 * static_cast<double>(bestFound) / static_cast<double>(withBest) : 100.0, withBest);
+  std::printf("  missed by rule: no shared stem %d, MinCommon %d, MaxStems %d, other %d\n", missNoStem, missMinCommon,
+              missMaxStems, missOther);
+
+  // Translating a project through gsbuild's step: 2000 rows, half of them
+  // the memory's natives, a third near copies, the rest new.
+  std::string c;
+  for (int i = 0; i < 2000; ++i) {
+    WideString native = i % 6 < 3 ? natives[pick(random)] : i % 6 < 5 ? NearCopy(natives[pick(random)], words, random)
+                                                                      : words.Sentence() + u" " + words.Sentence();
+    std::string text;
+    for (char ch : WideToUtf8(native)) text += ch == '"' || ch == '\\' ? ' ' : ch;
+    c += "const char *t" + std::to_string(i) + " = \"" + text + "\";\n";
+  }
+  std::ofstream(folder / "app.c", std::ios::binary) << c;
+  std::ofstream(folder / "P.gpr", std::ios::binary) << "<document><lang id=\"de\"/></document>\n";
+  for (const char* minimum : {"1.0", "0.75"}) {
+    TDocumentWorkers workers;
+    TGsbuildSettings settings;
+    settings.ProjectFile = (folder / "P.gpr").string();
+    workers.Load(settings);
+    settings.AddFile = (folder / "app.c").string();
+    workers.Add(settings);
+    workers.Scan(settings);
+    run.memories.MinimumMatch = std::string(minimum) == "1.0" ? 1.0 : 0.75;
+    run.task.SetConsoleEcho(false);
+    start = Clock::now();
+    workers.TranslateWithMemory(settings, {});
+    const double seconds = Seconds(start);
+    std::printf("  translate, match %-4s %9.3f ms a row\n", minimum, seconds * 1000.0 / 2000.0);
+    workers.Release();
   }
 
-  std::printf("\n%d units (%zu real pairs, %d stored)\n", size, std::min<std::size_t>(real.size(), units.size()),
-              added);
-  std::printf("  fill, commit per pair %9.0f units/s   (first %d units)\n", singleAdded / singleSeconds, singleAdded);
-  std::printf("  fill, batches        %10.0f units/s   (%.1f s, %.1f s of processor: %.0f units per second of it; read "
-              "%.0f MiB, wrote %.0f MiB; stem map built in %.1f s)\n",
-              (added - singleAdded) / fillSeconds, fillSeconds, fillCpu, (added - singleAdded) / fillCpu, fillRead,
-              fillWritten, mapSeconds);
-  std::printf("  %-22s %10s %10s %10s %10s %8s\n", "lookup", "per s", "per cpu-s", "p50 us", "p99 us", "recall");
-  std::printf("  %-22s %10.0f %10.0f %10.0f %10.0f %8s\n", "exact (ours)", exact.perSecond, exact.perCpuSecond,
-              exact.p50, exact.p99, "");
-  std::printf("  %-22s %10.0f %10.0f %10.0f %10.0f %7.1f%%\n", "fuzzy 0.7 (ours)", fuzzy.perSecond,
-              fuzzy.perCpuSecond, fuzzy.p50, fuzzy.p99, recall(ours));
-  std::printf("  %-22s %10.0f %10.0f %10.0f %10.0f %7.1f%%\n", "fuzzy, no Threshold", fuzzyUnlimited.perSecond,
-              fuzzyUnlimited.perCpuSecond, fuzzyUnlimited.p50, fuzzyUnlimited.p99, recall(unlimited));
-  std::printf("  %-22s %10.1f %10.1f %10.0f %10.0f %7.1f%%\n", "brute-force oracle", oracle.perSecond,
-              oracle.perCpuSecond, oracle.p50, oracle.p99, 100.0);
-  std::printf("  %-22s %10.0f %10.0f %10.0f %10.0f %7.1f%%\n", "FTS5 trigram+rerank", ftsFigures.perSecond,
-              ftsFigures.perCpuSecond, ftsFigures.p50, ftsFigures.p99, recall(ftsFound));
-  std::printf("  missed by rule: no shared stem %d, MaxStems %d, MinCommon %d, Threshold %d, other %d\n",
-              missNoStems, missMaxStems, missMinCommon, missThreshold, missOther);
-  std::printf("  ratio fuzzy/oracle %.1fx (processor %.1fx), fuzzy/FTS5 %.2fx (processor %.2fx); peak memory %ld MiB\n",
-              fuzzy.perSecond / oracle.perSecond, fuzzy.perCpuSecond / oracle.perCpuSecond,
-              fuzzy.perSecond / ftsFigures.perSecond, fuzzy.perCpuSecond / ftsFigures.perCpuSecond, PeakKb() / 1024);
-  tm.reset();
-  RemoveFolder(folder);
+  run.memories.CloseCurrent();
+  SetGlobalTranslationMemories(nullptr);
+  SetGlobalTask(nullptr);
+  SetUserInterface(nullptr);
+  SetGlobalOptions(nullptr);
+  SetDefaultRegistryStore(nullptr);
+  if (gKeep)
+    std::printf("  kept %s\n", folder.string().c_str());
+  else
+    fs::remove_all(folder);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  gs::TScriptedUserInterface ui;
-  gs::SetUserInterface(&ui);
-  gs::RegisterLanguageStemmers();
+  gs::RegisterProgramClasses();
   std::vector<int> sizes;
   for (int i = 1; i < argc; ++i) {
-    if (std::string(argv[i]) == "--fill")
-      gFillOnly = true;
-    else if (std::string(argv[i]) == "--keep")
+    if (std::string(argv[i]) == "--keep")
       gKeep = true;
     else
       sizes.push_back(std::atoi(argv[i]));
   }
   if (sizes.empty()) sizes = {10000, 100000};
-  const Pairs real = RealPairs();
-  if (real.empty()) {
-    std::printf("no German catalogues or no msgunfmt: nothing to measure\n");
-    return 0;
-  }
-  std::set<WideString> vocabularySet;
-  for (const auto& p : real)
-    for (const auto& w : Words(p.first)) vocabularySet.insert(w);
-  const std::vector<WideString> vocabulary(vocabularySet.begin(), vocabularySet.end());
-  std::printf("%zu real pairs, %zu words of vocabulary\n", real.size(), vocabulary.size());
-  for (int size : sizes) RunSize(size, real, vocabulary);
-  gs::SetUserInterface(nullptr);
+  for (int size : sizes) RunSize(size);
   return 0;
 }

@@ -236,7 +236,7 @@ int TBuilder::RunCommands(const TGsbuildSettings& s) {
       workers_.RemoveUnused(s);
       task_.Ok();
     }
-    if (s.HasCommand(gcTranslate)) RunTranslate(s);
+    if (s.HasCommand(gcTranslate)) RunTranslate(s, languages);
     if (s.HasCommand(gcImport)) {
       TGsbuildSettings each = s;
       for (const std::string& file : FilesOf(s.ImportFile)) {
@@ -277,26 +277,33 @@ void TBuilder::ChooseLanguages(const TGsbuildSettings& s, TChosenLanguages& lang
   }
 }
 
-void TBuilder::RunTranslate(const TGsbuildSettings& s) {
+void TBuilder::RunTranslate(const TGsbuildSettings& s, const TChosenLanguages& languages) {
   task_.Write(LoadResString(STranslatingProject));
+  // -lang names the languages to translate; when it names none the project
+  // has, nothing is translated.
+  if (!s.LanguageCodes.empty() && languages.empty()) {
+    task_.WriteLine(LoadResString(SBuildLanguageMissing));
+    task_.Ok();
+    return;
+  }
   switch (s.TranslateMode) {
     case gtDuplicates:
-      workers_.TranslateDuplicates(s);
+      workers_.TranslateDuplicates(s, languages);
       break;
     case gtMemory:
       if (workers_.TranslationMemoryCount() > 0)
-        workers_.TranslateWithMemory(s);
+        workers_.TranslateWithMemory(s, languages);
       else
         task_.WriteLine(LoadResString(SNoTranslationMemory));
       break;
     case gtMachine:
       if (workers_.MachineTranslatorCount() > 0)
-        workers_.TranslateWithMachine(s);
+        workers_.TranslateWithMachine(s, languages);
       else
         task_.WriteLine(LoadResString(SNoMachineTranslator));
       break;
     case gtNative:
-      workers_.TranslateWithNative(s);
+      workers_.TranslateWithNative(s, languages);
       break;
   }
   task_.Ok();

@@ -55,7 +55,7 @@ class TBuilder {
   // Add and import take every file a pattern with '*' or '?' matches; a
   // pattern that matches none is an error.
   std::vector<std::string> FilesOf(const std::string& name);
-  void RunTranslate(const TGsbuildSettings& settings);
+  void RunTranslate(const TGsbuildSettings& settings, const TChosenLanguages& languages);
   void RunExport(const TGsbuildSettings& settings, const TChosenLanguages& languages);
   void RunExchange(const TGsbuildSettings& settings, const TChosenLanguages& languages);
   void RunBuild(const TGsbuildSettings& settings, const TChosenLanguages& languages);

@@ -162,28 +162,54 @@ void TDocumentWorkers::Scan(const TGsbuildSettings&) { Open().Scan(); }
 
 void TDocumentWorkers::RemoveUnused(const TGsbuildSettings&) { Open().RemoveUnused(false); }
 
-void TDocumentWorkers::TranslateDuplicates(const TGsbuildSettings&) { Open().TranslateDuplicates(-1, TRowStatuses()); }
+namespace {
 
-void TDocumentWorkers::TranslateWithNative(const TGsbuildSettings&) { Open().TranslateWithNative(-1); }
+// Runs the translation for each chosen language, or once for all (-1).
+template <class F>
+void ForLanguages(const TChosenLanguages& languages, F&& translate) {
+  if (languages.empty()) {
+    translate(-1);
+    return;
+  }
+  for (int index : languages) translate(index);
+}
+
+}  // namespace
+
+void TDocumentWorkers::TranslateDuplicates(const TGsbuildSettings&, const TChosenLanguages& languages) {
+  TDocument& document = Open();
+  ForLanguages(languages, [&](int index) { document.TranslateDuplicates(index, TRowStatuses()); });
+}
+
+void TDocumentWorkers::TranslateWithNative(const TGsbuildSettings&, const TChosenLanguages& languages) {
+  TDocument& document = Open();
+  ForLanguages(languages, [&](int index) { document.TranslateWithNative(index); });
+}
 
 int TDocumentWorkers::MachineTranslatorCount() {
   const TMachineTranslators* translators = GlobalMachineTranslators();
   return translators ? translators->AvailableCount() : 0;
 }
 
-void TDocumentWorkers::TranslateWithMachine(const TGsbuildSettings&) { Open().MachineTranslate(-1); }
+void TDocumentWorkers::TranslateWithMachine(const TGsbuildSettings&, const TChosenLanguages& languages) {
+  TDocument& document = Open();
+  ForLanguages(languages, [&](int index) { document.MachineTranslate(index); });
+}
 int TDocumentWorkers::TranslationMemoryCount() {
   const TTranslationMemories* memories = GlobalTranslationMemories();
   return memories ? memories->Count() : 0;
 }
 
-void TDocumentWorkers::TranslateWithMemory(const TGsbuildSettings&) {
+void TDocumentWorkers::TranslateWithMemory(const TGsbuildSettings& settings, const TChosenLanguages& languages) {
   TDocument& document = Open();
   TTranslationMemories& memories = *GlobalTranslationMemories();
   memories.SetMapped(false);
   memories.OpenCurrent(true, false);
   if (!memories.IsCurrentOpen()) throw TmException(STmNotAvailable);
-  document.TranslateWithMemory(-1);
+  TMemoryRunOptions options;
+  options.Languages = languages;
+  options.UseFirstMatch = settings.UseFirstMatch;
+  TranslateDocumentWithMemory(document, options);
 }
 
 namespace {

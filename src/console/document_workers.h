@@ -24,18 +24,18 @@ class TDocumentWorkers : public TUnavailableWorkers {
   void Add(const TGsbuildSettings& settings) override;
   void Scan(const TGsbuildSettings& settings) override;
   void RemoveUnused(const TGsbuildSettings& settings) override;
-  void TranslateDuplicates(const TGsbuildSettings& settings) override;
-  void TranslateWithNative(const TGsbuildSettings& settings) override;
+  void TranslateDuplicates(const TGsbuildSettings& settings, const TChosenLanguages& languages) override;
+  void TranslateWithNative(const TGsbuildSettings& settings, const TChosenLanguages& languages) override;
   // The enabled translators of the options whose engine is installed; with
   // none the runner reports that no machine translator is defined.
   int MachineTranslatorCount() override;
-  void TranslateWithMachine(const TGsbuildSettings& settings) override;
+  void TranslateWithMachine(const TGsbuildSettings& settings, const TChosenLanguages& languages) override;
   // The program's memory list (GlobalTranslationMemories); none without it.
   int TranslationMemoryCount() override;
   // Opens the current memory (the first one when it cannot be opened; an
   // error there ends the run) without its map file, then translates every
   // project language from it.
-  void TranslateWithMemory(const TGsbuildSettings& settings) override;
+  void TranslateWithMemory(const TGsbuildSettings& settings, const TChosenLanguages& languages) override;
   void Import(const TGsbuildSettings& settings, const TChosenLanguages& languages) override;
   void ExportText(const TGsbuildSettings& settings, const TChosenLanguages& languages) override;
   void ExportTmx(const TGsbuildSettings& settings, const TChosenLanguages& languages) override;

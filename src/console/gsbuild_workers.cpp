@@ -12,18 +12,18 @@ int TUnavailableWorkers::FindLanguage(const WideString&) { throw EStepNotAvailab
 void TUnavailableWorkers::Add(const TGsbuildSettings&) { throw EStepNotAvailable(SStepAdd); }
 void TUnavailableWorkers::Scan(const TGsbuildSettings&) { throw EStepNotAvailable(SStepScan); }
 void TUnavailableWorkers::RemoveUnused(const TGsbuildSettings&) { throw EStepNotAvailable(SStepRemove); }
-void TUnavailableWorkers::TranslateDuplicates(const TGsbuildSettings&) {
+void TUnavailableWorkers::TranslateDuplicates(const TGsbuildSettings&, const TChosenLanguages&) {
   throw EStepNotAvailable(SStepTranslateDuplicates);
 }
 int TUnavailableWorkers::TranslationMemoryCount() { throw EStepNotAvailable(SStepTranslateMemory); }
-void TUnavailableWorkers::TranslateWithMemory(const TGsbuildSettings&) {
+void TUnavailableWorkers::TranslateWithMemory(const TGsbuildSettings&, const TChosenLanguages&) {
   throw EStepNotAvailable(SStepTranslateMemory);
 }
 int TUnavailableWorkers::MachineTranslatorCount() { throw EStepNotAvailable(SStepTranslateMachine); }
-void TUnavailableWorkers::TranslateWithMachine(const TGsbuildSettings&) {
+void TUnavailableWorkers::TranslateWithMachine(const TGsbuildSettings&, const TChosenLanguages&) {
   throw EStepNotAvailable(SStepTranslateMachine);
 }
-void TUnavailableWorkers::TranslateWithNative(const TGsbuildSettings&) {
+void TUnavailableWorkers::TranslateWithNative(const TGsbuildSettings&, const TChosenLanguages&) {
   throw EStepNotAvailable(SStepTranslateNative);
 }
 void TUnavailableWorkers::Import(const TGsbuildSettings&, const TChosenLanguages&) {

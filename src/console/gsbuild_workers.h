@@ -49,15 +49,16 @@ class IGsbuildWorkers {
   // Removes the unused rows without asking.
   virtual void RemoveUnused(const TGsbuildSettings& settings) = 0;
 
-  // The translate modes, always over every project language.
-  virtual void TranslateDuplicates(const TGsbuildSettings& settings) = 0;
+  // The translate modes, over the chosen languages (every project language
+  // when none was chosen).
+  virtual void TranslateDuplicates(const TGsbuildSettings& settings, const TChosenLanguages& languages) = 0;
   virtual int TranslationMemoryCount() = 0;
   // Opens the current memory (or the first of the list) and translates;
   // Settings.UseFirstMatch picks the first of several matches.
-  virtual void TranslateWithMemory(const TGsbuildSettings& settings) = 0;
+  virtual void TranslateWithMemory(const TGsbuildSettings& settings, const TChosenLanguages& languages) = 0;
   virtual int MachineTranslatorCount() = 0;
-  virtual void TranslateWithMachine(const TGsbuildSettings& settings) = 0;
-  virtual void TranslateWithNative(const TGsbuildSettings& settings) = 0;
+  virtual void TranslateWithMachine(const TGsbuildSettings& settings, const TChosenLanguages& languages) = 0;
+  virtual void TranslateWithNative(const TGsbuildSettings& settings, const TChosenLanguages& languages) = 0;
 
   // Imports Settings.ImportFile (its kind from -type or the extension) with
   // the import options, the text options and the text columns.
@@ -99,12 +100,12 @@ class TUnavailableWorkers : public IGsbuildWorkers {
   void Add(const TGsbuildSettings& settings) override;
   void Scan(const TGsbuildSettings& settings) override;
   void RemoveUnused(const TGsbuildSettings& settings) override;
-  void TranslateDuplicates(const TGsbuildSettings& settings) override;
+  void TranslateDuplicates(const TGsbuildSettings& settings, const TChosenLanguages& languages) override;
   int TranslationMemoryCount() override;
-  void TranslateWithMemory(const TGsbuildSettings& settings) override;
+  void TranslateWithMemory(const TGsbuildSettings& settings, const TChosenLanguages& languages) override;
   int MachineTranslatorCount() override;
-  void TranslateWithMachine(const TGsbuildSettings& settings) override;
-  void TranslateWithNative(const TGsbuildSettings& settings) override;
+  void TranslateWithMachine(const TGsbuildSettings& settings, const TChosenLanguages& languages) override;
+  void TranslateWithNative(const TGsbuildSettings& settings, const TChosenLanguages& languages) override;
   void Import(const TGsbuildSettings& settings, const TChosenLanguages& languages) override;
   void ExportText(const TGsbuildSettings& settings, const TChosenLanguages& languages) override;
   void ExportTmx(const TGsbuildSettings& settings, const TChosenLanguages& languages) override;

@@ -10,13 +10,20 @@
 
 namespace gs {
 
-// The text trimmed, without its first '&' hotkey marker, a final ':', and a
-// final "..." or "..", trimmed again.
+// The text trimmed, without its first '&' hotkey marker (an '&' before
+// white space or another '&' is none), a final ':', and a final "..." or
+// "..", trimmed again.
 WideString StripTextMarks(const WideString& text);
-// The found text with the native's hotkey marker, ':', "..." or ".." and
-// leading and trailing blanks added where the found text lacks them. An
-// empty found text stays empty.
-WideString RestoreTextMarks(const WideString& native, const WideString& found);
+// The found text with the native's decorations added where the found text
+// lacks them: its hotkey marker (only with hotkeys: a platform whose texts
+// carry none gets none), and the ':', "...", "…" or ".." the native ends
+// with and the leading and trailing blanks it has. A mark the found text
+// already ends with in any form ("…" for "...", a full stop for the dots,
+// a full-width colon) is not added again. An empty found text stays empty.
+WideString RestoreTextMarks(const WideString& native, const WideString& found, bool hotkeys = true);
+// Whether the text carries a hotkey marker: an '&' before a character that
+// is neither white space nor '&' ("&&" is a literal ampersand).
+bool HasHotkeyMarker(std::u16string_view text);
 // '&' in front of the text, or after the '(' of a "(X)" group (the first
 // '(' only).
 WideString AddHotkey(const WideString& text);

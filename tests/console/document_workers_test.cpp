@@ -186,7 +186,7 @@ TEST_F(DocumentWorkersTest, StepsOnTheDocument) {
   ForEachRow(*workers_.Document(), [&](TRow&) { ++rows; });
   EXPECT_EQ(1, rows);
 
-  workers_.TranslateWithNative(s);
+  workers_.TranslateWithNative(s, {});
   workers_.BuildLanguage(s, 1);
   EXPECT_EQ((std::vector<std::string>{"fr hello=Hello"}), BuildJournal());
   workers_.Release();

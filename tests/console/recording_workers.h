@@ -39,12 +39,20 @@ class TRecordingWorkers : public IGsbuildWorkers {
   void Add(const TGsbuildSettings& s) override { Step("Add", s); }
   void Scan(const TGsbuildSettings& s) override { Step("Scan", s); }
   void RemoveUnused(const TGsbuildSettings& s) override { Step("RemoveUnused", s); }
-  void TranslateDuplicates(const TGsbuildSettings& s) override { Step("TranslateDuplicates", s); }
+  void TranslateDuplicates(const TGsbuildSettings& s, const TChosenLanguages&) override {
+    Step("TranslateDuplicates", s);
+  }
   int TranslationMemoryCount() override { return memories; }
-  void TranslateWithMemory(const TGsbuildSettings& s) override { Step("TranslateWithMemory", s); }
+  void TranslateWithMemory(const TGsbuildSettings& s, const TChosenLanguages&) override {
+    Step("TranslateWithMemory", s);
+  }
   int MachineTranslatorCount() override { return machineTranslators; }
-  void TranslateWithMachine(const TGsbuildSettings& s) override { Step("TranslateWithMachine", s); }
-  void TranslateWithNative(const TGsbuildSettings& s) override { Step("TranslateWithNative", s); }
+  void TranslateWithMachine(const TGsbuildSettings& s, const TChosenLanguages&) override {
+    Step("TranslateWithMachine", s);
+  }
+  void TranslateWithNative(const TGsbuildSettings& s, const TChosenLanguages&) override {
+    Step("TranslateWithNative", s);
+  }
   void Import(const TGsbuildSettings& s, const TChosenLanguages& l) override { Step("Import", s, &l); }
   void ExportText(const TGsbuildSettings& s, const TChosenLanguages& l) override { Step("ExportText", s, &l); }
   void ExportTmx(const TGsbuildSettings& s, const TChosenLanguages& l) override { Step("ExportTmx", s, &l); }

@@ -344,3 +344,86 @@ TEST(Correlator, OuterComponentAnswersWhenHandedIn) {
 
 }  // namespace
 }  // namespace gs
+
+namespace gs {
+namespace {
+
+// The textbook recurrence over the whole table, to hold the banded one to.
+int PlainLevenshtein(std::u16string_view a, std::u16string_view b) {
+  std::vector<int> row(b.size() + 1);
+  for (std::size_t j = 0; j <= b.size(); ++j) row[j] = static_cast<int>(j);
+  for (std::size_t i = 1; i <= a.size(); ++i) {
+    int diagonal = row[0];
+    row[0] = static_cast<int>(i);
+    for (std::size_t j = 1; j <= b.size(); ++j) {
+      const int up = row[j];
+      row[j] = std::min({up + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+      diagonal = up;
+    }
+  }
+  return row[b.size()];
+}
+
+TEST(EditDistanceCorrelator, ExampleSimilarities) {
+  struct Case {
+    const char16_t *a, *b;
+    double similarity;
+  } cases[] = {
+      {u"Open", u"Open", 1.0},
+      {u"", u"", 1.0},
+      // only the very same text is 1
+      {u"abc", u"ABC", 0.99},
+      {u"&File", u"File", 0.99},
+      {u"Save (&S)", u"Save ", 0.99},
+      // a change at the end counts as one anywhere else does
+      {u"cannot stat %d", u"cannot stat %s", 1.0 - 1.0 / 14},
+      {u"Self 1", u"Self 2", 1.0 - 1.0 / 6},
+      {u"IUse%", u"IUsed", 0.8},
+      {u"Open", u"Opens", 0.8},
+      {u"kitten", u"sitting", 1.0 - 3.0 / 7},
+      {u"Cannot open file %s", u"Cannot open the file %s", 1.0 - 4.0 / 23},
+      {u"x", u"", 0.0},
+      {u"\u00C4rger", u"\u00E4rgern", 1.0 - 1.0 / 6},
+  };
+  TTmEditDistanceCorrelator c;
+  for (const auto& k : cases) {
+    SCOPED_TRACE(WideToUtf8(k.a) + " / " + WideToUtf8(k.b));
+    EXPECT_NEAR(c.Correlate(k.a, k.b), k.similarity, 1e-12);
+    EXPECT_NEAR(c.Correlate(k.b, k.a), k.similarity, 1e-12);
+  }
+}
+
+TEST(EditDistanceCorrelator, BandedDistanceEqualsTheFullTableAndItsCutOffKeepsEveryPairThatReachesTheMinimum) {
+  std::mt19937 random(7);
+  std::uniform_int_distribution<int> length(0, 40), letter(0, 3);
+  TTmEditDistanceCorrelator c;
+  for (int round = 0; round < 3000; ++round) {
+    std::u16string a, b;
+    for (int i = length(random); i > 0; --i) a += static_cast<char16_t>(u'a' + letter(random));
+    b = a;
+    // b is a near copy of a as often as a stranger to it
+    for (int edits = round % 2 ? letter(random) : 12; edits > 0 && !b.empty(); --edits)
+      b[static_cast<std::size_t>(random()) % b.size()] = static_cast<char16_t>(u'a' + letter(random));
+    if (round % 3 == 0) b += u"xy";
+    const int full = PlainLevenshtein(a, b);
+    ASSERT_EQ(TTmEditDistanceCorrelator::Distance(a, b), full) << WideToUtf8(a) << " / " << WideToUtf8(b);
+    for (int limit : {0, 1, 3, 8}) {
+      const int cut = TTmEditDistanceCorrelator::Distance(a, b, limit);
+      if (full <= limit)
+        ASSERT_EQ(cut, full);
+      else
+        ASSERT_EQ(cut, limit + 1);
+    }
+    const double exact = c.Correlate(a, b);
+    for (double minimum : {0.5, 0.75, 0.9}) {
+      const double quick = c.CorrelateAtLeast(a, b, minimum);
+      if (exact >= minimum)
+        ASSERT_DOUBLE_EQ(quick, exact);
+      else
+        ASSERT_LT(quick, minimum);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace gs

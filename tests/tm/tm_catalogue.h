@@ -1,5 +1,6 @@
 // Test support: the message pairs of a real compiled catalogue, read back
-// with msgunfmt (plural entries and the header left out).
+// with msgunfmt (the header left out; plural entries too, unless asked for:
+// then the singular with the first plural form, as po2tmx writes them).
 #pragma once
 
 #include <string>
@@ -29,7 +30,7 @@ inline std::string UnquotePo(const std::string& line) {
 }
 
 // Empty when msgunfmt or the catalogue is missing.
-inline TPairs CataloguePairs(const std::string& moFile) {
+inline TPairs CataloguePairs(const std::string& moFile, bool withPlurals = false) {
   TProcessResult r = ExecuteProcess("msgunfmt", {moFile}, "", rpWait, true);
   TPairs pairs;
   if (!r.started || r.exitCode != 0) return pairs;
@@ -50,15 +51,19 @@ inline TPairs CataloguePairs(const std::string& moFile) {
     const std::string line = out.substr(at, end - at);
     at = end + 1;
     if (line.rfind("msgid_plural", 0) == 0) {
-      plural = true;
+      plural = !withPlurals;
       current = nullptr;
     } else if (line.rfind("msgid ", 0) == 0) {
       flush();
       id = UnquotePo(line);
       current = &id;
     } else if (line.rfind("msgstr[", 0) == 0) {
-      plural = true;
+      plural = !withPlurals;
       current = nullptr;
+      if (withPlurals && line.rfind("msgstr[0]", 0) == 0) {
+        str = UnquotePo(line);
+        current = &str;
+      }
     } else if (line.rfind("msgstr ", 0) == 0) {
       str = UnquotePo(line);
       current = &str;

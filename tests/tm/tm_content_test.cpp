@@ -2,6 +2,8 @@
 // engine a memory can live on.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -168,6 +170,83 @@ TEST_P(ContentTest, ExactCaseHotkeyAndBidirectionalSimilarities) {
   ASSERT_EQ(back.size(), 1u);
   EXPECT_DOUBLE_EQ(back[0].score, 0.99);
   EXPECT_EQ(back[0].translation, u"Open the file");
+}
+
+// Natives spelt otherwise are pairs of their own, and each spelling finds
+// its own pair first; another spelling alone is still found.
+TEST_P(ContentTest, EachSpellingOfANativeKeepsAndFindsItsOwnPair) {
+  Open(false);
+  Add(u"BLOCKS", u"BL\u00d6CKE");
+  Add(u"blocks", u"Bl\u00f6cke");
+  Add(u"Invalid number", u"Ung\u00fcltige Zahl");
+  for (const auto& [text, translation] :
+       std::vector<std::pair<WideString, WideString>>{{u"blocks", u"Bl\u00f6cke"}, {u"BLOCKS", u"BL\u00d6CKE"}}) {
+    SCOPED_TRACE(WideToUtf8(text));
+    const auto found = Lookup(text, 1.0);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].source, text);
+    EXPECT_EQ(found[0].translation, translation);
+  }
+  const auto other = Lookup(u"invalid number", 1.0);
+  ASSERT_EQ(other.size(), 1u);
+  EXPECT_EQ(other[0].source, u"Invalid number");
+}
+
+// The fuzzy pass reads its candidates into one object: a candidate without
+// a hotkey must not show the one read before.
+TEST_P(ContentTest, ACandidateShowsOnlyItsOwnHotkey) {
+  Open(false);
+  Add(u"&Print the document", u"Dokument &drucken");
+  Add(u"Print the documents", u"Dokumente drucken");
+  const auto found = Lookup(u"Print the documents now", 0.5);
+  std::set<WideString> sources;
+  for (const TFound& f : found) sources.insert(f.source);
+  EXPECT_EQ(sources, (std::set<WideString>{u"&Print the document", u"Print the documents"}));
+}
+
+// Without the map the candidates are the sets the stem rules let through:
+// at 0.75 a text of five stems needs four in common and takes sets of at
+// most six stems (Round(5 x 1.25)). A correlator that rates every pair 1
+// shows the candidates as they are. What is added between lookups is found.
+class TEveryPairAlike : public ITmCorrelator {
+ public:
+  double Correlate(const WideString&, const WideString&) override { return 1.0; }
+};
+
+TEST_P(ContentTest, UnmappedCandidatesKeepToTheStemRules) {
+  tm_ = CreateTranslationMemory("en", std::make_shared<TEveryPairAlike>(), *db_, tmoFuzzy, true);
+  ASSERT_TRUE(tm_);
+  WideString n, p;
+  ASSERT_TRUE(tm_->Login(n, p, false));
+  document_ = tm_->AddDocument(u"setup.rc", "en", u"", 0);
+  Add(u"Cannot open the file %s", u"Datei %s kann nicht ge\u00f6ffnet werden");       // 5 of 5
+  Add(u"Cannot save the file %s", u"Datei %s kann nicht gespeichert werden");          // 4 of 5
+  Add(u"Cannot open the file %s now", u"Datei %s kann jetzt nicht ge\u00f6ffnet werden");  // 5, 6 stems
+  Add(u"Cannot print the page %s", u"Seite %s kann nicht gedruckt werden");            // 3 of 5
+  Add(u"Cannot open the file %s for reading today", u"Heute nicht lesbar: %s");        // 8 stems
+  // "s" is frequent: no set shares only it and is read for it.
+  for (int i = 0; i < 30; ++i)
+    Add(u"Value " + Utf8ToWide(std::to_string(i)) + u" of %s", u"Wert " + Utf8ToWide(std::to_string(i)));
+  auto sources = [&](const WideString& text) {
+    std::set<WideString> found;
+    for (const TFound& f : Lookup(text, 0.75)) found.insert(f.source);
+    return found;
+  };
+  EXPECT_EQ(sources(u"Cannot open the files %s"),
+            (std::set<WideString>{u"Cannot open the file %s", u"Cannot save the file %s", u"Cannot open the file %s now"}));
+  Add(u"Cannot open files %s", u"Dateien %s lassen sich nicht \u00f6ffnen");         // 4 of 5
+  EXPECT_TRUE(sources(u"Cannot open the files %s").count(u"Cannot open files %s"));
+}
+
+// At the minimum of 1 only the exact passes run: a text equal to another
+// native but for its case stays the other node's, found by the exact pass.
+TEST_P(ContentTest, TheMinimumOfOneRunsNoFuzzyPass) {
+  Open(false);
+  Add(u"Open the file", u"Datei \u00f6ffnen");
+  Add(u"OPEN THE FILE", u"DATEI \u00d6FFNEN");
+  const auto found = Lookup(u"Open the file", 1.0, true);
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_EQ(found[0].source, u"Open the file");
 }
 
 TEST_P(ContentTest, OneChangedWordIsFoundFuzzilyEveryChangedWordIsNot) {

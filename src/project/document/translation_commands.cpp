@@ -1,6 +1,8 @@
 #include "project/document/translation_commands.h"
 
 #include <functional>
+#include <mutex>
+#include <unordered_map>
 
 #include "foundation/pseudo_translation.h"
 #include "foundation/scope_exit.h"
@@ -140,6 +142,42 @@ bool TDocument::AskSaveToMemory() const {
   return UserInterface().AskYesNo(LoadResString(SAskSaveToMemory), std::string());
 }
 
+namespace {
+
+struct TMemoryResult {
+  WideString Text;
+  TTranslationStatus Status;
+};
+struct TMemoryResults {
+  std::mutex Lock;
+  std::unordered_map<const TTranslation*, TMemoryResult> ByTranslation;
+};
+TMemoryResults& MemoryResults() {
+  static TMemoryResults results;
+  return results;
+}
+
+}  // namespace
+
+void NoteMemoryResult(const TTranslation& translation) {
+  TMemoryResults& results = MemoryResults();
+  std::lock_guard<std::mutex> lock(results.Lock);
+  results.ByTranslation[&translation] = TMemoryResult{ValueText(translation), translation.GetStatus()};
+}
+
+bool IsMemoryResult(const TTranslation& translation) {
+  const TTranslationStatus status = translation.GetStatus();
+  if (status != tsBestGuess && status != tsAutoTranslated) return false;
+  if (status == tsBestGuess && translation.GetPercent() < 100) return true;
+  TMemoryResults& results = MemoryResults();
+  std::lock_guard<std::mutex> lock(results.Lock);
+  auto it = results.ByTranslation.find(&translation);
+  // The note of a translation freed since may stand for another one at the
+  // same place: only one with the very text and status it noted counts.
+  return it != results.ByTranslation.end() && it->second.Status == status &&
+         it->second.Text == ValueText(translation);
+}
+
 void TDocument::SaveToMemory() {
   TTranslationMemories* memories = GlobalTranslationMemories();
   if (!memories) return;
@@ -152,13 +190,18 @@ void TDocument::SaveToMemory() {
   memory->SetErrorHandler([task](const WideString& message) {
     task->Error(message);
   });
+  bool inBatch = false;
   auto finish = [&] {
     EndUpdate();
+    if (inBatch) memory->EndBatch();
     memory->EndDocument();
     memory->SetErrorHandler({});
   };
   try {
     memory->BeginDocument(GetFileNameValue(), DocumentLanguage().GetFullLocaleCode());
+    // A project's pairs go in as an import's do, many to a commit.
+    memory->BeginBatch();
+    inBatch = true;
     // Only the pairs the memory stored count as saved; those the add rules
     // pass over (too long, equal to the native) are told apart.
     int count = 0, passedOver = 0;
@@ -175,6 +218,7 @@ void TDocument::SaveToMemory() {
           if (translation.IsValueEmpty()) continue;
           const WideString text = ValueText(translation);
           if (text == native || translation.GetStatus() < memories->SaveStatus) continue;
+          if (IsMemoryResult(translation)) continue;
           const AnsiString code = ProjectLanguageCode(*this, i);
           if (CompareLocaleCodes(LanguagePart(code), LanguagePart(nativeCode)) == 0) {
             if (!sameLanguageReported) task->Error(LoadResString(SSameLanguageAsNative));

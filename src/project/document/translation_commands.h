@@ -89,6 +89,15 @@ class IYesNoAllQuestion {
 // plain yes/no question through the user-interface services.
 TYesNoAllAnswer AskYesNoAll(const WideString& message, const std::string& helpTopic);
 
+// The translations a translation-memory run wrote, as it wrote them. The
+// save to the memory passes over those still as the run left them (same
+// text, same status), so a memory never takes its own results back as new
+// pairs; a translation a person or an import changed since is saved as any
+// other. A best guess that carries a match percentage below 100 is one of
+// the memory's too, whenever it was made: it is never saved.
+void NoteMemoryResult(const TTranslation& translation);
+bool IsMemoryResult(const TTranslation& translation);
+
 // The full locale code of the native language of the row's target (the
 // document language for a target that names none, and for rows outside a
 // target), and of a project language.

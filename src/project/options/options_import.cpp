@@ -46,9 +46,12 @@ TImportData* TImportDatas::Add(std::unique_ptr<TImportData> entry) {
 }
 
 TImportData* TImportDatas::FindByNative(const WideString& text) const {
-  for (const auto& item : items_)
-    if (item->Native == text) return item.get();
-  return nullptr;
+  // Entries added since the last search join the index now, so a native set
+  // after Add is the one found.
+  for (; nativesIndexed_ < items_.size(); ++nativesIndexed_)
+    byNative_.emplace(items_[nativesIndexed_]->Native, items_[nativesIndexed_].get());
+  auto it = byNative_.find(text);
+  return it == byNative_.end() ? nullptr : it->second;
 }
 
 TImportData* TImportDatas::FindByContext(const WideString& text) const {

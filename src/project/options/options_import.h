@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "foundation/objects.h"
@@ -51,12 +52,17 @@ class TImportDatas {
   int Count() const { return static_cast<int>(items_.size()); }
   TImportData& GetItem(int index) { return *items_.at(static_cast<size_t>(index)); }
   TImportData* Add(std::unique_ptr<TImportData> entry);
-  // The first entry whose native text (context) is exactly the text.
+  // The first entry whose native text (context) is exactly the text. The
+  // natives are hashed as they are first asked for: an entry's native is
+  // fixed once a search has seen it.
   TImportData* FindByNative(const WideString& text) const;
   TImportData* FindByContext(const WideString& text) const;
 
  private:
   std::vector<std::unique_ptr<TImportData>> items_;
+  // Native text -> the first entry of it, for the entries up to nativesIndexed_.
+  mutable std::unordered_map<WideString, TImportData*> byNative_;
+  mutable std::size_t nativesIndexed_ = 0;
 };
 
 // A project language and the column of the source that holds it.

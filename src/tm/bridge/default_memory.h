@@ -7,7 +7,8 @@ namespace gs {
 class TTranslationMemories;
 
 // Adds the default memory (the embedded engine in the user's data folder)
-// to a list that has none.
+// to a list that has none, and registers the memories' similarity component
+// in the user's registry store once (correlator_component.h).
 void EnsureDefaultTranslationMemory(TTranslationMemories& memories);
 // Makes the options file's memories engine memories (called once at
 // start-up, before the options are read).

@@ -16,9 +16,11 @@
 #include "tm/bridge/tm_front_end.h"
 #include "platform/format.h"
 #include "platform/process.h"
+#include "platform/registry_store.h"
 #include "platform/secret_store.h"
 #include "platform/unicode.h"
 #include "db/password_cipher.h"
+#include "tm/engine/correlator_component.h"
 #include "tm/engine/tm_engine_strings.h"
 #include "tm/engine/tm_file_strings.h"
 #include "tm/engine/tm_handoff.h"
@@ -39,7 +41,14 @@ TEngineTranslationMemory::~TEngineTranslationMemory() {
 
 void TEngineTranslationMemory::Open(bool createIfMissing, bool prompt) {
   if (IsOpen()) return;
-  tm_ = CreateTranslationMemory(Language, std::make_shared<TTmCorrelator>(), *database_, options_, createIfMissing);
+  // The similarity component registered on the machine scores the matches;
+  // without one the memory's own correlator does.
+  std::shared_ptr<TTmCorrelator> correlator;
+  {
+    TRegistryStoreAccess registry = DefaultRegistryStore();
+    correlator = CreateTranslationCorrelator(*registry);
+  }
+  tm_ = CreateTranslationMemory(Language, correlator, *database_, options_, createIfMissing);
   if (!tm_)
     throw TmException(STmEngineNotAvailable, {Utf8ToWide(DatabaseData(database_->GetDatabaseType()).DisplayName)});
   tm_->SetOnError([this](IGsTranslationMemory&, const WideString& message) { ReportError(message); });
@@ -360,6 +369,10 @@ std::unique_ptr<TEngineTranslationMemory> CreateDefaultTranslationMemory() {
 
 void EnsureDefaultTranslationMemory(TTranslationMemories& memories) {
   if (memories.Count() == 0) memories.Add(CreateDefaultTranslationMemory());
+  // What the set-up of a new user registers, as the install does on the
+  // system the product comes from: the similarity component of the memories.
+  TRegistryStoreAccess registry = DefaultRegistryStore();
+  InstallCorrelatorComponent(*registry);
 }
 
 }  // namespace gs

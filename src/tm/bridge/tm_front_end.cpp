@@ -1,12 +1,16 @@
 #include "tm/bridge/tm_front_end.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
 
 #include "project/document/document.h"
 #include "project/document/translation_commands.h"
 #include "project/options/machine_translation.h"
 #include "project/model/rows.h"
+#include "project/targets/source_target.h"
+#include "tm/engine/tm_common.h"
 #include "project/targets/targets.h"
 #include "project/document/task.h"
 #include "project/document/translation_strings.h"
@@ -16,6 +20,49 @@
 
 namespace gs {
 
+namespace {
+
+std::u16string_view TrimmedView(std::u16string_view text) {
+  while (!text.empty() && text.front() <= u' ') text.remove_prefix(1);
+  while (!text.empty() && text.back() <= u' ') text.remove_suffix(1);
+  return text;
+}
+
+}  // namespace
+
+bool SameStoredText(const WideString& source, const WideString& text) {
+  const std::u16string_view a = TrimmedView(source), b = TrimmedView(text);
+  if (a == b) return true;
+  // The memory keeps a text without its hotkey marker and the hotkey's
+  // character: where the marker stood is not kept, which letter it marks is.
+  WideChar keyA = 0, keyB = 0;
+  const WideString plainA = StripHotkey(a, keyA), plainB = StripHotkey(b, keyB);
+  return keyA != 0 && keyA == keyB && plainA == plainB;
+}
+
+bool TargetUsesHotkeys(const TTarget* target) {
+  if (!target) return true;
+  if (const auto* source = dynamic_cast<const TSourceTarget*>(target)) {
+    switch (source->SourceCode().Language) {
+      case sclCpp:
+      case sclJava:
+      case sclJavaScript:
+      case sclPerl:
+        return false;
+      default:
+        return true;
+    }
+  }
+  // The Java and XML families live in the target libraries above this one:
+  // they are known by their class names.
+  static const char* const kWithout[] = {"TXmlTarget",         "TXliffTarget",        "TBundleTarget",
+                                         "TBundleScanTarget",  "TJavaBinaryTarget",   "TJavaResourceTarget",
+                                         "TJavaProjectTarget", "TJBuilderTarget"};
+  const char* name = target->ClassName();
+  for (const char* without : kWithout)
+    if (std::strcmp(name, without) == 0) return false;
+  return true;
+}
 
 TTmTranslateRun::TTmTranslateRun(TDocument& document, TTranslationMemories& memories, TTask* task)
     : document_(document),
@@ -39,7 +86,9 @@ void TTmTranslateRun::TranslateRow(TRow& row) {
   const WideString native = row.GetNative()->GetAsText();
   WideString found;
   double percent = 0;
-  if (!Lookup(row, native, found, percent)) {
+  const bool hit = Lookup(row, native, found, percent);
+  const bool ownPair = hit && tookExact_;
+  if (!hit) {
     if (stop_ || skip_) return;
     WideString stripped = StripTextMarks(native);
     if (stripped.empty() || !Lookup(row, stripped, found, percent)) return;
@@ -59,22 +108,44 @@ void TTmTranslateRun::TranslateRow(TRow& row) {
         break;
     }
   }
-  Write(translation, native, found, percent);
+  Write(translation, native, found, percent, ownPair);
 }
 
 bool TTmTranslateRun::Lookup(TRow& row, const WideString& text, WideString& found, double& percent) {
+  tookExact_ = false;
+  found.clear();
   if (stop_ || skip_) return false;
   const AnsiString nativeCode = RowNativeCode(row);
   const AnsiString translationCode = ProjectLanguageCode(document_, languageIndex_);
   try {
     if (!memory_) throw TmException(STmNotAvailable);
     if (memory_->FindAnswer(text, nativeCode, percent, found, translationCode)) return true;
-    TTmTranslationList matches;
-    int count = memory_->Lookup(text, nativeCode, matches, translationCode);
+    TTmTranslationList looked;
+    int count = memory_->Lookup(text, nativeCode, looked, translationCode);
     if (count <= 0) return false;
-    if (maxCount_ < 2 || count == 1) {
+    // A match is worth 100 % only for the very text: a correlator may rate
+    // texts that differ in case, a digit or a placeholder as equal, and
+    // such a match is a guess. The matches of the text itself come first.
+    std::vector<TTmTranslation> ranked;
+    std::vector<bool> exact;
+    for (int i = 0; i < looked.Count(); ++i) ranked.push_back(looked.Get(i));
+    std::stable_partition(ranked.begin(), ranked.end(),
+                          [&](const TTmTranslation& m) { return SameStoredText(m.Source, text); });
+    for (TTmTranslation& m : ranked) {
+      exact.push_back(SameStoredText(m.Source, text));
+      if (!exact.back()) m.Percent = std::min(m.Percent, 99.0);
+    }
+    TTmTranslationList matches;
+    for (TTmTranslation& m : ranked) matches.Add(m);
+    // The text's own pair wins over near ones, unless the memory holds it
+    // with several translations.
+    bool oneExact = exact[0];
+    for (std::size_t i = 1; i < ranked.size() && oneExact; ++i)
+      if (exact[i] && ranked[i].Text != ranked[0].Text) oneExact = false;
+    if (maxCount_ < 2 || count == 1 || oneExact) {
       found = matches.Get(0).Text;
       percent = matches.Get(0).Percent;
+      tookExact_ = exact[0];
       return true;
     }
     return Choose(row, text, matches, nativeCode, translationCode, found, percent);
@@ -94,8 +165,13 @@ bool TTmTranslateRun::Choose(TRow& row, const WideString& text, const TTmTransla
                              double& percent) {
   std::unique_ptr<ISelectTranslationDialog> dialog = Dialogs().TryCreate<ISelectTranslationDialog>();
   if (!dialog) {
-    // Nobody to ask (the console): the row is skipped, as the console's
-    // translate command does unless told to take the first match.
+    // Nobody to ask (the console): the row is skipped, unless the run was
+    // told to take the first match.
+    if (useFirstMatch_) {
+      found = matches.Get(0).Text;
+      percent = matches.Get(0).Percent;
+      return true;
+    }
     skip_ = true;
     return false;
   }
@@ -128,8 +204,11 @@ bool TTmTranslateRun::Choose(TRow& row, const WideString& text, const TTmTransla
 }
 
 void TTmTranslateRun::Write(TTranslation& translation, const WideString& native, const WideString& found,
-                            double percent) {
-  const WideString text = RestoreTextMarks(native, found);
+                            double percent, bool ownPair) {
+  // The memory's own pair of the native is the translator's text as it was
+  // stored; marks are carried only onto a text found for another form.
+  const WideString text =
+      ownPair ? found : RestoreTextMarks(native, found, TargetUsesHotkeys(translation.GetRow()->GetTarget()));
   if (!translation.IsValueEmpty() && overwriteLog_)
     task_->WriteLine(Format(STranslationOverwritten, {translation.GetValue()->GetAsText(), text}));
   if (!translation.GetValue()) translation.CreateValue();
@@ -139,6 +218,7 @@ void TTmTranslateRun::Write(TTranslation& translation, const WideString& native,
   const int stored = static_cast<int>(std::nearbyint(percent));
   translation.SetPercent(stored);
   translation.SetStatus(stored == 100 ? tsAutoTranslated : tsBestGuess);
+  NoteMemoryResult(translation);
   ++count_;
 }
 
@@ -153,29 +233,31 @@ bool WalkNodes(TNode& node, const std::function<bool(TNode&)>& onNode) {
   return true;
 }
 
-struct TLanguageRange {
-  int First, Last;
-};
-TLanguageRange LanguagesOf(const TDocument& document, int languageIndex) {
-  if (languageIndex < 0) return {0, document.LanguageCount() - 1};
-  return {languageIndex, languageIndex};
-}
-
 }  // namespace
 
 void TranslateDocumentWithMemory(TDocument& document, int languageIndex) {
+  TMemoryRunOptions options;
+  if (languageIndex >= 0) options.Languages.push_back(languageIndex);
+  TranslateDocumentWithMemory(document, options);
+}
+
+void TranslateDocumentWithMemory(TDocument& document, const TMemoryRunOptions& options) {
   TTranslationMemories none;
   TTranslationMemories& memories = GlobalTranslationMemories() ? *GlobalTranslationMemories() : none;
   TTask* task = GlobalTask();
   TTmTranslateRun run(document, memories, task);
-  const TLanguageRange range = LanguagesOf(document, languageIndex);
-  const int languages = languageIndex < 0 ? document.LanguageCount() : 1;
+  run.SetUseFirstMatch(options.UseFirstMatch);
+  std::vector<int> languages = options.Languages;
+  if (languages.empty())
+    for (int i = 0; i < document.LanguageCount(); ++i) languages.push_back(i);
   task->Start(Format(STranslateWithMemoryTask, {run.GetMemory() ? run.GetMemory()->Name : WideString()}),
-              document.TotalNodeCount() * languages, true);
+              document.TotalNodeCount() * static_cast<int>(languages.size()), true);
   document.BeginUpdate(false);
   task->WriteLine(WideString());
   try {
-    for (int language = range.First; language <= range.Last && !run.IsStopped(); ++language) {
+    for (std::size_t l = 0; l < languages.size() && !run.IsStopped(); ++l) {
+      const int language = languages[l];
+      if (language < 0 || language >= document.LanguageCount()) continue;
       task->WriteLine(Format(STranslateLanguage, {ProjectLanguageName(document, language)}));
       run.SetLanguageIndex(language);
       WalkNodes(document, [&](TNode& node) {
@@ -194,6 +276,8 @@ void TranslateDocumentWithMemory(TDocument& document, int languageIndex) {
   task->Finish();
 }
 
-void RegisterMemoryFrontEnd() { SetMemoryTranslationRun(TranslateDocumentWithMemory); }
+void RegisterMemoryFrontEnd() {
+  SetMemoryTranslationRun([](TDocument& document, int languageIndex) { TranslateDocumentWithMemory(document, languageIndex); });
+}
 
 }  // namespace gs

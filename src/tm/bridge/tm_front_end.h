@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "foundation/statuses.h"
 #include "project/document/translation_commands.h"
@@ -46,6 +47,23 @@ class ISelectTranslationDialog {
 
 
 
+// How a run over the document goes besides the list's settings.
+struct TMemoryRunOptions {
+  // The project languages to translate, by index; empty: every language.
+  std::vector<int> Languages;
+  // Where several matches are left to choose from and nobody can be asked
+  // (the console), the first is taken; without it such rows are skipped.
+  bool UseFirstMatch = false;
+};
+
+// Whether the found text may get the native's hotkey marker: texts of C,
+// Java and JavaScript sources, Java and XML files have no hotkeys.
+bool TargetUsesHotkeys(const TTarget* target);
+// Whether a match's source is the text looked up exactly (letter case,
+// digits, placeholders and hotkey included; outer blanks are not stored).
+// Only such a match is worth 100 %.
+bool SameStoredText(const WideString& source, const WideString& text);
+
 // One run over translations of one language at a time. The settings are
 // taken from the list when the run is made.
 class TTmTranslateRun {
@@ -59,6 +77,7 @@ class TTmTranslateRun {
   bool IsStopped() const { return stop_; }
   int GetMaxCount() const { return maxCount_; }
   TTranslationOverwrite GetOverwriteMode() const { return overwrite_; }
+  void SetUseFirstMatch(bool useFirst) { useFirstMatch_ = useFirst; }
 
   // Translates the row's translation of the run's language when the rules
   // let it; stops the run on Cancel and on a failing lookup (the error is
@@ -71,7 +90,8 @@ class TTmTranslateRun {
   bool Lookup(TRow& row, const WideString& text, WideString& found, double& percent);
   bool Choose(TRow& row, const WideString& text, const TTmTranslationList& matches, const AnsiString& nativeCode,
               const AnsiString& translationCode, WideString& found, double& percent);
-  void Write(TTranslation& translation, const WideString& native, const WideString& found, double percent);
+  void Write(TTranslation& translation, const WideString& native, const WideString& found, double percent,
+             bool ownPair);
 
   TDocument& document_;
   TTask* task_;
@@ -84,6 +104,9 @@ class TTmTranslateRun {
   bool overwriteLog_;
   bool stop_ = false;
   bool skip_ = false;
+  bool useFirstMatch_ = false;
+  // The last lookup took a match of the very text it looked up.
+  bool tookExact_ = false;
 };
 
 
@@ -92,6 +115,7 @@ class TTmTranslateRun {
 // TranslateWithMemory): every row of every node, language by language (one
 // language, or all for -1), with the task's progress and log.
 void TranslateDocumentWithMemory(TDocument& document, int languageIndex);
+void TranslateDocumentWithMemory(TDocument& document, const TMemoryRunOptions& options);
 // Makes TranslateWithMemory of every document run through this front end.
 void RegisterMemoryFrontEnd();
 

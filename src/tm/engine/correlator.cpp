@@ -513,6 +513,80 @@ double TTmIntCorrelator::CorrelateAtLeast(const WideString& text1, const WideStr
   return score(Distance(a, b, most));
 }
 
+// ---- the edit distance ----
+
+namespace {
+// The score of two texts that are not the same, however alike.
+constexpr double kNotTheSame = 0.99;
+}  // namespace
+
+int TTmEditDistanceCorrelator::Distance(std::u16string_view a, std::u16string_view b, int limit) {
+  if (a.size() < b.size()) std::swap(a, b);  // b is the shorter
+  const int lenA = static_cast<int>(a.size()), lenB = static_cast<int>(b.size());
+  if (limit < 0 || limit > lenA) limit = lenA;
+  if (lenA - lenB > limit) return limit + 1;
+  if (lenB == 0) return lenA;
+  // Ukkonen's band: only cells within Limit of the diagonal can stay within
+  // Limit, so a row is Limit cells either side of it; cells outside hold
+  // Limit + 1, which no path through them can beat.
+  const int over = limit + 1;
+  thread_local std::vector<int> rows;
+  rows.assign(2 * static_cast<std::size_t>(lenB + 1), over);
+  int* previous = rows.data();
+  int* current = previous + lenB + 1;
+  for (int j = 0; j <= std::min(lenB, limit); ++j) previous[j] = j;
+  for (int i = 1; i <= lenA; ++i) {
+    const int from = std::max(1, i - limit), to = std::min(lenB, i + limit);
+    current[from - 1] = from == 1 && i <= limit ? i : over;
+    int best = current[from - 1];
+    const char16_t ai = a[static_cast<std::size_t>(i - 1)];
+    for (int j = from; j <= to; ++j) {
+      const int substitute = previous[j - 1] + (ai == b[static_cast<std::size_t>(j - 1)] ? 0 : 1);
+      const int remove = previous[j] + 1;
+      const int insert = current[j - 1] + 1;
+      int d = std::min(substitute, std::min(remove, insert));
+      if (d > over) d = over;
+      current[j] = d;
+      best = std::min(best, d);
+    }
+    if (to < lenB) current[to + 1] = over;
+    if (best > limit) return over;
+    std::swap(previous, current);
+  }
+  return std::min(previous[lenB], over);
+}
+
+double TTmEditDistanceCorrelator::Score(const WideString& text1, const WideString& text2, double minimum) {
+  if (text1 == text2) return 1.0;
+  // A hotkey marker is no part of the text a translator reads.
+  WideChar key = 0;
+  const WideString plain1 = text1.find(u'&') != WideString::npos ? StripHotkey(text1, key) : text1;
+  const WideString plain2 = text2.find(u'&') != WideString::npos ? StripHotkey(text2, key) : text2;
+  const TUpperPair& upper = UpperPair(plain1, plain2);
+  const WideString& a = upper.a;
+  const WideString& b = upper.b;
+  if (a == b) return kNotTheSame;
+  const int m = static_cast<int>(std::max(a.size(), b.size()));
+  auto score = [m](int d) { return std::min(kNotTheSame, 1.0 - static_cast<double>(d) / m); };
+  if (minimum <= 0) return score(Distance(a, b));
+  // The largest distance that still scores Minimum, found with the very
+  // expression the score uses.
+  int most = static_cast<int>((1.0 - minimum) * m);
+  most = std::clamp(most, -1, m);
+  while (most < m && score(most + 1) >= minimum) ++most;
+  while (most >= 0 && score(most) < minimum) --most;
+  if (most < 0) return 0.0;
+  return score(Distance(a, b, most));
+}
+
+double TTmEditDistanceCorrelator::Correlate(const WideString& text1, const WideString& text2) {
+  return Score(text1, text2, 0.0);
+}
+
+double TTmEditDistanceCorrelator::CorrelateAtLeast(const WideString& text1, const WideString& text2, double minimum) {
+  return Score(text1, text2, minimum);
+}
+
 TTmCorrelator::TTmCorrelator(TTmCorrelatorRef outer) : outer_(std::move(outer)) {
   if (!outer_) inner_ = std::make_shared<TTmIntCorrelator>();
 }

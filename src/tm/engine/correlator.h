@@ -40,9 +40,30 @@ class TTmIntCorrelator : public ITmCorrelator {
   static int CountEdits(std::u16string_view x, std::u16string_view y);
 };
 
+// The similarity component this system registers as the outside
+// correlator: the share of the longer text that an edit distance leaves
+// alike, 1 - Levenshtein distance / the longer length, letter case and
+// hotkey markers aside (the edit distance counts a change anywhere, the last
+// character included). Texts that differ only in case or markers give 0.99,
+// as does any other pair that is not the very same text: only equal texts
+// score 1.
+class TTmEditDistanceCorrelator : public ITmCorrelator {
+ public:
+  double Correlate(const WideString& text1, const WideString& text2) override;
+  double CorrelateAtLeast(const WideString& text1, const WideString& text2, double minimum) override;
+
+  // The Levenshtein distance of two texts (insertions, deletions and
+  // substitutions of UTF-16 units, each 1); with a Limit, a distance above
+  // it comes back as Limit + 1.
+  static int Distance(std::u16string_view a, std::u16string_view b, int limit = -1);
+
+ private:
+  double Score(const WideString& text1, const WideString& text2, double minimum);
+};
+
 // The correlator a memory is given: the outside component when one is
-// handed in, else the internal correlator. This system has no outside
-// component of its own, so callers pass none and the internal one answers.
+// handed in (the front end takes the one registered on the machine, see
+// correlator_component.h), else the internal correlator.
 class TTmCorrelator : public ITmCorrelator {
  public:
   explicit TTmCorrelator(TTmCorrelatorRef outer = nullptr);

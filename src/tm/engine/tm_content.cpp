@@ -35,6 +35,13 @@ void Bind(TGsQuery& q, TGsValues values) {
 
 }  // namespace
 
+const TTmSegmentColumns& TDatabaseTranslationMemory::ColumnsOf(const TGsQuery& query) {
+  // A prepared statement's columns stand where they stood when it first ran.
+  auto it = segmentColumns_.find(&query);
+  if (it == segmentColumns_.end()) it = segmentColumns_.emplace(&query, TTmSegmentColumns(query)).first;
+  return it->second;
+}
+
 TGsQuery& TDatabaseTranslationMemory::CachedQuery(const std::string& sql) {
   auto& slot = statements_[sql];
   if (!slot) slot = database_->CreateQuery(sql, true);
@@ -45,24 +52,30 @@ TGsQuery& TDatabaseTranslationMemory::CachedQuery(const std::string& sql) {
 
 std::unique_ptr<TTmSegmentObject> TDatabaseTranslationMemory::FindExact(const WideString& text, int languageId,
                                                                         int node, bool native,
-                                                                        std::size_t utf8Length) {
+                                                                        std::size_t utf8Length, TExactCase exactCase) {
   if (static_cast<int>(utf8Length) < maxDataLength_) {
     WideChar hotkey = 0;
     const WideString plain = StripHotkey(text, hotkey);
     const bool ci = database_->GetDatabaseType() != dtADO;
     const WideString hotkeyText = hotkey ? WideString(1, hotkey) : WideString();
     // The statements of both look-ups, with and without the case-insensitive
-    // collation, made once.
-    auto statement = [](bool byNode, bool collated) {
+    // collation, made once. Texts equal but for their case are few, so a
+    // look-up that prefers one spelling reads them all.
+    auto statement = [](bool byNode, bool collated, bool all) {
       const std::string collate = collated ? " COLLATE GSNOCASE" : "";
+      const std::string limit = all ? "" : " LIMIT 1";
       return byNode ? "SELECT * FROM GSSEGMENT WHERE NODE=:NODE AND +LANGID=:LANGID AND +DATA=:DATA" + collate +
-                          " AND +HOTKEY=:HOTKEY" + collate + " LIMIT 1"
+                          " AND +HOTKEY=:HOTKEY" + collate + limit
                     : "SELECT * FROM GSSEGMENT WHERE +LANGID=:LANGID AND DATA=:DATA" + collate +
-                          " AND +NATIVE=:NATIVE AND +HOTKEY=:HOTKEY" + collate + " LIMIT 1";
+                          " AND +NATIVE=:NATIVE AND +HOTKEY=:HOTKEY" + collate + limit;
     };
-    static const std::string kStatements[2][2] = {{statement(false, false), statement(false, true)},
-                                                  {statement(true, false), statement(true, true)}};
-    TGsQuery* q = &CachedQuery(kStatements[node != -1][ci]);
+    static const std::string kStatements[2][2][2] = {
+        {{statement(false, false, false), statement(false, false, true)},
+         {statement(false, true, false), statement(false, true, true)}},
+        {{statement(true, false, false), statement(true, false, true)},
+         {statement(true, true, false), statement(true, true, true)}}};
+    const bool all = exactCase != ecAny;
+    TGsQuery* q = &CachedQuery(kStatements[node != -1][ci][all]);
     if (node == -1) {
       // The text's index finds the row; the language would only widen it.
       q->Param(0).Value = TGsValue::Integer(languageId);
@@ -76,11 +89,19 @@ std::unique_ptr<TTmSegmentObject> TDatabaseTranslationMemory::FindExact(const Wi
       q->Param(3).Value = TGsValue::Wide(hotkeyText);
     }
     q->Open();
-    if (q->Eof()) return nullptr;
-    auto segment = CreateTmObject<TTmSegmentObject>();
-    segment->ReadRow(*q);
+    std::unique_ptr<TTmSegmentObject> first;
+    const TTmSegmentColumns& columns = ColumnsOf(*q);
+    for (; !q->Eof(); q->Next()) {
+      auto segment = CreateTmObject<TTmSegmentObject>();
+      segment->ReadRow(*q, columns);
+      if (!all || (segment->Data() == plain && segment->Hotkey == hotkey)) {
+        q->Close();
+        return segment;
+      }
+      if (!first && exactCase == ecPreferSame) first = std::move(segment);
+    }
     q->Close();
-    return segment;
+    return first;
   }
   auto segment = CreateTmObject<TTmSegmentObject>();
   segment->SetLongData(text);
@@ -100,18 +121,32 @@ std::unique_ptr<TTmSegmentObject> TDatabaseTranslationMemory::FindExact(const Wi
               TGsValue::Integer(native ? 1 : 0)});
   }
   q->Open();
+  std::unique_ptr<TTmSegmentObject> first;
   for (; !q->Eof(); q->Next()) {
     auto row = CreateTmObject<TTmSegmentObject>();
     row->ReadRow(*q);
-    if (SameTextIgnoringCase(row->LongData(), text)) return row;
+    if (exactCase != ecAny && row->LongData() == text) {
+      q->Close();
+      return row;
+    }
+    if (!first && exactCase != ecSameOnly && SameTextIgnoringCase(row->LongData(), text)) {
+      if (exactCase == ecAny) {
+        q->Close();
+        return row;
+      }
+      first = std::move(row);
+    }
   }
-  return nullptr;
+  q->Close();
+  return first;
 }
 
 bool TDatabaseTranslationMemory::ExactPass(const WideString& text, int languageId, bool native,
                                            std::size_t utf8Length, double minMatch, void* userData,
                                            const TTmMatchCallback& callback) {
-  auto segment = FindExact(text, languageId, -1, native, utf8Length);
+  // Of the stored texts equal to it but for their case, the text's own
+  // spelling is the one a lookup gives.
+  auto segment = FindExact(text, languageId, -1, native, utf8Length, ecPreferSame);
   if (!segment) return false;
   double score = Correlator ? Correlator->Correlate(text, segment->SegmentDisplayText()) : 1.0;
   if (!native && score == 1.0) score = 0.99;
@@ -128,9 +163,11 @@ bool TDatabaseTranslationMemory::Search(const WideString& text, TTmFuzzyType mat
   WriteBatchRows();
   int exact = -1, fallback = -1;
   if (!ResolveLanguageIds(Language, exact, fallback)) return false;
-  if ((Options & tmoFuzzy) && !Segmenter()) InitLanguageTools(Language);
   const WideString trimmed = Trimmed(text);
-  if (Segmenter()) Segmenter()->SetText(trimmed);
+  // Only the fuzzy pass asks for the text's stems.
+  const bool fuzzy = (Options & tmoFuzzy) && minMatch < 1.0;
+  if (fuzzy && !Segmenter()) InitLanguageTools(Language);
+  if (fuzzy && Segmenter()) Segmenter()->SetText(trimmed);
   const std::size_t utf8Length = Utf8Size(trimmed);
   auto exactPass = [&](bool native) {
     bool found = exact != -1 && ExactPass(trimmed, exact, native, utf8Length, minMatch, userData, callback);
@@ -142,7 +179,10 @@ bool TDatabaseTranslationMemory::Search(const WideString& text, TTmFuzzyType mat
   if (found && stopOnPerfect) return true;
   if (minMatch != 1.0 || bidirectional) {
     if (!found && bidirectional) found = exactPass(false);
-    if (Options & tmoFuzzy) {
+    // At the minimum of 1 only a text equal to this one could be accepted,
+    // and the exact passes have looked for it: the fuzzy pass would only
+    // read candidates to drop them all.
+    if (fuzzy) {
       const int id = exact != -1 ? exact : fallback;
       if (id != -1) found = FuzzyPass(trimmed, id, matchType, minMatch, userData, callback) || found;
     }
@@ -157,8 +197,9 @@ bool TDatabaseTranslationMemory::FuzzyPass(const WideString& text, int languageI
   if (!candidates) return false;
   bool found = false;
   auto segment = CreateTmObject<TTmSegmentObject>();
+  const TTmSegmentColumns columns(*candidates);
   for (; !candidates->Eof(); candidates->Next()) {
-    segment->ReadRow(*candidates);
+    segment->ReadRow(*candidates, columns);
     const bool seen = std::any_of(Matches.begin(), Matches.end(),
                                   [&](const TTmMatch& m) { return m.Segment && m.Segment->Node == segment->Node; });
     if (seen) continue;
@@ -276,13 +317,13 @@ std::vector<std::int32_t> TDatabaseTranslationMemory::FilterFrequentStemCandidat
 std::unique_ptr<TGsQuery> TDatabaseTranslationMemory::FindFuzzyCandidates(int languageId, double minMatch) {
   const std::vector<std::int32_t> stemIds = GetQueryStemIds();
   if (stemIds.empty()) return nullptr;
-  CatchUpMap();
-  if (!DynamicMap || mapStale_ || DynamicMap->GetState() == kMapRebuild)
-    return QueryFuzzyCandidates(stemIds, languageId);
   const int n = Segmenter() ? Segmenter()->StemCount() : 0;
   int minCommon = static_cast<int>(std::nearbyint(n * minMatch));
   if (minCommon == 0) minCommon = 1;
   const int maxStems = static_cast<int>(std::nearbyint(n * (2 - minMatch)));
+  CatchUpMap();
+  if (!DynamicMap || mapStale_ || DynamicMap->GetState() == kMapRebuild)
+    return QueryFuzzyCandidates(stemIds, languageId, minCommon, maxStems);
   std::vector<std::int32_t> sets = FilterStemCandidates(stemIds, minCommon, maxStems);
   const std::vector<std::int32_t> frequent = FilterFrequentStemCandidates(stemIds, minCommon, maxStems, n);
   if (!frequent.empty()) {
@@ -300,17 +341,134 @@ std::unique_ptr<TGsQuery> TDatabaseTranslationMemory::FindFuzzyCandidates(int la
   return q;
 }
 
+void TDatabaseTranslationMemory::ForgetStemCaches() {
+  stemSets_.clear();
+  setSizes_.clear();
+  stemSetEntries_ = 0;
+  stemCacheMark_ = {-1, -1};
+}
+
+void TDatabaseTranslationMemory::CheckStemCaches() {
+  // Any commit (this connection's too) moves the mark.
+  const auto mark = WriteMark();
+  if (mark == stemCacheMark_) return;
+  ForgetStemCaches();
+  stemCacheMark_ = mark;
+}
+
+const std::vector<std::int32_t>& TDatabaseTranslationMemory::StemSets(std::int32_t stemId) {
+  auto it = stemSets_.find(stemId);
+  if (it != stemSets_.end()) return it->second;
+  // The links table is the bound: a cache as large holds it all.
+  constexpr std::size_t kMostEntries = std::size_t(1) << 24;
+  if (stemSetEntries_ > kMostEntries) {
+    stemSets_.clear();
+    stemSetEntries_ = 0;
+  }
+  TGsQuery& q = CachedQuery("SELECT SEGMENTSTEMID FROM GSSTEMLINK WHERE STEMID=:STEMID");
+  q.Param(0).Value = TGsValue::Integer(stemId);
+  q.Open();
+  std::vector<std::int32_t> sets;
+  for (; !q.Eof(); q.Next()) sets.push_back(static_cast<std::int32_t>(q.Field(0).AsInteger()));
+  q.Close();
+  std::sort(sets.begin(), sets.end());
+  sets.erase(std::unique(sets.begin(), sets.end()), sets.end());
+  stemSetEntries_ += sets.size();
+  return stemSets_.emplace(stemId, std::move(sets)).first->second;
+}
+
+std::vector<std::int32_t> TDatabaseTranslationMemory::EmbeddedCandidateSets(const std::vector<std::int32_t>& stemIds,
+                                                                            int minCommon, int maxStems) {
+  CheckStemCaches();
+  const int known = static_cast<int>(stemIds.size());
+  // The text's stems, those linked to the fewest sets first.
+  std::vector<const std::vector<std::int32_t>*> lists;
+  for (std::int32_t id : stemIds) lists.push_back(&StemSets(id));
+  std::sort(lists.begin(), lists.end(), [](const auto* a, const auto* b) { return a->size() < b->size(); });
+  // A set that shares MinCommon of the K known stems is linked to one of any
+  // K - MinCommon + 1 of them: the rarest are taken, so the sets that share
+  // only a frequent stem ("s" of "%s") are never counted. Each such set's
+  // shared stems are counted in every list.
+  const int seedLists = known - minCommon + 1;
+  std::vector<std::int32_t> seeded;
+  for (int i = 0; i < seedLists; ++i) seeded.insert(seeded.end(), lists[static_cast<std::size_t>(i)]->begin(),
+                                                    lists[static_cast<std::size_t>(i)]->end());
+  std::sort(seeded.begin(), seeded.end());
+  std::vector<std::int32_t> shared;
+  for (std::size_t a = 0; a < seeded.size();) {
+    std::size_t b = a;
+    while (b < seeded.size() && seeded[b] == seeded[a]) ++b;
+    int common = static_cast<int>(b - a);
+    for (int i = seedLists; i < known && common < minCommon; ++i) {
+      if (common + (known - i) < minCommon) break;
+      const auto& list = *lists[static_cast<std::size_t>(i)];
+      common += std::binary_search(list.begin(), list.end(), seeded[a]);
+    }
+    if (common >= minCommon) shared.push_back(seeded[a]);
+    a = b;
+  }
+  if (maxStems < 0 || shared.empty()) return shared;
+  // The sets' sizes, from the index that holds a set's stems.
+  std::vector<std::int32_t> unknown;
+  for (std::int32_t id : shared)
+    if (!setSizes_.count(id)) unknown.push_back(id);
+  for (std::size_t from = 0; from < unknown.size(); from += 500) {
+    std::string ids;
+    for (std::size_t i = from; i < std::min(unknown.size(), from + 500); ++i)
+      ids += (ids.empty() ? "" : ",") + std::to_string(unknown[i]);
+    // Every number is a set ID the links gave.
+    auto q = database_->CreateQuery(
+        "SELECT SEGMENTSTEMID, COUNT(*) FROM GSSTEMLINK WHERE SEGMENTSTEMID IN (" + ids + ") GROUP BY SEGMENTSTEMID",
+        false);
+    q->Open();
+    for (; !q->Eof(); q->Next())
+      setSizes_[static_cast<std::int32_t>(q->Field(0).AsInteger())] = static_cast<int>(q->Field(1).AsInteger());
+    q->Close();
+  }
+  std::vector<std::int32_t> kept;
+  for (std::int32_t id : shared) {
+    const auto size = setSizes_.find(id);
+    if (size != setSizes_.end() && size->second <= maxStems) kept.push_back(id);
+  }
+  return kept;
+}
+
 std::unique_ptr<TGsQuery> TDatabaseTranslationMemory::QueryFuzzyCandidates(const std::vector<std::int32_t>& stemIds,
-                                                                          int languageId) {
-  // The embedded engine answers the stem join itself: the segments whose
-  // stem set shares a stem with the text.
+                                                                          int languageId, int minCommon,
+                                                                          int maxStems) {
   WriteBatchRows();
-  std::string ids;
-  for (std::int32_t id : stemIds) ids += (ids.empty() ? "" : ",") + std::to_string(id);
-  auto q = database_->CreateQuery(
-      "SELECT * FROM GSSEGMENT WHERE LANGID=:LANGID AND NATIVE=1 AND STEMID IN (SELECT SEGMENTSTEMID FROM "
-      "GSSTEMLINK WHERE STEMID IN (" + ids + "))",
-      false);
+  if (static_cast<int>(stemIds.size()) < minCommon) return nullptr;
+  // Every number in these statements is an ID the memory gave or a count
+  // made from the text's stems, never text from outside.
+  std::string where;
+  if (database_->GetDatabaseType() == dtDBISAM) {
+    const std::vector<std::int32_t> sets = EmbeddedCandidateSets(stemIds, minCommon, maxStems);
+    if (sets.empty()) return nullptr;
+    for (std::size_t from = 0; from < sets.size(); from += 1000) {
+      std::string ids;
+      for (std::size_t i = from; i < std::min(sets.size(), from + 1000); ++i)
+        ids += (ids.empty() ? "" : ",") + std::to_string(sets[i]);
+      where += (where.empty() ? "" : " OR ") + std::string("STEMID IN (") + ids + ")";
+    }
+  } else {
+    // A server keeps the links by stem first and counts them itself: the
+    // sets that share fewer than MinCommon of the text's stems are left
+    // there, and those with more than MaxStems stems (one more than the
+    // commas of their stem key) once joined to their key.
+    std::string all;
+    for (std::int32_t id : stemIds) all += (all.empty() ? "" : ",") + std::to_string(id);
+    std::string sql = "SELECT S.* FROM GSSEGMENT S JOIN GSSEGMENTSTEM K ON K.ID=S.STEMID WHERE S.STEMID IN (SELECT "
+                      "SEGMENTSTEMID FROM GSSTEMLINK WHERE STEMID IN (" + all + ") GROUP BY SEGMENTSTEMID HAVING "
+                      "COUNT(*) >= " + std::to_string(minCommon) + ") AND S.LANGID=:LANGID AND S.NATIVE=1";
+    if (maxStems >= 0)
+      sql += " AND CHAR_LENGTH(K.DATA) - CHAR_LENGTH(REPLACE(K.DATA, ',', '')) < " + std::to_string(maxStems);
+    auto q = database_->CreateQuery(sql, false);
+    Bind(*q, {TGsValue::Integer(languageId)});
+    q->Open();
+    return q;
+  }
+  auto q = database_->CreateQuery("SELECT * FROM GSSEGMENT WHERE (" + where + ") AND LANGID=:LANGID AND NATIVE=1",
+                                  false);
   Bind(*q, {TGsValue::Integer(languageId)});
   q->Open();
   return q;
@@ -336,9 +494,10 @@ bool TDatabaseTranslationMemory::EmitTranslations(const TTmMatch& match, int lan
   Bind(q, {TGsValue::Integer(match.Segment->Node), TGsValue::Integer(languageId), TGsValue::Integer(minStatus)});
   q.Open();
   std::vector<std::unique_ptr<TTmSegmentObject>> rows;
+  const TTmSegmentColumns& columns = ColumnsOf(q);
   for (; !q.Eof(); q.Next()) {
     auto row = CreateTmObject<TTmSegmentObject>();
-    row->ReadRow(q);
+    row->ReadRow(q, columns);
     rows.push_back(std::move(row));
   }
   q.Close();
@@ -719,7 +878,9 @@ TDatabaseTranslationMemory::TPairPlan TDatabaseTranslationMemory::PlanPair(const
   TPairPlan plan;
   const int nativeLanguage = GetLanguageId(Language, false);
   if (nativeLanguage != -1)
-    plan.Native = FindExact(pair.Native, nativeLanguage, -1, true, Utf8Size(pair.Native));
+    // A native spelt otherwise ("BLOCKS" beside "blocks") is a pair of its
+    // own: each keeps its translation, and a lookup finds its own.
+    plan.Native = FindExact(pair.Native, nativeLanguage, -1, true, Utf8Size(pair.Native), ecSameOnly);
   const int targetLanguage = GetLanguageId(pair.Language, false);
   if (targetLanguage != -1 && plan.Native)
     plan.Translation =

@@ -470,6 +470,7 @@ void TDatabaseTranslationMemory::OpenTables() {
 }
 
 void TDatabaseTranslationMemory::CloseConnection() {
+  ForgetStemCaches();
   if (batchSize_ > 0) {
     try {
       EndBatch();
@@ -480,6 +481,7 @@ void TDatabaseTranslationMemory::CloseConnection() {
   StopMapping();
   mapStorage_->Close();
   tables_.Clear();
+  segmentColumns_.clear();
   statements_.clear();
   FreeNamedQueries();
   languageObject_.reset();
@@ -867,6 +869,7 @@ void TDatabaseTranslationMemory::RepairStorage(void* userData, const TTmProgress
 // ---- clearing ----
 
 void TDatabaseTranslationMemory::ClearTables(void* userData, const TTmProgressCallback& callback) {
+  ForgetStemCaches();
   StopMapping();
   const TTmOptions kept = Options;
   BeginExclusive();

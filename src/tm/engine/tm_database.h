@@ -187,8 +187,12 @@ class TDatabaseTranslationMemory : public TTmTranslationMemory {
   bool CheckUserAccess(int userId);
 
   // ---- lookup ----
+  // Which of the rows equal to a text ignoring case FindExact gives: the
+  // first one, the one of exactly the text's case when there is one, or
+  // only that one.
+  enum TExactCase : std::uint8_t { ecAny, ecPreferSame, ecSameOnly };
   std::unique_ptr<TTmSegmentObject> FindExact(const WideString& text, int languageId, int node, bool native,
-                                              std::size_t utf8Length);
+                                              std::size_t utf8Length, TExactCase exactCase = ecAny);
   bool ExactPass(const WideString& text, int languageId, bool native, std::size_t utf8Length, double minMatch,
                  void* userData, const TTmMatchCallback& callback);
   bool FuzzyPass(const WideString& text, int languageId, TTmFuzzyType matchType, double minMatch, void* userData,
@@ -204,11 +208,27 @@ class TDatabaseTranslationMemory : public TTmTranslationMemory {
   std::vector<std::int32_t> FilterFrequentStemCandidates(const std::vector<std::int32_t>& stemIds, int minCommon,
                                                          int maxStems, int stemCount);
   std::unique_ptr<TGsQuery> FindFuzzyCandidates(int languageId, double minMatch);
-  // Candidates through the stem tables, for a memory without the map.
-  virtual std::unique_ptr<TGsQuery> QueryFuzzyCandidates(const std::vector<std::int32_t>& stemIds, int languageId);
+  // Candidates through the stem tables, for a memory without the map: the
+  // segments of the stem sets that share at least MinCommon of the known
+  // stems and have at most MaxStems (-1: any number).
+  virtual std::unique_ptr<TGsQuery> QueryFuzzyCandidates(const std::vector<std::int32_t>& stemIds, int languageId,
+                                                         int minCommon, int maxStems);
+  // The embedded engine's candidate sets, the rules applied while the
+  // links are read (QueryFuzzyCandidates).
+  std::vector<std::int32_t> EmbeddedCandidateSets(const std::vector<std::int32_t>& stemIds, int minCommon,
+                                                  int maxStems);
+  // The sets linked to a stem, sorted; read once while the database stays
+  // as it was.
+  const std::vector<std::int32_t>& StemSets(std::int32_t stemId);
+  // Forgets the links read when the database has changed since.
+  void CheckStemCaches();
+  void ForgetStemCaches();
   std::unique_ptr<TGsQuery> FindByStemKey(int languageId);
   // A statement prepared once per open memory.
   TGsQuery& CachedQuery(const std::string& sql);
+  // Where a segment's columns stand in the rows of a statement of
+  // CachedQuery, found when it first gives rows.
+  const TTmSegmentColumns& ColumnsOf(const TGsQuery& query);
 
   // ---- content ----
   struct TPair {
@@ -272,6 +292,15 @@ class TDatabaseTranslationMemory : public TTmTranslationMemory {
   std::unique_ptr<TGsDatabase> database_;
   TTmDataSetList tables_;
   std::map<std::string, std::unique_ptr<TGsQuery>> statements_;
+  std::unordered_map<const TGsQuery*, TTmSegmentColumns> segmentColumns_;
+  // The links of stems the embedded engine's lookups have read: stem ID ->
+  // its sets, set ID -> its number of stems. Kept while the database holds
+  // what they were read from (its write mark, WriteMark, is unchanged) and
+  // within a bound, so they never cost more than the links table.
+  std::unordered_map<std::int32_t, std::vector<std::int32_t>> stemSets_;
+  std::unordered_map<std::int32_t, int> setSizes_;
+  std::size_t stemSetEntries_ = 0;
+  std::pair<std::int64_t, std::int64_t> stemCacheMark_{-1, -1};
   std::map<std::string, std::unique_ptr<TGsQuery>> queries_;
   std::unique_ptr<TTmLanguageObject> languageObject_;
   bool open_ = false;

@@ -35,6 +35,8 @@ const ResourceString STmUpgradeFailed{
     u"The translation memory could not be upgraded from version %s: %s\rIt has been left as it was and is not opened."};
 const ResourceString STmEngineNotAvailable{"STmEngineNotAvailable",
                                            u"The %s engine is not available on this system"};
+const ResourceString STmCorrelatorNotCreated{
+    "STmCorrelatorNotCreated", u"The similarity component %s is registered, but its server '%s' cannot be loaded"};
 const ResourceString STmRepairingTable{"STmRepairingTable", u"Now repairing %s, %s"};
 const ResourceString STmDefaultUserFullName{"STmDefaultUserFullName", u"Default User"};
 

@@ -28,6 +28,7 @@ extern const ResourceString STmServerReported;
 extern const ResourceString STmInvalid;
 extern const ResourceString STmUpgradeFailed;
 extern const ResourceString STmEngineNotAvailable;
+extern const ResourceString STmCorrelatorNotCreated;
 extern const ResourceString STmRepairingTable;
 extern const ResourceString STmDefaultUserFullName;
 

@@ -524,9 +524,74 @@ void TTmSegmentObject::ReadRow(const TGsDataSet& ds) {
   HashValue = GetInt(ds, "HASHVALUE");
   longData_ = GetUtf8(ds, "DATA_L");
   Mapped = GetInt(ds, "MAPPED") != 0;
+  // A reused object must not keep the hotkey of the row read before.
   const WideString hotkey = GetUtf8(ds, "HOTKEY");
-  if (!hotkey.empty()) Hotkey = hotkey[0];
+  Hotkey = hotkey.empty() ? 0 : hotkey[0];
 }
+TTmSegmentColumns::TTmSegmentColumns(const TGsDataSet& ds) {
+  // Column names compared as the dataset compares them, ignoring ASCII case.
+  auto same = [](const std::string& a, const char* b) {
+    std::size_t i = 0;
+    for (; i < a.size() && b[i]; ++i) {
+      const char x = a[i] >= 'a' && a[i] <= 'z' ? static_cast<char>(a[i] - 32) : a[i];
+      const char y = b[i] >= 'a' && b[i] <= 'z' ? static_cast<char>(b[i] - 32) : b[i];
+      if (x != y) return false;
+    }
+    return i == a.size() && !b[i];
+  };
+  auto at = [&](const char* name) {
+    for (int i = 0; i < ds.FieldCount(); ++i)
+      if (same(ds.Field(i).FieldName(), name)) return i;
+    return -1;
+  };
+  Id = at("ID");
+  EditorId = at("EDITORID");
+  Changed = at("CHANGED");
+  Node = at("NODE");
+  StemId = at("STEMID");
+  Data = at("DATA");
+  LangId = at("LANGID");
+  Status = at("STATUS");
+  Native = at("NATIVE");
+  LockId = at("LOCKID");
+  HashValue = at("HASHVALUE");
+  DataL = at("DATA_L");
+  Mapped = at("MAPPED");
+  Hotkey = at("HOTKEY");
+  Complete = std::min({Id, EditorId, Changed, Node, StemId, Data, LangId, Status, Native, LockId, HashValue, DataL,
+                       Mapped, Hotkey}) >= 0;
+}
+
+void TTmSegmentObject::ReadRow(const TGsDataSet& ds, const TTmSegmentColumns& c) {
+  if (!c.Complete) {
+    ReadRow(ds);
+    return;
+  }
+  auto integer = [&](int at) { return static_cast<std::int32_t>(ds.Field(at).AsInteger()); };
+  auto nullableId = [&](int at) {
+    const TGsDataField& f = ds.Field(at);
+    return f.IsNull() ? -1 : static_cast<std::int32_t>(f.AsInteger());
+  };
+  auto text = [&](int at) {
+    const TGsDataField& f = ds.Field(at);
+    return f.IsNull() ? WideString() : Utf8ToWide(f.AsString());
+  };
+  Id = integer(c.Id);
+  LoadEdit(integer(c.EditorId), ds.Field(c.Changed).AsDateTime());
+  Node = integer(c.Node);
+  StemId = nullableId(c.StemId);
+  data_ = text(c.Data);
+  LangId = integer(c.LangId);
+  Status = static_cast<std::uint8_t>(integer(c.Status));
+  Native = integer(c.Native) != 0;
+  LockId = nullableId(c.LockId);
+  HashValue = integer(c.HashValue);
+  longData_ = text(c.DataL);
+  Mapped = integer(c.Mapped) != 0;
+  const WideString hotkey = text(c.Hotkey);
+  Hotkey = hotkey.empty() ? 0 : hotkey[0];
+}
+
 void TTmSegmentObject::WriteRow(TGsDataSet& ds) {
   TTmStemmedObject::WriteRow(ds);
   SetInt(ds, "HASHVALUE", HashValue);

@@ -185,6 +185,13 @@ class TTmEditObject : public TTmIdObject {
   void WriteRow(TGsDataSet& dataset) override;
   const TGsFieldTable* GetFieldTable() const override;
 
+ protected:
+  // The editor and time as a row holds them, without telling anyone.
+  void LoadEdit(std::int32_t editorId, TGsDateTime changed) {
+    editorId_ = editorId;
+    changed_ = changed;
+  }
+
  private:
   std::int32_t editorId_ = -1;
   TGsDateTime changed_ = 0;
@@ -291,6 +298,17 @@ class TTmWordObject : public TTmStemmedObject {
 
 using TTmHashFunction = std::int32_t (*)(std::u16string_view text);
 
+// Where the columns of a segment row stand among a dataset's fields, found
+// once for a result that reads many rows.
+struct TTmSegmentColumns {
+  explicit TTmSegmentColumns(const TGsDataSet& dataset);
+  // Every column is there (else a row is read by the columns' names, which
+  // tells what is missing).
+  bool Complete = false;
+  int Id = -1, EditorId = -1, Changed = -1, Node = -1, StemId = -1, Data = -1, LangId = -1, Status = -1,
+      Native = -1, LockId = -1, HashValue = -1, DataL = -1, Mapped = -1, Hotkey = -1;
+};
+
 class TTmSegmentObject : public TTmStemmedObject {
   TM_OBJECT(TTmSegmentObject)
  public:
@@ -307,6 +325,8 @@ class TTmSegmentObject : public TTmStemmedObject {
   void WriteChanges(TGsDataSet& dataset) override;
   void DefineFields(std::vector<std::string>& names) override;
   void ReadRow(const TGsDataSet& dataset) override;
+  // The same by the columns' places.
+  void ReadRow(const TGsDataSet& dataset, const TTmSegmentColumns& columns);
   void WriteRow(TGsDataSet& dataset) override;
   void GetInsertSql(std::string& statement, TGsValues& parameters) const override;
   void GetUpdateSql(std::string& statement, TGsValues& parameters) const override;

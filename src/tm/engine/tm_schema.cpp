@@ -176,7 +176,13 @@ std::vector<TTmTableDef> MakeSchema() {
                {{"LANGID", ftInteger, 0, true}, {"DATA", ftString, 100, true}, {"REF", ftInteger, 0, true}},
                {"LANGID", "DATA"},
                {}});
-  s.push_back(Link("GSSTEMLINK", "STEMID", "SEGMENTSTEMID", ssFuzzy, true));
+  {
+    // The fuzzy lookup reads a stem's sets and a set's stems from the
+    // indexes alone: each holds both columns.
+    TTmTableDef stemLinks = Link("GSSTEMLINK", "STEMID", "SEGMENTSTEMID", ssFuzzy, true);
+    stemLinks.Indexes = {{{"STEMID", "SEGMENTSTEMID"}, 0}, {{"SEGMENTSTEMID", "STEMID"}, 0}};
+    s.push_back(stemLinks);
+  }
   s.push_back(Link("GSCONTEXTLINK", "CONTEXTID", "DOCUMENTID", ssAll, false));
   s.push_back(Link("GSDICTIONARYLANGUAGE", "DICTIONARYID", "LANGID", ssAll, false));
   s.push_back(Link("GSDOCUMENTLANGUAGE", "DOCUMENTID", "LANGID", ssAll, false));

@@ -8,9 +8,11 @@
 #include <filesystem>
 #include <thread>
 
+#include "platform/registry_store.h"
 #include "platform/ui_services.h"
 #include "platform/unicode.h"
 #include "db/sqlite_provider.h"
+#include "tm/engine/correlator_component.h"
 #include "tm/engine/stemmers.h"
 #include "tm/engine/tm_database.h"
 #include "tm/engine/tm_local.h"
@@ -42,6 +44,49 @@ class DataHome {
   bool had_ = false;
   std::string saved_;
 };
+
+// A new user's set-up registers the similarity component once; the memory
+// opened then scores with it, and without the entry with its own.
+TEST(EngineMemory, TheSetUpRegistersTheSimilarityComponentOnce) {
+  RegisterLanguageStemmers();
+  TScriptedUserInterface ui;
+  SetUserInterface(&ui);
+  TRegistryStore* before = nullptr;
+  {
+    TRegistryStoreAccess access = DefaultRegistryStore();
+    before = &*access;
+  }
+  TMemoryRegistryStore registry;
+  SetDefaultRegistryStore(&registry);
+  const fs::path home = testing_tools::MakeUniqueTestDir("tm-home-");
+  DataHome data(home);
+  TTranslationMemories list;
+  EnsureDefaultTranslationMemory(list);
+  EXPECT_TRUE(CreateTranslationCorrelator(registry)->HasOuter());
+  list.Items(0).Mapped = false;  // no map build to wait for
+  list.OpenCurrent(false, false);
+  ASSERT_TRUE(list.IsCurrentOpen());
+  auto& memory = dynamic_cast<TEngineTranslationMemory&>(list.Items(0));
+  memory.BeginDocument("a.tmx", "en");
+  ASSERT_TRUE(memory.AddTranslation(u"Print page 1", "en", tsQAed, "de", u"Seite 1 drucken"));
+  memory.EndDocument();
+  list.MinimumMatch = 0.5;
+  TTmTranslationList found;
+  ASSERT_EQ(memory.Lookup(u"Print page 2", "en", found, "de"), 1);
+  EXPECT_NEAR(found.Get(0).Percent, 100.0 * (1 - 1.0 / 12), 1e-9);
+
+  UnregisterCorrelatorComponent(registry);
+  EnsureDefaultTranslationMemory(list);
+  EXPECT_FALSE(CreateTranslationCorrelator(registry)->HasOuter()) << "a removed entry stays removed";
+  list.CloseCurrent();
+  list.OpenCurrent(false, false);
+  found.Clear();
+  ASSERT_EQ(memory.Lookup(u"Print page 2", "en", found, "de"), 1);
+  EXPECT_EQ(found.Get(0).Percent, 100.0) << "the own correlator leaves the last character out";
+  list.CloseCurrent();
+  SetDefaultRegistryStore(before);
+  SetUserInterface(nullptr);
+}
 
 TEST(EngineMemory, TheDefaultMemoryAppearsInTheUserDataFolder) {
   TScriptedUserInterface ui;

@@ -211,3 +211,39 @@ TEST_F(TranslationCommandsTest, WithoutASelectionDialogRowsWithSeveralMatchesAre
 
 }  // namespace
 }  // namespace gs::testing
+
+namespace gs::testing {
+namespace {
+
+using translation_commands_testing::TranslationCommandsTest;
+
+// The save's pairs share the engine's commits, as an import's do; what a
+// memory run wrote stays out until a person changes it.
+TEST_F(TranslationCommandsTest, SaveToMemoryRunsInOneBatchAndLeavesTheMemorysResultsOut) {
+  memories.SaveStatus = tsNotReady;
+  TRow* typed = AddRow(u"a", u"Hello");
+  TRow* found = AddRow(u"b", u"Open");
+  TRow* guessed = AddRow(u"c", u"Close");
+  SetTranslation(typed, 0, u"Hallo", tsTranslated);
+  AddMatch("Open", "Öffnen", 100);
+  AddMatch("Close", "Schließen", 90);
+  doc.TranslateWithMemory(0);
+  ASSERT_EQ(Status(found), tsAutoTranslated);
+  ASSERT_EQ(Status(guessed), tsBestGuess);
+  doc.SetFileName(Path("demo.gpr"));
+  doc.SaveToMemoryTask();
+  ASSERT_EQ(memory->Adds.size(), 1u);
+  EXPECT_EQ(memory->Adds[0].Text, "Hallo");
+  EXPECT_EQ(memory->Batches, (std::vector<std::string>{"begin", "end"}));
+  EXPECT_EQ(memory->EndDocuments, 1);
+
+  // A person's edit makes the text theirs.
+  SetTranslation(found, 0, u"Öffnen!", tsAutoTranslated);
+  memory->Adds.clear();
+  doc.SaveToMemoryTask();
+  ASSERT_EQ(memory->Adds.size(), 2u);
+  EXPECT_EQ(memory->Adds[1].Text, "Öffnen!");
+}
+
+}  // namespace
+}  // namespace gs::testing
