@@ -262,7 +262,7 @@ TEST_F(MachineTranslateProjectTest, UntranslatedRowsAreFilledAsBestGuessesAndCou
   EXPECT_EQ(task.GetErrors(), 1);
   const std::vector<std::string> lines = LogLines();
   EXPECT_NE(std::find(lines.begin(), lines.end(), "2 translations"), lines.end());
-  EXPECT_NE(std::find(lines.begin(), lines.end(), "Exception: Translation error 77 with translation \"Broken\""),
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "Error: Translation error 77 with translation \"Broken\""),
             lines.end())
       << ::testing::PrintToString(lines);
   EXPECT_EQ(options->MachineTranslators.GetCurrent(), 0);

@@ -113,7 +113,7 @@ TEST_F(TaskTest, ScriptedRunGivesTheLogAndSummaryForEachDuration) {
         "",
         "Scanning \"/p/a.exe\" ... OK",
         "-> b.dll ... FAILED",
-        "Scanning \"c.rc\" ... EConvertError: bad number",
+        "Scanning \"c.rc\" ... Error: bad number",
         "-> d.txt ... ",
         "Warning: old file",
         "OK",
@@ -176,7 +176,7 @@ TEST_F(TaskTest, DiagnosticsAfterAPendingStep) {
       {"Failed", [](TTask& t) { t.Failed(u"no"); }, {"step ... no", ""}, lkError},
       {"FailedFmt", [](TTask& t) { t.FailedFmt(u"%s!", {u"no"}); }, {"step ... no!", ""}, lkError},
       {"LogException std", [](TTask& t) { t.LogException(std::runtime_error("boom")); },
-       {"step ... std::runtime_error: boom", ""}, lkError},
+       {"step ... Error: boom", ""}, lkError},
       {"InlineWarning", [](TTask& t) { t.InlineWarning(u"w"); }, {"step ... Warning: w"}, lkWarning},
   };
   for (const Case& c : cases) {

@@ -1,6 +1,5 @@
 #include "project/document/task.h"
 
-#include <cxxabi.h>
 
 #include <algorithm>
 #include <cmath>
@@ -9,7 +8,6 @@
 #include <ctime>
 #include <iostream>
 #include <stdexcept>
-#include <typeinfo>
 
 #include "platform/exception.h"
 #include "platform/ui_services.h"
@@ -39,18 +37,6 @@ TaskSettings ReadTaskSettings() {
 WideString FileNameOnly(const std::string& path) {
   auto slash = path.find_last_of("/\\");
   return Utf8ToWide(slash == std::string::npos ? path : path.substr(slash + 1));
-}
-
-// The class name as a reader of the log knows it: "EConvertError", not
-// "gs::EConvertError".
-WideString ExceptionClassName(const std::exception& e) {
-  const char* mangled = typeid(e).name();
-  int status = 0;
-  char* demangled = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
-  std::string name = status == 0 && demangled ? demangled : mangled;
-  std::free(demangled);
-  if (name.rfind("gs::", 0) == 0) name.erase(0, 4);
-  return Utf8ToWide(name);
 }
 
 WideString ExceptionMessage(const std::exception& e) {
@@ -588,7 +574,8 @@ void TTask::ErrorFmt(std::u16string_view format, std::initializer_list<FormatArg
 void TTask::LogException(const std::exception& exception) {
   if (dynamic_cast<const ECancelException*>(&exception)) return;
   lineOpen_ = false;
-  WriteKind(Format(u"%s: %s", {ExceptionClassName(exception), ExceptionMessage(exception)}), lkError);
+  // The message alone: a class name of the program means nothing to a user.
+  WriteKind(Format(STaskErrorPrefix, {ExceptionMessage(exception)}), lkError);
   NewLine();
   ++errors_;
 }
