@@ -28,5 +28,9 @@ const ResourceString SWinBinEmbedFailed{"SWinBinEmbedFailed", u"[Embed] Embed fa
 const ResourceString SWinBinNotValidPe{"SWinBinNotValidPe", u"\"%s\" is not a valid PE file."};
 const ResourceString SWinBinNodeClassMismatch{
     "SWinBinNodeClassMismatch", u"Node \"%s\" of folder \"%s\" is not a resource node."};
+const ResourceString SWinBinNativeVariantMissing{
+    "SWinBinNativeVariantMissing",
+    u"Some resources exist in several languages but not in %s: their %s variant is read as the native text."};
+const ResourceString SWinBinNoNativeLanguage{"SWinBinNoNativeLanguage", u"the native language"};
 
 }  // namespace gs

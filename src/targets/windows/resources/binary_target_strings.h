@@ -33,5 +33,7 @@ extern const ResourceString SWinBinEmbedding;
 extern const ResourceString SWinBinEmbedFailed;
 extern const ResourceString SWinBinNotValidPe;
 extern const ResourceString SWinBinNodeClassMismatch;
+extern const ResourceString SWinBinNativeVariantMissing;
+extern const ResourceString SWinBinNoNativeLanguage;
 
 }  // namespace gs

@@ -5,7 +5,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <unordered_map>
 #include <optional>
 #include <string>
 #include <utility>
@@ -20,6 +22,7 @@
 namespace gs {
 
 class TGsProjectLanguage;
+class TLink;
 
 enum TWinResourceKind : std::uint8_t {
   rkCustom,
@@ -148,6 +151,15 @@ class TWinBinaryStream {
   std::uint16_t LanguageId = 0;
   bool Writing = false;
   TGsProjectLanguage* Language = nullptr;
+
+  // Set while the stream reads another language's variant of a resource
+  // the native variant was read from: the nodes then make no rows and set
+  // no natives; they hand each value the variant gives an existing row here.
+  std::function<void(TLink& link, const WideString& value)> OnVariantValue;
+  bool IsVariant() const { return static_cast<bool>(OnVariantValue); }
+  // While building: what the built language's own variant in the file
+  // gives the rows, written for a row that has no translation.
+  const std::unordered_map<const TLink*, WideString>* BuiltVariant = nullptr;
 
   TWinBinaryInputStream& Input() { return *input_; }
   // The resource Input reads (nullptr for a missing one), and where its
