@@ -16,6 +16,8 @@
 #include "platform/unicode.h"
 #include "targets/windows/resources/binary_folders.h"
 #include "targets/windows/resources/binary_target_strings.h"
+#include "targets/windows/resources/dialog_resources.h"
+#include "targets/windows/resources/menu_resources.h"
 #include "targets/windows/resources/pe_resources.h"
 #include "targets/windows/resources/resource_variants.h"
 
@@ -32,9 +34,6 @@ constexpr int kModeMultilingual = 2;
 // resources the first update removes.
 constexpr const char* kTemplateType = "GLOSSANT";
 constexpr const char* kTemplateName = "RESOURCEDLL";
-
-// Standard types whose resources need the form model: kept as they are.
-bool WaitsForFormModel(std::uint16_t type) { return type == 4 || type == 5 || type == 9; }
 
 struct TFolderChoice {
   WideString Name;
@@ -433,13 +432,11 @@ void TWindowsBinaryTarget::ImportLanguageVariants(TWinResourceReader& reader, TW
 }
 
 bool TWindowsBinaryTarget::NoteNotLocalized(TWinBinaryStream& stream) {
+  // Form streams of the compiler forms wait for their own target layer.
   const TWinResourcePointer& type = stream.ResType;
-  bool waits = !type.IsName() && WaitsForFormModel(type.Id());
-  if (!waits && !type.IsName() && type.Id() == 10) waits = stream.PeekBytes(4) == "TPF0";
-  if (!waits) return false;
-  const std::uint16_t key = type.Id() == 10 ? 0 : type.Id();
-  if (notedTypes_.insert(key).second)
-    Task()->Note(Format(SWinBinNotLocalizedYet, {ResourceTypeCaption(type, RcDataIsForm() || type.Id() == 10)}));
+  if (type.IsName() || type.Id() != 10 || stream.PeekBytes(4) != "TPF0") return false;
+  if (notedTypes_.insert(type.Id()).second)
+    Task()->Note(Format(SWinBinNotLocalizedYet, {ResourceTypeCaption(type, true)}));
   return true;
 }
 
@@ -455,7 +452,10 @@ TWinBinaryFolder* TWindowsBinaryTarget::FolderFor(TWinBinaryStream& stream) {
       case 2: choice = {u"Bitmaps", NodeClassOf<TWinBinaryBitmapFolder>()}; break;
       case 3:
       case 14: choice = {u"Icons", NodeClassOf<TWinBinaryIconFolder>()}; break;
+      case 4: choice = {u"Menus", NodeClassOf<TWinBinaryMenuFolder>()}; break;
+      case 5: choice = {u"Dialogs", NodeClassOf<TWinBinaryDialogFolder>()}; break;
       case 6: choice = {u"Strings", NodeClassOf<TWinBinaryStringFolder>()}; break;
+      case 9: choice = {u"Accelerators", NodeClassOf<TWinBinaryAcceleratorFolder>()}; break;
       case 10:
         if (RcDataIsForm()) return nullptr;  // the VCL binaries keep other data out of the project
         choice = {u"RcDatas", NodeClassOf<TWinBinaryCustomFolder>()};

@@ -87,8 +87,7 @@ class TWindowsBinaryTarget : public TWindowsTarget {
                        const TWinResourceTypeItem& type, const TWinResourceNameItem& name);
   void CommitResources(TWinResourceWriter& writer, int mode, const std::string& output);
   void EmbedResourceDll(const std::string& resourceDll);
-  // Dialogs, menus, accelerators and forms wait for the form model; each
-  // such type is named once per run.
+  // Compiler forms in RCDATA are kept as they are, named once per run.
   bool NoteNotLocalized(TWinBinaryStream& stream);
   // The language whose variants are the natives: the target's native
   // language, else the options' one; 0 for none.

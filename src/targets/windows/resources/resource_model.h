@@ -70,6 +70,8 @@ WideString ResourceKindCaption(TWinResourceKind kind);
 WideString ResourceTypeCaption(const TWinResourcePointer& type, bool rcDataIsForm);
 WideString ResourceTypeDescription(const TWinResourcePointer& type, bool rcDataIsForm);
 WideString ResourceNameText(const TWinResourcePointer& p);
+// Eight upper-case hexadecimal digits, for the dump forms.
+std::string ResourceHex(std::uint32_t value);
 
 // One resource type or name: an identifier, or (Id 0) a name.
 class TWinResourceItem {
