@@ -350,6 +350,7 @@ void TWindowsBinaryTarget::ProcessResource(TWinResourceReader& reader, TWinResou
           };
           folder->Process(variant);
           stream.BuiltVariant = &builtVariant;
+          stream.BuiltVariantResource = reader.Module()->Find(type.Pointer, name.Pointer, builtLanguageId);
         }
       }
       folder->Process(stream);
@@ -372,6 +373,9 @@ void TWindowsBinaryTarget::ProcessResource(TWinResourceReader& reader, TWinResou
         // put in its place). The multilingual file files every pass under
         // its language.
         std::uint16_t languageId = same && builtVariant.empty() ? name.LanguageId : builtId;
+        // The built language's own variant names the language as the file
+        // does (German may be 0x0007 there, not 0x0407).
+        if (!(same && builtVariant.empty()) && builtFound) languageId = builtLanguageId;
         std::vector<std::uint8_t> builtBytes;
         if (same && builtFound && !variants) {
           const PeResource* own = reader.Module()->Find(type.Pointer, name.Pointer, builtLanguageId);

@@ -298,7 +298,20 @@ void TWinBinaryDialogNode::Process(TWinBinaryStream& stream) {
   dialog.Cy = ClampToShort(VariantOutputInteger(stream, *form.ClientHeightLink()));
   if (!dialog.Title.IsOrdinal && !dialog.Title.Name.empty())
     dialog.Title.Name = VariantOutputText(stream, *form.GetCaptionLink());
-  // The language's font: the font row's translation.
+  // The language's font: the font row's translation, else the font of the
+  // language's own variant.
+  if (dialog.HasFont && !form.FontLink()->IsTranslated() && stream.BuiltVariantResource && stream.Module) {
+    std::vector<std::uint8_t> bytes;
+    ByteReader variantInput(stream.Module->DataOf(*stream.BuiltVariantResource, bytes), stream.Module->FileName());
+    const TWinDialogTemplate variant = TWinDialogTemplate::Read(variantInput);
+    if (variant.HasFont) {
+      dialog.PointSize = variant.PointSize;
+      dialog.Weight = variant.Weight;
+      dialog.Italic = variant.Italic;
+      dialog.Charset = variant.Charset;
+      dialog.Face = variant.Face;
+    }
+  }
   if (dialog.HasFont && form.FontLink()->IsTranslated())
     if (auto* field = dynamic_cast<TFontField*>(form.FontLink()->GetCurrentField()))
       if (const TValueFont* font = field->GetAsFont()) {

@@ -162,6 +162,9 @@ class TWinBinaryStream {
   // While building: what the built language's own variant in the file
   // gives the rows, written for a row that has no translation.
   const std::unordered_map<const TLink*, WideString>* BuiltVariant = nullptr;
+  // While building: the resource of the built language's own variant, for
+  // what of it no row carries (a dialog's font); nil without one.
+  const PeResource* BuiltVariantResource = nullptr;
 
   TWinBinaryInputStream& Input() { return *input_; }
   // The resource Input reads (nullptr for a missing one), and where its
