@@ -144,6 +144,19 @@ class WinBinaryTest : public ::testing::Test {
     return ::testing::AssertionSuccess();
   }
 
+  // A program under a virtual display (xvfb-run -a); tried again when the
+  // display server of a test running beside this one took the same number.
+  static TProcessResult RunUnderXvfb(const std::string& xvfb, const std::vector<std::string>& command) {
+    std::vector<std::string> args{"-a"};
+    args.insert(args.end(), command.begin(), command.end());
+    TProcessResult r;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+      r = ExecuteProcess(xvfb, args, "", rpWait, true);
+      if (!r.started || r.standardError.find("xvfb-run: error") == std::string::npos) break;
+    }
+    return r;
+  }
+
   TTask task;
   TScriptedUserInterface ui;
   std::unique_ptr<TOptions> options;

@@ -195,6 +195,36 @@ TEST_F(WinDialogTest, GermanVariantsAreTakenAsTranslations) {
   EXPECT_EQ(task.GetErrors(), 0) << Log();
 }
 
+// A target without a native language of its own reads the variant of the
+// options' native language, as the scan driver sets it after the first
+// scan; without that either, the lowest language (German, 0x407, before
+// 0x409) with a note.
+TEST_F(WinDialogTest, NativeVariantFromTheOptionsElseTheLowestLanguage) {
+  DIALOGS_REQUIRE_FIXTURE(exe);
+  for (const char16_t* native : {u"en_US", u""}) {
+    SCOPED_TRACE(WideToUtf8(native));
+    options->Languages.Native = native;
+    NewDocument({"fr_FR"});
+    auto owned = std::make_unique<TWindowsResourceBinaryTarget>();
+    owned->SetFileName(exe);
+    owned->SetName(u"dialogs.exe");
+    TWindowsResourceBinaryTarget* target = owned.get();
+    target->SetParent(doc.get(), std::move(owned));
+    task.ClearLog();
+    doc->Scan();
+    ASSERT_EQ(task.GetErrors(), 0) << Log();
+    const bool english = native[0] != 0;
+    EXPECT_EQ(Native(LinkAt(*target, u"Strings", u"1", u"1")), english ? u"Hello, world" : u"Hallo, Welt");
+    TWinBinaryDialogNode* settings = Dialog(*target, u"100");
+    ASSERT_NE(settings, nullptr);
+    EXPECT_EQ(Native(settings->Form().GetCaptionLink()), english ? u"Settings" : u"Einstellungen");
+    EXPECT_EQ(Log().find("is read as the native text") != std::string::npos, !english) << Log();
+    // A second scan reads the same natives: nothing changed.
+    doc->Scan();
+    EXPECT_EQ(Native(settings->Form().GetCaptionLink()), english ? u"Settings" : u"Einstellungen");
+  }
+}
+
 // Items are named by identifier; repeats (pop-ups, separators, a second
 // accelerator of a command) by "#<id>_<n>"; every item keeps its option.
 TEST_F(WinDialogTest, MenuAndAcceleratorItemsAreNamedByIdentifier) {
@@ -536,7 +566,7 @@ TEST_F(WinDialogTest, XvfbGermanDialogUnderWine) {
   doc->BuildTarget(target, 0);
   ASSERT_EQ(task.GetErrors(), 0) << Log();
   const std::string built = (dir / "de_DE" / "dialogs.exe").string();
-  TProcessResult run = ExecuteProcess(xvfb, {"-a", wine, built}, "", rpWait, true);
+  TProcessResult run = RunUnderXvfb(xvfb, {wine, built});
   ASSERT_TRUE(run.started);
   const std::string out = run.standardOutput;
   ASSERT_EQ(run.exitCode, 0) << out << run.standardError;
@@ -560,7 +590,7 @@ TEST_F(WinDialogTest, XvfbGermanDialogUnderWine) {
   // The window is up a moment after the program starts; the picture is
   // taken while it shows.
   const std::string script = "\"$0\" \"$1\" --show & sleep 4; import -window root \"$2\"; wait";
-  TProcessResult r = ExecuteProcess(xvfb, {"-a", "sh", "-c", script, wine, built, shot}, "", rpWait, true);
+  TProcessResult r = RunUnderXvfb(xvfb, {"sh", "-c", script, wine, built, shot});
   ASSERT_TRUE(r.started);
   EXPECT_TRUE(std::filesystem::exists(shot)) << r.standardError;
   if (std::filesystem::exists(shot)) EXPECT_GT(std::filesystem::file_size(shot), 1000u);

@@ -134,7 +134,7 @@ TEST_F(WinBinaryTest, XvfbPseudoTranslatedNotepadRunsUnderWine) {
   const std::string built = (dir / "de_DE" / "notepad.exe").string();
   // Stopped after a few seconds: a program that starts and stays up ends
   // by the timeout (124), one that fails ends sooner with its own code.
-  TProcessResult r = ExecuteProcess(xvfb, {"-a", "timeout", "8", wine, built}, "", rpWait, true);
+  TProcessResult r = RunUnderXvfb(xvfb, {"timeout", "8", wine, built});
   ASSERT_TRUE(r.started);
   EXPECT_EQ(r.exitCode, 124) << r.standardError;
   EXPECT_EQ(r.standardError.find("Unhandled exception"), std::string::npos) << r.standardError;
