@@ -430,7 +430,9 @@ TEST_F(WinDialogTest, ShortcutModifiersAndExtendedMenuFields) {
     EXPECT_EQ(a[i].id, b[i].id);
     EXPECT_EQ(a[i].help, b[i].help);
     EXPECT_EQ(a[i].flags, b[i].flags);
-    if (a[i].id != 204) EXPECT_EQ(a[i].text, b[i].text);
+    if (a[i].id != 204) {
+      EXPECT_EQ(a[i].text, b[i].text);
+    }
   }
   EXPECT_EQ(a[0].help, 0u);
   EXPECT_EQ(a[1].help, 9100u);
@@ -593,7 +595,9 @@ TEST_F(WinDialogTest, XvfbGermanDialogUnderWine) {
   TProcessResult r = RunUnderXvfb(xvfb, {"sh", "-c", script, wine, built, shot});
   ASSERT_TRUE(r.started);
   EXPECT_TRUE(std::filesystem::exists(shot)) << r.standardError;
-  if (std::filesystem::exists(shot)) EXPECT_GT(std::filesystem::file_size(shot), 1000u);
+  if (std::filesystem::exists(shot)) {
+    EXPECT_GT(std::filesystem::file_size(shot), 1000u);
+  }
 }
 
 }  // namespace

@@ -157,20 +157,12 @@ void TWinBinaryVersionNode::Process(TWinBinaryStream& stream) {
     context.CodePage = static_cast<std::uint16_t>(LanguageCodePage(language));
   }
   ByteReader input = ResourceDataReader(stream);
-  TWinVersionInfo info(context);
-  info.Read(input);
   if (stream.IsWriting()) {
-    info.PrepareBuild();
-    // A resource whose texts and keys all stay is written as it was read,
-    // byte for byte.
-    if (!info.BuildChangesAnything()) {
-      CopyInput(stream);
-      return;
-    }
-    info.ComputeSizes();
-    info.Write(stream.Output().Writer());
+    ProcessVersionInfo(input, context, true, stream.Output().Writer());
     return;
   }
+  TWinVersionInfo info(context);
+  info.Read(input);
   // The tables of the project's languages are those languages' translations.
   TDocument* doc = GetDocument();
   const std::vector<TWinStringTable*> tables = info.AllTables();

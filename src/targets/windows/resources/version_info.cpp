@@ -504,6 +504,12 @@ void ProcessVersionInfo(ByteReader& input, TWinVersionContext& context, bool wri
   info.Read(input);
   if (!writing) return;
   info.PrepareBuild();
+  // A resource whose texts and keys all stay is written as it was read,
+  // byte for byte.
+  if (!info.BuildChangesAnything()) {
+    output.WriteBytes(input.Data());
+    return;
+  }
   info.ComputeSizes();
   info.Write(output);
 }

@@ -217,7 +217,8 @@ class TWinVersionInfo : public TWinVersionObject {
 };
 
 // The pass of the version node: reads the tree (rows made through the
-// context) and, when writing, computes the sizes and writes it to output.
+// context) and, when writing, computes the sizes and writes it to output;
+// a build that changes nothing writes the data as it was read.
 void ProcessVersionInfo(ByteReader& input, TWinVersionContext& context, bool writing, ByteWriter& output);
 
 }  // namespace gs
