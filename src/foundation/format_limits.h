@@ -63,4 +63,10 @@ inline constexpr std::size_t kMaxResourceNameUnits = 0xFFFF;
 // terminator. Real programs import from fewer than a few hundred DLLs.
 inline constexpr std::size_t kMaxImportDescriptors = 65536;
 
+// Resources appended to a program file: entries and bytes of the table that
+// names them. A setup carries a few dozen payloads; the table of a
+// thousand entries with long names stays far below this.
+inline constexpr std::size_t kMaxAppendedResources = 4096;
+inline constexpr std::size_t kMaxAppendedTableBytes = 1024u * 1024u;
+
 }  // namespace gs::limits
