@@ -204,8 +204,12 @@ void TGsUninstallFile::Close() {
 }
 
 void TGsUninstallFile::WriteRecord(const std::string& text) {
-  text_ += text;
-  text_ += "\r\n";
+  // A record already in the log (a second installation into the same
+  // folder) is not written again: undoing it twice would only fail.
+  const std::string line = text + "\r\n";
+  const std::size_t at = text_.find(line);
+  if (at != std::string::npos && (at == 0 || text_[at - 1] == '\n')) return;
+  text_ += line;
 }
 
 void TGsUninstallFile::AddDir(const std::string& folder) {

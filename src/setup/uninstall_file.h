@@ -113,6 +113,7 @@ class TGsUninstallFile {
   bool IsOpen() const { return open_; }
   // Writes the records through a temporary file renamed over the log.
   void Close();
+  // One line; a line the log already holds is not written twice.
   void WriteRecord(const std::string& text);
   void AddDir(const std::string& folder);
   void AddFile(const std::string& fileName, bool withTimestamp);
