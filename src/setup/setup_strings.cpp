@@ -90,7 +90,7 @@ const ResourceString SExitText3{"SExitText3",
                                 u"Exit Setup."};
 const ResourceString SExitResume{"SExitResume", u"Resume"};
 const ResourceString SExitSetup{"SExitSetup", u"Exit Setup"};
-const ResourceString SBrowseDirectoryCaption{"SBrowseDirectoryCaption", u"Browse Directory"};
+const ResourceString SSetupBrowseDirectoryCaption{"SSetupBrowseDirectoryCaption", u"Browse Directory"};
 const ResourceString SWelcomePage{"SWelcomePage", u"Welcome"};
 const ResourceString SWelcomeLabel1{"SWelcomeLabel1",
                                     u"Welcome to the Glossant Setup program. This program will install Glossant on "

@@ -76,7 +76,7 @@ extern const ResourceString SExitText2;
 extern const ResourceString SExitText3;
 extern const ResourceString SExitResume;
 extern const ResourceString SExitSetup;
-extern const ResourceString SBrowseDirectoryCaption;
+extern const ResourceString SSetupBrowseDirectoryCaption;
 extern const ResourceString SWelcomePage;
 extern const ResourceString SWelcomeLabel1;
 extern const ResourceString SWelcomePackageLabel1;
