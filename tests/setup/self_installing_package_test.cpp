@@ -54,7 +54,7 @@ class SelfInstallingPackage : public ::testing::Test {
 
 TEST_F(SelfInstallingPackage, GsbuildWritesAnExecutablePackageThatACopyInstallsAndTheLogUndoes) {
   const TProcessResult run = Exchange((root_ / "out" / "German").string());
-  ASSERT_EQ(run.exitCode, 0) << run.output;
+  ASSERT_EQ(run.exitCode, 0) << run.standardOutput << run.standardError;
   const fs::path package = root_ / "out" / "German";
   struct stat info{};
   ASSERT_EQ(::stat(package.c_str(), &info), 0);
@@ -134,8 +134,9 @@ TEST_F(SelfInstallingPackage, ADamagedOrCutPackageIsRefusedBeforeAnythingIsInsta
   bad[bad.size() - kAppendedFooterSize] ^= 0x55;
   WriteFileBytes(root_ / "bad", bad);
   if (auto e = testing_tools::ExpectThrows<EFormatError>(
-          [&] { (void)TAppendedResources::ReadFromFile((root_ / "bad").string()); }))
+          [&] { (void)TAppendedResources::ReadFromFile((root_ / "bad").string()); })) {
     EXPECT_EQ(e->FileName(), (root_ / "bad").string());
+  }
 }
 
 }  // namespace
