@@ -116,6 +116,7 @@ enum TGsFieldKind : unsigned char {
   fkDateTime,    // TGsDateTime (a double), written as 17 digits yyyymmddhhnnsszzz
   fkWideChar,    // one UTF-16 character, written as a one-character text (empty for #0)
   fkAnsiString,  // std::string holding text of the system code page
+  fkAnsiChar,    // one char of the system code page, written as a one-character text
   fkHook,        // an irregular field: the descriptor's functions do each step
 };
 
@@ -152,6 +153,10 @@ struct TGsPersistentField {
   // A missing attribute leaves the member as it is (not the default).
   bool KeepWhenMissing = false;
   const TGsFieldHooks* Hooks = nullptr;
+  // The column of a database row that holds the field (nullptr: none);
+  // objects stored as rows name their columns and read and write them
+  // from the same table.
+  const char* Column = nullptr;
   // The member, for the kinds that are plain members.
   bool TGsObject::*Boolean = nullptr;
   int TGsObject::*Integer = nullptr;
@@ -160,6 +165,7 @@ struct TGsPersistentField {
   WideString TGsObject::*Wide = nullptr;
   std::string TGsObject::*Utf8 = nullptr;  // also fkAnsiString
   WideChar TGsObject::*Char = nullptr;
+  char TGsObject::*AnsiCh = nullptr;
   // An enumeration: its ordinal read and set through these, its identifiers
   // (nullptr: written as a number). A value read outside the identifiers is
   // taken as the default. A set member: 1 when it is in the set, 0 if not.
@@ -244,6 +250,16 @@ TGsPersistentField GsField(const char16_t* name, WideChar C::*member, WideChar d
   f.DefaultNumber = def;
   return f;
 }
+// One character of the system code page.
+template <class C>
+TGsPersistentField GsField(const char16_t* name, char C::*member, char def) {
+  TGsPersistentField f;
+  f.Name = name;
+  f.Kind = fkAnsiChar;
+  f.AnsiCh = static_cast<char TGsObject::*>(member);
+  f.DefaultNumber = static_cast<unsigned char>(def);
+  return f;
+}
 // A date and time (a double member), default 0: no date.
 template <class C>
 TGsPersistentField GsDateTimeField(const char16_t* name, double C::*member, double def = 0) {
@@ -311,6 +327,33 @@ TGsPersistentField GsFlagField(const char16_t* name, bool def) {
   f.SetOrdinal = &TGsFlagAccess<C, S, Member, Flag>::Set;
   f.DefaultNumber = def;
   return f;
+}
+template <class C, class M, M C::*Member, auto Mask>
+struct TGsBitAccess {
+  static int Get(const TGsObject& object) { return (static_cast<const C&>(object).*Member & Mask) ? 1 : 0; }
+  static void Set(TGsObject& object, int value) {
+    M& bits = static_cast<C&>(object).*Member;
+    bits = static_cast<M>(value ? (bits | Mask) : (bits & ~Mask));
+  }
+};
+// GsBitField<&TClass::IntegerMember, mask>(u"name", default): whether the
+// bits of the mask are set, as a Boolean attribute of its own.
+template <auto Member, auto Mask>
+TGsPersistentField GsBitField(const char16_t* name, bool def) {
+  using C = decltype(GsClassOf(Member));
+  using M = decltype(GsTypeOf(Member));
+  TGsPersistentField f;
+  f.Name = name;
+  f.Kind = fkFlag;
+  f.GetOrdinal = &TGsBitAccess<C, M, Member, Mask>::Get;
+  f.SetOrdinal = &TGsBitAccess<C, M, Member, Mask>::Set;
+  f.DefaultNumber = def;
+  return f;
+}
+// The descriptor with the database column that holds the field.
+inline TGsPersistentField GsColumn(TGsPersistentField field, const char* column) {
+  field.Column = column;
+  return field;
 }
 // The descriptor with SkipDefault off: written even at its default.
 inline TGsPersistentField GsAlwaysWritten(TGsPersistentField field) {
