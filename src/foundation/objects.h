@@ -153,10 +153,6 @@ struct TGsPersistentField {
   // A missing attribute leaves the member as it is (not the default).
   bool KeepWhenMissing = false;
   const TGsFieldHooks* Hooks = nullptr;
-  // The column of a database row that holds the field (nullptr: none);
-  // objects stored as rows name their columns and read and write them
-  // from the same table.
-  const char* Column = nullptr;
   // The member, for the kinds that are plain members.
   bool TGsObject::*Boolean = nullptr;
   int TGsObject::*Integer = nullptr;
@@ -349,11 +345,6 @@ TGsPersistentField GsBitField(const char16_t* name, bool def) {
   f.SetOrdinal = &TGsBitAccess<C, M, Member, Mask>::Set;
   f.DefaultNumber = def;
   return f;
-}
-// The descriptor with the database column that holds the field.
-inline TGsPersistentField GsColumn(TGsPersistentField field, const char* column) {
-  field.Column = column;
-  return field;
 }
 // The descriptor with SkipDefault off: written even at its default.
 inline TGsPersistentField GsAlwaysWritten(TGsPersistentField field) {
