@@ -137,6 +137,14 @@ struct TGsFieldHooks {
   void (*SetNonDefault)(TGsObject&) = nullptr;
 };
 
+// How a field stands in a database column, beside its kind's plain form.
+enum TGsColumnForm : unsigned char {
+  koPlain,       // the kind's own form (a character as a one-character text)
+  koNullableId,  // an integer whose -1 is NULL
+  koDollar,      // a text whose empty value is "$"
+  koCharCode,    // a character as its number
+};
+
 struct TGsPersistentField {
   const char16_t* Name = nullptr;
   TGsFieldKind Kind = fkBoolean;
@@ -153,6 +161,14 @@ struct TGsPersistentField {
   // A missing attribute leaves the member as it is (not the default).
   bool KeepWhenMissing = false;
   const TGsFieldHooks* Hooks = nullptr;
+  // For objects stored as database rows: the column (nullptr: none), its
+  // form, and whether an update of an existing row writes it.
+  const char* Column = nullptr;
+  TGsColumnForm ColumnForm = koPlain;
+  bool ColumnUpdated = false;
+  // The field's place among its table's fields in the class's list of field
+  // names, where that list is not in table order (-1: its table index).
+  signed char ListPlace = -1;
   // The member, for the kinds that are plain members.
   bool TGsObject::*Boolean = nullptr;
   int TGsObject::*Integer = nullptr;
@@ -345,6 +361,20 @@ TGsPersistentField GsBitField(const char16_t* name, bool def) {
   f.SetOrdinal = &TGsBitAccess<C, M, Member, Mask>::Set;
   f.DefaultNumber = def;
   return f;
+}
+// The descriptor with the database column that holds the field; updated:
+// an update of an existing row writes it too.
+inline TGsPersistentField GsColumn(TGsPersistentField field, const char* column, bool updated = false,
+                                   TGsColumnForm form = koPlain) {
+  field.Column = column;
+  field.ColumnUpdated = updated;
+  field.ColumnForm = form;
+  return field;
+}
+// The field's place in the class's list of field names.
+inline TGsPersistentField GsListedAt(TGsPersistentField field, int place) {
+  field.ListPlace = static_cast<signed char>(place);
+  return field;
 }
 // The descriptor with SkipDefault off: written even at its default.
 inline TGsPersistentField GsAlwaysWritten(TGsPersistentField field) {
