@@ -1,15 +1,20 @@
 // A project holding every text, XML, Java and database target kind with its
 // settings away from their defaults is written back exactly as it was
 // written before (the expected file): the declared fields of each target
-// keep their names, order, defaults and older forms.
+// keep their names, order, defaults and older forms, and no target writes
+// a setting its field table does not declare.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <regex>
 #include <string>
 
 #include "exchange/program_classes.h"
 #include "project/document/document.h"
+#include "project/model/nodes.h"
+#include "project/persistent_fields_support.h"
+#include "project/targets/targets.h"
 #include "tools/test_files.h"
 
 namespace gs {
@@ -27,6 +32,13 @@ TEST(ProjectFileGolden, EveryTargetSettingIsWrittenBackAsBefore) {
   {
     TDocument document;
     document.LoadFromFile((dir / "P.gpr").string());
+    // With their settings read, the targets and their nodes still write no
+    // attribute their field tables do not declare.
+    std::function<void(const TNode&)> check = [&](const TNode& node) {
+      testing_tools::ExpectNoHandWrittenAttributes(node.ClassName(), node);
+      for (int i = 0; i < node.GetNodeCount(); ++i) check(*node.GetChild(i));
+    };
+    for (int i = 0; i < document.GetTargetCount(); ++i) check(*document.GetTarget(i));
     ASSERT_TRUE(document.SaveToFile((dir / "Saved.gpr").string()));
   }
   // The document's own save date is the time of the save.
