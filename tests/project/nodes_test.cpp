@@ -562,7 +562,14 @@ TEST(NodesPaintTest, LinesCaptionsStylesAndShortening) {
   context.Canvas = &canvas;
   context.ClientWidth = 300;
   context.Selected = target;
+  // Pictures first: each node's stands left of its caption and moves it by
+  // its width; the rest of the test looks at lines and captions alone.
   int y = 0;
+  doc->PaintTree(context, 0, y, 16);
+  EXPECT_NE(canvas.Text().find("Draw 14,0 16x16\nTextOut 35,0 \"Project\""), std::string::npos) << canvas.Text();
+  canvas.Lines.clear();
+  context.ShowImages = false;
+  y = 0;
   doc->PaintTree(context, 0, y, 16);
   EXPECT_EQ(y, 5 * 16);  // document, target and its three children
   std::vector<std::string> texts = TextLines(canvas);
