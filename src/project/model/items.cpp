@@ -379,6 +379,7 @@ TItem::~TItem() { FreeLinks(); }
 void TItem::FreeLinks() {
   // Each link is detached before it is freed, so that its destructor does
   // not look for itself in the list.
+  LinksFreeing();
   linkIndex_.reset();
   orderedLinks_ = -1;
   while (links_.Count() > 0) {
