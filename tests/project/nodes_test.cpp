@@ -403,6 +403,47 @@ TEST(NodesTest, FindRowFindsEveryRowBeforeAndAfterSorting) {
   doc->SetState(dsIdle);
 }
 
+// A node that is freed lets go of its rows at once; the rows of nodes that
+// stay, and a row a live node loses alone, keep the lists right. The links
+// come in an order other than their names', as an unsorted file gives them.
+TEST(NodesTest, FreeingANodeReleasesItsRowsAndLeavesTheOthersListed) {
+  auto doc = testing::MakeDocument();
+  doc->SetState(dsScan);
+  auto* target = doc->FindOrCreateNodeOf<TTestTarget>(u"App");
+  auto* gone = target->FindOrCreateNodeOf<TTestNode>(u"Gone");
+  auto* kept = target->FindOrCreateNodeOf<TTestNode>(u"Kept");
+  const std::vector<const char16_t*> names = {u"m", u"c", u"x", u"a", u"q", u"b", u"z", u"k"};
+  for (const char16_t* n : names) {
+    gone->AddStringLink(n, n);
+    kept->AddStringLink(n, n);
+  }
+  gone->FindOrCreateNodeOf<TTestNode>(u"Child")->AddStringLink(u"deep", u"deep");
+  doc->SetState(dsIdle);
+  ASSERT_EQ(target->TotalRowCount(), 17);
+
+  // A live node that loses one link loses exactly its row.
+  std::unique_ptr<TLink> lost = kept->RemoveLink(kept->FindLink(u"q"));
+  lost.reset();
+  ASSERT_EQ(kept->GetRowCount(), 7);
+  for (int i = 0; i < kept->GetRowCount(); ++i) EXPECT_NE(kept->GetRow(i)->GetLocalContext(), u"q");
+
+  target->RemoveChild(gone).reset();
+  EXPECT_EQ(target->FindNode(u"Gone"), nullptr);
+  EXPECT_EQ(target->TotalRowCount(), 7);
+  for (const char16_t* n : names) {
+    SCOPED_TRACE(WideToUtf8(n));
+    TLink* link = kept->FindLink(n);
+    if (std::u16string_view(n) == u"q") {
+      EXPECT_EQ(link, nullptr);
+      continue;
+    }
+    ASSERT_NE(link, nullptr);
+    ASSERT_NE(link->GetRow(), nullptr);
+    EXPECT_EQ(link->GetRow()->GetNode(), kept);
+    EXPECT_EQ(kept->FindRow(n), link->GetRow());
+  }
+}
+
 TEST(NodesTest, IncludedFalseLeavesTheSubtreeOut) {
   auto doc = testing::MakeDocument();
   auto* target = doc->FindOrCreateNodeOf<TTestTarget>(u"App");
