@@ -9,7 +9,8 @@
 // it, in the same run, libxml2 parses the same file into its tree (the
 // peer: a reader that keeps every tag and builds nothing from them).
 // "--keep" leaves the files in place; "--in DIR" loads and saves the
-// project a kept run left in DIR once, in this process (for a profiler).
+// project a kept run left in DIR once, in this process (for a profiler,
+// with GS_BENCH_MORE_LOADS or GS_BENCH_MORE_SAVES set to a count of more).
 #include <malloc.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -148,6 +149,13 @@ TFigures LoadAndSave(const fs::path& dir) {
   auto start = Clock::now();
   document->LoadFromFile((dir / "project.gpr").string());
   f.load = Seconds(start);
+  // More loads, for a profiler to see little else.
+  if (const char* more = std::getenv("GS_BENCH_MORE_LOADS"))
+    for (int i = std::atoi(more); i > 0; --i) {
+      auto another = std::make_unique<gs::TDocument>();
+      another->LoadFromFile((dir / "project.gpr").string());
+      gs::TDocument::Release(std::move(another));
+    }
   f.rows = document->TotalRowCount();
   if (f.rows > 0) {
     // What the load's passing buffers (the file, its parsed tags) left in
@@ -168,6 +176,9 @@ TFigures LoadAndSave(const fs::path& dir) {
   start = Clock::now();
   document->SaveToFile((dir / "saved.gpr").string());
   f.save = Seconds(start);
+  // More saves, for a profiler to see little else.
+  if (const char* more = std::getenv("GS_BENCH_MORE_SAVES"))
+    for (int i = std::atoi(more); i > 0; --i) document->SaveToFile((dir / "saved.gpr").string());
   std::string loaded, saved;
   f.identical = gs::ReadFileContents((dir / "project.gpr").string(), loaded) == 0 &&
                 gs::ReadFileContents((dir / "saved.gpr").string(), saved) == 0 &&
