@@ -25,6 +25,7 @@
 #include <memory>
 #include <string>
 
+#include "bench_memory.h"
 #include "exchange/program_classes.h"
 #include "platform/atomic_file.h"
 #include "platform/ui_services.h"
@@ -46,14 +47,7 @@ using Clock = std::chrono::steady_clock;
 
 double Seconds(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
-double ResidentBytes() {
-  std::FILE* f = std::fopen("/proc/self/statm", "r");
-  if (!f) return 0;
-  long pages = 0, resident = 0;
-  const int read = std::fscanf(f, "%ld %ld", &pages, &resident);
-  std::fclose(f);
-  return read == 2 ? static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) : 0;
-}
+using gs_bench::ResidentBytes;
 
 // What the program sets up before it opens a project.
 struct TSetUp {

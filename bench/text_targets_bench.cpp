@@ -31,6 +31,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_memory.h"
 #include "exchange/program_classes.h"
 #include "platform/process.h"
 #include "project/document/document.h"
@@ -198,15 +199,7 @@ TSpan PythonCsvSeconds(const std::string& file) {
   return span;
 }
 
-// Resident bytes of the process.
-double ResidentBytes() {
-  std::FILE* f = std::fopen("/proc/self/statm", "r");
-  if (!f) return 0;
-  long pages = 0, resident = 0;
-  const int read = std::fscanf(f, "%ld %ld", &pages, &resident);
-  std::fclose(f);
-  return read == 2 ? static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) : 0;
-}
+using gs_bench::ResidentBytes;
 
 struct TTimes {
   TSpan Scan;

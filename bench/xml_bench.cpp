@@ -40,6 +40,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "bench_memory.h"
 #include "foundation/xml_document.h"
 #include "platform/unicode.h"
 
@@ -109,15 +110,7 @@ std::string ReadAll(const std::string& path) {
 
 // The process's resident memory: what a document costs, whatever allocator
 // (the heap, mapped regions, our node pool) it came from.
-double ResidentBytes() {
-  std::FILE* f = std::fopen("/proc/self/statm", "r");
-  long pages = 0, resident = 0;
-  if (f) {
-    if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
-    std::fclose(f);
-  }
-  return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE));
-}
+using gs_bench::ResidentBytes;
 
 // Set in the child that measures the event mode's peak.
 bool gSamplePeak = false;
