@@ -498,7 +498,7 @@ void TNode::RemoveRow(TRow* row) {
     }
 }
 
-void TNode::ReleaseRows() {
+void TNode::ReleaseRows() noexcept {
   for (TRow* row : rows_) row->node_ = nullptr;
   rows_.clear();
 }

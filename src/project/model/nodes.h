@@ -161,7 +161,7 @@ class TNode : public TItem {
   void RemoveRow(TRow* row);
   // Empties the row list at once and tells its rows, so that a node being
   // freed does not look for each row it loses.
-  void ReleaseRows();
+  void ReleaseRows() noexcept;
   void SortRows();
   bool RowsSorted() const { return rowsSorted_; }
   // The row whose local context equals the text under CompareNames: a binary
@@ -215,6 +215,9 @@ class TNode : public TItem {
 
  protected:
   void SetExpandedDirect(bool expanded) { expanded_ = expanded; }
+  // The node is being freed: its rows, whichever item holds their links,
+  // go without each one searching the list.
+  void LinksFreeing() noexcept override { ReleaseRows(); }
 
  private:
   int ChildPosition(std::u16string_view name, bool& found) const;
