@@ -240,16 +240,8 @@ void TRadMemo::ReadVclProperty(TRadProperty& property) {
   TRadCustomEdit::ReadVclProperty(property);
   const AnsiString path = property.GetPath();
   if (path == "Lines.Strings") {
-    // A reader that hands the lines one by one gets them joined into the
-    // one text; the text is written back with the first line.
-    TTextLink* text = GetTextLink();
-    const int index = ListItemIndex(property);
-    if (index == 0) {
-      LocalizeStringProperty(*text, property);
-    } else {
-      text->SetNative(text->GetNative() + u"\r\n" + property.GetString());
-      property.MarkHandled();
-    }
+    // The lines come as one text.
+    LocalizeStringProperty(*GetTextLink(), property);
   } else if (path == "ScrollBars") {
     ReadEnumValue(*scrollBars_, property);
   }
