@@ -6,6 +6,7 @@
 #include "formmodel/controls/control_properties.h"
 #include "formmodel/graph/graph_grid.h"
 #include "formmodel/graph/look.h"
+#include "project/model/fields.h"
 
 namespace gs {
 
@@ -121,7 +122,14 @@ void TRadLabel::Measure() {
   TTextLink* shown = GetShownTextLink();
   const bool autoSize = AutoSizeProperty()->GetValue();
   const bool wordWrap = WordWrapProperty()->GetValue();
-  if (autoSize) shown->TextWidth = GetViewClientWidth();
+  // A wrapped text is measured for the width the control has before this
+  // measure forces one; the forced width of the last pass would narrow it
+  // at every pass.
+  if (autoSize) {
+    const TField* width = WidthLink()->GetDisplayField();
+    const int unforced = width && !UsesClientWidth() ? width->GetAsInteger() : GetWidth();
+    shown->TextWidth = ToViewX(unforced - GetLogicalInsetWidth());
+  }
   TRadCaptionControl::Measure();
   if (AutoBoundsEnabled() && !autoSize && !wordWrap && shown->HasAnyTranslation()) AutoWidth(0);
   if (autoSize) {
