@@ -815,7 +815,7 @@ TEST_P(ContentTest, ARebuiltStemMapEqualsTheOneKeptWhileAdding) {
   EXPECT_TRUE(fs::exists(folder_ / "m.tmm"));
 }
 
-INSTANTIATE_TEST_SUITE_P(, ContentTest, ::testing::ValuesIn(tm_test::MemoryEngines()),
+INSTANTIATE_TEST_SUITE_P(, ContentTest, ::testing::ValuesIn(tm_test::MemoryContentEngines()),
                          [](const auto& info) { return std::string(info.param); });
 
 }  // namespace

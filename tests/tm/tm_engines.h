@@ -20,6 +20,13 @@
 namespace gs::tm_test {
 
 inline const std::vector<const char*>& MemoryEngines() {
+  static const std::vector<const char*> engines = {"Local", "MariaDb", "Firebird", "MariaDbOdbc"};
+  return engines;
+}
+
+// The engines a memory's content suite runs on: the database engines, and
+// the remote server's client, which keeps no tables of its own.
+inline const std::vector<const char*>& MemoryContentEngines() {
   static const std::vector<const char*> engines = {"Local", "MariaDb", "Firebird", "MariaDbOdbc", "Remote"};
   return engines;
 }
