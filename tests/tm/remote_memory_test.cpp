@@ -208,6 +208,25 @@ TEST_F(RemoteMemoryTest, WhatAHandlerRaisesReachesTheCaller) {
   EXPECT_EQ(Lookup(*tm_, u"Cancel", 1.0).size(), 1u) << "the memory goes on";
 }
 
+// Remote calls are one at a time in a process; a handler that calls the
+// server while its own call waits for the reply does not wait for itself.
+TEST_F(RemoteMemoryTest, AHandlerMayCallTheServerDuringItsCall) {
+  auto document = Document(*tm_);
+  ASSERT_TRUE(tm_->AddTranslation(u"Cancel", u"Abbrechen", document.get(), "de", tmsQA, -1));
+  std::vector<WideString> names;
+  tm_->Translate(
+      u"Cancel", "de", fmtPercentage, 1.0, tmsInvalid, nullptr,
+      [&](void*, IGsTranslationMemory& tm, const TTmSegmentObject&, const TTmSegmentObject&, double) {
+        tm.Enumerate("TTmDocumentObject", false, nullptr, [&](void*, IGsTranslationMemory&, TTmBaseObject& record) {
+          names.push_back(static_cast<TTmDocumentObject&>(record).Name);
+          return true;
+        });
+        return true;
+      },
+      false, false);
+  EXPECT_EQ(names, std::vector<WideString>{u"setup.rc"});
+}
+
 TEST_F(RemoteMemoryTest, TheServersExceptionsBecomeTheClientsMessages) {
   auto document = Document(*tm_);
   // Mapped: "Remote exception: " and the server's text.

@@ -18,6 +18,11 @@ namespace {
 
 constexpr const char* kServerName = "TranslationMemoryC";
 
+// Set on a broker thread while one of our handlers runs there: the caller
+// that holds the call lock waits for the reply meanwhile, so a remote call
+// the handler makes is still one at a time, and takes no lock.
+thread_local bool tInsideHandler = false;
+
 // Guards the progress of a deletion: written by the broker's threads, read
 // by whoever shows it.
 std::mutex& ProgressLock() {
@@ -119,7 +124,8 @@ auto TTranslationMemoryClient::Remote(bool mapRemote, F&& body) -> decltype(body
       std::rethrow_exception(kept);
     }
   };
-  std::lock_guard<std::mutex> guard(RemoteCallLock());
+  std::unique_lock<std::mutex> guard(RemoteCallLock(), std::defer_lock);
+  if (!tInsideHandler) guard.lock();
   try {
     if constexpr (std::is_void_v<decltype(body())>) {
       CallBroker(body);
@@ -142,6 +148,11 @@ auto TTranslationMemoryClient::Remote(bool mapRemote, F&& body) -> decltype(body
 template <typename F>
 auto TTranslationMemoryClient::Guarded(F&& handler) {
   return [this, handler = std::forward<F>(handler)](auto&&... args) -> decltype(auto) {
+    struct TInside {
+      bool was = tInsideHandler;
+      TInside() { tInsideHandler = true; }
+      ~TInside() { tInsideHandler = was; }
+    } inside;
     try {
       return handler(std::forward<decltype(args)>(args)...);
     } catch (const Exception& e) {
