@@ -34,7 +34,8 @@ class RemoteGsbuild : public ::testing::Test {
     // The project of the export case without its German "Welcome" and "world".
     std::string project = testing_tools::ReadFileBytes(fs::path(GS_SOURCE_DIR) / "tests" / "console" / "cases" /
                                                        "export_tmx" / "inputs" / "P.gpr");
-    for (const char* german : {"<lang id=\"de\" status=\"3\">Willkommen</lang>", "<lang id=\"de\" status=\"3\">Welt</lang>"}) {
+    for (const char* german :
+         {"<lang id=\"de\" status=\"3\">Willkommen</lang>", "<lang id=\"de\" status=\"3\">Welt</lang>"}) {
       const std::size_t at = project.find(german);
       ASSERT_NE(at, std::string::npos);
       project.erase(at, std::string(german).size());

@@ -43,6 +43,19 @@ TEST(RemoteWire, RightsTravelAsTheServersBitSet) {
   EXPECT_EQ(PolicyFromWire(1 | 8), tmrRead | tmrMap | tmrLock | tmrInsert | tmrAdministrator);
 }
 
+TEST(RemoteWire, TheMinimumTravelsAsAModeAndATruncatedPercentage) {
+  struct Case {
+    double minimum;
+    std::int32_t mode, percent;
+  } cases[] = {{1.0, 0, 100}, {0.995, 2, 99}, {0.7, 2, 70}, {0.29, 2, 28}, {0.0, 2, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.minimum);
+    const TWireMinimum wire = MinimumToWire(c.minimum);
+    EXPECT_EQ(wire.MatchMode, c.mode);
+    EXPECT_EQ(wire.Percent, c.percent);
+  }
+}
+
 TEST(RemoteWire, ColumnsHaveTheirRemoteNamesAndOthersNone) {
   EXPECT_EQ(RemoteFieldName("LANGID"), "LANGUAGEID_");
   EXPECT_EQ(RemoteFieldName("PASS2"), "PASSWORD_");
@@ -255,14 +268,16 @@ TEST_F(RemoteMemoryTest, ClassesAndOperationsTheServerDoesNotOfferAreAssertions)
     std::function<void()> body;
     const char16_t* message;
   } cases[] = {
-      {"enumerate contexts",
-       [&] { tm_->Enumerate("TTmContextObject", false, nullptr, nullptr); },
+      {"enumerate contexts", [&] { tm_->Enumerate("TTmContextObject", false, nullptr, nullptr); },
        u"Case not implemented for object search TTmContextObject"},
       {"documents by key",
        [&] { tm_->EnumerateByKey("TTmDocumentObject", "NAME", {TGsValue::Text("x")}, nullptr, nullptr, false, false); },
        u"Case not implemented for get objects TTmDocumentObject"},
       {"a column without a remote name",
-       [&] { tm_->EnumerateByKey("TTmBlockWordObject", "DOCUMENTID", {TGsValue::Integer(1)}, nullptr, nullptr, false, false); },
+       [&] {
+         tm_->EnumerateByKey("TTmBlockWordObject", "DOCUMENTID", {TGsValue::Integer(1)}, nullptr, nullptr, false,
+                             false);
+       },
        u"Conversions from local to remote failed: DOCUMENTID"},
       {"locks", [&] { tm_->CountLockedSegments(-1); }, u"Not implemented in CORBA"},
       {"segments", [&] { tm_->AddSegment(0, 0, "de", u"x", tmsQA, -1); }, u"Not implemented yet in CORBA"},

@@ -323,7 +323,8 @@ class TServant : public POA_glossant::tm::corba::TranslationMemoryC {
       if (type == "TMLanguage") {
         std::vector<std::unique_ptr<TTmLanguageObject>> languages;
         tm_->GetLanguages(languages, true);
-        for (const auto& l : languages) records.push_back({{"ID_", std::to_string(l->Id)}, {"LANGUAGE_", l->GetLocaleCode()}});
+        for (const auto& l : languages)
+          records.push_back({{"ID_", std::to_string(l->Id)}, {"LANGUAGE_", l->GetLocaleCode()}});
         return;
       }
       const char* className = type == "TMDocument"    ? TTmDocumentObject::StaticClassName()

@@ -140,7 +140,8 @@ void TTm51Reader::Import(const TGsDatabase& database, IGsTranslationMemory& targ
       reader.target_ = nullptr;
     }
   } cleanup{*this};
-  if (OnProgress) OnProgress(*this, Format(STm51Importing, {const_cast<TGsDatabase&>(database).GetDisplayName()}), 0, 1);
+  if (OnProgress)
+    OnProgress(*this, Format(STm51Importing, {const_cast<TGsDatabase&>(database).GetDisplayName()}), 0, 1);
   BuildImportMap();
   CopyTranslations();
   source->Close();

@@ -105,6 +105,10 @@ std::uint8_t PolicyFromWire(std::int32_t wire) {
   return policy;
 }
 
+TWireMinimum MinimumToWire(double minimum) {
+  return {minimum == 1.0 ? 0 : 2, static_cast<std::int32_t>(minimum * 100)};
+}
+
 std::string RemoteFieldName(std::string_view column) {
   for (const TFieldName& f : kRemoteFields)
     if (column == f.Column) return f.Remote;
@@ -487,8 +491,7 @@ bool TTranslationMemoryClient::Translate(const WideString& text, const AnsiStrin
                                          bool stopOnPerfect) {
   WideChar hotkey = 0;
   const WideString stripped = StripHotkey(text, hotkey);
-  const std::int32_t matchMode = minMatch == 1.0 ? 0 : 2;
-  const auto minimumPercent = static_cast<std::int32_t>(minMatch * 100);
+  const TWireMinimum minimum = MinimumToWire(minMatch);
   const std::int64_t session = session_;
   corba_module::TMatchHandler handler =
       Guarded([&](const corba_module::TStrings& names, const corba_module::TStrings& source,
@@ -499,9 +502,9 @@ bool TTranslationMemoryClient::Translate(const WideString& text, const AnsiStrin
         return callback(userData, *this, *native, *translation, percent / 100);
       });
   return Remote(true, [&] {
-    return server_->Translate(session, WideToUtf8(stripped), HotkeyText(hotkey), Language, targetLanguage, matchMode,
-                              minimumPercent, static_cast<std::int32_t>(minStatus) + 1, handler, bidirectional,
-                              stopOnPerfect);
+    return server_->Translate(session, WideToUtf8(stripped), HotkeyText(hotkey), Language, targetLanguage,
+                              minimum.MatchMode, minimum.Percent, static_cast<std::int32_t>(minStatus) + 1, handler,
+                              bidirectional, stopOnPerfect);
   });
 }
 

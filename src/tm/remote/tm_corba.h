@@ -33,6 +33,13 @@ class TRemoteRecord {
 // The wire forms of a user's rights and of a segment status.
 std::int32_t PolicyToWire(std::uint8_t policy);
 std::uint8_t PolicyFromWire(std::int32_t wire);
+// How a lookup's minimum similarity travels: the match mode (0 for exact
+// matches only, else 2) and the minimum as a whole percentage, truncated.
+struct TWireMinimum {
+  std::int32_t MatchMode;
+  std::int32_t Percent;
+};
+TWireMinimum MinimumToWire(double minimum);
 // The remote field name of a storage column; empty when it has none.
 std::string RemoteFieldName(std::string_view column);
 
