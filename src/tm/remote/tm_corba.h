@@ -12,6 +12,7 @@
 
 #include "tm/engine/tm_database.h"
 #include "tm/remote/corba_module.h"
+#include "tm/remote/tm_broker.h"
 
 namespace gs {
 
@@ -97,6 +98,11 @@ class TTranslationMemoryClient : public TDatabaseTranslationMemory {
   bool IsMapping() const override { return false; }
   // The server checks rights.
   bool HasRight(std::uint8_t) const override { return true; }
+
+  // The process's broker, as the memory interface names it.
+  static void StartOrb(const std::string& address, const std::string& port) { StartBrokerThread(address, port); }
+  static const std::vector<std::string>* GetOrbBindings() { return GetServerNames(); }
+  static void StopOrb() { StopBrokerThread(); }
 
   // The locale codes of the language cache, as the server listed them.
   std::vector<AnsiString> CachedLocales() const;
