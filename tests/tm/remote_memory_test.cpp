@@ -7,7 +7,12 @@
 #include <set>
 #include <thread>
 
+#include <unistd.h>
+
+#include <cstdlib>
+
 #include "foundation/debug_log.h"
+#include "platform/process.h"
 #include "platform/ui_services.h"
 #include "platform/unicode.h"
 #include "tm/engine/stemmers.h"
@@ -468,6 +473,57 @@ TEST_F(RemoteMemoryTest, EightClientsAddingAtOnceLoseNothing) {
   EXPECT_NE(BrokerThread(), nullptr) << "the broker lives while a client does";
   tm_.reset();
   EXPECT_EQ(BrokerThread(), nullptr) << "and stops with the last one";
+}
+
+// One of the clients of the next test, run as a process of its own: adds
+// the pairs of its number to the memory of the server it is given.
+TEST(RemoteClientProcess, AddsItsPairs) {
+  const char* port = std::getenv("GS_TM_REMOTE_PORT");
+  const char* number = std::getenv("GS_TM_REMOTE_CLIENT");
+  if (!port || !number) GTEST_SKIP() << "run by EightProcessesAddingAtOnceLoseNothing";
+  RegisterLanguageStemmers();
+  TGsDatabase db(dtTMServer, "", Utf8ToWide(port), u"127.0.0.1", u"", u"", u"", false);
+  TTmPtr tm = CreateTranslationMemory("en", nullptr, db, 0, true);
+  WideString user = Utf8ToWide(testing_tools::TRemoteMemoryServer::kUser);
+  WideString password = Utf8ToWide(testing_tools::TRemoteMemoryServer::kPassword);
+  ASSERT_TRUE(tm->Login(user, password, false));
+  auto shared = CreateTmObject<TTmDocumentObject>();
+  shared->Name = u"shared.rc";
+  for (int i = 0; i < 25; ++i) {
+    const std::string n = std::string(number) + " " + std::to_string(i);
+    ASSERT_TRUE(tm->AddTranslation(Utf8ToWide("Pair number " + n), Utf8ToWide("Paar Nummer " + n), shared.get(), "de",
+                                   tmsQA, -1));
+  }
+}
+
+// Eight client processes add at the same time through one server: the
+// server meets them at once, and every pair arrives.
+TEST_F(RemoteMemoryTest, EightProcessesAddingAtOnceLoseNothing) {
+  ASSERT_TRUE(Document(*tm_, u"shared.rc"));
+  char self[4096];
+  const ssize_t length = ::readlink("/proc/self/exe", self, sizeof self - 1);
+  ASSERT_GT(length, 0);
+  self[length] = 0;
+  std::vector<std::thread> threads;
+  std::vector<TProcessResult> runs(8);
+  for (int c = 0; c < 8; ++c)
+    threads.emplace_back([&, c] {
+      runs[c] = ExecuteProcess("/usr/bin/env",
+                               {"GS_TM_REMOTE_PORT=" + std::to_string(server_.Port()),
+                                "GS_TM_REMOTE_CLIENT=" + std::to_string(c), self,
+                                "--gtest_filter=RemoteClientProcess.AddsItsPairs"},
+                               "", rpWait, true);
+    });
+  for (std::thread& t : threads) t.join();
+  for (const TProcessResult& run : runs) EXPECT_EQ(run.exitCode, 0) << run.standardOutput << run.standardError;
+  int found = 0;
+  for (int c = 0; c < 8; ++c)
+    for (int i = 0; i < 25; ++i) {
+      const std::string n = std::to_string(c) + " " + std::to_string(i);
+      const auto matches = Lookup(*tm_, Utf8ToWide("Pair number " + n), 1.0);
+      found += matches.size() == 1 && matches[0].translation == Utf8ToWide("Paar Nummer " + n);
+    }
+  EXPECT_EQ(found, 8 * 25);
 }
 
 // The naming service goes away while a memory is open: the open memory
