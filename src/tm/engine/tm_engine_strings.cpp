@@ -43,6 +43,5 @@ const ResourceString STmDefaultUserFullName{"STmDefaultUserFullName", u"Default 
 const ResourceString STm51Preparing{"STm51Preparing", u"Please wait, preparing to import.."};
 const ResourceString STm51Importing{"STm51Importing", u"Now importing %s"};
 const ResourceString STm51NotOpened{"STm51NotOpened", u"The translation memory %s could not be opened"};
-const ResourceString STmNot51Memory{"STmNot51Memory", u"This is not a 5.1 version translation memory"};
 
 }  // namespace gs

@@ -31,7 +31,6 @@ extern const ResourceString STmEngineNotAvailable;
 extern const ResourceString STm51Preparing;
 extern const ResourceString STm51Importing;
 extern const ResourceString STm51NotOpened;
-extern const ResourceString STmNot51Memory;
 extern const ResourceString STmCorrelatorNotCreated;
 extern const ResourceString STmRepairingTable;
 extern const ResourceString STmDefaultUserFullName;
