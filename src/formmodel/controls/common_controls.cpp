@@ -1,6 +1,3 @@
-// The families include each other through the standard controls; entering
-// there first gives every base before its descendants.
-#include "formmodel/controls/standard_controls.h"
 #include "formmodel/controls/common_controls.h"
 
 #include "formmodel/components/control_strings.h"

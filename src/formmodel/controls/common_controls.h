@@ -2,7 +2,8 @@
 // scroller, timer, paint box, media player, OLE container, track bar, outline and the file-system lists.
 #pragma once
 
-#include "formmodel/controls/standard_controls.h"
+#include "formmodel/controls/check_list_controls.h"
+#include "formmodel/controls/label_edit_controls.h"
 #include "formmodel/controls/tree_bar_controls.h"
 
 namespace gs {

@@ -2,7 +2,9 @@
 // browser.
 #pragma once
 
-#include "formmodel/controls/standard_controls.h"
+#include "formmodel/controls/button_image_controls.h"
+#include "formmodel/controls/check_list_controls.h"
+#include "formmodel/controls/label_edit_controls.h"
 
 namespace gs {
 

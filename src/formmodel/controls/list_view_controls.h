@@ -1,7 +1,7 @@
 // List views and progress bars: the list view with its columns, items and sub-items, and the progress bar.
 #pragma once
 
-#include "formmodel/controls/standard_controls.h"
+#include "formmodel/components/controls.h"
 
 namespace gs {
 

@@ -2,7 +2,7 @@
 // metafiles.
 #pragma once
 
-#include "formmodel/controls/standard_controls.h"
+#include "formmodel/components/controls.h"
 
 namespace gs {
 

@@ -2,7 +2,7 @@
 // grid and calendar, and the tab set.
 #pragma once
 
-#include "formmodel/controls/standard_controls.h"
+#include "formmodel/components/controls.h"
 
 namespace gs {
 

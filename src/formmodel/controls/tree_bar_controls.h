@@ -1,7 +1,7 @@
 // Tree views with their nodes, tool bars with their tool buttons, and status bars with their panels.
 #pragma once
 
-#include "formmodel/controls/standard_controls.h"
+#include "formmodel/controls/label_edit_controls.h"
 
 namespace gs {
 
