@@ -8,11 +8,21 @@
 
 namespace gs {
 
+// TPageScrollerOrientation, TTrackBarOrientation, TTickMark, TTickStyle and
+// TButtonSet's members TMPBtnType.
+extern const TGsTypeInfo PageScrollerOrientationType;
+extern const TGsTypeInfo TrackBarOrientationType;
+extern const TGsTypeInfo TickMarkType;
+extern const TGsTypeInfo TickStyleType;
+extern const TGsTypeInfo MediaPlayerButtonType;
+
 class TRadUpDown : public TRadControl {
   GS_OBJECT(TRadUpDown)
  public:
   TRadUpDown();
   WideString GetDisplayName() const override;
+  int GetZLayer() const override { return 3; }
+  void PaintControl() override;
 };
 
 class TRadAnimate : public TRadControl {
@@ -20,6 +30,7 @@ class TRadAnimate : public TRadControl {
  public:
   TRadAnimate();
   WideString GetDisplayName() const override;
+  void PaintControl() override;
 };
 
 class TRadDateTimePicker : public TRadCustomComboBox {
@@ -27,6 +38,16 @@ class TRadDateTimePicker : public TRadCustomComboBox {
  public:
   TRadDateTimePicker();
   WideString GetDisplayName() const override;
+  void ReadVclProperty(TRadProperty& property) override;
+  void PaintControl() override;
+  TBooleanProperty* ShowCheckboxProperty() const { return showCheckbox_; }
+  // For other form readers.
+  void SetShowCheckbox(bool value) { showCheckbox_->SetValue(value); }
+  // The machine's date in its short form, as the control shows it.
+  static WideString TodayText();
+
+ private:
+  TBooleanProperty* showCheckbox_;
 };
 
 class TRadMonthCalendar : public TRadControl {
@@ -34,6 +55,7 @@ class TRadMonthCalendar : public TRadControl {
  public:
   TRadMonthCalendar();
   WideString GetDisplayName() const override;
+  void PaintControl() override;
 };
 
 class TRadCoolBar : public TRadEdgeBar {
@@ -48,6 +70,12 @@ class TRadPageScroller : public TRadControl {
  public:
   TRadPageScroller();
   WideString GetDisplayName() const override;
+  void ReadVclProperty(TRadProperty& property) override;
+  void PaintControl() override;
+  TEnumProperty* OrientationProperty() const { return orientation_; }
+
+ private:
+  TEnumProperty* orientation_;
 };
 
 class TRadTimer : public TRadComponent {
@@ -61,6 +89,7 @@ class TRadPaintBox : public TRadControl {
  public:
   TRadPaintBox();
   WideString GetDisplayName() const override;
+  void PaintControl() override;
 };
 
 class TRadMediaPlayer : public TRadControl {
@@ -68,6 +97,14 @@ class TRadMediaPlayer : public TRadControl {
  public:
   TRadMediaPlayer();
   WideString GetDisplayName() const override;
+  void ReadVclProperty(TRadProperty& property) override;
+  void PaintControl() override;
+  TSetProperty* VisibleButtonsProperty() const { return visibleButtons_; }
+  // The resource names of the button glyphs, btPlay to btEject.
+  static const char* const kButtonNames[9];
+
+ private:
+  TSetProperty* visibleButtons_;
 };
 
 class TRadOleContainer : public TRadWindowControl {
@@ -75,6 +112,7 @@ class TRadOleContainer : public TRadWindowControl {
  public:
   TRadOleContainer();
   WideString GetDisplayName() const override;
+  void PaintControl() override;
 };
 
 class TRadTrackBar : public TRadControl {
@@ -82,6 +120,29 @@ class TRadTrackBar : public TRadControl {
  public:
   TRadTrackBar();
   WideString GetDisplayName() const override;
+  void ReadVclProperty(TRadProperty& property) override;
+  void PaintControl() override;
+  // For other form readers.
+  void SetEnableSelection(bool value) { enableSelection_->SetValue(value); }
+  void SetOrientation(int value) { orientation_->SetValue(value); }
+  void SetTickMarks(int value) { tickMarks_->SetValue(value); }
+  void SetTickStyle(int value) { tickStyle_->SetValue(value); }
+  TBooleanProperty* EnableSelectionProperty() const { return enableSelection_; }
+  TIntegerProperty* MaxProperty() const { return max_; }
+  TIntegerProperty* MinProperty() const { return min_; }
+  TIntegerProperty* PositionProperty() const { return position_; }
+  TEnumProperty* OrientationProperty() const { return orientation_; }
+  TEnumProperty* TickMarksProperty() const { return tickMarks_; }
+  TEnumProperty* TickStyleProperty() const { return tickStyle_; }
+
+ private:
+  TBooleanProperty* enableSelection_;
+  TIntegerProperty* max_;
+  TIntegerProperty* min_;
+  TIntegerProperty* position_;
+  TEnumProperty* orientation_;
+  TEnumProperty* tickMarks_;
+  TEnumProperty* tickStyle_;
 };
 
 class TRadOutline : public TRadTreeView {
@@ -89,6 +150,8 @@ class TRadOutline : public TRadTreeView {
  public:
   TRadOutline();
   WideString GetDisplayName() const override;
+  // The node lines of a VCL outline ("Lines.Nodes"): tabs give the level.
+  void ReadVclProperty(TRadProperty& property) override;
 };
 
 class TRadFileListBox : public TRadCustomListBox {
