@@ -9,6 +9,15 @@ namespace gs {
 class TRadEdgeBar : public TRadControl {
  public:
   TRadEdgeBar();
+  void ReadVclProperty(TRadProperty& property) override;
+  void PaintControl() override;
+  std::uint8_t GetEdgeBorders() const;
+  void SetEdgeBorders(std::uint8_t borders);
+  void SetEdgeBordersDefault(std::uint8_t borders);
+  TSetProperty* EdgeBordersProperty() const { return edgeBorders_; }
+
+ private:
+  TSetProperty* edgeBorders_;
 };
 
 class TRadActionBar : public TRadEdgeBar {
@@ -37,6 +46,26 @@ class TRadLabel : public TRadCaptionControl {
   WideString GetDisplayName() const override;
   AnsiString GetTypeKeyword() const override;
   int GetTextExtra() const override { return 0; }
+  void ReadVclProperty(TRadProperty& property) override;
+  void ReadVbProperty(TRadProperty& property) override;
+  void ReadNetProperty(TRadProperty& property) override;
+  void Refresh() override;
+  void Measure() override;
+  void PaintControl() override;
+
+  int GetAlignment() const { return alignment_->GetValue(); }
+  void SetAlignment(int alignment) { alignment_->SetValue(alignment); }
+  int GetLayout() const { return layout_->GetValue(); }
+  void SetLayout(int layout) { layout_->SetValue(layout); }
+  bool GetShowAccelChar() const { return showAccelChar_->GetValue(); }
+  TEnumProperty* AlignmentProperty() const { return alignment_; }
+  TEnumProperty* LayoutProperty() const { return layout_; }
+  TBooleanProperty* ShowAccelCharProperty() const { return showAccelChar_; }
+
+ private:
+  TEnumProperty* alignment_;
+  TEnumProperty* layout_;
+  TBooleanProperty* showAccelChar_;
 };
 
 class TRadStaticText : public TRadLabel {
@@ -44,12 +73,36 @@ class TRadStaticText : public TRadLabel {
  public:
   TRadStaticText();
   WideString GetDisplayName() const override;
+  void ReadVclProperty(TRadProperty& property) override;
+  void PaintControl() override;
+  std::uint8_t GetBevelEdges() const;
+  int GetBevelInner() const { return bevelInner_->GetValue(); }
+  int GetBevelKind() const { return bevelKind_->GetValue(); }
+  int GetBevelOuter() const { return bevelOuter_->GetValue(); }
+
+ private:
+  TSetProperty* bevelEdges_;
+  TEnumProperty* bevelInner_;
+  TEnumProperty* bevelKind_;
+  TEnumProperty* bevelOuter_;
 };
 
 class TRadCustomEdit : public TRadWindowControl {
  public:
   TRadCustomEdit();
   AnsiString GetTypeKeyword() const override;
+  int GetZLayer() const override { return 3; }
+  void ReadVclProperty(TRadProperty& property) override;
+  void ReadNetProperty(TRadProperty& property) override;
+  void Measure() override;
+  void PaintControl() override;
+  // The scroll bars the look draws; none but the memo's.
+  virtual int GetScrollBars() const;
+  bool GetReadOnly() const { return readOnly_->GetValue(); }
+  void SetReadOnly(bool readOnly) { readOnly_->SetValue(readOnly); }
+
+ private:
+  TBooleanProperty* readOnly_;
 };
 
 class TRadEdit : public TRadCustomEdit {
@@ -65,6 +118,13 @@ class TRadMemo : public TRadCustomEdit {
   TRadMemo();
   WideString GetDisplayName() const override;
   AnsiString GetTypeKeyword() const override;
+  void ReadVclProperty(TRadProperty& property) override;
+  void Measure() override;
+  int GetScrollBars() const override;
+  TEnumProperty* ScrollBarsProperty() const { return scrollBars_; }
+
+ private:
+  TEnumProperty* scrollBars_;
 };
 
 class TRadRichEdit : public TRadMemo {
@@ -79,6 +139,7 @@ class TRadButtonEdit : public TRadCustomEdit {
  public:
   TRadButtonEdit();
   WideString GetDisplayName() const override;
+  void PaintControl() override;
 };
 
 class TRadLabeledEdit : public TRadCustomEdit {
@@ -86,13 +147,25 @@ class TRadLabeledEdit : public TRadCustomEdit {
  public:
   TRadLabeledEdit();
   WideString GetDisplayName() const override;
+  void ReadVclProperty(TRadProperty& property) override;
+  void PaintControl() override;
+  TStringLink* GetLabelCaptionLink() const { return labelCaption_; }
+  TColorLink* GetLabelColorLink() const { return labelColor_; }
+  bool GetLabelTransparent() const { return labelTransparent_->GetValue(); }
+
+ private:
+  TBooleanProperty* labelTransparent_;
+  TStringLink* labelCaption_;
+  TColorLink* labelColor_;
 };
 
+// The spin and up-down edits draw the same arrows at their right end.
 class TRadSpinEdit : public TRadCustomEdit {
   GS_OBJECT(TRadSpinEdit)
  public:
   TRadSpinEdit();
   WideString GetDisplayName() const override;
+  void PaintControl() override;
 };
 
 class TRadUpDownEdit : public TRadCustomEdit {
@@ -100,6 +173,7 @@ class TRadUpDownEdit : public TRadCustomEdit {
  public:
   TRadUpDownEdit();
   WideString GetDisplayName() const override;
+  void PaintControl() override;
 };
 
 class TRadIPAddress : public TRadCustomEdit {
@@ -113,6 +187,24 @@ class TRadCustomPanel : public TRadControl {
  public:
   TRadCustomPanel();
   AnsiString GetTypeKeyword() const override;
+  bool IsContainer() const override { return true; }
+  void ReadVclProperty(TRadProperty& property) override;
+  void Measure() override;
+  void PaintControl() override;
+  int GetAlignment() const { return alignment_->GetValue(); }
+  int GetBevelInner() const { return bevelInner_->GetValue(); }
+  int GetBevelOuter() const { return bevelOuter_->GetValue(); }
+  int GetBevelWidth() const { return bevelWidth_->GetValue(); }
+  TEnumProperty* AlignmentProperty() const { return alignment_; }
+  TEnumProperty* BevelInnerProperty() const { return bevelInner_; }
+  TEnumProperty* BevelOuterProperty() const { return bevelOuter_; }
+  TIntegerProperty* BevelWidthProperty() const { return bevelWidth_; }
+
+ private:
+  TEnumProperty* alignment_;
+  TEnumProperty* bevelInner_;
+  TEnumProperty* bevelOuter_;
+  TIntegerProperty* bevelWidth_;
 };
 
 class TRadPanel : public TRadCustomPanel {
@@ -120,6 +212,11 @@ class TRadPanel : public TRadCustomPanel {
  public:
   TRadPanel();
   WideString GetDisplayName() const override;
+  WideString GetDescription() const override;
 };
+
+// A string link takes the property's text as its native; a build writes
+// the link's output text back. The property is marked handled.
+void LocalizeStringProperty(TStringLink& link, TRadProperty& property);
 
 }  // namespace gs
