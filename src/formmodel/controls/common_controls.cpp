@@ -78,6 +78,7 @@ WideString TRadMonthCalendar::GetDisplayName() const { return LoadResString(SRad
 TRadCoolBar::TRadCoolBar() {
   SetDefaultWidth(200);
   SetDefaultHeight(29);
+  SetEdgeBordersDefault(kAllEdges);
 }
 WideString TRadCoolBar::GetDisplayName() const { return LoadResString(SRadCoolBarName); }
 
@@ -219,7 +220,7 @@ void TRadMonthCalendar::PaintControl() {
 
 void TRadPageScroller::ReadVclProperty(TRadProperty& property) {
   TRadControl::ReadVclProperty(property);
-  if (property.GetPath() == "Orientation") ReadEnumProperty(*orientation_, property);
+  if (property.GetPath() == "Orientation") ReadEnumValue(*orientation_, property);
 }
 
 void TRadPageScroller::PaintControl() {
@@ -285,11 +286,11 @@ void TRadTrackBar::ReadVclProperty(TRadProperty& property) {
   else if (path == "Position")
     position_->SetValue(static_cast<int>(property.GetInteger()));
   else if (path == "Orientation")
-    ReadEnumProperty(*orientation_, property);
+    ReadEnumValue(*orientation_, property);
   else if (path == "TickMarks")
-    ReadEnumProperty(*tickMarks_, property);
+    ReadEnumValue(*tickMarks_, property);
   else if (path == "TickStyle")
-    ReadEnumProperty(*tickStyle_, property);
+    ReadEnumValue(*tickStyle_, property);
 }
 
 void TRadTrackBar::PaintControl() {

@@ -7,25 +7,6 @@
 
 namespace gs {
 
-TEnumProperty* AddEnumProperty(TItem& owner, const WideString& name, const TGsTypeInfo& type, int def) {
-  TEnumProperty* p = AddStoredProperty<TEnumProperty>(owner, name);
-  p->SetTypeInfo(&type);
-  p->SetDefault(def);
-  return p;
-}
-
-TIntegerProperty* AddIntegerProperty(TItem& owner, const WideString& name, int def) {
-  TIntegerProperty* p = AddStoredProperty<TIntegerProperty>(owner, name);
-  p->SetDefault(def);
-  return p;
-}
-
-TBooleanProperty* AddBooleanProperty(TItem& owner, const WideString& name, bool def) {
-  TBooleanProperty* p = AddStoredProperty<TBooleanProperty>(owner, name);
-  p->SetDefault(def);
-  return p;
-}
-
 bool IsDocumentBuilding(const TItem& item) {
   TDocument* document = item.GetDocument();
   return document && document->IsBuilding();
@@ -47,10 +28,6 @@ bool PropertyBoolean(const TRadProperty& property) {
 void LocalizeIntegerProperty(TIntegerLink& link, TRadProperty& property) {
   link.ReadProperty(property);
   property.MarkHandled();
-}
-
-void ReadEnumProperty(TEnumProperty& target, const TRadProperty& property) {
-  target.SetValueText(property.GetString());
 }
 
 void DrawBlockText(TRadControl& control, const TStringLink& link, int x, int y, int w, int h, unsigned format) {

@@ -9,15 +9,11 @@
 
 #include "formmodel/components/controls.h"
 #include "formmodel/components/platform_properties.h"
+#include "formmodel/controls/control_properties.h"
 
 namespace gs {
 
 class TGraphic;
-
-// A stored enumeration property of the type with its default.
-TEnumProperty* AddEnumProperty(TItem& owner, const WideString& name, const TGsTypeInfo& type, int def);
-TIntegerProperty* AddIntegerProperty(TItem& owner, const WideString& name, int def);
-TBooleanProperty* AddBooleanProperty(TItem& owner, const WideString& name, bool def);
 
 // True while the item's document builds.
 bool IsDocumentBuilding(const TItem& item);
@@ -28,8 +24,6 @@ int CollectionIndex(const TRadProperty& property);
 bool PropertyBoolean(const TRadProperty& property);
 // An integer link takes the property and marks it handled.
 void LocalizeIntegerProperty(TIntegerLink& link, TRadProperty& property);
-// An identifier of the type sets the enumeration; other values are ignored.
-void ReadEnumProperty(TEnumProperty& target, const TRadProperty& property);
 
 // The link's shown text in (x, y, w, h) with a clear brush after the canvas
 // is prepared, in the environment's untranslated colour while the link's

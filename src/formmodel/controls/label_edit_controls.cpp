@@ -7,6 +7,8 @@
 #include "formmodel/graph/graph_grid.h"
 #include "formmodel/graph/look.h"
 
+#include "platform/unicode.h"
+
 namespace gs {
 
 // --- edge and action bars ------------------------------------------------------------------

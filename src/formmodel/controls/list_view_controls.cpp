@@ -14,8 +14,6 @@
 
 namespace gs {
 
-const TGsTypeInfo AlignmentType{
-    u"TAlignment", TGsTypeInfo::kEnumeration, {u"taLeftJustify", u"taRightJustify", u"taCenter"}};
 const TGsTypeInfo ViewStyleType{
     u"TViewStyle", TGsTypeInfo::kEnumeration, {u"vsIcon", u"vsSmallIcon", u"vsList", u"vsReport"}};
 const TGsTypeInfo ProgressBarOrientationType{
@@ -134,7 +132,7 @@ void TRadListView::ReadVclProperty(TRadProperty& property) {
   if (path == "Columns") {
     readColumn_ = GetColumnByIndex(CollectionIndex(property));
   } else if (path == "Columns.Alignment") {
-    ReadEnumProperty(*column()->AlignmentProperty(), property);
+    ReadEnumValue(*column()->AlignmentProperty(), property);
   } else if (path == "Columns.AutoSize") {
     column()->AutoSizeProperty()->SetValue(PropertyBoolean(property));
   } else if (path == "Columns.ImageIndex") {
@@ -144,7 +142,7 @@ void TRadListView::ReadVclProperty(TRadProperty& property) {
   } else if (path == "Columns.Width") {
     LocalizeIntegerProperty(*column()->GetWidthLink(), property);
   } else if (path == "ViewStyle") {
-    ReadEnumProperty(*viewStyle_, property);
+    ReadEnumValue(*viewStyle_, property);
   } else if (path == "Items.Data" || path == "Items.ItemData") {
     if (auto* vcl = dynamic_cast<TVclProperty*>(&property)) ReadItemData(*vcl, path == "Items.ItemData");
     property.MarkHandled();

@@ -9,14 +9,13 @@
 #include <vector>
 
 #include "formmodel/components/controls.h"
+#include "formmodel/controls/control_properties.h"
 
 namespace gs {
 
 class TRadListView;
 class TVclProperty;
 
-// TAlignment: taLeftJustify, taRightJustify, taCenter.
-extern const TGsTypeInfo AlignmentType;
 // TViewStyle: vsIcon, vsSmallIcon, vsList, vsReport.
 extern const TGsTypeInfo ViewStyleType;
 enum TViewStyle : int { vsIcon, vsSmallIcon, vsList, vsReport };

@@ -230,7 +230,7 @@ void TRadToolButton::ReadVclProperty(TRadProperty& property) {
   if (path == "ImageIndex")
     imageIndex_->SetValue(static_cast<int>(property.GetInteger()));
   else if (path == "Style")
-    ReadEnumProperty(*style_, property);
+    ReadEnumValue(*style_, property);
 }
 
 void TRadToolButton::ParentChanged() {
@@ -302,6 +302,7 @@ TRadToolBar::TRadToolBar() {
   flat_ = AddBooleanProperty(*this, u"Flat", false);
   images_ = AddStoredProperty<TStringProperty>(*this, u"Images");
   showCaptions_ = AddBooleanProperty(*this, u"ShowCaptions", false);
+  SetEdgeBordersDefault(kTopEdge);
 }
 
 WideString TRadToolBar::GetDisplayName() const { return LoadResString(SRadToolBarName); }
@@ -365,9 +366,13 @@ void TRadToolBar::AlignChildren() {
   }
 }
 
-void TRadToolBar::CreateSample() { TRadEdgeBar::CreateSample(); }
+void TRadToolBar::CreateSample() {
+  TRadEdgeBar::CreateSample();
+  SetEdgeBorders(kAllEdges);
+}
 
-void TRadToolBar::PaintControl() { TRadEdgeBar::PaintControl(); }
+int TRadToolBar::GetInsetLeft() const { return 2 * GetFrameWidth() + ((GetEdgeBorders() & 0x01) ? 2 : 0); }
+int TRadToolBar::GetInsetTop() const { return 2 * GetFrameWidth() + ((GetEdgeBorders() & kTopEdge) ? 2 : 0); }
 
 // --- status panel and bar --------------------------------------------------------------------------
 
@@ -426,11 +431,11 @@ void TRadStatusBar::ReadVclProperty(TRadProperty& property) {
   if (path == "Panels")
     readPanel_ = GetPanelByIndex(CollectionIndex(property));
   else if (path == "Panels.Alignment")
-    ReadEnumProperty(*panel()->AlignmentProperty(), property);
+    ReadEnumValue(*panel()->AlignmentProperty(), property);
   else if (path == "Panels.Bevel")
-    ReadEnumProperty(*panel()->BevelProperty(), property);
+    ReadEnumValue(*panel()->BevelProperty(), property);
   else if (path == "Panels.Style")
-    ReadEnumProperty(*panel()->StyleProperty(), property);
+    ReadEnumValue(*panel()->StyleProperty(), property);
   else if (path == "Panels.Text")
     LocalizeStringProperty(*panel()->GetTextLink(), property);
   else if (path == "Panels.Width")

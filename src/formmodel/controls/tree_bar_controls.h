@@ -122,7 +122,9 @@ class TRadToolBar : public TRadEdgeBar {
   void Refresh() override;
   void AlignChildren() override;
   void CreateSample() override;
-  void PaintControl() override;
+  // Twice the frame width, and 2 more on an edge the bar has a border at.
+  int GetInsetLeft() const override;
+  int GetInsetTop() const override;
 
   int GetButtonHeight() const { return buttonHeight_->GetValue(); }
   int GetButtonWidth() const { return buttonWidth_->GetValue(); }
