@@ -3,14 +3,25 @@
 #pragma once
 
 #include "formmodel/components/controls.h"
+#include "formmodel/controls/control_model_support.h"
 
 namespace gs {
+
+// TQRBandType: rbTitle ... rbChild.
+extern const TGsTypeInfo QRBandTypeType;
+
+// The value a build writes for one "Size.Values" element of a report
+// component: scaled by the link's translated value over its native while
+// the link is translated and the document builds; else the element as it
+// is.
+long double ScaledReportValue(const TIntegerLink& link, long double element);
 
 class TRadQuickRep : public TRadControl {
   GS_OBJECT(TRadQuickRep)
  public:
   TRadQuickRep();
   WideString GetDisplayName() const override;
+  void PaintControl() override;
 };
 
 class TRadQRBand : public TRadControl {
@@ -18,16 +29,41 @@ class TRadQRBand : public TRadControl {
  public:
   TRadQRBand();
   WideString GetDisplayName() const override;
+  void ReadVclProperty(TRadProperty& property) override;
+  void PaintControl() override;
+  // Element 0 is the height, 1 the width.
+  TIntegerLink* SizeValueLink(int element) const;
+  int GetBandType() const { return bandType_->GetValue(); }
+  TEnumProperty* BandTypeProperty() const { return bandType_; }
+
+ private:
+  TEnumProperty* bandType_;
 };
 
 class TRadQRControl : public TRadControl {
  public:
   TRadQRControl();
+  // "Size.Values": the report's own sizes, rescaled by a build.
+  void ReadVclProperty(TRadProperty& property) override;
+  void PaintControl() override;
+
+ protected:
+  // The link of a "Size.Values" element; nil for another element.
+  virtual TIntegerLink* SizeValueLink(int element) const;
 };
 
 class TRadQRCustomText : public TRadQRControl {
  public:
   TRadQRCustomText();
+  void ReadVclProperty(TRadProperty& property) override;
+  void ReadUnlocalizedVclProperty(TRadProperty& property) override;
+  void Measure() override;
+  void PaintControl() override;
+  const WideString& GetDataField() const { return dataField_->GetValue(); }
+  TStringProperty* DataFieldProperty() const { return dataField_; }
+
+ private:
+  TStringProperty* dataField_;
 };
 
 class TRadQRLabel : public TRadQRCustomText {
@@ -84,6 +120,7 @@ class TRadQRPreview : public TRadWindowControl {
  public:
   TRadQRPreview();
   WideString GetDisplayName() const override;
+  void PaintControl() override;
 };
 
 class TRadGauge : public TRadControl {
@@ -91,6 +128,7 @@ class TRadGauge : public TRadControl {
  public:
   TRadGauge();
   WideString GetDisplayName() const override;
+  void PaintControl() override;
 };
 
 class TRadColorGrid : public TRadControl {
@@ -98,6 +136,7 @@ class TRadColorGrid : public TRadControl {
  public:
   TRadColorGrid();
   WideString GetDisplayName() const override;
+  void PaintControl() override;
 };
 
 class TRadCalendar : public TRadWindowControl {
@@ -105,13 +144,47 @@ class TRadCalendar : public TRadWindowControl {
  public:
   TRadCalendar();
   WideString GetDisplayName() const override;
+  void PaintControl() override;
 };
 
 class TRadTabSet : public TRadControl {
   GS_OBJECT(TRadTabSet)
  public:
+  static constexpr int kTabOverlap = 5;
+
   TRadTabSet();
   WideString GetDisplayName() const override;
+  void ReadVclProperty(TRadProperty& property) override;
+  void Measure() override;
+  void PaintControl() override;
+  void CreateSample() override;
+  void ReadFromTag(TGsXmlTag& tag) override;
+
+  bool GetDitherBackground() const { return ditherBackground_->GetValue(); }
+  int GetStartMargin() const { return startMargin_->GetValue(); }
+  int GetTabCount() const { return tabs_.Count(); }
+  TTextLink* GetTabLink(int index) const { return tabs_.Get(index); }
+  TTextLink* FindOrCreateTabLink(const WideString& name) { return tabs_.FindOrCreate(*this, name); }
+  TTextLink* GetTabLinkByIndex(int index) { return tabs_.ByIndex(*this, index); }
+  TBooleanProperty* DitherBackgroundProperty() const { return ditherBackground_; }
+  TIntegerProperty* EndMarginProperty() const { return endMargin_; }
+  TBooleanProperty* SoftTopProperty() const { return softTop_; }
+  TIntegerProperty* StartMarginProperty() const { return startMargin_; }
+  TIntegerProperty* TabHeightProperty() const { return tabHeight_; }
+  TIntegerProperty* TabIndexProperty() const { return tabIndex_; }
+  TColorLink* SelectedColorLink() const { return selectedColor_; }
+  TColorLink* UnselectedColorLink() const { return unselectedColor_; }
+
+ private:
+  TBooleanProperty* ditherBackground_;
+  TIntegerProperty* endMargin_;
+  TBooleanProperty* softTop_;
+  TIntegerProperty* startMargin_;
+  TIntegerProperty* tabHeight_;
+  TIntegerProperty* tabIndex_;
+  TColorLink* selectedColor_;
+  TColorLink* unselectedColor_;
+  TOrderedTextLinks tabs_{u"Tabs[%d]"};
 };
 
 }  // namespace gs
