@@ -3,7 +3,8 @@
 // identifiers, booleans, [sets] and ( lists )), and the property lines of
 // a .NET designer file ("this.name.Property = value;"). Each creates the
 // components under the form by the built-in mapping (or by a model class
-// named directly) and hands every property to ApplyVclProperty or
+// named directly) and hands every property (the lines of a multi-line
+// text joined into one, as form streams keep them) to ApplyVclProperty or
 // ApplyNetProperty, as the form readers of the targets do.
 #pragma once
 
@@ -65,7 +66,9 @@ class TVclTextFormReader {
         const std::string name = t.substr(0, equals);
         std::string value = t.substr(equals + 3);
         TRadComponent* component = stack.back();
-        if (value == "(") {
+        if (value == "(" && name.size() >= 13 && name.compare(name.size() - 13, 13, "Lines.Strings") == 0) {
+          ReadLines(in, *component, name);
+        } else if (value == "(") {
           ReadList(in, *component, name);
         } else {
           TVclProperty property(name, vkInteger);
@@ -104,6 +107,25 @@ class TVclTextFormReader {
       property.Kind = vkIdent;
       property.Text = Utf8ToWide(value);
     }
+  }
+
+  // A multi-line text comes as one property whose lines are joined.
+  void ReadLines(std::istream& in, TRadComponent& component, const std::string& name) {
+    TVclProperty property(name, vkText);
+    std::string line;
+    bool first = true;
+    while (std::getline(in, line)) {
+      std::string t = Trim(line);
+      const bool last = !t.empty() && t.back() == ')';
+      if (last) t = Trim(t.substr(0, t.size() - 1));
+      if (!t.empty()) {
+        if (!first) property.Text += u"\r\n";
+        first = false;
+        property.Text += Utf8ToWide(t.substr(1, t.size() - 2));
+      }
+      if (last) break;
+    }
+    Apply(component, property);
   }
 
   void ReadList(std::istream& in, TRadComponent& component, const std::string& name) {
@@ -163,7 +185,7 @@ class TNetDesignerReader {
         cls = cls.substr(4, cls.find('(') - 4);  // after "new "
         const AnsiString modelClass = ModelClassOf(options, cls);
         EXPECT_FALSE(modelClass.empty()) << cls;
-        TRadComponent* parent = parents_.count(name) ? parents_[name] : &form_;
+        TRadComponent* parent = parents_.count(name) ? components_[parents_[name]] : &form_;
         TRadComponent* c = make_(parent, Utf8ToWide(name), modelClass);
         c->SetTypeName(cls);
         components_[name] = c;
@@ -192,8 +214,8 @@ class TNetDesignerReader {
     }
   }
 
-  // Children named before they are made: "this.tabPage1" on "this.tabControl1".
-  void SetParent(const std::string& child, TRadComponent* parent) { parents_[child] = parent; }
+  // The parent a child is made in: "tabPage1" on "tabControl1".
+  void SetParent(const std::string& child, const std::string& parent) { parents_[child] = parent; }
   TRadComponent* Find(const std::string& name) const {
     auto it = components_.find(name);
     return it == components_.end() ? nullptr : it->second;
@@ -244,7 +266,7 @@ class TNetDesignerReader {
   TRadComponent& form_;
   TMake make_;
   std::map<std::string, TRadComponent*> components_;
-  std::map<std::string, TRadComponent*> parents_;
+  std::map<std::string, std::string> parents_;
 };
 
 }  // namespace gs::formmodel_testing

@@ -125,6 +125,17 @@ TEST_F(ControlModelsTest, FixedLabelTakesTheTranslatedWidthWhileTheTextIsWider) 
   EXPECT_EQ(label->GetWidth(), 40);
 }
 
+TEST_F(ControlModelsTest, WrappedAutoSizeLabelKeepsItsWidthFromPassToPass) {
+  auto* label = Place<TRadLabel>(u"Label1", 10, 10, 120, 16, u"Static text wraps");
+  label->WordWrapProperty()->SetValue(true);
+  for (int pass = 0; pass < 3; ++pass) {
+    SCOPED_TRACE(pass);
+    Show();
+    EXPECT_EQ(label->GetWidth(), 120);
+    EXPECT_EQ(label->GetHeight(), 32);  // "Static text" and "wraps"
+  }
+}
+
 TEST_F(ControlModelsTest, LabelShowsItsAlignmentAndPrefixThroughItsText) {
   auto* label = Place<TRadLabel>(u"Label1", 10, 10, 40, 16, u"&Name");
   label->SetAlignment(taCenter);

@@ -730,7 +730,9 @@ void TRadColorBox::PaintControl() {
   const int side = client.Bottom - client.Top - 8;
   look->FillRectXYWH(client.Left + 4, client.Top + 4, side, side, clBlack);
   look->GetBrush().Style = bsClear;
-  look->TextOut(client.Left + GetViewHeight(), client.Top + 4, u"clBlack", GetCodePage());
+  const WideString name = u"clBlack";
+  const TSize size = CalcTextSize(name, 0);
+  look->DrawTextXYWH(client.Left + GetViewHeight(), client.Top + 4, size.cx, size.cy, name, dtSingleLine, GetCodePage());
 }
 
 TRadChart::TRadChart() {
@@ -752,7 +754,8 @@ void TRadChart::PaintControl() {
   look->GetFont().Color = 0xFF0000;
   look->GetBrush().Style = bsClear;
   const TSize size = CalcTextSize(title, 0);
-  look->TextOut(client.Left + (cw - size.cx) / 2, client.Top + h / 10, title, GetCodePage());
+  look->DrawTextXYWH(client.Left + (cw - size.cx) / 2, client.Top + h / 10, size.cx, size.cy, title, dtSingleLine,
+                     GetCodePage());
   TPen& pen = look->GetPen();
   pen.Color = clBlack;
   pen.Style = psSolid;

@@ -6,6 +6,7 @@
 #include "formmodel/controls/control_properties.h"
 #include "formmodel/graph/graph_grid.h"
 #include "formmodel/graph/look.h"
+#include "project/model/fields.h"
 
 #include "platform/unicode.h"
 
@@ -123,7 +124,14 @@ void TRadLabel::Measure() {
   TTextLink* shown = GetShownTextLink();
   const bool autoSize = AutoSizeProperty()->GetValue();
   const bool wordWrap = WordWrapProperty()->GetValue();
-  if (autoSize) shown->TextWidth = GetViewClientWidth();
+  // A wrapped text is measured for the width the control has before this
+  // measure forces one; the forced width of the last pass would narrow it
+  // at every pass.
+  if (autoSize) {
+    const TField* width = WidthLink()->GetDisplayField();
+    const int unforced = width && !UsesClientWidth() ? width->GetAsInteger() : GetWidth();
+    shown->TextWidth = ToViewX(unforced - GetLogicalInsetWidth());
+  }
   TRadCaptionControl::Measure();
   if (AutoBoundsEnabled() && !autoSize && !wordWrap && shown->HasAnyTranslation()) AutoWidth(0);
   if (autoSize) {
@@ -242,16 +250,8 @@ void TRadMemo::ReadVclProperty(TRadProperty& property) {
   TRadCustomEdit::ReadVclProperty(property);
   const AnsiString path = property.GetPath();
   if (path == "Lines.Strings") {
-    // A reader that hands the lines one by one gets them joined into the
-    // one text; the text is written back with the first line.
-    TTextLink* text = GetTextLink();
-    const int index = ListItemIndex(property);
-    if (index == 0) {
-      LocalizeStringProperty(*text, property);
-    } else {
-      text->SetNative(text->GetNative() + u"\r\n" + property.GetString());
-      property.MarkHandled();
-    }
+    // The lines come as one text.
+    LocalizeStringProperty(*GetTextLink(), property);
   } else if (path == "ScrollBars") {
     ReadEnumValue(*scrollBars_, property);
   }
