@@ -203,8 +203,10 @@ TRadHeaderSection::TRadHeaderSection() {
   autoSize_ = AddBooleanProperty(*this, u"AutoSize", false);
   imageIndex_ = AddIntegerProperty(*this, u"ImageIndex", -1);
   text_ = FindOrCreateStringLink(u"Text");
+  text_->SetDynamic(false);
   text_->OnChange() = [this](TLink&) { Invalidate(); };
   width_ = static_cast<TIntegerLink*>(FindOrCreateLink(u"Width", LinkClassOf<TIntegerLink>()));
+  width_->SetDynamic(false);
   width_->SetNative(50);
 }
 

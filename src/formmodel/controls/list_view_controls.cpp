@@ -27,8 +27,10 @@ TRadListColumn::TRadListColumn() {
   autoSize_ = AddBooleanProperty(*this, u"AutoSize", false);
   imageIndex_ = AddIntegerProperty(*this, u"ImageIndex", -1);
   caption_ = FindOrCreateStringLink(u"Caption");
+  caption_->SetDynamic(false);
   caption_->OnChange() = [this](TLink&) { Invalidate(); };
   width_ = static_cast<TIntegerLink*>(FindOrCreateLink(u"Width", LinkClassOf<TIntegerLink>()));
+  width_->SetDynamic(false);
   width_->SetNative(50);
 }
 
@@ -45,6 +47,7 @@ TRadListItem::TRadListItem() {
   overlayIndex_ = AddIntegerProperty(*this, u"OverlayIndex", 0);
   stateIndex_ = AddIntegerProperty(*this, u"StateIndex", -1);
   caption_ = FindOrCreateStringLink(u"Caption");
+  caption_->SetDynamic(false);
   caption_->OnChange() = [this](TLink&) { Invalidate(); };
 }
 

@@ -63,6 +63,7 @@ TRadTreeNode::TRadTreeNode() {
   imageIndex_ = AddIntegerProperty(*this, u"ImageIndex", 0);
   stateIndex_ = AddIntegerProperty(*this, u"StateIndex", -1);
   text_ = FindOrCreateStringLink(u"Text");
+  text_->SetDynamic(false);
   text_->OnChange() = [this](TLink&) { Invalidate(); };
 }
 
@@ -381,8 +382,10 @@ TRadStatusPanel::TRadStatusPanel() {
   bevel_ = AddEnumProperty(*this, u"Bevel", StatusPanelBevelType, 0);
   style_ = AddEnumProperty(*this, u"Style", StatusPanelStyleType, 0);
   text_ = FindOrCreateStringLink(u"Text");
+  text_->SetDynamic(false);
   text_->OnChange() = [this](TLink&) { Invalidate(); };
   width_ = static_cast<TIntegerLink*>(FindOrCreateLink(u"Width", LinkClassOf<TIntegerLink>()));
+  width_->SetDynamic(false);
   width_->SetNative(50);
 }
 
