@@ -72,7 +72,9 @@ TRadQRCustomText::TRadQRCustomText() {
   SetDefaultWidth(32);
   SetDefaultHeight(13);
   dataField_ = AddStoredProperty<TStringProperty>(*this, u"DataField");
+  // The text shows whether the form gave it as Caption or as Text.
   GetTextLink()->Drawn = true;
+  GetCaptionLink()->Drawn = true;
 }
 
 TRadQRLabel::TRadQRLabel() {
