@@ -57,26 +57,6 @@ T* FindOrCreateBlock(std::vector<std::unique_ptr<T>>& list, TRadBlockControl* co
 }
 
 
-// An ordered list of the text links of a component named by a pattern
-// ("Tabs[%d]", "Sections[%d]"): the links belong to the component and are
-// stored with its other links; the list keeps their order.
-class TOrderedTextLinks {
- public:
-  explicit TOrderedTextLinks(const char16_t* pattern) : pattern_(pattern) {}
-  int Count() const { return static_cast<int>(links_.size()); }
-  TTextLink* Get(int index) const { return links_.at(static_cast<std::size_t>(index)); }
-  // An existing link is marked used; a new one is made and appended.
-  TTextLink* FindOrCreate(TRadComponent& owner, const WideString& name);
-  TTextLink* ByIndex(TRadComponent& owner, int index);
-  // The links of the pattern the component holds, by their index, after
-  // the component was read from a project.
-  void Collect(const TRadComponent& owner);
-
- private:
-  const char16_t* pattern_;
-  std::vector<TTextLink*> links_;  // not owned
-};
-
 // The graphic's pixels as a bitmap; transparent pixels take the fill. An
 // empty bitmap for a graphic whose pixels cannot be decoded.
 TBitmap GraphicToBitmap(const TGraphic& graphic, TColor fill);

@@ -191,9 +191,22 @@ void TRadHeader::CreateSample() {
   for (int i = 0; i < 3; ++i) GetSectionLinkByIndex(i)->SetNative(Format(LoadResString(SSampleSection), {i}));
 }
 
+TTextLink* TRadHeader::GetSectionLinkByIndex(int index) {
+  return FindOrCreateSectionLink(Format(u"Sections[%d]", {index}));
+}
+
+TGsXmlTagKind TRadHeader::GetTagKind() const {
+  return sections_.Empty() ? TRadCustomPanel::GetTagKind() : xkBlock;
+}
+
+void TRadHeader::WriteChildren(TGsXmlFile& file) const {
+  TRadCustomPanel::WriteChildren(file);
+  sections_.Write(file);
+}
+
 void TRadHeader::ReadFromTag(TGsXmlTag& tag) {
   TRadCustomPanel::ReadFromTag(tag);
-  sections_.Collect(*this);
+  sections_.Read(*this, tag, true);
 }
 
 // --- header control ------------------------------------------------------------------------------

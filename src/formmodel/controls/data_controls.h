@@ -78,17 +78,20 @@ class TRadHeader : public TRadCustomPanel {
   void ReadVclProperty(TRadProperty& property) override;
   void Measure() override;
   void CreateSample() override;
+  // The section links in an element "sections", after the inherited ones.
+  TGsXmlTagKind GetTagKind() const override;
+  void WriteChildren(TGsXmlFile& file) const override;
   void ReadFromTag(TGsXmlTag& tag) override;
 
   int GetSectionCount() const { return sections_.Count(); }
   TTextLink* GetSectionLink(int index) const { return sections_.Get(index); }
-  TTextLink* FindOrCreateSectionLink(const WideString& name) { return sections_.FindOrCreate(*this, name); }
-  TTextLink* GetSectionLinkByIndex(int index) { return sections_.ByIndex(*this, index); }
+  TTextLink* FindOrCreateSectionLink(const WideString& name) { return sections_.FindOrCreate(*this, name, true); }
+  TTextLink* GetSectionLinkByIndex(int index);
   // The width a section line gave its link; 0 when none was read.
   int GetSectionWidth(const TTextLink* link) const;
 
  private:
-  TOrderedTextLinks sections_{u"Sections[%d]"};
+  TRadItemTextLinks sections_{u"sections"};
   std::vector<std::pair<const TTextLink*, int>> widths_;
 };
 

@@ -60,19 +60,33 @@ TStringLink* TRadListItem::GetSubItem(int index) {
   while (GetSubItemCount() <= index) {
     TStringLink* link = FindOrCreateStringLink(Format(u"SubItems[%d]", {GetSubItemCount()}));
     link->MarkUsed();
+    link->SetStored(false);  // written by the item, in order
     link->OnChange() = [this](TLink&) { Invalidate(); };
     subItems_.push_back(link);
   }
   return subItems_.back();
 }
 
+void TRadListItem::WriteChildren(TGsXmlFile& file) const {
+  TRadBlock::WriteChildren(file);
+  if (subItems_.empty()) return;
+  file.WriteStartTag(u"subitems");
+  for (const TStringLink* link : subItems_) link->WriteToXml(file);
+  file.WriteEndTag();
+}
+
 void TRadListItem::ReadFromTag(TGsXmlTag& tag) {
   TRadBlock::ReadFromTag(tag);
-  subItems_.clear();
-  for (int j = 0;; ++j) {
-    auto* link = FindLinkOf<TStringLink>(Format(u"SubItems[%d]", {j}));
-    if (!link) break;
-    subItems_.push_back(link);
+  for (int i = 0; i < tag.ChildCount(); ++i) {
+    TGsXmlTag* element = tag.GetChild(i);
+    if (element->Kind != xnElement || element->Name != u"subitems") continue;
+    subItems_.clear();
+    int j = 0;
+    for (int k = 0; k < element->ChildCount(); ++k) {
+      TGsXmlTag* child = element->GetChild(k);
+      if (child->Kind != xnElement && child->Kind != xnEmptyElement) continue;
+      GetSubItem(j++)->LoadFromTag(child);
+    }
   }
 }
 

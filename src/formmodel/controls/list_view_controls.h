@@ -53,7 +53,9 @@ class TRadListItem : public TRadBlock {
   TRadListItem();
   WideString GetTagName() const override { return u"item"; }
   bool StoresClassName() const override { return false; }
-  // The sub-item links are found again by their names.
+  // After the inherited children, the sub-item links in an element
+  // "subitems"; read back by position.
+  void WriteChildren(TGsXmlFile& file) const override;
   void ReadFromTag(TGsXmlTag& tag) override;
 
   TIntegerProperty* ImageIndexProperty() const { return imageIndex_; }

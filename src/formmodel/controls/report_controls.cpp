@@ -399,9 +399,18 @@ void TRadTabSet::CreateSample() {
   for (int i = 0; i < 3; ++i) GetTabLinkByIndex(i)->SetNative(Format(LoadResString(SSampleTab), {i}));
 }
 
+TTextLink* TRadTabSet::GetTabLinkByIndex(int index) { return FindOrCreateTabLink(Format(u"Tabs[%d]", {index})); }
+
+TGsXmlTagKind TRadTabSet::GetTagKind() const { return tabs_.Empty() ? TRadControl::GetTagKind() : xkBlock; }
+
+void TRadTabSet::WriteChildren(TGsXmlFile& file) const {
+  TRadControl::WriteChildren(file);
+  tabs_.Write(file);
+}
+
 void TRadTabSet::ReadFromTag(TGsXmlTag& tag) {
   TRadControl::ReadFromTag(tag);
-  tabs_.Collect(*this);
+  tabs_.Read(*this, tag, true);
 }
 
 }  // namespace gs

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "formmodel/components/controls.h"
+#include "formmodel/controls/check_list_controls.h"
 #include "formmodel/controls/control_model_support.h"
 
 namespace gs {
@@ -158,14 +159,17 @@ class TRadTabSet : public TRadControl {
   void Measure() override;
   void PaintControl() override;
   void CreateSample() override;
+  // The tab links in an element "tabs", after the inherited ones.
+  TGsXmlTagKind GetTagKind() const override;
+  void WriteChildren(TGsXmlFile& file) const override;
   void ReadFromTag(TGsXmlTag& tag) override;
 
   bool GetDitherBackground() const { return ditherBackground_->GetValue(); }
   int GetStartMargin() const { return startMargin_->GetValue(); }
   int GetTabCount() const { return tabs_.Count(); }
   TTextLink* GetTabLink(int index) const { return tabs_.Get(index); }
-  TTextLink* FindOrCreateTabLink(const WideString& name) { return tabs_.FindOrCreate(*this, name); }
-  TTextLink* GetTabLinkByIndex(int index) { return tabs_.ByIndex(*this, index); }
+  TTextLink* FindOrCreateTabLink(const WideString& name) { return tabs_.FindOrCreate(*this, name, true); }
+  TTextLink* GetTabLinkByIndex(int index);
   TBooleanProperty* DitherBackgroundProperty() const { return ditherBackground_; }
   TIntegerProperty* EndMarginProperty() const { return endMargin_; }
   TBooleanProperty* SoftTopProperty() const { return softTop_; }
@@ -184,7 +188,7 @@ class TRadTabSet : public TRadControl {
   TIntegerProperty* tabIndex_;
   TColorLink* selectedColor_;
   TColorLink* unselectedColor_;
-  TOrderedTextLinks tabs_{u"Tabs[%d]"};
+  TRadItemTextLinks tabs_{u"tabs"};
 };
 
 }  // namespace gs
