@@ -9,9 +9,5 @@ const ResourceString SSampleChildItem{"SSampleChildItem", u"Item%d.%d"};
 const ResourceString SSamplePanel{"SSamplePanel", u"Panel%d"};
 const ResourceString SSampleSection{"SSampleSection", u"Section%d"};
 const ResourceString SSampleTab{"SSampleTab", u"Tab%d"};
-const ResourceString SListViewItemsNotScanned{"SListViewItemsNotScanned",
-                                              u"Could not scan the System.Windows.Forms.ListView items: %s"};
-const ResourceString STreeViewNodesNotScanned{"STreeViewNodesNotScanned",
-                                              u"Could not scan the System.Windows.Forms.TreeView nodes "};
 
 }  // namespace gs

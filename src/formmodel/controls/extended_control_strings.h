@@ -1,5 +1,5 @@
 // Texts of the list, tree, bar, header, data, report and tab-set controls:
-// the names of their sample items and the warnings of their readers.
+// the names of the items of their samples.
 #pragma once
 
 #include "platform/resource_string.h"
@@ -13,7 +13,5 @@ extern const ResourceString SSampleChildItem;
 extern const ResourceString SSamplePanel;
 extern const ResourceString SSampleSection;
 extern const ResourceString SSampleTab;
-extern const ResourceString SListViewItemsNotScanned;
-extern const ResourceString STreeViewNodesNotScanned;
 
 }  // namespace gs

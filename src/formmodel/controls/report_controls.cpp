@@ -368,7 +368,7 @@ void TRadTabSet::PaintControl() {
     look->FillRect(r, color);
   } else {
     // The 8 x 8 brush of the platform, laid over the client area.
-    const TColor face = (color & 0xFF000000) ? 0xC0C0C0 : color;
+    const TColor face = ColorToRGB(color);
     TBitmap fill(r.Right - r.Left, r.Bottom - r.Top, face);
     for (int y = 0; y < fill.Height(); ++y)
       for (int x = 0; x < fill.Width(); ++x)

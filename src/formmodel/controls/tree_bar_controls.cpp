@@ -280,7 +280,7 @@ void TRadToolButton::PaintControl() {
     case tbsCheck: {
       look->DrawToolButton(GetViewLeft(), GetViewTop(), GetViewWidth(), GetViewHeight(), flat, GetStyle());
       if (const TGraphic* graphic = GetGraphic()) {
-        const TBitmap bitmap = GraphicToBitmap(*graphic, GetColor());
+        const TBitmap bitmap = GraphicToBitmap(*graphic, ColorToRGB(GetColor()));
         if (!bitmap.Empty()) look->Draw(GetViewLeft() + imageLeft_, GetViewTop() + imageTop_, bitmap);
       }
       break;
