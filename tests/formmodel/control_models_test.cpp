@@ -480,3 +480,77 @@ TEST_F(ControlModelsTest, PageControlShowsItsTabIndexSheetAndHidesTheBandWithout
 
 }  // namespace
 }  // namespace gs
+
+namespace gs {
+namespace {
+
+using formmodel_testing::TViewOnCanvas;
+
+class PageCommandsTest : public ControlModelsTest {};
+
+TEST_F(PageCommandsTest, NextAndPreviousPageWrapAround) {
+  auto* pages = Place<TRadPageControl>(u"Pages1", 0, 0, 300, 200);
+  pages->CreateSample();
+  ASSERT_EQ(pages->GetSheetCount(), 3);
+  EXPECT_TRUE(pages->GetSheet(0)->IsSample());
+  EXPECT_EQ(pages->GetSheet(2)->GetCaptionLink()->GetNative(), u"Sheet2");
+  testing::TRecordingMenu menu;
+  pages->BuildPopupMenu(menu);
+  ASSERT_GE(menu.Entries.size(), 3u);
+  EXPECT_EQ(menu.Entries[0].Caption, u"Next Page");
+  EXPECT_EQ(menu.Entries[0].HelpTopic, "RadPageControlNextPage");
+  EXPECT_EQ(menu.Entries[1].HelpTopic, "RadPageControlPrevPage");
+  EXPECT_EQ(menu.Entries[2].Caption, u"-");
+  struct Step {
+    int entry;
+    int index;
+  } steps[] = {{1, 2}, {0, 0}, {0, 1}, {0, 2}, {0, 0}, {1, 2}};
+  for (const Step& s : steps) {
+    menu.Entries[static_cast<std::size_t>(s.entry)].Action();
+    EXPECT_EQ(pages->GetTabIndex(), s.index);
+    EXPECT_TRUE(pages->GetSheet(s.index)->IsVisible());
+  }
+
+  auto* notebook = Place<TRadNotebook>(u"Notebook1", 0, 0, 150, 150);
+  for (const char16_t* name : {u"Page1", u"Page2"}) Make<TRadNotebookPage>(name, notebook);
+  notebook->Refresh();
+  testing::TRecordingMenu notebookMenu;
+  notebook->BuildPopupMenu(notebookMenu);
+  EXPECT_EQ(notebookMenu.Entries[0].HelpTopic, "RadNotebookNextPage");
+  notebookMenu.Entries[1].Action();  // previous from 0 wraps to the last page
+  EXPECT_EQ(notebook->GetPageIndex(), 1);
+  EXPECT_FALSE(notebook->GetPage(0)->IsVisible());
+  EXPECT_TRUE(notebook->GetPage(1)->IsVisible());
+}
+
+TEST_F(PageCommandsTest, TabControlSampleAndSheetsFollowTheirPageControl) {
+  auto* tabs = Place<TRadTabControl>(u"Tabs1", 0, 0, 300, 200);
+  tabs->CreateSample();
+  ASSERT_EQ(tabs->GetTabCount(), 3);
+  EXPECT_EQ(tabs->GetTab(1)->Link->GetName(), u"Tabs[1]");
+  EXPECT_EQ(tabs->GetTab(1)->Link->GetNative(), u"Tab1");
+  auto* pages = Place<TRadPageControl>(u"Pages1", 0, 0, 300, 200);
+  auto* first = Make<TRadTabSheet>(u"Sheet1", pages);
+  auto* second = Make<TRadTabSheet>(u"Sheet2", pages);
+  Show();
+  // Showing a sheet in the editor selects its tab.
+  second->ShowInParent();
+  EXPECT_EQ(pages->GetTabIndex(), 1);
+  EXPECT_TRUE(second->IsVisible());
+  EXPECT_FALSE(first->IsVisible());
+  // Choosing a tab is not a change of the project.
+  EXPECT_FALSE(pages->TabIndexProperty()->TracksChanges());
+}
+
+TEST_F(ControlModelsTest, ImageWithoutFrameMarksItsExtent) {
+  auto* image = Place<TRadImage>(u"Image1", 10, 10, 105, 105);
+  Show();
+  canvas.Lines.clear();
+  image->PaintControl();
+  const std::vector<std::string> rectangles = formmodel_testing::LinesStarting(canvas, "Rectangle");
+  ASSERT_EQ(rectangles.size(), 1u);
+  EXPECT_NE(rectangles[0].find(std::to_string(image->GetViewLeft())), std::string::npos) << rectangles[0];
+}
+
+}  // namespace
+}  // namespace gs

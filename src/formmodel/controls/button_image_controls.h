@@ -200,6 +200,9 @@ class TRadGrid : public TRadWindowControl {
   void SetRowCount(int count) { rowCount_->SetValue(count); }
   int GetScrollBars() const { return scrollBars_->GetValue(); }
   void SetScrollBars(int scrollBars) { scrollBars_->SetValue(scrollBars); }
+  TIntegerProperty* ColCountProperty() const { return colCount_; }
+  TIntegerProperty* RowCountProperty() const { return rowCount_; }
+  TEnumProperty* ScrollBarsProperty() const { return scrollBars_; }
 
  private:
   TIntegerProperty* colCount_;
