@@ -1,6 +1,8 @@
 #include "uikit/wide_text.h"
 
 #include <QFontMetrics>
+#include <QGlyphRun>
+#include <QRawFont>
 #include <QPainter>
 #include <QPolygon>
 #include <QTextBoundaryFinder>
@@ -23,6 +25,30 @@ constexpr char16_t kCr = u'\r';
 constexpr char16_t kLf = u'\n';
 
 bool IsBreakUnit(char16_t c) { return c == kCr || c == kLf; }
+
+bool IsRightToLeftUnit(char16_t c) {
+  const QChar::Direction direction = QChar(c).direction();
+  return direction == QChar::DirR || direction == QChar::DirAL || direction == QChar::DirAN ||
+         direction == QChar::DirRLE || direction == QChar::DirRLO || direction == QChar::DirRLI;
+}
+
+// The left and right edges of the glyphs a run of characters has on a line.
+void ClusterEdges(const QTextLine& line, int from, int length, qreal& left, qreal& right) {
+  qreal low = 1.0e9;
+  qreal high = -1.0e9;
+  for (const QGlyphRun& run : line.glyphRuns(from, length)) {
+    const QList<QPointF> positions = run.positions();
+    const QList<QPointF> advances = run.rawFont().advancesForGlyphIndexes(run.glyphIndexes());
+    for (qsizetype i = 0; i < positions.size() && i < advances.size(); ++i) {
+      low = std::min(low, positions[i].x());
+      high = std::max(high, positions[i].x() + advances[i].x());
+    }
+  }
+  if (low <= high) {
+    left = low;
+    right = high;
+  }
+}
 }  // namespace
 
 // The text between two breaks, laid out by Qt; the break units that end it
@@ -33,6 +59,7 @@ struct TWideArea::TParagraph {
   int BreakLength = 0;
   int FirstLine = 0;
   int LineCount = 0;
+  bool Mixed = false;  // holds right-to-left characters
   QTextLayout Layout;
   int End() const { return Start + ContentLength + BreakLength; }
 };
@@ -183,6 +210,8 @@ void TWideArea::LayoutLines() {
     TParagraph& paragraph = *paragraphs_[p];
     paragraph.FirstLine = GetLineCount();
     paragraph.Layout.setText(QString::fromUtf16(text_.data() + paragraph.Start, paragraph.ContentLength));
+    paragraph.Mixed = std::any_of(text_.begin() + paragraph.Start, text_.begin() + paragraph.Start + paragraph.ContentLength,
+                                  IsRightToLeftUnit);
     paragraph.Layout.setFont(font_);
     paragraph.Layout.setTextOption(option);
     paragraph.Layout.setCacheEnabled(true);
@@ -234,8 +263,11 @@ void TWideArea::LayoutLines() {
       if (local < paragraph.ContentLength) {
         if (paragraph.Layout.isValidCursorPosition(local)) {
           const int next = paragraph.Layout.nextCursorPosition(local);
-          const qreal a = textLine.cursorToX(local, QTextLine::Leading);
-          const qreal b = textLine.cursorToX(next, QTextLine::Trailing);
+          qreal a = textLine.cursorToX(local);
+          qreal b = textLine.cursorToX(next);
+          // Caret positions are ambiguous where directions meet: text with
+          // right-to-left runs is measured by its glyphs.
+          if (paragraph.Mixed) ClusterEdges(textLine, local, next - local, a, b);
           c.Left = static_cast<int>(std::floor(std::min(a, b)));
           c.Width = static_cast<int>(std::lround(std::fabs(b - a)));
         } else {
