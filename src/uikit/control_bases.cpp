@@ -1,5 +1,7 @@
 #include "uikit/control_bases.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QStyle>
@@ -76,6 +78,29 @@ void TMyScrollControl::wheelEvent(QWheelEvent* event) {
     wheelRemainder_ += 120;
   }
   event->accept();
+}
+
+// ---- accessibility ----------------------------------------------------------------------
+
+namespace {
+const char kAccessibleRoleProperty[] = "gsAccessibleRole";
+
+QAccessibleInterface* RoleAccessibleFactory(const QString&, QObject* object) {
+  auto* widget = qobject_cast<QWidget*>(object);
+  if (!widget) return nullptr;
+  const QVariant role = widget->property(kAccessibleRoleProperty);
+  if (!role.isValid()) return nullptr;
+  return new QAccessibleWidget(widget, static_cast<QAccessible::Role>(role.toInt()));
+}
+}  // namespace
+
+void SetAccessibleRole(QWidget* widget, int role) {
+  static const bool installed = [] {
+    QAccessible::installFactory(RoleAccessibleFactory);
+    return true;
+  }();
+  (void)installed;
+  widget->setProperty(kAccessibleRoleProperty, role);
 }
 
 // ---- painter routines --------------------------------------------------------------------

@@ -167,6 +167,9 @@ class TMyScrollControl : public TMyFocusControlBase<QAbstractScrollArea>, public
   int wheelRemainder_ = 0;
 };
 
+// What screen readers are told a custom control is (a list, a tree, ...).
+void SetAccessibleRole(QWidget* widget, int role);
+
 // ---- painter routines --------------------------------------------------------------------
 
 // The text flags the controls pass (the values of the Windows DrawText flags
