@@ -63,6 +63,7 @@ void TMyScrollControl::resizeEvent(QResizeEvent* event) {
 
 void TMyScrollControl::showEvent(QShowEvent* event) {
   QAbstractScrollArea::showEvent(event);
+  barsReady_ = true;
   UpdateScrollBars();
 }
 

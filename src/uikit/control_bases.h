@@ -79,7 +79,8 @@ template <class Base>
 class TMyFocusControlBase : public TMyCustomControlBase<Base> {
  public:
   explicit TMyFocusControlBase(QWidget* parent = nullptr) : TMyCustomControlBase<Base>(parent) {
-    this->setFocusPolicy(Qt::StrongFocus);
+    // Tab reaches it; the mouse gives the focus itself (left and right button).
+    this->setFocusPolicy(Qt::TabFocus);
     this->setAutoFillBackground(false);
     ApplyEdgeStyle();
   }
@@ -93,7 +94,7 @@ class TMyFocusControlBase : public TMyCustomControlBase<Base> {
   bool WantTabs() const { return wantTabs_; }
   void SetWantTabs(bool value) { wantTabs_ = value; }
   bool TabStop() const { return (this->focusPolicy() & Qt::TabFocus) != 0; }
-  void SetTabStop(bool value) { this->setFocusPolicy(value ? Qt::StrongFocus : Qt::ClickFocus); }
+  void SetTabStop(bool value) { this->setFocusPolicy(value ? Qt::TabFocus : Qt::NoFocus); }
 
  protected:
   bool event(QEvent* event) override {
@@ -151,7 +152,9 @@ class TMyScrollControl : public TMyFocusControlBase<QAbstractScrollArea>, public
   int ClientHeight() const;
 
  protected:
-  bool CanUpdateBars() const override { return true; }
+  // The bars are set once the control is shown (its window exists), and
+  // never while a descendant is still being constructed.
+  bool CanUpdateBars() const override { return barsReady_; }
   void ApplyBarVisible(bool horizontal, bool visible) override;
   void ApplyBarState(bool horizontal, const TScrollBarState& state) override;
   void RepaintAll() override { viewport()->update(); }
@@ -164,6 +167,7 @@ class TMyScrollControl : public TMyFocusControlBase<QAbstractScrollArea>, public
  private:
   void BarAction(bool horizontal, int action);
   bool applying_ = false;
+  bool barsReady_ = false;
   int wheelRemainder_ = 0;
 };
 

@@ -94,8 +94,9 @@ int TMyListControl::GetVertPageAfter(int row) const {
 void TMyListControl::keyPressEvent(QKeyEvent* event) {
   TMyMenuControl::keyPressEvent(event);
   switch (event->key()) {
-    case Qt::Key_PageUp: SetItemIndex(itemIndex_ - (GetVertPageBefore(itemIndex_) - 1)); break;
-    case Qt::Key_PageDown: SetItemIndex(itemIndex_ + GetVertPageAfter(itemIndex_) - 1); break;
+    // A page key moves at least one row, also past a row taller than the list.
+    case Qt::Key_PageUp: SetItemIndex(itemIndex_ - std::max(GetVertPageBefore(itemIndex_) - 1, 1)); break;
+    case Qt::Key_PageDown: SetItemIndex(itemIndex_ + std::max(GetVertPageAfter(itemIndex_) - 1, 1)); break;
     case Qt::Key_End: SetItemIndex(GetCount() - 1); break;
     case Qt::Key_Home: SetItemIndex(0); break;
     case Qt::Key_Up: SetItemIndex(itemIndex_ - 1); break;

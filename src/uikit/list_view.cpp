@@ -235,6 +235,16 @@ void TMyListView::SetItemIndex(int value) {
   if (OnClick) OnClick();
 }
 
+// Qt makes the first row current when a view without one gets the focus;
+// here the focus leaves the selection as it is.
+void TMyListView::focusInEvent(QFocusEvent* event) {
+  syncing_ = true;
+  QTreeView::focusInEvent(event);
+  if (itemIndex_ < 0) setCurrentIndex(QModelIndex());
+  syncing_ = false;
+  viewport()->update();
+}
+
 void TMyListView::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
   QTreeView::currentChanged(current, previous);
   if (syncing_) return;

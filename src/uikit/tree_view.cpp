@@ -261,6 +261,16 @@ void TMyTreeView::SetSelected(TMyTreeNode* node) {
   viewport()->update();
 }
 
+// Qt makes the first row current when a view without one gets the focus;
+// here the focus leaves the selection as it is.
+void TMyTreeView::focusInEvent(QFocusEvent* event) {
+  syncing_ = true;
+  QTreeView::focusInEvent(event);
+  if (!selected_) setCurrentIndex(QModelIndex());
+  syncing_ = false;
+  viewport()->update();
+}
+
 void TMyTreeView::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
   QTreeView::currentChanged(current, previous);
   if (!syncing_) selected_ = NodeOf(current);
