@@ -115,8 +115,10 @@ class TMyListDelegate : public QStyledItemDelegate {
     const QFontMetrics metrics(painter->font());
     const WideString shown = ShortenTextToWidth(metrics, text, width);
     const int textHeight = metrics.height();
+    // Right-to-left layouts put cell texts against the cell's right edge.
+    const unsigned side = view_.layoutDirection() == Qt::RightToLeft ? kDtRight : kDtLeft;
     CanvasDrawText(*painter, x + view_.Margin, cell.top() + (view_.RowHeight() - textHeight) / 2, width, textHeight, shown,
-                   kDtNoPrefix | kDtSingleLine);
+                   kDtNoPrefix | kDtSingleLine | side);
     painter->restore();
   }
 
