@@ -19,6 +19,7 @@
 #include "foundation/objects.h"
 #include "uikit/list_view.h"
 #include "uikit/tree_view.h"
+#include "uikit/wide_edit.h"
 
 namespace {
 
@@ -127,6 +128,36 @@ int main(int argc, char** argv) {
     plain.setRootIsDecorated(false);
     plain.setModel(list.model());
     Measure("plain QTreeView, same model", plain, 0);
+  }
+
+  // The editor: a keystroke into a long translation, wrapped and not, in
+  // Latin and in mixed Hebrew and Latin text (every keystroke lays the
+  // whole text out again).
+  for (bool wrap : {true, false}) {
+    for (const char16_t* word : {u"translation ", u"\u05EA\u05E8\u05D2\u05D5\u05DD text "}) {
+      gs::TWideEdit edit;
+      edit.resize(500, 300);
+      edit.TextArea().SetWordWrap(wrap);
+      gs::WideString text;
+      while (text.size() < 2000) text += word;
+      edit.SetText(text);
+      edit.show();
+      QCoreApplication::processEvents();
+      edit.SetCaretIndex(1000);
+      QImage image(edit.viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+      TSteps steps;
+      for (int i = 0; i < 50; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        edit.TypeText(u"x");
+        edit.viewport()->render(&image);
+        const double ms = Ms(timer);
+        steps.mean += ms / 50;
+        steps.worst = std::max(steps.worst, ms);
+      }
+      std::printf("TWideEdit keystroke, 2,000 units, %-7s %-8s %6.2f ms (worst %6.2f)\n", wrap ? "wrapped" : "one line",
+                  word[0] == u't' ? "Latin" : "mixed", steps.mean, steps.worst);
+    }
   }
   return 0;
 }

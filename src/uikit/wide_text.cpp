@@ -32,6 +32,24 @@ bool IsRightToLeftUnit(char16_t c) {
          direction == QChar::DirRLE || direction == QChar::DirRLO || direction == QChar::DirRLI;
 }
 
+// Right to left, left to right or neither (neutrals, digits, marks).
+int DirectionClass(char16_t c) {
+  const QChar::Direction direction = QChar(c).direction();
+  if (direction == QChar::DirR || direction == QChar::DirAL) return 1;
+  if (direction == QChar::DirL) return 2;
+  return 0;
+}
+
+// Whether the cluster [from, to) of a paragraph's content meets another
+// direction (or a neutral) on either side, where caret edges are ambiguous.
+bool DirectionChangesAround(const WideString& text, int start, int length, int from, int to) {
+  const int own = DirectionClass(text[static_cast<std::size_t>(start + from)]);
+  if (own == 0) return true;
+  if (from > 0 && DirectionClass(text[static_cast<std::size_t>(start + from - 1)]) != own) return true;
+  if (to < length && DirectionClass(text[static_cast<std::size_t>(start + to)]) != own) return true;
+  return false;
+}
+
 // The left and right edges of the glyphs a run of characters has on a line.
 void ClusterEdges(const QTextLine& line, int from, int length, qreal& left, qreal& right) {
   qreal low = 1.0e9;
@@ -265,9 +283,10 @@ void TWideArea::LayoutLines() {
           const int next = paragraph.Layout.nextCursorPosition(local);
           qreal a = textLine.cursorToX(local);
           qreal b = textLine.cursorToX(next);
-          // Caret positions are ambiguous where directions meet: text with
-          // right-to-left runs is measured by its glyphs.
-          if (paragraph.Mixed) ClusterEdges(textLine, local, next - local, a, b);
+          // Caret positions are ambiguous where directions meet: there the
+          // cluster is measured by its glyphs.
+          if (paragraph.Mixed && DirectionChangesAround(text_, paragraph.Start, paragraph.ContentLength, local, next))
+            ClusterEdges(textLine, local, next - local, a, b);
           c.Left = static_cast<int>(std::floor(std::min(a, b)));
           c.Width = static_cast<int>(std::lround(std::fabs(b - a)));
         } else {
