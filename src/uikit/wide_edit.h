@@ -158,6 +158,7 @@ class TWideEdit : public TMyScrollControl, private IWideAreaHost {
   void AreaLanguageChanged() override;
   int FirstVisibleLine() const override { return VertPos(); }
   QPoint TextMargins() const override { return QPoint(marginX_, marginY_); }
+  QPalette TextPalette() const override { return palette(); }
   bool DrawnSelection(int& start, int& end) const override;
 
   // The area point of a viewport point.

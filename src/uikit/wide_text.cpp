@@ -447,7 +447,7 @@ void TWideArea::DrawLines(QPainter& canvas) const {
   int selStart = 0;
   int selEnd = 0;
   const bool selection = host_ && host_->DrawnSelection(selStart, selEnd) && selStart < selEnd;
-  const QPalette palette;
+  const QPalette palette = host_ ? host_->TextPalette() : QPalette();
   canvas.save();
   if (host_) canvas.setFont(font_);
   const QColor textColor = host_ ? palette.color(QPalette::Text) : canvas.pen().color();

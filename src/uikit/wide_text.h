@@ -8,6 +8,7 @@
 #pragma once
 
 #include <QFont>
+#include <QPalette>
 #include <QPoint>
 #include <QRect>
 
@@ -75,6 +76,7 @@ class IWideAreaHost {
   virtual void AreaLanguageChanged() = 0;  // the charset goes into the font
   virtual int FirstVisibleLine() const = 0;
   virtual QPoint TextMargins() const = 0;
+  virtual QPalette TextPalette() const = 0;
   // The range of drawn selected characters [start, end); false for none
   // (also when the selection is hidden without the focus).
   virtual bool DrawnSelection(int& start, int& end) const = 0;
