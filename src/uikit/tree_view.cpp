@@ -142,15 +142,18 @@ class TMyTreeDelegate : public QStyledItemDelegate {
     painter->save();
     painter->setFont(view_.font());
     const QRect row = option.rect;
-    int x = row.left() + 3;
-    if (view_.ShowImages() && node->Image()) {
-      const QPixmap& image = *node->Image();
-      painter->drawPixmap(x, row.top() + (row.height() - image.height()) / 2, image);
-      x += image.width() + 5;
-    }
     const QFontMetrics metrics(painter->font());
     const QString text = ToQString(node->Text());
     const int textWidth = metrics.horizontalAdvance(text);
+    // Right to left, the picture and the text start at the row's right.
+    const bool mirrored = view_.layoutDirection() == Qt::RightToLeft;
+    const int imageWidth = view_.ShowImages() && node->Image() ? node->Image()->width() + 5 : 0;
+    int x = mirrored ? row.right() - 2 - imageWidth - textWidth : row.left() + 3 + imageWidth;
+    if (imageWidth > 0) {
+      const QPixmap& image = *node->Image();
+      const int imageX = mirrored ? row.right() - 2 - image.width() : row.left() + 3;
+      painter->drawPixmap(imageX, row.top() + (row.height() - image.height()) / 2, image);
+    }
     const int textHeight = metrics.height();
     const int top = row.top() + (row.height() - textHeight - 4) / 2;
     painter->setPen(node->FontColor());
@@ -322,6 +325,8 @@ TMyTreeNode* TMyTreeView::NodeAt(int x, int y, bool click) {
   TMyTreeNode* node = NodeOf(index);
   if (!node) return nullptr;
   const QRect label = visualRect(index);
+  // Measured from the side the rows start at.
+  if (layoutDirection() == Qt::RightToLeft) x = label.left() + label.right() - x;
   const int labelStart = label.left();
   const int boxStart = labelStart - indentation();
   int labelEnd = labelStart + QFontMetrics(font()).horizontalAdvance(ToQString(node->Text())) + 10;
@@ -433,6 +438,11 @@ void TMyTreeView::drawBranches(QPainter* painter, const QRect& rect, const QMode
   if (by % 2) ++by;
   const bool firstOfTop = level == 1 && node->Index() == 0;
   painter->save();
+  // Right to left the branches are the mirror image.
+  if (layoutDirection() == Qt::RightToLeft) {
+    painter->translate(rect.left() + rect.right(), 0);
+    painter->scale(-1, 1);
+  }
   painter->setPen(QColor(0x80, 0x80, 0x80));
   int n = level - 1;
   for (const TMyTreeNode* ancestor = node->Parent(); ancestor && n >= 1; ancestor = ancestor->Parent(), --n)

@@ -595,7 +595,7 @@ void TWideEdit::focusOutEvent(QFocusEvent* event) {
 void TWideEdit::changeEvent(QEvent* event) {
   TMyFocusControlBase<QAbstractScrollArea>::changeEvent(event);
   if (event->type() == QEvent::FontChange) UpdateMetrics();
-  if (event->type() == QEvent::LayoutDirectionChange) area_.LayoutLines();
+  if (event->type() == QEvent::LayoutDirectionChange) area_.SetMirrored(layoutDirection() == Qt::RightToLeft);
 }
 
 void TWideEdit::resizeEvent(QResizeEvent* event) {

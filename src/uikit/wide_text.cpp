@@ -170,6 +170,17 @@ void TWideArea::SetWordWrap(bool value) {
   LayoutLines();
 }
 
+TAlignment TWideArea::ShownAlignment() const {
+  if (!mirrored_ || alignment_ == taCenter) return alignment_;
+  return alignment_ == taLeftJustify ? taRightJustify : taLeftJustify;
+}
+
+void TWideArea::SetMirrored(bool value) {
+  if (value == mirrored_) return;
+  mirrored_ = value;
+  LayoutLines();
+}
+
 void TWideArea::SetDebug(bool value) {
   debug_ = value;
   if (host_) host_->AreaRepaint();
@@ -217,7 +228,8 @@ void TWideArea::LayoutLines() {
   option.setWrapMode(wordWrap_ ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
   // Alignment is ours; the layout starts every line at its left.
   option.setAlignment(Qt::AlignLeft | Qt::AlignAbsolute);
-  option.setTextDirection(language_.IsRightToLeft() ? Qt::RightToLeft : Qt::LayoutDirectionAuto);
+  option.setTextDirection(language_.IsRightToLeft() || mirrored_ ? Qt::RightToLeft : Qt::LayoutDirectionAuto);
+  const TAlignment alignment = ShownAlignment();
   option.setTabStopDistance(kTabWidth);
   const qreal lineWidth = wordWrap_ && width_ > 0 ? width_ : kUnwrappedWidth;
   const int alignWidth = width_;
@@ -238,10 +250,18 @@ void TWideArea::LayoutLines() {
       line.setLineWidth(lineWidth);
       const int natural = static_cast<int>(std::ceil(line.naturalTextWidth()));
       int offset = 0;
-      if (alignment_ == taRightJustify)
+      if (alignment == taRightJustify)
         offset = alignWidth - natural;
-      else if (alignment_ == taCenter)
+      else if (alignment == taCenter)
         offset = (alignWidth - natural) / 2;
+      // A shown break mark needs room after the last line's end: on the left
+      // of a right-to-left line, on the right of a left-to-right one.
+      const bool endsParagraph = line.textStart() + line.textLength() >= paragraph.ContentLength;
+      if (showHidden_ && paragraph.BreakLength > 0 && endsParagraph) {
+        const bool leftwards = line.cursorToX(line.textStart()) > line.cursorToX(paragraph.ContentLength);
+        if (leftwards && alignment != taRightJustify) offset += pilcrowWidth;
+        if (!leftwards && alignment == taRightJustify) offset -= pilcrowWidth;
+      }
       line.setPosition(QPointF(offset, top));
       TWideLine wide;
       wide.Index = GetLineCount();
@@ -296,8 +316,11 @@ void TWideArea::LayoutLines() {
           c.Width = 0;
         }
       } else {
-        c.Left = static_cast<int>(textLine.cursorToX(paragraph.ContentLength));
+        // The break stands after the paragraph's end, on its reading side.
+        const int end = static_cast<int>(textLine.cursorToX(paragraph.ContentLength));
+        const bool leftwards = paragraph.ContentLength > textLine.textStart() && textLine.cursorToX(textLine.textStart()) > end;
         c.Width = c.IsLineBreak && showHidden_ ? pilcrowWidth : 0;
+        c.Left = leftwards ? end - c.Width : end;
       }
       if (showHidden_) {
         if (c.Char == u'\t') c.DisplayChar = 0x00AC;
@@ -383,9 +406,9 @@ int TWideArea::CaretLine(int index, bool atLineEnd) const {
 QPoint TWideArea::CaretPoint(int index, bool atLineEnd) const {
   if (lines_.empty()) {
     int x = 0;
-    if (alignment_ == taRightJustify)
+    if (ShownAlignment() == taRightJustify)
       x = width_;
-    else if (alignment_ == taCenter)
+    else if (ShownAlignment() == taCenter)
       x = width_ / 2;
     return QPoint(x, 0);
   }

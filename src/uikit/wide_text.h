@@ -140,6 +140,11 @@ class TWideArea {
   void SetWordWrap(bool value);
   bool Debug() const { return debug_; }
   void SetDebug(bool value);
+  // In a right-to-left layout the alignment is mirrored (left means the
+  // reading side) and paragraphs without a strong direction read right to left.
+  bool Mirrored() const { return mirrored_; }
+  void SetMirrored(bool value);
+  TAlignment ShownAlignment() const;
   const QFont& Font() const { return font_; }
   void SetFont(const QFont& font);
   TWideLanguage& Language() { return language_; }
@@ -194,6 +199,7 @@ class TWideArea {
   bool showHidden_ = false;
   bool wordWrap_ = true;
   bool debug_ = false;
+  bool mirrored_ = false;
   QFont font_;
   TWideLanguage language_;
 };

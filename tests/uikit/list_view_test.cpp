@@ -275,6 +275,17 @@ TEST_F(TreeViewTest, ClicksOnTheBoxToggleAndOnTheLabelSelect) {
   EXPECT_TRUE(c_->Expanded());
 }
 
+TEST_F(TreeViewTest, RightToLeftTheBoxIsRightOfTheLabel) {
+  tree_.setLayoutDirection(Qt::RightToLeft);
+  const QRect label = tree_.visualRect(tree_.IndexOf(a_));
+  const QPoint box(label.right() + tree_.Ident() / 2, label.center().y());
+  QTest::mouseClick(tree_.viewport(), Qt::LeftButton, Qt::NoModifier, box);
+  EXPECT_TRUE(a_->Expanded());
+  EXPECT_EQ(tree_.Selected(), nullptr);
+  QTest::mouseClick(tree_.viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(label.right() - 5, label.center().y()));
+  EXPECT_EQ(tree_.Selected(), a_);
+}
+
 TEST_F(TreeViewTest, WithAutoExpandAClickOnACollapsedLabelExpandsAndSelects) {
   tree_.SetAutoExpand(true);
   QTest::mouseClick(tree_.viewport(), Qt::LeftButton, Qt::NoModifier, LabelPoint(c_));

@@ -166,6 +166,19 @@ TEST(WideTextTest, AlignmentPlacesLinesAgainstTheChosenEdge) {
   EXPECT_NEAR(area.GetLine(0).Left, 300 - area.GetLine(0).Right(), 1);
 }
 
+TEST(WideTextTest, ARightToLeftLayoutMirrorsTheAlignmentAndTheReadingOrder) {
+  TWideArea area;
+  area.SetWidth(300);
+  area.SetText(u"(abc)");
+  area.SetMirrored(true);
+  EXPECT_EQ(area.ShownAlignment(), taRightJustify);
+  EXPECT_NEAR(area.GetLine(0).Left + area.GetLine(0).Width, 300, 1);
+  // The paragraph reads right to left: its start is at the right.
+  EXPECT_GT(area.CaretPoint(0, false).x(), area.CaretPoint(5, false).x());
+  area.SetAlignment(taRightJustify);
+  EXPECT_EQ(area.ShownAlignment(), taLeftJustify);
+}
+
 TEST(WideTextTest, AutoAlignmentFollowsTheLanguage) {
   TWideArea area;
   area.SetAutoAlignment(true);
