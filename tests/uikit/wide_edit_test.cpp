@@ -399,6 +399,30 @@ TEST_F(WideEditTest, FocusWithAutoKeyboardAsksForTheLayoutAndOpensTheInputMethod
   EXPECT_TRUE(edit.CaretVisible());
 }
 
+TEST_F(WideEditTest, TheCaretLineStaysInViewAndPageKeysMoveByWholePages) {
+  edit_->SetScrollBars(ssVertical);
+  WideString text;
+  for (int i = 0; i < 40; ++i) text += u"line\r\n";
+  edit_->SetText(text);
+  const int page = edit_->GetVertPageSize();
+  ASSERT_GT(page, 2);
+  EXPECT_TRUE(edit_->VertBarShown());
+  edit_->CaretToEnd();
+  EXPECT_EQ(edit_->CaretLine(), 40);
+  EXPECT_EQ(edit_->VertPos(), 40 - (page - 1));
+  edit_->CaretToStart();
+  EXPECT_EQ(edit_->VertPos(), 0);
+  Key(Qt::Key_PageDown);
+  EXPECT_EQ(edit_->CaretLine(), page - 1);
+  Key(Qt::Key_PageDown);
+  EXPECT_EQ(edit_->CaretLine(), 2 * (page - 1));
+  Key(Qt::Key_PageUp);
+  EXPECT_EQ(edit_->CaretLine(), page - 1);
+  Key(Qt::Key_Down);
+  EXPECT_EQ(edit_->CaretLine(), page);
+  EXPECT_EQ(edit_->CaretColumn(), 0);
+}
+
 TEST_F(WideEditTest, ModifiedAndOnChangeFollowEveryChange) {
   int changes = 0;
   edit_->OnChange = [&](TWideEdit*) { ++changes; };
