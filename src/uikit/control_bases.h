@@ -137,7 +137,11 @@ class TMyFocusControlBase : public TMyCustomControlBase<Base> {
   bool wantTabs_ = false;
 };
 
-using TMyWinControl = TMyCustomControlBase<QWidget>;
+// A control that paints every pixel itself: nothing is erased first.
+class TMyWinControl : public TMyCustomControlBase<QWidget> {
+ public:
+  explicit TMyWinControl(QWidget* parent = nullptr) : TMyCustomControlBase<QWidget>(parent) { SetEraseBackground(false); }
+};
 using TMyCustomControl = TMyCustomControlBase<QWidget>;
 using TMyFocusControl = TMyFocusControlBase<QWidget>;
 

@@ -193,6 +193,15 @@ TEST(CanvasRoutinesTest, DisabledTextIsEmbossed) {
   EXPECT_TRUE(blue);
 }
 
+TEST(ControlBasesTest, OnlyTheWindowedControlLeavesTheBackgroundUnerased) {
+  TMyWinControl windowed;
+  TMyCustomControl custom;
+  EXPECT_FALSE(windowed.EraseBackground());
+  EXPECT_TRUE(windowed.testAttribute(Qt::WA_OpaquePaintEvent));
+  EXPECT_TRUE(custom.EraseBackground());
+  EXPECT_FALSE(custom.testAttribute(Qt::WA_OpaquePaintEvent));
+}
+
 TEST(ControlBasesTest, EdgeStylesGiveTheFrameAndTheLineHeightFollowsTheFont) {
   TMyScrollControl control;
   EXPECT_EQ(control.EdgeStyle(), esClient);
