@@ -16,8 +16,11 @@ const std::uint16_t kScrambleKey = 0x4A7B;
 const std::uint16_t kScrambleK1 = 52845;
 const std::uint16_t kScrambleK2 = 22719;
 
+// In 32 unsigned bits: two 16-bit values promote to int, whose product
+// would overflow. Only the low 16 bits are kept, as the cipher defines.
 std::uint16_t NextKey(std::uint16_t key, std::uint8_t out) {
-  return static_cast<std::uint16_t>((static_cast<std::uint16_t>(key + out)) * kScrambleK1 + kScrambleK2);
+  const std::uint32_t sum = static_cast<std::uint16_t>(key + out);
+  return static_cast<std::uint16_t>(sum * std::uint32_t{kScrambleK1} + std::uint32_t{kScrambleK2});
 }
 
 int HexNibble(char c) {

@@ -10,24 +10,13 @@
 #include <system_error>
 
 #include "foundation/font_strings.h"
+#include "foundation/format_limits.h"
 #include "foundation/code_pages.h"
 #include "platform/ascii_text.h"
 
 namespace gs {
 
 namespace {
-
-// Bounds on what a .cmf file controls. Real AppForge fonts are a few
-// kilobytes: a couple of hundred glyphs of at most 24 x 24 pixels.
-// - A whole file: even a complete bitmap font of the Unicode base plane at
-//   24 x 24 pixels stays below 5 MB.
-constexpr std::size_t kMaxCmfFileSize = 16u * 1024u * 1024u;
-// - Glyphs: the renderer reaches characters by their UTF-16 code, so a font
-//   can use at most 65536 of them.
-constexpr std::size_t kMaxCmfGlyphs = 65536;
-// - Pixels of all glyph bitmaps together (glyphs may share their data, so
-//   the file size alone does not bound them): 65536 glyphs of 16 x 16.
-constexpr std::size_t kMaxCmfGlyphPixels = 65536u * 256u;
 
 std::vector<std::uint8_t> ReadFontFileBytes(const std::string& fileName) {
   std::ifstream in(fileName, std::ios::binary);
@@ -38,7 +27,7 @@ std::vector<std::uint8_t> ReadFontFileBytes(const std::string& fileName) {
     in.read(buffer, sizeof buffer);
     std::streamsize got = in.gcount();
     if (got <= 0) break;
-    if (bytes.size() + static_cast<std::size_t>(got) > kMaxCmfFileSize)
+    if (bytes.size() + static_cast<std::size_t>(got) > limits::kMaxCmfFileSize)
       throw EFormatError(fileName, bytes.size(), "font file", LoadResString(SFontFileTooLarge));
     bytes.insert(bytes.end(), buffer, buffer + got);
   }
@@ -212,11 +201,11 @@ void TCmfFont::LoadFromBytes(ByteSpan bytes, const std::string& source) {
         entry.Width = r.ReadU8("glyph width");
         return entry;
       },
-      kMaxCmfGlyphs);
+      limits::kMaxCmfGlyphs);
 
   std::size_t pixels = 0;
   for (const TCharacterData& entry : table) pixels += static_cast<std::size_t>(entry.Width) * Height;
-  if (pixels > kMaxCmfGlyphPixels)
+  if (pixels > limits::kMaxCmfGlyphPixels)
     reader.Fail(p + tableOffset, "character table", LoadResString(SFontFileTooManyPixels));
 
   // The codes FirstChar .. FirstChar + N - 1 must all be ints; checked as a

@@ -63,4 +63,90 @@ inline constexpr std::size_t kMaxResourceNameUnits = 0xFFFF;
 // terminator. Real programs import from fewer than a few hundred DLLs.
 inline constexpr std::size_t kMaxImportDescriptors = 65536;
 
+// ---- ZIP archives (translator packages, Java archives) -----------------------------
+// Checked against the sizes an archive declares before anything is written,
+// and against the bytes an entry really yields while it is read (an entry
+// that yields more than it declares is refused), so a bomb is refused at
+// once and a lying one after its declared size.
+
+// Entries of one archive. Far above the classes and resources of any real
+// application (a large Java application carries some tens of thousands).
+inline constexpr std::size_t kMaxZipEntries = 200000;
+
+// One entry as unpacked. A package entry is read whole into memory before it
+// is written, so this is the largest file we hold at once: the same bound as
+// a binary input (a project or a developer's program is far below).
+inline constexpr std::uint64_t kMaxZipEntrySize = kMaxBinaryFileSize;
+
+// All entries of one archive together as unpacked: a Java archive is
+// unpacked into a work folder. Real packages and archives stay below a few
+// hundred MB.
+inline constexpr std::uint64_t kMaxZipTotalSize = std::uint64_t{4} << 30;
+
+// How many times its compressed size an entry, or the whole archive, may
+// expand. Deflate cannot exceed about 1032:1; real texts, projects and
+// programs compress between 2:1 and 30:1, an extremely repetitive XML file
+// about 60:1. Only checked above kZipRatioFloor, where a bomb starts to cost.
+inline constexpr std::uint64_t kMaxZipRatio = 100;
+inline constexpr std::uint64_t kZipRatioFloor = std::uint64_t{64} << 20;
+
+// ---- CMF fonts (AppForge bitmap fonts) --------------------------------------------
+// Real fonts are a few kilobytes: a couple of hundred glyphs of at most
+// 24 x 24 pixels.
+
+// A whole file: even a complete bitmap font of the Unicode base plane at
+// 24 x 24 pixels stays below 5 MB.
+inline constexpr std::size_t kMaxCmfFileSize = 16u * 1024u * 1024u;
+
+// Glyphs: the renderer reaches characters by their UTF-16 code, so a font can
+// use at most 65536 of them.
+inline constexpr std::size_t kMaxCmfGlyphs = 65536;
+
+// Pixels of all glyph bitmaps together (glyphs may share their data, so the
+// file size alone does not bound them): 65536 glyphs of 16 x 16.
+inline constexpr std::size_t kMaxCmfGlyphPixels = 65536u * 256u;
+
+// ---- XML names and texts kept for the life of the process -----------------------
+// The reader interns short names and texts so that repeated ones share one
+// copy. The tables only grow, so what a file can add to them is bounded:
+// real vocabularies (project files, TMX, XLIFF) use a few hundred names.
+
+// Element and attribute names kept, and the longest name kept.
+inline constexpr std::size_t kMaxLastingXmlNames = 16384;
+inline constexpr std::size_t kMaxLastingXmlNameLength = 64;
+
+// Short attribute texts kept, and the longest text kept.
+inline constexpr std::size_t kMaxLastingXmlTexts = 4096;
+inline constexpr std::size_t kMaxLastingXmlTextLength = 64;
+
+// Names one reader's own name table holds; further names are looked up
+// without being added.
+inline constexpr std::size_t kMaxReaderXmlNames = 1u << 16;
+
+// Resources appended to a program file: entries and bytes of the table that
+// names them. A setup carries a few dozen payloads; the table of a
+// thousand entries with long names stays far below this.
+inline constexpr std::size_t kMaxAppendedResources = 4096;
+inline constexpr std::size_t kMaxAppendedTableBytes = 1024u * 1024u;
+
 }  // namespace gs::limits
+
+namespace gs::xml_limits {
+
+// Characters one document may add through entity expansion, counting every
+// declaration value and every reference substituted. Real DTDs (XHTML, DocBook)
+// expand to well under a megabyte; a billion-laughs document hits this at once.
+inline constexpr std::size_t kMaxExpansionChars = 8u * 1024u * 1024u;
+
+// Entities open inside one another while character data or a DTD is read.
+// Real documents nest a handful; this bounds self-referring external files.
+inline constexpr int kMaxEntityDepth = 32;
+
+// Open elements. Real project and exchange files stay below 50 levels; the
+// bound keeps the tree's recursive copy and numbering on a small stack.
+inline constexpr int kMaxElementDepth = 4096;
+
+// Size of an external file or HTTP body read for an entity or DTD.
+inline constexpr std::size_t kMaxExternalBytes = 16u * 1024u * 1024u;
+
+}  // namespace gs::xml_limits

@@ -1281,9 +1281,8 @@ TGsXmlName TGsXmlReader::Share(std::u16string_view text, std::size_t hash) {
   if (text.empty()) return TGsXmlName();
   // A document of many distinct (or deliberately colliding) names gets
   // unshared copies past these bounds instead of a slow or large table.
-  constexpr std::size_t kMaxNames = 1u << 16;
   constexpr std::size_t kMaxProbes = 16;
-  if (nameCount_ * 2 >= names_.size() && nameCount_ < kMaxNames) {
+  if (nameCount_ * 2 >= names_.size() && nameCount_ < limits::kMaxReaderXmlNames) {
     std::vector<TGsXmlName> grown(names_.empty() ? 64 : names_.size() * 2);
     for (TGsXmlName& n : names_) {
       if (n.empty()) continue;

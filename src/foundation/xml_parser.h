@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <string_view>
 
+#include "foundation/format_limits.h"
 #include "platform/exception.h"
 #include "platform/text_types.h"
 
@@ -46,25 +47,8 @@ enum TGsXmlExternalAccess {
   eaLocalAndNetwork,  // the same, plus HTTP GET of http:// addresses
 };
 
-namespace xml_limits {
-
-// Characters one document may add through entity expansion, counting every
-// declaration value and every reference substituted. Real DTDs (XHTML, DocBook)
-// expand to well under a megabyte; a billion-laughs document hits this at once.
-inline constexpr std::size_t kMaxExpansionChars = 8u * 1024u * 1024u;
-
-// Entities open inside one another while character data or a DTD is read.
-// Real documents nest a handful; this bounds self-referring external files.
-inline constexpr int kMaxEntityDepth = 32;
-
-// Open elements. Real project and exchange files stay below 50 levels; the
-// bound keeps the tree's recursive copy and numbering on a small stack.
-inline constexpr int kMaxElementDepth = 4096;
-
-// Size of an external file or HTTP body read for an entity or DTD.
-inline constexpr std::size_t kMaxExternalBytes = 16u * 1024u * 1024u;
-
-}  // namespace xml_limits
+// The bounds of what a document controls are in foundation/format_limits.h
+// (gs::xml_limits).
 
 // Searches of the reader's and writer's hot loops over UTF-16 text, eight
 // units at a step where the processor allows.

@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <unordered_map>
 
+#include "foundation/format_limits.h"
 #include "foundation/xml_document.h"
 #include "platform/memory_regions.h"
 
@@ -16,9 +17,7 @@ void TGsXmlName::ReleaseEntry() {
 }
 
 TGsXmlName TGsXmlName::Lasting(std::u16string_view text) {
-  constexpr std::size_t kMaxLasting = 16384;  // names
-  constexpr std::size_t kMaxLastingLength = 64;  // characters
-  if (text.empty() || text.size() > kMaxLastingLength) return TGsXmlName(text);
+  if (text.empty() || text.size() > limits::kMaxLastingXmlNameLength) return TGsXmlName(text);
   struct Table {
     std::mutex Mutex;
     std::unordered_map<std::u16string_view, Entry*> Names;  // views into the entries
@@ -30,7 +29,7 @@ TGsXmlName TGsXmlName::Lasting(std::u16string_view text) {
   if (found != table->Names.end()) {
     name.entry_ = found->second;
   } else {
-    if (table->Names.size() >= kMaxLasting) return TGsXmlName(text);
+    if (table->Names.size() >= limits::kMaxLastingXmlNames) return TGsXmlName(text);
     name.entry_ = new Entry(text, true);
     table->Names.emplace(std::u16string_view(name.entry_->Text), name.entry_);
   }
@@ -66,9 +65,7 @@ void TGsXmlText::Reassign(std::u16string_view text) {
 }
 
 TGsXmlText TGsXmlText::Lasting(std::u16string_view text) {
-  constexpr std::size_t kMaxLasting = 4096;      // texts
-  constexpr std::size_t kMaxLastingLength = 64;  // characters
-  if (text.size() <= kSmall || text.size() > kMaxLastingLength) return TGsXmlText(text);
+  if (text.size() <= kSmall || text.size() > limits::kMaxLastingXmlTextLength) return TGsXmlText(text);
   struct Table {
     std::mutex Mutex;
     std::unordered_map<std::u16string_view, Block*> Texts;  // views into the blocks
@@ -80,7 +77,7 @@ TGsXmlText TGsXmlText::Lasting(std::u16string_view text) {
   if (found != table->Texts.end()) {
     block = found->second;
   } else {
-    if (table->Texts.size() >= kMaxLasting) return TGsXmlText(text);
+    if (table->Texts.size() >= limits::kMaxLastingXmlTexts) return TGsXmlText(text);
     block = static_cast<Block*>(::operator new(BlockSize(text.size())));
     block->Size = static_cast<std::uint32_t>(text.size());
     std::memcpy(block->Chars(), text.data(), text.size() * sizeof(char16_t));

@@ -4,10 +4,14 @@
 // fail halfway.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
+#include <fstream>
 #include <regex>
 
 #include "exchange/export_test_support.h"
@@ -20,7 +24,9 @@
 #include "project/document/document.h"
 #include "targets/windows/resources/pe_resources.h"
 #include "tools/pe_fixture_builder.h"
+#include "tools/expect_throw.h"
 #include "tools/test_files.h"
+#include "tools/zip_fixture_builder.h"
 
 namespace gs::testing {
 namespace {
@@ -424,6 +430,57 @@ TEST_F(PackageTest, CraftedEntriesAreRefusedAndNothingIsWritten) {
   WriteFile((inner / "via.gpk").string(), BuildZipArchive({{"out/x.txt", "x", 0}}, ""));
   EXPECT_THROW(ExpandPackage((inner / "via.gpk").string()), EPackageError);
   EXPECT_FALSE(fs::exists(folder / "files" / "x.txt"));
+}
+
+// The resident memory of this process now, in KB.
+long ResidentKb() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
+  return 0;
+}
+
+// A 2 MB package of a 2 GiB entry is refused from what it declares: nothing
+// is written, and the expansion (run in a child process, so that its peak
+// memory can be measured) stays far below the entry's size.
+TEST_F(PackageTest, BombsAreRefusedBeforeAnythingIsWritten) {
+  const fs::path inner = folder / "bomb";
+  fs::create_directories(inner);
+  const std::string package = (inner / "bomb.gpk").string();
+  WriteFile(package, testing_tools::BuildZipFixture({testing_tools::StoredEntry("Demo.gpr", "<project/>"),
+                                                     testing_tools::ZeroEntry("big.bin", std::uint64_t{2} << 30)}));
+  EXPECT_LT(fs::file_size(package), std::uintmax_t{3} << 20);
+
+  const long before = ResidentKb();
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    int code = 1;
+    try {
+      ExpandPackage(package);
+    } catch (const EPackageError& e) {
+      code = std::string(e.what()).find("is refused: its entry 'big.bin' expands to 2147483648 bytes") !=
+                     std::string::npos
+                 ? 0
+                 : 2;
+    } catch (...) {
+      code = 3;
+    }
+    ::_exit(code);
+  }
+  int status = 0;
+  struct rusage usage {};
+  ASSERT_EQ(::wait4(child, &status, 0, &usage), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "1: accepted, 2: another message, 3: another error";
+  EXPECT_LT(usage.ru_maxrss - before, 100 * 1024) << "KB above the parent's " << before;
+  EXPECT_EQ(FolderEntries(inner), std::vector<std::string>{"bomb.gpk"});
+
+  // Importing its project reads nothing of it either.
+  if (auto e = testing_tools::ExpectThrows<EPackageError>([&] { PackageProjectBytes(package); })) {
+    EXPECT_NE(std::string(e->what()).find("is refused"), std::string::npos) << e->what();
+  }
 }
 
 // The setup program stand-in: a Windows program with resources of its own,

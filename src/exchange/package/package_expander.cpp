@@ -90,13 +90,14 @@ std::string TExpander::Expand(const std::string& packageFile) {
   TZipArchiveReader reader(archive, packageFile);
   const fs::path folder = fs::absolute(fs::path(PathFolderOrCurrent(packageFile)));
 
-  // The whole package is checked before the first file is written.
+  // The whole package is checked before the first file is written: every
+  // entry's name and kind, and what it all expands to.
   for (const TZipArchiveReader::Entry& entry : reader.Entries()) {
-    std::string reason = UnsafeEntryReason(entry.Name);
-    if (reason.empty() && entry.Link) reason = "link";
+    std::string reason = TZipArchiveReader::UnsafeReason(entry);
     if (reason.empty() && !Inside(folder, folder / Slashed(entry.Name))) reason = "outside the folder";
     if (!reason.empty()) throw EPackageError(SPackageUnsafeEntry, {packageFile, entry.Name, reason});
   }
+  reader.CheckLimits();
 
   std::string password;
   for (int i = 0; i < static_cast<int>(reader.Entries().size()); ++i) {
@@ -162,6 +163,7 @@ std::string PackageProjectBytes(const std::string& packageFile,
     if (!entry.Directory && !entry.Link && IsProjectName(entry.Name)) project = i;
   }
   if (project < 0) throw EPackageError(SPackageHoldsNoProject, {packageFile});
+  reader.CheckLimits();
   std::string password, bytes;
   while (reader.Read(project, password, bytes) != TZipArchiveReader::rrOk) {
     std::string answer = password;

@@ -11,6 +11,9 @@ int FuzzPackageReader(const std::uint8_t* data, std::size_t size) {
     if (archive.empty()) return 0;
     TZipArchiveReader reader(archive, "fuzz.gpk");
     DumpZipArchive(archive);
+    // What an unpacker does first; an archive over the limits is refused.
+    for (const TZipArchiveReader::Entry& entry : reader.Entries()) TZipArchiveReader::UnsafeReason(entry);
+    reader.CheckLimits();
     std::string content;
     for (int i = 0; i < static_cast<int>(reader.Entries().size()); ++i) {
       try {

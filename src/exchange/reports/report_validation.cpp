@@ -13,8 +13,6 @@ namespace gs {
 
 namespace {
 
-WideString Number(int value) { return Utf8ToWide(std::to_string(value)); }
-
 void WalkNodes(const TNode& node, const std::function<void(const TNode&)>& visit) {
   visit(node);
   for (int i = 0; i < node.GetNodeCount(); ++i) WalkNodes(*node.GetChild(i), visit);
@@ -107,11 +105,11 @@ void TValidationReport::WriteBody(TGsXmlFile& xml) {
   for (int v = 0; v < typeCount; ++v) {
     const TRuleInfo info = RuleInfo(validator_.GetType(v)->ValidationClass);
     TGsXmlAttributes a;
-    a.AddString(u"kind", Number(info.Category + 1));
-    a.AddString(u"id", Number(v));
+    a.AddString(u"kind", Utf8ToWide(std::to_string(info.Category + 1)));
+    a.AddString(u"id", Utf8ToWide(std::to_string(v)));
     a.AddString(u"name", info.Name);
-    a.AddString(u"count", Number(RuleCount(v, -1)));
-    a.AddString(u"errorcount", Number(ErrorCount(v, -1)));
+    a.AddString(u"count", Utf8ToWide(std::to_string(RuleCount(v, -1))));
+    a.AddString(u"errorcount", Utf8ToWide(std::to_string(ErrorCount(v, -1))));
     xml.WriteEmptyTag(u"validation", &a);
   }
   xml.WriteEndTag();
@@ -121,7 +119,7 @@ void TValidationReport::WriteBody(TGsXmlFile& xml) {
   for (int t = 0; t < targetCount; ++t) {
     const TTarget* target = doc->GetTarget(t);
     TGsXmlAttributes ta;
-    ta.AddString(u"id", Number(t));
+    ta.AddString(u"id", Utf8ToWide(std::to_string(t)));
     xml.WriteStartTag(u"target", &ta);
     xml.WriteTextElement(u"type", target->GetKindName());
     xml.WriteTextElement(u"file", target->GetName());
@@ -129,10 +127,10 @@ void TValidationReport::WriteBody(TGsXmlFile& xml) {
     xml.WriteStartTag(u"validations");
     for (int v = 0; v < typeCount; ++v) {
       TGsXmlAttributes a;
-      a.AddString(u"kind", Number(RuleInfo(validator_.GetType(v)->ValidationClass).Category + 1));
-      a.AddString(u"id", Number(v));
-      a.AddString(u"count", Number(RuleCount(v, t)));
-      a.AddString(u"errorcount", Number(ErrorCount(v, t)));
+      a.AddString(u"kind", Utf8ToWide(std::to_string(RuleInfo(validator_.GetType(v)->ValidationClass).Category + 1)));
+      a.AddString(u"id", Utf8ToWide(std::to_string(v)));
+      a.AddString(u"count", Utf8ToWide(std::to_string(RuleCount(v, t))));
+      a.AddString(u"errorcount", Utf8ToWide(std::to_string(ErrorCount(v, t))));
       xml.WriteEmptyTag(u"validation", &a);
     }
     xml.WriteEndTag();
@@ -143,14 +141,14 @@ void TValidationReport::WriteBody(TGsXmlFile& xml) {
   xml.WriteStartTag(u"validations");
   for (int v = 0; v < typeCount; ++v) {
     TGsXmlAttributes va;
-    va.AddString(u"id", Number(v));
+    va.AddString(u"id", Utf8ToWide(std::to_string(v)));
     xml.WriteStartTag(u"validation", &va);
     xml.WriteStartTag(u"targets");
     for (int t = 0; t < targetCount; ++t) {
       TGsXmlAttributes a;
-      a.AddString(u"id", Number(t));
-      a.AddString(u"count", Number(RuleCount(v, t)));
-      a.AddString(u"errorcount", Number(ErrorCount(v, t)));
+      a.AddString(u"id", Utf8ToWide(std::to_string(t)));
+      a.AddString(u"count", Utf8ToWide(std::to_string(RuleCount(v, t))));
+      a.AddString(u"errorcount", Utf8ToWide(std::to_string(ErrorCount(v, t))));
       xml.WriteEmptyTag(u"target", &a);
     }
     xml.WriteEndTag();

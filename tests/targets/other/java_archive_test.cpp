@@ -6,11 +6,15 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 #include "java_test_support.h"
 #include "foundation/picture.h"
+#include "foundation/zip_archive.h"
 #include "project/model/typed_links.h"
 #include "targets/other/java/java_run_options.h"
+#include "tools/expect_throw.h"
+#include "tools/zip_fixture_builder.h"
 
 namespace gs::testing {
 namespace {
@@ -29,7 +33,7 @@ TEST(JavaArchiveNames, OnlyNamesInsideTheFolderAreSafe) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(IsSafeEntryName(c.name), c.safe);
+    EXPECT_EQ(UnsafeEntryReason(c.name).empty(), c.safe);
   }
 }
 
@@ -202,6 +206,26 @@ TEST_F(JavaArchiveTest, TheArchivesOwnGermanBundleIsReadAndKept) {
   TProcessResult run = RunTool("java", TJ2SeEmulator::RunClassArguments(output, "com.x.App", doc->GetLanguage(0)));
   ASSERT_EQ(run.exitCode, 0) << run.standardError;
   EXPECT_EQ(Lines(run.standardOutput), (std::vector<std::string>{"de_DE|Servus|Tsch\u00fcss"}));
+}
+
+// A bomb (2 MB of archive expanding to 2 GiB) is refused whole, from the
+// sizes it declares, before the first entry is written.
+TEST_F(JavaArchiveTest, BombsAreRefusedBeforeAnythingIsWritten) {
+  const std::string jar = Path("bomb.jar");
+  std::ofstream(jar, std::ios::binary) << testing_tools::BuildZipFixture(
+      {testing_tools::StoredEntry("ok.properties", "a=b\n"),
+       testing_tools::ZeroEntry("com/x/big.properties", std::uint64_t{2} << 30)});
+  TJavaWorkFolder work("GsJavaTest");
+  std::vector<std::string> seen;
+  if (auto e = testing_tools::ExpectThrows<EJavaArchiveError>(
+          [&] { ExtractArchive(jar, work.Path(), [&](const std::string& p) { seen.push_back(p); }); })) {
+    EXPECT_NE(std::string(e->what()).find("holds more entries or data than can be unpacked: its entry "
+                                          "'com/x/big.properties' expands to 2147483648 bytes"),
+              std::string::npos)
+        << e->what();
+  }
+  EXPECT_TRUE(seen.empty());
+  EXPECT_TRUE(fs::is_empty(work.Path()));
 }
 
 TEST_F(JavaArchiveTest, ArchivesWithEntriesOutsideTheFolderAreRefused) {

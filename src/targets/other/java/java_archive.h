@@ -1,11 +1,12 @@
-// Java archives (ZIP files) unpacked into and packed from a work folder.
-// Every entry name is checked before anything is written: absolute names,
-// ".." steps and links are refused, so nothing lands outside the folder.
+// Java archives (ZIP files, foundation/zip_archive.h) unpacked into and
+// packed from a work folder. Every entry is checked before anything is
+// written: unsafe names (absolute, "." or ".." steps), links and special
+// files are refused, so nothing lands outside the folder, and an archive
+// over the size limits is refused whole.
 // The work folder is private to the user and removed without following
 // links.
 #pragma once
 
-#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -19,27 +20,14 @@ class EJavaArchiveError : public Exception {
   using Exception::Exception;
 };
 
-// Bounds of one unpack, so that a hostile archive cannot fill the disk or
-// the memory.
-struct TJavaArchiveLimits {
-  // Far above the classes and resources of any real application.
-  static constexpr std::int64_t kMaxEntries = 200000;
-  // The sum of the entries' sizes as unpacked.
-  static constexpr std::int64_t kMaxTotalBytes = std::int64_t{4} << 30;
-};
-
 // The entry names of an archive in archive order.
 std::vector<std::string> ListArchiveEntries(const std::string& archive);
 
-// A name that stays inside the folder it is unpacked to: relative, with
-// '/' (or '\') separators, no "." or ".." step, no drive, no control
-// character.
-bool IsSafeEntryName(const std::string& name);
-
 // Unpacks every entry into the folder (folders recreated, existing files
 // overwritten). Before each file is written its path goes to beforeEntry.
-// Raises EJavaArchiveError for an archive that cannot be read and for an
-// unsafe entry, before anything of that entry is written.
+// Raises EJavaArchiveError for an archive that cannot be read, for an
+// unsafe entry and for an archive over the limits, before anything is
+// written.
 void ExtractArchive(const std::string& archive, const std::string& folder,
                     const std::function<void(const std::string& path)>& beforeEntry);
 

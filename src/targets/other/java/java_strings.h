@@ -18,13 +18,12 @@ extern const ResourceString SJavaBadUnicodeEscape;
 extern const ResourceString SJavaListCannotRewrite;
 extern const ResourceString SJavaListNoClass;
 extern const ResourceString SJavaListUnbalanced;
-// Archives: the archive and the reason libzip gives.
-extern const ResourceString SJavaArchiveOpenError;
+// Archives: the archive and the reason the ZIP reader or the system gives.
 extern const ResourceString SJavaArchiveReadError;
 extern const ResourceString SJavaArchiveWriteError;
 // An entry whose name or kind would leave the work folder: archive, entry.
 extern const ResourceString SJavaArchiveUnsafeEntry;
-// An archive beyond the limits of one unpack: archive.
+// An archive beyond the limits of one unpack: archive, the limit passed.
 extern const ResourceString SJavaArchiveTooLarge;
 extern const ResourceString SJavaWorkFolderError;
 // A value that is not a Java identifier where a tool expects one: the value.
