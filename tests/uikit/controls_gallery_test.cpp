@@ -158,7 +158,9 @@ TEST_F(ControlsGalleryTest, TheEditorsMenuInGermanFitsItsTexts) {
       if (item->isSeparator()) continue;
       EXPECT_LT(metrics.horizontalAdvance(item->text()), menu.actionGeometry(item).width()) << item->text().toStdString();
     }
-    if (std::string(language) == "de") EXPECT_EQ(menu.actions()[2]->text(), QStringLiteral("Ausschneiden"));
+    if (std::string(language) == "de") {
+      EXPECT_EQ(menu.actions()[2]->text(), QStringLiteral("Ausschneiden"));
+    }
     menu.hide();
   }
 }
