@@ -136,23 +136,25 @@ void TIniTarget::SetDefaults() {
   ignoreWhiteSpaces_ = true;
 }
 
-void TIniTarget::Assign(const TGsObject& source) {
-  TFileTarget::Assign(source);
-  if (const auto* other = dynamic_cast<const TIniTarget*>(&source)) {
-    SetIgnoreWhiteSpaces(other->ignoreWhiteSpaces_);
-    SetKeys(*other->keys_);
-  }
-}
-
-bool TIniTarget::HasSameSettings(const TNode& other) const {
-  if (!TFileTarget::HasSameSettings(other)) return false;
-  const auto* ini = dynamic_cast<const TIniTarget*>(&other);
-  return ini && ini->ignoreWhiteSpaces_ == ignoreWhiteSpaces_ && keys_->IsEqual(*ini->keys_);
-}
-
-void TIniTarget::WriteAttributes(TGsXmlAttributes& attributes) const {
-  TFileTarget::WriteAttributes(attributes);
-  attributes.WriteBoolean(u"ignorewhitespaces", ignoreWhiteSpaces_, true);
+const TGsFieldTable* TIniTarget::GetFieldTable() const {
+  // The "keys" child element: copied (marking the project modified) and
+  // compared only.
+  static const TGsFieldHooks keys{
+      nullptr,
+      nullptr,
+      [](TGsObject& o, const TGsObject& s) { static_cast<TIniTarget&>(o).SetKeys(*static_cast<const TIniTarget&>(s).keys_); },
+      [](const TGsObject& a, const TGsObject& b) {
+        return static_cast<const TIniTarget&>(a).keys_->IsEqual(*static_cast<const TIniTarget&>(b).keys_);
+      },
+      [](TGsObject& o) { static_cast<TIniTarget&>(o).keys_->Clear(); },
+      [](TGsObject& o) { static_cast<TIniTarget&>(o).keys_->AddKey(u"Section", u"Key"); },
+  };
+  static const TGsPersistentField fields[] = {
+      GsField(u"ignorewhitespaces", &TIniTarget::ignoreWhiteSpaces_, true),
+      GsHookField(u"keys", &keys),
+  };
+  static const TGsFieldTable table{TFileTarget::GetFieldTable(), fields, std::size(fields)};
+  return &table;
 }
 
 void TIniTarget::WriteChildren(TGsXmlFile& file) const {
@@ -162,7 +164,6 @@ void TIniTarget::WriteChildren(TGsXmlFile& file) const {
 
 void TIniTarget::ReadFromTag(TGsXmlTag& tag) {
   TFileTarget::ReadFromTag(tag);
-  ignoreWhiteSpaces_ = tag.Attributes.ReadBoolean(u"ignorewhitespaces", true);
   keys_->Clear();
   keys_->LoadFromChildTag(&tag, u"keys");
 }

@@ -91,10 +91,8 @@ class TIniTarget : public TFileTarget {
   TIniTarget();
   ~TIniTarget() override;
 
-  void Assign(const TGsObject& source) override;
   void SetDefaults() override;
-  bool HasSameSettings(const TNode& other) const override;
-  void WriteAttributes(TGsXmlAttributes& attributes) const override;
+  const TGsFieldTable* GetFieldTable() const override;
   void WriteChildren(TGsXmlFile& file) const override;
   void ReadFromTag(TGsXmlTag& tag) override;
   const TBitmap* GetBitmap() const override;
