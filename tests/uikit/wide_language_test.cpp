@@ -101,10 +101,12 @@ TEST_F(WideClipboardTest, TextsRoundTripAndEmptyTextsLeaveTheClipboardAsItWas) {
 
 TEST_F(WideClipboardTest, BuffersNeedAnOpenClipboardAndStreamsOpenItThemselves) {
   TWideClipboard& clipboard = WideClipboard();
-  if (auto e = testing_tools::ExpectThrows<Exception>([&] { clipboard.GetBuffer("Glossant6"); }))
+  if (auto e = testing_tools::ExpectThrows<Exception>([&] { clipboard.GetBuffer("Glossant6"); })) {
     EXPECT_STREQ(e->what(), "Clipboard has not opened");
-  if (auto e = testing_tools::ExpectThrows<Exception>([&] { clipboard.SetBuffer("Glossant6", "x"); }))
+  }
+  if (auto e = testing_tools::ExpectThrows<Exception>([&] { clipboard.SetBuffer("Glossant6", "x"); })) {
     EXPECT_STREQ(e->what(), "Clipboard has not opened");
+  }
   clipboard.SetFromStream(clipboard.RegisterClipboardFormatName("Glossant6"), "<rows/>");
   EXPECT_FALSE(clipboard.IsOpen());
   EXPECT_TRUE(clipboard.HasFormat("Glossant6"));
