@@ -113,6 +113,12 @@ TEST_F(DocumentWorkerCommandsTest, CopyNotificationAndTheGridFilter) {
   doc.NotifyCopy();
   EXPECT_EQ(copies, 1);
   doc.InvalidateTree();  // without a view it does nothing
+  int clipboard = 0;
+  doc.ClipboardChanged();
+  doc.OnClipboardChange = [&](TDocument&) { ++clipboard; };
+  doc.ClipboardChanged();
+  EXPECT_EQ(clipboard, 1);
+  EXPECT_EQ(copies, 1);
 
   TFilter filter;
   filter.Duplicates = 2;
@@ -122,6 +128,21 @@ TEST_F(DocumentWorkerCommandsTest, CopyNotificationAndTheGridFilter) {
   EXPECT_EQ(doc.GetFilter().Duplicates, 2);
   EXPECT_TRUE(doc.GetFilter().DoNotTranslate);
   EXPECT_FALSE(doc.GetFilter().IsSeen(u"seen")) << "the natives of one pass are not settings";
+}
+
+TEST_F(DocumentWorkerCommandsTest, SelectLanguageByCodeIsUndoableAndIgnoresUnknownCodes) {
+  TDocument doc;
+  doc.AddLanguageCode("de");
+  doc.AddLanguageCode("pt_BR");
+  doc.SetCurrentLanguage(0);
+  doc.SelectLanguageByCode("it");
+  EXPECT_EQ(doc.GetCurrentLanguageIndex(), 0);
+  doc.SelectLanguageByCode("pt");  // the full code is asked for
+  EXPECT_EQ(doc.GetCurrentLanguageIndex(), 0);
+  doc.SelectLanguageByCode("pt_BR");
+  EXPECT_EQ(doc.GetCurrentLanguageIndex(), 1);
+  doc.UndoStack().Undo();
+  EXPECT_EQ(doc.GetCurrentLanguageIndex(), 0);
 }
 
 }  // namespace

@@ -309,8 +309,15 @@ class TDocument : public TNode {
   // has a report file, else asks for the validation options first.
   void ValidateCommand();
   bool ValidateDialog();
-  // The grid copied a cell to the clipboard.
+  // The grid copied a cell to the clipboard; the clipboard's content
+  // changed (the editor's paste commands follow it).
   void NotifyCopy();
+  void ClipboardChanged();
+  // The editor's names of the memory save and of choosing a language from
+  // its menu: the save runs as its own task; the choice is undoable, and
+  // an unknown code chooses nothing.
+  void SaveToTranslationMemory() { SaveToMemoryTask(); }
+  void SelectLanguageByCode(const AnsiString& code);
   void InvalidateTree();
   // The row filter of the grid.
   const TFilter& GetFilter() const { return filter_; }
@@ -367,6 +374,7 @@ class TDocument : public TNode {
   // --- events ---------------------------------------------------------
   TDocumentEvent OnChange;
   TDocumentEvent OnCopy;
+  TDocumentEvent OnClipboardChange;
   TDocumentEvent OnLanguageChange;
   TDocumentEvent OnLanguagesChange;
   TTargetEvent OnTargetAdded;

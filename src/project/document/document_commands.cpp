@@ -325,6 +325,15 @@ void TDocument::NotifyCopy() {
   if (OnCopy) OnCopy(*this);
 }
 
+void TDocument::ClipboardChanged() {
+  if (OnClipboardChange) OnClipboardChange(*this);
+}
+
+void TDocument::SelectLanguageByCode(const AnsiString& code) {
+  const int index = IndexOfLanguage(code);
+  if (index >= 0) SelectLanguage(index);
+}
+
 void TDocument::InvalidateTree() { RepaintTree(); }
 
 bool TDocument::Print() {
