@@ -294,7 +294,8 @@ bool TDocument::SaveToFile(const std::string& path) {
       }
       xml.EndWrite();
     }
-    placed = PlaceFile(absolute, bytes.str(), options && options->Settings.UseBackup);
+    // The text is moved out of the stream: a large project is not copied once more.
+    placed = PlaceFile(absolute, std::move(bytes).str(), options && options->Settings.UseBackup);
   } catch (const ECancelException&) {
     return false;
   }
