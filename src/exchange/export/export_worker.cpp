@@ -171,6 +171,7 @@ bool TExporter::ExportMemoryUnits(TTmxFile& tmx, const AnsiString& sourceLanguag
   try {
     auto* memory = dynamic_cast<TEngineTranslationMemory*>(Memory);
     if (!memory) throw Exception(SExportMemoryKind, {});
+    // Opening raises when the memory cannot be reached or the login fails.
     if (!memory->IsOpen()) memory->Open(false, true);
     ExportMemoryToTmx(*memory->Engine(), sourceLanguage, tmx, options, [&](int percent) {
       cancelled = !MemoryProgress(percent, tmx, 100);
