@@ -57,8 +57,7 @@ class ContentTest : public ::testing::TestWithParam<const char*> {
     tm_->SetOnError([this](IGsTranslationMemory&, const WideString& m) { errors_.push_back(m); });
     tm_->SetProperty("Threshold", TGsValue::Integer(200));
     if (mapped) tm_->SetProperty("MapName", TGsValue::Wide(Utf8ToWide((folder_ / "m.tmm").string())));
-    WideString n, p;
-    ASSERT_TRUE(tm_->Login(n, p, false));
+    ASSERT_TRUE(tm_test::LogIn(*tm_));
     WaitForMap();
     document_ = tm_->AddDocument(u"setup.rc", "en", u"", 0);
     ASSERT_TRUE(document_);
@@ -94,6 +93,7 @@ class ContentTest : public ::testing::TestWithParam<const char*> {
 };
 
 TEST_P(ContentTest, ARealCatalogueFillsTheMemoryOnce) {
+  if (tm_test::IsRemoteEngine(GetParam())) GTEST_SKIP() << "the remote server keeps its tables to itself";
   tm_test::TPairs pairs = tm_test::CataloguePairs("/usr/share/locale/de/LC_MESSAGES/coreutils.mo");
   if (pairs.empty()) GTEST_SKIP() << "msgunfmt or the coreutils catalogue is missing";
   // A server takes a round trip per row: a part of the catalogue keeps the
@@ -214,6 +214,7 @@ class TEveryPairAlike : public ITmCorrelator {
 };
 
 TEST_P(ContentTest, UnmappedCandidatesKeepToTheStemRules) {
+  if (tm_test::IsRemoteEngine(GetParam())) GTEST_SKIP() << "the remote server rates matches with its own correlator";
   tm_ = CreateTranslationMemory("en", std::make_shared<TEveryPairAlike>(), *db_, tmoFuzzy, true);
   ASSERT_TRUE(tm_);
   WideString n, p;
@@ -250,6 +251,7 @@ TEST_P(ContentTest, TheMinimumOfOneRunsNoFuzzyPass) {
 }
 
 TEST_P(ContentTest, OneChangedWordIsFoundFuzzilyEveryChangedWordIsNot) {
+  if (tm_test::IsRemoteEngine(GetParam())) GTEST_SKIP() << "the remote server keeps its stem map to itself";
   for (bool mapped : {true, false}) {
     SCOPED_TRACE(mapped ? "through the stem map" : "through the stem tables");
     tm_.reset();
@@ -278,6 +280,7 @@ TEST_P(ContentTest, OneChangedWordIsFoundFuzzilyEveryChangedWordIsNot) {
 // read the links: the map takes it once the build is over, and the map
 // saved at the end holds it, so the next session finds the pair through it.
 TEST_P(ContentTest, APairAddedWhileTheMapIsBuiltReachesTheSavedMap) {
+  if (tm_test::IsRemoteEngine(GetParam())) GTEST_SKIP() << "the remote server keeps its stem map to itself";
   Open(true);
   Add(u"Printing the selected pages of the document", u"Drucken der Seiten");
   ITmDynamicMap* map = tm_->GetDynamicMap();
@@ -314,6 +317,7 @@ TEST_P(ContentTest, APairAddedWhileTheMapIsBuiltReachesTheSavedMap) {
 // text whose shared stems are all of that kind is still found through the
 // sets those stems have in common; Threshold 0 still finds nothing.
 TEST_P(ContentTest, TextsSharingOnlyFrequentStemsAreFound) {
+  if (tm_test::IsRemoteEngine(GetParam())) GTEST_SKIP() << "the remote server keeps its own lookup settings";
   Open(true);
   Add(u"printer paper jammed", u"Papierstau im Drucker");
   Add(u"printer offline", u"Drucker nicht bereit");
@@ -331,6 +335,7 @@ TEST_P(ContentTest, TextsSharingOnlyFrequentStemsAreFound) {
 }
 
 TEST_P(ContentTest, TwoLanguagesShareOneNativeAndDocumentsLinkOnce) {
+  if (tm_test::IsRemoteEngine(GetParam())) GTEST_SKIP() << "the remote server keeps its tables to itself";
   Open(false);
   Add(u"Cancel", u"Abbrechen", "de");
   Add(u"Cancel", u"Annuler", "fr");
@@ -346,6 +351,7 @@ TEST_P(ContentTest, TwoLanguagesShareOneNativeAndDocumentsLinkOnce) {
 }
 
 TEST_P(ContentTest, DeletingTheDocumentTakesItsSegmentsAndStems) {
+  if (tm_test::IsRemoteEngine(GetParam())) GTEST_SKIP() << "the remote server keeps its tables to itself";
   Open(false);
   Add(u"Could not open the configuration file", u"Konnte die Datei nicht \u00f6ffnen");
   Add(u"Printing pages", u"Seiten drucken");
@@ -364,6 +370,7 @@ TEST_P(ContentTest, DeletingTheDocumentTakesItsSegmentsAndStems) {
 }
 
 TEST_P(ContentTest, DeletingALanguageTakesItsSegments) {
+  if (tm_test::IsRemoteEngine(GetParam())) GTEST_SKIP() << "the remote server keeps its languages to itself";
   Open(false);
   Add(u"Cancel", u"Abbrechen", "de");
   Add(u"Cancel", u"Annuler", "fr");
@@ -808,7 +815,7 @@ TEST_P(ContentTest, ARebuiltStemMapEqualsTheOneKeptWhileAdding) {
   EXPECT_TRUE(fs::exists(folder_ / "m.tmm"));
 }
 
-INSTANTIATE_TEST_SUITE_P(, ContentTest, ::testing::ValuesIn(tm_test::MemoryEngines()),
+INSTANTIATE_TEST_SUITE_P(, ContentTest, ::testing::ValuesIn(tm_test::MemoryContentEngines()),
                          [](const auto& info) { return std::string(info.param); });
 
 }  // namespace
