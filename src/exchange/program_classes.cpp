@@ -1,6 +1,7 @@
 #include "exchange/program_classes.h"
 
 #include "exchange/import/import_upgrade.h"
+#include "exchange/import/importer.h"
 #include "exchange/mt_personal_translator.h"
 #include "exchange/reports/document_report.h"
 #include "exchange/reports/report_validation.h"
@@ -30,6 +31,7 @@ void RegisterProgramClasses() {
   RegisterValidationRules();
   RegisterValidationReport();
   RegisterDocumentReport();
+  InstallDocumentWorkerCommands();
   RegisterMachineTranslators();
   RegisterIniTarget();
   RegisterKeyTarget();

@@ -16,12 +16,18 @@
 #include "project/document/document.h"
 #include "project/model/rows.h"
 #include "project/targets/targets.h"
+#include "tm/bridge/engine_memory.h"
+#include "tm/engine/tm_backup.h"
 
 namespace gs {
 
 namespace {
 
 const ResourceString SExportNoProject{"SExportNoProject", u"There is no project to export"};
+const ResourceString SExportingProject{"SExportingProject", u"Exporting the project..."};
+const ResourceString SExportingMemory{"SExportingMemory", u"Exporting the translation memory..."};
+const ResourceString SExportMemoryKind{"SExportMemoryKind",
+                                       u"This kind of translation memory cannot be exported to a TMX file"};
 
 const std::array<const char16_t*, 6> kStatusIdentifiers = {
     u"tsNotReady", u"tsBestGuess", u"tsAutoTranslated", u"tsTranslated", u"tsQAed", u"tsReady"};
@@ -89,6 +95,17 @@ const TNode& TExporter::RangeNode(int range) const {
 bool TExporter::ExportTmx(const std::string& fileName, int versionIndex, int dtdMode, int encoding, int langCase,
                           const AnsiString& adminLanguage, const AnsiString& sourceLanguage, std::uint8_t options,
                           const TGsProjectLanguages& languages, int range, TFilter& filter, bool sorted) {
+  if (Memory) {
+    TTmxFile tmx;
+    tmx.SetEncoding(static_cast<TGsTextFileFormat>(std::clamp(encoding, 0, 3)));
+    tmx.LanguageCodeCase = langCase;
+    tmx.BeginWrite(fileName, u"Glossant", kProgramVersionMajor, kProgramVersionMinor, kProgramVersionBuild,
+                   u"PlainText", 2, adminLanguage, sourceLanguage, u"GSProject", versionIndex, dtdMode);
+    if (!ExportMemoryUnits(tmx, sourceLanguage, options)) return false;
+    tmx.EndWrite();
+    return true;
+  }
+  ProgressCaption = LoadResString(SExportingProject);
   const TNode& node = RangeNode(range);
   TDocument& doc = *Document;
   TTmxFile tmx;
@@ -149,9 +166,40 @@ bool TExporter::ExportTmx(const std::string& fileName, int versionIndex, int dtd
   return true;
 }
 
+bool TExporter::ExportMemoryUnits(TTmxFile& tmx, const AnsiString& sourceLanguage, std::uint8_t options) {
+  bool cancelled = false;
+  try {
+    auto* memory = dynamic_cast<TEngineTranslationMemory*>(Memory);
+    if (!memory) throw Exception(SExportMemoryKind, {});
+    // Opening raises when the memory cannot be reached or the login fails.
+    if (!memory->IsOpen()) memory->Open(false, true);
+    ExportMemoryToTmx(*memory->Engine(), sourceLanguage, tmx, options, [&](int percent) {
+      cancelled = !MemoryProgress(percent, tmx, 100);
+      return !cancelled;
+    });
+  } catch (...) {
+    if (!cancelled) tmx.CancelWrite();
+    throw;
+  }
+  return !cancelled;
+}
+
+bool TExporter::MemoryProgress(int position, TTmxFile& tmx, int total) {
+  if (position == -1) {
+    ProgressCaption = LoadResString(SExportingMemory);
+    Stepper.Start(total);
+  } else {
+    Stepper.SetSubPosition(position);
+  }
+  if (!Stepper.Cancel) return true;
+  tmx.CancelWrite();
+  return false;
+}
+
 bool TExporter::ExportText(const std::string& fileName, int characterSet, bool writeSignature, char16_t separator,
                            int quoteMode, int contextColumn, bool commentColumn,
                            const TGsProjectLanguages& languages, int range, TFilter& filter, bool sorted) {
+  ProgressCaption = LoadResString(SExportingProject);
   const TNode& node = RangeNode(range);
   TDocument& doc = *Document;
   const auto format = static_cast<TGsTextFileFormat>(std::clamp(characterSet, 0, 3));

@@ -18,6 +18,8 @@ namespace gs {
 
 class TDocument;
 class TNode;
+class TTmxFile;
+class TTranslationMemory;
 
 // Bits of the TMX options.
 enum : std::uint8_t {
@@ -56,11 +58,25 @@ class TExporter {
                   int quoteMode, int contextColumn, bool commentColumn, const TGsProjectLanguages& languages,
                   int range, TFilter& filter, bool sorted);
 
+  // The progress callback of a memory's export: position -1 announces the
+  // total (the stepper starts with the memory's caption), any other is the
+  // position reached; a cancel abandons the file and answers false.
+  bool MemoryProgress(int position, TTmxFile& tmx, int total);
+
   TDocument* Document = nullptr;
+  // Set for the export of a translation memory (not owned); the document
+  // is then nil and only the TMX export applies.
+  TTranslationMemory* Memory = nullptr;
   TStepper Stepper;
+  // What the progress shows: the project's caption, or the memory's once
+  // its export has announced its size. Read it in Stepper.OnStart.
+  WideString ProgressCaption;
 
  private:
   const TNode& RangeNode(int range) const;
+  // The units of the memory's segments in the file begun; false when
+  // cancelled (the file is abandoned).
+  bool ExportMemoryUnits(TTmxFile& tmx, const AnsiString& sourceLanguage, std::uint8_t options);
 };
 
 }  // namespace gs

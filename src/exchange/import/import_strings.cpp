@@ -37,8 +37,8 @@ const ResourceString SFileTypeCsv{"SFileTypeCsvImport", u"CSV files"};
 const ResourceString SFileTypeGsd{"SFileTypeGsdImport", u"Glossant dictionary files"};
 const ResourceString SFileTypeBorland{"SFileTypeBorlandImport", u"Borland translation repository files"};
 const ResourceString SFileTypeXliff{"SFileTypeXliffImport", u"XLIFF files"};
-const ResourceString SDatabaseNotAvailable{"SDatabaseImportNotAvailable",
-                                           u"Database fields cannot be read on this system"};
+const ResourceString SFieldImportNoDatabase{"SFieldImportNoDatabase",
+                                            u"No database was chosen for the import of a database field"};
 
 const ResourceString SReading51Data{"SReading51Data", u"Reading Glossant 5.1 data"};
 const ResourceString S51DataRead{"S51DataRead", u"Glossant 5.1 data succesfully read"};

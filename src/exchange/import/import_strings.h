@@ -35,7 +35,7 @@ extern const ResourceString SFileTypeCsv;
 extern const ResourceString SFileTypeGsd;
 extern const ResourceString SFileTypeBorland;
 extern const ResourceString SFileTypeXliff;
-extern const ResourceString SDatabaseNotAvailable;
+extern const ResourceString SFieldImportNoDatabase;
 
 // The upgrade of version-5.1 projects.
 extern const ResourceString SReading51Data;

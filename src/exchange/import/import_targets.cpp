@@ -5,6 +5,8 @@
 
 #include "exchange/import/import_strings.h"
 #include "exchange/import/importer.h"
+#include "db/database.h"
+#include "db/dataset.h"
 #include "foundation/code_pages.h"
 #include "foundation/parser.h"
 #include "foundation/scope_exit.h"
@@ -520,11 +522,31 @@ void TBorlandTrImportTarget::Import() {
 
 WideString TFieldImportTarget::GetKindName() const { return LoadResString(SKindField); }
 
-WideString TFieldImportTarget::GetSourceName() const { return DatabaseName + u"." + TableName; }
+WideString TFieldImportTarget::GetSourceName() const {
+  return (Database ? Database->GetDatabaseName() : WideString()) + u"." + TableName;
+}
 
 void TFieldImportTarget::DetectImportLanguages(TGsProjectLanguages& languages) {
   if (!ImportField.Language.empty()) languages.AddCode(ImportField.Language);
 }
+
+namespace {
+
+// The current record of a dataset as the fields read it; a missing column
+// raises the dataset's own error, a null value reads as empty.
+class TDataSetRecord : public IGsRecord {
+ public:
+  explicit TDataSetRecord(const TGsDataSet& dataset) : dataset_(dataset) {}
+  AnsiString FieldAsText(const AnsiString& name) const override {
+    const TGsDataField& field = dataset_.FieldByName(name);
+    return field.IsNull() ? AnsiString() : field.AsString();
+  }
+
+ private:
+  const TGsDataSet& dataset_;
+};
+
+}  // namespace
 
 void TFieldImportTarget::Import() {
   int j = -1;
@@ -532,8 +554,13 @@ void TFieldImportTarget::Import() {
     j = ImportIndex(ImportField.Language);
     if (j < 0) return;
   }
-  if (!Records) throw Exception(SDatabaseNotAvailable);
-  Records->ForEachRecord([&](const IGsRecord& record) {
+  if (!Database) throw Exception(SFieldImportNoDatabase);
+  if (!Database->Open()) return;
+  TGsScopeExit closeDatabase([&] { Database->Close(); });
+  std::unique_ptr<TGsTableDataSet> table = Database->CreateTableDataSet(WideToUtf8(TableName), true);
+  if (!table->Active()) table->Open();
+  const TDataSetRecord record(*table);
+  for (table->First(); !table->Eof(); table->Next()) {
     const WideString native = NativeField.ReadValue(record);
     const WideString translation = ImportField.ReadValue(record);
     if (Memory) {
@@ -543,8 +570,7 @@ void TFieldImportTarget::Import() {
       entry.Comment = CommentField.ReadValue(record);
       if (j < entry.Count()) entry.GetTranslation(j).Text = translation;
     }
-    return true;
-  });
+  }
 }
 
 // ---------------------------------------------------------------------------

@@ -21,6 +21,7 @@ namespace gs {
 
 class TDocument;
 class TTranslationMemory;
+class TGsDatabase;
 class TImportTarget;
 
 // Bits of GetFeatures.
@@ -196,15 +197,15 @@ class TBorlandTrImportTarget : public TFileImportTarget {
   void Import() override;
 };
 
-// The records of a database table as the field import walks them.
-class IGsRecordSource {
+// A kind whose source is a database the wizard chose.
+class TDatabaseImportTarget : public TImportTarget {
  public:
-  virtual ~IGsRecordSource() = default;
-  // Calls fn for each record in order; fn returns false to stop.
-  virtual void ForEachRecord(const std::function<bool(const IGsRecord&)>& fn) = 0;
+  TGsDatabase* Database = nullptr;  // not owned
 };
 
-class TFieldImportTarget : public TImportTarget {
+// One column of a table: the native texts, the translations of one language
+// and, optionally, a comment per record.
+class TFieldImportTarget : public TDatabaseImportTarget {
   GS_OBJECT(TFieldImportTarget)
  public:
   WideString GetKindName() const override;
@@ -212,14 +213,12 @@ class TFieldImportTarget : public TImportTarget {
   int GetFeatures() override { return CommentField.Name.empty() ? 0 : kImportComments; }
   WideString GetSourceName() const override;
   void DetectImportLanguages(TGsProjectLanguages& languages) override;
+  // Opens the database (a login may be asked for; a refused login reads
+  // nothing), walks the table's records in order and closes it again.
   void Import() override;
 
-  WideString DatabaseName;
   WideString TableName;
   TGsField NativeField, ImportField, CommentField;
-  // The table's records; without one the import raises that databases
-  // cannot be read here.
-  IGsRecordSource* Records = nullptr;
 };
 
 // Known to the console only: the translation units of an XLIFF 1.x file,

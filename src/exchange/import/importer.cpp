@@ -12,7 +12,9 @@
 #include "foundation/tmx_file.h"
 #include "platform/format.h"
 #include "platform/unicode.h"
+#include "exchange/package/package_exchanger.h"
 #include "project/document/document.h"
+#include "project/document/document_commands.h"
 #include "project/document/task.h"
 #include "project/document/translation_strings.h"
 #include "project/model/rows.h"
@@ -454,6 +456,13 @@ bool ImportIntoDocument(TDocument& document, int languageIndex) {
   importer.Document = &document;
   importer.LanguageIndex = languageIndex;
   return importer.Run();
+}
+
+void InstallDocumentWorkerCommands() {
+  TDocumentWorkerCommands commands;
+  commands.Import = ImportIntoDocument;
+  commands.Exchange = ExchangeDocument;
+  SetDocumentWorkerCommands(commands);
 }
 
 bool ImportIntoMemory(TTranslationMemory& memory) {

@@ -49,6 +49,9 @@ class TImporter : public TDocumentWorker {
 
 bool ImportIntoDocument(TDocument& document, int languageIndex);
 bool ImportIntoMemory(TTranslationMemory& memory);
+// The document's Import, ImportAll and Exchange commands run these workers;
+// the export command is the editor's, which owns the export wizard.
+void InstallDocumentWorkerCommands();
 
 // A language code of an import source or of the command line as a locale
 // code, whichever spelling it came in: "de-DE", "de_de" and "DE-de" are

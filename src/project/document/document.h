@@ -298,6 +298,30 @@ class TDocument : public TNode {
   void RunOriginal();
   void RunLocalized();
   bool Report();
+  // Import for the current language, for every language, the export and
+  // the translator-package exchange, through the workers the program
+  // installed (SetDocumentWorkerCommands); false without one.
+  bool Import();
+  bool ImportAll();
+  bool Export();
+  bool Exchange();
+  // Ends a running cell edit, then validates at once when the validator
+  // has a report file, else asks for the validation options first.
+  void ValidateCommand();
+  bool ValidateDialog();
+  // The grid copied a cell to the clipboard; the clipboard's content
+  // changed (the editor's paste commands follow it).
+  void NotifyCopy();
+  void ClipboardChanged();
+  // The editor's names of the memory save and of choosing a language from
+  // its menu: the save runs as its own task; the choice is undoable, and
+  // an unknown code chooses nothing.
+  void SaveToTranslationMemory() { SaveToMemoryTask(); }
+  void SelectLanguageByCode(const AnsiString& code);
+  void InvalidateTree();
+  // The row filter of the grid.
+  const TFilter& GetFilter() const { return filter_; }
+  void SetFilter(const TFilter& filter) { filter_.Assign(filter); }
   bool Print();
   // Marks the set's fonts of the project languages' scripts that differ
   // from the defaults of the set's purpose.
@@ -350,6 +374,7 @@ class TDocument : public TNode {
   // --- events ---------------------------------------------------------
   TDocumentEvent OnChange;
   TDocumentEvent OnCopy;
+  TDocumentEvent OnClipboardChange;
   TDocumentEvent OnLanguageChange;
   TDocumentEvent OnLanguagesChange;
   TTargetEvent OnTargetAdded;
@@ -391,6 +416,7 @@ class TDocument : public TNode {
   bool viewNatives_ = false;
   std::vector<std::string> exchangeFiles_;
   TFilter* packageFilter_ = nullptr;
+  TFilter filter_;
   TTranslationSettings settings_;
   TDocumentClassList classNames_;
 };

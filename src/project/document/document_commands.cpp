@@ -269,6 +269,73 @@ bool TDocument::Report() {
   return true;
 }
 
+namespace {
+
+TDocumentWorkerCommands& WorkerCommands() {
+  static TDocumentWorkerCommands commands;
+  return commands;
+}
+
+}  // namespace
+
+void SetDocumentWorkerCommands(const TDocumentWorkerCommands& commands) {
+  TDocumentWorkerCommands& installed = WorkerCommands();
+  if (commands.Import) installed.Import = commands.Import;
+  if (commands.Export) installed.Export = commands.Export;
+  if (commands.Exchange) installed.Exchange = commands.Exchange;
+}
+const TDocumentWorkerCommands& GetDocumentWorkerCommands() { return WorkerCommands(); }
+
+bool TDocument::Import() {
+  const auto& run = GetDocumentWorkerCommands().Import;
+  return run && run(*this, GetCurrentLanguageIndex());
+}
+
+bool TDocument::ImportAll() {
+  const auto& run = GetDocumentWorkerCommands().Import;
+  return run && run(*this, -1);
+}
+
+bool TDocument::Export() {
+  const auto& run = GetDocumentWorkerCommands().Export;
+  return run && run(*this);
+}
+
+bool TDocument::Exchange() {
+  const auto& run = GetDocumentWorkerCommands().Exchange;
+  return run && run(*this);
+}
+
+void TDocument::ValidateCommand() {
+  PostEdit();
+  if (!Validator().GetReportFileName().empty())
+    Validate();
+  else
+    ValidateDialog();
+}
+
+bool TDocument::ValidateDialog() {
+  std::unique_ptr<IValidationOptionsDialog> dialog = Dialogs().Create<IValidationOptionsDialog>();
+  if (!dialog->Execute(Validator())) return false;
+  Validate();
+  return true;
+}
+
+void TDocument::NotifyCopy() {
+  if (OnCopy) OnCopy(*this);
+}
+
+void TDocument::ClipboardChanged() {
+  if (OnClipboardChange) OnClipboardChange(*this);
+}
+
+void TDocument::SelectLanguageByCode(const AnsiString& code) {
+  const int index = IndexOfLanguage(code);
+  if (index >= 0) SelectLanguage(index);
+}
+
+void TDocument::InvalidateTree() { RepaintTree(); }
+
 bool TDocument::Print() {
   auto* grid = dynamic_cast<IPrintableGrid*>(view_);
   if (!grid) return false;

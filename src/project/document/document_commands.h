@@ -23,6 +23,7 @@ class TDocument;
 class TExcludedValidationList;
 class TFieldList;
 class TLanguage;
+class TValidator;
 
 // "Targets": works on a document of its own that holds the project's
 // languages and copies of its targets (each with its edit key); the user
@@ -122,6 +123,26 @@ class IDocumentReportDialog {
 // Writes the project report of the dialog's options to a file and shows it
 // when the options ask; the report unit above the project model sets it at
 // start-up. Without one, Report offers nothing.
+// The workers behind the import, export and exchange commands live above
+// the project model; the program installs them at start-up.
+struct TDocumentWorkerCommands {
+  // languageIndex -1: every project language.
+  std::function<bool(TDocument& document, int languageIndex)> Import;
+  std::function<bool(TDocument& document)> Export;
+  std::function<bool(TDocument& document)> Exchange;
+};
+// Only the commands given replace the installed ones.
+void SetDocumentWorkerCommands(const TDocumentWorkerCommands& commands);
+const TDocumentWorkerCommands& GetDocumentWorkerCommands();
+
+// "Validation Options": shows the validator's settings; OK writes them back.
+class IValidationOptionsDialog {
+ public:
+  static constexpr const char* kDialogName = "TValidationOptionsDialog";
+  virtual ~IValidationOptionsDialog() = default;
+  virtual bool Execute(TValidator& validator) = 0;
+};
+
 using TDocumentReportWriter = std::function<void(TDocument& document, int options, const std::string& fileName)>;
 void SetDocumentReportWriter(TDocumentReportWriter writer);
 const TDocumentReportWriter& GetDocumentReportWriter();

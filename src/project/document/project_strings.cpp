@@ -27,6 +27,9 @@ const ResourceString SExcludeNatives{"SExcludeNatives", u"Exclude Natives"};
 const ResourceString SExcludeNative{"SExcludeNative", u"Exclude Native \"%s\""};
 const ResourceString SExcludeComponent{"SExcludeComponent", u"Exclude Component \"%s\""};
 const ResourceString SExcludeProperty{"SExcludeProperty", u"Exclude Property \"%s.%s\""};
+const ResourceString SExcludeComponentTitle{"SExcludeComponentTitle", u"Exclude Component"};
+const ResourceString SExcludePropertyTitle{"SExcludePropertyTitle", u"Exclude Property"};
+const ResourceString SExcludeItemGroup{"SExcludeItemGroup", u" %s "};
 
 const ResourceString SNodeProperties{"SNodeProperties", u"Properties..."};
 const ResourceString SNodeClearNewStatus{"SNodeClearNewStatus", u"Clear New Status"};

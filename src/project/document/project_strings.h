@@ -34,6 +34,9 @@ extern const ResourceString SExcludeNatives;
 extern const ResourceString SExcludeNative;
 extern const ResourceString SExcludeComponent;
 extern const ResourceString SExcludeProperty;
+extern const ResourceString SExcludeComponentTitle;
+extern const ResourceString SExcludePropertyTitle;
+extern const ResourceString SExcludeItemGroup;
 
 // Node menu and commands.
 extern const ResourceString SNodeProperties;

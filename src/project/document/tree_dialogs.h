@@ -57,6 +57,20 @@ class IStringTranslationDialog {
   virtual bool Execute() = 0;
 };
 
+// "Exclude Item": one name in a group box, confirmed before a component or
+// a property of it leaves the translation.
+class IExcludeItemDialog {
+ public:
+  static constexpr const char* kDialogName = "TMapExcludeItemDialog";
+  virtual ~IExcludeItemDialog() = default;
+  virtual void SetCaption(const WideString& caption) = 0;
+  virtual void SetGroupCaption(const WideString& caption) = 0;
+  virtual void SetName(const WideString& name) = 0;
+  virtual void SetReadOnly(bool readOnly) = 0;
+  virtual WideString GetName() const = 0;
+  virtual bool Execute() = 0;
+};
+
 // The properties dialog of a node. A node's dialog is the one registered
 // under the node's class name followed by "Dialog" (RegisterNodeDialog).
 class INodeDialog {

@@ -7,6 +7,7 @@
 #include "project/document/document_base.h"
 #include "project/model/links.h"
 #include "project/model/nodes.h"
+#include "project/targets/rad_target.h"
 #include "project/document/project_strings.h"
 #include "project/document/tree_dialog_strings.h"
 #include "project/document/tree_dialogs.h"
@@ -646,6 +647,62 @@ WideString TRow::ExcludeComponentCaption() const { return Format(SExcludeCompone
 
 WideString TRow::ExcludePropertyCaption() const {
   return Format(SExcludeProperty, {GetItemTypeName(), GetComponentPropertyNameStripped()});
+}
+
+namespace {
+
+// The mapping entry of the row's component class in its form target; nil
+// when the target keeps no mappings or not this class.
+TMapComponent* MappedComponentOf(const TRow& row) {
+  const AnsiString typeName = row.GetItemTypeName();
+  if (typeName.empty()) return nullptr;
+  auto* target = dynamic_cast<TRadTarget*>(row.GetTarget());
+  TMapComponents* components = target ? target->Components() : nullptr;
+  return components ? components->Find(typeName) : nullptr;
+}
+
+}  // namespace
+
+bool TRow::CanExcludeComponent() const { return MappedComponentOf(*this) != nullptr; }
+
+bool TRow::CanExcludeProperty() const {
+  return CanExcludeComponent() && !GetComponentPropertyNameStripped().empty();
+}
+
+bool TRow::ExcludeComponent() {
+  TMapComponent* component = MappedComponentOf(*this);
+  if (!component) return false;
+  std::unique_ptr<IExcludeItemDialog> dialog = Dialogs().Create<IExcludeItemDialog>();
+  dialog->SetCaption(LoadResString(SExcludeComponentTitle));
+  dialog->SetName(Utf8ToWide(GetItemTypeName()));
+  dialog->SetReadOnly(true);
+  if (!dialog->Execute()) return false;
+  component->Excluded = true;
+  TDocument* doc = GetDocument();
+  if (!doc) return true;
+  doc->Modified();
+  doc->AskRescan();
+  return true;
+}
+
+bool TRow::ExcludeProperty() {
+  TMapComponent* component = MappedComponentOf(*this);
+  const WideString property = GetComponentPropertyNameStripped();
+  if (!component || property.empty()) return false;
+  std::unique_ptr<IExcludeItemDialog> dialog = Dialogs().Create<IExcludeItemDialog>();
+  dialog->SetCaption(LoadResString(SExcludePropertyTitle));
+  dialog->SetGroupCaption(Format(SExcludeItemGroup, {GetItemTypeName()}));
+  dialog->SetName(property);
+  if (!dialog->Execute()) return false;
+  // The user may widen the name to a pattern ("Hint*") before confirming.
+  const std::string name = WideToUtf8(dialog->GetName());
+  if (name.empty()) return false;
+  if (!component->Properties.Find(name)) component->Properties.AddNew(name, pmExcluded);
+  TDocument* doc = GetDocument();
+  if (!doc) return true;
+  doc->Modified();
+  doc->AskRescan();
+  return true;
 }
 
 bool TRow::PassesFilter(TFilter& filter, bool record) const {

@@ -193,6 +193,14 @@ class TRow : public TGsObject {
   WideString ExcludeNativeCaption(int count) const;
   WideString ExcludeComponentCaption() const;
   WideString ExcludePropertyCaption() const;
+  // The component mapping of a form target: its component class can be
+  // excluded when the target's mapping list holds it, a property when the
+  // row also names one. Each command confirms the name in the exclude-item
+  // dialog and, on OK, offers a rescan; false when nothing changed.
+  bool CanExcludeComponent() const;
+  bool CanExcludeProperty() const;
+  bool ExcludeComponent();
+  bool ExcludeProperty();
 
   // Editing dialogs: each shows the value and applies it on OK (true);
   // the limits do not go below 0. EditValue opens the current value's own
