@@ -297,6 +297,19 @@ bool TDatabaseTranslationMemory::CreateSchema() {
   };
   if (!database_->IsConnected() && !database_->Open()) return false;
   maxDataLength_ = database_->Provider().MaxTextLength();
+  // Another process may create the same memory at the same moment: a step
+  // that fails because the other one did it first is no error.
+  auto allTablesExist = [&] {
+    try {
+      for (const TTmTableDef* def : TmSchemaTables(Options))
+        if (!database_->TableExists(def->Name)) return false;
+      return true;
+    } catch (const ECancelException&) {
+      throw;
+    } catch (const Exception&) {
+      return false;
+    }
+  };
   TGsTransactionPtr t = database_->StartTransaction();
   try {
     for (const TTmTableDef* def : TmSchemaTables(Options))
@@ -305,10 +318,25 @@ bool TDatabaseTranslationMemory::CreateSchema() {
   } catch (const Exception& e) {
     database_->Rollback(std::move(t));
     if (dynamic_cast<const ECancelException*>(&e)) throw;
-    show(STmNotCreated, e);
-    return false;
+    if (!allTablesExist()) {
+      show(STmNotCreated, e);
+      return false;
+    }
   }
   CreateTableDataSets();
+  auto initialized = [&] {
+    try {
+      return FindRecord("TTmInformationObject", "NAME", {TGsValue::Text("VERSION")}, false) != nullptr;
+    } catch (const ECancelException&) {
+      throw;
+    } catch (const Exception&) {
+      return false;
+    }
+  };
+  if (initialized()) {
+    CreateNamedQueries();
+    return true;
+  }
   t = database_->StartTransaction();
   try {
     auto version = CreateTmObject<TTmInformationObject>();
@@ -332,8 +360,10 @@ bool TDatabaseTranslationMemory::CreateSchema() {
   } catch (const Exception& e) {
     database_->Rollback(std::move(t));
     if (dynamic_cast<const ECancelException*>(&e)) throw;
-    show(STmNotInitialized, e);
-    return false;
+    if (!initialized()) {
+      show(STmNotInitialized, e);
+      return false;
+    }
   }
   CreateNamedQueries();
   return true;

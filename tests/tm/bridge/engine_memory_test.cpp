@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <thread>
 
@@ -113,6 +117,73 @@ TEST(EngineMemory, TheDefaultMemoryAppearsInTheUserDataFolder) {
   EXPECT_EQ(memory.Engine()->Count(tiDocument, "", "", {}), 1);
   list.CloseCurrent();
   EXPECT_FALSE(list.IsCurrentOpen());
+  SetUserInterface(nullptr);
+}
+
+// Eight processes making the default memory at the same moment: the ones
+// that find it just made by another take it as it is; none reports an
+// error, and every one saves into it.
+TEST(EngineMemory, ProcessesCreatingTheDefaultMemoryAtOnceAllSucceed) {
+  const fs::path home = testing_tools::MakeUniqueTestDir("tm-race-");
+  DataHome data(home);
+  int gate[2];
+  ASSERT_EQ(::pipe(gate), 0);
+  constexpr int kProcesses = 8;
+  std::vector<pid_t> children;
+  for (int i = 0; i < kProcesses; ++i) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      ::close(gate[1]);
+      char c;
+      (void)!::read(gate[0], &c, 1);  // all start when the gate closes
+      int code = 0;
+      try {
+        TScriptedUserInterface ui;
+        SetUserInterface(&ui);
+        TTranslationMemories list;
+        EnsureDefaultTranslationMemory(list);
+        list.OpenCurrent(false, false);
+        if (!ui.shown.empty()) {
+          std::fprintf(stderr, "process %d: %s\n", i, WideToUtf8(ui.shown[0].message).c_str());
+          code = 1;
+        } else if (!list.IsCurrentOpen()) {
+          code = 2;
+        } else {
+          TTranslationMemory& memory = list.Items(0);
+          memory.BeginDocument("race.gpr", "en");
+          if (!memory.AddTranslation(u"Text of process " + Utf8ToWide(std::to_string(i)), "en", tsQAed, "de",
+                                     u"Text des Prozesses " + Utf8ToWide(std::to_string(i))))
+            code = 3;
+          memory.EndDocument();
+          list.CloseCurrent();
+        }
+        SetUserInterface(nullptr);
+      } catch (const std::exception& e) {
+        std::fprintf(stderr, "process %d: %s\n", i, e.what());
+        code = 4;
+      }
+      ::_exit(code);
+    }
+    children.push_back(child);
+  }
+  ::close(gate[0]);
+  ::close(gate[1]);
+  for (pid_t child : children) {
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: an error shown, 2: not open, 3: not saved, 4: an exception";
+  }
+  TScriptedUserInterface ui;
+  SetUserInterface(&ui);
+  TTranslationMemories list;
+  EnsureDefaultTranslationMemory(list);
+  list.OpenCurrent(false, false);
+  ASSERT_TRUE(list.IsCurrentOpen());
+  auto& memory = dynamic_cast<TEngineTranslationMemory&>(list.Items(0));
+  EXPECT_EQ(memory.Engine()->Count(tiSegment, "", "", {}), 2 * kProcesses);
+  list.CloseCurrent();
   SetUserInterface(nullptr);
 }
 
