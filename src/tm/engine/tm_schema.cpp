@@ -1,5 +1,8 @@
 #include "tm/engine/tm_schema.h"
 
+#include <chrono>
+#include <thread>
+
 #include <sstream>
 
 #include "foundation/char_utils.h"
@@ -567,6 +570,15 @@ void TDatabaseTranslationMemory::OpenInformation() {
     // The engine's own table format needs no conversion here.
   }
   ds->Open();
+  // A memory another process is making this moment has its tables before
+  // its first rows: their commit is waited for a few seconds before the
+  // memory counts as invalid.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (!ds->Locate("NAME", {TGsValue::Text("VERSION")}) && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ds->Close();
+    ds->Open();
+  }
   auto read = [&](const char* name) {
     if (!ds->Locate("NAME", {TGsValue::Text(name)})) throw TmException(STmInvalid);
     return ds->FieldByName("DATA").AsString();
