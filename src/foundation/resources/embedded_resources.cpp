@@ -1,6 +1,9 @@
 #include "foundation/resources/embedded_resources.h"
 
 #include <cctype>
+#include <mutex>
+
+#include "platform/ascii_text.h"
 
 namespace gs {
 namespace {
@@ -17,7 +20,6 @@ struct EmbeddedResource {
 // it is set up to; without it the program module starts empty.
 #if __has_include("gs_program_resources.inc")
 #include "gs_program_resources.inc"
-#include "platform/ascii_text.h"
 #else
 const EmbeddedResource kEmbeddedResources[] = {{nullptr, nullptr, nullptr, 0}};
 #endif
