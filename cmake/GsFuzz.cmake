@@ -33,6 +33,10 @@ foreach(src ${gs_fuzz_sources})
       ENVIRONMENT "QT_QPA_PLATFORM=offscreen;GS_TEST_TMP=${PROJECT_BINARY_DIR}/test-tmp")
   endif()
   target_link_libraries(gs_${name}_fuzz PRIVATE ${gs_fuzz_link})
+  # The uninstall log is read by the setup programs' library only.
+  if(name STREQUAL "uninstall_log")
+    target_link_libraries(gs_${name}_fuzz PRIVATE gs_setup)
+  endif()
   target_include_directories(gs_${name}_fuzz PRIVATE ${PROJECT_SOURCE_DIR}/tests)
 endforeach()
 

@@ -325,9 +325,13 @@ void TBuilder::RunExport(const TGsbuildSettings& s, const TChosenLanguages& lang
 
 void TBuilder::RunExchange(const TGsbuildSettings& s, const TChosenLanguages& languages) {
   TExchangeFiles files;
-  files.SelfInstalling = SameTextIgnoringCase(FileExtOf(s.ExchangeFile), ".exe");
+  // A self-installing package is a program: named .exe, or without an
+  // extension as this system's programs are.
+  const std::string ext = FileExtOf(s.ExchangeFile);
+  files.SelfInstalling = SameTextIgnoringCase(ext, ".exe") || ext.empty();
   if (files.SelfInstalling) {
     // The files a translator's installation gets besides the package.
+    AddProgramFile(files.ProgramFiles, "glossant", 0);
     AddProgramFile(files.ProgramFiles, "Glossant.exe", 0);
     AddProgramFile(files.ProgramFiles, "Glossant.chm", 0);
     AddProgramFile(files.ProgramFiles, "Glossant.gsl", 0);

@@ -2,6 +2,8 @@
 
 namespace gs {
 
+const ResourceString SAllFilesFilter{"SAllFilesFilter", u"All files (*.*)|*.*"};
+
 const ResourceString SAssertionFailure{"SAssertionFailure", u"Assertion failure"};
 const ResourceString SLogEventWriterNotFreed{"SLogEventWriterNotFreed", u"LogEventWriter not freed"};
 const ResourceString SLogEventDispatcherNotFreed{"SLogEventDispatcherNotFreed", u"LogEventDispatcher not freed"};

@@ -5,6 +5,9 @@
 
 namespace gs {
 
+// The filter entry of every file dialog that lists any file.
+extern const ResourceString SAllFilesFilter;
+
 extern const ResourceString SAssertionFailure;
 extern const ResourceString SLogEventWriterNotFreed;
 extern const ResourceString SLogEventDispatcherNotFreed;

@@ -123,6 +123,12 @@ inline constexpr std::size_t kMaxLastingXmlTextLength = 64;
 // without being added.
 inline constexpr std::size_t kMaxReaderXmlNames = 1u << 16;
 
+// Resources appended to a program file: entries and bytes of the table that
+// names them. A setup carries a few dozen payloads; the table of a
+// thousand entries with long names stays far below this.
+inline constexpr std::size_t kMaxAppendedResources = 4096;
+inline constexpr std::size_t kMaxAppendedTableBytes = 1024u * 1024u;
+
 }  // namespace gs::limits
 
 namespace gs::xml_limits {

@@ -28,7 +28,6 @@ const ResourceString SHelpFileMissing{"SHelpFileMissing", u"Help file \"%s\" doe
 const ResourceString SHelpUnknownTopic{"SHelpUnknownTopic", u"Unknown topic: %0:s->%1:s.htm"};
 
 const ResourceString SSelectFile{"SSelectFile", u"Select a File"};
-const ResourceString SAllFilesFilter{"SAllFilesFilter", u"All files (*.*)|*.*"};
 const ResourceString SExecutableFilesFilter{"SExecutableFilesFilter",
                                             u"Executable files (*.exe)|*.exe|All files (*.*)|*.*"};
 const ResourceString SFilterEntry{"SFilterEntry", u"%0:s (%1:s)|%1:s|"};

@@ -4,6 +4,7 @@
 
 #include <span>
 
+#include "foundation/file_strings.h"  // SAllFilesFilter
 #include "platform/resource_string.h"
 
 namespace gs {
@@ -38,7 +39,6 @@ extern const ResourceString SHelpUnknownTopic;
 
 // File dialogs and their filters.
 extern const ResourceString SSelectFile;
-extern const ResourceString SAllFilesFilter;
 extern const ResourceString SExecutableFilesFilter;
 extern const ResourceString SFilterEntry;
 extern const ResourceString SFileExistsReplace;

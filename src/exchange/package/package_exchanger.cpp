@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "exchange/package/package_zip.h"
+#include "foundation/appended_resources.h"
 #include "foundation/file_utils.h"
 #include "foundation/program_folders.h"
 #include "foundation/scope_exit.h"
@@ -77,8 +78,8 @@ void RefuseSameNames(const std::vector<TPackedFile>& files) {
   }
 }
 
-void WritePackage(const std::string& fileName, std::string_view bytes) {
-  const int error = WriteFileAtomically(fileName, bytes);
+void WritePackage(const std::string& fileName, std::string_view bytes, int mode = TAtomicFile::kKeepMode) {
+  const int error = WriteFileAtomically(fileName, bytes, mode);
   if (error != 0) throw EInOutError(SPackageWriteFile, {fileName, SystemErrorMessage(error)});
 }
 
@@ -93,6 +94,15 @@ std::string PackedNameOf(const std::string& path, const std::string& projectFold
   const std::filesystem::path relative = file.lexically_relative(folder);
   if (ec || relative.empty() || relative.is_absolute() || *relative.begin() == "..") return PathName(path);
   return relative.generic_string();
+}
+
+// This system's program of that name beside ours, else the Windows one (a
+// PE setup program keeps its resources in the PE resource section).
+std::string ProgramFileOf(const std::string& name, const std::string& windowsName) {
+  const std::string own = ProgramFilePath(name);
+  struct stat info{};
+  if (::stat(own.c_str(), &info) == 0 && S_ISREG(info.st_mode)) return own;
+  return ProgramFilePath(windowsName);
 }
 
 std::string ChangeExtension(const std::string& name, const std::string& extension) {
@@ -132,8 +142,8 @@ std::string PackageInfoXml(const WideString& packageName, const WideString& desc
 
 TExchanger::TExchanger(TDocument* document)
     : Document(document),
-      SetupProgramFile(ProgramFilePath("GsSetup.exe")),
-      UninstallerFile(ProgramFilePath("GsUninstall.exe")) {}
+      SetupProgramFile(ProgramFileOf("gssetup", "GsSetup.exe")),
+      UninstallerFile(ProgramFileOf("gsuninstall", "GsUninstall.exe")) {}
 
 bool TExchanger::Run() {
   if (!Document) throw Exception(SPackageNoProject, {});
@@ -241,7 +251,7 @@ void TExchanger::Exchange(const std::string& fileName, bool selfInstalling, cons
   }
 
   std::vector<TPackedFile> uninstaller{ReadPackedFile(UninstallerFile)};
-  uninstaller[0].Name = "GsUninstall.exe";
+  uninstaller[0].Name = PathName(UninstallerFile);
   const std::string uninstallArchive =
       BuildZipArchive(ZipInputs(uninstaller), std::string(), [this](int p) { Stepper.SetSubPosition(p); });
   Stepper.Step(100);
@@ -256,6 +266,27 @@ void TExchanger::Exchange(const std::string& fileName, bool selfInstalling, cons
   std::string info;
   if (withProject) info = PackageInfoXml(name, description, author, PackageTimeStamp());
   Stepper.Advance(1);
+
+  // A setup program of this system carries its payload appended to its
+  // file; a Windows one in its PE resources.
+  if (IsElfImage({reinterpret_cast<const std::uint8_t*>(setup.data()), setup.size()})) {
+    std::vector<TAppendedResource> payload;
+    const std::string type = WideToUtf8(kPackageResourceType);
+    if (withProject) payload.push_back({type, WideToUtf8(kPackageInfoResource), info});
+    if (withArchive) payload.push_back({type, WideToUtf8(kPackageArchiveResource), packageArchive});
+    payload.push_back({type, WideToUtf8(kPackageApplicationResource), applicationArchive});
+    payload.push_back({type, WideToUtf8(kPackageUninstallResource), uninstallArchive});
+    Stepper.Advance(4);
+    std::string image;
+    try {
+      image = AppendResources(setup, payload);
+    } catch (const EFormatError& e) {
+      throw EPackageError(SSetupUpdateError, {e.Message()});
+    }
+    WritePackage(fileName, image, 0755);
+    Stepper.Advance(3);
+    return;
+  }
 
   // The setup program's own resources stay; ours are added (or replace
   // earlier ones of the same name).

@@ -41,7 +41,6 @@ const ResourceString SGifFilter{"SGifFilter", u"GIF"};
 const ResourceString SJpegFilter{"SJpegFilter", u"JPEG"};
 const ResourceString SPngFilter{"SPngFilter", u"Portable Network Graphics"};
 const ResourceString SIconFilter{"SIconFilter", u"Icon"};
-const ResourceString SAllFilesFilter{"SAllFilesFilter", u"All files (*.*)|*.*"};
 const ResourceString SPictureText{"SPictureText", u"[Picture]"};
 
 const ResourceString SInvalidIntegerValue{"SInvalidIntegerValue", u"'%s' is not a valid integer value"};

@@ -3,6 +3,7 @@
 // filters, and conversion errors.
 #pragma once
 
+#include "foundation/file_strings.h"  // SAllFilesFilter
 #include "platform/resource_string.h"
 
 namespace gs {
@@ -50,7 +51,6 @@ extern const ResourceString SGifFilter;
 extern const ResourceString SJpegFilter;
 extern const ResourceString SPngFilter;
 extern const ResourceString SIconFilter;
-extern const ResourceString SAllFilesFilter;
 extern const ResourceString SPictureText;
 
 // Conversions.
