@@ -8,7 +8,8 @@
 // windres, the system share of the time and the peak memory against the
 // file size. Last, hostile files of up to a million resources go through the
 // reading, listing, finding and rebuilding of the PE layer. Given a file,
-// it runs only the target on that file (for a profiler).
+// it runs only the target on that file (for a profiler); with GS_BENCH_KEEP
+// set the run's folder stays, with the translated project of the last round.
 //
 // Peak memory is the resident set's high-water mark (VmHWM, the same figure
 // as getrusage's ru_maxrss) of the child that runs the steps: every page the
@@ -24,7 +25,9 @@
 // (the rows, links, translations and their texts live in its regions).
 //
 // Beside the in-process steps, the real program runs them: gsbuild add,
-// scan and build of the file, each a process of its own, whose peak is the
+// scan and build of the file, each a process of its own, and last the build
+// of the project once each of its strings has a translation (the build a
+// user runs; its goal is at most 1.5x windres -i's time), whose peak is the
 // whole program's (its libraries, its start-up, reading and writing the
 // project file); a run that stops before reading anything gives the
 // program's own start-up.
@@ -50,6 +53,7 @@
 #include "project/document/document.h"
 #include "project/document/task.h"
 #include "project/model/row_storage.h"
+#include "project/model/rows.h"
 #include "project/options/options.h"
 #include "targets/windows/resources/pe_resources.h"
 #include "targets/windows/resources/platform_binary_targets.h"
@@ -288,7 +292,7 @@ double Best(const std::function<double()>& run) {
   return best;
 }
 
-void Bench(const char* title, const std::string& file) {
+double Bench(const char* title, const std::string& file) {
   const double mb = static_cast<double>(fs::file_size(file)) / (1024.0 * 1024.0);
   std::printf("\n%s: %s (%.1f MB)\n", title, file.c_str(), mb);
   Figures best;
@@ -296,7 +300,7 @@ void Bench(const char* title, const std::string& file) {
     Figures f = RunTarget(file);
     if (!f.ok) {
       std::printf("  the target run failed\n");
-      return;
+      return -1;
     }
     if (i == 0 || f.add < best.add) best.add = f.add;
     if (i == 0 || f.rescan < best.rescan) best.rescan = f.rescan;
@@ -385,6 +389,7 @@ void Bench(const char* title, const std::string& file) {
   std::printf("  row storage after the add: %.2f MB in use (%.0f bytes a row), %.2f MB carved\n",
               best.rowInUseKb / 1024.0, best.rows > 0 ? best.rowInUseKb * 1024.0 / best.rows : 0.0,
               best.rowCarvedKb / 1024.0);
+  return windres;
 }
 
 #ifdef GSBUILD_PATH
@@ -434,13 +439,58 @@ ProgramRun RunGsbuild(const std::vector<std::string>& args, const fs::path& dir)
   return run;
 }
 
-// gsbuild add, scan and build of a copy of file: the best of three of each.
-void BenchProgram(const std::string& file) {
+// Gives every string row of the project a German translation, as a
+// translator's work leaves it, in a child process (the program's set-up is
+// its own); true when the project was saved.
+bool TranslateProject(const fs::path& project) {
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    RegisterWindowsBinaryClasses();
+    TTask task;
+    task.SetConsoleEcho(false);
+    TScriptedUserInterface ui;
+    TOptions options(omConsole);
+    options.Settings.UseBackup = false;
+    SetGlobalTask(&task);
+    SetUserInterface(&ui);
+    SetGlobalOptions(&options);
+    bool saved = false;
+    {
+      auto doc = std::make_unique<TDocument>();
+      doc->LoadFromFile(project.string());
+      int n = 0;
+      std::function<void(TNode&)> walk = [&](TNode& node) {
+        for (int r = 0; r < node.GetRowCount(); ++r) {
+          TRow& row = *node.GetRow(r);
+          if (!row.IsString() || !row.GetNative()) continue;
+          TTranslation& translation = *row.GetTranslation(0);
+          translation.CreateValue();
+          translation.GetValue()->SetAsText(u"Zeichenkette Nummer " + Utf8ToWide(std::to_string(++n)) +
+                                            u" der Messung, mit %d und einigen Wörtern");
+          translation.SetStatus(tsTranslated);
+        }
+        for (int c = 0; c < node.GetNodeCount(); ++c) walk(*node.GetChild(c));
+      };
+      walk(*doc);
+      saved = n > 0 && doc->SaveToFile(project.string());
+      TDocument::Release(std::move(doc));
+    }
+    _exit(saved ? 0 : 1);
+  }
+  if (pid < 0) return false;
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// gsbuild add, scan and build of a copy of file, then the build of the
+// project once every string is translated: the best of three of each.
+void BenchProgram(const std::string& file, double windres) {
   if (!fs::exists(GSBUILD_PATH)) return;
   const double mb = static_cast<double>(fs::file_size(file)) / (1024.0 * 1024.0);
   const fs::path dir = BenchDir() / "program";
-  const char* names[] = {"start-up only", "add", "scan", "build"};
-  ProgramRun best[4];
+  const char* names[] = {"start-up only", "add", "scan", "build", "translated build"};
+  ProgramRun best[5];
   for (int round = 0; round < kRounds; ++round) {
     fs::remove_all(dir);
     fs::create_directories(dir);
@@ -449,13 +499,18 @@ void BenchProgram(const std::string& file) {
                                     "<document name=\"All\" class=\"TDocument\" version=\"6.2.17\">\n"
                                     "  <lang id=\"de\"/>\n</document>\n";
     // A project that does not exist: the program starts, sets up and stops.
-    const ProgramRun runs[4] = {
+    ProgramRun runs[5] = {
         RunGsbuild({"scan", "missing.gpr"}, dir),
         RunGsbuild({"add", fs::path(file).filename().string(), "-type:cpp", "p.gpr"}, dir),
         RunGsbuild({"scan", "p.gpr"}, dir),
         RunGsbuild({"build", "p.gpr"}, dir),
     };
-    for (int i = 0; i < 4; ++i) {
+    if (!TranslateProject(dir / "p.gpr")) {
+      std::printf("  the project could not be translated\n");
+      return;
+    }
+    runs[4] = RunGsbuild({"build", "p.gpr"}, dir);
+    for (int i = 0; i < 5; ++i) {
       if (i > 0 && runs[i].exitCode != 0) {
         std::printf("  gsbuild %s failed (exit %d)\n", names[i], runs[i].exitCode);
         return;
@@ -468,15 +523,21 @@ void BenchProgram(const std::string& file) {
       }
     }
   }
-  fs::remove_all(dir);
+  if (std::getenv("GS_BENCH_KEEP"))
+    std::printf("  kept %s\n", dir.string().c_str());
+  else
+    fs::remove_all(dir);
   std::printf("  gsbuild, the whole program (best of %d):\n", kRounds);
-  for (int i = 0; i < 4; ++i)
-    std::printf("    %-14s %6.3f s wall, %.3f s CPU (%.3f user, %.3f system), peak %6.1f MB = %5.2f x the file\n",
+  for (int i = 0; i < 5; ++i)
+    std::printf("    %-16s %6.3f s wall, %.3f s CPU (%.3f user, %.3f system), peak %6.1f MB = %5.2f x the file\n",
                 names[i], best[i].wall, best[i].user + best[i].system, best[i].user, best[i].system,
                 best[i].peakKb / 1024.0, best[i].peakKb / 1024.0 / mb);
+  if (windres > 0)
+    std::printf("    translated build / windres -i  %5.2f (goal <= 1.5: %s)\n", best[4].wall / windres,
+                best[4].wall / windres <= 1.5 ? "met" : "NOT met");
 }
 #else
-void BenchProgram(const std::string&) {}
+void BenchProgram(const std::string&, double) {}
 #endif
 
 // A hostile file: count resources of 16 bytes each (one shared piece of
@@ -519,14 +580,15 @@ void BenchManyResources(const std::string& base) {
 int main(int argc, char** argv) {
   struct TRemoveBenchDir {
     ~TRemoveBenchDir() {
+      if (std::getenv("GS_BENCH_KEEP")) return;
       std::error_code ec;
       fs::remove_all(BenchDir(), ec);
     }
   } removeBenchDir;
   // One file only, for a profiler: gs_pe_bench FILE
   if (argc > 1) {
-    Bench("one file", argv[1]);
-    BenchProgram(argv[1]);
+    const double windres = Bench("one file", argv[1]);
+    BenchProgram(argv[1], windres);
     return 0;
   }
   // The memory of a child that does nothing: the program's own baseline.
@@ -542,8 +604,7 @@ int main(int argc, char** argv) {
   if (shell32.empty())
     std::printf("\nshell32.dll of wine not found (set GS_BENCH_SHELL32)\n");
   else
-    Bench("wine shell32.dll", shell32);
-  if (!shell32.empty()) BenchProgram(shell32);
+    BenchProgram(shell32, Bench("wine shell32.dll", shell32));
   if (!HaveTool("x86_64-w64-mingw32-windres")) {
     std::printf("\nmingw-w64 is not installed: no generated DLL\n");
     return 0;
@@ -552,8 +613,7 @@ int main(int argc, char** argv) {
   if (strings.empty())
     std::printf("\nthe 60,000-string DLL could not be built\n");
   else
-    Bench("generated 60,000-string DLL", strings);
-  if (!strings.empty()) BenchProgram(strings);
+    BenchProgram(strings, Bench("generated 60,000-string DLL", strings));
   if (!strings.empty()) BenchManyResources(strings);
   return 0;
 }

@@ -1,16 +1,19 @@
 // Scan and build of the INI and key-file targets on large generated files:
-// an INI file of many sections and a double-quoted, semicolon-delimited key
-// file, 50 MB each by default ("--mb N" for another size). In the same run
-// the peers read the same files: inih parses the INI file (a handler that
-// takes every section, key and value) and Python's csv module reads the
-// delimited one (timed inside Python, so its start-up does not count).
-// Prints MB/s of each and the ratio; the goals are an INI scan at least as
-// fast as inih and a key-file scan at least 5x the csv module. For a
-// profile of one side, "--only ini" or "--only keys" runs just that target,
-// "--no-peers" leaves the peers out and "--no-build" the build. Times are
-// wall and processor time; the bytes per row are the growth of resident
-// memory over the scan (of the first target run: the second reuses what
-// the first one freed).
+// an INI file of many small sections and one large one, and a
+// double-quoted, semicolon-delimited key file, 50 MB each by default
+// ("--mb N" for another size), each once with its keys in the order the
+// project keeps them and once shuffled. The goal is a scan plus the freeing
+// of the project of at least 100 MB/s whatever the key order, the shuffled
+// file within 1.5x of the sorted one's time; "--mb 5" beside the default
+// shows the growth per MB. In the same run the peers read the same files:
+// inih parses the INI file (a handler that takes every section, key and
+// value; it stores nothing) and Python's csv module reads the delimited one
+// (timed inside Python, so its start-up does not count). For a profile of
+// one side, "--only ini" or "--only keys" runs just that target,
+// "--order sorted" or "--order shuffled" one order, "--no-peers" leaves the
+// peers out and "--no-build" the build. Times are wall and processor time;
+// the bytes per row are the growth of resident memory over the scan (of the
+// first run: later runs reuse what the first one freed).
 #include <ini.h>
 
 #include <sys/resource.h>
@@ -24,8 +27,11 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <random>
 #include <string>
+#include <vector>
 
+#include "bench_memory.h"
 #include "exchange/program_classes.h"
 #include "platform/process.h"
 #include "project/document/document.h"
@@ -83,36 +89,73 @@ class TStopwatch {
   double system_ = 0;
 };
 
-// Numbers of fixed width, so sections and keys come in the order the
-// project's sorted lists keep them (those lists insert in the middle with a
-// move of everything after, which an unsorted file of this size turns into
-// the whole cost of the scan).
+// Numbers of fixed width, so that in the sorted order sections and keys
+// come as the project's sorted lists keep them.
 std::string Padded(int n) {
   char text[16];
   std::snprintf(text, sizeof text, "%08d", n);
   return text;
 }
 
-// Sections of 16 keys whose values read like dialog texts.
-std::uintmax_t MakeIni(const std::string& file, std::uintmax_t bytes) {
+// The order keys come in: as the project sorts them, or shuffled (a file
+// edited by hand, or written from a hash table), which a list that inserts
+// in place turns into a cost per key that grows with the keys before it.
+enum class TOrder { Sorted, Shuffled };
+
+const char* OrderName(TOrder order) { return order == TOrder::Sorted ? "sorted" : "shuffled"; }
+
+// 0 .. count-1, shuffled by a fixed seed so that every run reads the same
+// file.
+std::vector<int> Sequence(int count, TOrder order) {
+  std::vector<int> numbers(static_cast<std::size_t>(count));
+  for (int i = 0; i < count; ++i) numbers[static_cast<std::size_t>(i)] = i;
+  if (order == TOrder::Shuffled) std::shuffle(numbers.begin(), numbers.end(), std::mt19937(20261217));
+  return numbers;
+}
+
+std::string IniLine(int section, int key) {
+  return "Caption" + Padded(key) + " = Press the button to continue with step " + std::to_string(section) + "." +
+         std::to_string(key) + " of the installation wizard\n";
+}
+
+// Sections of 16 keys whose values read like dialog texts, then one large
+// section of the rest (a flat key list, as many programs keep their texts).
+// Half the bytes go to each, so both the many-section and the many-key
+// paths count.
+std::uintmax_t MakeIni(const std::string& file, std::uintmax_t bytes, TOrder order) {
+  const std::uintmax_t perLine = IniLine(0, 0).size() + 2;
+  const int sections = static_cast<int>(bytes / 2 / (16 * perLine + 28)) + 1;
+  const int flatKeys = static_cast<int>(bytes / 2 / perLine) + 1;
   std::ofstream out(file, std::ios::binary);
   std::uintmax_t written = 0;
-  for (int section = 0; written < bytes; ++section) {
+  const std::vector<int> keyOrder = Sequence(16, order);
+  for (int section : Sequence(sections, order)) {
     std::string block = "[Dialog" + Padded(section) + "]\n; generated\n";
-    for (int key = 0; key < 16; ++key)
-      block += "Caption" + Padded(key) + " = Press the button to continue with step " +
-               std::to_string(section) + "." + std::to_string(key) + " of the installation wizard\n";
+    for (int key : keyOrder) block += IniLine(section, key);
     block += "\n";
     out << block;
     written += block.size();
   }
+  std::string block = "[Strings]\n";
+  for (int key : Sequence(flatKeys, order)) {
+    block += IniLine(sections, key);
+    if (block.size() > (1u << 20)) {
+      out << block;
+      written += block.size();
+      block.clear();
+    }
+  }
+  out << block;
+  written += block.size();
   return written;
 }
 
-std::uintmax_t MakeKeys(const std::string& file, std::uintmax_t bytes) {
+std::uintmax_t MakeKeys(const std::string& file, std::uintmax_t bytes, TOrder order) {
+  const std::uintmax_t perLine = 100;
+  const int rows = static_cast<int>(bytes / perLine) + 1;
   std::ofstream out(file, std::ios::binary);
   std::uintmax_t written = 0;
-  for (int row = 0; written < bytes; ++row) {
+  for (int row : Sequence(rows, order)) {
     const std::string line = "\"MSG_" + Padded(row) + "\";\"The file \"\"report " + std::to_string(row) +
                              "\"\" could not be saved; check the folder and try again\";\"dialog\"\n";
     out << line;
@@ -156,21 +199,14 @@ TSpan PythonCsvSeconds(const std::string& file) {
   return span;
 }
 
-// Resident bytes of the process.
-double ResidentBytes() {
-  std::FILE* f = std::fopen("/proc/self/statm", "r");
-  if (!f) return 0;
-  long pages = 0, resident = 0;
-  const int read = std::fscanf(f, "%ld %ld", &pages, &resident);
-  std::fclose(f);
-  return read == 2 ? static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) : 0;
-}
+using gs_bench::ResidentBytes;
 
 struct TTimes {
   TSpan Scan;
   double BytesPerRow = 0;
   TSpan Build;
   double Release = 0;
+  double ReleaseCpu = 0;
   int Rows = 0;
 };
 
@@ -201,8 +237,10 @@ TTimes RunTarget(const fs::path& dir, const std::string& file, void (*setUp)(T&)
     times.Build = build.Stop();
   }
   const Clock::time_point start = Clock::now();
+  const double cpu = CpuNow();
   gs::TDocument::Release(std::move(document));
   times.Release = Seconds(start);
+  times.ReleaseCpu = CpuNow() - cpu;
   return times;
 }
 
@@ -235,12 +273,57 @@ void PrintRate(const char* name, double mb, const TSpan& span) {
   std::printf(")\n");
 }
 
-void PrintRatio(const char* peer, const char* goal, const TSpan& ours, const TSpan& theirs) {
-  std::printf("  scan ratio ours/%s %.2f wall, %.2f cpu (goal %s)\n", peer, theirs.Wall / ours.Wall,
-              theirs.Cpu / ours.Cpu, goal);
+void PrintRatio(const char* peer, const TSpan& ours, const TSpan& theirs) {
+  std::printf("  scan ratio ours/%s %.2f wall, %.2f cpu (no goal: %s stores nothing)\n", peer,
+              theirs.Wall / ours.Wall, theirs.Cpu / ours.Cpu, peer);
+}
+
+// Scan plus free, the figure the goal names.
+TSpan ScanAndFree(const TTimes& times) {
+  TSpan span = times.Scan;
+  span.Wall += times.Release;
+  span.Cpu += times.ReleaseCpu;
+  span.User = -1;
+  return span;
 }
 
 }  // namespace
+
+template <class T>
+void Report(const char* kind, TOrder order, const fs::path& dir, const std::string& file,
+            std::uintmax_t (*make)(const std::string&, std::uintmax_t, TOrder), std::uintmax_t bytes,
+            void (*setUp)(T&), bool peers, TSpan (*peer)(const std::string&), const char* peerName,
+            TSpan& sortedScanAndFree) {
+  const double mb = Mb(make(file, bytes, order));
+  const TSpan theirs = peers ? peer(file) : TSpan();
+  const TTimes times = RunTarget<T>(dir, file, setUp);
+  std::printf("%s file, keys %s, %.1f MB, %d rows, %.0f bytes per row\n", kind, OrderName(order), mb, times.Rows,
+              times.BytesPerRow);
+  PrintRate("ours, scan", mb, times.Scan);
+  if (runBuild) PrintRate("ours, build", mb, times.Build);
+  std::printf("  %-22s %8.2f s\n", "ours, project freed", times.Release);
+  const TSpan total = ScanAndFree(times);
+  PrintRate("ours, scan plus free", mb, total);
+  std::printf("  %-22s %s\n", "", mb / total.Cpu >= 100 ? "(goal >= 100 MB/s: met)" : "(goal >= 100 MB/s: NOT met)");
+  if (order == TOrder::Sorted) {
+    sortedScanAndFree = total;
+  } else if (sortedScanAndFree.Wall > 0) {
+    const double ratio = total.Cpu / sortedScanAndFree.Cpu;
+    std::printf("  shuffled/sorted scan plus free %.2f cpu, %.2f wall (goal <= 1.5: %s)\n", ratio,
+                total.Wall / sortedScanAndFree.Wall, ratio <= 1.5 ? "met" : "NOT met");
+  }
+  if (theirs.Wall > 0) {
+    PrintRate(peerName, mb, theirs);
+    PrintRatio(peerName, times.Scan, theirs);
+  } else if (peers) {
+    std::printf("  %s not available\n", peerName);
+  }
+}
+
+TSpan Inih(const std::string& file) {
+  TInihCount count;
+  return InihSeconds(file, count);
+}
 
 int main(int argc, char** argv) {
   gs::RegisterProgramClasses();
@@ -253,16 +336,21 @@ int main(int argc, char** argv) {
 
   std::uintmax_t megabytes = 50;
   std::string only;
+  std::string order;
   bool peers = true;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--mb" && i + 1 < argc) megabytes = std::strtoull(argv[++i], nullptr, 10);
     else if (arg == "--only" && i + 1 < argc) only = argv[++i];
+    else if (arg == "--order" && i + 1 < argc) order = argv[++i];
     else if (arg == "--no-peers") peers = false;
     else if (arg == "--no-build") runBuild = false;
   }
   const bool runIni = only.empty() || only == "ini";
   const bool runKeys = only.empty() || only == "keys";
+  std::vector<TOrder> orders;
+  if (order.empty() || order == "sorted") orders.push_back(TOrder::Sorted);
+  if (order.empty() || order == "shuffled") orders.push_back(TOrder::Shuffled);
   const std::uintmax_t bytes = megabytes * 1024 * 1024;
 
   const fs::path dir = fs::temp_directory_path() / ("gs_text_targets_bench_" + std::to_string(::getpid()));
@@ -272,41 +360,15 @@ int main(int argc, char** argv) {
   const std::string keys = (dir / "big.txt").string();
 
   if (runIni) {
-    const double iniMb = Mb(MakeIni(ini, bytes));
-    TInihCount count;
-    const TSpan inih = peers ? InihSeconds(ini, count) : TSpan();
-    const TTimes iniTimes = RunTarget<gs::TIniTarget>(dir, ini, IniDefaults);
-    std::printf("INI file %.1f MB, %d rows (inih: %zu entries), %.0f bytes per row\n", iniMb, iniTimes.Rows,
-                count.Entries, iniTimes.BytesPerRow);
-    PrintRate("ours, scan", iniMb, iniTimes.Scan);
-    if (runBuild) PrintRate("ours, build", iniMb, iniTimes.Build);
-    std::printf("  %-22s %8.2f s\n", "ours, project freed", iniTimes.Release);
-    if (inih.Wall > 0) {
-      PrintRate("inih", iniMb, inih);
-      PrintRatio("inih", ">= 1", iniTimes.Scan, inih);
-    } else if (peers) {
-      std::printf("  inih failed\n");
-    }
+    TSpan sorted;
+    for (TOrder o : orders)
+      Report<gs::TIniTarget>("INI", o, dir, ini, MakeIni, bytes, IniDefaults, peers, Inih, "inih", sorted);
   }
   if (runKeys) {
-    const double keysMb = Mb(MakeKeys(keys, bytes));
-    const TSpan csv = peers ? PythonCsvSeconds(keys) : TSpan();
-    const TTimes keyTimes = RunTarget<gs::TKeyTarget>(dir, keys, KeyOptions);
-    if (runIni)
-      // The row storage keeps what the INI project freed and serves the key
-      // file from it, so resident memory hardly grows.
-      std::printf("Key file %.1f MB, %d rows (bytes per row: run \"--only keys\")\n", keysMb, keyTimes.Rows);
-    else
-      std::printf("Key file %.1f MB, %d rows, %.0f bytes per row\n", keysMb, keyTimes.Rows, keyTimes.BytesPerRow);
-    PrintRate("ours, scan", keysMb, keyTimes.Scan);
-    if (runBuild) PrintRate("ours, build", keysMb, keyTimes.Build);
-    std::printf("  %-22s %8.2f s\n", "ours, project freed", keyTimes.Release);
-    if (csv.Wall > 0) {
-      PrintRate("python csv", keysMb, csv);
-      PrintRatio("csv", ">= 5", keyTimes.Scan, csv);
-    } else if (peers) {
-      std::printf("  python3 csv not available\n");
-    }
+    TSpan sorted;
+    for (TOrder o : orders)
+      Report<gs::TKeyTarget>("Key", o, dir, keys, MakeKeys, bytes, KeyOptions, peers, PythonCsvSeconds, "python csv",
+                             sorted);
   }
   std::printf("load average (1 min): %.2f\n", LoadAverage());
   fs::remove_all(dir);

@@ -40,6 +40,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "bench_memory.h"
 #include "foundation/xml_document.h"
 #include "platform/unicode.h"
 
@@ -109,15 +110,7 @@ std::string ReadAll(const std::string& path) {
 
 // The process's resident memory: what a document costs, whatever allocator
 // (the heap, mapped regions, our node pool) it came from.
-double ResidentBytes() {
-  std::FILE* f = std::fopen("/proc/self/statm", "r");
-  long pages = 0, resident = 0;
-  if (f) {
-    if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
-    std::fclose(f);
-  }
-  return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE));
-}
+using gs_bench::ResidentBytes;
 
 // Set in the child that measures the event mode's peak.
 bool gSamplePeak = false;
@@ -168,7 +161,9 @@ struct OurEvents : Job {
 };
 
 // As a SAX reader is used: every element is handed with its attributes and
-// none is read whole, so the reader builds nothing lasting.
+// none is read whole, so the reader builds nothing lasting. Every
+// attribute's value is read, as a handler that uses them must (libxml2's
+// SAX handler is given them all).
 struct OurEventsEvery : Job {
   void Run(const std::string& bytes) override {
     gs::TGsXmlFile f;
@@ -176,7 +171,8 @@ struct OurEventsEvery : Job {
     double peak = 0;
     const double before = gSamplePeak ? ResidentBytes() : 0;
     f.OnTag = [&](gs::TGsXmlFile&, gs::TGsXmlTag& tag, gs::TGsXmlTagAction&) {
-      attributes += tag.Attributes.Count();
+      for (int i = 0; i < tag.Attributes.Count(); ++i)
+        attributes += 1 + static_cast<long>(tag.Attributes.GetItem(i)->Value.View().size());
       if ((++elements & 1023) == 0 && gSamplePeak) peak = std::max(peak, ResidentBytes() - before);
     };
     f.LoadFromString(bytes);
@@ -275,10 +271,15 @@ struct PugiSaveUtf16 : Job {
 
 #ifdef GS_HAVE_LIBXML2
 struct Libxml2Sax : Job {
-  static void Start(void* ctx, const xmlChar*, const xmlChar*, const xmlChar*, int, const xmlChar**, int, int,
-                    const xmlChar**) {
-    ++static_cast<Libxml2Sax*>(ctx)->Count;
+  // Every attribute's value is read, as our event case reads them: five
+  // pointers an attribute, the value from the fourth to the fifth.
+  static void Start(void* ctx, const xmlChar*, const xmlChar*, const xmlChar*, int, const xmlChar**,
+                    int attributeCount, int, const xmlChar** attributes) {
+    auto* self = static_cast<Libxml2Sax*>(ctx);
+    ++self->Count;
+    for (int i = 0; i < attributeCount; ++i) self->ValueBytes += attributes[i * 5 + 4] - attributes[i * 5 + 3];
   }
+  long ValueBytes = 0;
   static void End(void*, const xmlChar*, const xmlChar*, const xmlChar*) {}
   static void Chars(void*, const xmlChar*, int) {}
   static void Text(void*, const xmlChar*) {}

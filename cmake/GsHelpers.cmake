@@ -47,8 +47,9 @@ function(gs_library folder)
   string(REPLACE ";" "," deps_text "${A_DEPS}")
   set_property(GLOBAL APPEND PROPERTY GS_LIBRARY_DEPS "${folder}:${deps_text}")
   gs_folder_sources(srcs ${PROJECT_SOURCE_DIR}/src ${folder})
-  # A folder's modules/ are shared modules of their own, opened at run time.
-  list(FILTER srcs EXCLUDE REGEX "/src/${folder}/modules/")
+  # A modules/ folder anywhere below is shared modules of their own, opened
+  # at run time.
+  list(FILTER srcs EXCLUDE REGEX "/src/${folder}/(.+/)?modules/")
   if(NOT srcs)
     # A folder without units yet: an interface library keeps its dependants linking.
     add_library(gs_${name} INTERFACE)

@@ -1,15 +1,25 @@
-# Script mode: cmake -DDATA_DIR=<folder> -DOUTPUT=<file.inc> -P embed_resources.cmake
-# Turns every file DATA_DIR/<TYPE>/<NAME>.<ext> into an entry (type, name,
-# bytes) of the table kEmbeddedResources that embedded_resources.cpp includes.
-file(GLOB_RECURSE files RELATIVE ${DATA_DIR} ${DATA_DIR}/*/*)
+# Script mode: cmake -DDATA_DIR=<folder> [-DEXTRA_DIR=<folder>] -DOUTPUT=<file.inc> -P embed_resources.cmake
+# Turns every file DATA_DIR/<TYPE>/<NAME>.<ext> (and EXTRA_DIR/<TYPE>/...,
+# files the build made) into an entry (type, name, bytes) of the table
+# kEmbeddedResources that embedded_resources.cpp includes.
+set(files)
+foreach(dir ${DATA_DIR} ${EXTRA_DIR})
+  file(GLOB_RECURSE found RELATIVE ${dir} ${dir}/*/*)
+  foreach(rel ${found})
+    list(APPEND files "${dir}|${rel}")
+  endforeach()
+endforeach()
 list(SORT files)
 set(body "")
 set(entries "")
 set(index 0)
-foreach(rel ${files})
+foreach(item ${files})
+  string(REPLACE "|" ";" parts "${item}")
+  list(GET parts 0 dir)
+  list(GET parts 1 rel)
   get_filename_component(type ${rel} DIRECTORY)
   get_filename_component(name ${rel} NAME_WLE)
-  file(READ ${DATA_DIR}/${rel} hex HEX)
+  file(READ ${dir}/${rel} hex HEX)
   string(LENGTH "${hex}" hexlen)
   math(EXPR size "${hexlen} / 2")
   string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${hex}")
@@ -17,7 +27,7 @@ foreach(rel ${files})
   string(APPEND entries "    {\"${type}\", \"${name}\", kResource${index}, ${size}},\n")
   math(EXPR index "${index} + 1")
 endforeach()
-set(text "// Generated from ${DATA_DIR}; do not edit.\n${body}const EmbeddedResource kEmbeddedResources[] = {\n${entries}    {nullptr, nullptr, nullptr, 0}};\n")
+set(text "// Generated from the resource folders of the build; do not edit.\n${body}const EmbeddedResource kEmbeddedResources[] = {\n${entries}    {nullptr, nullptr, nullptr, 0}};\n")
 if(EXISTS ${OUTPUT})
   file(READ ${OUTPUT} old)
 endif()

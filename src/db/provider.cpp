@@ -38,6 +38,39 @@ bool ReadInt32(std::istream& s, std::int32_t& v) {
 bool AtEnd(std::istream& s) { return s.peek() == std::char_traits<char>::eof(); }
 
 
+// The remote translation-memory server: no database at all, only the
+// server's address and port (its database name) for the memory's client.
+// It is always connected, and offers no tables, queries or statements.
+class TGsExternalProvider : public IGsProvider {
+ public:
+  using IGsProvider::IGsProvider;
+  bool Connect() override { return true; }
+  void Disconnect() override {}
+  bool IsConnected() const override { return true; }
+  int MaxTextLength() const override { return 0; }
+  void ExecuteSQL(const std::string&) override {}
+  void GetTableNames(std::vector<std::string>&) override {}
+  std::unique_ptr<TGsTableDataSet> CreateTableDataSet(const std::string&, bool) override { return nullptr; }
+  void DropTable(TGsTableDataSet&) override {}
+  void CreateTable(const std::string&, const std::string&, TGsTableDataSet*, const std::vector<WideString>&,
+                   const TGsTableDef&) override {}
+  std::string GetKeyFields(TGsTableDataSet&) override { return std::string(); }
+  std::unique_ptr<TGsQuery> CreateQuery(const std::string&, bool) override { return nullptr; }
+  void Post(TGsDataSet&) override {}
+  bool IsPrepared(const TGsQuery&) const override { return true; }
+  void PrepareQuery(TGsQuery&, const std::string&) override {}
+  void UnprepareQuery(TGsQuery&) override {}
+  void ExecQuery(TGsQuery&) override {}
+  void OpenQuery(TGsQuery&) override {}
+  void SetQuerySQL(TGsQuery&, const std::string&) override {}
+  void SetParamDataType(TGsQuery&, const std::string&, TFieldType) override {}
+  void SetParamValues(TGsQuery&, const TGsValues&) override {}
+  void SetParamValue(TGsQuery&, const std::string&, const TGsValues&) override {}
+  void SetParamFixedString(TGsQuery&, const std::string&, const WideString&, int) override {}
+  void SetParamWideString(TGsQuery&, const std::string&, const WideString&) override {}
+  TGsValues GetParamValues(TGsQuery&, const std::string&) override { return TGsValues(); }
+};
+
 // A provider for an engine this system has no client for: it keeps the
 // connection values (so files naming it read and write back) and reports the
 // engine as not available when used.
@@ -391,9 +424,10 @@ TGsProviderPtr CreateProvider(TGsDatabaseType type, const AnsiString& protocol, 
       return std::make_unique<TGsUnavailableProvider>(type, protocol, name, address, user, password, schema);
     case pkADO:
       return std::make_unique<TGsOdbcProvider>(type, protocol, name, address, user, password, schema);
+    case pkTMServer:
+      return std::make_unique<TGsExternalProvider>(type, protocol, name, address, user, password, schema);
     case pkBDE:
     case pkTrados:
-    case pkTMServer:
       return std::make_unique<TGsUnavailableProvider>(type, protocol, name, address, user, password, schema);
     default: throw EAssertionFailed(u"Unimplemented case in provider factory");
   }

@@ -3,7 +3,8 @@
 // parameter list, the binary stream form) and the factory that makes the
 // provider of a database type. One implementation per engine: the embedded
 // SQLite engine serves the local type (DBISAM), MariaDB, Firebird and ODBC the
-// server types; the engines without a client here (BDE, Trados, TM Server,
+// server types, and the remote memory server has a provider that carries
+// only its address; the engines without a client here (BDE, Trados,
 // other dbExpress drivers) answer "not available".
 #pragma once
 

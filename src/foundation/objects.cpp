@@ -115,6 +115,7 @@ void GsAssignFields(const TGsFieldTable* table, TGsObject& target, const TGsObje
         case fkDateTime: target.*f.Float = source.*f.Float; break;
         case fkWideChar: target.*f.Char = source.*f.Char; break;
         case fkAnsiString: target.*f.Utf8 = source.*f.Utf8; break;
+        case fkAnsiChar: target.*f.AnsiCh = source.*f.AnsiCh; break;
         case fkHook:
           if (f.Hooks->Copy) f.Hooks->Copy(target, source);
           break;
@@ -147,6 +148,7 @@ bool GsFieldsEqual(const TGsFieldTable* table, const TGsObject& a, const TGsObje
       case fkDateTime: equal = a.*f.Float == b.*f.Float; break;
       case fkWideChar: equal = a.*f.Char == b.*f.Char; break;
       case fkAnsiString: equal = a.*f.Utf8 == b.*f.Utf8; break;
+      case fkAnsiChar: equal = a.*f.AnsiCh == b.*f.AnsiCh; break;
       case fkHook: equal = !f.Hooks->Equal || f.Hooks->Equal(a, b); break;
     }
   });
@@ -167,6 +169,7 @@ void GsSetFieldDefaults(const TGsFieldTable* table, TGsObject& object) {
       case fkDateTime: object.*f.Float = f.DefaultFloat; break;
       case fkWideChar: object.*f.Char = static_cast<WideChar>(f.DefaultNumber); break;
       case fkAnsiString: object.*f.Utf8 = Utf8Of(f.DefaultText); break;
+      case fkAnsiChar: object.*f.AnsiCh = static_cast<char>(f.DefaultNumber); break;
       case fkHook:
         if (f.Hooks->SetDefault) f.Hooks->SetDefault(object);
         break;
@@ -196,6 +199,8 @@ void GsSetFieldsNonDefault(const TGsFieldTable* table, TGsObject& object) {
       case fkWideChar: object.*f.Char = static_cast<WideChar>(f.DefaultNumber + u'Q'); break;
       // Plain ASCII: the system code page may be any.
       case fkAnsiString: object.*f.Utf8 = Utf8Of(f.DefaultText) + "y"; break;
+      // Another printable ASCII character.
+      case fkAnsiChar: object.*f.AnsiCh = f.DefaultNumber == 'Q' ? 'R' : 'Q'; break;
       case fkHook:
         if (f.Hooks->SetNonDefault) f.Hooks->SetNonDefault(object);
         break;

@@ -116,6 +116,7 @@ enum TGsFieldKind : unsigned char {
   fkDateTime,    // TGsDateTime (a double), written as 17 digits yyyymmddhhnnsszzz
   fkWideChar,    // one UTF-16 character, written as a one-character text (empty for #0)
   fkAnsiString,  // std::string holding text of the system code page
+  fkAnsiChar,    // one char of the system code page, written as a one-character text
   fkHook,        // an irregular field: the descriptor's functions do each step
 };
 
@@ -136,6 +137,14 @@ struct TGsFieldHooks {
   void (*SetNonDefault)(TGsObject&) = nullptr;
 };
 
+// How a field stands in a database column, beside its kind's plain form.
+enum TGsColumnForm : unsigned char {
+  koPlain,       // the kind's own form (a character as a one-character text)
+  koNullableId,  // an integer whose -1 is NULL
+  koDollar,      // a text whose empty value is "$"
+  koCharCode,    // a character as its number
+};
+
 struct TGsPersistentField {
   const char16_t* Name = nullptr;
   TGsFieldKind Kind = fkBoolean;
@@ -152,6 +161,14 @@ struct TGsPersistentField {
   // A missing attribute leaves the member as it is (not the default).
   bool KeepWhenMissing = false;
   const TGsFieldHooks* Hooks = nullptr;
+  // For objects stored as database rows: the column (nullptr: none), its
+  // form, and whether an update of an existing row writes it.
+  const char* Column = nullptr;
+  TGsColumnForm ColumnForm = koPlain;
+  bool ColumnUpdated = false;
+  // The field's place among its table's fields in the class's list of field
+  // names, where that list is not in table order (-1: its table index).
+  signed char ListPlace = -1;
   // The member, for the kinds that are plain members.
   bool TGsObject::*Boolean = nullptr;
   int TGsObject::*Integer = nullptr;
@@ -160,6 +177,7 @@ struct TGsPersistentField {
   WideString TGsObject::*Wide = nullptr;
   std::string TGsObject::*Utf8 = nullptr;  // also fkAnsiString
   WideChar TGsObject::*Char = nullptr;
+  char TGsObject::*AnsiCh = nullptr;
   // An enumeration: its ordinal read and set through these, its identifiers
   // (nullptr: written as a number). A value read outside the identifiers is
   // taken as the default. A set member: 1 when it is in the set, 0 if not.
@@ -244,6 +262,16 @@ TGsPersistentField GsField(const char16_t* name, WideChar C::*member, WideChar d
   f.DefaultNumber = def;
   return f;
 }
+// One character of the system code page.
+template <class C>
+TGsPersistentField GsField(const char16_t* name, char C::*member, char def) {
+  TGsPersistentField f;
+  f.Name = name;
+  f.Kind = fkAnsiChar;
+  f.AnsiCh = static_cast<char TGsObject::*>(member);
+  f.DefaultNumber = static_cast<unsigned char>(def);
+  return f;
+}
 // A date and time (a double member), default 0: no date.
 template <class C>
 TGsPersistentField GsDateTimeField(const char16_t* name, double C::*member, double def = 0) {
@@ -311,6 +339,42 @@ TGsPersistentField GsFlagField(const char16_t* name, bool def) {
   f.SetOrdinal = &TGsFlagAccess<C, S, Member, Flag>::Set;
   f.DefaultNumber = def;
   return f;
+}
+template <class C, class M, M C::*Member, auto Mask>
+struct TGsBitAccess {
+  static int Get(const TGsObject& object) { return (static_cast<const C&>(object).*Member & Mask) ? 1 : 0; }
+  static void Set(TGsObject& object, int value) {
+    M& bits = static_cast<C&>(object).*Member;
+    bits = static_cast<M>(value ? (bits | Mask) : (bits & ~Mask));
+  }
+};
+// GsBitField<&TClass::IntegerMember, mask>(u"name", default): whether the
+// bits of the mask are set, as a Boolean attribute of its own.
+template <auto Member, auto Mask>
+TGsPersistentField GsBitField(const char16_t* name, bool def) {
+  using C = decltype(GsClassOf(Member));
+  using M = decltype(GsTypeOf(Member));
+  TGsPersistentField f;
+  f.Name = name;
+  f.Kind = fkFlag;
+  f.GetOrdinal = &TGsBitAccess<C, M, Member, Mask>::Get;
+  f.SetOrdinal = &TGsBitAccess<C, M, Member, Mask>::Set;
+  f.DefaultNumber = def;
+  return f;
+}
+// The descriptor with the database column that holds the field; updated:
+// an update of an existing row writes it too.
+inline TGsPersistentField GsColumn(TGsPersistentField field, const char* column, bool updated = false,
+                                   TGsColumnForm form = koPlain) {
+  field.Column = column;
+  field.ColumnUpdated = updated;
+  field.ColumnForm = form;
+  return field;
+}
+// The field's place in the class's list of field names.
+inline TGsPersistentField GsListedAt(TGsPersistentField field, int place) {
+  field.ListPlace = static_cast<signed char>(place);
+  return field;
 }
 // The descriptor with SkipDefault off: written even at its default.
 inline TGsPersistentField GsAlwaysWritten(TGsPersistentField field) {

@@ -44,6 +44,7 @@ void WriteTable(const TGsFieldTable* table, const TGsObject& object, TGsXmlAttri
         break;
       }
       case fkAnsiString: a.WriteString(f.Name, AnsiToWideCP(object.*f.Utf8, kCpAcp), f.DefaultText, skip); break;
+      case fkAnsiChar: a.WriteChar(f.Name, object.*f.AnsiCh, static_cast<char>(f.DefaultNumber), skip); break;
       case fkHook:
         if (f.Hooks->Write) f.Hooks->Write(object, a);
         break;
@@ -76,6 +77,7 @@ void ReadTable(const TGsFieldTable* table, TGsObject& object, const TGsXmlAttrib
       case fkDateTime: object.*f.Float = a.ReadDateTime(f.Name, f.DefaultFloat); break;
       case fkWideChar: object.*f.Char = a.ReadWideChar(f.Name, static_cast<WideChar>(f.DefaultNumber)); break;
       case fkAnsiString: object.*f.Utf8 = WideToAnsiCP(a.ReadString(f.Name, f.DefaultText), kCpAcp); break;
+      case fkAnsiChar: object.*f.AnsiCh = a.ReadChar(f.Name, static_cast<char>(f.DefaultNumber)); break;
       case fkHook:
         if (f.Hooks->Read) f.Hooks->Read(object, a);
         break;

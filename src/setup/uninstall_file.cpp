@@ -62,6 +62,18 @@ bool IsBelow(const std::filesystem::path& path, const std::filesystem::path& fol
   return true;
 }
 
+// Starts Out as a new version of the file In reads, in its encoding, with
+// its byte-order mark and its line breaks.
+void RewriteLike(TGsTextFile& in, TGsTextFile& out) {
+  const std::string fileName = in.FileName();
+  out.SetEncoding(in.Encoding());
+  if (in.Encoding() == tffAnsi) out.SetCodePage(in.CodePage());
+  out.SetWriteBom(in.BomFound());
+  out.SetLineBreakStyle(in.LineBreakStyle());
+  in.Close();
+  out.Rewrite(fileName);
+}
+
 std::int64_t FileMillis(const std::string& path, bool& exists) {
   struct stat info{};
   exists = ::lstat(path.c_str(), &info) == 0;
@@ -365,12 +377,7 @@ void TGsUninstallFile::Undo(const TGsInstallAction& action) {
     }
     if (!removed) return;
     TGsTextFile out;
-    out.SetEncoding(in.Encoding());
-    if (in.Encoding() == tffAnsi) out.SetCodePage(in.CodePage());
-    out.SetWriteBom(in.BomFound());
-    out.SetLineBreakStyle(in.LineBreakStyle());
-    in.Close();
-    out.Rewrite(line->FileName);
+    RewriteLike(in, out);
     for (std::size_t i = 0; i < lines.size(); ++i) {
       out.Write(lines[i]);
       if (i + 1 < lines.size() || endsWithBreak) out.WriteLineBreak();
@@ -423,12 +430,7 @@ void TGsUninstallFile::Undo(const TGsInstallAction& action) {
       }
     }
     TGsTextFile out;
-    out.SetEncoding(in.Encoding());
-    if (in.Encoding() == tffAnsi) out.SetCodePage(in.CodePage());
-    out.SetWriteBom(in.BomFound());
-    out.SetLineBreakStyle(in.LineBreakStyle());
-    in.Close();
-    out.Rewrite(ini->FileName);
+    RewriteLike(in, out);
     for (const WideString& l : lines) out.WriteLine(l);
     out.Close();
     return;

@@ -109,6 +109,15 @@ TEST_F(FormModelTest, TextWiderThanItsControlIsAFinding) {
   auto* label = Make<TRadLabel>(u"NameLabel", form);
   auto* button = Make<TRadButton>(u"OkButton", form);
   auto* edit = Make<TRadEdit>(u"NameEdit", form);
+  // A label of fixed size, and no growing to translated texts: either
+  // would make the text fit.
+  label->AutoSizeProperty()->SetValue(false);
+  TEnvironmentGraph fixedBounds;
+  fixedBounds.Set(goAutoBounds, false);
+  SetEnvironmentGraph(&fixedBounds);
+  struct TRestore {
+    ~TRestore() { SetEnvironmentGraph(nullptr); }
+  } restore;
   Scan();
   label->GetCaptionLink()->SetNative(u"Name:");
   label->SetNativeWidth(60);

@@ -4,6 +4,7 @@
 // descriptor says, hooks included.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <iterator>
 #include <sstream>
 #include <string>
@@ -185,6 +186,55 @@ TEST(FieldTables, ABaseObjectComparesOnlyTheTablesBothHold) {
   EXPECT_FALSE(derived.IsEqual(base)) << "the base object lacks the derived table";
   derived.Title = u"x";
   EXPECT_FALSE(base.IsEqual(derived));
+}
+
+// One character of the code page and the bits of an integer mask, each bit
+// an attribute of its own; bits outside the declared ones are left alone.
+class TMaskThing : public TGsXmlObject {
+  GS_OBJECT(TMaskThing)
+ public:
+  static constexpr std::uint8_t kLoud = 1, kWide = 4;
+  const TGsFieldTable* GetFieldTable() const override {
+    static const TGsPersistentField fields[] = {
+        GsField(u"delimiter", &TMaskThing::Delimiter, '\t'),
+        GsBitField<&TMaskThing::Flags, kLoud>(u"loud", false),
+        GsBitField<&TMaskThing::Flags, kWide>(u"wide", true),
+    };
+    static const TGsFieldTable table{nullptr, fields, std::size(fields)};
+    return &table;
+  }
+  char Delimiter = '\t';
+  std::uint8_t Flags = kWide;
+};
+
+TEST(FieldTables, ACharacterAndTheBitsOfAMaskAreFieldsOfTheirOwn) {
+  TMaskThing thing;
+  EXPECT_EQ(Attributes(thing), "");
+  thing.Delimiter = ';';
+  thing.Flags = TMaskThing::kLoud | 2;
+  EXPECT_EQ(Attributes(thing), "delimiter=;;loud=1;wide=0;");
+
+  TMaskThing read;
+  read.Flags = 2 | TMaskThing::kLoud;
+  Read(read, "<object delimiter=\",\" wide=\"1\"/>");
+  EXPECT_EQ(read.Delimiter, ',');
+  EXPECT_EQ(read.Flags, 2 | TMaskThing::kWide) << "a missing bit takes its default, an undeclared bit stays";
+
+  TMaskThing copy;
+  copy.Assign(thing);
+  EXPECT_TRUE(copy.IsEqual(thing));
+  copy.Flags ^= TMaskThing::kWide;
+  EXPECT_FALSE(copy.IsEqual(thing));
+  copy.Flags ^= TMaskThing::kWide;
+  copy.Delimiter = ',';
+  EXPECT_FALSE(copy.IsEqual(thing));
+
+  GsSetFieldsNonDefault(copy.GetFieldTable(), copy);
+  EXPECT_NE(copy.Delimiter, '\t');
+  EXPECT_EQ(copy.Flags & (TMaskThing::kLoud | TMaskThing::kWide), TMaskThing::kLoud);
+  GsSetFieldDefaults(copy.GetFieldTable(), copy);
+  EXPECT_EQ(copy.Delimiter, '\t');
+  EXPECT_EQ(copy.Flags & (TMaskThing::kLoud | TMaskThing::kWide), TMaskThing::kWide);
 }
 
 }  // namespace

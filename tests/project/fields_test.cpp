@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "document_double.h"
+#include "foundation/string_utils.h"
 #include "tools/expect_throw.h"
 
 namespace gs {
@@ -240,6 +241,31 @@ TEST_F(FieldsTest, TranslationLineBreaksFollowTheNativeStyle) {
   row->GetNative()->Clear();
   EXPECT_EQ(value->DecodeFromXml(u"a#Nb"), u"a\r\nb");
   EXPECT_EQ(value->EncodeForXml(u"tab\tkept"), u"tab\tkept");
+}
+
+// Every code unit the escapes change is noticed wherever it stands: in the
+// first eight, in a later group of eight or in the tail after them, and
+// the text written is the escaped one; texts without such a unit are
+// written as they are.
+TEST_F(FieldsTest, NativesAreEscapedWhereverTheCharacterToEscapeStands) {
+  TField* native = link->GetRow()->GetNative();
+  const std::u16string_view specials[] = {u"#", u"\n", u"\r", u"\x01", u"\x1f", std::u16string_view(u"\0", 1),
+                                          u"\xd800", u"\xdc00", u"\xfffe", u"\xffff"};
+  for (std::size_t length : {1u, 7u, 8u, 9u, 17u, 40u}) {
+    for (std::size_t at = 0; at < length; at += (length > 9 ? 5 : 1)) {
+      for (std::u16string_view special : specials) {
+        WideString text(length, u'a');
+        text.replace(at, 1, special);
+        SCOPED_TRACE(::testing::Message() << "length " << length << ", at " << at << ", code " << int(special[0]));
+        EXPECT_EQ(native->EncodeForXml(text), WideEscapeTextForXml(text, u"\t", false));
+        EXPECT_NE(native->EncodeForXml(text), text);
+      }
+    }
+  }
+  // A valid pair, tabs, and units just outside the escaped ranges.
+  for (const WideString& text : {WideString(u"x\xd83d\xde00 y"), WideString(u"\ttab\tand more text\t"),
+                                WideString(u"\x20\x22\x24\xd7ff\xe000\xfffd abcdefgh")})
+    EXPECT_EQ(native->EncodeForXml(text), text);
 }
 
 TEST_F(FieldsTest, FieldListWritesClassOnlyForOtherTypesAndReadsThemBack) {

@@ -403,6 +403,82 @@ TEST(NodesTest, FindRowFindsEveryRowBeforeAndAfterSorting) {
   doc->SetState(dsIdle);
 }
 
+// A node that is freed lets go of its rows at once; the rows of nodes that
+// stay, and a row a live node loses alone, keep the lists right. The links
+// come in an order other than their names', as an unsorted file gives them.
+TEST(NodesTest, FreeingANodeReleasesItsRowsAndLeavesTheOthersListed) {
+  auto doc = testing::MakeDocument();
+  doc->SetState(dsScan);
+  auto* target = doc->FindOrCreateNodeOf<TTestTarget>(u"App");
+  auto* gone = target->FindOrCreateNodeOf<TTestNode>(u"Gone");
+  auto* kept = target->FindOrCreateNodeOf<TTestNode>(u"Kept");
+  const std::vector<const char16_t*> names = {u"m", u"c", u"x", u"a", u"q", u"b", u"z", u"k"};
+  for (const char16_t* n : names) {
+    gone->AddStringLink(n, n);
+    kept->AddStringLink(n, n);
+  }
+  gone->FindOrCreateNodeOf<TTestNode>(u"Child")->AddStringLink(u"deep", u"deep");
+  doc->SetState(dsIdle);
+  ASSERT_EQ(target->TotalRowCount(), 17);
+
+  // A live node that loses one link loses exactly its row.
+  std::unique_ptr<TLink> lost = kept->RemoveLink(kept->FindLink(u"q"));
+  lost.reset();
+  ASSERT_EQ(kept->GetRowCount(), 7);
+  for (int i = 0; i < kept->GetRowCount(); ++i) EXPECT_NE(kept->GetRow(i)->GetLocalContext(), u"q");
+
+  target->RemoveChild(gone).reset();
+  EXPECT_EQ(target->FindNode(u"Gone"), nullptr);
+  EXPECT_EQ(target->TotalRowCount(), 7);
+  for (const char16_t* n : names) {
+    SCOPED_TRACE(WideToUtf8(n));
+    TLink* link = kept->FindLink(n);
+    if (std::u16string_view(n) == u"q") {
+      EXPECT_EQ(link, nullptr);
+      continue;
+    }
+    ASSERT_NE(link, nullptr);
+    ASSERT_NE(link->GetRow(), nullptr);
+    EXPECT_EQ(link->GetRow()->GetNode(), kept);
+    EXPECT_EQ(kept->FindRow(n), link->GetRow());
+  }
+}
+
+// Many names in no order, as an unsorted file gives them: the links end up
+// in the order of the names' comparison, whatever the names hold (a long
+// shared start, letter case, one name the start of another, characters
+// outside ASCII, differences past the eighth character after the shared
+// start), and each is found by its name.
+TEST(NodesTest, ManyLinksAddedOutOfOrderEndInNameOrder) {
+  auto doc = testing::MakeDocument();
+  doc->SetState(dsScan);
+  auto* node = doc->FindOrCreateNodeOf<TTestTarget>(u"App")->FindOrCreateNodeOf<TTestNode>(u"Strings");
+  std::vector<WideString> names;
+  for (int i = 0; i < 1009; ++i) {
+    const int n = i * 7919 % 1009;  // every number below 1009 once, shuffled
+    WideString name = u"Section.Key_" + W(std::to_string(n));
+    switch (n % 4) {
+      case 1: name += u"_abcdefghij_" + W(std::to_string(n % 3)); break;  // past the key's eight characters
+      case 2: name = u"section.key_" + W(std::to_string(n)) + u"x"; break;  // another letter case
+      default: break;  // and numbers that start others ("1", "10", "100")
+    }
+    names.push_back(name);
+  }
+  // Names outside ASCII last: a search for one puts the links in order.
+  for (int i = 0; i < 5; ++i) names.push_back(u"Section.Key_" + W(std::to_string(i * 211)) + u"\x00e4");
+  for (const WideString& name : names) node->AddStringLink(name, name);
+  doc->SetState(dsIdle);
+  ASSERT_EQ(node->LinkCount(), static_cast<int>(names.size()));
+  for (int i = 1; i < node->LinkCount(); ++i)
+    EXPECT_LT(WideCompareText(node->GetLink(i - 1)->GetName(), node->GetLink(i)->GetName()), 0)
+        << WideToUtf8(node->GetLink(i - 1)->GetName()) << " before " << WideToUtf8(node->GetLink(i)->GetName());
+  for (const WideString& name : names) {
+    TLink* link = node->FindLink(name);
+    ASSERT_NE(link, nullptr) << WideToUtf8(name);
+    EXPECT_EQ(link->GetName(), name);
+  }
+}
+
 TEST(NodesTest, IncludedFalseLeavesTheSubtreeOut) {
   auto doc = testing::MakeDocument();
   auto* target = doc->FindOrCreateNodeOf<TTestTarget>(u"App");
@@ -562,7 +638,14 @@ TEST(NodesPaintTest, LinesCaptionsStylesAndShortening) {
   context.Canvas = &canvas;
   context.ClientWidth = 300;
   context.Selected = target;
+  // Pictures first: each node's stands left of its caption and moves it by
+  // its width; the rest of the test looks at lines and captions alone.
   int y = 0;
+  doc->PaintTree(context, 0, y, 16);
+  EXPECT_NE(canvas.Text().find("Draw 14,0 16x16\nTextOut 35,0 \"Project\""), std::string::npos) << canvas.Text();
+  canvas.Lines.clear();
+  context.ShowImages = false;
+  y = 0;
   doc->PaintTree(context, 0, y, 16);
   EXPECT_EQ(y, 5 * 16);  // document, target and its three children
   std::vector<std::string> texts = TextLines(canvas);

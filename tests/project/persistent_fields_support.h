@@ -6,13 +6,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "foundation/objects.h"
 #include "foundation/xml_object.h"
+#include "project/model/items.h"
 #include "project/model/links.h"
 #include "project/options/options_platform.h"
 
@@ -79,15 +82,60 @@ inline void ExpectLinkFieldsCopy(TLink& link) {
   EXPECT_TRUE(assigned->IsEqual(link));
 }
 
+// The registered classes that write attributes of their own beside their
+// declared fields, each because its format really differs from a field per
+// attribute. A class that is not listed and writes an attribute its field
+// table does not declare fails ExpectEveryRegisteredClassRoundTrips.
+struct THandWrittenClass {
+  const char* Name;
+  const char* Why;
+};
+inline const std::vector<THandWrittenClass>& HandWrittenClasses() {
+  static const std::vector<THandWrittenClass> classes = {
+  };
+  return classes;
+}
+
+// The attributes an object writes that its field table does not declare:
+// its whole writing against the table's own. An item's stored properties
+// (components' settings) are declared once each, as property objects the
+// item writes by their attribute names.
+inline std::vector<WideString> UndeclaredAttributes(const TGsXmlObject& object) {
+  TGsXmlAttributes all, declared;
+  object.WriteAttributes(all);
+  GsWriteFields(object, declared);
+  if (const auto* item = dynamic_cast<const TItem*>(&object))
+    for (int i = 0; i < item->PropertyCount(); ++i) declared.WriteString(item->GetProperty(i)->GetAttributeName(), u"", u"", false);
+  std::vector<WideString> names;
+  for (int i = 0; i < all.Count(); ++i)
+    if (!declared.Find(all.GetItem(i)->Name)) names.push_back(all.GetItem(i)->Name);
+  return names;
+}
+
+inline void ExpectNoHandWrittenAttributes(const std::string& name, const TGsXmlObject& object) {
+  const auto& allowed = HandWrittenClasses();
+  if (std::any_of(allowed.begin(), allowed.end(), [&](const THandWrittenClass& c) { return name == c.Name; })) return;
+  for (const WideString& attribute : UndeclaredAttributes(object))
+    ADD_FAILURE() << name << " writes the attribute \"" << std::string(attribute.begin(), attribute.end())
+                  << "\" by hand: declare it in the class's field table";
+}
+
 // Every class in the object registry: those with declared fields round-trip
 // (project-file objects and option sections alike; links are copied), the
 // others (hand-written copying and comparing) give an equal copy of a fresh
-// object. Returns the number of classes with declared fields.
+// object. No class writes an attribute by hand unless it is listed in
+// HandWrittenClasses. Returns the number of classes with declared fields.
 inline int ExpectEveryRegisteredClassRoundTrips(const TPrepareObject& prepare = {}) {
   int checked = 0;
   for (const std::string& name : TGsObject::ClassRegistry().Names()) {
     SCOPED_TRACE(name);
     std::unique_ptr<TGsObject> object = TGsObject::CreateGsObject(name);
+    if (object->GetFieldTable()) GsSetFieldsNonDefault(object->GetFieldTable(), *object);
+    if (prepare) prepare(*object);
+    // A link is written only inside its item (the link tests check its row).
+    auto* xml = dynamic_cast<TGsXmlObject*>(object.get());
+    if (xml && !dynamic_cast<TLink*>(object.get())) ExpectNoHandWrittenAttributes(name, *xml);
+    object = TGsObject::CreateGsObject(name);
     if (!object->GetFieldTable()) {
       EXPECT_TRUE(object->Clone()->IsEqual(*object));
       continue;

@@ -3,6 +3,7 @@
 // copy: a field missing from the writing, the reading or the comparison fails
 // here.
 #include <gtest/gtest.h>
+#include <gtest/gtest-spi.h>
 
 #include <functional>
 #include <memory>
@@ -64,6 +65,53 @@ TEST(PersistentFields, CopiedOnlyClassesCopyEveryDeclaredField) {
     GsSetFieldsNonDefault(object->GetFieldTable(), *object);
     EXPECT_FALSE(object->IsEqual(*object->CreateSameClass()));
     EXPECT_TRUE(object->Clone()->IsEqual(*object));
+  }
+}
+
+// A class that writes an attribute beside its table: the registry walk
+// fails for it until it is declared or allowed with a reason.
+class THandWrittenProbe : public TGsXmlObject {
+  GS_OBJECT(THandWrittenProbe)
+ public:
+  WideString Title;
+  int Extra = 0;
+  const TGsFieldTable* GetFieldTable() const override {
+    static const TGsPersistentField fields[] = {GsField(u"title", &THandWrittenProbe::Title)};
+    static const TGsFieldTable table{nullptr, fields, std::size(fields)};
+    return &table;
+  }
+  void WriteAttributes(TGsXmlAttributes& attributes) const override {
+    TGsXmlObject::WriteAttributes(attributes);
+    attributes.WriteInteger(u"extra", Extra, 0, false);
+  }
+};
+
+TEST(PersistentFields, AClassWritingAnAttributeByHandIsFound) {
+  THandWrittenProbe probe;
+  GsSetFieldsNonDefault(probe.GetFieldTable(), probe);
+  EXPECT_EQ(testing_tools::UndeclaredAttributes(probe), std::vector<WideString>{u"extra"});
+
+  TGsObject::RegisterClass<THandWrittenProbe>();
+  ::testing::TestPartResultArray failures;
+  {
+    ::testing::ScopedFakeTestPartResultReporter reporter(::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD,
+                                                         &failures);
+    testing_tools::ExpectEveryRegisteredClassRoundTrips();
+  }
+  TGsObject::ClassRegistry().Unregister(THandWrittenProbe::StaticClassName());
+  bool named = false;
+  for (int i = 0; i < failures.size(); ++i)
+    named = named || std::string(failures.GetTestPartResult(i).message()).find("THandWrittenProbe writes the attribute \"extra\"") != std::string::npos;
+  EXPECT_TRUE(named);
+}
+
+// Every class the list allows is registered and says why.
+TEST(PersistentFields, HandWrittenClassesAreRegisteredAndExplained) {
+  RegisterTypedLinks();
+  RegisterSourceTarget();
+  for (const auto& entry : testing_tools::HandWrittenClasses()) {
+    EXPECT_TRUE(TGsObject::ClassRegistry().IsRegistered(entry.Name)) << entry.Name;
+    EXPECT_GT(std::string(entry.Why).size(), 20u) << entry.Name;
   }
 }
 

@@ -409,6 +409,30 @@ TEST_F(RowsTest, RowListSearchesLinearlyOnceUnsorted) {
   EXPECT_EQ(list.FindByContext(u"b"), Row(u"b"));
 }
 
+// Sorted by native, every native is found, a native shared by rows gives
+// the first of them in the list's order, and texts that differ only in
+// letter case or length are told apart.
+TEST_F(RowsTest, RowListSortedByNativeFindsEachNativeExactly) {
+  Scan({{u"a", u"zeta"}, {u"b", u"Same"}, {u"c", u"alpha"}, {u"d", u"Same"}, {u"e", u"same"}, {u"f", u"Sam"}});
+  TRowList list;
+  node->CollectRows(list);
+  list.SortByNative();
+  struct Case {
+    const char16_t* Native;
+    const char16_t* Row;  // null: none
+  };
+  const Case cases[] = {{u"zeta", u"a"}, {u"Same", u"b"}, {u"same", u"e"}, {u"Sam", u"f"},
+                        {u"alpha", u"c"}, {u"Alpha", nullptr}, {u"Samee", nullptr}, {u"", nullptr}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(WideToUtf8(c.Native));
+    TStringField probe;
+    probe.SetAsText(c.Native);
+    EXPECT_EQ(list.FindByNative(probe), c.Row ? Row(c.Row) : nullptr);
+  }
+  for (int i = 1; i < list.Count(); ++i)
+    EXPECT_LE(list.GetRow(i - 1)->GetNative()->GetAsText(), list.GetRow(i)->GetNative()->GetAsText());
+}
+
 TEST_F(RowsTest, ExclusionCaptionsShortenLongTexts) {
   doc->SetState(dsScan);
   auto* deep = node->FindOrCreateNodeOf<TTestNode>(u"01234567890123456789012345678901");

@@ -58,8 +58,7 @@ class ContentTest : public ::testing::TestWithParam<const char*> {
     tm_->SetOnError([this](IGsTranslationMemory&, const WideString& m) { errors_.push_back(m); });
     tm_->SetProperty("Threshold", TGsValue::Integer(200));
     if (mapped) tm_->SetProperty("MapName", TGsValue::Wide(Utf8ToWide((folder_ / "m.tmm").string())));
-    WideString n, p;
-    ASSERT_TRUE(tm_->Login(n, p, false));
+    ASSERT_TRUE(tm_test::LogIn(*tm_));
     WaitForMap();
     document_ = tm_->AddDocument(u"setup.rc", "en", u"", 0);
     ASSERT_TRUE(document_);
@@ -95,6 +94,7 @@ class ContentTest : public ::testing::TestWithParam<const char*> {
 };
 
 TEST_P(ContentTest, ARealCatalogueFillsTheMemoryOnce) {
+  if (tm_test::IsRemoteEngine(GetParam())) GTEST_SKIP() << "the remote server keeps its tables to itself";
   tm_test::TPairs pairs = tm_test::CataloguePairs("/usr/share/locale/de/LC_MESSAGES/coreutils.mo");
   if (pairs.empty()) GTEST_SKIP() << "msgunfmt or the coreutils catalogue is missing";
   // A server takes a round trip per row: a part of the catalogue keeps the
@@ -215,6 +215,7 @@ class TEveryPairAlike : public ITmCorrelator {
 };
 
 TEST_P(ContentTest, UnmappedCandidatesKeepToTheStemRules) {
+  if (tm_test::IsRemoteEngine(GetParam())) GTEST_SKIP() << "the remote server rates matches with its own correlator";
   tm_ = CreateTranslationMemory("en", std::make_shared<TEveryPairAlike>(), *db_, tmoFuzzy, true);
   ASSERT_TRUE(tm_);
   WideString n, p;
@@ -251,6 +252,7 @@ TEST_P(ContentTest, TheMinimumOfOneRunsNoFuzzyPass) {
 }
 
 TEST_P(ContentTest, OneChangedWordIsFoundFuzzilyEveryChangedWordIsNot) {
+  if (tm_test::IsRemoteEngine(GetParam())) GTEST_SKIP() << "the remote server keeps its stem map to itself";
   for (bool mapped : {true, false}) {
     SCOPED_TRACE(mapped ? "through the stem map" : "through the stem tables");
     tm_.reset();
@@ -279,6 +281,7 @@ TEST_P(ContentTest, OneChangedWordIsFoundFuzzilyEveryChangedWordIsNot) {
 // read the links: the map takes it once the build is over, and the map
 // saved at the end holds it, so the next session finds the pair through it.
 TEST_P(ContentTest, APairAddedWhileTheMapIsBuiltReachesTheSavedMap) {
+  if (tm_test::IsRemoteEngine(GetParam())) GTEST_SKIP() << "the remote server keeps its stem map to itself";
   Open(true);
   Add(u"Printing the selected pages of the document", u"Drucken der Seiten");
   ITmDynamicMap* map = tm_->GetDynamicMap();
@@ -315,6 +318,7 @@ TEST_P(ContentTest, APairAddedWhileTheMapIsBuiltReachesTheSavedMap) {
 // text whose shared stems are all of that kind is still found through the
 // sets those stems have in common; Threshold 0 still finds nothing.
 TEST_P(ContentTest, TextsSharingOnlyFrequentStemsAreFound) {
+  if (tm_test::IsRemoteEngine(GetParam())) GTEST_SKIP() << "the remote server keeps its own lookup settings";
   Open(true);
   Add(u"printer paper jammed", u"Papierstau im Drucker");
   Add(u"printer offline", u"Drucker nicht bereit");
@@ -332,6 +336,7 @@ TEST_P(ContentTest, TextsSharingOnlyFrequentStemsAreFound) {
 }
 
 TEST_P(ContentTest, TwoLanguagesShareOneNativeAndDocumentsLinkOnce) {
+  if (tm_test::IsRemoteEngine(GetParam())) GTEST_SKIP() << "the remote server keeps its tables to itself";
   Open(false);
   Add(u"Cancel", u"Abbrechen", "de");
   Add(u"Cancel", u"Annuler", "fr");
@@ -347,6 +352,7 @@ TEST_P(ContentTest, TwoLanguagesShareOneNativeAndDocumentsLinkOnce) {
 }
 
 TEST_P(ContentTest, DeletingTheDocumentTakesItsSegmentsAndStems) {
+  if (tm_test::IsRemoteEngine(GetParam())) GTEST_SKIP() << "the remote server keeps its tables to itself";
   Open(false);
   Add(u"Could not open the configuration file", u"Konnte die Datei nicht \u00f6ffnen");
   Add(u"Printing pages", u"Seiten drucken");
@@ -365,6 +371,7 @@ TEST_P(ContentTest, DeletingTheDocumentTakesItsSegmentsAndStems) {
 }
 
 TEST_P(ContentTest, DeletingALanguageTakesItsSegments) {
+  if (tm_test::IsRemoteEngine(GetParam())) GTEST_SKIP() << "the remote server keeps its languages to itself";
   Open(false);
   Add(u"Cancel", u"Abbrechen", "de");
   Add(u"Cancel", u"Annuler", "fr");
@@ -813,6 +820,8 @@ TEST_P(ContentTest, ARebuiltStemMapEqualsTheOneKeptWhileAdding) {
 // each through its own connection and in batches as a project save does:
 // each native and translation is stored once, and every process succeeds.
 TEST_P(ContentTest, WritersOfOtherProcessesStoreTheSameTextsOnce) {
+  // The remote memory's writers are the clients of one server process.
+  if (tm_test::IsRemoteEngine(GetParam())) GTEST_SKIP() << "the remote memory has one writer, its server";
   Open(false);
   tm_->Disconnect(true);
   tm_.reset();
@@ -876,7 +885,7 @@ TEST_P(ContentTest, WritersOfOtherProcessesStoreTheSameTextsOnce) {
   EXPECT_EQ(tm_->Count(tiSegment, "NATIVE", "", {TGsValue::Integer(0)}), kTexts);
 }
 
-INSTANTIATE_TEST_SUITE_P(, ContentTest, ::testing::ValuesIn(tm_test::MemoryEngines()),
+INSTANTIATE_TEST_SUITE_P(, ContentTest, ::testing::ValuesIn(tm_test::MemoryContentEngines()),
                          [](const auto& info) { return std::string(info.param); });
 
 }  // namespace

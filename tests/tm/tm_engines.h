@@ -1,7 +1,9 @@
 // Test support: the engines a memory suite runs on. "Local" is the embedded
 // engine in a folder; "MariaDb" and "Firebird" a database on the run's
 // private server of that kind, emptied for each test; "MariaDbOdbc" the
-// MariaDB database reached through its ODBC driver.
+// MariaDB database reached through its ODBC driver; "Remote" the memory of
+// the remote server's client, served by the test server (a fresh memory for
+// each test) through the process's private naming service.
 #pragma once
 
 #include <filesystem>
@@ -11,6 +13,8 @@
 
 #include "platform/unicode.h"
 #include "db/database.h"
+#include "tm/engine/tm_interface.h"
+#include "tools/corba_fixture.h"
 #include "tools/server_fixtures.h"
 
 namespace gs::tm_test {
@@ -18,6 +22,41 @@ namespace gs::tm_test {
 inline const std::vector<const char*>& MemoryEngines() {
   static const std::vector<const char*> engines = {"Local", "MariaDb", "Firebird", "MariaDbOdbc"};
   return engines;
+}
+
+// The engines a memory's content suite runs on: the database engines, and
+// the remote server's client, which keeps no tables of its own.
+inline const std::vector<const char*>& MemoryContentEngines() {
+  static const std::vector<const char*> engines = {"Local", "MariaDb", "Firebird", "MariaDbOdbc", "Remote"};
+  return engines;
+}
+
+inline bool IsRemoteEngine(const char* engine) { return std::string(engine) == "Remote"; }
+
+// Logs in as a memory of the engine wants: the built-in user of a
+// single-user memory, the test server's user on the remote server.
+inline bool LogIn(IGsTranslationMemory& tm) {
+  WideString name, password;
+  if (tm.GetDatabase() && tm.GetDatabase()->GetDatabaseType() == dtTMServer) {
+    name = Utf8ToWide(testing_tools::TRemoteMemoryServer::kUser);
+    password = Utf8ToWide(testing_tools::TRemoteMemoryServer::kPassword);
+  }
+  return tm.Login(name, password, false);
+}
+
+// The connection of a fresh memory on the process's test server.
+inline std::unique_ptr<TGsDatabase> RemoteDatabase(std::string* whyNot) {
+  static testing_tools::TRemoteMemoryServer server;
+  static bool started = false;
+  std::string why;
+  const bool running = started ? server.StartServer(&why) : (started = server.Start(&why));
+  if (!running) {
+    started = false;
+    if (whyNot) *whyNot = why;
+    return nullptr;
+  }
+  return std::make_unique<TGsDatabase>(dtTMServer, "", Utf8ToWide(std::to_string(server.Port())),
+                                       Utf8ToWide(server.Host()), u"", u"", u"", false);
 }
 
 // Drops every table and ID counter of the server database.
@@ -70,6 +109,7 @@ inline std::unique_ptr<TGsDatabase> EngineDatabase(const std::string& engine, co
                                                    std::string* whyNot) {
   if (engine == "Local")
     return std::make_unique<TGsDatabase>(dtDBISAM, "", Utf8ToWide(folder.string()), u"", u"", u"", u"", false);
+  if (engine == "Remote") return RemoteDatabase(whyNot);
   auto db = ServerDatabase(engine, whyNot);
   if (!db) return nullptr;
   if (!db->Open()) {

@@ -162,6 +162,54 @@ TEST_F(TmObjects, EveryRowClassRoundTripsThroughItsTable) {
   }
 }
 
+// An update writes only the columns a stored row may change: a segment's
+// node, language and long text stay as the row was added.
+TEST_F(TmObjects, AnUpdateWritesOnlyTheColumnsARowMayChange) {
+  auto segment = CreateTmObject<TTmSegmentObject>();
+  segment->Id = 7;
+  segment->Node = 1;
+  segment->LangId = 2;
+  segment->Status = 3;
+  segment->SetData(u"Open");
+  segment->SetLongData(u"long");
+  auto table = db_->CreateTableDataSet(segment->TableName, false);
+  table->Open();
+  table->Append();
+  segment->WriteRow(*table);
+  db_->Post(*table);
+
+  segment->Node = 11;
+  segment->LangId = 12;
+  segment->Status = 13;
+  segment->SetData(u"Close");
+  segment->SetLongData(u"longer");
+  segment->Mapped = true;
+  segment->Update(*table);
+  db_->Post(*table);
+
+  auto read = CreateTmObject<TTmSegmentObject>();
+  read->Id = 7;
+  ASSERT_TRUE(read->Refresh(*table));
+  EXPECT_EQ(read->Node, 1);
+  EXPECT_EQ(read->LangId, 2);
+  EXPECT_EQ(read->LongData(), u"long");
+  EXPECT_EQ(read->Status, 13);
+  EXPECT_EQ(read->Data(), u"Close");
+  EXPECT_EQ(read->HashValue, segment->HashValue);
+  EXPECT_TRUE(read->Mapped);
+
+  // A class whose rows never change refuses an update.
+  auto stem = CreateTmObject<TTmStemObject>();
+  stem->Id = 1;
+  stem->Data = u"open";
+  auto stems = db_->CreateTableDataSet(stem->TableName, false);
+  stems->Open();
+  stems->Append();
+  stem->WriteRow(*stems);
+  db_->Post(*stems);
+  EXPECT_THROW(stem->Update(*stems), EAssertionFailed);
+}
+
 TEST_F(TmObjects, EveryRowClassRoundTripsThroughItsBackupForm) {
   for (bool omitDefaults : {true, false}) {
     const bool before = OmitDefaultAttributes;

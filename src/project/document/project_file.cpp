@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "foundation/file_utils.h"
+#include "foundation/scope_exit.h"
 #include "foundation/statuses.h"
 #include "foundation/system_info.h"
 #include "foundation/text_file.h"
@@ -265,6 +266,10 @@ bool TDocument::SaveToFile(const std::string& path) {
   TTask* task = GlobalTask();
   SetState(dsSave);
   task->Start(LoadResString(SSaveTask), GetStoredNodeCount(true), true);
+  TGsScopeExit idle([this, task] {
+    SetState(dsIdle);
+    task->Finish();
+  });
   bool placed = false;
   try {
     if (toMemory) SaveToMemory();
@@ -289,18 +294,12 @@ bool TDocument::SaveToFile(const std::string& path) {
       }
       xml.EndWrite();
     }
-    placed = PlaceFile(absolute, bytes.str(), options && options->Settings.UseBackup);
+    // The text is moved out of the stream: a large project is not copied once more.
+    placed = PlaceFile(absolute, std::move(bytes).str(), options && options->Settings.UseBackup);
   } catch (const ECancelException&) {
-    SetState(dsIdle);
-    task->Finish();
     return false;
-  } catch (...) {
-    SetState(dsIdle);
-    task->Finish();
-    throw;
   }
-  SetState(dsIdle);
-  task->Finish();
+  idle.Run();
   RepaintTree();
   // A file that could not be put in place leaves the project modified, so
   // the user is asked again and the work is not lost.

@@ -191,62 +191,56 @@ void TDocument::SaveToMemory() {
     task->Error(message);
   });
   bool inBatch = false;
-  auto finish = [&] {
+  TGsScopeExit finish([&] {
     EndUpdate();
     if (inBatch) memory->EndBatch();
     memory->EndDocument();
     memory->SetErrorHandler({});
-  };
-  try {
-    memory->BeginDocument(GetFileNameValue(), DocumentLanguage().GetFullLocaleCode());
-    // A project's pairs go in as an import's do, many to a commit.
-    memory->BeginBatch();
-    inBatch = true;
-    // Only the pairs the memory stored count as saved; those the add rules
-    // pass over (too long, equal to the native) are told apart.
-    int count = 0, passedOver = 0;
-    bool sameLanguageReported = false;
-    WalkNodes(*this, [&](TNode& node) {
-      StepTaskBy(task);
-      for (int r = 0; r < node.GetRowCount(); ++r) {
-        TRow& row = *node.GetRow(r);
-        if (!row.IsString() || !row.IsEnabled()) continue;
-        const WideString native = RowNativeText(row);
-        const AnsiString nativeCode = RowNativeCode(row);
-        for (int i = 0; i < row.GetTranslationCount() && i < LanguageCount(); ++i) {
-          const TTranslation& translation = *row.GetTranslation(i);
-          if (translation.IsValueEmpty()) continue;
-          const WideString text = ValueText(translation);
-          if (text == native || translation.GetStatus() < memories->SaveStatus) continue;
-          if (IsMemoryResult(translation)) continue;
-          const AnsiString code = ProjectLanguageCode(*this, i);
-          if (CompareLocaleCodes(LanguagePart(code), LanguagePart(nativeCode)) == 0) {
-            if (!sameLanguageReported) task->Error(LoadResString(SSameLanguageAsNative));
-            sameLanguageReported = true;
-            continue;
-          }
-          switch (memory->AddPair(native, nativeCode, translation.GetStatus(), code, text)) {
-            case TTranslationMemory::arAdded:
-              ++count;
-              break;
-            case TTranslationMemory::arPassedOver:
-              ++passedOver;
-              break;
-            case TTranslationMemory::arRefused:
-              break;
-          }
+  });
+  memory->BeginDocument(GetFileNameValue(), DocumentLanguage().GetFullLocaleCode());
+  // A project's pairs go in as an import's do, many to a commit.
+  memory->BeginBatch();
+  inBatch = true;
+  // Only the pairs the memory stored count as saved; those the add rules
+  // pass over (too long, equal to the native) are told apart.
+  int count = 0, passedOver = 0;
+  bool sameLanguageReported = false;
+  WalkNodes(*this, [&](TNode& node) {
+    StepTaskBy(task);
+    for (int r = 0; r < node.GetRowCount(); ++r) {
+      TRow& row = *node.GetRow(r);
+      if (!row.IsString() || !row.IsEnabled()) continue;
+      const WideString native = RowNativeText(row);
+      const AnsiString nativeCode = RowNativeCode(row);
+      for (int i = 0; i < row.GetTranslationCount() && i < LanguageCount(); ++i) {
+        const TTranslation& translation = *row.GetTranslation(i);
+        if (translation.IsValueEmpty()) continue;
+        const WideString text = ValueText(translation);
+        if (text == native || translation.GetStatus() < memories->SaveStatus) continue;
+        if (IsMemoryResult(translation)) continue;
+        const AnsiString code = ProjectLanguageCode(*this, i);
+        if (CompareLocaleCodes(LanguagePart(code), LanguagePart(nativeCode)) == 0) {
+          if (!sameLanguageReported) task->Error(LoadResString(SSameLanguageAsNative));
+          sameLanguageReported = true;
+          continue;
+        }
+        switch (memory->AddPair(native, nativeCode, translation.GetStatus(), code, text)) {
+          case TTranslationMemory::arAdded:
+            ++count;
+            break;
+          case TTranslationMemory::arPassedOver:
+            ++passedOver;
+            break;
+          case TTranslationMemory::arRefused:
+            break;
         }
       }
-      return true;
-    });
-    WriteLog(task, Format(STranslationsSavedToMemory, {count}));
-    if (passedOver > 0) WriteLog(task, Format(STranslationsNotSavedToMemory, {passedOver}));
-    if (task->GetErrors() > 0) task->Warning(LoadResString(SSaveToMemoryHadErrors));
-  } catch (...) {
-    finish();
-    throw;
-  }
-  finish();
+    }
+    return true;
+  });
+  WriteLog(task, Format(STranslationsSavedToMemory, {count}));
+  if (passedOver > 0) WriteLog(task, Format(STranslationsNotSavedToMemory, {passedOver}));
+  if (task->GetErrors() > 0) task->Warning(LoadResString(SSaveToMemoryHadErrors));
 }
 
 void TDocument::SaveToMemoryTask() {

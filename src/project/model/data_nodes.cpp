@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "foundation/resources/embedded_resources.h"
+#include "foundation/text_renderers.h"
 #include "foundation/xliff_file.h"
 #include "project/model/links.h"
 #include "project/targets/project_target_strings.h"
@@ -133,20 +134,6 @@ bool TSourceDataFormat::IsEqual(const TGsObject& other) const {
   return o && sourceCode_->IsEqual(o->SourceCode());
 }
 
-const TBitmap* DataFormatBitmap(std::string_view name) {
-  static std::mutex mutex;
-  static std::map<std::string, std::unique_ptr<TBitmap>, std::less<>> loaded;
-  std::lock_guard<std::mutex> lock(mutex);
-  auto it = loaded.find(name);
-  if (it == loaded.end()) {
-    std::unique_ptr<TBitmap> bitmap;
-    if (const std::string* bytes = ProgramModule().Find("BITMAP", name, 0)) {
-      bitmap = std::make_unique<TBitmap>();
-      if (!DecodeBitmap(*bytes, *bitmap)) bitmap.reset();
-    }
-    it = loaded.emplace(std::string(name), std::move(bitmap)).first;
-  }
-  return it->second.get();
-}
+const TBitmap* DataFormatBitmap(std::string_view name) { return ProgramBitmap(std::string(name).c_str()); }
 
 }  // namespace gs

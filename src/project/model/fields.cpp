@@ -1,6 +1,7 @@
 #include "project/model/fields.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -264,13 +265,45 @@ void TStringField::SetAsText(const WideString& text) {
   EndChange();
 }
 
-WideString TStringField::EncodeForXml(const WideString& text) const {
+namespace {
+
+// A text the escapes leave as it is: no '#', no control character but the
+// kept tab, no surrogate and no non-character. Most texts of a project are
+// such, and a save writes hundreds of thousands of them.
+bool NeedsNoXmlEscape(std::u16string_view text) {
+  // Eight code units at a time, in the compiler's vectors; the rest alone.
+  using TUnits = std::uint16_t __attribute__((vector_size(16)));
+  auto escapes = [](TUnits u) {
+    return ((u < 0x20) & (u != 0x09)) | (u == 0x23) | ((u - 0xD800) < 0x800) | (u >= 0xFFFE);
+  };
+  TUnits found{};
+  std::size_t i = 0;
+  for (; i + 8 <= text.size(); i += 8) {
+    TUnits u;
+    std::memcpy(&u, text.data() + i, sizeof u);
+    found |= escapes(u);
+  }
+  // The tail is padded with spaces, which need no escape.
+  TUnits tail = TUnits{} + 0x20;
+  for (std::size_t k = 0; i < text.size(); ++i, ++k) tail[k] = text[i];
+  found |= escapes(tail);
+  for (int k = 0; k < 8; ++k)
+    if (found[k] != 0) return false;
+  return true;
+}
+
+}  // namespace
+
+WideString TStringField::EncodeForXml(WideString text) const {
+  if (NeedsNoXmlEscape(text)) return text;
   // Translations merge line breaks into one escape and take the native's
   // style back when read; natives keep every CR and LF as written.
   return WideEscapeTextForXml(text, u"\t", GetTranslation() != nullptr);
 }
 
-WideString TStringField::DecodeFromXml(const WideString& text) const {
+WideString TStringField::DecodeFromXml(WideString text) const {
+  // Without an escape the native's line breaks are not asked for.
+  if (text.find(u'#') == WideString::npos) return text;
   TGsNewLine newLine = nlCrLf;
   TField* native = GetNativeField();
   if (native && !native->IsEmpty()) newLine = GetLineBreakKind(native->GetAsText());

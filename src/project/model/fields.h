@@ -119,8 +119,9 @@ class TField : public TGsObject {
   virtual void SetAsShortCut(std::uint16_t) {}
   virtual void SetAsText(const WideString& text) = 0;
   virtual void SetDisplayText(const WideString& text) { SetAsText(text); }
-  virtual WideString EncodeForXml(const WideString& text) const { return text; }
-  virtual WideString DecodeFromXml(const WideString& text) const { return text; }
+  // By value: a text that needs no change is handed back without a copy.
+  virtual WideString EncodeForXml(WideString text) const { return text; }
+  virtual WideString DecodeFromXml(WideString text) const { return text; }
   // Only called with a field of the same class.
   virtual int CompareValue(const TField& other) const = 0;
   virtual void ClearValue() = 0;
@@ -226,8 +227,8 @@ class TStringField : public TField {
   // Cut to the character limit before it is compared and stored; an empty
   // text is an empty value, not a cleared field.
   void SetAsText(const WideString& text) override;
-  WideString EncodeForXml(const WideString& text) const override;
-  WideString DecodeFromXml(const WideString& text) const override;
+  WideString EncodeForXml(WideString text) const override;
+  WideString DecodeFromXml(WideString text) const override;
   int CompareValue(const TField& other) const override;
   void ClearValue() override { value_.Clear(); }
   // The string translation dialog in the document's current language with

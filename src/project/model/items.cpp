@@ -379,6 +379,7 @@ TItem::~TItem() { FreeLinks(); }
 void TItem::FreeLinks() {
   // Each link is detached before it is freed, so that its destructor does
   // not look for itself in the list.
+  LinksFreeing();
   linkIndex_.reset();
   orderedLinks_ = -1;
   while (links_.Count() > 0) {
@@ -387,6 +388,86 @@ void TItem::FreeLinks() {
     if (link && link->GetItem() == this) link->SetItemDirect(nullptr);
   }
 }
+
+namespace {
+
+std::u16string_view LinkNameAt(const TMyList& links, int index) {
+  return static_cast<const TLink*>(links.GetItem(index))->NameView();
+}
+
+// Puts every link of a list whose names ignore case in the order
+// WideCompareText gives. A scan of an unsorted file appends hundreds of
+// thousands of names, and a sort comparing them through their links reads
+// two far places of memory each time; here each name is read once into a
+// key kept beside its place: the ranks of the eight characters after the
+// start every name shares (a shorter name is padded below every rank). Two
+// names of printable ASCII whose keys differ compare as their keys do;
+// any other pair is compared in full.
+void OrderByNameKeys(TMyList& links) {
+  const int count = links.Count();
+  const TAsciiNameOrder& order = AsciiNameOrder();
+  // The start of equal ranks every name of printable ASCII shares.
+  std::u16string_view first;
+  bool any = false;
+  std::size_t shared = 0;
+  for (int i = 0; i < count; ++i) {
+    const std::u16string_view name = LinkNameAt(links, i);
+    if (!AllPrintableAscii(name)) continue;
+    if (!any) {
+      any = true;
+      first = name;
+      shared = name.size();
+      continue;
+    }
+    std::size_t same = 0;
+    const std::size_t n = std::min(shared, name.size());
+    while (same < n && order.Rank[first[same]] == order.Rank[name[same]]) ++same;
+    shared = same;
+  }
+  struct TKeyed {
+    std::uint64_t Key;
+    int Index;
+    bool Ascii;
+  };
+  std::vector<TKeyed> keyed(static_cast<std::size_t>(count));
+  for (int i = 0; i < count; ++i) {
+    const std::u16string_view name = LinkNameAt(links, i);
+    TKeyed& k = keyed[static_cast<std::size_t>(i)];
+    k.Index = i;
+    k.Ascii = AllPrintableAscii(name);
+    k.Key = 0;
+    if (k.Ascii)
+      for (std::size_t c = shared; c < shared + 8; ++c) k.Key = k.Key << 8 | (c < name.size() ? order.Rank[name[c]] : 0u);
+  }
+  std::sort(keyed.begin(), keyed.end(), [&links](const TKeyed& a, const TKeyed& b) {
+    if (a.Ascii && b.Ascii && a.Key != b.Key) return a.Key < b.Key;
+    return WideCompareText(LinkNameAt(links, a.Index), LinkNameAt(links, b.Index)) < 0;
+  });
+  // The links move to their places by exchanges, one per place.
+  std::vector<int> where(static_cast<std::size_t>(count));  // original index -> place now
+  std::vector<int> at(static_cast<std::size_t>(count));     // place -> original index
+  for (int i = 0; i < count; ++i) where[static_cast<std::size_t>(i)] = at[static_cast<std::size_t>(i)] = i;
+  links.SetSorted(false);
+  for (int place = 0; place < count; ++place) {
+    const int wanted = keyed[static_cast<std::size_t>(place)].Index;
+    const int from = where[static_cast<std::size_t>(wanted)];
+    if (from == place) continue;
+    links.Exchange(place, from);
+    const int displaced = at[static_cast<std::size_t>(place)];
+    where[static_cast<std::size_t>(displaced)] = from;
+    at[static_cast<std::size_t>(from)] = displaced;
+    at[static_cast<std::size_t>(place)] = wanted;
+    where[static_cast<std::size_t>(wanted)] = place;
+  }
+  links.SetSorted(true);
+}
+
+// From this many links out of order, and a tail of at least a quarter of
+// the links in order before it, the whole list is ordered by keys rather
+// than the tail sorted and merged.
+constexpr int kKeyedOrderLinks = 256;
+
+}  // namespace
 
 void TItem::OrderLinks() const {
   if (orderedLinks_ < 0) return;
@@ -403,7 +484,12 @@ void TItem::OrderLinks() const {
   bool inOrder = true;
   for (int i = std::max(from, 1); inOrder && i < links_.Count(); ++i)
     inOrder = less(links_.GetItem(i - 1), links_.GetItem(i));
-  if (!inOrder) links_.MergeTail(from, less);
+  if (inOrder) return;
+  const int tail = links_.Count() - from;
+  if (!caseSensitive && tail >= kKeyedOrderLinks && tail >= from / 4)
+    OrderByNameKeys(links_);
+  else
+    links_.MergeTail(from, less);
 }
 
 void TItem::Assign(const TGsObject& source) {

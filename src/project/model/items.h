@@ -228,6 +228,9 @@ class TItem : public TGsXmlObject {
   // Frees the links (and the rows they own) while the derived parts of the
   // item are still alive; the destructors of nodes call it first.
   void FreeLinks();
+  // Called by FreeLinks before the first link goes: a node lets go of its
+  // row list in one pass, so that no freed row looks for itself in it.
+  virtual void LinksFreeing() noexcept {}
 
  private:
   int FindIndex(const TMyList& list, std::u16string_view name, bool& found) const;

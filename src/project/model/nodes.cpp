@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "foundation/scope_exit.h"
+#include "foundation/text_renderers.h"
 #include "foundation/xliff_file.h"
 #include "project/document/document_base.h"
 #include "project/model/links.h"
@@ -497,7 +498,7 @@ void TNode::RemoveRow(TRow* row) {
     }
 }
 
-void TNode::ReleaseRows() {
+void TNode::ReleaseRows() noexcept {
   for (TRow* row : rows_) row->node_ = nullptr;
   rows_.clear();
 }
@@ -1075,5 +1076,26 @@ void ForEachRow(const TNode& node, const std::function<void(TRow&)>& fn) {
   for (int i = 0; i < node.GetRowCount(); ++i) fn(*node.GetRow(i));
   for (int i = 0; i < node.GetNodeCount(); ++i) ForEachRow(*node.GetChild(i), fn);
 }
+
+const char* NodePictureName(std::string_view className) {
+  // Earlier words win: a string table is a String, a table of a database a
+  // Table; a class that names no content of its own is its target's.
+  static const std::pair<const char*, const char*> kWords[] = {
+      {"Folder", "Folder"},     {"Menu", "Menu"},         {"Dialog", "Form"},      {"Form", "Form"},
+      {"String", "String"},     {"Message", "String"},    {"Version", "Version"},  {"Bitmap", "Bitmap"},
+      {"Icon", "Bitmap"},       {"Cursor", "Bitmap"},     {"Picture", "Bitmap"},   {"Image", "Bitmap"},
+      {"Accelerator", "Hotkey"}, {"Hotkey", "Hotkey"},    {"Field", "Field"},      {"Table", "Table"},
+      {"Database", "Database"}, {"Xliff", "Xliff"},       {"Xml", "Xml"},          {"Java", "Java"},
+      {"Properties", "Java"},   {"Palm", "Palm"},         {"Symbian", "Symbian"},  {"Ini", "Ini"},
+      {"Key", "Key"},           {"Source", "Source"},     {"Resx", "Dotnet"},      {"Net", "Dotnet"},
+      {"Vcl", "Vcl"},           {"Delphi", "Vcl"},        {"Resource", "Resource"}, {"Binary", "Binary"},
+      {"Win", "Binary"},        {"Project", "Project"},   {"Target", "Target"},
+  };
+  for (const auto& [word, picture] : kWords)
+    if (className.find(word) != std::string_view::npos) return picture;
+  return "Node";
+}
+
+const TBitmap* TNode::GetBitmap() const { return ProgramBitmap(NodePictureName(ClassName())); }
 
 }  // namespace gs

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "foundation/objects.h"
@@ -85,9 +86,9 @@ class TNode : public TItem {
   void WriteXliff(TXliffFile& file) const override;
   void BuildPopupMenu(IGsPopupMenu& menu) override;
 
-  // The picture of the node in the tree; none in the base (the pictures are
-  // resources of the user interface).
-  virtual const TBitmap* GetBitmap() const { return nullptr; }
+  // The picture of the node in the tree: the base picks one of the
+  // program's pictures by what the class holds (NodePictureName).
+  virtual const TBitmap* GetBitmap() const;
   virtual WideString GetCaption() const { return GetName(); }
   virtual TGsXmlObject* GetDataObject() const { return nullptr; }
   virtual WideString GetContextName() const { return GetName(); }
@@ -160,7 +161,7 @@ class TNode : public TItem {
   void RemoveRow(TRow* row);
   // Empties the row list at once and tells its rows, so that a node being
   // freed does not look for each row it loses.
-  void ReleaseRows();
+  void ReleaseRows() noexcept;
   void SortRows();
   bool RowsSorted() const { return rowsSorted_; }
   // The row whose local context equals the text under CompareNames: a binary
@@ -214,6 +215,9 @@ class TNode : public TItem {
 
  protected:
   void SetExpandedDirect(bool expanded) { expanded_ = expanded; }
+  // The node is being freed: its rows, whichever item holds their links,
+  // go without each one searching the list.
+  void LinksFreeing() noexcept override { ReleaseRows(); }
 
  private:
   int ChildPosition(std::u16string_view name, bool& found) const;
@@ -275,6 +279,11 @@ class TFolder : public TNode {
 // target are kept. The scope's owner promises that while it lives neither
 // the target nor the nodes below it move to another place in the tree
 // (nodes may be added). Scopes nest; each ends on the thread it began on.
+// The program picture a node class is shown with when it names none of its
+// own: the first of a few words of the class name (String, Menu, Form,
+// Version, Bitmap, Table, ... Target), else "Node".
+const char* NodePictureName(std::string_view className);
+
 class TTargetReadScope {
  public:
   explicit TTargetReadScope(TTarget& target);

@@ -745,11 +745,13 @@ void TLanguage::ReadFromTag(TGsXmlTag& tag) {
 
 void TRowList::Add(TRow* row) {
   rows_.push_back(row);
+  natives_.clear();
   sorted_ = false;
 }
 
 void TRowList::Clear() {
   rows_.clear();
+  natives_.clear();
   sorted_ = true;
 }
 
@@ -762,8 +764,19 @@ static WideString NativeText(const TRow* row) {
 }
 
 void TRowList::SortByNative() {
-  std::stable_sort(rows_.begin(), rows_.end(),
-                   [](const TRow* a, const TRow* b) { return WideCompareStr(NativeText(a), NativeText(b)) < 0; });
+  // Each native is read once: the comparisons of the sort and of the
+  // searches after it compare the texts kept beside the rows.
+  std::vector<std::pair<WideString, TRow*>> keyed;
+  keyed.reserve(rows_.size());
+  for (TRow* row : rows_) keyed.emplace_back(NativeText(row), row);
+  std::stable_sort(keyed.begin(), keyed.end(),
+                   [](const auto& a, const auto& b) { return WideCompareStr(a.first, b.first) < 0; });
+  natives_.clear();
+  natives_.reserve(keyed.size());
+  for (std::size_t i = 0; i < keyed.size(); ++i) {
+    rows_[i] = keyed[i].second;
+    natives_.push_back(std::move(keyed[i].first));
+  }
   sorted_ = true;
 }
 
@@ -774,6 +787,7 @@ void TRowList::SortByContext() {
   std::stable_sort(keyed.begin(), keyed.end(),
                    [](const auto& a, const auto& b) { return WideCompareStr(a.first, b.first) < 0; });
   for (std::size_t i = 0; i < keyed.size(); ++i) rows_[i] = keyed[i].second;
+  natives_.clear();
   sorted_ = true;
 }
 
@@ -783,10 +797,17 @@ TRow* TRowList::FindByNative(const TField& value) const {
       if (row->GetNative() && row->GetNative()->IsEqual(value)) return row;
     return nullptr;
   }
-  WideString text = value.GetAsText();
-  auto it = std::lower_bound(rows_.begin(), rows_.end(), text,
-                             [](const TRow* row, const WideString& t) { return WideCompareStr(NativeText(row), t) < 0; });
-  return it != rows_.end() && NativeText(*it) == text ? *it : nullptr;
+  const WideString text = value.GetAsText();
+  if (natives_.size() != rows_.size()) {
+    // Sorted by another key: searched as the rows stand.
+    auto it = std::lower_bound(rows_.begin(), rows_.end(), text, [](const TRow* row, const WideString& t) {
+      return WideCompareStr(NativeText(row), t) < 0;
+    });
+    return it != rows_.end() && NativeText(*it) == text ? *it : nullptr;
+  }
+  auto it = std::lower_bound(natives_.begin(), natives_.end(), text,
+                             [](const WideString& native, const WideString& t) { return WideCompareStr(native, t) < 0; });
+  return it != natives_.end() && *it == text ? rows_[static_cast<std::size_t>(it - natives_.begin())] : nullptr;
 }
 
 TRow* TRowList::FindByContext(const WideString& context) const {

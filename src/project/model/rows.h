@@ -302,6 +302,8 @@ class TRowList {
  private:
   WideString ContextOf(const TRow& row) const;
   std::vector<TRow*> rows_;
+  // The natives of rows_, in the same order, while sorted by native.
+  std::vector<WideString> natives_;
   bool sorted_ = false;
   const TNode* reference_ = nullptr;
 };

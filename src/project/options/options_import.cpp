@@ -55,9 +55,12 @@ TImportData* TImportDatas::FindByNative(const WideString& text) const {
 }
 
 TImportData* TImportDatas::FindByContext(const WideString& text) const {
-  for (const auto& item : items_)
-    if (item->Context == text) return item.get();
-  return nullptr;
+  // As the natives: an import looks up every row of a project by its
+  // context, so a walk over the entries would cost rows times entries.
+  for (; contextsIndexed_ < items_.size(); ++contextsIndexed_)
+    byContext_.emplace(items_[contextsIndexed_]->Context, items_[contextsIndexed_].get());
+  auto it = byContext_.find(text);
+  return it == byContext_.end() ? nullptr : it->second;
 }
 
 TImportLanguage& TImportLanguages::Add(TGsObject* language, const WideString& code) {

@@ -56,6 +56,7 @@ class TImportDatas {
   // natives are hashed as they are first asked for: an entry's native is
   // fixed once a search has seen it.
   TImportData* FindByNative(const WideString& text) const;
+  // The first entry of the context, hashed in the same way.
   TImportData* FindByContext(const WideString& text) const;
 
  private:
@@ -63,6 +64,8 @@ class TImportDatas {
   // Native text -> the first entry of it, for the entries up to nativesIndexed_.
   mutable std::unordered_map<WideString, TImportData*> byNative_;
   mutable std::size_t nativesIndexed_ = 0;
+  mutable std::unordered_map<WideString, TImportData*> byContext_;
+  mutable std::size_t contextsIndexed_ = 0;
 };
 
 // A project language and the column of the source that holds it.

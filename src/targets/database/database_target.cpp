@@ -99,11 +99,18 @@ TGsDatabaseObject* TGsDatabaseObject::AddChild(std::unique_ptr<TGsDatabaseObject
   return children_.back().get();
 }
 
+const TGsFieldTable* TGsDatabaseObject::GetFieldTable() const {
+  static const TGsPersistentField fields[] = {GsField(u"name", &TGsDatabaseObject::Name),
+                                              GsField(u"lang", &TGsDatabaseObject::Lang)};
+  static const TGsFieldTable table{nullptr, fields, std::size(fields)};
+  return &table;
+}
+
+// The declared fields, then a copy of every child.
 void TGsDatabaseObject::Assign(const TGsObject& source) {
   const auto& other = GsCast<TGsDatabaseObject>(source);
   if (&other == this) return;
-  Name = other.Name;
-  Lang = other.Lang;
+  TGsXmlObject::Assign(source);
   children_.clear();
   for (const auto& child : other.children_) {
     std::unique_ptr<TGsObject> copy = child->CreateSameClass();
@@ -114,15 +121,10 @@ void TGsDatabaseObject::Assign(const TGsObject& source) {
 
 bool TGsDatabaseObject::IsEqual(const TGsObject& other) const {
   const auto* o = dynamic_cast<const TGsDatabaseObject*>(&other);
-  if (!o || o->Name != Name || o->Lang != Lang || o->children_.size() != children_.size()) return false;
+  if (!o || !TGsXmlObject::IsEqual(other) || o->children_.size() != children_.size()) return false;
   for (std::size_t i = 0; i < children_.size(); ++i)
     if (!children_[i]->IsEqual(*o->children_[i])) return false;
   return true;
-}
-
-void TGsDatabaseObject::WriteAttributes(TGsXmlAttributes& attributes) const {
-  attributes.WriteString(u"name", Name);
-  attributes.WriteString(u"lang", Lang);
 }
 
 void TGsDatabaseObject::WriteChildren(TGsXmlFile& file) const {
@@ -144,30 +146,30 @@ TGsDatabaseField* TGsDatabaseField::FindLanguageColumn(const WideString& code) c
   return nullptr;
 }
 
-void TGsDatabaseField::Assign(const TGsObject& source) {
-  TGsDatabaseObject::Assign(source);
-  const auto& other = GsCast<TGsDatabaseField>(source);
-  Tagged = other.Tagged;
-  Type = other.Type;
-}
-
-bool TGsDatabaseField::IsEqual(const TGsObject& other) const {
-  const auto* o = dynamic_cast<const TGsDatabaseField*>(&other);
-  return o && o->Tagged == Tagged && o->Type == Type && TGsDatabaseObject::IsEqual(other);
-}
-
-void TGsDatabaseField::WriteAttributes(TGsXmlAttributes& attributes) const {
-  TGsDatabaseObject::WriteAttributes(attributes);
-  if (Tagged) attributes.WriteString(u"tagged", u"1");
-  if (Type != 0) attributes.WriteString(u"type", FieldTypeName(Type));
+const TGsFieldTable* TGsDatabaseField::GetFieldTable() const {
+  // By the type's name; a missing or unknown name keeps the type in hand.
+  static const TGsFieldHooks type{
+      [](const TGsObject& o, TGsXmlAttributes& a) {
+        const auto& f = static_cast<const TGsDatabaseField&>(o);
+        if (f.Type != 0) a.WriteString(u"type", FieldTypeName(f.Type));
+      },
+      [](TGsObject& o, const TGsXmlAttributes& a) {
+        if (auto type = FieldTypeFromName(a.ReadString(u"type"))) static_cast<TGsDatabaseField&>(o).Type = *type;
+      },
+      GsCopyMember<&TGsDatabaseField::Type>,
+      GsEqualMember<&TGsDatabaseField::Type>,
+      [](TGsObject& o) { static_cast<TGsDatabaseField&>(o).Type = 0; },
+      [](TGsObject& o) { static_cast<TGsDatabaseField&>(o).Type = ftMemo; },
+  };
+  static const TGsPersistentField fields[] = {GsField(u"tagged", &TGsDatabaseField::Tagged, false),
+                                              GsHookField(u"type", &type)};
+  static const TGsFieldTable table{TGsDatabaseObject::GetFieldTable(), fields, std::size(fields)};
+  return &table;
 }
 
 void TGsDatabaseField::ReadFromTag(TGsXmlTag& tag) {
   ClearChildren();
-  Name = tag.Attributes.ReadString(u"name");
-  Lang = tag.Attributes.ReadString(u"lang");
-  Tagged = tag.Attributes.ReadString(u"tagged") == u"1";
-  if (auto type = FieldTypeFromName(tag.Attributes.ReadString(u"type"))) Type = *type;
+  GsReadFields(*this, tag.Attributes);
   for (int i = 0; i < tag.ChildCount(); ++i) {
     TGsXmlTag* child = tag.GetChild(i);
     if (!IsTableElement(*child) || child->Name != u"field") continue;
@@ -245,38 +247,31 @@ TGsDatabaseTable* TGsDatabaseTable::FindLanguageTable(const WideString& code) co
   return nullptr;
 }
 
-void TGsDatabaseTable::Assign(const TGsObject& source) {
-  TGsDatabaseObject::Assign(source);
-  const auto& other = GsCast<TGsDatabaseTable>(source);
-  Method = other.Method;
-  Comment = other.Comment;
-  LangId = other.LangId;
-  SetKey(other.key_);
-}
-
-bool TGsDatabaseTable::IsEqual(const TGsObject& other) const {
-  const auto* o = dynamic_cast<const TGsDatabaseTable*>(&other);
-  return o && o->Method == Method && o->Comment == Comment && o->key_ == key_ && o->LangId == LangId &&
-         TGsDatabaseObject::IsEqual(other);
-}
-
-void TGsDatabaseTable::WriteAttributes(TGsXmlAttributes& attributes) const {
-  TGsDatabaseObject::WriteAttributes(attributes);
-  attributes.WriteInteger(u"method", Method);
-  attributes.WriteString(u"key", key_);
-  attributes.WriteString(u"comment", Comment);
-  attributes.WriteString(u"langid", LangId);
+const TGsFieldTable* TGsDatabaseTable::GetFieldTable() const {
+  // Setting the key splits it into its column names.
+  static const TGsFieldHooks key{
+      [](const TGsObject& o, TGsXmlAttributes& a) { a.WriteString(u"key", static_cast<const TGsDatabaseTable&>(o).key_); },
+      [](TGsObject& o, const TGsXmlAttributes& a) { static_cast<TGsDatabaseTable&>(o).SetKey(a.ReadString(u"key")); },
+      [](TGsObject& o, const TGsObject& s) {
+        static_cast<TGsDatabaseTable&>(o).SetKey(static_cast<const TGsDatabaseTable&>(s).key_);
+      },
+      GsEqualMember<&TGsDatabaseTable::key_>,
+      [](TGsObject& o) { static_cast<TGsDatabaseTable&>(o).SetKey({}); },
+      [](TGsObject& o) { static_cast<TGsDatabaseTable&>(o).SetKey(u"id,\"second key\""); },
+  };
+  static const TGsPersistentField fields[] = {
+      GsEnumField<&TGsDatabaseTable::Method>(u"method", nullptr, 0),
+      GsHookField(u"key", &key),
+      GsField(u"comment", &TGsDatabaseTable::Comment),
+      GsField(u"langid", &TGsDatabaseTable::LangId),
+  };
+  static const TGsFieldTable table{TGsDatabaseObject::GetFieldTable(), fields, std::size(fields)};
+  return &table;
 }
 
 void TGsDatabaseTable::ReadFromTag(TGsXmlTag& tag) {
   ClearChildren();
-  const TGsXmlAttributes& a = tag.Attributes;
-  Name = a.ReadString(u"name");
-  Lang = a.ReadString(u"lang");
-  Method = static_cast<std::uint8_t>(a.ReadInteger(u"method", 0));
-  SetKey(a.ReadString(u"key"));
-  Comment = a.ReadString(u"comment");
-  LangId = a.ReadString(u"langid");
+  GsReadFields(*this, tag.Attributes);
   for (int i = 0; i < tag.ChildCount(); ++i) {
     TGsXmlTag* child = tag.GetChild(i);
     if (!IsTableElement(*child)) continue;
@@ -418,29 +413,47 @@ TDatabaseTarget::TDatabaseTarget() : connection_(std::make_unique<TGsDatabase>()
 
 TDatabaseTarget::~TDatabaseTarget() { FreeLinks(); }
 
-void TDatabaseTarget::Assign(const TGsObject& source) {
-  TTarget::Assign(source);
-  const auto* other = dynamic_cast<const TDatabaseTarget*>(&source);
-  if (!other || other == this) return;
-  SetTables(other->tables_);
-  fileName_ = other->fileName_;
-  SetDatabase(*other->connection_);
-  SetRescanAction(other->rescanAction_);
-  SetIncompleteRowAction(other->incompleteRowAction_);
-}
-
-bool TDatabaseTarget::HasSameSettings(const TNode& other) const {
-  if (!TTarget::HasSameSettings(other)) return false;
-  const auto* o = dynamic_cast<const TDatabaseTarget*>(&other);
-  return o && SameConnection(*connection_, *o->connection_) && o->incompleteRowAction_ == incompleteRowAction_ &&
-         o->rescanAction_ == rescanAction_ && o->fileName_ == fileName_ && tables_.IsEqualTo(o->tables_);
-}
-
-void TDatabaseTarget::WriteAttributes(TGsXmlAttributes& attributes) const {
-  TTarget::WriteAttributes(attributes);
-  attributes.WriteString(u"filename", Utf8ToWide(fileName_));
-  attributes.WriteInteger(u"rescan_a", rescanAction_);
-  attributes.WriteInteger(u"incomplete_row_a", incompleteRowAction_);
+const TGsFieldTable* TDatabaseTarget::GetFieldTable() const {
+  // The "table" and "connection" child elements: copied (marking the
+  // project modified) and compared only.
+  static const TGsFieldHooks tables{
+      nullptr,
+      nullptr,
+      [](TGsObject& o, const TGsObject& s) {
+        static_cast<TDatabaseTarget&>(o).SetTables(static_cast<const TDatabaseTarget&>(s).tables_);
+      },
+      [](const TGsObject& a, const TGsObject& b) {
+        return static_cast<const TDatabaseTarget&>(a).tables_.IsEqualTo(static_cast<const TDatabaseTarget&>(b).tables_);
+      },
+      nullptr,
+      [](TGsObject& o) {
+        auto table = std::make_unique<TGsDatabaseTable>();
+        table->Name = u"Texts";
+        static_cast<TDatabaseTarget&>(o).tables_.Add(std::move(table));
+      },
+  };
+  static const TGsFieldHooks connection{
+      nullptr,
+      nullptr,
+      [](TGsObject& o, const TGsObject& s) {
+        static_cast<TDatabaseTarget&>(o).SetDatabase(*static_cast<const TDatabaseTarget&>(s).connection_);
+      },
+      [](const TGsObject& a, const TGsObject& b) {
+        return SameConnection(*static_cast<const TDatabaseTarget&>(a).connection_,
+                              *static_cast<const TDatabaseTarget&>(b).connection_);
+      },
+      nullptr,
+      [](TGsObject& o) { static_cast<TDatabaseTarget&>(o).connection_->SetUserName(u"translator"); },
+  };
+  static const TGsPersistentField fields[] = {
+      GsHookField(u"tables", &tables),
+      GsUtf8Field(u"filename", &TDatabaseTarget::fileName_),
+      GsHookField(u"connection", &connection),
+      GsEnumField<&TDatabaseTarget::rescanAction_>(u"rescan_a", nullptr, 0),
+      GsEnumField<&TDatabaseTarget::incompleteRowAction_>(u"incomplete_row_a", nullptr, 0),
+  };
+  static const TGsFieldTable table{TTarget::GetFieldTable(), fields, std::size(fields)};
+  return &table;
 }
 
 void TDatabaseTarget::WriteChildren(TGsXmlFile& file) const {
@@ -450,10 +463,7 @@ void TDatabaseTarget::WriteChildren(TGsXmlFile& file) const {
 }
 
 void TDatabaseTarget::ReadFromTag(TGsXmlTag& tag) {
-  const TGsXmlAttributes& a = tag.Attributes;
-  fileName_ = WideToUtf8(a.ReadString(u"filename"));
-  rescanAction_ = static_cast<std::uint8_t>(a.ReadInteger(u"rescan_a", 0));
-  incompleteRowAction_ = static_cast<std::uint8_t>(a.ReadInteger(u"incomplete_row_a", 0));
+  // The declared fields are read with the target's own.
   tables_.Clear();
   for (int i = 0; i < tag.ChildCount(); ++i) {
     TGsXmlTag* child = tag.GetChild(i);

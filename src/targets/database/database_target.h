@@ -46,10 +46,10 @@ class TGsDatabaseObject : public TGsXmlObject {
   TGsDatabaseObject* AddChild(std::unique_ptr<TGsDatabaseObject> child);
   void ClearChildren() { children_.clear(); }
 
+  const TGsFieldTable* GetFieldTable() const override;
   void Assign(const TGsObject& source) override;
   bool IsEqual(const TGsObject& other) const override;
   TGsXmlTagKind GetTagKind() const override { return children_.empty() ? xkEmpty : xkBlock; }
-  void WriteAttributes(TGsXmlAttributes& attributes) const override;
   void WriteChildren(TGsXmlFile& file) const override;
 
   // The element under the entry's own tag.
@@ -78,9 +78,7 @@ class TGsDatabaseField : public TGsDatabaseObject {
   TGsDatabaseField* FindLanguageColumn(const WideString& code) const;
 
   WideString GetTagName() const override { return u"field"; }
-  void Assign(const TGsObject& source) override;
-  bool IsEqual(const TGsObject& other) const override;
-  void WriteAttributes(TGsXmlAttributes& attributes) const override;
+  const TGsFieldTable* GetFieldTable() const override;
   void ReadFromTag(TGsXmlTag& tag) override;
   void ReadOldTag(TGsXmlTag& tag) override;
 };
@@ -113,9 +111,7 @@ class TGsDatabaseTable : public TGsDatabaseObject {
   TGsDatabaseTable* FindLanguageTable(const WideString& code) const;
 
   WideString GetTagName() const override { return u"table"; }
-  void Assign(const TGsObject& source) override;
-  bool IsEqual(const TGsObject& other) const override;
-  void WriteAttributes(TGsXmlAttributes& attributes) const override;
+  const TGsFieldTable* GetFieldTable() const override;
   void ReadFromTag(TGsXmlTag& tag) override;
   void ReadOldTag(TGsXmlTag& tag) override;
 
@@ -191,9 +187,7 @@ class TDatabaseTarget : public TTarget {
   TDatabaseTarget();
   ~TDatabaseTarget() override;
 
-  void Assign(const TGsObject& source) override;
-  bool HasSameSettings(const TNode& other) const override;
-  void WriteAttributes(TGsXmlAttributes& attributes) const override;
+  const TGsFieldTable* GetFieldTable() const override;
   void WriteChildren(TGsXmlFile& file) const override;
   void ReadFromTag(TGsXmlTag& tag) override;
   const TBitmap* GetBitmap() const override;

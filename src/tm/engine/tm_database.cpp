@@ -4,6 +4,7 @@
 
 #include "foundation/char_utils.h"
 #include "foundation/debug_log.h"
+#include "foundation/scope_exit.h"
 #include "platform/unicode.h"
 #include "db/server_provider.h"
 #include "tm/engine/tm_engine_strings.h"
@@ -189,18 +190,15 @@ void TDatabaseTranslationMemory::Initialize(bool create) {
   if (!exists && !create) return;
   if (!database_->IsConnected() && !database_->Open()) return;
   maxDataLength_ = database_->Provider().MaxTextLength();
-  try {
+  {
+    TGsScopeExit close([this] { CloseConnection(); });
     if (!exists && create) {
       if (!CreateSchema()) throw TmCreateException(STmNotCreated);
       OpenInformation();
     } else if (exists) {
       OpenInformation();
     }
-  } catch (...) {
-    CloseConnection();
-    throw;
   }
-  CloseConnection();
   if (Options & tmoFuzzy) InitLanguageTools(Language);
 }
 
@@ -269,13 +267,8 @@ void TDatabaseTranslationMemory::InTransaction(const std::function<void()>& body
   if (transactionDepth_ > 0) {
     // Inside another: the outer one keeps or undoes the rows.
     ++transactionDepth_;
-    try {
-      body();
-    } catch (...) {
-      --transactionDepth_;
-      throw;
-    }
-    --transactionDepth_;
+    TGsScopeExit leave([this] { --transactionDepth_; });
+    body();
     return;
   }
   CommitBatchBeforeOtherChange();

@@ -40,4 +40,8 @@ const ResourceString STmCorrelatorNotCreated{
 const ResourceString STmRepairingTable{"STmRepairingTable", u"Now repairing %s, %s"};
 const ResourceString STmDefaultUserFullName{"STmDefaultUserFullName", u"Default User"};
 
+const ResourceString STm51Preparing{"STm51Preparing", u"Please wait, preparing to import.."};
+const ResourceString STm51Importing{"STm51Importing", u"Now importing %s"};
+const ResourceString STm51NotOpened{"STm51NotOpened", u"The translation memory %s could not be opened"};
+
 }  // namespace gs

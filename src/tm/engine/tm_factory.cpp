@@ -8,6 +8,8 @@
 #include "tm/engine/tm_interface.h"
 #include "tm/engine/tm_local.h"
 #include "tm/engine/tm_rdbms.h"
+#include "tm/remote/tm_broker.h"
+#include "tm/remote/tm_corba.h"
 
 namespace gs {
 
@@ -31,6 +33,7 @@ WideString DbmsName(const TGsDatabase& database) {
 }  // namespace
 
 bool IsTmTypeAvailable(TGsDatabaseType databaseType) {
+  if (databaseType == dtTMServer) return IsCorbaSupportAvailable();
   return databaseType == dtDBISAM || databaseType == dtMySQL || databaseType == dtMySQL323 ||
          databaseType == dtInterbase;
 }
@@ -79,11 +82,13 @@ TTmPtr CreateTranslationMemory(const AnsiString& language, std::shared_ptr<ITmCo
       tm = std::move(server);
       break;
     }
-    // The remote server has its engine in a unit of its own; the clients of
-    // Oracle and DB2 are not on this platform.
+    // The remote server's client runs with its own options, whatever is asked.
+    case dtTMServer:
+      tm = std::make_unique<TTranslationMemoryClient>(language, database);
+      break;
+    // The clients of Oracle and DB2 are not on this platform.
     case dtOracle:
     case dtDB2:
-    case dtTMServer:
     // The proprietary workbench engine does not exist on this platform.
     case dtTrados:
       NotAvailable(type);
@@ -115,7 +120,7 @@ bool TranslationMemoryExists(const TGsDatabase& database) {
       std::error_code ec;
       return std::filesystem::is_regular_file(WideToUtf8(database.GetDatabaseName()), ec);
     }
-    if (type == dtTMServer) return false;
+    if (type == dtTMServer) return RemoteTranslationMemoryExists(database);
     if (type == dtDBISAM) {
       // Asking must not make the database file.
       std::error_code ec;

@@ -8,6 +8,7 @@
 
 #include "foundation/char_utils.h"
 #include "foundation/debug_log.h"
+#include "foundation/scope_exit.h"
 #include "platform/dialog_registry.h"
 #include "platform/format.h"
 #include "platform/ui_services.h"
@@ -264,13 +265,8 @@ void TTmTranslationMemory::EnumerateByKey(std::string_view className, const std:
   TTmLock held;
   if (lock) held = AcquireNamedLock(std::string(className).c_str());
   PauseMapping();
-  try {
-    EnumerateRecords(className, keyFields, values, userData, callback, caseInsensitive);
-  } catch (...) {
-    ResumeMapping();
-    throw;
-  }
-  ResumeMapping();
+  TGsScopeExit resume([this] { ResumeMapping(); });
+  EnumerateRecords(className, keyFields, values, userData, callback, caseInsensitive);
 }
 
 bool TTmTranslationMemory::FindFirst(TTmBaseObject& record) {
@@ -332,20 +328,14 @@ void TTmTranslationMemory::EnumerateAll(std::string_view className, bool lock, v
   TTmLock held;
   if (lock) held = AcquireNamedLock(std::string(className).c_str());
   PauseMapping();
-  try {
-    auto record = CreateTmObjectOfClass(className);
-    if (record) {
-      bool more = FirstRecord(*record);
-      while (more) {
-        if (callback && !callback(userData, *this, *record)) break;
-        more = NextRecord(*record);
-      }
-    }
-  } catch (...) {
-    ResumeMapping();
-    throw;
+  TGsScopeExit resume([this] { ResumeMapping(); });
+  auto record = CreateTmObjectOfClass(className);
+  if (!record) return;
+  bool more = FirstRecord(*record);
+  while (more) {
+    if (callback && !callback(userData, *this, *record)) break;
+    more = NextRecord(*record);
   }
-  ResumeMapping();
 }
 
 bool TTmTranslationMemory::ResolveLanguageIds(const AnsiString& code, int& exact, int& primary) {

@@ -80,6 +80,94 @@ std::string InsertStatement(const std::string& table, const std::vector<std::str
   return "INSERT INTO " + table + " (" + names + ") VALUES (" + params + ")";
 }
 
+// ---- the declared fields as columns ----
+
+// Over a chain, base table first; the stop table and those above it are
+// left out.
+template <class Fn>
+void ForEachColumn(const TGsFieldTable* table, const TGsFieldTable* stop, Fn fn) {
+  if (!table || table == stop) return;
+  ForEachColumn(table->Base, stop, fn);
+  for (std::size_t i = 0; i < table->Count; ++i)
+    if (table->Fields[i].Column) fn(table->Fields[i]);
+}
+
+void ReadColumn(const TGsPersistentField& f, TGsObject& o, const TGsDataSet& ds) {
+  const char* c = f.Column;
+  switch (f.Kind) {
+    case fkInteger: o.*f.Integer = f.ColumnForm == koNullableId ? GetNullableId(ds, c) : GetInt(ds, c); break;
+    case fkBoolean: o.*f.Boolean = GetInt(ds, c) != 0; break;
+    case fkEnum: f.SetOrdinal(o, GetInt(ds, c)); break;
+    case fkWideString: o.*f.Wide = GetUtf8(ds, c); break;
+    case fkAnsiString: o.*f.Utf8 = f.ColumnForm == koDollar ? Undollar(GetAnsi(ds, c)) : GetAnsi(ds, c); break;
+    case fkDateTime: o.*f.Float = GetDate(ds, c); break;
+    case fkWideChar:
+      if (f.ColumnForm == koCharCode) {
+        o.*f.Char = static_cast<WideChar>(GetInt(ds, c));
+      } else {
+        // A reused object must not keep the character of the row read before.
+        const WideString text = GetUtf8(ds, c);
+        o.*f.Char = text.empty() ? 0 : text[0];
+      }
+      break;
+    default: throw EAssertionFailed(u"A field kind without a column form");
+  }
+}
+
+void WriteColumn(const TGsPersistentField& f, const TGsObject& o, TGsDataSet& ds) {
+  const char* c = f.Column;
+  switch (f.Kind) {
+    case fkInteger:
+      if (f.ColumnForm == koNullableId)
+        SetNullableId(ds, c, o.*f.Integer);
+      else
+        SetInt(ds, c, o.*f.Integer);
+      break;
+    case fkBoolean: SetInt(ds, c, o.*f.Boolean ? 1 : 0); break;
+    case fkEnum: SetInt(ds, c, f.GetOrdinal(o)); break;
+    case fkWideString: SetUtf8(ds, c, o.*f.Wide); break;
+    case fkAnsiString: SetAnsi(ds, c, f.ColumnForm == koDollar ? Dollar(o.*f.Utf8) : o.*f.Utf8); break;
+    case fkDateTime: SetDate(ds, c, o.*f.Float); break;
+    case fkWideChar:
+      if (f.ColumnForm == koCharCode)
+        SetInt(ds, c, o.*f.Char);
+      else
+        SetUtf8(ds, c, CharText(o.*f.Char));
+      break;
+    default: throw EAssertionFailed(u"A field kind without a column form");
+  }
+}
+
+void ReadColumns(const TGsFieldTable* table, TGsObject& o, const TGsDataSet& ds) {
+  ForEachColumn(table, nullptr, [&](const TGsPersistentField& f) { ReadColumn(f, o, ds); });
+}
+
+// The columns an update writes (updatedOnly) or all of them; the number
+// written.
+int WriteColumns(const TGsFieldTable* table, const TGsObject& o, TGsDataSet& ds, bool updatedOnly,
+                 const TGsFieldTable* stop = nullptr) {
+  int written = 0;
+  ForEachColumn(table, stop, [&](const TGsPersistentField& f) {
+    if (updatedOnly && !f.ColumnUpdated) return;
+    WriteColumn(f, o, ds);
+    ++written;
+  });
+  return written;
+}
+
+// The field names of a chain: each table's names in their listed places.
+void ListFieldNames(const TGsFieldTable* table, std::vector<std::string>& names) {
+  if (!table) return;
+  ListFieldNames(table->Base, names);
+  std::vector<std::pair<int, std::string>> own;
+  for (std::size_t i = 0; i < table->Count; ++i) {
+    const TGsPersistentField& f = table->Fields[i];
+    own.emplace_back(f.ListPlace >= 0 ? f.ListPlace : static_cast<int>(i), WideToUtf8(f.Name));
+  }
+  std::sort(own.begin(), own.end());
+  for (auto& entry : own) names.push_back(std::move(entry.second));
+}
+
 // Holds the class lock of an object for one operation.
 TTmLock ClassLock(const TTmBaseObject& object, const TGsDataSet& dataset) {
   return CreateTmLock(dataset.LockKey(), object.ClassName());
@@ -169,7 +257,14 @@ std::string TTmBaseObject::FieldNamesText() const { return JoinFieldNames(FieldN
 
 
 bool TTmBaseObject::Locate(TGsDataSet&) { return false; }
-void TTmBaseObject::WriteChanges(TGsDataSet&) { throw EAssertionFailed(u"Abstract error"); }
+// An update writes the declared columns that say so; a class with none
+// cannot be updated.
+void TTmBaseObject::WriteChanges(TGsDataSet& dataset) {
+  if (WriteColumns(GetFieldTable(), *this, dataset, true) == 0) throw EAssertionFailed(u"Abstract error");
+}
+void TTmBaseObject::DefineFields(std::vector<std::string>& names) { ListFieldNames(GetFieldTable(), names); }
+void TTmBaseObject::ReadRow(const TGsDataSet& dataset) { ReadColumns(GetFieldTable(), *this, dataset); }
+void TTmBaseObject::WriteRow(TGsDataSet& dataset) { WriteColumns(GetFieldTable(), *this, dataset, false); }
 bool TTmBaseObject::BeforeDelete(int, int, const TTmDeleteHandler&) { return true; }
 
 void TTmBaseObject::DeleteRow(TGsDataSet& dataset) {
@@ -209,10 +304,10 @@ bool TTmIdObject::Locate(TGsDataSet& ds) { return ds.Locate("ID", {TGsValue::Int
 bool TTmIdObject::BeforeDelete(int a, int b, const TTmDeleteHandler& handler) {
   return handler ? handler(*this, Id, a, b) : true;
 }
-void TTmIdObject::DefineFields(std::vector<std::string>& n) { n.push_back("id"); }
-void TTmIdObject::ReadRow(const TGsDataSet& ds) { Id = GetInt(ds, "ID"); }
+// A generated id is the database's to give.
 void TTmIdObject::WriteRow(TGsDataSet& ds) {
   if (!GeneratedId) SetInt(ds, "ID", Id);
+  WriteColumns(GetFieldTable(), *this, ds, false, TTmIdObject::GetFieldTable());
 }
 void TTmIdObject::Assign(const TGsObject& source) {
   const auto& s = GsCast<TTmIdObject>(source);
@@ -226,10 +321,6 @@ bool TTmLinkObject::Locate(TGsDataSet& ds) {
   if (ds.FieldCount() < 2) return false;
   return ds.Locate(ds.Field(0).FieldName() + ";" + ds.Field(1).FieldName(),
                    {TGsValue::Integer(Left), TGsValue::Integer(Right)});
-}
-void TTmLinkObject::DefineFields(std::vector<std::string>& n) {
-  n.push_back("left");
-  n.push_back("right");
 }
 void TTmLinkObject::ReadRow(const TGsDataSet& ds) {
   Left = GetInt(ds, GetLeftField());
@@ -251,23 +342,6 @@ bool TTmAuthoredObject::LocateByAuthor(int authorId, TGsDataSet& ds) {
   ReadRow(ds);
   return true;
 }
-void TTmAuthoredObject::WriteChanges(TGsDataSet& ds) { SetInt(ds, "AUTHORID", AuthorId); }
-void TTmAuthoredObject::DefineFields(std::vector<std::string>& n) {
-  TTmIdObject::DefineFields(n);
-  n.push_back("author");
-  n.push_back("created");
-}
-void TTmAuthoredObject::ReadRow(const TGsDataSet& ds) {
-  TTmIdObject::ReadRow(ds);
-  AuthorId = GetInt(ds, "AUTHORID");
-  Created = GetDate(ds, "CREATED");
-}
-void TTmAuthoredObject::WriteRow(TGsDataSet& ds) {
-  TTmIdObject::WriteRow(ds);
-  SetInt(ds, "AUTHORID", AuthorId);
-  SetDate(ds, "CREATED", Created);
-}
-
 // ---- edit ----
 
 void TTmEditObject::SetEditorId(std::int32_t v) {
@@ -280,26 +354,6 @@ void TTmEditObject::SetChanged(TGsDateTime v) {
   changed_ = v;
   if (!Loading && OnChange) OnChange(*this);
 }
-void TTmEditObject::WriteChanges(TGsDataSet& ds) {
-  SetDate(ds, "CHANGED", changed_);
-  SetInt(ds, "EDITORID", editorId_);
-}
-void TTmEditObject::DefineFields(std::vector<std::string>& n) {
-  TTmIdObject::DefineFields(n);
-  n.push_back("editor");
-  n.push_back("changed");
-}
-void TTmEditObject::ReadRow(const TGsDataSet& ds) {
-  TTmIdObject::ReadRow(ds);
-  editorId_ = GetInt(ds, "EDITORID");
-  changed_ = GetDate(ds, "CHANGED");
-}
-void TTmEditObject::WriteRow(TGsDataSet& ds) {
-  TTmIdObject::WriteRow(ds);
-  SetInt(ds, "EDITORID", editorId_);
-  SetDate(ds, "CHANGED", changed_);
-}
-
 // ---- map ----
 
 void TTmMapObject::DefineFields(std::vector<std::string>& n) {
@@ -337,18 +391,6 @@ int TTmStemObject::FindByData(TGsDataSet& ds) {
   ReadRow(ds);
   return Id;
 }
-void TTmStemObject::DefineFields(std::vector<std::string>& n) {
-  TTmIdObject::DefineFields(n);
-  n.push_back("data");
-}
-void TTmStemObject::ReadRow(const TGsDataSet& ds) {
-  TTmIdObject::ReadRow(ds);
-  Data = GetUtf8(ds, "DATA");
-}
-void TTmStemObject::WriteRow(TGsDataSet& ds) {
-  TTmIdObject::WriteRow(ds);
-  SetUtf8(ds, "DATA", Data);
-}
 void TTmStemObject::GetInsertSql(std::string& statement, TGsValues& parameters) const {
   if (GeneratedId) {
     statement = InsertStatement(TableName, {"DATA"});
@@ -364,32 +406,6 @@ void TTmStemObject::GetInsertSql(std::string& statement, TGsValues& parameters) 
 void TTmRuleObject::WriteChanges(TGsDataSet&) {
   throw EAssertionFailed(Utf8ToWide(std::string("Unimplemented method in ") + ClassName()));
 }
-void TTmRuleObject::DefineFields(std::vector<std::string>& n) {
-  TTmIdObject::DefineFields(n);
-  for (const char* f : {"name", "char", "rulelist", "leadingchars", "leadingwords", "trailingspaces", "flags"})
-    n.push_back(f);
-}
-void TTmRuleObject::ReadRow(const TGsDataSet& ds) {
-  TTmIdObject::ReadRow(ds);
-  Name = GetUtf8(ds, "NAME");
-  RuleListId = GetInt(ds, "RULELISTID");
-  StopChar = static_cast<WideChar>(GetInt(ds, "STOPCHAR"));
-  LeadingChars = GetInt(ds, "LEADINGCHARS");
-  LeadingWords = GetInt(ds, "LEADINGWORDS");
-  TrailingSpaces = GetInt(ds, "TRAILINGSPACES");
-  Flags = GetInt(ds, "FLAGS");
-}
-void TTmRuleObject::WriteRow(TGsDataSet& ds) {
-  TTmIdObject::WriteRow(ds);
-  SetUtf8(ds, "NAME", Name);
-  SetInt(ds, "RULELISTID", RuleListId);
-  SetInt(ds, "STOPCHAR", StopChar);
-  SetInt(ds, "LEADINGCHARS", LeadingChars);
-  SetInt(ds, "LEADINGWORDS", LeadingWords);
-  SetInt(ds, "TRAILINGSPACES", TrailingSpaces);
-  SetInt(ds, "FLAGS", Flags);
-}
-
 // ---- language ----
 
 int TTmLanguageObject::FindLanguage(TGsDataSet& ds) {
@@ -412,24 +428,9 @@ AnsiString TTmLanguageObject::GetLocaleCode() const { return JoinLocaleCode(Lang
 void TTmLanguageObject::UpdateDefaultCountry() {
   IsDefaultCountry = Country == GetDefaultCountryCode(Lang, ScriptFromName(Script, kScriptLatin));
 }
-void TTmLanguageObject::DefineFields(std::vector<std::string>& n) {
-  TTmIdObject::DefineFields(n);
-  for (const char* f : {"lang", "country", "script", "variant"}) n.push_back(f);
-}
 void TTmLanguageObject::ReadRow(const TGsDataSet& ds) {
   TTmIdObject::ReadRow(ds);
-  Lang = GetAnsi(ds, "LANG");
-  Country = Undollar(GetAnsi(ds, "COUNTRY"));
-  Script = Undollar(GetAnsi(ds, "SCRIPT"));
-  Variant = Undollar(GetAnsi(ds, "VARIANT"));
   UpdateDefaultCountry();
-}
-void TTmLanguageObject::WriteRow(TGsDataSet& ds) {
-  TTmIdObject::WriteRow(ds);
-  SetAnsi(ds, "LANG", Lang);
-  SetAnsi(ds, "COUNTRY", Dollar(Country));
-  SetAnsi(ds, "SCRIPT", Dollar(Script));
-  SetAnsi(ds, "VARIANT", Dollar(Variant));
 }
 
 // ---- map header ----
@@ -464,39 +465,6 @@ int TTmStemmedObject::FindByData(TGsDataSet& ds) {
   ReadRow(ds);
   return Id;
 }
-void TTmStemmedObject::WriteChanges(TGsDataSet& ds) {
-  TTmEditObject::WriteChanges(ds);
-  SetNullableId(ds, "STEMID", StemId);
-  SetUtf8(ds, "DATA", data_);
-  SetInt(ds, "STATUS", Status);
-  SetInt(ds, "NATIVE", Native ? 1 : 0);
-  SetNullableId(ds, "LOCKID", LockId);
-}
-void TTmStemmedObject::DefineFields(std::vector<std::string>& n) {
-  TTmEditObject::DefineFields(n);
-  for (const char* f : {"data", "lang", "lock", "native", "node", "status", "stem"}) n.push_back(f);
-}
-void TTmStemmedObject::ReadRow(const TGsDataSet& ds) {
-  TTmEditObject::ReadRow(ds);
-  Node = GetInt(ds, "NODE");
-  StemId = GetNullableId(ds, "STEMID");
-  data_ = GetUtf8(ds, "DATA");
-  LangId = GetInt(ds, "LANGID");
-  Status = static_cast<std::uint8_t>(GetInt(ds, "STATUS"));
-  Native = GetInt(ds, "NATIVE") != 0;
-  LockId = GetNullableId(ds, "LOCKID");
-}
-void TTmStemmedObject::WriteRow(TGsDataSet& ds) {
-  TTmEditObject::WriteRow(ds);
-  SetInt(ds, "NODE", Node);
-  SetNullableId(ds, "STEMID", StemId);
-  SetUtf8(ds, "DATA", data_);
-  SetInt(ds, "LANGID", LangId);
-  SetInt(ds, "STATUS", Status);
-  SetInt(ds, "NATIVE", Native ? 1 : 0);
-  SetNullableId(ds, "LOCKID", LockId);
-}
-
 // ---- segment ----
 
 void TTmSegmentObject::SetLongData(const WideString& text) {
@@ -508,25 +476,6 @@ void TTmSegmentObject::SetData(const WideString& text) { data_ = StripHotkey(tex
 WideString TTmSegmentObject::SegmentDisplayText() const {
   if (!data_.empty()) return Hotkey ? InsertHotkey(data_, Hotkey) : data_;
   return longData_;
-}
-void TTmSegmentObject::WriteChanges(TGsDataSet& ds) {
-  TTmStemmedObject::WriteChanges(ds);
-  SetInt(ds, "HASHVALUE", HashValue);
-  SetInt(ds, "MAPPED", Mapped ? 1 : 0);
-  SetUtf8(ds, "HOTKEY", CharText(Hotkey));
-}
-void TTmSegmentObject::DefineFields(std::vector<std::string>& n) {
-  TTmStemmedObject::DefineFields(n);
-  for (const char* f : {"hash", "data_l", "mapped", "hotkey"}) n.push_back(f);
-}
-void TTmSegmentObject::ReadRow(const TGsDataSet& ds) {
-  TTmStemmedObject::ReadRow(ds);
-  HashValue = GetInt(ds, "HASHVALUE");
-  longData_ = GetUtf8(ds, "DATA_L");
-  Mapped = GetInt(ds, "MAPPED") != 0;
-  // A reused object must not keep the hotkey of the row read before.
-  const WideString hotkey = GetUtf8(ds, "HOTKEY");
-  Hotkey = hotkey.empty() ? 0 : hotkey[0];
 }
 TTmSegmentColumns::TTmSegmentColumns(const TGsDataSet& ds) {
   // Column names compared as the dataset compares them, ignoring ASCII case.
@@ -592,13 +541,6 @@ void TTmSegmentObject::ReadRow(const TGsDataSet& ds, const TTmSegmentColumns& c)
   Hotkey = hotkey.empty() ? 0 : hotkey[0];
 }
 
-void TTmSegmentObject::WriteRow(TGsDataSet& ds) {
-  TTmStemmedObject::WriteRow(ds);
-  SetInt(ds, "HASHVALUE", HashValue);
-  SetUtf8(ds, "DATA_L", longData_);
-  SetInt(ds, "MAPPED", Mapped ? 1 : 0);
-  SetUtf8(ds, "HOTKEY", CharText(Hotkey));
-}
 void TTmSegmentObject::GetInsertSql(std::string& statement, TGsValues& p) const {
   std::vector<std::string> columns;
   p.clear();
@@ -661,30 +603,6 @@ WideString TTmUserObject::RightsText() const {
   }
   return r;
 }
-void TTmUserObject::WriteChanges(TGsDataSet& ds) {
-  SetUtf8(ds, "NAME", Name);
-  SetUtf8(ds, "FULLNAME", FullName);
-  SetAnsi(ds, "PASS2", Password);
-  SetInt(ds, "ACTIVESTAT", Active ? 1 : 0);
-  SetInt(ds, "POLICY", Policy);
-}
-void TTmUserObject::DefineFields(std::vector<std::string>& n) {
-  TTmIdObject::DefineFields(n);
-  for (const char* f : {"active", "name", "fullname", "password", "policy"}) n.push_back(f);
-}
-void TTmUserObject::ReadRow(const TGsDataSet& ds) {
-  TTmIdObject::ReadRow(ds);
-  Name = GetUtf8(ds, "NAME");
-  FullName = GetUtf8(ds, "FULLNAME");
-  Password = GetAnsi(ds, "PASS2");
-  Active = GetInt(ds, "ACTIVESTAT") != 0;
-  Policy = static_cast<std::uint8_t>(GetInt(ds, "POLICY"));
-}
-void TTmUserObject::WriteRow(TGsDataSet& ds) {
-  TTmIdObject::WriteRow(ds);
-  WriteChanges(ds);
-}
-
 // ---- language-dependent ----
 
 int TTmLDependentObject::FindByName(TGsDataSet& ds) {
@@ -693,37 +611,7 @@ int TTmLDependentObject::FindByName(TGsDataSet& ds) {
   ReadRow(ds);
   return Id;
 }
-void TTmLDependentObject::DefineFields(std::vector<std::string>& n) {
-  TTmAuthoredObject::DefineFields(n);
-  for (const char* f : {"description", "lang", "name"}) n.push_back(f);
-}
-void TTmLDependentObject::ReadRow(const TGsDataSet& ds) {
-  TTmAuthoredObject::ReadRow(ds);
-  LangId = GetInt(ds, "LANGID");
-  Name = GetUtf8(ds, "NAME");
-  Description = GetUtf8(ds, "DESCR");
-}
-void TTmLDependentObject::WriteRow(TGsDataSet& ds) {
-  TTmAuthoredObject::WriteRow(ds);
-  SetInt(ds, "LANGID", LangId);
-  SetUtf8(ds, "NAME", Name);
-  SetUtf8(ds, "DESCR", Description);
-}
-
 // ---- document ----
-
-void TTmDocumentObject::DefineFields(std::vector<std::string>& n) {
-  TTmLDependentObject::DefineFields(n);
-  n.push_back("rulelist");
-}
-void TTmDocumentObject::ReadRow(const TGsDataSet& ds) {
-  TTmLDependentObject::ReadRow(ds);
-  RuleListId = GetNullableId(ds, "RULELISTID");
-}
-void TTmDocumentObject::WriteRow(TGsDataSet& ds) {
-  TTmLDependentObject::WriteRow(ds);
-  SetNullableId(ds, "RULELISTID", RuleListId);
-}
 
 // ---- connected user ----
 
@@ -751,40 +639,11 @@ bool TTmConnectedUserObject::IsEqual(const TGsObject& other) const {
 // ---- information ----
 
 bool TTmInformationObject::Locate(TGsDataSet& ds) { return ds.Locate("NAME", {TGsValue::Text(Name)}); }
-void TTmInformationObject::WriteChanges(TGsDataSet& ds) { SetAnsi(ds, "DATA", Data); }
-void TTmInformationObject::DefineFields(std::vector<std::string>& n) {
-  n.push_back("name");
-  n.push_back("data");
-}
-void TTmInformationObject::ReadRow(const TGsDataSet& ds) {
-  Name = GetAnsi(ds, "NAME");
-  Data = GetAnsi(ds, "DATA");
-}
-void TTmInformationObject::WriteRow(TGsDataSet& ds) {
-  SetAnsi(ds, "NAME", Name);
-  SetAnsi(ds, "DATA", Data);
-}
-
 // ---- block word ----
 
 bool TTmBlockWordObject::Locate(TGsDataSet& ds) {
   return ds.Locate("LANGID;DATA", {TGsValue::Integer(LangId), TGsValue::Wide(Data)});
 }
-void TTmBlockWordObject::WriteChanges(TGsDataSet& ds) { SetInt(ds, "REF", Count); }
-void TTmBlockWordObject::DefineFields(std::vector<std::string>& n) {
-  for (const char* f : {"lang", "data", "count"}) n.push_back(f);
-}
-void TTmBlockWordObject::ReadRow(const TGsDataSet& ds) {
-  LangId = GetInt(ds, "LANGID");
-  Data = GetUtf8(ds, "DATA");
-  Count = GetInt(ds, "REF");
-}
-void TTmBlockWordObject::WriteRow(TGsDataSet& ds) {
-  SetInt(ds, "LANGID", LangId);
-  SetUtf8(ds, "DATA", Data);
-  SetInt(ds, "REF", Count);
-}
-
 // ---- the backup form: the fields of each class ----
 //
 // Each table lists the fields a class adds, in the order a backup writes
@@ -825,7 +684,7 @@ void TTmBaseObject::ReadFromTag(TGsXmlTag& tag) {
 }
 
 const TGsFieldTable* TTmIdObject::GetFieldTable() const {
-  static const TGsPersistentField fields[] = {GsField(u"id", &TTmIdObject::Id, -1)};
+  static const TGsPersistentField fields[] = {GsColumn(GsField(u"id", &TTmIdObject::Id, -1), "ID")};
   static const TGsFieldTable table{nullptr, fields, std::size(fields)};
   return &table;
 }
@@ -839,34 +698,35 @@ const TGsFieldTable* TTmLinkObject::GetFieldTable() const {
 
 const TGsFieldTable* TTmAuthoredObject::GetFieldTable() const {
   static const TGsPersistentField fields[] = {
-      GsField(u"author", &TTmAuthoredObject::AuthorId, -1),
-      GsAlwaysWritten(GsDateTimeField(u"created", &TTmAuthoredObject::Created))};
+      GsColumn(GsField(u"author", &TTmAuthoredObject::AuthorId, -1), "AUTHORID", true),
+      GsColumn(GsAlwaysWritten(GsDateTimeField(u"created", &TTmAuthoredObject::Created)), "CREATED")};
   static const TGsFieldTable table{TTmIdObject::GetFieldTable(), fields, std::size(fields)};
   return &table;
 }
 
 const TGsFieldTable* TTmEditObject::GetFieldTable() const {
-  static const TGsPersistentField fields[] = {GsField(u"editor", &TTmEditObject::editorId_, -1),
-                                              GsAlwaysWritten(GsDateTimeField(u"changed", &TTmEditObject::changed_))};
+  static const TGsPersistentField fields[] = {
+      GsColumn(GsField(u"editor", &TTmEditObject::editorId_, -1), "EDITORID", true),
+      GsColumn(GsAlwaysWritten(GsDateTimeField(u"changed", &TTmEditObject::changed_)), "CHANGED", true)};
   static const TGsFieldTable table{TTmIdObject::GetFieldTable(), fields, std::size(fields)};
   return &table;
 }
 
 const TGsFieldTable* TTmStemObject::GetFieldTable() const {
-  static const TGsPersistentField fields[] = {GsField(u"data", &TTmStemObject::Data)};
+  static const TGsPersistentField fields[] = {GsColumn(GsField(u"data", &TTmStemObject::Data), "DATA")};
   static const TGsFieldTable table{TTmIdObject::GetFieldTable(), fields, std::size(fields)};
   return &table;
 }
 
 const TGsFieldTable* TTmRuleObject::GetFieldTable() const {
   static const TGsPersistentField fields[] = {
-      GsField(u"name", &TTmRuleObject::Name),
-      GsField(u"rulelist", &TTmRuleObject::RuleListId, -1),
-      GsField(u"char", &TTmRuleObject::StopChar),
-      GsField(u"leadingchars", &TTmRuleObject::LeadingChars, 0),
-      GsField(u"leadingwords", &TTmRuleObject::LeadingWords, 0),
-      GsField(u"trailingspaces", &TTmRuleObject::TrailingSpaces, 0),
-      GsField(u"flags", &TTmRuleObject::Flags, 0)};
+      GsColumn(GsField(u"name", &TTmRuleObject::Name), "NAME"),
+      GsListedAt(GsColumn(GsField(u"rulelist", &TTmRuleObject::RuleListId, -1), "RULELISTID"), 2),
+      GsListedAt(GsColumn(GsField(u"char", &TTmRuleObject::StopChar), "STOPCHAR", false, koCharCode), 1),
+      GsColumn(GsField(u"leadingchars", &TTmRuleObject::LeadingChars, 0), "LEADINGCHARS"),
+      GsColumn(GsField(u"leadingwords", &TTmRuleObject::LeadingWords, 0), "LEADINGWORDS"),
+      GsColumn(GsField(u"trailingspaces", &TTmRuleObject::TrailingSpaces, 0), "TRAILINGSPACES"),
+      GsColumn(GsField(u"flags", &TTmRuleObject::Flags, 0), "FLAGS")};
   static const TGsFieldTable table{TTmIdObject::GetFieldTable(), fields, std::size(fields)};
   return &table;
 }
@@ -888,8 +748,10 @@ bool TTmRuleObject::IsEqual(const TGsObject& other) const {
 
 const TGsFieldTable* TTmLanguageObject::GetFieldTable() const {
   static const TGsPersistentField fields[] = {
-      GsAnsiField(u"lang", &TTmLanguageObject::Lang), GsAnsiField(u"country", &TTmLanguageObject::Country),
-      GsAnsiField(u"script", &TTmLanguageObject::Script), GsAnsiField(u"variant", &TTmLanguageObject::Variant)};
+      GsColumn(GsAnsiField(u"lang", &TTmLanguageObject::Lang), "LANG"),
+      GsColumn(GsAnsiField(u"country", &TTmLanguageObject::Country), "COUNTRY", false, koDollar),
+      GsColumn(GsAnsiField(u"script", &TTmLanguageObject::Script), "SCRIPT", false, koDollar),
+      GsColumn(GsAnsiField(u"variant", &TTmLanguageObject::Variant), "VARIANT", false, koDollar)};
   static const TGsFieldTable table{TTmIdObject::GetFieldTable(), fields, std::size(fields)};
   return &table;
 }
@@ -904,21 +766,23 @@ void TTmLanguageObject::Assign(const TGsObject& source) {
 
 const TGsFieldTable* TTmStemmedObject::GetFieldTable() const {
   static const TGsPersistentField fields[] = {
-      GsField(u"node", &TTmStemmedObject::Node, -1),
-      GsField(u"stem", &TTmStemmedObject::StemId, -1),
-      GsField(u"data", &TTmStemmedObject::data_),
-      GsField(u"lang", &TTmStemmedObject::LangId, -1),
-      GsEnumField<&TTmStemmedObject::Status>(u"status", nullptr, 0),
-      GsField(u"native", &TTmStemmedObject::Native, false),
-      GsField(u"lock", &TTmStemmedObject::LockId, -1)};
+      GsListedAt(GsColumn(GsField(u"node", &TTmStemmedObject::Node, -1), "NODE"), 4),
+      GsListedAt(GsColumn(GsField(u"stem", &TTmStemmedObject::StemId, -1), "STEMID", true, koNullableId), 6),
+      GsListedAt(GsColumn(GsField(u"data", &TTmStemmedObject::data_), "DATA", true), 0),
+      GsListedAt(GsColumn(GsField(u"lang", &TTmStemmedObject::LangId, -1), "LANGID"), 1),
+      GsListedAt(GsColumn(GsEnumField<&TTmStemmedObject::Status>(u"status", nullptr, 0), "STATUS", true), 5),
+      GsListedAt(GsColumn(GsField(u"native", &TTmStemmedObject::Native, false), "NATIVE", true), 3),
+      GsListedAt(GsColumn(GsField(u"lock", &TTmStemmedObject::LockId, -1), "LOCKID", true, koNullableId), 2)};
   static const TGsFieldTable table{TTmEditObject::GetFieldTable(), fields, std::size(fields)};
   return &table;
 }
 
 const TGsFieldTable* TTmSegmentObject::GetFieldTable() const {
   static const TGsPersistentField fields[] = {
-      GsField(u"hash", &TTmSegmentObject::HashValue, 0), GsField(u"data_l", &TTmSegmentObject::longData_),
-      GsField(u"mapped", &TTmSegmentObject::Mapped, false), GsField(u"hotkey", &TTmSegmentObject::Hotkey)};
+      GsColumn(GsField(u"hash", &TTmSegmentObject::HashValue, 0), "HASHVALUE", true),
+      GsColumn(GsField(u"data_l", &TTmSegmentObject::longData_), "DATA_L"),
+      GsColumn(GsField(u"mapped", &TTmSegmentObject::Mapped, false), "MAPPED", true),
+      GsColumn(GsField(u"hotkey", &TTmSegmentObject::Hotkey), "HOTKEY", true)};
   static const TGsFieldTable table{TTmStemmedObject::GetFieldTable(), fields, std::size(fields)};
   return &table;
 }
@@ -935,38 +799,44 @@ bool TTmSegmentObject::IsEqual(const TGsObject& other) const {
 
 const TGsFieldTable* TTmUserObject::GetFieldTable() const {
   static const TGsPersistentField fields[] = {
-      GsField(u"name", &TTmUserObject::Name), GsField(u"fullname", &TTmUserObject::FullName),
-      GsAnsiField(u"password", &TTmUserObject::Password), GsField(u"active", &TTmUserObject::Active, false),
-      GsEnumField<&TTmUserObject::Policy>(u"policy", nullptr, 0)};
+      GsListedAt(GsColumn(GsField(u"name", &TTmUserObject::Name), "NAME", true), 1),
+      GsListedAt(GsColumn(GsField(u"fullname", &TTmUserObject::FullName), "FULLNAME", true), 2),
+      GsListedAt(GsColumn(GsAnsiField(u"password", &TTmUserObject::Password), "PASS2", true), 3),
+      GsListedAt(GsColumn(GsField(u"active", &TTmUserObject::Active, false), "ACTIVESTAT", true), 0),
+      GsListedAt(GsColumn(GsEnumField<&TTmUserObject::Policy>(u"policy", nullptr, 0), "POLICY", true), 4)};
   static const TGsFieldTable table{TTmIdObject::GetFieldTable(), fields, std::size(fields)};
   return &table;
 }
 
 const TGsFieldTable* TTmLDependentObject::GetFieldTable() const {
-  static const TGsPersistentField fields[] = {GsField(u"lang", &TTmLDependentObject::LangId, -1),
-                                              GsField(u"name", &TTmLDependentObject::Name),
-                                              GsField(u"description", &TTmLDependentObject::Description)};
+  static const TGsPersistentField fields[] = {
+      GsListedAt(GsColumn(GsField(u"lang", &TTmLDependentObject::LangId, -1), "LANGID"), 1),
+      GsListedAt(GsColumn(GsField(u"name", &TTmLDependentObject::Name), "NAME"), 2),
+      GsListedAt(GsColumn(GsField(u"description", &TTmLDependentObject::Description), "DESCR"), 0)};
   static const TGsFieldTable table{TTmAuthoredObject::GetFieldTable(), fields, std::size(fields)};
   return &table;
 }
 
 const TGsFieldTable* TTmDocumentObject::GetFieldTable() const {
-  static const TGsPersistentField fields[] = {GsField(u"rulelist", &TTmDocumentObject::RuleListId, -1)};
+  static const TGsPersistentField fields[] = {
+      GsColumn(GsField(u"rulelist", &TTmDocumentObject::RuleListId, -1), "RULELISTID", false, koNullableId)};
   static const TGsFieldTable table{TTmLDependentObject::GetFieldTable(), fields, std::size(fields)};
   return &table;
 }
 
 const TGsFieldTable* TTmInformationObject::GetFieldTable() const {
-  static const TGsPersistentField fields[] = {GsAnsiField(u"name", &TTmInformationObject::Name),
-                                              GsAnsiField(u"data", &TTmInformationObject::Data)};
+  static const TGsPersistentField fields[] = {
+      GsColumn(GsAnsiField(u"name", &TTmInformationObject::Name), "NAME"),
+      GsColumn(GsAnsiField(u"data", &TTmInformationObject::Data), "DATA", true)};
   static const TGsFieldTable table{nullptr, fields, std::size(fields)};
   return &table;
 }
 
 const TGsFieldTable* TTmBlockWordObject::GetFieldTable() const {
-  static const TGsPersistentField fields[] = {GsField(u"lang", &TTmBlockWordObject::LangId, -1),
-                                              GsField(u"data", &TTmBlockWordObject::Data),
-                                              GsField(u"count", &TTmBlockWordObject::Count, 0)};
+  static const TGsPersistentField fields[] = {
+      GsColumn(GsField(u"lang", &TTmBlockWordObject::LangId, -1), "LANGID"),
+      GsColumn(GsField(u"data", &TTmBlockWordObject::Data), "DATA"),
+      GsColumn(GsField(u"count", &TTmBlockWordObject::Count, 0), "REF", true)};
   static const TGsFieldTable table{nullptr, fields, std::size(fields)};
   return &table;
 }

@@ -93,9 +93,11 @@ class TTmBaseObject : public TGsXmlObject {
   virtual bool Locate(TGsDataSet& dataset);
   virtual void WriteChanges(TGsDataSet& dataset);
   virtual bool BeforeDelete(int a, int b, const TTmDeleteHandler& handler);
-  virtual void DefineFields(std::vector<std::string>& names) { (void)names; }
-  virtual void ReadRow(const TGsDataSet& dataset) { (void)dataset; }
-  virtual void WriteRow(TGsDataSet& dataset) { (void)dataset; }
+  // The declared fields' names, and their columns read and written (all of
+  // them, or for WriteChanges those an update writes).
+  virtual void DefineFields(std::vector<std::string>& names);
+  virtual void ReadRow(const TGsDataSet& dataset);
+  virtual void WriteRow(TGsDataSet& dataset);
   virtual void DeleteRow(TGsDataSet& dataset);
   virtual bool DeleteCascade(TGsDataSet& dataset, int a, int b, const TTmDeleteHandler& handler);
   virtual void GetInsertSql(std::string& statement, TGsValues& parameters) const;
@@ -121,8 +123,6 @@ class TTmIdObject : public TTmBaseObject {
   bool GeneratedId = false;
   bool Locate(TGsDataSet& dataset) override;
   bool BeforeDelete(int a, int b, const TTmDeleteHandler& handler) override;
-  void DefineFields(std::vector<std::string>& names) override;
-  void ReadRow(const TGsDataSet& dataset) override;
   void WriteRow(TGsDataSet& dataset) override;
   void Assign(const TGsObject& source) override;
   const TGsFieldTable* GetFieldTable() const override;
@@ -135,7 +135,6 @@ class TTmLinkObject : public TTmBaseObject {
   virtual const char* GetLeftField() const { return ""; }
   virtual const char* GetRightField() const { return ""; }
   bool Locate(TGsDataSet& dataset) override;
-  void DefineFields(std::vector<std::string>& names) override;
   void ReadRow(const TGsDataSet& dataset) override;
   void WriteRow(TGsDataSet& dataset) override;
   void GetInsertSql(std::string& statement, TGsValues& parameters) const override;
@@ -163,10 +162,6 @@ class TTmAuthoredObject : public TTmIdObject {
   std::int32_t AuthorId = -1;
   TGsDateTime Created = 0;
   bool LocateByAuthor(int authorId, TGsDataSet& dataset);
-  void WriteChanges(TGsDataSet& dataset) override;
-  void DefineFields(std::vector<std::string>& names) override;
-  void ReadRow(const TGsDataSet& dataset) override;
-  void WriteRow(TGsDataSet& dataset) override;
   const TGsFieldTable* GetFieldTable() const override;
 };
 
@@ -179,10 +174,6 @@ class TTmEditObject : public TTmIdObject {
   TGsDateTime Changed() const { return changed_; }
   void SetEditorId(std::int32_t v);
   void SetChanged(TGsDateTime v);
-  void WriteChanges(TGsDataSet& dataset) override;
-  void DefineFields(std::vector<std::string>& names) override;
-  void ReadRow(const TGsDataSet& dataset) override;
-  void WriteRow(TGsDataSet& dataset) override;
   const TGsFieldTable* GetFieldTable() const override;
 
  protected:
@@ -214,9 +205,6 @@ class TTmStemObject : public TTmIdObject {
  public:
   WideString Data;
   int FindByData(TGsDataSet& dataset);
-  void DefineFields(std::vector<std::string>& names) override;
-  void ReadRow(const TGsDataSet& dataset) override;
-  void WriteRow(TGsDataSet& dataset) override;
   void GetInsertSql(std::string& statement, TGsValues& parameters) const override;
   const TGsFieldTable* GetFieldTable() const override;
 };
@@ -233,9 +221,6 @@ class TTmRuleObject : public TTmIdObject {
   WideChar StopChar = 0;
   std::int32_t LeadingChars = 0, LeadingWords = 0, TrailingSpaces = 0, Flags = 0;
   void WriteChanges(TGsDataSet& dataset) override;
-  void DefineFields(std::vector<std::string>& names) override;
-  void ReadRow(const TGsDataSet& dataset) override;
-  void WriteRow(TGsDataSet& dataset) override;
   void Assign(const TGsObject& source) override;
   bool IsEqual(const TGsObject& other) const override;
   const TGsFieldTable* GetFieldTable() const override;
@@ -250,9 +235,7 @@ class TTmLanguageObject : public TTmIdObject {
   void SetLocaleCode(const AnsiString& code);
   AnsiString GetLocaleCode() const;
   void UpdateDefaultCountry();
-  void DefineFields(std::vector<std::string>& names) override;
   void ReadRow(const TGsDataSet& dataset) override;
-  void WriteRow(TGsDataSet& dataset) override;
   void ReadFromTag(TGsXmlTag& tag) override;
   void Assign(const TGsObject& source) override;
   const TGsFieldTable* GetFieldTable() const override;
@@ -282,10 +265,6 @@ class TTmStemmedObject : public TTmEditObject {
   const WideString& Data() const { return data_; }
   virtual void SetData(const WideString& text);
   int FindByData(TGsDataSet& dataset);
-  void WriteChanges(TGsDataSet& dataset) override;
-  void DefineFields(std::vector<std::string>& names) override;
-  void ReadRow(const TGsDataSet& dataset) override;
-  void WriteRow(TGsDataSet& dataset) override;
   const TGsFieldTable* GetFieldTable() const override;
 
  protected:
@@ -322,12 +301,9 @@ class TTmSegmentObject : public TTmStemmedObject {
   void SetData(const WideString& text) override;
   // The stored text as a person reads it (with the marker back).
   WideString SegmentDisplayText() const;
-  void WriteChanges(TGsDataSet& dataset) override;
-  void DefineFields(std::vector<std::string>& names) override;
-  void ReadRow(const TGsDataSet& dataset) override;
+  using TTmStemmedObject::ReadRow;
   // The same by the columns' places.
   void ReadRow(const TGsDataSet& dataset, const TTmSegmentColumns& columns);
-  void WriteRow(TGsDataSet& dataset) override;
   void GetInsertSql(std::string& statement, TGsValues& parameters) const override;
   void GetUpdateSql(std::string& statement, TGsValues& parameters) const override;
   void Assign(const TGsObject& source) override;
@@ -353,10 +329,6 @@ class TTmUserObject : public TTmIdObject {
   bool CheckPassword(const WideString& plain, bool& needsRehash) const;
   WideString PolicyName() const;
   WideString RightsText() const;
-  void WriteChanges(TGsDataSet& dataset) override;
-  void DefineFields(std::vector<std::string>& names) override;
-  void ReadRow(const TGsDataSet& dataset) override;
-  void WriteRow(TGsDataSet& dataset) override;
   const TGsFieldTable* GetFieldTable() const override;
 };
 
@@ -366,9 +338,6 @@ class TTmLDependentObject : public TTmAuthoredObject {
   std::int32_t LangId = -1;
   WideString Name, Description;
   virtual int FindByName(TGsDataSet& dataset);
-  void DefineFields(std::vector<std::string>& names) override;
-  void ReadRow(const TGsDataSet& dataset) override;
-  void WriteRow(TGsDataSet& dataset) override;
   const TGsFieldTable* GetFieldTable() const override;
 };
 
@@ -386,9 +355,6 @@ class TTmDocumentObject : public TTmLDependentObject {
   TM_OBJECT(TTmDocumentObject)
  public:
   std::int32_t RuleListId = -1;
-  void DefineFields(std::vector<std::string>& names) override;
-  void ReadRow(const TGsDataSet& dataset) override;
-  void WriteRow(TGsDataSet& dataset) override;
   const TGsFieldTable* GetFieldTable() const override;
 };
 
@@ -410,10 +376,6 @@ class TTmInformationObject : public TTmBaseObject {
  public:
   AnsiString Name, Data;
   bool Locate(TGsDataSet& dataset) override;
-  void WriteChanges(TGsDataSet& dataset) override;
-  void DefineFields(std::vector<std::string>& names) override;
-  void ReadRow(const TGsDataSet& dataset) override;
-  void WriteRow(TGsDataSet& dataset) override;
   TGsXmlTagKind GetTagKind() const override { return Name == "OPTIONS" ? xkNone : xkEmpty; }
   const TGsFieldTable* GetFieldTable() const override;
 };
@@ -425,10 +387,6 @@ class TTmBlockWordObject : public TTmBaseObject {
   WideString Data;
   std::int32_t Count = 0;
   bool Locate(TGsDataSet& dataset) override;
-  void WriteChanges(TGsDataSet& dataset) override;
-  void DefineFields(std::vector<std::string>& names) override;
-  void ReadRow(const TGsDataSet& dataset) override;
-  void WriteRow(TGsDataSet& dataset) override;
   bool IsEqual(const TGsObject& other) const override;
   const TGsFieldTable* GetFieldTable() const override;
 };

@@ -263,19 +263,10 @@ AnsiString TJavaNode::GetXliffDataType() const {
 
 TJavaImageNode::TJavaImageNode() { SetName(u"Images"); }
 
-void TJarFolder::Assign(const TGsObject& source) {
-  TFolder::Assign(source);
-  if (const auto* o = dynamic_cast<const TJarFolder*>(&source)) FileName = o->FileName;
-}
-
-void TJarFolder::WriteAttributes(TGsXmlAttributes& attributes) const {
-  TFolder::WriteAttributes(attributes);
-  attributes.WriteString(u"filename", Utf8ToWide(FileName));
-}
-
-void TJarFolder::ReadFromTag(TGsXmlTag& tag) {
-  TFolder::ReadFromTag(tag);
-  FileName = WideToUtf8(tag.Attributes.ReadString(u"filename"));
+const TGsFieldTable* TJarFolder::GetFieldTable() const {
+  static const TGsPersistentField fields[] = {GsUtf8Field(u"filename", &TJarFolder::FileName)};
+  static const TGsFieldTable table{TFolder::GetFieldTable(), fields, std::size(fields)};
+  return &table;
 }
 
 // ---------------------------------------------------------------------------
@@ -284,14 +275,16 @@ void TJarFolder::ReadFromTag(TGsXmlTag& tag) {
 TJavaBinaryTarget::TJavaBinaryTarget() { SetDefaults(); }
 TJavaBinaryTarget::~TJavaBinaryTarget() = default;
 
-void TJavaBinaryTarget::Assign(const TGsObject& source) {
-  TFileTarget::Assign(source);
-  if (const auto* o = dynamic_cast<const TJavaBinaryTarget*>(&source)) {
-    kind_ = o->kind_;
-    copyFlags_ = o->copyFlags_;
-    mainClass_ = o->mainClass_;
-    parameters_ = o->parameters_;
-  }
+const TGsFieldTable* TJavaBinaryTarget::GetFieldTable() const {
+  static const TGsPersistentField fields[] = {
+      GsEnumField<&TJavaBinaryTarget::kind_>(u"kind", &JavaKindType, jkSe),
+      GsBitField<&TJavaBinaryTarget::copyFlags_, kBundleCopyComments>(u"comment", false),
+      GsBitField<&TJavaBinaryTarget::copyFlags_, kBundleCopyEmpty>(u"empty", false),
+      GsUtf8Field(u"mainclass", &TJavaBinaryTarget::mainClass_),
+      GsUtf8Field(u"parameters", &TJavaBinaryTarget::parameters_),
+  };
+  static const TGsFieldTable table{TFileTarget::GetFieldTable(), fields, std::size(fields)};
+  return &table;
 }
 
 void TJavaBinaryTarget::SetDefaults() {
@@ -300,32 +293,6 @@ void TJavaBinaryTarget::SetDefaults() {
   copyFlags_ = 0;
   mainClass_.clear();
   parameters_.clear();
-}
-
-void TJavaBinaryTarget::WriteAttributes(TGsXmlAttributes& attributes) const {
-  TFileTarget::WriteAttributes(attributes);
-  attributes.WriteEnum(u"kind", kind_, &JavaKindType, jkSe);
-  if (copyFlags_ & kBundleCopyComments) attributes.WriteString(u"comment", u"1");
-  if (copyFlags_ & kBundleCopyEmpty) attributes.WriteString(u"empty", u"1");
-  attributes.WriteString(u"mainclass", Utf8ToWide(mainClass_));
-  attributes.WriteString(u"parameters", Utf8ToWide(parameters_));
-}
-
-void TJavaBinaryTarget::ReadFromTag(TGsXmlTag& tag) {
-  TFileTarget::ReadFromTag(tag);
-  kind_ = static_cast<TJavaKind>(tag.Attributes.ReadEnum(u"kind", jkSe, &JavaKindType));
-  copyFlags_ = 0;
-  if (tag.Attributes.ReadString(u"comment") == u"1") copyFlags_ |= kBundleCopyComments;
-  if (tag.Attributes.ReadString(u"empty") == u"1") copyFlags_ |= kBundleCopyEmpty;
-  mainClass_ = WideToUtf8(tag.Attributes.ReadString(u"mainclass"));
-  parameters_ = WideToUtf8(tag.Attributes.ReadString(u"parameters"));
-}
-
-bool TJavaBinaryTarget::HasSameSettings(const TNode& other) const {
-  if (!TFileTarget::HasSameSettings(other)) return false;
-  const auto* o = dynamic_cast<const TJavaBinaryTarget*>(&other);
-  return o && kind_ == o->kind_ && copyFlags_ == o->copyFlags_ && mainClass_ == o->mainClass_ &&
-         parameters_ == o->parameters_;
 }
 
 const TFileData& TJavaBinaryTarget::GetFileType(int) const { return FileTypeTable[kJarFileType]; }

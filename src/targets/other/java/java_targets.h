@@ -37,9 +37,7 @@ class TJarFolder : public TFolder {
   GS_OBJECT(TJarFolder)
  public:
   WideString GetFolderCaption() const override { return GetName(); }
-  void Assign(const TGsObject& source) override;
-  void WriteAttributes(TGsXmlAttributes& attributes) const override;
-  void ReadFromTag(TGsXmlTag& tag) override;
+  const TGsFieldTable* GetFieldTable() const override;
   std::string FileName;
 };
 
@@ -52,11 +50,8 @@ class TJavaBinaryTarget : public TFileTarget {
   TJavaBinaryTarget();
   ~TJavaBinaryTarget() override;
 
-  void Assign(const TGsObject& source) override;
   void SetDefaults() override;
-  void WriteAttributes(TGsXmlAttributes& attributes) const override;
-  void ReadFromTag(TGsXmlTag& tag) override;
-  bool HasSameSettings(const TNode& other) const override;
+  const TGsFieldTable* GetFieldTable() const override;
   AnsiString GetXliffDataType() const override { return "jar"; }
   std::uint16_t GetFileCategories() const override { return 64; }
   int GetFileTypeCount() const override { return 1; }

@@ -45,28 +45,13 @@ bool SameExtension(const std::string& fileName, std::string_view extension) {
 TBundleTarget::TBundleTarget() { LocalizedFile().Kind = lfkBundle; }
 TBundleTarget::~TBundleTarget() = default;
 
-void TBundleTarget::Assign(const TGsObject& source) {
-  TFilesTarget::Assign(source);
-  if (const auto* bundle = dynamic_cast<const TBundleTarget*>(&source)) copyFlags_ = bundle->copyFlags_;
-}
-
-void TBundleTarget::WriteAttributes(TGsXmlAttributes& attributes) const {
-  TFilesTarget::WriteAttributes(attributes);
-  if (copyFlags_ & kBundleCopyComments) attributes.WriteString(u"comment", u"1");
-  if (copyFlags_ & kBundleCopyEmpty) attributes.WriteString(u"empty", u"1");
-}
-
-void TBundleTarget::ReadFromTag(TGsXmlTag& tag) {
-  TFilesTarget::ReadFromTag(tag);
-  copyFlags_ = 0;
-  if (tag.Attributes.ReadString(u"comment") == u"1") copyFlags_ |= kBundleCopyComments;
-  if (tag.Attributes.ReadString(u"empty") == u"1") copyFlags_ |= kBundleCopyEmpty;
-}
-
-bool TBundleTarget::HasSameSettings(const TNode& other) const {
-  if (!TFilesTarget::HasSameSettings(other)) return false;
-  const auto* bundle = dynamic_cast<const TBundleTarget*>(&other);
-  return bundle && bundle->copyFlags_ == copyFlags_;
+const TGsFieldTable* TBundleTarget::GetFieldTable() const {
+  static const TGsPersistentField fields[] = {
+      GsBitField<&TBundleTarget::copyFlags_, kBundleCopyComments>(u"comment", false),
+      GsBitField<&TBundleTarget::copyFlags_, kBundleCopyEmpty>(u"empty", false),
+  };
+  static const TGsFieldTable table{TFilesTarget::GetFieldTable(), fields, std::size(fields)};
+  return &table;
 }
 
 void TBundleTarget::SetCopyFlags(std::uint8_t flags) {

@@ -31,13 +31,10 @@ class TBundleTarget : public TFilesTarget {
   TBundleTarget();
   ~TBundleTarget() override;
 
-  void Assign(const TGsObject& source) override;
   // "comment" and "empty" as "1" when set, left out when clear.
-  void WriteAttributes(TGsXmlAttributes& attributes) const override;
-  void ReadFromTag(TGsXmlTag& tag) override;
+  const TGsFieldTable* GetFieldTable() const override;
   // Entry keys compare case-sensitively.
   bool CaseSensitiveNames() const override { return true; }
-  bool HasSameSettings(const TNode& other) const override;
 
   // J2ME-style bundles (key, tab, value in UTF-8).
   virtual bool IsMeFormat() const { return false; }

@@ -380,12 +380,6 @@ void TPalmAlert::PaintControl() {
 // ---------------------------------------------------------------------------
 // TRadPalmTable
 
-TRadPalmTable::TRadPalmTable() {
-  colCount_ = AddStoredProperty<TIntegerProperty>(*this, u"ColCount");
-  rowCount_ = AddStoredProperty<TIntegerProperty>(*this, u"RowCount");
-  scrollBars_ = AddStoredProperty<TIntegerProperty>(*this, u"ScrollBars");
-}
-
 WideString TRadPalmTable::GetDisplayName() const { return LoadResString(SPalmTableName); }
 
 void TRadPalmTable::PaintControl() {
@@ -398,8 +392,8 @@ void TRadPalmTable::PaintControl() {
   pen.Style = psSolid;
   pen.Mode = pmCopy;
   pen.Width = 1;
-  const int columns = colCount_->GetValue();
-  const int rows = rowCount_->GetValue();
+  const int columns = GetColCount();
+  const int rows = GetRowCount();
   for (int c = 1; columns > 0 && c < columns; ++c) {
     const int x = r.Left + (r.Right - r.Left) * c / columns;
     look->MoveTo(x, r.Top);

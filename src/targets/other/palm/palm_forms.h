@@ -73,18 +73,8 @@ class TPalmAlert : public TPalmForm {
 class TRadPalmTable : public TRadGrid {
   GS_OBJECT(TRadPalmTable)
  public:
-  TRadPalmTable();
   WideString GetDisplayName() const override;
   void PaintControl() override;
-
-  TIntegerProperty* ColCountProperty() const { return colCount_; }
-  TIntegerProperty* RowCountProperty() const { return rowCount_; }
-  TIntegerProperty* ScrollBarsProperty() const { return scrollBars_; }
-
- private:
-  TIntegerProperty* colCount_;
-  TIntegerProperty* rowCount_;
-  TIntegerProperty* scrollBars_;
 };
 
 // The tag of a graffiti-state indicator (high word 11).

@@ -55,6 +55,7 @@ TBaseTextFileOptions::TBaseTextFileOptions() = default;
 
 const TGsFieldTable* TBaseTextFileOptions::GetFieldTable() const {
   static const TGsPersistentField fields[] = {
+      GsField(u"delimiter", &TBaseTextFileOptions::Delimiter, kDefaultDelimiter),
       GsEnumField<&TBaseTextFileOptions::Quote>(u"quote", &QuoteTypeType, qtNone),
       GsUtf8Field(u"comment", &TBaseTextFileOptions::Comment),
       GsField(u"ignorecount", &TBaseTextFileOptions::IgnoreCount, std::int64_t{0})};
@@ -62,32 +63,9 @@ const TGsFieldTable* TBaseTextFileOptions::GetFieldTable() const {
   return &table;
 }
 
-void TBaseTextFileOptions::SetDefaults() {
-  Delimiter = kDefaultDelimiter;
-  GsSetFieldDefaults(TBaseTextFileOptions::GetFieldTable(), *this);
-}
+void TBaseTextFileOptions::SetDefaults() { GsSetFieldDefaults(GetFieldTable(), *this); }
 
-void TBaseTextFileOptions::Assign(const TGsObject& source) {
-  TGsXmlObject::Assign(source);
-  if (const auto* other = dynamic_cast<const TBaseTextFileOptions*>(&source)) Delimiter = other->Delimiter;
-}
-
-bool TBaseTextFileOptions::IsEqual(const TGsObject& other) const {
-  const auto* o = dynamic_cast<const TBaseTextFileOptions*>(&other);
-  return o && Delimiter == o->Delimiter && TGsXmlObject::IsEqual(other);
-}
-
-void TBaseTextFileOptions::WriteAttributes(TGsXmlAttributes& attributes) const {
-  attributes.WriteChar(u"delimiter", Delimiter, kDefaultDelimiter);
-  TGsXmlObject::WriteAttributes(attributes);
-}
-
-void TBaseTextFileOptions::ReadFromTag(TGsXmlTag& tag) { ReadFromAttributes(tag.Attributes); }
-
-void TBaseTextFileOptions::ReadFromAttributes(const TGsXmlAttributes& attributes) {
-  Delimiter = attributes.ReadChar(u"delimiter", kDefaultDelimiter);
-  GsReadFields(*this, attributes);
-}
+void TBaseTextFileOptions::ReadFromAttributes(const TGsXmlAttributes& attributes) { GsReadFields(*this, attributes); }
 
 void TBaseTextFileOptions::Detect(const std::string& fileName, char& delimiter, AnsiString& comment,
                                   TGsQuoteType& quote) {
@@ -143,23 +121,6 @@ const TGsFieldTable* TTextFileOptions::GetFieldTable() const {
   static const TGsFieldTable table{TBaseTextFileOptions::GetFieldTable(), fields, std::size(fields)};
   return &table;
 }
-
-void TTextFileOptions::SetDefaults() {
-  Delimiter = kDefaultDelimiter;
-  GsSetFieldDefaults(TTextFileOptions::GetFieldTable(), *this);
-}
-
-void TTextFileOptions::Assign(const TGsObject& source) { TBaseTextFileOptions::Assign(source); }
-
-bool TTextFileOptions::IsEqual(const TGsObject& other) const {
-  return dynamic_cast<const TTextFileOptions*>(&other) && TBaseTextFileOptions::IsEqual(other);
-}
-
-void TTextFileOptions::WriteAttributes(TGsXmlAttributes& attributes) const {
-  TBaseTextFileOptions::WriteAttributes(attributes);
-}
-
-void TTextFileOptions::ReadFromTag(TGsXmlTag& tag) { TBaseTextFileOptions::ReadFromTag(tag); }
 
 // ---------------------------------------------------------------------------
 // TTextColumns

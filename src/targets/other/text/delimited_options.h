@@ -40,10 +40,7 @@ class TBaseTextFileOptions : public TGsXmlObject {
 
   const TGsFieldTable* GetFieldTable() const override;
   void SetDefaults() override;
-  void Assign(const TGsObject& source) override;
-  bool IsEqual(const TGsObject& other) const override;
-  void WriteAttributes(TGsXmlAttributes& attributes) const override;
-  void ReadFromTag(TGsXmlTag& tag) override;
+  // The declared fields from the attributes of the owner's element.
   void ReadFromAttributes(const TGsXmlAttributes& attributes);
 
   // Guesses the layout from the comment lines and the first data line of
@@ -63,11 +60,6 @@ class TTextFileOptions : public TBaseTextFileOptions {
   TGsEncodingFamily EncodingFamily = efAnsi;
 
   const TGsFieldTable* GetFieldTable() const override;
-  void SetDefaults() override;
-  void Assign(const TGsObject& source) override;
-  bool IsEqual(const TGsObject& other) const override;
-  void WriteAttributes(TGsXmlAttributes& attributes) const override;
-  void ReadFromTag(TGsXmlTag& tag) override;
 };
 
 // The role of one column: a number (0 native, 1 context, 2 comment, 3

@@ -136,23 +136,25 @@ void TIniTarget::SetDefaults() {
   ignoreWhiteSpaces_ = true;
 }
 
-void TIniTarget::Assign(const TGsObject& source) {
-  TFileTarget::Assign(source);
-  if (const auto* other = dynamic_cast<const TIniTarget*>(&source)) {
-    SetIgnoreWhiteSpaces(other->ignoreWhiteSpaces_);
-    SetKeys(*other->keys_);
-  }
-}
-
-bool TIniTarget::HasSameSettings(const TNode& other) const {
-  if (!TFileTarget::HasSameSettings(other)) return false;
-  const auto* ini = dynamic_cast<const TIniTarget*>(&other);
-  return ini && ini->ignoreWhiteSpaces_ == ignoreWhiteSpaces_ && keys_->IsEqual(*ini->keys_);
-}
-
-void TIniTarget::WriteAttributes(TGsXmlAttributes& attributes) const {
-  TFileTarget::WriteAttributes(attributes);
-  attributes.WriteBoolean(u"ignorewhitespaces", ignoreWhiteSpaces_, true);
+const TGsFieldTable* TIniTarget::GetFieldTable() const {
+  // The "keys" child element: copied (marking the project modified) and
+  // compared only.
+  static const TGsFieldHooks keys{
+      nullptr,
+      nullptr,
+      [](TGsObject& o, const TGsObject& s) { static_cast<TIniTarget&>(o).SetKeys(*static_cast<const TIniTarget&>(s).keys_); },
+      [](const TGsObject& a, const TGsObject& b) {
+        return static_cast<const TIniTarget&>(a).keys_->IsEqual(*static_cast<const TIniTarget&>(b).keys_);
+      },
+      [](TGsObject& o) { static_cast<TIniTarget&>(o).keys_->Clear(); },
+      [](TGsObject& o) { static_cast<TIniTarget&>(o).keys_->AddKey(u"Section", u"Key"); },
+  };
+  static const TGsPersistentField fields[] = {
+      GsField(u"ignorewhitespaces", &TIniTarget::ignoreWhiteSpaces_, true),
+      GsHookField(u"keys", &keys),
+  };
+  static const TGsFieldTable table{TFileTarget::GetFieldTable(), fields, std::size(fields)};
+  return &table;
 }
 
 void TIniTarget::WriteChildren(TGsXmlFile& file) const {
@@ -162,7 +164,6 @@ void TIniTarget::WriteChildren(TGsXmlFile& file) const {
 
 void TIniTarget::ReadFromTag(TGsXmlTag& tag) {
   TFileTarget::ReadFromTag(tag);
-  ignoreWhiteSpaces_ = tag.Attributes.ReadBoolean(u"ignorewhitespaces", true);
   keys_->Clear();
   keys_->LoadFromChildTag(&tag, u"keys");
 }
@@ -198,20 +199,31 @@ bool TIniTarget::IsDesktopEntry(const std::string& fileName) {
 void TIniTarget::ImportLocaleEntries(const TIniLocaleGroups& groups) {
   TDocument* doc = GetDocument();
   if (!doc) return;
-  for (const auto& [where, group] : groups) {
-    if (group.Tags.empty() || group.Key.empty()) continue;
-    auto* node = dynamic_cast<TIniNode*>(FindNode(where.first));
-    TStringLink* link = node ? node->FindLinkOf<TStringLink>(group.Key) : nullptr;
-    if (!link) continue;
-    for (int i = 0; i < doc->LanguageCount(); ++i) {
-      const TLanguage* language = doc->GetLanguage(i);
-      if (!language) continue;
-      const WideString tag = FindLocaleTag(*language, group.Tags);
-      if (tag.empty()) continue;
-      for (std::size_t t = 0; t < group.Tags.size(); ++t)
-        if (group.Tags[t] == tag) ImportFileTranslation(*link, i, group.Values[t]);
+  for (const auto& [section, keys] : groups) {
+    auto* node = dynamic_cast<TIniNode*>(FindNode(section));
+    if (!node) continue;
+    for (const auto& entry : keys) {
+      const TIniLocaleGroup& group = entry.second;
+      if (group.Tags.empty() || group.Key.empty()) continue;
+      TStringLink* link = node->FindLinkOf<TStringLink>(group.Key);
+      if (!link) continue;
+      for (int i = 0; i < doc->LanguageCount(); ++i) {
+        const TLanguage* language = doc->GetLanguage(i);
+        if (!language) continue;
+        const WideString tag = FindLocaleTag(*language, group.Tags);
+        if (tag.empty()) continue;
+        for (std::size_t t = 0; t < group.Tags.size(); ++t)
+          if (group.Tags[t] == tag) ImportFileTranslation(*link, i, group.Values[t]);
+      }
     }
   }
+}
+
+const TIniScanner::TLocaleGroup* TIniScanner::FindGroup(const WideString& section, const WideString& key) const {
+  const auto keys = Groups.find(section);
+  if (keys == Groups.end()) return nullptr;
+  const auto group = keys->second.find(key);
+  return group == keys->second.end() ? nullptr : &group->second;
 }
 
 void TIniTarget::SetIgnoreWhiteSpaces(bool ignore) {
@@ -302,8 +314,8 @@ TStringLink* TIniScanner::TranslatedLink(const WideString& section, const WideSt
 const WideString* TIniScanner::LocaleLineText(const WideString& section, const WideString& key, const WideString& tag) {
   TDocument* doc = target_.GetDocument();
   TLanguage* language = doc ? doc->GetCurrentLanguage() : nullptr;
-  const auto group = Groups.find({section, key});
-  if (!language || group == Groups.end() || FindLocaleTag(*language, group->second.Tags) != tag) return nullptr;
+  const TLocaleGroup* group = FindGroup(section, key);
+  if (!language || !group || FindLocaleTag(*language, group->Tags) != tag) return nullptr;
   TStringLink* link = TranslatedLink(section, key);
   if (!link) return nullptr;
   replacement_ = link->GetDisplayText();
@@ -332,6 +344,8 @@ void TIniScanner::DoScan() {
   WideString section;
   bool inSection = false;
   TIniNode* node = nullptr;
+  // The section's table of groups, once a key of it was noted.
+  TIniSectionGroups* sectionGroups = nullptr;
   // Buffers kept from line to line, so their room is reused.
   WideString key;
   WideString value;
@@ -361,6 +375,7 @@ void TIniScanner::DoScan() {
         section.assign(rest.substr(1, close - 1));
         inSection = true;
         node = nullptr;
+        sectionGroups = nullptr;
       } else if (inSection) {
         const std::size_t equal = rest.find(u'=');
         const std::size_t keyEnd = equal == std::u16string_view::npos ? rest.size() : equal;
@@ -383,7 +398,8 @@ void TIniScanner::DoScan() {
           // A language's text of the key: read with the key, never a row.
           Multilingual = true;
           if (!building) {
-            TLocaleGroup& group = Groups[{section, base}];
+            if (!sectionGroups) sectionGroups = &Groups[section];
+            TLocaleGroup& group = (*sectionGroups)[base];
             group.Tags.push_back(tag);
             group.Values.push_back(value);
             group.LastLine = LineCount;
@@ -393,7 +409,8 @@ void TIniScanner::DoScan() {
           }
         } else {
           if (!building && !key.empty()) {
-            TLocaleGroup& group = Groups[{section, key}];
+            if (!sectionGroups) sectionGroups = &Groups[section];
+            TLocaleGroup& group = (*sectionGroups)[key];
             if (group.Key.empty()) group.Key = key;
             group.LastLine = LineCount;
           }
@@ -412,9 +429,8 @@ void TIniScanner::DoScan() {
           }
         }
         if (building && Multilingual) {
-          const auto group = Groups.find({section, localeKey ? base : key});
-          if (group != Groups.end() && group->second.LastLine == LineCount)
-            insert = NewLocaleLine(group->second, section, inserted);
+          const TLocaleGroup* group = FindGroup(section, localeKey ? base : key);
+          if (group && group->LastLine == LineCount) insert = NewLocaleLine(*group, section, inserted);
         }
       }
     }

@@ -4,9 +4,9 @@
 // empty for "any") restrict which keys are localized.
 #pragma once
 
-#include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "project/targets/file_targets.h"
@@ -82,8 +82,10 @@ struct TIniLocaleGroup {
   std::vector<WideString> Values;
   int LastLine = 0;  // of the key or any of its locale entries
 };
-// By section and key.
-using TIniLocaleGroups = std::map<std::pair<WideString, WideString>, TIniLocaleGroup>;
+// By section, then by key: a scan notes every key of the file, and a
+// section's keys go to its own table without the section's name each time.
+using TIniSectionGroups = std::unordered_map<WideString, TIniLocaleGroup>;
+using TIniLocaleGroups = std::unordered_map<WideString, TIniSectionGroups>;
 
 class TIniTarget : public TFileTarget {
   GS_OBJECT(TIniTarget)
@@ -91,10 +93,8 @@ class TIniTarget : public TFileTarget {
   TIniTarget();
   ~TIniTarget() override;
 
-  void Assign(const TGsObject& source) override;
   void SetDefaults() override;
-  bool HasSameSettings(const TNode& other) const override;
-  void WriteAttributes(TGsXmlAttributes& attributes) const override;
+  const TGsFieldTable* GetFieldTable() const override;
   void WriteChildren(TGsXmlFile& file) const override;
   void ReadFromTag(TGsXmlTag& tag) override;
   const TBitmap* GetBitmap() const override;
@@ -151,6 +151,8 @@ class TIniScanner : public TLineCopyScanner {
   // The file holds locale entries, or is a desktop entry.
   bool Multilingual = false;
   TLocaleGroups Groups;
+  // The group of the key in the section, or nil.
+  const TLocaleGroup* FindGroup(const WideString& section, const WideString& key) const;
 
  protected:
   void DoScan() override;

@@ -175,25 +175,26 @@ void TKeyTarget::SetDefaults() {
   options_->SetDefaults();
 }
 
-void TKeyTarget::Assign(const TGsObject& source) {
-  TFilesTarget::Assign(source);
-  if (const auto* other = dynamic_cast<const TKeyTarget*>(&source)) SetOptions(*other->options_);
-}
-
-bool TKeyTarget::HasSameSettings(const TNode& other) const {
-  if (!TFilesTarget::HasSameSettings(other)) return false;
-  const auto* key = dynamic_cast<const TKeyTarget*>(&other);
-  return key && options_->IsEqual(*key->options_);
-}
-
-void TKeyTarget::WriteAttributes(TGsXmlAttributes& attributes) const {
-  TFilesTarget::WriteAttributes(attributes);
-  options_->WriteAttributes(attributes);
-}
-
-void TKeyTarget::ReadFromTag(TGsXmlTag& tag) {
-  TFilesTarget::ReadFromTag(tag);
-  options_->ReadFromAttributes(tag.Attributes);
+// The file's layout is written onto the target's own element.
+const TGsFieldTable* TKeyTarget::GetFieldTable() const {
+  static const TGsFieldHooks options{
+      [](const TGsObject& o, TGsXmlAttributes& a) { static_cast<const TKeyTarget&>(o).options_->WriteAttributes(a); },
+      [](TGsObject& o, const TGsXmlAttributes& a) { static_cast<TKeyTarget&>(o).options_->ReadFromAttributes(a); },
+      [](TGsObject& o, const TGsObject& s) {
+        static_cast<TKeyTarget&>(o).SetOptions(*static_cast<const TKeyTarget&>(s).options_);
+      },
+      [](const TGsObject& a, const TGsObject& b) {
+        return static_cast<const TKeyTarget&>(a).options_->IsEqual(*static_cast<const TKeyTarget&>(b).options_);
+      },
+      [](TGsObject& o) { static_cast<TKeyTarget&>(o).options_->SetDefaults(); },
+      [](TGsObject& o) {
+        TBaseTextFileOptions& options = *static_cast<TKeyTarget&>(o).options_;
+        GsSetFieldsNonDefault(options.GetFieldTable(), options);
+      },
+  };
+  static const TGsPersistentField fields[] = {GsHookField(u"options", &options)};
+  static const TGsFieldTable table{TFilesTarget::GetFieldTable(), fields, std::size(fields)};
+  return &table;
 }
 
 const TBitmap* TKeyTarget::GetBitmap() const { return DataFormatBitmap("Key"); }

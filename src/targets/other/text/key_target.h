@@ -32,11 +32,8 @@ class TKeyTarget : public TFilesTarget {
   TKeyTarget();
   ~TKeyTarget() override;
 
-  void Assign(const TGsObject& source) override;
   void SetDefaults() override;
-  bool HasSameSettings(const TNode& other) const override;
-  void WriteAttributes(TGsXmlAttributes& attributes) const override;
-  void ReadFromTag(TGsXmlTag& tag) override;
+  const TGsFieldTable* GetFieldTable() const override;
   const TBitmap* GetBitmap() const override;
 
   std::uint16_t GetFileCategories() const override { return 128; }

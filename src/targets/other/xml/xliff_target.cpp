@@ -267,27 +267,44 @@ const TGsFieldTable* TXliffLink::GetFieldTable() const {
 
 // --- nodes ----------------------------------------------------------------------------
 
-void TXliffNode::Assign(const TGsObject& source) {
-  TCustomNode::Assign(source);
-  if (const auto* other = dynamic_cast<const TXliffNode*>(&source)) {
-    dataType_ = other->dataType_;
-    dataTypeText_ = other->dataTypeText_;
-  }
-}
-
-void TXliffNode::WriteAttributes(TGsXmlAttributes& attributes) const {
-  TCustomNode::WriteAttributes(attributes);
-  if (dataType_ != xdtUnknown)
-    attributes.WriteEnum(u"datatype", dataType_, &XliffDataTypeInfo(), xdtUnknown, false);
-  else if (!dataTypeText_.empty())
-    attributes.WriteString(u"datatypevalue", dataTypeText_, {}, false);
-}
-
-void TXliffNode::ReadFromTag(TGsXmlTag& tag) {
-  TCustomNode::ReadFromTag(tag);
-  dataType_ = static_cast<TXliffDataType>(tag.Attributes.ReadEnum(u"datatype", xdtUnknown, &XliffDataTypeInfo()));
-  dataTypeText_ = dataType_ != xdtUnknown ? WideString(TXliffFile::DataTypeName(dataType_))
-                                          : tag.Attributes.ReadString(u"datatypevalue");
+const TGsFieldTable* TXliffNode::GetFieldTable() const {
+  // A known data type by its identifier, any other by its text; the text of
+  // a known type is its XLIFF name.
+  static const TGsFieldHooks dataType{
+      [](const TGsObject& o, TGsXmlAttributes& a) {
+        const auto& n = static_cast<const TXliffNode&>(o);
+        if (n.dataType_ != xdtUnknown)
+          a.WriteEnum(u"datatype", n.dataType_, &XliffDataTypeInfo(), xdtUnknown, false);
+        else if (!n.dataTypeText_.empty())
+          a.WriteString(u"datatypevalue", n.dataTypeText_, {}, false);
+      },
+      [](TGsObject& o, const TGsXmlAttributes& a) {
+        auto& n = static_cast<TXliffNode&>(o);
+        n.dataType_ = static_cast<TXliffDataType>(a.ReadEnum(u"datatype", xdtUnknown, &XliffDataTypeInfo()));
+        n.dataTypeText_ = n.dataType_ != xdtUnknown ? WideString(TXliffFile::DataTypeName(n.dataType_))
+                                                    : a.ReadString(u"datatypevalue");
+      },
+      [](TGsObject& o, const TGsObject& s) {
+        auto& n = static_cast<TXliffNode&>(o);
+        const auto& source = static_cast<const TXliffNode&>(s);
+        n.dataType_ = source.dataType_;
+        n.dataTypeText_ = source.dataTypeText_;
+      },
+      [](const TGsObject& a, const TGsObject& b) {
+        const auto& x = static_cast<const TXliffNode&>(a);
+        const auto& y = static_cast<const TXliffNode&>(b);
+        return x.dataType_ == y.dataType_ && x.dataTypeText_ == y.dataTypeText_;
+      },
+      [](TGsObject& o) {
+        auto& n = static_cast<TXliffNode&>(o);
+        n.dataType_ = xdtUnknown;
+        n.dataTypeText_.clear();
+      },
+      [](TGsObject& o) { static_cast<TXliffNode&>(o).SetDataTypeText(u"x-custom"); },
+  };
+  static const TGsPersistentField fields[] = {GsHookField(u"datatype", &dataType)};
+  static const TGsFieldTable table{TCustomNode::GetFieldTable(), fields, std::size(fields)};
+  return &table;
 }
 
 void TXliffNode::SetDataTypeText(const WideString& text) {
@@ -474,19 +491,10 @@ void TXliffFormNode::ProcessGroup(TGsXmlTag& element, const TXliffWalk& walk) {
 
 // --- file node --------------------------------------------------------------------------
 
-void TXliffFileNode::Assign(const TGsObject& source) {
-  TXliffNode::Assign(source);
-  if (const auto* other = dynamic_cast<const TXliffFileNode*>(&source)) SourceLanguage = other->SourceLanguage;
-}
-
-void TXliffFileNode::WriteAttributes(TGsXmlAttributes& attributes) const {
-  TXliffNode::WriteAttributes(attributes);
-  attributes.WriteString(u"language", SourceLanguage);
-}
-
-void TXliffFileNode::ReadFromTag(TGsXmlTag& tag) {
-  TXliffNode::ReadFromTag(tag);
-  SourceLanguage = tag.Attributes.ReadString(u"language");
+const TGsFieldTable* TXliffFileNode::GetFieldTable() const {
+  static const TGsPersistentField fields[] = {GsField(u"language", &TXliffFileNode::SourceLanguage)};
+  static const TGsFieldTable table{TXliffNode::GetFieldTable(), fields, std::size(fields)};
+  return &table;
 }
 
 const TBitmap* TXliffFileNode::GetBitmap() const {

@@ -63,9 +63,7 @@ class TXliffLink : public TStringLink {
 class TXliffNode : public TCustomNode {
   GS_OBJECT(TXliffNode)
  public:
-  void Assign(const TGsObject& source) override;
-  void WriteAttributes(TGsXmlAttributes& attributes) const override;
-  void ReadFromTag(TGsXmlTag& tag) override;
+  const TGsFieldTable* GetFieldTable() const override;
   TLinkClass GetLinkClass() const override { return LinkClassOf<TXliffLink>(); }
   AnsiString GetXliffDataType() const override { return "xliff"; }
   // Unit ids and group names are XML values: compared exactly.
@@ -157,9 +155,7 @@ class TXliffStringNode : public TXliffGroupNode {
 class TXliffFileNode : public TXliffNode {
   GS_OBJECT(TXliffFileNode)
  public:
-  void Assign(const TGsObject& source) override;
-  void WriteAttributes(TGsXmlAttributes& attributes) const override;
-  void ReadFromTag(TGsXmlTag& tag) override;
+  const TGsFieldTable* GetFieldTable() const override;
   const TBitmap* GetBitmap() const override;
   void ProcessGroup(TGsXmlTag& element, const TXliffWalk& walk) override;
 

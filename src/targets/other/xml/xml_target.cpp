@@ -158,36 +158,65 @@ void TXmlTarget::SetOutputItems(TOutputItems items) {
 
 // --- node and target overrides -------------------------------------------------------
 
-void TXmlTarget::Assign(const TGsObject& source) {
-  TFileTarget::Assign(source);
-  const auto* other = dynamic_cast<const TXmlTarget*>(&source);
-  if (!other) return;
-  SetKey(*other->key_);
-  SetSegmentation(*other->segmentation_);
-  SetFormatOptions(other->formatOptions_);
-  SetEntities(other->entities_);
-  encodingFamily_ = other->encodingFamily_;
-  multilingual_ = other->multilingual_;
-}
-
-bool TXmlTarget::HasSameSettings(const TNode& other) const {
-  if (!TFileTarget::HasSameSettings(other)) return false;
-  const auto* o = dynamic_cast<const TXmlTarget*>(&other);
-  return o && key_->IsEqual(*o->key_) && segmentation_->IsEqual(*o->segmentation_) &&
-         formatOptions_ == o->formatOptions_ && entities_ == o->entities_ && encodingFamily_ == o->encodingFamily_ &&
-         multilingual_ == o->multilingual_;
-}
-
-void TXmlTarget::WriteAttributes(TGsXmlAttributes& attributes) const {
-  TFileTarget::WriteAttributes(attributes);
-  attributes.WriteBoolean(u"multilingual", multilingual_, false);
-  if (encodingFamily_ != efUtf8)
-    attributes.WriteEnum(u"encodingfamily", encodingFamily_, &EncodingFamilyTypeInfo(), efUtf8, false);
-  attributes.WriteBoolean(u"keepformat", formatOptions_.Has(xfoKeepFormat), true);
-  attributes.WriteBoolean(u"removewhitespaces", formatOptions_.Has(xfoRemoveWhiteSpaces), false);
-  attributes.WriteBoolean(u"predefined", entities_.Has(xeoPredefinedEntities), true);
-  attributes.WriteBoolean(u"string", entities_.Has(xeoStringEntities), true);
-  attributes.WriteBoolean(u"file", entities_.Has(xeoFileEntities), false);
+const TGsFieldTable* TXmlTarget::GetFieldTable() const {
+  // The "key" and "segmentation" child elements: copied (marking the
+  // project modified) and compared only.
+  static const TGsFieldHooks key{
+      nullptr,
+      nullptr,
+      [](TGsObject& o, const TGsObject& s) { static_cast<TXmlTarget&>(o).SetKey(*static_cast<const TXmlTarget&>(s).key_); },
+      [](const TGsObject& a, const TGsObject& b) {
+        return static_cast<const TXmlTarget&>(a).key_->IsEqual(*static_cast<const TXmlTarget&>(b).key_);
+      },
+      nullptr,
+      [](TGsObject& o) {
+        TXmlTagKey key;
+        key.Name = u"root";
+        static_cast<TXmlTarget&>(o).SetKey(key);
+      },
+  };
+  static const TGsFieldHooks segmentation{
+      nullptr,
+      nullptr,
+      [](TGsObject& o, const TGsObject& s) {
+        static_cast<TXmlTarget&>(o).SetSegmentation(*static_cast<const TXmlTarget&>(s).segmentation_);
+      },
+      [](const TGsObject& a, const TGsObject& b) {
+        return static_cast<const TXmlTarget&>(a).segmentation_->IsEqual(*static_cast<const TXmlTarget&>(b).segmentation_);
+      },
+      nullptr,
+      [](TGsObject& o) {
+        TXmlSegmentation& segmentation = *static_cast<TXmlTarget&>(o).segmentation_;
+        GsSetFieldsNonDefault(segmentation.GetFieldTable(), segmentation);
+      },
+  };
+  // Written only when it is not UTF-8. It is read ahead of the target's
+  // fields (ReadEncodingFamily): the default of the native encoding follows
+  // it.
+  static const TGsFieldHooks encodingFamily{
+      [](const TGsObject& o, TGsXmlAttributes& a) {
+        a.WriteEnum(u"encodingfamily", static_cast<const TXmlTarget&>(o).encodingFamily_, &EncodingFamilyTypeInfo(),
+                    efUtf8);
+      },
+      nullptr,
+      GsCopyMember<&TXmlTarget::encodingFamily_>,
+      GsEqualMember<&TXmlTarget::encodingFamily_>,
+      [](TGsObject& o) { static_cast<TXmlTarget&>(o).encodingFamily_ = efUtf8; },
+      [](TGsObject& o) { static_cast<TXmlTarget&>(o).encodingFamily_ = efAnsi; },
+  };
+  static const TGsPersistentField fields[] = {
+      GsHookField(u"key", &key),
+      GsHookField(u"segmentation", &segmentation),
+      GsField(u"multilingual", &TXmlTarget::multilingual_, false),
+      GsHookField(u"encodingfamily", &encodingFamily),
+      GsFlagField<&TXmlTarget::formatOptions_, xfoKeepFormat>(u"keepformat", true),
+      GsFlagField<&TXmlTarget::formatOptions_, xfoRemoveWhiteSpaces>(u"removewhitespaces", false),
+      GsFlagField<&TXmlTarget::entities_, xeoPredefinedEntities>(u"predefined", true),
+      GsFlagField<&TXmlTarget::entities_, xeoStringEntities>(u"string", true),
+      GsFlagField<&TXmlTarget::entities_, xeoFileEntities>(u"file", false),
+  };
+  static const TGsFieldTable table{TFileTarget::GetFieldTable(), fields, std::size(fields)};
+  return &table;
 }
 
 void TXmlTarget::WriteChildren(TGsXmlFile& file) const {
@@ -196,25 +225,20 @@ void TXmlTarget::WriteChildren(TGsXmlFile& file) const {
   TFileTarget::WriteChildren(file);
 }
 
-void TXmlTarget::ReadFromTag(TGsXmlTag& tag) {
-  const TGsXmlAttributes& a = tag.Attributes;
-  multilingual_ = a.ReadBoolean(u"multilingual", false);
-  if (const TGsXmlAttribute* family = a.Find(u"encodingfamily")) {
-    if (family->Value == u"efWindows")
-      encodingFamily_ = efAnsi;
-    else
-      encodingFamily_ =
-          static_cast<TGsEncodingFamily>(a.ReadEnum(u"encodingfamily", encodingFamily_, &EncodingFamilyTypeInfo()));
-  }
-  formatOptions_ = TXmlFormatOptions{};
-  if (a.ReadBoolean(u"keepformat", true)) formatOptions_.Include(xfoKeepFormat);
-  if (a.ReadBoolean(u"removewhitespaces", false)) formatOptions_.Include(xfoRemoveWhiteSpaces);
-  entities_ = TXmlEntityOptions{};
-  if (a.ReadBoolean(u"predefined", true)) entities_.Include(xeoPredefinedEntities);
-  if (a.ReadBoolean(u"string", true)) entities_.Include(xeoStringEntities);
-  if (a.ReadBoolean(u"file", false)) entities_.Include(xeoFileEntities);
+// Older files name the ANSI family "efWindows"; a file without the
+// attribute keeps the family in hand.
+void TXmlTarget::ReadEncodingFamily(const TGsXmlAttributes& a) {
+  const TGsXmlAttribute* family = a.Find(u"encodingfamily");
+  if (!family) return;
+  if (family->Value == u"efWindows")
+    encodingFamily_ = efAnsi;
+  else
+    encodingFamily_ = static_cast<TGsEncodingFamily>(a.ReadEnum(u"encodingfamily", encodingFamily_, &EncodingFamilyTypeInfo()));
+}
 
-  // The tree points into the rules: it lets go of the old ones first.
+void TXmlTarget::ReadFromTag(TGsXmlTag& tag) {
+  ReadEncodingFamily(tag.Attributes);
+  // The other declared fields are read with the file target's; the tree points into the rules: it lets go of the old ones first.
   key_ = std::make_unique<TXmlTagKey>();
   tagTree_->RebindData();
   key_->LoadFromChildTag(&tag, u"key");

@@ -34,11 +34,9 @@ class TXmlTarget : public TFileTarget {
   ~TXmlTarget() override;
 
   // --- target overrides ---------------------------------------------------------
-  void Assign(const TGsObject& source) override;
-  void WriteAttributes(TGsXmlAttributes& attributes) const override;
+  const TGsFieldTable* GetFieldTable() const override;
   void WriteChildren(TGsXmlFile& file) const override;
   void ReadFromTag(TGsXmlTag& tag) override;
-  bool HasSameSettings(const TNode& other) const override;
   const TBitmap* GetBitmap() const override;
   TGsXmlObject* GetDataObject() const override { return tagTree_.get(); }
   AnsiString GetXliffDataType() const override { return "xml"; }
@@ -104,6 +102,7 @@ class TXmlTarget : public TFileTarget {
   bool IsScanned(const TGsXmlTag& element);
   // The language filter; false skips the element with its subtree.
   bool AcceptsLanguage(const WideString& language);
+  void ReadEncodingFamily(const TGsXmlAttributes& attributes);
   // Applies the format and entity settings to a reader.
   void ConfigureReader(TGsXmlFile& file) const;
 
