@@ -45,6 +45,19 @@ const ResourceString SFontSizeRange{"SFontSizeRange", u"Font size must be betwee
 const ResourceString SFontNameName{"SFontNameName", u"Font name"};
 const ResourceString SFontSampleName{"SFontSampleName", u"Sample"};
 
+const ResourceString SClipboardNotOpened{"SClipboardNotOpened", u"Clipboard has not opened"};
+const ResourceString SEditUndo{"SEditUndo", u"Undo"};
+const ResourceString SEditCut{"SEditCut", u"Cut"};
+const ResourceString SEditCopy{"SEditCopy", u"Copy"};
+const ResourceString SEditPaste{"SEditPaste", u"Paste"};
+const ResourceString SEditDelete{"SEditDelete", u"Delete"};
+const ResourceString SEditSelectAll{"SEditSelectAll", u"SelectAll"};
+
+const ResourceString STextEditorName{"STextEditorName", u"Text"};
+const ResourceString SListName{"SListName", u"List"};
+const ResourceString STreeName{"STreeName", u"Tree"};
+const ResourceString SHintName{"SHintName", u"Hint"};
+
 const ResourceString SResourceVersionMismatch{
     "SResourceVersionMismatch",
     u"The resource DLL file \"%0:s\" does not have the same\r\nversion number as the application file \"%1:s\".\r\n"
@@ -62,7 +75,10 @@ const ResourceString* const kUikitStrings[] = {
     &SSelectFile,        &SAllFilesFilter,      &SExecutableFilesFilter, &SFilterEntry,
     &SFileExistsReplace, &SBrowseDirectoryCaption, &SFolderTreeName,   &SFontDialogCaption,
     &SFontScriptGroup,   &SFontValueGroup,      &SFontSizeLabel,       &SFontSample,
-    &SFontSizeRange,     &SFontNameName,        &SFontSampleName,      &SResourceVersionMismatch,
+    &SFontSizeRange,     &SFontNameName,        &SFontSampleName,      &SClipboardNotOpened,
+    &SEditUndo,          &SEditCut,             &SEditCopy,            &SEditPaste,
+    &SEditDelete,        &SEditSelectAll,       &STextEditorName,      &SListName,
+    &STreeName,          &SHintName,            &SResourceVersionMismatch,
 };
 }  // namespace
 

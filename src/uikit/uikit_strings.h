@@ -57,6 +57,21 @@ extern const ResourceString SFontSizeRange;
 extern const ResourceString SFontNameName;
 extern const ResourceString SFontSampleName;
 
+// The clipboard and the Unicode editor's menu.
+extern const ResourceString SClipboardNotOpened;
+extern const ResourceString SEditUndo;
+extern const ResourceString SEditCut;
+extern const ResourceString SEditCopy;
+extern const ResourceString SEditPaste;
+extern const ResourceString SEditDelete;
+extern const ResourceString SEditSelectAll;
+
+// What screen readers call the custom controls until their owner names them.
+extern const ResourceString STextEditorName;
+extern const ResourceString SListName;
+extern const ResourceString STreeName;
+extern const ResourceString SHintName;
+
 // Shown when a user-interface language file does not fit the program. It is
 // read from the built-in text only (never from a language file): the file it
 // warns about may be the one that is broken.

@@ -363,4 +363,8 @@ void RegisterComponentClasses();
 // name, "Invalid class typecast" for a class that is no component.
 std::unique_ptr<TRadComponent> CreateRadComponent(const AnsiString& className);
 
+// A string link takes the property's text as its native; a build writes the
+// link's output text back. The property counts as handled.
+void LocalizeStringProperty(TStringLink& link, TRadProperty& property);
+
 }  // namespace gs

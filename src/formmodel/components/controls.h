@@ -376,7 +376,8 @@ class TRadBlock : public TItem {
 
   TNode* GetNode() const override { return control_ ? control_->GetNode() : nullptr; }
   AnsiString GetTypeName() const override { return control_ ? control_->GetTypeName() : AnsiString(); }
-  bool IsDetached() const override { return control_ && control_->IsDetached(); }
+  // A block outside any control belongs to no document yet.
+  bool IsDetached() const override { return !control_ || control_->IsDetached(); }
   WideString GetFullName() const override;
   void Invalidate() override {
     if (control_) control_->Invalidate();

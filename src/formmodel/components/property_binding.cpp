@@ -41,8 +41,6 @@ bool BooleanOf(const TRadProperty& property) {
 
 }  // namespace
 
-// A string link takes the property's text as its native; a build writes the
-// link's output text back.
 void LocalizeStringProperty(TStringLink& link, TRadProperty& property) {
   link.SetNative(property.GetString());
   if (link.WritesBack()) property.SetString(link.GetOutputText());

@@ -42,7 +42,7 @@ void TRadItemTextLinks::Write(TGsXmlFile& file) const {
   bool any = false;
   for (const TTextLink* link : links_) any = any || (!link->IsEmpty() && !link->IsShared());
   if (!any) return;
-  file.WriteStartTag(u"items");
+  file.WriteStartTag(element_);
   for (const TTextLink* link : links_)
     if (!link->IsEmpty() && !link->IsShared()) link->WriteToXml(file);
   file.WriteEndTag();
@@ -51,7 +51,7 @@ void TRadItemTextLinks::Write(TGsXmlFile& file) const {
 void TRadItemTextLinks::Read(TRadComponent& owner, TGsXmlTag& tag, bool drawn) {
   for (int i = 0; i < tag.ChildCount(); ++i) {
     TGsXmlTag* items = tag.GetChild(i);
-    if (items->Kind != xnElement || items->Name != u"items") continue;
+    if (items->Kind != xnElement || items->Name != element_) continue;
     links_.clear();
     for (int j = 0; j < items->ChildCount(); ++j) {
       TGsXmlTag* child = items->GetChild(j);

@@ -13,6 +13,8 @@ namespace gs {
 // element instead of with the control's other links.
 class TRadItemTextLinks {
  public:
+  // The element the links are written in ("items", "tabs", "sections").
+  explicit TRadItemTextLinks(const char16_t* element = u"items") : element_(element) {}
   int Count() const { return static_cast<int>(links_.size()); }
   TTextLink* Get(int index) const { return links_.at(static_cast<std::size_t>(index)); }
   bool Empty() const { return links_.empty(); }
@@ -23,8 +25,8 @@ class TRadItemTextLinks {
   // Frees the links of the items; the list is empty after.
   void Clear(TRadComponent& owner);
   void Write(TGsXmlFile& file) const;
-  // Clears the list, then one item per child element of "items" with a
-  // non-empty name.
+  // Clears the list, then one item per child element of the list's element
+  // with a non-empty name.
   void Read(TRadComponent& owner, TGsXmlTag& tag, bool drawn);
   // A VCL list line (the property's element i): the item named after the
   // property's path and the index; an item of the older name "Items[i]"
@@ -32,6 +34,7 @@ class TRadItemTextLinks {
   TTextLink* ReadVclLine(TRadComponent& owner, TRadProperty& property, bool drawn);
 
  private:
+  const char16_t* element_;
   std::vector<TTextLink*> links_;  // not owned
 };
 

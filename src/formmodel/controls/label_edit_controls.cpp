@@ -8,6 +8,8 @@
 #include "formmodel/graph/look.h"
 #include "project/model/fields.h"
 
+#include "platform/unicode.h"
+
 namespace gs {
 
 // --- edge and action bars ------------------------------------------------------------------
