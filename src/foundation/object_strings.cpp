@@ -33,7 +33,7 @@ const ResourceString SNotAnAnsiFile{"SNotAnAnsiFile", u"\"%s\" file is not an An
 const ResourceString STargetIsReadOnly{"STargetIsReadOnly",
                                        u"Could not create the file \"%s\" because it is read-only"};
 const ResourceString SCouldNotCopyTempFile{
-    "SCouldNotCopyTempFile", u"Could not copy the temporary \"%0:s\" file to the target file \"%1:s\""};
+    "SCouldNotCopyTempFile", u"Could not copy the temporary \"%0:s\" file to the target file \"%1:s\". %2:s"};
 const ResourceString SCouldNotCreateTempFile{"SCouldNotCreateTempFile",
                                              u"Could not create a temporary file in \"%s\". %s"};
 const ResourceString SCouldNotWriteTempFile{"SCouldNotWriteTempFile",

@@ -705,7 +705,7 @@ void TGsTextFile::CommitTemp() {
   int error = SafeWriteCommit(fd_, tempFileName_, fileName_, TAtomicFile::kKeepMode, false, &step);
   if (step == swsReadOnly) throw ETextFileError(STargetIsReadOnly, {fileName_});
   // A failed close comes after the rename: the target has the new content.
-  if (error && step != swsClose) throw ETextFileError(SCouldNotCopyTempFile, {temp, fileName_});
+  if (error && step != swsClose) throw ETextFileError(SCouldNotCopyTempFile, {temp, fileName_, ErrorText(error)});
   fileName_.clear();
 }
 

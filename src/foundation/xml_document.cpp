@@ -621,6 +621,9 @@ void TGsXmlTag::Assign(const TGsObject& source) {
 std::unique_ptr<TGsXmlTag> TGsXmlTag::CloneTag() const {
   auto copy = std::make_unique<TGsXmlTag>();
   copy->Assign(*this);
+  // The copy stands alone until it is inserted somewhere: it must not point
+  // into the tree of the original, which may be gone when it is written.
+  copy->Parent = nullptr;
   return copy;
 }
 

@@ -24,9 +24,9 @@ const ResourceString SXmlEntityTooLarge{"SXmlEntityTooLarge",
 const ResourceString SXmlEntityTooDeep{"SXmlEntityTooDeep", u"Entities nest deeper than %d levels"};
 const ResourceString SXmlEntityRecursive{"SXmlEntityRecursive", u"Entity \"%s\" refers to itself"};
 const ResourceString SXmlNestingTooDeep{"SXmlNestingTooDeep", u"Elements nest deeper than %d levels"};
-const ResourceString SXmlCannotCreateFile{"SXmlCannotCreateFile", u"Could not create the file \"%s\""};
+const ResourceString SXmlCannotCreateFile{"SXmlCannotCreateFile", u"Could not create the file \"%s\". %s"};
 const ResourceString SXmlCannotReplaceFile{"SXmlCannotReplaceFile",
-                                           u"Could not copy the temporary \"%0:s\" file to the target file \"%1:s\""};
+                                           u"Could not copy the temporary \"%0:s\" file to the target file \"%1:s\". %2:s"};
 const ResourceString SXmlCannotOpenFile{"SXmlCannotOpenFile", u"Cannot open file \"%s\""};
 const ResourceString SXmlReadOnlyFile{"SXmlReadOnlyFile",
                                       u"Could not create the file \"%s\" because it is read-only"};

@@ -2,6 +2,7 @@
 // temporary file renamed over the target), the encoding and its declaration,
 // line breaks and indentation, and the writing of nodes and whole trees.
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <ostream>
@@ -125,22 +126,26 @@ class TempFileOutput : public TGsXmlOutput {
   explicit TempFileOutput(std::string target) : target_(std::move(target)) {
     std::error_code ec;
     std::filesystem::create_directories(PathFolderOrCurrent(target_), ec);
-    if (SafeWriteCreate(target_, fd_, temp_) != 0) throw Exception(SXmlCannotCreateFile, {target_});
+    if (const int error = SafeWriteCreate(target_, fd_, temp_))
+      throw Exception(SXmlCannotCreateFile, {target_, std::string(std::strerror(error))});
   }
   ~TempFileOutput() override { Discard(); }
 
+  // The system's reason (a full disk, a quota) is part of the message.
   void WriteBytes(const char* data, std::size_t size) override {
-    if (SafeWriteAll(fd_, std::string_view(data, size), target_) != 0) throw Exception(SXmlCannotCreateFile, {target_});
+    if (const int error = SafeWriteAll(fd_, std::string_view(data, size), target_))
+      throw Exception(SXmlCannotCreateFile, {target_, std::string(std::strerror(error))});
   }
 
   void Commit() override {
     if (fd_ < 0) return;
     const std::string temp = temp_;
     TSafeWriteStep step = swsNone;
-    SafeWriteCommit(fd_, temp_, target_, TAtomicFile::kKeepMode, false, &step);
+    const int error = SafeWriteCommit(fd_, temp_, target_, TAtomicFile::kKeepMode, false, &step);
     if (step == swsReadOnly) throw Exception(SXmlReadOnlyFile, {target_});
     // A failed close comes after the rename: the target has the new content.
-    if (step != swsNone && step != swsClose) throw Exception(SXmlCannotReplaceFile, {temp, target_});
+    if (step != swsNone && step != swsClose)
+      throw Exception(SXmlCannotReplaceFile, {temp, target_, std::string(std::strerror(error ? error : EIO))});
   }
 
   bool Discard() override { return SafeWriteDiscard(fd_, temp_); }

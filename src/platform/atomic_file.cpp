@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/paths.h"
@@ -80,10 +81,29 @@ bool IsSafeWriteTempName(std::string_view name) {
   return name.size() > tail + 1 && name[0] == '.' && name.substr(name.size() - tail, kTempMark.size()) == kTempMark;
 }
 
+namespace {
+
+// The first write of a process into a folder removes the temporary files
+// that killed writers left there, so a run cleans up after the runs before
+// it in every folder it writes (once per folder: a build writes thousands
+// of files into the same few folders).
+void SweepFolderOnce(const std::string& folder) {
+  static std::mutex mutex;
+  static auto* swept = new std::unordered_set<std::string>;  // lives as long as the process
+  {
+    std::lock_guard<std::mutex> lock(mutex);
+    if (!swept->insert(folder).second) return;
+  }
+  RemoveStaleTempFiles(folder);
+}
+
+}  // namespace
+
 int SafeWriteCreate(const std::string& target, int& fd, std::string& tempName) {
   fd = -1;
   tempName.clear();
   if (int injected = InjectedError(swsCreate, target)) return injected;
+  SweepFolderOnce(PathFolder(target));
   std::string name = PathName(target);
   if (name.size() > kMaxNameInTemp) name.resize(kMaxNameInTemp);
   const std::string pattern = JoinPath(PathFolder(target), "." + name + std::string(kTempMark) + "XXXXXX");

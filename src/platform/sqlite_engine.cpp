@@ -4,8 +4,10 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstring>
+#include <thread>
 
 #include "platform/sqlite_library.h"
 #include "platform/unicode.h"
@@ -158,7 +160,7 @@ TSqliteConnection::TSqliteConnection(const std::string& fileName, bool create, i
   SqliteLibrary().sqlite3_busy_timeout(db_, busyTimeoutMs);
   SqliteLibrary().sqlite3_create_collation_v2(db_, "GSNOCASE", SQLITE_UTF8, nullptr, CompareNoCase, nullptr);
   try {
-    if (isNew) Execute("PRAGMA journal_mode=WAL");
+    if (isNew) SetWriteAheadLogging(busyTimeoutMs);
     Execute("PRAGMA synchronous=NORMAL");
   } catch (...) {
     SqliteLibrary().sqlite3_close(db_);
@@ -168,6 +170,24 @@ TSqliteConnection::TSqliteConnection(const std::string& fileName, bool create, i
 }
 
 TSqliteConnection::~TSqliteConnection() { SqliteLibrary().sqlite3_close_v2(db_); }
+
+void TSqliteConnection::SetWriteAheadLogging(int busyTimeoutMs) {
+  // Several processes may make the same new file at once; the change of the
+  // journal mode does not wait for the others' locks itself (the busy
+  // handler is not asked), so it is tried again until the busy timeout. Once
+  // one of them has changed it, the change is nothing to do for the rest.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(busyTimeoutMs);
+  for (;;) {
+    try {
+      Execute("PRAGMA journal_mode=WAL");
+      return;
+    } catch (const ESqliteError& e) {
+      if ((e.Code() & 0xFF) != SQLITE_BUSY && (e.Code() & 0xFF) != SQLITE_LOCKED) throw;
+      if (std::chrono::steady_clock::now() >= deadline) throw;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+}
 
 void TSqliteConnection::Execute(const std::string& sql) {
   char* error = nullptr;

@@ -100,6 +100,7 @@ class TSqliteConnection {
   static std::string QuoteIdentifier(std::string_view name);
 
  private:
+  void SetWriteAheadLogging(int busyTimeoutMs);
   sqlite3* db_ = nullptr;
   std::string fileName_;
 };

@@ -110,5 +110,45 @@ TEST_F(GsbuildTranslateFromMemory, ABrokenMemoryEndsTheRunWithItsReason) {
   EXPECT_FALSE(run.standardError.empty()) << run.standardOutput;
 }
 
+// A memory damaged in the middle of its file: wherever the damage lies, a
+// run that meets it (the engine reports the file malformed) fails with the
+// engine's message, the whole way through the file.
+TEST_F(GsbuildTranslateFromMemory, AMemoryDamagedInTheMiddleFailsTheRunWithTheEnginesMessage) {
+  {
+    auto db = std::make_unique<TGsDatabase>(dtDBISAM, "", Utf8ToWide((dir_ / "memory").string()), u"", u"", u"",
+                                            u"", false);
+    TEngineTranslationMemory memory(std::move(db), tmoFuzzy, false);
+    memory.Name = u"Seeded";
+    memory.Open(true, false);
+    memory.BeginDocument("seed.tmx", "en");
+    memory.BeginBatch();
+    for (int i = 0; i < 3000; ++i)
+      memory.AddTranslation(u"Filler text number " + Utf8ToWide(std::to_string(i)), "en_US", tsQAed, "de",
+                            u"Fülltext Nummer " + Utf8ToWide(std::to_string(i)));
+    memory.EndBatch();
+    EXPECT_TRUE(memory.AddTranslation(u"Welcome", "en_US", tsQAed, "de", u"Willkommen"));
+    memory.EndDocument();
+    memory.Close();
+  }
+  WriteOptions(dir_ / "memory");
+  const fs::path file = dir_ / "memory" / "glossant-tm.sqlite";
+  const std::string intact = testing_tools::ReadFileBytes(file);
+  const std::string project = testing_tools::ReadFileBytes(dir_ / "P.gpr");
+  constexpr std::size_t kPage = 4096, kDamaged = 4 * kPage;
+  ASSERT_GT(intact.size(), 64 * kPage);
+  int malformed = 0;
+  for (std::size_t at = 2 * kPage; at + kDamaged < intact.size(); at += kDamaged) {
+    std::string damaged = intact;
+    damaged.replace(at, kDamaged, kDamaged, '\x5A');
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << damaged;
+    std::ofstream(dir_ / "P.gpr", std::ios::binary | std::ios::trunc) << project;
+    const TProcessResult run = Gsbuild({"translate", "P.gpr"});
+    if (run.standardError.find("database disk image is malformed") == std::string::npos) continue;
+    ++malformed;
+    EXPECT_NE(run.exitCode, 0) << "damage at page " << at / kPage << "\n" << run.standardOutput << run.standardError;
+  }
+  EXPECT_GT(malformed, 0);
+}
+
 }  // namespace
 }  // namespace gs

@@ -64,9 +64,10 @@ TEST_F(ExtendedControlsTest, NoRegisteredControlClassIsAShell) {
     if (OutsideTheControlFamilies(*made)) continue;
     ++walked;
     SCOPED_TRACE(name);
-    if (auto it = kOwnMembers.find(name); it != kOwnMembers.end())
+    if (auto it = kOwnMembers.find(name); it != kOwnMembers.end()) {
       for (const char16_t* member : it->second)
         EXPECT_TRUE(made->FindProperty(member) || made->FindLink(member)) << WideToUtf8(member);
+    }
     if (kDrawsNothingByItsModel.count(name)) continue;
     made->SetNode(node);
     made->SetName(Utf8ToWide(name.substr(4)) + u"1");

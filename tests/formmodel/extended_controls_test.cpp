@@ -551,8 +551,7 @@ TEST_F(ExtendedControlsTest, ReportBandsAndControlsDrawTheirMarks) {
     bandName |= line.find("\"rbDetail\" font=Arial,6") != std::string::npos;
   EXPECT_TRUE(bandName);
   // The transparent shape: four corner marks of two lines each, no fill.
-  int lines = 0;
-  for (const std::string& line : formmodel_testing::LinesStarting(canvas, "LineTo")) lines += 1;
+  const int lines = static_cast<int>(formmodel_testing::LinesStarting(canvas, "LineTo").size());
   EXPECT_GE(lines, 16);
   EXPECT_EQ(text->GetWidth(), 8 * kCharWidth);
   EXPECT_EQ(text->GetHeight(), 16);

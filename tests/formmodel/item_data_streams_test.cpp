@@ -197,8 +197,9 @@ TEST(TreeNodeData, HostileNestingAndSizesAreRefused) {
   EXPECT_TRUE(ExpectThrows<EFormatError>([&] { DecodeTreeNodeData(deep, false, "T"); }));
   std::string bigRecord = TreeData({{"Open", {}, ""}}, false);
   bigRecord[4] = '\x7F';  // record size beyond the data
-  if (auto e = ExpectThrows<EFormatError>([&] { DecodeTreeNodeData(bigRecord, false, "T"); }))
+  if (auto e = ExpectThrows<EFormatError>([&] { DecodeTreeNodeData(bigRecord, false, "T"); })) {
     EXPECT_EQ(e->Offset(), 8u);
+  }
 }
 
 TEST(ItemTexts, EightBitTextsUseTheCodePageAndWideOnesUtf16) {

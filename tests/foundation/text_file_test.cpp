@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -520,7 +522,7 @@ TEST_F(TextFileTest, FailedRenameLeavesNoTemporaryFile) {
   std::string temp = text.TempFileName();
   if (auto e = testing_tools::ExpectThrows<ETextFileError>([&] { text.Close(); }, "no exception")) {
     EXPECT_EQ(e->Message(), Utf8ToWide("Could not copy the temporary \"" + temp + "\" file to the target file \"" +
-                                      target + "\""));
+                                      target + "\". " + std::strerror(EISDIR)));
   }
   EXPECT_TRUE(fs::is_directory(target + "/inner"));
   EXPECT_EQ(Entries(), std::vector<std::string>{"data.xml"});

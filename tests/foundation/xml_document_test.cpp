@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include <filesystem>
 #include <fstream>
 #include <sys/stat.h>
@@ -220,6 +222,28 @@ TEST(XmlDocument, TagReadersAndCopies) {
   ASSERT_EQ(copy->ChildCount(), r.ChildCount());
   EXPECT_EQ(copy->GetChild(4)->Value, u"41 42\n43");
   EXPECT_EQ(copy->GetChild(4)->Parent, copy.get());
+  EXPECT_EQ(copy->Parent, nullptr) << "a copy stands alone";
+}
+
+// A copy of a child node outlives its document and is written alone (the
+// options keep such copies of elements they do not know).
+TEST(XmlDocument, ACopyOfAChildIsWrittenAfterItsDocumentIsGone) {
+  std::unique_ptr<TGsXmlTag> text, element;
+  {
+    TGsXmlFile f;
+    f.LoadFromString("<r>`<e a=\"1\">x</e></r>");
+    text = f.Root->GetChild(0)->CloneTag();
+    element = f.Root->GetChild(1)->CloneTag();
+  }
+  EXPECT_EQ(text->Parent, nullptr);
+  TGsXmlFile out;
+  std::ostringstream written;
+  out.BeginWriteStream(written);
+  out.WriteNode(*text, true);
+  out.WriteNode(*element, true);
+  out.EndWrite();
+  EXPECT_NE(written.str().find("`"), std::string::npos) << written.str();
+  EXPECT_NE(written.str().find("<e a=\"1\">x</e>"), std::string::npos) << written.str();
 }
 
 // A list keeps its block when its last item is deleted: it must then read

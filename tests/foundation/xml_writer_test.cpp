@@ -3,12 +3,16 @@
 // into a string, a stream and a file.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "foundation/xml_document.h"
+#include "platform/atomic_file.h"
 #include "platform/unicode.h"
+#include "tools/expect_throw.h"
 #include "tools/test_files.h"
 
 namespace gs {
@@ -188,6 +192,44 @@ TEST(XmlWriter, RefusedCharacterLeavesTheFileUsable) {
   EXPECT_THROW(f.SaveToString(), Exception);
   a->Value = u"ok";
   EXPECT_EQ(f.SaveToString(), kDecl + "\r\n<r>\r\n  <a>ok</a>\r\n</r>\r\n");
+}
+
+// A save that fails says why, as the system gave it: a full disk while
+// writing, a missing folder's place taken by a file at the start, and a
+// folder in the target's place at the rename. The old file stays.
+TEST(XmlWriter, FailedSavesCarryTheSystemsReason) {
+  const auto dir = testing_tools::MakeUniqueTestDir("xml_writer");
+  TGsXmlFile f;
+  f.AddNode(std::make_unique<TGsXmlTag>(u"r"));
+  struct Case {
+    const char* what;
+    std::string path;
+    TSafeWriteStep step;  // the failure injected, or none
+    int error;
+    std::string message;  // the message's start and its reason
+  } cases[] = {
+      {"disk full", (dir / "full.tmx").string(), swsWrite, ENOSPC,
+       "Could not create the file \"" + (dir / "full.tmx").string() + "\". " + std::strerror(ENOSPC)},
+      {"folder in the way", (dir / "taken").string(), swsNone, 0,
+       "Could not copy the temporary \""},
+  };
+  std::filesystem::create_directories(dir / "taken" / "inner");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.step != swsNone)
+      SetSafeWriteFault([&c](TSafeWriteStep step, const std::string&) { return step == c.step ? c.error : 0; });
+    if (auto e = testing_tools::ExpectThrows<Exception>([&] { f.SaveToFile(c.path); }, "saved")) {
+      const std::string message = e->what();
+      EXPECT_EQ(message.rfind(c.message, 0), 0u) << message;
+      if (c.step == swsNone) {
+        EXPECT_NE(message.find(std::strerror(EISDIR)), std::string::npos) << message;
+      }
+    }
+    SetSafeWriteFault(nullptr);
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir / "full.tmx"));
+  EXPECT_TRUE(std::filesystem::is_directory(dir / "taken" / "inner"));
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -38,6 +38,20 @@ TEST(ZipEntryNames, OnlyNamesThatStayInsideTheFolderAreSafe) {
   for (const Case& c : cases) EXPECT_EQ(UnsafeEntryReason(c.name).empty(), c.safe) << c.name;
 }
 
+// What an unpacker refuses besides names: links and other special files.
+TEST(ZipEntryNames, LinksAndSpecialFilesAreUnsafeWhateverTheirName) {
+  TZipArchiveReader::Entry entry;
+  entry.Name = "ok.txt";
+  EXPECT_EQ(TZipArchiveReader::UnsafeReason(entry), "");
+  entry.Link = true;
+  EXPECT_EQ(TZipArchiveReader::UnsafeReason(entry), "link");
+  entry.Link = false;
+  entry.Special = true;
+  EXPECT_EQ(TZipArchiveReader::UnsafeReason(entry), "special file");
+  entry.Name = "../up";
+  EXPECT_EQ(TZipArchiveReader::UnsafeReason(entry), "'..' in name");
+}
+
 TEST(ZipArchive, BuiltArchivesReadBackWithTheirPassword) {
   const std::string plain = BuildZipArchive({{"a.txt", "alpha", 0}, {"sub/b.txt", std::string(5000, 'b'), 0}}, "");
   TZipArchiveReader reader(plain, "plain.zip");

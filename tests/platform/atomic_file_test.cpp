@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include <filesystem>
@@ -122,6 +123,10 @@ TEST_F(AtomicFileTest, TheTemporaryFileIsRecognisableAndNotInherited) {
 
 TEST_F(AtomicFileTest, StaleTemporaryFilesOfKilledWritersAreRemovedAndLiveOnesKept) {
   std::ofstream(target_) << "old";
+  // A writer still at work (made first: a process's first write into a
+  // folder sweeps it itself).
+  TAtomicFile live(target_);
+  ASSERT_TRUE(live.Ok());
   // A writer killed in the middle of its write.
   pid_t child = ::fork();
   ASSERT_GE(child, 0);
@@ -134,10 +139,8 @@ TEST_F(AtomicFileTest, StaleTemporaryFilesOfKilledWritersAreRemovedAndLiveOnesKe
   int status = 0;
   ASSERT_EQ(::waitpid(child, &status, 0), child);
   ASSERT_TRUE(WIFSIGNALED(status));
-  ASSERT_EQ(Entries(), 2u);
-  // A writer still at work, and a file of another kind.
-  TAtomicFile live(target_);
-  ASSERT_TRUE(live.Ok());
+  ASSERT_EQ(Entries(), 3u);
+  // A file of another kind.
   std::ofstream((dir_ / "notes.gstmp").string()) << "mine";
   EXPECT_EQ(RemoveStaleTempFiles(dir_.string()), 1);
   EXPECT_EQ(Entries(), 3u);
@@ -145,6 +148,50 @@ TEST_F(AtomicFileTest, StaleTemporaryFilesOfKilledWritersAreRemovedAndLiveOnesKe
   EXPECT_TRUE(live.Write("new") && live.Commit());
   EXPECT_EQ(Read(), "new");
   EXPECT_EQ(RemoveStaleTempFiles(dir_.string()), 0);
+}
+
+// A killed writer's temporary file goes at this process's first write into
+// its folder, whatever file that write is for; a live writer's stays.
+TEST_F(AtomicFileTest, FirstWriteIntoAFolderRemovesStaleTemporaryFiles) {
+  // A writer of another process still at work: its lock is its own.
+  int held[2];
+  ASSERT_EQ(::pipe(held), 0);
+  const pid_t live = ::fork();
+  ASSERT_GE(live, 0);
+  if (live == 0) {
+    ::close(held[0]);
+    TAtomicFile file((dir_ / "live.txt").string());
+    char ready = 1;
+    (void)!::write(held[1], &ready, 1);
+    ::pause();
+    ::_exit(0);
+  }
+  ::close(held[1]);
+  char ready = 0;
+  ASSERT_EQ(::read(held[0], &ready, 1), 1);
+  // A writer killed right after it made its temporary file.
+  const pid_t killed = ::fork();
+  ASSERT_GE(killed, 0);
+  if (killed == 0) {
+    TAtomicFile file(target_);
+    ::raise(SIGKILL);
+    ::_exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(killed, &status, 0), killed);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  ASSERT_EQ(Entries(), 2u);
+
+  ASSERT_EQ(WriteFileAtomically((dir_ / "other.txt").string(), "x"), 0);
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(dir_)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  ASSERT_EQ(names.size(), 2u);
+  EXPECT_EQ(names[0].rfind(".live.txt.gstmp-", 0), 0u) << names[0];
+  EXPECT_EQ(names[1], "other.txt");
+  ::kill(live, SIGKILL);
+  ::waitpid(live, &status, 0);
+  ::close(held[0]);
 }
 
 TEST(PathsTest, FoldersNamesAndJoins) {

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <random>
 #include <thread>
 
@@ -813,6 +814,75 @@ TEST_P(ContentTest, ARebuiltStemMapEqualsTheOneKeptWhileAdding) {
   EXPECT_EQ(dump(rebuilt->StemIndex()), stems);
   EXPECT_EQ(dump(rebuilt->SetIndex()), sets);
   EXPECT_TRUE(fs::exists(folder_ / "m.tmm"));
+}
+
+// Eight processes saving the same 500 new texts into one memory at once,
+// each through its own connection and in batches as a project save does:
+// each native and translation is stored once, and every process succeeds.
+TEST_P(ContentTest, WritersOfOtherProcessesStoreTheSameTextsOnce) {
+  // The remote memory's writers are the clients of one server process.
+  if (tm_test::IsRemoteEngine(GetParam())) GTEST_SKIP() << "the remote memory has one writer, its server";
+  Open(false);
+  tm_->Disconnect(true);
+  tm_.reset();
+  const std::string engine = GetParam();
+  constexpr int kProcesses = 8, kTexts = 500;
+  int gate[2];
+  ASSERT_EQ(::pipe(gate), 0);
+  std::vector<pid_t> children;
+  for (int p = 0; p < kProcesses; ++p) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      ::close(gate[1]);
+      char c;
+      (void)!::read(gate[0], &c, 1);
+      int code = 0;
+      try {
+        std::string why;
+        std::unique_ptr<TGsDatabase> db =
+            engine == "Local" ? std::make_unique<TGsDatabase>(dtDBISAM, "", Utf8ToWide(folder_.string()), u"", u"",
+                                                              u"", u"", false)
+                              : tm_test::ServerDatabase(engine, &why);
+        TTmPtr tm = db ? CreateTranslationMemory("en", nullptr, *db, tmoFuzzy, false) : nullptr;
+        std::vector<WideString> errors;
+        if (tm) tm->SetOnError([&errors](IGsTranslationMemory&, const WideString& m) { errors.push_back(m); });
+        WideString n, pw;
+        if (!tm || !tm->Login(n, pw, false)) ::_exit(2);
+        auto found = tm->Find("TTmDocumentObject", "NAME", {TGsValue::Wide(u"setup.rc")}, true);
+        auto* document = dynamic_cast<TTmDocumentObject*>(found.get());
+        tm->BeginBatch();
+        for (int i = 0; i < kTexts; ++i)
+          if (!tm->AddTranslation(u"Shared text " + Utf8ToWide(std::to_string(i)),
+                                  u"Gemeinsamer Text " + Utf8ToWide(std::to_string(i)), document, "de", tmsQA, -1))
+            code = 3;
+        tm->EndBatch();
+        tm->Disconnect(true);
+        if (!errors.empty()) {
+          std::fprintf(stderr, "process %d: %s\n", p, WideToUtf8(errors[0]).c_str());
+          code = 1;
+        }
+      } catch (const std::exception& e) {
+        std::fprintf(stderr, "process %d: %s\n", p, e.what());
+        code = 4;
+      }
+      ::_exit(code);
+    }
+    children.push_back(child);
+  }
+  ::close(gate[0]);
+  ::close(gate[1]);
+  for (pid_t child : children) {
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: an engine error, 2: no log-in, 3: not saved, 4: an exception";
+  }
+  tm_ = CreateTranslationMemory("en", nullptr, *db_, tmoFuzzy, false);
+  WideString n, pw;
+  ASSERT_TRUE(tm_->Login(n, pw, false));
+  EXPECT_EQ(tm_->Count(tiSegment, "NATIVE", "", {TGsValue::Integer(1)}), kTexts);
+  EXPECT_EQ(tm_->Count(tiSegment, "NATIVE", "", {TGsValue::Integer(0)}), kTexts);
 }
 
 INSTANTIATE_TEST_SUITE_P(, ContentTest, ::testing::ValuesIn(tm_test::MemoryContentEngines()),

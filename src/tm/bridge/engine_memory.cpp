@@ -101,13 +101,23 @@ bool TEngineTranslationMemory::EngineAddTranslation(const WideString& native, co
 
 void TEngineTranslationMemory::EngineBeginDocument(const WideString& name, const AnsiString& nativeCode) {
   document_.reset();
-  auto found = tm_->Find("TTmDocumentObject", "NAME", {TGsValue::Wide(name)}, true);
-  if (auto* document = dynamic_cast<TTmDocumentObject*>(found.get())) {
-    found.release();
-    document_.reset(document);
-    return;
+  auto existing = [&] {
+    auto found = tm_->Find("TTmDocumentObject", "NAME", {TGsValue::Wide(name)}, true);
+    if (auto* document = dynamic_cast<TTmDocumentObject*>(found.get())) {
+      found.release();
+      document_.reset(document);
+    }
+    return document_ != nullptr;
+  };
+  if (existing()) return;
+  try {
+    document_ = tm_->AddDocument(name, nativeCode.empty() ? Language : nativeCode, WideString(), 0);
+  } catch (const ECancelException&) {
+    throw;
+  } catch (const Exception&) {
+    // Another process may have added the same document since the look-up.
+    if (!existing()) throw;
   }
-  document_ = tm_->AddDocument(name, nativeCode.empty() ? Language : nativeCode, WideString(), 0);
 }
 
 void TEngineTranslationMemory::EngineEndDocument() { document_.reset(); }

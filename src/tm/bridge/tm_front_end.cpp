@@ -152,12 +152,21 @@ bool TTmTranslateRun::Lookup(TRow& row, const WideString& text, WideString& foun
   } catch (const ECancelException&) {
     throw;
   } catch (const Exception& e) {
-    UserInterface().ShowError(e.Message());
+    Failed(e.Message());
   } catch (const std::exception& e) {
-    UserInterface().ShowError(Utf8ToWide(e.what()));
+    Failed(Utf8ToWide(e.what()));
   }
   stop_ = true;
   return false;
+}
+
+void TTmTranslateRun::Failed(const WideString& message) {
+  // An engine failure (a damaged memory, a lost server) is an error of the
+  // run: counted and logged by its task, so the run ends as failed.
+  if (task_)
+    task_->Error(message);
+  else
+    UserInterface().ShowError(message);
 }
 
 bool TTmTranslateRun::Choose(TRow& row, const WideString& text, const TTmTranslationList& matches,

@@ -80,8 +80,8 @@ class TTmTranslateRun {
   void SetUseFirstMatch(bool useFirst) { useFirstMatch_ = useFirst; }
 
   // Translates the row's translation of the run's language when the rules
-  // let it; stops the run on Cancel and on a failing lookup (the error is
-  // shown).
+  // let it; stops the run on Cancel and on a failing lookup (an error of
+  // the run).
   void TranslateRow(TRow& row);
 
  private:
@@ -92,6 +92,10 @@ class TTmTranslateRun {
               const AnsiString& translationCode, WideString& found, double& percent);
   void Write(TTranslation& translation, const WideString& native, const WideString& found, double percent,
              bool ownPair);
+
+  // A failing lookup: an error of the run's task (the user is shown it
+  // when the run has no task).
+  void Failed(const WideString& message);
 
   TDocument& document_;
   TTask* task_;

@@ -62,8 +62,27 @@ TTmOptions OptionsOfNames(const WideString& text) {
   return options;
 }
 
+// Why a row read from a backup cannot go into a memory: an attribute that
+// names no field of its table (a misspelt or foreign one would leave its
+// field at the default), or a language without its code. Empty when valid.
+std::string BadRowReason(const TGsXmlTag& tag, const TTmBaseObject& record) {
+  for (int i = 0; i < tag.Attributes.Count(); ++i) {
+    const std::string name = WideToUtf8(tag.Attributes.GetItem(i)->Name);
+    // Older backups number their attributes and may carry columns that
+    // are gone since; those are passed over as the reader does.
+    const bool numbered = !name.empty() && name.find_first_not_of("0123456789") == std::string::npos;
+    if (numbered || std::find(record.FieldNames.begin(), record.FieldNames.end(), name) != record.FieldNames.end())
+      continue;
+    return "the attribute '" + name + "' names no field of the table";
+  }
+  if (const auto* language = dynamic_cast<const TTmLanguageObject*>(&record); language && language->Lang.empty())
+    return "a language without its code";
+  return {};
+}
+
 // One streamed pass over a backup file: the header, then each table's rows
-// as record objects of the table's class.
+// as record objects of the table's class. Every row is checked, so the
+// first pass refuses a backup before the memory is touched.
 struct TBackupReader {
   std::function<void(const TGsXmlTag& header)> OnHeader;
   std::function<void(TTmBaseObject& record)> OnRow;
@@ -99,6 +118,8 @@ struct TBackupReader {
           } catch (const Exception& e) {
             throw TmException(Format(STmBackupBadRow, {tableClass, e.Message()}));
           }
+          const std::string bad = BadRowReason(tag, *record);
+          if (!bad.empty()) throw TmException(Format(STmBackupBadRow, {tableClass, Utf8ToWide(bad)}));
           ++Rows;
           if (OnRow) OnRow(*record);
         }

@@ -1011,11 +1011,19 @@ bool TDatabaseTranslationMemory::AddTranslation(const WideString& native, const 
   }
   TPair pair{Trimmed(native), Trimmed(translation), document ? document->Id : -1, language, status, lockId};
   try {
-    if (!AddPairToBatch(pair))
+    if (!AddPairToBatch(pair)) {
+      // A server reads committed rows only: two writers that both look the
+      // pair up before either commits would both add it. The look-up and
+      // the rows go in under the memory's pair lock, which every writer of
+      // this machine takes first. (The embedded engine's write transaction
+      // is exclusive by itself.)
+      TTmLock held;
+      if (database_->GetDatabaseType() != dtDBISAM) held = AcquireNamedLock(kPairWriteLockName, kPairWriteWaitMs);
       InTransaction([&] {
         TPairPlan plan = PlanPair(pair);
         WritePair(pair, plan);
       });
+    }
   } catch (const ECancelException&) {
     throw;
   } catch (const Exception& e) {

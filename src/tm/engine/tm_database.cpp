@@ -500,6 +500,12 @@ int TDatabaseTranslationMemory::NextId(const std::string& tableName) {
 
 // ---- row access ----
 
+int TDatabaseTranslationMemory::AddObject(TTmBaseObject& record) {
+  int result = -1;
+  InTransaction([&] { result = TTmTranslationMemory::AddObject(record); });
+  return result;
+}
+
 void TDatabaseTranslationMemory::InsertRecord(TTmBaseObject& record) {
   CommitBatchBeforeOtherChange();
   TGsTableDataSet& ds = TableDataSet(record.TableName);

@@ -113,6 +113,9 @@ class TDatabaseTranslationMemory : public TTmTranslationMemory {
   void CloseConnection() override;
   void ReloadBlockList() override;
   void InsertRecord(TTmBaseObject& record) override;
+  // The new row's number and its insert in one write transaction, so that
+  // writers of other processes never hand out the same number.
+  int AddObject(TTmBaseObject& record) override;
   std::unique_ptr<TTmBaseObject> FindRecord(std::string_view className, const std::string& keyFields,
                                             const TGsValues& values, bool caseInsensitive) override;
   void EnumerateRecords(std::string_view className, const std::string& keyFields, const TGsValues& values,

@@ -13,6 +13,11 @@ namespace gs {
 
 inline constexpr const char* kGlobalDbLockName = "_GS_GLOBALDB_LOCK";
 inline constexpr int kDatabaseBusyWaitMs = 10000;
+// Held by a writer across the look-up and the insert of a pair, so that
+// writers of other processes never add the same pair twice. Its wait is
+// longer than the busy wait: every writer of a project save queues on it.
+inline constexpr const char* kPairWriteLockName = "_GS_PAIRWRITE_LOCK";
+inline constexpr int kPairWriteWaitMs = 60000;
 
 using TTmLock = std::unique_ptr<TNamedLock>;
 

@@ -1,5 +1,8 @@
 #include "tm/engine/tm_schema.h"
 
+#include <chrono>
+#include <thread>
+
 #include <sstream>
 
 #include "foundation/char_utils.h"
@@ -297,6 +300,19 @@ bool TDatabaseTranslationMemory::CreateSchema() {
   };
   if (!database_->IsConnected() && !database_->Open()) return false;
   maxDataLength_ = database_->Provider().MaxTextLength();
+  // Another process may create the same memory at the same moment: a step
+  // that fails because the other one did it first is no error.
+  auto allTablesExist = [&] {
+    try {
+      for (const TTmTableDef* def : TmSchemaTables(Options))
+        if (!database_->TableExists(def->Name)) return false;
+      return true;
+    } catch (const ECancelException&) {
+      throw;
+    } catch (const Exception&) {
+      return false;
+    }
+  };
   TGsTransactionPtr t = database_->StartTransaction();
   try {
     for (const TTmTableDef* def : TmSchemaTables(Options))
@@ -305,10 +321,25 @@ bool TDatabaseTranslationMemory::CreateSchema() {
   } catch (const Exception& e) {
     database_->Rollback(std::move(t));
     if (dynamic_cast<const ECancelException*>(&e)) throw;
-    show(STmNotCreated, e);
-    return false;
+    if (!allTablesExist()) {
+      show(STmNotCreated, e);
+      return false;
+    }
   }
   CreateTableDataSets();
+  auto initialized = [&] {
+    try {
+      return FindRecord("TTmInformationObject", "NAME", {TGsValue::Text("VERSION")}, false) != nullptr;
+    } catch (const ECancelException&) {
+      throw;
+    } catch (const Exception&) {
+      return false;
+    }
+  };
+  if (initialized()) {
+    CreateNamedQueries();
+    return true;
+  }
   t = database_->StartTransaction();
   try {
     auto version = CreateTmObject<TTmInformationObject>();
@@ -332,8 +363,10 @@ bool TDatabaseTranslationMemory::CreateSchema() {
   } catch (const Exception& e) {
     database_->Rollback(std::move(t));
     if (dynamic_cast<const ECancelException*>(&e)) throw;
-    show(STmNotInitialized, e);
-    return false;
+    if (!initialized()) {
+      show(STmNotInitialized, e);
+      return false;
+    }
   }
   CreateNamedQueries();
   return true;
@@ -537,6 +570,15 @@ void TDatabaseTranslationMemory::OpenInformation() {
     // The engine's own table format needs no conversion here.
   }
   ds->Open();
+  // A memory another process is making this moment has its tables before
+  // its first rows: their commit is waited for a few seconds before the
+  // memory counts as invalid.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (!ds->Locate("NAME", {TGsValue::Text("VERSION")}) && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ds->Close();
+    ds->Open();
+  }
   auto read = [&](const char* name) {
     if (!ds->Locate("NAME", {TGsValue::Text(name)})) throw TmException(STmInvalid);
     return ds->FieldByName("DATA").AsString();

@@ -362,6 +362,16 @@ TEST_F(IniTargetTest, InstalledDesktopEntriesScanAndBuild) {
       if (entry.path().extension() == ".desktop" && entry.is_regular_file()) files.push_back(entry.path().string());
   if (files.empty()) GTEST_SKIP() << "no desktop entries in /usr/share/applications";
   std::sort(files.begin(), files.end());
+  // A newly installed entry may lack the final line break; the build keeps
+  // the file's own ending.
+  {
+    std::string bytes = ReadFile(files[0]);
+    while (!bytes.empty() && bytes.back() == '\n') bytes.pop_back();
+    const std::string unended = (fs::path(Path("")) / "unended" / "zz-unended.desktop").string();
+    fs::create_directories(fs::path(unended).parent_path());
+    std::ofstream(unended, std::ios::binary) << bytes;
+    files.push_back(unended);
+  }
 
   std::vector<TIniTarget*> targets;
   TIniKeys rules;

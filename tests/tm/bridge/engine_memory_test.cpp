@@ -4,11 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <thread>
 
 #include "platform/registry_store.h"
+#include "platform/sqlite_engine.h"
 #include "platform/ui_services.h"
 #include "platform/unicode.h"
 #include "db/sqlite_provider.h"
@@ -114,6 +119,148 @@ TEST(EngineMemory, TheDefaultMemoryAppearsInTheUserDataFolder) {
   list.CloseCurrent();
   EXPECT_FALSE(list.IsCurrentOpen());
   SetUserInterface(nullptr);
+}
+
+// Eight processes making the default memory at the same moment: the ones
+// that find it just made by another take it as it is; none reports an
+// error, and every one saves into it.
+TEST(EngineMemory, ProcessesCreatingTheDefaultMemoryAtOnceAllSucceed) {
+  const fs::path home = testing_tools::MakeUniqueTestDir("tm-race-");
+  DataHome data(home);
+  int gate[2];
+  ASSERT_EQ(::pipe(gate), 0);
+  constexpr int kProcesses = 8;
+  std::vector<pid_t> children;
+  for (int i = 0; i < kProcesses; ++i) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      ::close(gate[1]);
+      char c;
+      (void)!::read(gate[0], &c, 1);  // all start when the gate closes
+      int code = 0;
+      try {
+        TScriptedUserInterface ui;
+        SetUserInterface(&ui);
+        TTranslationMemories list;
+        EnsureDefaultTranslationMemory(list);
+        list.OpenCurrent(false, false);
+        if (!ui.shown.empty()) {
+          std::fprintf(stderr, "process %d: %s\n", i, WideToUtf8(ui.shown[0].message).c_str());
+          code = 1;
+        } else if (!list.IsCurrentOpen()) {
+          code = 2;
+        } else {
+          TTranslationMemory& memory = list.Items(0);
+          memory.BeginDocument("race.gpr", "en");
+          if (!memory.AddTranslation(u"Text of process " + Utf8ToWide(std::to_string(i)), "en", tsQAed, "de",
+                                     u"Text des Prozesses " + Utf8ToWide(std::to_string(i))))
+            code = 3;
+          memory.EndDocument();
+          list.CloseCurrent();
+        }
+        SetUserInterface(nullptr);
+      } catch (const std::exception& e) {
+        std::fprintf(stderr, "process %d: %s\n", i, e.what());
+        code = 4;
+      }
+      ::_exit(code);
+    }
+    children.push_back(child);
+  }
+  ::close(gate[0]);
+  ::close(gate[1]);
+  for (pid_t child : children) {
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: an error shown, 2: not open, 3: not saved, 4: an exception";
+  }
+  TScriptedUserInterface ui;
+  SetUserInterface(&ui);
+  TTranslationMemories list;
+  EnsureDefaultTranslationMemory(list);
+  list.OpenCurrent(false, false);
+  ASSERT_TRUE(list.IsCurrentOpen());
+  auto& memory = dynamic_cast<TEngineTranslationMemory&>(list.Items(0));
+  EXPECT_EQ(memory.Engine()->Count(tiSegment, "", "", {}), 2 * kProcesses);
+  list.CloseCurrent();
+  SetUserInterface(nullptr);
+}
+
+// Eight processes saving the same 500 new texts into one embedded memory
+// at once: each text, native and translation is stored once.
+TEST(EngineMemory, ProcessesSavingTheSameTextsAtOnceStoreEachOnce) {
+  const fs::path folder = testing_tools::MakeUniqueTestDir("tm-writers-");
+  DataHome data(folder);
+  {
+    TScriptedUserInterface ui;
+    SetUserInterface(&ui);
+    TEngineTranslationMemory memory(
+        std::make_unique<TGsDatabase>(dtDBISAM, "", Utf8ToWide(folder.string()), u"", u"", u"", u"", false), tmoFuzzy,
+        false);
+    memory.Open(true, false);
+    memory.Close();
+    SetUserInterface(nullptr);
+  }
+  constexpr int kProcesses = 8, kTexts = 500;
+  int gate[2];
+  ASSERT_EQ(::pipe(gate), 0);
+  std::vector<pid_t> children;
+  for (int p = 0; p < kProcesses; ++p) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      ::close(gate[1]);
+      char c;
+      (void)!::read(gate[0], &c, 1);
+      int code = 0;
+      try {
+        TScriptedUserInterface ui;
+        SetUserInterface(&ui);
+        TEngineTranslationMemory memory(
+            std::make_unique<TGsDatabase>(dtDBISAM, "", Utf8ToWide(folder.string()), u"", u"", u"", u"", false),
+            tmoFuzzy, false);
+        memory.Open(false, false);
+        memory.BeginDocument("same.gpr", "en");
+        memory.BeginBatch();
+        for (int i = 0; i < kTexts; ++i)
+          if (!memory.AddTranslation(u"Shared text " + Utf8ToWide(std::to_string(i)), "en", tsQAed, "de",
+                                     u"Gemeinsamer Text " + Utf8ToWide(std::to_string(i))))
+            code = 3;
+        memory.EndBatch();
+        memory.EndDocument();
+        memory.Close();
+        if (!ui.shown.empty()) {
+          std::fprintf(stderr, "process %d: %s\n", p, WideToUtf8(ui.shown[0].message).c_str());
+          code = 1;
+        }
+        SetUserInterface(nullptr);
+      } catch (const std::exception& e) {
+        std::fprintf(stderr, "process %d: %s\n", p, e.what());
+        code = 4;
+      }
+      ::_exit(code);
+    }
+    children.push_back(child);
+  }
+  ::close(gate[0]);
+  ::close(gate[1]);
+  for (pid_t child : children) {
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: an error shown, 3: not saved, 4: an exception";
+  }
+  TSqliteConnection db((folder / kSqliteDatabaseFile).string(), false);
+  auto count = [&db](const std::string& sql) {
+    auto statement = db.Prepare(sql);
+    statement->Step();
+    return statement->ColumnInt64(0);
+  };
+  EXPECT_EQ(count("SELECT COUNT(*) FROM GSSEGMENT WHERE NATIVE=1"), kTexts);
+  EXPECT_EQ(count("SELECT COUNT(*) FROM GSSEGMENT WHERE NATIVE=0"), kTexts);
+  EXPECT_EQ(count("SELECT COUNT(*) FROM GSDOCUMENT"), 1);
 }
 
 TEST(EngineMemory, AFailedLogInLeavesItClosedWithTheMessage) {

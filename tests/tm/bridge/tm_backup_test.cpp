@@ -239,6 +239,19 @@ TEST_F(TmBackupTest, ADamagedBackupFailsAndLeavesTheMemoryAsItWas) {
          const std::size_t at = t.find("count=\"");
          return t.insert(at + 7, "9");
        }(), "is incomplete"},
+      // French's row with its code under a name no field has: it would come
+      // in as a language without a code.
+      {"misnamed field", [&] {
+         std::string t = good;
+         const std::size_t at = t.find("lang=\"fr\"");
+         EXPECT_NE(at, std::string::npos);
+         return t.replace(at, 4, "lnag");
+       }(), "the attribute 'lnag' names no field of the table"},
+      {"language without its code", [&] {
+         std::string t = good;
+         const std::size_t at = t.find("lang=\"fr\"");
+         return t.replace(at, 9, "");
+       }(), "a language without its code"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -250,5 +250,51 @@ TEST_F(TmxImportTest, ABrokenFileReportsItsReasonAndTheCounts) {
   EXPECT_NE(summary.find("1 translation pairs read, 1 added"), std::string::npos) << summary;
 }
 
+// An import into a memory damaged in the middle of its file: wherever the
+// damage lies, an import that meets it (the engine reports the file
+// malformed) fails and says why; none reports success.
+TEST_F(TmxImportTest, AnImportIntoADamagedMemoryFailsWithTheEnginesMessage) {
+  memory_->BeginDocument("seed.tmx", "en");
+  memory_->BeginBatch();
+  for (int i = 0; i < 3000; ++i)
+    memory_->AddTranslation(u"Filler text number " + Utf8ToWide(std::to_string(i)), "en", tsQAed, "de",
+                            u"F\u00fclltext Nummer " + Utf8ToWide(std::to_string(i)));
+  memory_->EndBatch();
+  memory_->EndDocument();
+  list_.CloseCurrent();
+  memory_->Close();
+  std::string units;
+  for (int i = 0; i < 200; ++i)
+    units += "<tu><tuv xml:lang=\"en\"><seg>New text " + std::to_string(i) + "</seg></tuv><tuv xml:lang=\"de\"><seg>Neu " +
+             std::to_string(i) + "</seg></tuv></tu>";
+  std::ofstream(dir_ / "new.tmx", std::ios::binary) << Tmx(units);
+  const fs::path file = dir_ / "tm" / "glossant-tm.sqlite";
+  const std::string intact = testing_tools::ReadFileBytes(file);
+  constexpr std::size_t kPage = 4096, kDamaged = 4 * kPage;
+  ASSERT_GT(intact.size(), 64 * kPage);
+  int malformed = 0;
+  for (std::size_t at = 2 * kPage; at + kDamaged < intact.size(); at += kDamaged) {
+    std::string damaged = intact;
+    damaged.replace(at, kDamaged, kDamaged, '\x5A');
+    memory_->Close();
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << damaged;
+    std::string message;
+    bool imported = false;
+    try {
+      memory_->Open(false, false);
+      TTmTMXImporter importer((dir_ / "new.tmx").string(), *memory_);
+      imported = importer.Import();
+      message = WideToUtf8(importer.Summary());
+      memory_->Close();
+    } catch (const Exception& e) {
+      message = e.what();
+    }
+    if (message.find("malformed") == std::string::npos) continue;
+    ++malformed;
+    EXPECT_FALSE(imported) << "damage at page " << at / kPage << ": " << message;
+  }
+  EXPECT_GT(malformed, 0);
+}
+
 }  // namespace
 }  // namespace gs

@@ -173,25 +173,33 @@ TEST_F(TranslationCommandsTest, PromptedOverwriteFollowsTheAnswers) {
   EXPECT_EQ(Text(empty), "neu");
 }
 
-TEST_F(TranslationCommandsTest, FailingLookupIsShownAndStopsTheRun) {
+std::string Joined(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\n";
+  return text;
+}
+
+// The engine's failure is an error of the run: its task counts and logs it
+// (a console run then fails), and the run stops.
+TEST_F(TranslationCommandsTest, FailingLookupIsAnErrorOfTheRunAndStopsIt) {
   AddRow(u"a", u"One");
   AddRow(u"b", u"Two");
   memory->FailLookup = true;
   doc.TranslateWithMemory(0);
   EXPECT_EQ(memory->Lookups.size(), 1u);
-  ASSERT_FALSE(ui.shown.empty());
-  EXPECT_EQ(ui.shown.back().kind, "error");
-  EXPECT_EQ(ui.shown.back().message, u"engine broke");
+  EXPECT_EQ(task.GetErrors(), 1);
+  EXPECT_NE(Joined(LogLines()).find("engine broke"), std::string::npos) << Joined(LogLines());
+  EXPECT_TRUE(ui.shown.empty());
   EXPECT_FALSE(task.IsRunning());
   EXPECT_FALSE(doc.IsUpdating());
 
   // A memory that is not open is the same failure with its own message.
   memory->FailLookup = false;
   memory->Opened = false;
-  ui.shown.clear();
+  task.ClearLog();
   doc.TranslateWithMemory(0);
-  ASSERT_EQ(ui.shown.size(), 1u);
-  EXPECT_EQ(ui.shown[0].message, u"This translation memory is currently not available");
+  EXPECT_EQ(task.GetErrors(), 1);
+  EXPECT_NE(Joined(LogLines()).find("This translation memory is currently not available"), std::string::npos) << Joined(LogLines());
 }
 
 TEST_F(TranslationCommandsTest, WithoutASelectionDialogRowsWithSeveralMatchesAreSkipped) {
