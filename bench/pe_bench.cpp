@@ -5,7 +5,7 @@
 // builds it for German; beside them, in the same run, mingw-w64's windres
 // decompiles the file (windres -i X -o X.rc) and icoutils' wrestool lists
 // it (wrestool -l X). Prints the best of three of each, the ratios to
-// windres, the system share of the time and the peak memory against the
+// windres (dialogs, menus and accelerators included), the system share of the time and the peak memory against the
 // file size. Last, hostile files of up to a million resources go through the
 // reading, listing, finding and rebuilding of the PE layer. Given a file,
 // it runs only the target on that file (for a profiler); with GS_BENCH_KEEP
@@ -339,6 +339,16 @@ double Bench(const char* title, const std::string& file) {
                              : -1;
   const double wrestool = HaveTool("wrestool") ? Best([&] { return TimeTool("wrestool", {"-l", file}); }) : -1;
   std::printf("  rows %d\n", best.rows);
+  {
+    // The dialogs, menus and accelerator tables the runs read and rebuild.
+    int dialogs = 0, menus = 0, accelerators = 0;
+    for (const PeResource& r : PeModule::LoadFromFile(file, PeData::OnDemand)->Resources()) {
+      if (r.type == TWinResourcePointer(5)) ++dialogs;
+      if (r.type == TWinResourcePointer(4)) ++menus;
+      if (r.type == TWinResourcePointer(9)) ++accelerators;
+    }
+    std::printf("  dialogs %d, menus %d, accelerator tables %d (every language)\n", dialogs, menus, accelerators);
+  }
   std::printf("  %-24s %8.3f s\n", "add (first scan)", best.add);
   std::printf("  %-24s %8.3f s\n", "rescan", best.rescan);
   std::printf("  %-24s %8.3f s\n", "build (German copy)", best.build);

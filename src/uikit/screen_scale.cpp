@@ -1,21 +1,9 @@
 #include "uikit/screen_scale.h"
 
-#include <atomic>
-
 #include "foundation/char_utils.h"
 #include "foundation/file_strings.h"
 
 namespace gs {
-namespace {
-std::atomic<int> gPixelsPerInch{kDesignPixelsPerInch};
-}
-
-int ScreenPixelsPerInch() { return gPixelsPerInch.load(); }
-
-void SetScreenPixelsPerInch(int pixelsPerInch) {
-  gPixelsPerInch = pixelsPerInch > 0 ? pixelsPerInch : kDesignPixelsPerInch;
-}
-
 int ScaleToScreen(int pixels) {
   int product = 0;
   if (__builtin_mul_overflow(pixels, ScreenPixelsPerInch(), &product)) throw EIntOverflow(SIntOverflow);

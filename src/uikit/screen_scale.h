@@ -3,14 +3,13 @@
 // program sets (from its options or the screen) rather than one Qt reports.
 #pragma once
 
+#include "platform/screen_dpi.h"
+
 namespace gs {
 
 constexpr int kDesignPixelsPerInch = 96;
 
-// The DPI the forms scale to; 96 until the program sets another.
-int ScreenPixelsPerInch();
-// Values below 1 return to 96.
-void SetScreenPixelsPerInch(int pixelsPerInch);
+// The DPI the forms scale to is ScreenPixelsPerInch (platform/screen_dpi.h).
 
 // Pixels x ScreenPixelsPerInch div 96; EIntOverflow when the product
 // does not fit an int.

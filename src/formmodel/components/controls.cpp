@@ -44,8 +44,6 @@ const TGsTypeInfo VclBrushStyleType{u"TBrushStyle",
 
 namespace {
 
-int gScreenPixelsPerInch = kScreenPixelsPerInch;
-
 template <class T>
 T* FixedLink(TItem& item, const WideString& name) {
   auto* link = static_cast<T*>(item.FindOrCreateLink(name, LinkClassOf<T>()));
@@ -78,17 +76,13 @@ bool IsLoading(const TGraph& graph) {
 
 }  // namespace
 
-int ScreenPixelsPerInch() { return gScreenPixelsPerInch; }
-void SetScreenPixelsPerInch(int pixelsPerInch) {
-  gScreenPixelsPerInch = pixelsPerInch > 0 ? pixelsPerInch : kScreenPixelsPerInch;
-}
 std::uint8_t LanguageCharset(const TGsProjectLanguage& language) {
   const std::uint32_t codePage = language.GetCodePage();
   return CodePageCharset(codePage ? codePage : language.GetDefaultCodePage());
 }
 
-int HeightToPointSize(int height) { return -MulDiv(height, 72, gScreenPixelsPerInch); }
-int PointSizeToHeight(int size) { return -MulDiv(size, gScreenPixelsPerInch, 72); }
+int HeightToPointSize(int height) { return -MulDiv(height, 72, ScreenPixelsPerInch()); }
+int PointSizeToHeight(int size) { return -MulDiv(size, ScreenPixelsPerInch(), 72); }
 
 // --- TRadControl -------------------------------------------------------------------------------
 

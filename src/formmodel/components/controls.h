@@ -17,6 +17,7 @@
 #include "formmodel/components/rad_properties.h"
 #include "foundation/fonts.h"
 #include "foundation/project_languages.h"
+#include "platform/screen_dpi.h"
 #include "project/model/typed_links.h"
 
 namespace gs {
@@ -62,10 +63,8 @@ constexpr int kStyleEnabledFlag = 32;
 // the display (96 unless a program sets another).
 int HeightToPointSize(int height);
 int PointSizeToHeight(int size);
-int ScreenPixelsPerInch();
 // A language's charset: that of its own code page, else of its locale's.
 std::uint8_t LanguageCharset(const TGsProjectLanguage& language);
-void SetScreenPixelsPerInch(int pixelsPerInch);
 
 // ---------------------------------------------------------------------------
 class TRadControl : public TRadComponent {

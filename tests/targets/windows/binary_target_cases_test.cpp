@@ -81,16 +81,20 @@ TEST_F(WinBinaryCasesTest, NativeVariantOfEveryNameIsTheOneRead) {
   EXPECT_EQ(StringRow(*german, 11), u"<no row>") << "the German block holds no string 11";
   EXPECT_EQ(StringRow(*german, 16), W(CasesEnglish(16))) << "block 2 exists in English only";
 
-  // A native language of which no variant exists: the Part's rule, the
-  // last language in the file (English, 0x409, after 0x401, 0x403, 0x407).
+  // A native language of which no variant exists: the lowest language
+  // identifier (Arabic, 0x401, before 0x403, 0x407, 0x409), with a note.
   NewDocument({"de_DE"});
   TWindowsResourceBinaryTarget* japanese = ScannedTarget(exe, "ja_JP");
-  EXPECT_EQ(StringRow(*japanese, 1), W(CasesEnglish(1)));
+  EXPECT_EQ(StringRow(*japanese, 1), u"Arabic 1");
+  EXPECT_EQ(StringRow(*japanese, 16), W(CasesEnglish(16))) << "block 2 exists in English only";
+  EXPECT_NE(Log().find("not in Japanese"), std::string::npos) << Log();
+  EXPECT_NE(Log().find("their Arabic"), std::string::npos) << Log();
 }
 
 // A German build of a program scanned with English as the native language:
-// every string is there, German where translated, English otherwise, and
-// the program finds each of them when it runs.
+// every string is there, translated where translated, the program's own
+// German where it has one, English otherwise, and the program finds each of
+// them when it runs.
 TEST_F(WinBinaryCasesTest, GermanBuildHoldsEveryString) {
   CASES_SCANNED_TARGET(exe, target);
   for (int id = 1; id <= kCasesStringCount; id += 2) {
@@ -105,10 +109,10 @@ TEST_F(WinBinaryCasesTest, GermanBuildHoldsEveryString) {
   std::map<int, std::string> expected;
   for (int id = 1; id <= kCasesStringCount; ++id) {
     SCOPED_TRACE(id);
-    expected[id] = id % 2 ? "Übersetzt " + std::to_string(id) : CasesEnglish(id);
+    expected[id] = id % 2 ? "Übersetzt " + std::to_string(id) : CasesHasGerman(id) ? CasesGerman(id) : CasesEnglish(id);
     EXPECT_EQ(StringOf(*module, static_cast<std::uint16_t>(id / 16 + 1), id % 16), W(expected[id]));
   }
-  EXPECT_EQ(module->Languages(6, 1), (std::vector<std::uint16_t>{0})) << "one neutral block replaces the variants";
+  EXPECT_EQ(module->Languages(6, 1), (std::vector<std::uint16_t>{0x407})) << "one German block replaces the variants";
 
   const std::string wine = Wine();
   if (wine.empty()) GTEST_SKIP() << "wine is not installed";
@@ -119,12 +123,19 @@ TEST_F(WinBinaryCasesTest, GermanBuildHoldsEveryString) {
     EXPECT_NE(out.find(std::to_string(id) + "=" + expected[id] + "\n"), std::string::npos) << id << "\n" << out;
 }
 
-// Three string tables (English, German, French): a German build translates
-// the German table and leaves the English and French ones, and their
-// translation pairs, as they were; no two tables share a key.
+// Three string tables (English, German, French): the scan takes the German
+// and French tables as translations; a German build translates the German
+// table, keeping its key and its own texts where a row has no translation,
+// and leaves the English and French ones, and their translation pairs, as
+// they were; no two tables share a key.
 TEST_F(WinBinaryCasesTest, VersionWithThreeTablesTranslatesOnlyTheBuiltLanguage) {
   CASES_SCANNED_TARGET(exe, target);
   EXPECT_EQ(RowText(*target, u"Versions", u"3", u"FileDescription"), u"English description");
+  TLink* product = LinkAt(*target, u"Versions", u"3", u"ProductName");
+  ASSERT_NE(product, nullptr);
+  EXPECT_EQ(product->GetRow()->GetTranslation(0)->GetValue()->GetAsText(), u"Faelle");
+  EXPECT_EQ(product->GetRow()->GetTranslation(1)->GetValue()->GetAsText(), u"Cas");
+  EXPECT_EQ(product->GetRow()->GetTranslation(0)->GetStatus(), static_cast<TTranslationStatus>(options->Settings.ImportStatus));
   Translate(*LinkAt(*target, u"Versions", u"3", u"FileDescription"), 0, u"Übersetzte Beschreibung");
   doc->BuildTarget(target, 0);
   ASSERT_EQ(task.GetErrors(), 0) << Log();
@@ -146,11 +157,11 @@ TEST_F(WinBinaryCasesTest, VersionWithThreeTablesTranslatesOnlyTheBuiltLanguage)
   EXPECT_EQ(tables[u"040904b0"][u"FileDescription"], u"English description");
   EXPECT_EQ(tables[u"040c04b0"][u"FileDescription"], u"Description francaise");
   EXPECT_EQ(tables[u"040c04b0"][u"ProductName"], u"Cas");
-  EXPECT_EQ(tables[u"040704e4"][u"FileDescription"], u"Übersetzte Beschreibung");
-  EXPECT_EQ(tables[u"040704e4"][u"ProductName"], u"Cases") << "untranslated: the native text";
+  EXPECT_EQ(tables[u"040704b0"][u"FileDescription"], u"Übersetzte Beschreibung");
+  EXPECT_EQ(tables[u"040704b0"][u"ProductName"], u"Faelle") << "untranslated: the program's own German";
   ASSERT_EQ(info.VarFileInfos.size(), 1u);
   const TWinVar& var = *info.VarFileInfos[0]->Vars.at(0);
-  EXPECT_EQ(var.Value, (std::vector<std::uint8_t>{0x09, 0x04, 0xB0, 0x04, 0x07, 0x04, 0xE4, 0x04, 0x0C, 0x04, 0xB0, 0x04}));
+  EXPECT_EQ(var.Value, (std::vector<std::uint8_t>{0x09, 0x04, 0xB0, 0x04, 0x07, 0x04, 0xB0, 0x04, 0x0C, 0x04, 0xB0, 0x04}));
 
   // windres, decompiling the output, lists the three keys.
   const std::string windres = MingwPrefix(PeArch::kX64) + "windres";
@@ -159,7 +170,7 @@ TEST_F(WinBinaryCasesTest, VersionWithThreeTablesTranslatesOnlyTheBuiltLanguage)
   std::string out;
   ASSERT_TRUE(RunTool(windres, {"-i", built, "-o", rc}, out));
   const std::string text = ReadFileBytes(rc);
-  for (const char* key : {"\"040904b0\"", "\"040704e4\"", "\"040c04b0\""})
+  for (const char* key : {"\"040904b0\"", "\"040704b0\"", "\"040c04b0\""})
     EXPECT_NE(text.find(key), std::string::npos) << key << "\n" << text.substr(text.find("VERSIONINFO"), 1200);
 }
 

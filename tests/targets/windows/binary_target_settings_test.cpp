@@ -75,7 +75,9 @@ TEST_F(WinBinarySettingsTest, EveryDeclaredFieldSurvivesTheProjectFileAndACopy) 
     SCOPED_TRACE(name);
     std::unique_ptr<TGsObject> object = TGsObject::CreateGsObject(name);
     auto* item = dynamic_cast<TNode*>(object.get());
-    ASSERT_NE(item, nullptr);
+    // The dialog form and the items of menus and accelerators live inside
+    // their nodes.
+    if (!item) continue;
     if (!item->GetFieldTable()) continue;
     item->SetName(u"n");
     GsSetFieldsNonDefault(item->GetFieldTable(), *item);
@@ -94,7 +96,7 @@ TEST_F(WinBinarySettingsTest, EveryDeclaredFieldSurvivesTheProjectFileAndACopy) 
   }
   // Every class of the library: the node's own fields start the chain of
   // each node class, so the folders without fields of their own count too.
-  EXPECT_EQ(checked, 17);
+  EXPECT_EQ(checked, 23);
 }
 
 TEST_F(WinBinarySettingsTest, ProjectFileKeepsSettingsNodesAndRows) {
@@ -258,8 +260,9 @@ TEST_F(WinBinarySettingsTest, EachBinaryKindTakesItsFiles) {
   EXPECT_EQ(windowsKind.LocateFile(folder, "notes.txt", 1), "");
 }
 
-// Dialogs, menus, accelerators and forms stay in the binary untouched, and
-// the scan says so once per type.
+// Compiler forms stay in the binary untouched, and the scan says so once;
+// dialogs, menus and accelerators are scanned, and an untranslated build
+// leaves every one of them byte for byte in its language.
 TEST_F(WinBinarySettingsTest, FormResourcesAreKeptAndNamedInTheLog) {
   if (!Missing(PeArch::kX86).empty()) GTEST_SKIP() << Missing(PeArch::kX86);
   PeFixture f = CopyOrBuild(PeArch::kX86, dir / "pe");
@@ -271,11 +274,16 @@ TEST_F(WinBinarySettingsTest, FormResourcesAreKeptAndNamedInTheLog) {
     SCOPED_TRACE(type);
     const std::string line = std::string("Note: ") + type + " resources are not localized yet; they are kept as they are.";
     std::size_t first = log.find(line);
+    if (std::string(type) != "Form") {
+      EXPECT_EQ(first, std::string::npos) << log;
+      continue;
+    }
     EXPECT_NE(first, std::string::npos) << log;
     EXPECT_EQ(log.find(line, first + 1), std::string::npos) << "one line per type";
   }
-  EXPECT_EQ(target->FindNode(u"Dialogs"), nullptr);
-  EXPECT_EQ(target->FindNode(u"Menus"), nullptr);
+  EXPECT_NE(target->FindNode(u"Dialogs"), nullptr);
+  EXPECT_NE(target->FindNode(u"Menus"), nullptr);
+  EXPECT_NE(target->FindNode(u"Accelerators"), nullptr);
   EXPECT_EQ(target->FindNode(u"RcDatas"), nullptr) << "form data is not a custom resource";
   EXPECT_NE(target->FindNode(u"Strings"), nullptr);
   EXPECT_EQ(task.GetErrors(), 0) << log;
@@ -288,6 +296,13 @@ TEST_F(WinBinarySettingsTest, FormResourcesAreKeptAndNamedInTheLog) {
     for (const PeResource& r : original->Resources()) {
       if (!(r.type == TWinResourcePointer(type))) continue;
       SCOPED_TRACE(std::to_string(type) + "/" + WideToUtf8(ResourceNameText(r.name)) + " " + std::to_string(r.language));
+      // A resource the program has in German is its German variant in the
+      // German copy, as the program has it; any other stays in its language.
+      const bool german = original->Find(r.type, r.name, 0x407) != nullptr;
+      if (german && r.language != 0x407) {
+        EXPECT_EQ(copy->Find(r.type, r.name, r.language), nullptr) << "the German copy holds German";
+        continue;
+      }
       const PeResource* kept = copy->Find(r.type, r.name, r.language);
       ASSERT_NE(kept, nullptr);
       EXPECT_TRUE(std::equal(r.data.begin(), r.data.end(), kept->data.begin(), kept->data.end()));

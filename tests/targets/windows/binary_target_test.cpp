@@ -143,16 +143,23 @@ TEST_F(WinBinaryTargetTest, LocalizedCopyChangesOnlyTheStringBlockAndTheVersions
     if (after[key] != data) changed.insert(key);
   }
   EXPECT_EQ(after.size(), before.size());
-  const std::set<ResourceKey> expected = {{"6", "1"}, {"16", "1"}, {"16", "2"}};
+  // The versions hold nothing translated: both stay as they were, the
+  // first with its key 040904B0, the second with its German table.
+  const std::set<ResourceKey> expected = {{"6", "1"}};
   EXPECT_EQ(changed, expected);
 
   auto module = PeModule::LoadFromFile(out);
   EXPECT_EQ(StringOf(*module, 1, 1), german[0]);
   EXPECT_EQ(StringOf(*module, 1, 3), german[2]);
   EXPECT_EQ(StringOf(*module, 1, 4), u"String 4");
+  EXPECT_EQ(module->Languages(6, 1), (std::vector<std::uint16_t>{0x407})) << "the block holds German";
+  EXPECT_EQ(module->Languages(16, 1), (std::vector<std::uint16_t>{0x409})) << "the version stays English";
 
-  // Outside tools read the copy: the version key and translation of German
-  // in code page 1252.
+  // A translated version text: the German key keeps the table's code page
+  // (its texts are UTF-16, 04B0), and so does the translation pair.
+  Translate(*LinkAt(*target, u"Versions", u"1", u"FileDescription"), 0, u"Glossant-Vorlage");
+  doc->BuildTarget(target, 0);
+  ASSERT_EQ(task.GetErrors(), 0) << Log();
   std::string listing;
   ASSERT_TRUE(RunTool("llvm-readobj", {"--coff-resources", out}, listing));
   EXPECT_NE(listing.find("Type: STRINGTABLE"), std::string::npos) << listing;
@@ -160,9 +167,11 @@ TEST_F(WinBinaryTargetTest, LocalizedCopyChangesOnlyTheStringBlockAndTheVersions
   ASSERT_TRUE(RunTool("wrestool", {"-x", "--raw", "--type=16", "--name=1", "-o", versionFile, out}, listing));
   std::string raw = ReadFileBytes(versionFile);
   std::vector<std::uint8_t> version(raw.begin(), raw.end());
-  EXPECT_TRUE(Contains(version, Utf16(u"040704e4")));
+  EXPECT_TRUE(Contains(version, Utf16(u"040704b0")));
+  EXPECT_FALSE(Contains(version, Utf16(u"040704e4")));
   EXPECT_FALSE(Contains(version, Utf16(u"040904B0")));
-  EXPECT_TRUE(Contains(version, {0x07, 0x04, 0xE4, 0x04})) << "translation pair 0x0407, 0x04E4";
+  EXPECT_TRUE(Contains(version, Utf16(u"Glossant-Vorlage")));
+  EXPECT_TRUE(Contains(version, {0x07, 0x04, 0xB0, 0x04})) << "translation pair 0x0407, 0x04B0";
   std::string strings;
   ASSERT_TRUE(RunTool("wrestool", {"-l", out}, strings));
   EXPECT_NE(strings.find("--type=6 --name=1"), std::string::npos) << strings;
@@ -180,10 +189,16 @@ TEST_F(WinBinaryTargetTest, ResourceDllHoldsOnlyTheProcessedResources) {
   const std::string dll = (dir / "winres.DEU").string();
   ASSERT_TRUE(std::filesystem::exists(dll)) << Log();
   auto module = PeModule::LoadFromFile(dll);
+  auto original = PeModule::LoadFromFile(exe);
   std::set<std::string> types;
   for (const PeResource& r : module->Resources()) {
     types.insert(Text(r.type));
-    EXPECT_EQ(r.language, 0) << Text(r.type) << "/" << Text(r.name);
+    // Each carries the language it holds: German where translated, its
+    // own where it stays as it was.
+    const bool translated = Text(r.type) == "6" && Text(r.name) == "1";
+    const PeResource* before = original->Find(r.type, r.name);
+    ASSERT_NE(before, nullptr);
+    EXPECT_EQ(r.language, translated ? 0x407 : before->language) << Text(r.type) << "/" << Text(r.name);
   }
   const std::set<std::string> expected = {"1", "3", "6", "11", "12", "14", "16", "24", "MYDATA"};
   EXPECT_EQ(types, expected) << "no bitmap, and nothing of the template";
@@ -374,7 +389,8 @@ TEST_F(WinBinaryTargetTest, DisabledTypeIsNeitherScannedNorWritten) {
       EXPECT_EQ(after->language, before->language) << "an unprocessed resource keeps its language";
       EXPECT_TRUE(std::equal(before->data.begin(), before->data.end(), after->data.begin(), after->data.end()));
     }
-    EXPECT_EQ(copy->Find(16, 1)->language, 0) << "the processed ones are neutral";
+    EXPECT_EQ(copy->Find(16, 1)->language, original->Find(16, 1)->language)
+        << "a processed resource that stays as it was keeps its language";
   }
 
   TWindowsResourceBinaryTarget* target = doc->GetTarget(0) ? dynamic_cast<TWindowsResourceBinaryTarget*>(doc->GetTarget(0)) : nullptr;

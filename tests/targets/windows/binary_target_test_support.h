@@ -7,6 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <initializer_list>
 #include <memory>
@@ -142,6 +146,31 @@ class WinBinaryTest : public ::testing::Test {
     if (r.exitCode != 0)
       return ::testing::AssertionFailure() << exe << " exited " << r.exitCode << ": " << r.standardError;
     return ::testing::AssertionSuccess();
+  }
+
+  // A program under a virtual display (xvfb-run -a), in a wine prefix of
+  // its own: a wine server that a test without a display started would
+  // give the program no window. The runs of the tests beside this one wait
+  // for each other, and each ends with the prefix's server, so that the
+  // next one starts on its own display. Tried again when the display
+  // server of another test took the same number.
+  static TProcessResult RunUnderXvfb(const std::string& xvfb, const std::vector<std::string>& command) {
+    const std::filesystem::path prefix = TestTempRoot() / "wineprefix-xvfb";
+    std::filesystem::create_directories(prefix);
+    const std::string lockFile = (TestTempRoot() / "wineprefix-xvfb.lock").string();
+    const int lock = ::open(lockFile.c_str(), O_CREAT | O_RDWR | O_CLOEXEC, 0600);
+    if (lock >= 0) ::flock(lock, LOCK_EX);
+    ::setenv("WINEPREFIX", prefix.string().c_str(), 1);
+    std::vector<std::string> args{"-a"};
+    args.insert(args.end(), command.begin(), command.end());
+    TProcessResult r;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+      r = ExecuteProcess(xvfb, args, "", rpWait, true);
+      if (!r.started || r.standardError.find("xvfb-run: error") == std::string::npos) break;
+    }
+    if (HaveTool("wineserver")) ExecuteProcess("wineserver", {"-w"}, "", rpWait, true);
+    if (lock >= 0) ::close(lock);
+    return r;
   }
 
   TTask task;

@@ -144,7 +144,7 @@ TEST_P(PeFixtureTest, ReadsWhatTheIndependentReaderLists) {
   EXPECT_EQ(Listing(PeModule::LoadFromFile(F().dll)->Resources()), ReadobjListing(F().dll));
 }
 
-TEST_P(PeFixtureTest, ReaderGroupsFirstLastLanguageWinsExcludedSkipped) {
+TEST_P(PeFixtureTest, ReaderGroupsFirstLowestLanguageStandsExcludedSkipped) {
   TWinResourceItems excluded;
   excluded.AddPointer(24);
   TWinResourceReader reader(F().exe, false, &excluded);
@@ -159,7 +159,12 @@ TEST_P(PeFixtureTest, ReaderGroupsFirstLastLanguageWinsExcludedSkipped) {
     EXPECT_FALSE(!t.Pointer.IsName() && t.Pointer.Id() == 24) << "excluded manifest type was listed";
     if (t.Id == 5) {
       ASSERT_EQ(t.Names.size(), 1u);
-      EXPECT_EQ(t.Names[0]->LanguageId, 1033);  // 1031 then 1033 in the directory: the last one wins
+      // No language preferred: the lowest identifier stands, and the reader
+      // tells that no native variant was found.
+      EXPECT_EQ(t.Names[0]->LanguageId, 1031);
+      EXPECT_EQ(t.Names[0]->Languages, (std::vector<std::uint16_t>{1031, 1033}));
+      EXPECT_TRUE(reader.NoNativeVariant);
+      EXPECT_EQ(reader.FirstFallbackLanguage, 1031);
     }
     if (t.Name == "MYDATA") {
       EXPECT_EQ(t.Names[0]->Name, "HELLO");

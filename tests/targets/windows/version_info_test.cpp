@@ -45,17 +45,6 @@ std::string DumpOf(ByteSpan data) {
   return info.Dump();
 }
 
-// Replaces every occurrence of a UTF-16 text in data.
-std::vector<std::uint8_t> ReplaceWide(std::vector<std::uint8_t> data, const WideString& from, const WideString& to) {
-  auto f = Bytes().Wide(from).b;
-  auto t = Bytes().Wide(to).b;
-  for (auto it = std::search(data.begin(), data.end(), f.begin(), f.end()); it != data.end();
-       it = std::search(it + 1, data.end(), f.begin(), f.end())) {
-    std::copy(t.begin(), t.end(), it);
-  }
-  return data;
-}
-
 TEST(WinVersionInfoTest, LanguageKeys) {
   struct Case {
     std::uint16_t windows;
@@ -84,14 +73,13 @@ TEST_F(WinVersionFixture, DumpsOfTheCompiledResources) {
   testing_tools::ExpectGolden("version_info", "version2", DumpOf(Version(2)));
 }
 
-TEST_F(WinVersionFixture, UntouchedResourceIsWrittenAsItWasSaveTheKeyCase) {
+TEST_F(WinVersionFixture, UntouchedResourceIsWrittenAsItWas) {
   Pass pass(0x0409, 0x04B0);
   TWinBinaryStream stream(module_.get(), nullptr, true, 1033, 1, 16);
   ByteReader in = ResourceDataReader(stream);
   ProcessVersionInfo(in, pass.context, true, stream.Output().Writer());
-  // The key is written in lower case; nothing else changes.
-  EXPECT_EQ(testing_tools::Hex(stream.Output().Data()),
-            testing_tools::Hex(ReplaceWide(Version(1), u"040904B0", u"040904b0")));
+  // Nothing changes: the resource is written as it was, its key's case too.
+  EXPECT_EQ(testing_tools::Hex(stream.Output().Data()), testing_tools::Hex(Version(1)));
   // Rows: the non-empty strings of the first table, "Comments" has none.
   std::vector<WideString> keys;
   for (const auto& [k, v] : pass.rows) keys.push_back(k);
@@ -110,7 +98,8 @@ TEST_F(WinVersionFixture, GermanBuildWritesTranslationsKeyAndPair) {
   EXPECT_EQ(info.Length, out.size());
   ASSERT_EQ(info.StringFileInfos.size(), 1u);
   const auto& table = *info.StringFileInfos[0]->Tables.at(0);
-  EXPECT_EQ(table.Key, u"040704e4");
+  // German, with the table's own code page: its texts stay UTF-16.
+  EXPECT_EQ(table.Key, u"040704b0");
   std::map<WideString, WideString> strings;
   for (const auto& s : table.Strings) strings[s->Key] = s->Text;
   EXPECT_EQ(strings[u"FileDescription"], pass.translations[u"FileDescription"]);
@@ -118,7 +107,7 @@ TEST_F(WinVersionFixture, GermanBuildWritesTranslationsKeyAndPair) {
   EXPECT_EQ(strings[u"Comments"], u"");
   EXPECT_EQ(strings[u"CompanyName"], u"Glossant");
   ASSERT_EQ(info.VarFileInfos.size(), 1u);
-  EXPECT_EQ(info.VarFileInfos[0]->Vars.at(0)->Value, (std::vector<std::uint8_t>{0x07, 0x04, 0xE4, 0x04}));
+  EXPECT_EQ(info.VarFileInfos[0]->Vars.at(0)->Value, (std::vector<std::uint8_t>{0x07, 0x04, 0xB0, 0x04}));
   // The fixed information is the original's, byte for byte.
   auto original = Version(1);
   EXPECT_TRUE(std::equal(original.begin() + 40, original.begin() + 92, out.begin() + 40));
@@ -192,7 +181,7 @@ TEST(WinVersionPairs, PairEqualToTheBuiltOneIsWrittenOnce) {
   auto str = block(u"CompanyName", 9, 1, text.b, {});
   auto table = block(u"040904b0", 0, 1, {}, str);
   auto sfi = block(u"StringFileInfo", 0, 1, {}, table);
-  auto var = block(u"Translation", 8, 0, {0x09, 0x04, 0xB0, 0x04, 0x07, 0x04, 0xE4, 0x04}, {});
+  auto var = block(u"Translation", 8, 0, {0x09, 0x04, 0xB0, 0x04, 0x07, 0x04, 0xB0, 0x04}, {});
   auto vfi = block(u"VarFileInfo", 0, 1, {}, var);
   std::vector<std::uint8_t> children = sfi;
   children.insert(children.end(), vfi.begin(), vfi.end());
@@ -208,12 +197,12 @@ TEST(WinVersionPairs, PairEqualToTheBuiltOneIsWrittenOnce) {
   info.Read(after);
   const auto& v = *info.VarFileInfos.at(0)->Vars.at(0);
   const auto& oldV = *old.VarFileInfos.at(0)->Vars.at(0);
-  EXPECT_EQ(v.Value, (std::vector<std::uint8_t>{0x07, 0x04, 0xE4, 0x04}));
+  EXPECT_EQ(v.Value, (std::vector<std::uint8_t>{0x07, 0x04, 0xB0, 0x04}));
   EXPECT_EQ(oldV.ValueLength, 8);
   EXPECT_EQ(v.ValueLength, 4);
   EXPECT_EQ(v.Length + 4, oldV.Length);
   EXPECT_EQ(info.VarFileInfos[0]->Length + 4, old.VarFileInfos[0]->Length);
-  EXPECT_EQ(info.StringFileInfos.at(0)->Tables.at(0)->Key, u"040704e4");
+  EXPECT_EQ(info.StringFileInfos.at(0)->Tables.at(0)->Key, u"040704b0");
 }
 
 TEST_F(WinVersionFixture, LocalizedCopyReadsBackWithTheIndependentTool) {

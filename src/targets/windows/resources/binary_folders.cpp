@@ -8,6 +8,7 @@
 #include "platform/format.h"
 #include "targets/windows/resources/binary_nodes.h"
 #include "targets/windows/resources/binary_target_strings.h"
+#include "targets/windows/resources/resource_variants.h"
 #include "targets/windows/resources/string_tables.h"
 
 namespace gs {
@@ -26,6 +27,11 @@ WideString FolderDecimalName(std::uint32_t id) {
 }  // namespace
 
 void TWinBinaryFolder::Process(TWinBinaryStream& stream) {
+  if (stream.IsVariant()) {
+    // Another language's variant finds the node the native variant made.
+    if (auto* node = dynamic_cast<TWinBinaryNode*>(FindNode(stream.GetResourceName()))) node->Process(stream);
+    return;
+  }
   TNode* child = FindOrCreateNode(stream.GetResourceName(), GetNodeClass());
   auto* node = dynamic_cast<TWinBinaryNode*>(child);
   if (!node) throw Exception(SWinBinNodeClassMismatch, {stream.GetResourceName(), GetName()});
@@ -43,6 +49,14 @@ void TWinBinaryStringFolder::Process(TWinBinaryStream& stream) {
   const WideString nodeName = FolderDecimalName(block);
   ByteReader input = ResourceDataReader(stream);
   TWinBinaryStringNode* node = nullptr;  // made by the block's first string
+  if (stream.IsVariant()) {
+    auto* variantNode = dynamic_cast<TWinBinaryStringNode*>(FindNode(nodeName));
+    if (!variantNode) return;
+    ScanStringTable(input, block, [&](std::uint32_t id, const WideString& text) {
+      if (auto* link = variantNode->FindLinkOf<TStringLink>(FolderDecimalName(id))) stream.OnVariantValue(*link, text);
+    });
+    return;
+  }
   if (!stream.IsWriting()) {
     // A scan only meets the strings: nothing reads an output of it.
     ScanStringTable(input, block, [&](std::uint32_t id, const WideString& native) {
@@ -53,7 +67,7 @@ void TWinBinaryStringFolder::Process(TWinBinaryStream& stream) {
   }
   ProcessStringTable(input, block, stream.Output().Writer(), [&](std::uint32_t id, const WideString& native) {
     if (!node) node = FindOrCreateNodeOf<TWinBinaryStringNode>(nodeName);
-    return node->AddStringLink(FolderDecimalName(id), native)->GetOutputText();
+    return VariantOutputText(stream, *node->AddStringLink(FolderDecimalName(id), native));
   });
 }
 

@@ -1,17 +1,20 @@
 #include "targets/windows/resources/binary_nodes.h"
 
+#include <algorithm>
 #include <iterator>
 #include <optional>
 #include <vector>
 
 #include "foundation/picture.h"
 #include "foundation/xml_object.h"
+#include "project/document/document.h"
 #include "project/targets/targets.h"
 #include "project/model/typed_links.h"
 #include "platform/format.h"
 #include "platform/unicode.h"
 #include "targets/windows/resources/message_tables.h"
 #include "targets/windows/resources/picture_resources.h"
+#include "targets/windows/resources/resource_variants.h"
 #include "targets/windows/resources/string_tables.h"
 #include "targets/windows/resources/version_info.h"
 
@@ -96,24 +99,81 @@ void TWinBinaryMessageNode::Process(TWinBinaryStream& stream) {
     context.NativeCodePage = target->GetNativeCodePage();
     context.OutputCodePage = stream.IsWriting() ? LanguageCodePage(stream.Language) : context.NativeCodePage;
   }
-  context.Text = [this](std::uint32_t id, const WideString& native) {
-    return AddStringLink(DecimalName(id), native)->GetOutputText();
-  };
+  if (stream.IsVariant()) {
+    context.Text = [this, &stream](std::uint32_t id, const WideString& text) {
+      if (auto* link = FindLinkOf<TStringLink>(DecimalName(id))) stream.OnVariantValue(*link, text);
+      return text;
+    };
+  } else {
+    context.Text = [this, &stream](std::uint32_t id, const WideString& native) {
+      return VariantOutputText(stream, *AddStringLink(DecimalName(id), native));
+    };
+  }
   ByteReader input = ResourceDataReader(stream);
   ProcessMessageTable(input, context, stream.IsWriting(), stream.Output().Writer());
 }
 
+namespace {
+
+// The table of a language among the keys: its own, else the first of its
+// primary language; -1 for none.
+int VersionTableOf(const std::vector<WideString>& keys, std::uint16_t languageId) {
+  for (std::size_t i = 0; i < keys.size(); ++i)
+    if (VersionKeyLanguage(keys[i]) == languageId) return static_cast<int>(i);
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    const int language = VersionKeyLanguage(keys[i]);
+    if (language >= 0 && (language & 0x3FF) == (languageId & 0x3FF)) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+}  // namespace
+
 void TWinBinaryVersionNode::Process(TWinBinaryStream& stream) {
+  // A version resource carries its languages as tables of one resource.
+  if (stream.IsVariant()) return;
+  std::vector<WideString> keys;
+  {
+    ByteReader probe = ResourceDataReader(stream);
+    TWinVersionContext plain;
+    TWinVersionInfo tables(plain);
+    tables.Read(probe);
+    for (const TWinStringTable* t : tables.AllTables()) keys.push_back(t->Key);
+  }
   TWinVersionContext context;
-  context.Text = [this](const WideString& key, const WideString& native) {
-    return AddStringLink(key, native)->GetOutputText();
+  TTarget* target = GetTarget();
+  if (target && !target->NativeLanguage().GetFullLocaleCode().empty())
+    context.NativeTable = std::max(0, VersionTableOf(keys, static_cast<std::uint16_t>(
+                                                               target->NativeLanguage().GetLcid() & 0xFFFF)));
+  context.Text = [this, &stream](const WideString& key, const WideString& native) {
+    return VariantOutputText(stream, *AddStringLink(key, native));
+  };
+  context.IsTranslated = [this](const WideString& key) {
+    const TLink* link = FindLink(key);
+    return link && link->IsTranslated();
   };
   if (const TGsProjectLanguage* language = stream.Language) {
     context.LanguageId = VersionLanguageId(static_cast<std::uint16_t>(language->GetPrimaryLanguageId()));
     context.CodePage = static_cast<std::uint16_t>(LanguageCodePage(language));
   }
   ByteReader input = ResourceDataReader(stream);
-  ProcessVersionInfo(input, context, stream.IsWriting(), stream.Output().Writer());
+  if (stream.IsWriting()) {
+    ProcessVersionInfo(input, context, true, stream.Output().Writer());
+    return;
+  }
+  TWinVersionInfo info(context);
+  info.Read(input);
+  // The tables of the project's languages are those languages' translations.
+  TDocument* doc = GetDocument();
+  const std::vector<TWinStringTable*> tables = info.AllTables();
+  for (int i = 0; doc && i < doc->LanguageCount(); ++i) {
+    const TLanguage* language = doc->GetLanguage(i);
+    if (!language) continue;
+    const int table = VersionTableOf(keys, static_cast<std::uint16_t>(language->GetLcid() & 0xFFFF));
+    if (table < 0 || table == context.NativeTable || static_cast<std::size_t>(table) >= tables.size()) continue;
+    for (const auto& s : tables[static_cast<std::size_t>(table)]->Strings)
+      if (TLink* link = FindLink(s->Key)) ImportVariantValue(*link, i, s->Text);
+  }
 }
 
 // ---------------------------------------------------------------------------

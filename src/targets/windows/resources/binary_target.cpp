@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <iterator>
+#include <unordered_map>
 
 #include "foundation/file_utils.h"
 #include "foundation/xml_object.h"
@@ -15,7 +16,10 @@
 #include "platform/unicode.h"
 #include "targets/windows/resources/binary_folders.h"
 #include "targets/windows/resources/binary_target_strings.h"
+#include "targets/windows/resources/dialog_resources.h"
+#include "targets/windows/resources/menu_resources.h"
 #include "targets/windows/resources/pe_resources.h"
+#include "targets/windows/resources/resource_variants.h"
 
 namespace gs {
 
@@ -30,9 +34,6 @@ constexpr int kModeMultilingual = 2;
 // resources the first update removes.
 constexpr const char* kTemplateType = "GLOSSANT";
 constexpr const char* kTemplateName = "RESOURCEDLL";
-
-// Standard types whose resources need the form model: kept as they are.
-bool WaitsForFormModel(std::uint16_t type) { return type == 4 || type == 5 || type == 9; }
 
 struct TFolderChoice {
   WideString Name;
@@ -226,14 +227,38 @@ void TWindowsBinaryTarget::Process(bool build) {
   }
   {
     TWinResourceReader reader(GetFileName(), RcDataIsForm(), &DisabledResources());
-    if (!NativeLanguage().GetFullLocaleCode().empty())
-      reader.PreferredLanguage = static_cast<std::uint16_t>(NativeLanguage().GetLcid() & 0xFFFF);
-    if (reader.Read(std::move(module)))
+    reader.PreferredLanguage = PreferredNativeLanguageId();
+    if (reader.Read(std::move(module))) {
+      if (reader.NoNativeVariant && !build) NoteNativeFallback(reader);
       ProcessResources(reader, build, mode, output);
-    else
+    } else {
       buildFailed_ = build;
+    }
   }
   if (build && mode == kModeResourceDll && writeEmbeddedResourceFile_) EmbedResourceDll(output);
+}
+
+std::uint16_t TWindowsBinaryTarget::PreferredNativeLanguageId() const {
+  if (!NativeLanguage().GetFullLocaleCode().empty())
+    return static_cast<std::uint16_t>(NativeLanguage().GetLcid() & 0xFFFF);
+  // A target without a native language yet is read in the options' one, as
+  // the scan driver sets it afterwards.
+  const TOptions* options = GlobalOptions();
+  if (!options || options->Languages.Native.empty()) return 0;
+  std::unique_ptr<TGsProjectLanguage> native =
+      TGsProjectLanguage::CreateFromCode(WideToUtf8(options->Languages.Native));
+  return native ? static_cast<std::uint16_t>(native->GetLcid() & 0xFFFF) : 0;
+}
+
+void TWindowsBinaryTarget::NoteNativeFallback(const TWinResourceReader& reader) {
+  TGsProjectLanguage fallback;
+  fallback.SetLcid(reader.FirstFallbackLanguage);
+  const WideString wanted = reader.PreferredLanguage != 0 ? [&] {
+    TGsProjectLanguage preferred;
+    preferred.SetLcid(reader.PreferredLanguage);
+    return preferred.GetDefaultLocalizedName();
+  }() : LoadResString(SWinBinNoNativeLanguage);
+  Task()->Note(Format(SWinBinNativeVariantMissing, {wanted, fallback.GetDefaultLocalizedName()}));
 }
 
 void TWindowsBinaryTarget::EndScan() {
@@ -309,23 +334,64 @@ void TWindowsBinaryTarget::ProcessResource(TWinResourceReader& reader, TWinResou
   try {
     TWinBinaryFolder* folder = FolderFor(stream);
     if (folder) {
+      const bool variants = HasLanguageVariants(type.Pointer);
+      // The built language's own variant, when the file has one beside the
+      // native variant: what it gives the rows, and its bytes.
+      std::unordered_map<const TLink*, WideString> builtVariant;
+      bool builtFound = false;
+      std::uint16_t builtLanguageId = 0;
+      if (writer && language) {
+        builtLanguageId = name.VariantOf(static_cast<std::uint16_t>(language->GetLcid() & 0xFFFF), builtFound);
+        builtFound = builtFound && builtLanguageId != name.LanguageId;
+        if (builtFound && variants) {
+          TWinBinaryStream variant(reader.Module(), language, false, builtLanguageId, name.Pointer, type.Pointer);
+          variant.OnVariantValue = [&builtVariant](TLink& link, const WideString& value) {
+            builtVariant[&link] = value;
+          };
+          folder->Process(variant);
+          stream.BuiltVariant = &builtVariant;
+          stream.BuiltVariantResource = reader.Module()->Find(type.Pointer, name.Pointer, builtLanguageId);
+        }
+      }
       folder->Process(stream);
+      if (!writer && variants) ImportLanguageVariants(reader, *folder, name, type);
       // A resource that produced nothing (an image no group names) is not
       // written: an empty resource would replace it.
       const bool produced = stream.Output().Size() > 0 || stream.Input().Size() == 0;
       if (writer && produced) {
-        std::uint16_t languageId =
-            mode == kModeMultilingual && language ? static_cast<std::uint16_t>(language->GetLcid() & 0xFFFF) : 0;
+        const std::uint16_t builtId = language ? static_cast<std::uint16_t>(language->GetLcid() & 0xFFFF) : 0;
         // What comes out as it went in is written from the file read, so
         // that a build holds one copy of the unchanged resources, not two.
         std::vector<std::uint8_t> bytes = stream.Output().Writer().Take();
-        const ByteSpan input = stream.Input().Data();
+        ByteSpan input = stream.Input().Data();
         const PeResource* read = stream.InputResource();
         const bool same = bytes.size() == input.size() && std::equal(bytes.begin(), bytes.end(), input.begin());
-        if (same && read && read->OnDemand() && writer->Base == stream.Module)
+        // Each resource carries the language it holds: the built language
+        // when the build changed it, the variant's own when it stays as
+        // read. Where the built language has a variant of its own that the
+        // build leaves alone, that variant stays (the native one is never
+        // put in its place). The multilingual file files every pass under
+        // its language.
+        std::uint16_t languageId = same && builtVariant.empty() ? name.LanguageId : builtId;
+        // The built language's own variant names the language as the file
+        // does (German may be 0x0007 there, not 0x0407).
+        if (!(same && builtVariant.empty()) && builtFound) languageId = builtLanguageId;
+        std::vector<std::uint8_t> builtBytes;
+        if (same && builtFound && !variants) {
+          const PeResource* own = reader.Module()->Find(type.Pointer, name.Pointer, builtLanguageId);
+          if (own) {
+            read = own;
+            input = reader.Module()->DataOf(*own, builtBytes);
+            languageId = builtLanguageId;
+          }
+        }
+        if (mode == kModeMultilingual) languageId = builtId;
+        if (same && read && read->OnDemand() && writer->Base == stream.Module && builtBytes.empty())
           writer->AddItemFromBase(type.Pointer, name.Pointer, read->fileAt, read->fileSize, languageId);
         else if (same && !(read && read->OnDemand()))
           writer->AddItemView(type.Pointer, name.Pointer, input, languageId);
+        else if (same)
+          writer->AddItem(type.Pointer, name.Pointer, input, languageId);
         else
           writer->AddItem(type.Pointer, name.Pointer, std::move(bytes), languageId);
       }
@@ -338,14 +404,43 @@ void TWindowsBinaryTarget::ProcessResource(TWinResourceReader& reader, TWinResou
   }
 }
 
+bool TWindowsBinaryTarget::HasLanguageVariants(const TWinResourcePointer& type) {
+  if (type.IsName()) return false;
+  switch (type.Id()) {
+    case 4:   // menus
+    case 5:   // dialogs
+    case 6:   // strings
+    case 9:   // accelerators
+    case 11:  // messages
+      return true;
+    default:
+      return false;
+  }
+}
+
+void TWindowsBinaryTarget::ImportLanguageVariants(TWinResourceReader& reader, TWinBinaryFolder& folder,
+                                                  const TWinResourceNameItem& name,
+                                                  const TWinResourceTypeItem& type) {
+  TDocument* doc = GetDocument();
+  if (!doc || name.Languages.size() < 2) return;
+  for (int i = 0; i < doc->LanguageCount(); ++i) {
+    TLanguage* language = doc->GetLanguage(i);
+    if (!language) continue;
+    bool found = false;
+    const std::uint16_t id = name.VariantOf(static_cast<std::uint16_t>(language->GetLcid() & 0xFFFF), found);
+    if (!found || id == name.LanguageId) continue;
+    TWinBinaryStream variant(reader.Module(), language, false, id, name.Pointer, type.Pointer);
+    variant.OnVariantValue = [i](TLink& link, const WideString& value) { ImportVariantValue(link, i, value); };
+    folder.Process(variant);
+  }
+}
+
 bool TWindowsBinaryTarget::NoteNotLocalized(TWinBinaryStream& stream) {
+  // Form streams of the compiler forms wait for their own target layer.
   const TWinResourcePointer& type = stream.ResType;
-  bool waits = !type.IsName() && WaitsForFormModel(type.Id());
-  if (!waits && !type.IsName() && type.Id() == 10) waits = stream.PeekBytes(4) == "TPF0";
-  if (!waits) return false;
-  const std::uint16_t key = type.Id() == 10 ? 0 : type.Id();
-  if (notedTypes_.insert(key).second)
-    Task()->Note(Format(SWinBinNotLocalizedYet, {ResourceTypeCaption(type, RcDataIsForm() || type.Id() == 10)}));
+  if (type.IsName() || type.Id() != 10 || stream.PeekBytes(4) != "TPF0") return false;
+  if (notedTypes_.insert(type.Id()).second)
+    Task()->Note(Format(SWinBinNotLocalizedYet, {ResourceTypeCaption(type, true)}));
   return true;
 }
 
@@ -361,7 +456,10 @@ TWinBinaryFolder* TWindowsBinaryTarget::FolderFor(TWinBinaryStream& stream) {
       case 2: choice = {u"Bitmaps", NodeClassOf<TWinBinaryBitmapFolder>()}; break;
       case 3:
       case 14: choice = {u"Icons", NodeClassOf<TWinBinaryIconFolder>()}; break;
+      case 4: choice = {u"Menus", NodeClassOf<TWinBinaryMenuFolder>()}; break;
+      case 5: choice = {u"Dialogs", NodeClassOf<TWinBinaryDialogFolder>()}; break;
       case 6: choice = {u"Strings", NodeClassOf<TWinBinaryStringFolder>()}; break;
+      case 9: choice = {u"Accelerators", NodeClassOf<TWinBinaryAcceleratorFolder>()}; break;
       case 10:
         if (RcDataIsForm()) return nullptr;  // the VCL binaries keep other data out of the project
         choice = {u"RcDatas", NodeClassOf<TWinBinaryCustomFolder>()};

@@ -87,9 +87,18 @@ class TWindowsBinaryTarget : public TWindowsTarget {
                        const TWinResourceTypeItem& type, const TWinResourceNameItem& name);
   void CommitResources(TWinResourceWriter& writer, int mode, const std::string& output);
   void EmbedResourceDll(const std::string& resourceDll);
-  // Dialogs, menus, accelerators and forms wait for the form model; each
-  // such type is named once per run.
+  // Compiler forms in RCDATA are kept as they are, named once per run.
   bool NoteNotLocalized(TWinBinaryStream& stream);
+  // The language whose variants are the natives: the target's native
+  // language, else the options' one; 0 for none.
+  std::uint16_t PreferredNativeLanguageId() const;
+  void NoteNativeFallback(const TWinResourceReader& reader);
+  // The types whose other language variants are read as translations.
+  static bool HasLanguageVariants(const TWinResourcePointer& type);
+  // A scan: the variants of the document's languages (other than the
+  // native variant) give those languages' translations where rows have none.
+  void ImportLanguageVariants(TWinResourceReader& reader, TWinBinaryFolder& folder,
+                              const TWinResourceNameItem& name, const TWinResourceTypeItem& type);
 
   bool copyAllResources_ = true;
   bool rootResources_ = true;

@@ -9,6 +9,9 @@ const ResourceString SWinBinBitmapsCaption{"SWinBinBitmapsCaption", u"Bitmaps"};
 const ResourceString SWinBinIconsCaption{"SWinBinIconsCaption", u"Icons"};
 const ResourceString SWinBinCursorsCaption{"SWinBinCursorsCaption", u"Cursors"};
 const ResourceString SWinBinManifestsCaption{"SWinBinManifestsCaption", u"Manifests"};
+const ResourceString SWinBinMenusCaption{"SWinBinMenusCaption", u"Menus"};
+const ResourceString SWinBinDialogsCaption{"SWinBinDialogsCaption", u"Dialogs"};
+const ResourceString SWinBinAcceleratorsCaption{"SWinBinAcceleratorsCaption", u"Accelerators"};
 
 const ResourceString SWinBinExeFiles{"SWinBinExeFiles", u"Windows executable files"};
 const ResourceString SWinBinDllFiles{"SWinBinDllFiles", u"Windows dynamic library files"};
@@ -28,5 +31,12 @@ const ResourceString SWinBinEmbedFailed{"SWinBinEmbedFailed", u"[Embed] Embed fa
 const ResourceString SWinBinNotValidPe{"SWinBinNotValidPe", u"\"%s\" is not a valid PE file."};
 const ResourceString SWinBinNodeClassMismatch{
     "SWinBinNodeClassMismatch", u"Node \"%s\" of folder \"%s\" is not a resource node."};
+const ResourceString SWinBinNativeVariantMissing{
+    "SWinBinNativeVariantMissing",
+    u"Some resources exist in several languages but not in %s: their %s variant is read as the native text."};
+const ResourceString SWinBinNoNativeLanguage{"SWinBinNoNativeLanguage", u"the native language"};
+const ResourceString SWinBinUnknownControl{
+    "SWinBinUnknownControl",
+    u"Unknown control (id: %0:d, classId: %1:d, class: \"%2:s\", textId: %3:d, text: \"%4:s\", style: %5:d)"};
 
 }  // namespace gs

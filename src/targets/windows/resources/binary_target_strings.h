@@ -14,6 +14,9 @@ extern const ResourceString SWinBinBitmapsCaption;
 extern const ResourceString SWinBinIconsCaption;
 extern const ResourceString SWinBinCursorsCaption;
 extern const ResourceString SWinBinManifestsCaption;
+extern const ResourceString SWinBinMenusCaption;
+extern const ResourceString SWinBinDialogsCaption;
+extern const ResourceString SWinBinAcceleratorsCaption;
 
 // File types and kind names.
 extern const ResourceString SWinBinExeFiles;
@@ -33,5 +36,8 @@ extern const ResourceString SWinBinEmbedding;
 extern const ResourceString SWinBinEmbedFailed;
 extern const ResourceString SWinBinNotValidPe;
 extern const ResourceString SWinBinNodeClassMismatch;
+extern const ResourceString SWinBinNativeVariantMissing;
+extern const ResourceString SWinBinNoNativeLanguage;
+extern const ResourceString SWinBinUnknownControl;
 
 }  // namespace gs

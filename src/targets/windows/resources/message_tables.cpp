@@ -13,11 +13,6 @@ namespace {
 
 std::size_t RoundUp4(std::size_t n) { return (n + 3) & ~std::size_t(3); }
 
-std::string Hex(std::uint32_t v) {
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%08X", static_cast<unsigned>(v));
-  return buf;
-}
 
 }  // namespace
 
@@ -137,9 +132,9 @@ void TWinMessageData::Write(ByteWriter& output) const {
 std::string TWinMessageData::Dump() const {
   std::string out;
   for (const auto& block : Blocks) {
-    out += "block " + std::to_string(block->Index) + " " + Hex(block->LowId) + ".." + Hex(block->HighId) + "\n";
+    out += "block " + std::to_string(block->Index) + " " + ResourceHex(block->LowId) + ".." + ResourceHex(block->HighId) + "\n";
     for (const auto& e : block->Entries) {
-      out += Hex(e->Id) + "\t" + std::to_string(e->Flags) + "\t" + std::to_string(e->Length) + "\t";
+      out += ResourceHex(e->Id) + "\t" + std::to_string(e->Flags) + "\t" + std::to_string(e->Length) + "\t";
       std::string text = e->IsParsed() ? WideToUtf8(e->Text) : "(" + std::to_string(e->Raw.size()) + " bytes)";
       for (char c : text) {
         if (c == '\r') out += "\\r";

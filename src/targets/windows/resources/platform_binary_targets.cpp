@@ -8,7 +8,10 @@
 #include "project/model/items.h"
 #include "project/model/typed_links.h"
 #include "project/options/options.h"
+#include "formmodel/graph/windows_look.h"
 #include "targets/windows/resources/binary_folders.h"
+#include "targets/windows/resources/dialog_resources.h"
+#include "targets/windows/resources/menu_resources.h"
 #include "targets/windows/resources/binary_nodes.h"
 #include "targets/windows/resources/binary_target_strings.h"
 #include "targets/windows/resources/pe_probes.h"
@@ -105,6 +108,17 @@ std::string TVisualBasicBinaryTarget::LocateFile(const std::string& folder, cons
 void RegisterWindowsBinaryClasses() {
   static const bool once = [] {
     RegisterTypedLinks();
+    RegisterFormModelClasses();
+    if (!TRadComponentFactory::Instance().IsRegistered(TWinForm::StaticClassName()))
+      RegisterRadComponent(RadComponentClassOf<TWinForm>());
+    if (!TLookFactory::Instance().IsRegistered(TWindowsLook::StaticClassName()))
+      TLookFactory::Instance().Register(LookClassOf<TWindowsLook>());
+    RegisterNode<TWinBinaryAcceleratorNode>();
+    RegisterNode<TWinBinaryDialogNode>();
+    RegisterNode<TWinBinaryMenuNode>();
+    RegisterNode<TWinBinaryAcceleratorFolder>();
+    RegisterNode<TWinBinaryDialogFolder>();
+    RegisterNode<TWinBinaryMenuFolder>();
     RegisterNode<TWinBinaryBitmapNode>();
     RegisterNode<TWinBinaryCursorNode>();
     RegisterNode<TWinBinaryCustomNode>();

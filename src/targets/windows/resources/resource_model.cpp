@@ -1,5 +1,7 @@
 #include "targets/windows/resources/resource_model.h"
 
+#include <cstdio>
+
 #include <array>
 
 #include "foundation/code_pages.h"
@@ -173,6 +175,12 @@ TWinBinaryStream::TWinBinaryStream(const PeModule* module, TGsProjectLanguage* l
   input_ = std::make_unique<TWinBinaryInputStream>(res ? module->DataOf(*res, inputBytes_) : ByteSpan{},
                                                    module ? module->FileName() : "");
   output_ = std::make_unique<TWinBinaryOutputStream>();
+}
+
+std::string ResourceHex(std::uint32_t value) {
+  char buffer[16];
+  std::snprintf(buffer, sizeof buffer, "%08X", static_cast<unsigned>(value));
+  return buffer;
 }
 
 std::optional<std::uint64_t> TWinBinaryStream::InputFileOffset() const {

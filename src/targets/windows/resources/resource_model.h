@@ -5,7 +5,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <unordered_map>
 #include <optional>
 #include <string>
 #include <utility>
@@ -20,6 +22,7 @@
 namespace gs {
 
 class TGsProjectLanguage;
+class TLink;
 
 enum TWinResourceKind : std::uint8_t {
   rkCustom,
@@ -67,6 +70,8 @@ WideString ResourceKindCaption(TWinResourceKind kind);
 WideString ResourceTypeCaption(const TWinResourcePointer& type, bool rcDataIsForm);
 WideString ResourceTypeDescription(const TWinResourcePointer& type, bool rcDataIsForm);
 WideString ResourceNameText(const TWinResourcePointer& p);
+// Eight upper-case hexadecimal digits, for the dump forms.
+std::string ResourceHex(std::uint32_t value);
 
 // One resource type or name: an identifier, or (Id 0) a name.
 class TWinResourceItem {
@@ -148,6 +153,18 @@ class TWinBinaryStream {
   std::uint16_t LanguageId = 0;
   bool Writing = false;
   TGsProjectLanguage* Language = nullptr;
+
+  // Set while the stream reads another language's variant of a resource
+  // the native variant was read from: the nodes then make no rows and set
+  // no natives; they hand each value the variant gives an existing row here.
+  std::function<void(TLink& link, const WideString& value)> OnVariantValue;
+  bool IsVariant() const { return static_cast<bool>(OnVariantValue); }
+  // While building: what the built language's own variant in the file
+  // gives the rows, written for a row that has no translation.
+  const std::unordered_map<const TLink*, WideString>* BuiltVariant = nullptr;
+  // While building: the resource of the built language's own variant, for
+  // what of it no row carries (a dialog's font); nil without one.
+  const PeResource* BuiltVariantResource = nullptr;
 
   TWinBinaryInputStream& Input() { return *input_; }
   // The resource Input reads (nullptr for a missing one), and where its

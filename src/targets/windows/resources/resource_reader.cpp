@@ -69,19 +69,13 @@ bool TWinResourceReader::ReadTypes() {
   // The directory lists the languages of a name one after another, and the
   // names of a type likewise: a resource of the same type and name as the
   // one before needs no lookup. The maps catch any other order.
-  struct TNameLanguages {
-    TWinResourceNameItem* Item = nullptr;
-    std::size_t Count = 0;
-    bool Exact = false;          // the preferred language is among them
-    int Primary = -1;            // the first of the preferred primary language
-  };
   std::map<TWinResourcePointer, TWinResourceTypeItem*> typeOf;
   std::set<TWinResourcePointer> excluded;
-  std::map<std::pair<TWinResourcePointer, TWinResourcePointer>, std::size_t> nameOf;
-  std::vector<TNameLanguages> names;
+  std::map<std::pair<TWinResourcePointer, TWinResourcePointer>, TWinResourceNameItem*> nameOf;
+  std::vector<TWinResourceNameItem*> names;
   const PeResource* previous = nullptr;
   TWinResourceTypeItem* type = nullptr;  // the previous resource's, nil when excluded
-  std::size_t name = 0;                  // the previous resource's, in names
+  TWinResourceNameItem* name = nullptr;  // the previous resource's
   for (const PeResource& r : module_->Resources()) {
     const bool sameType = previous && r.type == previous->type;
     const bool sameName = sameType && r.name == previous->name;
@@ -108,35 +102,45 @@ bool TWinResourceReader::ReadTypes() {
       if (n == nameOf.end()) {
         auto item = std::make_unique<TWinResourceNameItem>(r.name);
         item->Pointer = r.name;
-        n = nameOf.emplace(std::make_pair(r.type, r.name), names.size()).first;
-        names.push_back(TNameLanguages{item.get()});
+        n = nameOf.emplace(std::make_pair(r.type, r.name), item.get()).first;
+        names.push_back(item.get());
         type->Names.push_back(std::move(item));
       }
       name = n->second;
     }
-    TNameLanguages& languages = names[name];
-    languages.Item->LanguageId = r.language;  // the last language reported wins...
-    ++languages.Count;
-    if (PreferredLanguage != 0) {
-      languages.Exact = languages.Exact || r.language == PreferredLanguage;
-      if (languages.Primary < 0 && (r.language & 0x3FF) == (PreferredLanguage & 0x3FF)) languages.Primary = r.language;
-    }
+    name->Languages.push_back(r.language);
   }
-  // ...unless the name also exists in the preferred language, whose variant
-  // then is the one read and built: an exact match, else the first of the
-  // same primary language.
-  for (const TNameLanguages& languages : names) {
-    if (PreferredLanguage == 0 || languages.Count < 2) continue;
-    if (languages.Exact)
-      languages.Item->LanguageId = PreferredLanguage;
-    else if (languages.Primary >= 0)
-      languages.Item->LanguageId = static_cast<std::uint16_t>(languages.Primary);
+  // The native variant of each name: the preferred language's, else the
+  // first of its primary language, else the lowest identifier (what the
+  // file holds first, whatever order its directory lists).
+  NoNativeVariant = false;
+  for (TWinResourceNameItem* item : names) {
+    std::sort(item->Languages.begin(), item->Languages.end());
+    item->Languages.erase(std::unique(item->Languages.begin(), item->Languages.end()), item->Languages.end());
+    bool found = false;
+    item->LanguageId = PreferredLanguage != 0 ? item->VariantOf(PreferredLanguage, found) : 0;
+    if (found) continue;
+    item->LanguageId = item->Languages.front();
+    if (item->Languages.size() > 1 && !NoNativeVariant) {
+      NoNativeVariant = true;
+      FirstFallbackLanguage = item->LanguageId;
+    }
   }
   // Group cursors and icons first, so the groups exist when their images come.
   std::stable_partition(types_.begin(), types_.end(), [](const auto& t) {
     return !t->Pointer.IsName() && (t->Pointer.Id() == 12 || t->Pointer.Id() == 14);
   });
   return true;
+}
+
+std::uint16_t TWinResourceNameItem::VariantOf(std::uint16_t languageId, bool& found) const {
+  found = true;
+  for (std::uint16_t l : Languages)
+    if (l == languageId) return l;
+  for (std::uint16_t l : Languages)
+    if ((l & 0x3FF) == (languageId & 0x3FF)) return l;
+  found = false;
+  return 0;
 }
 
 void TWinResourceReader::Unload() {

@@ -19,9 +19,15 @@ namespace gs {
 class TWinResourceNameItem : public TWinResourceItem {
  public:
   using TWinResourceItem::TWinResourceItem;
+  // The variant read as the native one.
   std::uint16_t LanguageId = 0;
+  // Every language the name exists in, in ascending order.
+  std::vector<std::uint16_t> Languages;
   // The name exactly as the file holds it (UTF-16), for finding it again.
   TWinResourcePointer Pointer;
+  // The variant of a language: the exact one, else the first of the same
+  // primary language; 0 with found false when there is none.
+  std::uint16_t VariantOf(std::uint16_t languageId, bool& found) const;
 };
 
 class TWinResourceTypeItem : public TWinResourceItem {
@@ -46,10 +52,15 @@ class TWinResourceReader {
   std::function<void(const WideString&)> OnWarning;
 
   // The language whose variant a name item names when the name exists in
-  // several languages (the target's native language); 0: none. An exact
-  // match comes first, then one of the same primary language; without
-  // either the last language in the file stands.
+  // several languages (the native language); 0: none. An exact match comes
+  // first, then one of the same primary language; without either the
+  // lowest language identifier stands, and NoNativeVariant tells so.
   std::uint16_t PreferredLanguage = 0;
+  // Set by Read when some name with several variants has none in the
+  // preferred language (or no language was preferred): the first such
+  // name's language read in its place.
+  bool NoNativeVariant = false;
+  std::uint16_t FirstFallbackLanguage = 0;
 
   bool Read();
   // Reads from a module already loaded from FileName (the caller's one load

@@ -68,6 +68,26 @@ WideString VersionTableKey(std::uint16_t languageId, std::uint16_t codePage) {
   return key;
 }
 
+namespace {
+
+int VersionKeyHex(const WideString& key, std::size_t at) {
+  if (key.size() != 8) return -1;
+  int v = 0;
+  for (char16_t c : std::u16string_view(key).substr(at, 4)) {
+    v <<= 4;
+    if (c >= u'0' && c <= u'9') v |= c - u'0';
+    else if (c >= u'a' && c <= u'f') v |= c - u'a' + 10;
+    else if (c >= u'A' && c <= u'F') v |= c - u'A' + 10;
+    else return -1;
+  }
+  return v;
+}
+
+}  // namespace
+
+int VersionKeyLanguage(const WideString& key) { return VersionKeyHex(key, 0); }
+int VersionKeyCodePage(const WideString& key) { return VersionKeyHex(key, 4); }
+
 void TWinVersionObject::ReadHeader(ByteReader& input) {
   Length = input.ReadU16LE("version block length");
   ValueLength = input.ReadU16LE("version block value length");
@@ -119,7 +139,7 @@ void TWinString::Read(ByteReader& input) {
   }
   Padding = ReadAlignment(input);
   Padding += SkipZeroWords(input);
-  HasRow = TableIndex == 0 && !Text.empty();
+  HasRow = TableIndex == Context().NativeTable && !Text.empty();
   if (HasRow) OutputText = Context().Text ? Context().Text(Key, Text) : Text;
 }
 
@@ -202,6 +222,8 @@ void TWinVar::Read(ByteReader& input) {
 
 void TWinVar::ComputeSizes() {
   if (ValueLength == 0) return;
+  Kept = Context().KeepPairs;
+  if (Kept) return;
   // The pair of the translated table (its key as read, else its language,
   // else the first pair) becomes the built language's pair; the other
   // pairs stay, but never twice the same.
@@ -248,7 +270,9 @@ void TWinVar::ComputeSizes() {
 
 void TWinVar::Write(ByteWriter& output) const {
   WriteHeader(output, Key);
-  if (ValueLength != 0) {
+  if (Kept) {
+    output.WriteBytes(Value);
+  } else if (ValueLength != 0) {
     for (const auto& [language, codePage] : Pairs) {
       output.WriteU16LE(language);
       output.WriteU16LE(codePage);
@@ -331,47 +355,62 @@ void TWinVersionInfo::Read(ByteReader& input) {
   }
 }
 
-void TWinVersionInfo::PrepareBuild() {
+std::vector<TWinStringTable*> TWinVersionInfo::AllTables() const {
   std::vector<TWinStringTable*> tables;
   for (auto& b : StringFileInfos)
     for (auto& t : b->Tables) tables.push_back(t.get());
+  return tables;
+}
+
+void TWinVersionInfo::PrepareBuild() {
+  const std::vector<TWinStringTable*> tables = AllTables();
   Context().TranslatedKey.clear();
+  Context().KeepPairs = false;
   if (tables.empty()) return;
-  const WideString builtKey = VersionTableKey(Context().LanguageId, Context().CodePage);
+  const std::size_t nativeIndex =
+      Context().NativeTable >= 0 && static_cast<std::size_t>(Context().NativeTable) < tables.size()
+          ? static_cast<std::size_t>(Context().NativeTable)
+          : 0;
+  TWinStringTable& native = *tables[nativeIndex];
+  const std::uint16_t builtLanguage = Context().LanguageId;
   TWinStringTable* chosen = nullptr;
   for (TWinStringTable* t : tables)
-    if (!chosen && SameKey(t->Key, builtKey)) chosen = t;
-  for (TWinStringTable* t : tables)
-    if (!chosen && t->Key.size() == 8 && SameKey(t->Key.substr(0, 4), builtKey.substr(0, 4))) chosen = t;
+    if (!chosen && VersionKeyLanguage(t->Key) == builtLanguage) chosen = t;
   // Keys of other sub-languages of the built language count as it.
   for (TWinStringTable* t : tables) {
-    if (chosen || t->Key.size() != 8) continue;
-    unsigned language = 0;
-    bool hex = true;
-    for (char16_t c : t->Key.substr(0, 4)) {
-      language <<= 4;
-      if (c >= u'0' && c <= u'9') language |= c - u'0';
-      else if (c >= u'a' && c <= u'f') language |= c - u'a' + 10u;
-      else if (c >= u'A' && c <= u'F') language |= c - u'A' + 10u;
-      else hex = false;
-    }
-    if (hex && (language & 0x3FF) == (Context().LanguageId & 0x3FFu)) chosen = t;
+    const int language = VersionKeyLanguage(t->Key);
+    if (!chosen && language >= 0 && (language & 0x3FF) == (builtLanguage & 0x3FFu)) chosen = t;
   }
-  if (!chosen) chosen = tables.front();
-  chosen->Translated = true;
+  auto translated = [this](const TWinString& s) { return !Context().IsTranslated || Context().IsTranslated(s.Key); };
+  if (!chosen) {
+    chosen = &native;
+    bool any = false;
+    for (auto& s : native.Strings) any = any || (s->HasRow && translated(*s));
+    if (!any) {
+      // Nothing is in the built language: the resource stays as it is.
+      Context().KeepPairs = true;
+      return;
+    }
+  }
+  // The table's texts are UTF-16 whatever its key says: the built key
+  // keeps the table's own code page.
+  if (const int codePage = VersionKeyCodePage(chosen->Key); codePage >= 0)
+    Context().CodePage = static_cast<std::uint16_t>(codePage);
+  // A key already in the built language stays as it is written.
+  chosen->Translated = VersionKeyLanguage(chosen->Key) != builtLanguage;
   Context().TranslatedKey = chosen->Key;
-  TWinStringTable& first = *tables.front();
-  if (chosen == &first) {
-    for (auto& s : first.Strings) s->Rewrite = s->HasRow;
+  if (chosen == &native) {
+    for (auto& s : native.Strings) s->Rewrite = s->HasRow;
     return;
   }
-  // Another table carries the build: it takes the first table's texts by
-  // key, and the strings of the first it does not have.
-  for (auto& row : first.Strings) {
+  // Another table carries the build: it takes the native table's translated
+  // texts by key, and the strings of the native table it does not have.
+  for (auto& row : native.Strings) {
     if (!row->HasRow) continue;
     TWinString* own = nullptr;
     for (auto& s : chosen->Strings)
       if (!own && SameKey(s->Key, row->Key)) own = s.get();
+    if (own && !translated(*row)) continue;  // the language's own text stays
     if (!own) {
       auto added = std::make_unique<TWinString>(Context(), chosen->Index);
       added->Type = 1;
@@ -384,6 +423,16 @@ void TWinVersionInfo::PrepareBuild() {
     own->Rewrite = true;
     if (own->ValueLength == 0) own->ValueLength = 1;
   }
+}
+
+bool TWinVersionInfo::BuildChangesAnything() const {
+  if (Context().KeepPairs) return false;
+  for (const TWinStringTable* t : AllTables()) {
+    if (t->Translated) return true;
+    for (const auto& s : t->Strings)
+      if (s->Rewrite && (s->OutputText != s->Text || s->ValueLength == 0)) return true;
+  }
+  return false;
 }
 
 void TWinVersionInfo::ComputeSizes() {
@@ -455,6 +504,12 @@ void ProcessVersionInfo(ByteReader& input, TWinVersionContext& context, bool wri
   info.Read(input);
   if (!writing) return;
   info.PrepareBuild();
+  // A resource whose texts and keys all stay is written as it was read,
+  // byte for byte.
+  if (!info.BuildChangesAnything()) {
+    output.WriteBytes(input.Data());
+    return;
+  }
   info.ComputeSizes();
   info.Write(output);
 }

@@ -31,7 +31,20 @@ struct TWinVersionContext {
   // Set before a build writes: the key the translated table had when read,
   // whose translation pair the build's pair replaces.
   WideString TranslatedKey;
+  // The table whose strings are the rows (index over all tables).
+  int NativeTable = 0;
+  // Whether the row of a key has a translation in the built language: a
+  // string without one keeps the built language's own text, and a native
+  // table without any keeps its key and the translation pairs.
+  std::function<bool(const WideString& key)> IsTranslated;
+  // Set by PrepareBuild when nothing of the resource changes language.
+  bool KeepPairs = false;
 };
+
+// The language of a table key ("040704b0" -> 0x0407); -1 when the key is
+// not eight hexadecimal digits. The code page likewise.
+int VersionKeyLanguage(const WideString& key);
+int VersionKeyCodePage(const WideString& key);
 
 // The language identifier a build writes: the primary language of a Windows
 // language identifier with the default sub-language (French (Canada) is
@@ -122,7 +135,7 @@ class TWinStringTable : public TWinVersionObject {
 class TWinStringFileInfo : public TWinVersionObject {
  public:
   // firstTable: the index the first table of this block gets; only the
-  // tables of index 0 give rows.
+  // native table gives rows.
   TWinStringFileInfo(TWinVersionContext& context, int firstTable)
       : TWinVersionObject(context), FirstTable(firstTable) {}
   int FirstTable;
@@ -139,6 +152,8 @@ class TWinVar : public TWinVersionObject {
   std::vector<std::uint8_t> Value;  // as read: language and code-page pairs
   // As written, after ComputeSizes.
   std::vector<std::pair<std::uint16_t, std::uint16_t>> Pairs;
+  // Written as read: the build changes no language.
+  bool Kept = false;
 
   void ComputeSizes() override;
   void Read(ByteReader& input) override;
@@ -180,11 +195,19 @@ class TWinVersionInfo : public TWinVersionObject {
   // Raises EFormatError when a block runs past the data.
   void Read(ByteReader& input) override;
   // Chooses the table a build translates: the one of the built language
-  // (its key, else its primary language) when there is one, else the first
-  // table, which takes the built language's key. The chosen table gets the
-  // rows' texts; a table other than the first also gets the strings of the
-  // first that it lacks. Every other table stays as read.
+  // (its key, else its primary language) when there is one, else the native
+  // table, which takes the built language's key with its own code page
+  // (its texts stay UTF-16) unless no row has a translation. The chosen
+  // table gets the rows' translated texts; a table other than the native
+  // one keeps its own text where a row has no translation and also gets
+  // the strings of the native table that it lacks. Every other table stays
+  // as read.
   void PrepareBuild();
+  // After PrepareBuild: whether the build writes anything other than what
+  // was read (a key in another language or a text that differs).
+  bool BuildChangesAnything() const;
+  // Every string table, in order.
+  std::vector<TWinStringTable*> AllTables() const;
   // String-file blocks first, then var-file blocks, then the others.
   void Write(ByteWriter& output) const override;
 
@@ -194,7 +217,8 @@ class TWinVersionInfo : public TWinVersionObject {
 };
 
 // The pass of the version node: reads the tree (rows made through the
-// context) and, when writing, computes the sizes and writes it to output.
+// context) and, when writing, computes the sizes and writes it to output;
+// a build that changes nothing writes the data as it was read.
 void ProcessVersionInfo(ByteReader& input, TWinVersionContext& context, bool writing, ByteWriter& output);
 
 }  // namespace gs
