@@ -1,11 +1,27 @@
 #include "platform/shared_library.h"
 
 #include <dlfcn.h>
+#include <limits.h>
+#include <unistd.h>
 
 #include "platform/exception.h"
 #include "platform/unicode.h"
 
 namespace gs {
+
+std::vector<std::string> ProgramModuleCandidates(const char* fileName, const char* buildPath) {
+  std::vector<std::string> names;
+  char exe[PATH_MAX];
+  const ssize_t length = ::readlink("/proc/self/exe", exe, sizeof exe - 1);
+  if (length > 0) {
+    std::string path(exe, static_cast<std::size_t>(length));
+    const std::size_t slash = path.rfind('/');
+    if (slash != std::string::npos) names.push_back(path.substr(0, slash + 1) + fileName);
+  }
+  if (buildPath) names.push_back(buildPath);
+  if (names.empty()) names.push_back(fileName);
+  return names;
+}
 
 TSharedLibrary::TSharedLibrary(std::vector<std::string> names) : names_(std::move(names)) {}
 

@@ -11,6 +11,11 @@
 
 namespace gs {
 
+// Where a module of the program itself lies: beside the executable (an
+// installed program), else at the path of the build tree it was built in
+// (BuildPath, nullptr when none), else the bare file name.
+std::vector<std::string> ProgramModuleCandidates(const char* fileName, const char* buildPath);
+
 class TSharedLibrary {
  public:
   // The names to try in order, the first one the one shown in errors

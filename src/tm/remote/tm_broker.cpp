@@ -20,19 +20,11 @@ namespace {
 // The module beside the executable (an installed program), else the one of
 // the build tree the program was built in.
 std::vector<std::string> CorbaModuleCandidates() {
-  std::vector<std::string> names;
-  char exe[PATH_MAX];
-  const ssize_t length = ::readlink("/proc/self/exe", exe, sizeof exe - 1);
-  if (length > 0) {
-    std::string path(exe, static_cast<std::size_t>(length));
-    const std::size_t slash = path.rfind('/');
-    if (slash != std::string::npos) names.push_back(path.substr(0, slash + 1) + corba_module::kFileName);
-  }
 #ifdef GS_TM_CORBA_MODULE_PATH
-  names.push_back(GS_TM_CORBA_MODULE_PATH);
+  return ProgramModuleCandidates(corba_module::kFileName, GS_TM_CORBA_MODULE_PATH);
+#else
+  return ProgramModuleCandidates(corba_module::kFileName, nullptr);
 #endif
-  if (names.empty()) names.push_back(corba_module::kFileName);
-  return names;
 }
 
 TSharedLibrary& CorbaLibrary() {
