@@ -1,4 +1,5 @@
 #include "project/model/fields.h"
+#include "project/model/typed_fields.h"
 
 #include <gtest/gtest.h>
 
@@ -588,6 +589,22 @@ TEST_F(FieldUserTest, StringEditShowsNativeAndTranslationInTheCurrentLanguage) {
   script.Ok = true;
   EXPECT_TRUE(Value().Edit());
   EXPECT_FALSE(script.HadLanguage);
+}
+
+}  // namespace
+}  // namespace gs
+
+namespace gs {
+namespace {
+
+TEST(FieldEditCapabilities, TextValuesEditInPlaceFromTheMenuAndAsFilesAndUpdateWhileTyped) {
+  TStringField text;
+  EXPECT_EQ(text.GetEditCapabilities(), 1 + 8 + 16);
+  EXPECT_TRUE(text.UpdatesWhileTyping());
+  // Other values take the typed text only when the edit ends.
+  TBooleanField flag;
+  EXPECT_EQ(flag.GetEditCapabilities(), flag.GetEditFlags());
+  EXPECT_FALSE(flag.UpdatesWhileTyping());
 }
 
 }  // namespace

@@ -103,6 +103,10 @@ class TField : public TGsObject {
   virtual bool IsDefaultDataType() const { return false; }
   virtual WideString GetDisplayText() const { return GetAsText(); }
   virtual int GetEditFlags() const { return efEditText; }
+  // The grid's names for the same: how a cell of the value is edited, and
+  // whether the row takes the text while it is typed (text values do).
+  int GetEditCapabilities() const { return GetEditFlags(); }
+  bool UpdatesWhileTyping() const { return IsText(); }
   virtual bool IsBinary() const { return false; }
   virtual bool IsText() const { return false; }
   virtual bool IsTextual() const { return IsText(); }
