@@ -127,6 +127,28 @@ TEST_F(IniTargetDesktop, LocaleEntriesAreTranslationsAndTheBuildWritesThem) {
   EXPECT_LT(built.find("\nName[de]=Vim-Editor\n"), built.find("\n# Translators: This is the Generic"));
 }
 
+TEST_F(IniTargetDesktop, ATranslationWithLineBreaksAndTabsStaysOneEntry) {
+  WriteFile(Path("vim.desktop"), ReadFile(kVimDesktop));
+  auto* target = dynamic_cast<TIniTarget*>(doc->AddTargetFile(Path("vim.desktop")));
+  ASSERT_TRUE(target);
+  Scan();
+  auto* entry = dynamic_cast<TIniNode*>(target->FindNode(u"Desktop Entry"));
+  ASSERT_TRUE(entry);
+  // An existing German entry and a new one, each with a line break and a tab.
+  Translate(*entry->FindLinkOf<TStringLink>(u"Comment"), u"Texte\nbearbeiten\tschnell");
+  Translate(*entry->FindLinkOf<TStringLink>(u"Name"), u"Vim\r\nEditor");
+  Build();
+  const std::string output = Path("de/vim.desktop");
+  ExpectValid(output);
+  const std::map<std::string, std::string> texts = ReadEntry(output);
+  // GLib gives the escapes back as the characters; the reader prints the
+  // line break as it stands, so the text is compared up to it.
+  EXPECT_EQ(texts.at("Comment|de_DE").substr(0, 5), "Texte");
+  const std::string built = ReadFile(output);
+  EXPECT_NE(built.find("\nComment[de]=Texte\\nbearbeiten\\tschnell\n"), std::string::npos) << built;
+  EXPECT_NE(built.find("Name[de]=Vim\\r\\nEditor\n"), std::string::npos) << built;
+}
+
 TEST_F(IniTargetDesktop, LocaleEntriesOfAnIniFileAreTranslationsToo) {
   WriteFile(Path("app.ini"),
             "[Main]\n"

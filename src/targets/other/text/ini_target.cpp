@@ -311,6 +311,31 @@ TStringLink* TIniScanner::TranslatedLink(const WideString& section, const WideSt
   return link;
 }
 
+namespace {
+
+// A translation as a desktop entry's value holds it: a line break, a tab or
+// a carriage return would end or break the entry, so they are written as the
+// entry format's escapes (\n, \t, \r). Other text, backslashes included,
+// stands as the translator wrote it.
+WideString DesktopEntryValue(const WideString& text) {
+  WideString out;
+  out.reserve(text.size());
+  for (WideChar c : text) {
+    if (c == u'\n') out += u"\\n";
+    else if (c == u'\t') out += u"\\t";
+    else if (c == u'\r') out += u"\\r";
+    else out += c;
+  }
+  return out;
+}
+
+}  // namespace
+
+WideString TIniScanner::LocaleValue(const TStringLink& link) const {
+  const WideString text = link.GetDisplayText();
+  return TIniTarget::IsDesktopEntry(target_.GetFileName()) ? DesktopEntryValue(text) : text;
+}
+
 const WideString* TIniScanner::LocaleLineText(const WideString& section, const WideString& key, const WideString& tag) {
   TDocument* doc = target_.GetDocument();
   TLanguage* language = doc ? doc->GetCurrentLanguage() : nullptr;
@@ -318,7 +343,7 @@ const WideString* TIniScanner::LocaleLineText(const WideString& section, const W
   if (!language || !group || FindLocaleTag(*language, group->Tags) != tag) return nullptr;
   TStringLink* link = TranslatedLink(section, key);
   if (!link) return nullptr;
-  replacement_ = link->GetDisplayText();
+  replacement_ = LocaleValue(*link);
   return &replacement_;
 }
 
@@ -328,7 +353,7 @@ bool TIniScanner::NewLocaleLine(const TLocaleGroup& group, const WideString& sec
   if (!language || group.Key.empty() || !FindLocaleTag(*language, group.Tags).empty()) return false;
   TStringLink* link = TranslatedLink(section, group.Key);
   if (!link) return false;
-  line = group.Key + u"[" + NewLocaleTag(*doc, doc->GetCurrentLanguageIndex(), u'_') + u"]=" + link->GetDisplayText();
+  line = group.Key + u"[" + NewLocaleTag(*doc, doc->GetCurrentLanguageIndex(), u'_') + u"]=" + LocaleValue(*link);
   return true;
 }
 

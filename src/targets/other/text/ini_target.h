@@ -160,6 +160,8 @@ class TIniScanner : public TLineCopyScanner {
 
  private:
   // The text a locale entry's line gets, or nil to keep it.
+  // A language's text of a key as its locale line holds it.
+  WideString LocaleValue(const TStringLink& link) const;
   const WideString* LocaleLineText(const WideString& section, const WideString& key, const WideString& tag);
   // A new "Key[tag]=text" when the key is translated and has no entry for
   // the language.
