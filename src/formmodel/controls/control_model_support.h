@@ -40,15 +40,23 @@ T* RenamedLink(TItem& item, T* link, const WideString& name) {
   return link;
 }
 
+// The block of that name in the list (exact, case-sensitive); nullptr when
+// none.
+template <class T>
+T* FindBlock(const std::vector<std::unique_ptr<T>>& list, const WideString& name) {
+  for (const std::unique_ptr<T>& block : list)
+    if (block->GetName() == name) return block.get();
+  return nullptr;
+}
+
 // The block of that name (marked used), or a new one attached to the control
 // and appended.
 template <class T>
 T* FindOrCreateBlock(std::vector<std::unique_ptr<T>>& list, TRadBlockControl* control, const WideString& name) {
-  for (const std::unique_ptr<T>& block : list)
-    if (block->GetName() == name) {
-      block->MarkUsed();
-      return block.get();
-    }
+  if (T* block = FindBlock(list, name)) {
+    block->MarkUsed();
+    return block;
+  }
   auto block = std::make_unique<T>();
   block->SetControl(control);
   block->SetName(name);

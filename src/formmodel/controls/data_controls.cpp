@@ -243,9 +243,7 @@ TRadHeaderControl::~TRadHeaderControl() {
 WideString TRadHeaderControl::GetDisplayName() const { return LoadResString(SRadHeaderControlName); }
 
 TRadHeaderSection* TRadHeaderControl::FindSection(const WideString& name) const {
-  for (const std::unique_ptr<TRadHeaderSection>& section : sections_)
-    if (section->GetName() == name) return section.get();
-  return nullptr;
+  return FindBlock(sections_, name);
 }
 
 TRadHeaderSection* TRadHeaderControl::FindOrCreateSection(const WideString& name) {

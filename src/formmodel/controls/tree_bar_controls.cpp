@@ -26,9 +26,7 @@ namespace {
 
 // The node of that name in the list (exact, case-sensitive); nil when none.
 TRadTreeNode* FindNodeIn(const std::vector<std::unique_ptr<TRadTreeNode>>& list, const WideString& name) {
-  for (const std::unique_ptr<TRadTreeNode>& node : list)
-    if (node->GetName() == name) return node.get();
-  return nullptr;
+  return FindBlock(list, name);
 }
 
 // A number after a prefix and before ".": "Buttons.Button3.Caption" gives
@@ -414,9 +412,7 @@ TRadStatusBar::~TRadStatusBar() {
 WideString TRadStatusBar::GetDisplayName() const { return LoadResString(SRadStatusBarName); }
 
 TRadStatusPanel* TRadStatusBar::FindPanel(const WideString& name) const {
-  for (const std::unique_ptr<TRadStatusPanel>& panel : panels_)
-    if (panel->GetName() == name) return panel.get();
-  return nullptr;
+  return FindBlock(panels_, name);
 }
 
 TRadStatusPanel* TRadStatusBar::FindOrCreatePanel(const WideString& name) {
