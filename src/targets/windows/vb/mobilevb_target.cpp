@@ -818,6 +818,12 @@ std::string TMobileVbTarget::GetPrcFileName() const {
   return RemoveFileExt(GetOutputFileName()) + ".prc";
 }
 
+bool TMobileVbTarget::Prepare(bool, int& subSteps) {
+  // The files are read in one step.
+  subSteps = 1;
+  return true;
+}
+
 void TMobileVbTarget::Process(bool build) {
   TTask* task = GlobalTask();
   if (task) task->WriteLine({});
@@ -842,6 +848,7 @@ void TMobileVbTarget::Process(bool build) {
       node->ProcessFile(form, build);
     }
   }
+  if (TTask* task = GlobalTask()) task->Step();
   if (build) CompileAndLink();
 }
 
@@ -914,14 +921,14 @@ std::string TMobileVbTarget::LocalizeBundle(const std::string& hsx) {
   };
   TGsXmlTag* root = xml.Root;
   for (int i = 0; root && i < root->ChildCount(); ++i) {
-    if (root->ChildKind(i) != xnElement) continue;
+    if (root->ChildKind(i) != xnElement && root->ChildKind(i) != xnEmptyElement) continue;
     TGsXmlTag& element = *root->GetChild(i);
     const WideString& kind = element.Name;
     if (kind != u"palmbinary" && kind != u"winbinary" && kind != u"palmbundle" && kind != u"winbundle") continue;
     WideString value;
     if (has(element, u"outputpath", value)) replace(element, u"outputpath", localized(value));
     for (int j = 0; j < element.ChildCount(); ++j) {
-      if (element.ChildKind(j) != xnElement) continue;
+      if (element.ChildKind(j) != xnElement && element.ChildKind(j) != xnEmptyElement) continue;
       TGsXmlTag& child = *element.GetChild(j);
       if (!has(child, u"sourcepath", value)) continue;
       const WideString name = localized(value);

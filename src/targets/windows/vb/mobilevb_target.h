@@ -120,6 +120,7 @@ class TMobileVbTarget : public TProjectTarget {
   std::string LocateFile(const std::string& folder, const std::string& fileName, int kind) override;
   void FileNameAssigned() override;
   bool ScanImages() const override { return scanImages_; }
+  bool Prepare(bool build, int& subSteps) override;
   void Process(bool build) override;
 
   static bool IsMobileVbProject(const std::string& fileName);
