@@ -4,10 +4,13 @@
 // build.
 #include <gtest/gtest.h>
 
+#include "formmodel/controls/button_image_controls.h"
 #include "foundation/byte_writer.h"
+#include "foundation/picture.h"
 #include "project/options/options.h"
 #include "targets/windows/vb/mobilevb_target.h"
 #include "targets/windows/vb_test_support.h"
+#include "tools/event_waits.h"
 #include "tools/expect_throw.h"
 
 namespace gs::testing {
@@ -15,6 +18,7 @@ namespace {
 
 constexpr const char* kLabelGuid = "D2F13EE0-7D3A-4609-864B-F4AEAAD2A9A5";
 constexpr const char* kButtonGuid = "20D10CDA-2019-4DE3-93A3-C3EA875F6831";
+constexpr const char* kGraphicGuid = "0EB5CA45-28EE-4537-A762-A746C9DE9CB4";
 constexpr const char* kGridGuid = "93BA7B4F-1BDE-44AA-9B25-AD6CB2865F86";
 
 // Writes the fields of a form file.
@@ -331,6 +335,64 @@ TEST_F(MobileVbTest, AFailingCompileIsLoggedWithItsOutput) {
   Build();
   EXPECT_TRUE(LogHas("Could not compile the files. Error code 3: syntax error")) << ::testing::PrintToString(LogLines());
   EXPECT_EQ(StandInRuns().size(), 1u);
+}
+
+// A 2x1 24-bit bitmap.
+std::string TinyBitmap() {
+  ByteWriter w;
+  w.WriteString("BM");
+  w.WriteU32LE(62);
+  w.WriteU32LE(0);
+  w.WriteU32LE(54);
+  w.WriteU32LE(40);
+  w.WriteU32LE(2);
+  w.WriteU32LE(1);
+  w.WriteU16LE(1);
+  w.WriteU16LE(24);
+  for (int i = 0; i < 6; ++i) w.WriteU32LE(0);
+  for (int i = 0; i < 6; ++i) w.WriteU8(0x80);
+  w.WriteZeros(2);
+  return std::string(w.Data().begin(), w.Data().end());
+}
+
+TEST_F(MobileVbTest, GraphicsLoadTheirPictureFiles) {
+  WriteFile(Path("logo.bmp"), TinyBitmap());
+  RppBuilder form;
+  form.Header("", 2);
+  for (const char* picture : {"logo.bmp", "missing.bmp"}) {
+    const int number = picture[0] == 'l' ? 0 : 1;
+    form.I16(number).I16(-1).G(kGraphicGuid).G(kGraphicGuid).I16(0).I16(0).I16(2).I16(1).M(true).B(0).S("");
+    form.I16(0).I32(3).I32(0).M(false).S(picture).M(false);
+  }
+  TMobileVbTarget* target = AddProject("PalmOS-DragonBall", form.Mark().Menu(0).Mark().Bytes());
+  Scan();
+  TMobileVbFormNode* node = FormNode(*target);
+  ASSERT_TRUE(node) << ::testing::PrintToString(LogLines());
+  auto* logo = dynamic_cast<TRadImage*>(node->Form().FindComponent(u"AFGraphic1"));
+  auto* missing = dynamic_cast<TRadImage*>(node->Form().FindComponent(u"AFGraphic2"));
+  ASSERT_TRUE(logo && missing);
+  ASSERT_TRUE(logo->GetPictureLink()->GetNativePicture());
+  EXPECT_EQ(logo->GetPictureLink()->GetNativePicture()->Width(), 2);
+  EXPECT_TRUE(!missing->GetPictureLink()->GetNativePicture() || IsEmptyPicture(*missing->GetPictureLink()->GetNativePicture()));
+}
+
+TEST_F(MobileVbTest, TheLocalizedApplicationRunsInThePalmEmulator) {
+  UseStandIn();
+  TMobileVbTarget* target = AddProject("PalmOS-DragonBall");
+  EXPECT_FALSE(target->CanRunLocalized());
+  options->Palm.Emulator.Executable = GS_IDE_STANDIN;
+  EXPECT_FALSE(target->CanRunLocalized());  // no ".prc" yet
+  const std::string prc = target->GetPrcFileName();
+  ASSERT_FALSE(prc.empty());
+  std::filesystem::create_directories(std::filesystem::path(prc).parent_path());
+  WriteFile(prc, "prc");
+  EXPECT_TRUE(target->CanRunLocalized());
+  target->RunLocalized();
+  ASSERT_TRUE(testing_tools::WaitUntil([&] { return StandInRuns().size() == 1; }));
+  const auto runs = StandInRuns();
+  EXPECT_NE(std::find(runs[0].begin(), runs[0].end(), prc), runs[0].end()) << ::testing::PrintToString(runs[0]);
+  // Other families have no ".prc".
+  EXPECT_EQ(TMobileVbTarget(mfPocketPc).GetPrcFileName(), "");
 }
 
 }  // namespace

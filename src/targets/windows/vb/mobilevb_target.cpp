@@ -6,6 +6,10 @@
 #include <system_error>
 
 #include "formmodel/components/controls.h"
+#include "formmodel/controls/button_image_controls.h"
+#include "foundation/picture.h"
+#include "project/model/typed_links.h"
+#include "project/options/options_palm.h"
 #include "foundation/code_pages.h"
 #include "foundation/file_utils.h"
 #include "foundation/format_limits.h"
@@ -188,8 +192,19 @@ class TRppStream {
   std::uint32_t outputCodePage_;
 };
 
-// The block of a control's kind after its common fields.
-void ReadKindBlock(TRppStream& s, int kind, TRadComponent& c, const char* name) {
+// A picture file a form names, relative to the project's folder, as the
+// native picture of the link (nothing for an empty name or a file that is
+// no picture).
+void LoadPicture(TPictureLink* link, const WideString& name, const std::string& folder) {
+  if (!link || name.empty()) return;
+  const std::string path = ::gs::MakeAbsolutePath(NormalizePathSeparators(WideToUtf8(name)), folder, false);
+  TGsPicture picture;
+  if (IsFile(path) && picture.LoadFromFile(path)) link->SetNative(picture);
+}
+
+// The block of a control's kind after its common fields; pictures are
+// loaded from folder when it is not empty.
+void ReadKindBlock(TRppStream& s, int kind, TRadComponent& c, const char* name, const std::string& folder) {
   auto* control = dynamic_cast<TRadControl*>(&c);
   auto text = [&c]() -> TStringLink* { return c.GetTextLink(); };
   auto link = [&c](const char16_t* linkName) { return StringLinkOf(c, linkName); };
@@ -362,7 +377,9 @@ void ReadKindBlock(TRppStream& s, int kind, TRadComponent& c, const char* name) 
       if (v > 2) {
         s.Color(c, "BackColor");
         s.M("flag");
-        s.P("Picture");
+        const WideString picture = s.P("Picture");
+        if (!folder.empty())
+          if (auto* image = dynamic_cast<TRadImage*>(&c)) LoadPicture(image->GetPictureLink(), picture, folder);
       }
       if (v == 3) s.M("flag");
       return;
@@ -371,7 +388,11 @@ void ReadKindBlock(TRppStream& s, int kind, TRadComponent& c, const char* name) 
       s.Color(c, "BackColor");
       s.M("flag");
       s.I32("value");
-      for (int i = 0; i < 4; ++i) s.P("picture");
+      s.P("DisabledPicture");
+      s.P("DownPicture");
+      if (const WideString focus = s.P("FocusPicture"); !folder.empty())
+        if (auto* button = dynamic_cast<TRadPictureButton*>(&c)) LoadPicture(button->GetImageLink(), focus, folder);
+      s.P("NoFocusPicture");
       return;
     default:
       return;
@@ -561,6 +582,10 @@ std::vector<std::uint8_t> TMobileVbFormNode::ProcessBytes(ByteSpan data, const s
   const int controls = s.I16("control count");
   s.I16("value");
   const auto& kinds = MobileVbControlKinds();
+  // Pictures are read while scanning, when the target scans images.
+  const auto* projectTarget = dynamic_cast<const TStorageTarget*>(target);
+  const std::string pictureFolder =
+      !build && projectTarget && projectTarget->ScanImages() ? projectTarget->GetDirectory() : std::string();
   for (int i = 0; i < controls; ++i) {
     const int number = s.I16("control number");
     const int index = s.I16("array index");
@@ -597,7 +622,7 @@ std::vector<std::uint8_t> TMobileVbFormNode::ProcessBytes(ByteSpan data, const s
     s.B("byte");
     s.S("Tag", mobilevb_target::StringLinkOf(*component, u"Tag"));
     s.I16("value");
-    mobilevb_target::ReadKindBlock(s, kind, *component, info.Name);
+    mobilevb_target::ReadKindBlock(s, kind, *component, info.Name, pictureFolder);
   }
   s.EndMark();
 
@@ -811,6 +836,28 @@ std::string TMobileVbTarget::LocateFile(const std::string& folder, const std::st
     if (probe.GetFamily() == GetFamily()) return path;
   }
   return {};
+}
+
+bool TMobileVbTarget::CanRunLocalized() const {
+  const TOptions* options = GlobalOptions();
+  if (!options || !options->Palm.HasTester()) return false;
+  return mobilevb_target::IsFile(GetPrcFileName());
+}
+
+void TMobileVbTarget::RunLocalized() {
+  TOptions* options = GlobalOptions();
+  if (GetFamily() != mfPalm || !options) return;
+  TPalmOptions& palm = options->Palm;
+  const bool emulator = palm.Emulator.Exists(), simulator = palm.Simulator.Exists();
+  TPalmTester* tester = nullptr;
+  if (emulator != simulator)
+    tester = emulator ? static_cast<TPalmTester*>(&palm.Emulator) : &palm.Simulator;
+  else
+    tester = palm.EmulatorChosen ? static_cast<TPalmTester*>(&palm.Emulator) : &palm.Simulator;
+  TDocument* doc = GetDocument();
+  const TLanguage* language = doc ? doc->GetCurrentLanguage() : nullptr;
+  tester->Run(GetPrcFileName(), Utf8ToWide(ExtractFileBaseName(GetFileName())),
+              language ? Utf8ToWide(language->GetFullLocaleCode()) : WideString());
 }
 
 std::string TMobileVbTarget::GetPrcFileName() const {

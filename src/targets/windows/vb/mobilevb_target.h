@@ -121,6 +121,10 @@ class TMobileVbTarget : public TProjectTarget {
   void FileNameAssigned() override;
   bool ScanImages() const override { return scanImages_; }
   bool Prepare(bool build, int& subSteps) override;
+  // A Palm tester of the options and the localized ".prc" exist.
+  bool CanRunLocalized() const override;
+  // Palm only: the localized ".prc" in the emulator or the simulator.
+  void RunLocalized() override;
   void Process(bool build) override;
 
   static bool IsMobileVbProject(const std::string& fileName);
