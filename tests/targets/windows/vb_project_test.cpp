@@ -6,6 +6,7 @@
 
 #include "foundation/file_utils.h"
 #include "foundation/xml_document.h"
+#include "formmodel/graph/menu_model.h"
 #include "project/options/options.h"
 #include "targets/windows/vb/mobilevb_target.h"
 #include "targets/windows/vb_test_support.h"
@@ -196,6 +197,48 @@ TEST_F(VbProjectTest, ProjectsAreFoundByTheirKindPassingOverMobileVbProjects) {
   EXPECT_THROW(forms.GetFileType(3), Exception);
   EXPECT_EQ(TTargetFactory::Instance()->FindClassForFile(Path("Project1.vbp"))->Name,
             std::string(TVisualBasicProjectTarget::StaticClassName()));
+}
+
+TEST_F(VbProjectTest, TranslationsAndMenusSurviveTheProjectFile) {
+  AddProject();
+  Scan();
+  auto* form = dynamic_cast<TVbFormNode*>(doc->GetTarget(0)->FindNode(u"Forms")->FindNode(u"forms/frmMain.frm"));
+  ASSERT_TRUE(form);
+  Translate(form->Form().GetCaptionLink(), u"Hauptfenster");
+  ASSERT_TRUE(doc->SaveToFile(Path("project.gpr")));
+  TDocument::Release(std::move(doc));
+  doc = std::make_unique<TDocument>();
+  doc->LoadFromFile(Path("project.gpr"));
+  ASSERT_EQ(doc->GetTargetCount(), 1);
+  auto* target = dynamic_cast<TVisualBasicProjectTarget*>(doc->GetTarget(0));
+  ASSERT_TRUE(target);
+  auto* loaded = dynamic_cast<TVbFormNode*>(target->FindNode(u"Forms")->FindNode(u"forms/frmMain.frm"));
+  ASSERT_TRUE(loaded);
+  EXPECT_TRUE(loaded->Form().FindComponent(u"Command12"));
+  auto* formMenu = dynamic_cast<TRadMenu*>(loaded->Form().FindComponent(u"Menu"));
+  ASSERT_TRUE(formMenu);
+  ASSERT_TRUE(formMenu->FindComponent(u"mnuFile"));
+  // The form's only child node is its source: the menu gets a node.
+  auto* menu = dynamic_cast<TVbMenuNode*>(loaded->FindNode(u"Menu"));
+  ASSERT_TRUE(menu);
+  ASSERT_TRUE(menu->GetMenu());
+  EXPECT_FALSE(menu->MenuRows().empty());
+  Build();
+  ASSERT_EQ(ErrorCount(), 0) << ::testing::PrintToString(LogLines());
+  const std::string built = ReadFile(target->LocalizedFile().GetFileNameFor(Path("forms/frmMain.frm"), false));
+  EXPECT_NE(built.find("Caption         =   \"Hauptfenster\""), std::string::npos);
+}
+
+TEST_F(VbProjectTest, AFailingFormEndsTheProjectAndKeepsTheLinesWritten) {
+  WriteFile(Path("Bad.frm"), CrLf({"VERSION 5.00", "Begin VB.Form Bad ", "   Caption \"x\"", "End"}));
+  WriteFile(Path("Project1.vbp"), CrLf({"Type=Exe", "Form=Bad.frm", "Form=forms\\frmMain.frm", "Name=\"P\""}));
+  TVisualBasicProjectTarget* target = AddProject();
+  Build();
+  EXPECT_EQ(ErrorCount(), 1) << ::testing::PrintToString(LogLines());
+  EXPECT_TRUE(LogHas("= expected in line 3 of")) << ::testing::PrintToString(LogLines());
+  const std::vector<std::string> lines = SplitLines(ReadFile(OutputProject(*target)));
+  ASSERT_EQ(lines.size(), 1u) << ::testing::PrintToString(lines);
+  EXPECT_EQ(lines[0], "Type=Exe");
 }
 
 }  // namespace

@@ -826,10 +826,16 @@ std::string TMobileVbTarget::LocateFile(const std::string& folder, const std::st
       names.push_back(entry.path().filename().string());
   }
   std::sort(names.begin(), names.end());
+  // The folder holds the string file of a MobileVB project.
+  bool hasStrings = false;
+  for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator(folder.empty() ? "." : folder, ec)) {
+    std::error_code typeError;
+    if (entry.is_regular_file(typeError) && SameAsciiText(entry.path().extension().string(), ".rsp")) hasStrings = true;
+  }
   for (const std::string& name : names) {
     if (!fileName.empty() && !SameAsciiText(name, fileName)) continue;
     const std::string path = (std::filesystem::path(folder) / name).string();
-    if (!IsMobileVbProject(path) || !mobilevb_target::IsFile(RemoveFileExt(path) + ".rsp")) continue;
+    if (!IsMobileVbProject(path) || !hasStrings) continue;
     TMobileVbTarget probe;
     const std::string device = ReadTargetDevice(path);
     probe.deviceId_ = device.substr(0, device.find('-'));

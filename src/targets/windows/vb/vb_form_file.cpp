@@ -13,6 +13,7 @@
 #include "foundation/format_limits.h"
 #include "foundation/object_strings.h"
 #include "foundation/system_info.h"
+#include "foundation/xml_document.h"
 #include "project/document/document.h"
 #include "project/document/task.h"
 #include "project/model/data_nodes.h"
@@ -356,6 +357,23 @@ void TVbStream::Commit() {
 TVbForm::TVbForm() { SetKind(fkForm); }
 
 TVbForm::~TVbForm() = default;
+
+void TVbForm::ReadFromTag(TGsXmlTag& tag) {
+  TRadForm::ReadFromTag(tag);
+  for (int i = 0; i < tag.ChildCount(); ++i) {
+    TGsXmlTag* child = tag.GetChild(i);
+    if ((child->Kind != xnElement && child->Kind != xnEmptyElement) || child->Name != u"menu") continue;
+    const WideString name = child->Attributes.ReadString(u"name");
+    AnsiString className = WideToUtf8(child->Attributes.ReadString(u"class"));
+    if (const TDocument* document = GetDocument()) className = document->MapClassName(className);
+    // Only a menu class is read here.
+    if (name.empty() || className.empty() || FindComponent(name)) continue;
+    std::unique_ptr<TRadComponent> component = CreateRadComponent(className);
+    if (!dynamic_cast<TRadMenu*>(component.get())) continue;
+    component->SetNode(GetNode());
+    Adopt(std::move(component))->LoadFromTag(child);
+  }
+}
 
 void TVbForm::ReadForm(TVbStream& stream) {
   groups_.clear();

@@ -124,6 +124,9 @@ class TVbForm : public TRadForm {
   TVbForm();
   ~TVbForm() override;
 
+  // The components, and the menu the form's menu items are read into
+  // (a menu is an element of its own kind).
+  void ReadFromTag(TGsXmlTag& tag) override;
   // Form units are twips.
   double GetScaleX() const override { return 14.3; }
   double GetScaleY() const override { return 14.3; }
