@@ -1,6 +1,7 @@
 #include "targets/windows/vb/mobilevb_target.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
@@ -10,7 +11,9 @@
 #include "foundation/picture.h"
 #include "project/model/typed_links.h"
 #include "project/options/options_palm.h"
+#include "foundation/byte_stream_strings.h"
 #include "foundation/code_pages.h"
+#include "foundation/file_strings.h"
 #include "foundation/file_utils.h"
 #include "foundation/format_limits.h"
 #include "foundation/system_info.h"
@@ -56,8 +59,7 @@ TStringLink* StringLinkOf(TItem& item, const WideString& name) {
 std::vector<std::uint8_t> ReadWholeFile(const std::string& file) {
   std::string bytes;
   if (const int error = ReadFileContents(file, bytes); error != 0)
-    throw EInOutError(WideString(u"Cannot open file \"") + Utf8ToWide(file) + u"\". " +
-                      Utf8ToWide(SystemErrorMessage(error)));
+    throw EInOutError(SCannotOpenFile, {file, SystemErrorMessage(error)});
   return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
 }
 
@@ -132,7 +134,7 @@ class TRppStream {
       in_.Skip(2, what);
     } else {
       const auto bytes = static_cast<std::size_t>(length);
-      if (bytes > limits::kMaxStringBytes) in_.Fail(in_.Position(), what, u"string too long");
+      if (bytes > limits::kMaxStringBytes) in_.Fail(in_.Position(), what, Format(SFormatStringTooLong, {limits::kMaxStringBytes}));
       text = AnsiToWideCP(in_.ReadString(bytes, what), 0);
       in_.Skip(1, what);
     }
@@ -955,7 +957,7 @@ std::string TMobileVbTarget::LocalizeBundle(const std::string& hsx) {
   TDocument* doc = GetDocument();
   const TGsProjectLanguage* language = doc ? doc->GetCurrentLanguage() : nullptr;
   TGsXmlFile xml;
-  if (!xml.LoadFromFile(hsx)) throw EInOutError(WideString(u"Cannot read \"") + Utf8ToWide(hsx) + u"\"");
+  if (!xml.LoadFromFile(hsx)) throw EInOutError(SCannotOpenFile, {hsx, SystemErrorMessage(ENOENT)});
   const std::string folder = GetDirectory();
   auto localized = [&](const WideString& value) {
     return Utf8ToWide(LocalizedFile().GetFileNameForLanguage(WideToUtf8(value), language, false));

@@ -9,6 +9,7 @@
 #include "formmodel/graph/windows_look.h"
 #include "formmodel/mapping/component_mapping_lookup.h"
 #include "foundation/code_pages.h"
+#include "foundation/file_strings.h"
 #include "foundation/file_utils.h"
 #include "foundation/format_limits.h"
 #include "foundation/object_strings.h"
@@ -89,8 +90,7 @@ TVbStream::TVbStream(const std::string& inputFile, const std::string& outputFile
     : inputFile_(inputFile), outputFile_(outputFile), building_(!outputFile.empty()) {
   std::string bytes;
   if (const int error = ReadFileContents(inputFile, bytes); error != 0)
-    throw EInOutError(WideString(u"Cannot open file \"") + Utf8ToWide(inputFile) + u"\". " +
-                      Utf8ToWide(SystemErrorMessage(error)));
+    throw EInOutError(SCannotOpenFile, {inputFile, SystemErrorMessage(error)});
   inputFolder_ = std::filesystem::path(inputFile).parent_path().string();
   outputFolder_ = building_ ? std::filesystem::path(outputFile).parent_path().string() : std::string();
   Split(bytes);
@@ -550,8 +550,7 @@ void TVbModuleNode::ProcessModule(bool build) {
   }
   std::string bytes;
   if (const int error = ReadFileContents(file, bytes); error != 0)
-    throw EInOutError(WideString(u"Cannot open file \"") + Utf8ToWide(file) + u"\". " +
-                      Utf8ToWide(SystemErrorMessage(error)));
+    throw EInOutError(SCannotOpenFile, {file, SystemErrorMessage(error)});
   std::string output;
   ScanCode(bytes, build ? &output : nullptr, VbInputCodePage(this), VbOutputCodePage(this));
   if (build && !outputFile.empty()) {

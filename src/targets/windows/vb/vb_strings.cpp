@@ -11,6 +11,7 @@ const ResourceString SVbFormTooDeep{"SVbFormTooDeep", u"Controls nested deeper t
 const ResourceString SVbProjectKind{"SVbProjectKind", u"Visual Basic project file"};
 const ResourceString SEmbeddedVbProjectKind{"SEmbeddedVbProjectKind", u"Embedded Visual Basic project file"};
 const ResourceString SVbFormFileKind{"SVbFormFileKind", u"Visual Basic form file"};
+const ResourceString SVbNoFileType{"SVbNoFileType", u"No file type of index %d"};
 const ResourceString SVbCompilingProject{"SVbCompilingProject", u"Compiling the project ... "};
 const ResourceString SVbNoIdePath{
     "SVbNoIdePath",

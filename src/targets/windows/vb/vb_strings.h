@@ -15,6 +15,7 @@ extern const ResourceString SVbFormTooDeep;
 extern const ResourceString SVbProjectKind;
 extern const ResourceString SEmbeddedVbProjectKind;
 extern const ResourceString SVbFormFileKind;
+extern const ResourceString SVbNoFileType;
 extern const ResourceString SVbCompilingProject;
 extern const ResourceString SVbNoIdePath;
 extern const ResourceString SEmbeddedVbNoIdePath;

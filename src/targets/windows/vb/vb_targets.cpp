@@ -6,6 +6,7 @@
 
 #include "foundation/code_pages.h"
 #include "foundation/debug_log.h"
+#include "foundation/file_strings.h"
 #include "foundation/file_utils.h"
 #include "foundation/scope_exit.h"
 #include "foundation/system_info.h"
@@ -53,8 +54,7 @@ struct TByteLine {
 std::vector<TByteLine> ReadLines(const std::string& file) {
   std::string bytes;
   if (const int error = ReadFileContents(file, bytes); error != 0)
-    throw EInOutError(WideString(u"Cannot open file \"") + Utf8ToWide(file) + u"\". " +
-                      Utf8ToWide(SystemErrorMessage(error)));
+    throw EInOutError(SCannotOpenFile, {file, SystemErrorMessage(error)});
   std::vector<TByteLine> lines;
   std::size_t start = 0;
   while (start < bytes.size()) {
@@ -335,7 +335,7 @@ WideString TVisualBasicFormTarget::GetKindName() const { return LoadResString(SV
 const TFileData& TVisualBasicFormTarget::GetFileType(int index) const {
   static const int kTypes[] = {vb_targets::kVbFormFileType, vb_targets::kVbControlFileType, vb_targets::kVbPageFileType};
   if (index < 0 || index > 2)
-    throw Exception(WideString(u"No file type of index ") + Utf8ToWide(std::to_string(index)));
+    throw Exception(SVbNoFileType, {index});
   return FileTypeTable[kTypes[index]];
 }
 
