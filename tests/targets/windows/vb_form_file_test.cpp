@@ -226,5 +226,23 @@ TEST_F(VbFormFileTest, AFormWithoutCodeHasNoSourceNode) {
   EXPECT_EQ(target->Form().GetCaptionLink()->GetNative(), u"Form");
 }
 
+TEST_F(VbFormFileTest, APatternGivesEachFileANodeOfItsOwn) {
+  WriteFile(Path("a.frm"), CrLf({"VERSION 5.00", "Begin VB.Form A ", "   Caption = \"Alpha\"", "End"}));
+  WriteFile(Path("b.frm"), CrLf({"VERSION 5.00", "Begin VB.Form B ", "   Caption = \"Beta\"", "End"}));
+  TVisualBasicFormTarget* target = AddFileTarget<TVisualBasicFormTarget>(Path("*.frm"));
+  Scan();
+  ASSERT_EQ(ErrorCount(), 0) << ::testing::PrintToString(LogLines());
+  auto* a = dynamic_cast<TVbFormNode*>(target->FindNode(u"a.frm"));
+  auto* b = dynamic_cast<TVbFormNode*>(target->FindNode(u"b.frm"));
+  ASSERT_TRUE(a && b);
+  EXPECT_EQ(a->Form().GetCaptionLink()->GetNative(), u"Alpha");
+  EXPECT_EQ(b->Form().GetCaptionLink()->GetNative(), u"Beta");
+  Translate(b->Form().GetCaptionLink(), u"Zweite");
+  Build();
+  ASSERT_EQ(ErrorCount(), 0) << ::testing::PrintToString(LogLines());
+  const std::string built = ReadFile(target->LocalizedFile().GetFileNameFor(Path("b.frm"), false));
+  EXPECT_EQ(SplitLines(built).at(2), "   Caption = \"Zweite\"");
+}
+
 }  // namespace
 }  // namespace gs::testing

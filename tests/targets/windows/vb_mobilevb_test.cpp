@@ -225,6 +225,28 @@ TEST_F(MobileVbTest, ABuildWritesTranslatedFormsAndStrings) {
   EXPECT_TRUE(LogHas("No MobileVB compiler set.")) << ::testing::PrintToString(LogLines());
 }
 
+TEST_F(MobileVbTest, TranslationsSurviveTheProjectFile) {
+  TMobileVbTarget* target = AddProject("PalmOS-DragonBall");
+  Scan();
+  ASSERT_TRUE(FormNode(*target));
+  Translate(FormNode(*target)->Form().FindComponent(u"AFLabel2")->GetTextLink(), u"Alter:");
+  auto* item = FormNode(*target)->FindNode(u"Menu");
+  ASSERT_TRUE(item);
+  Translate(dynamic_cast<TMobileVbMenuNode*>(item)->Menu().FindComponent(u"Item1")->GetCaptionLink(), u"Datei");
+  ASSERT_TRUE(doc->SaveToFile(Path("project.gpr")));
+  TDocument::Release(std::move(doc));
+  doc = std::make_unique<TDocument>();
+  doc->LoadFromFile(Path("project.gpr"));
+  target = dynamic_cast<TMobileVbTarget*>(doc->GetTarget(0));
+  ASSERT_TRUE(target);
+  EXPECT_EQ(target->GetDeviceId(), "PalmOS");
+  Build();
+  const std::string built = ReadFile(target->LocalizedFile().GetFileNameFor(Path("Hello.0.rpp"), false));
+  EXPECT_NE(built.find(RppBuilder().S("Alter:").Bytes()), std::string::npos);
+  EXPECT_NE(built.find(RppBuilder().S("Datei").Bytes()), std::string::npos);
+  EXPECT_EQ(built.find(RppBuilder().S("Age:").Bytes()), std::string::npos);
+}
+
 TEST_F(MobileVbTest, FormsOfOtherCodePagesGetUnicodeStrings) {
   // A form in a Unicode string reads the same; a build for a language
   // outside code page 1252 writes counted UTF-16.

@@ -109,6 +109,10 @@ TEST_F(VbProjectTest, DisabledModulesAreNeitherScannedNorBuilt) {
   EXPECT_EQ(target->FindNode(u"Modules"), nullptr);
   EXPECT_FALSE(std::filesystem::exists(target->LocalizedFile().GetFileNameFor(Path("Module1.bas"), false)));
   EXPECT_TRUE(target->FindNode(u"Forms"));
+  // The localized project names the module that exists: the original.
+  const std::vector<std::string> lines = SplitLines(ReadFile(OutputProject(*target)));
+  ASSERT_GT(lines.size(), 2u);
+  EXPECT_EQ(lines[2], "Module=Module1; " + RelativeToOutput(*target, Path("Module1.bas")));
 }
 
 TEST_F(VbProjectTest, SettingsRoundTripThroughTheProjectFile) {

@@ -208,7 +208,10 @@ void TVbTarget::ProcessProject(bool build) {
                               false);
       const bool excluded = IsExcluded(path);
       if (build) {
-        const std::string referenced = excluded ? path : LocalizedFile().GetFileNameFor(path, false);
+        // A disabled kind gets no localized copy, so its line keeps naming
+        // the file that was read, as an excluded file's does.
+        const bool copied = !excluded && !disabled_.Has(kind);
+        const std::string referenced = copied ? LocalizedFile().GetFileNameFor(path, false) : path;
         const std::string relative = WideToAnsiCP(Utf8ToWide(::gs::MakeRelativePath(referenced, outputFolder)), codePage);
         line = kind >= vrModule ? key + "=" + moduleName + "; " + relative : key + "=" + relative;
       }
