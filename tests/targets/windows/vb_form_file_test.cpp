@@ -6,8 +6,8 @@
 
 #include "formmodel/components/platform_properties.h"
 #include "formmodel/graph/menu_model.h"
-#include "tools/expect_throw.h"
 #include "targets/windows/vb_test_support.h"
+#include "tools/expect_throw.h"
 
 namespace gs::testing {
 namespace {
@@ -65,9 +65,13 @@ TEST_F(VbFormFileTest, ReadsNestedControlsArraysAndGroupsIntoTheModel) {
   auto* source = dynamic_cast<TVbSourceNode*>(target->FindNode(u"Source"));
   ASSERT_TRUE(source);
   EXPECT_TRUE(source->RootItem().FindLinkOf<TStringLink>(u"Hello world"));
-  // The menu has a node of its own (a form node with only its source).
-  EXPECT_TRUE(dynamic_cast<TVbMenuNode*>(target->FindNode(u"Menu")) == nullptr ||
-              dynamic_cast<TVbMenuNode*>(target->FindNode(u"Menu"))->GetMenu() == menu);
+  // The menu has a node of its own (the form's only other child is its
+  // source), listing the rows of the items' captions.
+  auto* menuNode = dynamic_cast<TVbMenuNode*>(target->FindNode(u"Menu"));
+  ASSERT_TRUE(menuNode);
+  EXPECT_EQ(menuNode->GetMenu(), menu);
+  const std::vector<TRow*> rows = menuNode->MenuRows();
+  EXPECT_NE(std::find(rows.begin(), rows.end(), file->GetCaptionLink()->GetRow()), rows.end());
 }
 
 TEST_F(VbFormFileTest, UntranslatedBuildWritesTheSameBytesAndCopiesTheSideFile) {

@@ -115,8 +115,7 @@ std::string StringFile(const std::vector<std::string>& strings) {
 class MobileVbTest : public VbTargetTest {
  protected:
   TMobileVbTarget* AddProject(const std::string& device, const std::string& form = SampleForm()) {
-    WriteFile(Path("Hello.vbp"),
-              CrLf({"Type=Exe", "Form=Hello.frm", "[AppForge Global]", "TargetDevice=" + device}));
+    WriteFile(Path("Hello.vbp"), CrLf({"Type=Exe", "Form=Hello.frm", "[AppForge Global]", "TargetDevice=" + device}));
     WriteFile(Path("Hello.rsp"), StringFile({"Hello", "Cancel", "Bye"}));
     WriteFile(Path("Hello.0.rpp"), form);
     return AddFileTarget<TMobileVbTarget>(Path("Hello.vbp"));
@@ -169,8 +168,8 @@ TEST_F(MobileVbTest, FormsAndStringsBecomeModelsAndRows) {
     const char16_t* name;
     const char16_t* text;
   };
-  const Case cases[] = {{u"AFLabel1", u"Name:"}, {u"AFLabel2", u"Age:"}, {u"AFLabel1[2]", u"Third"},
-                        {u"AFButton3", u"Go"}};
+  const Case cases[] = {
+      {u"AFLabel1", u"Name:"}, {u"AFLabel2", u"Age:"}, {u"AFLabel1[2]", u"Third"}, {u"AFButton3", u"Go"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(WideToUtf8(c.name));
     TRadComponent* component = form.FindComponent(c.name);
@@ -252,8 +251,7 @@ TEST_F(MobileVbTest, FormsOfOtherCodePagesGetUnicodeStrings) {
   // outside code page 1252 writes counted UTF-16.
   TDocument::Release(std::move(doc));
   OpenProject("ru_RU");
-  const std::string form =
-      RppBuilder().Header("", 1).Button(0, "Go").Mark().Menu(0).Mark().Bytes();
+  const std::string form = RppBuilder().Header("", 1).Button(0, "Go").Mark().Menu(0).Mark().Bytes();
   TMobileVbTarget* target = AddProject("PalmOS-DragonBall", form);
   Scan();
   TMobileVbFormNode* node = FormNode(*target);
@@ -332,8 +330,16 @@ TEST_F(MobileVbTest, TheCompilerCompilesAndLinksTheLocalizedProject) {
   ASSERT_EQ(ErrorCount(), 0) << ::testing::PrintToString(LogLines());
   const auto runs = StandInRuns();
   ASSERT_EQ(runs.size(), 2u);
-  const std::vector<std::string> compile = {"cwd " + folder.string(), "/vbp",  Path("Hello.vbp"), "/platform",
-                                            "PalmOS", "/cpu", "DragonBall", "/hsx", "Hello.hsx", "/nopackage"};
+  const std::vector<std::string> compile = {"cwd " + folder.string(),
+                                            "/vbp",
+                                            Path("Hello.vbp"),
+                                            "/platform",
+                                            "PalmOS",
+                                            "/cpu",
+                                            "DragonBall",
+                                            "/hsx",
+                                            "Hello.hsx",
+                                            "/nopackage"};
   EXPECT_EQ(runs[0], compile);
   ASSERT_EQ(runs[1].size(), 3u);
   EXPECT_EQ(runs[1][1], "/hs");
@@ -355,7 +361,8 @@ TEST_F(MobileVbTest, AFailingCompileIsLoggedWithItsOutput) {
   AddProject("PalmOS-DragonBall");
   Scan();
   Build();
-  EXPECT_TRUE(LogHas("Could not compile the files. Error code 3: syntax error")) << ::testing::PrintToString(LogLines());
+  EXPECT_TRUE(LogHas("Could not compile the files. Error code 3: syntax error"))
+      << ::testing::PrintToString(LogLines());
   EXPECT_EQ(StandInRuns().size(), 1u);
 }
 
@@ -395,7 +402,8 @@ TEST_F(MobileVbTest, GraphicsLoadTheirPictureFiles) {
   ASSERT_TRUE(logo && missing);
   ASSERT_TRUE(logo->GetPictureLink()->GetNativePicture());
   EXPECT_EQ(logo->GetPictureLink()->GetNativePicture()->Width(), 2);
-  EXPECT_TRUE(!missing->GetPictureLink()->GetNativePicture() || IsEmptyPicture(*missing->GetPictureLink()->GetNativePicture()));
+  EXPECT_TRUE(!missing->GetPictureLink()->GetNativePicture() ||
+              IsEmptyPicture(*missing->GetPictureLink()->GetNativePicture()));
 }
 
 TEST_F(MobileVbTest, TheLocalizedApplicationRunsInThePalmEmulator) {

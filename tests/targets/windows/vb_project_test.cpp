@@ -4,9 +4,9 @@
 // localized project when compiling is on.
 #include <gtest/gtest.h>
 
+#include "formmodel/graph/menu_model.h"
 #include "foundation/file_utils.h"
 #include "foundation/xml_document.h"
-#include "formmodel/graph/menu_model.h"
 #include "project/options/options.h"
 #include "targets/windows/vb/mobilevb_target.h"
 #include "targets/windows/vb_test_support.h"

@@ -8,26 +8,26 @@
 
 #include "formmodel/components/controls.h"
 #include "formmodel/controls/button_image_controls.h"
-#include "foundation/picture.h"
-#include "project/model/typed_links.h"
-#include "project/options/options_palm.h"
 #include "foundation/byte_stream_strings.h"
 #include "foundation/code_pages.h"
 #include "foundation/file_strings.h"
 #include "foundation/file_utils.h"
 #include "foundation/format_limits.h"
+#include "foundation/picture.h"
 #include "foundation/system_info.h"
 #include "foundation/xml_document.h"
-#include "project/document/document.h"
-#include "project/document/task.h"
-#include "project/model/data_nodes.h"
-#include "project/model/links.h"
-#include "project/options/options.h"
 #include "platform/ascii_text.h"
 #include "platform/atomic_file.h"
 #include "platform/format.h"
 #include "platform/process.h"
 #include "platform/unicode.h"
+#include "project/document/document.h"
+#include "project/document/task.h"
+#include "project/model/data_nodes.h"
+#include "project/model/links.h"
+#include "project/model/typed_links.h"
+#include "project/options/options.h"
+#include "project/options/options_palm.h"
 #include "targets/windows/vb/vb_strings.h"
 
 namespace gs {
@@ -117,8 +117,8 @@ class TRppStream {
     std::uint8_t e[6];
     for (std::uint8_t& byte : e) byte = B(what);
     char text[40];
-    std::snprintf(text, sizeof text, "%.8X-%.4X-%.4X-%.4X-%.2X%.2X%.2X%.2X%.2X%.2X", a, b, c, d, e[0], e[1], e[2],
-                  e[3], e[4], e[5]);
+    std::snprintf(text, sizeof text, "%.8X-%.4X-%.4X-%.4X-%.2X%.2X%.2X%.2X%.2X%.2X", a, b, c, d, e[0], e[1], e[2], e[3],
+                  e[4], e[5]);
     return text;
   }
   // A string; with a link the link takes it as its native text and a build
@@ -134,7 +134,8 @@ class TRppStream {
       in_.Skip(2, what);
     } else {
       const auto bytes = static_cast<std::size_t>(length);
-      if (bytes > limits::kMaxStringBytes) in_.Fail(in_.Position(), what, Format(SFormatStringTooLong, {limits::kMaxStringBytes}));
+      if (bytes > limits::kMaxStringBytes)
+        in_.Fail(in_.Position(), what, Format(SFormatStringTooLong, {limits::kMaxStringBytes}));
       text = AnsiToWideCP(in_.ReadString(bytes, what), 0);
       in_.Skip(1, what);
     }
@@ -441,7 +442,6 @@ std::vector<std::pair<std::string, std::string>> IniSection(const std::string& f
 
 }  // namespace mobilevb_target
 
-
 // --- tables ----------------------------------------------------------------------------------
 
 const std::vector<TMobileVbDevice>& MobileVbDevices() {
@@ -641,13 +641,13 @@ std::vector<std::uint8_t> TMobileVbFormNode::ProcessBytes(ByteSpan data, const s
       s.I16("value");
       s.B("byte");
       const WideString itemName = Utf8ToWide("Item" + std::to_string(number));
-      TRadComponent* parentItem = parent >= 0 ? menu.FindComponent(Utf8ToWide("Item" + std::to_string(parent)))
-                                              : nullptr;
+      TRadComponent* parentItem =
+          parent >= 0 ? menu.FindComponent(Utf8ToWide("Item" + std::to_string(parent))) : nullptr;
       if (!parentItem) {
         // Items are searched through the whole menu.
-        parentItem = parent >= 0 ? dynamic_cast<TRadComponent*>(
-                                       menu.FindGraphDeep(Utf8ToWide("Item" + std::to_string(parent))))
-                                 : nullptr;
+        parentItem = parent >= 0
+                         ? dynamic_cast<TRadComponent*>(menu.FindGraphDeep(Utf8ToWide("Item" + std::to_string(parent))))
+                         : nullptr;
       }
       TRadComponent* container = parentItem ? parentItem : &menu;
       auto* item = dynamic_cast<TRadMenuItem*>(container->FindComponent(itemName));
@@ -758,15 +758,22 @@ const TGsFieldTable* TMobileVbTarget::GetFieldTable() const {
   return &table;
 }
 
-const TBitmap* TMobileVbTarget::GetBitmap() const { return DataFormatBitmap("MobileVb"); }
+const TBitmap* TMobileVbTarget::GetBitmap() const {
+  // The program's picture of targets until it has one of MobileVB.
+  if (const TBitmap* picture = DataFormatBitmap("MobileVb")) return picture;
+  return TNode::GetBitmap();
+}
 
 WideString TMobileVbTarget::GetKindName() const { return LoadResString(SMobileVbProjectKind); }
 
 std::uint16_t TMobileVbTarget::GetFileCategories() const {
   switch (GetFamily()) {
-    case mfPocketPc: return 1u << 3;
-    case mfSymbian: return 1u << 4;
-    default: return 1u << 5;
+    case mfPocketPc:
+      return 1u << 3;
+    case mfSymbian:
+      return 1u << 4;
+    default:
+      return 1u << 5;
   }
 }
 
@@ -822,7 +829,8 @@ std::string TMobileVbTarget::LocateFile(const std::string& folder, const std::st
   if (kind != 0) return {};
   std::vector<std::string> names;
   std::error_code ec;
-  for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator(folder.empty() ? "." : folder, ec)) {
+  for (const std::filesystem::directory_entry& entry :
+       std::filesystem::directory_iterator(folder.empty() ? "." : folder, ec)) {
     std::error_code typeError;
     if (entry.is_regular_file(typeError) && SameAsciiText(entry.path().extension().string(), ".vbp"))
       names.push_back(entry.path().filename().string());
@@ -830,7 +838,8 @@ std::string TMobileVbTarget::LocateFile(const std::string& folder, const std::st
   std::sort(names.begin(), names.end());
   // The folder holds the string file of a MobileVB project.
   bool hasStrings = false;
-  for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator(folder.empty() ? "." : folder, ec)) {
+  for (const std::filesystem::directory_entry& entry :
+       std::filesystem::directory_iterator(folder.empty() ? "." : folder, ec)) {
     std::error_code typeError;
     if (entry.is_regular_file(typeError) && SameAsciiText(entry.path().extension().string(), ".rsp")) hasStrings = true;
   }
@@ -936,8 +945,7 @@ void TMobileVbTarget::CompileAndLink() {
   const std::string project = GetFileName();
   const std::string hsx = RemoveFileExt(std::filesystem::path(project).filename().string()) + ".hsx";
   if (task) task->Write(Format(SMobileVbCompiling, {mobilevb_target::LanguageName(*this)}));
-  if (!RunCompiler(compiler,
-                   {"/vbp", project, "/platform", deviceId_, "/cpu", cpu_, "/hsx", hsx, "/nopackage"},
+  if (!RunCompiler(compiler, {"/vbp", project, "/platform", deviceId_, "/cpu", cpu_, "/hsx", hsx, "/nopackage"},
                    SMobileVbCompileFailed))
     return;
   std::string localizedHsx;

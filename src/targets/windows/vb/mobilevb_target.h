@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "foundation/byte_reader.h"
-#include "foundation/byte_writer.h"
 #include "formmodel/graph/form_model.h"
 #include "formmodel/graph/menu_model.h"
+#include "foundation/byte_reader.h"
+#include "foundation/byte_writer.h"
 #include "project/model/nodes.h"
 #include "project/targets/project_targets.h"
 
@@ -79,7 +79,7 @@ class TMobileVbFormNode : public TMobileVbNode {
   // The name of the form of a file: "Proj.0.rpp" gives "Form1",
   // "Proj.Main.rpp" gives "Main".
   static WideString FormNameOf(const std::string& fileName);
-  // Scans the file, or builds its localized copy (outputFile not empty).
+  // Scans the file, or writes its localized copy while building.
   void ProcessFile(const std::string& fileName, bool build);
   // The same over bytes in memory; the localized bytes when building.
   std::vector<std::uint8_t> ProcessBytes(ByteSpan data, const std::string& source, bool build);

@@ -15,6 +15,9 @@
 #include "foundation/object_strings.h"
 #include "foundation/system_info.h"
 #include "foundation/xml_document.h"
+#include "platform/atomic_file.h"
+#include "platform/format.h"
+#include "platform/unicode.h"
 #include "project/document/document.h"
 #include "project/document/task.h"
 #include "project/model/data_nodes.h"
@@ -23,9 +26,6 @@
 #include "project/targets/file_targets.h"
 #include "project/targets/source_scanner.h"
 #include "project/targets/source_target_strings.h"
-#include "platform/atomic_file.h"
-#include "platform/format.h"
-#include "platform/unicode.h"
 #include "targets/windows/vb/vb_strings.h"
 
 namespace gs {
@@ -61,9 +61,7 @@ std::string TakeWord(const std::string& line, std::size_t& i) {
 
 std::string TakeBlanks(const std::string& line, std::size_t& i) { return TakeWhile(line, i, IsBlankByte); }
 
-[[noreturn]] void ListIndexError(std::size_t index) {
-  throw Exception(SListIndexError, {static_cast<int>(index)});
-}
+[[noreturn]] void ListIndexError(std::size_t index) { throw Exception(SListIndexError, {static_cast<int>(index)}); }
 
 WideString LanguageName(const TNode& node) {
   TDocument* doc = node.GetDocument();
@@ -82,7 +80,6 @@ bool IsSideFileNameInside(const std::string& name) {
 }
 
 }  // namespace vb_form_file
-
 
 // --- TVbStream --------------------------------------------------------------------------------
 
@@ -497,10 +494,7 @@ TVbSegmentNode::~TVbSegmentNode() {
 
 const TBitmap* TVbSegmentNode::GetBitmap() const { return DataFormatBitmap("Source"); }
 
-void TVbSegmentNode::ScanCode(const std::string& code, std::string* output, std::uint32_t inputCodePage,
-                              std::uint32_t outputCodePage) {
-  (void)inputCodePage;
-  (void)outputCodePage;
+void TVbSegmentNode::ScanCode(const std::string& code, std::string* output) {
   auto* scanTarget = dynamic_cast<TFileTarget*>(GetTarget());
   TSourceScanner scanner;
   scanner.SetSourceCode(*sourceCode_);
@@ -529,8 +523,7 @@ void TVbSegmentNode::ScanCode(const std::string& code, std::string* output, std:
     throw Exception(SUnencodableTranslation,
                     {Utf8ToWide(GetFile()), first.Position.Line,
                      language ? language->GetDisplayName(false) : WideString(), first.Native,
-                     scanTarget ? Utf8ToWide(scanTarget->GetCurrentEncodingName()) : WideString(),
-                     first.Translation});
+                     scanTarget ? Utf8ToWide(scanTarget->GetCurrentEncodingName()) : WideString(), first.Translation});
   }
   if (output) *output = out.str();
 }
@@ -552,7 +545,7 @@ void TVbModuleNode::ProcessModule(bool build) {
   if (const int error = ReadFileContents(file, bytes); error != 0)
     throw EInOutError(SCannotOpenFile, {file, SystemErrorMessage(error)});
   std::string output;
-  ScanCode(bytes, build ? &output : nullptr, VbInputCodePage(this), VbOutputCodePage(this));
+  ScanCode(bytes, build ? &output : nullptr);
   if (build && !outputFile.empty()) {
     ForceDirectoryPath(std::filesystem::path(outputFile).parent_path().string());
     WriteFileAtomic(outputFile, output);
@@ -633,7 +626,7 @@ void TVbFormNode::ProcessFormFile(const std::string& file, bool build, TVbForm& 
       auto* source = node.FindOrCreateNodeOf<TVbSourceNode>(u"Source");
       source->SetFile(file);
       std::string translated;
-      source->ScanCode(code, build ? &translated : nullptr, VbInputCodePage(&node), VbOutputCodePage(&node));
+      source->ScanCode(code, build ? &translated : nullptr);
       stream.WriteLines(translated);
     }
   }

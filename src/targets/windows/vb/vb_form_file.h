@@ -17,10 +17,10 @@
 #include <vector>
 
 #include "formmodel/graph/form_model.h"
+#include "platform/text_types.h"
 #include "project/model/nodes.h"
 #include "project/targets/language_definitions.h"
 #include "project/targets/source_target.h"
-#include "platform/text_types.h"
 
 namespace gs {
 
@@ -168,10 +168,10 @@ class TVbSegmentNode : public TVbNode {
 
   TSourceItem& RootItem() { return *rootItem_; }
   const TSourceCode& SourceCode() const { return *sourceCode_; }
-  // Scans the code (and, with an output, writes it with the translations
-  // in outputCodePage); lines beginning with "Attribute " are code.
-  void ScanCode(const std::string& code, std::string* output, std::uint32_t inputCodePage,
-                std::uint32_t outputCodePage);
+  // Scans the code, read in the target's native encoding; with an output,
+  // writes it with the translations in the encoding being built. Lines
+  // beginning with "Attribute " are code.
+  void ScanCode(const std::string& code, std::string* output);
 
  private:
   std::unique_ptr<TSourceCode> sourceCode_;

@@ -4,8 +4,7 @@ namespace gs {
 
 const ResourceString SVbNoBeginProperty{"SVbNoBeginProperty", u"No BeginProperty found"};
 const ResourceString SVbNoEndProperty{"SVbNoEndProperty", u"No EndProperty found"};
-const ResourceString SVbMalformedLine{"SVbMalformedLine",
-                                      u"%0:s expected in line %1:d of \"%2:s\", found \"%3:s\""};
+const ResourceString SVbMalformedLine{"SVbMalformedLine", u"%0:s expected in line %1:d of \"%2:s\", found \"%3:s\""};
 const ResourceString SVbFormTooDeep{"SVbFormTooDeep", u"Controls nested deeper than %d levels in line %d"};
 
 const ResourceString SVbProjectKind{"SVbProjectKind", u"Visual Basic project file"};
@@ -33,7 +32,8 @@ const ResourceString SMobileVbCompilerNotFound{
     "SMobileVbCompilerNotFound",
     u"MobileVB compiler '%s' not found. Choose Tools | Options -> MobileVB to set the compiler."};
 const ResourceString SMobileVbCompiling{"SMobileVbCompiling", u"Compiling %s files ... "};
-const ResourceString SMobileVbCompileFailed{"SMobileVbCompileFailed", u"Could not compile the files. Error code %0:d: %1:s"};
+const ResourceString SMobileVbCompileFailed{"SMobileVbCompileFailed",
+                                            u"Could not compile the files. Error code %0:d: %1:s"};
 const ResourceString SMobileVbLinking{"SMobileVbLinking", u"Linking %s application file(s) ... "};
 const ResourceString SMobileVbLinkFailed{"SMobileVbLinkFailed", u"Could not link the files. Error code %0:d: %1:s"};
 const ResourceString SMobileVbCreatingForm{"SMobileVbCreatingForm",

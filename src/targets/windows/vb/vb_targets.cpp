@@ -10,15 +10,15 @@
 #include "foundation/file_utils.h"
 #include "foundation/scope_exit.h"
 #include "foundation/system_info.h"
-#include "project/document/document.h"
-#include "project/document/task.h"
-#include "project/model/data_nodes.h"
-#include "project/options/options.h"
 #include "platform/ascii_text.h"
 #include "platform/atomic_file.h"
 #include "platform/format.h"
 #include "platform/process.h"
 #include "platform/unicode.h"
+#include "project/document/document.h"
+#include "project/document/task.h"
+#include "project/model/data_nodes.h"
+#include "project/options/options.h"
 #include "targets/windows/vb/mobilevb_target.h"
 #include "targets/windows/vb/vb_strings.h"
 
@@ -35,8 +35,8 @@ constexpr int kVbControlFileType = 24;   // ctl
 constexpr int kVbPageFileType = 25;      // pag
 constexpr int kEvbProjectFileType = 29;  // ebp
 
-constexpr const char* kResourceNames[] = {"vrUnknown",        "vrForm",   "vrUserControl", "vrPropertyPage",
-                                          "vrDesigner",       "vrModule", "vrClass"};
+constexpr const char* kResourceNames[] = {"vrUnknown",  "vrForm",   "vrUserControl", "vrPropertyPage",
+                                          "vrDesigner", "vrModule", "vrClass"};
 constexpr const char* kResourceKeys[] = {"", "Form", "UserControl", "PropertyPage", "Designer", "Module", "Class"};
 constexpr const char16_t* kFolderNames[] = {u"",          u"Forms",   u"UserControls", u"PropertyPages",
                                             u"Designers", u"Modules", u"Classes"};
@@ -83,8 +83,14 @@ void Debug(const std::string& text) {
 
 std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
 
-}  // namespace vb_targets
+// The kind's own picture; the program's picture of targets until the
+// program has one of that name.
+const TBitmap* ClassPicture(const TNode& node, std::string_view name) {
+  if (const TBitmap* picture = DataFormatBitmap(name)) return picture;
+  return node.TNode::GetBitmap();
+}
 
+}  // namespace vb_targets
 
 const char* VbResourceName(TVbResource kind) {
   return kind <= vrClass ? vb_targets::kResourceNames[kind] : vb_targets::kResourceNames[0];
@@ -205,14 +211,15 @@ void TVbTarget::ProcessProject(bool build) {
         value = first == std::string::npos ? std::string() : value.substr(first);
       }
       path = ::gs::MakeAbsolutePath(NormalizePathSeparators(WideToUtf8(AnsiToWideCP(value, codePage))), projectFolder,
-                              false);
+                                    false);
       const bool excluded = IsExcluded(path);
       if (build) {
         // A disabled kind gets no localized copy, so its line keeps naming
         // the file that was read, as an excluded file's does.
         const bool copied = !excluded && !disabled_.Has(kind);
         const std::string referenced = copied ? LocalizedFile().GetFileNameFor(path, false) : path;
-        const std::string relative = WideToAnsiCP(Utf8ToWide(::gs::MakeRelativePath(referenced, outputFolder)), codePage);
+        const std::string relative =
+            WideToAnsiCP(Utf8ToWide(::gs::MakeRelativePath(referenced, outputFolder)), codePage);
         line = kind >= vrModule ? key + "=" + moduleName + "; " + relative : key + "=" + relative;
       }
       if (!disabled_.Has(kind) && !excluded) {
@@ -226,7 +233,8 @@ void TVbTarget::ProcessProject(bool build) {
           } catch (const ECancelException&) {
             throw;
           } catch (const Exception& e) {
-            vb_targets::Debug("Error scanning form: " + WideToUtf8(folder->GetName()) + " / " + path + " (" + e.what() + ")");
+            vb_targets::Debug("Error scanning form: " + WideToUtf8(folder->GetName()) + " / " + path + " (" + e.what() +
+                              ")");
             throw;
           }
         } else {
@@ -237,7 +245,8 @@ void TVbTarget::ProcessProject(bool build) {
           } catch (const ECancelException&) {
             throw;
           } catch (const Exception& e) {
-            vb_targets::Debug("Error scanning module: " + WideToUtf8(folder->GetName()) + " / " + path + " (" + e.what() + ")");
+            vb_targets::Debug("Error scanning module: " + WideToUtf8(folder->GetName()) + " / " + path + " (" +
+                              e.what() + ")");
             throw;
           }
         }
@@ -260,8 +269,8 @@ void TVbTarget::RunIde(const std::string& ide, const std::string& project, const
     return;
   }
   if (task) task->Write(LoadResString(SVbCompilingProject));
-  const TProcessResult result = ExecuteProcess(ide, {"/make", project}, std::filesystem::path(project).parent_path().string(),
-                                               rpWait | rpHidden, false);
+  const TProcessResult result = ExecuteProcess(
+      ide, {"/make", project}, std::filesystem::path(project).parent_path().string(), rpWait | rpHidden, false);
   if (!task) return;
   if (!result.started)
     task->Error(Utf8ToWide(SystemErrorMessage(result.startError)));
@@ -271,11 +280,13 @@ void TVbTarget::RunIde(const std::string& ide, const std::string& project, const
 
 // --- the project kinds -------------------------------------------------------------------------
 
-const TBitmap* TVisualBasicProjectTarget::GetBitmap() const { return DataFormatBitmap("VisualBasic"); }
+const TBitmap* TVisualBasicProjectTarget::GetBitmap() const { return vb_targets::ClassPicture(*this, "VisualBasic"); }
 
 WideString TVisualBasicProjectTarget::GetKindName() const { return LoadResString(SVbProjectKind); }
 
-const TFileData& TVisualBasicProjectTarget::GetFileType(int) const { return FileTypeTable[vb_targets::kVbProjectFileType]; }
+const TFileData& TVisualBasicProjectTarget::GetFileType(int) const {
+  return FileTypeTable[vb_targets::kVbProjectFileType];
+}
 
 std::string TVisualBasicProjectTarget::LocateFile(const std::string& folder, const std::string& fileName, int kind) {
   if (kind != 0) return {};
@@ -285,7 +296,8 @@ std::string TVisualBasicProjectTarget::LocateFile(const std::string& folder, con
   }
   std::vector<std::string> names;
   std::error_code ec;
-  for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator(folder.empty() ? "." : folder, ec)) {
+  for (const std::filesystem::directory_entry& entry :
+       std::filesystem::directory_iterator(folder.empty() ? "." : folder, ec)) {
     std::error_code typeError;
     if (entry.is_regular_file(typeError) && SameAsciiText(entry.path().extension().string(), ".vbp"))
       names.push_back(entry.path().filename().string());
@@ -304,7 +316,7 @@ void TVisualBasicProjectTarget::Compile(const std::string& project) {
 }
 
 const TBitmap* TEmbeddedVisualBasicProjectTarget::GetBitmap() const {
-  return DataFormatBitmap("EmbeddedVisualBasic");
+  return vb_targets::ClassPicture(*this, "EmbeddedVisualBasic");
 }
 
 WideString TEmbeddedVisualBasicProjectTarget::GetKindName() const { return LoadResString(SEmbeddedVbProjectKind); }
@@ -331,14 +343,14 @@ TVisualBasicFormTarget::~TVisualBasicFormTarget() {
   FreeLinks();
 }
 
-const TBitmap* TVisualBasicFormTarget::GetBitmap() const { return DataFormatBitmap("VisualBasic"); }
+const TBitmap* TVisualBasicFormTarget::GetBitmap() const { return vb_targets::ClassPicture(*this, "VisualBasic"); }
 
 WideString TVisualBasicFormTarget::GetKindName() const { return LoadResString(SVbFormFileKind); }
 
 const TFileData& TVisualBasicFormTarget::GetFileType(int index) const {
-  static const int kTypes[] = {vb_targets::kVbFormFileType, vb_targets::kVbControlFileType, vb_targets::kVbPageFileType};
-  if (index < 0 || index > 2)
-    throw Exception(SVbNoFileType, {index});
+  static const int kTypes[] = {vb_targets::kVbFormFileType, vb_targets::kVbControlFileType,
+                               vb_targets::kVbPageFileType};
+  if (index < 0 || index > 2) throw Exception(SVbNoFileType, {index});
   return FileTypeTable[kTypes[index]];
 }
 
