@@ -74,6 +74,13 @@ TEST_F(VbFormFileTest, ReadsNestedControlsArraysAndGroupsIntoTheModel) {
   EXPECT_NE(std::find(rows.begin(), rows.end(), file->GetCaptionLink()->GetRow()), rows.end());
 }
 
+TEST_F(VbFormFileTest, TheModelOfTheMainFormDumpsAsExpected) {
+  TVisualBasicFormTarget* target = AddMainForm();
+  Scan();
+  ASSERT_EQ(ErrorCount(), 0) << ::testing::PrintToString(LogLines());
+  ExpectVbGolden("vb_main_form", DumpFormModel(target->Form()));
+}
+
 TEST_F(VbFormFileTest, UntranslatedBuildWritesTheSameBytesAndCopiesTheSideFile) {
   TVisualBasicFormTarget* target = AddMainForm();
   Scan();

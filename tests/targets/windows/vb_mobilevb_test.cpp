@@ -12,6 +12,7 @@
 #include "targets/windows/vb_test_support.h"
 #include "tools/event_waits.h"
 #include "tools/expect_throw.h"
+#include "tools/winres_test_support.h"
 
 namespace gs::testing {
 namespace {
@@ -193,6 +194,29 @@ TEST_F(MobileVbTest, FormsAndStringsBecomeModelsAndRows) {
   ASSERT_TRUE(strings);
   for (const char16_t* name : {u"0", u"1", u"2"}) EXPECT_TRUE(strings->FindLinkOf<TStringLink>(name));
   EXPECT_EQ(strings->FindLinkOf<TStringLink>(u"2")->GetNative(), u"Bye");
+}
+
+TEST_F(MobileVbTest, TheModelOfTheSampleFormDumpsAsExpected) {
+  TMobileVbTarget* target = AddProject("PalmOS-DragonBall");
+  Scan();
+  ASSERT_TRUE(FormNode(*target)) << ::testing::PrintToString(LogLines());
+  TMobileVbFormNode& node = *FormNode(*target);
+  auto* menu = dynamic_cast<TMobileVbMenuNode*>(node.FindNode(u"Menu"));
+  ASSERT_TRUE(menu);
+  ExpectVbGolden("vb_mobilevb_form", DumpFormModel(node.Form()) + DumpFormModel(menu->Menu()));
+}
+
+TEST_F(MobileVbTest, DamagedFormAndStringFilesRaiseOnlyFormatErrors) {
+  const std::string form = SampleForm();
+  const std::string strings = StringFile({"Hello", "Cancel", "Bye"});
+  testing_tools::ExpectOnlyFormatErrors(std::vector<std::uint8_t>(form.begin(), form.end()), [](ByteSpan data) {
+    TMobileVbFormNode node;
+    node.ProcessBytes(data, "x.0.rpp", false);
+  });
+  testing_tools::ExpectOnlyFormatErrors(std::vector<std::uint8_t>(strings.begin(), strings.end()), [](ByteSpan data) {
+    TMobileVbStringNode node;
+    node.ProcessBytes(data, "x.rsp", false);
+  });
 }
 
 TEST_F(MobileVbTest, ABuildWritesTranslatedFormsAndStrings) {

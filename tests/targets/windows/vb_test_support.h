@@ -8,6 +8,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -134,6 +136,16 @@ inline std::string SideFileBytes() {
   std::string bytes(0x442, '\x01');
   bytes += std::string("\x0c\x00\x00\x00Long caption", 16);
   return bytes;
+}
+
+// Compares a dump with tests/targets/windows/<name>.expected.txt; gtest
+// shows the difference line by line.
+inline void ExpectVbGolden(const std::string& name, const std::string& dump) {
+  const std::string path = std::string(GS_SOURCE_DIR) + "/tests/targets/windows/" + name + ".expected.txt";
+  std::ifstream in(path, std::ios::binary);
+  ASSERT_TRUE(in.good()) << "missing " << path << "; the dump is:\n" << dump;
+  const std::string expected((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(dump, expected) << "golden file " << path;
 }
 
 class VbTargetTest : public FileTargetTest {

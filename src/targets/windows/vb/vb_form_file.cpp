@@ -636,6 +636,31 @@ void TVbFormNode::ProcessFormFile(const std::string& file, bool build, TVbForm& 
   if (task) task->Ok();
 }
 
+std::string DumpFormModel(const TRadComponent& form) {
+  std::string out;
+  auto walk = [&out](const auto& self, const TRadComponent& component, int depth) -> void {
+    const std::string indent(static_cast<std::size_t>(depth) * 2, ' ');
+    out += indent + component.ClassName() + " " + WideToUtf8(component.GetName()) + " (" + component.GetTypeName() +
+           ")\n";
+    for (int i = 0; i < component.LinkCount(); ++i) {
+      const auto* link = dynamic_cast<const TStringLink*>(component.GetLink(i));
+      if (!link || link->GetNative().empty()) continue;
+      out += indent + "  " + WideToUtf8(link->GetName()) + ": " + WideToUtf8(link->GetNative()) + "\n";
+    }
+    if (const auto* control = dynamic_cast<const TRadControl*>(&component)) {
+      const int left = control->LeftLink()->GetNative(), top = control->TopLink()->GetNative();
+      const int width = control->WidthLink()->GetNative(), height = control->HeightLink()->GetNative();
+      if (left || top || width || height)
+        out += indent + "  bounds: " + std::to_string(left) + " " + std::to_string(top) + " " + std::to_string(width) +
+               " " + std::to_string(height) + "\n";
+    }
+    for (int i = 0; i < component.GetCount(); ++i)
+      if (const auto* child = dynamic_cast<const TRadComponent*>(component.GetGraph(i))) self(self, *child, depth + 1);
+  };
+  walk(walk, form, 0);
+  return out;
+}
+
 void RegisterVbFormClasses() {
   static const bool once = [] {
     RegisterTypedLinks();

@@ -237,6 +237,12 @@ class TVbFormNode : public TVbNode {
 std::uint32_t VbInputCodePage(const TNode* node);
 std::uint32_t VbOutputCodePage(const TNode* node);
 
+// The dump of a form model read from a form file (a Visual Basic or a
+// MobileVB form): one line per component, indented by its depth, with its
+// model class, name and class in the file, then one line per string link
+// with a native text and the native bounds of a control.
+std::string DumpFormModel(const TRadComponent& form);
+
 // The node, folder and component classes of the form files (idempotent).
 void RegisterVbFormClasses();
 
