@@ -28,6 +28,7 @@
 #include "project/model/typed_links.h"
 #include "project/options/options.h"
 #include "project/options/options_palm.h"
+#include "targets/windows/vb/vb_form_file.h"
 #include "targets/windows/vb/vb_strings.h"
 
 namespace gs {
@@ -40,17 +41,6 @@ constexpr int kVbProjectFileType = 20;  // vbp
 constexpr std::uint32_t kEndMark = 0xAFDECADE;
 // Kinds from this one on have no known block layout.
 constexpr int kFirstUnreadKind = 18;
-
-bool IsFile(const std::string& path) {
-  std::error_code ec;
-  return !path.empty() && fs::is_regular_file(path, ec);
-}
-
-WideString LanguageName(const TNode& node) {
-  TDocument* doc = node.GetDocument();
-  TLanguage* language = doc ? doc->GetCurrentLanguage() : nullptr;
-  return language ? language->GetDisplayName(false) : WideString();
-}
 
 TStringLink* StringLinkOf(TItem& item, const WideString& name) {
   return static_cast<TStringLink*>(item.FindOrCreateLink(name, LinkClassOf<TStringLink>()));
@@ -202,7 +192,7 @@ void LoadPicture(TPictureLink* link, const WideString& name, const std::string& 
   if (!link || name.empty()) return;
   const std::string path = ::gs::MakeAbsolutePath(NormalizePathSeparators(WideToUtf8(name)), folder, false);
   TGsPicture picture;
-  if (IsFile(path) && picture.LoadFromFile(path)) link->SetNative(picture);
+  if (IsVbFile(path) && picture.LoadFromFile(path)) link->SetNative(picture);
 }
 
 // The block of a control's kind after its common fields; pictures are
@@ -548,7 +538,7 @@ void TMobileVbFormNode::ProcessFile(const std::string& fileName, bool build) {
   if (build) {
     auto* target = dynamic_cast<TFileTarget*>(GetTarget());
     output = target ? target->LocalizedFile().GetFileNameFor(fileName, true) : std::string();
-    if (task) task->Write(Format(SMobileVbCreatingForm, {output, mobilevb_target::LanguageName(*this), fileName}));
+    if (task) task->Write(Format(SMobileVbCreatingForm, {output, VbCurrentLanguageName(*this), fileName}));
   } else if (task) {
     task->Write(Format(SMobileVbScanning, {fileName}));
   }
@@ -678,7 +668,7 @@ void TMobileVbStringNode::ProcessFile(const std::string& fileName, bool build) {
   if (build) {
     auto* target = dynamic_cast<TFileTarget*>(GetTarget());
     output = target ? target->LocalizedFile().GetFileNameFor(fileName, true) : std::string();
-    if (task) task->Write(Format(SMobileVbCreatingForm, {output, mobilevb_target::LanguageName(*this), fileName}));
+    if (task) task->Write(Format(SMobileVbCreatingForm, {output, VbCurrentLanguageName(*this), fileName}));
   } else if (task) {
     task->Write(Format(SMobileVbScanning, {fileName}));
   }
@@ -803,7 +793,7 @@ void TMobileVbTarget::SetCpu(const std::string& cpu) {
 }
 
 bool TMobileVbTarget::IsMobileVbProject(const std::string& fileName) {
-  if (!mobilevb_target::IsFile(fileName)) return false;
+  if (!IsVbFile(fileName)) return false;
   bool found = false;
   (void)mobilevb_target::IniSection(fileName, "AppForge Global", found);
   return found;
@@ -858,7 +848,7 @@ std::string TMobileVbTarget::LocateFile(const std::string& folder, const std::st
 bool TMobileVbTarget::CanRunLocalized() const {
   const TOptions* options = GlobalOptions();
   if (!options || !options->Palm.HasTester()) return false;
-  return mobilevb_target::IsFile(GetPrcFileName());
+  return IsVbFile(GetPrcFileName());
 }
 
 void TMobileVbTarget::RunLocalized() {
@@ -892,7 +882,7 @@ void TMobileVbTarget::Process(bool build) {
   TTask* task = GlobalTask();
   if (task) task->WriteLine({});
   const std::string rsp = RemoveFileExt(GetFileName()) + ".rsp";
-  if (mobilevb_target::IsFile(rsp)) FindOrCreateNodeOf<TMobileVbStringNode>(u"Strings")->ProcessFile(rsp, build);
+  if (IsVbFile(rsp)) FindOrCreateNodeOf<TMobileVbStringNode>(u"Strings")->ProcessFile(rsp, build);
 
   std::vector<std::string> forms;
   std::error_code ec;
@@ -939,12 +929,12 @@ void TMobileVbTarget::CompileAndLink() {
   const std::string compiler = options ? options->MobileVb.CompilerPath : std::string();
   if (compiler.empty()) {
     if (task) task->WriteLine(LoadResString(SMobileVbNoCompiler));
-  } else if (!mobilevb_target::IsFile(compiler)) {
+  } else if (!IsVbFile(compiler)) {
     if (task) task->WriteLine(Format(SMobileVbCompilerNotFound, {compiler}));
   }
   const std::string project = GetFileName();
   const std::string hsx = RemoveFileExt(std::filesystem::path(project).filename().string()) + ".hsx";
-  if (task) task->Write(Format(SMobileVbCompiling, {mobilevb_target::LanguageName(*this)}));
+  if (task) task->Write(Format(SMobileVbCompiling, {VbCurrentLanguageName(*this)}));
   if (!RunCompiler(compiler, {"/vbp", project, "/platform", deviceId_, "/cpu", cpu_, "/hsx", hsx, "/nopackage"},
                    SMobileVbCompileFailed))
     return;
@@ -957,7 +947,7 @@ void TMobileVbTarget::CompileAndLink() {
     if (task) task->Error(e.Message());
     return;
   }
-  if (task) task->Write(Format(SMobileVbLinking, {mobilevb_target::LanguageName(*this)}));
+  if (task) task->Write(Format(SMobileVbLinking, {VbCurrentLanguageName(*this)}));
   RunCompiler(compiler, {"/hs", localizedHsx}, SMobileVbLinkFailed);
 }
 
@@ -998,7 +988,7 @@ std::string TMobileVbTarget::LocalizeBundle(const std::string& hsx) {
       const std::string absolute = ::gs::MakeAbsolutePath(WideToUtf8(name), folder, false);
       const bool prcOfBundle = kind == u"palmbundle" && child.Name == u"file" && name.size() >= 4 &&
                                SameAsciiText(WideToUtf8(name.substr(name.size() - 4)), ".prc");
-      if (mobilevb_target::IsFile(absolute) || prcOfBundle) replace(child, u"sourcepath", name);
+      if (IsVbFile(absolute) || prcOfBundle) replace(child, u"sourcepath", name);
     }
   }
   const std::string saved = LocalizedFile().GetFileNameForKind(hsx, language, true, lfkBundle);

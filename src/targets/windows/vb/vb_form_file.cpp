@@ -63,12 +63,6 @@ std::string TakeBlanks(const std::string& line, std::size_t& i) { return TakeWhi
 
 [[noreturn]] void ListIndexError(std::size_t index) { throw Exception(SListIndexError, {static_cast<int>(index)}); }
 
-WideString LanguageName(const TNode& node) {
-  TDocument* doc = node.GetDocument();
-  TLanguage* language = doc ? doc->GetCurrentLanguage() : nullptr;
-  return language ? language->GetDisplayName(false) : WideString();
-}
-
 // A side file named by a form line lies beside the form: a name that leaves
 // the form's folder (an absolute path or one through "..") is not copied,
 // so a form cannot make a build write outside its output folder.
@@ -99,29 +93,12 @@ TVbStream::TVbStream(const std::string& inputFile, const std::string& bytes, boo
 }
 
 void TVbStream::Split(const std::string& bytes) {
-  std::size_t start = 0;
-  bool breakSeen = false;
-  while (start < bytes.size()) {
-    std::size_t end = bytes.find('\n', start);
-    std::string brk;
-    if (end == std::string::npos) {
-      end = bytes.size();
-    } else {
-      brk = "\n";
-    }
-    std::size_t textEnd = end;
-    if (!brk.empty() && textEnd > start && bytes[textEnd - 1] == '\r') {
-      --textEnd;
-      brk = "\r\n";
-    }
-    if (!brk.empty() && !breakSeen) {
+  SplitVbLines(bytes, lines_, breaks_);
+  for (const std::string& brk : breaks_)
+    if (!brk.empty()) {
       lineBreak_ = brk;
-      breakSeen = true;
+      break;
     }
-    lines_.push_back(bytes.substr(start, textEnd - start));
-    breaks_.push_back(brk);
-    start = end + 1;
-  }
   // The first line goes out at once; the second is the current one.
   if (!lines_.empty()) {
     if (building_) output_ += lines_[0] + breaks_[0];
@@ -468,6 +445,37 @@ TRadComponent* TVbForm::ChildFor(TRadComponent& parent, const AnsiString& classN
 
 // --- nodes ---------------------------------------------------------------------------------------
 
+void SplitVbLines(const std::string& bytes, std::vector<std::string>& lines, std::vector<std::string>& breaks) {
+  std::size_t start = 0;
+  while (start < bytes.size()) {
+    std::size_t end = bytes.find('\n', start);
+    std::string brk;
+    if (end == std::string::npos)
+      end = bytes.size();
+    else
+      brk = "\n";
+    std::size_t textEnd = end;
+    if (!brk.empty() && textEnd > start && bytes[textEnd - 1] == '\r') {
+      --textEnd;
+      brk = "\r\n";
+    }
+    lines.push_back(bytes.substr(start, textEnd - start));
+    breaks.push_back(brk);
+    start = end + 1;
+  }
+}
+
+WideString VbCurrentLanguageName(const TNode& node) {
+  TDocument* doc = node.GetDocument();
+  TLanguage* language = doc ? doc->GetCurrentLanguage() : nullptr;
+  return language ? language->GetDisplayName(false) : WideString();
+}
+
+bool IsVbFile(const std::string& path) {
+  std::error_code ec;
+  return !path.empty() && std::filesystem::is_regular_file(path, ec);
+}
+
 std::uint32_t VbInputCodePage(const TNode* node) {
   const TTarget* target = node ? node->GetTarget() : nullptr;
   return target ? target->GetNativeCodePage() : 0;
@@ -537,7 +545,7 @@ void TVbModuleNode::ProcessModule(bool build) {
   if (build) {
     auto* target = dynamic_cast<TFileTarget*>(GetTarget());
     outputFile = target ? target->LocalizedFile().GetFileNameFor(file, true) : std::string();
-    if (task) task->WriteCreatingVersionStep(file, outputFile, vb_form_file::LanguageName(*this));
+    if (task) task->WriteCreatingVersionStep(file, outputFile, VbCurrentLanguageName(*this));
   } else if (task) {
     task->WriteFileStep(file);
   }
@@ -609,7 +617,7 @@ void TVbFormNode::ProcessFormFile(const std::string& file, bool build, TVbForm& 
   if (build) {
     auto* target = dynamic_cast<TFileTarget*>(node.GetTarget());
     output = target ? target->LocalizedFile().GetFileNameFor(file, true) : std::string();
-    if (task) task->WriteCreatingVersionStep(file, output, vb_form_file::LanguageName(node));
+    if (task) task->WriteCreatingVersionStep(file, output, VbCurrentLanguageName(node));
   } else if (task) {
     task->WriteFileStep(file);
   }
@@ -640,8 +648,8 @@ std::string DumpFormModel(const TRadComponent& form) {
   std::string out;
   auto walk = [&out](const auto& self, const TRadComponent& component, int depth) -> void {
     const std::string indent(static_cast<std::size_t>(depth) * 2, ' ');
-    out += indent + component.ClassName() + " " + WideToUtf8(component.GetName()) + " (" + component.GetTypeName() +
-           ")\n";
+    out +=
+        indent + component.ClassName() + " " + WideToUtf8(component.GetName()) + " (" + component.GetTypeName() + ")\n";
     for (int i = 0; i < component.LinkCount(); ++i) {
       const auto* link = dynamic_cast<const TStringLink*>(component.GetLink(i));
       if (!link || link->GetNative().empty()) continue;

@@ -232,6 +232,15 @@ class TVbFormNode : public TVbNode {
   std::unique_ptr<TVbForm> form_;
 };
 
+// Helpers the Visual Basic and MobileVB units share.
+// The lines of a text as bytes, each with its line break ("\r\n", "\n",
+// or "" for a last line without one).
+void SplitVbLines(const std::string& bytes, std::vector<std::string>& lines, std::vector<std::string>& breaks);
+// The display name of the document's current language ("" without one).
+WideString VbCurrentLanguageName(const TNode& node);
+// A regular file (not a folder) exists at the path.
+bool IsVbFile(const std::string& path);
+
 // The code page the target of a node reads its files in (the native
 // language's), and the one a build writes; 0 (the system's) without one.
 std::uint32_t VbInputCodePage(const TNode* node);

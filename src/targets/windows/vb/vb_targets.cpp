@@ -41,11 +41,6 @@ constexpr const char* kResourceKeys[] = {"", "Form", "UserControl", "PropertyPag
 constexpr const char16_t* kFolderNames[] = {u"",          u"Forms",   u"UserControls", u"PropertyPages",
                                             u"Designers", u"Modules", u"Classes"};
 
-bool IsFile(const std::string& path) {
-  std::error_code ec;
-  return !path.empty() && fs::is_regular_file(path, ec);
-}
-
 struct TByteLine {
   std::string Text;
   std::string Break;
@@ -55,25 +50,11 @@ std::vector<TByteLine> ReadLines(const std::string& file) {
   std::string bytes;
   if (const int error = ReadFileContents(file, bytes); error != 0)
     throw EInOutError(SCannotOpenFile, {file, SystemErrorMessage(error)});
+  std::vector<std::string> texts, breaks;
+  SplitVbLines(bytes, texts, breaks);
   std::vector<TByteLine> lines;
-  std::size_t start = 0;
-  while (start < bytes.size()) {
-    std::size_t end = bytes.find('\n', start);
-    TByteLine line;
-    if (end == std::string::npos) {
-      end = bytes.size();
-    } else {
-      line.Break = "\n";
-    }
-    std::size_t textEnd = end;
-    if (!line.Break.empty() && textEnd > start && bytes[textEnd - 1] == '\r') {
-      --textEnd;
-      line.Break = "\r\n";
-    }
-    line.Text = bytes.substr(start, textEnd - start);
-    lines.push_back(std::move(line));
-    start = end + 1;
-  }
+  lines.reserve(texts.size());
+  for (std::size_t i = 0; i < texts.size(); ++i) lines.push_back({std::move(texts[i]), std::move(breaks[i])});
   return lines;
 }
 
@@ -167,7 +148,7 @@ bool TVbTarget::Prepare(bool, int& subSteps) {
 std::string TVbTarget::GetViewFileName() const {
   const std::string output = GetOutputFileName();
   const std::string exe = RemoveFileExt(output) + ".exe";
-  return vb_targets::IsFile(exe) ? exe : output;
+  return IsVbFile(exe) ? exe : output;
 }
 
 void TVbTarget::ProcessProject(bool build) {
@@ -264,7 +245,7 @@ void TVbTarget::ProcessProject(bool build) {
 
 void TVbTarget::RunIde(const std::string& ide, const std::string& project, const ResourceString& missingHint) {
   TTask* task = GlobalTask();
-  if (!vb_targets::IsFile(ide)) {
+  if (!IsVbFile(ide)) {
     if (task) task->Hint(LoadResString(missingHint));
     return;
   }
