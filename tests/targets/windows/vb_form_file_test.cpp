@@ -8,6 +8,7 @@
 #include "formmodel/graph/menu_model.h"
 #include "targets/windows/vb_test_support.h"
 #include "tools/expect_throw.h"
+#include "tools/winres_test_support.h"
 
 namespace gs::testing {
 namespace {
@@ -203,6 +204,15 @@ TEST_F(VbFormFileTest, MalformedFilesRaiseTheirErrors) {
       EXPECT_NE(e.Message().find(c.message), WideString::npos) << e.what();
     }
   }
+}
+
+TEST_F(VbFormFileTest, DamagedFormsRaiseOnlyErrors) {
+  const std::string text = MainFormText();
+  testing_tools::ExpectOnlyFormatErrors(std::vector<std::uint8_t>(text.begin(), text.end()), [](ByteSpan data) {
+    TVbStream stream("F.frm", std::string(data.begin(), data.end()), true);
+    TVbForm form;
+    form.ReadForm(stream);
+  });
 }
 
 TEST_F(VbFormFileTest, DeeplyNestedBlocksAreRefused) {
