@@ -199,8 +199,21 @@ TEST_F(VbProjectTest, ProjectsAreFoundByTheirKindPassingOverMobileVbProjects) {
   EXPECT_EQ(forms.LocateFile((folder / "forms").string(), {}, 0), "");
   EXPECT_EQ(forms.LocateFile((folder / "forms").string(), {}, 1), Path("forms/frmMain.frm"));
   EXPECT_THROW(forms.GetFileType(3), Exception);
-  EXPECT_EQ(TTargetFactory::Instance()->FindClassForFile(Path("Project1.vbp"))->Name,
-            std::string(TVisualBasicProjectTarget::StaticClassName()));
+  // The registry tells the kinds by their files.
+  WriteFile(Path("App.ebp"), CrLf({"Type=Exe"}));
+  struct Case {
+    std::string file;
+    const char* kind;
+  };
+  const Case cases[] = {{Path("Project1.vbp"), TVisualBasicProjectTarget::StaticClassName()},
+                        {Path("App.ebp"), TEmbeddedVisualBasicProjectTarget::StaticClassName()},
+                        {Path("forms/frmMain.frm"), TVisualBasicFormTarget::StaticClassName()}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    TTargetClass found = TTargetFactory::Instance()->FindClassForFile(c.file);
+    ASSERT_TRUE(found);
+    EXPECT_EQ(std::string(found->Name), c.kind);
+  }
 }
 
 TEST_F(VbProjectTest, TranslationsAndMenusSurviveTheProjectFile) {
