@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "db/database.h"
 #include "db/dataset.h"
 #include "foundation/language_tables.h"
 #include "memvault/memvault_strings.h"
@@ -54,10 +55,33 @@ WideString NodeDisplayText(const TTmEditNode& node, bool showHotkeys) {
   return node.Text;
 }
 
+// A document's segments in the order of their group keys. On a memory
+// whose tables this program reaches, they are read a range of keys at a
+// time, so opening a document costs one page however long it is; the
+// memory's own query (which reads every row at once) serves the others.
 struct TTmBrowser::TCursor {
   std::unique_ptr<TGsQuery> Query;
+  bool Paged = false;
+  bool Opened = false;
+  std::int64_t NextNode = 0, MaxNode = -1;
   const TTmDocumentObject* Document = nullptr;
   TTmEditNode* Current = nullptr;  // the document node native rows go to
+
+  static constexpr std::int64_t kKeysAPage = 4096;
+
+  // Positions the query on the next row; false at the end.
+  bool Ready() {
+    while (!Opened || Query->Eof()) {
+      if (!Paged || NextNode > MaxNode) return Opened && !Query->Eof();
+      Query->Param(1).Value = TGsValue::Integer(NextNode);
+      Query->Param(2).Value = TGsValue::Integer(NextNode + kKeysAPage);
+      NextNode += kKeysAPage;
+      Query->Open();
+      Opened = true;
+    }
+    return true;
+  }
+  bool HasMore() const { return (Opened && !Query->Eof()) || (Paged && NextNode <= MaxNode); }
 };
 
 TTmBrowser::TTmBrowser() = default;
@@ -159,10 +183,8 @@ void TTmBrowser::LoadDocuments() {
   }
   if (tm_) {
     for (const auto& d : selected_) {
-      auto cursor = std::make_unique<TCursor>();
-      cursor->Document = d.Document.get();
-      cursor->Query = tm_->OpenDocumentSegments(*d.Document, nullptr, 15, 0, false, 0);
-      if (!cursor->Query) continue;
+      auto cursor = OpenCursor(*d.Document);
+      if (!cursor) continue;
       cursor->Current = DocumentNode(*d.Document, d.Document->LangId);
       cursors_.push_back(std::move(cursor));
     }
@@ -171,13 +193,56 @@ void TTmBrowser::LoadDocuments() {
   LoadMyLocks();
 }
 
+namespace {
+
+// One range of group keys of a document. The document's condition is
+// written so that no engine takes the document's index for it: a page then
+// starts at the key index and reads its range alone, where the document's
+// index would make every page walk all of the document's links.
+constexpr const char* kPagedSegments =
+    "SELECT GSSEGMENT.ID,NODE,LANGID,DATA,NATIVE,STATUS,DATA_L,EDITORID,CHANGED,LOCKID,HOTKEY,DOCUMENTID FROM "
+    "GSSEGMENT,GSSEGMENTLINK WHERE GSSEGMENTLINK.DOCUMENTID+0=:D AND GSSEGMENT.ID=GSSEGMENTLINK.SEGMENTID "
+    "AND GSSEGMENT.NODE>=:A AND GSSEGMENT.NODE<:B ORDER BY NODE";
+
+}  // namespace
+
+std::unique_ptr<TTmBrowser::TCursor> TTmBrowser::OpenCursor(const TTmDocumentObject& document) {
+  auto cursor = std::make_unique<TCursor>();
+  cursor->Document = &document;
+  TGsDatabase* db = tm_->GetDatabase();
+  const bool mayRead = !(tm_->GetOptions() & tmoMultiUser) || (tm_->GetUserRights() & tmrRead);
+  if (db && mayRead && db->GetDatabaseType() != dtTMServer) {
+    try {
+      auto range = db->CreateQuery("SELECT MIN(NODE),MAX(NODE) FROM GSSEGMENT", false);
+      range->Open();
+      if (!range->Eof() && !range->Field(0).IsNull()) {
+        cursor->NextNode = range->Field(0).AsInteger();
+        cursor->MaxNode = range->Field(1).AsInteger();
+      }
+      range->Close();
+      cursor->Query = db->CreateQuery(kPagedSegments, true);
+      cursor->Query->Param(0).Value = TGsValue::Integer(document.Id);
+      cursor->Paged = true;
+      return cursor;
+    } catch (const GsDBException&) {
+      // Tables of another layout: the memory's own query reads them.
+      cursor->Query.reset();
+      cursor->Paged = false;
+    }
+  }
+  cursor->Query = tm_->OpenDocumentSegments(document, nullptr, 15, 0, false, 0);
+  if (!cursor->Query) return nullptr;
+  cursor->Opened = true;
+  return cursor;
+}
+
 int TTmBrowser::ReadRows(TCursor& c, int rows) {
   TGsQuery& q = *c.Query;
   std::vector<std::pair<TTmEditNode*, std::size_t>> starts;  // each language's first new child
   std::vector<std::pair<TTmEditNode*, int>> nativeStarts;
   int read = 0;
   int lastNode = 0;
-  for (; !q.Eof(); q.Next()) {
+  for (; c.Ready(); q.Next()) {
     const int node = static_cast<int>(q.Field(kNode).AsInteger());
     // A group is read whole, so a native segment comes with its translations.
     if (read >= rows && node != lastNode) break;
@@ -238,14 +303,14 @@ void TTmBrowser::SortNewTranslations(const std::vector<std::pair<TTmEditNode*, s
 
 bool TTmBrowser::CanFetchMore(const TTmEditNode* documentNode) const {
   for (const auto& c : cursors_)
-    if (!c->Query->Eof() && (!documentNode || c->Document->Id == documentNode->DocumentId)) return true;
+    if (c->HasMore() && (!documentNode || c->Document->Id == documentNode->DocumentId)) return true;
   return false;
 }
 
 int TTmBrowser::FetchMore(const TTmEditNode* documentNode, int rows) {
   int read = 0;
   for (auto& c : cursors_)
-    if (!c->Query->Eof() && (!documentNode || c->Document->Id == documentNode->DocumentId)) read += ReadRows(*c, rows);
+    if (c->HasMore() && (!documentNode || c->Document->Id == documentNode->DocumentId)) read += ReadRows(*c, rows);
   if (read && currentNative_) FilterTranslations();
   return read;
 }

@@ -125,6 +125,7 @@ class TTmBrowser {
 
  private:
   struct TCursor;
+  std::unique_ptr<TCursor> OpenCursor(const TTmDocumentObject& document);
   TTmEditNode* DocumentNode(const TTmDocumentObject& document, int languageId);
   int ReadRows(TCursor& cursor, int rows);
   void SortNewTranslations(const std::vector<std::pair<TTmEditNode*, std::size_t>>& starts);
