@@ -44,7 +44,6 @@ const ResourceString SNodeStatusReady{"SNodeStatusReady", u"Ready"};
 const ResourceString SLockedBy{"SLockedBy", u"(locked by: %s %s)"};
 const ResourceString SBookmarkMark{"SBookmarkMark", u"B"};
 const ResourceString SNotYetAvailable{"SNotYetAvailable", u"This command is not available in this version of Memvault."};
-const ResourceString SWindowActivationMissing{"SWindowActivationMissing", u"The running translation memory manager cannot be brought to the front: xdotool is not installed."};
 const ResourceString SUnknownFormat{"SUnknownFormat", u"Unknown format"};
 const ResourceString STreeNotEnoughData{"STreeNotEnoughData", u"Unable to load tree structure, not enough data available."};
 const ResourceString STreeWrongFormat{"STreeWrongFormat", u"Unable to load tree structure, the format is wrong."};

@@ -48,7 +48,6 @@ extern const ResourceString SNodeStatusReady;
 extern const ResourceString SLockedBy;
 extern const ResourceString SBookmarkMark;
 extern const ResourceString SNotYetAvailable;
-extern const ResourceString SWindowActivationMissing;
 extern const ResourceString SUnknownFormat;
 extern const ResourceString STreeNotEnoughData;
 extern const ResourceString STreeWrongFormat;
