@@ -11,6 +11,7 @@
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QFormLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QStatusBar>
@@ -459,6 +460,71 @@ void TTmEditorDialog::CreateLayout() {
   };
 }
 
+void TTmEditorDialog::CreatePopups() {
+  auto menuOf = [this](const char* name, std::initializer_list<const char*> names) {
+    auto* m = new QMenu(this);
+    m->setObjectName(name);
+    for (const char* n : names) {
+      if (!*n)
+        m->addSeparator();
+      else
+        m->addAction(Action(n));
+    }
+    return m;
+  };
+  QMenu* translationPopup = menuOf("TranslationPopupMenu",
+                                   {"EditorAddTranslationAction", "EditorDeleteTranslationAction", "",
+                                    "EditorStatusInvalidateAction", "EditorStatusTranslatedAction",
+                                    "EditorStatusQAAction", "EditorStatusReadyAction", "", "EditorSelectAllAction",
+                                    "EditorClearSelectionAction", "", "EditorToggleBookmarkAction",
+                                    "EditorClearAllBookmarksAction"});
+  QMenu* nativePopup = menuOf("NativePopupMenu", {"EditorToggleBookmarkAction", "EditorClearAllBookmarksAction"});
+  auto popupOn = [this](TTmVirtualTreeFrame* frame, QMenu* menu, bool native) {
+    frame->VT()->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(frame->VT(), &QWidget::customContextMenuRequested, this, [this, frame, menu, native](const QPoint& at) {
+      searchFrame_ = frame;
+      // The native tree's items show only while it has nodes.
+      if (native)
+        for (QAction* a : menu->actions()) a->setVisible(browser_.NativeTree().TopCount() > 0);
+      menu->popup(frame->VT()->viewport()->mapToGlobal(at));
+    });
+    // The header's menu hides and shows the bookmark column.
+    auto* header = new QMenu(this);
+    header->setObjectName(native ? "NativeHeaderPopupMenu" : "TranslationHeaderPopupMenu");
+    QAction* hide = header->addAction(QString());
+    hide->setObjectName("HideBookmarkColumnItem");
+    hide->setCheckable(true);
+    connect(hide, &QAction::toggled, frame, [frame](bool hidden) { frame->SetBookmarkColumnVisible(!hidden); });
+    frame->VT()->header()->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(frame->VT()->header(), &QWidget::customContextMenuRequested, this, [frame, header](const QPoint& at) {
+      header->popup(frame->VT()->header()->mapToGlobal(at));
+    });
+  };
+  popupOn(nativeFrame_, nativePopup, true);
+  popupOn(translationFrame_, translationPopup, false);
+  // The tool bars' menu: one check item a bar, then Customize.
+  toolbarsMenu_ = new QMenu(this);
+  toolbarsMenu_->setObjectName("ToolbarsPopupMenu");
+  for (const char* name : {"Standard", "Native", "Translation", "Find", "Tools", "View"}) {
+    QAction* item = toolbarsMenu_->addAction(QString());
+    item->setObjectName(QString::fromLatin1(name) + QStringLiteral("TbItem"));
+    item->setCheckable(true);
+    QToolBar* bar = toolbars_[name];
+    item->setChecked(!bar->isHidden());
+    connect(item, &QAction::triggered, bar, [bar](bool checked) { bar->setVisible(checked); });
+  }
+  toolbarsMenu_->addSeparator();
+  toolbarsMenu_->addAction(Action("EditorCustomizeAction"));
+  connect(toolbarsMenu_, &QMenu::aboutToShow, this, [this] {
+    for (const auto& [name, bar] : toolbars_)
+      if (auto* item = toolbarsMenu_->findChild<QAction*>(QString::fromStdString(name) + QStringLiteral("TbItem")))
+        item->setChecked(!bar->isHidden());
+  });
+  coolBar_->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(coolBar_, &QWidget::customContextMenuRequested, this,
+          [this](const QPoint& at) { toolbarsMenu_->popup(coolBar_->mapToGlobal(at)); });
+}
+
 TTmEditorDialog::TTmEditorDialog(const std::string& commandLine, TMemvaultFiles files, QWidget* parent)
     : TTmForm(parent), files_(std::move(files)) {
   setObjectName("TmEditorDialog");
@@ -467,6 +533,7 @@ TTmEditorDialog::TTmEditorDialog(const std::string& commandLine, TMemvaultFiles 
   CreateMenus();
   CreateToolbars();
   CreateLayout();
+  CreatePopups();
   SetDesignSize(900, 633);
   if (!QFontDatabase::families().contains(QStringLiteral("Arial Unicode MS"))) {
     // The form's design font is not on this system; the application's stays.
@@ -613,6 +680,14 @@ void TTmEditorDialog::Retranslate() {
       {"EditorLabel", &SLastEditedByLabel}, {"EditedLabel", &SEditedLabel}, {"StatusLabel", &SStatusLabel}};
   for (const auto& [name, caption] : captions) labels_[name]->setText(ToQString(*caption));
   outplaceEditor_->setPlaceholderText(ToQString(SEditorHint));
+  for (const char* name : {"NativeHeaderPopupMenu", "TranslationHeaderPopupMenu"})
+    if (auto* m = findChild<QMenu*>(name)) m->actions().front()->setText(ToQString(SHideBookmarkColumn));
+  const std::pair<const char*, const ResourceString*> items[] = {
+      {"StandardTbItem", &SToolbarStandard}, {"NativeTbItem", &SToolbarNative},
+      {"TranslationTbItem", &SToolbarTranslation}, {"FindTbItem", &SToolbarFind},
+      {"ToolsTbItem", &SToolbarTools}, {"ViewTbItem", &SToolbarView}};
+  for (const auto& [name, caption] : items)
+    if (auto* a = toolbarsMenu_->findChild<QAction*>(name)) a->setText(ToQString(*caption));
   UpdateNativeInfo();
   UpdateTranslationInfo();
 }
@@ -963,18 +1038,14 @@ void TTmEditorDialog::FormCloseQuery(bool& canClose) {
 }
 
 void TTmEditorDialog::closeEvent(QCloseEvent* event) {
-  bool canClose = true;
-  FormCloseQuery(canClose);
-  if (!canClose) {
-    event->ignore();
-    return;
-  }
+  // The base asks FormCloseQuery and keeps the event when it says no.
+  TTmForm::closeEvent(event);
+  if (!event->isAccepted()) return;
   try {
     SaveSettings();
   } catch (const Exception& e) {
     UserInterface().ShowError(e.Message());
   }
-  TTmForm::closeEvent(event);
 }
 
 }  // namespace gs

@@ -98,6 +98,7 @@ class TTmEditorDialog : public TTmForm {
   void CreateMenus();
   void CreateToolbars();
   void CreateLayout();
+  void CreatePopups();
   void ReadCommandLine(const std::string& fileName);
   void RestoreSession();
   void NativeFocusChanged(TTmEditNode* node);
@@ -121,6 +122,7 @@ class TTmEditorDialog : public TTmForm {
   QWidget* coolBar_ = nullptr;
   QMenuBar* menuBar_ = nullptr;
   QMenu* filterMenu_ = nullptr;
+  QMenu* toolbarsMenu_ = nullptr;
   QSplitter* vSplitter_ = nullptr;
   QSplitter* hSplitter_ = nullptr;
   QWidget* nativePanel_ = nullptr;

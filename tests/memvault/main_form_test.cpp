@@ -8,6 +8,9 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QMenu>
+#include <QMessageBox>
+#include <QToolBar>
 
 #include <filesystem>
 #include <fstream>
@@ -129,6 +132,52 @@ TEST_F(MainFormTest, KeepsItsSettingsAndLayoutWhenItEnds) {
   EXPECT_TRUE(fs::exists(files_.ToolbarFile));
   TTmEditorDialog again("", files_);
   EXPECT_TRUE(again.findChild<QWidget*>("NativeGroupBox")->isHidden());
+}
+
+TEST_F(MainFormTest, ClosingAsksOnlyWithUnsavedEdits) {
+  TTmEditorDialog form("", files_);
+  gui_testing::ShowForTest(form);
+  {
+    gui_testing::TModalScript none;  // an empty undo stack never asks
+    EXPECT_TRUE(form.close());
+  }
+  gui_testing::ShowForTest(form);
+  form.UndoCount = 1;
+  {
+    gui_testing::TModalScript script;
+    script.Then([](QDialog& box) {
+      EXPECT_TRUE(static_cast<QMessageBox&>(box).text().startsWith(
+          QStringLiteral("The database content has been modified, do you want to save the changes?")));
+      return static_cast<int>(QMessageBox::Cancel);
+    });
+    EXPECT_FALSE(form.close()) << "Cancel keeps the form";
+  }
+  {
+    gui_testing::TModalScript script;
+    script.Then([](QDialog&) { return static_cast<int>(QMessageBox::No); });
+    EXPECT_TRUE(form.close()) << "No closes, the edits are lost";
+  }
+}
+
+TEST_F(MainFormTest, PopupMenusHideTheBookmarkColumnAndToolbars) {
+  TTmEditorDialog form("", files_);
+  gui_testing::ShowForTest(form);
+  QMenu* header = form.findChild<QMenu*>("NativeHeaderPopupMenu");
+  ASSERT_NE(header, nullptr);
+  EXPECT_EQ(header->actions().front()->text(), QStringLiteral("Hide Bookmark Column"));
+  header->actions().front()->trigger();
+  EXPECT_FALSE(form.NativeFrame()->BookmarkColumnVisible());
+  EXPECT_TRUE(form.TranslationFrame()->BookmarkColumnVisible());
+  header->actions().front()->trigger();
+  EXPECT_TRUE(form.NativeFrame()->BookmarkColumnVisible());
+
+  QMenu* bars = form.findChild<QMenu*>("ToolbarsPopupMenu");
+  ASSERT_NE(bars, nullptr);
+  QAction* find = bars->findChild<QAction*>("FindTbItem");
+  ASSERT_NE(find, nullptr);
+  EXPECT_EQ(find->text(), QStringLiteral("Find"));
+  find->trigger();
+  EXPECT_TRUE(form.findChild<QToolBar*>("Find")->isHidden());
 }
 
 }  // namespace
