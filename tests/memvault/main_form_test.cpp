@@ -134,6 +134,23 @@ TEST_F(MainFormTest, KeepsItsSettingsAndLayoutWhenItEnds) {
   EXPECT_TRUE(again.findChild<QWidget*>("NativeGroupBox")->isHidden());
 }
 
+TEST_F(MainFormTest, ProgressShowsThePercentageAndEscapeAbortsIt) {
+  TTmEditorDialog form("", files_);
+  EXPECT_TRUE(form.ReportProgress(0.456));
+  EXPECT_EQ(form.StatusText(1), QStringLiteral("Working, 45% done"));
+  ui_.pendingEscapes = 1;
+  EXPECT_FALSE(form.ReportProgress(0.5));
+  EXPECT_EQ(form.StatusText(1), QStringLiteral("Aborted"));
+}
+
+TEST_F(MainFormTest, NoCaptionIsCutOff) {
+  TTmEditorDialog form("", files_);
+  form.resize(900, 633);
+  gui_testing::ShowForTest(form);
+  const std::vector<std::string> cut = gui_testing::FindCutOffTexts(form);
+  EXPECT_TRUE(cut.empty()) << cut.front();
+}
+
 TEST_F(MainFormTest, ClosingAsksOnlyWithUnsavedEdits) {
   TTmEditorDialog form("", files_);
   gui_testing::ShowForTest(form);
