@@ -305,9 +305,13 @@ void TTmEditorDialog::CreateToolbars() {
   auto* rows = new QVBoxLayout(coolBar_);
   rows->setContentsMargins(0, 0, 0, 0);
   rows->setSpacing(0);
+  // The bars carry their captions, so the translation bar takes a row of
+  // its own between the file and the search rows.
   auto* row1 = new QHBoxLayout;
+  auto* rowT = new QHBoxLayout;
   auto* row2 = new QHBoxLayout;
   rows->addLayout(row1);
+  rows->addLayout(rowT);
   rows->addLayout(row2);
   auto bar = [this](const char* name, QHBoxLayout* row, std::initializer_list<const char*> names, bool breakBefore) {
     auto* t = new QToolBar(coolBar_);
@@ -328,15 +332,16 @@ void TTmEditorDialog::CreateToolbars() {
                          "EditorFileOpenAction", "EditorFileSaveAction"}, false);
   bar("Tools", row1, {"EditorBlockListAction", "EditorLanguageAction", "EditorUserAction"}, false);
   bar("Native", row1, {"EditorSelectDocumentsAction", "EditorRefreshAction"}, false);
-  bar("Translation", row1, {"EditorAddTranslationAction", "EditorDeleteTranslationAction", "",
+  bar("Translation", rowT, {"EditorAddTranslationAction", "EditorDeleteTranslationAction", "",
                             "EditorStatusInvalidateAction", "EditorStatusTranslatedAction", "EditorStatusQAAction",
                             "EditorStatusReadyAction", "", "EditorUndoAction", "EditorUpdateAction",
-                            "EditorFilterAction"}, false);
+                            "EditorFilterAction"}, true);
   bar("Find", row2, {"EditorFindAction", "EditorFindNextAction", "", "EditorToggleBookmarkAction",
                      "EditorNextBookmarkAction", "EditorClearAllBookmarksAction"}, true);
   bar("View", row2, {"EditorToggleNativeInfoAction", "EditorToggleTranslationInfoAction", "", "EditorEditorAction",
                      "EditorHotkeyAction"}, false);
   row1->addStretch(1);
+  rowT->addStretch(1);
   row2->addStretch(1);
 }
 

@@ -11,6 +11,7 @@
 
 #include "memvault/memvault_strings.h"
 #include "memvault/tm_browser.h"
+#include "memvault/tree_images.h"
 #include "platform/unicode_case.h"
 #include "uikit/qt_text.h"
 
@@ -156,6 +157,12 @@ QVariant TTmTreeModel::data(const QModelIndex& index, int role) const {
       if (translations_ && item && index.column() == 1 && (node->Status == esNew || node->Status == esEdited))
         return QColor(Qt::red);
       return QVariant();
+    case Qt::DecorationRole: {
+      if (index.column() != 1) return QVariant();
+      if (!item) return TTmEditData::Instance().Flag(FlagCountry(browser_, *node));
+      const int image = StatusImageIndex(*node, browser_.MyLocks());
+      return image < 0 ? QVariant() : QVariant(TTmEditData::Instance().StatusImage(image));
+    }
     case Qt::AccessibleTextRole:
       return ToQString(node->Text);
     default:

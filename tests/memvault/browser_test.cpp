@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "memvault/memory_fixture.h"
+#include "memvault/tree_images.h"
 #include "platform/unicode.h"
 
 namespace gs {
@@ -132,6 +133,36 @@ TEST_F(BrowserTest, FilterTranslationsShowsTheCurrentNodesTranslationsOnce) {
   browser_.SetHidden(9, true);
   browser_.FilterTranslations();
   EXPECT_FALSE(finnish->Visible);
+}
+
+TEST(TreeImages, StatusGlyphsAndLocksOfOtherUsers) {
+  struct Case {
+    TTmEditStatus status;
+    int lock;
+    int image;
+  };
+  const std::vector<int> mine{7};
+  for (const Case& c : {Case{esNew, -1, -1}, Case{esEdited, -1, 1}, Case{esDeleted, -1, 3}, Case{esInvalid, -1, 5},
+                        Case{esTranslated, -1, 0}, Case{esQAed, -1, 2}, Case{esReady, -1, 4}, Case{esReady, 7, 4},
+                        Case{esReady, 8, 6}}) {
+    TTmEditNode n;
+    n.Kind = nkTranslation;
+    n.Status = c.status;
+    n.LockId = c.lock;
+    EXPECT_EQ(StatusImageIndex(n, mine), c.image) << int(c.status) << " lock " << c.lock;
+  }
+  TTmEditNode language;
+  language.Kind = nkLanguage;
+  EXPECT_EQ(StatusImageIndex(language, mine), -1);
+}
+
+TEST_F(BrowserTest, GroupsShowTheFlagOfTheirCountry) {
+  browser_.LoadDocuments();
+  TTmEditNode* german = TopNamed(browser_.TranslationTree(), u"German");
+  ASSERT_NE(german, nullptr);
+  EXPECT_EQ(FlagCountry(browser_, *german), "DE") << "the default country of the language";
+  EXPECT_FALSE(TTmEditData::Instance().Flag("DE").isNull());
+  EXPECT_EQ(FlagCountry(browser_, *german->Children.front()), "") << "translations show their status instead";
 }
 
 TEST(MatchText, WholeWordCaseAndExactPhrase) {
