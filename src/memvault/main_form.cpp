@@ -463,6 +463,7 @@ void TTmEditorDialog::CreateLayout() {
   browser_.OnNativeRowsAdded = [this](TTmEditNode* parent, int first) {
     nativeFrame_->Model()->RowsAppended(parent, first);
   };
+  browser_.OnTreesReloaded = [this] { RefreshTrees(); };
 }
 
 void TTmEditorDialog::CreatePopups() {
@@ -545,7 +546,11 @@ TTmEditorDialog::TTmEditorDialog(const std::string& commandLine, TMemvaultFiles 
   }
   ReadCommandLine(commandLine);
   LoadSettings();
-  editorHeight_ = 100;
+  // The Editor command set against the restored editor and run once, so
+  // its check mark, the editor, its panel and the splitter agree.
+  editorHeight_ = editorPanel_->height() > 0 ? editorPanel_->height() : 100;
+  Action("EditorEditorAction")->setChecked(outplaceEditor_->isHidden());
+  Action("EditorEditorAction")->trigger();
   // Features that do not exist: their commands are hidden.
   for (const char* name : {"EditorFindTranslationAction", "EditorSpellCheckerAction", "EditorReplaceAction"}) {
     Action(name)->setVisible(false);
@@ -774,6 +779,7 @@ void TTmEditorDialog::SelectDocuments() {
 }
 
 void TTmEditorDialog::ClearAll() {
+  offlineFileName_.clear();
   browser_.SelectedDocuments().clear();
   browser_.ClearAll();
   outplaceEditor_->clear();

@@ -211,7 +211,9 @@ std::unique_ptr<TTmBrowser::TCursor> TTmBrowser::OpenCursor(const TTmDocumentObj
   cursor->Document = &document;
   TGsDatabase* db = tm_->GetDatabase();
   const bool mayRead = !(tm_->GetOptions() & tmoMultiUser) || (tm_->GetUserRights() & tmrRead);
-  if (db && mayRead && db->GetDatabaseType() != dtTMServer) {
+  // Pages read every segment; a filtered or locking load is the memory's.
+  const bool plain = StatusSet == 15 && LockFilter == 0 && !LockOnLoad;
+  if (plain && db && mayRead && db->GetDatabaseType() != dtTMServer) {
     try {
       auto range = db->CreateQuery("SELECT MIN(NODE),MAX(NODE) FROM GSSEGMENT", false);
       range->Open();
@@ -230,7 +232,7 @@ std::unique_ptr<TTmBrowser::TCursor> TTmBrowser::OpenCursor(const TTmDocumentObj
       cursor->Paged = false;
     }
   }
-  cursor->Query = tm_->OpenDocumentSegments(document, nullptr, 15, 0, false, 0);
+  cursor->Query = tm_->OpenDocumentSegments(document, nullptr, StatusSet, LockFilter, LockOnLoad, 0);
   if (!cursor->Query) return nullptr;
   cursor->Opened = true;
   return cursor;
@@ -292,6 +294,8 @@ void TTmBrowser::SortNewTranslations(const std::vector<std::pair<TTmEditNode*, s
   auto less = [](const std::unique_ptr<TTmEditNode>& a, const std::unique_ptr<TTmEditNode>& b) {
     return CompareTextNoCase(a->Text, b->Text) < 0;
   };
+  // Reading everything sorts once at the end instead of merging every page.
+  if (deferSort_) return;
   for (const auto& [language, first] : starts) {
     auto& list = language->Children;
     const auto middle = list.begin() + static_cast<std::ptrdiff_t>(first);
@@ -316,7 +320,29 @@ int TTmBrowser::FetchMore(const TTmEditNode* documentNode, int rows) {
 }
 
 void TTmBrowser::FetchAll() {
-  while (CanFetchMore(nullptr)) FetchMore(nullptr, 1 << 30);
+  if (!CanFetchMore(nullptr)) return;
+  // The views hear of it once, at the end.
+  deferSort_ = true;
+  auto added = std::move(OnNativeRowsAdded);
+  auto changed = std::move(OnTranslationsChanged);
+  OnNativeRowsAdded = nullptr;
+  OnTranslationsChanged = nullptr;
+  auto restore = [&] {
+    deferSort_ = false;
+    OnNativeRowsAdded = std::move(added);
+    OnTranslationsChanged = std::move(changed);
+  };
+  try {
+    while (CanFetchMore(nullptr)) FetchMore(nullptr, 1 << 30);
+  } catch (...) {
+    restore();
+    throw;
+  }
+  restore();
+  std::vector<std::pair<TTmEditNode*, std::size_t>> all;
+  for (auto& language : translations_.Root().Children) all.push_back({language.get(), 0});
+  SortNewTranslations(all);
+  if (OnTreesReloaded) OnTreesReloaded();
 }
 
 // ---- browsing ----

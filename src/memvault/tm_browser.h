@@ -85,12 +85,19 @@ class TTmBrowser {
   int FetchMore(const TTmEditNode* documentNode, int rows);
   void FetchAll();
   void ClearAll();
+  // Which segments a load retrieves: the statuses (bit per memory status),
+  // the lock filter and whether loading locks them.
+  std::uint8_t StatusSet = 15;
+  std::uint8_t LockFilter = 0;
+  bool LockOnLoad = false;
   // Rows each document reads before a view asks for more.
   int FirstRows = 2000;
   // Called after rows came in for the native node (new children at the end)
   // and for the translation tree (anything may have changed).
   std::function<void(TTmEditNode* parent, int firstNew)> OnNativeRowsAdded;
   std::function<void()> OnTranslationsChanged;
+  // After FetchAll: both trees changed throughout.
+  std::function<void()> OnTreesReloaded;
 
   TTmNodeTree& NativeTree() { return native_; }
   TTmNodeTree& TranslationTree() { return translations_; }
@@ -142,6 +149,7 @@ class TTmBrowser {
   TTmEditNode* currentTranslation_ = nullptr;
   TTmEditNode* lastFound_ = nullptr;
   WideString searchText_;
+  bool deferSort_ = false;
 };
 
 }  // namespace gs

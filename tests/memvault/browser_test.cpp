@@ -135,6 +135,22 @@ TEST_F(BrowserTest, FilterTranslationsShowsTheCurrentNodesTranslationsOnce) {
   EXPECT_FALSE(finnish->Visible);
 }
 
+TEST_F(BrowserTest, AFilteredLoadKeepsTheNativesAndTheChosenStatusesOnly) {
+  browser_.StatusSet = 1u << tmsQA;
+  browser_.LoadDocuments();
+  TTmEditNode* setup = TopNamed(browser_.NativeTree(), u"setup.rc");
+  ASSERT_NE(setup, nullptr);
+  EXPECT_EQ(Texts(*setup, false), (std::vector<WideString>{u"Open", u"the cat", u"concat"}));
+  int translations = 0;
+  for (const auto& language : browser_.TranslationTree().Root().Children)
+    for (const auto& t : language->Children) {
+      ++translations;
+      EXPECT_EQ(t->Status, esQAed) << std::string(t->Text.begin(), t->Text.end());
+    }
+  EXPECT_EQ(translations, 1) << "Ouvrir alone";
+  EXPECT_FALSE(browser_.CanFetchMore(nullptr)) << "the memory's own query reads everything at once";
+}
+
 TEST(TreeImages, StatusGlyphsAndLocksOfOtherUsers) {
   struct Case {
     TTmEditStatus status;
