@@ -46,6 +46,7 @@ TEST_F(MainFormTest, StartsWithTheStartPageAndTheProgramCaption) {
   EXPECT_EQ(form.windowTitle().toStdString(), "Glossant 6.2");
   EXPECT_FALSE(form.SaveAction()->isEnabled());
   EXPECT_FALSE(form.UndoAction()->isEnabled());
+  gui_testing::GrabToGallery(form, "editor", "main_form_start");
 }
 
 TEST_F(MainFormTest, OpensAProjectAndShowsItsTree) {

@@ -138,6 +138,8 @@ TMainForm::TMainForm(TOptions& options, QWidget* parent) : QMainWindow(parent), 
   SetGlobalTask(task_.get());
 
   Retranslate();
+  // The size a first start opens with; a stored placement replaces it.
+  resize(1024, 720);
   RestoreWindowPlacement();
   SetDocument(nullptr);
   LoadRecentProjects();
@@ -255,6 +257,8 @@ void TMainForm::CreateStatusBar() {
     statusBar()->addWidget(label);
     panels_.push_back(label);
   }
+  // Empty panels keep the bar one text line high.
+  statusBar()->setMinimumHeight(statusBar()->fontMetrics().height() + 8);
 }
 
 void TMainForm::Retranslate() {

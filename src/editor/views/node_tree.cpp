@@ -252,6 +252,7 @@ void TNodeTree::showEvent(QShowEvent* event) {
 
 void TNodeTree::mousePressEvent(QMouseEvent* event) {
   TMyScrollControl::mousePressEvent(event);
+  event->accept();
   if (!document_) return;
   if (event->button() != Qt::LeftButton && event->button() != Qt::RightButton) return;
   const QPoint p = event->position().toPoint();
@@ -273,6 +274,7 @@ void TNodeTree::mouseDoubleClickEvent(QMouseEvent* event) {
 
 void TNodeTree::mouseReleaseEvent(QMouseEvent* event) {
   TMyScrollControl::mouseReleaseEvent(event);
+  event->accept();
   if (document_ && event->button() == Qt::RightButton) {
     const QPoint p = event->position().toPoint();
     ShowPopup(p.x(), p.y());
