@@ -22,6 +22,7 @@
 #include "project/document/undo.h"
 #include "project/targets/targets.h"
 #include "tools/gui_test_support.h"
+#include "tools/zip_fixture_builder.h"
 
 namespace gs {
 namespace {
@@ -168,6 +169,43 @@ TEST_F(MainFormTest, AMissingProjectOnTheCommandLineShowsTheErrorAndTheStartPage
   form.OpenStartupProject({(dir_ / "Nowhere.gpr").string()});
   EXPECT_EQ(form.GetDocument(), nullptr);
   EXPECT_FALSE(options_->Projects.Active);
+}
+
+TEST_F(MainFormTest, APackageIsUnpackedBesideItselfAndItsProjectOpened) {
+  const std::string demo = ReadFileBytes(fs::path(GS_SOURCE_DIR) / "examples/demo/Demo.gpr");
+  const fs::path package = dir_ / "German.gpk";
+  testing_tools::WriteFileBytes(package, testing_tools::BuildZipFixture({testing_tools::StoredEntry("German/Demo.gpr", demo),
+                                                                         testing_tools::StoredEntry("German/readme.txt", "x")}));
+  TMainForm form(*options_);
+  form.OpenStartupProject({package.string()});
+  ASSERT_NE(form.GetDocument(), nullptr);
+  EXPECT_EQ(form.GetDocument()->GetFileNameValue(), (dir_ / "German" / "Demo.gpr").string());
+  EXPECT_TRUE(fs::exists(dir_ / "German" / "readme.txt"));
+  EXPECT_EQ(options_->Projects.GetProject(0), (dir_ / "German" / "Demo.gpr").string());
+
+  // A package without a project opens nothing and says nothing.
+  const fs::path empty = dir_ / "Empty.gpk";
+  testing_tools::WriteFileBytes(empty, testing_tools::BuildZipFixture({testing_tools::StoredEntry("notes.txt", "x")}));
+  EXPECT_TRUE(form.CanCloseProject());
+  TModalScript script;
+  form.OpenProject(empty.string());
+  EXPECT_NE(form.GetDocument(), nullptr);  // the open project stays
+}
+
+TEST_F(MainFormTest, ViewMenuLanguagesShowAndHideTheirColumns) {
+  TMainForm form(*options_);
+  form.OpenProject(CopyDemoProject());
+  ASSERT_EQ(form.LanguageItems().size(), 2u);
+  QAction* french = form.LanguageItems()[1];
+  EXPECT_TRUE(french->isChecked());
+  french->trigger();
+  EXPECT_FALSE(form.GetDocumentView()->GetGrid()->IsLanguageVisible(1));
+  EXPECT_TRUE(form.GetDocumentView()->GetGrid()->IsLanguageVisible(0));
+  // Edit, Language makes a language current without an undo event.
+  form.EditLanguageMenu()->actions()[1]->trigger();
+  EXPECT_EQ(form.GetDocument()->GetCurrentLanguageIndex(), 1);
+  EXPECT_FALSE(form.GetDocument()->UndoStack().CanUndo());
+  EXPECT_EQ(form.LanguageComboBox()->currentIndex(), 1);
 }
 
 TEST_F(MainFormTest, TheLastProjectReopensWhenTheOptionsSaySo) {

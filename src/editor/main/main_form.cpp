@@ -552,8 +552,11 @@ void TMainForm::UpdateLanguageMenus() {
       });
       auto* item = new QAction(name, viewMenu_);
       item->setCheckable(true);
-      item->setChecked(true);
-      connect(item, &QAction::triggered, this, [this] { UpdateCommands(); });
+      item->setChecked(view_->GetGrid()->IsLanguageVisible(i));
+      connect(item, &QAction::triggered, this, [this, i](bool on) {
+        view_->GetGrid()->SetLanguageVisible(i, on);
+        UpdateCommands();
+      });
       viewMenu_->addAction(item);
       languageItems_.push_back(item);
       languageCombo_->addItem(name);
@@ -713,6 +716,12 @@ void TMainForm::FormClose() {
   options_.TranslationMemories.List.CloseCurrent();
   StoreEnvironmentInOptions(environment_, options_);
   options_.Save();
+}
+
+void TMainForm::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  if (document_) view_->GetTree()->setFocus();
+  UpdateCommands();
 }
 
 void TMainForm::resizeEvent(QResizeEvent* event) { QMainWindow::resizeEvent(event); }

@@ -17,6 +17,7 @@
 #include "foundation/statuses.h"
 #include "foundation/xml_document.h"
 #include "gs_version.h"
+#include "platform/exception.h"
 #include "platform/ui_services.h"
 #include "platform/unicode.h"
 #include "project/options/options.h"
@@ -37,6 +38,24 @@ std::string ExecutablePath(const char* argv0) {
   if (!ec) return self.string();
   return std::filesystem::absolute(argv0 ? argv0 : "glossant", ec).string();
 }
+
+// Any error that reaches the event loop is shown in an error box; a cancel
+// is never shown.
+class TGlossantApplication : public QApplication {
+ public:
+  using QApplication::QApplication;
+  bool notify(QObject* receiver, QEvent* event) override {
+    try {
+      return QApplication::notify(receiver, event);
+    } catch (const ECancelException&) {
+    } catch (const Exception& e) {
+      UserInterface().ShowError(e.Message());
+    } catch (const std::exception& e) {
+      UserInterface().ShowError(Utf8ToWide(e.what()));
+    }
+    return false;
+  }
+};
 
 void RebuildResourceTables() {
   InitLocaleNames();
@@ -74,7 +93,7 @@ int RunGlossant(int argc, char** argv) {
   OmitDefaultAttributes = true;
   RegisterProgramClasses();
 
-  QApplication app(argc, argv);
+  TGlossantApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("glossant"));
   TQtServices services;
   InitUiLanguage();

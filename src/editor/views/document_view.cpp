@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 
 #include "editor/views/desktop.h"
 #include "editor/views/environment.h"
@@ -77,6 +78,13 @@ class TPlaceholderGridView : public QLabel, public IGridView {
   WideString GetCurrentRowContext() const override { return {}; }
   int FindRowByContext(const WideString&) override { return -1; }
   int FindRow(TRow&) override { return -1; }
+  bool IsLanguageVisible(int languageIndex) const override { return !hidden_.count(languageIndex); }
+  void SetLanguageVisible(int languageIndex, bool visible) override {
+    if (visible)
+      hidden_.erase(languageIndex);
+    else
+      hidden_.insert(languageIndex);
+  }
   void Refresh() override { ShowCount(); }
   void Reload() override { ShowCount(); }
   void UpdateColumns() override {}
@@ -97,6 +105,7 @@ class TPlaceholderGridView : public QLabel, public IGridView {
   }
   TDocument* document_ = nullptr;
   TNode* node_ = nullptr;
+  std::set<int> hidden_;
 };
 
 }  // namespace

@@ -49,6 +49,10 @@ class IGridView {
   virtual int FindRowByContext(const WideString& context) = 0;
   virtual int FindRow(TRow& row) = 0;
 
+  // Whether a project language's translation column is shown.
+  virtual bool IsLanguageVisible(int languageIndex) const = 0;
+  virtual void SetLanguageVisible(int languageIndex, bool visible) = 0;
+
   virtual void Refresh() = 0;
   virtual void Reload() = 0;
   virtual void UpdateColumns() = 0;

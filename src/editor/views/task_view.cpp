@@ -10,9 +10,9 @@
 #include <QPrinter>
 
 #include <algorithm>
-#include <fstream>
 
 #include "editor/views/views_strings.h"
+#include "platform/atomic_file.h"
 #include "platform/dialog_registry.h"
 #include "platform/unicode.h"
 #include "uikit/forms.h"
@@ -151,10 +151,8 @@ void TTaskView::SaveAs() {
 
 bool TTaskView::SaveToFile(const std::string& fileName) const {
   if (!task_) return false;
-  std::ofstream out(fileName, std::ios::binary | std::ios::trunc);
-  if (!out) return false;
-  out << WideToUtf8(task_->GetText());
-  return static_cast<bool>(out);
+  // Through a temporary file: a failed write leaves an older log whole.
+  return WriteFileAtomically(fileName, WideToUtf8(task_->GetText())) == 0;
 }
 
 void TTaskView::PrintWithDialog() {
