@@ -16,6 +16,7 @@
 #include "editor/views/document_view.h"
 #include "editor/views/task_view.h"
 #include "editor_test_support.h"
+#include "platform/atomic_file.h"
 #include "platform/unicode.h"
 #include "project/document/document.h"
 #include "project/document/translation_commands.h"
@@ -124,6 +125,26 @@ TEST_F(MainFormTest, AModifiedProjectAsksToSave) {
     EXPECT_TRUE(form.CanCloseProject());
   }
   EXPECT_FALSE(form.GetDocument()->IsModified());
+}
+
+TEST_F(MainFormTest, AFailedSaveKeepsTheProjectOpen) {
+  const std::string path = CopyDemoProject();
+  const std::string before = ReadFileBytes(path);
+  TMainForm form(*options_);
+  form.OpenProject(path);
+  ASSERT_NE(form.GetDocument(), nullptr);
+  form.GetDocument()->SetModified(true);
+  SetSafeWriteFault([&path](TSafeWriteStep step, const std::string& target) {
+    return step == swsWrite && target == path ? ENOSPC : 0;
+  });
+  {
+    TModalScript script;
+    script.Then(Click("YesButton")).Then(Click("OkButton"));
+    EXPECT_FALSE(form.CanCloseProject());
+  }
+  SetSafeWriteFault(nullptr);
+  EXPECT_TRUE(form.GetDocument()->IsModified());
+  EXPECT_EQ(ReadFileBytes(path), before);
 }
 
 TEST_F(MainFormTest, ABusyProjectRefusesToCloseWithoutAMessage) {

@@ -443,7 +443,9 @@ bool TMainForm::SaveProject() {
   if (!document_) return false;
   if (!document_->GetFileNameValue().empty()) {
     SaveProjectTo(document_->GetFileNameValue());
-    return !document_->IsModified() || document_->IsReadOnly();
+    // A save that failed (the model has said so) leaves the project
+    // modified: whoever asked must not go on as if it were saved.
+    return !document_->IsModified();
   }
   return SaveProjectAs();
 }
