@@ -131,6 +131,22 @@ TEST_F(DesktopTest, DamagedXmlRaisesToTheCaller) {
   EXPECT_ANY_THROW(desktop.Load());
 }
 
+TEST_F(DesktopTest, ADesktopReadsNoOutsideEntity) {
+  WriteFileBytes(File("secret.txt"), "top secret");
+  WriteFileBytes(File("entity.gds"), "<?xml version=\"1.0\"?>\n<!DOCTYPE desktop [<!ENTITY s SYSTEM \"file://" +
+                                         File("secret.txt") +
+                                         "\">]>\n<desktop row=\"x\"><path><item>&s;</item></path></desktop>\n");
+  TDesktop desktop;
+  desktop.FileName = File("entity.gds");
+  try {
+    desktop.Load();
+  } catch (const std::exception&) {
+    // Refusing the file is as good as leaving the entity out.
+  }
+  for (const WideString& name : desktop.Path) EXPECT_EQ(name.find(u"secret"), WideString::npos);
+  EXPECT_EQ(desktop.Row.find(u"secret"), WideString::npos);
+}
+
 TEST_F(DesktopTest, AProjectWithoutAPathSavesNothing) {
   TDesktop desktop;
   desktop.Col = 3;

@@ -140,8 +140,11 @@ void TDesktop::Load() {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(FileName, ec) || !TGsXmlFile::IsXmlFile(FileName)) return;
   TGsXmlFile file;
-  // Names and row contexts keep their blanks.
+  // Names and row contexts keep their blanks. A desktop may come with a
+  // translator package: it names no outside entity or DTD that is read.
   file.FormatOptions = TGsXmlFormatOptions{};
+  file.EntityKinds = {ekPredefined, ekInternal};
+  file.IgnoreExternalDtd = true;
   file.LoadFromFile(FileName);
   TGsXmlTag* root = file.Root;
   for (int i = 0; !root && i < file.NodeCount(); ++i)
