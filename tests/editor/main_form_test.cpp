@@ -172,7 +172,7 @@ TEST_F(MainFormTest, AProjectThatIsNotWellFormedOpensNothingAndWritesNothing) {
   {
     TModalScript script;
     script.Then(Click("OkButton"));
-    form.OpenProject(bad.string());
+    form.OpenStartupProject({bad.string()});
     ASSERT_EQ(script.BoxTexts().size(), 1u);
     EXPECT_NE(script.BoxTexts()[0].find("Broken.gpr"), std::string::npos) << script.BoxTexts()[0];
   }
