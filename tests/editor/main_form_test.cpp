@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QMenu>
 #include <QScreen>
 
@@ -313,6 +314,17 @@ TEST_F(MainFormTest, AMissingPathEntrySelectsTheDeepestNodeThatExists) {
     form.GetDocumentView()->ApplyDesktop(desktop);
     EXPECT_EQ(form.GetDocumentView()->GetTree()->GetSelectedNode(), c.expected);
   }
+}
+
+TEST_F(MainFormTest, TheStatusBarShowsTheTasksPercentage) {
+  TMainForm form(*options_);
+  TTask& task = form.Task();
+  task.Start(u"Steps", 4, false);
+  task.SetPosition(1);
+  EXPECT_EQ(form.StatusPanel(2)->text().toStdString(), "25 %");
+  task.SetPosition(0);
+  EXPECT_EQ(form.StatusPanel(2)->text().toStdString(), "");
+  task.Finish();
 }
 
 TEST(RestoredWindowRectTest, KeepsWhatFitsAndCentresWhatDoesNot) {

@@ -150,6 +150,22 @@ TEST_F(NodeTreeTest, ATreeWithoutDocumentIgnoresKeysAndClicks) {
   EXPECT_EQ(tree_->GetContentWidth(), 0);
 }
 
+// Pixels of the viewport that are not white.
+int InkedPixels(TNodeTree& tree) {
+  const QImage image = tree.viewport()->grab().toImage();
+  int inked = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      if (image.pixel(x, y) != qRgb(255, 255, 255)) ++inked;
+  return inked;
+}
+
+TEST_F(NodeTreeTest, TheNodesPaintTheirLinesAndNoDocumentPaintsNothing) {
+  EXPECT_GT(InkedPixels(*tree_), 50);
+  tree_->SetDocument(nullptr);
+  EXPECT_EQ(InkedPixels(*tree_), 0);
+}
+
 TEST_F(NodeTreeTest, RowsAreEvenAndAtLeastAsHighAsTheImages) {
   for (int size : {6, 7, 8, 9, 10, 11, 12, 14}) {
     SCOPED_TRACE(size);
