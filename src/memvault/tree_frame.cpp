@@ -7,6 +7,8 @@
 #include <QItemSelectionModel>
 #include <QResizeEvent>
 
+#include <cstdlib>
+
 #include <algorithm>
 
 #include "memvault/memvault_strings.h"
@@ -175,6 +177,49 @@ QVariant TTmTreeModel::headerData(int section, Qt::Orientation orientation, int 
   return section == 1 ? caption_ : QString();
 }
 
+// ---- the text column ----
+
+TTmNodeDelegate::TTmNodeDelegate(QTreeView* view, TTmTreeModel* model, bool wrapAll)
+    : QStyledItemDelegate(view), view_(view), model_(model), wrapAll_(wrapAll) {}
+
+bool TTmNodeDelegate::Wraps(const QModelIndex& index, const QFont& font, int* height) const {
+  if (index.column() != 1) return false;
+  const TTmEditNode* node = model_->NodeOf(index);
+  if (!node || node->IsGroup() || (!wrapAll_ && node != focused_)) return false;
+  constexpr int kTextMargin = 2;
+  // The column less the indent and margins on both sides (and, in the
+  // translation tree, the status glyph).
+  const int width =
+      view_->columnWidth(1) - 2 * (view_->indentation() + kTextMargin) - (wrapAll_ ? 16 : 0);
+  if (width <= 0) return false;
+  const QFontMetrics metrics(font);
+  const QString text = index.data(Qt::DisplayRole).toString();
+  if (metrics.horizontalAdvance(text) <= width) return false;
+  if (height) {
+    const QRect r = metrics.boundingRect(QRect(0, 0, width, 1 << 20), Qt::TextWordWrap, text);
+    *height = std::abs(metrics.height()) + r.height();
+  }
+  return true;
+}
+
+QSize TTmNodeDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
+  QSize size = QStyledItemDelegate::sizeHint(option, index);
+  int height = 0;
+  if (Wraps(index, option.font, &height)) size.setHeight(std::max(size.height(), height));
+  return size;
+}
+
+void TTmNodeDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const {
+  QStyledItemDelegate::initStyleOption(option, index);
+  if (Wraps(index, option->font)) option->features |= QStyleOptionViewItem::WrapText;
+}
+
+void TTmNodeDelegate::SetFocused(const TTmEditNode* node) {
+  if (node == focused_) return;
+  focused_ = node;
+  Relayout();
+}
+
 // ---- the frame ----
 
 TTmVirtualTreeFrame::TTmVirtualTreeFrame(TTmBrowser& browser, TTmNodeTree& tree, bool translations, QWidget* parent)
@@ -183,8 +228,11 @@ TTmVirtualTreeFrame::TTmVirtualTreeFrame(TTmBrowser& browser, TTmNodeTree& tree,
   view_->setObjectName("VT");
   model_ = new TTmTreeModel(browser, tree, translations, this);
   view_->setModel(model_);
-  // Rows of one height: the view lays out only what it shows.
-  view_->setUniformRowHeights(true);
+  // Rows are laid out a row at a time (the view scrolls by rows), so a
+  // long document costs only the rows on screen.
+  view_->setUniformRowHeights(false);
+  delegate_ = new TTmNodeDelegate(view_, model_, translations);
+  view_->setItemDelegate(delegate_);
   view_->setSelectionMode(translations ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
   view_->setSelectionBehavior(QAbstractItemView::SelectRows);
   view_->setTreePosition(1);
@@ -220,6 +268,7 @@ TTmVirtualTreeFrame::TTmVirtualTreeFrame(TTmBrowser& browser, TTmNodeTree& tree,
     connect(view_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& current) {
       if (syncing_) return;
       SyncSelectionToNodes();
+      delegate_->SetFocused(model_->NodeOf(current));
       if (OnFocusChanged) OnFocusChanged(model_->NodeOf(current));
     });
   };
@@ -264,6 +313,7 @@ void TTmVirtualTreeFrame::ShowNode(TTmEditNode* node) {
     }
   }
   syncing_ = false;
+  delegate_->SetFocused(node);
   SyncSelectionToNodes();
 }
 
@@ -274,12 +324,14 @@ void TTmVirtualTreeFrame::SetBookmarkColumnVisible(bool visible) {
 
 void TTmVirtualTreeFrame::FitColumns() {
   const int width = view_->viewport()->width();
+  const int before = view_->columnWidth(1);
   if (!view_->isColumnHidden(0)) {
     view_->setColumnWidth(0, 20);
     view_->setColumnWidth(1, std::max(20, width - 20));
   } else {
     view_->setColumnWidth(1, width);
   }
+  if (view_->columnWidth(1) != before) delegate_->Relayout();
 }
 
 void TTmVirtualTreeFrame::ReverseSort() {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QAbstractItemModel>
+#include <QStyledItemDelegate>
 #include <QTreeView>
 
 #include <unordered_map>
@@ -59,6 +60,31 @@ class TTmTreeModel : public QAbstractItemModel {
   std::unordered_map<const TTmEditNode*, int> rows_;
 };
 
+// Draws the text column; a text wider than the column is shown on several
+// lines: always in the translation tree, for the focused node in the
+// native tree.
+class TTmNodeDelegate : public QStyledItemDelegate {
+  Q_OBJECT
+
+ public:
+  TTmNodeDelegate(QTreeView* view, TTmTreeModel* model, bool wrapAll);
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+  void SetFocused(const TTmEditNode* node);
+  // The view lays its rows out again (the column's width changed).
+  void Relayout() { emit sizeHintChanged(QModelIndex()); }
+  // Whether the node's text runs over several lines at the width.
+  bool Wraps(const QModelIndex& index, const QFont& font, int* height = nullptr) const;
+
+ protected:
+  void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
+
+ private:
+  QTreeView* view_;
+  TTmTreeModel* model_;
+  bool wrapAll_;
+  const TTmEditNode* focused_ = nullptr;
+};
+
 class TTmVirtualTreeFrame : public TGsWFrame {
   Q_OBJECT
 
@@ -67,6 +93,7 @@ class TTmVirtualTreeFrame : public TGsWFrame {
 
   QTreeView* VT() const { return view_; }
   TTmTreeModel* Model() const { return model_; }
+  TTmNodeDelegate* Delegate() const { return delegate_; }
   // Shows the nodes as the tree now has them: visibility, expansion and
   // selection.
   void Refresh();
@@ -93,6 +120,7 @@ class TTmVirtualTreeFrame : public TGsWFrame {
   TTmNodeTree& tree_;
   QTreeView* view_;
   TTmTreeModel* model_;
+  TTmNodeDelegate* delegate_;
   Qt::SortOrder direction_ = Qt::AscendingOrder;
   bool syncing_ = false;
 };
