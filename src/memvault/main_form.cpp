@@ -732,6 +732,8 @@ bool TTmEditorDialog::Connect() {
   TMemvaultSession* session = commandLineSession_ ? commandLineSession_.get() : settings_.Current();
   WideString user = session ? session->GetUserName() : WideString();
   WideString password = session ? session->GetPassword() : WideString();
+  // The manager works without the in-memory stem map.
+  tm_->SetProperty("Mapped", TGsValue::Integer(0));
   bool ok = session && session->Login ? tm_->Login(user, password, false) : false;
   if (!ok) ok = tm_->Login(user, password, true);
   connected_ = ok;
@@ -739,6 +741,9 @@ bool TTmEditorDialog::Connect() {
     browser_.LoadDocumentList();
     browser_.LoadLanguages();
     browser_.LoadUsers();
+    browser_.LoadMyLocks();
+    // The last session remembers the memory it reached, for the next start.
+    if (!commandLineSession_ && session) session->StoreConnection(tm_.get());
     if (session && session->LoadSelected) {
       browser_.SelectAllDocuments();
       LoadDocuments();

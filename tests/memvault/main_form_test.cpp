@@ -94,6 +94,32 @@ TEST_F(MainFormTest, OpensTheMemoryOfAHandOffFileAndDeletesTheFile) {
             QStringLiteral("Translation: 2")) << "the two translations of Close";
 }
 
+TEST_F(MainFormTest, RestoresTheLastSessionAndLoadsItsDocuments) {
+  memvault_test::TMemoryFixture memory;
+  auto doc = memory.Document(u"menu.rc");
+  memory.Add(*doc, u"File", u"Datei", "de");
+  {
+    TMemvaultSettings settings;
+    auto session = std::make_unique<TMemvaultSession>();
+    session->Name = u"Last";
+    session->Login = true;
+    session->LoadSelected = true;
+    session->StoreConnection(&memory.Tm());
+    settings.SetCurrent(settings.AddSession(std::move(session)));
+    settings.Save(files_.SettingsFile, nullptr);
+  }
+  TTmEditorDialog form("", files_);
+  EXPECT_EQ(form.CommandLineSession(), nullptr);
+  ASSERT_TRUE(form.IsConnected());
+  EXPECT_EQ(form.Settings().Current()->Name, u"Last");
+  ASSERT_EQ(form.NativeFrame()->Model()->rowCount(), 1) << "the session loads its documents";
+  EXPECT_EQ(form.NativeFrame()->Model()->index(0, 1).data().toString(), QStringLiteral("menu.rc {English}"));
+  form.Disconnect();
+  EXPECT_FALSE(form.IsConnected());
+  EXPECT_EQ(form.NativeFrame()->Model()->rowCount(), 1) << "the trees stay for offline work";
+  EXPECT_TRUE(form.Action("EditorConnectAction")->isEnabled());
+}
+
 TEST_F(MainFormTest, ReadsOnlyTheEditorsHandOffFiles) {
   // A file elsewhere is neither read nor deleted.
   const fs::path elsewhere = dir_ / "tmsforeign";
