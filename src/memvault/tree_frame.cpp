@@ -51,8 +51,21 @@ void TTmTreeModel::Rebuild() {
 }
 
 void TTmTreeModel::RowsAppended(TTmEditNode* parent, int first) {
+  if (rows_.find(parent) == rows_.end()) {
+    // A group that came with these rows (a document's second native
+    // language): it is the last top-level node, its rows with it.
+    if (parent->Parent != &tree_.Root() || !parent->Visible) return;
+    std::vector<TTmEditNode*>& tops = shown_[&tree_.Root()];
+    const int row = static_cast<int>(tops.size());
+    beginInsertRows(QModelIndex(), row, row);
+    rows_[parent] = row;
+    tops.push_back(parent);
+    Collect(parent);
+    endInsertRows();
+    return;
+  }
   auto it = shown_.find(parent);
-  if (it == shown_.end() || rows_.find(parent) == rows_.end()) return;
+  if (it == shown_.end()) return;
   std::vector<TTmEditNode*>& list = it->second;
   const int from = static_cast<int>(list.size());
   int count = 0;

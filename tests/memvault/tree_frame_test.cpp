@@ -79,5 +79,22 @@ TEST(TreeFrame, TranslationsWrapAlwaysAndHiddenNodesAreNoRows) {
   EXPECT_EQ(german->Children.back()->Text, kLong);
 }
 
+TEST(TreeFrame, RowsReadLaterReachTheViewWithTheGroupsTheyBring) {
+  TTmBrowser browser;
+  TTmNodeTree& tree = browser.NativeTree();
+  TTmEditNode* english = Group(tree, nkDocument, u"doc {English}");
+  Item(*english, nkNative, u"One");
+  TTmTreeModel model(browser, tree, false);
+  Item(*english, nkNative, u"Two");
+  model.RowsAppended(english, 1);
+  EXPECT_EQ(model.rowCount(model.IndexOf(english, 0)), 2);
+  TTmEditNode* german = Group(tree, nkDocument, u"doc {German}");
+  Item(*german, nkNative, u"Eins");
+  model.RowsAppended(german, 0);
+  ASSERT_EQ(model.rowCount(), 2);
+  EXPECT_EQ(model.index(1, 1).data().toString(), QStringLiteral("doc {German}"));
+  EXPECT_EQ(model.rowCount(model.index(1, 0)), 1);
+}
+
 }  // namespace
 }  // namespace gs
