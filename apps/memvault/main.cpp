@@ -22,6 +22,8 @@ int main(int argc, char** argv) {
   {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Memvault"));
+    // Typing into a tree searches its nodes while keys follow within 500 ms.
+    QApplication::setKeyboardInputInterval(500);
     TQtServices services;
     InitMemvault();
     TTmEditorDialog form(argc > 1 ? argv[1] : std::string());

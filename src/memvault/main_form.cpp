@@ -541,9 +541,10 @@ TTmEditorDialog::TTmEditorDialog(const std::string& commandLine, TMemvaultFiles 
   CreateLayout();
   CreatePopups();
   SetDesignSize(900, 633);
-  if (!QFontDatabase::families().contains(QStringLiteral("Arial Unicode MS"))) {
-    // The form's design font is not on this system; the application's stays.
-  }
+  // The design's Unicode font where the system has it; else the
+  // application's font stays.
+  if (QFontDatabase::families().contains(QStringLiteral("Arial Unicode MS")))
+    setFont(QFont(QStringLiteral("Arial Unicode MS"), font().pointSize()));
   ReadCommandLine(commandLine);
   LoadSettings();
   // The Editor command set against the restored editor and run once, so
