@@ -288,8 +288,9 @@ WideString TNameList::UniqueName(const WideString& name) {
     items_.push_back({name, 0});
     item = &items_.back();
   }
+  // Row names are compared without regard to case: a number another
+  // spelling of the name already took is passed over.
   WideString result;
-  // A name given once in another case may already be taken with a number.
   do {
     result = Format(u"%s_#%d", {name, ++item->Counter});
   } while (!given_.insert(AsciiLowerCase(std::u16string_view(result))).second);
