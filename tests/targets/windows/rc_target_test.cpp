@@ -135,6 +135,29 @@ TEST_F(RcTargetTest, SwappedStringTablesAreMatchedByTheirOrder) {
   EXPECT_NE(LinkAt(*target, u"Strings", u"2", u"1"), nullptr);
 }
 
+TEST_F(RcTargetTest, AScriptOfSeveralLanguagesIsReadInTheNativeOne) {
+  const std::string script =
+      "LANGUAGE 0, 0\nSTRINGTABLE { 1, \"neutral\" }\n"
+      "LANGUAGE LANG_GERMAN, SUBLANG_GERMAN\n"
+      "1 MENU\nBEGIN\n  POPUP \"&Datei\"\n  BEGIN\n    MENUITEM \"&Neu\", 100\n  END\nEND\n"
+      "STRINGTABLE { 2, \"zwei\" }\n"
+      "IDI_X ICON \"x.ico\"\n"
+      "LANGUAGE 9, 1\n"
+      "1 MENU\nBEGIN\n  POPUP \"&File\"\n  BEGIN\n    MENUITEM \"&New\", 100\n  END\nEND\n"
+      "STRINGTABLE { 2, \"two\" }\n";
+  TWinRcTarget* target = Scanned(script);
+  auto* menu = dynamic_cast<TWinRcMenuNode*>(target->FindNode(u"Menus")->FindNode(u"1"));
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(menu->Menu().GetMenuItem(0)->GetText(), u"&File");
+  EXPECT_EQ(LinkAt<TStringLink>(*target, u"Strings", u"1", u"1")->GetNative(), u"neutral");
+  EXPECT_EQ(LinkAt<TStringLink>(*target, u"Strings", u"2", u"2")->GetNative(), u"two");
+  EXPECT_EQ(target->FindNode(u"Icons"), nullptr);
+  Translate(*LinkAt(*target, u"Strings", u"2", u"2"), 0, u"zwo");
+  std::string expected = script;
+  expected.replace(expected.rfind("\"two\""), 5, "\"zwo\"");
+  EXPECT_EQ(BuiltGerman(target), expected);
+}
+
 TEST_F(RcTargetTest, KeywordsAreReadOnlyInCapitalsAndOutsideIncludeBlocks) {
   TWinRcTarget* target = Scanned(
       "1 dialog 0, 0, 10, 10\nBEGIN\nEND\n"

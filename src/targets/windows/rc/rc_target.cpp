@@ -80,6 +80,49 @@ std::string ScriptPath(const AnsiString& written) {
   return path;
 }
 
+// The primary languages a LANGUAGE statement may name.
+int PrimaryLanguageOfName(const AnsiString& name) {
+  static const std::pair<const char*, int> kNames[] = {
+      {"LANG_NEUTRAL", 0x00},    {"LANG_ARABIC", 0x01},   {"LANG_BULGARIAN", 0x02}, {"LANG_CATALAN", 0x03},
+      {"LANG_CHINESE", 0x04},    {"LANG_CZECH", 0x05},    {"LANG_DANISH", 0x06},    {"LANG_GERMAN", 0x07},
+      {"LANG_GREEK", 0x08},      {"LANG_ENGLISH", 0x09},  {"LANG_SPANISH", 0x0A},   {"LANG_FINNISH", 0x0B},
+      {"LANG_FRENCH", 0x0C},     {"LANG_HEBREW", 0x0D},   {"LANG_HUNGARIAN", 0x0E}, {"LANG_ICELANDIC", 0x0F},
+      {"LANG_ITALIAN", 0x10},    {"LANG_JAPANESE", 0x11}, {"LANG_KOREAN", 0x12},    {"LANG_DUTCH", 0x13},
+      {"LANG_NORWEGIAN", 0x14},  {"LANG_POLISH", 0x15},   {"LANG_PORTUGUESE", 0x16}, {"LANG_ROMANIAN", 0x18},
+      {"LANG_RUSSIAN", 0x19},    {"LANG_CROATIAN", 0x1A}, {"LANG_SERBIAN", 0x1A},   {"LANG_SLOVAK", 0x1B},
+      {"LANG_SWEDISH", 0x1D},    {"LANG_THAI", 0x1E},     {"LANG_TURKISH", 0x1F},   {"LANG_UKRAINIAN", 0x22},
+      {"LANG_SLOVENIAN", 0x24},  {"LANG_ESTONIAN", 0x25}, {"LANG_LATVIAN", 0x26},   {"LANG_LITHUANIAN", 0x27},
+      {"LANG_VIETNAMESE", 0x2A}, {"LANG_HINDI", 0x39},
+  };
+  for (const auto& [text, id] : kNames)
+    if (name == text) return id;
+  return -1;
+}
+
+// The primary language of a LANGUAGE statement's operands; -1 when it
+// cannot be told.
+int ReadLanguage(TRcStream& stream) {
+  TRcTag* primary = stream.NextToken();
+  if (primary->HasComma) stream.NextToken();
+  std::int32_t id = 0;
+  if (TryRcInteger(primary->Value, id)) return id & 0x3FF;
+  return PrimaryLanguageOfName(primary->Value);
+}
+
+// A statement passed over: its block, nested blocks and all.
+void SkipStatement(TRcStream& stream, bool hasBlock) {
+  if (!hasBlock) return;
+  while (!stream.Eof() && !stream.NextToken()->IsBegin()) {
+  }
+  int depth = 1;
+  while (!stream.Eof() && depth > 0) {
+    TRcTag* t = stream.NextStatement();
+    if (!t) break;
+    if (t->IsBegin()) ++depth;
+    if (t->IsEnd()) --depth;
+  }
+}
+
 }  // namespace rc_target
 
 using namespace rc_target;
@@ -416,11 +459,21 @@ void TWinRcTarget::Process(bool build) {
   // A script that is not whole is not read: nothing is written for it.
   stream.CheckStructure();
   TTask* task = GlobalTask();
+  // A script that holds several languages is read in the target's native
+  // language (and the neutral one); the others are written back as read.
+  const int native = NativeLanguage().GetFullLocaleCode().empty() ? -1 : NativeLanguage().GetPrimaryLanguageId();
+  int language = -1;
   while (!stream.Eof()) {
     TRcTag* t = stream.NextStatement();
     if (!t) break;
     const AnsiString value = t->Value;
-    if (const TRcKeyword* k = FindKeyword(value); k && k->FolderName) {
+    if (value == "LANGUAGE") {
+      language = ReadLanguage(stream);
+    } else if (const TRcKeyword* k = FindKeyword(value); k && k->FolderName) {
+      if (native > 0 && language > 0 && language != native) {
+        SkipStatement(stream, k->Type != 1 && k->Type != 2 && k->Type != 3);
+        continue;
+      }
       WideString name;
       if (k->Type == 6) name = Format(u"%d", {StringTableCounter++});
       ScanResource(stream, value, k->Type, k->FolderName, k->FolderClass(), name);
