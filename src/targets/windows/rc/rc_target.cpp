@@ -123,6 +123,13 @@ void SkipStatement(TRcStream& stream, bool hasBlock) {
   }
 }
 
+// The program's picture of a node kind; where the program has none of that
+// name, the picture a node of the class gets by default.
+const TBitmap* RcNodeBitmap(const char* name, const TNode& node) {
+  if (const TBitmap* bitmap = DataFormatBitmap(name)) return bitmap;
+  return node.TNode::GetBitmap();
+}
+
 }  // namespace rc_target
 
 using namespace rc_target;
@@ -182,7 +189,7 @@ TWinRcAcceleratorNode::TWinRcAcceleratorNode() : accelerators_(std::make_unique<
 
 TWinRcAcceleratorNode::~TWinRcAcceleratorNode() { accelerators_.reset(); }
 
-const TBitmap* TWinRcAcceleratorNode::GetBitmap() const { return DataFormatBitmap("Accelerator"); }
+const TBitmap* TWinRcAcceleratorNode::GetBitmap() const { return RcNodeBitmap("Accelerator", *this); }
 
 void TWinRcAcceleratorNode::ReadStatement(TRcStream& stream) {
   stream.NextToken();
@@ -315,8 +322,8 @@ void TWinRcPictureNode::SetFileName(const AnsiString& fileName) {
 }
 
 const TBitmap* TWinRcBitmapNode::GetBitmap() const { return DataFormatBitmap("Bitmap"); }
-const TBitmap* TWinRcCursorNode::GetBitmap() const { return DataFormatBitmap("Cursor"); }
-const TBitmap* TWinRcIconNode::GetBitmap() const { return DataFormatBitmap("Icon"); }
+const TBitmap* TWinRcCursorNode::GetBitmap() const { return RcNodeBitmap("Cursor", *this); }
+const TBitmap* TWinRcIconNode::GetBitmap() const { return RcNodeBitmap("Icon", *this); }
 
 // ---------------------------------------------------------------------------
 // String tables
