@@ -323,8 +323,10 @@ TEST_F(RcTargetTest, OlderProjectsNamingTheFolderBaseGetTheFolderOfTheName) {
 TEST_F(RcTargetTest, AProjectKeepsTheScriptsNodesAndTranslations) {
   TWinRcTarget* target = Scanned(
       "IDD_X DIALOG 0, 0, 100, 50\nCAPTION \"Title\"\nBEGIN\n  LTEXT \"Name\", IDC_NAME, 5, 5, 40, 8\nEND\n"
-      "1 MENU BEGIN MENUITEM \"&Open\", 100 END\nSTRINGTABLE { 1, \"one\" }\n");
+      "1 MENU BEGIN MENUITEM \"&Open\", 100 END\nSTRINGTABLE { 1, \"one\" }\n"
+      "IDB_X BITMAP \"x.bmp\"\nIDA_X ACCELERATORS BEGIN \"^C\", 1 END\n");
   Translate(*LinkAt(*target, u"Strings", u"1", u"1"), 0, u"eins");
+  Translate(*LinkAt(*target, u"Accelerators", u"IDA_X", u"1_^C"), 0, u"^K");
   const std::string project = (dir / "p.gpr").string();
   ASSERT_TRUE(doc->SaveToFile(project));
   NewDocument({});
@@ -340,7 +342,16 @@ TEST_F(RcTargetTest, AProjectKeepsTheScriptsNodesAndTranslations) {
   TWinForm* form = FormOf(*loaded, u"IDD_X");
   ASSERT_NE(form, nullptr);
   EXPECT_EQ(form->GetCount(), 1);
-  EXPECT_NE(BuiltGerman(loaded).find("\"eins\""), std::string::npos) << Log();
+  auto* bitmap = dynamic_cast<TWinRcPictureNode*>(loaded->FindNode(u"Bitmaps")->FindNode(u"IDB_X"));
+  ASSERT_NE(bitmap, nullptr);
+  EXPECT_EQ(bitmap->GetFileName(), "x.bmp");
+  // A picture row without a picture is not kept; the next scan makes it once.
+  doc->Scan();
+  EXPECT_EQ(bitmap->LinkCount(), 1);
+  EXPECT_NE(bitmap->ImageLink(), nullptr);
+  const std::string built = BuiltGerman(loaded);
+  EXPECT_NE(built.find("\"eins\""), std::string::npos) << Log();
+  EXPECT_NE(built.find("\"^K\", 1"), std::string::npos) << built;
 }
 
 // ---------------------------------------------------------------------------

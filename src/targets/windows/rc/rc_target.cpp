@@ -276,10 +276,7 @@ void TWinRcMenuNode::ReadStatement(TRcStream& stream) {
 // ---------------------------------------------------------------------------
 // Pictures
 
-TWinRcPictureNode::TWinRcPictureNode()
-    : image_(static_cast<TPictureLink*>(FindOrCreateLink(u"Image", LinkClassOf<TPictureLink>()))) {}
-
-TWinRcPictureNode::~TWinRcPictureNode() = default;
+TPictureLink* TWinRcPictureNode::ImageLink() const { return FindLinkOf<TPictureLink>(u"Image"); }
 
 const TGsFieldTable* TWinRcPictureNode::GetFieldTable() const {
   static const TGsPersistentField fields[] = {GsAnsiField(u"filename", &TWinRcPictureNode::fileName_)};
@@ -288,6 +285,9 @@ const TGsFieldTable* TWinRcPictureNode::GetFieldTable() const {
 }
 
 void TWinRcPictureNode::ReadStatement(TRcStream& stream) {
+  // The row is made with the node's first reading; a project read back
+  // brings its own.
+  FindOrCreateLink(u"Image", LinkClassOf<TPictureLink>());
   stream.NextToken();
   while (!stream.Eof()) {
     TRcTag* t = stream.NextToken();
@@ -318,7 +318,8 @@ void TWinRcPictureNode::SetFileName(const AnsiString& fileName) {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(path, ec)) return;
   TGsPicture picture;
-  if (picture.LoadFromFile(path.string()) && image_) image_->SetNative(picture);
+  if (!picture.LoadFromFile(path.string())) return;
+  if (TPictureLink* link = ImageLink()) link->SetNative(picture);
 }
 
 const TBitmap* TWinRcBitmapNode::GetBitmap() const { return DataFormatBitmap("Bitmap"); }

@@ -104,18 +104,16 @@ class TWinRcMenuNode : public TWinRcNode {
 // BITMAP, CURSOR and ICON statements: the picture of the file they name.
 class TWinRcPictureNode : public TWinRcNode {
  public:
-  TWinRcPictureNode();
-  ~TWinRcPictureNode() override;
   const TGsFieldTable* GetFieldTable() const override;
   void ReadStatement(TRcStream& stream) override;
 
   const AnsiString& GetFileName() const { return fileName_; }
   void SetFileName(const AnsiString& fileName);
-  TPictureLink* ImageLink() const { return image_; }
+  // The row of the picture; nil before the statement was first read.
+  TPictureLink* ImageLink() const;
 
  private:
   AnsiString fileName_;
-  TPictureLink* image_;
 };
 
 class TWinRcBitmapNode : public TWinRcPictureNode {
