@@ -107,8 +107,8 @@ const std::vector<TScript>& RealScripts(std::string& why) {
   static bool made = false;
   if (!made) {
     made = true;
-    const fs::path dir = testing_tools::TestTempRoot() / "rc-real-scripts";
-    fs::create_directories(dir);
+    // A folder of this process: the tests of this file may run at once.
+    const fs::path dir = testing_tools::TestWorkDir("rc-real-scripts");
     const std::string windres = Windres();
     for (const char* module : {"notepad.exe", "regedit.exe", "comdlg32.dll"}) {
       const std::string path = WineModule(module);

@@ -158,6 +158,14 @@ TEST_F(RcTargetTest, AScriptOfSeveralLanguagesIsReadInTheNativeOne) {
   EXPECT_EQ(BuiltGerman(target), expected);
 }
 
+TEST_F(RcTargetTest, AScriptWithoutTheNativeLanguageIsReadWhole) {
+  TWinRcTarget* target = Scanned(
+      "LANGUAGE LANG_GERMAN, SUBLANG_GERMAN\nSTRINGTABLE { 1, \"eins\" }\n"
+      "LANGUAGE LANG_FRENCH, SUBLANG_FRENCH\nSTRINGTABLE { 2, \"deux\" }\n");
+  EXPECT_NE(LinkAt(*target, u"Strings", u"1", u"1"), nullptr);
+  EXPECT_NE(LinkAt(*target, u"Strings", u"2", u"2"), nullptr);
+}
+
 TEST_F(RcTargetTest, KeywordsAreReadOnlyInCapitalsAndOutsideIncludeBlocks) {
   TWinRcTarget* target = Scanned(
       "1 dialog 0, 0, 10, 10\nBEGIN\nEND\n"

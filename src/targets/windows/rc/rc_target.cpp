@@ -109,6 +109,17 @@ int ReadLanguage(TRcStream& stream) {
   return PrimaryLanguageOfName(primary->Value);
 }
 
+// Whether a LANGUAGE statement of the script names the primary language.
+bool ScriptHasLanguage(const std::string& fileName, int primary) {
+  TRcStream survey;
+  survey.LoadFromFile(fileName);
+  while (!survey.Eof()) {
+    TRcTag* t = survey.NextStatement();
+    if (t && t->Value == "LANGUAGE" && ReadLanguage(survey) == primary) return true;
+  }
+  return false;
+}
+
 // A statement passed over: its block, nested blocks and all.
 void SkipStatement(TRcStream& stream, bool hasBlock) {
   if (!hasBlock) return;
@@ -467,9 +478,11 @@ void TWinRcTarget::Process(bool build) {
   // A script that is not whole is not read: nothing is written for it.
   stream.CheckStructure();
   TTask* task = GlobalTask();
-  // A script that holds several languages is read in the target's native
-  // language (and the neutral one); the others are written back as read.
-  const int native = NativeLanguage().GetFullLocaleCode().empty() ? -1 : NativeLanguage().GetPrimaryLanguageId();
+  // A script that holds the target's native language among others is read
+  // in that language (and the neutral one); the others are written back as
+  // read.
+  int native = NativeLanguage().GetFullLocaleCode().empty() ? -1 : NativeLanguage().GetPrimaryLanguageId();
+  if (native > 0 && !ScriptHasLanguage(GetFileName(), native)) native = -1;
   int language = -1;
   while (!stream.Eof()) {
     TRcTag* t = stream.NextStatement();
