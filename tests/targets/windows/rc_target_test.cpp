@@ -449,7 +449,7 @@ TEST_F(RcTargetTest, ControlStatementsBecomeControlsOfTheirKind) {
   EXPECT_TRUE(go->StaticEdgeProperty()->GetValue());
 }
 
-TEST_F(RcTargetTest, ADialogMovedInGermanChangesOnlyItsCoordinates) {
+TEST_F(RcTargetTest, AControlMovedInGermanChangesOnlyItsCoordinatesThenTextsFollow) {
   TWinRcTarget* target = Scanned(kDialog);
   TWinForm* form = FormOf(*target, u"IDD_ABOUT");
   ASSERT_NE(form, nullptr);
@@ -458,14 +458,16 @@ TEST_F(RcTargetTest, ADialogMovedInGermanChangesOnlyItsCoordinates) {
   ASSERT_TRUE(ok && text);
   Translate(*ok->LeftLink(), 0, u"133");
   Translate(*ok->TopLink(), 0, u"80");
+  std::string expected = kDialog;
+  expected.replace(expected.find("143, 79"), 7, "133, 80");
+  EXPECT_EQ(BuiltGerman(target), expected);
+
   Translate(*form->ClientWidthLink(), 0, u"210");
   Translate(*text->GetCaptionLink(), 0, u"Zeile eins\r\nZeile\tzwei");
   Translate(*form->GetCaptionLink(), 0, u"\u00DCber");
-  std::string expected = kDialog;
   expected.replace(expected.find("200, 100"), 3, "210");
   expected.replace(expected.find("\"About\""), 7, "\"\xDC" "ber\"");
   expected.replace(expected.find("Line one\\nLine two"), 18, "Zeile eins\\nZeile\\tzwei");
-  expected.replace(expected.find("143, 79"), 7, "133, 80");
   EXPECT_EQ(BuiltGerman(target), expected);
 }
 
