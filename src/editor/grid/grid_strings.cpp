@@ -89,6 +89,10 @@ const ResourceString SGridFilterCustomNone{"SGridFilterCustomNone", u"&None"};
 const ResourceString SGridFilterCustomDuplicates{"SGridFilterCustomDuplicates",
                                                  u"Show &duplicate rows which has been translated differentlly"};
 
+const ResourceString SGridPrintProject{"SGridPrintProject", u"Project: %s"};
+const ResourceString SGridPrintTarget{"SGridPrintTarget", u"Target: %s"};
+const ResourceString SGridPrintPage{"SGridPrintPage", u"Page: %d"};
+
 const ResourceString SGridAccessibleName{"SGridAccessibleName", u"Translation grid"};
 
 }  // namespace gs

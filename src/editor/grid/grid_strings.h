@@ -86,6 +86,11 @@ extern const ResourceString SGridFilterCustomGroup;
 extern const ResourceString SGridFilterCustomNone;
 extern const ResourceString SGridFilterCustomDuplicates;
 
+// Printing.
+extern const ResourceString SGridPrintProject;
+extern const ResourceString SGridPrintTarget;
+extern const ResourceString SGridPrintPage;
+
 // Screen readers.
 extern const ResourceString SGridAccessibleName;
 

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "editor/grid/grid_accessible.h"
 #include "editor/grid/grid_strings.h"
 #include "project/document/document.h"
 #include "project/model/nodes.h"
@@ -100,7 +101,7 @@ TGrid::TGrid(QWidget* parent) : TMyScrollControl(parent) {
   setAttribute(Qt::WA_InputMethodEnabled);
   viewport()->setMouseTracking(true);
   setAccessibleName(ToQString(SGridAccessibleName));
-  SetAccessibleRole(this, QAccessible::Table);
+  InstallGridAccessibleFactory();
   CreateColumns();
 }
 
@@ -146,6 +147,7 @@ void TGrid::SetDocument(TDocument* document) {
   rows_.clear();
   node_ = nullptr;
   visibleColumns_.clear();
+  NotifyGridModelReset(*this);
   SyncTranslationColumns();
   RebuildColumns();
   if (!document_) {
@@ -166,6 +168,7 @@ void TGrid::SetNode(TNode* node) {
   ResetScrollPos();
   currentRow_ = -1;
   rows_.clear();
+  NotifyGridModelReset(*this);
   if (node_ && document_) LoadRows();
   if (!rows_.empty()) SetCurrentRow(0);
   UpdateScrollBars();
@@ -200,6 +203,7 @@ void TGrid::LoadRows() {
 }
 
 void TGrid::FinishLoad() {
+  NotifyGridModelReset(*this);
   const int count = GetRowCount();
   if (currentRow_ > count - 1 || count == 0) SetCurrentRow(count - 1);
   if (document_) document_->RefreshStatusView();
@@ -263,6 +267,7 @@ void TGrid::SortRows() {
   });
   rows_.clear();
   for (std::size_t i = 0; i < keyed.size(); ++i) rows_.emplace_back(keyed[i].Row, static_cast<int>(i));
+  NotifyGridModelReset(*this);
   RepaintControl();
   QGuiApplication::restoreOverrideCursor();
 }
@@ -296,6 +301,7 @@ void TGrid::RebuildColumns() {
     return a->GetCaption() < b->GetCaption();
   });
   for (std::size_t i = 0; i < visibleColumns_.size(); ++i) visibleColumns_[i]->SetIndex(static_cast<int>(i));
+  NotifyGridModelReset(*this);
   LayoutColumns(0, kGridRowHeaderWidth);
   if (TTranslationCol* current = FindLanguageColumn(document_->GetCurrentLanguage()))
     if (current->IsVisible()) currentCol_ = current->GetIndex();
@@ -422,8 +428,7 @@ void TGrid::SetCurrentCol(int index) {
   if (!keyboardExtending_ && !mouseSelecting_) SelectionAnchorToCurrent();
   if (TGridCol* column = GetCurrentColumn()) column->Entered();
   RepaintControl();
-  QAccessibleEvent event(this, QAccessible::Focus);
-  QAccessible::updateAccessibility(&event);
+  NotifyGridFocus(*this);
 }
 
 void TGrid::SetCurrentRow(int index) {
@@ -437,6 +442,7 @@ void TGrid::SetCurrentRow(int index) {
   if (TGridRow* row = GetCurrentRow()) row->Row()->FocusRow();
   if (document_) document_->UpdateStatusView();
   RepaintControl();
+  NotifyGridFocus(*this);
 }
 
 void TGrid::NextRow() {

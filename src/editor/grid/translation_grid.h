@@ -25,6 +25,7 @@ class TLanguage;
 class TNode;
 class TRow;
 class TGsPopupMenu;
+class IPagePrinter;
 
 enum TGridOption : std::uint8_t {
   goAutoIme,
@@ -232,6 +233,10 @@ class TGrid : public TMyScrollControl {
   int GetVertCurrent() const override { return currentRow_ < 0 ? 0 : currentRow_; }
   int GetVertPageBefore(int pos) const override;
   int GetVertPageAfter(int pos) const override;
+
+  // Prints the shown rows, every visible column equally wide. Flag bit 0: a
+  // page header with the project and the node; bit 1: page numbers.
+  void Print(IPagePrinter& printer, int flags);
 
   // Paints the client area (without a document: nothing but the background).
   void PaintClient(QPainter& painter);
