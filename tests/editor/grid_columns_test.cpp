@@ -175,10 +175,11 @@ TEST_F(GridColumnsTest, HeaderMenusOfferSortingAndHideWhereTheColumnCanHide) {
   grid->FindColumnKind(gkNative)->BuildPopupMenu(native);
   // The project has a current target (the INI file): Run comes first.
   EXPECT_EQ(native.Items, (std::vector<std::string>{"GridColRun", "-", "ColSortNoneMenu*", "ColSortAscMenu",
-                                                    "ColSortDescMenu", "-"}));
+                                                    "ColSortDescMenu", "-", "ColSelectMenu"}));
   TRecordingMenu context;
   grid->FindColumnKind(gkContext)->BuildPopupMenu(context);
-  EXPECT_EQ(context.Items.back(), "GridColHide");
+  EXPECT_EQ(context.Items, (std::vector<std::string>{"ColSortNoneMenu*", "ColSortAscMenu", "ColSortDescMenu", "-",
+                                                     "GridColHide", "ColSelectMenu"}));
 
   TRecordingMenu current;
   grid->FindLanguageColumn(doc->GetLanguage(0))->BuildPopupMenu(current);

@@ -256,3 +256,105 @@ TEST_F(GridModelTest, WithoutDocumentNothingIsShownAndTheChangeIsReported) {
 
 }  // namespace
 }  // namespace gs::testing
+
+namespace gs::testing {
+namespace {
+
+// A grid that records where editing and the selection would act.
+class TRecordingGrid : public TGrid {
+ public:
+  std::vector<std::string> Calls;
+
+ protected:
+  void SelectionAnchorToCurrent() override { Calls.push_back("anchor " + Cell()); }
+  void SelectionExtendToCurrent() override { Calls.push_back("extend " + Cell()); }
+  void SelectionSelectCurrent() override { Calls.push_back("select " + Cell()); }
+  bool BeginTypedEdit(const QString& text) override {
+    Calls.push_back("type " + text.toStdString());
+    return true;
+  }
+  bool BeginKeptEdit() override {
+    Calls.push_back("keep");
+    return true;
+  }
+  bool ClearSelectedCells() override {
+    Calls.push_back("clear");
+    return true;
+  }
+
+ private:
+  std::string Cell() const { return std::to_string(GetCurrentRowIndex()) + "," + std::to_string(GetCurrentColIndex()); }
+};
+
+class GridHooksTest : public GridTest {};
+
+TEST_F(GridHooksTest, KeysReachTheSelectionAndEditingHooks) {
+  std::string ini = "[Main]\n";
+  for (int i = 0; i < 8; ++i) ini += "K" + std::to_string(i) + "=Text " + std::to_string(i) + "\n";
+  TIniTarget* target = ScanIni(ini);
+  auto recording = std::make_unique<TRecordingGrid>();
+  TRecordingGrid* raw = recording.get();
+  recording->resize(600, 300);
+  gui_testing::ShowForTest(*recording);
+  recording->SetDocument(doc.get());
+  recording->SetNode(target->FindNode(u"Main"));
+  recording->SetCurrentRow(2);
+  grid = std::move(recording);
+  raw->Calls.clear();
+  for (int i = 0; i < 3; ++i) QTest::keyClick(raw, Qt::Key_Down, Qt::ShiftModifier);
+  QTest::keyClick(raw, Qt::Key_Down);
+  // The German column is current (the current language's).
+  EXPECT_EQ(raw->Calls,
+            (std::vector<std::string>{"anchor 2,3", "extend 3,3", "extend 4,3", "extend 5,3", "select 6,3"}))
+      << ::testing::PrintToString(raw->Calls);
+  raw->Calls.clear();
+  QTest::keyClick(raw, Qt::Key_A);
+  QTest::keyClick(raw, Qt::Key_F2);
+  QTest::keyClick(raw, Qt::Key_Delete);
+  QTest::keyClick(raw, Qt::Key_Backspace);
+  EXPECT_EQ(raw->Calls, (std::vector<std::string>{"type a", "keep", "clear", "type \b"}));
+}
+
+TEST_F(GridHooksTest, SwappingTheOnlyLanguageColumnKeepsItsWidth) {
+  TIniTarget* target = ScanIni();
+  doc->GetLanguage(1)->SetColumnVisible(false);
+  doc->GetLanguage(2)->SetColumnVisible(false);
+  MakeGrid();
+  grid->SetNode(target);
+  TTranslationCol* german = grid->FindLanguageColumn(doc->GetLanguage(0));
+  grid->ResizeColumn(*grid->GetColumn(0), 200);
+  const int width = german->GetWidth();
+  grid->SwapLanguageColumn(doc->GetLanguage(0), doc->GetLanguage(2));
+  EXPECT_FALSE(german->IsVisible());
+  TTranslationCol* arabic = grid->FindLanguageColumn(doc->GetLanguage(2));
+  EXPECT_TRUE(arabic->IsVisible());
+  EXPECT_EQ(grid->GetVisibleTranslationColumnCount(), 1);
+  EXPECT_EQ(Captions(), (std::vector<std::string>{"Context", "Native", "Arabic"}));
+  EXPECT_NEAR(arabic->GetWidth(), width, 1);
+}
+
+TEST_F(GridHooksTest, HeaderMenuHideGoesThroughTheUndoHook) {
+  ScanIni();
+  MakeGrid();
+  std::vector<std::string> hidden;
+  grid->OnHideColumn = [&hidden](TGridCol& column) {
+    hidden.push_back(column.ClassName());
+    column.SetVisible(false);
+  };
+  struct TMenu : IGsPopupMenu {
+    std::function<void()> hide;
+    void AddItem(const TEntry& entry) override {
+      if (entry.HelpTopic == "GridColHide") hide = entry.Action;
+    }
+    void AddSeparator() override {}
+    IGsPopupMenu& AddSubmenu(const WideString&, const std::string&) override { return *this; }
+  } menu;
+  grid->FindColumnKind(gkContext)->BuildPopupMenu(menu);
+  ASSERT_TRUE(menu.hide);
+  menu.hide();
+  EXPECT_EQ(hidden, (std::vector<std::string>{"TContextCol"}));
+  EXPECT_EQ(grid->FindColumnKind(gkContext), nullptr);
+}
+
+}  // namespace
+}  // namespace gs::testing

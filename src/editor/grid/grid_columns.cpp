@@ -58,6 +58,11 @@ void TGridCol::SetVisible(bool visible) {
   SetVisibleDirect(visible);
   if (!visible) Hidden();
   if (!grid_ || !grid_->GetDocument()) return;
+  sorting_ = gsNone;
+  // While the layout waits (a dialog or the desktop shows and hides many
+  // columns, or a language column is swapped) the widths stay as they are
+  // given; the layout that resumes spreads them.
+  if (!grid_->IsLayoutEnabled()) return;
   SetWidth(100);
   grid_->RebuildColumns();
   if (visible) grid_->ResetColumnWidths();
@@ -90,7 +95,16 @@ void TGridCol::BuildPopupMenu(IGsPopupMenu& menu) {
   menu.AddItem(
       {LoadResString(SGridColSortDesc), "ColSortDescMenu", [this] { SortDescending(); }, sorting_ == gsDescending});
   menu.AddSeparator();
-  if (!IsAlwaysVisible()) menu.AddItem({LoadResString(SGridColHide), "GridColHide", [this] { SetVisible(false); }});
+  if (!IsAlwaysVisible())
+    menu.AddItem({LoadResString(SGridColHide), "GridColHide", [this] {
+                    if (grid_ && grid_->OnHideColumn)
+                      grid_->OnHideColumn(*this);
+                    else
+                      SetVisible(false);
+                  }});
+  menu.AddItem({LoadResString(SGridColSelectAll), "ColSelectMenu", [this] {
+                  if (grid_) grid_->SelectColumn(*this);
+                }});
 }
 
 // ---- text cells -------------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 #include <QCollator>
 #include <QGuiApplication>
 #include <QInputMethod>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -333,6 +334,7 @@ void TGrid::LayoutColumns(int first, int x0) {
 void TGrid::ResumeLayout() {
   layoutEnabled_ = true;
   RebuildColumns();
+  if (currentCol_ > GetColumnCount() - 1) currentCol_ = std::max(GetColumnCount() - 1, 0);
   CellChanged();
 }
 
@@ -902,13 +904,45 @@ void TGrid::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_End:
       MoveBy(event);
       break;
+    case Qt::Key_Delete:
+      ClearSelectedCells();
+      break;
+    case Qt::Key_F2:
+      BeginKeptEdit();
+      break;
     default:
       break;
   }
   TGridCol* column = GetCurrentColumn();
   TGridRow* row = GetCurrentRow();
   if (column && row) column->KeyDown(*row, event->key(), static_cast<int>(event->modifiers()));
+  // Backspace and printable characters start an edit that replaces the text.
+  const QString text = event->text();
+  const bool control = event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier);
+  if (event->key() == Qt::Key_Backspace)
+    BeginTypedEdit(QStringLiteral("\b"));
+  else if (!control && !text.isEmpty() && text.front().unicode() >= 32)
+    BeginTypedEdit(text);
   event->accept();
+}
+
+void TGrid::inputMethodEvent(QInputMethodEvent* event) {
+  if (document_ && !event->commitString().isEmpty()) BeginTypedEdit(event->commitString());
+  event->accept();
+}
+
+QVariant TGrid::inputMethodQuery(Qt::InputMethodQuery query) const {
+  switch (query) {
+    case Qt::ImEnabled: return document_ != nullptr;
+    case Qt::ImCursorRectangle: {
+      TGridCol* column = GetCurrentColumn();
+      if (!column || currentRow_ < 0 || currentRow_ >= GetRowCount()) return QRect();
+      const TGridRow& row = rows_[static_cast<std::size_t>(currentRow_)];
+      return QRect(column->GetContentLeft(), row.Top() + kGridCellMarginY, 1, std::max(row.TextHeight(), 1));
+    }
+    case Qt::ImHints: return static_cast<int>(Qt::ImhNone);
+    default: return TMyScrollControl::inputMethodQuery(query);
+  }
 }
 
 // ---- mouse ------------------------------------------------------------------------------------

@@ -247,6 +247,13 @@ class TGrid : public TMyScrollControl {
   // Fired when a mouse resize ends (column, new width, old width), before
   // the grid resizes the column; the document's undo records it there.
   std::function<void(TGridCol&, int, int)> OnColumnResize;
+  // The header menu's Hide: when set it hides the column itself (recorded
+  // for undo), else the column is simply hidden.
+  std::function<void(TGridCol&)> OnHideColumn;
+
+  // The header menu's Select All: the selection becomes the column from the
+  // first to the last row. The plain grid makes the column current.
+  virtual void SelectColumn(TGridCol& column) { SetCurrentCol(column.GetIndex()); }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -256,7 +263,17 @@ class TGrid : public TMyScrollControl {
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void changeEvent(QEvent* event) override;
+  void inputMethodEvent(QInputMethodEvent* event) override;
+  QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
   void Scrolled() override;
+
+  // Where cell editing begins: typed text (a character, Backspace as
+  // "\b", or an input method's committed text) that replaces the cell's
+  // text, F2 that keeps it, Delete that clears the selected cells. The
+  // plain grid edits nothing; each answers whether it took the key.
+  virtual bool BeginTypedEdit(const QString& text) { (void)text; return false; }
+  virtual bool BeginKeptEdit() { return false; }
+  virtual bool ClearSelectedCells() { return false; }
 
   // The selection of cells follows the current cell: the grid tells these
   // at the points where the selection moves its anchor, extends or
