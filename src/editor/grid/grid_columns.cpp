@@ -556,35 +556,27 @@ bool TRowSettingCol::IsReadOnly() const {
   return !document || document->IsExchanged();
 }
 
-WideString TMaxCharsCol::GetCaption() const { return LoadResString(SGridColMaxChars); }
-WideString TMaxCharsCol::GetText(const TGridRow& row) const {
-  const int value = row.Row()->GetMaxChars();
+WideString TRowLimitCol::GetText(const TGridRow& row) const {
+  const int value = GetLimit(*row.Row());
   return value == 0 ? WideString() : Utf8ToWide(std::to_string(value));
 }
-void TMaxCharsCol::SetText(const TGridRow& row, const WideString& text) {
+void TRowLimitCol::SetText(const TGridRow& row, const WideString& text) {
   if (IsReadOnly()) return;
   int value = 0;
   if (!ParseGridNumber(text, value)) value = 0;
-  row.Row()->SetMaxChars(value);
+  SetLimit(*row.Row(), value);
 }
-void TMaxCharsCol::ClearCell(const TGridRow& row) {
-  if (!IsReadOnly()) row.Row()->SetMaxChars(0);
+void TRowLimitCol::ClearCell(const TGridRow& row) {
+  if (!IsReadOnly()) SetLimit(*row.Row(), 0);
 }
 
+WideString TMaxCharsCol::GetCaption() const { return LoadResString(SGridColMaxChars); }
+int TMaxCharsCol::GetLimit(const TRow& row) const { return row.GetMaxChars(); }
+void TMaxCharsCol::SetLimit(TRow& row, int value) const { row.SetMaxChars(value); }
+
 WideString TMaxPixelsCol::GetCaption() const { return LoadResString(SGridColMaxPixels); }
-WideString TMaxPixelsCol::GetText(const TGridRow& row) const {
-  const int value = row.Row()->GetMaxPixels();
-  return value == 0 ? WideString() : Utf8ToWide(std::to_string(value));
-}
-void TMaxPixelsCol::SetText(const TGridRow& row, const WideString& text) {
-  if (IsReadOnly()) return;
-  int value = 0;
-  if (!ParseGridNumber(text, value)) value = 0;
-  row.Row()->SetMaxPixels(value);
-}
-void TMaxPixelsCol::ClearCell(const TGridRow& row) {
-  if (!IsReadOnly()) row.Row()->SetMaxPixels(0);
-}
+int TMaxPixelsCol::GetLimit(const TRow& row) const { return row.GetMaxPixels(); }
+void TMaxPixelsCol::SetLimit(TRow& row, int value) const { row.SetMaxPixels(value); }
 
 WideString TMessageStringCol::GetCaption() const { return LoadResString(SGridColMessageString); }
 WideString TMessageStringCol::GetText(const TGridRow& row) const {

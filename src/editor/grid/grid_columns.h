@@ -331,22 +331,37 @@ class TRowSettingCol : public TTextCol {
   bool IsReadOnly() const override;
 };
 
-class TMaxCharsCol : public TRowSettingCol {
+// A limit of the row typed as a number (text that is not one sets 0, no
+// limit); an empty cell for 0.
+class TRowLimitCol : public TRowSettingCol {
+ public:
+  WideString GetText(const TGridRow& row) const override;
+  void SetText(const TGridRow& row, const WideString& text) override;
+  void ClearCell(const TGridRow& row) override;
+
+ protected:
+  virtual int GetLimit(const TRow& row) const = 0;
+  virtual void SetLimit(TRow& row, int value) const = 0;
+};
+
+class TMaxCharsCol : public TRowLimitCol {
   GS_GRID_COL(TMaxCharsCol)
   std::uint8_t GetKind() const override { return gkMaxChars; }
   WideString GetCaption() const override;
-  WideString GetText(const TGridRow& row) const override;
-  void SetText(const TGridRow& row, const WideString& text) override;
-  void ClearCell(const TGridRow& row) override;
+
+ protected:
+  int GetLimit(const TRow& row) const override;
+  void SetLimit(TRow& row, int value) const override;
 };
 
-class TMaxPixelsCol : public TRowSettingCol {
+class TMaxPixelsCol : public TRowLimitCol {
   GS_GRID_COL(TMaxPixelsCol)
   std::uint8_t GetKind() const override { return gkMaxPixels; }
   WideString GetCaption() const override;
-  WideString GetText(const TGridRow& row) const override;
-  void SetText(const TGridRow& row, const WideString& text) override;
-  void ClearCell(const TGridRow& row) override;
+
+ protected:
+  int GetLimit(const TRow& row) const override;
+  void SetLimit(TRow& row, int value) const override;
 };
 
 class TMessageStringCol : public TRowSettingCol {

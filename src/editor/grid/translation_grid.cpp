@@ -842,6 +842,19 @@ void TGrid::changeEvent(QEvent* event) {
   if (event->type() == QEvent::EnabledChange) RepaintControl();
 }
 
+void TGrid::focusInEvent(QFocusEvent* event) {
+  TMyScrollControl::focusInEvent(event);
+  if (document_ && HasOption(goAutoKeyboard)) {
+    const TLanguage* language = document_->GetCurrentLanguage();
+    ActivateKeyboardLanguage(language ? language->GetLocaleId() : 0);
+  }
+}
+
+void TGrid::focusOutEvent(QFocusEvent* event) {
+  TMyScrollControl::focusOutEvent(event);
+  if (document_ && HasOption(goAutoKeyboard) && !editing_) ActivateKeyboardLanguage(0);
+}
+
 // ---- keyboard ---------------------------------------------------------------------------------
 
 void TGrid::MoveBy(QKeyEvent* event) {
