@@ -358,3 +358,24 @@ TEST_F(GridHooksTest, HeaderMenuHideGoesThroughTheUndoHook) {
 
 }  // namespace
 }  // namespace gs::testing
+
+namespace gs::testing {
+namespace {
+
+TEST_F(GridHooksTest, ADeletedLanguageTakesItsColumnAlongWhileTheLayoutWaits) {
+  TIniTarget* target = ScanIni();
+  MakeGrid();
+  grid->SetNode(target);
+  ASSERT_EQ(grid->GetTranslationColumnCount(), 3);
+  grid->SuspendLayout();
+  doc->DeleteLanguage(1);
+  grid->LanguagesChanged();
+  EXPECT_EQ(grid->GetTranslationColumnCount(), 2);
+  for (int i = 0; i < grid->GetColumnCount(); ++i) EXPECT_NE(WideToUtf8(grid->GetColumn(i)->GetCaption()), "Japanese");
+  grid->repaint();
+  grid->ResumeLayout();
+  EXPECT_EQ(Captions(), (std::vector<std::string>{"Context", "Native", "Arabic", "German"}));
+}
+
+}  // namespace
+}  // namespace gs::testing

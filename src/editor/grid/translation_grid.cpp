@@ -133,9 +133,19 @@ void TGrid::SyncTranslationColumns() {
       kept.back()->SetGrid(this);
     }
   }
-  if (sortColumn_)
-    for (const auto& c : translationColumns_)
-      if (c && c.get() == sortColumn_) sortColumn_ = nullptr;
+  // What is left in the old list are the columns of languages that went:
+  // nothing may point at them once they are freed.
+  for (const auto& c : translationColumns_) {
+    if (!c) continue;
+    TGridCol* gone = c.get();
+    if (sortColumn_ == gone) sortColumn_ = nullptr;
+    if (pressedColumn_ == gone) pressedColumn_ = nullptr;
+    if (sizing_.Column == gone) {
+      sizing_.Column = nullptr;
+      sizing_.Active = false;
+    }
+    visibleColumns_.erase(std::remove(visibleColumns_.begin(), visibleColumns_.end(), gone), visibleColumns_.end());
+  }
   translationColumns_ = std::move(kept);
 }
 
@@ -351,6 +361,19 @@ void TGrid::SwapLanguageColumn(TLanguage* oldLanguage, TLanguage* newLanguage) {
     newColumn->SetVisible(true);
   }
   ResumeLayout();
+}
+
+void TGrid::SwitchLanguage(int oldIndex, int newIndex) {
+  if (!document_) return;
+  auto language = [this](int index) {
+    return index >= 0 && index < document_->GetLanguageCount() ? document_->GetLanguage(index) : nullptr;
+  };
+  SwapLanguageColumn(language(oldIndex), language(newIndex));
+}
+
+WideString TGrid::GetCurrentRowContext() const {
+  if (!document_ || currentRow_ < 0 || currentRow_ >= GetRowCount()) return {};
+  return GetContextPath(rows_[static_cast<std::size_t>(currentRow_)]);
 }
 
 void TGrid::ResetColumnWidths() {

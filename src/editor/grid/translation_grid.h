@@ -133,6 +133,19 @@ class TGrid : public TMyScrollControl {
   // language, then the column list rebuilt.
   void LanguagesChanged();
 
+  // ---- what the document asks of its view's grid ----
+  // The document view forwards the grid half of IDocumentView here, each
+  // call as it stands.
+  void PostEdit() {}
+  void RefreshGrid() { Relayout(); }
+  void ReloadGrid() { Reload(); }
+  void UpdateGridColumns() { LanguagesChanged(); }
+  void SwitchLanguage(int oldIndex, int newIndex);
+  WideString GetCurrentRowContext() const;
+  int FindRowByContext(const WideString& context) { return LocateRowByPath(context); }
+  int FindRow(const TRow& row) { return LocateRow(row); }
+  void SelectColumnOfKind(int kind) { FocusColumnKind(kind); }
+
   // ---- columns ----
   void RebuildColumns();
   void SuspendLayout() { layoutEnabled_ = false; }
