@@ -95,6 +95,9 @@ bool TGridRow::HasCurrentValue() const {
 // ---- construction and binding -----------------------------------------------------------------
 
 TGrid::TGrid(QWidget* parent) : TMyScrollControl(parent) {
+  // Before anything that tells screen readers about the grid: the first
+  // question they ask is answered once and kept.
+  InstallGridAccessibleFactory();
   setObjectName(QStringLiteral("Grid"));
   SetEraseBackground(false);
   SetScrollBars(ssVertical);
@@ -102,7 +105,6 @@ TGrid::TGrid(QWidget* parent) : TMyScrollControl(parent) {
   setAttribute(Qt::WA_InputMethodEnabled);
   viewport()->setMouseTracking(true);
   setAccessibleName(ToQString(SGridAccessibleName));
-  InstallGridAccessibleFactory();
   CreateColumns();
 }
 
