@@ -96,6 +96,19 @@ TEST_F(GridDialogsTest, GridOptionsFrameStoresLettersAsZeroAndResets) {
                                       "Show row status", "Mark long"}));
 }
 
+TEST_F(GridDialogsTest, AWindowsFontNameShowsItsStandInAndStays) {
+  TOptionsEnvironmentGridFrame frame;
+  TGridSettings settings;
+  settings.FontName = u"MS Sans Serif";
+  settings.FontSize = 11;
+  frame.LoadOptions(settings);
+  EXPECT_EQ(frame.FontFrame()->GetFontName(), SubstituteFontFamily(u"MS Sans Serif"));
+  TGridSettings saved;
+  frame.SaveOptions(saved);
+  EXPECT_EQ(saved.FontName, u"MS Sans Serif");
+  EXPECT_EQ(saved.FontSize, 11);
+}
+
 TEST_F(GridDialogsTest, ThresholdZeroMarksEveryWiderTranslation) {
   TIniTarget* target = ScanIni();
   MakeGrid();

@@ -14,6 +14,7 @@
 #include <algorithm>
 
 #include "editor/grid/grid_strings.h"
+#include "foundation/text_renderers.h"
 #include "project/document/document.h"
 #include "uikit/font_dialog.h"
 #include "uikit/qt_text.h"
@@ -62,6 +63,10 @@ TGridFontSettingsFrame::TGridFontSettingsFrame(QWidget* parent, WideString defau
   auto* fontLayout = new QVBoxLayout(fontGroup_);
   fontFrame_ = new TFontFrame(fontGroup_);
   fontFrame_->setObjectName(QStringLiteral("FontFrame"));
+  // A view's font is a screen font of the Latin script: the installed
+  // families are the names to choose from.
+  fontFrame_->SetFont(TPurposeFont(fpDisplay, kScriptLatin));
+  fontFrame_->SetRenderer(&StandardTextRenderer());
   fontFrame_->OnChange = [this](TGsFrame&) { Changed(); };
   fontLayout->addWidget(fontFrame_);
   column_->addWidget(fontGroup_);
@@ -69,12 +74,17 @@ TGridFontSettingsFrame::TGridFontSettingsFrame(QWidget* parent, WideString defau
 }
 
 void TGridFontSettingsFrame::LoadFont(const WideString& name, int size) {
+  // A Windows name the system does not have shows as the family that
+  // stands in for it; unless the user picks another, the name stays.
+  loadedName_ = name;
   fontFrame_->SetFontName(name);
+  if (fontFrame_->GetFontName() != name) fontFrame_->SetFontName(SubstituteFontFamily(name));
   fontFrame_->SetFontSize(size);
 }
 
 void TGridFontSettingsFrame::SaveFont(WideString& name, int& size) const {
   name = fontFrame_->GetFontName();
+  if (name.empty() || (!loadedName_.empty() && name == SubstituteFontFamily(loadedName_))) name = loadedName_;
   size = fontFrame_->GetFontSize();
 }
 
@@ -90,6 +100,9 @@ TOptionsEnvironmentGridFrame::TOptionsEnvironmentGridFrame(QWidget* parent)
   auto* optionsLayout = new QVBoxLayout(optionsGroup_);
   optionsList_ = MakeCheckList(optionsGroup_, "OptionsListBox");
   for (std::size_t i = 0; i < GridOptionNames.size(); ++i) AddCheckItem(optionsList_, QString(), false);
+  // All eight options in view, without scrolling.
+  optionsList_->setMinimumHeight(static_cast<int>(GridOptionNames.size()) * (fontMetrics().height() + 4) +
+                                 2 * optionsList_->frameWidth());
   optionsLayout->addWidget(optionsList_);
   Column()->addWidget(optionsGroup_);
 

@@ -56,6 +56,7 @@ class TGridFontSettingsFrame : public TGsFrame {
   QVBoxLayout* column_;
   WideString defaultFontName_;
   int defaultFontSize_;
+  WideString loadedName_;
 };
 
 class TOptionsEnvironmentGridFrame : public TGridFontSettingsFrame {
