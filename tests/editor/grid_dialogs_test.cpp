@@ -103,6 +103,7 @@ TEST_F(GridDialogsTest, AWindowsFontNameShowsItsStandInAndStays) {
   settings.FontSize = 11;
   frame.LoadOptions(settings);
   EXPECT_EQ(frame.FontFrame()->GetFontName(), SubstituteFontFamily(u"MS Sans Serif"));
+  EXPECT_NE(frame.FontFrame()->GetFontName(), u"MS Sans Serif");
   TGridSettings saved;
   frame.SaveOptions(saved);
   EXPECT_EQ(saved.FontName, u"MS Sans Serif");

@@ -51,7 +51,7 @@ TEST_F(GridPrintTest, PageNumbersKeepTwiceTheirHeightFree) {
   EXPECT_EQ(numbered.Count("\"Page: 1\""), 1);
   EXPECT_EQ(numbered.Count("\"Page: 3\""), 1);
   // The captions in bold on every page.
-  EXPECT_EQ(numbered.Count("\"Native\" font=MS Sans Serif,10,[B]"), 3) << numbered.canvas.Text();
+  EXPECT_EQ(numbered.Count("\"Native\" font=Arial,10,[B]"), 3) << numbered.canvas.Text();
 }
 
 TEST_F(GridPrintTest, PageHeaderNamesTheProjectAndTheNode) {

@@ -13,6 +13,7 @@
 #include "project/model/rows.h"
 #include "project/options/machine_translation.h"
 #include "project/targets/targets.h"
+#include "foundation/objects.h"
 #include "platform/exception.h"
 #include "platform/format.h"
 #include "platform/unicode.h"
@@ -25,7 +26,7 @@ TGridCol::TGridCol() = default;
 TGridCol::~TGridCol() = default;
 
 std::uint8_t TGridCol::GetCharset() const { return kDefaultCharset; }
-WideString TGridCol::GetFontName() const { return grid_ ? grid_->GetFontName() : WideString(u"MS Sans Serif"); }
+WideString TGridCol::GetFontName() const { return grid_ ? grid_->GetFontName() : TGridSettings{}.FontName; }
 int TGridCol::GetFontSize() const { return grid_ ? grid_->GetFontSize() : 10; }
 
 const TLanguage* TGridCol::GetLanguage(const TGridRow& row) const {
@@ -238,6 +239,22 @@ void DrawCommentMark(TCanvas& canvas, int right, int top) {
 
 }  // namespace
 
+TLanguage* GridLanguageAt(const TDocument* document, int index) {
+  if (!document || index < 0 || index >= document->GetLanguageCount()) return nullptr;
+  try {
+    return document->GetLanguage(index);
+  } catch (const EListError&) {
+    return nullptr;
+  }
+}
+
+int GridLanguageIndex(const TDocument* document, const TLanguage* language) {
+  if (!document || !language) return -1;
+  for (int i = 0; i < document->GetLanguageCount(); ++i)
+    if (GridLanguageAt(document, i) == language) return i;
+  return -1;
+}
+
 WideString GridContextPath(const TRow& row, const TNode* node) {
   const WideString local = row.GetLocalContext();
   if (!node || node->IsTransient()) return local;
@@ -322,13 +339,7 @@ TTranslationCol::TTranslationCol(TLanguage* language) : language_(language) {
   }
 }
 
-int TTranslationCol::LanguageIndex() const {
-  TDocument* document = grid_ ? grid_->GetDocument() : nullptr;
-  if (!document || !language_) return -1;
-  for (int i = 0; i < document->GetLanguageCount(); ++i)
-    if (document->GetLanguage(i) == language_) return i;
-  return -1;
-}
+int TTranslationCol::LanguageIndex() const { return GridLanguageIndex(grid_ ? grid_->GetDocument() : nullptr, language_); }
 
 std::uint8_t TTranslationCol::GetAlignment() const { return language_ && language_->IsRightToLeft() ? 1 : 0; }
 
@@ -463,7 +474,7 @@ void TTranslationCol::Hidden() {
   TDocument* document = grid_ ? grid_->GetDocument() : nullptr;
   if (!document || document->GetCurrentLanguage() != language_) return;
   for (int i = 0; i < document->GetLanguageCount(); ++i) {
-    TTranslationCol* column = grid_->FindLanguageColumn(document->GetLanguage(i));
+    TTranslationCol* column = grid_->FindLanguageColumn(GridLanguageAt(document, i));
     if (column && column != this && column->IsVisible()) document->SelectLanguage(i);
   }
 }

@@ -419,6 +419,13 @@ class TGridColFactory {
 // The program's factory, holding the fourteen fixed classes in their order.
 TGridColFactory& GridColFactory();
 
+// The document's language object at an index, or nullptr: a document may
+// answer for languages it holds no object for (a test double of one), and
+// those get no translation column.
+TLanguage* GridLanguageAt(const class TDocument* document, int index);
+// Its index among the document's languages; -1 when none.
+int GridLanguageIndex(const class TDocument* document, const TLanguage* language);
+
 // The context path of a row relative to a node: the names of the nodes
 // between them that contribute to paths, a dot, the row's local context.
 // Nothing before the local context when the node is transient.

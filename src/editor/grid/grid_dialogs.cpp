@@ -14,6 +14,7 @@
 #include <algorithm>
 
 #include "editor/grid/grid_strings.h"
+#include "editor/views/environment.h"
 #include "foundation/text_renderers.h"
 #include "project/document/document.h"
 #include "uikit/font_dialog.h"
@@ -99,10 +100,9 @@ TOptionsEnvironmentGridFrame::TOptionsEnvironmentGridFrame(QWidget* parent)
   optionsGroup_->setObjectName(QStringLiteral("OptionsGroupBox"));
   auto* optionsLayout = new QVBoxLayout(optionsGroup_);
   optionsList_ = MakeCheckList(optionsGroup_, "OptionsListBox");
-  for (std::size_t i = 0; i < GridOptionNames.size(); ++i) AddCheckItem(optionsList_, QString(), false);
+  for (int i = 0; i < GridOptionTable.Count; ++i) AddCheckItem(optionsList_, QString(), false);
   // All eight options in view, without scrolling.
-  optionsList_->setMinimumHeight(static_cast<int>(GridOptionNames.size()) * (fontMetrics().height() + 4) +
-                                 2 * optionsList_->frameWidth());
+  optionsList_->setMinimumHeight(GridOptionTable.Count * (fontMetrics().height() + 4) + 2 * optionsList_->frameWidth());
   optionsLayout->addWidget(optionsList_);
   Column()->addWidget(optionsGroup_);
 
@@ -129,8 +129,7 @@ TOptionsEnvironmentGridFrame::TOptionsEnvironmentGridFrame(QWidget* parent)
 void TOptionsEnvironmentGridFrame::Retranslate() {
   TGridFontSettingsFrame::Retranslate();
   SetCaption(optionsGroup_, ToQString(SGridOptionsGroup));
-  for (std::size_t i = 0; i < GridOptionNames.size(); ++i)
-    optionsList_->item(static_cast<int>(i))->setText(ToQString(*GridOptionNames[i]));
+  for (int i = 0; i < GridOptionTable.Count; ++i) optionsList_->item(i)->setText(ToQString(*GridOptionTable.Bits[i].Label));
   SetCaption(settingsGroup_, ToQString(SGridSettingsGroup));
   SetCaption(thresholdLabel_, ToQString(SGridLongThreshold));
   SetCaption(percentLabel_, ToQString(SGridPercent));
@@ -151,6 +150,16 @@ void TOptionsEnvironmentGridFrame::SaveOptions(TGridSettings& settings) const {
     if (IsTicked(optionsList_, i)) options = static_cast<std::uint8_t>(options | (1u << i));
   settings.Options = options;
   settings.LongThreshold = TextToInteger(thresholdEdit_->text());
+}
+
+void TOptionsEnvironmentGridFrame::LoadOptions(const TEnvironmentGrid& settings) {
+  LoadOptions(GridSettingsOf(settings));
+}
+
+void TOptionsEnvironmentGridFrame::SaveOptions(TEnvironmentGrid& settings) const {
+  TGridSettings grid = GridSettingsOf(settings);
+  SaveOptions(grid);
+  StoreGridSettings(grid, settings);
 }
 
 void TOptionsEnvironmentGridFrame::SetDefaults() {
@@ -176,7 +185,7 @@ TOptionsEnvironmentTaskFrame::TOptionsEnvironmentTaskFrame(QWidget* parent)
 void TOptionsEnvironmentTaskFrame::Retranslate() {
   TGridFontSettingsFrame::Retranslate();
   SetCaption(optionsGroup_, ToQString(SGridOptionsGroup));
-  optionsList_->item(0)->setText(ToQString(STaskHideSelection));
+  optionsList_->item(0)->setText(ToQString(*TaskViewOptionTable.Bits[0].Label));
 }
 
 WideString TOptionsEnvironmentTaskFrame::GetPageCaption() const { return LoadResString(STaskPageCaption); }
@@ -189,6 +198,24 @@ void TOptionsEnvironmentTaskFrame::LoadOptions(const TLogViewSettings& settings)
 void TOptionsEnvironmentTaskFrame::SaveOptions(TLogViewSettings& settings) const {
   SaveFont(settings.FontName, settings.FontSize);
   settings.Options = IsTicked(optionsList_, 0) ? 1 : 0;
+}
+
+void TOptionsEnvironmentTaskFrame::LoadOptions(const TEnvironmentTaskView& settings) {
+  TLogViewSettings log;
+  log.FontName = settings.Font.Name;
+  log.FontSize = settings.Font.Size;
+  log.Options = static_cast<std::uint8_t>(settings.Options & 1u);
+  LoadOptions(log);
+}
+
+void TOptionsEnvironmentTaskFrame::SaveOptions(TEnvironmentTaskView& settings) const {
+  TLogViewSettings log;
+  SaveOptions(log);
+  TCanvasFont font = settings.Font;
+  font.Name = log.FontName;
+  font.Size = log.FontSize;
+  settings.StoreFont(font);
+  settings.Options = (settings.Options & ~1u) | log.Options;
 }
 
 void TOptionsEnvironmentTaskFrame::SetDefaults() {
@@ -547,6 +574,39 @@ bool GridFilterDialog(TGrid& grid) {
   if (dialog.ShowModal() != mrOk) return false;
   dialog.SaveToFilter(grid.Filter());
   grid.ApplyFilter();
+  return true;
+}
+
+TGridSettings GridSettingsOf(const TEnvironmentGrid& environment) {
+  TGridSettings settings;
+  settings.FontName = environment.Font.Name;
+  settings.FontSize = environment.Font.Size;
+  settings.Options = static_cast<std::uint8_t>(environment.Options & 0xFFu);
+  settings.LongThreshold = environment.LongThreshold;
+  return settings;
+}
+
+void StoreGridSettings(const TGridSettings& settings, TEnvironmentGrid& environment) {
+  TCanvasFont font = environment.Font;
+  font.Name = settings.FontName;
+  font.Size = settings.FontSize;
+  environment.StoreFont(font);
+  environment.Options = (environment.Options & ~0xFFu) | settings.Options;
+  environment.LongThreshold = settings.LongThreshold;
+}
+
+bool GridOptionsDialog(TGrid& grid, TEnvironmentGrid& settings) {
+  TGridSettings values = GridSettingsOf(settings);
+  if (!GridOptionsDialog(grid, values)) return false;
+  StoreGridSettings(values, settings);
+  return true;
+}
+
+bool TaskViewOptionsDialog(TEnvironmentTaskView& settings) {
+  TTaskViewOptionsDialog dialog;
+  dialog.Frame()->LoadOptions(settings);
+  if (dialog.ShowModal() != mrOk) return false;
+  dialog.Frame()->SaveOptions(settings);
   return true;
 }
 

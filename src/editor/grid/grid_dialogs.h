@@ -23,6 +23,8 @@ class QVBoxLayout;
 
 namespace gs {
 
+class TEnvironmentGrid;
+class TEnvironmentTaskView;
 class TFontFrame;
 
 // What the log view keeps in the view settings.
@@ -68,6 +70,9 @@ class TOptionsEnvironmentGridFrame : public TGridFontSettingsFrame {
   QLineEdit* LongThresholdEdit() const { return thresholdEdit_; }
   void LoadOptions(const TGridSettings& settings);
   void SaveOptions(TGridSettings& settings) const;
+  // The same with the grid settings of the program's view settings.
+  void LoadOptions(const TEnvironmentGrid& settings);
+  void SaveOptions(TEnvironmentGrid& settings) const;
   void SetDefaults() override;
   void Retranslate() override;
   WideString GetPageCaption() const;
@@ -89,6 +94,8 @@ class TOptionsEnvironmentTaskFrame : public TGridFontSettingsFrame {
   QListWidget* OptionsListBox() const { return optionsList_; }
   void LoadOptions(const TLogViewSettings& settings);
   void SaveOptions(TLogViewSettings& settings) const;
+  void LoadOptions(const TEnvironmentTaskView& settings);
+  void SaveOptions(TEnvironmentTaskView& settings) const;
   void SetDefaults() override;
   void Retranslate() override;
   WideString GetPageCaption() const;
@@ -223,7 +230,13 @@ bool GridLanguagesDialog(TGrid& grid);
 // The settings are the environment's grid settings: OK stores the frame
 // into them and the grid takes them.
 bool GridOptionsDialog(TGrid& grid, TGridSettings& settings);
+bool GridOptionsDialog(TGrid& grid, TEnvironmentGrid& settings);
 bool GridFilterDialog(TGrid& grid);
 bool TaskViewOptionsDialog(TLogViewSettings& settings);
+bool TaskViewOptionsDialog(TEnvironmentTaskView& settings);
+
+// The grid settings of the view settings, and back.
+TGridSettings GridSettingsOf(const TEnvironmentGrid& environment);
+void StoreGridSettings(const TGridSettings& settings, TEnvironmentGrid& environment);
 
 }  // namespace gs

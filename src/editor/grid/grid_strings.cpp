@@ -18,21 +18,6 @@ const ResourceString SGridColRowComment{"SGridColRowComment", u"Row comment"};
 const ResourceString SGridColRowStatus{"SGridColRowStatus", u"Row status"};
 const ResourceString SGridColumnRegistered{"SGridColumnRegistered", u"Grid column %s has allready been registered"};
 
-namespace {
-const ResourceString SGridOptAutoIme{"SGridOptAutoIme", u"Auto IME"};
-const ResourceString SGridOptAutoKeyboard{"SGridOptAutoKeyboard", u"Auto keyborad"};
-const ResourceString SGridOptHideSelection{"SGridOptHideSelection", u"Hide selection"};
-const ResourceString SGridOptShowGraphicName{"SGridOptShowGraphicName", u"Show graphic name"};
-const ResourceString SGridOptShowHidden{"SGridOptShowHidden", u"Show hidden"};
-const ResourceString SGridOptShowHint{"SGridOptShowHint", u"Show hint"};
-const ResourceString SGridOptShowRowStatus{"SGridOptShowRowStatus", u"Show row status"};
-const ResourceString SGridOptMarkLong{"SGridOptMarkLong", u"Mark long"};
-}  // namespace
-
-const std::array<const ResourceString*, 8> GridOptionNames{
-    &SGridOptAutoIme,      &SGridOptAutoKeyboard, &SGridOptHideSelection, &SGridOptShowGraphicName,
-    &SGridOptShowHidden,   &SGridOptShowHint,     &SGridOptShowRowStatus, &SGridOptMarkLong};
-
 const ResourceString SGridColSortNone{"SGridColSortNone", u"No Sorting"};
 const ResourceString SGridColSortAsc{"SGridColSortAsc", u"Sort Ascending"};
 const ResourceString SGridColSortDesc{"SGridColSortDesc", u"Sort Descending"};
@@ -62,7 +47,6 @@ const ResourceString SGridLongThreshold{"SGridLongThreshold", u"&Threshold:"};
 const ResourceString SGridPercent{"SGridPercent", u"%"};
 const ResourceString SGridPageCaption{"SGridPageCaption", u"Grid"};
 const ResourceString STaskPageCaption{"STaskPageCaption", u"Log page"};
-const ResourceString STaskHideSelection{"STaskHideSelection", u"Hide selection"};
 
 const ResourceString SGridFilterCaption{"SGridFilterCaption", u"Grid Filter"};
 const ResourceString SGridFilterDataTypes{"SGridFilterDataTypes", u"Data Types"};

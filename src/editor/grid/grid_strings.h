@@ -2,8 +2,6 @@
 // names, the header menus, the grid dialogs and the filter dialog.
 #pragma once
 
-#include <array>
-
 #include "platform/resource_string.h"
 
 namespace gs {
@@ -24,9 +22,6 @@ extern const ResourceString SGridColMessageString;
 extern const ResourceString SGridColRowComment;
 extern const ResourceString SGridColRowStatus;
 extern const ResourceString SGridColumnRegistered;
-
-// The grid options, in bit order.
-extern const std::array<const ResourceString*, 8> GridOptionNames;
 
 // Header menus.
 extern const ResourceString SGridColSortNone;
@@ -59,7 +54,6 @@ extern const ResourceString SGridLongThreshold;
 extern const ResourceString SGridPercent;
 extern const ResourceString SGridPageCaption;
 extern const ResourceString STaskPageCaption;
-extern const ResourceString STaskHideSelection;
 
 // The filter dialog.
 extern const ResourceString SGridFilterCaption;

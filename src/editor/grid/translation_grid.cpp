@@ -124,7 +124,8 @@ void TGrid::SyncTranslationColumns() {
   std::vector<std::unique_ptr<TTranslationCol>> kept;
   if (document_) {
     for (int i = 0; i < document_->GetLanguageCount(); ++i) {
-      TLanguage* language = document_->GetLanguage(i);
+      TLanguage* language = GridLanguageAt(document_, i);
+      if (!language) continue;
       auto it = std::find_if(translationColumns_.begin(), translationColumns_.end(),
                              [language](const auto& c) { return c && c->GetLanguageObject() == language; });
       if (it != translationColumns_.end()) {
@@ -367,10 +368,7 @@ void TGrid::SwapLanguageColumn(TLanguage* oldLanguage, TLanguage* newLanguage) {
 
 void TGrid::SwitchLanguage(int oldIndex, int newIndex) {
   if (!document_) return;
-  auto language = [this](int index) {
-    return index >= 0 && index < document_->GetLanguageCount() ? document_->GetLanguage(index) : nullptr;
-  };
-  SwapLanguageColumn(language(oldIndex), language(newIndex));
+  SwapLanguageColumn(GridLanguageAt(document_, oldIndex), GridLanguageAt(document_, newIndex));
 }
 
 WideString TGrid::GetCurrentRowContext() const {

@@ -45,7 +45,7 @@ constexpr int kGridMinColumnWidth = 15;
 
 // What the grid keeps in the view settings.
 struct TGridSettings {
-  WideString FontName = u"MS Sans Serif";
+  WideString FontName = u"Arial";
   int FontSize = 10;
   std::uint8_t Options = kDefaultGridOptions;
   int LongThreshold = kDefaultLongThreshold;
@@ -323,7 +323,7 @@ class TGrid : public TMyScrollControl {
   TGridSizing sizing_;
   std::uint8_t options_ = kDefaultGridOptions;
   int longThreshold_ = kDefaultLongThreshold;
-  WideString fontName_ = u"MS Sans Serif";
+  WideString fontName_ = u"Arial";
   int fontSize_ = 10;
   bool layoutEnabled_ = true;
   bool reloadSuspended_ = false;
