@@ -379,3 +379,25 @@ TEST_F(GridHooksTest, ADeletedLanguageTakesItsColumnAlongWhileTheLayoutWaits) {
 
 }  // namespace
 }  // namespace gs::testing
+
+namespace gs::testing {
+namespace {
+
+TEST_F(GridHooksTest, AFreshDesktopAfterANarrowStartShowsEvenColumns) {
+  // The grid first lays its columns out in a narrow window, then the
+  // program applies a desktop that lists only the fixed columns.
+  TIniTarget* target = ScanIni();
+  MakeGrid(30, 100);
+  grid->SetNode(target);
+  TGridDesktopState fresh;
+  fresh.Columns = {{"TContextCol", 100}, {"TNativeCol", 100}};
+  grid->LoadFromDesktop(fresh);
+  grid->resize(612, 300);
+  QApplication::processEvents();
+  ASSERT_EQ(grid->viewport()->width(), 612);
+  ASSERT_EQ(Captions(), (std::vector<std::string>{"Context", "Native", "German"}));
+  for (int i = 0; i < 3; ++i) EXPECT_NEAR(grid->GetColumn(i)->GetWidth(), 200, 1) << i;
+}
+
+}  // namespace
+}  // namespace gs::testing

@@ -259,12 +259,17 @@ void TGridColsDialog::SetDefaults() {
 
 void TGridColsDialog::Apply(TGrid& grid) const {
   grid.SuspendLayout();
+  bool shown = false;
   for (int i = 0; i < grid.GetFixedColumnCount() && i < list_->count(); ++i) {
     TGridCol* column = grid.GetFixedColumn(i);
     // A column that cannot hide stays, whatever its item says.
-    column->SetVisible(IsTicked(list_, i) || column->IsAlwaysVisible());
+    const bool visible = IsTicked(list_, i) || column->IsAlwaysVisible();
+    shown = shown || (visible && !column->IsVisible());
+    column->SetVisible(visible);
   }
   grid.ResumeLayout();
+  // As when one column is shown: all visible columns equally wide.
+  if (shown) grid.ResetColumnWidths();
 }
 
 TGridLanguagesDialog::TGridLanguagesDialog(QWidget* parent) : TGsDefaultDialog(parent) {
@@ -292,9 +297,14 @@ void TGridLanguagesDialog::Fill(TGrid& grid) {
 
 void TGridLanguagesDialog::Apply(TGrid& grid) const {
   grid.SuspendLayout();
-  for (int i = 0; i < grid.GetTranslationColumnCount() && i < list_->count(); ++i)
-    grid.GetTranslationColumn(i)->SetVisible(IsTicked(list_, i));
+  bool shown = false;
+  for (int i = 0; i < grid.GetTranslationColumnCount() && i < list_->count(); ++i) {
+    TTranslationCol* column = grid.GetTranslationColumn(i);
+    shown = shown || (IsTicked(list_, i) && !column->IsVisible());
+    column->SetVisible(IsTicked(list_, i));
+  }
   grid.ResumeLayout();
+  if (shown) grid.ResetColumnWidths();
 }
 
 TGridOptionsDialog::TGridOptionsDialog(QWidget* parent) : TGsDefaultDialog(parent) {

@@ -325,6 +325,10 @@ void TGrid::LayoutColumns(int first, int x0) {
   const int clientWidth = ClientW();
   if (!document_ || clientWidth <= 0) return;
   const int count = GetColumnCount();
+  // A client too narrow to give each column its minimum (a window not yet
+  // at its size) would round the proportions away: the widths wait for
+  // the next layout.
+  if (clientWidth - x0 < kGridMinColumnWidth * (count - std::max(first, 0))) return;
   long long total = 0;
   for (int i = std::max(first, 0); i < count; ++i) total += visibleColumns_[static_cast<std::size_t>(i)]->GetWidth();
   int x = x0;
@@ -574,8 +578,12 @@ void TGrid::LoadFromDesktop(const TGridDesktopState& desktop) {
       column->SetWidth(entry.Width);
       column->SetVisible(true);
     }
-  if (TTranslationCol* current = FindLanguageColumn(document_ ? document_->GetCurrentLanguage() : nullptr))
+  // The desktop gives no width for a current language it does not list:
+  // it starts as wide as a new column.
+  if (TTranslationCol* current = FindLanguageColumn(document_ ? document_->GetCurrentLanguage() : nullptr)) {
+    if (!current->IsVisible()) current->SetWidth(100);
     current->SetVisible(true);
+  }
   ResumeLayout();
 }
 
