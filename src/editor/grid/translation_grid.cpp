@@ -16,6 +16,7 @@
 
 #include "editor/grid/grid_accessible.h"
 #include "editor/grid/grid_strings.h"
+#include "editor/views/popup_adapter.h"
 #include "project/document/document.h"
 #include "project/model/nodes.h"
 #include "project/model/rows.h"
@@ -25,36 +26,6 @@
 namespace gs {
 
 namespace {
-
-// The model's popup menus on the toolkit's popup menu: one adapter per
-// menu level.
-class TGridMenuAdapter : public IGsPopupMenu {
- public:
-  explicit TGridMenuAdapter(QMenu* menu) : menu_(menu) {}
-  void AddItem(const TEntry& entry) override {
-    auto* item = new TGsMenuItem(menu_);
-    item->setText(ToQString(entry.Caption));
-    item->SetHelpName(entry.HelpTopic);
-    item->setEnabled(entry.Enabled);
-    if (entry.Checked) {
-      item->setCheckable(true);
-      item->setChecked(true);
-    }
-    item->Tag = entry.Tag;
-    if (entry.Action) QObject::connect(item, &QAction::triggered, item, [action = entry.Action] { action(); });
-    menu_->addAction(item);
-  }
-  void AddSeparator() override { menu_->addSeparator(); }
-  IGsPopupMenu& AddSubmenu(const WideString& caption, const std::string& helpTopic) override {
-    (void)helpTopic;
-    subs_.push_back(std::make_unique<TGridMenuAdapter>(menu_->addMenu(ToQString(caption))));
-    return *subs_.back();
-  }
-
- private:
-  QMenu* menu_;
-  std::vector<std::unique_ptr<TGridMenuAdapter>> subs_;
-};
 
 bool IsTranslateOnlyHidden(const TRow& row, const std::vector<TGridCol*>& columns) {
   if (row.IsHidden()) return true;
@@ -1106,7 +1077,7 @@ void TGrid::mouseReleaseEvent(QMouseEvent* event) {
 
 void TGrid::ShowColumnMenu(TGridCol& column, int x, int y) {
   popupMenu_ = std::make_unique<TGsPopupMenu>(this);
-  TGridMenuAdapter adapter(popupMenu_.get());
+  TPopupMenuAdapter adapter(*popupMenu_);
   column.BuildPopupMenu(adapter);
   popupMenu_->PopupAt(viewport(), x, y);
 }
