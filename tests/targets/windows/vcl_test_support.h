@@ -112,7 +112,8 @@ inline std::string RcBytes(const std::string& bytes) {
 // the reason in why when mingw-w64 is missing.
 inline std::string BuildVclProgram(const std::filesystem::path& dir, const std::map<std::string, std::string>& forms,
                                    const std::map<int, std::string>& strings, std::string& why,
-                                   bool withDvclal = true, const std::string& name = "project1.exe") {
+                                   bool withDvclal = true, const std::string& name = "project1.exe",
+                                   const std::string& mainSource = "int main(void) { return 0; }\n") {
   why = Missing(PeArch::kX86);
   if (!why.empty()) return {};
   std::filesystem::create_directories(dir);
@@ -134,7 +135,7 @@ inline std::string BuildVclProgram(const std::filesystem::path& dir, const std::
     rc += "END\n";
   }
   WriteText(build / "program.rc", rc);
-  WriteText(build / "main.c", "int main(void) { return 0; }\n");
+  WriteText(build / "main.c", mainSource);
   const std::string pre = MingwPrefix(PeArch::kX86);
   const std::string d = build.string();
   if (!RunTool(pre + "windres", {"-i", "program.rc", "-o", "program.res.o"}, d, why)) return {};

@@ -124,6 +124,7 @@ const TVclDrcItem* TVclDrcFile::FindById(std::int32_t id) const {
 
 TVclBinaryTarget::TVclBinaryTarget() {
   RecreateFontChanges();
+  CreateComponents();
   imeModes_.SetDefaults();
   SetOutputItems(GetDefaultOutputItems());
 }
@@ -224,9 +225,8 @@ void TVclBinaryTarget::ParseIteLanguages(const std::vector<std::string>& values,
 }
 
 AnsiString TVclBinaryTarget::RunExtension(const TGsProjectLanguage& language) {
-  AnsiString abbreviation = LcidAbbreviation(language.GetLcid());
-  if (language.GetSubLanguageId() == 0 && !abbreviation.empty()) abbreviation.pop_back();
-  return abbreviation;
+  // The abbreviation of a neutral locale is one letter shorter already.
+  return LcidAbbreviation(language.GetLcid());
 }
 
 std::string TVclBinaryTarget::GetOutputToRun(bool& resourceDllMode) const {
