@@ -145,7 +145,7 @@ void TVclIniFile::LoadFromText(std::string_view text) {
     }
     const std::size_t equals = line.find('=');
     if (equals == std::string::npos) continue;
-    entries_.push_back({section, Trimmed(line.substr(0, equals)), line.substr(equals + 1)});
+    entries_.push_back({section, Trimmed(line.substr(0, equals)), Trimmed(line.substr(equals + 1))});
   }
 }
 
