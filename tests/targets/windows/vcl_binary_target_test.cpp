@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/xml_document.h"
+#include "platform/qt_canvas.h"
 #include "platform/registry_store.h"
 #include "tools/expect_throw.h"
 #include "vcl_test_support.h"
@@ -166,6 +167,45 @@ TEST_F(VclBinaryTest, GermanBuildHoldsTranslatedStreamsAndStrings) {
   auto module = PeModule::LoadFromFile(out);
   EXPECT_EQ(StringOf(*module, StringBlockOf(65328), StringIndexOf(65328)), u"Datei \u00F6ffnen");
   EXPECT_EQ(StringOf(*module, StringBlockOf(65329), StringIndexOf(65329)), u"Save");
+}
+
+// With vsScaleForm a form without Scaled is scaled by the height of "0" in
+// its font against the text height it was designed with.
+TEST_F(VclBinaryTest, ScaleFormScalesTheRootByItsTextHeight) {
+  VCL_REQUIRE_CONVERTER();
+  const std::string form = R"(object Form1: TForm1
+  Width = 520
+  Height = 400
+  Font.Height = -16
+  Font.Name = 'Arial'
+  PixelsPerInch = 96
+  TextHeight = 7
+  object Label1: TLabel
+    Width = 100
+    Caption = 'Label'
+  end
+end
+)";
+  std::string why;
+  const std::string exe = BuildVclProgram(dir, {{"TFORM1", FormTextToStream(form)}}, {}, why);
+  if (exe.empty()) GTEST_SKIP() << why;
+  TDelphiBinaryTarget* target = AddVclTarget(exe);
+  target->SetScalingOption(vsScaleForm);
+  target->FontChanges().FontChange = fcNone;
+  doc->Scan();
+  ASSERT_EQ(FormNode(*target, u"TFORM1")->Form().GetTextHeight(), 7);
+  doc->BuildTarget(target, 0);
+  ASSERT_EQ(task.GetErrors(), 0) << Log();
+  TQtImageCanvas canvas(100, 100);
+  canvas.Font.Name = u"Arial";
+  canvas.Font.Size = 12;
+  canvas.Font.Charset = 0;
+  const int height = canvas.TextHeight(u"0");
+  const std::string text = FormStreamToText(FormResource(target->OutputFileNameFor(doc->GetOutputItem(), doc->GetLanguage(0)), u"TFORM1"));
+  EXPECT_NE(text.find("  Width = " + std::to_string(MulDiv(520, height, 7)) + "\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("  Height = " + std::to_string(MulDiv(400, height, 7)) + "\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("    Width = 100\n"), std::string::npos) << "children keep their sizes: " << text;
+  EXPECT_EQ(text.find("Scaled"), std::string::npos) << text;
 }
 
 TEST_F(VclBinaryTest, SelectingAFormMakesItsMenuNodes) {

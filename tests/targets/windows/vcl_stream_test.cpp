@@ -7,6 +7,8 @@
 #include <functional>
 
 #include "formmodel/graph/graph_grid.h"
+#include "foundation/picture.h"
+#include "project/model/typed_links.h"
 #include "vcl_test_support.h"
 
 namespace gs::testing_tools {
@@ -466,6 +468,52 @@ TEST_F(VclStreamTest, MalformedStreamsEndWithAnErrorAndKeepWhatWasRead) {
   NewDocument({"de_DE"});
   Report(unknown.Stream(), "again.rtm");
   EXPECT_NE(Find(u"Label1"), nullptr);
+}
+
+// A button's glyph is a bitmap after a 32-bit length: it becomes the
+// button's native picture, and a translated bitmap is written back in the
+// same form.
+TEST_F(VclStreamTest, GlyphDataIsABitmapAfterItsLength) {
+  const std::vector<std::uint8_t> bmp = MakeBitmapFile();
+  const std::string file(bmp.begin(), bmp.end());
+  auto glyph = [](const std::string& bitmap) {
+    std::string data;
+    for (int i = 0; i < 4; ++i) data += static_cast<char>((bitmap.size() >> (8 * i)) & 0xFF);
+    return data + bitmap;
+  };
+  TStreamBuilder b;
+  b.Object("TForm1", "Form1").End();
+  b.Object("TBitBtn", "BitBtn1").Prop("Glyph.Data").Byte(10).U32(static_cast<std::uint32_t>(file.size() + 4)).Raw(glyph(file));
+  b.End().End().End();
+  Report(b.Stream());
+  ASSERT_EQ(task.GetErrors(), 0) << Log();
+  TRadComponent* button = Find(u"BitBtn1");
+  ASSERT_NE(button, nullptr);
+  auto* image = button->FindLinkOf<TPictureLink>(u"Image");
+  ASSERT_NE(image, nullptr);
+  ASSERT_NE(image->GetNativePicture(), nullptr);
+  EXPECT_EQ(image->GetNativePicture()->GraphicClassName(), "TBitmap");
+  EXPECT_EQ(image->GetNativePicture()->Width(), 2);
+  EXPECT_EQ(BuiltStream(), b.Stream()) << "untranslated, the glyph stays as it was";
+
+  // A translated 3x1 bitmap.
+  std::string other = file;
+  other[18] = 3;
+  other[22] = 1;
+  TGsPicture picture;
+  auto graphic = std::make_unique<TBitmapGraphic>();
+  graphic->LoadFromBytes(other, "translation");
+  picture.SetGraphic(std::move(graphic));
+  TTranslation* t = image->GetRow()->GetTranslation(0);
+  t->CreateValue();
+  dynamic_cast<TPictureField*>(t->GetValue())->SetAsPicture(&picture);
+  t->SetStatus(tsTranslated);
+  TStreamBuilder expected;
+  expected.Object("TForm1", "Form1").End();
+  expected.Object("TBitBtn", "BitBtn1").Prop("Glyph.Data").Byte(10).U32(static_cast<std::uint32_t>(other.size() + 4))
+      .Raw(glyph(other));
+  expected.End().End().End();
+  EXPECT_EQ(BuiltStream(), expected.Stream());
 }
 
 TEST_F(VclStreamTest, ReportFilesMustBeginWithTheSignature) {

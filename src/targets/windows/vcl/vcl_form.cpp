@@ -809,12 +809,17 @@ bool TVclForm::ScalesWhenBuilt(int& textHeight, int& storedTextHeight) const {
   // The height of "0" in the font the build writes, in the built language's
   // character set.
   TQtImageCanvas canvas(100, 100);
-  const IRadFormSettings* settings = RadFormSettingsOf(Target());
-  const TValueFont* font = FontLink() ? GetFontForLink(*FontLink(), settings ? settings->GetFontReplacement() : nullptr)
-                                      : nullptr;
-  if (font) {
-    if (!font->Name.empty()) canvas.Font.Name = font->Name;
-    if (font->Size != 0) canvas.Font.Size = font->GetRoundedSize();
+  if (!FontNameLink()->IsEmpty() || !FontSizeLink()->IsEmpty()) {
+    // A form stream keeps its font in parts: the name and size they write.
+    if (!FontNameLink()->IsEmpty()) canvas.Font.Name = AnsiToWideCP(FontNameLink()->GetValue(), 0);
+    if (!FontSizeLink()->IsEmpty()) canvas.Font.Size = FontSizeLink()->GetValue();
+  } else {
+    const IRadFormSettings* settings = RadFormSettingsOf(Target());
+    if (const TValueFont* font = FontLink() ? GetFontForLink(*FontLink(), settings ? settings->GetFontReplacement() : nullptr)
+                                            : nullptr) {
+      if (!font->Name.empty()) canvas.Font.Name = font->Name;
+      if (font->Size != 0) canvas.Font.Size = font->GetRoundedSize();
+    }
   }
   TDocument* doc = GetGraphDocument();
   if (TLanguage* language = doc ? doc->GetCurrentLanguage() : nullptr)
