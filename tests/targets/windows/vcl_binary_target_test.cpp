@@ -224,6 +224,27 @@ TEST_F(VclBinaryTest, SelectingAFormMakesItsMenuNodes) {
   EXPECT_EQ(FormNode(*target, u"TFORM1")->FindNode(u"MainMenu1"), nullptr) << "the scan removes menu nodes";
 }
 
+// While an inherited form is shown it holds what its ancestor holds; the
+// scan and the project see only its own components.
+TEST_F(VclBinaryTest, InheritedFormMergesItsAncestorWhileShown) {
+  VCL_PROGRAM(exe);
+  TDelphiBinaryTarget* target = AddVclTarget(exe);
+  doc->Scan();
+  TVclFormNode* form2 = FormNode(*target, u"TFORM2");
+  ASSERT_NE(form2, nullptr);
+  TVclForm& form = form2->Form();
+  EXPECT_EQ(form.FindComponent(u"MainMenu1"), nullptr);
+  form2->Selected();
+  ASSERT_NE(form.GetAncestorForm(), nullptr);
+  EXPECT_EQ(form.GetAncestorForm(), &FormNode(*target, u"TFORM1")->Form());
+  EXPECT_NE(form.FindComponent(u"MainMenu1"), nullptr) << "merged from the ancestor";
+  EXPECT_EQ(form2->GetFontColor(), 0u);
+  form2->SetActive(false);
+  EXPECT_EQ(form.FindComponent(u"MainMenu1"), nullptr) << "unmerged";
+  ASSERT_NE(form.FindComponent(u"Label1"), nullptr);
+  EXPECT_EQ(form.FindComponent(u"Label1")->GetCaptionLink()->GetNative(), u"Hello again");
+}
+
 TEST_F(VclBinaryTest, SelectParentAndPreviousFollowTheInheritance) {
   VCL_PROGRAM(exe);
   TDelphiBinaryTarget* target = AddVclTarget(exe);
@@ -293,6 +314,37 @@ TEST_F(VclBinaryTest, LocateFileWantsTheDvclalResourceAndForCBuilderAProjectFile
   TTargetClass found = TTargetFactory::Instance()->FindClassForFile(with);
   ASSERT_NE(found, nullptr);
   EXPECT_STREQ(found->Name, "TCBuilderBinaryTarget");
+}
+
+// The console adds both kinds by their short names; the programs register
+// them.
+TEST_F(VclBinaryTest, GsbuildAddsDelphiAndCBuilderTargets) {
+  VCL_PROGRAM(exe);
+  std::error_code ec;
+  const std::filesystem::path gsbuild = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path() / "gsbuild";
+  if (!std::filesystem::exists(gsbuild)) GTEST_SKIP() << "gsbuild was not built: " << gsbuild;
+  ::setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
+  ::setenv("XDG_STATE_HOME", (dir / "state").c_str(), 1);
+  ::setenv("XDG_DATA_HOME", (dir / "data").c_str(), 1);
+  struct TCase {
+    const char* Type;
+    const char* Class;
+  };
+  for (const TCase& c : {TCase{"delphi", "TDelphiBinaryTarget"}, TCase{"cb", "TCBuilderBinaryTarget"}}) {
+    SCOPED_TRACE(c.Type);
+    const std::string project = (dir / (std::string(c.Type) + ".gpr")).string();
+    WriteText(project, "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<document name=\"All\" class=\"TDocument\">\n"
+                       "  <lang id=\"de\"/>\n</document>\n");
+    const TProcessResult r = ExecuteProcess(gsbuild.string(), {"add", exe, std::string("-type:") + c.Type, "-q", project},
+                                            dir.string(), rpWait, true);
+    ASSERT_EQ(r.exitCode, 0) << r.standardOutput << r.standardError;
+    const TProcessResult scan = ExecuteProcess(gsbuild.string(), {"scan", "-q", project}, dir.string(), rpWait, true);
+    ASSERT_EQ(scan.exitCode, 0) << scan.standardOutput << scan.standardError;
+    const std::string text = ReadFileBytes(project);
+    EXPECT_NE(text.find(c.Class), std::string::npos) << text;
+    EXPECT_NE(text.find("TVclFormNode"), std::string::npos) << text;
+    EXPECT_NE(text.find("Main window"), std::string::npos) << text;
+  }
 }
 
 TEST(VclDrcFile, LinesGiveUnitNameAndDuplicates) {

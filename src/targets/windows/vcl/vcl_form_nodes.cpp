@@ -7,7 +7,9 @@
 #include "formmodel/graph/menu_model.h"
 #include "foundation/text_renderers.h"
 #include "platform/dialog_registry.h"
+#include "foundation/code_pages.h"
 #include "platform/format.h"
+#include "platform/system_code_page.h"
 #include "platform/unicode.h"
 #include "project/document/document.h"
 #include "project/document/task.h"
@@ -24,6 +26,9 @@
 namespace gs {
 
 namespace vcl_form_nodes {
+
+// The dialog shows 8-bit texts in the system's code page.
+WideString Ansi(const AnsiString& bytes) { return AnsiToWideCP(bytes, static_cast<std::uint32_t>(SystemAnsiCodePage())); }
 
 // The value of a property as the components dialog shows it; false for the
 // types it leaves out (the value is read over all the same).
@@ -46,8 +51,8 @@ bool DescribeValue(TVclReader& r, WideString& text, int depth) {
       text = FloatToText(f);
       return true;
     }
-    case vaString: text = u"'" + Utf8ToWide(in.ReadString(in.ReadU8("string length"), "string")) + u"'"; return true;
-    case vaLString: text = u"'" + Utf8ToWide(in.ReadString(in.ReadU32LE("string length"), "string")) + u"'"; return true;
+    case vaString: text = u"'" + Ansi(in.ReadString(in.ReadU8("string length"), "string")) + u"'"; return true;
+    case vaLString: text = u"'" + Ansi(in.ReadString(in.ReadU32LE("string length"), "string")) + u"'"; return true;
     case vaIdent: text = Utf8ToWide(r.ReadShortString("form stream identifier")); return true;
     case vaFalse: text = u"False"; return true;
     case vaTrue: text = u"True"; return true;
@@ -170,7 +175,11 @@ TVclFormNode::TVclFormNode() : form_(std::make_unique<TVclForm>()) { form_->SetN
 
 TVclFormNode::~TVclFormNode() {
   SetAncestorNode(nullptr);
-  for (TVclFormNode* derived : derived_) derived->ancestor_ = nullptr;
+  for (TVclFormNode* derived : derived_) {
+    derived->ancestor_ = nullptr;
+    // Their forms no longer reach this one.
+    if (derived->form_->GetAncestorForm() == form_.get()) derived->form_->SetAncestorForm(nullptr);
+  }
   // The form's rows are listed by this node: free them while it is whole.
   form_.reset();
   FreeLinks();
@@ -248,6 +257,9 @@ void TVclFormNode::SetActive(bool active) {
   if (active == active_) return;
   active_ = active;
   if (active) {
+    // The ancestor's form, before it is merged: the node knows it.
+    if (form_->GetPrefix() == cpInherited && ancestor_ && form_->GetAncestorForm() != &ancestor_->Form())
+      form_->SetAncestorForm(&ancestor_->Form());
     form_->MergeInherited();
     CreateMenuNodes(*form_);
     Renumber();
