@@ -208,6 +208,26 @@ end
   EXPECT_EQ(text.find("Scaled"), std::string::npos) << text;
 }
 
+// A target that names a development project (as the .NET assembly target
+// does) links its forms through the project, not the class records.
+class TProjectLinkedTarget : public TDelphiBinaryTarget, public IVclProjectSource {
+ public:
+  std::string GetVclProjectFile() const override { return Project; }
+  std::string Project;
+};
+
+TEST_F(VclBinaryTest, FormsOfAProjectTargetTakeAncestorsFromTheProject) {
+  VCL_PROGRAM(exe);
+  WriteText(dir / "Project1.dpr", "program Project1;\r\nuses\r\n  Unit2 in 'Unit2.pas' {Form2};\r\nbegin\r\nend.\r\n");
+  WriteText(dir / "Unit2.pas", "unit Unit2;\r\ntype\r\n  TForm2 = class(TForm1)\r\n  end;\r\n");
+  auto* target = AddVclTarget<TProjectLinkedTarget>(exe);
+  target->Project = (dir / "Project1.dpr").string();
+  doc->Scan();
+  ASSERT_EQ(task.GetErrors(), 0) << Log();
+  EXPECT_EQ(Log().find("Linking"), std::string::npos) << "no class records are read";
+  EXPECT_EQ(FormNode(*target, u"TFORM2")->Form().GetAncestorName(), u"TForm1");
+}
+
 TEST_F(VclBinaryTest, SelectingAFormMakesItsMenuNodes) {
   VCL_PROGRAM(exe);
   TDelphiBinaryTarget* target = AddVclTarget(exe);

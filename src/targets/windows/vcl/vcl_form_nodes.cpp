@@ -21,6 +21,7 @@
 #include "targets/windows/resources/string_tables.h"
 #include "targets/windows/vcl/pe_class_info.h"
 #include "targets/windows/vcl/vcl_limits.h"
+#include "targets/windows/vcl/vcl_projects.h"
 #include "targets/windows/vcl/vcl_strings.h"
 
 namespace gs {
@@ -352,14 +353,67 @@ TVclFormFolder::~TVclFormFolder() = default;
 WideString TVclFormFolder::GetFolderCaption() const { return LoadResString(SVclFormsCaption); }
 TNodeClass TVclFormFolder::GetNodeClass() const { return NodeClassOf<TVclFormNode>(); }
 
+std::string TVclFormFolder::ProjectFile() const {
+  const auto* source = dynamic_cast<const IVclProjectSource*>(GetTarget());
+  if (!source) return {};
+  const std::string file = source->GetVclProjectFile();
+  std::error_code ec;
+  return !file.empty() && std::filesystem::is_regular_file(file, ec) ? file : std::string();
+}
+
 void TVclFormFolder::CountEndScanSteps(int& count) const {
   TWinBinaryFolder::CountEndScanSteps(count);
-  count += GetNodeCount();
+  if (!dynamic_cast<const IVclProjectSource*>(GetTarget())) {
+    count += GetNodeCount();
+    return;
+  }
+  const std::string file = ProjectFile();
+  if (file.empty()) return;
+  TVclProject project;
+  try {
+    project.Load(file);
+  } catch (const ECancelException&) {
+    throw;
+  } catch (const std::exception&) {
+    return;
+  }
+  std::vector<TVclFormNode*> nodes;
+  CollectFormNodes(*const_cast<TVclFormFolder*>(this), nodes);
+  for (TVclFormNode* node : nodes) project.AddForm(node->GetCaption(), node->Form().GetPrefix() == cpInherited);
+  count += project.TopLevelCount();
+}
+
+void TVclFormFolder::LinkFromProject(const std::string& projectFile) {
+  TVclProject project;
+  project.Load(projectFile);
+  std::vector<TVclFormNode*> nodes;
+  CollectFormNodes(*this, nodes);
+  for (TVclFormNode* node : nodes) project.AddForm(node->GetCaption(), node->Form().GetPrefix() == cpInherited);
+  project.ResolveAncestors();
+  TTask* task = GlobalTask();
+  for (TVclFormNode* node : nodes) {
+    if (task) task->Step();
+    const TVclProjectForm* form = project.FindForm(node->GetCaption());
+    if (form && form->Ancestor) node->Form().SetAncestorName(form->Ancestor->Name);
+  }
 }
 
 void TVclFormFolder::EndScan() {
   TWinBinaryFolder::EndScan();
   history_.clear();
+  if (dynamic_cast<const IVclProjectSource*>(GetTarget())) {
+    // The forms of a .NET assembly take their ancestors from its project.
+    const std::string file = ProjectFile();
+    if (file.empty()) return;
+    try {
+      LinkFromProject(file);
+    } catch (const ECancelException&) {
+      throw;
+    } catch (const std::exception& e) {
+      if (TTask* task = GlobalTask()) task->LogException(e);
+    }
+    return;
+  }
   auto* target = dynamic_cast<TStorageTarget*>(GetTarget());
   if (!target) return;
   TTask* task = GlobalTask();

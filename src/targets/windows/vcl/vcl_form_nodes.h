@@ -29,6 +29,15 @@ class IVclTreeDialog {
   virtual TNode* Execute(const std::vector<TNode*>& roots, TNode* focused) = 0;
 };
 
+// A target whose VCL forms take their ancestors from a development project
+// (the .NET assembly target) instead of the class records of a program.
+class IVclProjectSource {
+ public:
+  virtual ~IVclProjectSource() = default;
+  // The project file; empty for none.
+  virtual std::string GetVclProjectFile() const = 0;
+};
+
 // One item of the "VCL Components" tree: its text and its children.
 struct TVclComponentItem {
   WideString Text;
@@ -117,6 +126,10 @@ class TVclFormFolder : public TWinBinaryFolder {
   std::vector<TNode*>& History() { return history_; }
 
  private:
+  // The target's development project when it names an existing one.
+  std::string ProjectFile() const;
+  void LinkFromProject(const std::string& projectFile);
+
   std::vector<TNode*> history_;
 };
 
