@@ -367,6 +367,29 @@ TEST_F(VclBinaryTest, GsbuildAddsDelphiAndCBuilderTargets) {
   }
 }
 
+TEST_F(VclBinaryTest, ExistingResourceDllsAreFoundByTheirLocaleCodes) {
+  const std::string exe = (dir / "project1.exe").string();
+  WriteText(exe, "MZ");
+  WriteText(dir / "project1.DEU", "MZ");
+  WriteText(dir / "project1.FR", "MZ");
+  TDelphiBinaryTarget* target = AddVclTarget(exe);
+  std::vector<std::pair<AnsiString, std::string>> found;
+  target->FindLocalizedFiles(found);
+  ASSERT_EQ(found.size(), 2u);
+  EXPECT_EQ(found[0].first, "de_DE");
+  EXPECT_EQ(found[0].second, (dir / "project1.DEU").string());
+  EXPECT_EQ(found[1].second, (dir / "project1.FR").string()) << "the language's code without its last letter";
+  WideString filter;
+  target->AddOutputFileFilters(filter, doc->GetLanguage(0));
+  EXPECT_NE(filter.find(u"resource DLL files"), WideString::npos);
+  EXPECT_NE(filter.find(u"|*.deu"), WideString::npos) << WideToUtf8(filter);
+  // Nothing to run until a resource DLL is built beside the program.
+  target->SetOutputItems({oiLocalizedFile});
+  EXPECT_FALSE(target->CanRunLocalized());
+  target->SetOutputItems({oiResourceLibrary});
+  EXPECT_TRUE(target->CanRunLocalized()) << "the program itself, with its resource DLLs beside it";
+}
+
 TEST(VclDrcFile, LinesGiveUnitNameAndDuplicates) {
   TVclDrcFile drc;
   drc.LoadFromLines({"/* VER150 */", "#define Consts_SOpenFileTitle 65328", "  #define __Vcl_X 1",

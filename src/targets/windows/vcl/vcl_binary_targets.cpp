@@ -67,10 +67,13 @@ bool FolderHoldsExtension(const std::string& folder, std::string_view extension)
   return false;
 }
 
+// The language's code in the Windows naming of localized files ("DEU").
 AnsiString WindowsCode(const TGsProjectLanguage& language) {
-  AnsiString code = language.GetWinCode();
-  if (code.empty()) code = language.GetDefaultWinCode();
-  return code;
+  try {
+    return TLocalizedFile::LocaleCode(language, lfcWindows, "");
+  } catch (const ELocalizedFileError&) {
+    return {};
+  }
 }
 
 }  // namespace vcl_binary_targets
