@@ -430,6 +430,32 @@ TEST_F(VclBinaryTest, CompilerVersionComesFromTheFirstDrcLine) {
   }
 }
 
+TEST_F(VclBinaryTest, DrcFileIsProposedAndStoredOnlyWhenItDiffers) {
+  const std::string exe = (dir / "project1.exe").string();
+  WriteText(exe, "MZ");
+  WriteText(dir / "project1.drc", "/* VER150 */\r\n");
+  std::filesystem::create_directories(dir / "symbols");
+  WriteText(dir / "symbols" / "other.drc", "/* VER140 */\r\n");
+  TDelphiBinaryTarget* target = AddVclTarget(exe);
+  EXPECT_EQ(target->GetResolvedDrcFile(), (dir / "project1.drc").string()) << "proposed with the file name";
+  auto drcAttribute = [&] {
+    TGsXmlAttributes attributes;
+    target->WriteAttributes(attributes);
+    return WideToUtf8(attributes.ReadString(u"drcfile", u"<none>"));
+  };
+  EXPECT_EQ(drcAttribute(), "<none>") << "the default is not written";
+  target->SetDrcFile((dir / "symbols" / "other.drc").string());
+  EXPECT_EQ(drcAttribute(), "symbols/other.drc");
+  EXPECT_EQ(target->GetCompilerVersion(), 140);
+  target->SetDrcFile("missing.drc");
+  EXPECT_EQ(drcAttribute(), "missing.drc") << "a file that does not exist keeps the name as entered";
+  TGsXmlFile xml;
+  ASSERT_TRUE(xml.LoadFromString("<target filename='" + exe + "' drcfile='symbols/other.drc'/>"));
+  target->ReadFromTag(*xml.Root);
+  EXPECT_EQ(target->GetDrcFile(), "symbols/other.drc");
+  EXPECT_EQ(target->GetResolvedDrcFile(), (dir / "symbols" / "other.drc").string());
+}
+
 TEST_F(VclBinaryTest, ScalingAndFormOptionsInTheProjectFile) {
   struct TCase {
     const char* Element;

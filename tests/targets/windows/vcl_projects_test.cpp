@@ -37,6 +37,7 @@ TEST_F(VclProjectsTest, DelphiProjectGivesOutputFormsAndAncestors) {
   TDelphiProjectFile project;
   project.Load(Path("Project1.dpr"));
   EXPECT_EQ(project.GetOutputFileName(), Path("Project1.exe"));
+  EXPECT_EQ(project.GetProjectName(), "Project1");
   ASSERT_EQ(project.Items().size(), 3u);
   const TVclProjectItem* form2 = project.FindItem("tform2");
   ASSERT_NE(form2, nullptr);

@@ -438,6 +438,12 @@ void TDelphiBinaryTarget::FileNameChanged() {
   if (!drc.empty()) SetDrcFile(drc);
 }
 
+void TDelphiBinaryTarget::FileNameAssigned() {
+  TVclBinaryTarget::FileNameAssigned();
+  if (drcFile_.empty())
+    if (const std::string drc = FindDrcFile(); !drc.empty()) SetDrcFile(drc);
+}
+
 std::unique_ptr<TStorageTarget> TDelphiBinaryTarget::CreateForFile(const std::string& fileName) const {
   std::unique_ptr<TStorageTarget> made = TVclBinaryTarget::CreateForFile(fileName);
   if (auto* delphi = dynamic_cast<TDelphiBinaryTarget*>(made.get())) {

@@ -125,6 +125,8 @@ class TDelphiBinaryTarget : public TVclBinaryTarget {
   const TBitmap* GetBitmap() const override;
   std::string LocateFile(const std::string& folder, const std::string& fileName, int kind) override;
   void FileNameChanged() override;
+  // Proposes the executable's .drc file when none is entered yet.
+  void FileNameAssigned() override;
   std::unique_ptr<TStorageTarget> CreateForFile(const std::string& fileName) const override;
   void BeginResourceType(const TWinResourcePointer& type) override;
   void EndResourceType(const TWinResourcePointer& type) override;

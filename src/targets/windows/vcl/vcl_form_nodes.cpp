@@ -198,7 +198,9 @@ std::uint32_t TVclFormNode::GetFontColor() const {
   return form_->GetPrefix() == cpInherited && !form_->GetAncestorForm() ? 255u : 0u;
 }
 
-bool TVclFormNode::IncludeInPath(const TNode& node) const { return !AsFormNode(const_cast<TNode*>(&node)); }
+bool TVclFormNode::IncludeInPath(const TNode& node) const {
+  return &node == this || !AsFormNode(const_cast<TNode*>(&node));
+}
 
 void TVclFormNode::Process(TWinBinaryStream& stream) {
   ByteReader input = ResourceDataReader(stream);

@@ -184,6 +184,8 @@ void TVclProjectFile::Load(const std::string& fileName) {
   Parse();
 }
 
+std::string TVclProjectFile::GetProjectName() const { return BaseNameOf(fileName_); }
+
 const TVclProjectItem* TVclProjectFile::FindItem(const AnsiString& className) const {
   for (const TVclProjectItem& item : items_)
     if (SameAsciiText(item.ClassName, className)) return &item;

@@ -54,6 +54,8 @@ class TVclProjectFile {
   const TVclProjectItem* FindItem(const AnsiString& className) const;
 
   const std::string& GetFileName() const { return fileName_; }
+  // The project's name: the project file's name without folder and extension.
+  std::string GetProjectName() const;
   const std::string& GetOutputFileName() const { return outputFileName_; }
   const std::vector<TVclProjectItem>& Items() const { return items_; }
 
