@@ -16,6 +16,7 @@
 #include "targets/other/symbian/symbian_target.h"
 #include "targets/other/xml/xliff_target.h"
 #include "targets/other/xml/xml_target.h"
+#include "targets/windows/rc/rc_target.h"
 #include "targets/windows/resources/platform_binary_targets.h"
 #include "targets/windows/vcl/vcl_binary_targets.h"
 #include "tm/bridge/default_memory.h"
@@ -28,6 +29,7 @@ void RegisterProgramClasses() {
   RegisterSourceTarget();
   RegisterWindowsBinaryClasses();
   RegisterVclTargets(IsOldDictionaryComponent);
+  RegisterWinRcTarget();
   RegisterXmlTarget();
   InstallProjectUpgrader();
   RegisterValidationRules();
