@@ -516,6 +516,35 @@ TEST_F(VclStreamTest, GlyphDataIsABitmapAfterItsLength) {
   EXPECT_EQ(BuiltStream(), expected.Stream());
 }
 
+// The form of a report, its kind and text height, and the target's fonts
+// come back from the project file.
+TEST_F(VclStreamTest, ReportTargetsKeepTheirFormsInTheProjectFile) {
+  TStreamBuilder b;
+  b.Object("TppReport", "Report1").Prop("Page.Columns").Int32(2).Prop("TextHeight").Int32(13).End();
+  b.Object("TppLabel", "Label1").Prop("Caption").Str("Total").End().End();
+  b.End();
+  Report(b.Stream());
+  TranslateNative(u"Total", u"Summe");
+  const std::string project = (dir / "reports.gpr").string();
+  ASSERT_TRUE(doc->SaveToFile(project));
+  const std::string text = ReadFileBytes(project);
+  EXPECT_NE(text.find("TReportBuilderTarget"), std::string::npos) << text;
+  EXPECT_NE(text.find("textheight=\"13\""), std::string::npos) << text;
+  NewDocument({"de_DE"});
+  doc->LoadFromFile(project);
+  report = dynamic_cast<TReportBuilderTarget*>(doc->GetTarget(0));
+  ASSERT_NE(report, nullptr);
+  EXPECT_EQ(Form().GetKind(), fkReport);
+  EXPECT_EQ(Form().GetTextHeight(), 13);
+  ASSERT_NE(Find(u"Label1"), nullptr);
+  TRow* row = RowWithNative(u"Total");
+  ASSERT_NE(row, nullptr);
+  ASSERT_NE(row->GetTranslation(0)->GetValue(), nullptr);
+  EXPECT_EQ(row->GetTranslation(0)->GetValue()->GetAsText(), u"Summe");
+  const std::string built = BuiltStream();
+  EXPECT_NE(built.find("\x06\x05Summe"), std::string::npos) << "the translation loaded builds";
+}
+
 TEST_F(VclStreamTest, ReportFilesMustBeginWithTheSignature) {
   Report("TPX0....");
   EXPECT_NE(Log().find("is not a ReportBuilder file"), std::string::npos) << Log();

@@ -38,7 +38,6 @@ std::string ReadReport(const std::string& fileName) {
 
 }  // namespace report_target
 
-using namespace report_target;
 
 TReportBuilderNode::TReportBuilderNode() : form_(std::make_unique<TVclForm>()) { form_->SetNode(this); }
 
@@ -47,7 +46,7 @@ TReportBuilderNode::~TReportBuilderNode() {
   FreeLinks();
 }
 
-const TBitmap* TReportBuilderNode::GetBitmap() const { return ReportBitmap(); }
+const TBitmap* TReportBuilderNode::GetBitmap() const { return report_target::ReportBitmap(); }
 
 TReportBuilderTarget::TReportBuilderTarget()
     : fontChanges_(std::make_unique<TChangeFonts>(fpVcl)), form_(std::make_unique<TVclForm>()) {
@@ -67,7 +66,7 @@ const TFileData& TReportBuilderTarget::GetFileType(int) const {
 }
 
 WideString TReportBuilderTarget::GetKindName() const { return LoadResString(SVclReportKind); }
-const TBitmap* TReportBuilderTarget::GetBitmap() const { return ReportBitmap(); }
+const TBitmap* TReportBuilderTarget::GetBitmap() const { return report_target::ReportBitmap(); }
 
 void TReportBuilderTarget::BeginTask() {
   if (TTask* task = GlobalTask()) task->WriteLine({});
@@ -126,7 +125,7 @@ void TReportBuilderTarget::ProcessReport(const std::string& fileName, bool build
   } else if (task) {
     task->Write(Format(SVclReportScanning, {Utf8ToWide(fileName)}));
   }
-  const std::string bytes = ReadReport(fileName);
+  const std::string bytes = report_target::ReadReport(fileName);
   ByteReader input(ByteSpan(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()), fileName);
   if (bytes.size() < 4 || bytes.compare(0, 4, "TPF0") != 0) throw Exception(Format(SVclNotReportFile, {Utf8ToWide(fileName)}));
   input.Skip(4, "form stream signature");

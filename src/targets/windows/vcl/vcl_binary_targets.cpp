@@ -78,7 +78,6 @@ AnsiString WindowsCode(const TGsProjectLanguage& language) {
 
 }  // namespace vcl_binary_targets
 
-using namespace vcl_binary_targets;
 
 // ---------------------------------------------------------------------------
 // The .drc file
@@ -91,7 +90,7 @@ void TVclDrcFile::LoadFromLines(const std::vector<std::string>& lines) {
     std::string line = raw;
     TrimLeftInPlace(line);
     if (line.rfind("#define", 0) != 0) continue;
-    std::string text = Trim(line.substr(7));
+    std::string text = vcl_binary_targets::Trim(line.substr(7));
     std::string unit;
     while (!text.empty() && text.front() == '_') {
       unit += '_';
@@ -104,7 +103,7 @@ void TVclDrcFile::LoadFromLines(const std::vector<std::string>& lines) {
     item.Unit = Utf8ToWide(unit);
     if (underscore != std::string::npos && (blank == std::string::npos || underscore < blank))
       item.Name = Utf8ToWide(text.substr(underscore + 1, blank == std::string::npos ? std::string::npos : blank - underscore - 1));
-    item.Id = StrToInt(blank == std::string::npos ? std::string() : Trim(text.substr(blank + 1)));
+    item.Id = StrToInt(blank == std::string::npos ? std::string() : vcl_binary_targets::Trim(text.substr(blank + 1)));
     items_.push_back(std::move(item));
   }
   auto key = [](const TVclDrcItem& item) { return AsciiLowerCase(item.Unit + u"_" + item.Name); };
@@ -220,7 +219,7 @@ void TVclBinaryTarget::ParseIteLanguages(const std::vector<std::string>& values,
     fields.resize(std::max<std::size_t>(fields.size(), 4));
     TIteLanguage language;
     language.Name = Utf8ToWide(fields[0]);
-    language.LocaleId = StrToInt(Trim(fields[1]));
+    language.LocaleId = StrToInt(vcl_binary_targets::Trim(fields[1]));
     language.Extension = Utf8ToWide(fields[2]);
     language.Directory = Utf8ToWide(fields[3]);
     list.push_back(std::move(language));
@@ -248,7 +247,7 @@ std::string TVclBinaryTarget::GetOutputToRun(bool& resourceDllMode) const {
 
 bool TVclBinaryTarget::CanRunLocalized() const {
   bool dll = false;
-  return Exists(GetOutputToRun(dll));
+  return vcl_binary_targets::Exists(GetOutputToRun(dll));
 }
 
 double TVclBinaryTarget::GetLocalizedDate() const {
@@ -257,7 +256,7 @@ double TVclBinaryTarget::GetLocalizedDate() const {
   for (const std::string& candidate :
        {OutputFileNameFor(0, language), GetRootResources() ? OutputFileNameFor(1, language) : std::string(),
         OutputFileNameFor(2, nullptr)})
-    if (Exists(candidate)) return GetFileDateTime(candidate, true);
+    if (vcl_binary_targets::Exists(candidate)) return GetFileDateTime(candidate, true);
   return GetFileDateTime(GetFileName(), true);
 }
 
@@ -309,7 +308,7 @@ void TVclBinaryTarget::DetectLanguages(std::vector<AnsiString>& codes) {
   std::error_code ec;
   for (const auto& entry : std::filesystem::directory_iterator(exe.parent_path(), ec)) {
     const std::filesystem::path p = entry.path();
-    if (p == exe || p.stem() != exe.stem() || p.extension().empty() || !StartsWithMz(p.string())) continue;
+    if (p == exe || p.stem() != exe.stem() || p.extension().empty() || !vcl_binary_targets::StartsWithMz(p.string())) continue;
     const std::string extension = p.extension().string().substr(1);
     for (std::uint32_t lcid : locales) {
       const AnsiString abbreviation = LcidAbbreviation(lcid);
@@ -336,28 +335,28 @@ void TVclBinaryTarget::FindLocalizedFiles(std::vector<std::pair<AnsiString, std:
   for (int i = 0; i < doc->LanguageCount(); ++i) {
     const TLanguage* language = doc->GetLanguage(i);
     if (!language) continue;
-    std::string path = ChangeFileExtension(GetFileName(), "." + WindowsCode(*language));
-    if (!Exists(path) && language->Language != "zh") {
+    std::string path = ChangeFileExtension(GetFileName(), "." + vcl_binary_targets::WindowsCode(*language));
+    if (!vcl_binary_targets::Exists(path) && language->Language != "zh") {
       if (!language->Country.empty()) path.pop_back();
-      if (!Exists(path)) {
+      if (!vcl_binary_targets::Exists(path)) {
         const std::filesystem::path prefix(path);
         std::error_code ec;
         std::string found;
         for (const auto& entry : std::filesystem::directory_iterator(prefix.parent_path(), ec))
-          if (entry.path().string().rfind(path, 0) == 0 && StartsWithMz(entry.path().string())) {
+          if (entry.path().string().rfind(path, 0) == 0 && vcl_binary_targets::StartsWithMz(entry.path().string())) {
             found = entry.path().string();
             break;
           }
         path = found;
       }
     }
-    if (Exists(path)) list.emplace_back(language->GetFullLocaleCode(), path);
+    if (vcl_binary_targets::Exists(path)) list.emplace_back(language->GetFullLocaleCode(), path);
   }
 }
 
 void TVclBinaryTarget::AddOutputFileFilters(WideString& filter, const TGsProjectLanguage* language) const {
   if (!language) return;
-  const WideString code = Utf8ToWide(AsciiLowerCase(WindowsCode(*language)));
+  const WideString code = Utf8ToWide(AsciiLowerCase(vcl_binary_targets::WindowsCode(*language)));
   const WideString mask = u"*." + code + (code.size() == 2 ? u"*" : u"");
   if (!filter.empty()) filter += u"|";
   filter += Format(SVclResourceDllFilter, {language->GetDefaultLocalizedName()}) + u" (" + mask + u")|" + mask;
@@ -379,16 +378,16 @@ const TBitmap* TDelphiBinaryTarget::GetBitmap() const {
 std::string TDelphiBinaryTarget::LocateFile(const std::string& folder, const std::string& fileName, int kind) {
   if (kind != 0) return {};
   const std::string found = FindInputFile(folder, GetFileMasks(), {}, fileName);
-  return !found.empty() && HasDvclal(found) ? found : std::string();
+  return !found.empty() && vcl_binary_targets::HasDvclal(found) ? found : std::string();
 }
 
 std::string TDelphiBinaryTarget::FindDrcFile() const {
   const std::string drc = ChangeFileExtension(GetFileName(), ".drc");
-  return Exists(drc) ? drc : std::string();
+  return vcl_binary_targets::Exists(drc) ? drc : std::string();
 }
 
 void TDelphiBinaryTarget::Resolve() {
-  resolvedDrcFile_ = drcFile_.empty() ? std::string() : AbsolutePathAgainst(FolderOf(GetFileName()), drcFile_);
+  resolvedDrcFile_ = drcFile_.empty() ? std::string() : AbsolutePathAgainst(vcl_binary_targets::FolderOf(GetFileName()), drcFile_);
 }
 
 void TDelphiBinaryTarget::SetDrcFile(const std::string& fileName) {
@@ -402,10 +401,10 @@ void TDelphiBinaryTarget::WriteAttributes(TGsXmlAttributes& attributes) const {
   TVclBinaryTarget::WriteAttributes(attributes);
   std::string value;
   const std::string byDefault = FindDrcFile();
-  if (Exists(resolvedDrcFile_)) {
+  if (vcl_binary_targets::Exists(resolvedDrcFile_)) {
     if (!SameAsciiText(resolvedDrcFile_, byDefault)) {
       std::error_code ec;
-      value = std::filesystem::path(resolvedDrcFile_).lexically_relative(FolderOf(GetFileName())).generic_string();
+      value = std::filesystem::path(resolvedDrcFile_).lexically_relative(vcl_binary_targets::FolderOf(GetFileName())).generic_string();
       if (value.empty()) value = resolvedDrcFile_;
     }
   } else {
@@ -456,7 +455,7 @@ std::unique_ptr<TStorageTarget> TDelphiBinaryTarget::CreateForFile(const std::st
 void TDelphiBinaryTarget::BeginResourceType(const TWinResourcePointer&) {
   drc_.reset();
   const std::string file = resolvedDrcFile_.empty() ? FindDrcFile() : resolvedDrcFile_;
-  if (!Exists(file)) return;
+  if (!vcl_binary_targets::Exists(file)) return;
   auto drc = std::make_unique<TVclDrcFile>();
   try {
     drc->LoadFromFile(file);
@@ -485,7 +484,7 @@ bool TDelphiBinaryTarget::LookupResourceString(std::uint32_t id, WideString& uni
 
 int TDelphiBinaryTarget::GetCompilerVersion() const {
   const std::string file = resolvedDrcFile_.empty() ? FindDrcFile() : resolvedDrcFile_;
-  if (!Exists(file)) return 0;
+  if (!vcl_binary_targets::Exists(file)) return 0;
   std::string bytes;
   if (ReadFileContents(file, bytes) != 0) return 0;
   const std::string line = bytes.substr(0, bytes.find('\r'));
@@ -513,14 +512,14 @@ const TBitmap* TCBuilderBinaryTarget::GetBitmap() const {
 }
 
 std::string TCBuilderBinaryTarget::LocateFile(const std::string& folder, const std::string& fileName, int kind) {
-  if (kind != 0 || !FolderHoldsExtension(folder, ".bpr")) return {};
+  if (kind != 0 || !vcl_binary_targets::FolderHoldsExtension(folder, ".bpr")) return {};
   const std::string found = FindInputFile(folder, GetFileMasks(), {}, fileName);
-  return !found.empty() && HasDvclal(found) ? found : std::string();
+  return !found.empty() && vcl_binary_targets::HasDvclal(found) ? found : std::string();
 }
 
 void TCBuilderBinaryTarget::GetIteLanguages(std::vector<TIteLanguage>& list) const {
   const std::string bpr = ChangeFileExtension(GetFileName(), ".bpr");
-  if (!Exists(bpr)) return;
+  if (!vcl_binary_targets::Exists(bpr)) return;
   std::string bytes;
   if (ReadFileContents(bpr, bytes) != 0) return;
   const std::size_t first = bytes.find_first_not_of(" \t\r\n");

@@ -69,7 +69,6 @@ bool IsUnicodeEncoding(const AnsiString& name) {
 
 }  // namespace vcl_form
 
-using namespace vcl_form;
 
 // ---------------------------------------------------------------------------
 // Byte-level values
@@ -335,7 +334,7 @@ void TVclForm::ReadComponent(TRadComponent* parent, int index, int depth) {
   const WideString wideClass = Utf8ToWide(className);
   WideString name = DecodeAnsi(componentName);
   // 3. Dictionary components of older releases.
-  if (OldDictionaryTest() && OldDictionaryTest()(className))
+  if (vcl_form::OldDictionaryTest() && vcl_form::OldDictionaryTest()(className))
     Hint(Format(SVclOldDictionaryHint, {Utf8ToWide(GetTypeName()), wideClass, name}));
   // 4. Forms of the Unicode control pack hold UTF-8 texts.
   if (className.rfind("TTnt", 0) == 0)
@@ -560,12 +559,12 @@ void TVclForm::ReadValue(TVclProperty& p, int depth) {
       p.Text = Utf8ToWide(r.ReadShortString("form stream identifier"));
       Apply(p);
       if (build && SameAsciiText(p.GetName(), "BorderStyle")) {
-        for (std::size_t i = 0; i < std::size(kBorderStyles); ++i)
-          if (SameText(p.Text, kBorderStyles[i])) borderStyle_ = static_cast<TFormBorderStyle>(i);
+        for (std::size_t i = 0; i < std::size(vcl_form::kBorderStyles); ++i)
+          if (vcl_form::SameText(p.Text, vcl_form::kBorderStyles[i])) borderStyle_ = static_cast<TFormBorderStyle>(i);
       }
       if (build && SameAsciiText(p.GetName(), "BiDiMode")) {
         pass_->BiDiModeFound = true;
-        if (BuildsRightToLeft() && SameText(p.Text, u"bdLeftToRight")) p.Text = u"bdRightToLeft";
+        if (BuildsRightToLeft() && vcl_form::SameText(p.Text, u"bdLeftToRight")) p.Text = u"bdRightToLeft";
       }
       if (w) {
         if (p.ColourSet)
@@ -662,7 +661,7 @@ void TVclForm::ReadStringList(TVclProperty& p) {
   // An empty list read gives no item type: its lines, if a translation
   // brings some, go as the ANSI texts a list of the compiler holds.
   const std::uint8_t type = lastType < 0 ? std::uint8_t{vaString} : static_cast<std::uint8_t>(lastType);
-  for (const WideString& line : SplitLines(p.Text)) WriteLineOfType(line, type);
+  for (const WideString& line : vcl_form::SplitLines(p.Text)) WriteLineOfType(line, type);
   w->WriteByte(0);
 }
 
@@ -707,7 +706,7 @@ void TVclForm::ReadCollection(TVclProperty& p, int depth) {
   if (w) w->WriteByte(vaCollection);
   p.BeginCollection();
   while (!r.EndOfList()) {
-    if (IsInteger(r.PeekByte())) {
+    if (vcl_form::IsInteger(r.PeekByte())) {
       typesMet_.set(r.PeekByte());
       p.Kind = vkInteger;
       p.Integer = r.ReadInteger();
@@ -754,7 +753,7 @@ void TVclForm::WriteTextValue(const WideString& text) {
   const TTarget* target = Target();
   if (target) {
     const std::uint32_t codePage = target->GetCurrentCodePage();
-    if (IsUnicodeEncoding(target->GetCurrentEncoding()) || codePage == 0 || codePage == 65001 ||
+    if (vcl_form::IsUnicodeEncoding(target->GetCurrentEncoding()) || codePage == 0 || codePage == 65001 ||
         codePage == 1200 || codePage == 1201) {
       WriteWideText(text);
       return;
@@ -828,6 +827,6 @@ bool TVclForm::ScalesWhenBuilt(int& textHeight, int& storedTextHeight) const {
   return true;
 }
 
-void SetOldDictionaryTest(TOldDictionaryTest test) { OldDictionaryTest() = test; }
+void SetOldDictionaryTest(TOldDictionaryTest test) { vcl_form::OldDictionaryTest() = test; }
 
 }  // namespace gs

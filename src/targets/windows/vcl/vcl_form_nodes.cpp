@@ -128,17 +128,16 @@ TVclFormNode* AsFormNode(TNode* node) { return dynamic_cast<TVclFormNode*>(node)
 
 }  // namespace vcl_form_nodes
 
-using namespace vcl_form_nodes;
 
 void DescribeFormStream(ByteReader& input, WideString& caption, std::vector<TVclComponentItem>& items) {
   TVclReader reader(input);
-  caption = DescribeComponent(reader, items, 0);
+  caption = vcl_form_nodes::DescribeComponent(reader, items, 0);
 }
 
 void CollectFormNodes(TNode& node, std::vector<TVclFormNode*>& nodes) {
   for (int i = 0; i < node.GetNodeCount(); ++i) {
     TNode* child = node.GetChild(i);
-    if (auto* form = AsFormNode(child)) nodes.push_back(form);
+    if (auto* form = vcl_form_nodes::AsFormNode(child)) nodes.push_back(form);
     CollectFormNodes(*child, nodes);
   }
 }
@@ -199,7 +198,7 @@ std::uint32_t TVclFormNode::GetFontColor() const {
 }
 
 bool TVclFormNode::IncludeInPath(const TNode& node) const {
-  return &node == this || !AsFormNode(const_cast<TNode*>(&node));
+  return &node == this || !vcl_form_nodes::AsFormNode(const_cast<TNode*>(&node));
 }
 
 void TVclFormNode::Process(TWinBinaryStream& stream) {
@@ -213,7 +212,7 @@ void TVclFormNode::Process(TWinBinaryStream& stream) {
 void TVclFormNode::Loaded() {
   TWinBinaryFormNode::Loaded();
   if (form_->GetPrefix() != cpInherited || !GetParent()) return;
-  SetAncestorNode(AsFormNode(GetParent()->FindNode(form_->GetAncestorName())));
+  SetAncestorNode(vcl_form_nodes::AsFormNode(GetParent()->FindNode(form_->GetAncestorName())));
 }
 
 void TVclFormNode::SetAncestorNode(TVclFormNode* node) {
@@ -335,7 +334,7 @@ void TVclFormNode::BuildPopupMenu(IGsPopupMenu& menu) {
                   if (!dialog || !folder) return;
                   std::vector<TNode*> roots;
                   for (int i = 0; i < folder->GetNodeCount(); ++i)
-                    if (auto* node = AsFormNode(folder->GetChild(i)); node && !node->GetAncestorNode())
+                    if (auto* node = vcl_form_nodes::AsFormNode(folder->GetChild(i)); node && !node->GetAncestorNode())
                       roots.push_back(node);
                   if (TNode* chosen = dialog->Execute(roots, this))
                     if (TDocument* doc = GetDocument()) doc->SelectNode(chosen);
@@ -429,7 +428,7 @@ void TVclFormFolder::EndScan() {
     return;
   }
   for (int i = 0; i < GetNodeCount(); ++i) {
-    auto* node = AsFormNode(GetChild(i));
+    auto* node = vcl_form_nodes::AsFormNode(GetChild(i));
     if (task) task->Step();
     if (!node || node->Form().GetPrefix() != cpInherited) continue;
     const AnsiString typeName = node->Form().GetTypeName();
@@ -442,8 +441,8 @@ void TVclFormFolder::EndScan() {
   }
   // The links of the nodes follow the names, as after a load.
   for (int i = 0; i < GetNodeCount(); ++i)
-    if (auto* node = AsFormNode(GetChild(i)); node && node->Form().GetPrefix() == cpInherited)
-      node->SetAncestorNode(AsFormNode(FindNode(node->Form().GetAncestorName())));
+    if (auto* node = vcl_form_nodes::AsFormNode(GetChild(i)); node && node->Form().GetPrefix() == cpInherited)
+      node->SetAncestorNode(vcl_form_nodes::AsFormNode(FindNode(node->Form().GetAncestorName())));
 }
 
 void RegisterVclFormClasses() {

@@ -106,22 +106,21 @@ int VersionField(const std::string& version, std::size_t field) {
 
 }  // namespace vcl_projects
 
-using namespace vcl_projects;
 
 // ---------------------------------------------------------------------------
 // Small helpers
 
-std::vector<std::string> ReadTextLines(const std::string& fileName) { return SplitLines(ReadText(fileName)); }
+std::vector<std::string> ReadTextLines(const std::string& fileName) { return vcl_projects::SplitLines(vcl_projects::ReadText(fileName)); }
 
 std::string ChangeFileExtension(const std::string& fileName, const std::string& extension) {
-  const std::string current = ExtensionOf(fileName);
+  const std::string current = vcl_projects::ExtensionOf(fileName);
   return fileName.substr(0, fileName.size() - current.size()) + extension;
 }
 
 std::string AbsolutePathAgainst(const std::string& folder, const std::string& path) {
-  std::string p = Normalized(path);
+  std::string p = vcl_projects::Normalized(path);
   if (!p.empty() && (p[0] == '/' || (p.size() > 1 && p[1] == ':'))) return p;
-  const std::filesystem::path joined = std::filesystem::path(Normalized(folder)) / p;
+  const std::filesystem::path joined = std::filesystem::path(vcl_projects::Normalized(folder)) / p;
   return joined.lexically_normal().string();
 }
 
@@ -136,22 +135,22 @@ TGsXmlTag* FindElement(TGsXmlTag* tag, std::u16string_view name) {
 void TVclIniFile::LoadFromText(std::string_view text) {
   entries_.clear();
   std::string section;
-  for (const std::string& raw : SplitLines(text)) {
-    const std::string line = Trimmed(raw);
+  for (const std::string& raw : vcl_projects::SplitLines(text)) {
+    const std::string line = vcl_projects::Trimmed(raw);
     if (line.empty() || line[0] == ';') continue;
     if (line.front() == '[' && line.back() == ']') {
-      section = Trimmed(line.substr(1, line.size() - 2));
+      section = vcl_projects::Trimmed(line.substr(1, line.size() - 2));
       continue;
     }
     const std::size_t equals = line.find('=');
     if (equals == std::string::npos) continue;
-    entries_.push_back({section, Trimmed(line.substr(0, equals)), Trimmed(line.substr(equals + 1))});
+    entries_.push_back({section, vcl_projects::Trimmed(line.substr(0, equals)), vcl_projects::Trimmed(line.substr(equals + 1))});
   }
 }
 
 bool TVclIniFile::LoadFromFile(const std::string& fileName) {
   entries_.clear();
-  if (!FileExists(fileName)) return false;
+  if (!vcl_projects::FileExists(fileName)) return false;
   std::string bytes;
   if (ReadFileContents(fileName, bytes) != 0) return false;
   LoadFromText(bytes);
@@ -184,7 +183,7 @@ void TVclProjectFile::Load(const std::string& fileName) {
   Parse();
 }
 
-std::string TVclProjectFile::GetProjectName() const { return BaseNameOf(fileName_); }
+std::string TVclProjectFile::GetProjectName() const { return vcl_projects::BaseNameOf(fileName_); }
 
 const TVclProjectItem* TVclProjectFile::FindItem(const AnsiString& className) const {
   for (const TVclProjectItem& item : items_)
@@ -200,13 +199,13 @@ std::string TDelphiProjectFile::GetSearchPath() const {
 
 void TDelphiProjectFile::Parse() {
   const std::vector<std::string> lines = ReadTextLines(fileName_);
-  const std::string folder = FolderOf(fileName_);
+  const std::string folder = vcl_projects::FolderOf(fileName_);
   std::size_t i = 0;
   // 1. The output file, up to the uses clause.
   for (; i < lines.size(); ++i) {
     const std::string& line = lines[i];
-    if (ContainsText(line, "uses") || ContainsText(line, "contains")) break;
-    const std::string trimmed = Trimmed(line);
+    if (vcl_projects::ContainsText(line, "uses") || vcl_projects::ContainsText(line, "contains")) break;
+    const std::string trimmed = vcl_projects::Trimmed(line);
     std::string extension;
     if (trimmed.rfind("program", 0) == 0)
       extension = ".exe";
@@ -216,13 +215,13 @@ void TDelphiProjectFile::Parse() {
     TVclIniFile dof;
     dof.LoadFromFile(ChangeFileExtension(fileName_, ".dof"));
     const std::string outputDir = dof.ReadString("Directories", "OutputDir");
-    const std::string base = BaseNameOf(fileName_);
+    const std::string base = vcl_projects::BaseNameOf(fileName_);
     if (outputDir.empty())
       outputFileName_ = ChangeFileExtension(fileName_, extension);
-    else if (!IsSeparator(outputDir[0]) && !(outputDir.size() > 1 && outputDir[1] == ':'))
+    else if (!vcl_projects::IsSeparator(outputDir[0]) && !(outputDir.size() > 1 && outputDir[1] == ':'))
       outputFileName_ = AbsolutePathAgainst(folder, outputDir + "/" + base + extension);
     else
-      outputFileName_ = Normalized(outputDir + "/" + base + extension);
+      outputFileName_ = vcl_projects::Normalized(outputDir + "/" + base + extension);
   }
   // 2. The units, up to the line that ends the clause.
   for (; i < lines.size(); ++i) {
@@ -238,27 +237,27 @@ void TDelphiProjectFile::Parse() {
         const std::size_t stop = colon != std::string::npos && (end == std::string::npos || colon < end) ? colon : end;
         TVclProjectItem item;
         item.FormFile = ChangeFileExtension(unit, ".dfm");
-        item.ClassName = "T" + Trimmed(line.substr(brace + 1, stop == std::string::npos ? std::string::npos : stop - brace - 1));
+        item.ClassName = "T" + vcl_projects::Trimmed(line.substr(brace + 1, stop == std::string::npos ? std::string::npos : stop - brace - 1));
         item.AncestorClassName = FindAncestor(unit, item.ClassName);
         items_.push_back(std::move(item));
       }
     }
-    if (ContainsText(line, ";")) break;
+    if (vcl_projects::ContainsText(line, ";")) break;
   }
 }
 
 AnsiString TDelphiProjectFile::FindAncestor(const std::string& unitFile, const AnsiString& className) {
-  if (!FileExists(unitFile)) return {};
+  if (!vcl_projects::FileExists(unitFile)) return {};
   const std::vector<std::string> lines = ReadTextLines(unitFile);
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const std::string& line = lines[i];
     std::size_t at = std::string::npos;
-    if (FindNoCase(line, "class") != std::string::npos) at = FindNoCase(line, className + " ");
-    if (at == std::string::npos) at = FindNoCase(line, className + "\t");
-    if (at == std::string::npos) at = FindNoCase(line, className + "=");
+    if (vcl_projects::FindNoCase(line, "class") != std::string::npos) at = vcl_projects::FindNoCase(line, className + " ");
+    if (at == std::string::npos) at = vcl_projects::FindNoCase(line, className + "\t");
+    if (at == std::string::npos) at = vcl_projects::FindNoCase(line, className + "=");
     if (at == std::string::npos) continue;
     std::string text = line.substr(at);
-    for (std::size_t j = i + 1; j < lines.size() && !ContainsText(text, ")") && !ContainsText(text, ";"); ++j)
+    for (std::size_t j = i + 1; j < lines.size() && !vcl_projects::ContainsText(text, ")") && !vcl_projects::ContainsText(text, ";"); ++j)
       text += lines[j];
     std::size_t p = className.size();
     auto skipBlanks = [&] {
@@ -272,7 +271,7 @@ AnsiString TDelphiProjectFile::FindAncestor(const std::string& unitFile, const A
     p += 1;  // "("
     if (p > text.size()) continue;
     const std::size_t close = text.find(')', p);
-    const AnsiString ancestor = Trimmed(text.substr(p, close == std::string::npos ? std::string::npos : close - p));
+    const AnsiString ancestor = vcl_projects::Trimmed(text.substr(p, close == std::string::npos ? std::string::npos : close - p));
     if (!ancestor.empty()) return ancestor;
   }
   return {};
@@ -286,7 +285,7 @@ void TCBuilderProjectFile::Parse() {
   for (int i = 0; i < macros->ChildCount(); ++i) {
     TGsXmlTag* child = macros->GetChild(i);
     if (child && child->Name == u"PROJECT") {
-      outputFileName_ = AbsolutePathAgainst(FolderOf(fileName_), WideToUtf8(child->Attributes.ReadString(u"value")));
+      outputFileName_ = AbsolutePathAgainst(vcl_projects::FolderOf(fileName_), WideToUtf8(child->Attributes.ReadString(u"value")));
       return;
     }
   }
@@ -308,25 +307,25 @@ void TVclSearchPath::ScanUnitText(const std::string& unitFile, const std::string
     while (start > 0 && text[start - 1] != ' ' && text[start - 1] != '\n' && text[start - 1] != '\r' &&
            text[start - 1] != '\t')
       --start;
-    const std::string name = Trimmed(text.substr(start, p - start));
+    const std::string name = vcl_projects::Trimmed(text.substr(start, p - start));
     // Forward from the sixth character after the start of "class".
     const std::size_t open = text.find('(', at + 5);
     if (open == std::string::npos) continue;
     const std::size_t close = text.find(')', open + 1);
     if (close == std::string::npos) continue;
     if (name.empty()) continue;
-    items.push_back({unitFile, name, Trimmed(text.substr(open + 1, close - open - 1))});
+    items.push_back({unitFile, name, vcl_projects::Trimmed(text.substr(open + 1, close - open - 1))});
   }
 }
 
 void TVclSearchPath::Load(const std::string& searchPath) {
   items_.clear();
   formFiles_.clear();
-  const std::string base = FolderOf(baseFileName_);
+  const std::string base = vcl_projects::FolderOf(baseFileName_);
   std::size_t start = 0;
   while (start <= searchPath.size()) {
     const std::size_t end = searchPath.find(';', start);
-    const std::string entry = Trimmed(searchPath.substr(start, end == std::string::npos ? std::string::npos : end - start));
+    const std::string entry = vcl_projects::Trimmed(searchPath.substr(start, end == std::string::npos ? std::string::npos : end - start));
     start = end == std::string::npos ? searchPath.size() + 1 : end + 1;
     if (entry.empty()) continue;
     const std::string folder = AbsolutePathAgainst(base.empty() ? "." : base, entry);
@@ -335,15 +334,15 @@ void TVclSearchPath::Load(const std::string& searchPath) {
     std::vector<std::string> found;
     for (const auto& file : std::filesystem::directory_iterator(folder, ec)) {
       const std::string name = file.path().filename().string();
-      if (file.is_regular_file(ec) && SameAsciiText(ExtensionOf(name), ".dfm")) found.push_back(folder + "/" + name);
+      if (file.is_regular_file(ec) && SameAsciiText(vcl_projects::ExtensionOf(name), ".dfm")) found.push_back(folder + "/" + name);
     }
     std::sort(found.begin(), found.end());
     formFiles_.insert(formFiles_.end(), found.begin(), found.end());
   }
   for (const std::string& form : formFiles_) {
     const std::string unit = ChangeFileExtension(form, ".pas");
-    if (!FileExists(unit)) continue;
-    ScanUnitText(unit, ReadText(unit), items_);
+    if (!vcl_projects::FileExists(unit)) continue;
+    ScanUnitText(unit, vcl_projects::ReadText(unit), items_);
   }
 }
 
@@ -362,14 +361,14 @@ TVclProject::~TVclProject() = default;
 void TVclProject::Load(const std::string& fileName) {
   if (fileName == fileName_) return;
   fileName_ = fileName;
-  const std::string extension = AsciiLowerCase(ExtensionOf(fileName));
+  const std::string extension = AsciiLowerCase(vcl_projects::ExtensionOf(fileName));
   if (extension == ".dpr") {
     kind_ = vpkDelphi7;
     TVclIniFile dof;
     if (dof.LoadFromFile(ChangeFileExtension(fileName, ".dof"))) {
       const std::string version = dof.ReadString("FileVersion", "Version");
       if (!version.empty()) {
-        const int major = VersionField(version, 0);
+        const int major = vcl_projects::VersionField(version, 0);
         if (major == 6) kind_ = vpkDelphi6;
         if (major == 7) kind_ = vpkDelphi7;
       }
@@ -377,14 +376,14 @@ void TVclProject::Load(const std::string& fileName) {
   } else if (extension == ".bpr") {
     kind_ = vpkCBuilder6;
     TGsXmlFile xml;
-    if (FileExists(fileName) && xml.LoadFromFile(fileName))
+    if (vcl_projects::FileExists(fileName) && xml.LoadFromFile(fileName))
       if (TGsXmlTag* macros = FindElement(xml.Root, u"MACROS"))
         for (int i = 0; i < macros->ChildCount(); ++i) {
           TGsXmlTag* child = macros->GetChild(i);
           if (!child || child->Name != u"VERSION") continue;
           const std::string version = WideToUtf8(child->Attributes.ReadString(u"value"));
           if (version.find('.') == std::string::npos) break;
-          const int minor = VersionField(version, 1);
+          const int minor = vcl_projects::VersionField(version, 1);
           if (minor == 5) kind_ = vpkCBuilder5;
           if (minor == 6) kind_ = vpkCBuilder6;
           break;
@@ -451,7 +450,7 @@ std::string TVclProject::LibraryKey(TVclProjectKind kind) {
 void TVclProject::ResolveAncestors() {
   const std::string main = MainFileName();
   TDelphiProjectFile project;
-  if (FileExists(main)) project.Load(main);
+  if (vcl_projects::FileExists(main)) project.Load(main);
   // 1. The forms of the project file.
   LinkForms([&](const AnsiString& name) {
     const TVclProjectItem* item = project.FindItem(name);
