@@ -402,6 +402,17 @@ TEST_F(VclStreamTest, WideTextsStayWideWithoutUtf8Values) {
   EXPECT_EQ(BuiltStream(), b.Stream());
 }
 
+// A list read empty is written empty again (its empty text makes no row).
+TEST_F(VclStreamTest, AnEmptyLinesListStaysEmpty) {
+  TStreamBuilder b;
+  b.Object("TForm1", "Form1").End();
+  b.Object("TMemo", "Memo1").Prop("Lines.Strings").Byte(1).End().Prop("Tag").Byte(2).Byte(1).End().End();
+  b.End();
+  Report(b.Stream());
+  ASSERT_EQ(task.GetErrors(), 0) << Log();
+  EXPECT_EQ(BuiltStream(), b.Stream());
+}
+
 TEST_F(VclStreamTest, UnnamedComponentsGetModelNamesOnly) {
   TStreamBuilder b;
   b.Object("TForm1", "Form1").End();

@@ -185,7 +185,10 @@ TVclFormNode::~TVclFormNode() {
   FreeLinks();
 }
 
-WideString TVclFormNode::GetCaption() const { return Utf8ToWide(form_->GetTypeName()); }
+WideString TVclFormNode::GetCaption() const {
+  if (!GetCaptionText().empty()) return GetCaptionText();
+  return Utf8ToWide(form_->GetTypeName());
+}
 
 const TBitmap* TVclFormNode::GetBitmap() const {
   if (form_->GetPrefix() == cpInherited)
