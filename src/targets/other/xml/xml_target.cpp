@@ -74,6 +74,41 @@ TGsEncodingFamily FamilyOfFile(const TGsXmlFile& file) {
   }
 }
 
+// The ASCII text in the file's encoding.
+std::string EncodedAscii(std::string_view text, TGsTextFileFormat encoding) {
+  if (encoding != tffUtf16Le && encoding != tffUtf16Be) return std::string(text);
+  std::string out;
+  for (char c : text) {
+    if (encoding == tffUtf16Be) out.push_back('\0');
+    out.push_back(c);
+    if (encoding == tffUtf16Le) out.push_back('\0');
+  }
+  return out;
+}
+
+// Takes the declaration the writer put in front of the document (and the
+// line break after it) out of the bytes.
+void RemoveDeclaration(std::string& bytes, TGsTextFileFormat encoding) {
+  std::size_t start = 0;
+  if (encoding == tffUtf8 && bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) start = 3;
+  if (encoding == tffUtf16Le && bytes.compare(0, 2, "\xFF\xFE") == 0) start = 2;
+  if (encoding == tffUtf16Be && bytes.compare(0, 2, "\xFE\xFF") == 0) start = 2;
+  const std::string open = EncodedAscii("<?xml", encoding);
+  if (bytes.compare(start, open.size(), open) != 0) return;
+  const std::string close = EncodedAscii("?>", encoding);
+  // A match must start on a unit boundary.
+  const std::size_t unit = open.size() / 5;
+  std::size_t end = bytes.find(close, start);
+  while (end != std::string::npos && (end - start) % unit != 0) end = bytes.find(close, end + 1);
+  if (end == std::string::npos) return;
+  end += close.size();
+  for (const char* lineBreak : {"\r", "\n"}) {
+    const std::string encoded = EncodedAscii(lineBreak, encoding);
+    if (bytes.compare(end, encoded.size(), encoded) == 0) end += encoded.size();
+  }
+  bytes.erase(start, end - start);
+}
+
 // More than one distinct xml:lang value below the element.
 bool HoldsSeveralLanguages(const TGsXmlTag& root) {
   std::vector<const TGsXmlTag*> pending{&root};
@@ -350,21 +385,14 @@ void TXmlTarget::Process(bool build) {
     if (!folder.empty()) ForceDirectoryPath(folder);
     bool declared = false;
     for (int i = 0; i < file.NodeCount(); ++i) declared = declared || file.GetNode(i)->Kind == xnDeclaration;
-    if (declared || file.Encoding() != tffUtf8) {
+    const bool unicode = file.Encoding() == tffUtf8 || utf16;
+    if (declared || !unicode) {
       file.SaveToFile(output);
     } else {
-      // A UTF-8 file without a declaration gets none: it reads the same.
+      // A Unicode file without a declaration gets none: its byte order mark
+      // or its first characters tell the encoding, and it reads the same.
       std::string bytes = file.SaveToString();
-      const std::size_t start = bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
-      if (bytes.compare(start, 5, "<?xml") == 0) {
-        std::size_t end = bytes.find("?>", start);
-        if (end != std::string::npos) {
-          end += 2;
-          if (end < bytes.size() && bytes[end] == '\r') ++end;
-          if (end < bytes.size() && bytes[end] == '\n') ++end;
-          bytes.erase(start, end - start);
-        }
-      }
+      RemoveDeclaration(bytes, file.Encoding());
       if (const int error = WriteFileAtomically(output, bytes))
         throw Exception(WideString(u"Cannot write ") + Utf8ToWide(output) + u": " +
                         Utf8ToWide(std::generic_category().message(error)));
