@@ -16,6 +16,7 @@
 #include "project/options/options.h"
 #include "project/targets/targets.h"
 #include "project/document/task.h"
+#include "project/document/translation_commands.h"
 #include "project/document/undo.h"
 #include "project/document/validation_settings.h"
 #include "project/document/validation_settings.h"
