@@ -1,6 +1,7 @@
-// The forms an XML file keeps through a build: a UTF-16 file stays UTF-16
-// without a declaration it never had, and in a file of several languages
-// text mixed with elements is one value whether sentences are cut or not.
+// The forms an XML file keeps through a build: character references stay
+// references in an untranslated build, a UTF-16 file stays UTF-16 without a
+// declaration it never had, and in a file of several languages text mixed
+// with elements is one value whether sentences are cut or not.
 #include <gtest/gtest.h>
 
 #include "targets/other/xml_target_test_support.h"
@@ -17,6 +18,34 @@ std::string Utf16Bytes(const std::string& text, bool bigEndian) {
     if (!bigEndian) out.push_back('\0');
   }
   return out;
+}
+
+TEST_F(XmlTargetTest, CharacterReferencesStayReferencesInAnUntranslatedBuild) {
+  const std::string input =
+      "<doc>\n"
+      "  <t>caf&#233; &#x263A;</t>\n"
+      "  <t note=\"&#169; 2024\">&#8364;5 off</t>\n"
+      "  <u>na&#239;ve &#x1F600;</u>\n"
+      "</doc>\n";
+  TXmlTarget* target = AddTarget("refs.xml", input);
+  target->SetKey(*Rules(u"doc", {u"t", u"t.=note"}));
+  Scan();
+  ASSERT_EQ(task.GetErrors(), 0) << ::testing::PrintToString(LogLines());
+  EXPECT_EQ(FindRow(*target, "refs.xml.doc.t[0]")->GetNative()->GetAsText(), u"caf\u00e9 \u263a");
+  EXPECT_EQ(FindRow(*target, "refs.xml.doc.t[1].=note")->GetNative()->GetAsText(), u"\u00a9 2024");
+  Build();
+  EXPECT_EQ(ReadFile(OutputOf(*target)), input);
+
+  // A build that changes a text writes the file anew: every character
+  // stands as itself, and the file reads as the input with that text.
+  if (!HaveXmlLint()) return;
+  Translate(FindRow(*target, "refs.xml.doc.t[1]"), u"5\u20ac Rabatt");
+  Build();
+  std::string expected = input;
+  expected.replace(expected.find("&#8364;5 off"), 12, "5\xE2\x82\xAC Rabatt");
+  WriteFile(Path("expected.xml"), expected);
+  EXPECT_EQ(Canonical(OutputOf(*target)), Canonical(Path("expected.xml")));
+  EXPECT_NE(ReadFile(OutputOf(*target)).find(">5\xE2\x82\xAC Rabatt</t>"), std::string::npos);
 }
 
 TEST_F(XmlTargetTest, Utf16FileWithoutDeclarationBuildsWithoutOneInUtf16) {

@@ -368,6 +368,34 @@ void TXmlTarget::Process(bool build) {
   SetEncoding(WideToUtf8(file.GetEncodingName()));
   encodingFamily_ = FamilyOfFile(file);
 
+  // The output's form is known before the walk: the language's encoding,
+  // a byte order mark where the input had one or the output turns UTF-16,
+  // and a declaration only where the file had one or needs one.
+  bool declared = false;
+  for (int i = 0; i < file.NodeCount(); ++i) declared = declared || file.GetNode(i)->Kind == xnDeclaration;
+  const int inputCodePage = file.CodePage();
+  auto serialized = [&file, declared] {
+    std::string bytes = file.SaveToString();
+    const bool utf16 = file.Encoding() == tffUtf16Le || file.Encoding() == tffUtf16Be;
+    // A Unicode file without a declaration gets none: its byte order mark
+    // or its first characters tell the encoding, and it reads the same.
+    if (!declared && (file.Encoding() == tffUtf8 || utf16)) RemoveDeclaration(bytes, file.Encoding());
+    return bytes;
+  };
+  std::string input, untouched;
+  if (build) {
+    file.SetEncodingName(Utf8ToWide(GetCurrentEncoding()));
+    const bool utf16 = file.Encoding() == tffUtf16Le || file.Encoding() == tffUtf16Be;
+    const bool inputUtf16 = inputFormat == tffUtf16Le || inputFormat == tffUtf16Be;
+    file.SetWriteBom(file.BomFound() || (utf16 && !inputUtf16));
+    // The writer puts characters where the file had character references;
+    // a build that changes nothing gives the file back as it was.
+    const bool sameForm = file.Encoding() == inputFormat && file.CodePage() == inputCodePage;
+    if (sameForm && ReadFileContents(GetFileName(), input) == 0 &&
+        input.find(EncodedAscii("&#", inputFormat)) != std::string::npos)
+      untouched = serialized();
+  }
+
   // A file that holds elements in more than one language is multilingual,
   // as the project wizard finds when it looks at it: its language
   // elements are the translations of the native ones.
@@ -377,22 +405,18 @@ void TXmlTarget::Process(bool build) {
   if (languages_.size() > 1) SetOutputItems({oiMultilingualFile});
 
   if (build) {
-    file.SetEncodingName(Utf8ToWide(GetCurrentEncoding()));
-    const bool utf16 = file.Encoding() == tffUtf16Le || file.Encoding() == tffUtf16Be;
-    const bool inputUtf16 = inputFormat == tffUtf16Le || inputFormat == tffUtf16Be;
-    file.SetWriteBom(file.BomFound() || (utf16 && !inputUtf16));
     const std::string folder = PathFolder(output);
     if (!folder.empty()) ForceDirectoryPath(folder);
-    bool declared = false;
-    for (int i = 0; i < file.NodeCount(); ++i) declared = declared || file.GetNode(i)->Kind == xnDeclaration;
-    const bool unicode = file.Encoding() == tffUtf8 || utf16;
-    if (declared || !unicode) {
+    const bool unicode = file.Encoding() == tffUtf8 || file.Encoding() == tffUtf16Le || file.Encoding() == tffUtf16Be;
+    std::string bytes;
+    if (!untouched.empty()) {
+      bytes = serialized();
+      if (bytes == untouched) bytes = std::move(input);
+    }
+    if (bytes.empty() && (declared || !unicode)) {
       file.SaveToFile(output);
     } else {
-      // A Unicode file without a declaration gets none: its byte order mark
-      // or its first characters tell the encoding, and it reads the same.
-      std::string bytes = file.SaveToString();
-      RemoveDeclaration(bytes, file.Encoding());
+      if (bytes.empty()) bytes = serialized();
       if (const int error = WriteFileAtomically(output, bytes))
         throw Exception(WideString(u"Cannot write ") + Utf8ToWide(output) + u": " +
                         Utf8ToWide(std::generic_category().message(error)));
