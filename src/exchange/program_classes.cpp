@@ -16,7 +16,9 @@
 #include "targets/other/symbian/symbian_target.h"
 #include "targets/other/xml/xliff_target.h"
 #include "targets/other/xml/xml_target.h"
+#include "targets/windows/rc/rc_target.h"
 #include "targets/windows/resources/platform_binary_targets.h"
+#include "targets/windows/vcl/vcl_binary_targets.h"
 #include "tm/bridge/default_memory.h"
 #include "tm/engine/stemmers.h"
 
@@ -26,6 +28,8 @@ void RegisterProgramClasses() {
   RegisterTypedLinks();
   RegisterSourceTarget();
   RegisterWindowsBinaryClasses();
+  RegisterVclTargets(IsOldDictionaryComponent);
+  RegisterWinRcTarget();
   RegisterXmlTarget();
   InstallProjectUpgrader();
   RegisterValidationRules();
