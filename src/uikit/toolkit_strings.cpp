@@ -33,14 +33,6 @@ const ResourceString SPictureFilesFilter{"SPictureFilesFilter",
                                          u"*.bmp;*.ico;*.png;*.gif;*.jpg;*.jpeg;*.rgx|All files (*.*)|*.*"};
 const ResourceString SPictureControlName{"SPictureControlName", u"Picture"};
 
-const ResourceString SPalmFontStandard{"SPalmFontStandard", u"Standard"};
-const ResourceString SPalmFontBold{"SPalmFontBold", u"Bold"};
-const ResourceString SPalmFontLarge{"SPalmFontLarge", u"Large"};
-const ResourceString SPalmFontSymbol{"SPalmFontSymbol", u"Symbol"};
-const ResourceString SPalmFontSymbol11{"SPalmFontSymbol11", u"Symbol11"};
-const ResourceString SPalmFontSymbol7{"SPalmFontSymbol7", u"Symbol7"};
-const ResourceString SPalmFontLed{"SPalmFontLed", u"LED"};
-const ResourceString SPalmFontBold12{"SPalmFontBold12", u"Bold12"};
 
 namespace {
 const ResourceString* const kToolkitStrings[] = {
@@ -49,8 +41,7 @@ const ResourceString* const kToolkitStrings[] = {
     &STranslationNativeGroup, &STranslationTranslationGroup, &STranslationLanguageGroup, &STranslationClearButton,
     &SBinaryDialogCaption, &SPictureDialogCaption, &SPictureNone, &SPictureLoadItem, &SPictureSaveItem,
     &SPictureCutItem, &SPictureCopyItem, &SPicturePasteItem, &SPictureClearItem, &SPictureFilesFilter,
-    &SPictureControlName, &SPalmFontStandard, &SPalmFontBold, &SPalmFontLarge, &SPalmFontSymbol,
-    &SPalmFontSymbol11, &SPalmFontSymbol7, &SPalmFontLed, &SPalmFontBold12,
+    &SPictureControlName,
 };
 }  // namespace
 

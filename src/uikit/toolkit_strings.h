@@ -1,5 +1,5 @@
 // User-visible texts of the toolkit's printing, start-page list, picture
-// control and translation dialogs, and the Palm font names.
+// control and translation dialogs.
 #pragma once
 
 #include <span>
@@ -40,15 +40,6 @@ extern const ResourceString SPictureClearItem;
 extern const ResourceString SPictureFilesFilter;
 extern const ResourceString SPictureControlName;
 
-// Palm fonts, in the order of TPRCFonts.
-extern const ResourceString SPalmFontStandard;
-extern const ResourceString SPalmFontBold;
-extern const ResourceString SPalmFontLarge;
-extern const ResourceString SPalmFontSymbol;
-extern const ResourceString SPalmFontSymbol11;
-extern const ResourceString SPalmFontSymbol7;
-extern const ResourceString SPalmFontLed;
-extern const ResourceString SPalmFontBold12;
 
 // Every text above, for tools and tests that walk the table.
 std::span<const ResourceString* const> ToolkitStrings();
