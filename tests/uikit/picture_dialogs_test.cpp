@@ -5,6 +5,7 @@
 #include <QPlainTextEdit>
 
 #include "foundation/rgx_image.h"
+#include "tools/expect_throw.h"
 #include "tools/gui_test_support.h"
 #include "uikit/popup_menu.h"
 #include "uikit/qt_services.h"
@@ -119,7 +120,7 @@ TEST(TranslationDialogsTest, PictureClearEmptiesOnlyTheTranslation) {
   TGsProjectLanguage german;
   german.LocalizedName = u"German (Germany)";
   dialog.SetLanguage(&german);
-  EXPECT_EQ(dialog.TranslationGroupBox()->title(), QStringLiteral(" German (Germany) "));
+  EXPECT_EQ(dialog.TranslationGroupBox()->title(), QStringLiteral("German (Germany)"));
   dialog.SetNativePicture(BitmapPicture(5, 5));
   dialog.SetTranslationPicture(BitmapPicture(6, 6));
   dialog.ClearButton()->click();
@@ -141,7 +142,7 @@ TEST(TranslationDialogsTest, BinaryNativeIsReadOnlyAndClearEmptiesTheTranslation
   dialog.ClearButton()->click();
   EXPECT_EQ(dialog.GetTranslationText(), "");
   EXPECT_EQ(dialog.NativeMemo()->toPlainText(), QStringLiteral("native bytes"));
-  EXPECT_EQ(dialog.TranslationGroupBox()->title(), QStringLiteral(" Translation "));
+  EXPECT_EQ(dialog.TranslationGroupBox()->title(), QStringLiteral("Translation"));
   EXPECT_FALSE(dialog.OkButton()->isDefault());
   dialog.SetTranslationText("translated bytes");
   gui_testing::GrabToGallery(dialog, "uikit", "binary_translation_dialog");
