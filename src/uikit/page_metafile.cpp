@@ -59,26 +59,26 @@ void TMetafileCanvas::TextOut(int x, int y, std::u16string_view text) {
   c.Text = WideString(text);
   c.Font = Font;
   c.OpaqueText = OpaqueText;
-  metafile_.Add(std::move(c));
+  metafile_->Add(std::move(c));
   penPos_ = {x + TextExtent(text).cx, y};
 }
 
 void TMetafileCanvas::FillRect(const TRect& rect) {
   TMetafile::TCommand c = Command(TMetafile::TKind::Fill);
   c.Rect = rect;
-  metafile_.Add(std::move(c));
+  metafile_->Add(std::move(c));
 }
 
 void TMetafileCanvas::Rectangle(const TRect& rect) {
   TMetafile::TCommand c = Command(TMetafile::TKind::Rectangle);
   c.Rect = rect;
-  metafile_.Add(std::move(c));
+  metafile_->Add(std::move(c));
 }
 
 void TMetafileCanvas::LineTo(int x, int y) {
   TMetafile::TCommand c = Command(TMetafile::TKind::Line);
   c.Rect = {penPos_.X, penPos_.Y, x, y};
-  metafile_.Add(std::move(c));
+  metafile_->Add(std::move(c));
   penPos_ = {x, y};
 }
 
@@ -88,36 +88,36 @@ void TMetafileCanvas::SetPixel(int x, int y, TColor color) {
   TMetafile::TCommand c = Command(TMetafile::TKind::Pixel);
   c.Rect = {x, y, x + 1, y + 1};
   c.Color = color;
-  metafile_.Add(std::move(c));
+  metafile_->Add(std::move(c));
 }
 
 void TMetafileCanvas::Draw(int x, int y, const TBitmap& bitmap) {
   TMetafile::TCommand c = Command(TMetafile::TKind::Bitmap);
   c.Rect = {x, y, x + bitmap.Width(), y + bitmap.Height()};
   c.Bitmap = bitmap;
-  metafile_.Add(std::move(c));
+  metafile_->Add(std::move(c));
 }
 
 void TMetafileCanvas::Ellipse(const TRect& rect) {
   TMetafile::TCommand c = Command(TMetafile::TKind::Ellipse);
   c.Rect = rect;
-  metafile_.Add(std::move(c));
+  metafile_->Add(std::move(c));
 }
 
 bool TMetafileCanvas::SaveState() {
-  metafile_.Add(Command(TMetafile::TKind::Save));
+  metafile_->Add(Command(TMetafile::TKind::Save));
   return TCanvas::SaveState();
 }
 
 void TMetafileCanvas::RestoreState() {
-  metafile_.Add(Command(TMetafile::TKind::Restore));
+  metafile_->Add(Command(TMetafile::TKind::Restore));
   TCanvas::RestoreState();
 }
 
 void TMetafileCanvas::IntersectClipRect(const TRect& rect) {
   TMetafile::TCommand c = Command(TMetafile::TKind::Clip);
   c.Rect = rect;
-  metafile_.Add(std::move(c));
+  metafile_->Add(std::move(c));
   TCanvas::IntersectClipRect(rect);
 }
 

@@ -43,10 +43,12 @@ class TMetafile {
 
 // A canvas that records into a metafile and measures text as a painter
 // canvas does (TQtPainterCanvas without a painter); it may be used on any
-// thread.
+// thread. One canvas may record page after page: its target changes, the
+// canvas stays (callers keep a reference across pages).
 class TMetafileCanvas : public TCanvas {
  public:
-  explicit TMetafileCanvas(TMetafile& metafile) : metafile_(metafile) {}
+  explicit TMetafileCanvas(TMetafile& metafile) : metafile_(&metafile) {}
+  void SetMetafile(TMetafile& metafile) { metafile_ = &metafile; }
 
   TTextMetrics GetTextMetrics() override { return measure_.GetTextMetrics(); }
   TSize TextExtent(std::u16string_view text) override;
@@ -65,7 +67,7 @@ class TMetafileCanvas : public TCanvas {
  private:
   TMetafile::TCommand Command(TMetafile::TKind kind) const;
 
-  TMetafile& metafile_;
+  TMetafile* metafile_;
   TQtPainterCanvas measure_;
 };
 

@@ -194,6 +194,7 @@ void TMyPrinter::BeginDocument() {
 
 void TMyPrinter::EndDocument() {
   EndPage();
+  canvas_.reset();
   if (preview_) {
     PostToUi([this] { preview_->DocumentFinished(); });
   } else if (jobPainter_) {
@@ -211,7 +212,13 @@ void TMyPrinter::StartPage() {
     page_ = page.get();
     pages_.push_back(std::move(page));
   }
-  canvas_ = std::make_unique<TMetafileCanvas>(page_->Metafile);
+  // The same canvas for every page: the report keeps it across NewPage.
+  if (canvas_)
+    canvas_->SetMetafile(page_->Metafile);
+  else
+    canvas_ = std::make_unique<TMetafileCanvas>(page_->Metafile);
+  canvas_->Brush = TBrush{};
+  canvas_->Pen = TPen{};
   canvas_->Brush.Style = bsClear;
   canvas_->OpaqueText = false;
   canvas_->Font = TCanvasFont{};
@@ -224,7 +231,6 @@ void TMyPrinter::StartPage() {
 
 void TMyPrinter::EndPage() {
   if (!page_) return;
-  canvas_.reset();
   TMyPrinterPage* page = page_;
   page_ = nullptr;
   page->Finished = true;

@@ -115,7 +115,8 @@ class TMyPrinter {
   // Tells a running generation to stop and waits until it has ended.
   void Cancel();
   // The canvas of the page being drawn (printer pixels, origin at the
-  // printable area's corner); only between the start and end of a page.
+  // printable area's corner); one object for the whole job, each page
+  // starting with the same font, pen and brush.
   TCanvas& Canvas();
   // Ends the page and starts the next.
   void NewPage();

@@ -33,7 +33,7 @@ TTranslationDialog::TTranslationDialog(QWidget* parent) : TGsStandardDialog(pare
   clearButton_->setObjectName(QStringLiteral("ClearButton"));
   // OK, Cancel, Clear, Help from the right half on; OK is not the default.
   AlignButtons(TButtonAlignment::End);
-  AddButton(clearButton_, ButtonLayout()->indexOf(HelpButton()));
+  AddButton(clearButton_, 2);  // before Help
   OkButton()->setDefault(false);
   OkButton()->setAutoDefault(false);
   connect(clearButton_, &QPushButton::clicked, this, [this] { ClearButtonClick(); });

@@ -144,6 +144,11 @@ TEST(TranslationDialogsTest, BinaryNativeIsReadOnlyAndClearEmptiesTheTranslation
   EXPECT_EQ(dialog.NativeMemo()->toPlainText(), QStringLiteral("native bytes"));
   EXPECT_EQ(dialog.TranslationGroupBox()->title(), QStringLiteral("Translation"));
   EXPECT_FALSE(dialog.OkButton()->isDefault());
+  // OK, Cancel, Clear, Help from the left.
+  ASSERT_TRUE(gui_testing::ShowForTest(dialog));
+  EXPECT_LT(dialog.OkButton()->x(), dialog.CancelButton()->x());
+  EXPECT_LT(dialog.CancelButton()->x(), dialog.ClearButton()->x());
+  EXPECT_LT(dialog.ClearButton()->x(), dialog.HelpButton()->x());
   dialog.SetTranslationText("translated bytes");
   gui_testing::GrabToGallery(dialog, "uikit", "binary_translation_dialog");
   EXPECT_TRUE(gui_testing::FindCutOffTexts(dialog).empty());

@@ -103,6 +103,28 @@ TEST(MyPreviewTest, AReportThatDrawsNothingHasOneEmptyPage) {
   }
 }
 
+TEST(MyPreviewTest, AReportMayKeepTheCanvasAcrossPages) {
+  TMyPreview preview;
+  std::atomic<bool> same{false};
+  preview.Printer().OnPrint = [&](TMyPrinter& p) {
+    TCanvas& canvas = p.Canvas();
+    canvas.Font.Size = 20;
+    canvas.TextOut(0, 0, u"first");
+    p.NewPage();
+    same = &canvas == &p.Canvas();
+    canvas.TextOut(0, 0, u"second");
+  };
+  preview.Open();
+  ASSERT_TRUE(WaitFinished(preview.Printer()));
+  EXPECT_TRUE(same);
+  ASSERT_EQ(preview.GetPageCount(), 2);
+  const auto& second = preview.Printer().GetPage(1)->Metafile.Commands();
+  ASSERT_EQ(second.size(), 1u);
+  EXPECT_EQ(second[0].Text, u"second");
+  // Each page starts with the page font again.
+  EXPECT_EQ(second[0].Font.Size, 10);
+}
+
 TEST(MyPreviewTest, ClosingStopsARunningGeneration) {
   TMyPreview preview;
   std::atomic<bool> started{false};
