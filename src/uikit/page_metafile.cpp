@@ -48,8 +48,19 @@ TMetafile::TCommand TMetafileCanvas::Command(TMetafile::TKind kind) const {
   return c;
 }
 
+TCanvasFont TMetafileCanvas::DeviceFont() const {
+  TCanvasFont font = Font;
+  if (DevicePixelsPerInch > 0) font.PixelsPerInch = DevicePixelsPerInch;
+  return font;
+}
+
+TTextMetrics TMetafileCanvas::GetTextMetrics() {
+  measure_.Font = DeviceFont();
+  return measure_.GetTextMetrics();
+}
+
 TSize TMetafileCanvas::TextExtent(std::u16string_view text) {
-  measure_.Font = Font;
+  measure_.Font = DeviceFont();
   return measure_.TextExtent(text);
 }
 
@@ -57,7 +68,7 @@ void TMetafileCanvas::TextOut(int x, int y, std::u16string_view text) {
   TMetafile::TCommand c = Command(TMetafile::TKind::Text);
   c.Rect = {x, y, x, y};
   c.Text = WideString(text);
-  c.Font = Font;
+  c.Font = DeviceFont();
   c.OpaqueText = OpaqueText;
   metafile_->Add(std::move(c));
   penPos_ = {x + TextExtent(text).cx, y};

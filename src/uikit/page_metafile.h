@@ -49,8 +49,13 @@ class TMetafileCanvas : public TCanvas {
  public:
   explicit TMetafileCanvas(TMetafile& metafile) : metafile_(&metafile) {}
   void SetMetafile(TMetafile& metafile) { metafile_ = &metafile; }
+  // The resolution of the page: fonts are sized in points on it whatever
+  // PixelsPerInch a font assigned to the canvas brought along (0 keeps the
+  // font's own).
+  int DevicePixelsPerInch = 0;
 
-  TTextMetrics GetTextMetrics() override { return measure_.GetTextMetrics(); }
+  TTextMetrics GetTextMetrics() override;
+
   TSize TextExtent(std::u16string_view text) override;
   void TextOut(int x, int y, std::u16string_view text) override;
   void FillRect(const TRect& rect) override;
@@ -66,6 +71,7 @@ class TMetafileCanvas : public TCanvas {
 
  private:
   TMetafile::TCommand Command(TMetafile::TKind kind) const;
+  TCanvasFont DeviceFont() const;
 
   TMetafile* metafile_;
   TQtPainterCanvas measure_;

@@ -226,6 +226,7 @@ void TMyPrinter::StartPage() {
   canvas_->Font.Size = 10;
   canvas_->Font.Color = clBlack;
   canvas_->Font.PixelsPerInch = Resolution;
+  canvas_->DevicePixelsPerInch = Resolution;
   if (preview_) PostToUi([this] { preview_->PageStarted(); });
 }
 

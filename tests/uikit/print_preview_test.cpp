@@ -125,6 +125,24 @@ TEST(MyPreviewTest, AReportMayKeepTheCanvasAcrossPages) {
   EXPECT_EQ(second[0].Font.Size, 10);
 }
 
+TEST(MyPreviewTest, FontsAreSizedOnThePageWhateverResolutionTheyBring) {
+  TMyPreview preview;
+  int screenWidth = 0, pageWidth = 0;
+  preview.Printer().OnPrint = [&](TMyPrinter& p) {
+    TCanvasFont screenFont;  // 96 pixels per inch
+    screenFont.Name = u"Arial";
+    screenFont.Size = 10;
+    pageWidth = p.Canvas().TextWidth(u"Sample text");
+    p.Canvas().Font = screenFont;
+    screenWidth = p.Canvas().TextWidth(u"Sample text");
+    p.Canvas().TextOut(0, 0, u"Sample text");
+  };
+  preview.Open();
+  ASSERT_TRUE(WaitFinished(preview.Printer()));
+  EXPECT_EQ(screenWidth, pageWidth);
+  EXPECT_EQ(preview.Printer().GetPage(0)->Metafile.Commands()[0].Font.PixelsPerInch, 600);
+}
+
 TEST(MyPreviewTest, ClosingStopsARunningGeneration) {
   TMyPreview preview;
   std::atomic<bool> started{false};
