@@ -339,7 +339,11 @@ bool TMyPrinter::PrinterSetup() {
   const TPrinterOrientation chosen =
       printer_->pageLayout().orientation() == QPageLayout::Landscape ? poLandscape : poPortrait;
   orientation_ = chosen;
-  Generate();
+  // An open preview starts again from its first page.
+  if (preview_ && preview_->Active())
+    preview_->Regenerate();
+  else
+    Generate();
   return true;
 }
 

@@ -193,6 +193,33 @@ TEST(MyPreviewTest, OrientationRegeneratesOnlyWhenItChanges) {
   EXPECT_EQ(runs, 2);
 }
 
+TEST(MyPreviewTest, PrinterSetupRegeneratesOnlyOnOk) {
+  TMyPreview preview;
+  std::atomic<int> runs{0};
+  preview.Printer().OnPrint = [&](TMyPrinter& p) {
+    ++runs;
+    PrintPages(p, 2);
+  };
+  preview.Open();
+  ASSERT_TRUE(WaitFinished(preview.Printer()));
+  preview.LastPage();
+  {
+    gui_testing::TModalScript script;
+    script.Then([](QDialog&) { return int(QDialog::Rejected); });
+    EXPECT_FALSE(preview.Printer().PrinterSetup());
+  }
+  EXPECT_EQ(runs, 1);
+  {
+    gui_testing::TModalScript script;
+    script.Then([](QDialog&) { return int(QDialog::Accepted); });
+    EXPECT_TRUE(preview.Printer().PrinterSetup());
+  }
+  ASSERT_TRUE(WaitFinished(preview.Printer()));
+  EXPECT_EQ(runs, 2);
+  EXPECT_EQ(preview.PageIndex(), 0);
+  EXPECT_EQ(preview.GetPageCount(), 2);
+}
+
 TEST(MyPreviewTest, ZoomToFitShowsTheWholeSheetWithItsMargin) {
   TMyPreview preview;
   preview.resize(300, 400);

@@ -84,14 +84,15 @@ TEST(AnsiCanvasTest, ADisabledGlyphIsEmbossed) {
 // ---- the list ---------------------------------------------------------------------------------
 
 // Holds every file check back until released, so a test sees the list
-// before any check has reported.
+// before any check has reported. The checks share the gate's state, so one
+// that wakes after the test has ended finds it still there.
 class TCheckGate {
  public:
-  TCheckGate() {
-    TGsRecentFiles::SetFileCheckHook([this](const std::string&) {
-      std::unique_lock<std::mutex> lock(lock_);
-      ++waiting_;
-      open_.wait(lock, [this] { return released_; });
+  TCheckGate() : state_(std::make_shared<TState>()) {
+    TGsRecentFiles::SetFileCheckHook([state = state_](const std::string&) {
+      std::unique_lock<std::mutex> lock(state->Lock);
+      ++state->Waiting;
+      state->Open.wait(lock, [&] { return state->Released; });
     });
   }
   ~TCheckGate() {
@@ -99,20 +100,23 @@ class TCheckGate {
     TGsRecentFiles::SetFileCheckHook(nullptr);
   }
   void Release() {
-    std::lock_guard<std::mutex> lock(lock_);
-    released_ = true;
-    open_.notify_all();
+    std::lock_guard<std::mutex> lock(state_->Lock);
+    state_->Released = true;
+    state_->Open.notify_all();
   }
   int Waiting() {
-    std::lock_guard<std::mutex> lock(lock_);
-    return waiting_;
+    std::lock_guard<std::mutex> lock(state_->Lock);
+    return state_->Waiting;
   }
 
  private:
-  std::mutex lock_;
-  std::condition_variable open_;
-  bool released_ = false;
-  int waiting_ = 0;
+  struct TState {
+    std::mutex Lock;
+    std::condition_variable Open;
+    bool Released = false;
+    int Waiting = 0;
+  };
+  std::shared_ptr<TState> state_;
 };
 
 TEST(RecentFilesTest, AMissingFileLeavesTheListWhenItsCheckReports) {
