@@ -4,6 +4,10 @@
 
 #include <string>
 
+#include <QApplication>
+#include <QClipboard>
+
+#include "editor/main/system_information.h"
 #include "editor/main/tip_dialog.h"
 #include "foundation/text_file.h"
 #include "platform/unicode.h"
@@ -101,6 +105,62 @@ TEST(TipDialogTest, TheProgramShipsItsTipsAndTheyAreShown) {
   dialog.ShowTip(0);
   gui_testing::GrabToGallery(dialog, "editor", "tip_dialog");
   EXPECT_TRUE(gui_testing::FindCutOffTexts(dialog).empty());
+}
+
+}  // namespace
+}  // namespace gs
+
+namespace gs {
+namespace {
+
+TGsSystemInformation FixedInformation() {
+  TGsSystemInformation info;
+  info.OsName = u"Debian GNU/Linux 12 (bookworm)";
+  info.OsBuild = u"6.1.0-18-amd64";
+  info.UiLanguage = 0x0407;
+  info.SystemLocale = 0x0409;
+  info.UserLocale = 0x040B;
+  info.CodePage = 1252;
+  info.Components = {{u"Qt", u"6.4.2"}, {u"ICU", u"72.1"}};
+  return info;
+}
+
+TEST(SystemInformationTest, ReportLinesInTheirOrder) {
+  const TGsSystemInformation info = FixedInformation();
+  std::vector<WideString> lines;
+  info.AddTo(lines);
+  ASSERT_EQ(lines.size(), 7u);
+  EXPECT_EQ(lines[0], u"OS: Debian GNU/Linux 12 (bookworm) (Build 6.1.0-18-amd64)");
+  EXPECT_EQ(lines[1].rfind(u"User interface locale: 1031, ", 0), 0u) << WideToUtf8(lines[1]);
+  EXPECT_EQ(lines[2].rfind(u"System locale: 1033, ", 0), 0u);
+  EXPECT_EQ(lines[3].rfind(u"User locale: 1035, ", 0), 0u);
+  EXPECT_EQ(lines[4], u"Code page: 1252, Windows Western Europe");
+  EXPECT_EQ(lines[5], u"Component #1: Qt 6.4.2");
+  EXPECT_EQ(lines[6], u"Component #2: ICU 72.1");
+  EXPECT_EQ(info.GetComponentsText(), u"Qt 6.4.2\r\nICU 72.1");
+
+  TGsSystemInformation unknown = info;
+  unknown.CodePage = 12345;
+  EXPECT_EQ(unknown.GetCodePageName(), u"unknown");
+}
+
+TEST(SystemInformationTest, TheDialogPutsTheReportOnTheClipboardWhenItOpens) {
+  const TGsSystemInformation info = FixedInformation();
+  QApplication::clipboard()->clear();
+  TSystemInformationDialog dialog(info);
+  const QString text = QApplication::clipboard()->text();
+  EXPECT_TRUE(text.startsWith(QStringLiteral("Glossant version: 6.2.17\r\nOS: Debian"))) << text.toStdString();
+  EXPECT_TRUE(text.endsWith(QStringLiteral("Component #2: ICU 72.1\r\n"))) << text.toStdString();
+  EXPECT_EQ(dialog.OsLabel()->text(), QStringLiteral("Debian GNU/Linux 12 (bookworm) (Build 6.1.0-18-amd64)"));
+  EXPECT_EQ(dialog.ComponentsLabel()->text(), QStringLiteral("Qt 6.4.2\r\nICU 72.1"));
+  EXPECT_EQ(dialog.GetHelpTopic(), "SystemInformationDialog");
+  gui_testing::GrabToGallery(dialog, "editor", "system_information");
+
+  // This machine's facts: a name, the Qt version the program runs on.
+  const TGsSystemInformation& here = SystemInformation();
+  EXPECT_FALSE(here.OsName.empty());
+  ASSERT_FALSE(here.Components.empty());
+  EXPECT_EQ(here.Components[0].Version, Utf8ToWide(qVersion()));
 }
 
 }  // namespace
