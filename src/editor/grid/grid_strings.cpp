@@ -79,4 +79,15 @@ const ResourceString SGridPrintPage{"SGridPrintPage", u"Page: %d"};
 
 const ResourceString SGridAccessibleName{"SGridAccessibleName", u"Translation grid"};
 
+const ResourceString SGridUndoTyping{"SGridUndoTyping", u"Typing \"%s\""};
+const ResourceString SGridUndoClear{"SGridUndoClear", u"Clear"};
+const ResourceString SGridUndoCut{"SGridUndoCut", u"Cut"};
+const ResourceString SGridUndoPaste{"SGridUndoPaste", u"Paste"};
+const ResourceString SGridUndoColumnHide{"SGridUndoColumnHide", u"Column Hide"};
+const ResourceString SGridUndoColumnWidth{"SGridUndoColumnWidth", u"Column Width"};
+const ResourceString SGridSearchNotFound{"SGridSearchNotFound", u"Search string '%s' not found."};
+const ResourceString SGridLocateNotFound{"SGridLocateNotFound", u"No rows has been found by the given parameters."};
+const ResourceString SGridReplaceQuestion{"SGridReplaceQuestion", u"Replace this occurrence of '%s'"};
+const ResourceString SGridSearchBlank{"SGridSearchBlank", u"The search string cannot be blank."};
+
 }  // namespace gs

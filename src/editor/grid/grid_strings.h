@@ -88,4 +88,15 @@ extern const ResourceString SGridPrintPage;
 // Screen readers.
 extern const ResourceString SGridAccessibleName;
 
+extern const ResourceString SGridUndoTyping;
+extern const ResourceString SGridUndoClear;
+extern const ResourceString SGridUndoCut;
+extern const ResourceString SGridUndoPaste;
+extern const ResourceString SGridUndoColumnHide;
+extern const ResourceString SGridUndoColumnWidth;
+extern const ResourceString SGridSearchNotFound;
+extern const ResourceString SGridLocateNotFound;
+extern const ResourceString SGridReplaceQuestion;
+extern const ResourceString SGridSearchBlank;
+
 }  // namespace gs

@@ -15,6 +15,7 @@
 #include <cmath>
 
 #include "editor/grid/grid_accessible.h"
+#include "editor/grid/grid_selection.h"
 #include "editor/grid/grid_strings.h"
 #include "editor/views/popup_adapter.h"
 #include "project/document/document.h"
@@ -77,9 +78,8 @@ TGrid::TGrid(QWidget* parent) : TMyScrollControl(parent) {
   viewport()->setMouseTracking(true);
   setAccessibleName(ToQString(SGridAccessibleName));
   CreateColumns();
+  InitEditing();
 }
-
-TGrid::~TGrid() = default;
 
 void TGrid::CreateColumns() {
   const TGridColFactory& factory = GridColFactory();
@@ -125,6 +125,8 @@ void TGrid::SyncTranslationColumns() {
 
 void TGrid::SetDocument(TDocument* document) {
   if (document == document_) return;
+  CancelEditing();
+  ShowsDocument(document);
   document_ = document;
   for (TGridCol* column : visibleColumns_) column->SetSortingDirect(gsNone);
   sortColumn_ = nullptr;
@@ -149,6 +151,7 @@ void TGrid::LanguagesChanged() {
 }
 
 void TGrid::SetNode(TNode* node) {
+  CancelEditing();
   node_ = node;
   ResetScrollPos();
   currentRow_ = -1;
@@ -423,6 +426,7 @@ void TGrid::CellChanged() {
 
 void TGrid::SetCurrentCol(int index) {
   if (index == currentCol_) return;
+  CancelEditing();
   currentCol_ = index;
   CellChanged();
   if (!keyboardExtending_ && !mouseSelecting_) SelectionAnchorToCurrent();
@@ -434,6 +438,7 @@ void TGrid::SetCurrentCol(int index) {
 void TGrid::SetCurrentRow(int index) {
   if (index < 0) index = 0;
   if (index == currentRow_) return;
+  CancelEditing();
   currentRow_ = index;
   MakeCurrentRowVisible();
   CellChanged();
@@ -925,6 +930,18 @@ void TGrid::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_F2:
       BeginKeptEdit();
       break;
+    case Qt::Key_C:
+    case Qt::Key_X:
+    case Qt::Key_V:
+      // The grid's own keys act on the current cell alone.
+      if (event->modifiers() == Qt::ControlModifier && currentRow_ >= 0 && currentRow_ < GetRowCount()) {
+        if (event->key() == Qt::Key_C && CanCopyCell(currentCol_, currentRow_)) CopyCell(currentCol_, currentRow_);
+        if (event->key() == Qt::Key_X && CanCutCell(currentCol_, currentRow_)) CutCell(currentCol_, currentRow_);
+        if (event->key() == Qt::Key_V) PasteCell(currentCol_, currentRow_);
+        event->accept();
+        return;
+      }
+      break;
     default:
       break;
   }
@@ -1009,6 +1026,9 @@ void TGrid::mousePressEvent(QMouseEvent* event) {
   }
   int row = -1, col = -1;
   if (CellAt(x, y, row, col) && (left || (right && !IsCellSelected(row, col)))) {
+    // Ctrl+click keeps the area so far and starts another one.
+    if (left && (event->modifiers() & Qt::ControlModifier) && !(event->modifiers() & Qt::ShiftModifier))
+      selection_->StartNewArea();
     mouseSelecting_ = true;
     SetCurrentCol(col);
     SetCurrentRow(row);
