@@ -99,7 +99,8 @@ void TCellEdit::Exit(QKeyEvent* event) {
 
 void TCellEdit::keyPressEvent(QKeyEvent* event) {
   const bool ctrl = event->modifiers() & Qt::ControlModifier;
-  const bool bar = verticalScrollBar()->isVisible();
+  // A bar that has nowhere to scroll counts as none.
+  const bool bar = verticalScrollBar()->isVisible() && verticalScrollBar()->maximum() > 0;
   const bool firstLine = CaretLine() == 0;
   const bool lastLine = CaretLine() >= GetLineCount() - 1;
   switch (event->key()) {
