@@ -164,6 +164,9 @@ AnsiString TGridSelection::ToXml() const {
   return stream.str();
 }
 
+// Elements with content and empty ones alike.
+static bool IsElement(const TGsXmlTag& tag) { return tag.Kind == xnElement || tag.Kind == xnEmptyElement; }
+
 TGsXmlTag* ParseGridXml(TGsXmlFile& file, const AnsiString& xml) {
   // Clipboard data comes from outside: predefined entities only, no DTD.
   file.EntityKinds = TGsXmlEntityKinds{ekPredefined};
@@ -191,7 +194,7 @@ void TGridSelection::ReadGeometry(TGsXmlTag& root) {
   areas_.clear();
   for (int i = 0; i < root.ChildCount(); ++i) {
     TGsXmlTag* child = root.GetChild(i);
-    if (child->Kind != xnElement || child->Name != u"item") continue;
+    if (!IsElement(*child) || child->Name != u"item") continue;
     auto area = std::make_unique<TGridArea>();
     area->ReadFromTag(*child);
     areas_.push_back(std::move(area));
@@ -201,14 +204,14 @@ void TGridSelection::ReadGeometry(TGsXmlTag& root) {
 void TGridSelection::WriteCells(TGsXmlTag& root, int originCol, int originRow) {
   for (int i = 0; i < root.ChildCount(); ++i) {
     TGsXmlTag* rowTag = root.GetChild(i);
-    if (rowTag->Kind != xnElement || rowTag->Name != u"row") continue;
+    if (!IsElement(*rowTag) || rowTag->Name != u"row") continue;
     const int row = originRow + static_cast<int>(rowTag->Attributes.ReadInt64(u"index", 0));
     if (row >= grid_.GetRowCount()) break;
     if (row < 0) continue;
     TGridRow& gridRow = grid_.GetRow(row);
     for (int j = 0; j < rowTag->ChildCount(); ++j) {
       TGsXmlTag* cell = rowTag->GetChild(j);
-      if (cell->Kind != xnElement) continue;
+      if (!IsElement(*cell)) continue;
       const int col = originCol + static_cast<int>(cell->Attributes.ReadInt64(u"index", 0));
       if (col >= grid_.GetColumnCount()) break;
       if (col < 0 || grid_.IsCellReadOnly(col, row)) continue;
