@@ -42,7 +42,8 @@ WideString SearchOptionsToText(TSearchOptions options) {
 // Names that are no member of the options are skipped.
 TSearchOptions SearchOptionsFromText(const WideString& text) {
   TSearchOptions options;
-  std::u16string_view rest = WideTrimCopy(text);
+  const WideString trimmed = WideTrimCopy(text);
+  std::u16string_view rest = trimmed;
   if (!rest.empty() && rest.front() == u'[') rest.remove_prefix(1);
   if (!rest.empty() && rest.back() == u']') rest.remove_suffix(1);
   while (!rest.empty()) {

@@ -82,6 +82,7 @@ class TGridSearchParams : public TGsXmlObject {
   bool ExecuteLocate();
   TReplaceAnswer AskReplace() const;
 
+  TGsXmlTagKind GetTagKind() const override { return xkEmpty; }
   WideString GetTagName() const override { return u"searchparams"; }
   void WriteAttributes(TGsXmlAttributes& attributes) const override;
   void ReadFromTag(TGsXmlTag& tag) override;
