@@ -1,7 +1,14 @@
 // The grid's search settings (texts, options, their XML in the view
 // settings) and the searches over the grid: find, replace, locate, next
 // untranslated.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "editor/grid/grid_search_dialogs.h"
 #include "editor/grid/grid_search_params.h"
+#include "uikit/qt_text.h"
 #include "editor/views/environment.h"
 #include "grid_test_support.h"
 #include "platform/ui_services.h"
@@ -272,6 +279,87 @@ TEST_F(GridSearchTest, NextUntranslatedSkipsDisabledRowsAndStaysWithoutOne) {
   grid->NextUntranslated();
   EXPECT_EQ(grid->GetCurrentRowIndex(), 3);
   EXPECT_TRUE(ui.shown.empty());
+}
+
+// ---- the dialogs -------------------------------------------------------------------------------
+
+class GridSearchDialogTest : public ::testing::Test {
+ protected:
+  void SetUp() override { SetUserInterface(&ui); }
+  void TearDown() override { SetUserInterface(nullptr); }
+  TScriptedUserInterface ui;
+};
+
+TEST_F(GridSearchDialogTest, DefaultsOfTheReplaceDialog) {
+  TGridReplaceDialog dialog;
+  dialog.CaseSensitiveCheckBox()->setChecked(true);
+  dialog.WholeStringOnlyCheckBox()->setChecked(true);
+  dialog.PromptOnReplaceCheckBox()->setChecked(false);
+  dialog.SetDirection(sdUp);
+  dialog.SetScope(ssAllColumns);
+  dialog.SetOrigin(soEntireScope);
+  dialog.DefaultButton()->click();
+  EXPECT_FALSE(dialog.CaseSensitiveCheckBox()->isChecked());
+  EXPECT_FALSE(dialog.WholeStringOnlyCheckBox()->isChecked());
+  EXPECT_TRUE(dialog.PromptOnReplaceCheckBox()->isChecked());
+  EXPECT_EQ(dialog.GetDirection(), sdDown);
+  EXPECT_EQ(dialog.GetScope(), ssSelectedColumn);
+  EXPECT_EQ(dialog.GetOrigin(), soFromCursor);
+  gui_testing::GrabToGallery(dialog, "editor", "grid_replace_dialog");
+}
+
+TEST_F(GridSearchDialogTest, TheFindDialogShowsTheSortedHistoryAndStoresOnlyItsOptions) {
+  TGridSearchParams params;
+  params.SetFindText(u"zebra");
+  params.SetFindText(u"Ärger");
+  params.SetFindText(u"apple");
+  TGridFindDialog dialog;
+  dialog.LoadFromParams(params);
+  ASSERT_EQ(dialog.FindComboBox()->count(), 3);
+  EXPECT_EQ(dialog.FindComboBox()->itemText(0), QStringLiteral("apple"));
+  EXPECT_EQ(dialog.FindComboBox()->currentText(), QStringLiteral("apple"));
+  dialog.FindComboBox()->setEditText(QStringLiteral("Ärger"));
+  dialog.CaseSensitiveCheckBox()->setChecked(true);
+  dialog.SaveToParams(params);
+  EXPECT_EQ(params.FindText, u"Ärger");  // kept as Unicode text
+  EXPECT_EQ(params.FindHistory.size(), 3u);
+  // Only the case and whole-string bits: prompting is off for the next replace.
+  EXPECT_EQ(params.Options, TSearchOptions{soCaseSensitive});
+  TGridReplaceDialog replace;
+  replace.LoadFromParams(params);
+  EXPECT_FALSE(replace.PromptOnReplaceCheckBox()->isChecked());
+  gui_testing::GrabToGallery(dialog, "editor", "grid_find_dialog");
+}
+
+TEST_F(GridSearchDialogTest, ReplaceAllWithoutAFindTextKeepsTheDialogOpen) {
+  TGridReplaceDialog dialog;
+  TGridSearchParams params;
+  dialog.LoadFromParams(params);
+  gui_testing::ShowForTest(dialog);
+  dialog.ReplaceAllButton()->click();
+  EXPECT_TRUE(dialog.isVisible());
+  EXPECT_FALSE(dialog.ReplaceAll);
+  ASSERT_EQ(ui.shown.size(), 1u);
+  EXPECT_EQ(ui.shown[0].message, u"The search string cannot be blank.");
+  dialog.FindComboBox()->setEditText(QStringLiteral("x"));
+  dialog.ReplaceAllButton()->click();
+  EXPECT_TRUE(dialog.ReplaceAll);
+  dialog.SaveToParams(params);
+  EXPECT_TRUE(params.Options.Has(soReplaceAll));
+}
+
+TEST_F(GridSearchDialogTest, TheLocateDialogEditsTheStatusSet) {
+  TGridLocateDialog dialog;
+  EXPECT_EQ(dialog.GetStatuses(), TRowStatuses{rsNew});
+  dialog.StatusCheckBox(rsNew)->setChecked(false);
+  EXPECT_TRUE(dialog.GetStatuses().Empty());
+  dialog.StatusCheckBox(rsChanged)->setChecked(true);
+  TGridSearchParams params;
+  dialog.SaveToParams(params);
+  EXPECT_EQ(params.LocateStatuses, TRowStatuses{rsChanged});
+  dialog.SetDefaults();
+  EXPECT_EQ(dialog.GetStatuses(), TRowStatuses{rsNew});
+  gui_testing::GrabToGallery(dialog, "editor", "grid_locate_dialog");
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 
 #include "editor/grid/grid_cell_edit.h"
 #include "editor/grid/grid_events.h"
+#include "editor/grid/grid_search_dialogs.h"
 #include "editor/grid/grid_search_params.h"
 #include "editor/grid/grid_selection.h"
 #include "editor/grid/translation_grid.h"
@@ -53,6 +54,8 @@ void TGrid::ShowsDocument(TDocument* document) {
 void TGrid::InitEditing() {
   selection_ = std::make_unique<TGridSelection>(*this);
   searchParams_ = std::make_unique<TGridSearchParams>();
+  // The Qt dialogs unless a program or a test installed its own.
+  if (!GridSearchDialogs().Find) InstallGridSearchDialogs();
   editor_ = new TCellEdit(*this, viewport());
   editor_->hide();
   editor_->OnChange = [this](TWideEdit*) {
