@@ -15,6 +15,7 @@
 #include "editor/grid/grid_search_dialogs.h"
 #include "editor/grid/grid_search_params.h"
 #include "editor/grid/grid_selection.h"
+#include "editor/grid/grid_value_list.h"
 #include "editor/grid/translation_grid.h"
 #include "foundation/code_pages.h"
 #include "platform/dialog_registry.h"
@@ -58,6 +59,10 @@ void TGrid::InitEditing() {
   if (!GridSearchDialogs().Find) InstallGridSearchDialogs();
   editor_ = new TCellEdit(*this, viewport());
   editor_->hide();
+  cellButton_ = new TCellButton(*this, viewport());
+  cellButton_->hide();
+  dropList_ = new TCellList(*this, this);
+  dropList_->hide();
   editor_->OnChange = [this](TWideEdit*) {
     if (editing_ && editor_->isVisible()) SetCellText(editor_->GetText());
   };
@@ -336,7 +341,7 @@ void TGrid::mouseDoubleClickEvent(QMouseEvent* event) {
       CellAt(event->position().toPoint().x(), event->position().toPoint().y(), row, col) && row == currentRow_ &&
       col == currentCol_) {
     if (GetCellCapabilities(col, row) & efEllipsis) {
-      if (TGridRow* gridRow = GetCurrentRow()) gridRow->Row()->EditValue();
+      EditValueDialog();
     } else if (BeginEdit(false)) {
       const QPoint at = editor_->mapFrom(viewport(), event->position().toPoint());
       editor_->ClickAt(at.x(), at.y());

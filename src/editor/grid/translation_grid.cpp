@@ -1,6 +1,7 @@
 #include "editor/grid/translation_grid.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QCollator>
 #include <QGuiApplication>
 #include <QInputMethod>
@@ -420,6 +421,7 @@ void TGrid::CellChanged() {
   TGridCol* column = GetCurrentColumn();
   TGridRow* row = GetCurrentRow();
   if (column && row) column->CellEntered(*row);
+  PlaceCellButton();
   if (OnSelectCell) OnSelectCell(*this);
   if (OnChange) OnChange(*this);
 }
@@ -617,6 +619,8 @@ void TGrid::LayoutRows(int first, int count) {
     row.SetTop(top);
     top += GetRowHeight(i);
   }
+  PlaceEditor();
+  PlaceCellButton();
 }
 
 int TGrid::GetRowScreenTop(int index) { return GetRow(index).Top(); }
@@ -851,6 +855,7 @@ void TGrid::changeEvent(QEvent* event) {
 
 void TGrid::focusInEvent(QFocusEvent* event) {
   TMyScrollControl::focusInEvent(event);
+  PlaceCellButton();
   if (document_ && HasOption(goAutoKeyboard)) {
     const TLanguage* language = document_->GetCurrentLanguage();
     ActivateKeyboardLanguage(language ? language->GetLocaleId() : 0);
@@ -859,6 +864,8 @@ void TGrid::focusInEvent(QFocusEvent* event) {
 
 void TGrid::focusOutEvent(QFocusEvent* event) {
   TMyScrollControl::focusOutEvent(event);
+  CloseDropList(false);
+  PlaceCellButton();
   if (document_ && HasOption(goAutoKeyboard) && !editing_) ActivateKeyboardLanguage(0);
 }
 
@@ -911,6 +918,12 @@ void TGrid::MoveBy(QKeyEvent* event) {
 void TGrid::keyPressEvent(QKeyEvent* event) {
   if (!document_) {
     TMyScrollControl::keyPressEvent(event);
+    return;
+  }
+  // An open value list takes every key.
+  if (listOpen_) {
+    QApplication::sendEvent(dropList_, event);
+    event->accept();
     return;
   }
   switch (event->key()) {

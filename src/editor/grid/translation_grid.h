@@ -27,6 +27,8 @@ class TRow;
 class TGsPopupMenu;
 class IPagePrinter;
 class TCellEdit;
+class TCellButton;
+class TCellList;
 class TGridSelection;
 class TGridSearchParams;
 
@@ -294,12 +296,24 @@ class TGrid : public TMyScrollControl {
   void CancelEdit(bool focus);
   // The edit ends with its text stored; nothing without an edit.
   void CommitEdit(bool focus) { EndEdit(focus); }
-  void CancelEditing() { CancelEdit(false); }
+  void CancelEditing() {
+    CancelEdit(false);
+    CloseDropList(false);
+  }
   void SetCellText(const WideString& text);
   WideString GetCellText() const;
   AnsiString GetCellAnsiText(int col, int row) const;
   void PlaceEditor();
   TCellEdit* Editor() const { return editor_; }
+  // The value-list or dialog button at the right end of the current cell.
+  void PlaceCellButton();
+  TCellButton* CellButton() const { return cellButton_; }
+  TCellList* DropList() const { return dropList_; }
+  bool IsListOpen() const { return listOpen_; }
+  void OpenDropList();
+  // With apply the cell's value takes the list's choice.
+  void CloseDropList(bool apply);
+  void EditValueDialog();
   const WideString& TextBeforeEdit() const { return textBeforeEdit_; }
   // The character limit of an edit: the model's, narrowed by the pixel
   // limit over the average character width.
@@ -414,6 +428,9 @@ class TGrid : public TMyScrollControl {
   mutable TPainterCanvas measureCanvas_{nullptr};
   TCellEdit* editor_ = nullptr;  // a child of the viewport
   WideString textBeforeEdit_;
+  TCellButton* cellButton_ = nullptr;  // a child of the viewport
+  TCellList* dropList_ = nullptr;      // a popup owned by the grid
+  bool listOpen_ = false;
   bool endingEdit_ = false;
   std::unique_ptr<TGridSelection> selection_;
   std::unique_ptr<TGridSearchParams> searchParams_;
