@@ -234,8 +234,9 @@ TEST_F(GridClipboardTest, AnUnknownValueClassStopsThePasteWithoutAnUndoEvent) {
                           "<selection><row index=\"0\"><text index=\"0\">first</text></row>"
                           "<row index=\"1\"><field index=\"0\" class=\"TNoSuchField\">x</field></row></selection>");
   grid->Selection().SetArea(german, 0, german, 0);
-  if (auto e = testing_tools::ExpectThrows<Exception>([&] { grid->PasteSelection(); }))
+  if (auto e = testing_tools::ExpectThrows<Exception>([&] { grid->PasteSelection(); })) {
     EXPECT_NE(std::string(e->what()).find("TNoSuchField"), std::string::npos) << e->what();
+  }
   EXPECT_EQ(Text(german, 0), u"first");
   EXPECT_EQ(Undo().Count(), 0);
 }
