@@ -1,0 +1,40 @@
+#include "targets/windows/dotnet/dotnet_strings.h"
+
+namespace gs {
+
+const ResourceString SNetNoHeader{"SNetNoHeader", u"no serialization header"};
+const ResourceString SNetBadVersion{"SNetBadVersion", u"unsupported format version"};
+const ResourceString SNetNoRootObject{"SNetNoRootObject", u"the root object is missing"};
+const ResourceString SNetTooManyRecords{"SNetTooManyRecords", u"too many records"};
+const ResourceString SNetTooManyMembers{"SNetTooManyMembers", u"too many members"};
+const ResourceString SNetTooDeep{"SNetTooDeep", u"objects nested too deeply"};
+const ResourceString SNetBadLength{"SNetBadLength", u"invalid length"};
+const ResourceString SNetBadPrimitive{"SNetBadPrimitive", u"unknown primitive type"};
+const ResourceString SNetBadBinaryType{"SNetBadBinaryType", u"unknown member type"};
+const ResourceString SNetBadNullCount{"SNetBadNullCount", u"null run longer than the values left"};
+const ResourceString SNetBadRecord{"SNetBadRecord", u"unexpected record type"};
+const ResourceString SNetBadArray{"SNetBadArray", u"invalid array shape"};
+const ResourceString SNetUnknownMetadata{"SNetUnknownMetadata", u"refers to a class not defined before"};
+const ResourceString SNetDuplicateId{"SNetDuplicateId", u"object id defined twice or zero"};
+const ResourceString SNetNotAString{"SNetNotAString", u"this value cannot hold a text"};
+const ResourceString SNetNotResources{"SNetNotResources", u"not a .resources file"};
+const ResourceString SNetBadTypeCode{"SNetBadTypeCode", u"unknown resource type"};
+const ResourceString SNetBadOffset{"SNetBadOffset", u"offset outside the file"};
+const ResourceString SNetNotAssembly{"SNetNotAssembly", u"not a .NET assembly"};
+
+const ResourceString SNetNeedsRuntime{"SNetNeedsRuntime",
+                                      u"The resource \"%s\" of type %s can only be compiled by a resource generator"};
+const ResourceString SNetCannotReadResx{"SNetCannotReadResx", u"Could not read the resource file %s"};
+const ResourceString SNetNoListViewItem{"SNetNoListViewItem", u"No list-view item has been set"};
+const ResourceString SNetNoTreeNode{"SNetNoTreeNode", u"No tree node has been set"};
+const ResourceString SNetNotListViewItem{"SNetNotListViewItem", u"The data is no list-view item but %s"};
+const ResourceString SNetNotTreeNode{"SNetNotTreeNode", u"The data is no tree node but %s"};
+const ResourceString SNetBadSubItemIndex{"SNetBadSubItemIndex", u"The list-view item has no text %d"};
+const ResourceString SNetBadNodeIndex{"SNetBadNodeIndex", u"The tree node has no child %d"};
+const ResourceString SNetAtRootNode{"SNetAtRootNode", u"The root tree node has no parent"};
+const ResourceString SNetCannotReadAssembly{"SNetCannotReadAssembly", u"Could not read the assembly %s"};
+const ResourceString SNetCannotWriteFile{"SNetCannotWriteFile", u"Could not write the file %s"};
+const ResourceString SNetNoDllFound{"SNetNoDllFound", u"No .NET scanner DLL \"%s\" found!"};
+const ResourceString SNetNoDllFunction{"SNetNoDllFunction", u".NET scanner DLL does not contain %s function!"};
+
+}  // namespace gs

@@ -1,0 +1,45 @@
+// User-visible texts of the .NET targets: the scanner library's failures,
+// the resource files' log lines and the node and folder captions.
+#pragma once
+
+#include "platform/resource_string.h"
+
+namespace gs {
+
+// Binary formats (serialized objects, .resources, assemblies).
+extern const ResourceString SNetNoHeader;
+extern const ResourceString SNetBadVersion;
+extern const ResourceString SNetNoRootObject;
+extern const ResourceString SNetTooManyRecords;
+extern const ResourceString SNetTooManyMembers;
+extern const ResourceString SNetTooDeep;
+extern const ResourceString SNetBadLength;
+extern const ResourceString SNetBadPrimitive;
+extern const ResourceString SNetBadBinaryType;
+extern const ResourceString SNetBadNullCount;
+extern const ResourceString SNetBadRecord;
+extern const ResourceString SNetBadArray;
+extern const ResourceString SNetUnknownMetadata;
+extern const ResourceString SNetDuplicateId;
+extern const ResourceString SNetNotAString;
+extern const ResourceString SNetNotResources;
+extern const ResourceString SNetBadTypeCode;
+extern const ResourceString SNetBadOffset;
+extern const ResourceString SNetNotAssembly;
+
+// The scanner library.
+extern const ResourceString SNetNeedsRuntime;
+extern const ResourceString SNetCannotReadResx;
+extern const ResourceString SNetNoListViewItem;
+extern const ResourceString SNetNoTreeNode;
+extern const ResourceString SNetNotListViewItem;
+extern const ResourceString SNetNotTreeNode;
+extern const ResourceString SNetBadSubItemIndex;
+extern const ResourceString SNetBadNodeIndex;
+extern const ResourceString SNetAtRootNode;
+extern const ResourceString SNetCannotReadAssembly;
+extern const ResourceString SNetCannotWriteFile;
+extern const ResourceString SNetNoDllFound;
+extern const ResourceString SNetNoDllFunction;
+
+}  // namespace gs
