@@ -37,4 +37,8 @@ const ResourceString SNetCannotWriteFile{"SNetCannotWriteFile", u"Could not writ
 const ResourceString SNetNoDllFound{"SNetNoDllFound", u"No .NET scanner DLL \"%s\" found!"};
 const ResourceString SNetNoDllFunction{"SNetNoDllFunction", u".NET scanner DLL does not contain %s function!"};
 
+const ResourceString SNetScannerNotImplemented{"SNetScannerNotImplemented", u".NET source code scanner not implemented"};
+const ResourceString SNetUnknownMenu{"SNetUnknownMenu", u"Unknown"};
+const ResourceString SNetListViewColumn{"SNetListViewColumn", u".NET list view column"};
+
 }  // namespace gs

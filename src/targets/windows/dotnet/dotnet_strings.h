@@ -42,4 +42,9 @@ extern const ResourceString SNetCannotWriteFile;
 extern const ResourceString SNetNoDllFound;
 extern const ResourceString SNetNoDllFunction;
 
+// Forms and resource files.
+extern const ResourceString SNetScannerNotImplemented;
+extern const ResourceString SNetUnknownMenu;
+extern const ResourceString SNetListViewColumn;
+
 }  // namespace gs
