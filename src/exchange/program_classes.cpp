@@ -16,6 +16,7 @@
 #include "targets/other/symbian/symbian_target.h"
 #include "targets/other/xml/xliff_target.h"
 #include "targets/other/xml/xml_target.h"
+#include "targets/windows/dotnet/net_resource_files.h"
 #include "targets/windows/resources/platform_binary_targets.h"
 #include "tm/bridge/default_memory.h"
 #include "tm/engine/stemmers.h"
@@ -26,6 +27,7 @@ void RegisterProgramClasses() {
   RegisterTypedLinks();
   RegisterSourceTarget();
   RegisterWindowsBinaryClasses();
+  RegisterDotNetClasses();
   RegisterXmlTarget();
   InstallProjectUpgrader();
   RegisterValidationRules();

@@ -40,5 +40,19 @@ const ResourceString SNetNoDllFunction{"SNetNoDllFunction", u".NET scanner DLL d
 const ResourceString SNetScannerNotImplemented{"SNetScannerNotImplemented", u".NET source code scanner not implemented"};
 const ResourceString SNetUnknownMenu{"SNetUnknownMenu", u"Unknown"};
 const ResourceString SNetListViewColumn{"SNetListViewColumn", u".NET list view column"};
+const ResourceString SNetFormsCaption{"SNetFormsCaption", u"Forms"};
+const ResourceString SNetStringsCaption{"SNetStringsCaption", u"Strings"};
+const ResourceString SNetTextsCaption{"SNetTextsCaption", u"Texts"};
+const ResourceString SNetCannotReadResource{"SNetCannotReadResource", u"Cannot open file \"%s\": %s"};
+const ResourceString SNetSkippingNonString{"SNetSkippingNonString",
+                                           u"Skipping non-string data resource \"%0:s\" in resource \"%1:s\"."};
+const ResourceString SNetNotLocalizable{
+    "SNetNotLocalizable", u"The Localizable property of the \"%0:s\" form in the \"%1:s\" file is not set to true."};
+const ResourceString SNetCompiling{"SNetCompiling", u"Compiling '%0:s' to '%1:s' ... "};
+const ResourceString SNetCompileFailed{"SNetCompileFailed", u"Could not compile the resource file: %s"};
+const ResourceString SNetNoCfResGen{
+    "SNetNoCfResGen",
+    u".NET Compact Framework resource generator is not defined. Can't compile the resource file! Choose Tools | "
+    u"Options -> .NET to set the resource generator."};
 
 }  // namespace gs

@@ -46,5 +46,14 @@ extern const ResourceString SNetNoDllFunction;
 extern const ResourceString SNetScannerNotImplemented;
 extern const ResourceString SNetUnknownMenu;
 extern const ResourceString SNetListViewColumn;
+extern const ResourceString SNetFormsCaption;
+extern const ResourceString SNetStringsCaption;
+extern const ResourceString SNetTextsCaption;
+extern const ResourceString SNetCannotReadResource;
+extern const ResourceString SNetSkippingNonString;
+extern const ResourceString SNetNotLocalizable;
+extern const ResourceString SNetCompiling;
+extern const ResourceString SNetCompileFailed;
+extern const ResourceString SNetNoCfResGen;
 
 }  // namespace gs

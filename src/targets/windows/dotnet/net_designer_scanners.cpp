@@ -344,31 +344,39 @@ void TResxNetScanner::Scan(const std::string&, TGsXmlTag* resxRoot) {
 void TCSharpAndJavaScanner::Scan(const std::string& fileName, TGsXmlTag* resxRoot) {
   ReadMetadata(resxRoot);
   const std::vector<WideString> lines = ReadSourceLines(fileName, false);
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    WideString text = WideTrimLeftCopy(lines[i]);
-    if (StartsWith(text, u"//")) continue;
-    text = Normalise(text, u"/*", u"*/", false);
-    if (StartsWith(text, u"namespace")) {
-      WideString name = Normalise(text.substr(9), u"/*", u"*/", false);
-      Namespace = CutAt(name, u"/ \t");
-      if (NamespaceOnly) return;
-    } else if (Contains(text, u"private ") && Contains(text, u";")) {
-      if (!haveResx_) continue;
-      const std::vector<WideString> words = SplitWords(text);
-      if (words.size() < 3) continue;
-      const WideString name = StripTrailing(words[2], u';');
-      WideString type = words[1];
-      const WideString* typeEntry = Metadata(u">>" + name + u".Type");
-      if (type.find(u'.') == WideString::npos && typeEntry) type = FirstCommaPart(*typeEntry);
-      if (typeEntry || Metadata(u">>" + name + u".Name")) AddComponent(name, type);
-    } else if (IsCollectionAdd(text)) {
-      WideString statement = text;
-      while (!Contains(statement, u";") && i + 1 < lines.size()) statement += u" " + WideTrimCopy(lines[++i]);
-      ParseCollectionAdd(statement, u"this", false);
-    } else if (Contains(text, u".MainView") && Contains(text, u" = ")) {
-      ParseMainView(text);
-    } else if (Contains(text, u"this.") && Contains(text, u" = ")) {
-      ParseAssignment(text);
+  // Designers declare their fields after InitializeComponent, so the
+  // declarations are taken in a pass of their own before the statements
+  // that parent them.
+  for (int pass = 0; pass < 2; ++pass) {
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      WideString text = WideTrimLeftCopy(lines[i]);
+      if (StartsWith(text, u"//")) continue;
+      text = Normalise(text, u"/*", u"*/", false);
+      if (StartsWith(text, u"namespace")) {
+        if (pass == 1) continue;
+        WideString name = Normalise(text.substr(9), u"/*", u"*/", false);
+        Namespace = CutAt(name, u"/ \t");
+        if (NamespaceOnly) return;
+      } else if (Contains(text, u"private ") && Contains(text, u";")) {
+        if (pass == 1 || !haveResx_) continue;
+        const std::vector<WideString> words = SplitWords(text);
+        if (words.size() < 3) continue;
+        const WideString name = StripTrailing(words[2], u';');
+        WideString type = words[1];
+        const WideString* typeEntry = Metadata(u">>" + name + u".Type");
+        if (type.find(u'.') == WideString::npos && typeEntry) type = FirstCommaPart(*typeEntry);
+        if (typeEntry || Metadata(u">>" + name + u".Name")) AddComponent(name, type);
+      } else if (pass == 0) {
+        continue;
+      } else if (IsCollectionAdd(text)) {
+        WideString statement = text;
+        while (!Contains(statement, u";") && i + 1 < lines.size()) statement += u" " + WideTrimCopy(lines[++i]);
+        ParseCollectionAdd(statement, u"this", false);
+      } else if (Contains(text, u".MainView") && Contains(text, u" = ")) {
+        ParseMainView(text);
+      } else if (Contains(text, u"this.") && Contains(text, u" = ")) {
+        ParseAssignment(text);
+      }
     }
   }
 }
@@ -457,17 +465,23 @@ void TCSharpAndJavaScanner::ParseAssignment(const WideString& text) {
 
 void TVisualBasicNetScanner::Scan(const std::string& fileName, TGsXmlTag* resxRoot) {
   ReadMetadata(resxRoot);
-  for (const WideString& line : ReadSourceLines(fileName, true)) {
-    const WideString text = WideTrimLeftCopy(line);
-    if (StartsWith(text, u"Namespace")) {
-      WideString name = WideTrimLeftCopy(text.substr(9));
-      Namespace = CutAt(name, u"' \t");
-      if (NamespaceOnly) return;
-    } else if (Contains(text, u" WithEvents ") && Contains(text, u" As ")) {
-      const std::vector<WideString> words = SplitWords(text);
-      if (words.size() >= 5) AddComponent(words[2], words[4]);
-    } else if (IsCollectionAdd(text)) {
-      ParseCollectionAdd(text, u"Me", false);
+  const std::vector<WideString> lines = ReadSourceLines(fileName, true);
+  // Declarations first: the designer writes them after InitializeComponent.
+  for (int pass = 0; pass < 2; ++pass) {
+    for (const WideString& line : lines) {
+      const WideString text = WideTrimLeftCopy(line);
+      if (StartsWith(text, u"Namespace")) {
+        if (pass == 1) continue;
+        WideString name = WideTrimLeftCopy(text.substr(9));
+        Namespace = CutAt(name, u"' \t");
+        if (NamespaceOnly) return;
+      } else if (Contains(text, u" WithEvents ") && Contains(text, u" As ")) {
+        if (pass == 1) continue;
+        const std::vector<WideString> words = SplitWords(text);
+        if (words.size() >= 5) AddComponent(words[2], words[4]);
+      } else if (pass == 1 && IsCollectionAdd(text)) {
+        ParseCollectionAdd(text, u"Me", false);
+      }
     }
   }
 }

@@ -1,0 +1,389 @@
+// .NET resource files scanned into a project and built: a Visual Studio
+// form (Form1.Designer.cs that mcs compiles, with its Form1.resx) and a
+// string table, their localized .resx files, and resgen and Mono reading
+// the German values back.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "foundation/xml_document.h"
+#include "platform/unicode.h"
+#include "project/document_test_support.h"
+#include "project/model/links.h"
+#include "project/model/rows.h"
+#include "project/targets/rad_target.h"
+#include "formmodel/components/platform_properties.h"
+#include "targets/windows/dotnet/net_forms.h"
+#include "targets/windows/dotnet/net_resource_files.h"
+#include "targets/windows/dotnet_mono_support.h"
+
+namespace gs {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A .NET target over a list of resource files of the test's folder.
+class TNetResxTestTarget : public TRadTarget, public IRadFormSettings {
+  GS_OBJECT(TNetResxTestTarget)
+ public:
+  TNetResxTestTarget() { CreateComponents(); }
+  int HasComponents() const override { return 2; }
+  AnsiString GetXliffDataType() const override { return "resx"; }
+  WideString GetKindName() const override { return u".NET test"; }
+  int GetFileTypeCount() const override { return 0; }
+  unsigned GetRadFormOptions() const override { return 1u << noScanImages; }
+  bool IsNetTarget() const override { return true; }
+  bool Prepare(bool, int& subSteps) override {
+    subSteps = 1;
+    return true;
+  }
+  void Process(bool) override {
+    for (const std::string& file : Files) Names.push_back(ProcessResourceFile(file, BaseDir, *this, Options));
+  }
+
+  std::vector<std::string> Files;
+  std::string BaseDir;
+  TNetResourceFileOptions Options;
+  std::vector<WideString> Names;
+};
+
+constexpr const char* kFormDesigner = R"cs(namespace App
+{
+    partial class Form1
+    {
+        private System.ComponentModel.IContainer components = null;
+
+        protected override void Dispose(bool disposing)
+        {
+            if (disposing && (components != null)) components.Dispose();
+            base.Dispose(disposing);
+        }
+
+        #region Windows Form Designer generated code
+
+        private void InitializeComponent()
+        {
+            System.ComponentModel.ComponentResourceManager resources = new System.ComponentModel.ComponentResourceManager(typeof(Form1));
+            this.panel1 = new System.Windows.Forms.Panel();
+            this.button1 = new System.Windows.Forms.Button();
+            this.label1 = new System.Windows.Forms.Label();
+            this.panel1.SuspendLayout();
+            this.SuspendLayout();
+            this.panel1.Controls.Add(this.button1);
+            this.panel1.Controls.Add(this.label1);
+            resources.ApplyResources(this.panel1, "panel1");
+            this.panel1.Name = "panel1";
+            resources.ApplyResources(this.button1, "button1");
+            this.button1.Name = "button1";
+            this.button1.BackColor = System.Drawing.Color.Transparent;
+            resources.ApplyResources(this.label1, "label1");
+            this.label1.Name = "label1";
+            resources.ApplyResources(this, "$this");
+            this.Controls.Add(this.panel1);
+            this.Name = "Form1";
+            this.panel1.ResumeLayout(false);
+            this.ResumeLayout(false);
+        }
+
+        #endregion
+
+        private System.Windows.Forms.Panel panel1;
+        private System.Windows.Forms.Button button1;
+        private System.Windows.Forms.Label label1;
+    }
+}
+)cs";
+
+constexpr const char* kFormCode = R"cs(using System;
+using System.Windows.Forms;
+namespace App
+{
+    public partial class Form1 : Form
+    {
+        public Form1() { InitializeComponent(); }
+        [STAThread]
+        static void Main() { Application.Run(new Form1()); }
+    }
+}
+)cs";
+
+constexpr const char* kResxHead = R"(<?xml version="1.0" encoding="utf-8"?>
+<root>
+  <resheader name="resmimetype">
+    <value>text/microsoft-resx</value>
+  </resheader>
+  <resheader name="version">
+    <value>2.0</value>
+  </resheader>
+  <resheader name="reader">
+    <value>System.Resources.ResXResourceReader, System.Windows.Forms, Version=2.0.0.0, Culture=neutral, PublicKeyToken=b77a5c561934e089</value>
+  </resheader>
+  <resheader name="writer">
+    <value>System.Resources.ResXResourceWriter, System.Windows.Forms, Version=2.0.0.0, Culture=neutral, PublicKeyToken=b77a5c561934e089</value>
+  </resheader>
+)";
+
+constexpr const char* kFormResx = R"(  <assembly alias="System.Drawing" name="System.Drawing, Version=2.0.0.0, Culture=neutral, PublicKeyToken=b03f5f7f11d50a3a" />
+  <data name="button1.Location" type="System.Drawing.Point, System.Drawing">
+    <value>12, 12</value>
+  </data>
+  <data name="button1.Size" type="System.Drawing.Size, System.Drawing">
+    <value>75, 23</value>
+  </data>
+  <data name="button1.Text" xml:space="preserve">
+    <value>Open</value>
+  </data>
+  <data name="&gt;&gt;button1.Name" xml:space="preserve">
+    <value>button1</value>
+  </data>
+  <data name="&gt;&gt;button1.Type" xml:space="preserve">
+    <value>System.Windows.Forms.Button, System.Windows.Forms, Version=2.0.0.0, Culture=neutral, PublicKeyToken=b77a5c561934e089</value>
+  </data>
+  <data name="label1.Text" xml:space="preserve">
+    <value>Name</value>
+  </data>
+  <data name="&gt;&gt;label1.Type" xml:space="preserve">
+    <value>System.Windows.Forms.Label, System.Windows.Forms, Version=2.0.0.0, Culture=neutral, PublicKeyToken=b77a5c561934e089</value>
+  </data>
+  <data name="&gt;&gt;panel1.Type" xml:space="preserve">
+    <value>System.Windows.Forms.Panel, System.Windows.Forms, Version=2.0.0.0, Culture=neutral, PublicKeyToken=b77a5c561934e089</value>
+  </data>
+  <metadata name="$this.Localizable" type="System.Boolean, mscorlib, Version=2.0.0.0, Culture=neutral, PublicKeyToken=b77a5c561934e089">
+    <value>True</value>
+  </metadata>
+  <data name="$this.Text" xml:space="preserve">
+    <value>Form1</value>
+  </data>
+  <data name="&gt;&gt;$this.Name" xml:space="preserve">
+    <value>Form1</value>
+  </data>
+  <data name="&gt;&gt;$this.Type" xml:space="preserve">
+    <value>System.Windows.Forms.Form, System.Windows.Forms, Version=2.0.0.0, Culture=neutral, PublicKeyToken=b77a5c561934e089</value>
+  </data>
+</root>
+)";
+
+constexpr const char* kStringsResx = R"(  <data name="Greeting" xml:space="preserve">
+    <value>Hello</value>
+    <comment>shown at start</comment>
+  </data>
+  <data name="Farewell" xml:space="preserve">
+    <value>Goodbye</value>
+  </data>
+  <data name="Empty" xml:space="preserve">
+    <value></value>
+  </data>
+  <data name="Count" type="System.Int32, mscorlib">
+    <value>3</value>
+  </data>
+</root>
+)";
+
+class DotNetResourceFilesTest : public testing::OneLanguageProjectTest {
+ protected:
+  void SetUp() override {
+    DocumentTest::SetUp();
+    RegisterDotNetClasses();
+    if (!TTargetFactory::Instance()->FindClass(TNetResxTestTarget::StaticClassName()))
+      RegisterTarget<TNetResxTestTarget>();
+    OpenProject("de_DE");
+    auto target = std::make_unique<TNetResxTestTarget>();
+    target->SetName(u"App");
+    target_ = target.get();
+    target_->SetParent(doc.get(), std::move(target));
+  }
+
+  std::string WriteFile(const std::string& name, const std::string& text) {
+    testing_tools::WriteFileBytes(folder / name, text);
+    return Path(name);
+  }
+
+  static void Translate(TLink* link, const WideString& text) {
+    ASSERT_TRUE(link && link->GetRow());
+    TTranslation* translation = link->GetRow()->GetTranslation(0);
+    translation->CreateValue();
+    translation->GetValue()->SetAsText(text);
+    translation->SetStatus(tsTranslated);
+  }
+
+  // The data names of a .resx and the names of its resheaders.
+  static std::vector<std::string> Elements(const std::string& file) {
+    TGsXmlFile xml;
+    xml.FormatOptions = {};
+    EXPECT_TRUE(xml.LoadFromFile(file));
+    std::vector<std::string> out;
+    for (int i = 0; xml.Root && i < xml.Root->ChildCount(); ++i) {
+      if (xml.Root->ChildKind(i) == xnWhiteSpace) continue;
+      TGsXmlTag* child = xml.Root->GetChild(i);
+      if (child->Name == u"data" || child->Name == u"resheader")
+        out.push_back(WideToUtf8(child->Name) + ":" + WideToUtf8(child->Attributes.ReadString(u"name")) + "=" +
+                      WideToUtf8(child->ReadString(u"value")));
+    }
+    return out;
+  }
+
+  // A component anywhere in the tree.
+  static TRadComponent* Find(TGraph& graph, std::u16string_view name) {
+    for (int i = 0; i < graph.GetCount(); ++i) {
+      auto* c = dynamic_cast<TRadComponent*>(graph.GetGraph(i));
+      if (!c) continue;
+      if (c->GetName() == name) return c;
+      if (TRadComponent* found = Find(*c, name)) return found;
+    }
+    return nullptr;
+  }
+
+  TNetResxTestTarget* target_ = nullptr;
+};
+
+const std::vector<std::string> kResheaders = {
+    "resheader:resmimetype=text/microsoft-resx", "resheader:version=2.0",
+    "resheader:reader=System.Resources.ResXResourceReader, System.Windows.Forms, Version=2.0.0.0, Culture=neutral, "
+    "PublicKeyToken=b77a5c561934e089",
+    "resheader:writer=System.Resources.ResXResourceWriter, System.Windows.Forms, Version=2.0.0.0, Culture=neutral, "
+    "PublicKeyToken=b77a5c561934e089"};
+
+TEST_F(DotNetResourceFilesTest, VisualStudioFormIsParentedAsTheCodeSaysAndBuildsOnlyChangedData) {
+  WriteFile("Form1.Designer.cs", kFormDesigner);
+  WriteFile("Form1.cs", kFormCode);
+  const std::string resx = WriteFile("Form1.resx", std::string(kResxHead) + kFormResx);
+  const std::string mcs = testing_tools::FindTool("mcs");
+  if (!mcs.empty()) {
+    // The designer code is real: mcs compiles it.
+    const TProcessResult r = testing_tools::RunTool(
+        mcs, {"-nologo", "-target:winexe", "-r:System.Windows.Forms.dll", "-r:System.Drawing.dll",
+              "-out:" + Path("Form1.exe"), Path("Form1.cs"), Path("Form1.Designer.cs")});
+    ASSERT_EQ(r.exitCode, 0) << r.standardOutput << r.standardError;
+  }
+  target_->Files = {resx};
+  Scan();
+  ASSERT_EQ(target_->Names, std::vector<WideString>{u"App.Form1"}) << WideToUtf8(task.GetText());
+  auto* forms = target_->FindNode(u"Forms");
+  ASSERT_TRUE(forms);
+  auto* node = dynamic_cast<TNetFormNode*>(forms->FindNode(u"App.Form1"));
+  ASSERT_TRUE(node);
+  TNetForm& form = node->Form();
+  EXPECT_TRUE(form.Localizable);
+  EXPECT_EQ(form.BaseType, u"System.Windows.Forms.Form");
+  EXPECT_EQ(form.DesignerSource, Path("Form1.Designer.cs"));
+  TRadComponent* panel = Find(form, u"panel1");
+  TRadComponent* button = Find(form, u"button1");
+  TRadComponent* label = Find(form, u"label1");
+  ASSERT_TRUE(panel && button && label);
+  EXPECT_EQ(button->GetParent(), panel);
+  EXPECT_EQ(label->GetParent(), panel);
+  EXPECT_EQ(panel->GetParent(), &form);
+  ASSERT_TRUE(button->GetTextLink()->GetRow() || button->GetCaptionLink()->GetRow());
+
+  TStringLink* buttonText = button->GetShownTextLink();
+  ASSERT_TRUE(buttonText);
+  EXPECT_EQ(buttonText->GetNative(), u"Open");
+  Translate(buttonText, u"Öffnen");
+  Build();
+  const std::string localized = Path("Form1.de-DE.resx");
+  ASSERT_TRUE(fs::exists(localized)) << WideToUtf8(task.GetText());
+  std::vector<std::string> expected = kResheaders;
+  expected.push_back("data:button1.Text=Öffnen");
+  EXPECT_EQ(Elements(localized), expected);
+  // The source stays as it was.
+  EXPECT_EQ(testing_tools::ReadFileBytes(resx), std::string(kResxHead) + kFormResx);
+
+  const auto& mono = testing_tools::MonoPrograms();
+  const std::string resgen = testing_tools::FindTool("resgen");
+  if (mono.Reader.empty() || resgen.empty()) GTEST_SKIP() << "Mono's resgen is missing; run scripts/setup";
+  const TProcessResult compiled = testing_tools::RunTool(resgen, {localized, Path("Form1.de-DE.resources")});
+  ASSERT_EQ(compiled.exitCode, 0) << compiled.standardOutput << compiled.standardError;
+  std::string error;
+  EXPECT_EQ(testing_tools::RunMono(mono.Reader, {"resources", Path("Form1.de-DE.resources")}, error),
+            "button1.Text=Öffnen\n")
+      << error;
+}
+
+TEST_F(DotNetResourceFilesTest, StringTableKeepsOnlyTranslatedStringsAndCompilesWithResgen) {
+  const std::string resx = WriteFile("Strings.resx", std::string(kResxHead) + kStringsResx);
+  target_->Files = {resx};
+  const std::string resgen = testing_tools::FindTool("resgen");
+  options->Net.ResGenPath = resgen;
+  target_->Options.CompileResx = !resgen.empty();
+  Scan();
+  auto* node = dynamic_cast<TNetStringNode*>(target_->FindNode(u"Strings") ? target_->FindNode(u"Strings")->FindNode(u"Strings") : nullptr);
+  ASSERT_TRUE(node) << WideToUtf8(task.GetText());
+  EXPECT_EQ(node->GetResourceName(), u"Strings");
+  EXPECT_TRUE(LogHas("Skipping non-string data resource \"Count\" in resource \"Strings\"."));
+  ASSERT_TRUE(node->FindStringLink(u"Greeting"));
+  EXPECT_EQ(node->FindStringLink(u"Greeting")->GetRow()->GetComment(), u"shown at start");
+  EXPECT_FALSE(node->FindStringLink(u"Empty"));  // an empty value makes no row
+  Translate(node->FindStringLink(u"Greeting"), u"Hallo & willkommen");
+  Build();
+  std::vector<std::string> expected = kResheaders;
+  expected.push_back("data:Greeting=Hallo & willkommen");
+  expected.push_back("data:Empty=");
+  expected.push_back("data:Count=3");
+  EXPECT_EQ(Elements(Path("Strings.de-DE.resx")), expected);
+  if (resgen.empty()) GTEST_SKIP() << "resgen is missing; run scripts/setup";
+  EXPECT_TRUE(LogHas("Compiling 'Strings.de-DE.resx' to 'Strings.de-DE.resources' ... OK")) << WideToUtf8(task.GetText());
+  std::string error;
+  EXPECT_EQ(testing_tools::RunMono(testing_tools::MonoPrograms().Reader, {"resources", Path("Strings.de-DE.resources")},
+                                   error),
+            "Count=3\nEmpty=\nGreeting=Hallo & willkommen\n")
+      << error;
+}
+
+TEST_F(DotNetResourceFilesTest, WithoutAResourceGeneratorOurLibraryCompiles) {
+  const std::string resx = WriteFile("Strings.resx", std::string(kResxHead) + kStringsResx);
+  target_->Files = {resx};
+  options->Net.ResGenPath.clear();
+  target_->Options.CompileResx = true;
+  target_->Options.DeleteResx = true;
+  Scan();
+  Build();
+  EXPECT_TRUE(fs::exists(Path("Strings.de-DE.resources"))) << WideToUtf8(task.GetText());
+  EXPECT_FALSE(fs::exists(Path("Strings.de-DE.resx")));
+}
+
+TEST_F(DotNetResourceFilesTest, ClassificationAndNames) {
+  struct Case {
+    const char* body;
+    TNetResourceKind kind;
+  } cases[] = {
+      {"<resheader name=\"version\"><value>1.3</value></resheader>"
+       "<data name=\"button1.Location\" type=\"System.Drawing.Point, System.Drawing\"><value>1, 2</value></data>",
+       nrkForm},
+      {"<resheader name=\"version\"><value>2.0</value></resheader>"
+       "<data name=\"Count\" type=\"System.Int32, mscorlib\"><value>3</value></data>",
+       nrkString},
+      {"<resheader name=\"version\"><value>2.0</value></resheader>"
+       "<data name=\"&gt;&gt;button1.Type\"><value>System.Windows.Forms.Button</value></data>",
+       nrkForm},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.body);
+    TGsXmlFile xml;
+    ASSERT_TRUE(xml.LoadFromString(std::string("<root>") + c.body + "</root>"));
+    EXPECT_EQ(ClassifyResx(*xml.Root), c.kind);
+  }
+  EXPECT_EQ(MakeResourceName("/p/Sub/Strings.de.resx", "/p"), u"Sub.Strings");
+  EXPECT_EQ(MakeResourceName("/p/Sub/Strings.resx", ""), u"Strings");
+  EXPECT_EQ(GetNeutralFileName("/p/Form1.de-DE.resx"), "/p/Form1.resx");
+  EXPECT_EQ(GetFileLocaleCode("/p/Form1.de-DE.resx"), "de_DE");
+  EXPECT_EQ(GetFileLocaleCode("/p/Form1.de.resx"), "de");
+  EXPECT_EQ(GetFileLocaleCode("/p/A.B.Form1.resx"), "");
+  EXPECT_EQ(NamespaceFromFileName("/p/A.B.Form1.resx"), u"A.B");
+  EXPECT_EQ(NamespaceFromFileName("/p/Form1.resx"), u"");
+}
+
+TEST_F(DotNetResourceFilesTest, LocalizedFilesBesideTheNeutralOneAddTheirLanguages) {
+  const std::string resx = WriteFile("Form1.resx", "<root/>");
+  WriteFile("Form1.de-DE.resx", "<root/>");
+  WriteFile("Form1.de.resx", "<root/>");
+  WriteFile("Form1.fr-FR.txt", "");
+  TGsProjectLanguages languages;
+  DetectResourceLanguages(resx, languages);
+  std::vector<std::string> codes;
+  for (int i = 0; i < languages.Count(); ++i) codes.push_back(languages.GetLanguage(i)->GetFullLocaleCode());
+  std::sort(codes.begin(), codes.end());
+  EXPECT_EQ(codes, (std::vector<std::string>{"de", "de_DE"}));
+}
+
+}  // namespace
+}  // namespace gs
