@@ -13,6 +13,10 @@
 #include "project/model/rows.h"
 #include "project/targets/rad_target.h"
 #include "formmodel/components/platform_properties.h"
+#include "formmodel/controls/list_view_controls.h"
+#include "formmodel/controls/tree_bar_controls.h"
+#include "foundation/base64.h"
+#include "targets/windows/dotnet/net_resources.h"
 #include "targets/windows/dotnet/net_forms.h"
 #include "targets/windows/dotnet/net_resource_files.h"
 #include "targets/windows/dotnet_mono_support.h"
@@ -297,6 +301,70 @@ TEST_F(DotNetResourceFilesTest, VisualStudioFormIsParentedAsTheCodeSaysAndBuilds
   EXPECT_EQ(testing_tools::RunMono(mono.Reader, {"resources", Path("Form1.de-DE.resources")}, error),
             "button1.Text=Öffnen\n")
       << error;
+}
+
+// The value of a data element of a .resx.
+std::string ResxData(const std::string& file, std::u16string_view name) {
+  TGsXmlFile xml;
+  xml.FormatOptions = {};
+  EXPECT_TRUE(xml.LoadFromFile(file));
+  for (int i = 0; xml.Root && i < xml.Root->ChildCount(); ++i) {
+    if (xml.Root->ChildKind(i) == xnWhiteSpace) continue;
+    TGsXmlTag* data = xml.Root->GetChild(i);
+    if (data->Name == u"data" && data->Attributes.ReadString(u"name") == name)
+      return WideToUtf8(data->ReadString(u"value"));
+  }
+  return {};
+}
+
+TEST_F(DotNetResourceFilesTest, SerializedListViewItemsAndTreeNodesBecomeRowsAndBuildForMono) {
+  const auto& mono = testing_tools::MonoPrograms();
+  if (mono.Writer.empty() || mono.Reader.empty()) GTEST_SKIP() << mono.Error;
+  std::string error;
+  testing_tools::RunMono(mono.Writer, {Path("Items.resx")}, error);
+  ASSERT_TRUE(error.empty()) << error;
+  const std::string items = ResxData(Path("Items.resx"), u"listView1.Items");
+  const std::string nodes = ResxData(Path("Items.resx"), u"treeView1.Nodes");
+  const std::string mime = "application/x-microsoft.net.object.binary.base64";
+  const std::string resx = WriteFile(
+      "Form2.resx",
+      std::string(kResxHead) +
+          "  <data name=\"listView1.Items\" mimetype=\"" + mime + "\">\n    <value>" + items + "</value>\n  </data>\n"
+          "  <data name=\"treeView1.Nodes\" mimetype=\"" + mime + "\">\n    <value>" + nodes + "</value>\n  </data>\n"
+          "  <data name=\"&gt;&gt;listView1.Type\"><value>System.Windows.Forms.ListView, System.Windows.Forms</value></data>\n"
+          "  <data name=\"&gt;&gt;treeView1.Type\"><value>System.Windows.Forms.TreeView, System.Windows.Forms</value></data>\n"
+          "  <data name=\"&gt;&gt;$this.Name\"><value>Form2</value></data>\n"
+          "  <data name=\"$this.Text\"><value>Form2</value></data>\n"
+          "</root>\n");
+  target_->Files = {resx};
+  Scan();
+  auto* node = dynamic_cast<TNetFormNode*>(target_->FindNode(u"Forms")->FindNode(u"Form2"));
+  ASSERT_TRUE(node) << WideToUtf8(task.GetText());
+  auto* list = dynamic_cast<TRadListView*>(Find(node->Form(), u"listView1"));
+  auto* tree = dynamic_cast<TRadTreeView*>(Find(node->Form(), u"treeView1"));
+  ASSERT_TRUE(list && tree) << WideToUtf8(task.GetText());
+  ASSERT_EQ(list->GetItemCount(), 1);
+  TRadListItem* item = list->GetItem(0);
+  EXPECT_EQ(item->GetCaptionLink()->GetNative(), u"Abcd");
+  ASSERT_EQ(item->GetSubItemCount(), 2);
+  EXPECT_EQ(item->SubItemAt(1)->GetNative(), u"sub2");
+  ASSERT_EQ(tree->GetItemCount(), 1);
+  TRadTreeNode* root = tree->GetItem(0);
+  EXPECT_EQ(root->GetTextLink()->GetNative(), u"Root");
+  ASSERT_EQ(root->GetItemCount(), 2);
+  EXPECT_EQ(root->GetItem(1)->GetItem(0)->GetTextLink()->GetNative(), u"Grandchild");
+
+  Translate(item->GetCaptionLink(), u"Abcde");
+  Translate(item->SubItemAt(0), u"Teil 1");
+  Translate(root->GetTextLink(), u"Wurzel");
+  Build();
+  const std::string localized = Path("Form2.de-DE.resx");
+  const std::vector<TNetResourceValue> values = {
+      {u"item", rvSerialized, {}, {}, Base64Decode(std::string_view(ResxData(localized, u"listView1.Items")))},
+      {u"node", rvSerialized, {}, {}, Base64Decode(std::string_view(ResxData(localized, u"treeView1.Nodes")))}};
+  testing_tools::WriteFileBytes(folder / "check.resx", MakeResxDocument(values));
+  EXPECT_EQ(testing_tools::RunMono(mono.Reader, {"resx", Path("check.resx")}, error), "item=Abcde|Teil 1|sub2\nnode=Wurzel\n")
+      << error << WideToUtf8(task.GetText());
 }
 
 TEST_F(DotNetResourceFilesTest, StringTableKeepsOnlyTranslatedStringsAndCompilesWithResgen) {

@@ -489,6 +489,7 @@ void RegisterDotNetClasses() {
     RegisterNode<TNetFormFolder>();
     RegisterNode<TNetStringFolder>();
     RegisterNode<TNetTextFolder>();
+    SetNetItemScanner(&TGsNetScanner::Instance());
     return true;
   }();
   (void)once;

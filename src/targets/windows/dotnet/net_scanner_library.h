@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "formmodel/controls/net_item_scanner.h"
 #include "platform/exception.h"
 #include "platform/text_types.h"
 #include "targets/windows/dotnet/net_binary_format.h"
@@ -21,40 +22,38 @@ class ENetScannerError : public Exception {
   using Exception::Exception;
 };
 
-class TGsNetScanner {
+class TGsNetScanner : public INetItemScanner {
  public:
-  // Bits of the flag set.
-  static constexpr unsigned kTreeViewDisabled = 1;
-  static constexpr unsigned kListViewDisabled = 2;
+  // Bits of the flag set besides the controls' two.
   static constexpr unsigned kNotAvailable = 4;
 
   static TGsNetScanner& Instance();
 
   unsigned Flags() const { return flags_; }
-  void Disable(unsigned bit) { flags_ |= bit; }
-  bool IsDisabled(unsigned bit) const { return (flags_ & bit) != 0; }
+  void Disable(unsigned bit) override { flags_ |= bit; }
+  bool IsDisabled(unsigned bit) const override { return (flags_ & bit) != 0; }
   // Clears the current item and node (after a failure).
-  void Reset();
+  void Reset() override;
 
   // A readable description of the last failure.
-  const WideString& GetLastError() const { return lastError_; }
+  const WideString& GetLastError() const override { return lastError_; }
 
   // List-view items. Each call that fails raises ENetScannerError and keeps
   // its text for GetLastError.
-  void SetListViewItemData(const WideString& base64);
-  int GetListViewItemSubItemCount();
-  WideString GetListViewItemSubItem(int index);
-  void SetListViewItemSubItem(int index, const WideString& text);
-  WideString GetListViewItemData();
+  void SetListViewItemData(const WideString& base64) override;
+  int GetListViewItemSubItemCount() override;
+  WideString GetListViewItemSubItem(int index) override;
+  void SetListViewItemSubItem(int index, const WideString& text) override;
+  WideString GetListViewItemData() override;
 
   // Tree nodes.
-  void SetTreeNodeData(const WideString& base64);
-  WideString GetTreeNodeText();
-  void SetTreeNodeText(const WideString& text);
-  int GetTreeNodeCount();
-  void SetSubNode(int index);
-  void SetParentNode();
-  WideString GetTreeNodeData();
+  void SetTreeNodeData(const WideString& base64) override;
+  WideString GetTreeNodeText() override;
+  void SetTreeNodeText(const WideString& text) override;
+  int GetTreeNodeCount() override;
+  void SetSubNode(int index) override;
+  void SetParentNode() override;
+  WideString GetTreeNodeData() override;
 
   // Writes every manifest resource of the assembly as a .resx file into the
   // output folder; false on failure, with GetLastError telling why.
