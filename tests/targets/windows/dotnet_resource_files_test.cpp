@@ -20,36 +20,14 @@
 #include "targets/windows/dotnet/net_forms.h"
 #include "targets/windows/dotnet/net_resource_files.h"
 #include "targets/windows/dotnet_mono_support.h"
+#include "targets/windows/dotnet_project_support.h"
 
 namespace gs {
 namespace {
 
 namespace fs = std::filesystem;
-
-// A .NET target over a list of resource files of the test's folder.
-class TNetResxTestTarget : public TRadTarget, public IRadFormSettings {
-  GS_OBJECT(TNetResxTestTarget)
- public:
-  TNetResxTestTarget() { CreateComponents(); }
-  int HasComponents() const override { return 2; }
-  AnsiString GetXliffDataType() const override { return "resx"; }
-  WideString GetKindName() const override { return u".NET test"; }
-  int GetFileTypeCount() const override { return 0; }
-  unsigned GetRadFormOptions() const override { return 1u << noScanImages; }
-  bool IsNetTarget() const override { return true; }
-  bool Prepare(bool, int& subSteps) override {
-    subSteps = 1;
-    return true;
-  }
-  void Process(bool) override {
-    for (const std::string& file : Files) Names.push_back(ProcessResourceFile(file, BaseDir, *this, Options));
-  }
-
-  std::vector<std::string> Files;
-  std::string BaseDir;
-  TNetResourceFileOptions Options;
-  std::vector<WideString> Names;
-};
+using testing::DotNetProjectTest;
+using testing::kResxHead;
 
 constexpr const char* kFormDesigner = R"cs(namespace App
 {
@@ -111,22 +89,6 @@ namespace App
 }
 )cs";
 
-constexpr const char* kResxHead = R"(<?xml version="1.0" encoding="utf-8"?>
-<root>
-  <resheader name="resmimetype">
-    <value>text/microsoft-resx</value>
-  </resheader>
-  <resheader name="version">
-    <value>2.0</value>
-  </resheader>
-  <resheader name="reader">
-    <value>System.Resources.ResXResourceReader, System.Windows.Forms, Version=2.0.0.0, Culture=neutral, PublicKeyToken=b77a5c561934e089</value>
-  </resheader>
-  <resheader name="writer">
-    <value>System.Resources.ResXResourceWriter, System.Windows.Forms, Version=2.0.0.0, Culture=neutral, PublicKeyToken=b77a5c561934e089</value>
-  </resheader>
-)";
-
 constexpr const char* kFormResx = R"(  <assembly alias="System.Drawing" name="System.Drawing, Version=2.0.0.0, Culture=neutral, PublicKeyToken=b03f5f7f11d50a3a" />
   <data name="button1.Location" type="System.Drawing.Point, System.Drawing">
     <value>12, 12</value>
@@ -183,63 +145,6 @@ constexpr const char* kStringsResx = R"(  <data name="Greeting" xml:space="prese
 </root>
 )";
 
-class DotNetResourceFilesTest : public testing::OneLanguageProjectTest {
- protected:
-  void SetUp() override {
-    DocumentTest::SetUp();
-    RegisterDotNetClasses();
-    if (!TTargetFactory::Instance()->FindClass(TNetResxTestTarget::StaticClassName()))
-      RegisterTarget<TNetResxTestTarget>();
-    OpenProject("de_DE");
-    auto target = std::make_unique<TNetResxTestTarget>();
-    target->SetName(u"App");
-    target_ = target.get();
-    target_->SetParent(doc.get(), std::move(target));
-  }
-
-  std::string WriteFile(const std::string& name, const std::string& text) {
-    testing_tools::WriteFileBytes(folder / name, text);
-    return Path(name);
-  }
-
-  static void Translate(TLink* link, const WideString& text) {
-    ASSERT_TRUE(link && link->GetRow());
-    TTranslation* translation = link->GetRow()->GetTranslation(0);
-    translation->CreateValue();
-    translation->GetValue()->SetAsText(text);
-    translation->SetStatus(tsTranslated);
-  }
-
-  // The data names of a .resx and the names of its resheaders.
-  static std::vector<std::string> Elements(const std::string& file) {
-    TGsXmlFile xml;
-    xml.FormatOptions = {};
-    EXPECT_TRUE(xml.LoadFromFile(file));
-    std::vector<std::string> out;
-    for (int i = 0; xml.Root && i < xml.Root->ChildCount(); ++i) {
-      if (xml.Root->ChildKind(i) == xnWhiteSpace) continue;
-      TGsXmlTag* child = xml.Root->GetChild(i);
-      if (child->Name == u"data" || child->Name == u"resheader")
-        out.push_back(WideToUtf8(child->Name) + ":" + WideToUtf8(child->Attributes.ReadString(u"name")) + "=" +
-                      WideToUtf8(child->ReadString(u"value")));
-    }
-    return out;
-  }
-
-  // A component anywhere in the tree.
-  static TRadComponent* Find(TGraph& graph, std::u16string_view name) {
-    for (int i = 0; i < graph.GetCount(); ++i) {
-      auto* c = dynamic_cast<TRadComponent*>(graph.GetGraph(i));
-      if (!c) continue;
-      if (c->GetName() == name) return c;
-      if (TRadComponent* found = Find(*c, name)) return found;
-    }
-    return nullptr;
-  }
-
-  TNetResxTestTarget* target_ = nullptr;
-};
-
 const std::vector<std::string> kResheaders = {
     "resheader:resmimetype=text/microsoft-resx", "resheader:version=2.0",
     "resheader:reader=System.Resources.ResXResourceReader, System.Windows.Forms, Version=2.0.0.0, Culture=neutral, "
@@ -247,7 +152,7 @@ const std::vector<std::string> kResheaders = {
     "resheader:writer=System.Resources.ResXResourceWriter, System.Windows.Forms, Version=2.0.0.0, Culture=neutral, "
     "PublicKeyToken=b77a5c561934e089"};
 
-TEST_F(DotNetResourceFilesTest, VisualStudioFormIsParentedAsTheCodeSaysAndBuildsOnlyChangedData) {
+TEST_F(DotNetProjectTest, VisualStudioFormIsParentedAsTheCodeSaysAndBuildsOnlyChangedData) {
   WriteFile("Form1.Designer.cs", kFormDesigner);
   WriteFile("Form1.cs", kFormCode);
   const std::string resx = WriteFile("Form1.resx", std::string(kResxHead) + kFormResx);
@@ -317,7 +222,7 @@ std::string ResxData(const std::string& file, std::u16string_view name) {
   return {};
 }
 
-TEST_F(DotNetResourceFilesTest, SerializedListViewItemsAndTreeNodesBecomeRowsAndBuildForMono) {
+TEST_F(DotNetProjectTest, SerializedListViewItemsAndTreeNodesBecomeRowsAndBuildForMono) {
   const auto& mono = testing_tools::MonoPrograms();
   if (mono.Writer.empty() || mono.Reader.empty()) GTEST_SKIP() << mono.Error;
   std::string error;
@@ -367,7 +272,7 @@ TEST_F(DotNetResourceFilesTest, SerializedListViewItemsAndTreeNodesBecomeRowsAnd
       << error << WideToUtf8(task.GetText());
 }
 
-TEST_F(DotNetResourceFilesTest, StringTableKeepsOnlyTranslatedStringsAndCompilesWithResgen) {
+TEST_F(DotNetProjectTest, StringTableKeepsOnlyTranslatedStringsAndCompilesWithResgen) {
   const std::string resx = WriteFile("Strings.resx", std::string(kResxHead) + kStringsResx);
   target_->Files = {resx};
   const std::string resgen = testing_tools::FindTool("resgen");
@@ -397,7 +302,7 @@ TEST_F(DotNetResourceFilesTest, StringTableKeepsOnlyTranslatedStringsAndCompiles
       << error;
 }
 
-TEST_F(DotNetResourceFilesTest, WithoutAResourceGeneratorOurLibraryCompiles) {
+TEST_F(DotNetProjectTest, WithoutAResourceGeneratorOurLibraryCompiles) {
   const std::string resx = WriteFile("Strings.resx", std::string(kResxHead) + kStringsResx);
   target_->Files = {resx};
   options->Net.ResGenPath.clear();
@@ -409,7 +314,7 @@ TEST_F(DotNetResourceFilesTest, WithoutAResourceGeneratorOurLibraryCompiles) {
   EXPECT_FALSE(fs::exists(Path("Strings.de-DE.resx")));
 }
 
-TEST_F(DotNetResourceFilesTest, ClassificationAndNames) {
+TEST_F(DotNetProjectTest, ClassificationAndNames) {
   struct Case {
     const char* body;
     TNetResourceKind kind;
@@ -440,7 +345,7 @@ TEST_F(DotNetResourceFilesTest, ClassificationAndNames) {
   EXPECT_EQ(NamespaceFromFileName("/p/Form1.resx"), u"");
 }
 
-TEST_F(DotNetResourceFilesTest, LocalizedFilesBesideTheNeutralOneAddTheirLanguages) {
+TEST_F(DotNetProjectTest, LocalizedFilesBesideTheNeutralOneAddTheirLanguages) {
   const std::string resx = WriteFile("Form1.resx", "<root/>");
   WriteFile("Form1.de-DE.resx", "<root/>");
   WriteFile("Form1.de.resx", "<root/>");

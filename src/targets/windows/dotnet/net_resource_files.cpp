@@ -336,16 +336,19 @@ void ProcessTextResource(TNode& node, const std::string& file, bool deleteAfterW
   if (building) task->WriteCreatingVersion(file, output, false, LanguageName(CurrentLanguage(node)));
   else task->WriteScanning(file, false);
   TGsTextFile in(file);
+  std::vector<WideString> lines;
+  while (!in.Eof()) lines.push_back(in.ReadLine());
   std::unique_ptr<TGsTextFile> out;
   if (building) {
+    // The localized file keeps the encoding and the line breaks of its source.
     out = std::make_unique<TGsTextFile>();
     out->SetEncoding(in.Encoding());
     out->SetWriteBom(in.BomFound());
+    out->SetLineBreakStyle(in.LineBreakStyle());
     out->Rewrite(output);
   }
   auto* data = dynamic_cast<TDataNode*>(&node);
-  while (!in.Eof()) {
-    const WideString line = in.ReadLine();
+  for (const WideString& line : lines) {
     const WideString trimmed = WideTrimCopy(line);
     const std::size_t equal = line.find(u'=');
     const bool entry = !trimmed.empty() && trimmed[0] != u'#' && trimmed[0] != u';' && equal != WideString::npos;
