@@ -157,6 +157,68 @@ TEST_F(DotNetFormsTest, TextResourcesKeepTheirLinesAndTakeTheTranslations) {
             "# greetings\nHello=Hallo Welt\n; note\n\nBye = See you\n");
 }
 
+TEST_F(DotNetFormsTest, FormNamesComeFromTheDocumentTheResourceNameAndTheRootNamespace) {
+  struct Case {
+    const char* file;
+    std::string body;
+    const char16_t* rootNamespace;
+    const char16_t* node;
+  } cases[] = {
+      // No ">>$this.Name" and no namespace: the resource name.
+      // The document's name, with the namespace its file name carries.
+      {"Corp.Tools.Main.resx", Meta("$this", "Name", "MainForm"), u"", u"Corp.Tools.MainForm"},
+      {"Sub/Dialog.resx", Meta("button1", "Type", "System.Windows.Forms.Button"), u"", u"Sub.Dialog"},
+      {"Sub/Dialog.resx", Meta("button1", "Type", "System.Windows.Forms.Button"), u"App", u"App.Sub.Dialog"},
+  };
+  fs::create_directories(folder / "Sub");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    target_->Files = {Resx(c.file, c.body)};
+    target_->BaseDir = folder.string();
+    target_->Options.RootNamespace = c.rootNamespace;
+    target_->Names.clear();
+    Scan();
+    ASSERT_EQ(target_->Names.size(), 1u) << WideToUtf8(task.GetText());
+    EXPECT_EQ(target_->Names[0], c.node);
+  }
+}
+
+TEST_F(DotNetFormsTest, ALocalizedStringFileIsReadWithItsNeutralFile) {
+  Resx("Strings.resx", Data("Hello", "Hello"));
+  target_->Files = {Resx("Strings.de.resx", Data("Hello", "Hallo"))};
+  Scan();
+  TNode* strings = target_->FindNode(u"Strings");
+  auto* node = strings ? dynamic_cast<TNetStringNode*>(strings->FindNode(u"Strings")) : nullptr;
+  ASSERT_TRUE(node) << WideToUtf8(task.GetText());
+  ASSERT_TRUE(node->FindStringLink(u"Hello"));
+  EXPECT_EQ(node->FindStringLink(u"Hello")->GetNative(), u"Hallo");
+}
+
+TEST_F(DotNetFormsTest, LocalizedResourceFilesAreFoundPerLanguage) {
+  doc->AddLanguageCode("fr_FR");
+  doc->AddLanguageCode("it");
+  Resx("Form1.resx", "");
+  Resx("Form1.de.resx", "");           // de-DE falls back to its neutral language
+  Resx("Form1.fr-FR.resx", "");        // fr-FR exactly
+  Resx("Form1.it-CH.resx", "");        // it: the first file of an Italian locale
+  Resx("Form1.de-DE.old", "");
+  std::vector<TLocalizedResourceFile> found;
+  FindLocalizedResourceFiles(*target_, Path("*.resx"), false, found);
+  std::vector<std::pair<std::string, int>> got;
+  for (const auto& f : found) got.emplace_back(fs::path(f.File).filename().string(), f.Language);
+  // Form1.de.resx and the others are themselves no source files: the test
+  // target counts no name as localized, so each is searched for as well and
+  // finds nothing of its own.
+  EXPECT_EQ(got, (std::vector<std::pair<std::string, int>>{
+                     {"Form1.de.resx", 0}, {"Form1.fr-FR.resx", 1}, {"Form1.it-CH.resx", 2}}));
+  EXPECT_EQ(RenamedNetResourceFolder("TNetResourceFolder", *[] {
+              static TGsXmlFile xml;
+              xml.LoadFromString("<node kind=\"nrkForm\"/>");
+              return xml.Root;
+            }()),
+            "TNetFormFolder");
+}
+
 TEST(DotNetFontTypeTest, NullFontTypesAreRewrittenWhenVersionAndCultureAreThere) {
   struct Case {
     const char* type;

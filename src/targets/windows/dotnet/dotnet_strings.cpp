@@ -34,8 +34,6 @@ const ResourceString SNetBadNodeIndex{"SNetBadNodeIndex", u"The tree node has no
 const ResourceString SNetAtRootNode{"SNetAtRootNode", u"The root tree node has no parent"};
 const ResourceString SNetCannotReadAssembly{"SNetCannotReadAssembly", u"Could not read the assembly %s"};
 const ResourceString SNetCannotWriteFile{"SNetCannotWriteFile", u"Could not write the file %s"};
-const ResourceString SNetNoDllFound{"SNetNoDllFound", u"No .NET scanner DLL \"%s\" found!"};
-const ResourceString SNetNoDllFunction{"SNetNoDllFunction", u".NET scanner DLL does not contain %s function!"};
 
 const ResourceString SNetScannerNotImplemented{"SNetScannerNotImplemented", u".NET source code scanner not implemented"};
 const ResourceString SNetUnknownMenu{"SNetUnknownMenu", u"Unknown"};

@@ -39,8 +39,6 @@ extern const ResourceString SNetBadNodeIndex;
 extern const ResourceString SNetAtRootNode;
 extern const ResourceString SNetCannotReadAssembly;
 extern const ResourceString SNetCannotWriteFile;
-extern const ResourceString SNetNoDllFound;
-extern const ResourceString SNetNoDllFunction;
 
 // Forms and resource files.
 extern const ResourceString SNetScannerNotImplemented;

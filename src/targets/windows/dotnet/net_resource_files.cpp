@@ -1,6 +1,7 @@
 #include "targets/windows/dotnet/net_resource_files.h"
 
 #include <cstring>
+#include <algorithm>
 #include <filesystem>
 #include <set>
 
@@ -428,7 +429,8 @@ WideString ProcessResourceFile(const std::string& file, const std::string& baseD
       WideString ns = ResolveResourceNamespace(file, options.RootNamespace);
       if (ns.empty() && fromDocument) {
         ns = NamespaceFromFileName(file);
-        if (!ns.empty())
+        // Only the console builder keeps a debug log.
+        if (!ns.empty() && DebugLogRunning())
           LogDebug(WideToUtf8(Format(u"resourcename gets expanded: \"%s\" + \"%s\" ", {ns, name})), 3);
       }
       if (!ns.empty()) name = ns + u"." + name;
@@ -475,6 +477,73 @@ void DetectResourceLanguages(const std::string& file, TGsProjectLanguages& langu
     const AnsiString code = GetFileLocaleCode(name);
     if (!code.empty() && languages.IndexOfCode(code, true) < 0) languages.AddCode(code);
   }
+}
+
+namespace net_resource_files {
+
+void FindLocalizedIn(const TTarget& target, const fs::path& folder, const std::string& mask, bool recursive,
+                     std::vector<TLocalizedResourceFile>& list) {
+  const TDocument* doc = target.GetDocument();
+  std::error_code ec;
+  std::vector<std::string> files, folders, all;
+  for (const auto& entry : fs::directory_iterator(folder, ec)) {
+    if (entry.is_symlink(ec)) continue;
+    if (entry.is_directory(ec)) folders.push_back(entry.path().string());
+    else if (entry.is_regular_file(ec)) all.push_back(entry.path().string());
+  }
+  std::sort(all.begin(), all.end());
+  std::sort(folders.begin(), folders.end());
+  for (const std::string& file : all)
+    if (WildcardMatch(mask, fs::path(file).filename().string(), true) && !target.IsLocalizedFileName(file))
+      files.push_back(file);
+  for (const std::string& file : files) {
+    const fs::path path(file);
+    const std::string stem = path.stem().string();
+    const std::string extension = path.extension().string();
+    for (int i = 0; doc && i < doc->GetLanguageCount(); ++i) {
+      const TGsProjectLanguage* language = doc->GetLanguage(i);
+      std::string candidate = TLocalizedFile::MakeFileName(file, language, "all", false, "", "", "-", ".", lfcNet, lfkBundle);
+      std::string pattern;
+      if (!FileExists(candidate)) {
+        const TGsProjectLanguage* named = language;
+        std::unique_ptr<TGsProjectLanguage> neutral;
+        if (!language->GetCountryCode().empty()) {
+          neutral = TGsProjectLanguage::CreateFromCode(language->GetLanguageCode());
+          named = neutral.get();
+          candidate = TLocalizedFile::MakeFileName(file, named, "all", false, "", "", "-", ".", lfcNet, lfkBundle);
+        }
+        pattern = stem + "." + TLocalizedFile::LocaleCode(*named, lfcNet, "-") + "*" + extension;
+      }
+      if (!FileExists(candidate)) {
+        candidate.clear();
+        for (const std::string& other : all)
+          if (WildcardMatch(pattern, fs::path(other).filename().string(), true) && !GetFileLocaleCode(other).empty()) {
+            candidate = other;
+            break;
+          }
+      }
+      if (!candidate.empty()) list.push_back({candidate, i});
+    }
+  }
+  if (recursive)
+    for (const std::string& sub : folders) FindLocalizedIn(target, sub, mask, recursive, list);
+}
+
+}  // namespace net_resource_files
+
+void FindLocalizedResourceFiles(const TTarget& target, const std::string& fileMask, bool recursive,
+                                std::vector<TLocalizedResourceFile>& list) {
+  const fs::path mask(fileMask);
+  FindLocalizedIn(target, mask.has_parent_path() ? mask.parent_path() : fs::path("."), mask.filename().string(),
+                  recursive, list);
+}
+
+AnsiString RenamedNetResourceFolder(const AnsiString& className, const TGsXmlTag& tag) {
+  if (className != "TNetResourceFolder") return className;
+  const WideString kind = tag.Attributes.ReadString(u"kind");
+  if (kind == u"nrkString" || kind == u"1") return "TNetStringFolder";
+  if (kind == u"nrkForm" || kind == u"2") return "TNetFormFolder";
+  return "TNetTextFolder";
 }
 
 void RegisterDotNetClasses() {

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "foundation/project_languages.h"
 #include "project/model/data_nodes.h"
@@ -18,6 +19,7 @@ namespace gs {
 
 class TGsXmlTag;
 class TNetForm;
+class TTarget;
 
 enum TNetResourceKind : std::uint8_t { nrkText, nrkString, nrkForm };
 
@@ -99,6 +101,22 @@ void CompileResources(const std::string& resxFile, bool compactFramework);
 // Every "<base>.<locale><ext>" beside the file adds its locale to the
 // languages unless one with that code is there.
 void DetectResourceLanguages(const std::string& file, TGsProjectLanguages& languages);
+
+// The localized files of the matching resource files: for every file the
+// mask matches (localized names not counted) and every project language,
+// the file of that language's culture, else of its neutral language, else
+// the first beside it whose name carries a locale of that language.
+struct TLocalizedResourceFile {
+  std::string File;
+  int Language = 0;
+};
+void FindLocalizedResourceFiles(const TTarget& target, const std::string& fileMask, bool recursive,
+                                std::vector<TLocalizedResourceFile>& list);
+
+// Projects of older versions name a "TNetResourceFolder" with a "kind"
+// (a resource kind by name or number, text by default): the class name the
+// folder has now.
+AnsiString RenamedNetResourceFolder(const AnsiString& className, const TGsXmlTag& tag);
 
 // The node, folder and form classes of the .NET resource files, registered
 // once.
