@@ -7,12 +7,26 @@
 #include <string>
 #include <vector>
 
+#include "foundation/base64.h"
 #include "targets/windows/dotnet/net_binary_format.h"
+#include "targets/windows/dotnet/net_scanner_library.h"
 
 namespace {
 
 void Check(bool ok) {
   if (!ok) std::abort();
+}
+
+// The walk the tree views make, bounded as theirs is.
+void Walk(gs::TGsNetScanner& scanner, int depth) {
+  if (depth > 4096) return;
+  scanner.SetTreeNodeText(scanner.GetTreeNodeText() + u"x");
+  const int count = scanner.GetTreeNodeCount();
+  for (int i = 0; i < count; ++i) {
+    scanner.SetSubNode(i);
+    Walk(scanner, depth + 1);
+    scanner.SetParentNode();
+  }
 }
 
 }  // namespace
@@ -31,6 +45,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string out = stream.Rewrite(changes);
     gs::TNrbfStream::Parse(gs::ByteSpan(reinterpret_cast<const std::uint8_t*>(out.data()), out.size()), "fuzz");
   } catch (const gs::EFormatError&) {
+  }
+  // The scanner library over the same bytes, as list-view item and as tree node.
+  const gs::AnsiString text = gs::Base64Encode(data, size);
+  const gs::WideString base64(text.begin(), text.end());
+  gs::TGsNetScanner scanner;
+  try {
+    scanner.SetListViewItemData(base64);
+    for (int i = 0; i < scanner.GetListViewItemSubItemCount(); ++i)
+      scanner.SetListViewItemSubItem(i, scanner.GetListViewItemSubItem(i) + u"y");
+    scanner.SetListViewItemData(scanner.GetListViewItemData());
+  } catch (const gs::ENetScannerError&) {
+  }
+  try {
+    scanner.SetTreeNodeData(base64);
+    Walk(scanner, 0);
+    scanner.SetTreeNodeData(scanner.GetTreeNodeData());
+  } catch (const gs::ENetScannerError&) {
   }
   return 0;
 }

@@ -262,6 +262,86 @@ TEST_F(DotNetScannerLibraryTest, AssemblyResourcesAreListedAndExtractedForResgen
       << error;
 }
 
+// A small serialized tree node whose two children are references to itself.
+class TNodeBuilder {
+ public:
+  TNodeBuilder& Byte(std::uint8_t b) {
+    bytes_.push_back(static_cast<char>(b));
+    return *this;
+  }
+  TNodeBuilder& Int(std::int32_t v) {
+    for (int i = 0; i < 4; ++i) Byte(static_cast<std::uint8_t>(static_cast<std::uint32_t>(v) >> (8 * i)));
+    return *this;
+  }
+  TNodeBuilder& Text(const std::string& text) {
+    bytes_ += NrbfLengthPrefixedString(Utf8ToWide(text));
+    return *this;
+  }
+  WideString Base64() const {
+    const AnsiString text = Base64Encode(bytes_.data(), bytes_.size());
+    return WideString(text.begin(), text.end());
+  }
+
+ private:
+  std::string bytes_;
+};
+
+WideString SelfReferringNode() {
+  TNodeBuilder b;
+  b.Byte(0).Int(1).Int(-1).Int(1).Int(0);                   // header, root object 1
+  b.Byte(12).Int(2).Text("System.Windows.Forms");           // library 2
+  b.Byte(5).Int(1).Text("System.Windows.Forms.TreeNode").Int(3).Text("Text").Text("Child-0").Text("Child-1");
+  b.Byte(1).Byte(4).Byte(4);                                // String, Class, Class
+  b.Text("System.Windows.Forms.TreeNode").Int(2).Text("System.Windows.Forms.TreeNode").Int(2);
+  b.Int(2);                                                 // the class's library
+  b.Byte(6).Int(3).Text("A");                               // Text
+  b.Byte(9).Int(1).Byte(9).Int(1);                          // both children: the node itself
+  b.Byte(11);
+  return b.Base64();
+}
+
+TEST(DotNetSerializedTest, ANodeThatIsItsOwnChildEndsTheWalk) {
+  TGsNetScanner scanner;
+  scanner.SetTreeNodeData(SelfReferringNode());
+  EXPECT_EQ(scanner.GetTreeNodeText(), u"A");
+  ASSERT_EQ(scanner.GetTreeNodeCount(), 2);
+  ExpectScannerError([&] { scanner.SetSubNode(0); }, "The child 0 of the tree node was read before");
+  // The text still rewrites: the one string is defined once.
+  scanner.SetTreeNodeText(u"Bee");
+  scanner.SetTreeNodeData(scanner.GetTreeNodeData());
+  EXPECT_EQ(scanner.GetTreeNodeText(), u"Bee");
+}
+
+TEST(DotNetSerializedTest, MalformedStreamsAreFormatErrors) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+  } cases[] = {
+      {"empty", ""},
+      {"no header", std::string("\x0b", 1)},
+      {"header only", std::string("\x00\x01\x00\x00\x00\xff\xff\xff\xff\x01\x00\x00\x00\x00\x00\x00\x00", 17)},
+      {"string past the end",
+       std::string("\x00\x01\x00\x00\x00\xff\xff\xff\xff\x01\x00\x00\x00\x00\x00\x00\x00\x06\x01\x00\x00\x00\x7f", 23)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_THROW(TNrbfStream::Parse(ByteSpan(reinterpret_cast<const std::uint8_t*>(c.bytes.data()), c.bytes.size()), "x"),
+                 EFormatError);
+  }
+}
+
+TEST(DotNetConfigTest, PrivatePathComesFromTheAssemblysConfiguration) {
+  const fs::path dir = testing_tools::MakeUniqueTestDir("dotnet-config");
+  const std::string assembly = (dir / "App.exe").string();
+  EXPECT_EQ(TGsNetScanner::ReadConfigPrivatePath(assembly), "");
+  testing_tools::WriteFileBytes(assembly + ".config",
+                                "<configuration><runtime><assemblyBinding xmlns=\"urn:schemas-microsoft-com:asm.v1\">"
+                                "<probing privatePath=\"bin;lib\"/></assemblyBinding></runtime></configuration>");
+  EXPECT_EQ(TGsNetScanner::ReadConfigPrivatePath(assembly), "bin;lib");
+  testing_tools::WriteFileBytes(assembly + ".config", "<configuration><runtime/></configuration>");
+  EXPECT_EQ(TGsNetScanner::ReadConfigPrivatePath(assembly), "");
+}
+
 TEST(DotNetAssemblyTest, ExtractedNamesStayInTheFolder) {
   struct Case {
     const char* resource;

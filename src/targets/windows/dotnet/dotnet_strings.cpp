@@ -31,6 +31,7 @@ const ResourceString SNetNotListViewItem{"SNetNotListViewItem", u"The data is no
 const ResourceString SNetNotTreeNode{"SNetNotTreeNode", u"The data is no tree node but %s"};
 const ResourceString SNetBadSubItemIndex{"SNetBadSubItemIndex", u"The list-view item has no text %d"};
 const ResourceString SNetBadNodeIndex{"SNetBadNodeIndex", u"The tree node has no child %d"};
+const ResourceString SNetNodeEnteredTwice{"SNetNodeEnteredTwice", u"The child %d of the tree node was read before"};
 const ResourceString SNetAtRootNode{"SNetAtRootNode", u"The root tree node has no parent"};
 const ResourceString SNetCannotReadAssembly{"SNetCannotReadAssembly", u"Could not read the assembly %s"};
 const ResourceString SNetCannotWriteFile{"SNetCannotWriteFile", u"Could not write the file %s"};

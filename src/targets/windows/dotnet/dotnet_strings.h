@@ -37,6 +37,7 @@ extern const ResourceString SNetNotTreeNode;
 extern const ResourceString SNetBadSubItemIndex;
 extern const ResourceString SNetBadNodeIndex;
 extern const ResourceString SNetAtRootNode;
+extern const ResourceString SNetNodeEnteredTwice;
 extern const ResourceString SNetCannotReadAssembly;
 extern const ResourceString SNetCannotWriteFile;
 

@@ -38,6 +38,7 @@ void TGsNetScanner::Reset() {
   listItem_.reset();
   tree_.reset();
   path_.clear();
+  entered_.clear();
 }
 
 template <class Fn>
@@ -149,6 +150,7 @@ void TGsNetScanner::SetTreeNodeData(const WideString& base64) {
     if (!root || root->ClassName != kTreeNodeClass)
       throw ENetScannerError(Format(SNetNotTreeNode, {root ? Utf8ToWide(root->ClassName) : WideString(u"?")}));
     path_.push_back(root->Id);
+    entered_ = {root->Id};
     tree_ = std::move(tree);
   });
 }
@@ -194,11 +196,12 @@ void TGsNetScanner::SetSubNode(int index) {
     const std::vector<const TNrbfValue*> children = ChildrenOf(tree, CurrentNode());
     if (index < 0 || static_cast<std::size_t>(index) >= children.size())
       throw ENetScannerError(Format(SNetBadNodeIndex, {index}));
-    // The format may refer back to a node already on the path; a walk that
-    // would enter it again is refused rather than looping.
-    if (path_.size() >= static_cast<std::size_t>(limits::kMaxNestingDepth) * 16)
-      throw ENetScannerError(Format(SNetBadNodeIndex, {index}));
-    path_.push_back(tree.Stream.ObjectOf(*children[static_cast<std::size_t>(index)])->Id);
+    // References may make a node its own descendant or share it between
+    // parents; each node is entered once per walk, so that such data ends
+    // the walk instead of looping or growing without bound.
+    const std::int32_t child = tree.Stream.ObjectOf(*children[static_cast<std::size_t>(index)])->Id;
+    if (!entered_.insert(child).second) throw ENetScannerError(Format(SNetNodeEnteredTwice, {index}));
+    path_.push_back(child);
   });
 }
 

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -87,6 +88,7 @@ class TGsNetScanner : public INetItemScanner {
   std::unique_ptr<TItem> listItem_;
   std::unique_ptr<TItem> tree_;
   std::vector<std::int32_t> path_;  // root first; the last is the current node
+  std::set<std::int32_t> entered_;  // the nodes this walk has entered
 };
 
 // Decodes one serialized list-view item or tree node (base64 text).
