@@ -17,6 +17,7 @@
 #include "targets/other/xml/xliff_target.h"
 #include "targets/other/xml/xml_target.h"
 #include "targets/windows/dotnet/net_resource_files.h"
+#include "targets/windows/rc/rc_target.h"
 #include "targets/windows/resources/platform_binary_targets.h"
 #include "tm/bridge/default_memory.h"
 #include "tm/engine/stemmers.h"
@@ -28,6 +29,7 @@ void RegisterProgramClasses() {
   RegisterSourceTarget();
   RegisterWindowsBinaryClasses();
   RegisterDotNetClasses();
+  RegisterWinRcTarget();
   RegisterXmlTarget();
   InstallProjectUpgrader();
   RegisterValidationRules();

@@ -653,6 +653,9 @@ TEST(NodesPaintTest, LinesCaptionsStylesAndShortening) {
   // Each caption starts 19 pixels right of its indentation, centred in the row.
   EXPECT_EQ(texts[0].substr(0, 22), "TextOut 19,0 \"Project\"");
   EXPECT_EQ(texts[1].substr(0, 19), "TextOut 35,16 \"App\"") << texts[1];
+  // The selected caption is written in the selection's text colour.
+  EXPECT_NE(texts[1].find(",clHighlightText "), std::string::npos) << texts[1];
+  EXPECT_EQ(texts[0].find(",clHighlightText "), std::string::npos) << texts[0];
   EXPECT_NE(texts[2].find("\"New\""), std::string::npos);
   EXPECT_NE(texts[2].find(",[B],"), std::string::npos) << texts[2];
   EXPECT_NE(texts[3].find("\"Old\""), std::string::npos);

@@ -170,7 +170,7 @@ TEST_F(TranslationCommandsTest, DuplicatesOverTheProjectAndOneUndoRestoreTheFile
   EXPECT_EQ(Text(partial, 0), "Abbrechen");
   EXPECT_EQ(Text(other, 1), "");
   ASSERT_TRUE(doc.UndoStack().CanUndo());
-  EXPECT_EQ(doc.UndoStack().GetUndoEvent()->GetCaption(), u"Translate duplicates");
+  EXPECT_EQ(doc.UndoStack().GetUndoEvent()->GetCaption(), u"Translate Duplicates");
 
   doc.UndoStack().Undo();
   EXPECT_EQ(SavedProject("after.gpr"), before);
@@ -235,7 +235,7 @@ TEST_F(TranslationCommandsTest, SameNativeFillsEmptyRowsOnceWithUndo) {
   EXPECT_EQ(Status(empty), tsAutoTranslated);
   EXPECT_EQ(Text(filled), "Hilfe!");
   EXPECT_EQ(Text(disabled), "");
-  EXPECT_EQ(doc.UndoStack().GetUndoEvent()->GetCaption(), u"Translate \"Help\"");
+  EXPECT_EQ(doc.UndoStack().GetUndoEvent()->GetCaption(), u"Auto Translate \"Help\" to \"Hilfe\"");
   doc.UndoStack().Undo();
   EXPECT_EQ(Text(empty), "");
   // Nothing happens inside a batch update.

@@ -16,6 +16,8 @@
 #include "project/options/options.h"
 #include "project/targets/targets.h"
 #include "project/document/task.h"
+#include "project/document/translation_commands.h"
+#include "project/document/translation_strings.h"
 #include "project/document/undo.h"
 #include "project/document/validation_settings.h"
 #include "project/document/validation_settings.h"
@@ -219,7 +221,12 @@ namespace {
 class TSelectLanguageEvent : public TUndoEvent {
  public:
   TSelectLanguageEvent(int oldIndex, int newIndex) : old_(oldIndex), new_(newIndex) {}
-  WideString GetCaption() const override { return u"Select Language"; }
+  // The language made current, by its display name.
+  WideString GetCaption() const override {
+    const TDocument* doc = GetDocument();
+    const WideString name = doc && new_ >= 0 && new_ < doc->LanguageCount() ? ProjectLanguageName(*doc, new_) : WideString();
+    return Format(SUndoSelectLanguage, {name});
+  }
   bool IsEmpty() const override { return old_ == new_; }
   void Undo() override {
     if (TDocument* doc = GetDocument()) doc->SetCurrentLanguage(old_);

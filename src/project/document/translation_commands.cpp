@@ -61,7 +61,7 @@ void TTranslationRowsEvent::Apply(bool after) {
 }
 
 WideString TTranslateDuplicatesEvent::GetCaption() const { return LoadResString(SUndoTranslateDuplicates); }
-WideString TAutoTranslateEvent::GetCaption() const { return Format(SUndoAutoTranslate, {ShortenText(native_)}); }
+WideString TAutoTranslateEvent::GetCaption() const { return Format(SUndoAutoTranslate, {native_, translation_}); }
 
 // ---------------------------------------------------------------------------
 // Helpers

@@ -28,8 +28,9 @@ GS_RS(STmConnectErrorDefaulting,
       u"The following error has occurred while attepting to connect to %0:s:\r%1:s\rDefaulting to %2:s");
 GS_RS(SEmbeddedMemory, u"Embedded");
 GS_RS(STmEngineMissing, u"The database engine of the translation memory \"%s\" is not available on this system");
-GS_RS(SUndoTranslateDuplicates, u"Translate duplicates");
-GS_RS(SUndoAutoTranslate, u"Translate \"%s\"");
+GS_RS(SUndoTranslateDuplicates, u"Translate Duplicates");
+GS_RS(SUndoAutoTranslate, u"Auto Translate \"%0:s\" to \"%1:s\"");
+GS_RS(SUndoSelectLanguage, u"Select \"%s\"");
 
 #undef GS_RS
 

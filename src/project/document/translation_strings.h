@@ -27,5 +27,6 @@ extern const ResourceString SEmbeddedMemory;
 extern const ResourceString STmEngineMissing;
 extern const ResourceString SUndoTranslateDuplicates;
 extern const ResourceString SUndoAutoTranslate;
+extern const ResourceString SUndoSelectLanguage;
 
 }  // namespace gs

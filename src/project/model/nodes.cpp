@@ -803,6 +803,9 @@ void TNode::PaintTree(TTreePaintContext& context, int originX, int& y, int rowHe
       canvas.Brush.Style = bsClear;
       canvas.Rectangle(frame);
     }
+    // On the selection background the caption takes the selection's text
+    // colour, or a dark or olive caption would be unreadable.
+    if (enabled) canvas.Font.Color = clHighlightText;
   }
   canvas.Brush.Style = bsClear;
   canvas.OpaqueText = false;

@@ -1,0 +1,52 @@
+#include "editor/views/views_strings.h"
+
+namespace gs {
+
+const ResourceString SEnvTreeCaption{"SEnvTreeCaption", u"Tree"};
+const ResourceString SEnvGridCaption{"SEnvGridCaption", u"Grid"};
+const ResourceString SEnvLogCaption{"SEnvLogCaption", u"Log"};
+const ResourceString SEnvValidateCaption{"SEnvValidateCaption", u"Validate"};
+const ResourceString SEnvStatusCaption{"SEnvStatusCaption", u"Status"};
+const ResourceString SEnvNodeCaption{"SEnvNodeCaption", u"Node"};
+
+const ResourceString SOptAutoExpand{"SOptAutoExpand", u"Auto expand"};
+const ResourceString SOptAutoSize{"SOptAutoSize", u"Auto size"};
+const ResourceString SOptHideSelection{"SOptHideSelection", u"Hide selection"};
+const ResourceString SOptAutoIme{"SOptAutoIme", u"Auto IME"};
+const ResourceString SOptAutoKeyboard{"SOptAutoKeyboard", u"Auto keyborad"};
+const ResourceString SOptShowGraphicName{"SOptShowGraphicName", u"Show graphic name"};
+const ResourceString SOptShowHidden{"SOptShowHidden", u"Show hidden"};
+const ResourceString SOptShowHint{"SOptShowHint", u"Show hint"};
+const ResourceString SOptShowRowStatus{"SOptShowRowStatus", u"Show row status"};
+const ResourceString SOptMarkLong{"SOptMarkLong", u"Mark long"};
+const ResourceString SOptShowProgressBar{"SOptShowProgressBar", u"Show progressbar"};
+const ResourceString SOptShowOriginal{"SOptShowOriginal", u"Show original"};
+const ResourceString SOptShowCaption{"SOptShowCaption", u"Show caption"};
+const ResourceString SOptShowDescription{"SOptShowDescription", u"Show description"};
+const ResourceString SOptAutoBounds{"SOptAutoBounds", u"Auto bounds"};
+const ResourceString SOptCanReduce{"SOptCanReduce", u"Can reduce"};
+const ResourceString SOptClipChildren{"SOptClipChildren", u"Clip children"};
+const ResourceString SOptMarkBounds{"SOptMarkBounds", u"Mark bounds"};
+const ResourceString SOptMarkInherited{"SOptMarkInherited", u"Mark inherited"};
+const ResourceString SOptMarkStatus{"SOptMarkStatus", u"Mark status"};
+const ResourceString SOptReadOnly{"SOptReadOnly", u"Read only"};
+const ResourceString SOptShowComponents{"SOptShowComponents", u"Show components"};
+const ResourceString SOptShowUnnamedComponentHint{"SOptShowUnnamedComponentHint", u"Show unnamed component hint"};
+
+const ResourceString SDesktopSaveFailed{"SDesktopSaveFailed", u"Saving the file \"%s\" failed!"};
+
+const ResourceString SMenuOptions{"SMenuOptions", u"Options..."};
+const ResourceString SMenuLogSave{"SMenuLogSave", u"Save..."};
+const ResourceString SMenuLogPrint{"SMenuLogPrint", u"Print..."};
+const ResourceString SMenuLogCopy{"SMenuLogCopy", u"Copy to Clipboard"};
+const ResourceString SMenuLogClear{"SMenuLogClear", u"Clear"};
+const ResourceString SLogSaveTitle{"SLogSaveTitle", u"Save Log"};
+const ResourceString SLogSaveFilter{"SLogSaveFilter", u"Text files (*.txt)|*.txt"};
+
+const ResourceString SPageLog{"SPageLog", u"Log"};
+const ResourceString SPageValidate{"SPageValidate", u"Validate"};
+const ResourceString SPageStatus{"SPageStatus", u"Status"};
+const ResourceString SPageNode{"SPageNode", u"Node"};
+const ResourceString SGridPlaceholder{"SGridPlaceholder", u"Rows of the selected node"};
+
+}  // namespace gs
