@@ -77,6 +77,9 @@ class TNrbfStream {
   std::string Rewrite(const std::vector<std::pair<const TNrbfValue*, WideString>>& changes) const;
 
   const std::string& Bytes() const { return bytes_; }
+  // Everything by id, for walks and dumps.
+  const std::map<std::int32_t, TNrbfObject>& Objects() const { return objects_; }
+  const std::map<std::int32_t, WideString>& Libraries() const { return libraries_; }
 
  private:
   std::string bytes_;
