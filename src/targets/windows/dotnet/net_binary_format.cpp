@@ -52,15 +52,14 @@ struct ClassLayout {
 
 }  // namespace net_binary_format
 
-using namespace net_binary_format;
-
 class TNrbfParser {
  public:
   TNrbfParser(TNrbfStream& out, ByteReader& r) : out_(out), r_(r) {}
 
   void Run() {
     const std::size_t at = r_.Position();
-    if (r_.ReadU8("SerializationHeaderRecord") != rtHeader) Fail(at, "SerializationHeaderRecord", SNetNoHeader);
+    if (r_.ReadU8("SerializationHeaderRecord") != net_binary_format::rtHeader)
+      Fail(at, "SerializationHeaderRecord", SNetNoHeader);
     out_.rootId_ = r_.ReadI32LE("RootId");
     r_.ReadI32LE("HeaderId");
     const std::int32_t major = r_.ReadI32LE("MajorVersion");
@@ -69,15 +68,14 @@ class TNrbfParser {
     for (;;) {
       const std::size_t recordAt = r_.Position();
       const std::uint8_t type = r_.U8At(recordAt, "RecordTypeEnumeration");
-      if (type == rtMessageEnd) {
+      if (type == net_binary_format::rtMessageEnd) {
         out_.messageEnd_ = recordAt;
         r_.Skip(1, "MessageEnd");
         break;
       }
       ReadValue(0);
     }
-    if (!out_.FindObject(out_.rootId_) && !out_.FindString(out_.rootId_))
-      Fail(0, "RootId", SNetNoRootObject);
+    if (!out_.FindObject(out_.rootId_) && !out_.FindString(out_.rootId_)) Fail(0, "RootId", SNetNoRootObject);
   }
 
  private:
@@ -135,7 +133,7 @@ class TNrbfParser {
       case 11:
         r_.Skip(4, "Single");
         return 0;
-      case 6:  // Double
+      case 6:   // Double
       case 12:  // TimeSpan
       case 13:  // DateTime
         r_.Skip(8, "primitive");
@@ -152,29 +150,47 @@ class TNrbfParser {
 
   static std::size_t PrimitiveSize(std::uint8_t type) {
     switch (type) {
-      case 1: case 2: case 10: return 1;
-      case 7: case 14: return 2;
-      case 8: case 15: case 11: return 4;
-      case 6: case 9: case 12: case 13: case 16: return 8;
-      default: return 0;  // variable or none
+      case 1:
+      case 2:
+      case 10:
+        return 1;
+      case 7:
+      case 14:
+        return 2;
+      case 8:
+      case 15:
+      case 11:
+        return 4;
+      case 6:
+      case 9:
+      case 12:
+      case 13:
+      case 16:
+        return 8;
+      default:
+        return 0;  // variable or none
     }
   }
 
   void ReadTypeInfo(std::uint8_t binaryType, std::uint8_t& primitive) {
     switch (binaryType) {
-      case btPrimitive:
-      case btPrimitiveArray:
+      case net_binary_format::btPrimitive:
+      case net_binary_format::btPrimitiveArray:
         primitive = r_.ReadU8("AdditionalInfo");
-        if (primitive == 0 || primitive == 4 || primitive > 18) Fail(r_.Position() - 1, "AdditionalInfo", SNetBadPrimitive);
+        if (primitive == 0 || primitive == 4 || primitive > 18)
+          Fail(r_.Position() - 1, "AdditionalInfo", SNetBadPrimitive);
         break;
-      case btSystemClass:
+      case net_binary_format::btSystemClass:
         ReadLps("AdditionalInfo");
         break;
-      case btClass:
+      case net_binary_format::btClass:
         ReadLps("ClassTypeInfo");
         r_.ReadI32LE("LibraryId");
         break;
-      case btString: case btObject: case btObjectArray: case btStringArray:
+      case net_binary_format::btString:
+      case net_binary_format::btObject:
+      case net_binary_format::btObjectArray:
+      case net_binary_format::btStringArray:
         break;
       default:
         Fail(r_.Position(), "BinaryTypeEnumeration", SNetBadBinaryType);
@@ -182,14 +198,14 @@ class TNrbfParser {
   }
 
   // ClassInfo; typed: MemberTypeInfo follows.
-  ClassLayout ReadClassInfo(TNrbfObject& object, bool typed) {
+  net_binary_format::ClassLayout ReadClassInfo(TNrbfObject& object, bool typed) {
     object.Id = r_.ReadI32LE("ObjectId");
     NoteId(object.Id);
     object.ClassName = WideToUtf8(ReadLps("ClassName"));
     const std::uint32_t count = r_.ReadU32LE("MemberCount");
     if (count > limits::kMaxNetClassMembers) Fail(r_.Position() - 4, "MemberCount", SNetTooManyMembers);
     r_.CheckCount(count, 1, "MemberNames", limits::kMaxNetClassMembers);
-    ClassLayout layout;
+    net_binary_format::ClassLayout layout;
     for (std::uint32_t i = 0; i < count; ++i) layout.Names.push_back(WideToUtf8(ReadLps("MemberName")));
     if (typed) {
       layout.Types = r_.ReadBytes(count, "BinaryTypeEnums");
@@ -210,7 +226,7 @@ class TNrbfParser {
     values.reserve(count);
     while (values.size() < count) {
       const std::size_t i = values.size();
-      if (types && types[i] == btPrimitive) {
+      if (types && types[i] == net_binary_format::btPrimitive) {
         TNrbfValue v;
         v.Kind = nvPrimitive;
         v.Offset = r_.Position();
@@ -221,10 +237,10 @@ class TNrbfParser {
       }
       const std::size_t at = r_.Position();
       const std::uint8_t type = r_.U8At(at, "RecordTypeEnumeration");
-      if (type == rtNullMultiple256 || type == rtNullMultiple) {
+      if (type == net_binary_format::rtNullMultiple256 || type == net_binary_format::rtNullMultiple) {
         r_.Skip(1, "ObjectNullMultiple");
         const std::uint32_t nulls =
-            type == rtNullMultiple256 ? r_.ReadU8("NullCount") : r_.ReadU32LE("NullCount");
+            type == net_binary_format::rtNullMultiple256 ? r_.ReadU8("NullCount") : r_.ReadU32LE("NullCount");
         if (nulls == 0 || nulls > count - i) Fail(at, "ObjectNullMultiple", SNetBadNullCount);
         for (std::uint32_t n = 0; n < nulls; ++n) {
           TNrbfValue v;
@@ -245,7 +261,7 @@ class TNrbfParser {
     Count();
     // Library records precede the record that first uses them; the value is
     // that record.
-    while (r_.U8At(r_.Position(), "RecordTypeEnumeration") == rtLibrary) {
+    while (r_.U8At(r_.Position(), "RecordTypeEnumeration") == net_binary_format::rtLibrary) {
       r_.Skip(1, "BinaryLibrary");
       const std::int32_t id = r_.ReadI32LE("LibraryId");
       NoteId(id);
@@ -256,7 +272,7 @@ class TNrbfParser {
     v.Offset = r_.Position();
     const std::uint8_t type = r_.ReadU8("RecordTypeEnumeration");
     switch (type) {
-      case rtObjectString: {
+      case net_binary_format::rtObjectString: {
         TNrbfString s;
         s.Id = r_.ReadI32LE("ObjectId");
         NoteId(s.Id);
@@ -268,28 +284,29 @@ class TNrbfParser {
         out_.strings_[s.Id] = std::move(s);
         break;
       }
-      case rtMemberReference:
+      case net_binary_format::rtMemberReference:
         v.Kind = nvReference;
         v.Id = r_.ReadI32LE("IdRef");
         ++out_.stringUses_[v.Id];
         break;
-      case rtObjectNull:
+      case net_binary_format::rtObjectNull:
         v.Kind = nvNull;
         break;
-      case rtMemberPrimitiveTyped: {
+      case net_binary_format::rtMemberPrimitiveTyped: {
         const std::uint8_t primitive = r_.ReadU8("PrimitiveTypeEnum");
         v.Kind = nvPrimitive;
         v.Integer = ReadPrimitive(primitive);
         break;
       }
-      case rtClassWithMembersAndTypes:
-      case rtSystemClassWithMembersAndTypes:
-      case rtClassWithMembers:
-      case rtSystemClassWithMembers: {
+      case net_binary_format::rtClassWithMembersAndTypes:
+      case net_binary_format::rtSystemClassWithMembersAndTypes:
+      case net_binary_format::rtClassWithMembers:
+      case net_binary_format::rtSystemClassWithMembers: {
         TNrbfObject object;
-        const bool typed = type == rtClassWithMembersAndTypes || type == rtSystemClassWithMembersAndTypes;
-        ClassLayout layout = ReadClassInfo(object, typed);
-        if (type == rtClassWithMembersAndTypes || type == rtClassWithMembers)
+        const bool typed = type == net_binary_format::rtClassWithMembersAndTypes ||
+                           type == net_binary_format::rtSystemClassWithMembersAndTypes;
+        net_binary_format::ClassLayout layout = ReadClassInfo(object, typed);
+        if (type == net_binary_format::rtClassWithMembersAndTypes || type == net_binary_format::rtClassWithMembers)
           object.LibraryId = r_.ReadI32LE("LibraryId");
         Define(object.Id, v.Offset);
         ReadValues(object.Values, layout.Names.size(), typed ? layout.Types.data() : nullptr,
@@ -300,14 +317,14 @@ class TNrbfParser {
         out_.objects_[object.Id] = std::move(object);
         break;
       }
-      case rtClassWithId: {
+      case net_binary_format::rtClassWithId: {
         TNrbfObject object;
         object.Id = r_.ReadI32LE("ObjectId");
         NoteId(object.Id);
         const std::int32_t metadata = r_.ReadI32LE("MetadataId");
         auto found = layouts_.find(metadata);
         if (found == layouts_.end()) Fail(v.Offset, "ClassWithId", SNetUnknownMetadata);
-        const ClassLayout layout = found->second;  // a copy: the map may grow below
+        const net_binary_format::ClassLayout layout = found->second;  // a copy: the map may grow below
         const TNrbfObject* model = out_.FindObject(metadata);
         if (model) {
           object.ClassName = model->ClassName;
@@ -322,7 +339,7 @@ class TNrbfParser {
         out_.objects_[object.Id] = std::move(object);
         break;
       }
-      case rtArraySinglePrimitive: {
+      case net_binary_format::rtArraySinglePrimitive: {
         const std::int32_t id = r_.ReadI32LE("ObjectId");
         NoteId(id);
         const std::uint32_t length = r_.ReadU32LE("Length");
@@ -344,8 +361,8 @@ class TNrbfParser {
         v.Id = id;
         break;
       }
-      case rtArraySingleObject:
-      case rtArraySingleString: {
+      case net_binary_format::rtArraySingleObject:
+      case net_binary_format::rtArraySingleString: {
         TNrbfObject array;
         array.Id = r_.ReadI32LE("ObjectId");
         NoteId(array.Id);
@@ -357,7 +374,7 @@ class TNrbfParser {
         out_.objects_[array.Id] = std::move(array);
         break;
       }
-      case rtBinaryArray: {
+      case net_binary_format::rtBinaryArray: {
         TNrbfObject array;
         array.Id = r_.ReadI32LE("ObjectId");
         NoteId(array.Id);
@@ -378,8 +395,8 @@ class TNrbfParser {
         ReadTypeInfo(elementType, primitive);
         Define(array.Id, v.Offset);
         const auto count = static_cast<std::size_t>(elements);
-        if (elementType == btPrimitive) {
-          const std::vector<std::uint8_t> types(count, btPrimitive);
+        if (elementType == net_binary_format::btPrimitive) {
+          const std::vector<std::uint8_t> types(count, net_binary_format::btPrimitive);
           const std::vector<std::uint8_t> primitives(count, primitive);
           ReadValues(array.Values, count, types.data(), primitives.data(), depth);
         } else {
@@ -390,8 +407,8 @@ class TNrbfParser {
         out_.objects_[array.Id] = std::move(array);
         break;
       }
-      case rtHeader:
-      case rtMessageEnd:
+      case net_binary_format::rtHeader:
+      case net_binary_format::rtMessageEnd:
       default:
         Fail(v.Offset, "RecordTypeEnumeration", SNetBadRecord);
     }
@@ -407,7 +424,7 @@ class TNrbfParser {
   ByteReader& r_;
   std::size_t records_ = 0;
   std::size_t values_ = 0;
-  std::map<std::int32_t, ClassLayout> layouts_;
+  std::map<std::int32_t, net_binary_format::ClassLayout> layouts_;
   std::set<std::int32_t> defined_;
 };
 
@@ -415,8 +432,7 @@ TNrbfStream TNrbfStream::Parse(ByteSpan data, const std::string& source) {
   TNrbfStream stream;
   stream.source_ = source;
   stream.bytes_.assign(reinterpret_cast<const char*>(data.data()), data.size());
-  ByteReader r(ByteSpan(reinterpret_cast<const std::uint8_t*>(stream.bytes_.data()), stream.bytes_.size()),
-               source);
+  ByteReader r(ByteSpan(reinterpret_cast<const std::uint8_t*>(stream.bytes_.data()), stream.bytes_.size()), source);
   TNrbfParser(stream, r).Run();
   // What follows the message end belongs to whatever holds the stream.
   stream.bytes_.resize(stream.messageEnd_ + 1);
@@ -494,7 +510,7 @@ struct Splice {
 }  // namespace net_binary_format
 
 std::string TNrbfStream::Rewrite(const std::vector<std::pair<const TNrbfValue*, WideString>>& changes) const {
-  std::vector<Splice> splices;
+  std::vector<net_binary_format::Splice> splices;
   std::string tail;
   std::int32_t nextId = maxId_;
   std::set<std::size_t> seen;
@@ -512,18 +528,19 @@ std::string TNrbfStream::Rewrite(const std::vector<std::pair<const TNrbfValue*, 
       ByteReader(ByteSpan(reinterpret_cast<const std::uint8_t*>(bytes_.data()), bytes_.size()), source_)
           .Fail(value->Offset, "member value", LoadResString(SNetNotAString));
     }
-    splices.push_back({value->Offset, value->Length, StringRecord(++nextId, text)});
+    splices.push_back({value->Offset, value->Length, net_binary_format::StringRecord(++nextId, text)});
     if (value->Kind == nvString) {
       // The others who refer to this string find it at the end.
       const TNrbfString& s = strings_.at(value->Id);
-      tail += StringRecord(s.Id, s.Value);
+      tail += net_binary_format::StringRecord(s.Id, s.Value);
     }
   }
   if (!tail.empty()) splices.push_back({messageEnd_, 0, tail});
-  std::sort(splices.begin(), splices.end(), [](const Splice& a, const Splice& b) { return a.Offset < b.Offset; });
+  std::sort(splices.begin(), splices.end(),
+            [](const net_binary_format::Splice& a, const net_binary_format::Splice& b) { return a.Offset < b.Offset; });
   std::string out;
   std::size_t at = 0;
-  for (const Splice& s : splices) {
+  for (const net_binary_format::Splice& s : splices) {
     out.append(bytes_, at, s.Offset - at);
     out += s.Bytes;
     at = s.Offset + s.Length;

@@ -52,17 +52,15 @@ std::string Hex(const std::vector<std::uint8_t>& data, std::size_t most) {
 
 }  // namespace net_dump
 
-using namespace net_dump;
-
 std::string DumpNrbf(const TNrbfStream& stream) {
   std::string out = "root " + std::to_string(stream.RootId()) + "\n";
   for (const auto& [id, library] : stream.Libraries())
-    out += "library " + std::to_string(id) + " " + Quoted(library) + "\n";
+    out += "library " + std::to_string(id) + " " + net_dump::Quoted(library) + "\n";
   for (const auto& [id, object] : stream.Objects()) {
     out += "object " + std::to_string(id) + " " + (object.ClassName.empty() ? "(array)" : object.ClassName) + "\n";
     for (std::size_t i = 0; i < object.Values.size(); ++i) {
       const std::string name = i < object.MemberNames.size() ? object.MemberNames[i] : "[" + std::to_string(i) + "]";
-      out += "  " + name + " = " + ValueText(stream, object.Values[i]) + "\n";
+      out += "  " + name + " = " + net_dump::ValueText(stream, object.Values[i]) + "\n";
     }
   }
   return out;
@@ -74,19 +72,22 @@ std::string DumpNetResources(const std::vector<TNetResourceValue>& values) {
   for (const TNetResourceValue& v : values) {
     out += WideToUtf8(v.Name) + ": " + kKinds[v.Kind];
     if (!v.TypeName.empty()) out += " " + WideToUtf8(v.TypeName);
-    if (v.Kind == rvString || v.Kind == rvPrimitive) out += " = " + Quoted(v.Text);
+    if (v.Kind == rvString || v.Kind == rvPrimitive) out += " = " + net_dump::Quoted(v.Text);
     if (v.Kind == rvBytes || v.Kind == rvStream || v.Kind == rvSerialized)
-      out += " (" + std::to_string(v.Data.size()) + " bytes) " + Hex(v.Data, 16);
+      out += " (" + std::to_string(v.Data.size()) + " bytes) " + net_dump::Hex(v.Data, 16);
     out += "\n";
   }
   return out;
 }
 
 std::string DumpNetAssembly(const TNetAssemblyInfo& info) {
-  std::string out = "assembly " + Quoted(Utf8ToWide(info.Name)) + " culture " + Quoted(Utf8ToWide(info.Culture)) + "\n";
+  std::string out = "assembly " + net_dump::Quoted(Utf8ToWide(info.Name)) + " culture " +
+                    net_dump::Quoted(Utf8ToWide(info.Culture)) + "\n";
   for (const TNetManifestResource& r : info.Resources) {
-    out += "resource " + Quoted(Utf8ToWide(r.Name)) + " flags " + std::to_string(r.Flags) +
-           (r.Embedded ? " embedded " + std::to_string(r.Data.size()) + " bytes " + Hex(r.Data, 8) : " linked") + "\n";
+    out +=
+        "resource " + net_dump::Quoted(Utf8ToWide(r.Name)) + " flags " + std::to_string(r.Flags) +
+        (r.Embedded ? " embedded " + std::to_string(r.Data.size()) + " bytes " + net_dump::Hex(r.Data, 8) : " linked") +
+        "\n";
   }
   return out;
 }

@@ -27,9 +27,9 @@ namespace gs {
 
 namespace net_forms {
 
-constexpr const char16_t* kImeModes[] = {u"Inherit",  u"NoControl", u"On",           u"Off",
-                                         u"Disable",  u"Hiragana",  u"Katakana",     u"KatakanaHalf",
-                                         u"AlphaFull", u"Alpha",    u"HangulFull",   u"Hangul"};
+constexpr const char16_t* kImeModes[] = {u"Inherit",   u"NoControl", u"On",         u"Off",
+                                         u"Disable",   u"Hiragana",  u"Katakana",   u"KatakanaHalf",
+                                         u"AlphaFull", u"Alpha",     u"HangulFull", u"Hangul"};
 constexpr const char16_t* kRightToLeft[] = {u"Inherit", u"No", u"Yes"};
 constexpr const char16_t* kHorizontal[] = {u"Center", u"Left", u"Right"};
 constexpr const char16_t* kContent[] = {u"BottomCenter", u"BottomLeft", u"BottomRight", u"MiddleCenter", u"MiddleLeft",
@@ -100,8 +100,8 @@ class TFormReader {
       : form_(form), root_(root), neutralRoot_(neutralRoot) {}
 
   void Pass(bool building);
-  TRadComponent* FindOrCreate(const WideString& name, const WideString& typeName, TGraph& parent,
-                              bool requireMapping, bool createWithoutType);
+  TRadComponent* FindOrCreate(const WideString& name, const WideString& typeName, TGraph& parent, bool requireMapping,
+                              bool createWithoutType);
   void CreateFromScanner(TGraph& parent, const TNetComponent& scanned);
 
  private:
@@ -164,8 +164,7 @@ TRadComponent* TFormReader::FindOrCreate(const WideString& name, const WideStrin
   created->SetTypeName(type);
   if (excluded) created->SetExcluded(true);
   TRadComponent* component = parent.Adopt(std::move(created));
-  if (dynamic_cast<TRadMainMenu*>(component) || dynamic_cast<TRadPopupMenu*>(component))
-    component->SetVisible(false);
+  if (dynamic_cast<TRadMainMenu*>(component) || dynamic_cast<TRadPopupMenu*>(component)) component->SetVisible(false);
   return component;
 }
 
@@ -205,8 +204,7 @@ void TFormReader::InheritParentFonts(TRadControl& control, TRadControl& parent) 
 
 void TFormReader::ReadTyped(TGsXmlTag& data, TGsXmlTag& value, const WideString& c, const WideString& p,
                             const WideString& r, const WideString& t, const WideString& mime, bool metadata,
-                            TNetProperty& property, TRadComponent& component, TRadComponent& receiver,
-                            bool building) {
+                            TNetProperty& property, TRadComponent& component, TRadComponent& receiver, bool building) {
   const WideString text = value.Value;
   WideString out = text;
   bool applied = true;
@@ -301,8 +299,8 @@ void TFormReader::ReadTyped(TGsXmlTag& data, TGsXmlTag& value, const WideString&
     if (property.Value != WithoutWhiteSpace(text)) out = property.Value;
   } else if (t.empty() || t == u"System.String") {
     if (metadata && p == u"Parent") {
-      TRadComponent* parent =
-          text == u"$this" ? static_cast<TRadComponent*>(&form_) : FindOrCreate(text, ScannedType(text), form_, false, false);
+      TRadComponent* parent = text == u"$this" ? static_cast<TRadComponent*>(&form_)
+                                               : FindOrCreate(text, ScannedType(text), form_, false, false);
       if (parent && parent != &component && component.GetParent() != parent && &component != &form_)
         component.SetParent(parent);
     } else if (metadata && p == u"ZOrder") {
@@ -433,8 +431,10 @@ void TFormReader::Pass(bool building) {
   const auto collect = [&](auto&& self, TGraph& graph) -> void {
     for (int i = 0; i < graph.GetCount(); ++i) {
       TGraph* g = graph.GetGraph(i);
-      if (dynamic_cast<TNetListViewColumn*>(g) && dynamic_cast<TRadListView*>(&graph)) consumed.push_back(g);
-      else self(self, *g);
+      if (dynamic_cast<TNetListViewColumn*>(g) && dynamic_cast<TRadListView*>(&graph))
+        consumed.push_back(g);
+      else
+        self(self, *g);
     }
   };
   collect(collect, form_);
@@ -471,8 +471,6 @@ std::unique_ptr<TNetScanner> ChooseScanner(const TNetForm& form) {
 
 }  // namespace net_forms
 
-using namespace net_forms;
-
 TLookClass TNetForm::GetLookClass() const { return LookClassOf<TWindowsLook>(); }
 
 WideString TNetNode::GetContextName() const {
@@ -503,9 +501,7 @@ void TNetFormNode::Deselected() {
 
 const TBitmap* TNetFormNode::GetBitmap() const { return TNetNode::GetBitmap(); }
 
-WideString TNetMenuNode::GetCaption() const {
-  return menu_ ? menu_->GetName() : LoadResString(SNetUnknownMenu);
-}
+WideString TNetMenuNode::GetCaption() const { return menu_ ? menu_->GetName() : LoadResString(SNetUnknownMenu); }
 
 const TBitmap* TNetMenuNode::GetBitmap() const { return TNetNode::GetBitmap(); }
 
@@ -527,25 +523,25 @@ void TNetMenuNode::SetMenu(TRadMenu* menu) {
   if (!menu) return;
   menu->SetVisible(false);
   for (int i = 0; i < menu->GetCount(); ++i)
-    if (auto* item = dynamic_cast<TRadMenuItem*>(menu->GetGraph(i))) AddMenuRows(*this, *item);
+    if (auto* item = dynamic_cast<TRadMenuItem*>(menu->GetGraph(i))) net_forms::AddMenuRows(*this, *item);
   SetName(menu->GetName());
 }
 
 WideString TNetListViewColumn::GetDisplayName() const { return LoadResString(SNetListViewColumn); }
 
 void ReadNetForm(TNetForm& form, TGsXmlTag& root, TGsXmlTag* neutralRoot, const WideString& name) {
-  form.Scanner = ChooseScanner(form);
+  form.Scanner = net_forms::ChooseScanner(form);
   TGsScopeExit freeScanner([&] { form.Scanner.reset(); });
   form.Scanner->Scan(form.DesignerSource, neutralRoot ? neutralRoot : &root);
   form.ResxRoot = &root;
   form.SetName(name);
   form.SetTypeName(WideToUtf8(name));
-  TFormReader reader(form, root, neutralRoot);
+  net_forms::TFormReader reader(form, root, neutralRoot);
   reader.Pass(false);
   form.ResolveReplaced();
   form.MarkUsed();
   form.Refresh();
-  if (IsBuilding(form)) reader.Pass(true);
+  if (net_forms::IsBuilding(form)) reader.Pass(true);
   std::vector<TGraph*> children;
   for (int i = 0; i < form.GetCount(); ++i) children.push_back(form.GetGraph(i));
   for (TGraph* child : children)
@@ -555,10 +551,12 @@ void ReadNetForm(TNetForm& form, TGsXmlTag& root, TGsXmlTag* neutralRoot, const 
 
 void CreateMenuNodes(TRadComponent& component, TNode& formNode) {
   if (auto* menu = dynamic_cast<TRadMenu*>(&component)) {
-    const bool assembly = formNode.GetTarget() &&
-                          std::string_view(formNode.GetTarget()->ClassName()).find("Assembly") != std::string_view::npos;
-    TNetMenuNode* node = assembly ? static_cast<TNetMenuNode*>(formNode.FindOrCreateNodeOf<TNetMenuNode>(menu->GetName()))
-                                  : formNode.FindOrCreateNodeOf<TNetWysiwygMenuNode>(menu->GetName());
+    const bool assembly =
+        formNode.GetTarget() &&
+        std::string_view(formNode.GetTarget()->ClassName()).find("Assembly") != std::string_view::npos;
+    TNetMenuNode* node = assembly
+                             ? static_cast<TNetMenuNode*>(formNode.FindOrCreateNodeOf<TNetMenuNode>(menu->GetName()))
+                             : formNode.FindOrCreateNodeOf<TNetWysiwygMenuNode>(menu->GetName());
     node->SetMenu(menu);
   }
   for (int i = 0; i < component.GetCount(); ++i)

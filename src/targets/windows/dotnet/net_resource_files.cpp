@@ -1,7 +1,7 @@
 #include "targets/windows/dotnet/net_resource_files.h"
 
-#include <cstring>
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <set>
 
@@ -86,8 +86,7 @@ bool IsXmlResource(const std::string& file) {
 std::unique_ptr<TGsXmlFile> LoadResx(const std::string& file) {
   auto xml = std::make_unique<TGsXmlFile>();
   xml->FormatOptions = {};
-  if (!xml->LoadFromFile(file) || !xml->Root)
-    throw Exception(Format(SNetCannotReadResx, {file}));
+  if (!xml->LoadFromFile(file) || !xml->Root) throw Exception(Format(SNetCannotReadResx, {file}));
   return xml;
 }
 
@@ -117,9 +116,9 @@ void DeleteElement(TGsXmlTag& root, int index) {
   if (index > 0 && root.ChildKind(index - 1) == xnWhiteSpace) root.DeleteChild(index - 1);
 }
 
-void ProcessResx(bool& localizable, const WideString& name, const std::string& file, bool deleteResx,
-                 bool compileResx, int sourceKind, TNetResourceKind kind, TNetForm* form, TNode& node,
-                 TGsXmlFile& document, TGsXmlFile* neutralDocument) {
+void ProcessResx(bool& localizable, const WideString& name, const std::string& file, bool deleteResx, bool compileResx,
+                 int sourceKind, TNetResourceKind kind, TNetForm* form, TNode& node, TGsXmlFile& document,
+                 TGsXmlFile* neutralDocument) {
   TTask* task = GlobalTask();
   const bool building = Building(node);
   const std::string output = building ? LocalizedName(file, node) : std::string();
@@ -154,8 +153,6 @@ void ProcessResx(bool& localizable, const WideString& name, const std::string& f
 }
 
 }  // namespace net_resource_files
-
-using namespace net_resource_files;
 
 // --- nodes and folders ----------------------------------------------------------
 
@@ -194,13 +191,13 @@ WideString TNetTextFolder::GetFolderCaption() const { return LoadResString(SNetT
 
 std::string GetNeutralFileName(const std::string& file) {
   std::string neutral, language, country;
-  SplitLocale(file, neutral, language, country);
+  net_resource_files::SplitLocale(file, neutral, language, country);
   return neutral;
 }
 
 AnsiString GetFileLocaleCode(const std::string& file) {
   std::string neutral, language, country;
-  if (!SplitLocale(file, neutral, language, country)) return {};
+  if (!net_resource_files::SplitLocale(file, neutral, language, country)) return {};
   return country.empty() ? language : language + "_" + country;
 }
 
@@ -215,12 +212,16 @@ WideString MakeResourceName(const std::string& file, const std::string& baseDir)
 }
 
 const char* DesignerSourceExtension(int kind) {
-  return kind >= 0 && kind < static_cast<int>(std::size(kSourceExtensions)) ? kSourceExtensions[kind] : "";
+  return kind >= 0 && kind < static_cast<int>(std::size(net_resource_files::kSourceExtensions))
+             ? net_resource_files::kSourceExtensions[kind]
+             : "";
 }
 
 int FindDesignerSourceKind(const std::string& file) {
-  for (int kind = 0; kind < static_cast<int>(std::size(kSourceExtensions)); ++kind)
-    if (FileExists(ReplaceExtension(file, kSourceExtensions[kind]))) return kind;
+  for (int kind = 0; kind < static_cast<int>(std::size(net_resource_files::kSourceExtensions)); ++kind)
+    if (net_resource_files::FileExists(
+            net_resource_files::ReplaceExtension(file, net_resource_files::kSourceExtensions[kind])))
+      return kind;
   return 0;
 }
 
@@ -230,10 +231,12 @@ WideString ResolveResourceNamespace(const std::string& file, const WideString& d
   WideString ns;
   if (kind == 1 || kind == 2) {
     std::unique_ptr<TNetScanner> scanner;
-    if (kind == 1) scanner = std::make_unique<TCSharpAndJavaScanner>();
-    else scanner = std::make_unique<TVisualBasicNetScanner>();
+    if (kind == 1)
+      scanner = std::make_unique<TCSharpAndJavaScanner>();
+    else
+      scanner = std::make_unique<TVisualBasicNetScanner>();
     scanner->NamespaceOnly = true;
-    scanner->Scan(ReplaceExtension(neutral, kSourceExtensions[kind]), nullptr);
+    scanner->Scan(net_resource_files::ReplaceExtension(neutral, net_resource_files::kSourceExtensions[kind]), nullptr);
     ns = scanner->Namespace;
   } else if (kind == 4) {
     ns = Utf8ToWide(fs::path(neutral).stem().string());
@@ -280,7 +283,7 @@ WideString ReadFormName(TGsXmlTag& root) {
 void ProcessStringResx(TGsXmlTag& root, const WideString& name, TNode& node) {
   if (auto* stringNode = dynamic_cast<TNetStringNode*>(&node)) stringNode->SetResourceName(name);
   TTask* task = GlobalTask();
-  const bool building = Building(node);
+  const bool building = net_resource_files::Building(node);
   const int count = root.ChildCount();
   int stepped = 0;
   std::vector<int> untranslated;
@@ -325,17 +328,20 @@ void ProcessStringResx(TGsXmlTag& root, const WideString& name, TNode& node) {
       stepped = progress;
     }
   }
-  for (auto it = untranslated.rbegin(); it != untranslated.rend(); ++it) DeleteElement(root, *it);
+  for (auto it = untranslated.rbegin(); it != untranslated.rend(); ++it) net_resource_files::DeleteElement(root, *it);
 }
 
 // --- text resources -----------------------------------------------------------------
 
 void ProcessTextResource(TNode& node, const std::string& file, bool deleteAfterWrite) {
   TTask* task = GlobalTask();
-  const bool building = Building(node);
-  const std::string output = building ? LocalizedName(file, node) : std::string();
-  if (building) task->WriteCreatingVersion(file, output, false, LanguageName(CurrentLanguage(node)));
-  else task->WriteScanning(file, false);
+  const bool building = net_resource_files::Building(node);
+  const std::string output = building ? net_resource_files::LocalizedName(file, node) : std::string();
+  if (building)
+    task->WriteCreatingVersion(file, output, false,
+                               net_resource_files::LanguageName(net_resource_files::CurrentLanguage(node)));
+  else
+    task->WriteScanning(file, false);
   TGsTextFile in(file);
   std::vector<WideString> lines;
   while (!in.Eof()) lines.push_back(in.ReadLine());
@@ -378,19 +384,22 @@ void ProcessTextResource(TNode& node, const std::string& file, bool deleteAfterW
 
 void CompileResources(const std::string& resxFile, bool compactFramework) {
   TTask* task = GlobalTask();
-  const std::string output = ReplaceExtension(resxFile, ".resources");
+  const std::string output = net_resource_files::ReplaceExtension(resxFile, ".resources");
   const TOptions* options = GlobalOptions();
-  const std::string tool = options ? (compactFramework ? options->Net.CfResGenPath : options->Net.ResGenPath) : std::string();
-  const WideString line = LoadResString(STaskStepArrow) +
-                          Format(SNetCompiling, {fs::path(resxFile).filename().string(), fs::path(output).filename().string()});
-  if (!tool.empty() && FileExists(tool)) {
+  const std::string tool =
+      options ? (compactFramework ? options->Net.CfResGenPath : options->Net.ResGenPath) : std::string();
+  const WideString line = LoadResString(STaskStepArrow) + Format(SNetCompiling, {fs::path(resxFile).filename().string(),
+                                                                                 fs::path(output).filename().string()});
+  if (!tool.empty() && net_resource_files::FileExists(tool)) {
     task->Write(line);
     std::string captured;
     // An argument vector: the paths reach the tool as they are.
     const int code = RunProgramCaptured(captured, tool, {resxFile, output}, fs::path(resxFile).parent_path().string(),
                                         static_cast<TRunProcessFlags>(rpWait | rpHidden));
-    if (code == 0) task->Ok();
-    else task->Failed(Format(SNetCompileFailed, {Utf8ToWide(captured)}));
+    if (code == 0)
+      task->Ok();
+    else
+      task->Failed(Format(SNetCompileFailed, {Utf8ToWide(captured)}));
     return;
   }
   if (compactFramework) {
@@ -399,8 +408,10 @@ void CompileResources(const std::string& resxFile, bool compactFramework) {
   }
   task->Write(line);
   TGsNetScanner& scanner = TGsNetScanner::Instance();
-  if (scanner.CompileResxFile(resxFile)) task->Ok();
-  else task->Failed(Format(SNetCompileFailed, {scanner.GetLastError()}));
+  if (scanner.CompileResxFile(resxFile))
+    task->Ok();
+  else
+    task->Failed(Format(SNetCompileFailed, {scanner.GetLastError()}));
 }
 
 // --- the one routine ---------------------------------------------------------------------
@@ -408,16 +419,16 @@ void CompileResources(const std::string& resxFile, bool compactFramework) {
 WideString ProcessResourceFile(const std::string& file, const std::string& baseDir, TNode& targetNode,
                                const TNetResourceFileOptions& options) {
   TTask* task = GlobalTask();
-  const bool scanning = !Building(targetNode);
+  const bool scanning = !net_resource_files::Building(targetNode);
   if (options.StepLine && scanning) task->WriteFileStep(file);
   const int errors = task->GetErrors();
   const int warnings = task->GetWarnings();
   WideString name;
-  if (IsXmlResource(file)) {
-    std::unique_ptr<TGsXmlFile> document = LoadResx(file);
+  if (net_resource_files::IsXmlResource(file)) {
+    std::unique_ptr<TGsXmlFile> document = net_resource_files::LoadResx(file);
     std::unique_ptr<TGsXmlFile> neutralDocument;
     const std::string neutral = GetNeutralFileName(file);
-    if (neutral != file) neutralDocument = LoadResx(neutral);
+    if (neutral != file) neutralDocument = net_resource_files::LoadResx(neutral);
     task->StepBy(10);
     TGsXmlTag& deciding = neutralDocument ? *neutralDocument->Root : *document->Root;
     const TNetResourceKind kind = ClassifyResx(deciding);
@@ -436,8 +447,8 @@ WideString ProcessResourceFile(const std::string& file, const std::string& baseD
       if (!ns.empty()) name = ns + u"." + name;
       TNode* folder = targetNode.FindOrCreateNodeOf<TNetFormFolder>(u"Forms");
       auto* node = folder->FindOrCreateNodeOf<TNetFormNode>(name);
-      ProcessResx(localizable, name, file, options.DeleteResx, options.CompileResx, options.SourceKind, kind,
-                  &node->Form(), *node, *document, neutralDocument.get());
+      net_resource_files::ProcessResx(localizable, name, file, options.DeleteResx, options.CompileResx,
+                                      options.SourceKind, kind, &node->Form(), *node, *document, neutralDocument.get());
       if (scanning && node->GetNodeCount() == 0) CreateMenuNodes(node->Form(), *node);
       if (!localizable) task->InlineWarning(Format(SNetNotLocalizable, {name, file}) + u" ");
     } else {
@@ -445,8 +456,8 @@ WideString ProcessResourceFile(const std::string& file, const std::string& baseD
       if (!options.RootNamespace.empty()) name = options.RootNamespace + u"." + name;
       TNode* folder = targetNode.FindOrCreateNodeOf<TNetStringFolder>(u"Strings");
       TNode* node = folder->FindOrCreateNodeOf<TNetStringNode>(name);
-      ProcessResx(localizable, name, file, options.DeleteResx, options.CompileResx, options.SourceKind, kind,
-                  nullptr, *node, *document, neutralDocument.get());
+      net_resource_files::ProcessResx(localizable, name, file, options.DeleteResx, options.CompileResx,
+                                      options.SourceKind, kind, nullptr, *node, *document, neutralDocument.get());
     }
   } else {
     name = MakeResourceName(file, baseDir);
@@ -467,7 +478,8 @@ void DetectResourceLanguages(const std::string& file, TGsProjectLanguages& langu
   const std::string extension = path.extension().string();
   std::error_code ec;
   std::set<std::string> names;
-  for (const auto& entry : fs::directory_iterator(path.parent_path().empty() ? fs::path(".") : path.parent_path(), ec)) {
+  for (const auto& entry :
+       fs::directory_iterator(path.parent_path().empty() ? fs::path(".") : path.parent_path(), ec)) {
     const std::string name = entry.path().filename().string();
     if (name.size() > prefix.size() + extension.size() && name.rfind(prefix, 0) == 0 &&
         name.compare(name.size() - extension.size(), extension.size(), extension) == 0)
@@ -488,8 +500,10 @@ void FindLocalizedIn(const TTarget& target, const fs::path& folder, const std::s
   std::vector<std::string> files, folders, all;
   for (const auto& entry : fs::directory_iterator(folder, ec)) {
     if (entry.is_symlink(ec)) continue;
-    if (entry.is_directory(ec)) folders.push_back(entry.path().string());
-    else if (entry.is_regular_file(ec)) all.push_back(entry.path().string());
+    if (entry.is_directory(ec))
+      folders.push_back(entry.path().string());
+    else if (entry.is_regular_file(ec))
+      all.push_back(entry.path().string());
   }
   std::sort(all.begin(), all.end());
   std::sort(folders.begin(), folders.end());
@@ -502,7 +516,8 @@ void FindLocalizedIn(const TTarget& target, const fs::path& folder, const std::s
     const std::string extension = path.extension().string();
     for (int i = 0; doc && i < doc->GetLanguageCount(); ++i) {
       const TGsProjectLanguage* language = doc->GetLanguage(i);
-      std::string candidate = TLocalizedFile::MakeFileName(file, language, "all", false, "", "", "-", ".", lfcNet, lfkBundle);
+      std::string candidate =
+          TLocalizedFile::MakeFileName(file, language, "all", false, "", "", "-", ".", lfcNet, lfkBundle);
       std::string pattern;
       if (!FileExists(candidate)) {
         const TGsProjectLanguage* named = language;
@@ -534,8 +549,8 @@ void FindLocalizedIn(const TTarget& target, const fs::path& folder, const std::s
 void FindLocalizedResourceFiles(const TTarget& target, const std::string& fileMask, bool recursive,
                                 std::vector<TLocalizedResourceFile>& list) {
   const fs::path mask(fileMask);
-  FindLocalizedIn(target, mask.has_parent_path() ? mask.parent_path() : fs::path("."), mask.filename().string(),
-                  recursive, list);
+  net_resource_files::FindLocalizedIn(target, mask.has_parent_path() ? mask.parent_path() : fs::path("."),
+                                      mask.filename().string(), recursive, list);
 }
 
 AnsiString RenamedNetResourceFolder(const AnsiString& className, const TGsXmlTag& tag) {

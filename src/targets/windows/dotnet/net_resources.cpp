@@ -55,10 +55,10 @@ struct PrimitiveName {
   const char16_t* Name;
 };
 constexpr PrimitiveName kPrimitives[] = {
-    {tcBoolean, u"System.Boolean"}, {tcChar, u"System.Char"},     {tcByte, u"System.Byte"},
-    {tcSByte, u"System.SByte"},     {tcInt16, u"System.Int16"},   {tcUInt16, u"System.UInt16"},
-    {tcInt32, u"System.Int32"},     {tcUInt32, u"System.UInt32"}, {tcInt64, u"System.Int64"},
-    {tcUInt64, u"System.UInt64"},   {tcSingle, u"System.Single"}, {tcDouble, u"System.Double"},
+    {tcBoolean, u"System.Boolean"}, {tcChar, u"System.Char"},         {tcByte, u"System.Byte"},
+    {tcSByte, u"System.SByte"},     {tcInt16, u"System.Int16"},       {tcUInt16, u"System.UInt16"},
+    {tcInt32, u"System.Int32"},     {tcUInt32, u"System.UInt32"},     {tcInt64, u"System.Int64"},
+    {tcUInt64, u"System.UInt64"},   {tcSingle, u"System.Single"},     {tcDouble, u"System.Double"},
     {tcDecimal, u"System.Decimal"}, {tcDateTime, u"System.DateTime"}, {tcTimeSpan, u"System.TimeSpan"},
 };
 
@@ -104,8 +104,8 @@ WideString NumberText(T value) {
 }
 
 WideString DecimalText(std::uint32_t lo, std::uint32_t mid, std::uint32_t hi, std::uint32_t flags) {
-  unsigned __int128 mantissa = (static_cast<unsigned __int128>(hi) << 64) |
-                               (static_cast<unsigned __int128>(mid) << 32) | lo;
+  unsigned __int128 mantissa =
+      (static_cast<unsigned __int128>(hi) << 64) | (static_cast<unsigned __int128>(mid) << 32) | lo;
   const int scale = static_cast<int>((flags >> 16) & 0xFF);
   std::string digits;
   do {
@@ -152,7 +152,8 @@ WideString TimeSpanText(std::int64_t ticks) {
   const std::uint64_t fraction = t % 10000000;
   char buffer[64];
   int n = std::snprintf(buffer, sizeof buffer, "%s", negative ? "-" : "");
-  if (seconds / 86400) n += std::snprintf(buffer + n, sizeof buffer - n, "%llu.", static_cast<unsigned long long>(seconds / 86400));
+  if (seconds / 86400)
+    n += std::snprintf(buffer + n, sizeof buffer - n, "%llu.", static_cast<unsigned long long>(seconds / 86400));
   n += std::snprintf(buffer + n, sizeof buffer - n, "%02u:%02u:%02u", static_cast<unsigned>(seconds / 3600 % 24),
                      static_cast<unsigned>(seconds / 60 % 60), static_cast<unsigned>(seconds % 60));
   if (fraction) std::snprintf(buffer + n, sizeof buffer - n, ".%07u", static_cast<unsigned>(fraction));
@@ -272,13 +273,11 @@ bool ParseInteger(std::u16string_view text, std::int64_t& value) {
 }
 
 WideString XmlEscape(std::u16string_view text, bool attribute) {
-  return TGsXmlEntities::Escape(
-      text, 1, TGsXmlOutputForms{cfNamed, cfPlain, attribute ? cfNamed : cfPlain, cfNamed, cfNamed});
+  return TGsXmlEntities::Escape(text, 1,
+                                TGsXmlOutputForms{cfNamed, cfPlain, attribute ? cfNamed : cfPlain, cfNamed, cfNamed});
 }
 
 }  // namespace net_resources
-
-using namespace net_resources;
 
 std::uint32_t NetResourceNameHash(std::u16string_view name) {
   std::uint32_t hash = 5381;
@@ -288,7 +287,7 @@ std::uint32_t NetResourceNameHash(std::u16string_view name) {
 
 std::vector<TNetResourceValue> ReadNetResources(ByteSpan data, const std::string& source) {
   ByteReader r(data, source);
-  if (r.ReadU32LE("ResourceManager header") != kMagic)
+  if (r.ReadU32LE("ResourceManager header") != net_resources::kMagic)
     r.Fail(0, "ResourceManager header", LoadResString(SNetNotResources));
   const std::int32_t headerVersion = r.ReadI32LE("header version");
   const std::int32_t skip = r.ReadI32LE("header size");
@@ -296,18 +295,21 @@ std::vector<TNetResourceValue> ReadNetResources(ByteSpan data, const std::string
   if (headerVersion > 1) {
     r.Skip(static_cast<std::size_t>(skip), "ResourceManager header");
   } else {
-    ReadBinaryString(r, "reader type");
-    ReadBinaryString(r, "resource set type");
+    net_resources::ReadBinaryString(r, "reader type");
+    net_resources::ReadBinaryString(r, "resource set type");
   }
   const std::int32_t version = r.ReadI32LE("RuntimeResourceSet version");
-  if (version != 1 && version != 2) r.Fail(r.Position() - 4, "RuntimeResourceSet version", LoadResString(SNetBadVersion));
+  if (version != 1 && version != 2)
+    r.Fail(r.Position() - 4, "RuntimeResourceSet version", LoadResString(SNetBadVersion));
   const std::uint32_t count = r.ReadU32LE("resource count");
   if (count > limits::kMaxNetResources) r.Fail(r.Position() - 4, "resource count", LoadResString(SNetTooManyRecords));
   const std::uint32_t typeCount = r.ReadU32LE("type count");
-  if (typeCount > limits::kMaxNetResourceTypes) r.Fail(r.Position() - 4, "type count", LoadResString(SNetTooManyRecords));
+  if (typeCount > limits::kMaxNetResourceTypes)
+    r.Fail(r.Position() - 4, "type count", LoadResString(SNetTooManyRecords));
   r.CheckCount(typeCount, 1, "type names", limits::kMaxNetResourceTypes);
   std::vector<WideString> types;
-  for (std::uint32_t i = 0; i < typeCount; ++i) types.push_back(Utf8ToWide(ReadBinaryString(r, "type name")));
+  for (std::uint32_t i = 0; i < typeCount; ++i)
+    types.push_back(Utf8ToWide(net_resources::ReadBinaryString(r, "type name")));
   // Padding to eight bytes.
   r.Skip((8 - r.Position() % 8) % 8, "padding");
   r.CheckCount(count, 8, "name hashes", limits::kMaxNetResources);
@@ -327,7 +329,7 @@ std::vector<TNetResourceValue> ReadNetResources(ByteSpan data, const std::string
     ByteReader n = names;
     n.Seek(namePositions[i], "resource name");
     const std::size_t at = n.Position();
-    const std::uint32_t bytes = Read7BitInt(n, "resource name");
+    const std::uint32_t bytes = net_resources::Read7BitInt(n, "resource name");
     if (bytes % 2 || bytes > limits::kMaxStringBytes) n.Fail(at, "resource name", LoadResString(SNetBadLength));
     TNetResourceValue v;
     v.Name = n.ReadWideLE(bytes / 2, "resource name");
@@ -335,20 +337,21 @@ std::vector<TNetResourceValue> ReadNetResources(ByteSpan data, const std::string
     ByteReader d = dataReader;
     d.Seek(offset, "resource data");
     if (version == 2) {
-      const std::uint32_t code = Read7BitInt(d, "ResourceTypeCode");
-      if (code == tcNull) {
+      const std::uint32_t code = net_resources::Read7BitInt(d, "ResourceTypeCode");
+      if (code == net_resources::tcNull) {
         v.Kind = rvNull;
-      } else if (code == tcString) {
+      } else if (code == net_resources::tcString) {
         v.Kind = rvString;
-        v.Text = Utf8ToWide(ReadBinaryString(d, "String"));
-      } else if (code == tcByteArray || code == tcStream) {
-        v.Kind = code == tcByteArray ? rvBytes : rvStream;
-        v.Data = ReadCountedBytes(d, code == tcByteArray ? "ByteArray" : "Stream");
-      } else if (code >= tcUserTypes) {
-        if (code - tcUserTypes >= types.size()) d.Fail(at, "ResourceTypeCode", LoadResString(SNetBadTypeCode));
-        ReadSerializedValue(d, v, types[code - tcUserTypes]);
+        v.Text = Utf8ToWide(net_resources::ReadBinaryString(d, "String"));
+      } else if (code == net_resources::tcByteArray || code == net_resources::tcStream) {
+        v.Kind = code == net_resources::tcByteArray ? rvBytes : rvStream;
+        v.Data = net_resources::ReadCountedBytes(d, code == net_resources::tcByteArray ? "ByteArray" : "Stream");
+      } else if (code >= net_resources::tcUserTypes) {
+        if (code - net_resources::tcUserTypes >= types.size())
+          d.Fail(at, "ResourceTypeCode", LoadResString(SNetBadTypeCode));
+        net_resources::ReadSerializedValue(d, v, types[code - net_resources::tcUserTypes]);
       } else {
-        ReadPrimitiveValue(d, code, v);
+        net_resources::ReadPrimitiveValue(d, code, v);
       }
     } else {
       const std::int32_t index = d.ReadI32LE("type index");
@@ -357,17 +360,17 @@ std::vector<TNetResourceValue> ReadNetResources(ByteSpan data, const std::string
       } else if (index < 0 || static_cast<std::uint32_t>(index) >= types.size()) {
         d.Fail(d.Position() - 4, "type index", LoadResString(SNetBadTypeCode));
       } else {
-        const std::u16string_view bare = BareTypeName(types[static_cast<std::size_t>(index)]);
+        const std::u16string_view bare = net_resources::BareTypeName(types[static_cast<std::size_t>(index)]);
         std::uint32_t code = 0;
-        for (const PrimitiveName& p : kPrimitives)
+        for (const net_resources::PrimitiveName& p : net_resources::kPrimitives)
           if (bare == p.Name) code = p.Code;
         if (bare == u"System.String") {
           v.Kind = rvString;
-          v.Text = Utf8ToWide(ReadBinaryString(d, "String"));
+          v.Text = Utf8ToWide(net_resources::ReadBinaryString(d, "String"));
         } else if (code) {
-          ReadPrimitiveValue(d, code, v);
+          net_resources::ReadPrimitiveValue(d, code, v);
         } else {
-          ReadSerializedValue(d, v, types[static_cast<std::size_t>(index)]);
+          net_resources::ReadSerializedValue(d, v, types[static_cast<std::size_t>(index)]);
         }
       }
     }
@@ -383,64 +386,66 @@ std::string WriteNetResources(const std::vector<TNetResourceValue>& values) {
       types.push_back(v.TypeName);
 
   std::string out;
-  AppendU32(out, kMagic);
-  AppendU32(out, 1);
+  net_resources::AppendU32(out, net_resources::kMagic);
+  net_resources::AppendU32(out, 1);
   std::string header;
-  AppendBinaryString(header, kReaderType);
-  AppendBinaryString(header, kSetType);
-  AppendU32(out, static_cast<std::uint32_t>(header.size()));
+  net_resources::AppendBinaryString(header, net_resources::kReaderType);
+  net_resources::AppendBinaryString(header, net_resources::kSetType);
+  net_resources::AppendU32(out, static_cast<std::uint32_t>(header.size()));
   out += header;
-  AppendU32(out, 2);
-  AppendU32(out, static_cast<std::uint32_t>(values.size()));
-  AppendU32(out, static_cast<std::uint32_t>(types.size()));
-  for (const WideString& t : types) AppendBinaryString(out, WideToUtf8(t));
+  net_resources::AppendU32(out, 2);
+  net_resources::AppendU32(out, static_cast<std::uint32_t>(values.size()));
+  net_resources::AppendU32(out, static_cast<std::uint32_t>(types.size()));
+  for (const WideString& t : types) net_resources::AppendBinaryString(out, WideToUtf8(t));
   for (int i = 0; out.size() % 8; ++i) out.push_back("PAD"[i % 3]);
 
   std::string names;
   std::string data;
   std::vector<std::pair<std::int32_t, std::uint32_t>> index;  // hash, name position
   for (const TNetResourceValue& v : values) {
-    index.emplace_back(static_cast<std::int32_t>(NetResourceNameHash(v.Name)), static_cast<std::uint32_t>(names.size()));
-    Append7BitInt(names, static_cast<std::uint32_t>(v.Name.size() * 2));
+    index.emplace_back(static_cast<std::int32_t>(NetResourceNameHash(v.Name)),
+                       static_cast<std::uint32_t>(names.size()));
+    net_resources::Append7BitInt(names, static_cast<std::uint32_t>(v.Name.size() * 2));
     for (char16_t c : v.Name) {
       names.push_back(static_cast<char>(c & 0xFF));
       names.push_back(static_cast<char>(c >> 8));
     }
-    AppendU32(names, static_cast<std::uint32_t>(data.size()));
+    net_resources::AppendU32(names, static_cast<std::uint32_t>(data.size()));
     switch (v.Kind) {
       case rvNull:
-        Append7BitInt(data, tcNull);
+        net_resources::Append7BitInt(data, net_resources::tcNull);
         break;
       case rvString:
-        Append7BitInt(data, tcString);
-        AppendBinaryString(data, WideToUtf8(v.Text));
+        net_resources::Append7BitInt(data, net_resources::tcString);
+        net_resources::AppendBinaryString(data, WideToUtf8(v.Text));
         break;
       case rvBytes:
       case rvStream:
-        Append7BitInt(data, v.Kind == rvBytes ? tcByteArray : tcStream);
-        AppendU32(data, static_cast<std::uint32_t>(v.Data.size()));
+        net_resources::Append7BitInt(data, v.Kind == rvBytes ? net_resources::tcByteArray : net_resources::tcStream);
+        net_resources::AppendU32(data, static_cast<std::uint32_t>(v.Data.size()));
         data.append(v.Data.begin(), v.Data.end());
         break;
       case rvSerialized:
-        Append7BitInt(data, tcUserTypes + static_cast<std::uint32_t>(
-                                              std::find(types.begin(), types.end(), v.TypeName) - types.begin()));
+        net_resources::Append7BitInt(
+            data, net_resources::tcUserTypes +
+                      static_cast<std::uint32_t>(std::find(types.begin(), types.end(), v.TypeName) - types.begin()));
         data.append(v.Data.begin(), v.Data.end());
         break;
       case rvPrimitive: {
-        const std::u16string_view bare = BareTypeName(v.TypeName);
+        const std::u16string_view bare = net_resources::BareTypeName(v.TypeName);
         std::int64_t number = 0;
         if (bare == u"System.Boolean") {
-          Append7BitInt(data, tcBoolean);
+          net_resources::Append7BitInt(data, net_resources::tcBoolean);
           data.push_back(SameAsciiText(std::u16string_view(v.Text), u"True") ? 1 : 0);
-        } else if (bare == u"System.Int32" && ParseInteger(v.Text, number)) {
-          Append7BitInt(data, tcInt32);
-          AppendU32(data, static_cast<std::uint32_t>(number));
-        } else if (bare == u"System.Int64" && ParseInteger(v.Text, number)) {
-          Append7BitInt(data, tcInt64);
-          AppendU32(data, static_cast<std::uint32_t>(number));
-          AppendU32(data, static_cast<std::uint32_t>(static_cast<std::uint64_t>(number) >> 32));
+        } else if (bare == u"System.Int32" && net_resources::ParseInteger(v.Text, number)) {
+          net_resources::Append7BitInt(data, net_resources::tcInt32);
+          net_resources::AppendU32(data, static_cast<std::uint32_t>(number));
+        } else if (bare == u"System.Int64" && net_resources::ParseInteger(v.Text, number)) {
+          net_resources::Append7BitInt(data, net_resources::tcInt64);
+          net_resources::AppendU32(data, static_cast<std::uint32_t>(number));
+          net_resources::AppendU32(data, static_cast<std::uint32_t>(static_cast<std::uint64_t>(number) >> 32));
         } else if (bare == u"System.Char" && v.Text.size() == 1) {
-          Append7BitInt(data, tcChar);
+          net_resources::Append7BitInt(data, net_resources::tcChar);
           data.push_back(static_cast<char>(v.Text[0] & 0xFF));
           data.push_back(static_cast<char>(v.Text[0] >> 8));
         } else {
@@ -452,10 +457,11 @@ std::string WriteNetResources(const std::vector<TNetResourceValue>& values) {
   }
   std::vector<std::size_t> order(index.size());
   std::iota(order.begin(), order.end(), 0);
-  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return index[a].first < index[b].first; });
-  for (std::size_t i : order) AppendU32(out, static_cast<std::uint32_t>(index[i].first));
-  for (std::size_t i : order) AppendU32(out, index[i].second);
-  AppendU32(out, static_cast<std::uint32_t>(out.size() + 4 + names.size()));
+  std::stable_sort(order.begin(), order.end(),
+                   [&](std::size_t a, std::size_t b) { return index[a].first < index[b].first; });
+  for (std::size_t i : order) net_resources::AppendU32(out, static_cast<std::uint32_t>(index[i].first));
+  for (std::size_t i : order) net_resources::AppendU32(out, index[i].second);
+  net_resources::AppendU32(out, static_cast<std::uint32_t>(out.size() + 4 + names.size()));
   out += names;
   out += data;
   return out;
@@ -525,7 +531,7 @@ std::string MakeResxDocument(const std::vector<TNetResourceValue>& values) {
   </resheader>
 )";
   for (const TNetResourceValue& v : values) {
-    out += u"  <data name=\"" + XmlEscape(v.Name, true) + u"\"";
+    out += u"  <data name=\"" + net_resources::XmlEscape(v.Name, true) + u"\"";
     WideString text;
     switch (v.Kind) {
       case rvNull:
@@ -536,20 +542,20 @@ std::string MakeResxDocument(const std::vector<TNetResourceValue>& values) {
         text = v.Text;
         break;
       case rvPrimitive:
-        out += u" type=\"" + XmlEscape(v.TypeName, true) + u"\"";
+        out += u" type=\"" + net_resources::XmlEscape(v.TypeName, true) + u"\"";
         text = v.Text;
         break;
       case rvBytes:
       case rvStream:
-        out += u" type=\"System.Byte[], mscorlib\" mimetype=\"" + WideString(kByteArrayMime) + u"\"";
-        text = AsciiWide(Base64Encode(v.Data.data(), v.Data.size()));
+        out += u" type=\"System.Byte[], mscorlib\" mimetype=\"" + WideString(net_resources::kByteArrayMime) + u"\"";
+        text = net_resources::AsciiWide(Base64Encode(v.Data.data(), v.Data.size()));
         break;
       case rvSerialized:
-        out += u" mimetype=\"" + WideString(kBinaryMime) + u"\"";
-        text = AsciiWide(Base64Encode(v.Data.data(), v.Data.size()));
+        out += u" mimetype=\"" + WideString(net_resources::kBinaryMime) + u"\"";
+        text = net_resources::AsciiWide(Base64Encode(v.Data.data(), v.Data.size()));
         break;
     }
-    out += u">\n    <value>" + XmlEscape(text, false) + u"</value>\n  </data>\n";
+    out += u">\n    <value>" + net_resources::XmlEscape(text, false) + u"</value>\n  </data>\n";
   }
   out += u"</root>\n";
   return WideToUtf8(out);
@@ -569,13 +575,13 @@ std::vector<TNetResourceValue> ReadResxValues(const std::string& fileName) {
     const WideString mime = data->Attributes.ReadString(u"mimetype");
     TGsXmlTag* value = data->FindTag(u"value");
     const WideString text = value ? WideString(value->Value) : WideString();
-    const std::u16string_view bare = BareTypeName(type);
+    const std::u16string_view bare = net_resources::BareTypeName(type);
     if (!mime.empty()) {
       std::vector<std::uint8_t> bytes = Base64Decode(std::u16string_view(text));
-      if (mime == kByteArrayMime) {
+      if (mime == net_resources::kByteArrayMime) {
         v.Kind = rvBytes;
         v.Data = std::move(bytes);
-      } else if (mime == kBinaryMime || mime == kOldBinaryMime) {
+      } else if (mime == net_resources::kBinaryMime || mime == net_resources::kOldBinaryMime) {
         const TNrbfStream stream = TNrbfStream::Parse(bytes, fileName);
         v.Kind = rvSerialized;
         v.TypeName = stream.RootTypeName();

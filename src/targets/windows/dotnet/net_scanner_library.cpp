@@ -22,8 +22,6 @@ std::string IndexedName(std::string_view prefix, int index) { return std::string
 
 }  // namespace net_scanner_library
 
-using namespace net_scanner_library;
-
 TNrbfStream ParseSerializedObject(const WideString& base64, const char* what) {
   const std::vector<std::uint8_t> bytes = Base64Decode(std::u16string_view(base64));
   return TNrbfStream::Parse(bytes, what);
@@ -85,14 +83,14 @@ void TGsNetScanner::SetListViewItemData(const WideString& base64) {
     auto item = std::make_unique<TItem>();
     item->Stream = ParseSerializedObject(base64, "list-view item");
     const TNrbfObject* root = item->Stream.FindObject(item->Stream.RootId());
-    if (!root || root->ClassName != kListViewItemClass)
+    if (!root || root->ClassName != net_scanner_library::kListViewItemClass)
       throw ENetScannerError(Format(SNetNotListViewItem, {root ? Utf8ToWide(root->ClassName) : WideString(u"?")}));
     const TNrbfValue* text = TNrbfStream::Member(*root, "Text");
     item->Texts.push_back(text);
     // Sub-items 1 and on: strings in old streams, sub-item objects with a
     // text field in newer ones.
     for (int i = 1;; ++i) {
-      const TNrbfValue* sub = TNrbfStream::Member(*root, IndexedName("SubItem", i));
+      const TNrbfValue* sub = TNrbfStream::Member(*root, net_scanner_library::IndexedName("SubItem", i));
       if (!sub) break;
       if (const TNrbfObject* object = item->Stream.ObjectOf(*sub)) {
         const TNrbfValue* subText = TNrbfStream::Member(*object, "text");
@@ -125,7 +123,8 @@ WideString TGsNetScanner::GetListViewItemSubItem(int index) {
 void TGsNetScanner::SetListViewItemSubItem(int index, const WideString& text) {
   Guard([&] {
     TItem& item = CurrentItem();
-    if (index < 0 || static_cast<std::size_t>(index) >= item.Texts.size() || !item.Texts[static_cast<std::size_t>(index)])
+    if (index < 0 || static_cast<std::size_t>(index) >= item.Texts.size() ||
+        !item.Texts[static_cast<std::size_t>(index)])
       throw ENetScannerError(Format(SNetBadSubItemIndex, {index}));
     SetText(item, item.Texts[static_cast<std::size_t>(index)], text);
   });
@@ -147,7 +146,7 @@ void TGsNetScanner::SetTreeNodeData(const WideString& base64) {
     auto tree = std::make_unique<TItem>();
     tree->Stream = ParseSerializedObject(base64, "tree node");
     const TNrbfObject* root = tree->Stream.FindObject(tree->Stream.RootId());
-    if (!root || root->ClassName != kTreeNodeClass)
+    if (!root || root->ClassName != net_scanner_library::kTreeNodeClass)
       throw ENetScannerError(Format(SNetNotTreeNode, {root ? Utf8ToWide(root->ClassName) : WideString(u"?")}));
     path_.push_back(root->Id);
     entered_ = {root->Id};
@@ -158,10 +157,10 @@ void TGsNetScanner::SetTreeNodeData(const WideString& base64) {
 std::vector<const TNrbfValue*> TGsNetScanner::ChildrenOf(const TItem& tree, const TNrbfObject& node) const {
   std::vector<const TNrbfValue*> children;
   for (int i = 0;; ++i) {
-    const TNrbfValue* child = TNrbfStream::Member(node, IndexedName("Child-", i));
+    const TNrbfValue* child = TNrbfStream::Member(node, net_scanner_library::IndexedName("Child-", i));
     if (!child) break;
     const TNrbfObject* object = tree.Stream.ObjectOf(*child);
-    if (!object || object->ClassName != kTreeNodeClass) break;
+    if (!object || object->ClassName != net_scanner_library::kTreeNodeClass) break;
     children.push_back(child);
   }
   return children;
