@@ -19,6 +19,7 @@
 #include "targets/windows/dotnet/net_resource_files.h"
 #include "targets/windows/rc/rc_target.h"
 #include "targets/windows/resources/platform_binary_targets.h"
+#include "targets/windows/vcl/vcl_binary_targets.h"
 #include "tm/bridge/default_memory.h"
 #include "tm/engine/stemmers.h"
 
@@ -29,6 +30,7 @@ void RegisterProgramClasses() {
   RegisterSourceTarget();
   RegisterWindowsBinaryClasses();
   RegisterDotNetClasses();
+  RegisterVclTargets(IsOldDictionaryComponent);
   RegisterWinRcTarget();
   RegisterXmlTarget();
   InstallProjectUpgrader();
