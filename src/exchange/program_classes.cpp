@@ -19,6 +19,7 @@
 #include "targets/windows/dotnet/net_resource_files.h"
 #include "targets/windows/rc/rc_target.h"
 #include "targets/windows/resources/platform_binary_targets.h"
+#include "targets/windows/vb/vb_targets.h"
 #include "targets/windows/vcl/vcl_binary_targets.h"
 #include "tm/bridge/default_memory.h"
 #include "tm/engine/stemmers.h"
@@ -30,6 +31,7 @@ void RegisterProgramClasses() {
   RegisterSourceTarget();
   RegisterWindowsBinaryClasses();
   RegisterDotNetClasses();
+  RegisterVisualBasicTargets();
   RegisterVclTargets(IsOldDictionaryComponent);
   RegisterWinRcTarget();
   RegisterXmlTarget();
