@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/dialogs/editor_dialogs.h"
 #include "editor/main/main_form.h"
 #include "editor/views/environment.h"
 #include "exchange/program_classes.h"
@@ -97,6 +98,7 @@ int RunGlossant(int argc, char** argv) {
   QApplication::setApplicationName(QStringLiteral("glossant"));
   TQtServices services;
   InitUiLanguage();
+  RegisterEditorDialogs();
 
   std::unique_ptr<TOptions> options = CreateProgramOptions(omEditor, OptionsFileName("glossant", ProgramDir()));
   options->OnError = [](const WideString& message) { UserInterface().ShowError(message); };
