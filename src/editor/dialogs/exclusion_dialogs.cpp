@@ -98,10 +98,9 @@ TExcludedListDialog::TExcludedListDialog(QWidget* parent, bool withFiles) : TGsS
   removeButton_->setObjectName(QStringLiteral("RemoveButton"));
   removeAllButton_ = new TGsButton(this);
   removeAllButton_->setObjectName(QStringLiteral("RemoveAllButton"));
-  // OK and Cancel, a gap, then the list's buttons; Help stays last.
-  AddButtonGap(Spacing() * 2);
-  AddButton(removeButton_, 3);
-  AddButton(removeAllButton_, 4);
+  // OK and Cancel, then the list's buttons; Help stays last.
+  AddButton(removeButton_, 2);
+  AddButton(removeAllButton_, 3);
   connect(removeButton_, &QPushButton::clicked, this, [this] { RemoveButtonClick(); });
   connect(removeAllButton_, &QPushButton::clicked, this, [this] { RemoveAllButtonClick(); });
   if (withFiles) {
@@ -109,8 +108,8 @@ TExcludedListDialog::TExcludedListDialog(QWidget* parent, bool withFiles) : TGsS
     exportButton_->setObjectName(QStringLiteral("ExportButton"));
     importButton_ = new TGsButton(this);
     importButton_->setObjectName(QStringLiteral("ImportButton"));
-    AddButton(exportButton_, 5);
-    AddButton(importButton_, 6);
+    AddButton(exportButton_, 4);
+    AddButton(importButton_, 5);
     connect(exportButton_, &QPushButton::clicked, this, [this] { ExportButtonClick(); });
     connect(importButton_, &QPushButton::clicked, this, [this] { ImportButtonClick(); });
   }
