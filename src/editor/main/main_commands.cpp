@@ -1,6 +1,6 @@
 #include "editor/main/main_commands.h"
 
-#include <sstream>
+#include "project/model/rows.h"
 
 namespace gs {
 
@@ -156,10 +156,9 @@ TCommandLooks ComputeCommands(const TCommandState& s) {
   return looks;
 }
 
-std::string MainMenuHelpMap(const std::map<std::string, int>& menuItems) {
-  std::ostringstream text;
-  for (const auto& [name, number] : menuItems) text << name << '=' << number << '\n';
-  return text.str();
+TRowExcludeCaptions RowExcludeCaptions(const TRow& row, int selectedRows) {
+  return TRowExcludeCaptions{row.ExcludeComponentCaption(), row.ExcludePropertyCaption(),
+                             row.ExcludeContextCaption(selectedRows), row.ExcludeNativeCaption(selectedRows)};
 }
 
 }  // namespace gs

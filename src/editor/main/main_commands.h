@@ -10,6 +10,7 @@
 
 #include "editor/views/grid_view.h"
 #include "foundation/statuses.h"
+#include "platform/text_types.h"
 
 namespace gs {
 
@@ -81,8 +82,14 @@ struct TCommandLook {
 using TCommandLooks = std::map<std::string, TCommandLook>;
 TCommandLooks ComputeCommands(const TCommandState& state);
 
-// The help context of each main-menu item: the menus count File 100, Edit
-// 200 ... Help 800, their items up from there in menu order.
-std::string MainMenuHelpMap(const std::map<std::string, int>& menuItems);
+class TRow;
+
+// The captions of the Row menu's exclusion items for the current row and
+// the number of selected rows (contexts cut to their last 30 characters,
+// natives to their first 30).
+struct TRowExcludeCaptions {
+  WideString Component, Property, Context, Native;
+};
+TRowExcludeCaptions RowExcludeCaptions(const TRow& row, int selectedRows);
 
 }  // namespace gs

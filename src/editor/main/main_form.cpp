@@ -1006,10 +1006,11 @@ void TMainForm::UpdateRowCaptions() {
   if (!row) return;
   const int selected = static_cast<int>(view_->GetGrid()->GetSelectedRows().size());
   auto literal = [](const WideString& text) { return ToQString(text).replace(QLatin1Char('&'), QStringLiteral("&&")); };
-  actions_.at("RowExcludeComponentMenu")->setText(literal(row->ExcludeComponentCaption()));
-  actions_.at("RowExcludePropertyMenu")->setText(literal(row->ExcludePropertyCaption()));
-  actions_.at("RowExcludeContextMenu")->setText(literal(row->ExcludeContextCaption(selected)));
-  actions_.at("RowExcludeNativeMenu")->setText(literal(row->ExcludeNativeCaption(selected)));
+  const TRowExcludeCaptions captions = RowExcludeCaptions(*row, selected);
+  actions_.at("RowExcludeComponentMenu")->setText(literal(captions.Component));
+  actions_.at("RowExcludePropertyMenu")->setText(literal(captions.Property));
+  actions_.at("RowExcludeContextMenu")->setText(literal(captions.Context));
+  actions_.at("RowExcludeNativeMenu")->setText(literal(captions.Native));
 }
 
 TCommandState TMainForm::GatherCommandState() const {
