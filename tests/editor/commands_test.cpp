@@ -20,6 +20,7 @@
 #include "project/document/document.h"
 #include "project/model/fields.h"
 #include "project/model/rows.h"
+#include "project/targets/targets.h"
 #include "tools/gui_test_support.h"
 #include "uikit/html_help.h"
 
@@ -251,16 +252,23 @@ class CommandCaptionsTest : public editor_testing::EditorTest {
 };
 
 TEST_F(CommandCaptionsTest, LongContextsAndNativesAreCutAtThirtyCharacters) {
+  // A target deep in folders gives its rows a long context.
+  const std::string path = CopyDemoProject();
+  std::string bytes = testing_tools::ReadFileBytes(path);
+  const std::string from = "src/hello.c";
+  for (std::size_t at = bytes.find(from); at != std::string::npos; at = bytes.find(from, at + 1))
+    bytes.replace(at, from.size(), "sources/of/the/greeter/program/hello.c");
+  testing_tools::WriteFileBytes(path, bytes);
   TDocument document;
-  document.LoadFromFile(CopyDemoProject());
+  document.LoadFromFile(path);
   const WideString native = u"0123456789abcdefghijABCDEFGHIJ0123456789";  // 40 characters
   TRow* row = LongRow(document, native);
   ASSERT_NE(row, nullptr);
   const WideString context = row->GetContext();
+  ASSERT_GT(context.size(), 30u) << WideToUtf8(context);
   const TRowExcludeCaptions one = RowExcludeCaptions(*row, 1);
   EXPECT_EQ(WideToUtf8(one.Native), "Exclude Native \"0123456789abcdefghijABCDEFGHIJ...\"");
-  const WideString shownContext = context.size() > 30 ? u"..." + context.substr(context.size() - 30) : context;
-  EXPECT_EQ(one.Context, u"Exclude Context \"" + shownContext + u"\"");
+  EXPECT_EQ(one.Context, u"Exclude Context \"..." + context.substr(context.size() - 30) + u"\"");
   const TRowExcludeCaptions three = RowExcludeCaptions(*row, 3);
   EXPECT_EQ(WideToUtf8(three.Context), "Exclude Contexts");
   EXPECT_EQ(WideToUtf8(three.Native), "Exclude Natives");

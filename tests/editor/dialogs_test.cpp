@@ -86,8 +86,9 @@ TEST_F(DialogsTest, AFieldsFileIsNoContextsFileButANativesFile) {
   natives.AddString(u"OK");
   natives.AddString(u"Cancel");
   natives.SaveToFile(file);
-  if (auto e = testing_tools::ExpectThrows<Exception>([&] { ReadContextsFile(file); }))
+  if (auto e = testing_tools::ExpectThrows<Exception>([&] { ReadContextsFile(file); })) {
     EXPECT_EQ(WideToUtf8(e->Message()), "The file does not contain contexts");
+  }
   TFieldList read;
   ReadNativesFile(file, read);
   EXPECT_TRUE(read.IsEqual(natives));
@@ -95,8 +96,9 @@ TEST_F(DialogsTest, AFieldsFileIsNoContextsFileButANativesFile) {
   // which keeps what it held.
   const std::string contexts = (dir_ / "Contexts.gsi").string();
   WriteContextsFile(contexts, {u"a"});
-  if (auto e = testing_tools::ExpectThrows<Exception>([&] { ReadNativesFile(contexts, read); }))
+  if (auto e = testing_tools::ExpectThrows<Exception>([&] { ReadNativesFile(contexts, read); })) {
     EXPECT_EQ(WideToUtf8(e->Message()), "The file does not contain fields");
+  }
   EXPECT_EQ(read.Count(), 2);
 }
 

@@ -26,6 +26,7 @@
 #include "editor/main/main_strings.h"
 #include "editor/main/start_page.h"
 #include "editor/views/document_view.h"
+#include "editor/views/info_views.h"
 #include "editor/views/task_view.h"
 #include "exchange/import/import_upgrade.h"
 #include "exchange/package/package_expander.h"
@@ -138,7 +139,10 @@ TMainForm::TMainForm(TOptions& options, QWidget* parent) : QMainWindow(parent), 
   pages_->addWidget(startPage_);
   view_ = new TDocumentView(pages_);
   pages_->addWidget(view_);
-  view_->GetGrid()->OnCurrentCellChanged = [this] { UpdateStatusPanels(); };
+  view_->GetGrid()->OnCurrentCellChanged = [this] {
+    view_->GetPage()->GetStatusView()->UpdateSelectedRow();
+    UpdateStatusPanels();
+  };
   view_->GetGrid()->OnChange = [this] { UpdateCommands(); };
 
   task_ = std::make_unique<TTask>(taskHost_);
