@@ -2,6 +2,7 @@
 // lists with their item files, the value and comment editors and the
 // choice among translation-memory matches.
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "editor/dialogs/exclusion_dialogs.h"
+#include "editor/dialogs/filter_frame.h"
 #include "editor/dialogs/select_translation_dialog.h"
 #include "editor/dialogs/validate_dialog.h"
 #include "editor/dialogs/value_dialogs.h"
@@ -423,6 +425,63 @@ TEST_F(DialogsTest, SelectTranslationButtonsGiveTheLoopsAnswers) {
     TModalScript script;
     script.Then(Click(c.button));
     EXPECT_EQ(dialog.Execute(), c.result);
+  }
+}
+
+// ---- row filter ---------------------------------------------------------------------
+
+TEST_F(DialogsTest, ANewFilterFrameTakesEverythingButDoNotTranslateRows) {
+  TFilterFrame frame;
+  const TFilter& filter = frame.GetFilter();
+  EXPECT_EQ(filter.Statuses, kAllTranslationStatuses);
+  EXPECT_EQ(filter.RowStatuses, (TRowStatuses{rsNew, rsUnused, rsInUse, rsChanged}));
+  EXPECT_FALSE(filter.DoNotTranslate);
+  EXPECT_EQ(filter.Duplicates, 0);
+  EXPECT_EQ(frame.DuplicateStringCombo()->count(), 3);
+  frame.resize(273, 253);
+  gui_testing::GrabToGallery(frame, "editor", "dialogs_filter_frame");
+}
+
+TEST_F(DialogsTest, FilterFrameDefaultsComeBackAndEmptySetsAreAllowed) {
+  TFilterFrame frame;
+  frame.SetStatuses(0);
+  frame.SetRowStatuses(0b0101);
+  frame.SetDoNotTranslate(true);
+  frame.SetDuplicates(2);
+  TFilter& filter = frame.GetFilter();
+  EXPECT_TRUE(filter.Statuses.Empty());
+  EXPECT_EQ(filter.RowStatuses, (TRowStatuses{rsNew, rsInUse}));
+  EXPECT_TRUE(filter.DoNotTranslate);
+  EXPECT_EQ(filter.Duplicates, 2);
+  // The same object is filled again.
+  frame.SetDefaults();
+  EXPECT_EQ(&frame.GetFilter(), &filter);
+  EXPECT_EQ(filter.Statuses, kAllTranslationStatuses);
+  EXPECT_EQ(frame.GetRowStatuses(), 0x0Fu);
+  EXPECT_FALSE(filter.DoNotTranslate);
+  EXPECT_EQ(filter.Duplicates, 0);
+}
+
+TEST_F(DialogsTest, OnlySomeFilterBoxesReportAChange) {
+  TFilterFrame frame;
+  int changes = 0;
+  frame.OnChange = [&](TGsFrame&) { ++changes; };
+  struct Case {
+    QCheckBox* check;
+    bool reports;
+  } cases[] = {{frame.StatusCheck(tsReady), true},          {frame.StatusCheck(tsAutoTranslated), true},
+               {frame.StatusCheck(tsQAed), true},           {frame.RowStatusCheck(rsNew), true},
+               {frame.RowStatusCheck(rsUnused), true},      {frame.RowStatusCheck(rsChanged), true},
+               {frame.DoNotTranslateCheck(), true},         {frame.StatusCheck(tsTranslated), false},
+               {frame.StatusCheck(tsBestGuess), false},     {frame.StatusCheck(tsNotReady), false},
+               {frame.RowStatusCheck(rsInUse), false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.check->objectName().toStdString());
+    changes = 0;
+    const std::uint32_t before = frame.GetStatuses() | (frame.GetRowStatuses() << 8) | (frame.GetDoNotTranslate() << 16);
+    c.check->click();
+    EXPECT_EQ(changes, c.reports ? 1 : 0);
+    EXPECT_NE(frame.GetStatuses() | (frame.GetRowStatuses() << 8) | (frame.GetDoNotTranslate() << 16), before);
   }
 }
 

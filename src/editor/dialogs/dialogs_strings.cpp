@@ -51,4 +51,22 @@ const ResourceString SSelectTranslationSkip{"SSelectTranslationSkip", u"&Skip"};
 const ResourceString SSelectTranslationFirst{"SSelectTranslationFirst", u"First for All"};
 const ResourceString SSelectTranslationSource{"SSelectTranslationSource", u"%s (Match: %f)"};
 
+const ResourceString SFilterTranslationGroup{"SFilterTranslationGroup", u" Translation status "};
+const ResourceString SFilterReady{"SFilterReady", u"&Ready items"};
+const ResourceString SFilterQAed{"SFilterQAed", u"&QAed items"};
+const ResourceString SFilterTranslated{"SFilterTranslated", u"&Translated items"};
+const ResourceString SFilterAutoTranslated{"SFilterAutoTranslated", u"&Auto translated items"};
+const ResourceString SFilterBestGuess{"SFilterBestGuess", u"&Best guess items"};
+const ResourceString SFilterNotReady{"SFilterNotReady", u"&Not ready items"};
+const ResourceString SFilterRowGroup{"SFilterRowGroup", u" Row status "};
+const ResourceString SFilterInUse{"SFilterInUse", u"&Rows in use"};
+const ResourceString SFilterChanged{"SFilterChanged", u"&Changed rows"};
+const ResourceString SFilterNew{"SFilterNew", u"N&ew rows"};
+const ResourceString SFilterUnused{"SFilterUnused", u"&Unused rows"};
+const ResourceString SFilterDoNotTranslate{"SFilterDoNotTranslate", u"&Do not translate marked rows"};
+const ResourceString SFilterDuplicateGroup{"SFilterDuplicateGroup", u" Du&plicate strings "};
+const ResourceString SFilterDuplicatesAll{"SFilterDuplicatesAll", u"Process all strings"};
+const ResourceString SFilterDuplicatesCustomized{"SFilterDuplicatesCustomized", u"Process the first string and all the other strings having customized properties"};
+const ResourceString SFilterDuplicatesFirst{"SFilterDuplicatesFirst", u"Process only the first string"};
+
 }  // namespace gs

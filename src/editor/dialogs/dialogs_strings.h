@@ -51,4 +51,22 @@ extern const ResourceString SSelectTranslationSkip;
 extern const ResourceString SSelectTranslationFirst;
 extern const ResourceString SSelectTranslationSource;
 
+extern const ResourceString SFilterTranslationGroup;
+extern const ResourceString SFilterReady;
+extern const ResourceString SFilterQAed;
+extern const ResourceString SFilterTranslated;
+extern const ResourceString SFilterAutoTranslated;
+extern const ResourceString SFilterBestGuess;
+extern const ResourceString SFilterNotReady;
+extern const ResourceString SFilterRowGroup;
+extern const ResourceString SFilterInUse;
+extern const ResourceString SFilterChanged;
+extern const ResourceString SFilterNew;
+extern const ResourceString SFilterUnused;
+extern const ResourceString SFilterDoNotTranslate;
+extern const ResourceString SFilterDuplicateGroup;
+extern const ResourceString SFilterDuplicatesAll;
+extern const ResourceString SFilterDuplicatesCustomized;
+extern const ResourceString SFilterDuplicatesFirst;
+
 }  // namespace gs
