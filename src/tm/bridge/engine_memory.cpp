@@ -15,6 +15,7 @@
 #include "project/document/translation_strings.h"
 #include "tm/bridge/tm_front_end.h"
 #include "platform/format.h"
+#include "platform/ui_services.h"
 #include "platform/process.h"
 #include "platform/registry_store.h"
 #include "platform/secret_store.h"
@@ -264,11 +265,14 @@ std::string TEngineTranslationMemory::MemvaultPath() { return ProgramFilePath("m
 namespace {
 
 // Raises the windows of a running program where the desktop offers a way
-// to (an X display with xdotool); elsewhere the manager stays where it is.
+// to (an X display with xdotool); elsewhere the manager stays where it is,
+// and without xdotool the user is told why.
 void BringProcessToFront(int pid) {
   const char* display = std::getenv("DISPLAY");
   if (!display || !*display) return;
-  ExecuteProcess("xdotool", {"search", "--pid", std::to_string(pid), "windowactivate"}, "", rpWait, true);
+  const TProcessResult r =
+      ExecuteProcess("xdotool", {"search", "--pid", std::to_string(pid), "windowactivate"}, "", rpWait, true);
+  if (!r.started) UserInterface().ShowInformation(Format(STmManagerNotRaised, {u"xdotool"}));
 }
 
 }  // namespace

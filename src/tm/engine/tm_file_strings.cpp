@@ -46,6 +46,8 @@ const ResourceString STmManagerNotInstalled{
     "STmManagerNotInstalled", u"The translation memory manager is not installed: %s was not found"};
 const ResourceString STmManagerNotStarted{"STmManagerNotStarted",
                                           u"The translation memory manager (%s) could not be started: %s"};
+const ResourceString STmManagerNotRaised{
+    "STmManagerNotRaised", u"The translation memory manager runs already; it cannot be brought to the front because %s is not installed"};
 const ResourceString STmExportSkippedSegments{"STmExportSkippedSegments",
                                               u"%d segments of an unknown language were left out"};
 

@@ -28,5 +28,6 @@ extern const ResourceString STmExportSkippedSegments;
 extern const ResourceString STmHandOffFailed;
 extern const ResourceString STmManagerNotInstalled;
 extern const ResourceString STmManagerNotStarted;
+extern const ResourceString STmManagerNotRaised;
 
 }  // namespace gs

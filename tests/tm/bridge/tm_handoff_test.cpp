@@ -180,5 +180,29 @@ TEST_F(MemvaultLaunch, TheManagerStartsOnceWhileItRunsAndAgainAfterItEnded) {
   EXPECT_EQ(Starts(), 2);
 }
 
+TEST_F(MemvaultLaunch, ARunningManagerIsRaisedOrTheUserIsToldWhyNot) {
+  InstallManager();
+  EXPECT_TRUE(memory_->OpenInMemvault());
+  WaitForStarts(1);
+  // A display without xdotool on the search path.
+  const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+  const char* display = std::getenv("DISPLAY");
+  const std::string savedDisplay = display ? display : "";
+  setenv("PATH", (dir_ / "bin").c_str(), 1);
+  setenv("DISPLAY", ":987", 1);
+  EXPECT_FALSE(memory_->OpenInMemvault()) << "no second manager";
+  setenv("PATH", path.c_str(), 1);
+  if (display)
+    setenv("DISPLAY", savedDisplay.c_str(), 1);
+  else
+    unsetenv("DISPLAY");
+  ASSERT_FALSE(ui_.shown.empty());
+  EXPECT_EQ(ui_.shown.back().kind, "information");
+  EXPECT_EQ(WideToUtf8(ui_.shown.back().message),
+            "The translation memory manager runs already; it cannot be brought to the front because xdotool is not "
+            "installed");
+  EXPECT_EQ(Starts(), 1);
+}
+
 }  // namespace
 }  // namespace gs

@@ -1,0 +1,1068 @@
+#include "memvault/main_form.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QBoxLayout>
+#include <QCloseEvent>
+#include <QCursor>
+#include <QFileDialog>
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QFormLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QStatusBar>
+
+#include <cmath>
+#include <filesystem>
+
+#include "db/database.h"
+#include "foundation/xml_document.h"
+#include "gs_version.h"
+#include "memvault/form_layout.h"
+#include "memvault/memvault_strings.h"
+#include "memvault/offline_content.h"
+#include "platform/folders.h"
+#include "platform/format.h"
+#include "platform/ui_services.h"
+#include "platform/unicode.h"
+#include "tm/engine/tm_handoff.h"
+#include "tm/engine/stemmers.h"
+#include "foundation/language_tables.h"
+#include "tm/engine/tm_objects.h"
+#include "uikit/html_help.h"
+#include "uikit/qt_text.h"
+#include "uikit/uikit_strings.h"
+#include "platform/atomic_file.h"
+
+namespace gs {
+
+namespace fs = std::filesystem;
+
+TMemvaultFiles TMemvaultFiles::Default() {
+  const fs::path folder = ProgramConfigFolder();
+  return {(folder / "memvault.gso").string(), (folder / "toolbar").string()};
+}
+
+void InitMemvault() {
+  RegisterLanguageStemmers();
+  InitLocaleNames();
+}
+
+// ---- the hand-off file and the memory it names ----
+
+std::string TakeHandOffFile(const std::string& fileName) {
+  if (fileName.empty()) return std::string();
+  struct stat st {};
+  // Only the editor's hand-off: a regular file of this user, never a link.
+  if (::lstat(fileName.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) return std::string();
+  try {
+    return TakeManagerHandOff(fileName);
+  } catch (const TmException&) {
+    return std::string();
+  }
+}
+
+TTmPtr CreateMemoryFromElement(TGsXmlTag& element) {
+  TGsXmlTag* database = element.FindTag(u"database");
+  if (!database) return nullptr;
+  TGsDatabase db;
+  db.ReadFromAttributes(database->Attributes);
+  const AnsiString language = WideToUtf8(element.Attributes.ReadString(u"language", u"en"));
+  return CreateTranslationMemory(language.empty() ? "en" : language, nullptr, db,
+                                 GetDefaultTmOptions(db.GetDatabaseType()), false);
+}
+
+// ---- construction ----
+
+struct TTmEditorDialog::TActionSpec {
+  const char* Name;
+  const ResourceString* Caption;
+  const char* Shortcut;
+  const ResourceString* Hint;
+  bool Checkable;
+  bool Checked;
+};
+
+namespace {
+
+// Actions in the order of the form; captions, shortcuts and hints.
+const ResourceString* const kNoHint = nullptr;
+
+}  // namespace
+
+void TTmEditorDialog::CreateActions() {
+  static const TActionSpec specs[] = {
+      {"EditorDBOpenAction", &SActDBOpen, "F6", &SHintDBOpen, false, false},
+      {"EditorConnectAction", &SActConnect, "F8", &SHintConnect, false, false},
+      {"EditorDisconnectAction", &SActDisconnect, "Shift+F8", &SHintDisconnect, false, false},
+      {"EditorFileOpenAction", &SActFileOpen, "Ctrl+O", &SHintFileOpen, false, false},
+      {"EditorFileSaveAction", &SActFileSave, "Ctrl+S", &SHintFileSave, false, false},
+      {"EditorExitAction", &SActExit, "Ctrl+X", &SHintExit, false, false},
+      {"EditorUpdateAction", &SActUpdate, "Ctrl+P", &SHintUpdate, false, false},
+      {"EditorUndoAction", &SActUndo, "Ctrl+Z", &SHintUndo, false, false},
+      {"EditorSelectDocumentsAction", &SActSelectDocuments, "Ctrl+D", &SHintSelectDocuments, false, false},
+      {"EditorClearAllAction", &SActClearAll, "", &SHintClearAll, false, false},
+      {"EditorRefreshAction", &SActRefresh, "", &SHintRefresh, false, false},
+      {"EditorFindAction", &SActFind, "Ctrl+F", &SHintFind, false, false},
+      {"EditorFindNextAction", &SActFindNext, "F3", &SHintFindNext, false, false},
+      {"EditorToggleBookmarkAction", &SActToggleBookmark, "F4", &SHintToggleBookmark, false, false},
+      {"EditorNextBookmarkAction", &SActNextBookmark, "F5", &SHintNextBookmark, false, false},
+      {"EditorClearAllBookmarksAction", &SActClearAllBookmarks, "", &SHintClearAllBookmarks, false, false},
+      {"EditorAddTranslationAction", &SActAddTranslation, "Ctrl+Ins", &SHintAddTranslation, false, false},
+      {"EditorDeleteTranslationAction", &SActDeleteTranslation, "Ctrl+Del", &SHintDeleteTranslation, false, false},
+      {"EditorStatusInvalidateAction", &SActInvalidate, "Ctrl+I", &SHintInvalidate, false, false},
+      {"EditorStatusTranslatedAction", &SActTranslated, "Ctrl+Alt+W", &SHintTranslated, false, false},
+      {"EditorStatusQAAction", &SActQA, "Ctrl+Q", &SHintQA, false, false},
+      {"EditorStatusReadyAction", &SActReady, "Ctrl+W", &SHintReady, false, false},
+      {"EditorSelectAllAction", &SActSelectAll, "Ctrl+A", &SHintSelectAll, false, false},
+      {"EditorClearSelectionAction", &SActClearSelection, "Ctrl+Alt+A", &SHintClearSelection, false, false},
+      {"EditorFilterAction", &SActFilter, "", &SHintFilter, true, false},
+      {"EditorHideDeletedAction", &SActHideDeleted, "", kNoHint, true, false},
+      {"EditorHideEditedAction", &SActHideEdited, "", kNoHint, true, false},
+      {"EditorHideInvalidAction", &SActHideInvalid, "", kNoHint, true, false},
+      {"EditorHideTranslatedAction", &SActHideTranslated, "", kNoHint, true, false},
+      {"EditorHideQAedAction", &SActHideQAed, "", kNoHint, true, false},
+      {"EditorHideReadyAction", &SActHideReady, "", kNoHint, true, false},
+      {"EditorHideUnusedLanguagesAction", &SActHideUnused, "", kNoHint, true, false},
+      {"EditorStoreAction", &SActStore, "Ctrl+Alt+S", kNoHint, false, false},
+      {"EditorEditorAction", &SActEditor, "Ctrl+E", &SHintEditor, true, true},
+      {"EditorToggleNativeInfoAction", &SActNativeInfo, "", &SHintNativeInfo, true, true},
+      {"EditorToggleTranslationInfoAction", &SActTranslationInfo, "", &SHintTranslationInfo, true, true},
+      {"EditorHotkeyAction", &SActHotkeys, "", &SHintHotkeys, true, true},
+      {"EditorUserAction", &SActUsers, "Ctrl+U", &SHintUsers, false, false},
+      {"EditorLanguageAction", &SActLanguages, "Ctrl+L", &SHintLanguages, false, false},
+      {"EditorBlockListAction", &SActBlockLists, "Ctrl+B", &SHintBlockLists, false, false},
+      {"EditorSettingsAction", &SActSettings, "", &SHintSettings, false, false},
+      {"EditorCustomizeAction", &SActCustomize, "", kNoHint, false, false},
+      {"EditorHelpContentsAction", &SActHelpContents, "F1", &SHintHelpContents, false, false},
+      {"EditorAboutAction", &SActAbout, "", kNoHint, false, false},
+      {"EditorFindTranslationAction", &SActFindTranslation, "Ctrl+F3", &SHintFindTranslation, false, false},
+      {"EditorSpellCheckerAction", &SActSpellChecker, "F7", kNoHint, false, false},
+      {"EditorReplaceAction", &SActReplace, "Ctrl+R", kNoHint, false, false},
+  };
+  for (const TActionSpec& s : specs) {
+    auto* a = new QAction(this);
+    a->setObjectName(s.Name);
+    a->setProperty("caption", QVariant::fromValue(static_cast<const void*>(s.Caption)));
+    a->setProperty("hint", QVariant::fromValue(static_cast<const void*>(s.Hint)));
+    if (*s.Shortcut) a->setShortcut(QKeySequence(QString::fromLatin1(s.Shortcut)));
+    a->setShortcutContext(Qt::WindowShortcut);
+    a->setCheckable(s.Checkable);
+    a->setChecked(s.Checked);
+    addAction(a);
+    actions_[s.Name] = a;
+  }
+  auto on = [this](const char* name, auto handler) {
+    connect(Action(name), &QAction::triggered, this, [this, handler](bool) {
+      try {
+        handler();
+      } catch (const ECancelException&) {
+      } catch (const Exception& e) {
+        UserInterface().ShowError(e.Message());
+      }
+      UpdateControls();
+    });
+  };
+  on("EditorConnectAction", [this] { Connect(); });
+  on("EditorDisconnectAction", [this] { Disconnect(); });
+  on("EditorExitAction", [this] {
+    Disconnect();
+    close();
+  });
+  on("EditorSelectDocumentsAction", [this] { SelectDocuments(); });
+  on("EditorClearAllAction", [this] { ClearAll(); });
+  on("EditorRefreshAction", [this] { Refresh(); });
+  on("EditorFindAction", [this] {
+    // The find dialog stands in the toolkit's own prompt until it lands.
+    findDialog_ = true;
+    FindText(0);
+  });
+  on("EditorFindNextAction", [this] { FindText(0); });
+  on("EditorToggleBookmarkAction", [this] {
+    TTmVirtualTreeFrame* frame = SearchFrame();
+    browser_.ToggleBookmark(frame->Model()->Tree(), nullptr);
+    if (TTmEditNode* n = frame->Model()->Tree().FirstSelected()) frame->Model()->NodeChanged(n);
+  });
+  on("EditorNextBookmarkAction", [this] { NextBookmark(); });
+  on("EditorClearAllBookmarksAction", [this] {
+    browser_.ClearAllBookmarks(SearchFrame()->Model()->Tree());
+    SearchFrame()->Refresh();
+  });
+  on("EditorSelectAllAction", [this] {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    translationFrame_->VT()->selectAll();
+    translationFrame_->SyncSelectionToNodes();
+    QApplication::restoreOverrideCursor();
+  });
+  on("EditorClearSelectionAction", [this] {
+    translationFrame_->VT()->clearSelection();
+    translationFrame_->SyncSelectionToNodes();
+  });
+  on("EditorFilterAction", [this] {
+    Action("EditorFilterAction")->setChecked(browser_.HideSet != 0);
+    filterMenu_->popup(QCursor::pos());
+  });
+  const std::pair<const char*, int> hides[] = {
+      {"EditorHideEditedAction", esEdited},         {"EditorHideDeletedAction", esDeleted},
+      {"EditorHideInvalidAction", esInvalid},       {"EditorHideTranslatedAction", esTranslated},
+      {"EditorHideQAedAction", esQAed},             {"EditorHideReadyAction", esReady},
+      {"EditorHideUnusedLanguagesAction", 9},
+  };
+  for (const auto& [name, bit] : hides) {
+    QAction* a = Action(name);
+    const int b = bit;
+    on(name, [this, a, b] { HideActionExecute(a, b); });
+  }
+  on("EditorEditorAction", [this] { ToggleEditor(); });
+  on("EditorToggleNativeInfoAction",
+     [this] { nativeGroupBox_->setVisible(Action("EditorToggleNativeInfoAction")->isChecked()); });
+  on("EditorToggleTranslationInfoAction",
+     [this] { translationGroupBox_->setVisible(Action("EditorToggleTranslationInfoAction")->isChecked()); });
+  on("EditorHotkeyAction", [this] {
+    browser_.ShowHotkeys = Action("EditorHotkeyAction")->isChecked();
+    nativeFrame_->VT()->viewport()->update();
+    translationFrame_->VT()->viewport()->update();
+  });
+  on("EditorUserAction", [this] {
+    if (tm_ && (tm_->GetUserRights() & tmrAdministrator))
+      NotAvailable();
+    else
+      UserInterface().ShowInformation(LoadResString(SOnlyAdministrators));
+  });
+  for (const char* name : {"EditorDBOpenAction", "EditorLanguageAction", "EditorBlockListAction",
+                           "EditorSettingsAction", "EditorCustomizeAction", "EditorAboutAction",
+                           "EditorUpdateAction", "EditorUndoAction", "EditorAddTranslationAction",
+                           "EditorDeleteTranslationAction", "EditorStatusInvalidateAction",
+                           "EditorStatusTranslatedAction", "EditorStatusQAAction", "EditorStatusReadyAction",
+                           "EditorStoreAction"})
+    on(name, [this] { NotAvailable(); });
+  on("EditorHelpContentsAction", [this] { ShowHelpTopic(objectName().toStdString()); });
+  on("EditorFileSaveAction", [this] {
+    const QString file = QFileDialog::getSaveFileName(this, ToQString(SActFileSave).remove(u'&'), QString(),
+                                                      QStringLiteral("*.tmc"));
+    if (!file.isEmpty()) SaveOfflineContent(QStringToUtf8(file));
+  });
+  on("EditorFileOpenAction", [this] {
+    const QString file = QFileDialog::getOpenFileName(this, ToQString(SActFileOpen).remove(u'&'), QString(),
+                                                      QStringLiteral("*.tmc"));
+    if (!file.isEmpty()) LoadOfflineContent(QStringToUtf8(file));
+  });
+}
+
+void TTmEditorDialog::NotAvailable() { UserInterface().ShowInformation(LoadResString(SNotYetAvailable)); }
+
+void TTmEditorDialog::CreateMenus() {
+  menuBar_ = new QMenuBar(this);
+  menuBar_->setObjectName("MainMenu");
+  layout()->setMenuBar(menuBar_);
+  auto menu = [this](const char* name) {
+    QMenu* m = menuBar_->addMenu(QString());
+    m->setObjectName(name);
+    return m;
+  };
+  auto add = [this](QMenu* m, std::initializer_list<const char*> names) {
+    for (const char* n : names) {
+      if (!*n)
+        m->addSeparator();
+      else
+        m->addAction(Action(n));
+    }
+  };
+  add(menu("FileMenu"), {"EditorDBOpenAction", "EditorConnectAction", "EditorDisconnectAction", "",
+                         "EditorFileOpenAction", "EditorFileSaveAction", "", "EditorExitAction"});
+  add(menu("EditMenu"), {"EditorUpdateAction", "EditorUndoAction", "", "EditorSelectDocumentsAction",
+                         "EditorClearAllAction"});
+  add(menu("SearchMenu"), {"EditorFindAction", "EditorFindNextAction", "", "EditorToggleBookmarkAction",
+                           "EditorNextBookmarkAction", "EditorClearAllBookmarksAction"});
+  add(menu("ToolsMenu"), {"EditorBlockListAction", "EditorLanguageAction", "EditorUserAction"});
+  add(menu("ViewMenu"), {"EditorToggleNativeInfoAction", "EditorToggleTranslationInfoAction", "",
+                         "EditorEditorAction"});
+  QMenu* translations = menu("TranslationsMenu");
+  add(translations, {"EditorAddTranslationAction", "EditorDeleteTranslationAction", "", "EditorStatusQAAction",
+                     "EditorStatusTranslatedAction", "EditorStatusReadyAction", "EditorStatusInvalidateAction", "",
+                     "EditorSelectAllAction", "EditorClearSelectionAction"});
+  filterMenu_ = new QMenu(this);
+  filterMenu_->setObjectName("FilterPopupMenu");
+  add(filterMenu_, {"EditorHideDeletedAction", "EditorHideEditedAction", "EditorHideInvalidAction",
+                    "EditorHideQAedAction", "EditorHideReadyAction", "EditorHideTranslatedAction", "",
+                    "EditorHideUnusedLanguagesAction"});
+  QMenu* filterSub = translations->addMenu(QString());
+  filterSub->setObjectName("FilterMenu");
+  add(filterSub, {"EditorHideDeletedAction", "EditorHideEditedAction", "EditorHideInvalidAction",
+                  "EditorHideQAedAction", "EditorHideReadyAction", "EditorHideTranslatedAction", "",
+                  "EditorHideUnusedLanguagesAction"});
+  add(menu("PreferencesMenu"), {"EditorSettingsAction", "EditorCustomizeAction", "", "EditorHotkeyAction"});
+  add(menu("HelpMenu"), {"EditorHelpContentsAction", "", "EditorAboutAction"});
+}
+
+void TTmEditorDialog::CreateToolbars() {
+  coolBar_ = new QWidget(ClientPanel());
+  coolBar_->setObjectName("CoolBar");
+  auto* rows = new QVBoxLayout(coolBar_);
+  rows->setContentsMargins(0, 0, 0, 0);
+  rows->setSpacing(0);
+  // The bars carry their captions, so the translation bar takes a row of
+  // its own between the file and the search rows.
+  auto* row1 = new QHBoxLayout;
+  auto* rowT = new QHBoxLayout;
+  auto* row2 = new QHBoxLayout;
+  rows->addLayout(row1);
+  rows->addLayout(rowT);
+  rows->addLayout(row2);
+  auto bar = [this](const char* name, QHBoxLayout* row, std::initializer_list<const char*> names, bool breakBefore) {
+    auto* t = new QToolBar(coolBar_);
+    t->setObjectName(name);
+    t->setProperty("bandBreak", breakBefore);
+    t->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    for (const char* n : names) {
+      if (!*n)
+        t->addSeparator();
+      else
+        t->addAction(Action(n));
+    }
+    row->addWidget(t);
+    toolbars_[name] = t;
+    SetLayoutTag(t, kLayoutVisible);
+  };
+  bar("Standard", row1, {"EditorExitAction", "", "EditorDBOpenAction", "EditorConnectAction", "",
+                         "EditorFileOpenAction", "EditorFileSaveAction"}, false);
+  bar("Tools", row1, {"EditorBlockListAction", "EditorLanguageAction", "EditorUserAction"}, false);
+  bar("Native", row1, {"EditorSelectDocumentsAction", "EditorRefreshAction"}, false);
+  bar("Translation", rowT, {"EditorAddTranslationAction", "EditorDeleteTranslationAction", "",
+                            "EditorStatusInvalidateAction", "EditorStatusTranslatedAction", "EditorStatusQAAction",
+                            "EditorStatusReadyAction", "", "EditorUndoAction", "EditorUpdateAction",
+                            "EditorFilterAction"}, true);
+  bar("Find", row2, {"EditorFindAction", "EditorFindNextAction", "", "EditorToggleBookmarkAction",
+                     "EditorNextBookmarkAction", "EditorClearAllBookmarksAction"}, true);
+  bar("View", row2, {"EditorToggleNativeInfoAction", "EditorToggleTranslationInfoAction", "", "EditorEditorAction",
+                     "EditorHotkeyAction"}, false);
+  row1->addStretch(1);
+  rowT->addStretch(1);
+  row2->addStretch(1);
+}
+
+namespace {
+
+QGroupBox* InfoBox(QWidget* parent, const char* name, std::initializer_list<std::pair<const char*, const char*>> rows,
+                   std::map<std::string, QLabel*>& labels) {
+  auto* box = new QGroupBox(parent);
+  box->setObjectName(name);
+  auto* form = new QFormLayout(box);
+  form->setContentsMargins(6, 2, 6, 2);
+  form->setVerticalSpacing(1);
+  for (const auto& [caption, value] : rows) {
+    auto* c = new QLabel(box);
+    c->setObjectName(caption);
+    auto* v = new QLabel(box);
+    v->setObjectName(value);
+    v->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    form->addRow(c, v);
+    labels[caption] = c;
+    labels[value] = v;
+  }
+  return box;
+}
+
+}  // namespace
+
+void TTmEditorDialog::CreateLayout() {
+  auto* client = new QVBoxLayout(ClientPanel());
+  client->setContentsMargins(0, 0, 0, 0);
+  client->setSpacing(0);
+  client->addWidget(coolBar_);
+
+  hSplitter_ = new QSplitter(Qt::Vertical, ClientPanel());
+  hSplitter_->setObjectName("HSplitter");
+  hSplitter_->setHandleWidth(8);
+  vSplitter_ = new QSplitter(Qt::Horizontal, hSplitter_);
+  vSplitter_->setObjectName("TopPanel");
+  vSplitter_->setHandleWidth(8);
+
+  nativePanel_ = new QWidget(vSplitter_);
+  nativePanel_->setObjectName("NativePanel");
+  nativePanel_->setMinimumWidth(100);
+  auto* np = new QVBoxLayout(nativePanel_);
+  np->setContentsMargins(0, 0, 0, 0);
+  nativeFrame_ = new TTmVirtualTreeFrame(browser_, browser_.NativeTree(), false, nativePanel_);
+  np->addWidget(nativeFrame_, 1);
+  nativeGroupBox_ = InfoBox(nativePanel_, "NativeGroupBox",
+                            {{"AuthorLabel", "AuthorLabelValue"},
+                             {"DocumentLabel", "DocumentLabelValue"},
+                             {"CreatedLabel", "CreatedLabelValue"}},
+                            labels_);
+  np->addWidget(nativeGroupBox_);
+
+  translationPanel_ = new QWidget(vSplitter_);
+  translationPanel_->setObjectName("TranslationPanel");
+  translationPanel_->setMinimumWidth(100);
+  auto* tp = new QVBoxLayout(translationPanel_);
+  tp->setContentsMargins(0, 0, 0, 0);
+  translationFrame_ = new TTmVirtualTreeFrame(browser_, browser_.TranslationTree(), true, translationPanel_);
+  tp->addWidget(translationFrame_, 1);
+  translationGroupBox_ = InfoBox(translationPanel_, "TranslationGroupBox",
+                                 {{"EditorLabel", "EditorLabelValue"},
+                                  {"EditedLabel", "EditedLabelValue"},
+                                  {"StatusLabel", "StatusLabelValue"}},
+                                 labels_);
+  tp->addWidget(translationGroupBox_);
+  vSplitter_->addWidget(nativePanel_);
+  vSplitter_->addWidget(translationPanel_);
+  vSplitter_->setSizes({408, 492});
+
+  editorPanel_ = new QWidget(hSplitter_);
+  editorPanel_->setObjectName("TranslationEditorPanel");
+  editorPanel_->setMinimumHeight(60);
+  auto* ep = new QVBoxLayout(editorPanel_);
+  ep->setContentsMargins(0, 0, 0, 0);
+  outplaceEditor_ = new QPlainTextEdit(editorPanel_);
+  outplaceEditor_->setObjectName("OutplaceEditor");
+  outplaceEditor_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  ep->addWidget(outplaceEditor_);
+  hSplitter_->addWidget(vSplitter_);
+  hSplitter_->addWidget(editorPanel_);
+  hSplitter_->setSizes({500, 100});
+  client->addWidget(hSplitter_, 1);
+
+  statusPanel0_ = new QLabel(StatusBar());
+  statusPanel0_->setObjectName("StatusPanel0");
+  statusPanel1_ = new QLabel(StatusBar());
+  statusPanel1_->setObjectName("StatusPanel1");
+  StatusBar()->addWidget(statusPanel0_);
+  StatusBar()->addWidget(statusPanel1_, 1);
+
+  // The layout bits of what the settings file keeps.
+  SetLayoutTag(this, 0x30000);
+  SetLayoutTag(nativePanel_, kLayoutSize);
+  SetLayoutTag(editorPanel_, kLayoutSize);
+  SetLayoutTag(outplaceEditor_, kLayoutVisible | kLayoutFont);
+  SetLayoutTag(nativeFrame_, kLayoutFont);
+  SetLayoutTag(translationFrame_, kLayoutFont);
+  SetLayoutTag(nativeGroupBox_, kLayoutVisible);
+  SetLayoutTag(translationGroupBox_, kLayoutVisible);
+  SetLayoutTag(coolBar_, kLayoutBands | kLayoutSize | kLayoutBreak);
+
+  nativeFrame_->OnFocusChanged = [this](TTmEditNode* n) { NativeFocusChanged(n); };
+  translationFrame_->OnFocusChanged = [this](TTmEditNode* n) { TranslationFocusChanged(n); };
+  nativeFrame_->OnSelectionChanged = [this] {
+    UpdateNativeInfo();
+    UpdateControls();
+  };
+  translationFrame_->OnSelectionChanged = [this] {
+    UpdateTranslationInfo();
+    UpdateControls();
+  };
+  nativeFrame_->OnClicked = [this] { searchFrame_ = nativeFrame_; };
+  translationFrame_->OnClicked = [this] {
+    searchFrame_ = translationFrame_;
+    browser_.ForgetLastFound();
+  };
+  browser_.OnNativeRowsAdded = [this](TTmEditNode* parent, int first) {
+    nativeFrame_->Model()->RowsAppended(parent, first);
+  };
+  browser_.OnTreesReloaded = [this] { RefreshTrees(); };
+}
+
+void TTmEditorDialog::CreatePopups() {
+  auto menuOf = [this](const char* name, std::initializer_list<const char*> names) {
+    auto* m = new QMenu(this);
+    m->setObjectName(name);
+    for (const char* n : names) {
+      if (!*n)
+        m->addSeparator();
+      else
+        m->addAction(Action(n));
+    }
+    return m;
+  };
+  QMenu* translationPopup = menuOf("TranslationPopupMenu",
+                                   {"EditorAddTranslationAction", "EditorDeleteTranslationAction", "",
+                                    "EditorStatusInvalidateAction", "EditorStatusTranslatedAction",
+                                    "EditorStatusQAAction", "EditorStatusReadyAction", "", "EditorSelectAllAction",
+                                    "EditorClearSelectionAction", "", "EditorToggleBookmarkAction",
+                                    "EditorClearAllBookmarksAction"});
+  QMenu* nativePopup = menuOf("NativePopupMenu", {"EditorToggleBookmarkAction", "EditorClearAllBookmarksAction"});
+  auto popupOn = [this](TTmVirtualTreeFrame* frame, QMenu* menu, bool native) {
+    frame->VT()->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(frame->VT(), &QWidget::customContextMenuRequested, this, [this, frame, menu, native](const QPoint& at) {
+      searchFrame_ = frame;
+      // The native tree's items show only while it has nodes.
+      if (native)
+        for (QAction* a : menu->actions()) a->setVisible(browser_.NativeTree().TopCount() > 0);
+      menu->popup(frame->VT()->viewport()->mapToGlobal(at));
+    });
+    // The header's menu hides and shows the bookmark column.
+    auto* header = new QMenu(this);
+    header->setObjectName(native ? "NativeHeaderPopupMenu" : "TranslationHeaderPopupMenu");
+    QAction* hide = header->addAction(QString());
+    hide->setObjectName("HideBookmarkColumnItem");
+    hide->setCheckable(true);
+    connect(hide, &QAction::toggled, frame, [frame](bool hidden) { frame->SetBookmarkColumnVisible(!hidden); });
+    frame->VT()->header()->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(frame->VT()->header(), &QWidget::customContextMenuRequested, this, [frame, header](const QPoint& at) {
+      header->popup(frame->VT()->header()->mapToGlobal(at));
+    });
+  };
+  popupOn(nativeFrame_, nativePopup, true);
+  popupOn(translationFrame_, translationPopup, false);
+  // The tool bars' menu: one check item a bar, then Customize.
+  toolbarsMenu_ = new QMenu(this);
+  toolbarsMenu_->setObjectName("ToolbarsPopupMenu");
+  for (const char* name : {"Standard", "Native", "Translation", "Find", "Tools", "View"}) {
+    QAction* item = toolbarsMenu_->addAction(QString());
+    item->setObjectName(QString::fromLatin1(name) + QStringLiteral("TbItem"));
+    item->setCheckable(true);
+    QToolBar* bar = toolbars_[name];
+    item->setChecked(!bar->isHidden());
+    connect(item, &QAction::triggered, bar, [bar](bool checked) { bar->setVisible(checked); });
+  }
+  toolbarsMenu_->addSeparator();
+  toolbarsMenu_->addAction(Action("EditorCustomizeAction"));
+  connect(toolbarsMenu_, &QMenu::aboutToShow, this, [this] {
+    for (const auto& [name, bar] : toolbars_)
+      if (auto* item = toolbarsMenu_->findChild<QAction*>(QString::fromStdString(name) + QStringLiteral("TbItem")))
+        item->setChecked(!bar->isHidden());
+  });
+  coolBar_->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(coolBar_, &QWidget::customContextMenuRequested, this,
+          [this](const QPoint& at) { toolbarsMenu_->popup(coolBar_->mapToGlobal(at)); });
+}
+
+TTmEditorDialog::TTmEditorDialog(const std::string& commandLine, TMemvaultFiles files, QWidget* parent)
+    : TTmForm(parent), files_(std::move(files)) {
+  setObjectName("TmEditorDialog");
+  setWindowFlags(Qt::Window);
+  CreateActions();
+  CreateMenus();
+  CreateToolbars();
+  CreateLayout();
+  CreatePopups();
+  SetDesignSize(900, 633);
+  // The design's Unicode font where the system has it; else the
+  // application's font stays.
+  if (QFontDatabase::families().contains(QStringLiteral("Arial Unicode MS")))
+    setFont(QFont(QStringLiteral("Arial Unicode MS"), font().pointSize()));
+  ReadCommandLine(commandLine);
+  LoadSettings();
+  // The Editor command set against the restored editor and run once, so
+  // its check mark, the editor, its panel and the splitter agree.
+  editorHeight_ = editorPanel_->height() > 0 ? editorPanel_->height() : 100;
+  Action("EditorEditorAction")->setChecked(outplaceEditor_->isHidden());
+  Action("EditorEditorAction")->trigger();
+  // Features that do not exist: their commands are hidden.
+  for (const char* name : {"EditorFindTranslationAction", "EditorSpellCheckerAction", "EditorReplaceAction"}) {
+    Action(name)->setVisible(false);
+    Action(name)->setEnabled(false);
+  }
+  Action("EditorStoreAction")->setVisible(false);
+  RestoreSession();
+  browser_.ShowHotkeys = Action("EditorHotkeyAction")->isChecked();
+  TTmEditorDialog::Retranslate();
+  UpdateControls();
+}
+
+TTmEditorDialog::~TTmEditorDialog() {
+  if (!settingsSaved_) {
+    try {
+      SaveSettings();
+    } catch (const Exception&) {
+      // A settings file that cannot be written is not worth keeping the
+      // program from ending.
+    }
+  }
+  browser_.ClearAll();
+  browser_.SetMemory(nullptr);
+  tm_.reset();
+}
+
+void TTmEditorDialog::ReadCommandLine(const std::string& fileName) {
+  const std::string text = TakeHandOffFile(fileName);
+  if (text.empty()) return;
+  try {
+    TGsXmlFile xml;
+    xml.LoadFromString(text);
+    TGsXmlTag* element = nullptr;
+    for (int i = 0; i < xml.NodeCount() && !element; ++i) {
+      TGsXmlTag* node = xml.GetNode(i);
+      if (node->Name == u"tm") element = node;
+      else if (node->Kind == xnElement) element = node->FindTag(u"tm");
+    }
+    if (!element) return;
+    auto session = std::make_unique<TMemvaultSession>();
+    session->Connection = element->CloneTag();
+    session->HasConnection = true;
+    session->Login = true;
+    TTmPtr tm = CreateMemoryFromElement(*element);
+    if (!tm) return;
+    commandLineSession_ = std::move(session);
+    SetMemory(std::move(tm));
+    Connect();
+  } catch (const ECancelException&) {
+    commandLineSession_.reset();
+  } catch (const Exception&) {
+    // A hand-off that names no usable memory starts the manager offline.
+    commandLineSession_.reset();
+  }
+}
+
+void TTmEditorDialog::RestoreSession() {
+  if (commandLineSession_ || !settings_.Restore || !settings_.Current() || !settings_.Current()->HasConnection)
+    return;
+  try {
+    TTmPtr tm = CreateMemoryFromElement(*settings_.Current()->Connection);
+    if (!tm) return;
+    SetMemory(std::move(tm));
+    if (settings_.Current()->Login) Connect();
+  } catch (const ECancelException&) {
+  } catch (const Exception&) {
+    // The last session's memory is gone: the manager starts offline.
+  }
+}
+
+void TTmEditorDialog::LoadSettings() {
+  settings_.Load(files_.SettingsFile, files_.ToolbarFile, [this](TGsXmlFile& xml) {
+    LoadFormLayout(this, xml);
+    const int nativeWidth = nativePanel_->property("layoutWidth").toInt();
+    if (nativeWidth > 0) vSplitter_->setSizes({nativeWidth, std::max(100, width() - nativeWidth)});
+    const int editorHeight = editorPanel_->property("layoutHeight").toInt();
+    if (editorHeight > 0) hSplitter_->setSizes({std::max(60, height() - editorHeight), editorHeight});
+  });
+  // The tool bars shown, one line a bar: "name 0|1".
+  std::string bytes;
+  if (ReadFileContents(files_.ToolbarFile, bytes) == 0) {
+    std::size_t start = 0;
+    while (start < bytes.size()) {
+      std::size_t end = bytes.find('\n', start);
+      if (end == std::string::npos) end = bytes.size();
+      const std::string line = bytes.substr(start, end - start);
+      const std::size_t space = line.find(' ');
+      if (space != std::string::npos) {
+        auto it = toolbars_.find(line.substr(0, space));
+        if (it != toolbars_.end()) it->second->setVisible(line.substr(space + 1) != "0");
+      }
+      start = end + 1;
+    }
+  }
+}
+
+void TTmEditorDialog::SaveSettings() {
+  std::string toolbar;
+  for (const auto& [name, bar] : toolbars_) toolbar += name + (bar->isHidden() ? " 0\n" : " 1\n");
+  std::error_code ec;
+  fs::create_directories(fs::path(files_.SettingsFile).parent_path(), ec);
+  WriteFileAtomically(files_.ToolbarFile, toolbar);
+  settings_.Version = std::to_string(kProgramVersionMajor) + "." + std::to_string(kProgramVersionMinor) + "." +
+                      std::to_string(kProgramVersionBuild) + ".0";
+  settings_.Save(files_.SettingsFile, [this](TGsXmlFile& xml) { SaveFormLayout(this, xml); });
+  settingsSaved_ = true;
+}
+
+void TTmEditorDialog::Retranslate() {
+  TTmForm::Retranslate();
+  setWindowTitle(ToQString(SMemvaultCaption));
+  for (const auto& [name, a] : actions_) {
+    const auto* caption = static_cast<const ResourceString*>(a->property("caption").value<const void*>());
+    const auto* hint = static_cast<const ResourceString*>(a->property("hint").value<const void*>());
+    a->setText(ToQString(*caption));
+    if (hint) {
+      a->setToolTip(ToQString(*hint).section(u'|', -1));
+      a->setStatusTip(ToQString(*hint).section(u'|', 0, 0));
+    }
+  }
+  const std::pair<const char*, const ResourceString*> menus[] = {
+      {"FileMenu", &SMenuFile},       {"EditMenu", &SMenuEdit},
+      {"SearchMenu", &SMenuSearch},   {"ToolsMenu", &SMenuTools},
+      {"ViewMenu", &SMenuView},       {"TranslationsMenu", &SMenuTranslations},
+      {"PreferencesMenu", &SMenuPreferences}, {"HelpMenu", &SMenuHelp},
+      {"FilterMenu", &SMenuFilter}};
+  for (const auto& [name, caption] : menus)
+    if (auto* m = findChild<QMenu*>(name)) m->setTitle(ToQString(*caption));
+  const std::pair<const char*, const ResourceString*> bars[] = {
+      {"Standard", &SToolbarStandardHint}, {"Tools", &SToolbarToolsHint}, {"Native", &SToolbarNativeHint},
+      {"Translation", &SToolbarTranslationHint}, {"Find", &SToolbarFindHint}, {"View", &SToolbarViewHint}};
+  for (const auto& [name, hint] : bars) toolbars_[name]->setToolTip(ToQString(*hint));
+  nativeGroupBox_->setTitle(ToQString(SNativeInformation));
+  translationGroupBox_->setTitle(ToQString(STranslationInformation));
+  const std::pair<const char*, const ResourceString*> captions[] = {
+      {"AuthorLabel", &SAuthorLabel}, {"DocumentLabel", &SDocumentLabel}, {"CreatedLabel", &SCreatedLabel},
+      {"EditorLabel", &SLastEditedByLabel}, {"EditedLabel", &SEditedLabel}, {"StatusLabel", &SStatusLabel}};
+  for (const auto& [name, caption] : captions) labels_[name]->setText(ToQString(*caption));
+  outplaceEditor_->setPlaceholderText(ToQString(SEditorHint));
+  for (const char* name : {"NativeHeaderPopupMenu", "TranslationHeaderPopupMenu"})
+    if (auto* m = findChild<QMenu*>(name)) m->actions().front()->setText(ToQString(SHideBookmarkColumn));
+  const std::pair<const char*, const ResourceString*> items[] = {
+      {"StandardTbItem", &SToolbarStandard}, {"NativeTbItem", &SToolbarNative},
+      {"TranslationTbItem", &SToolbarTranslation}, {"FindTbItem", &SToolbarFind},
+      {"ToolsTbItem", &SToolbarTools}, {"ViewTbItem", &SToolbarView}};
+  for (const auto& [name, caption] : items)
+    if (auto* a = toolbarsMenu_->findChild<QAction*>(name)) a->setText(ToQString(*caption));
+  UpdateNativeInfo();
+  UpdateTranslationInfo();
+}
+
+QAction* TTmEditorDialog::Action(const std::string& name) const {
+  auto it = actions_.find(name);
+  return it == actions_.end() ? nullptr : it->second;
+}
+
+QLabel* TTmEditorDialog::InfoLabel(const char* name) const {
+  auto it = labels_.find(name);
+  return it == labels_.end() ? nullptr : it->second;
+}
+
+QString TTmEditorDialog::StatusText(int panel) const { return panel == 0 ? statusPanel0_->text() : statusPanel1_->text(); }
+
+// ---- state ----
+
+bool TTmEditorDialog::IsConnected() const { return tm_ && tm_->IsConnected() && connected_; }
+
+void TTmEditorDialog::SetMemory(TTmPtr tm) {
+  browser_.ClearAll();
+  browser_.SetMemory(nullptr);
+  connected_ = false;
+  tm_ = std::move(tm);
+  if (tm_) tm_->SetOnError([](IGsTranslationMemory&, const WideString& message) { UserInterface().ShowError(message); });
+  browser_.SetMemory(tm_.get());
+}
+
+bool TTmEditorDialog::Connect() {
+  if (!tm_) return false;
+  TMemvaultSession* session = commandLineSession_ ? commandLineSession_.get() : settings_.Current();
+  WideString user = session ? session->GetUserName() : WideString();
+  WideString password = session ? session->GetPassword() : WideString();
+  // The manager works without the in-memory stem map.
+  tm_->SetProperty("Mapped", TGsValue::Integer(0));
+  bool ok = session && session->Login ? tm_->Login(user, password, false) : false;
+  if (!ok) ok = tm_->Login(user, password, true);
+  connected_ = ok;
+  if (ok) {
+    browser_.LoadDocumentList();
+    browser_.LoadLanguages();
+    browser_.LoadUsers();
+    browser_.LoadMyLocks();
+    // The last session remembers the memory it reached, for the next start.
+    if (!commandLineSession_ && session) session->StoreConnection(tm_.get());
+    if (session && session->LoadSelected) {
+      browser_.SelectAllDocuments();
+      LoadDocuments();
+    }
+  }
+  UpdateControls();
+  return ok;
+}
+
+void TTmEditorDialog::Disconnect() {
+  if (!tm_) return;
+  if (connected_) tm_->Disconnect(true);
+  connected_ = false;
+  UpdateControls();
+}
+
+void TTmEditorDialog::LoadDocuments() {
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  try {
+    browser_.LoadDocuments();
+  } catch (...) {
+    QApplication::restoreOverrideCursor();
+    RefreshTrees();
+    throw;
+  }
+  QApplication::restoreOverrideCursor();
+  RefreshTrees();
+  UpdateControls();
+}
+
+void TTmEditorDialog::SelectDocuments() {
+  // Until the document-selection dialog lands, every document is chosen.
+  browser_.LoadDocumentList();
+  browser_.LoadLanguages();
+  browser_.LoadUsers();
+  browser_.SelectAllDocuments();
+  LoadDocuments();
+}
+
+void TTmEditorDialog::ClearAll() {
+  offlineFileName_.clear();
+  browser_.SelectedDocuments().clear();
+  browser_.ClearAll();
+  outplaceEditor_->clear();
+  RefreshTrees();
+  UpdateControls();
+}
+
+void TTmEditorDialog::Refresh() {
+  browser_.LoadLanguages();
+  browser_.LoadUsers();
+  if (UndoCount == 0) LoadDocuments();
+}
+
+void TTmEditorDialog::RefreshTrees() {
+  nativeFrame_->Refresh();
+  translationFrame_->Refresh();
+  UpdateNativeInfo();
+  UpdateTranslationInfo();
+}
+
+void TTmEditorDialog::NativeFocusChanged(TTmEditNode* node) {
+  nativeFrame_->FitColumns();
+  browser_.NativeNodeChanged(node);
+  if (node && node->Kind == nkDocument)
+    nativeFrame_->Model()->SetCaption(
+        ToQString(Format(SNativeColumnCount, {static_cast<int>(node->Children.size())})));
+  translationFrame_->Refresh();
+  if (TTmEditNode* first = browser_.TranslationTree().Next(nullptr, true))
+    translationFrame_->VT()->scrollTo(translationFrame_->Model()->IndexOf(first, 1),
+                                      QAbstractItemView::PositionAtCenter);
+  UpdateNativeInfo();
+  UpdateControls();
+}
+
+void TTmEditorDialog::TranslationFocusChanged(TTmEditNode* node) {
+  translationFrame_->FitColumns();
+  browser_.TranslationNodeChanged(node);
+  if (node && node->Kind == nkTranslation) {
+    outplaceEditor_->setPlainText(ToQString(NodeDisplayText(*node, browser_.ShowHotkeys)));
+    if (TTmEditNode* native = browser_.FindNative(node->Node)) nativeFrame_->ShowNode(native);
+  } else if (node) {
+    outplaceEditor_->clear();
+  }
+  UpdateTranslationInfo();
+  UpdateControls();
+}
+
+void TTmEditorDialog::HideActionExecute(QAction* action, int bit) {
+  browser_.SetHidden(bit, action->isChecked());
+  if (TTmEditNode* first = browser_.NativeTree().FirstSelected()) NativeFocusChanged(first);
+  Action("EditorFilterAction")->setChecked(browser_.HideSet != 0);
+}
+
+void TTmEditorDialog::ToggleEditor() {
+  const bool shown = Action("EditorEditorAction")->isChecked();
+  outplaceEditor_->setVisible(shown);
+  if (shown) {
+    editorPanel_->setMinimumHeight(60);
+    editorPanel_->show();
+    hSplitter_->setSizes({std::max(60, hSplitter_->height() - editorHeight_), editorHeight_});
+  } else {
+    editorHeight_ = editorPanel_->height() > 0 ? editorPanel_->height() : editorHeight_;
+    editorPanel_->setMinimumHeight(0);
+    editorPanel_->hide();
+  }
+}
+
+void TTmEditorDialog::NextBookmark() {
+  TTmVirtualTreeFrame* frame = SearchFrame();
+  const bool native = frame == nativeFrame_;
+  TTmEditNode* current = native ? browser_.CurrentNative() : browser_.CurrentTranslation();
+  TTmEditNode* found = browser_.NextBookmark(frame->Model()->Tree(), current);
+  frame->ShowNode(found);
+  if (native) {
+    translationFrame_->Refresh();
+    UpdateNativeInfo();
+  } else {
+    UpdateTranslationInfo();
+  }
+}
+
+bool TTmEditorDialog::FindText(int mode) {
+  TTmVirtualTreeFrame* frame = SearchFrame();
+  const bool found = browser_.FindText(frame->Model()->Tree(), SearchText, SearchOptions, mode);
+  frame->Refresh();
+  if (found && mode == 0) frame->ShowNode(browser_.LastFound());
+  if (!found && !SearchText.empty()) UserInterface().ShowInformation(LoadResString(SFinishedSearching));
+  return found;
+}
+
+void TTmEditorDialog::SaveOfflineContent(const std::string& fileName) {
+  SaveOfflineContentFile(fileName, browser_.NativeTree(), browser_.TranslationTree());
+  offlineFileName_ = Utf8ToWide(fileName);
+  UpdateControls();
+}
+
+void TTmEditorDialog::LoadOfflineContent(const std::string& fileName) {
+  browser_.ClearAll();
+  LoadOfflineContentFile(fileName, browser_.NativeTree(), browser_.TranslationTree());
+  offlineFileName_ = Utf8ToWide(fileName);
+  RefreshTrees();
+  UpdateControls();
+}
+
+// ---- what the form shows ----
+
+namespace {
+
+WideString LongDate(double days) {
+  if (days == 0) return WideString();
+  const std::time_t t = static_cast<std::time_t>(std::llround((days - 25569.0) * 86400.0));
+  std::tm local{};
+  localtime_r(&t, &local);
+  char text[64];
+  std::strftime(text, sizeof text, "%A, %d %B %Y", &local);
+  return Utf8ToWide(text);
+}
+
+const ResourceString* StatusName(TTmEditStatus s) {
+  switch (s) {
+    case esNew: return &SNodeStatusNew;
+    case esEdited: return &SNodeStatusEdited;
+    case esDeleted: return &SNodeStatusDeleted;
+    case esInvalid: return &SNodeStatusInvalid;
+    case esTranslated: return &SNodeStatusTranslated;
+    case esQAed: return &SNodeStatusQAed;
+    case esReady: return &SNodeStatusReady;
+    default: return nullptr;
+  }
+}
+
+}  // namespace
+
+void TTmEditorDialog::UpdateNativeInfo() {
+  const QString na = ToQString(SNotAvailable);
+  std::vector<TTmEditNode*> selected = browser_.NativeTree().SelectedNodes();
+  if (selected.size() != 1) {
+    for (const char* l : {"DocumentLabelValue", "AuthorLabelValue", "CreatedLabelValue"}) labels_[l]->setText(na);
+    return;
+  }
+  TTmEditNode* doc = selected[0]->Kind == nkDocument ? selected[0] : selected[0]->Parent;
+  labels_["DocumentLabelValue"]->setText(ToQString(doc->Text));
+  labels_["AuthorLabelValue"]->setText(IsConnected() ? ToQString(browser_.UserName(doc->AuthorId)) : na);
+  labels_["CreatedLabelValue"]->setText(ToQString(LongDate(doc->Created)));
+}
+
+void TTmEditorDialog::UpdateTranslationInfo() {
+  const QString na = ToQString(SNotAvailable);
+  std::vector<TTmEditNode*> selected = browser_.TranslationTree().SelectedNodes();
+  if (selected.size() != 1 || selected[0]->Kind != nkTranslation) {
+    for (const char* l : {"EditorLabelValue", "EditedLabelValue", "StatusLabelValue"}) labels_[l]->setText(na);
+    return;
+  }
+  const TTmEditNode& t = *selected[0];
+  labels_["EditorLabelValue"]->setText(IsConnected() ? ToQString(browser_.UserName(t.EditorId)) : na);
+  labels_["EditedLabelValue"]->setText(ToQString(LongDate(t.Changed)));
+  const ResourceString* status = StatusName(t.Status);
+  labels_["StatusLabelValue"]->setText(status ? ToQString(*status) : na);
+}
+
+void TTmEditorDialog::UpdateStatusBar() {
+  QString text;
+  if (IsConnected()) {
+    TGsDatabase* db = tm_->GetDatabase();
+    text = ToQString(Format(SStatusOnline, {tm_->GetUserName(), db ? db->GetDisplayName() : WideString()}));
+  } else {
+    text = ToQString(Format(SStatusOffline, {offlineFileName_}));
+  }
+  statusPanel0_->setText(text);
+  const int w = QFontMetrics(statusPanel0_->font()).horizontalAdvance(text);
+  statusPanel0_->setFixedWidth(w <= 50 ? 50 : w + 20);
+  translationFrame_->Model()->SetCaption(
+      ToQString(Format(STranslationColumnCount, {browser_.VisibleTranslationCount()})));
+  if (nativeFrame_->Model()->headerData(1, Qt::Horizontal, Qt::DisplayRole).toString().isEmpty())
+    nativeFrame_->Model()->SetCaption(ToQString(SNativeColumn));
+}
+
+void TTmEditorDialog::UpdateControls() {
+  if (!statusPanel0_) return;
+  TMemvaultState s;
+  s.HasMemory = tm_ != nullptr;
+  s.Connected = IsConnected();
+  s.MemoryOptions = tm_ && s.Connected ? tm_->GetOptions() : 0;
+  s.NativeNodes = browser_.NativeTree().TopCount() > 0;
+  s.TranslationNodes = browser_.TranslationTree().TopCount() > 0;
+  s.FindDialog = findDialog_;
+  const std::vector<TTmEditNode*> ts = browser_.TranslationTree().SelectedNodes();
+  s.TranslationSelected = static_cast<int>(ts.size());
+  if (!ts.empty()) {
+    s.FirstTranslationKind = ts[0]->Kind;
+    s.FirstTranslationStatus = ts[0]->Status;
+  }
+  const TTmEditNode* firstNative = browser_.NativeTree().FirstSelected();
+  s.NativeSegmentSelected = firstNative && firstNative->Kind == nkNative;
+  s.UndoCount = UndoCount;
+  s.PendingCount = PendingCount;
+  const TMemvaultControls c = ComputeControls(s);
+  auto set = [this](const char* name, bool enabled) { Action(name)->setEnabled(enabled); };
+  set("EditorDBOpenAction", c.OpenDatabase);
+  set("EditorFileOpenAction", c.OpenOffline);
+  set("EditorConnectAction", c.Connect);
+  Action("EditorConnectAction")->setVisible(c.ConnectVisible);
+  set("EditorDisconnectAction", c.Disconnect);
+  Action("EditorDisconnectAction")->setVisible(c.DisconnectVisible);
+  set("EditorSelectDocumentsAction", c.SelectDocuments);
+  set("EditorLanguageAction", c.Languages);
+  set("EditorBlockListAction", c.BlockLists);
+  set("EditorUserAction", c.Users);
+  set("EditorFileSaveAction", c.SaveOffline);
+  set("EditorFilterAction", c.Filter);
+  set("EditorSelectAllAction", c.SelectAll);
+  set("EditorFindAction", c.Find);
+  set("EditorNextBookmarkAction", c.NextBookmark);
+  set("EditorToggleBookmarkAction", c.ToggleBookmark);
+  set("EditorClearAllAction", c.ClearAll);
+  set("EditorClearAllBookmarksAction", c.ClearAllBookmarks);
+  set("EditorHotkeyAction", c.ShowHotkeys);
+  set("EditorFindNextAction", c.FindNext);
+  set("EditorRefreshAction", c.Refresh);
+  set("EditorClearSelectionAction", c.ClearSelection);
+  set("EditorUndoAction", c.Undo);
+  set("EditorUpdateAction", c.Update);
+  set("EditorAddTranslationAction", c.AddTranslation);
+  set("EditorDeleteTranslationAction", c.DeleteTranslation);
+  set("EditorStatusInvalidateAction", c.Invalidate);
+  set("EditorStatusTranslatedAction", c.Translated);
+  set("EditorStatusQAAction", c.QA);
+  set("EditorStatusReadyAction", c.Ready);
+  Action("EditorUpdateAction")
+      ->setToolTip(ToQString(Format(SUpdateHintPending, {PendingCount > 0 ? PendingCount : UndoCount})));
+  UpdateStatusBar();
+}
+
+bool TTmEditorDialog::ReportProgress(double fraction) {
+  statusPanel1_->setText(
+      ToQString(Format(SWorkingDone, {static_cast<int>(std::trunc(fraction * 100)), WideString(u"%")})));
+  bool escaped = false;
+  UserInterface().DispatchMessagesUntilEscape(escaped);
+  if (escaped) {
+    statusPanel1_->setText(ToQString(SAborted));
+    return false;
+  }
+  StatusBar()->repaint();
+  return true;
+}
+
+void TTmEditorDialog::FormCloseQuery(bool& canClose) {
+  if (UndoCount == 0) return;
+  const WideString question = LoadResString(IsConnected() ? SAskCommitChanges : SAskSaveChanges);
+  QMessageBox box(QMessageBox::Question, ToQString(SConfirmCaption), ToQString(question).replace(u'\r', u'\n'),
+                  QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, this);
+  const int answer = ExecModal(box);
+  if (answer == QMessageBox::Cancel) {
+    canClose = false;
+  } else if (answer == QMessageBox::Yes) {
+    if (IsConnected()) {
+      Action("EditorUpdateAction")->trigger();
+    } else {
+      const QString file = QFileDialog::getSaveFileName(this, ToQString(SActFileSave).remove(u'&'), QString(),
+                                                        QStringLiteral("*.tmc"));
+      if (file.isEmpty())
+        canClose = false;
+      else
+        SaveOfflineContent(QStringToUtf8(file));
+    }
+  }
+}
+
+void TTmEditorDialog::closeEvent(QCloseEvent* event) {
+  // The base asks FormCloseQuery and keeps the event when it says no.
+  TTmForm::closeEvent(event);
+  if (!event->isAccepted()) return;
+  try {
+    SaveSettings();
+  } catch (const Exception& e) {
+    UserInterface().ShowError(e.Message());
+  }
+}
+
+}  // namespace gs
