@@ -2,6 +2,7 @@
 // can be in, the captions of the Row menu's exclusion items, and the menu
 // bar of the real window following its project.
 #include <QAction>
+#include <QLabel>
 #include <QComboBox>
 #include <QMenu>
 #include <QMenuBar>
@@ -13,7 +14,9 @@
 #include <vector>
 
 #include "editor/main/main_commands.h"
+#include "editor/main/about_dialog.h"
 #include "editor/main/main_form.h"
+#include "editor/main/splash_form.h"
 #include "editor/views/document_view.h"
 #include "editor_test_support.h"
 #include "platform/unicode.h"
@@ -370,6 +373,48 @@ TEST_F(CommandsTest, ProjectCommandsWithoutTheirDialogAreDisabled) {
                            "ProjectOptionsMenu", "ToolsOptionsMenu", "FilePrintPreviewMenu"})
     EXPECT_FALSE(form.Action(item)->isEnabled()) << item;
   EXPECT_TRUE(form.Action("ProjectClearNewStatusMenu")->isEnabled());
+}
+
+TEST_F(CommandsTest, TheSplashFormGoesWhenTheMainWindowShows) {
+  ShowSplashForm();
+  TSplashForm* splash = CurrentSplashForm();
+  ASSERT_NE(splash, nullptr);
+  EXPECT_EQ(splash->size(), QSize(400, 300));
+  EXPECT_TRUE(splash->windowFlags() & Qt::FramelessWindowHint);
+  EXPECT_TRUE(splash->windowFlags() & Qt::WindowStaysOnTopHint);
+  gui_testing::GrabToGallery(*splash, "editor", "commands_splash");
+  TMainForm form(*options_);
+  EXPECT_NE(CurrentSplashForm(), nullptr);
+  ASSERT_TRUE(gui_testing::ShowForTest(form));
+  EXPECT_EQ(CurrentSplashForm(), nullptr);
+}
+
+TEST(AboutBox, DatabaseSupportListsTheBackEndsInTheirOrder) {
+  EXPECT_EQ(WideToUtf8(DatabaseSupportText(true, true, false, false, false)), "Database support: Interbase, MySQL, ADO");
+  EXPECT_EQ(WideToUtf8(DatabaseSupportText(false, false, false, false, false)), "Database support: ADO");
+  EXPECT_EQ(WideToUtf8(DatabaseSupportText(false, true, true, true, true)),
+            "Database support: MySQL, Oracle, DB2, ADO, BDE");
+}
+
+TEST_F(CommandsTest, TypingCreditsInTheAboutBoxNamesTheTeam) {
+  TAboutDialog about;
+  ASSERT_TRUE(gui_testing::ActivateForTest(about));
+  EXPECT_EQ(about.size(), QSize(401, 267));
+  EXPECT_TRUE(about.DatabaseSupportLabel()->text().startsWith(QStringLiteral("Database support: ")));
+  gui_testing::GrabToGallery(about, "editor", "commands_about");
+  QTest::keyClicks(&about, QStringLiteral("xcredit"));
+  EXPECT_FALSE(about.CreditsShown());
+  QTest::keyClicks(&about, QStringLiteral("s"));
+  EXPECT_TRUE(about.CreditsShown());
+  EXPECT_FALSE(about.OkButton()->isVisible());
+  about.TimerTimer();
+  EXPECT_EQ(about.HighlightedMember(), 0);
+  EXPECT_EQ(about.DescriptionLabel()->text().toStdString(), "Translation Memory programming");
+  for (int i = 0; i < 5; ++i) about.TimerTimer();
+  // After the fifth it starts over.
+  EXPECT_EQ(about.HighlightedMember(), 0);
+  QTest::keyClick(&about, Qt::Key_Return);
+  EXPECT_FALSE(about.isVisible());
 }
 
 }  // namespace

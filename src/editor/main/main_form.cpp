@@ -23,7 +23,9 @@
 #include <filesystem>
 #include <sstream>
 
+#include "editor/main/about_dialog.h"
 #include "editor/main/main_strings.h"
+#include "editor/main/splash_form.h"
 #include "editor/main/start_page.h"
 #include "editor/views/document_view.h"
 #include "editor/views/info_views.h"
@@ -450,7 +452,10 @@ void TMainForm::CreateMenus() {
   AddItem(helpMenu_, "HelpSupportPagesMenu", SMenuHelpSupport, K(),
           [] { OpenDocument(kSupportPageAddress, WideString()); });
   AddItem(helpMenu_, "HelpSystemInformationMenu", SMenuHelpSystemInfo, K(), nullptr);
-  AddItem(helpMenu_, "HelpAboutMenu", SMenuHelpAbout, K(), nullptr);
+  AddItem(helpMenu_, "HelpAboutMenu", SMenuHelpAbout, K(), [this] {
+    TAboutDialog about(this);
+    about.ShowModal();
+  });
 
   // ---- Tool bar: the buttons take their items' handlers and states.
   toolBar_ = addToolBar(QString());
@@ -1052,7 +1057,7 @@ TCommandState TMainForm::GatherCommandState() const {
   missing(Dialogs().IsAvailable<IIntegerValueDialog>(), "RowMaxCharactersMenu");
   missing(Dialogs().IsAvailable<IIntegerValueDialog>(), "RowMaxPixelsMenu");
   for (const char* later : {"ToolsLanguagesAndLocalesMenu", "ToolsTranslationMemoriesMenu", "ToolsOptionsMenu",
-                            "HelpSystemInformationMenu", "HelpAboutMenu"})
+                            "HelpSystemInformationMenu"})
     missing(false, later);
   std::error_code ec;
   missing(std::filesystem::exists(ManualFileName(), ec), "HelpLocalizationGuideMenu");
@@ -1230,6 +1235,7 @@ void TMainForm::FormClose() {
 
 void TMainForm::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
+  FreeSplashForm();
   if (document_) view_->GetTree()->setFocus();
   UpdateCommands();
 }

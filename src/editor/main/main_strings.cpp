@@ -152,4 +152,17 @@ const ResourceString SMainRedoHint{"SMainRedoHint", u"Redo %s"};
 const ResourceString SMainAskRemoveUnused{"SMainAskRemoveUnused", u"Are you sure that you want to remove unused items?"};
 const ResourceString SMainAskClearRows{"SMainAskClearRows", u"Are you sure that you want to clear selected rows?"};
 
+const ResourceString SAboutDatabaseSupport{"SAboutDatabaseSupport", u"Database support: %s"};
+const ResourceString SAboutNoDatabase{"SAboutNoDatabase", u"none"};
+const ResourceString SAboutThirdParty{"SAboutThirdParty", u"Built with Qt, ICU, SQLite, libzip, zlib, libpng, giflib, libjpeg-turbo, libcurl and omniORB."};
+const ResourceString SAboutCreditsHeading{"SAboutCreditsHeading", u"The Glossant team"};
+const ResourceString SAboutMember1{"SAboutMember1", u"Translation memory team"};
+const ResourceString SAboutMember2{"SAboutMember2", u"Documentation team"};
+const ResourceString SAboutMember3{"SAboutMember3", u"Help team"};
+const ResourceString SAboutMember4{"SAboutMember4", u"Editor team"};
+const ResourceString SAboutMember5{"SAboutMember5", u"Targets team"};
+const ResourceString SAboutRoleMemory{"SAboutRoleMemory", u"Translation Memory programming"};
+const ResourceString SAboutRoleDocumentation{"SAboutRoleDocumentation", u"Documentation"};
+const ResourceString SAboutRoleProgramming{"SAboutRoleProgramming", u"Application programming"};
+
 }  // namespace gs

@@ -159,4 +159,18 @@ extern const ResourceString SStartOpen;
 extern const ResourceString SStartManual;
 extern const ResourceString SStartRemove;
 
+// The About box.
+extern const ResourceString SAboutDatabaseSupport;
+extern const ResourceString SAboutNoDatabase;
+extern const ResourceString SAboutThirdParty;
+extern const ResourceString SAboutCreditsHeading;
+extern const ResourceString SAboutMember1;
+extern const ResourceString SAboutMember2;
+extern const ResourceString SAboutMember3;
+extern const ResourceString SAboutMember4;
+extern const ResourceString SAboutMember5;
+extern const ResourceString SAboutRoleMemory;
+extern const ResourceString SAboutRoleDocumentation;
+extern const ResourceString SAboutRoleProgramming;
+
 }  // namespace gs

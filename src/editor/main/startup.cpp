@@ -9,6 +9,7 @@
 
 #include "editor/dialogs/editor_dialogs.h"
 #include "editor/main/main_form.h"
+#include "editor/main/splash_form.h"
 #include "editor/views/environment.h"
 #include "exchange/program_classes.h"
 #include "foundation/code_pages.h"
@@ -104,6 +105,7 @@ int RunGlossant(int argc, char** argv) {
   options->OnError = [](const WideString& message) { UserInterface().ShowError(message); };
   SetGlobalOptions(options.get());
   SelectUiLanguage(*options);
+  ShowSplashForm();
 
   TTranslationMemories& memories = options->TranslationMemories.List;
   EnsureDefaultTranslationMemory(memories);

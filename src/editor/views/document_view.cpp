@@ -315,7 +315,6 @@ void TDocumentPage::SetDocument(TDocument* document) {
   validateView_->SetValidator(document ? &document->Validator() : nullptr);
   statusView_->SetDocument(document);
   nodeInfoView_->SetDocument(document);
-  statusView_->Recount();
 }
 
 void TDocumentPage::SetGrid(IGridView* grid) { statusView_->SetGrid(grid); }
