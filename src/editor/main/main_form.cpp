@@ -1188,6 +1188,10 @@ void TMainForm::SaveWindowPlacement() {
 void TMainForm::RestoreDesktop() {
   if (!document_ || !desktop_) return;
   desktop_->FileName = document_->GetDesktopFileName();
+  // Without a desktop file the grid keeps the columns the project gives it:
+  // an empty desktop would hide every language but the current one.
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(desktop_->FileName, ec)) return;
   try {
     desktop_->Load();
   } catch (const ECancelException&) {

@@ -110,7 +110,8 @@ void TStatusView::Recount() {
     for (int i = 0; i < count; ++i) rows.push_back(grid_->GetRowObject(i));
   }
   statistics_ = CountRowStatistics(rows);
-  if (document_ && document_->GetCurrentLanguageIndex() >= 0)
+  // Only a language the project holds has a name to show.
+  if (document_ && document_->GetCurrentLanguage())
     languageName_ = ProjectLanguageName(*document_, document_->GetCurrentLanguageIndex());
   update();
 }
