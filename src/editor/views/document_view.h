@@ -125,6 +125,7 @@ class TNodeView : public QWidget {
 class TDocumentPage : public QTabWidget, public ITaskPage {
  public:
   explicit TDocumentPage(QWidget* parent = nullptr);
+  ~TDocumentPage() override;
   // The validation view follows the document's validator, the node and
   // statistics views its selection and grid.
   void SetDocument(TDocument* document);
