@@ -25,6 +25,7 @@
 
 #include "editor/main/about_dialog.h"
 #include "editor/main/main_strings.h"
+#include "editor/main/preview_form.h"
 #include "editor/main/splash_form.h"
 #include "editor/main/start_page.h"
 #include "editor/views/document_view.h"
@@ -250,7 +251,7 @@ void TMainForm::CreateMenus() {
   AddItem(log, "FileLogClearMenu", SMenuFileLogClear, K(), [task] { task().Clear(); });
   AddItem(fileMenu_, "FileProjectReportMenu", SMenuFileProjectReport, K(), [doc] { doc().Report(); });
   fileMenu_->addSeparator();
-  AddItem(fileMenu_, "FilePrintPreviewMenu", SMenuFilePrintPreview, K(), nullptr);
+  AddItem(fileMenu_, "FilePrintPreviewMenu", SMenuFilePrintPreview, K(), [this] { ShowPrintPreview(); });
   AddItem(fileMenu_, "FilePrintMenu", SMenuFilePrint, K(Qt::CTRL | Qt::Key_P), [doc] { doc().Print(); });
   fileMenu_->addSeparator();
   exitAction_ = AddItem(fileMenu_, "FileExitMenu", SMenuFileExit, K(), [this] { close(); });
@@ -1247,5 +1248,19 @@ void TMainForm::showEvent(QShowEvent* event) {
 }
 
 void TMainForm::resizeEvent(QResizeEvent* event) { QMainWindow::resizeEvent(event); }
+
+// The preview of the grid's pages, in a window of its own; it goes when it
+// is closed.
+void TMainForm::ShowPrintPreview() {
+  if (!document_ || !view_) return;
+  auto* form = new TPreviewForm(this);
+  form->setWindowFlags(Qt::Window);
+  form->setAttribute(Qt::WA_DeleteOnClose);
+  form->resize(800, 640);
+  form->SetGrid(view_);
+  form->OnClose = [form] { form->close(); };
+  form->show();
+  form->Preview().Open();
+}
 
 }  // namespace gs

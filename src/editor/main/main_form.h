@@ -60,6 +60,8 @@ class TMainForm : public QMainWindow {
 
   TDocument* GetDocument() const { return document_.get(); }
   TDocumentView* GetDocumentView() const { return view_; }
+  // File, Print Preview: the grid's pages in the preview window.
+  void ShowPrintPreview();
   TStartPage* GetStartPage() const { return startPage_; }
   TEnvironment& Environment() { return environment_; }
   TDesktop* GetDesktop() const { return desktop_.get(); }

@@ -9,6 +9,7 @@
 
 #include "editor/dialogs/editor_dialogs.h"
 #include "editor/main/main_form.h"
+#include "editor/main/preview_form.h"
 #include "editor/main/splash_form.h"
 #include "editor/views/environment.h"
 #include "exchange/program_classes.h"
@@ -100,6 +101,7 @@ int RunGlossant(int argc, char** argv) {
   TQtServices services;
   InitUiLanguage();
   RegisterEditorDialogs();
+  RegisterPagePrinter();
 
   std::unique_ptr<TOptions> options = CreateProgramOptions(omEditor, OptionsFileName("glossant", ProgramDir()));
   options->OnError = [](const WideString& message) { UserInterface().ShowError(message); };

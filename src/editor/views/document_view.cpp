@@ -490,4 +490,8 @@ void TDocumentView::RefreshNodeEditor() {
   frame_->update();
 }
 
+void TDocumentView::PrintRows(IPagePrinter& printer, int options) {
+  if (IGridView* grid = GetGrid()) grid->Print(printer, options);
+}
+
 }  // namespace gs

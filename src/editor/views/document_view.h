@@ -17,6 +17,7 @@
 #include "editor/views/node_tree.h"
 #include "platform/canvas.h"
 #include "project/document/document.h"
+#include "project/document/document_commands.h"
 #include "project/document/task.h"
 
 namespace gs {
@@ -151,7 +152,7 @@ class TDocumentPage : public QTabWidget, public ITaskPage {
   TCanvasFont validateFont_, statusFont_, nodeFont_;
 };
 
-class TDocumentView : public QWidget, public IDocumentView {
+class TDocumentView : public QWidget, public IDocumentView, public IPrintableGrid {
  public:
   explicit TDocumentView(QWidget* parent = nullptr);
   ~TDocumentView() override;
@@ -163,6 +164,8 @@ class TDocumentView : public QWidget, public IDocumentView {
   TDocumentTree* GetTree() const { return tree_; }
   TNodeEdit* GetNodeEdit() const { return nodeView_->GetNodeEdit(); }
   IGridView* GetGrid() const { return nodeView_->GetGrid(); }
+  // The document's Print prints the grid's rows.
+  void PrintRows(IPagePrinter& printer, int options) override;
   TNodeView* GetNodeView() const { return nodeView_; }
   TDocumentPage* GetPage() const { return page_; }
   int GetMode() const { return nodeView_->GetMode(); }

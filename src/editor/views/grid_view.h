@@ -13,6 +13,7 @@ class QWidget;
 
 namespace gs {
 
+class IPagePrinter;
 class TDesktop;
 class TDocument;
 class TEnvironment;
@@ -122,6 +123,9 @@ class IGridView {
   virtual void RunCommand(TGridCommand /*command*/) {}
   // The filter differs from its defaults.
   virtual bool IsFilterChanged() const { return false; }
+  // Prints the rows on the printer's pages (the document's Print and the
+  // print preview); a grid that cannot print prints nothing.
+  virtual void Print(IPagePrinter& /*printer*/, int /*options*/) {}
 
   // Set by the view: the current cell moved; anything the commands depend on changed.
   std::function<void()> OnCurrentCellChanged;
