@@ -234,12 +234,17 @@ void TTmEditorDialog::CreateActions() {
       UserInterface().ShowInformation(LoadResString(SOnlyAdministrators));
   });
   for (const char* name : {"EditorDBOpenAction", "EditorLanguageAction", "EditorBlockListAction",
-                           "EditorSettingsAction", "EditorCustomizeAction", "EditorAboutAction",
-                           "EditorUpdateAction", "EditorUndoAction", "EditorAddTranslationAction",
-                           "EditorDeleteTranslationAction", "EditorStatusInvalidateAction",
-                           "EditorStatusTranslatedAction", "EditorStatusQAAction", "EditorStatusReadyAction",
-                           "EditorStoreAction"})
+                           "EditorSettingsAction", "EditorCustomizeAction", "EditorAboutAction"})
     on(name, [this] { NotAvailable(); });
+  on("EditorUpdateAction", [this] { Update(); });
+  on("EditorUndoAction", [this] { Undo(); });
+  on("EditorAddTranslationAction", [this] { AddTranslation(); });
+  on("EditorDeleteTranslationAction", [this] { DeleteTranslations(); });
+  on("EditorStatusInvalidateAction", [this] { ChangeSelectedStatus(esInvalid); });
+  on("EditorStatusTranslatedAction", [this] { ChangeSelectedStatus(esTranslated); });
+  on("EditorStatusQAAction", [this] { ChangeSelectedStatus(esQAed); });
+  on("EditorStatusReadyAction", [this] { ChangeSelectedStatus(esReady); });
+  on("EditorStoreAction", [this] { Store(); });
   on("EditorHelpContentsAction", [this] { ShowHelpTopic(objectName().toStdString()); });
   on("EditorFileSaveAction", [this] {
     const QString file = QFileDialog::getSaveFileName(this, ToQString(SActFileSave).remove(u'&'), QString(),
@@ -464,6 +469,18 @@ void TTmEditorDialog::CreateLayout() {
     nativeFrame_->Model()->RowsAppended(parent, first);
   };
   browser_.OnTreesReloaded = [this] { RefreshTrees(); };
+  translationFrame_->Model()->OnNewText = [this](TTmEditNode* node, const WideString& text) {
+    TranslationNewText(node, text);
+  };
+  translationFrame_->OnEditCancelled = [this] {
+    // A translation added but never given a text disappears.
+    TTmEditNode* first = browser_.TranslationTree().FirstSelected();
+    if (first && first->Kind == nkTranslation && first->Text.empty() && first->Status == esNew) {
+      editor_.RemoveNode(first);
+      translationFrame_->Refresh();
+      UpdateControls();
+    }
+  };
 }
 
 void TTmEditorDialog::CreatePopups() {
@@ -756,12 +773,26 @@ bool TTmEditorDialog::Connect() {
 
 void TTmEditorDialog::Disconnect() {
   if (!tm_) return;
-  if (connected_) tm_->Disconnect(true);
+  try {
+    if (IsConnected()) {
+      // Locks left in the memory keep others from these rows: the user says.
+      bool release = false;
+      const int locks = tm_->CountLockedSegments(-1);
+      if (locks >= 1) release = UserInterface().AskYesNo(Format(SAskRemoveLocks, {locks}), "EditorDisconnectAction");
+      tm_->Disconnect(release);
+    }
+  } catch (...) {
+    connected_ = false;
+    UpdateControls();
+    throw;
+  }
   connected_ = false;
   UpdateControls();
 }
 
 void TTmEditorDialog::LoadDocuments() {
+  // The nodes the edits refer to are rebuilt: uncommitted edits go.
+  editor_.Forget();
   QApplication::setOverrideCursor(Qt::WaitCursor);
   try {
     browser_.LoadDocuments();
@@ -785,6 +816,7 @@ void TTmEditorDialog::SelectDocuments() {
 }
 
 void TTmEditorDialog::ClearAll() {
+  editor_.Forget();
   offlineFileName_.clear();
   browser_.SelectedDocuments().clear();
   browser_.ClearAll();
@@ -796,7 +828,7 @@ void TTmEditorDialog::ClearAll() {
 void TTmEditorDialog::Refresh() {
   browser_.LoadLanguages();
   browser_.LoadUsers();
-  if (UndoCount == 0) LoadDocuments();
+  if (UndoCount() == 0) LoadDocuments();
 }
 
 void TTmEditorDialog::RefreshTrees() {
@@ -877,14 +909,28 @@ bool TTmEditorDialog::FindText(int mode) {
 }
 
 void TTmEditorDialog::SaveOfflineContent(const std::string& fileName) {
+  editor_.FlushUndoStack();
   SaveOfflineContentFile(fileName, browser_.NativeTree(), browser_.TranslationTree());
   offlineFileName_ = Utf8ToWide(fileName);
   UpdateControls();
 }
 
 void TTmEditorDialog::LoadOfflineContent(const std::string& fileName) {
+  editor_.Forget();
   browser_.ClearAll();
-  LoadOfflineContentFile(fileName, browser_.NativeTree(), browser_.TranslationTree());
+  loadingOffline_ = true;
+  try {
+    LoadOfflineContentFile(fileName, browser_.NativeTree(), browser_.TranslationTree());
+  } catch (...) {
+    loadingOffline_ = false;
+    RefreshTrees();
+    throw;
+  }
+  loadingOffline_ = false;
+  // Changes kept offline come back as pending ones.
+  browser_.TranslationTree().ForEach([this](TTmEditNode& n) {
+    if (n.Kind == nkTranslation && n.Modified) editor_.AddPending(&n);
+  });
   offlineFileName_ = Utf8ToWide(fileName);
   RefreshTrees();
   UpdateControls();
@@ -980,8 +1026,8 @@ void TTmEditorDialog::UpdateControls() {
   }
   const TTmEditNode* firstNative = browser_.NativeTree().FirstSelected();
   s.NativeSegmentSelected = firstNative && firstNative->Kind == nkNative;
-  s.UndoCount = UndoCount;
-  s.PendingCount = PendingCount;
+  s.UndoCount = UndoCount();
+  s.PendingCount = PendingCount();
   const TMemvaultControls c = ComputeControls(s);
   auto set = [this](const char* name, bool enabled) { Action(name)->setEnabled(enabled); };
   set("EditorDBOpenAction", c.OpenDatabase);
@@ -1015,7 +1061,7 @@ void TTmEditorDialog::UpdateControls() {
   set("EditorStatusQAAction", c.QA);
   set("EditorStatusReadyAction", c.Ready);
   Action("EditorUpdateAction")
-      ->setToolTip(ToQString(Format(SUpdateHintPending, {PendingCount > 0 ? PendingCount : UndoCount})));
+      ->setToolTip(ToQString(Format(SUpdateHintPending, {PendingCount() > 0 ? PendingCount() : UndoCount()})));
   UpdateStatusBar();
 }
 
@@ -1033,7 +1079,7 @@ bool TTmEditorDialog::ReportProgress(double fraction) {
 }
 
 void TTmEditorDialog::FormCloseQuery(bool& canClose) {
-  if (UndoCount == 0) return;
+  if (UndoCount() == 0) return;
   const WideString question = LoadResString(IsConnected() ? SAskCommitChanges : SAskSaveChanges);
   QMessageBox box(QMessageBox::Question, ToQString(SConfirmCaption), ToQString(question).replace(u'\r', u'\n'),
                   QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, this);

@@ -185,7 +185,7 @@ TEST_F(MainFormTest, ClosingAsksOnlyWithUnsavedEdits) {
     EXPECT_TRUE(form.close());
   }
   gui_testing::ShowForTest(form);
-  form.UndoCount = 1;
+  form.Editor().UndoStack().Push({});
   {
     gui_testing::TModalScript script;
     script.Then([](QDialog& box) {
