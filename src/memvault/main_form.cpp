@@ -23,9 +23,11 @@
 #include "foundation/xml_document.h"
 #include "gs_version.h"
 #include "memvault/form_layout.h"
+#include "memvault/login_dialog.h"
 #include "memvault/memvault_strings.h"
 #include "memvault/offline_content.h"
 #include "platform/folders.h"
+#include "platform/secret_store.h"
 #include "platform/format.h"
 #include "platform/ui_services.h"
 #include "platform/unicode.h"
@@ -745,30 +747,82 @@ void TTmEditorDialog::SetMemory(TTmPtr tm) {
   browser_.SetMemory(tm_.get());
 }
 
+bool TTmEditorDialog::LogIn(WideString& user, WideString& password) {
+  if (!(tm_->GetOptions() & tmoMultiUser)) return tm_->Login(user, password, false);
+  TTmLogDialog dialog(tm_.get(), this);
+  dialog.SetFontName(font().family());
+  TGsDatabase* db = tm_->GetDatabase();
+  dialog.setWindowTitle(dialog.windowTitle() + u' ' + ToQString(db ? db->GetDisplayName() : WideString()));
+  dialog.SetUserName(user);
+  dialog.SetPassword(password);
+  if (ExecModal(dialog) != mrOk) return false;
+  user = dialog.UserName();
+  const WideString entered = dialog.Password();
+  savePassword_ = dialog.SavePassword();
+  password = savePassword_ ? entered : WideString();
+  WideString name = user, secret = entered;
+  return tm_->Login(name, secret, false);
+}
+
 bool TTmEditorDialog::Connect() {
-  if (!tm_) return false;
+  repaint();
   TMemvaultSession* session = commandLineSession_ ? commandLineSession_.get() : settings_.Current();
+  if (session && session->HasConnection && !tm_) SetMemory(CreateMemoryFromElement(*session->Connection));
+  // Nothing to connect to: the command ends as if the log-in was cancelled.
+  if (!tm_) return false;
   WideString user = session ? session->GetUserName() : WideString();
   WideString password = session ? session->GetPassword() : WideString();
+  savePassword_ = !password.empty();
   // The manager works without the in-memory stem map.
   tm_->SetProperty("Mapped", TGsValue::Integer(0));
-  bool ok = session && session->Login ? tm_->Login(user, password, false) : false;
-  if (!ok) ok = tm_->Login(user, password, true);
-  connected_ = ok;
-  if (ok) {
-    browser_.LoadDocumentList();
-    browser_.LoadLanguages();
-    browser_.LoadUsers();
-    browser_.LoadMyLocks();
-    // The last session remembers the memory it reached, for the next start.
-    if (!commandLineSession_ && session) session->StoreConnection(tm_.get());
+  bool ok = false;
+  if (session && session->Login) {
+    // The stored user first, silently; a refusal falls back to the dialog.
+    const TTmErrorEvent shown = tm_->GetOnError();
+    tm_->SetOnError([](IGsTranslationMemory&, const WideString&) {});
+    try {
+      WideString u = user, p = password;
+      ok = tm_->Login(u, p, false);
+    } catch (const ECancelException&) {
+      tm_->SetOnError(shown);
+      throw;
+    } catch (const Exception&) {
+      ok = false;
+    }
+    tm_->SetOnError(shown);
+  }
+  if (!ok) ok = LogIn(user, password);
+  connected_ = ok && tm_->IsConnected();
+  if (connected_) {
+    try {
+      browser_.LoadDocumentList();
+      browser_.LoadLanguages();
+      browser_.LoadUsers();
+      browser_.LoadMyLocks();
+      // The last session remembers the memory it reached, for the next start.
+      if (!commandLineSession_ && session) {
+        session->StoreConnection(tm_.get());
+        if (!savePassword_) {
+          // The user asked for no stored password: neither in the file nor
+          // in the secret store.
+          const std::string stored = WideToUtf8(session->Connection->Attributes.ReadString(u"password"));
+          if (IsSecretReference(stored)) SecretStore().Remove(stored);
+          session->Connection->Attributes.WriteString(u"password", WideString(), WideString(), false);
+        }
+      }
+    } catch (...) {
+      tm_->Disconnect(false);
+      connected_ = false;
+      UpdateControls();
+      throw;
+    }
     if (session && session->LoadSelected) {
       browser_.SelectAllDocuments();
       LoadDocuments();
     }
   }
   UpdateControls();
-  return ok;
+  return connected_;
 }
 
 void TTmEditorDialog::Disconnect() {

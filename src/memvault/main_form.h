@@ -123,6 +123,9 @@ class TTmEditorDialog : public TTmForm {
   void NextBookmark();
   void NotAvailable();
   int LoggedInUserId() const;
+  // The log-in of a memory with users through the log-in dialog.
+  bool LogIn(WideString& user, WideString& password);
+  bool savePassword_ = true;
   bool loadingOffline_ = false;
 
   TMemvaultFiles files_;

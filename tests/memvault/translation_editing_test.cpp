@@ -77,21 +77,7 @@ class EditingTest : public ::testing::Test {
     });
     return found;
   }
-  // What the memory's file holds, asked of the sqlite3 tool.
-  std::string Sql(const std::string& query) {
-    const std::string tool = testing_tools::FindTool("sqlite3");
-    if (tool.empty()) return "no sqlite3";
-    for (const auto& e : fs::directory_iterator(memory_.Folder())) {
-      if (!e.is_regular_file()) continue;
-      const TProcessResult r = testing_tools::RunTool(tool, {e.path().string(), query});
-      if (r.started && r.exitCode == 0) {
-        std::string out = r.standardOutput;
-        while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
-        return out;
-      }
-    }
-    return "no database file";
-  }
+  std::string Sql(const std::string& query) { return memory_.Sql(query); }
 
   TScriptedUserInterface ui_;
   TMemoryFixture memory_;
@@ -100,7 +86,7 @@ class EditingTest : public ::testing::Test {
 };
 
 TEST_F(EditingTest, EditAddDeleteAndStatusReachTheMemoryOnCommit) {
-  if (testing_tools::FindTool("sqlite3").empty()) GTEST_SKIP() << "sqlite3 is not installed";
+  if (!TMemoryFixture::HasSqlTool()) GTEST_SKIP() << "sqlite3 is not installed";
   ASSERT_EQ(Sql("SELECT COUNT(*) FROM GSSEGMENT WHERE NATIVE=0"), "3");
   TTmEditNode* close = Translation(u"Schließen");
   TTmEditNode* save = Translation(u"Speichern");
