@@ -24,6 +24,7 @@
 #include "gs_version.h"
 #include "memvault/form_layout.h"
 #include "memvault/login_dialog.h"
+#include "memvault/user_dialogs.h"
 #include "memvault/memvault_strings.h"
 #include "memvault/offline_content.h"
 #include "platform/folders.h"
@@ -230,9 +231,12 @@ void TTmEditorDialog::CreateActions() {
     translationFrame_->VT()->viewport()->update();
   });
   on("EditorUserAction", [this] {
-    if (tm_ && (tm_->GetUserRights() & tmrAdministrator))
-      NotAvailable();
-    else
+    if (tm_ && (tm_->GetUserRights() & tmrAdministrator)) {
+      TTmUserDialog dialog(tm_.get(), this);
+      dialog.SetFontName(font().family());
+      ExecModal(dialog);
+      browser_.LoadUsers();
+    } else
       UserInterface().ShowInformation(LoadResString(SOnlyAdministrators));
   });
   for (const char* name : {"EditorDBOpenAction", "EditorLanguageAction", "EditorBlockListAction",
