@@ -23,6 +23,7 @@
 #include "foundation/xml_document.h"
 #include "gs_version.h"
 #include "memvault/form_layout.h"
+#include "memvault/block_list_dialog.h"
 #include "memvault/login_dialog.h"
 #include "memvault/user_dialogs.h"
 #include "memvault/memvault_strings.h"
@@ -32,6 +33,7 @@
 #include "platform/format.h"
 #include "platform/ui_services.h"
 #include "platform/unicode.h"
+#include "platform/unicode_case.h"
 #include "tm/engine/tm_handoff.h"
 #include "tm/engine/stemmers.h"
 #include "foundation/language_tables.h"
@@ -239,7 +241,8 @@ void TTmEditorDialog::CreateActions() {
     } else
       UserInterface().ShowInformation(LoadResString(SOnlyAdministrators));
   });
-  for (const char* name : {"EditorDBOpenAction", "EditorLanguageAction", "EditorBlockListAction",
+  on("EditorBlockListAction", [this] { BlockLists(); });
+  for (const char* name : {"EditorDBOpenAction", "EditorLanguageAction",
                            "EditorSettingsAction", "EditorCustomizeAction", "EditorAboutAction"})
     on(name, [this] { NotAvailable(); });
   on("EditorUpdateAction", [this] { Update(); });
@@ -262,6 +265,21 @@ void TTmEditorDialog::CreateActions() {
                                                       QStringLiteral("*.tmc"));
     if (!file.isEmpty()) LoadOfflineContent(QStringToUtf8(file));
   });
+}
+
+void TTmEditorDialog::BlockLists() {
+  if (!tm_) return;
+  const TMemvaultSession* session = settings_.Current();
+  const AnsiString code = session ? session->Language : tm_->GetLanguage();
+  for (const auto& entry : browser_.Languages()) {
+    if (!entry.Language || CompareTextNoCase(Utf8ToWide(entry.Language->GetLocaleCode()), Utf8ToWide(code)) != 0)
+      continue;
+    TTmBlockListDialog dialog(tm_.get(), entry.Language->Id, this);
+    dialog.SetFontName(font().family());
+    dialog.setWindowTitle(ToQString(Format(SBlockListCaption, {entry.Text})));
+    ExecModal(dialog);
+    return;
+  }
 }
 
 void TTmEditorDialog::NotAvailable() { UserInterface().ShowInformation(LoadResString(SNotYetAvailable)); }

@@ -96,6 +96,8 @@ class TTmEditorDialog : public TTmForm {
   void Store();
   void TranslationNewText(TTmEditNode* node, const WideString& text);
   void UpdateUndoActions();
+  // The block list of the session's language.
+  void BlockLists();
   void LoadSettings();
   void SaveSettings();
 
