@@ -24,6 +24,7 @@
 #include "gs_version.h"
 #include "memvault/form_layout.h"
 #include "memvault/block_list_dialog.h"
+#include "memvault/doc_select_dialog.h"
 #include "memvault/login_dialog.h"
 #include "memvault/user_dialogs.h"
 #include "memvault/memvault_strings.h"
@@ -883,11 +884,24 @@ void TTmEditorDialog::LoadDocuments() {
 }
 
 void TTmEditorDialog::SelectDocuments() {
-  // Until the document-selection dialog lands, every document is chosen.
   browser_.LoadDocumentList();
   browser_.LoadLanguages();
   browser_.LoadUsers();
-  browser_.SelectAllDocuments();
+  TTmDocSelectDialog dialog(this);
+  dialog.SetFontName(font().family());
+  dialog.SetUsers(&browser_.Users());
+  dialog.SetLanguages(&browser_.Languages());
+  dialog.SetDocuments(browser_.Documents());
+  std::vector<WideString> names;
+  for (const auto& d : browser_.SelectedDocuments()) names.push_back(d.Name);
+  dialog.CheckDocuments(names);
+  TTmRetrievalOptions options = {browser_.StatusSet, browser_.LockFilter, static_cast<std::uint8_t>(browser_.LockOnLoad)};
+  dialog.SetOptions(&options);
+  if (ExecModal(dialog) != mrOk) return;
+  dialog.GetSelected(browser_.SelectedDocuments());
+  browser_.StatusSet = options[0];
+  browser_.LockFilter = options[1];
+  browser_.LockOnLoad = options[2] != 0;
   LoadDocuments();
 }
 
