@@ -25,6 +25,7 @@
 #include "memvault/form_layout.h"
 #include "memvault/block_list_dialog.h"
 #include "memvault/doc_select_dialog.h"
+#include "memvault/language_editor.h"
 #include "memvault/login_dialog.h"
 #include "memvault/user_dialogs.h"
 #include "memvault/memvault_strings.h"
@@ -243,7 +244,14 @@ void TTmEditorDialog::CreateActions() {
       UserInterface().ShowInformation(LoadResString(SOnlyAdministrators));
   });
   on("EditorBlockListAction", [this] { BlockLists(); });
-  for (const char* name : {"EditorDBOpenAction", "EditorLanguageAction",
+  on("EditorLanguageAction", [this] {
+    if (!tm_) return;
+    TTmEditorLangDialog dialog(tm_.get(), this);
+    dialog.SetFontName(font().family());
+    ExecModal(dialog);
+    if (dialog.LanguagesChanged()) Action("EditorRefreshAction")->trigger();
+  });
+  for (const char* name : {"EditorDBOpenAction",
                            "EditorSettingsAction", "EditorCustomizeAction", "EditorAboutAction"})
     on(name, [this] { NotAvailable(); });
   on("EditorUpdateAction", [this] { Update(); });
