@@ -3,6 +3,8 @@
 #pragma once
 
 #include <QCheckBox>
+#include <QGroupBox>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTreeWidget>
 

@@ -77,7 +77,11 @@ TEST_F(ConnectionTest, AWrongPasswordKeepsTheLogInOpenAndTheRightOneConnects) {
     EXPECT_NE(log.User(), nullptr);
     return log.ModalResult();
   });
+  ui_.shown.clear();
   ASSERT_TRUE(form.Connect());
+  for (const auto& shown : ui_.shown)
+    EXPECT_NE(shown.message, u"You don't have permission for this operation")
+        << "a user who is no administrator connects without a refusal";
   EXPECT_TRUE(form.IsConnected());
   EXPECT_TRUE(form.StatusText(0).startsWith(QStringLiteral("Online as anna@"))) << form.StatusText(0).toStdString();
   ASSERT_NE(form.Settings().Current(), nullptr);
