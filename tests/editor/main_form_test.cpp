@@ -278,7 +278,8 @@ TEST_F(MainFormTest, TheDesktopBringsBackLanguageAndNode) {
   const fs::path desktop = fs::path(path).replace_extension(".gds");
   ASSERT_TRUE(fs::exists(desktop));
   const std::string text = ReadFileBytes(desktop);
-  EXPECT_NE(text.find("<desktop language=\"fr\">"), std::string::npos) << text;
+  // The grid adds its current cell to the element.
+  EXPECT_NE(text.find("<desktop language=\"fr\""), std::string::npos) << text;
   EXPECT_NE(text.find("<item>All</item>"), std::string::npos) << text;
 
   TMainForm form(*options_);

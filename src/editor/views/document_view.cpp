@@ -8,6 +8,7 @@
 #include <cmath>
 #include <set>
 
+#include "editor/grid/grid_view_binding.h"
 #include "editor/views/desktop.h"
 #include "editor/views/environment.h"
 #include "editor/views/task_view.h"
@@ -110,7 +111,7 @@ class TPlaceholderGridView : public QLabel, public IGridView {
 
 }  // namespace
 
-IGridView* CreateGridView(QWidget* parent) { return new TPlaceholderGridView(parent); }
+IGridView* CreateGridView(QWidget* parent) { return CreateTranslationGridView(parent); }
 
 // ---------------------------------------------------------------------------
 // TFrameSplitter

@@ -8,6 +8,7 @@
 #include "foundation/base64.h"
 #include "foundation/byte_reader.h"
 #include "foundation/byte_writer.h"
+#include "foundation/picture_strings.h"
 #include "platform/format.h"
 #include "platform/unicode.h"
 #include "project/document/document.h"
@@ -180,12 +181,60 @@ void TVclProperty::SetColor(TColor color) {
 }
 
 const TGsPicture* TVclProperty::GetPicture() {
-  picture_ = std::make_unique<TGsPicture>();
-  picture_->LoadFromStream(std::string_view(Data));
+  switch (DataFormat) {
+    case vdBitmap: picture_ = GetBitmap(); break;
+    case vdIcon: picture_ = GetIcon(); break;
+    default:
+      picture_ = std::make_unique<TGsPicture>();
+      picture_->LoadFromStream(std::string_view(Data));
+      break;
+  }
   return picture_.get();
 }
 
-void TVclProperty::SetPicture(const TGsPicture& picture) { Data = picture.GetAsString(); }
+void TVclProperty::SetPicture(const TGsPicture& picture) {
+  switch (DataFormat) {
+    case vdBitmap: SetBitmap(picture); break;
+    case vdIcon: SetIcon(picture); break;
+    default: Data = picture.GetAsString(); break;
+  }
+}
+
+namespace platform_properties {
+// A picture of one graphic class from its file form.
+template <class G>
+std::unique_ptr<TGsPicture> PictureOfFile(const AnsiString& bytes, const char* source) {
+  auto picture = std::make_unique<TGsPicture>();
+  if (bytes.empty()) return picture;
+  auto graphic = std::make_unique<G>();
+  graphic->LoadFromBytes(bytes, source);
+  picture->SetGraphic(std::move(graphic));
+  return picture;
+}
+// The file form of a picture's graphic, which must be of that class.
+template <class G>
+AnsiString FileOfPicture(const TGsPicture& picture) {
+  if (!picture.Graphic()) return {};
+  if (!dynamic_cast<const G*>(picture.Graphic())) throw EInvalidGraphic(LoadResString(SInvalidGraphicFormat));
+  ByteWriter writer;
+  picture.Graphic()->SaveToStream(writer);
+  return AnsiString(reinterpret_cast<const char*>(writer.Data().data()), writer.Size());
+}
+}  // namespace platform_properties
+
+std::unique_ptr<TGsPicture> TVclProperty::GetBitmap() const {
+  return platform_properties::PictureOfFile<TBitmapGraphic>(GetBitmapBytes(), "bitmap property");
+}
+
+void TVclProperty::SetBitmap(const TGsPicture& picture) {
+  SetBitmapBytes(platform_properties::FileOfPicture<TBitmapGraphic>(picture));
+}
+
+std::unique_ptr<TGsPicture> TVclProperty::GetIcon() const {
+  return platform_properties::PictureOfFile<TIconGraphic>(Data, "icon property");
+}
+
+void TVclProperty::SetIcon(const TGsPicture& picture) { Data = platform_properties::FileOfPicture<TIconGraphic>(picture); }
 
 AnsiString TVclProperty::GetIndexedName() const {
   if (Mode == vmPlain) return GetName();

@@ -108,6 +108,11 @@ enum TVclValueKind : std::uint8_t {
 
 enum TVclPropertyMode : std::uint8_t { vmPlain = 0, vmCollection = 1, vmList = 2 };
 
+// What the binary data of a picture property holds: the picture property
+// format (a graphic's class name, then its data: "Picture.Data"), a 32-bit
+// length and a bitmap file ("Glyph.Data"), or an icon file ("Icon.Data").
+enum TVclDataFormat : std::uint8_t { vdPicture = 0, vdBitmap = 1, vdIcon = 2 };
+
 class TVclProperty : public TRadProperty {
  public:
   TVclProperty() = default;
@@ -142,6 +147,13 @@ class TVclProperty : public TRadProperty {
   // Data: a 32-bit length, then the bitmap's bytes.
   AnsiString GetBitmapBytes() const;
   void SetBitmapBytes(const AnsiString& bitmap);
+  // The bitmap of such data, and the data of a bitmap (a picture of another
+  // class raises EInvalidGraphic); EFormatError for damaged data.
+  std::unique_ptr<TGsPicture> GetBitmap() const;
+  void SetBitmap(const TGsPicture& picture);
+  // Data as an icon file.
+  std::unique_ptr<TGsPicture> GetIcon() const;
+  void SetIcon(const TGsPicture& picture);
 
   // The form reader's bookkeeping of collections and lists.
   void BeginCollection();
@@ -170,6 +182,8 @@ class TVclProperty : public TRadProperty {
   int Index = 0;
   int ListDepth = 0;
   TVclPropertyMode Mode = vmPlain;
+  // How GetPicture and SetPicture read and write Data.
+  TVclDataFormat DataFormat = vdPicture;
   TVclProperty* Parent = nullptr;  // not owned
 
  private:

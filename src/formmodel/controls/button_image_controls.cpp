@@ -181,6 +181,8 @@ void TRadPictureButton::ReadVclProperty(TRadProperty& property) {
   TRadButton::ReadVclProperty(property);
   const AnsiString path = property.GetPath();
   if (path == "Glyph.Data") {
+    // A glyph is a bitmap after its length, not a picture with a class name.
+    if (auto* vcl = dynamic_cast<TVclProperty*>(&property)) vcl->DataFormat = vdBitmap;
     if (GetFormOptions() & (1u << foScanImages)) {
       imageLink_->UpdateExclusion(WideString());
       imageLink_->ReadProperty(property);

@@ -387,6 +387,8 @@ void TRadForm::ReadVclProperty(TRadProperty& property) {
     BorderStyleProperty()->SetValueText(property.GetString());
     property.MarkHandled();
   } else if (path == "Icon.Data") {
+    // The form's icon is an icon file.
+    if (vcl) vcl->DataFormat = vdIcon;
     if (GetFormOptions() & (1u << foScanImages)) icon_->ReadProperty(property);
     property.MarkHandled();
   } else if (path == "Menu") {

@@ -260,9 +260,11 @@ TEST_F(WinBinarySettingsTest, EachBinaryKindTakesItsFiles) {
   EXPECT_EQ(windowsKind.LocateFile(folder, "notes.txt", 1), "");
 }
 
-// Compiler forms stay in the binary untouched, and the scan says so once;
-// dialogs, menus and accelerators are scanned, and an untranslated build
-// leaves every one of them byte for byte in its language.
+// A compiler form in RCDATA is read as a form in every Windows binary: the
+// fixture's is a damaged stream, whose error is logged while the form stays
+// in the binary untouched; dialogs, menus and accelerators are scanned, and
+// an untranslated build leaves every one of them byte for byte in its
+// language.
 TEST_F(WinBinarySettingsTest, FormResourcesAreKeptAndNamedInTheLog) {
   if (!Missing(PeArch::kX86).empty()) GTEST_SKIP() << Missing(PeArch::kX86);
   PeFixture f = CopyOrBuild(PeArch::kX86, dir / "pe");
@@ -270,26 +272,18 @@ TEST_F(WinBinarySettingsTest, FormResourcesAreKeptAndNamedInTheLog) {
   TWindowsResourceBinaryTarget* target = AddTarget(f.exe);
   doc->Scan();
   const std::string log = Log();
-  for (const char* type : {"Dialog", "Menu", "Accelerator", "Form"}) {
-    SCOPED_TRACE(type);
-    const std::string line = std::string("Note: ") + type + " resources are not localized yet; they are kept as they are.";
-    std::size_t first = log.find(line);
-    if (std::string(type) != "Form") {
-      EXPECT_EQ(first, std::string::npos) << log;
-      continue;
-    }
-    EXPECT_NE(first, std::string::npos) << log;
-    EXPECT_EQ(log.find(line, first + 1), std::string::npos) << "one line per type";
-  }
+  EXPECT_NE(log.find("Data 600...Error: "), std::string::npos) << log;
+  EXPECT_EQ(log.find("not localized yet"), std::string::npos) << log;
   EXPECT_NE(target->FindNode(u"Dialogs"), nullptr);
   EXPECT_NE(target->FindNode(u"Menus"), nullptr);
   EXPECT_NE(target->FindNode(u"Accelerators"), nullptr);
+  EXPECT_NE(target->FindNode(u"Forms"), nullptr);
   EXPECT_EQ(target->FindNode(u"RcDatas"), nullptr) << "form data is not a custom resource";
   EXPECT_NE(target->FindNode(u"Strings"), nullptr);
-  EXPECT_EQ(task.GetErrors(), 0) << log;
+  EXPECT_EQ(task.GetErrors(), 1) << "the damaged form stream: " << log;
 
   doc->BuildTarget(target, 0);
-  ASSERT_EQ(task.GetErrors(), 0) << Log();
+  ASSERT_EQ(task.GetErrors(), 1) << Log();
   auto original = PeModule::LoadFromFile(f.exe);
   auto copy = PeModule::LoadFromFile((dir / "pe" / "de_DE" / "fixture.exe").string());
   for (std::uint16_t type : {std::uint16_t(4), std::uint16_t(5), std::uint16_t(9), std::uint16_t(10)}) {

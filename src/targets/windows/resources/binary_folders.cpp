@@ -4,9 +4,11 @@
 
 #include "foundation/picture.h"
 #include "foundation/xml_object.h"
+#include "project/document/task.h"
 #include "project/model/typed_links.h"
 #include "platform/format.h"
 #include "targets/windows/resources/binary_nodes.h"
+#include "targets/windows/resources/binary_target.h"
 #include "targets/windows/resources/binary_target_strings.h"
 #include "targets/windows/resources/resource_variants.h"
 #include "targets/windows/resources/string_tables.h"
@@ -48,26 +50,50 @@ void TWinBinaryStringFolder::Process(TWinBinaryStream& stream) {
   const std::uint16_t block = StringTableBlockNumber(stream);
   const WideString nodeName = FolderDecimalName(block);
   ByteReader input = ResourceDataReader(stream);
-  TWinBinaryStringNode* node = nullptr;  // made by the block's first string
+  // A Delphi program's resource strings go under their units, named as the
+  // compiler's symbol file names them; the others under their block.
+  const auto* target = dynamic_cast<const TWindowsBinaryTarget*>(GetTarget());
+  struct TPlace {
+    WideString Node, Row;
+  };
+  auto placeOf = [&](std::uint32_t id, bool warn) {
+    WideString unit, name;
+    int duplicate = 0;
+    if (target && target->LookupResourceString(id, unit, name, duplicate)) {
+      if (duplicate > 0) {
+        if (warn)
+          if (TTask* task = GlobalTask()) task->Warning(Format(SWinBinDuplicateResourceString, {name, unit}));
+        return TPlace{unit, Format(u"%s[%d]", {name, duplicate})};
+      }
+      return TPlace{unit, name};
+    }
+    return TPlace{nodeName, FolderDecimalName(id)};
+  };
+  TWinBinaryStringNode* node = nullptr;  // the node of the last string
+  auto nodeFor = [&](const WideString& name) {
+    if (!node || node->GetName() != name) node = FindOrCreateNodeOf<TWinBinaryStringNode>(name);
+    return node;
+  };
   if (stream.IsVariant()) {
-    auto* variantNode = dynamic_cast<TWinBinaryStringNode*>(FindNode(nodeName));
-    if (!variantNode) return;
     ScanStringTable(input, block, [&](std::uint32_t id, const WideString& text) {
-      if (auto* link = variantNode->FindLinkOf<TStringLink>(FolderDecimalName(id))) stream.OnVariantValue(*link, text);
+      const TPlace place = placeOf(id, false);
+      auto* variantNode = dynamic_cast<TWinBinaryStringNode*>(FindNode(place.Node));
+      if (!variantNode) return;
+      if (auto* link = variantNode->FindLinkOf<TStringLink>(place.Row)) stream.OnVariantValue(*link, text);
     });
     return;
   }
   if (!stream.IsWriting()) {
     // A scan only meets the strings: nothing reads an output of it.
     ScanStringTable(input, block, [&](std::uint32_t id, const WideString& native) {
-      if (!node) node = FindOrCreateNodeOf<TWinBinaryStringNode>(nodeName);
-      node->AddStringLink(FolderDecimalName(id), native);
+      const TPlace place = placeOf(id, true);
+      nodeFor(place.Node)->AddStringLink(place.Row, native);
     });
     return;
   }
   ProcessStringTable(input, block, stream.Output().Writer(), [&](std::uint32_t id, const WideString& native) {
-    if (!node) node = FindOrCreateNodeOf<TWinBinaryStringNode>(nodeName);
-    return VariantOutputText(stream, *node->AddStringLink(FolderDecimalName(id), native));
+    const TPlace place = placeOf(id, false);
+    return VariantOutputText(stream, *nodeFor(place.Node)->AddStringLink(place.Row, native));
   });
 }
 

@@ -5,6 +5,7 @@
 #include <iterator>
 #include <unordered_map>
 
+#include "foundation/debug_log.h"
 #include "foundation/file_utils.h"
 #include "foundation/xml_object.h"
 #include "foundation/program_resources.h"
@@ -20,6 +21,7 @@
 #include "targets/windows/resources/menu_resources.h"
 #include "targets/windows/resources/pe_resources.h"
 #include "targets/windows/resources/resource_variants.h"
+#include "targets/windows/vcl/vcl_form_nodes.h"
 
 namespace gs {
 
@@ -215,7 +217,6 @@ bool TWindowsBinaryTarget::Prepare(bool, int& subSteps) {
 void TWindowsBinaryTarget::Process(bool build) {
   const int mode = BuildMode();
   const std::string output = GetOutputFileName();
-  notedTypes_.clear();
   buildFailed_ = false;
   // A file that cannot be read as an image is an error of the run: it
   // raises before anything is written, and the rows keep their statuses
@@ -228,6 +229,7 @@ void TWindowsBinaryTarget::Process(bool build) {
   {
     TWinResourceReader reader(GetFileName(), RcDataIsForm(), &DisabledResources());
     reader.PreferredLanguage = PreferredNativeLanguageId();
+    NoteCompilerVersion();
     if (reader.Read(std::move(module))) {
       if (reader.NoNativeVariant && !build) NoteNativeFallback(reader);
       ProcessResources(reader, build, mode, output);
@@ -327,7 +329,6 @@ void TWindowsBinaryTarget::ProcessResource(TWinResourceReader& reader, TWinResou
   TDocument* doc = GetDocument();
   TLanguage* language = doc ? doc->GetCurrentLanguage() : nullptr;
   TWinBinaryStream stream(reader.Module(), language, writer != nullptr, name.LanguageId, name.Pointer, type.Pointer);
-  if (NoteNotLocalized(stream)) return;
 
   task->Write(Format(SWinBinResourceStep,
                      {ResourceTypeCaption(type.Pointer, RcDataIsForm()), ResourceNameText(name.Pointer)}));
@@ -435,13 +436,22 @@ void TWindowsBinaryTarget::ImportLanguageVariants(TWinResourceReader& reader, TW
   }
 }
 
-bool TWindowsBinaryTarget::NoteNotLocalized(TWinBinaryStream& stream) {
-  // Form streams of the compiler forms wait for their own target layer.
-  const TWinResourcePointer& type = stream.ResType;
-  if (type.IsName() || type.Id() != 10 || stream.PeekBytes(4) != "TPF0") return false;
-  if (notedTypes_.insert(type.Id()).second)
-    Task()->Note(Format(SWinBinNotLocalizedYet, {ResourceTypeCaption(type, true)}));
-  return true;
+void TWindowsBinaryTarget::NoteCompilerVersion() {
+  int version = 0;
+  try {
+    version = GetCompilerVersion();
+  } catch (const ECancelException&) {
+    throw;
+  } catch (const std::exception&) {
+    LogDebug("Detection of Delphi compiler version from DRC file failed in exception.", 3);
+    return;
+  }
+  if (version <= 0) return;
+  Task()->Note(Format(SWinBinCompilerVersion, {version}));
+  if (version > 180) {
+    Task()->Warning(LoadResString(SWinBinUnknownCompilerVersion));
+    Task()->AddMessage(LoadResString(SWinBinUnknownCompilerVersion));
+  }
 }
 
 TWinBinaryFolder* TWindowsBinaryTarget::FolderFor(TWinBinaryStream& stream) {
@@ -461,6 +471,10 @@ TWinBinaryFolder* TWindowsBinaryTarget::FolderFor(TWinBinaryStream& stream) {
       case 6: choice = {u"Strings", NodeClassOf<TWinBinaryStringFolder>()}; break;
       case 9: choice = {u"Accelerators", NodeClassOf<TWinBinaryAcceleratorFolder>()}; break;
       case 10:
+        if (stream.PeekBytes(4) == "TPF0") {
+          choice = {u"Forms", NodeClassOf<TVclFormFolder>()};
+          break;
+        }
         if (RcDataIsForm()) return nullptr;  // the VCL binaries keep other data out of the project
         choice = {u"RcDatas", NodeClassOf<TWinBinaryCustomFolder>()};
         break;

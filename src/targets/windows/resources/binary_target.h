@@ -58,6 +58,12 @@ class TWindowsBinaryTarget : public TWindowsTarget {
   // Around the resources of one type.
   virtual void BeginResourceType(const TWinResourcePointer&) {}
   virtual void EndResourceType(const TWinResourcePointer&) {}
+  // The unit and name of a resource string from the compiler's symbol file
+  // (duplicate: its number among the strings of the same unit and name);
+  // false for a kind without one or an identifier it does not list.
+  virtual bool LookupResourceString(std::uint32_t, WideString&, WideString&, int&) const { return false; }
+  // The compiler version a kind can tell; 0 for none.
+  virtual int GetCompilerVersion() const { return 0; }
 
   // The output of a build mode (0 localized file, 1 resource DLL, 2
   // multilingual file) for a language (nil: none).
@@ -87,8 +93,8 @@ class TWindowsBinaryTarget : public TWindowsTarget {
                        const TWinResourceTypeItem& type, const TWinResourceNameItem& name);
   void CommitResources(TWinResourceWriter& writer, int mode, const std::string& output);
   void EmbedResourceDll(const std::string& resourceDll);
-  // Compiler forms in RCDATA are kept as they are, named once per run.
-  bool NoteNotLocalized(TWinBinaryStream& stream);
+  // Notes the compiler version the kind detects.
+  void NoteCompilerVersion();
   // The language whose variants are the natives: the target's native
   // language, else the options' one; 0 for none.
   std::uint16_t PreferredNativeLanguageId() const;
@@ -104,7 +110,6 @@ class TWindowsBinaryTarget : public TWindowsTarget {
   bool rootResources_ = true;
   bool writeEmbeddedResourceFile_ = false;
   TOutputItems outputItems_{oiLocalizedFile};
-  std::set<std::uint16_t> notedTypes_;
   bool buildFailed_ = false;
   bool outputIsCopy_ = false;
   std::unique_ptr<PeModule> module_;

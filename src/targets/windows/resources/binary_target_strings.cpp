@@ -22,8 +22,13 @@ const ResourceString SWinBinKindWindowsCe{"SWinBinKindWindowsCe", u"Windows CE b
 const ResourceString SWinBinKindVisualBasic{"SWinBinKindVisualBasic", u"Visual Basic binary file"};
 
 const ResourceString SWinBinResourceStep{"SWinBinResourceStep", u"%s %s..."};
-const ResourceString SWinBinNotLocalizedYet{
-    "SWinBinNotLocalizedYet", u"%s resources are not localized yet; they are kept as they are."};
+const ResourceString SWinBinCompilerVersion{"SWinBinCompilerVersion", u"Delphi compiler version define VER%d detected."};
+const ResourceString SWinBinUnknownCompilerVersion{
+    "SWinBinUnknownCompilerVersion",
+    u"GLOSSANT 6.2 doesn't recognize this Delphi version. \r\nPlease upgrade to latest Glossant version to ensure "
+    u"maximum compatibility."};
+const ResourceString SWinBinDuplicateResourceString{"SWinBinDuplicateResourceString",
+                                                    u"Duplicate resource string \"%0:s\" in unit \"%1:s\"."};
 const ResourceString SWinBinUpdate{"SWinBinUpdate", u"Update %s..."};
 const ResourceString SWinBinEmbedCopying{"SWinBinEmbedCopying", u"[Embed] Copying \"%s\" to \"%s\""};
 const ResourceString SWinBinEmbedding{"SWinBinEmbedding", u"[Embed] Embedding \"%s\" as locale '%s' to resources."};

@@ -29,7 +29,9 @@ extern const ResourceString SWinBinKindVisualBasic;
 
 // Log lines.
 extern const ResourceString SWinBinResourceStep;
-extern const ResourceString SWinBinNotLocalizedYet;
+extern const ResourceString SWinBinCompilerVersion;
+extern const ResourceString SWinBinUnknownCompilerVersion;
+extern const ResourceString SWinBinDuplicateResourceString;
 extern const ResourceString SWinBinUpdate;
 extern const ResourceString SWinBinEmbedCopying;
 extern const ResourceString SWinBinEmbedding;

@@ -15,6 +15,7 @@
 #include "targets/windows/resources/binary_nodes.h"
 #include "targets/windows/resources/binary_target_strings.h"
 #include "targets/windows/resources/pe_probes.h"
+#include "targets/windows/vcl/vcl_form_nodes.h"
 
 namespace gs {
 
@@ -134,6 +135,7 @@ void RegisterWindowsBinaryClasses() {
     RegisterNode<TWinBinaryMessageFolder>();
     RegisterNode<TWinBinaryStringFolder>();
     RegisterNode<TWinBinaryVersionFolder>();
+    RegisterVclFormClasses();
     RegisterTarget<TVisualBasicBinaryTarget>();
     RegisterTarget<TWindowsResourceBinaryTarget>();
     return true;
