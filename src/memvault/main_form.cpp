@@ -23,10 +23,12 @@
 #include "foundation/xml_document.h"
 #include "gs_version.h"
 #include "memvault/form_layout.h"
+#include "memvault/about_dialog.h"
 #include "memvault/block_list_dialog.h"
 #include "memvault/doc_select_dialog.h"
 #include "memvault/language_editor.h"
 #include "memvault/login_dialog.h"
+#include "memvault/open_database_dialog.h"
 #include "memvault/user_dialogs.h"
 #include "memvault/memvault_strings.h"
 #include "memvault/offline_content.h"
@@ -251,8 +253,16 @@ void TTmEditorDialog::CreateActions() {
     ExecModal(dialog);
     if (dialog.LanguagesChanged()) Action("EditorRefreshAction")->trigger();
   });
-  for (const char* name : {"EditorDBOpenAction",
-                           "EditorSettingsAction", "EditorCustomizeAction", "EditorAboutAction"})
+  on("EditorDBOpenAction", [this] { OpenDatabase(); });
+  on("EditorAboutAction", [this] {
+    TTmEditorAboutDialog about(this);
+    if (tm_) {
+      about.SetTmVersion(tm_->GetVersionText());
+      about.SetTmOptions(tm_->GetOptionsText());
+    }
+    ExecModal(about);
+  });
+  for (const char* name : {"EditorSettingsAction", "EditorCustomizeAction"})
     on(name, [this] { NotAvailable(); });
   on("EditorUpdateAction", [this] { Update(); });
   on("EditorUndoAction", [this] { Undo(); });
@@ -289,6 +299,47 @@ void TTmEditorDialog::BlockLists() {
     ExecModal(dialog);
     return;
   }
+}
+
+void TTmEditorDialog::OpenDatabase() {
+  if (UndoCount() > 0) {
+    const bool online = IsConnected();
+    QMessageBox box(QMessageBox::Question, ToQString(SConfirmCaption),
+                    ToQString(online ? SAskCommitChanges : SAskSaveChanges).replace(u'\r', u'\n'),
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, this);
+    const int answer = ExecModal(box);
+    if (answer == QMessageBox::Cancel) return;
+    if (answer == QMessageBox::Yes) {
+      if (online)
+        Update();
+      else
+        Action("EditorFileSaveAction")->trigger();
+    }
+  }
+  TMemvaultSession* session = commandLineSession_ ? commandLineSession_.get() : settings_.Current();
+  ClearAll();
+  TTmOpenDBDialog dialog(this);
+  dialog.SetFontName(font().family());
+  if (tm_ && tm_->GetDatabase()) {
+    dialog.DatabaseFrame()->SetDatabase(*tm_->GetDatabase());
+  } else if (settings_.Restore && session && session->HasConnection) {
+    if (TTmPtr stored = CreateMemoryFromElement(*session->Connection); stored && stored->GetDatabase())
+      dialog.DatabaseFrame()->SetDatabase(*stored->GetDatabase());
+  }
+  if (ExecModal(dialog) != mrOk) {
+    UpdateControls();
+    return;
+  }
+  if (IsConnected()) Disconnect();
+  std::unique_ptr<TGsDatabase> chosen = dialog.DatabaseFrame()->TakeDatabase();
+  chosen->Close();
+  if (!tm_ || !tm_->GetDatabase() || !tm_->GetDatabase()->IsEqual(*chosen)) {
+    const AnsiString language = session ? session->Language : AnsiString("en");
+    SetMemory(CreateTranslationMemory(language.empty() ? "en" : language, nullptr, *chosen,
+                                      GetDefaultTmOptions(chosen->GetDatabaseType()), true));
+  }
+  if (session) session->StoreConnection(tm_.get());
+  UpdateControls();
 }
 
 void TTmEditorDialog::NotAvailable() { UserInterface().ShowInformation(LoadResString(SNotYetAvailable)); }

@@ -96,6 +96,8 @@ class TTmEditorDialog : public TTmForm {
   void Store();
   void TranslationNewText(TTmEditNode* node, const WideString& text);
   void UpdateUndoActions();
+  // Chooses the database of the memory (not yet connected).
+  void OpenDatabase();
   // The block list of the session's language.
   void BlockLists();
   void LoadSettings();

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDateTime>
 
+#include "memvault/connecting_dialog.h"
 #include "memvault/main_form.h"
 #include "memvault/memvault_strings.h"
 #include "platform/format.h"
@@ -118,8 +119,7 @@ void TTmEditorDialog::Update() {
   bool whole = true;
   {
     TBusyCursor busy;
-    statusPanel1_->setText(ToQString(SCommittingChanges));
-    StatusBar()->repaint();
+    TTmPleaseWait wait(this, LoadResString(SCommittingChanges));
     try {
       whole = editor_.CommitChanges(*tm_, fromOffline, [this](double f) { return ReportProgress(f); });
     } catch (...) {

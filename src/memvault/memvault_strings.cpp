@@ -261,5 +261,23 @@ const ResourceString SLangDrop{"SLangDrop", u"Drop Language"};
 const ResourceString SLangInfoGroup{"SLangInfoGroup", u"Database Language Information"};
 const ResourceString SLangDocuments{"SLangDocuments", u"Documents as native:"};
 const ResourceString SLangSegments{"SLangSegments", u"Total segments:"};
+const ResourceString SOpenDBCaption{"SOpenDBCaption", u"Open Translation Memory Database"};
+const ResourceString SDbParamsLabel{"SDbParamsLabel", u"&Parameters:"};
+const ResourceString SDbConnectButton{"SDbConnectButton", u"&Connect..."};
+const ResourceString SDbDisconnectButton{"SDbDisconnectButton", u"&Disconnect..."};
+const ResourceString SDbLoginCheck{"SDbLoginCheck", u"Show login dialog"};
+const ResourceString SDbTestConnection{"SDbTestConnection", u"Test connection"};
+const ResourceString SDbConnectionSucceeded{"SDbConnectionSucceeded", u"Connection succeeded."};
+const ResourceString SDbConnectionFailed{"SDbConnectionFailed", u"Connection failed!"};
+const ResourceString SDbSelectFile{"SDbSelectFile", u"Select Database File"};
+const ResourceString SAboutCaption{"SAboutCaption", u"About Memvault"};
+const ResourceString SAboutCompany{"SAboutCompany", u"GLOSSANT"};
+const ResourceString SAboutTrademark{"SAboutTrademark", u"®"};
+const ResourceString SAboutProduct{"SAboutProduct", u"Translation Memory Manager"};
+const ResourceString SAboutVersion{"SAboutVersion", u"Version:"};
+const ResourceString SAboutTmVersion{"SAboutTmVersion", u"Current TM Version: %s"};
+const ResourceString SAboutTmOptions{"SAboutTmOptions", u"Current TM Options: %s"};
+const ResourceString SAboutCopyright{"SAboutCopyright", u"Copyright © Glossant contributors"};
+const ResourceString SAboutLicence{"SAboutLicence", u"Glossant Translation Memory Manager\r\nPortions of this program belong to their respective owners.\r\nQt toolkit: The Qt Company Ltd. and other contributors.\r\nSQLite, MariaDB Connector/C, ICU and libsodium: their authors."};
 
 }  // namespace gs

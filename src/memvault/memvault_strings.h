@@ -265,5 +265,23 @@ extern const ResourceString SLangDrop;
 extern const ResourceString SLangInfoGroup;
 extern const ResourceString SLangDocuments;
 extern const ResourceString SLangSegments;
+extern const ResourceString SOpenDBCaption;
+extern const ResourceString SDbParamsLabel;
+extern const ResourceString SDbConnectButton;
+extern const ResourceString SDbDisconnectButton;
+extern const ResourceString SDbLoginCheck;
+extern const ResourceString SDbTestConnection;
+extern const ResourceString SDbConnectionSucceeded;
+extern const ResourceString SDbConnectionFailed;
+extern const ResourceString SDbSelectFile;
+extern const ResourceString SAboutCaption;
+extern const ResourceString SAboutCompany;
+extern const ResourceString SAboutTrademark;
+extern const ResourceString SAboutProduct;
+extern const ResourceString SAboutVersion;
+extern const ResourceString SAboutTmVersion;
+extern const ResourceString SAboutTmOptions;
+extern const ResourceString SAboutCopyright;
+extern const ResourceString SAboutLicence;
 
 }  // namespace gs

@@ -261,5 +261,35 @@ TEST_F(ConnectionTest, OnlyAnAdministratorChangesUserRecords) {
   }
 }
 
+TEST_F(ConnectionTest, EscapeDuringUpdateLeavesTheRestPendingAndSaysSo) {
+  TTmEditorDialog form("", files_);
+  form.SetMemory(Fresh());
+  {
+    gui_testing::TModalScript script;
+    script.Then(Type(u"anna", u"s3cret"));
+    ASSERT_TRUE(form.Connect());
+  }
+  form.Browser().SelectAllDocuments();
+  form.LoadDocuments();
+  std::vector<TTmEditNode*> all;
+  form.Browser().TranslationTree().ForEach([&](TTmEditNode& n) {
+    if (n.Kind == nkTranslation) all.push_back(&n);
+  });
+  ASSERT_EQ(all.size(), 2u);
+  form.Editor().SetStatuses(all, esReady, nullptr);
+  ui_.shown.clear();
+  ui_.pendingEscapes = 1;
+  form.Update();
+  EXPECT_EQ(form.PendingCount(), 1) << "the node after the Escape is still pending";
+  ASSERT_FALSE(ui_.shown.empty());
+  EXPECT_EQ(ui_.shown.back().message, Format(SCommitPartial, {1}));
+  EXPECT_TRUE(form.Action("EditorUpdateAction")->isEnabled());
+  ui_.shown.clear();
+  form.Update();
+  EXPECT_EQ(form.PendingCount(), 0);
+  ASSERT_FALSE(ui_.shown.empty());
+  EXPECT_EQ(ui_.shown.back().message, LoadResString(SCommitSucceeded));
+}
+
 }  // namespace
 }  // namespace gs
