@@ -42,6 +42,8 @@ TGsWDatabaseFrame::TGsWDatabaseFrame(QWidget* parent)
   grid->addWidget(connectButton_, 5, 1);
   grid->addWidget(loginCheck_, 6, 0, 1, 2);
   grid->setRowStretch(7, 1);
+  grid->setColumnStretch(0, 1);
+  databaseButton_->setFixedWidth(28);
   // The types this system has engines for; the embedded one first.
   for (TGsDatabaseType type : {dtDBISAM, dtInterbase, dtAccess, dtADO, dtMySQL})
     typeCombo_->addItem(QString::fromUtf8(DatabaseData(type).DisplayName), static_cast<int>(type));
