@@ -18,6 +18,7 @@
 #include "targets/other/xml/xml_target.h"
 #include "targets/windows/rc/rc_target.h"
 #include "targets/windows/resources/platform_binary_targets.h"
+#include "targets/windows/vb/vb_targets.h"
 #include "targets/windows/vcl/vcl_binary_targets.h"
 #include "tm/bridge/default_memory.h"
 #include "tm/engine/stemmers.h"
@@ -28,6 +29,7 @@ void RegisterProgramClasses() {
   RegisterTypedLinks();
   RegisterSourceTarget();
   RegisterWindowsBinaryClasses();
+  RegisterVisualBasicTargets();
   RegisterVclTargets(IsOldDictionaryComponent);
   RegisterWinRcTarget();
   RegisterXmlTarget();
