@@ -67,7 +67,7 @@ class TPlaceholderGridView : public QLabel, public IGridView {
     desktop.Row.clear();
   }
   void ApplyDesktop(const TDesktop& desktop) override {
-    if (document_) document_->SetFilter(desktop.Filter);
+    if (document_) document_->SetFilter(desktop.RowFilter());
   }
   int GetColumnCount() const override { return 0; }
   int GetCurrentColumn() const override { return 0; }
