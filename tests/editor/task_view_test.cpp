@@ -6,6 +6,7 @@
 #include "editor/views/task_view.h"
 #include "platform/dialog_registry.h"
 #include "project/document/task.h"
+#include "platform/unicode.h"
 #include "tools/gui_test_support.h"
 #include "uikit/popup_menu.h"
 #include "uikit/qt_services.h"

@@ -77,3 +77,12 @@ const ResourceString SOptionsGlossantItem{"SOptionsGlossantItem", u"Glossant ite
 const ResourceString SOptionsSdkName{"SOptionsSdkName", u"&Name:"};
 
 }  // namespace gs
+
+namespace gs {
+
+const ResourceString SAssociationWriteFailed{"SAssociationWriteFailed", u"The file \"%s\" could not be written (error %d)"};
+const ResourceString SAssociationDefaultFailed{"SAssociationDefaultFailed",
+                                               u"Glossant could not become the program for %s: %s"};
+const ResourceString SAssociationUnknownKind{"SAssociationUnknownKind", u"Unknown file type association %d"};
+
+}  // namespace gs

@@ -79,3 +79,12 @@ extern const ResourceString SOptionsGlossantItem;
 extern const ResourceString SOptionsSdkName;
 
 }  // namespace gs
+
+namespace gs {
+
+// File type associations.
+extern const ResourceString SAssociationWriteFailed;
+extern const ResourceString SAssociationDefaultFailed;
+extern const ResourceString SAssociationUnknownKind;
+
+}  // namespace gs
