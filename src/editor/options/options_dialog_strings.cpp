@@ -86,3 +86,34 @@ const ResourceString SAssociationDefaultFailed{"SAssociationDefaultFailed",
 const ResourceString SAssociationUnknownKind{"SAssociationUnknownKind", u"Unknown file type association %d"};
 
 }  // namespace gs
+
+namespace gs {
+
+const ResourceString STestDialogCaption{"STestDialogCaption", u"Pseudo Translation"};
+const ResourceString STestTypeLabel{"STestTypeLabel", u"Select the test type:"};
+const ResourceString STestTypeNone{"STestTypeNone", u"None"};
+const ResourceString STestTypeCover{"STestTypeCover", u"Cover"};
+const ResourceString STestTypeMinimum{"STestTypeMinimum", u"Minimum"};
+const ResourceString STestTypePseudo{"STestTypePseudo", u"Pseudo language"};
+const ResourceString STestCoverLabel{"STestCoverLabel", u"&Replace every character with the following character:"};
+const ResourceString STestReductionGroup{"STestReductionGroup", u" Reduction "};
+const ResourceString STestReduceToFirst{"STestReduceToFirst", u"Reduce strings to the &first character in the string"};
+const ResourceString STestReduceToCustom{"STestReduceToCustom", u"Reduce strings to the &custom string:"};
+const ResourceString STestOptionsGroup{"STestOptionsGroup", u" Options "};
+const ResourceString STestExpand{"STestExpand", u"&Expand"};
+const ResourceString STestEnclose{"STestEnclose", u"E&nclose in braces"};
+const ResourceString STestAlternateCase{"STestAlternateCase", u"&Alternate case"};
+const ResourceString STestUpperCase{"STestUpperCase", u"&Upper case"};
+const ResourceString STestDiacritics{"STestDiacritics", u"&Diacritics"};
+const ResourceString STestExpandCharsGroup{"STestExpandCharsGroup", u" Expand characters "};
+const ResourceString STestExpandChar{"STestExpandChar", u"E&xpand:"};
+const ResourceString STestLastChar{"STestLastChar", u"&Last:"};
+const ResourceString STestExpandPercentGroup{"STestExpandPercentGroup", u" Expand percentage "};
+const ResourceString STestMethodGroup{"STestMethodGroup", u" Test method "};
+const ResourceString STestMethodPseudo{"STestMethodPseudo", u"&Pseudo"};
+const ResourceString STestMethodDoubleByte{"STestMethodDoubleByte", u"&Double byte ASCII"};
+const ResourceString STestNativeSampleGroup{"STestNativeSampleGroup", u" Native sample "};
+const ResourceString STestTranslatedSampleGroup{"STestTranslatedSampleGroup", u" Translated sample "};
+const ResourceString STestSampleText{"STestSampleText", u"This is a sample text"};
+
+}  // namespace gs

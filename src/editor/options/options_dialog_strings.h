@@ -88,3 +88,35 @@ extern const ResourceString SAssociationDefaultFailed;
 extern const ResourceString SAssociationUnknownKind;
 
 }  // namespace gs
+
+namespace gs {
+
+// The pseudo-translation settings.
+extern const ResourceString STestDialogCaption;
+extern const ResourceString STestTypeLabel;
+extern const ResourceString STestTypeNone;
+extern const ResourceString STestTypeCover;
+extern const ResourceString STestTypeMinimum;
+extern const ResourceString STestTypePseudo;
+extern const ResourceString STestCoverLabel;
+extern const ResourceString STestReductionGroup;
+extern const ResourceString STestReduceToFirst;
+extern const ResourceString STestReduceToCustom;
+extern const ResourceString STestOptionsGroup;
+extern const ResourceString STestExpand;
+extern const ResourceString STestEnclose;
+extern const ResourceString STestAlternateCase;
+extern const ResourceString STestUpperCase;
+extern const ResourceString STestDiacritics;
+extern const ResourceString STestExpandCharsGroup;
+extern const ResourceString STestExpandChar;
+extern const ResourceString STestLastChar;
+extern const ResourceString STestExpandPercentGroup;
+extern const ResourceString STestMethodGroup;
+extern const ResourceString STestMethodPseudo;
+extern const ResourceString STestMethodDoubleByte;
+extern const ResourceString STestNativeSampleGroup;
+extern const ResourceString STestTranslatedSampleGroup;
+extern const ResourceString STestSampleText;
+
+}  // namespace gs
