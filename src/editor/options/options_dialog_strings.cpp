@@ -117,3 +117,11 @@ const ResourceString STestTranslatedSampleGroup{"STestTranslatedSampleGroup", u"
 const ResourceString STestSampleText{"STestSampleText", u"This is a sample text"};
 
 }  // namespace gs
+
+namespace gs {
+
+const ResourceString SLanguagesNoneAdded{"SLanguagesNoneAdded", u"No new language or locale added."};
+const ResourceString SLanguagesAddedCount{"SLanguagesAddedCount", u"%d new languages or locales added."};
+const ResourceString SLanguagesAddedList{"SLanguagesAddedList", u"%d new languages or locales added: %s."};
+
+}  // namespace gs

@@ -120,3 +120,12 @@ extern const ResourceString STestTranslatedSampleGroup;
 extern const ResourceString STestSampleText;
 
 }  // namespace gs
+
+namespace gs {
+
+// The languages and locales list.
+extern const ResourceString SLanguagesNoneAdded;
+extern const ResourceString SLanguagesAddedCount;
+extern const ResourceString SLanguagesAddedList;
+
+}  // namespace gs

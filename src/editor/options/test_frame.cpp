@@ -94,6 +94,8 @@ TTestFrame::TTestFrame(QWidget* parent) : TGsFrame(parent) {
     lastCharLabel_ = new QLabel(ExpandCharsGroup);
     ExpandCharEdit = test_frame::CharacterEdit(ExpandCharsGroup);
     ExpandLastCharEdit = test_frame::CharacterEdit(ExpandCharsGroup);
+    expandCharLabel_->setBuddy(ExpandCharEdit);
+    lastCharLabel_->setBuddy(ExpandLastCharEdit);
     c->addRow(expandCharLabel_, ExpandCharEdit);
     c->addRow(lastCharLabel_, ExpandLastCharEdit);
     l->addWidget(ExpandCharsGroup, 0, 1);
