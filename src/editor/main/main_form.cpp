@@ -26,6 +26,8 @@
 #include "editor/main/about_dialog.h"
 #include "editor/main/main_strings.h"
 #include "editor/main/preview_form.h"
+#include "editor/main/system_information.h"
+#include "editor/options/options_dialog.h"
 #include "editor/main/splash_form.h"
 #include "editor/main/start_page.h"
 #include "editor/views/document_view.h"
@@ -445,7 +447,7 @@ void TMainForm::CreateMenus() {
   QMenu* tools = AddMenu(nullptr, "ToolsMenu", SMenuTools);
   AddItem(tools, "ToolsLanguagesAndLocalesMenu", SMenuToolsLanguages, K(), nullptr);
   AddItem(tools, "ToolsTranslationMemoriesMenu", SMenuToolsMemories, K(), nullptr);
-  AddItem(tools, "ToolsOptionsMenu", SMenuToolsOptions, K(), nullptr);
+  AddItem(tools, "ToolsOptionsMenu", SMenuToolsOptions, K(), [this] { ExecuteOptionsDialog(options_, Dialogs()); });
 
   // ---- Help
   helpMenu_ = AddMenu(nullptr, "HelpMenu", SMenuHelp);
@@ -454,7 +456,10 @@ void TMainForm::CreateMenus() {
                          [this] { OpenDocument(ManualFileName(), WideString()); });
   AddItem(helpMenu_, "HelpSupportPagesMenu", SMenuHelpSupport, K(),
           [] { OpenDocument(kSupportPageAddress, WideString()); });
-  AddItem(helpMenu_, "HelpSystemInformationMenu", SMenuHelpSystemInfo, K(), nullptr);
+  AddItem(helpMenu_, "HelpSystemInformationMenu", SMenuHelpSystemInfo, K(), [this] {
+    TSystemInformationDialog dialog(SystemInformation(), this);
+    dialog.ShowModal();
+  });
   AddItem(helpMenu_, "HelpAboutMenu", SMenuHelpAbout, K(), [this] {
     TAboutDialog about(this);
     about.ShowModal();
@@ -1046,7 +1051,7 @@ TCommandState TMainForm::GatherCommandState() const {
   missing(static_cast<bool>(workers.Export), "FileExportMenu");
   missing(static_cast<bool>(workers.Exchange), "FileExchangeMenu");
   missing(Dialogs().IsAvailable<IDocumentReportDialog>(), "FileProjectReportMenu");
-  missing(false, "FilePrintPreviewMenu");
+  missing(Dialogs().IsAvailable<IPagePrinter>(), "FilePrintPreviewMenu");
   missing(Dialogs().IsAvailable<IPagePrinter>(), "FilePrintMenu");
   missing(Dialogs().IsAvailable<IExcludedContextsDialog>(), "ProjectExcludedContextsMenu");
   missing(Dialogs().IsAvailable<IExcludedNativesDialog>(), "ProjectExcludedNativesMenu");
@@ -1059,8 +1064,8 @@ TCommandState TMainForm::GatherCommandState() const {
   missing(Dialogs().IsAvailable<ICommentDialog>(), "RowCommentMenu");
   missing(Dialogs().IsAvailable<IIntegerValueDialog>(), "RowMaxCharactersMenu");
   missing(Dialogs().IsAvailable<IIntegerValueDialog>(), "RowMaxPixelsMenu");
-  for (const char* later : {"ToolsLanguagesAndLocalesMenu", "ToolsTranslationMemoriesMenu", "ToolsOptionsMenu",
-                            "HelpSystemInformationMenu"})
+  missing(Dialogs().IsAvailable<IOptionsDialog>(), "ToolsOptionsMenu");
+  for (const char* later : {"ToolsLanguagesAndLocalesMenu", "ToolsTranslationMemoriesMenu"})
     missing(false, later);
   std::error_code ec;
   missing(std::filesystem::exists(ManualFileName(), ec), "HelpLocalizationGuideMenu");

@@ -11,6 +11,7 @@
 #include "editor/main/main_form.h"
 #include "editor/main/preview_form.h"
 #include "editor/main/splash_form.h"
+#include "editor/options/options_dialog.h"
 #include "editor/views/environment.h"
 #include "exchange/program_classes.h"
 #include "foundation/code_pages.h"
@@ -102,6 +103,7 @@ int RunGlossant(int argc, char** argv) {
   InitUiLanguage();
   RegisterEditorDialogs();
   RegisterPagePrinter();
+  RegisterOptionsDialogs(Dialogs());
 
   std::unique_ptr<TOptions> options = CreateProgramOptions(omEditor, OptionsFileName("glossant", ProgramDir()));
   options->OnError = [](const WideString& message) { UserInterface().ShowError(message); };
