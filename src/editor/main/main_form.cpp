@@ -25,6 +25,7 @@
 #include "editor/main/start_page.h"
 #include "editor/views/document_view.h"
 #include "editor/views/task_view.h"
+#include "editor/wizard/project_wizard.h"
 #include "exchange/import/import_upgrade.h"
 #include "exchange/package/package_expander.h"
 #include "foundation/program_folders.h"
@@ -406,9 +407,11 @@ bool TMainForm::OpenProjectDialog() {
 }
 
 bool TMainForm::NewProject() {
-  // The new-project wizard comes with its own dialogs; until it is there the
-  // command stays disabled.
-  return false;
+  if (!CanCloseProject()) return false;
+  std::unique_ptr<TDocument> document = RunNewProjectWizard(this);
+  if (!document) return false;
+  SetDocument(std::move(document));
+  return true;
 }
 
 WideString TMainForm::GetFileFilter() const {
@@ -613,7 +616,7 @@ void TMainForm::UpdateCommands() {
   saveAction_->setEnabled(idle && !document_->IsReadOnly());
   saveAsAction_->setEnabled(idle);
   closeAction_->setEnabled(idle);
-  newAction_->setEnabled(false);
+  newAction_->setEnabled(!open || idle);
   openAction_->setEnabled(!open || idle);
   editMenu_->menuAction()->setVisible(open);
   viewMenu_->menuAction()->setVisible(open);
