@@ -314,6 +314,13 @@ void TDocumentPage::Retranslate() {
   setTabText(3, ToQString(SPageNode));
 }
 
+// The log view goes first, while this is still a page: its destructor asks
+// the task for its view, which asks the page.
+TDocumentPage::~TDocumentPage() {
+  delete taskView_;
+  taskView_ = nullptr;
+}
+
 ITaskView* TDocumentPage::GetLogView() { return taskView_; }
 
 void TDocumentPage::StoreEnvironment(TEnvironment& environment) const {

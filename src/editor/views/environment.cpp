@@ -417,6 +417,9 @@ void TEnvironmentGraphSettings::ReadFromTag(TGsXmlTag& tag) {
   Values.TranslatedBoundsLowColor = ReadColor(tag.Attributes, u"translatedboundslowcolor", clBlue);
   Values.TranslatedBoundsHighColor = ReadColor(tag.Attributes, u"translatedboundshighcolor", clRed);
   Values.UntranslatedFontColor = ReadColor(tag.Attributes, u"untranslatedfontcolor", clRed);
+  // Without its element the grid is a fresh one: it is written only when it
+  // differs from one.
+  Values.Grid = TGraphGrid{};
   if (TGsXmlTag* grid = tag.FindTag(u"grid")) {
     const TGsXmlAttributes& a = grid->Attributes;
     Values.Grid.Visible = a.ReadBoolean(u"visible", false);

@@ -261,6 +261,25 @@ class TEnvironment : public TGsXmlObject {
   std::vector<TEnvironmentFontControl*> fontControls_;
 };
 
+// The form editor's snap grid and a graph view: the view takes a copy of the
+// stored grid when the view settings are applied and gives its values back
+// when they are stored.
+// (A template over the view: the form model's views and the toolkit's
+// controls cannot share a unit, their scroll styles are two enumerations of
+// one name.)
+template <class View>
+void ApplyGraphGrid(const TEnvironment& environment, View& view) {
+  view.SetGrid(environment.Graph.Values.Grid);
+}
+template <class View>
+void StoreGraphGrid(TEnvironment& environment, const View& view) {
+  environment.Graph.Values.Grid.Assign(view.GetGrid());
+}
+// A coordinate rounded to a multiple of a step (the grid's arithmetic):
+// unchanged for a step or value not above 0; a remainder of half a step or
+// less rounds down.
+inline int RoundToStep(int value, int step) { return SnapToSpacing(value, step); }
+
 // Between the settings and the options' `environment` section.
 void LoadEnvironmentFromOptions(TEnvironment& environment, const TOptions& options);
 void StoreEnvironmentInOptions(const TEnvironment& environment, TOptions& options);
