@@ -15,6 +15,7 @@
 
 #include "editor/wizard/ini_frame.h"
 #include "editor/wizard/wizard_strings.h"
+#include "editor/wizard/xml_frame.h"
 #include "foundation/language_tables.h"
 #include "foundation/project_languages.h"
 #include "platform/ascii_text.h"
@@ -186,6 +187,14 @@ void TProjectWizard::BuildPages() {
     layout->addWidget(databaseLabel_);
     layout->addStretch(1);
   }
+  // XML tags.
+  {
+    auto* layout = new QVBoxLayout(sheet(pwXml));
+    xmlLabel_ = WrappedLabel(sheet(pwXml), "XmlLabel");
+    xmlFrame_ = new TXmlFrame(sheet(pwXml));
+    layout->addWidget(xmlLabel_);
+    layout->addWidget(xmlFrame_, 1);
+  }
   // INI keys.
   {
     auto* layout = new QVBoxLayout(sheet(pwIni));
@@ -267,6 +276,7 @@ void TProjectWizard::Retranslate() {
   fileTargetLabel_->setText(ToQString(SWizardFileTargetText));
   fileBrowseButton_->setText(QStringLiteral("&Browse..."));
   databaseLabel_->setText(ToQString(SWizardDatabaseText));
+  xmlLabel_->setText(ToQString(SWizardXmlText));
   iniLabel_->setText(ToQString(SWizardIniText));
   iniFrame_->Retranslate();
   informationLabel_->setText(ToQString(SWizardInformationText));
@@ -583,6 +593,23 @@ void TProjectWizard::WizardBeforeNext(int page, bool& allow) {
         }
       }
       break;
+    case pwXml: {
+      const TXmlTagKey& key = xmlFrame_->GetKey();
+      if (xmlFrame_->MarkCount() == 0) {
+        UserInterface().ShowInformation(LoadResString(SWizardNoXmlTags));
+        allow = false;
+        return;
+      }
+      if (auto* target = dynamic_cast<TXmlTarget*>(FirstTarget())) {
+        target->SetKey(key);
+        target->SetMultilingual(xmlFrame_->IsMultilingual());
+        const WideString language = xmlFrame_->GetFirstLanguage();
+        if (!language.empty()) {
+          if (auto native = TGsProjectLanguage::CreateFromCode(WideToUtf8(language))) target->SetNativeLanguage(*native);
+        }
+      }
+      break;
+    }
     case pwIni: {
       const TIniKeys& keys = iniFrame_->GetKeys();
       if (keys.Count() == 0) {
@@ -614,6 +641,13 @@ void TProjectWizard::WizardBeforeNext(int page, bool& allow) {
 void TProjectWizard::WizardAfterNext() {
   switch (Wizard()->PageIndex()) {
     case pwFileTarget: fileList_->setFocus(); break;
+    case pwXml:
+      if (auto* target = dynamic_cast<TXmlTarget*>(FirstTarget())) {
+        UserInterface().SetBusyCursor(true);
+        xmlFrame_->LoadFile(target->GetFileName());
+        UserInterface().SetBusyCursor(false);
+      }
+      break;
     case pwIni:
       if (auto* target = dynamic_cast<TIniTarget*>(FirstTarget())) {
         UserInterface().SetBusyCursor(true);
@@ -635,7 +669,15 @@ void TProjectWizard::WizardAfterNext() {
       if (const TOptions* options = GlobalOptions()) SetNativeLanguage(WideToUtf8(options->Languages.Native));
       std::vector<AnsiString> found;
       UserInterface().SetBusyCursor(true);
-      for (int i = 0; i < document_->GetTargetCount(); ++i) document_->GetTarget(i)->DetectLanguages(found);
+      for (int i = 0; i < document_->GetTargetCount(); ++i) {
+        TTarget* target = document_->GetTarget(i);
+        auto* xml = dynamic_cast<TXmlTarget*>(target);
+        if (xml && xml->IsMultilingual()) {
+          for (int l = 1; l < xmlFrame_->LanguageCount(); ++l) found.push_back(WideToUtf8(xmlFrame_->GetLanguage(l)));
+        } else {
+          target->DetectLanguages(found);
+        }
+      }
       UserInterface().SetBusyCursor(false);
       WideString list;
       std::vector<AnsiString> named;

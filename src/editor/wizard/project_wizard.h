@@ -24,6 +24,7 @@ class QTreeWidget;
 namespace gs {
 
 class TIniFrame;
+class TXmlFrame;
 class TStorageTarget;
 
 // Page indexes, in page order.
@@ -95,6 +96,7 @@ class TProjectWizard : public TGsWizardDialog {
   AnsiString NativeLanguage() const;
 
   TIniFrame& IniFrame() const { return *iniFrame_; }
+  TXmlFrame& XmlFrame() const { return *xmlFrame_; }
   QTreeWidget* ImportTree() const { return importTree_; }
   QLineEdit* AuthorEdit() const { return authorEdit_; }
   QLineEdit* OrganizationEdit() const { return organizationEdit_; }
@@ -143,6 +145,8 @@ class TProjectWizard : public TGsWizardDialog {
   QCheckBox* subDirsCheck_ = nullptr;
   std::vector<TTargetClass> fileTypes_;
   QLabel* databaseLabel_ = nullptr;
+  QLabel* xmlLabel_ = nullptr;
+  TXmlFrame* xmlFrame_ = nullptr;
   QLabel* iniLabel_ = nullptr;
   TIniFrame* iniFrame_ = nullptr;
   QLabel* informationLabel_ = nullptr;

@@ -54,6 +54,11 @@ const ResourceString SWizardTargetExists{"SWizardTargetExists", u"The project al
 const ResourceString SWizardNoIniKeys{
     "SWizardNoIniKeys",
     u"You have not selected any fields from the Ini file to be localized. You must select at least one field."};
+const ResourceString SWizardXmlText{
+    "SWizardXmlText", u"Select the XML tags that you want to localize. You can later add more tags."};
+const ResourceString SWizardNoXmlTags{
+    "SWizardNoXmlTags",
+    u"You have not selected any tags from the XML file to be localized. You must select at least one tag."};
 const ResourceString SWizardNoNativeLanguage{"SWizardNoNativeLanguage", u"You must select the native language!"};
 const ResourceString SIniFrameLabel{"SIniFrameLabel", u"&Select the keys that you want to localize:"};
 

@@ -30,6 +30,8 @@ extern const ResourceString SWizardImportEmpty;
 extern const ResourceString SWizardImportFilled;
 extern const ResourceString SWizardTargetExists;
 extern const ResourceString SWizardNoIniKeys;
+extern const ResourceString SWizardXmlText;
+extern const ResourceString SWizardNoXmlTags;
 extern const ResourceString SWizardNoNativeLanguage;
 extern const ResourceString SIniFrameLabel;
 
