@@ -16,6 +16,7 @@
 #include "targets/other/symbian/symbian_target.h"
 #include "targets/other/xml/xliff_target.h"
 #include "targets/other/xml/xml_target.h"
+#include "targets/windows/dotnet/net_resource_files.h"
 #include "targets/windows/rc/rc_target.h"
 #include "targets/windows/resources/platform_binary_targets.h"
 #include "targets/windows/vb/vb_targets.h"
@@ -29,6 +30,7 @@ void RegisterProgramClasses() {
   RegisterTypedLinks();
   RegisterSourceTarget();
   RegisterWindowsBinaryClasses();
+  RegisterDotNetClasses();
   RegisterVisualBasicTargets();
   RegisterVclTargets(IsOldDictionaryComponent);
   RegisterWinRcTarget();

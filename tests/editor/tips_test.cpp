@@ -2,6 +2,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <regex>
 #include <string>
 
 #include <QApplication>
@@ -10,6 +11,7 @@
 #include "editor/main/system_information.h"
 #include "editor/main/tip_dialog.h"
 #include "foundation/text_file.h"
+#include "platform/library_versions.h"
 #include "platform/unicode.h"
 #include "tools/gui_test_support.h"
 
@@ -161,6 +163,15 @@ TEST(SystemInformationTest, TheDialogPutsTheReportOnTheClipboardWhenItOpens) {
   EXPECT_FALSE(here.OsName.empty());
   ASSERT_FALSE(here.Components.empty());
   EXPECT_EQ(here.Components[0].Version, Utf8ToWide(qVersion()));
+  // ICU and SQLite as the loaded libraries report them, "72.1", "3.40.1".
+  ASSERT_EQ(here.Components.size(), 3u);
+  EXPECT_EQ(here.Components[1].Name, u"ICU");
+  EXPECT_EQ(here.Components[1].Version, Utf8ToWide(IcuVersion()));
+  EXPECT_EQ(here.Components[2].Name, u"SQLite");
+  const std::regex dotted(R"(\d+\.\d+(\.\d+)*)");
+  EXPECT_TRUE(std::regex_match(IcuVersion(), dotted)) << IcuVersion();
+  EXPECT_TRUE(std::regex_match(SqliteVersion(), dotted)) << SqliteVersion();
+  EXPECT_EQ(WideToUtf8(here.Components[2].Version), SqliteVersion());
 }
 
 }  // namespace

@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "editor/dialogs/editor_dialogs.h"
 #include "editor/main/main_form.h"
+#include "editor/main/splash_form.h"
 #include "editor/views/environment.h"
 #include "exchange/program_classes.h"
 #include "foundation/code_pages.h"
@@ -97,11 +99,13 @@ int RunGlossant(int argc, char** argv) {
   QApplication::setApplicationName(QStringLiteral("glossant"));
   TQtServices services;
   InitUiLanguage();
+  RegisterEditorDialogs();
 
   std::unique_ptr<TOptions> options = CreateProgramOptions(omEditor, OptionsFileName("glossant", ProgramDir()));
   options->OnError = [](const WideString& message) { UserInterface().ShowError(message); };
   SetGlobalOptions(options.get());
   SelectUiLanguage(*options);
+  ShowSplashForm();
 
   TTranslationMemories& memories = options->TranslationMemories.List;
   EnsureDefaultTranslationMemory(memories);

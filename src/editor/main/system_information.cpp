@@ -16,6 +16,7 @@
 #include "gs_version.h"
 #include "platform/atomic_file.h"
 #include "platform/format.h"
+#include "platform/library_versions.h"
 #include "platform/os_release.h"
 #include "platform/system_code_page.h"
 #include "platform/unicode.h"
@@ -70,6 +71,9 @@ TGsSystemInformation::TGsSystemInformation() {
   UserLocale = EnvironmentLocale("LC_MESSAGES");
   CodePage = SystemAnsiCodePage();
   Components.push_back({u"Qt", Utf8ToWide(qVersion())});
+  Components.push_back({u"ICU", Utf8ToWide(IcuVersion())});
+  const std::string sqlite = SqliteVersion();
+  if (!sqlite.empty()) Components.push_back({u"SQLite", Utf8ToWide(sqlite)});
 }
 
 WideString TGsSystemInformation::GetCodePageName() const {

@@ -15,6 +15,7 @@
 
 #include "editor/views/grid_view.h"
 #include "editor/views/node_tree.h"
+#include "platform/canvas.h"
 #include "project/document/document.h"
 #include "project/document/task.h"
 
@@ -22,7 +23,10 @@ namespace gs {
 
 class TDesktop;
 class TEnvironment;
+class TNodeInfoView;
+class TStatusView;
 class TTaskView;
+class TValidateView;
 
 // Whole percentages of a parent's size, rounded half to even.
 int PercentOf(int size, int percent);
@@ -122,10 +126,17 @@ class TDocumentPage : public QTabWidget, public ITaskPage {
  public:
   explicit TDocumentPage(QWidget* parent = nullptr);
   ~TDocumentPage() override;
-  void SetDocument(TDocument* document) { document_ = document; }
+  // The validation view follows the document's validator, the node and
+  // statistics views its selection and grid.
+  void SetDocument(TDocument* document);
+  void SetGrid(IGridView* grid);
   void ShowLogSheet() override { setCurrentIndex(0); }
+  void ShowValidateSheet() { setCurrentIndex(1); }
   ITaskView* GetLogView() override;
   TTaskView* GetTaskView() const { return taskView_; }
+  TValidateView* GetValidateView() const { return validateView_; }
+  TStatusView* GetStatusView() const { return statusView_; }
+  TNodeInfoView* GetNodeInfoView() const { return nodeInfoView_; }
   void StoreEnvironment(TEnvironment& environment) const;
   void ApplyEnvironment(const TEnvironment& environment);
   void Retranslate();
@@ -133,6 +144,11 @@ class TDocumentPage : public QTabWidget, public ITaskPage {
  private:
   TDocument* document_ = nullptr;
   TTaskView* taskView_;
+  TValidateView* validateView_;
+  TStatusView* statusView_;
+  TNodeInfoView* nodeInfoView_;
+  // The fonts of the settings, kept as they were applied.
+  TCanvasFont validateFont_, statusFont_, nodeFont_;
 };
 
 class TDocumentView : public QWidget, public IDocumentView {
@@ -179,6 +195,9 @@ class TDocumentView : public QWidget, public IDocumentView {
   void SetEnabled(bool enabled) override { setEnabled(enabled); }
   void ShowNode(TNode* node) override { SetNode(node); }
   void RefreshNodeEditor() override;
+  void RefreshStatusView() override;
+  void UpdateStatusView() override;
+  void ShowValidationSheet() override;
   void PostEdit() override { GetGrid()->PostEdit(); }
   void RefreshGrid() override { GetGrid()->Refresh(); }
   void ReloadGrid() override { GetGrid()->Reload(); }

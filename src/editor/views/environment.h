@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "editor/grid/grid_search_params.h"
 #include "formmodel/graph/graph_grid.h"
 #include "foundation/xml_object.h"
 #include "platform/canvas.h"
@@ -132,16 +133,16 @@ class TEnvironmentGrid : public TEnvironmentFontControl {
   static constexpr std::uint32_t kDefaultOptions = 0xFFu & ~(1u << egoHideSelection);
   TEnvironmentGrid() { InitDefaults(); }
   int LongThreshold = 30;
-  // The grid's find and replace settings, kept as the file had them until
-  // the grid's search owns them.
-  TKeptElement SearchParams;
+  // The grid's find, replace and locate settings; the grid and these are
+  // copied into each other when the settings are stored and applied.
+  TGridSearchParams SearchParams;
 
   WideString GetCaption() const override;
   WideString GetDefaultFontName() const override { return u"Arial"; }
   int GetDefaultFontSize() const override { return 10; }
   const TViewOptionTable& GetOptionTable() const override { return GridOptionTable; }
   std::uint32_t GetDefaultOptions() const override { return kDefaultOptions; }
-  void SetSearchParams(const TKeptElement& params) { SearchParams = params; }
+  void SetSearchParams(const TGridSearchParams& params) { SearchParams.Assign(params); }
   void Assign(const TGsObject& source) override;
   bool IsEqual(const TGsObject& other) const override;
   void SetDefaults() override;

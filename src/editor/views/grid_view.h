@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <vector>
 
 #include "platform/text_types.h"
 
@@ -17,6 +18,29 @@ class TDocument;
 class TEnvironment;
 class TNode;
 class TRow;
+
+// What the current column holds.
+enum TGridColumnKind : int { gckNone, gckNative, gckTranslation, gckOther };
+enum TGridSortOrder : int { gsoNone, gsoAscending, gsoDescending };
+
+// The grid's own commands the main window offers in its menus.
+enum TGridCommand : int {
+  gcFind,
+  gcReplace,
+  gcLocate,
+  gcSearchAgain,
+  gcNextUntranslated,
+  gcColumnsDialog,
+  gcLanguagesDialog,
+  gcFilterDialog,
+  gcDefaultFilter,
+  gcSortNone,
+  gcSortAscending,
+  gcSortDescending,
+  gcSelectColumn,
+  gcSelectRow,
+  gcCount
+};
 
 class IGridView {
  public:
@@ -67,6 +91,37 @@ class IGridView {
   virtual void Copy() = 0;
   virtual void Paste() = 0;
   virtual void PasteNative() = 0;
+  // Edit, Select All: every cell of the grid.
+  virtual void SelectAll() {}
+
+  // The search commands of the Edit menu (Find, Replace, Locate, Search
+  // Again, Next Untranslated); Search Again is available once one of the
+  // three dialogs was confirmed.
+  virtual void Find() {}
+  virtual void Replace() {}
+  virtual void Locate() {}
+  virtual bool CanSearchAgain() const { return false; }
+  virtual void SearchAgain() {}
+  virtual void NextUntranslated() {}
+
+  // ---- what the main window's commands ask ----
+  // The loaded row at an index (0 .. GetRowCount() - 1); nil outside.
+  virtual TRow* GetRowObject(int /*index*/) const { return nullptr; }
+  // The rows of the selection, the current row first; without a selection
+  // of its own the grid answers the current row.
+  virtual std::vector<TRow*> GetSelectedRows() const {
+    TRow* row = GetCurrentRowObject();
+    return row ? std::vector<TRow*>{row} : std::vector<TRow*>{};
+  }
+  virtual TGridColumnKind GetColumnKind(int /*column*/) const { return gckNone; }
+  virtual bool IsColumnReadOnly(int /*column*/) const { return false; }
+  virtual TGridSortOrder GetSortOrder(int /*column*/) const { return gsoNone; }
+  // Whether the grid can carry out a command now, and carrying it out; a
+  // grid without a command answers false and its menu item stays disabled.
+  virtual bool CanRunCommand(TGridCommand /*command*/) const { return false; }
+  virtual void RunCommand(TGridCommand /*command*/) {}
+  // The filter differs from its defaults.
+  virtual bool IsFilterChanged() const { return false; }
 
   // Set by the view: the current cell moved; anything the commands depend on changed.
   std::function<void()> OnCurrentCellChanged;
