@@ -324,8 +324,8 @@ TEST_F(CommandsTest, TheWindowFollowsItsProjectsStates) {
   EXPECT_TRUE(form.Action("ProjectMenu")->isVisible());
   EXPECT_TRUE(form.Action("ProjectScanMenu")->isEnabled());
   EXPECT_TRUE(form.Action("ProjectBuildLocalizedItemsMenu")->isEnabled());
-  // No wizard in this program: New opens nothing and is not offered.
-  EXPECT_FALSE(form.Action("FileNewMenu")->isEnabled());
+  // New runs the project wizard while the project is idle.
+  EXPECT_TRUE(form.Action("FileNewMenu")->isEnabled());
   // The tool-bar button is the menu item's.
   auto* scan = form.ToolBar()->findChild<QToolButton*>(QStringLiteral("ScanButton"));
   ASSERT_NE(scan, nullptr);

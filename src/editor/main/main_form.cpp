@@ -33,6 +33,7 @@
 #include "editor/views/document_view.h"
 #include "editor/views/info_views.h"
 #include "editor/views/task_view.h"
+#include "editor/wizard/project_wizard.h"
 #include "exchange/import/import_upgrade.h"
 #include "exchange/package/package_expander.h"
 #include "foundation/program_folders.h"
@@ -777,9 +778,10 @@ bool TMainForm::OpenProjectDialog() {
 }
 
 bool TMainForm::NewProject() {
-  // The new-project wizard comes with its own dialogs; until it is there the
-  // command stays disabled.
-  return false;
+  std::unique_ptr<TDocument> document = RunNewProjectWizard(this);
+  if (!document) return false;
+  SetDocument(std::move(document));
+  return true;
 }
 
 WideString TMainForm::GetFileFilter() const {
@@ -1046,7 +1048,6 @@ TCommandState TMainForm::GatherCommandState() const {
     if (!available) s.Unavailable.insert(name);
   };
   const TDocumentWorkerCommands& workers = GetDocumentWorkerCommands();
-  missing(false, "FileNewMenu");
   missing(static_cast<bool>(workers.Import), "FileImportMenu");
   missing(static_cast<bool>(workers.Export), "FileExportMenu");
   missing(static_cast<bool>(workers.Exchange), "FileExchangeMenu");

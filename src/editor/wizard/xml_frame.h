@@ -1,0 +1,68 @@
+// The element and attribute paths of an XML file as a check tree: repeated
+// elements under one path share a node, so a list of a thousand items gives
+// one node. The marked paths become the XML target's key rules; the
+// xml:lang values met tell whether the file holds several languages.
+#pragma once
+
+#include <QWidget>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "targets/other/xml/xml_key_rules.h"
+
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace gs {
+
+class TGsXmlTag;
+
+class TXmlFrame : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit TXmlFrame(QWidget* parent = nullptr);
+  ~TXmlFrame() override;
+
+  // Empties the tree and reads the file's paths; a missing or unreadable
+  // file leaves it empty.
+  void LoadFile(const std::string& fileName);
+  // The rules of the marked paths; the frame keeps the root rule.
+  const TXmlTagKey& GetKey();
+  void SetKey(const TXmlTagKey& key);
+  // Marks every node that may carry a mark.
+  void SelectAll();
+  // The number of marked nodes.
+  int MarkCount() const;
+
+  int LanguageCount() const { return static_cast<int>(languages_.size()); }
+  const WideString& GetLanguage(int index) const { return languages_.at(static_cast<std::size_t>(index)); }
+  WideString GetFirstLanguage() const { return languages_.empty() ? WideString() : languages_.front(); }
+  bool IsMultilingual() const { return languages_.size() > 1; }
+
+  QTreeWidget* Tree() const { return tree_; }
+  // A tag node may be marked when it has a value or no child tag nodes; an
+  // attribute node always.
+  bool MayBeMarked(QTreeWidgetItem* item) const;
+
+ private:
+  struct TNodeData;
+  TNodeData* Data(QTreeWidgetItem* item) const;
+  QTreeWidgetItem* AddNode(QTreeWidgetItem* parent, const WideString& name, bool attribute);
+  QTreeWidgetItem* FindChild(QTreeWidgetItem* parent, const WideString& name, bool attribute) const;
+  void BuildElement(const TGsXmlTag& element, QTreeWidgetItem* parent);
+  bool Matters(QTreeWidgetItem* item) const;
+  void AddKeys(QTreeWidgetItem* item, TXmlTagKey& key, bool top);
+  void MarkFromKey(QTreeWidgetItem* item, const TXmlTagKey& key);
+  void ItemChanged(QTreeWidgetItem* item);
+
+  QTreeWidget* tree_;
+  std::vector<std::unique_ptr<TNodeData>> nodes_;
+  std::vector<WideString> languages_;
+  TXmlTagKey key_;
+  bool updating_ = false;
+};
+
+}  // namespace gs
