@@ -131,7 +131,9 @@ TMainForm::TMainForm(TOptions& options, QWidget* parent) : QMainWindow(parent), 
       OpenProject(path);
     }
   };
-  startPage_->OnNew = [this] { NewProject(); };
+  startPage_->OnNew = [this] {
+    if (CanCloseProject()) NewProject();
+  };
   startPage_->OnRemove = [this](const std::string& path) {
     options_.Projects.RemoveRecent(path);
     LoadRecentProjects();
