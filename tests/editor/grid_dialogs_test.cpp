@@ -6,7 +6,10 @@
 #include <QRadioButton>
 #include <QTabWidget>
 
+#include "editor/grid/grid_strings.h"
+#include "editor/views/environment.h"
 #include "grid_test_support.h"
+#include "uikit/qt_text.h"
 #include "uikit/font_dialog.h"
 
 namespace gs::testing {
@@ -224,6 +227,54 @@ TEST_F(GridDialogsTest, Gallery) {
     filter.PageControl()->setCurrentIndex(page);
     EXPECT_FALSE(gui_testing::GrabToGallery(filter, "editor", "grid_filter_dialog_" + std::to_string(page)).empty());
   }
+}
+
+// The tree's and the info views' settings dialogs: each lists its view's
+// options in bit order under the Part's caption, loads and saves the
+// settings object and puts back the view's own defaults.
+TEST_F(GridDialogsTest, ViewOptionDialogsListTheirViewsOptions) {
+  TEnvironmentTree tree;
+  TEnvironmentValidateView validate;
+  TEnvironmentStatusView status;
+  TEnvironmentNodeView node;
+  struct Case {
+    TEnvironmentFontControl* Settings;
+    const ResourceString* Caption;
+    const char* Topic;
+    int Count;
+  } cases[] = {{&tree, &STreeOptionsDialogCaption, "TreeOptions", 3},
+               {&validate, &SValidateViewOptionsDialogCaption, "ValidateViewOptions", 1},
+               {&status, &SStatusViewOptionsDialogCaption, "StatusViewOptions", 1},
+               {&node, &SNodeViewOptionsDialogCaption, "NodeViewOptions", 3}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Topic);
+    TViewOptionsDialog dialog(*c.Settings, *c.Caption, c.Topic);
+    EXPECT_EQ(dialog.windowTitle(), ToQString(*c.Caption));
+    EXPECT_EQ(dialog.GetHelpTopic(), c.Topic);
+    ASSERT_EQ(dialog.Frame()->OptionsListBox()->count(), c.Count);
+    for (int bit = 0; bit < c.Count; ++bit)
+      EXPECT_EQ(dialog.Frame()->OptionsListBox()->item(bit)->text(),
+                ToQString(ViewOptionLabel(c.Settings->GetOptionTable(), bit)));
+    // Everything off, a font of its own: saved as shown, then the defaults.
+    c.Settings->Options = 0;
+    TCanvasFont font = c.Settings->Font;
+    font.Name = u"DejaVu Sans";
+    font.Size = 11;
+    c.Settings->StoreFont(font);
+    dialog.Frame()->LoadOptions(*c.Settings);
+    EXPECT_TRUE(Ticked(*dialog.Frame()->OptionsListBox()).empty());
+    dialog.Frame()->OptionsListBox()->item(0)->setCheckState(Qt::Checked);
+    dialog.Frame()->SaveOptions(*c.Settings);
+    EXPECT_EQ(c.Settings->Options, 1u);
+    EXPECT_EQ(c.Settings->Font.Size, 11);
+    dialog.DefaultButton()->click();
+    dialog.Frame()->SaveOptions(*c.Settings);
+    EXPECT_EQ(c.Settings->Options, c.Settings->GetDefaultOptions());
+    EXPECT_EQ(c.Settings->Font.Name, c.Settings->GetDefaultFontName());
+  }
+  TViewOptionsDialog shown(node, SNodeViewOptionsDialogCaption, "NodeViewOptions");
+  shown.Frame()->LoadOptions(node);
+  gui_testing::GrabToGallery(shown, "editor", "node_view_options_dialog");
 }
 
 }  // namespace

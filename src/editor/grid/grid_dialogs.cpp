@@ -223,6 +223,86 @@ void TOptionsEnvironmentTaskFrame::SetDefaults() {
   SetTicked(optionsList_, 0, false);
 }
 
+// ---- the settings of the other views ----------------------------------------------------------
+
+TOptionsEnvironmentViewFrame::TOptionsEnvironmentViewFrame(const TEnvironmentFontControl& kind, QWidget* parent)
+    : TGridFontSettingsFrame(parent, kind.GetDefaultFontName(), kind.GetDefaultFontSize()),
+      table_(kind.GetOptionTable()),
+      defaultOptions_(kind.GetDefaultOptions()) {
+  setObjectName(QStringLiteral("OptionsEnvironmentViewFrame"));
+  optionsGroup_ = new QGroupBox(this);
+  optionsGroup_->setObjectName(QStringLiteral("OptionsGroupBox"));
+  auto* optionsLayout = new QVBoxLayout(optionsGroup_);
+  optionsList_ = MakeCheckList(optionsGroup_, "OptionsListBox");
+  for (int bit = 0; bit < table_.Count; ++bit) AddCheckItem(optionsList_, QString(), (defaultOptions_ >> bit) & 1u);
+  optionsLayout->addWidget(optionsList_);
+  Column()->addWidget(optionsGroup_);
+  QObject::connect(optionsList_, &QListWidget::itemChanged, this, [this] { Changed(); });
+  TOptionsEnvironmentViewFrame::Retranslate();
+}
+
+void TOptionsEnvironmentViewFrame::Retranslate() {
+  TGridFontSettingsFrame::Retranslate();
+  SetCaption(optionsGroup_, ToQString(SGridOptionsGroup));
+  for (int bit = 0; bit < table_.Count; ++bit) optionsList_->item(bit)->setText(ToQString(ViewOptionLabel(table_, bit)));
+}
+
+void TOptionsEnvironmentViewFrame::LoadOptions(const TEnvironmentFontControl& settings) {
+  LoadFont(settings.Font.Name, settings.Font.Size);
+  for (int bit = 0; bit < table_.Count; ++bit) SetTicked(optionsList_, bit, settings.Has(bit));
+}
+
+void TOptionsEnvironmentViewFrame::SaveOptions(TEnvironmentFontControl& settings) const {
+  TCanvasFont font = settings.Font;
+  SaveFont(font.Name, font.Size);
+  settings.StoreFont(font);
+  for (int bit = 0; bit < table_.Count; ++bit) settings.Set(bit, IsTicked(optionsList_, bit));
+}
+
+void TOptionsEnvironmentViewFrame::SetDefaults() {
+  TGridFontSettingsFrame::SetDefaults();
+  for (int bit = 0; bit < table_.Count; ++bit) SetTicked(optionsList_, bit, (defaultOptions_ >> bit) & 1u);
+}
+
+TViewOptionsDialog::TViewOptionsDialog(const TEnvironmentFontControl& kind, const ResourceString& caption,
+                                       std::string helpTopic, QWidget* parent)
+    : TGsDefaultDialog(parent), caption_(caption), helpTopic_(std::move(helpTopic)) {
+  setObjectName(QStringLiteral("ViewOptionsDialog"));
+  auto* layout = new QVBoxLayout(ClientArea());
+  layout->setContentsMargins(0, 0, 0, 0);
+  frame_ = new TOptionsEnvironmentViewFrame(kind, ClientArea());
+  frame_->setObjectName(QStringLiteral("Frame"));
+  layout->addWidget(frame_);
+  TViewOptionsDialog::Retranslate();
+}
+
+void TViewOptionsDialog::SetDefaults() { frame_->SetDefaults(); }
+
+void TViewOptionsDialog::Retranslate() {
+  TGsDefaultDialog::Retranslate();
+  setWindowTitle(ToQString(caption_));
+}
+
+bool EditViewOptions(TEnvironmentFontControl& settings, QWidget* parent) {
+  const ResourceString* caption = &STreeOptionsDialogCaption;
+  std::string topic = "TreeOptions";
+  if (dynamic_cast<const TEnvironmentValidateView*>(&settings)) {
+    caption = &SValidateViewOptionsDialogCaption;
+    topic = "ValidateViewOptions";
+  } else if (dynamic_cast<const TEnvironmentStatusView*>(&settings)) {
+    caption = &SStatusViewOptionsDialogCaption;
+    topic = "StatusViewOptions";
+  } else if (dynamic_cast<const TEnvironmentNodeView*>(&settings)) {
+    caption = &SNodeViewOptionsDialogCaption;
+    topic = "NodeViewOptions";
+  }
+  TViewOptionsDialog dialog(settings, *caption, topic, parent);
+  dialog.Frame()->LoadOptions(settings);
+  if (dialog.ShowModal() != mrOk) return false;
+  dialog.Frame()->SaveOptions(settings);
+  return true;
+}
+
 // ---- the column and language dialogs ---------------------------------------------------------
 
 TGridColsDialog::TGridColsDialog(QWidget* parent) : TGsDefaultDialog(parent) {

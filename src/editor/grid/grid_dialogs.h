@@ -23,6 +23,8 @@ class QVBoxLayout;
 
 namespace gs {
 
+class TEnvironmentFontControl;
+struct TViewOptionTable;
 class TEnvironmentGrid;
 class TEnvironmentTaskView;
 class TFontFrame;
@@ -104,6 +106,51 @@ class TOptionsEnvironmentTaskFrame : public TGridFontSettingsFrame {
   QGroupBox* optionsGroup_;
   QListWidget* optionsList_;
 };
+
+// The page of one view's settings in the program's view settings (tree,
+// validation, statistics or node view): its font and one check box per
+// option of the view's option table, in bit order.
+class TOptionsEnvironmentViewFrame : public TGridFontSettingsFrame {
+  Q_OBJECT
+
+ public:
+  // The settings object gives the defaults, the option table and the caption.
+  TOptionsEnvironmentViewFrame(const TEnvironmentFontControl& kind, QWidget* parent = nullptr);
+  QListWidget* OptionsListBox() const { return optionsList_; }
+  void LoadOptions(const TEnvironmentFontControl& settings);
+  void SaveOptions(TEnvironmentFontControl& settings) const;
+  void SetDefaults() override;
+  void Retranslate() override;
+
+ private:
+  const TViewOptionTable& table_;
+  std::uint32_t defaultOptions_;
+  QGroupBox* optionsGroup_;
+  QListWidget* optionsList_;
+};
+
+// The small dialog of one view's settings ("Tree Options", "Validate View
+// Options", "Statistics View Options", "Node View Options").
+class TViewOptionsDialog : public TGsDefaultDialog {
+  Q_OBJECT
+
+ public:
+  TViewOptionsDialog(const TEnvironmentFontControl& kind, const ResourceString& caption, std::string helpTopic,
+                     QWidget* parent = nullptr);
+  TOptionsEnvironmentViewFrame* Frame() const { return frame_; }
+  void SetDefaults() override;
+  void Retranslate() override;
+  std::string GetHelpTopic() const override { return helpTopic_; }
+
+ private:
+  const ResourceString& caption_;
+  std::string helpTopic_;
+  TOptionsEnvironmentViewFrame* frame_;
+};
+
+// Shows the dialog of the view those settings belong to; on OK the settings
+// take what it shows and true is returned.
+bool EditViewOptions(TEnvironmentFontControl& settings, QWidget* parent = nullptr);
 
 class TGridColsDialog : public TGsDefaultDialog {
   Q_OBJECT

@@ -38,6 +38,10 @@ const ResourceString SGridColsDialogCaption{"SGridColsDialogCaption", u"Grid Col
 const ResourceString SGridLanguagesDialogCaption{"SGridLanguagesDialogCaption", u"Grid Languages"};
 const ResourceString SGridOptionsDialogCaption{"SGridOptionsDialogCaption", u"Grid Options"};
 const ResourceString STaskViewOptionsDialogCaption{"STaskViewOptionsDialogCaption", u"Log View Options"};
+const ResourceString STreeOptionsDialogCaption{"STreeOptionsDialogCaption", u"Tree Options"};
+const ResourceString SValidateViewOptionsDialogCaption{"SValidateViewOptionsDialogCaption", u"Validate View Options"};
+const ResourceString SStatusViewOptionsDialogCaption{"SStatusViewOptionsDialogCaption", u"Statistics View Options"};
+const ResourceString SNodeViewOptionsDialogCaption{"SNodeViewOptionsDialogCaption", u"Node View Options"};
 const ResourceString SGridFontGroup{"SGridFontGroup", u" Font "};
 const ResourceString SGridFontName{"SGridFontName", u"&Name:"};
 const ResourceString SGridFontSize{"SGridFontSize", u"&Size:"};
