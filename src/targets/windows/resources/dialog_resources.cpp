@@ -1,6 +1,7 @@
 #include "targets/windows/resources/dialog_resources.h"
 
 #include "formmodel/components/controls.h"
+#include "formmodel/graph/form_model.h"
 #include "project/document/task.h"
 #include "project/model/typed_links.h"
 #include "platform/format.h"
@@ -204,6 +205,12 @@ WideString DialogItemClassName(const TWinDialogItem& item) {
 
 // ---------------------------------------------------------------------------
 // The dialog node
+
+std::unique_ptr<TNodeEditor> TWinBinaryFormNode::CreateEditor(INodeEditorHost& host) {
+  auto* form = dynamic_cast<TRadForm*>(GetDataObject());
+  if (!form) return nullptr;
+  return CreateFormEditor(*this, *form, host);
+}
 
 TWinBinaryDialogNode::TWinBinaryDialogNode() : form_(std::make_unique<TWinForm>()) { form_->SetNode(this); }
 
