@@ -16,3 +16,26 @@ extern const ResourceString SPropertiesObject;
 extern const ResourceString SFormEditorProperties;
 
 }  // namespace gs
+
+namespace gs {
+
+// The mapping frames.
+extern const ResourceString SMapAddButton;
+extern const ResourceString SMapEditButton;
+extern const ResourceString SMapRemoveButton;
+extern const ResourceString SMapExportButton;
+extern const ResourceString SMapImportButton;
+extern const ResourceString SMapConfirmButton;
+extern const ResourceString SMapConfirmAllButton;
+extern const ResourceString SMapPublishButton;
+extern const ResourceString SMapPublishAllButton;
+extern const ResourceString SMapPurgeButton;
+extern const ResourceString SMapClassNameColumn;
+extern const ResourceString SMapComponentColumn;
+extern const ResourceString SMapPropertiesColumn;
+extern const ResourceString SMapRemoveQuestion;
+extern const ResourceString SMapDefaultsQuestion;
+extern const ResourceString SMapConfirmAllQuestion;
+extern const ResourceString SMapPublishAllQuestion;
+
+}  // namespace gs
