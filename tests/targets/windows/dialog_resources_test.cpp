@@ -363,6 +363,46 @@ TEST_F(WinDialogTest, TranslationChangesOnlyItsOwnPartsOfTheTemplate) {
     EXPECT_NE(added[i].find(expected[i]), std::string::npos) << added[i];
 }
 
+// A language without a dialog of its own takes the target's font for its
+// script; one with its own dialog keeps that dialog's font.
+TEST_F(WinDialogTest, TheTargetsScriptFontReplacesTheDialogFontWhereNoVariantHasOne) {
+  DIALOGS_REQUIRE_FIXTURE(exe);
+  TWindowsResourceBinaryTarget* target = ScannedTarget(exe);
+  target->FontChanges().FontChange = fcAll;
+  TPurposeFont* latin = target->FontChanges().GetFont(kScriptLatin);
+  ASSERT_NE(latin, nullptr);
+  latin->Name = u"Tahoma";
+  latin->Size = 11;
+  doc->BuildTarget(target, 0);
+  doc->BuildTarget(target, 1);
+  ASSERT_EQ(task.GetErrors(), 0) << Log();
+  auto original = PeModule::LoadFromFile(exe);
+  auto french = PeModule::LoadFromFile((dir / "fr_FR" / "dialogs.exe").string());
+  auto german = PeModule::LoadFromFile((dir / "de_DE" / "dialogs.exe").string());
+  const TWinDialogTemplate source = TemplateOf(*original, 100, 0x409);
+  ASSERT_TRUE(source.HasFont);
+  // The copies hold one dialog 100, in the language built.
+  auto templateOf = [](const PeModule& module) {
+    const PeResource* r = module.Find(5, 100);
+    if (!r) throw Exception(u"no dialog");
+    ByteReader in(r->data, "dialog");
+    return TWinDialogTemplate::Read(in);
+  };
+  const TWinDialogTemplate replaced = templateOf(*french);
+  EXPECT_EQ(replaced.Face, u"Tahoma");
+  EXPECT_EQ(replaced.PointSize, 11);
+  const TWinDialogTemplate own = templateOf(*german);
+  const TWinDialogTemplate variant = TemplateOf(*original, 100, 0x407);
+  EXPECT_EQ(own.Face, variant.Face);
+  EXPECT_EQ(own.PointSize, variant.PointSize);
+  // With the default exact match the dialog's font is not the native
+  // script's font: nothing is replaced.
+  target->FontChanges().FontChange = fcExactMatch;
+  doc->BuildTarget(target, 1);
+  french = PeModule::LoadFromFile((dir / "fr_FR" / "dialogs.exe").string());
+  EXPECT_EQ(templateOf(*french).Face, source.Face);
+}
+
 // Ctrl+O becomes Ctrl+Shift+O: the Shift flag comes in, the virtual-key
 // bit stays; an extended menu keeps the type, state and help identifiers
 // of every item when a text of it is translated.
