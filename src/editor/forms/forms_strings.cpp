@@ -38,3 +38,22 @@ const ResourceString SMapPublishAllQuestion{"SMapPublishAllQuestion",
                                             u"Do you want to continue?"};
 
 }  // namespace gs
+
+namespace gs {
+
+const ResourceString SAlignCaption{"SAlignCaption", u"Alignment"};
+const ResourceString SAlignHorizontal{"SAlignHorizontal", u" Horizontal "};
+const ResourceString SAlignVertical{"SAlignVertical", u" Vertical "};
+// The items of a group, one a line.
+const ResourceString SAlignHorizontalItems{
+    "SAlignHorizontalItems", u"&No change\n&Left sides\n&Centers\n&Right sides\n&Space equally\nCenter in &window"};
+const ResourceString SAlignVerticalItems{
+    "SAlignVerticalItems", u"N&o change\n&Tops\nC&enters\n&Bottoms\nS&pace equally\nCenter in w&indow"};
+const ResourceString SSizeCaption{"SSizeCaption", u"Size"};
+const ResourceString SSizeWidthGroup{"SSizeWidthGroup", u" Width "};
+const ResourceString SSizeHeightGroup{"SSizeHeightGroup", u" Height "};
+const ResourceString SSizeWidthItems{"SSizeWidthItems", u"&No Change\n&Shrink to Smallest\n&Grow to Largest\n&Width:"};
+const ResourceString SSizeHeightItems{"SSizeHeightItems",
+                                      u"N&o Change\nS&hrink to Smallest\nG&row to Largest\n&Height:"};
+
+}  // namespace gs

@@ -39,3 +39,19 @@ extern const ResourceString SMapConfirmAllQuestion;
 extern const ResourceString SMapPublishAllQuestion;
 
 }  // namespace gs
+
+namespace gs {
+
+// The alignment and size dialogs of the form editor.
+extern const ResourceString SAlignCaption;
+extern const ResourceString SAlignHorizontal;
+extern const ResourceString SAlignVertical;
+extern const ResourceString SAlignHorizontalItems;
+extern const ResourceString SAlignVerticalItems;
+extern const ResourceString SSizeCaption;
+extern const ResourceString SSizeWidthGroup;
+extern const ResourceString SSizeHeightGroup;
+extern const ResourceString SSizeWidthItems;
+extern const ResourceString SSizeHeightItems;
+
+}  // namespace gs
