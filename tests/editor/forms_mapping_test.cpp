@@ -2,6 +2,7 @@
 // list, and in a target's list the Confirm, Publish and Purge commands.
 #include "editor/forms/mapping_frames.h"
 
+#include "platform/dialog_registry.h"
 #include "platform/ui_services.h"
 #include "tools/expect_throw.h"
 #include "tools/gui_test_support.h"
@@ -213,6 +214,30 @@ TEST_F(ComponentsFrameTest, SavingRowsOfOneNameRaisesAndKeepsTheList) {
 TEST_F(ComponentsFrameTest, Gallery) {
   SelectRow("TMyGrid");
   EXPECT_FALSE(gui_testing::GrabToGallery(frame, "editor", "mapping_components_frame").empty());
+}
+
+}  // namespace
+}  // namespace gs
+
+namespace gs {
+namespace {
+
+TEST_F(ComponentsFrameTest, TheComponentsDialogSavesItsRowsAndOffersDefaults) {
+  TMapComponentsDialog dialog;
+  dialog.SetOptions(&options);
+  EXPECT_FALSE(dialog.DefaultButton()->isEnabled());
+  dialog.SetReference(&options.Mappings());
+  dialog.LoadFrom(own);
+  EXPECT_TRUE(dialog.DefaultButton()->isEnabled());
+  EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Components"));
+  ASSERT_TRUE(dialog.Frame()->IsTargetMode());
+  dialog.Frame()->Purge();
+  TMapComponents saved;
+  dialog.SaveTo(saved);
+  EXPECT_EQ(saved.Count(), 3);
+  EXPECT_EQ(saved.Find("TOld"), nullptr);
+  RegisterMappingDialogs();
+  EXPECT_NE(Dialogs().TryCreate<IMapComponentsDialog>(), nullptr);
 }
 
 }  // namespace

@@ -57,3 +57,9 @@ const ResourceString SSizeHeightItems{"SSizeHeightItems",
                                       u"N&o Change\nS&hrink to Smallest\nG&row to Largest\n&Height:"};
 
 }  // namespace gs
+
+namespace gs {
+
+const ResourceString SMapComponentsCaption{"SMapComponentsCaption", u"Components"};
+
+}  // namespace gs

@@ -55,3 +55,9 @@ extern const ResourceString SSizeWidthItems;
 extern const ResourceString SSizeHeightItems;
 
 }  // namespace gs
+
+namespace gs {
+
+extern const ResourceString SMapComponentsCaption;
+
+}  // namespace gs

@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "editor/forms/forms_strings.h"
+#include "platform/dialog_registry.h"
 #include "platform/format.h"
 #include "platform/ui_services.h"
 #include "platform/unicode.h"
@@ -253,6 +254,65 @@ void TMapComponentsFrame::Purge() {
   UpdateStates();
   FillList();
   Select(rows_.empty() ? -1 : 0);
+}
+
+TMapComponentsDialog::TMapComponentsDialog(QWidget* parent) : TGsDefaultDialog(parent) {
+  setObjectName(QStringLiteral("MapComponentsDialog"));
+  auto* layout = new QVBoxLayout(ClientArea());
+  layout->setContentsMargins(0, 0, 0, 0);
+  frame_ = new TMapComponentsFrame(ClientArea());
+  layout->addWidget(frame_);
+  QObject::connect(frame_->List(), &QTreeWidget::currentItemChanged, this, [this]() { UpdateControls(); });
+  resize(640, 420);
+  Retranslate();
+  UpdateControls();
+}
+
+void TMapComponentsDialog::SetReference(const TRadMappings* mappings) {
+  frame_->SetReference(mappings ? &mappings->Components : nullptr);
+  UpdateControls();
+}
+
+void TMapComponentsDialog::UpdateControls() {
+  frame_->UpdateControls();
+  DefaultButton()->setEnabled(frame_->HasReference());
+}
+
+void TMapComponentsDialog::Retranslate() {
+  TGsDefaultDialog::Retranslate();
+  setWindowTitle(ToQString(SMapComponentsCaption));
+  frame_->Retranslate();
+}
+
+namespace {
+
+class TQtMapComponentsDialog : public IMapComponentsDialog {
+ public:
+  bool Execute(TMapComponents& list, TRadOptions& options, const TRadMappings* reference) override {
+    TMapComponentsDialog dialog;
+    dialog.SetOptions(&options);
+    dialog.SetReference(reference);
+    dialog.LoadFrom(list);
+    for (;;) {
+      if (dialog.ShowModal() != QDialog::Accepted) return false;
+      try {
+        dialog.SaveTo(list);
+        return true;
+      } catch (const ECancelException&) {
+        throw;
+      } catch (const Exception& e) {
+        // Two rows of one name: the list stays as it was and the rows stay
+        // open for the user to fix.
+        UserInterface().ShowError(e.Message());
+      }
+    }
+  }
+};
+
+}  // namespace
+
+void RegisterMappingDialogs() {
+  Dialogs().Register<IMapComponentsDialog>([] { return std::make_unique<TQtMapComponentsDialog>(); });
 }
 
 }  // namespace gs

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "project/options/rad_options.h"
+#include "uikit/forms.h"
 
 namespace gs {
 
@@ -26,6 +27,7 @@ class TMapComponentsFrame : public QWidget {
   // True when the reference list is the current list of the options: the
   // frame edits a target's list.
   bool IsTargetMode() const;
+  bool HasReference() const { return reference_ != nullptr; }
 
   // Rows := clones of the entries; the first row selected; states counted.
   void LoadFrom(const TMapComponents& list);
@@ -94,5 +96,29 @@ class TMapComponentsFrame : public QWidget {
   QPushButton* publishAll_;
   QPushButton* purge_;
 };
+
+// The "Components" dialog: one components frame over a list, against the
+// reference mappings' components; Default restores the reference list.
+class TMapComponentsDialog : public TGsDefaultDialog {
+ public:
+  explicit TMapComponentsDialog(QWidget* parent = nullptr);
+  TMapComponentsFrame* Frame() const { return frame_; }
+  void SetOptions(TRadOptions* options) { frame_->SetOptions(options); }
+  void SetReference(const TRadMappings* mappings);
+  void LoadFrom(const TMapComponents& list) { frame_->LoadFrom(list); }
+  // Raises the duplicate-name error and leaves the list whole when two rows
+  // share a name.
+  void SaveTo(TMapComponents& list) const { frame_->SaveTo(list); }
+  void UpdateControls() override;
+  void Retranslate() override;
+  // The frame asks before it restores.
+  void SetDefaults() override { frame_->SetDefaults(); }
+
+ private:
+  TMapComponentsFrame* frame_;
+};
+
+// The dialog in the program's registry, for TMapComponents::Edit.
+void RegisterMappingDialogs();
 
 }  // namespace gs
