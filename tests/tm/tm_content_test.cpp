@@ -885,6 +885,46 @@ TEST_P(ContentTest, WritersOfOtherProcessesStoreTheSameTextsOnce) {
   EXPECT_EQ(tm_->Count(tiSegment, "NATIVE", "", {TGsValue::Integer(0)}), kTexts);
 }
 
+// Texts stored more than once (as writers of several processes left them
+// before they were held apart) are kept once by a repair, on every engine:
+// each native once with its translation, each document link once, and a
+// lookup finds the one pair.
+TEST_P(ContentTest, ARepairKeepsEachTextOnce) {
+  if (tm_test::IsRemoteEngine(GetParam())) GTEST_SKIP() << "the remote memory is repaired by its server";
+  Open(false);
+  constexpr int kTexts = 50;
+  for (int i = 0; i < kTexts; ++i)
+    Add(u"Shared text " + Utf8ToWide(std::to_string(i)), u"Gemeinsamer Text " + Utf8ToWide(std::to_string(i)));
+  TGsDatabase& db = *tm_->GetDatabase();
+  // A second node of every native with its translation, and each
+  // translation once more in its first node (in SQL every engine takes).
+  const std::string columns = "EDITORID, CHANGED, STEMID, LANGID, DATA, STATUS, LOCKID, NATIVE, HOTKEY, MAPPED, "
+                              "HASHVALUE, DATA_L";
+  const std::string copies[] = {
+      "INSERT INTO GSSEGMENT (ID, NODE, " + columns + ") SELECT ID+100000, NODE+100000, " + columns +
+          " FROM GSSEGMENT WHERE ID<100000",
+      "INSERT INTO GSSEGMENT (ID, NODE, " + columns + ") SELECT ID+200000, NODE, " + columns +
+          " FROM GSSEGMENT WHERE NATIVE=0 AND ID<100000",
+      "INSERT INTO GSSEGMENTLINK (DOCUMENTID, SEGMENTID) SELECT DOCUMENTID, SEGMENTID+100000 FROM GSSEGMENTLINK "
+      "WHERE SEGMENTID<100000",
+  };
+  for (const std::string& sql : copies)
+    db.ExecuteSQL(sql);
+  ASSERT_EQ(tm_->Count(tiSegment, "NATIVE", "", {TGsValue::Integer(1)}), 2 * kTexts);
+  ASSERT_EQ(tm_->Count(tiSegment, "NATIVE", "", {TGsValue::Integer(0)}), 3 * kTexts);
+  tm_->Repair(nullptr, nullptr);
+  WaitForMap();
+  EXPECT_EQ(tm_->Count(tiSegment, "NATIVE", "", {TGsValue::Integer(1)}), kTexts);
+  EXPECT_EQ(tm_->Count(tiSegment, "NATIVE", "", {TGsValue::Integer(0)}), kTexts);
+  auto links = db.CreateQuery("SELECT COUNT(*) FROM GSSEGMENTLINK", true);
+  links->Open();
+  EXPECT_EQ(links->Field(0).AsInteger(), 2 * kTexts);
+  const std::vector<TFound> found = Lookup(u"Shared text 7", 1.0);
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_EQ(found[0].translation, u"Gemeinsamer Text 7");
+  EXPECT_TRUE(errors_.empty()) << WideToUtf8(errors_.front());
+}
+
 INSTANTIATE_TEST_SUITE_P(, ContentTest, ::testing::ValuesIn(tm_test::MemoryContentEngines()),
                          [](const auto& info) { return std::string(info.param); });
 

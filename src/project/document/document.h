@@ -23,6 +23,7 @@ namespace gs {
 
 class TDocument;
 class TDocumentBookmark;
+class IMemoryRowRun;
 class TRow;
 class TTarget;
 class TTranslation;
@@ -356,6 +357,16 @@ class TDocument : public TNode {
   // --- translation commands (translation_commands.cpp) -----------------
   // Language index -1: every language.
   void TranslateWithMemory(int languageIndex);
+  // A memory run over rows the caller picks (the editor's selection), in
+  // one language: the begin opens the active memory and starts the task's
+  // progress over total steps and a batch update; each row is looked up
+  // and translated as the whole-project run does it (a step first when
+  // asked); the end closes the batch and the progress, logs the count of
+  // translations and returns it. A begin during a run ends that run first.
+  void BeginMemoryTranslation(int total, int languageIndex);
+  void TranslateRowWithMemory(TRow& row, bool step);
+  int EndMemoryTranslation();
+  bool InMemoryTranslation() const { return memoryRowRun_ != nullptr; }
   // True when the translations go to the memory on this save (the mode of
   // the memory settings; the console never asks).
   bool AskSaveToMemory() const;
@@ -388,6 +399,8 @@ class TDocument : public TNode {
   void RunTargetLoaded();
 
   std::unique_ptr<TDocumentBookmark> bookmark_;
+  // The memory run between BeginMemoryTranslation and its end.
+  std::unique_ptr<IMemoryRowRun> memoryRowRun_;
   WideString fileVersion_;
   std::unique_ptr<TUndoStack> undo_;
   IDocumentView* view_ = nullptr;

@@ -126,6 +126,66 @@ void TDocument::TranslateWithMemory(int languageIndex) {
   if (const TMemoryTranslationRun& run = GetMemoryTranslationRun()) run(*this, languageIndex);
 }
 
+namespace {
+TMemoryRowRunFactory& RowRunFactory() {
+  static TMemoryRowRunFactory factory;
+  return factory;
+}
+
+// A run without a front end: nothing is looked up, nothing translated.
+class TNoMemoryRowRun : public IMemoryRowRun {
+ public:
+  void TranslateRow(TRow&) override {}
+  int GetCount() const override { return 0; }
+  bool IsStopped() const override { return true; }
+};
+}  // namespace
+
+void SetMemoryRowRunFactory(TMemoryRowRunFactory factory) { RowRunFactory() = std::move(factory); }
+const TMemoryRowRunFactory& GetMemoryRowRunFactory() { return RowRunFactory(); }
+
+void TDocument::BeginMemoryTranslation(int total, int languageIndex) {
+  if (memoryRowRun_) EndMemoryTranslation();
+  TTranslationMemories* memories = GlobalTranslationMemories();
+  TTranslationMemory* memory = memories ? memories->GetActive() : nullptr;
+  if (memory && !memory->IsOpen()) {
+    memories->OpenCurrent(true, true);
+    memory = memories->GetActive();
+  }
+  const TMemoryRowRunFactory& factory = GetMemoryRowRunFactory();
+  std::unique_ptr<IMemoryRowRun> run = factory ? factory(*this, languageIndex) : nullptr;
+  memoryRowRun_ = run ? std::move(run) : std::make_unique<TNoMemoryRowRun>();
+  TTask* task = GlobalTask();
+  task->Start(Format(STranslateWithMemoryTask, {memory ? memory->Name : WideString()}), total, true);
+  BeginUpdate(false);
+  WriteLog(task, WideString());
+}
+
+void TDocument::TranslateRowWithMemory(TRow& row, bool step) {
+  TTask* task = GlobalTask();
+  if (step) StepTaskBy(task);
+  if (!memoryRowRun_ || memoryRowRun_->IsStopped()) return;
+  try {
+    memoryRowRun_->TranslateRow(row);
+  } catch (const ECancelException&) {
+    throw;
+  } catch (const std::exception& e) {
+    task->LogException(e);
+  }
+}
+
+int TDocument::EndMemoryTranslation() {
+  if (!memoryRowRun_) return 0;
+  const int count = memoryRowRun_->GetCount();
+  memoryRowRun_.reset();
+  EndUpdate();
+  TTask* task = GlobalTask();
+  WriteLog(task, WideString());
+  WriteLog(task, Format(STranslationCount, {count}));
+  task->Finish();
+  return count;
+}
+
 bool TDocument::AskSaveToMemory() const {
   TTranslationMemories* memories = GlobalTranslationMemories();
   if (!memories) return false;

@@ -107,6 +107,23 @@ AnsiString ProjectLanguageCode(const TDocument& document, int index);
 // The display name of a project language; its code when it has none.
 WideString ProjectLanguageName(const TDocument& document, int index);
 
+// The lookups of a memory run the document drives row by row
+// (TDocument::BeginMemoryTranslation and the calls after it), made by the
+// translation-memory front end: the same rules as the whole-project run.
+class IMemoryRowRun {
+ public:
+  virtual ~IMemoryRowRun() = default;
+  // Translates the row in the run's language when the rules let it.
+  virtual void TranslateRow(TRow& row) = 0;
+  virtual int GetCount() const = 0;
+  // A cancelled choice or a failing lookup ends the run's lookups.
+  virtual bool IsStopped() const = 0;
+};
+using TMemoryRowRunFactory =
+    std::function<std::unique_ptr<IMemoryRowRun>(TDocument& document, int languageIndex)>;
+void SetMemoryRowRunFactory(TMemoryRowRunFactory factory);
+const TMemoryRowRunFactory& GetMemoryRowRunFactory();
+
 // The run behind TDocument::TranslateWithMemory, set by the translation-
 // memory front end at start-up; without one the command does nothing.
 using TMemoryTranslationRun = std::function<void(TDocument& document, int languageIndex)>;

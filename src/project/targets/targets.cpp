@@ -213,6 +213,10 @@ void TTarget::SetDefaultLanguageIndex(int index) {
 
 AnsiString TTarget::GetDefaultEncoding(const AnsiString& languageCode) const {
   AnsiString code = languageCode.empty() ? AnsiString("en") : languageCode;
+  // UTF-16 serves every script: a UTF-16 target stays UTF-16 in its byte
+  // order rather than falling back to UTF-8.
+  if (GetEncodingFamily() == efUtf16Le) return "unicode";
+  if (GetEncodingFamily() == efUtf16Be) return "unicodeFFFE";
   AnsiString name = ScriptCodePageName(DefaultScriptOfCode(code), FamilySet({GetEncodingFamily()}));
   return name.empty() ? AnsiString("utf-8") : name;
 }

@@ -90,8 +90,9 @@ void TTmTranslateRun::TranslateRow(TRow& row) {
   const bool ownPair = hit && tookExact_;
   if (!hit) {
     if (stop_ || skip_) return;
+    // Once more without the native's decorations, when it had any.
     WideString stripped = StripTextMarks(native);
-    if (stripped.empty() || !Lookup(row, stripped, found, percent)) return;
+    if (stripped.empty() || stripped == native || !Lookup(row, stripped, found, percent)) return;
   }
   if (overwrite_ == toPrompt) {
     const WideString current = translation.IsValueEmpty() ? WideString() : translation.GetValue()->GetAsText();
@@ -285,8 +286,32 @@ void TranslateDocumentWithMemory(TDocument& document, const TMemoryRunOptions& o
   task->Finish();
 }
 
+namespace {
+
+// The document's row-by-row run: the per-row step over the active memory.
+class TDocumentRowRun : public IMemoryRowRun {
+ public:
+  TDocumentRowRun(TDocument& document, TTranslationMemories& memories, int languageIndex)
+      : run_(document, memories, GlobalTask()) {
+    run_.SetLanguageIndex(languageIndex);
+  }
+  void TranslateRow(TRow& row) override { run_.TranslateRow(row); }
+  int GetCount() const override { return run_.GetCount(); }
+  bool IsStopped() const override { return run_.IsStopped(); }
+
+ private:
+  TTmTranslateRun run_;
+};
+
+}  // namespace
+
 void RegisterMemoryFrontEnd() {
   SetMemoryTranslationRun([](TDocument& document, int languageIndex) { TranslateDocumentWithMemory(document, languageIndex); });
+  SetMemoryRowRunFactory([](TDocument& document, int languageIndex) -> std::unique_ptr<IMemoryRowRun> {
+    TTranslationMemories none;
+    TTranslationMemories& memories = GlobalTranslationMemories() ? *GlobalTranslationMemories() : none;
+    return std::make_unique<TDocumentRowRun>(document, memories, languageIndex);
+  });
 }
 
 }  // namespace gs

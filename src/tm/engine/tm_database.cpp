@@ -843,6 +843,11 @@ void TDatabaseTranslationMemory::ResumeMapping() {
 }
 
 void TDatabaseTranslationMemory::RepairStorage(void* userData, const TTmProgressCallback& callback) {
+  if (!database_->IsConnected() && !database_->Open()) throw TmException(STmDoesNotExist);
+  // Texts stored more than once (by writers of other processes before
+  // they were held apart) are kept once: lookups find one pair again.
+  InTransaction([&] { MergeDuplicateTmSegments(*database_); });
+  ForgetBatchState();
   if (!(Options & tmoFuzzy)) return;
   RepairTables(userData, callback);
   if (callback) callback(userData, *this, LoadResString(STmClearingMaps), 0, 0);

@@ -608,6 +608,9 @@ void TDatabaseTranslationMemory::OpenInformation() {
       upgrade.Step(position);
       upgrade.WriteVersion(TmVersionAt(position + 1));
     }
+    // Writers of other processes could store a text twice before the pair
+    // lock held them apart: a memory of an older layout keeps each once.
+    MergeDuplicateTmSegments(*database_);
     database_->Commit(std::move(t));
   } catch (const std::exception& e) {
     database_->Rollback(std::move(t));

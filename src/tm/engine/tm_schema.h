@@ -59,5 +59,10 @@ void CreateTmTable(TGsDatabase& database, const TTmTableDef& table, TTmOptions o
 // tables of a memory made before they did are brought in line. The embedded
 // engine's memories get the indexes its tables have today.
 void MatchTmIndexes(TGsDatabase& database, TTmOptions options, int maxDataLength);
+// Keeps each text of the memory once: natives stored more than once become
+// their oldest row, which takes the translations and document links of the
+// others; then each translation repeated in a node becomes its oldest row.
+// Runs in the caller's transaction; returns the number of rows removed.
+int MergeDuplicateTmSegments(TGsDatabase& database);
 
 }  // namespace gs

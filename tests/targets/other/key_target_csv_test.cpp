@@ -150,6 +150,52 @@ TEST_F(KeyTargetCsv, QuotedFieldsOfPythonsWriterAreOneFieldEach) {
                                                   {"plain", "Ohne; Anführung", ""}}));
 }
 
+// A quoted field holds line breaks (RFC 4180): the record goes on to its
+// closing quote, in the scan and in the build. Python's writer ends records
+// with CR LF and leaves a field's own LF as it is; its reader checks what a
+// build wrote against the records it should hold (given as JSON).
+const char kWriteJsonCsv[] =
+    "import csv, json, sys\n"
+    "with open(sys.argv[1], 'w', newline='', encoding='utf-8') as f:\n"
+    "    csv.writer(f).writerows(json.loads(sys.argv[2]))\n";
+const char kCheckJsonCsv[] =
+    "import csv, json, sys\n"
+    "with open(sys.argv[1], newline='', encoding='utf-8') as f:\n"
+    "    got = list(csv.reader(f))\n"
+    "want = json.loads(sys.argv[2])\n"
+    "print('same' if got == want else json.dumps(got))\n";
+
+TEST_F(KeyTargetCsv, AQuotedFieldAcrossLineBreaksIsOneField) {
+  const std::string records =
+      R"([["key", "native", "note"], ["intro", "First line\nsecond, \"quoted\" line", "a\nnote"],)"
+      R"( ["after", "Next", ""]])";
+  ASSERT_EQ(RunTool(python_, {"-c", kWriteJsonCsv, Path("multi.csv"), records}).exitCode, 0);
+  const std::string input = ReadFile(Path("multi.csv"));
+  ASSERT_NE(input.find("\"First line\nsecond, \"\"quoted\"\" line\",\"a\nnote\"\r\nafter"), std::string::npos)
+      << input;
+  TKeyTarget* target = AddCsv("multi.csv");
+  ASSERT_TRUE(target);
+  Scan();
+  EXPECT_EQ(Rows(*target),
+            (std::vector<std::string>{"after=Next", "intro=First line\nsecond, \"quoted\" line", "key=native"}))
+      << Log();
+  Build();
+  EXPECT_TRUE(ReadFile(Path("de/multi.csv")) == input) << ReadFile(Path("de/multi.csv"));
+
+  Translate(*target->FindLinkOf<TStringLink>(u"intro"), u"Erste Zeile\nzweite, \"zitierte\" Zeile");
+  Translate(*target->FindLinkOf<TStringLink>(u"after"), u"Danach");
+  Build();
+  const std::string expected =
+      R"([["key", "native", "note"], ["intro", "Erste Zeile\nzweite, \"zitierte\" Zeile", "a\nnote"],)"
+      R"( ["after", "Danach", ""]])";
+  const TProcessResult check = RunTool(python_, {"-c", kCheckJsonCsv, Path("de/multi.csv"), expected});
+  EXPECT_EQ(check.standardOutput, "same\n") << check.standardError << ReadFile(Path("de/multi.csv"));
+  // A rescan of the file finds the same rows, the line count right after
+  // the record that spans three lines.
+  Scan();
+  EXPECT_EQ(target->LinkCount(), 3);
+}
+
 TEST(QuotedFieldSplit, FieldsAndTheirRawText) {
   struct Case {
     const char16_t* Line;
@@ -185,6 +231,14 @@ TEST(QuotedFieldSplit, FieldsAndTheirRawText) {
   EXPECT_EQ(WriteQuotedField(u"a,b", false, u',', u'"'), u"\"a,b\"");
   EXPECT_EQ(WriteQuotedField(u"say \"hi\"", false, u',', u'"'), u"\"say \"\"hi\"\"\"");
   EXPECT_EQ(WriteQuotedField(u"two\nlines", false, u',', u'"'), u"\"two\nlines\"");
+  // Where a record goes on over the next line: only inside a field that
+  // starts with the quote.
+  for (const auto& [record, open] : std::vector<std::pair<std::u16string_view, bool>>{
+           {u"a,\"b", true}, {u"a,\"b\"\"", true}, {u"\"a\"\"\",b", false}, {u"a,5\" disk", false},
+           {u"a,\"b\"c\"", false}, {u"\"", true}, {u"", false}, {u"a,\"x\ny\",\"z", true}}) {
+    SCOPED_TRACE(WideToUtf8(WideString(record)));
+    EXPECT_EQ(QuotedFieldOpen(record, u',', u'"'), open);
+  }
 }
 
 }  // namespace

@@ -462,6 +462,11 @@ TEST_F(RcTargetTest, AControlMovedInGermanChangesOnlyItsCoordinatesThenTextsFoll
   expected.replace(expected.find("143, 79"), 7, "133, 80");
   EXPECT_EQ(BuiltGerman(target), expected);
 
+  // A build replaces the form's components: look them up again.
+  form = FormOf(*target, u"IDD_ABOUT");
+  ASSERT_NE(form, nullptr);
+  text = dynamic_cast<TRadControl*>(form->FindComponent(u"IDC_TEXT"));
+  ASSERT_NE(text, nullptr);
   Translate(*form->ClientWidthLink(), 0, u"210");
   Translate(*text->GetCaptionLink(), 0, u"Zeile eins\r\nZeile\tzwei");
   Translate(*form->GetCaptionLink(), 0, u"\u00DCber");

@@ -21,6 +21,10 @@
 #include "tm/engine/stemmers.h"
 #include "tm/engine/tm_database.h"
 #include "tm/engine/tm_local.h"
+#include "tm/bridge/tm_front_end.h"
+#include "project/document/document.h"
+#include "project/document/task.h"
+#include "project/document_test_support.h"
 #include "tools/event_waits.h"
 #include "tools/expect_throw.h"
 #include "tools/test_files.h"
@@ -262,6 +266,110 @@ TEST(EngineMemory, ProcessesSavingTheSameTextsAtOnceStoreEachOnce) {
   EXPECT_EQ(count("SELECT COUNT(*) FROM GSSEGMENT WHERE NATIVE=0"), kTexts);
   EXPECT_EQ(count("SELECT COUNT(*) FROM GSDOCUMENT"), 1);
 }
+
+// A memory holding every text several times, as writers of several
+// processes left it before they were held apart: the same native in a node
+// of its own with its translation, and a translation twice in one node.
+// Upgrading it (or repairing it) keeps each text once with its document
+// link; a translate run then fills every row from it.
+class EngineMemoryDuplicates : public ::testing::TestWithParam<bool> {};
+
+TEST_P(EngineMemoryDuplicates, AreMergedAndEveryRowTranslates) {
+  const bool upgrade = GetParam();
+  const fs::path folder = testing_tools::MakeUniqueTestDir("tm-duplicates-");
+  DataHome data(folder);
+  TScriptedUserInterface ui;
+  SetUserInterface(&ui);
+  RegisterLanguageStemmers();
+  constexpr int kTexts = 500;
+  auto text = [](const char16_t* stem, int i) { return stem + Utf8ToWide(std::to_string(i)); };
+  auto makeMemory = [&folder] {
+    return std::make_unique<TEngineTranslationMemory>(
+        std::make_unique<TGsDatabase>(dtDBISAM, "", Utf8ToWide(folder.string()), u"", u"", u"", u"", false), tmoFuzzy,
+        false);
+  };
+  {
+    auto memory = makeMemory();
+    memory->Open(true, false);
+    memory->BeginDocument("same.gpr", "en");
+    memory->BeginBatch();
+    for (int i = 0; i < kTexts; ++i)
+      ASSERT_TRUE(memory->AddTranslation(text(u"Shared text ", i), "en", tsQAed, "de", text(u"Gemeinsamer Text ", i)));
+    memory->EndBatch();
+    memory->EndDocument();
+    memory->Close();
+  }
+  const std::string file = (folder / kSqliteDatabaseFile).string();
+  auto count = [&file](const std::string& sql) {
+    TSqliteConnection db(file, false);
+    auto statement = db.Prepare(sql);
+    statement->Step();
+    return statement->ColumnInt64(0);
+  };
+  {
+    TSqliteConnection db(file, false);
+    for (const char* sql : {
+             // A second node of every native with its translation, and each
+             // translation once more in its first node; each row linked to
+             // the document.
+             "CREATE TEMP TABLE COPIES AS SELECT * FROM GSSEGMENT",
+             "UPDATE COPIES SET ID=ID+100000, NODE=NODE+100000",
+             "INSERT INTO GSSEGMENT SELECT * FROM COPIES",
+             "DELETE FROM COPIES",
+             "INSERT INTO COPIES SELECT * FROM GSSEGMENT WHERE NATIVE=0 AND ID<100000",
+             "UPDATE COPIES SET ID=ID+200000",
+             "INSERT INTO GSSEGMENT SELECT * FROM COPIES",
+             "INSERT INTO GSSEGMENTLINK SELECT DOCUMENTID, SEGMENTID+100000 FROM GSSEGMENTLINK WHERE SEGMENTID<100000",
+             "INSERT INTO GSSEGMENTLINK SELECT DOCUMENTID, SEGMENTID+200000 FROM GSSEGMENTLINK "
+             "WHERE SEGMENTID<100000 AND SEGMENTID IN (SELECT ID FROM GSSEGMENT WHERE NATIVE=0)",
+         })
+      db.Execute(sql);
+    // The layout of an older release, which the next open upgrades.
+    if (upgrade) db.Execute("UPDATE GSINFORMATION SET DATA='524291' WHERE NAME='VERSION'");
+  }
+  ASSERT_EQ(count("SELECT COUNT(*) FROM GSSEGMENT WHERE NATIVE=1"), 2 * kTexts);
+  ASSERT_EQ(count("SELECT COUNT(*) FROM GSSEGMENT WHERE NATIVE=0"), 3 * kTexts);
+
+  TTranslationMemories list;
+  auto& memory = static_cast<TEngineTranslationMemory&>(list.Add(makeMemory()));
+  memory.Open(false, false);
+  auto& engine = dynamic_cast<TDatabaseTranslationMemory&>(*memory.Engine());
+  if (!upgrade) engine.Repair(nullptr, nullptr);
+  testing_tools::WaitUntil([&] { return !engine.IsMapping(); });
+  EXPECT_EQ(count("SELECT COUNT(*) FROM GSSEGMENT WHERE NATIVE=1"), kTexts);
+  EXPECT_EQ(count("SELECT COUNT(*) FROM GSSEGMENT WHERE NATIVE=0"), kTexts);
+  EXPECT_EQ(count("SELECT COUNT(*) FROM GSSEGMENTLINK"), 2 * kTexts);
+  // Every translation stands in its native's node.
+  EXPECT_EQ(count("SELECT COUNT(*) FROM GSSEGMENT T WHERE NATIVE=0 AND NOT EXISTS "
+                  "(SELECT 1 FROM GSSEGMENT N WHERE N.NATIVE=1 AND N.NODE=T.NODE)"),
+            0);
+  if (upgrade) {
+    EXPECT_EQ(count("SELECT DATA FROM GSINFORMATION WHERE NAME='VERSION'"), 589827);
+  }
+
+  TDocument doc;
+  doc.AddLanguageCode("de");
+  testing::TDocTestTarget* target = testing::AddTestTarget(doc, u"App");
+  std::vector<TRow*> rows;
+  doc.SetState(dsScan);
+  for (int i = 0; i < kTexts; ++i)
+    rows.push_back(target->AddStringLink(text(u"row", i), text(u"Shared text ", i))->GetRow());
+  doc.SetState(dsIdle);
+  TTask task;
+  TTmTranslateRun run(doc, list, &task);
+  run.SetLanguageIndex(0);
+  doc.BeginUpdate(false);
+  for (TRow* row : rows) run.TranslateRow(*row);
+  doc.EndUpdate();
+  EXPECT_EQ(run.GetCount(), kTexts);
+  EXPECT_EQ(task.GetErrors(), 0);
+  EXPECT_EQ(rows[137]->GetTranslation(0)->GetValue()->GetAsText(), u"Gemeinsamer Text 137");
+  memory.Close();
+  SetUserInterface(nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(, EngineMemoryDuplicates, ::testing::Values(true, false),
+                         [](const auto& info) { return info.param ? "Upgraded" : "Repaired"; });
 
 TEST(EngineMemory, AFailedLogInLeavesItClosedWithTheMessage) {
   TScriptedUserInterface ui;

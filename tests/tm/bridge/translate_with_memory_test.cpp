@@ -202,6 +202,76 @@ TEST_F(TranslationCommandsTest, FailingLookupIsAnErrorOfTheRunAndStopsIt) {
   EXPECT_NE(Joined(LogLines()).find("This translation memory is currently not available"), std::string::npos) << Joined(LogLines());
 }
 
+// The editor's run over its selection: only the rows it hands over, in the
+// language it names, one progress and one batch around them.
+TEST_F(TranslationCommandsTest, MemoryRunOverChosenRowsTranslatesThoseRowsInTheBatchLanguage) {
+  doc.AddLanguageCode("fr");
+  TRow* open = AddRow(u"open", u"Open");
+  TRow* save = AddRow(u"save", u"Save");
+  TRow* left = AddRow(u"close", u"Close");
+  TRow* none = AddRow(u"none", u"Nothing");
+  AddMatch("Open", "Ouvrir", 100, "fr");
+  AddMatch("Save", "Enregistrer", 90, "fr");
+  AddMatch("Close", "Fermer", 100, "fr");
+  AddMatch("Open", "Öffnen", 100, "de");
+  memory->Opened = false;
+
+  doc.BeginMemoryTranslation(3, 1);
+  EXPECT_TRUE(memory->Opened);
+  EXPECT_TRUE(doc.IsUpdating());
+  EXPECT_TRUE(doc.InMemoryTranslation());
+  EXPECT_EQ(task.GetTitle(), u"Translate using translation memory: Test TM");
+  EXPECT_EQ(task.GetMax(), 3);
+  for (TRow* row : {open, save, none}) doc.TranslateRowWithMemory(*row, true);
+  EXPECT_EQ(task.GetPosition(), 3);
+  EXPECT_EQ(doc.EndMemoryTranslation(), 2);
+
+  EXPECT_FALSE(doc.IsUpdating());
+  EXPECT_FALSE(doc.InMemoryTranslation());
+  EXPECT_FALSE(task.IsRunning());
+  EXPECT_TRUE(HasLine("2 translations")) << Joined(LogLines());
+  EXPECT_EQ(Text(open, 1), "Ouvrir");
+  EXPECT_EQ(Status(open, 1), tsAutoTranslated);
+  EXPECT_EQ(Text(save, 1), "Enregistrer");
+  EXPECT_EQ(Status(save, 1), tsBestGuess);
+  EXPECT_EQ(Text(left, 1), "");
+  EXPECT_EQ(Text(none, 1), "");
+  EXPECT_EQ(Text(open, 0), "");
+  EXPECT_EQ(memory->Lookups, (std::vector<std::string>{"Open", "Save", "Nothing"}));
+  // Without a run nothing is looked up, and an end has nothing to end.
+  doc.TranslateRowWithMemory(*left, false);
+  EXPECT_EQ(Text(left, 1), "");
+  EXPECT_EQ(doc.EndMemoryTranslation(), 0);
+}
+
+TEST_F(TranslationCommandsTest, MemoryRunOverChosenRowsFollowsTheRulesAndStopsOnAFailure) {
+  TRow* done = AddRow(u"done", u"Open");
+  TRow* one = AddRow(u"a", u"One");
+  TRow* two = AddRow(u"b", u"Two");
+  SetTranslation(done, 0, u"Auf", tsTranslated);
+  AddMatch("Open", "Öffnen", 100);
+  memories.OverwriteMode = toNever;
+  doc.BeginMemoryTranslation(3, 0);
+  doc.TranslateRowWithMemory(*done, false);
+  EXPECT_EQ(Text(done), "Auf");
+  EXPECT_TRUE(memory->Lookups.empty());
+  memory->FailLookup = true;
+  doc.TranslateRowWithMemory(*one, false);
+  doc.TranslateRowWithMemory(*two, false);
+  EXPECT_EQ(memory->Lookups.size(), 1u);
+  EXPECT_EQ(task.GetErrors(), 1);
+  EXPECT_NE(Joined(LogLines()).find("engine broke"), std::string::npos) << Joined(LogLines());
+  // A second begin ends the open run first: one batch at a time.
+  memory->FailLookup = false;
+  memory->Lookups.clear();
+  AddMatch("Two", "Zwei", 100);
+  doc.BeginMemoryTranslation(1, 0);
+  doc.TranslateRowWithMemory(*two, true);
+  EXPECT_EQ(doc.EndMemoryTranslation(), 1);
+  EXPECT_FALSE(doc.IsUpdating());
+  EXPECT_EQ(Text(two), "Zwei");
+}
+
 TEST_F(TranslationCommandsTest, WithoutASelectionDialogRowsWithSeveralMatchesAreSkipped) {
   TScopedDialog<ISelectTranslationDialog> none{TDialogFactory<ISelectTranslationDialog>()};
   TRow* several = AddRow(u"a", u"One");

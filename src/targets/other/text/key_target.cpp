@@ -144,6 +144,25 @@ bool ReadQuotedField(std::u16string_view line, std::size_t& pos, char16_t delimi
   return false;
 }
 
+bool QuotedFieldOpen(std::u16string_view record, char16_t delimiter, char16_t quote) {
+  bool fieldStart = true;
+  for (std::size_t i = 0; i < record.size(); ++i) {
+    const char16_t c = record[i];
+    if (fieldStart && c == quote) {
+      // Inside the quotes up to one that is not doubled.
+      for (++i;; i += 2) {
+        i = record.find(quote, i);
+        if (i == std::u16string_view::npos) return true;
+        if (i + 1 >= record.size() || record[i + 1] != quote) break;
+      }
+      fieldStart = false;
+      continue;
+    }
+    fieldStart = c == delimiter;
+  }
+  return false;
+}
+
 WideString WriteQuotedField(const WideString& text, bool quoted, char16_t delimiter, char16_t quote) {
   const char16_t special[] = {delimiter, quote, u'\r', u'\n'};
   if (!quoted && text.find_first_of(std::u16string_view(special, 4)) == WideString::npos) return text;
@@ -299,9 +318,35 @@ WideString TKeyScanner::Quoted(const WideString& text) const {
   return WideQuoteStr(WideDoubleQuoteChars(text, quote), quote);
 }
 
+void TKeyScanner::ReadLineNotingBreak(bool append) {
+  // The input's break style gathers the breaks of every line read; it is
+  // emptied for this one line so that its own break shows, then restored.
+  const int style = Input ? Input->LineBreakStyle() : 0;
+  if (Input) Input->SetLineBreakStyle(0);
+  if (append)
+    AppendNextLine();
+  else
+    ReadLine();
+  if (!Input) return;
+  const int own = Input->LineBreakStyle();
+  lineBreak_ = own == 1 ? u"\n" : own == 2 ? u"\r" : own == 3 ? u"\r\n" : u"";
+  Input->SetLineBreakStyle(style | own);
+  if (Output) Output->SetLineBreakStyle(Input->LineBreakStyle());
+}
+
 void TKeyScanner::ScanQuotedLine(bool building, char16_t delimiter, char16_t quote) {
   WideString line;
   ConsumeLine(false, line);
+  // A quoted field holds the line breaks up to its closing quote (RFC 4180):
+  // the record takes the next lines, each with the break it had.
+  while (!Eof() && !lineBreak_.empty() && QuotedFieldOpen(line, delimiter, quote)) {
+    line += lineBreak_;
+    ReadLineNotingBreak(true);
+    ++LineCount;
+    WideString more;
+    ConsumeLine(false, more);
+    line += more;
+  }
   std::size_t pos = 0;
   TQuotedField key;
   TQuotedField native;
@@ -342,7 +387,10 @@ void TKeyScanner::DoScan() {
   // Whether the document builds does not change while the file is read.
   const bool building = IsBuilding();
   while (!Eof() && !task->IsCancelled()) {
-    ReadLine();
+    if (quote)
+      ReadLineNotingBreak(false);
+    else
+      ReadLine();
     SkipBlanks();
     if (!LineEmpty() && quote) {
       ScanQuotedLine(building, delimiter, quote);

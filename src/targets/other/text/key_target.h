@@ -71,6 +71,10 @@ class TKeyTarget : public TFilesTarget {
 // quote, a separator counts only between a closing and an opening quote,
 // and the character after each quote inside a field is dropped (so a
 // doubled quote reads as one).
+// Whether the record ends inside a quoted field (a field that starts with
+// the quote and whose closing quote has not come yet).
+bool QuotedFieldOpen(std::u16string_view record, char16_t delimiter, char16_t quote);
+
 struct TKeyLineFields {
   WideString Key;
   WideString Native;
@@ -114,10 +118,17 @@ class TKeyScanner : public TLineCopyScanner {
 
  private:
   WideString Quoted(const WideString& text) const;
-  // A line of a file whose fields may be quoted.
+  // A record of a file whose fields may be quoted: a line, and the lines
+  // after it while a quoted field stays open across their breaks.
   void ScanQuotedLine(bool building, char16_t delimiter, char16_t quote);
+  // The next line into the buffer (appended to what it holds, or in its
+  // place), noting the line break that ended it in the input.
+  void ReadLineNotingBreak(bool append);
 
   TKeyTarget& target_;
+  // The line break of the input line read last; empty after a last line
+  // without one.
+  WideString lineBreak_;
 };
 
 // Enters the node and target classes in their registries (idempotent); a

@@ -74,6 +74,41 @@ TGsEncodingFamily FamilyOfFile(const TGsXmlFile& file) {
   }
 }
 
+// The ASCII text in the file's encoding.
+std::string EncodedAscii(std::string_view text, TGsTextFileFormat encoding) {
+  if (encoding != tffUtf16Le && encoding != tffUtf16Be) return std::string(text);
+  std::string out;
+  for (char c : text) {
+    if (encoding == tffUtf16Be) out.push_back('\0');
+    out.push_back(c);
+    if (encoding == tffUtf16Le) out.push_back('\0');
+  }
+  return out;
+}
+
+// Takes the declaration the writer put in front of the document (and the
+// line break after it) out of the bytes.
+void RemoveDeclaration(std::string& bytes, TGsTextFileFormat encoding) {
+  std::size_t start = 0;
+  if (encoding == tffUtf8 && bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) start = 3;
+  if (encoding == tffUtf16Le && bytes.compare(0, 2, "\xFF\xFE") == 0) start = 2;
+  if (encoding == tffUtf16Be && bytes.compare(0, 2, "\xFE\xFF") == 0) start = 2;
+  const std::string open = EncodedAscii("<?xml", encoding);
+  if (bytes.compare(start, open.size(), open) != 0) return;
+  const std::string close = EncodedAscii("?>", encoding);
+  // A match must start on a unit boundary.
+  const std::size_t unit = open.size() / 5;
+  std::size_t end = bytes.find(close, start);
+  while (end != std::string::npos && (end - start) % unit != 0) end = bytes.find(close, end + 1);
+  if (end == std::string::npos) return;
+  end += close.size();
+  for (const char* lineBreak : {"\r", "\n"}) {
+    const std::string encoded = EncodedAscii(lineBreak, encoding);
+    if (bytes.compare(end, encoded.size(), encoded) == 0) end += encoded.size();
+  }
+  bytes.erase(start, end - start);
+}
+
 // More than one distinct xml:lang value below the element.
 bool HoldsSeveralLanguages(const TGsXmlTag& root) {
   std::vector<const TGsXmlTag*> pending{&root};
@@ -333,6 +368,34 @@ void TXmlTarget::Process(bool build) {
   SetEncoding(WideToUtf8(file.GetEncodingName()));
   encodingFamily_ = FamilyOfFile(file);
 
+  // The output's form is known before the walk: the language's encoding,
+  // a byte order mark where the input had one or the output turns UTF-16,
+  // and a declaration only where the file had one or needs one.
+  bool declared = false;
+  for (int i = 0; i < file.NodeCount(); ++i) declared = declared || file.GetNode(i)->Kind == xnDeclaration;
+  const int inputCodePage = file.CodePage();
+  auto serialized = [&file, declared] {
+    std::string bytes = file.SaveToString();
+    const bool utf16 = file.Encoding() == tffUtf16Le || file.Encoding() == tffUtf16Be;
+    // A Unicode file without a declaration gets none: its byte order mark
+    // or its first characters tell the encoding, and it reads the same.
+    if (!declared && (file.Encoding() == tffUtf8 || utf16)) RemoveDeclaration(bytes, file.Encoding());
+    return bytes;
+  };
+  std::string input, untouched;
+  if (build) {
+    file.SetEncodingName(Utf8ToWide(GetCurrentEncoding()));
+    const bool utf16 = file.Encoding() == tffUtf16Le || file.Encoding() == tffUtf16Be;
+    const bool inputUtf16 = inputFormat == tffUtf16Le || inputFormat == tffUtf16Be;
+    file.SetWriteBom(file.BomFound() || (utf16 && !inputUtf16));
+    // The writer puts characters where the file had character references;
+    // a build that changes nothing gives the file back as it was.
+    const bool sameForm = file.Encoding() == inputFormat && file.CodePage() == inputCodePage;
+    if (sameForm && ReadFileContents(GetFileName(), input) == 0 &&
+        input.find(EncodedAscii("&#", inputFormat)) != std::string::npos)
+      untouched = serialized();
+  }
+
   // A file that holds elements in more than one language is multilingual,
   // as the project wizard finds when it looks at it: its language
   // elements are the translations of the native ones.
@@ -342,29 +405,18 @@ void TXmlTarget::Process(bool build) {
   if (languages_.size() > 1) SetOutputItems({oiMultilingualFile});
 
   if (build) {
-    file.SetEncodingName(Utf8ToWide(GetCurrentEncoding()));
-    const bool utf16 = file.Encoding() == tffUtf16Le || file.Encoding() == tffUtf16Be;
-    const bool inputUtf16 = inputFormat == tffUtf16Le || inputFormat == tffUtf16Be;
-    file.SetWriteBom(file.BomFound() || (utf16 && !inputUtf16));
     const std::string folder = PathFolder(output);
     if (!folder.empty()) ForceDirectoryPath(folder);
-    bool declared = false;
-    for (int i = 0; i < file.NodeCount(); ++i) declared = declared || file.GetNode(i)->Kind == xnDeclaration;
-    if (declared || file.Encoding() != tffUtf8) {
+    const bool unicode = file.Encoding() == tffUtf8 || file.Encoding() == tffUtf16Le || file.Encoding() == tffUtf16Be;
+    std::string bytes;
+    if (!untouched.empty()) {
+      bytes = serialized();
+      if (bytes == untouched) bytes = std::move(input);
+    }
+    if (bytes.empty() && (declared || !unicode)) {
       file.SaveToFile(output);
     } else {
-      // A UTF-8 file without a declaration gets none: it reads the same.
-      std::string bytes = file.SaveToString();
-      const std::size_t start = bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
-      if (bytes.compare(start, 5, "<?xml") == 0) {
-        std::size_t end = bytes.find("?>", start);
-        if (end != std::string::npos) {
-          end += 2;
-          if (end < bytes.size() && bytes[end] == '\r') ++end;
-          if (end < bytes.size() && bytes[end] == '\n') ++end;
-          bytes.erase(start, end - start);
-        }
-      }
+      if (bytes.empty()) bytes = serialized();
       if (const int error = WriteFileAtomically(output, bytes))
         throw Exception(WideString(u"Cannot write ") + Utf8ToWide(output) + u": " +
                         Utf8ToWide(std::generic_category().message(error)));

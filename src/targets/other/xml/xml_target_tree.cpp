@@ -384,7 +384,10 @@ void TXmlItem::RebindData() {
 void TXmlItem::ApplyLinkNaming() {
   if (LinkCount() != 1) return;
   TXmlTarget* target = GetXmlTarget();
-  GetLink(0)->SetUnnamed(!(target && target->Segmentation().Enabled));
+  // The value link of a whole value (text mixed with elements is one even
+  // while sentences are cut) stays unnamed; a single sentence keeps its name.
+  TLink* link = GetLink(0);
+  link->SetUnnamed(link->GetName() == u"Value" || !(target && target->Segmentation().Enabled));
 }
 
 void TXmlItem::ReadSourceItem(TGsXmlTag& tag) {
@@ -469,9 +472,10 @@ void TXmlItem::ProcessText(TGsXmlItem& node, const TXmlKey* rule, TGsXmlTag* pre
   TXmlTarget* target = GetXmlTarget();
   const bool multilingualFile = target && target->IsMultilingual();
   // In a file of several languages, text mixed with elements is one value:
-  // the language's element holds the whole of it.
-  const bool markup =
-      multilingualFile && !segmentation.Enabled && rule && !containerOnly && tag && IsMarkupValue(*tag);
+  // the language's element holds the whole of it. Sentences are not cut
+  // there, as the elements inside would then be copied per language into
+  // the native element.
+  const bool markup = multilingualFile && rule && !containerOnly && tag && IsMarkupValue(*tag);
   takesContent_ = markup;
   // References to the file's own entities stay references in the file; the
   // rows hold what they stand for.
