@@ -11,6 +11,9 @@
 #include <sstream>
 
 #include "formmodel/controls/standard_controls.h"
+#include "formmodel/graph/form_model.h"
+#include "formmodel/graph/menu_editor.h"
+#include "formmodel/graph/menu_model.h"
 #include "targets/windows/binary_target_test_support.h"
 #include "targets/windows/dialog_fixture.h"
 #include "targets/windows/resources/binary_target.h"
@@ -401,6 +404,69 @@ TEST_F(WinDialogTest, TheTargetsScriptFontReplacesTheDialogFontWhereNoVariantHas
   doc->BuildTarget(target, 1);
   french = PeModule::LoadFromFile((dir / "fr_FR" / "dialogs.exe").string());
   EXPECT_EQ(templateOf(*french).Face, source.Face);
+}
+
+// A canvas for the node editors the nodes give.
+class TEditorCanvasHost : public INodeEditorHost {
+ public:
+  TCanvas& EditorCanvas() override { return canvas_; }
+  void InvalidateEditor(TNodeEditor&) override {}
+
+ private:
+  TRecordingCanvas canvas_;
+};
+
+// The dialog node gives the form editor showing its form; a menu node a
+// menu editor over a model nested as the flags say, its items sharing the
+// rows of the node's items.
+TEST_F(WinDialogTest, DialogAndMenuNodesGiveTheirEditors) {
+  DIALOGS_REQUIRE_FIXTURE(exe);
+  TWindowsResourceBinaryTarget* target = ScannedTarget(exe);
+  TEditorCanvasHost host;
+  TWinBinaryDialogNode* dialog = Dialog(*target, u"100");
+  ASSERT_NE(dialog, nullptr);
+  std::unique_ptr<TNodeEditor> formEditor = CreateNodeEditor(*dialog, host);
+  auto* shown = dynamic_cast<TRadFormEditor*>(formEditor.get());
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(shown->GetForm(), &dialog->Form());
+  EXPECT_EQ(shown->GetNode(), dialog);
+  shown->SetForm(nullptr);
+  EXPECT_EQ(CreateNodeEditor(*target, host), nullptr);
+
+  struct Expected {
+    const char16_t* menu;
+    std::vector<std::vector<const char16_t*>> popups;  // caption, then the children's captions
+    const char16_t* disabled;
+  } cases[] = {
+      {u"200", {{u"&File", u"&Open", u"", u"&Recent", u"E&xit"}, {u"&Help", u"&About"}}, nullptr},
+      {u"201", {{u"&Edit", u"&Copy", u"", u"&Paste"}}, u"&Paste"},
+  };
+  for (const Expected& c : cases) {
+    SCOPED_TRACE(WideToUtf8(c.menu));
+    TWinBinaryMenuNode* node = Menu(*target, c.menu);
+    ASSERT_NE(node, nullptr);
+    std::unique_ptr<TNodeEditor> editor = CreateNodeEditor(*node, host);
+    auto* menuEditor = dynamic_cast<TMenuEditor*>(editor.get());
+    ASSERT_NE(menuEditor, nullptr);
+    TRadMainMenu* menu = node->GetMenuModel();
+    ASSERT_EQ(menuEditor->GetMenu(), menu);
+    ASSERT_EQ(menu->GetItemCount(), static_cast<int>(c.popups.size()));
+    for (std::size_t p = 0; p < c.popups.size(); ++p) {
+      TRadMenuItem* popup = menu->GetMenuItem(static_cast<int>(p));
+      EXPECT_EQ(popup->GetCaption(), c.popups[p][0]);
+      ASSERT_EQ(popup->GetItemCount(), static_cast<int>(c.popups[p].size()) - 1);
+      for (int k = 0; k < popup->GetItemCount(); ++k) {
+        TRadMenuItem* item = popup->GetMenuItem(k);
+        EXPECT_EQ(item->GetCaption(), c.popups[p][static_cast<std::size_t>(k) + 1]);
+        const bool disabled = c.disabled && item->GetCaption() == c.disabled;
+        EXPECT_EQ(item->EnabledProperty()->GetValue(), !disabled) << WideToUtf8(item->GetCaption());
+      }
+    }
+    // One row: a translation of the node's item is the menu item's text.
+    TWinMenuItem* first = node->Items().Item(1);
+    EXPECT_EQ(menu->GetMenuItem(0)->GetMenuItem(0)->GetTextLink()->GetRow(), first->GetTextLink()->GetRow());
+    menuEditor->SetMenu(nullptr);
+  }
 }
 
 // Ctrl+O becomes Ctrl+Shift+O: the Shift flag comes in, the virtual-key
