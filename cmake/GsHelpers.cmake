@@ -143,7 +143,7 @@ endfunction()
 # one setup of them, and its cleanup waits for them.
 set(GS_TOOL_FIXTURE_TESTS targets_windows console foundation formmodel)
 # The test programs with tests under a virtual display (label xvfb).
-set(GS_XVFB_TEST_PROGRAMS targets_windows)
+set(GS_XVFB_TEST_PROGRAMS targets_windows editor)
 
 # One test that builds those fixtures before the tests that need them
 # (below test-tmp/fixtures, which the tests find through GS_TEST_TMP) and one

@@ -3,6 +3,8 @@
 // hosts the form editor of a node. The form model's headers are included
 // here, so the toolkit's (and the GUI test helpers over them) are not.
 #include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -12,6 +14,7 @@
 #include "editor/forms/node_editor_host.h"
 #include "editor/forms/property_grid.h"
 #include "forms_fixture.h"
+#include "platform/process.h"
 #include "tools/test_files.h"
 #include "uikit/qt_text.h"
 
@@ -274,6 +277,48 @@ TEST_F(FormEditorWindowTest, GalleryOfTheFormEditorWithItsPropertiesWindow) {
   properties->Grid()->SelectLine(1);
   EXPECT_TRUE(GrabToArtifacts(window, "form_editor"));
   EXPECT_TRUE(GrabToArtifacts(*properties, "form_editor_properties"));
+}
+
+// Under a real display: the form editor with its Properties window beside
+// it. Run by the test below in a child of this program under xvfb-run; on
+// its own it does nothing.
+TEST_F(FormEditorWindowTest, ScreenOfTheFormEditorWithItsProperties) {
+  const char* shot = std::getenv("GS_FORMS_SCREEN");
+  if (!shot || !*shot) GTEST_SKIP() << "taken only under a virtual display";
+  ASSERT_TRUE(window.SetNode(node));
+  window.move(20, 20);
+  window.GetFormEditor()->Select(panel, false);
+  TPropertiesForm* properties = window.ShowProperties(*panel);
+  ASSERT_NE(properties, nullptr);
+  properties->move(window.geometry().right() + 30, 20);
+  properties->Grid()->SelectLine(1);
+  QTest::qWait(500);
+  QScreen* screen = QGuiApplication::primaryScreen();
+  ASSERT_NE(screen, nullptr);
+  ASSERT_TRUE(screen->grabWindow(0).save(QString::fromUtf8(shot), "PNG"));
+}
+
+TEST(FormsXvfbTest, XvfbFormEditorWithThePropertiesWindowBeside) {
+  const std::string xvfb = testing_tools::FindTool("xvfb-run");
+  if (xvfb.empty()) GTEST_SKIP() << "xvfb-run is not installed (package xvfb)";
+  const std::filesystem::path dir = testing_tools::MakeUniqueTestDir("forms-xvfb-");
+  const std::string shot = (dir / "form_editor_xvfb.png").string();
+  TProcessResult r = ExecuteProcess(
+      xvfb,
+      {"-a", "-s", "-screen 0 1024x768x24", "env", "QT_QPA_PLATFORM=xcb", "GS_FORMS_SCREEN=" + shot,
+       std::filesystem::read_symlink("/proc/self/exe").string(),
+       "--gtest_filter=FormEditorWindowTest.ScreenOfTheFormEditorWithItsProperties"},
+      "", rpWait, true);
+  ASSERT_TRUE(r.started);
+  ASSERT_TRUE(std::filesystem::exists(shot)) << r.standardError;
+  EXPECT_GT(std::filesystem::file_size(shot), 5000u) << "a screen with the windows on it";
+  const char* env = std::getenv("GS_TEST_ARTIFACTS");
+  const std::filesystem::path root = env && *env ? std::filesystem::path(env)
+                                                 : std::filesystem::absolute(testing_tools::TestTempRoot()).parent_path() /
+                                                       "test-artifacts";
+  std::filesystem::create_directories(root / "editor");
+  std::filesystem::copy_file(shot, root / "editor" / "form_editor_xvfb.png",
+                             std::filesystem::copy_options::overwrite_existing);
 }
 
 }  // namespace

@@ -63,3 +63,10 @@ namespace gs {
 const ResourceString SMapComponentsCaption{"SMapComponentsCaption", u"Components"};
 
 }  // namespace gs
+
+namespace gs {
+
+const ResourceString SVclComponentsCaption{"SVclComponentsCaption", u"VCL Components"};
+const ResourceString SVclSelectNodeCaption{"SVclSelectNodeCaption", u"Select Node"};
+
+}  // namespace gs

@@ -61,3 +61,10 @@ namespace gs {
 extern const ResourceString SMapComponentsCaption;
 
 }  // namespace gs
+
+namespace gs {
+
+extern const ResourceString SVclComponentsCaption;
+extern const ResourceString SVclSelectNodeCaption;
+
+}  // namespace gs
