@@ -112,8 +112,6 @@ function(gs_tests folder)
   if(name IN_LIST GS_TOOL_FIXTURE_TESTS)
     set(fixture_props FIXTURES_REQUIRED gs_tool_fixtures)
   endif()
-  # One variable per property: gtest_discover_tests splits a property's
-  # value at semicolons, so a list of variables would lose all but the first.
   # The tests of a program that run a real window under a virtual display
   # (their names hold "Xvfb") carry the label xvfb, so `ctest -L xvfb` runs
   # them alone and `-LE xvfb` leaves them out.
@@ -129,6 +127,8 @@ function(gs_tests folder)
                  LABELS xvfb
                  ${fixture_props})
   endif()
+  # One variable per property: gtest_discover_tests splits a property's
+  # value at semicolons, so a list of variables would lose all but the first.
   gtest_discover_tests(gs_${name}_tests
     WORKING_DIRECTORY ${PROJECT_BINARY_DIR}
     DISCOVERY_TIMEOUT 120

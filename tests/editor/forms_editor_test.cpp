@@ -135,6 +135,15 @@ TEST_F(PropertyGridTest, TypedTextIsStoredAtOnceAndEscapeReloads) {
   EXPECT_EQ(grid.Editor()->text(), QStringLiteral("9"));
   EXPECT_FALSE(grid.Editor()->isModified());
   EXPECT_EQ(grid.GetSelected(), 1);
+  // The stored text was reported as a change, as a commit reports one.
+  TTranslation* top = panel->TopLink()->GetRow()->FindTranslation(1);
+  grid.SelectLine(0);
+  grid.Editor()->setFocus();
+  QTest::keyClicks(grid.Editor(), "5");
+  QTest::keyClick(grid.Editor(), Qt::Key_Down);
+  TTranslation* left = panel->LeftLink()->GetRow()->FindTranslation(1);
+  ASSERT_NE(left->GetStatus(), panel->WidthLink()->GetRow()->GetTranslation(1)->GetStatus());
+  EXPECT_EQ(top->GetStatus(), left->GetStatus());
 }
 
 TEST_F(PropertyGridTest, TheDropListShowsAtMostEightChoicesAndAcceptsOne) {

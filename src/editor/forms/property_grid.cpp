@@ -336,6 +336,9 @@ bool TPropertyGrid::HandleKey(int key) {
       SelectNext();
       return true;
     case Qt::Key_Escape:
+      // What was typed is already the translation's text; it is reported
+      // as a change, so the row's state follows its value.
+      CommitEdit();
       ReloadEdit();
       return true;
     default:
