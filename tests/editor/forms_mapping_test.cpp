@@ -4,6 +4,7 @@
 
 #include "platform/dialog_registry.h"
 #include "platform/ui_services.h"
+#include "project/document/tree_dialogs.h"
 #include "tools/expect_throw.h"
 #include "tools/gui_test_support.h"
 
@@ -238,6 +239,20 @@ TEST_F(ComponentsFrameTest, TheComponentsDialogSavesItsRowsAndOffersDefaults) {
   EXPECT_EQ(saved.Find("TOld"), nullptr);
   RegisterMappingDialogs();
   EXPECT_NE(Dialogs().TryCreate<IMapComponentsDialog>(), nullptr);
+}
+
+TEST(MapExcludeItemDialogTest, TheRowsSetItsCaptionsAndReadTheName) {
+  RegisterMappingDialogs();
+  std::unique_ptr<IExcludeItemDialog> dialog = Dialogs().TryCreate<IExcludeItemDialog>();
+  ASSERT_NE(dialog, nullptr);
+  dialog->SetCaption(u"Exclude Property");
+  dialog->SetGroupCaption(u" Property ");
+  dialog->SetName(u"Hint");
+  dialog->SetReadOnly(false);
+  EXPECT_EQ(dialog->GetName(), u"Hint");
+  TMapExcludeItemDialog form;
+  EXPECT_NE(form.NameEdit(), nullptr);
+  EXPECT_EQ(form.NameGroup()->objectName(), QStringLiteral("NameGroupBox"));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "platform/format.h"
 #include "platform/ui_services.h"
 #include "platform/unicode.h"
+#include "project/document/tree_dialogs.h"
 #include "uikit/qt_text.h"
 
 namespace gs {
@@ -284,7 +285,35 @@ void TMapComponentsDialog::Retranslate() {
   frame_->Retranslate();
 }
 
+TMapExcludeItemDialog::TMapExcludeItemDialog(QWidget* parent) : TGsOkCancelDialog(parent) {
+  setObjectName(QStringLiteral("MapExcludeItemDialog"));
+  auto* layout = new QVBoxLayout(ClientArea());
+  layout->setContentsMargins(0, 0, 0, 0);
+  group_ = new QGroupBox(ClientArea());
+  group_->setObjectName(QStringLiteral("NameGroupBox"));
+  auto* inner = new QVBoxLayout(group_);
+  edit_ = new QLineEdit(group_);
+  edit_->setObjectName(QStringLiteral("NameEdit"));
+  edit_->setMinimumWidth(240);
+  inner->addWidget(edit_);
+  layout->addWidget(group_);
+  Retranslate();
+}
+
 namespace {
+
+class TQtExcludeItemDialog : public IExcludeItemDialog {
+ public:
+  void SetCaption(const WideString& caption) override { form_.setWindowTitle(ToQString(caption)); }
+  void SetGroupCaption(const WideString& caption) override { gs::SetCaption(form_.NameGroup(), ToQString(caption)); }
+  void SetName(const WideString& name) override { form_.NameEdit()->setText(ToQString(name)); }
+  void SetReadOnly(bool readOnly) override { form_.NameEdit()->setReadOnly(readOnly); }
+  WideString GetName() const override { return FromQString(form_.NameEdit()->text()); }
+  bool Execute() override { return form_.ShowModal() == QDialog::Accepted; }
+
+ private:
+  TMapExcludeItemDialog form_;
+};
 
 class TQtMapComponentsDialog : public IMapComponentsDialog {
  public:
@@ -313,6 +342,7 @@ class TQtMapComponentsDialog : public IMapComponentsDialog {
 
 void RegisterMappingDialogs() {
   Dialogs().Register<IMapComponentsDialog>([] { return std::make_unique<TQtMapComponentsDialog>(); });
+  Dialogs().Register<IExcludeItemDialog>([] { return std::make_unique<TQtExcludeItemDialog>(); });
 }
 
 }  // namespace gs

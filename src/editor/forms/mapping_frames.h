@@ -5,6 +5,8 @@
 // confirmed, published to the global options or purged.
 #pragma once
 
+#include <QGroupBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QWidget>
@@ -118,7 +120,21 @@ class TMapComponentsDialog : public TGsDefaultDialog {
   TMapComponentsFrame* frame_;
 };
 
-// The dialog in the program's registry, for TMapComponents::Edit.
+// "Exclude Item": the name of the component or property that leaves the
+// translation, in a group box; the rows set the captions and the name.
+class TMapExcludeItemDialog : public TGsOkCancelDialog {
+ public:
+  explicit TMapExcludeItemDialog(QWidget* parent = nullptr);
+  QGroupBox* NameGroup() const { return group_; }
+  QLineEdit* NameEdit() const { return edit_; }
+
+ private:
+  QGroupBox* group_;
+  QLineEdit* edit_;
+};
+
+// The mapping dialogs in the program's registry: the Components dialog for
+// TMapComponents::Edit and the exclude-item dialog of the rows.
 void RegisterMappingDialogs();
 
 }  // namespace gs
