@@ -706,5 +706,70 @@ TEST_F(WinDialogTest, XvfbGermanDialogUnderWine) {
   }
 }
 
+// The dialog in its form editor, German shown: a drag of one snap step
+// stores the new Left as the German translation, and the rebuilt program
+// shows the control there under wine.
+TEST_F(WinDialogTest, XvfbDraggedControlInGermanMovesUnderWine) {
+  DIALOGS_REQUIRE_FIXTURE(exe);
+  TWindowsResourceBinaryTarget* target = ScannedTarget(exe);
+  TWinBinaryDialogNode* settings = Dialog(*target, u"100");
+  ASSERT_NE(settings, nullptr);
+  doc->SetCurrentLanguageIndex(0);  // German
+  TEditorCanvasHost host;
+  std::unique_ptr<TNodeEditor> made = CreateNodeEditor(*settings, host);
+  auto* editor = dynamic_cast<TRadFormEditor*>(made.get());
+  ASSERT_NE(editor, nullptr);
+  editor->SetClientSize(800, 600);
+  TRadControl* cancel = Control(*settings, u"1007");
+  ASSERT_NE(cancel, nullptr);
+  const int native = cancel->GetNativeLeft();
+  const int step = editor->GetGrid().HorzSpacing;
+  const int x = cancel->GetViewLeft() + 3, y = cancel->GetViewTop() + 3;
+  const int dx = editor->ToViewX(native + step) - editor->ToViewX(native);
+  editor->MouseDownShift(mbLeft, 0, x, y);
+  editor->MouseMove(x + dx, y);
+  editor->MouseUpShift(mbLeft, 0, x + dx, y);
+  EXPECT_EQ(cancel->GetLeft(), native + step);
+  EXPECT_EQ(Translation(cancel->LeftLink(), 0), Utf8ToWide(std::to_string(native + step)));
+  EXPECT_EQ(cancel->GetNativeLeft(), native);
+  editor->SetForm(nullptr);
+  made.reset();
+
+  doc->BuildTarget(target, 0);
+  ASSERT_EQ(task.GetErrors(), 0) << Log();
+  const std::string built = (dir / "de_DE" / "dialogs.exe").string();
+  auto copy = PeModule::LoadFromFile(built);
+  const TWinDialogTemplate after = TemplateOf(*copy, 100, 0x407);
+  bool found = false;
+  for (const TWinDialogItem& item : after.Items)
+    if (item.Id == 1007) {
+      found = true;
+      EXPECT_EQ(item.X, native + step);
+    }
+  EXPECT_TRUE(found);
+
+  const std::string wine = Wine();
+  if (wine.empty()) GTEST_SKIP() << "wine is not installed";
+  const std::string xvfb = FindTool("xvfb-run");
+  if (xvfb.empty()) GTEST_SKIP() << "xvfb-run is not installed (package xvfb)";
+  TProcessResult run = RunUnderXvfb(xvfb, {wine, built});
+  ASSERT_TRUE(run.started);
+  ASSERT_EQ(run.exitCode, 0) << run.standardOutput << run.standardError;
+  std::map<std::string, std::string> lines = ProgramLines(run.standardOutput);
+  EXPECT_EQ(lines["cancel"].substr(0, lines["cancel"].find(',')), std::to_string(native + step)) << run.standardOutput;
+
+  if (!HaveTool("import")) GTEST_SKIP() << "ImageMagick's import is not installed";
+  const char* artifacts = std::getenv("GS_TEST_ARTIFACTS");
+  const std::filesystem::path folder =
+      artifacts ? std::filesystem::path(artifacts) : std::filesystem::current_path() / "test-artifacts";
+  std::filesystem::create_directories(folder);
+  const std::string shot = (folder / "windows_dialog_dragged_de.png").string();
+  std::filesystem::remove(shot);
+  const std::string script = "\"$0\" \"$1\" --show & sleep 4; import -window root \"$2\"; wait";
+  TProcessResult r = RunUnderXvfb(xvfb, {"sh", "-c", script, wine, built, shot});
+  ASSERT_TRUE(r.started);
+  EXPECT_TRUE(std::filesystem::exists(shot)) << r.standardError;
+}
+
 }  // namespace
 }  // namespace gs::testing_tools
