@@ -6,7 +6,9 @@
 // the grid adds per row. In the same run the same rows go into a plain
 // QTableView with fixed row heights (a table model over the rows, three
 // columns), the peer. Goals: first paint of 100k rows within 1.5x the
-// peer's, a scroll step under 16 ms; 1M rows opens. Runs offscreen unless
+// peer's, a scroll step under 16 ms; 1M rows opens. Then 10,000 cells of a
+// translation column are pasted from the grid's clipboard format, undone and
+// redone: the three together under 1 s. Runs offscreen unless
 // QT_QPA_PLATFORM says otherwise; "--quick" leaves out the million.
 #include <QAbstractTableModel>
 #include <QApplication>
@@ -29,7 +31,10 @@
 #include <vector>
 
 #include "bench_memory.h"
+#include "editor/grid/grid_selection.h"
 #include "editor/grid/translation_grid.h"
+#include "platform/dialog_registry.h"
+#include "project/document/undo.h"
 #include "exchange/program_classes.h"
 #include "platform/process.h"
 #include "platform/ui_services.h"
@@ -223,6 +228,53 @@ void RunProject(const fs::path& dir, const std::string& file, const char* what, 
   gs::TDocument::Release(std::move(doc));
 }
 
+// 10,000 translations copied, cleared, then pasted, undone and redone.
+void RunPaste(const fs::path& dir) {
+  constexpr int kCells = 10000;
+  auto doc = std::make_unique<gs::TDocument>();
+  doc->SetFileName((dir / "paste.gpr").string());
+  doc->AddLanguageCode("de");
+  doc->SetCurrentLanguageIndex(0);
+  gs::TTarget* target = doc->AddTargetFile(MakeIni(dir, kCells), nullptr);
+  if (!target) return;
+  doc->Scan();
+  gs::TMemoryClipboard clipboard;
+  gs::SetClipboard(&clipboard);
+  {
+    gs::TGrid grid;
+    grid.resize(1000, 700);
+    grid.show();
+    QCoreApplication::processEvents();
+    grid.SetDocument(doc.get());
+    grid.SetNode(target);
+    gs::TGridCol* german = grid.FindLanguageColumn(doc->GetLanguage(0));
+    for (int i = 0; i < grid.GetRowCount(); ++i) {
+      gs::TTranslation* translation = grid.GetRow(i).Row()->GetTranslation(0);
+      translation->CreateValue();
+      translation->GetValue()->SetAsText(u"Übersetzung " + gs::Utf8ToWide(std::to_string(i)));
+    }
+    grid.SelectColumn(*german);
+    grid.CopySelection();
+    grid.ClearCells();
+    grid.Selection().SetArea(german->GetIndex(), 0, german->GetIndex(), 0);
+    QElapsedTimer timer;
+    timer.start();
+    grid.PasteSelection();
+    const double paste = Ms(timer);
+    timer.restart();
+    doc->UndoStack().Undo();
+    const double undo = Ms(timer);
+    timer.restart();
+    doc->UndoStack().Redo();
+    const double redo = Ms(timer);
+    const double total = paste + undo + redo;
+    std::printf("Paste of %d cells: paste %.1f ms  undo %.1f ms  redo %.1f ms  together %.1f ms (goal < 1000 ms: %s)\n",
+                grid.GetRowCount(), paste, undo, redo, total, total < 1000 ? "met" : "NOT met");
+  }
+  gs::SetClipboard(nullptr);
+  gs::TDocument::Release(std::move(doc));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -241,6 +293,7 @@ int main(int argc, char** argv) {
 
   const fs::path dir = fs::temp_directory_path() / ("gs_grid_bench_" + std::to_string(::getpid()));
   fs::create_directories(dir);
+  RunPaste(dir);
   RunProject(dir, MakeIni(dir, 100000), "INI project", true);
   const std::string dll = MakeDll(dir);
   if (dll.empty())

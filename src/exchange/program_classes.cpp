@@ -16,8 +16,10 @@
 #include "targets/other/symbian/symbian_target.h"
 #include "targets/other/xml/xliff_target.h"
 #include "targets/other/xml/xml_target.h"
+#include "targets/windows/dotnet/net_resource_files.h"
 #include "targets/windows/rc/rc_target.h"
 #include "targets/windows/resources/platform_binary_targets.h"
+#include "targets/windows/vb/vb_targets.h"
 #include "targets/windows/vcl/vcl_binary_targets.h"
 #include "tm/bridge/default_memory.h"
 #include "tm/engine/stemmers.h"
@@ -28,6 +30,8 @@ void RegisterProgramClasses() {
   RegisterTypedLinks();
   RegisterSourceTarget();
   RegisterWindowsBinaryClasses();
+  RegisterDotNetClasses();
+  RegisterVisualBasicTargets();
   RegisterVclTargets(IsOldDictionaryComponent);
   RegisterWinRcTarget();
   RegisterXmlTarget();

@@ -129,6 +129,30 @@ inline constexpr std::size_t kMaxReaderXmlNames = 1u << 16;
 inline constexpr std::size_t kMaxAppendedResources = 4096;
 inline constexpr std::size_t kMaxAppendedTableBytes = 1024u * 1024u;
 
+// ---- .NET binary data (serialized objects, .resources, assembly metadata) --------
+
+// Records of one binary-serialized object graph. A list-view item with a
+// dozen sub-items and its colours and fonts takes about 60; a tree node of a
+// few thousand children stays far below.
+inline constexpr std::size_t kMaxNetSerializedRecords = 1u << 20;
+
+// Members of one serialized class. Real classes carry a few dozen; a tree
+// node with many children names one member per child.
+inline constexpr std::size_t kMaxNetClassMembers = 1u << 16;
+
+// Resources of one .resources file. Large string tables hold some thousands.
+inline constexpr std::size_t kMaxNetResources = 1u << 20;
+
+// Types named by one .resources file; real files name a handful.
+inline constexpr std::size_t kMaxNetResourceTypes = 1u << 16;
+
+// Rows of one metadata table of an assembly (the row counts are 32-bit); real
+// assemblies stay below a million rows in their largest table.
+inline constexpr std::uint32_t kMaxNetMetadataRows = 1u << 24;
+
+// Streams of the metadata root (the format has five; compilers add a few).
+inline constexpr std::size_t kMaxNetMetadataStreams = 16;
+
 }  // namespace gs::limits
 
 namespace gs::xml_limits {

@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 
+#include "foundation/string_utils.h"
 #include "uikit/control_bases.h"
 #include "uikit/popup_menu.h"
 #include "uikit/wide_language.h"
@@ -19,8 +20,6 @@
 class QInputMethodEvent;
 
 namespace gs {
-
-enum TGsNewLine { nlLf, nlCr, nlLfCr, nlCrLf };
 
 // What one undo step brings back.
 struct TWideEditState {

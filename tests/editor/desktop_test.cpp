@@ -40,7 +40,7 @@ TDesktop TwoLanguageDesktop(const std::string& fileName) {
   desktop.AddField("TCommentGridCol", 100);
   desktop.AddLanguage("de", 150);
   desktop.AddLanguage("fr", 0);
-  desktop.Filter.DoNotTranslate = true;
+  desktop.Filter.TextOptions.Include(toCaseSensitive);
   return desktop;
 }
 
@@ -61,10 +61,42 @@ TEST_F(DesktopTest, TwoLanguageDesktopMatchesTheGoldenFileAndRoundTrips) {
   EXPECT_EQ(back.GetLanguage(0).Width, 150);
   ASSERT_EQ(back.FieldCount(), 2);
   EXPECT_EQ(back.GetField(1).Class, "TCommentGridCol");
-  EXPECT_TRUE(back.Filter.DoNotTranslate);
+  // The grid's whole filter survives, its text options too.
+  EXPECT_TRUE(back.Filter.TextOptions.Has(toCaseSensitive));
+  EXPECT_EQ(back.Filter.Custom, cfNone);
   back.FileName = File("second.gds");
   back.Save();
   EXPECT_EQ(ReadFileBytes(back.FileName), golden);
+}
+
+TEST_F(DesktopTest, GridFilterSettingsSurviveSaveAndLoad) {
+  TDesktop desktop;
+  desktop.FileName = File("filter.gds");
+  desktop.Filter.TextOptions.Include(toCaseSensitive);
+  desktop.Filter.NativeText = u"Open";
+  desktop.Filter.Priorities = TTranslationPriorities{tpHigh};
+  desktop.Filter.RowEnabled = bfFalse;
+  desktop.Filter.Custom = cfDuplicate;
+  desktop.Save();
+  TDesktop back;
+  back.FileName = desktop.FileName;
+  back.Load();
+  EXPECT_TRUE(back.Filter.IsEqual(desktop.Filter));
+}
+
+TEST_F(DesktopTest, DesktopsWithTheOldRowFilterKeepTheirStatuses) {
+  WriteFileBytes(File("old.gds"),
+                 "<?xml version=\"1.0\"?>\n<desktop>\n  <filter notready=\"0\" changed=\"0\" donottranslate=\"1\"/>\n"
+                 "</desktop>\n");
+  TDesktop back;
+  back.FileName = File("old.gds");
+  back.Load();
+  EXPECT_FALSE(back.Filter.TranslationStatuses.Has(tsNotReady));
+  EXPECT_TRUE(back.Filter.TranslationStatuses.Has(tsTranslated));
+  EXPECT_FALSE(back.Filter.RowStatuses.Has(rsChanged));
+  EXPECT_TRUE(back.Filter.RowStatuses.Has(rsNew));
+  EXPECT_TRUE(back.Filter.TextOptions.Empty());
+  EXPECT_EQ(back.RowFilter().Statuses, back.Filter.TranslationStatuses);
 }
 
 TEST_F(DesktopTest, EmptyListsAreLeftOutAndReadBackAsTheDefaults) {

@@ -13,13 +13,13 @@ namespace gs {
 const TGsTypeInfo TextOptionType{u"TTextOption", TGsTypeInfo::kEnumeration, {u"toCaseSensitive", u"toWholeStringOnly"}};
 const TGsTypeInfo CustomFilterType{u"TCustomFilter", TGsTypeInfo::kEnumeration, {u"cfNone", u"cfDuplicate"}};
 
-namespace {
-
 WideString LowerCaseText(const WideString& text) {
   WideString out(text);
   for (char16_t& c : out) c = LowerCaseChar(c);
   return out;
 }
+
+namespace {
 
 // Sets are written in the bracket notation ("[rsNew,rsInUse]").
 template <class E>

@@ -31,6 +31,8 @@ constexpr TTranslationPriorities kAllPriorities{tpLow, tpNormal, tpHigh};
 // The text test of the filter and of the grid's search: with wholeStringOnly
 // the texts are equal (letter case ignored unless caseSensitive), otherwise
 // the pattern occurs in the text.
+// Every character lower-cased on its own, as the text test compares.
+WideString LowerCaseText(const WideString& text);
 bool TextMatches(const WideString& pattern, const WideString& text, bool caseSensitive, bool wholeStringOnly);
 
 class TGridFilter : public TGsXmlObject {

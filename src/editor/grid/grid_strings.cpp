@@ -79,4 +79,40 @@ const ResourceString SGridPrintPage{"SGridPrintPage", u"Page: %d"};
 
 const ResourceString SGridAccessibleName{"SGridAccessibleName", u"Translation grid"};
 
+const ResourceString SGridUndoTyping{"SGridUndoTyping", u"Typing \"%s\""};
+const ResourceString SGridUndoClear{"SGridUndoClear", u"Clear"};
+const ResourceString SGridUndoCut{"SGridUndoCut", u"Cut"};
+const ResourceString SGridUndoPaste{"SGridUndoPaste", u"Paste"};
+const ResourceString SGridUndoColumnHide{"SGridUndoColumnHide", u"Column Hide"};
+const ResourceString SGridUndoColumnWidth{"SGridUndoColumnWidth", u"Column Width"};
+const ResourceString SGridSearchNotFound{"SGridSearchNotFound", u"Search string '%s' not found."};
+const ResourceString SGridLocateNotFound{"SGridLocateNotFound", u"No rows has been found by the given parameters."};
+const ResourceString SGridReplaceQuestion{"SGridReplaceQuestion", u"Replace this occurrence of '%s'"};
+const ResourceString SGridSearchBlank{"SGridSearchBlank", u"The search string cannot be blank."};
+
+const ResourceString SGridFindDialogCaption{"SGridFindDialogCaption", u"Find Text"};
+const ResourceString SGridReplaceDialogCaption{"SGridReplaceDialogCaption", u"Replace Text"};
+const ResourceString SGridLocateDialogCaption{"SGridLocateDialogCaption", u"Locate Row"};
+const ResourceString SGridFindTextGroup{"SGridFindTextGroup", u" Text to find "};
+const ResourceString SGridReplaceWithGroup{"SGridReplaceWithGroup", u" Replace with "};
+const ResourceString SGridSearchOptionsGroup{"SGridSearchOptionsGroup", u" Options "};
+const ResourceString SGridSearchCaseSensitive{"SGridSearchCaseSensitive", u"&Case sensitive"};
+const ResourceString SGridSearchWholeString{"SGridSearchWholeString", u"&Whole string only"};
+const ResourceString SGridSearchPromptOnReplace{"SGridSearchPromptOnReplace", u"&Prompt on replace"};
+const ResourceString SGridSearchReplaceAll{"SGridSearchReplaceAll", u"Replace &All"};
+const ResourceString SGridSearchDirection{"SGridSearchDirection", u" Direction "};
+const ResourceString SGridSearchUp{"SGridSearchUp", u"&Up"};
+const ResourceString SGridSearchDown{"SGridSearchDown", u"&Down"};
+const ResourceString SGridSearchScope{"SGridSearchScope", u" Scope "};
+const ResourceString SGridSearchSelectedColumn{"SGridSearchSelectedColumn", u"&Selected column"};
+const ResourceString SGridSearchAllColumns{"SGridSearchAllColumns", u"&All columns"};
+const ResourceString SGridSearchOrigin{"SGridSearchOrigin", u" Origin "};
+const ResourceString SGridSearchFromCursor{"SGridSearchFromCursor", u"&From cursor"};
+const ResourceString SGridSearchEntireScope{"SGridSearchEntireScope", u"&Entire scope"};
+const ResourceString SGridLocateStatusGroup{"SGridLocateStatusGroup", u" Status "};
+const ResourceString SGridLocateNew{"SGridLocateNew", u"&New"};
+const ResourceString SGridLocateUnused{"SGridLocateUnused", u"&Unused"};
+const ResourceString SGridLocateInUse{"SGridLocateInUse", u"&In Use"};
+const ResourceString SGridLocateChanged{"SGridLocateChanged", u"&Changed"};
+
 }  // namespace gs

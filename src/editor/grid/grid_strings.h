@@ -88,4 +88,40 @@ extern const ResourceString SGridPrintPage;
 // Screen readers.
 extern const ResourceString SGridAccessibleName;
 
+extern const ResourceString SGridUndoTyping;
+extern const ResourceString SGridUndoClear;
+extern const ResourceString SGridUndoCut;
+extern const ResourceString SGridUndoPaste;
+extern const ResourceString SGridUndoColumnHide;
+extern const ResourceString SGridUndoColumnWidth;
+extern const ResourceString SGridSearchNotFound;
+extern const ResourceString SGridLocateNotFound;
+extern const ResourceString SGridReplaceQuestion;
+extern const ResourceString SGridSearchBlank;
+
+extern const ResourceString SGridFindDialogCaption;
+extern const ResourceString SGridReplaceDialogCaption;
+extern const ResourceString SGridLocateDialogCaption;
+extern const ResourceString SGridFindTextGroup;
+extern const ResourceString SGridReplaceWithGroup;
+extern const ResourceString SGridSearchOptionsGroup;
+extern const ResourceString SGridSearchCaseSensitive;
+extern const ResourceString SGridSearchWholeString;
+extern const ResourceString SGridSearchPromptOnReplace;
+extern const ResourceString SGridSearchReplaceAll;
+extern const ResourceString SGridSearchDirection;
+extern const ResourceString SGridSearchUp;
+extern const ResourceString SGridSearchDown;
+extern const ResourceString SGridSearchScope;
+extern const ResourceString SGridSearchSelectedColumn;
+extern const ResourceString SGridSearchAllColumns;
+extern const ResourceString SGridSearchOrigin;
+extern const ResourceString SGridSearchFromCursor;
+extern const ResourceString SGridSearchEntireScope;
+extern const ResourceString SGridLocateStatusGroup;
+extern const ResourceString SGridLocateNew;
+extern const ResourceString SGridLocateUnused;
+extern const ResourceString SGridLocateInUse;
+extern const ResourceString SGridLocateChanged;
+
 }  // namespace gs

@@ -3,6 +3,8 @@
 #include <QObject>
 
 #include "editor/grid/grid_dialogs.h"
+#include "editor/grid/grid_search_params.h"
+#include "editor/grid/grid_selection.h"
 #include "editor/grid/translation_grid.h"
 #include "editor/views/desktop.h"
 #include "editor/views/environment.h"
@@ -38,9 +40,11 @@ class TTranslationGridView : public QObject, public IGridView {
     TGridSettings settings;
     grid_->SaveSettings(settings);
     StoreGridSettings(settings, environment.Grid);
+    environment.Grid.SetSearchParams(grid_->SearchParams());
   }
   void ApplyEnvironment(const TEnvironment& environment) override {
     grid_->ApplySettings(GridSettingsOf(environment.Grid));
+    grid_->SearchParams().Assign(environment.Grid.SearchParams);
   }
 
   void StoreDesktop(TDesktop& desktop) const override {
@@ -52,18 +56,11 @@ class TTranslationGridView : public QObject, public IGridView {
     for (const TGridDesktopState::TColumn& column : state.Languages) desktop.AddLanguage(column.Name, column.Width);
     desktop.Col = state.CurrentCol;
     desktop.Row = state.CurrentRowPath;
-    // The desktop keeps the statuses of the row filter.
-    TFilter filter;
-    filter.Assign(desktop.Filter);
-    filter.Statuses = state.Filter.TranslationStatuses;
-    filter.RowStatuses = state.Filter.RowStatuses;
-    desktop.SetFilter(filter);
+    desktop.SetFilter(state.Filter);
   }
   void ApplyDesktop(const TDesktop& desktop) override {
     TGridDesktopState state;
-    state.Filter.Assign(grid_->Filter());
-    state.Filter.TranslationStatuses = desktop.Filter.Statuses;
-    state.Filter.RowStatuses = desktop.Filter.RowStatuses;
+    state.Filter.Assign(desktop.Filter);
     for (int i = 0; i < desktop.FieldCount(); ++i)
       state.Columns.push_back({desktop.GetField(i).Class, desktop.GetField(i).Width});
     for (int i = 0; i < desktop.LanguageCount(); ++i)
@@ -107,15 +104,22 @@ class TTranslationGridView : public QObject, public IGridView {
   void SwitchLanguage(int oldIndex, int newIndex) override { grid_->SwitchLanguage(oldIndex, newIndex); }
   void PostEdit() override { grid_->PostEdit(); }
 
-  // The clipboard of cells comes with the grid's selection.
-  bool CanCut() const override { return false; }
-  bool CanCopy() const override { return false; }
-  bool CanPaste() const override { return false; }
-  void Clear() override {}
-  void Cut() override {}
-  void Copy() override {}
-  void Paste() override {}
-  void PasteNative() override {}
+  bool CanCut() const override { return grid_->CanCut(); }
+  bool CanCopy() const override { return grid_->CanCopy(); }
+  bool CanPaste() const override { return grid_->CanPaste(); }
+  void Clear() override { grid_->ClearSelection(); }
+  void Cut() override { grid_->CutSelection(); }
+  void Copy() override { grid_->CopySelection(); }
+  void Paste() override { grid_->PasteSelection(); }
+  void PasteNative() override { grid_->PasteNativeRows(); }
+  void SelectAll() override { grid_->SelectAll(); }
+
+  void Find() override { grid_->Find(); }
+  void Replace() override { grid_->Replace(); }
+  void Locate() override { grid_->Locate(); }
+  bool CanSearchAgain() const override { return grid_->CanFindNext(); }
+  void SearchAgain() override { grid_->FindNext(true); }
+  void NextUntranslated() override { grid_->NextUntranslated(); }
 
  private:
   TLanguage* LanguageAt(int index) const { return GridLanguageAt(grid_->GetDocument(), index); }

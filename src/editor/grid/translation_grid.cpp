@@ -1,6 +1,7 @@
 #include "editor/grid/translation_grid.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QCollator>
 #include <QGuiApplication>
 #include <QInputMethod>
@@ -15,6 +16,7 @@
 #include <cmath>
 
 #include "editor/grid/grid_accessible.h"
+#include "editor/grid/grid_selection.h"
 #include "editor/grid/grid_strings.h"
 #include "editor/views/popup_adapter.h"
 #include "project/document/document.h"
@@ -77,9 +79,8 @@ TGrid::TGrid(QWidget* parent) : TMyScrollControl(parent) {
   viewport()->setMouseTracking(true);
   setAccessibleName(ToQString(SGridAccessibleName));
   CreateColumns();
+  InitEditing();
 }
-
-TGrid::~TGrid() = default;
 
 void TGrid::CreateColumns() {
   const TGridColFactory& factory = GridColFactory();
@@ -125,6 +126,8 @@ void TGrid::SyncTranslationColumns() {
 
 void TGrid::SetDocument(TDocument* document) {
   if (document == document_) return;
+  CancelEditing();
+  ShowsDocument(document);
   document_ = document;
   for (TGridCol* column : visibleColumns_) column->SetSortingDirect(gsNone);
   sortColumn_ = nullptr;
@@ -149,6 +152,7 @@ void TGrid::LanguagesChanged() {
 }
 
 void TGrid::SetNode(TNode* node) {
+  CancelEditing();
   node_ = node;
   ResetScrollPos();
   currentRow_ = -1;
@@ -417,12 +421,14 @@ void TGrid::CellChanged() {
   TGridCol* column = GetCurrentColumn();
   TGridRow* row = GetCurrentRow();
   if (column && row) column->CellEntered(*row);
+  PlaceCellButton();
   if (OnSelectCell) OnSelectCell(*this);
   if (OnChange) OnChange(*this);
 }
 
 void TGrid::SetCurrentCol(int index) {
   if (index == currentCol_) return;
+  CancelEditing();
   currentCol_ = index;
   CellChanged();
   if (!keyboardExtending_ && !mouseSelecting_) SelectionAnchorToCurrent();
@@ -434,6 +440,7 @@ void TGrid::SetCurrentCol(int index) {
 void TGrid::SetCurrentRow(int index) {
   if (index < 0) index = 0;
   if (index == currentRow_) return;
+  CancelEditing();
   currentRow_ = index;
   MakeCurrentRowVisible();
   CellChanged();
@@ -612,6 +619,8 @@ void TGrid::LayoutRows(int first, int count) {
     row.SetTop(top);
     top += GetRowHeight(i);
   }
+  PlaceEditor();
+  PlaceCellButton();
 }
 
 int TGrid::GetRowScreenTop(int index) { return GetRow(index).Top(); }
@@ -846,6 +855,7 @@ void TGrid::changeEvent(QEvent* event) {
 
 void TGrid::focusInEvent(QFocusEvent* event) {
   TMyScrollControl::focusInEvent(event);
+  PlaceCellButton();
   if (document_ && HasOption(goAutoKeyboard)) {
     const TLanguage* language = document_->GetCurrentLanguage();
     ActivateKeyboardLanguage(language ? language->GetLocaleId() : 0);
@@ -854,6 +864,8 @@ void TGrid::focusInEvent(QFocusEvent* event) {
 
 void TGrid::focusOutEvent(QFocusEvent* event) {
   TMyScrollControl::focusOutEvent(event);
+  CloseDropList(false);
+  PlaceCellButton();
   if (document_ && HasOption(goAutoKeyboard) && !editing_) ActivateKeyboardLanguage(0);
 }
 
@@ -908,6 +920,12 @@ void TGrid::keyPressEvent(QKeyEvent* event) {
     TMyScrollControl::keyPressEvent(event);
     return;
   }
+  // An open value list takes every key.
+  if (listOpen_) {
+    QApplication::sendEvent(dropList_, event);
+    event->accept();
+    return;
+  }
   switch (event->key()) {
     case Qt::Key_Left:
     case Qt::Key_Right:
@@ -924,6 +942,18 @@ void TGrid::keyPressEvent(QKeyEvent* event) {
       break;
     case Qt::Key_F2:
       BeginKeptEdit();
+      break;
+    case Qt::Key_C:
+    case Qt::Key_X:
+    case Qt::Key_V:
+      // The grid's own keys act on the current cell alone.
+      if (event->modifiers() == Qt::ControlModifier && currentRow_ >= 0 && currentRow_ < GetRowCount()) {
+        if (event->key() == Qt::Key_C && CanCopyCell(currentCol_, currentRow_)) CopyCell(currentCol_, currentRow_);
+        if (event->key() == Qt::Key_X && CanCutCell(currentCol_, currentRow_)) CutCell(currentCol_, currentRow_);
+        if (event->key() == Qt::Key_V) PasteCell(currentCol_, currentRow_);
+        event->accept();
+        return;
+      }
       break;
     default:
       break;
@@ -1009,6 +1039,9 @@ void TGrid::mousePressEvent(QMouseEvent* event) {
   }
   int row = -1, col = -1;
   if (CellAt(x, y, row, col) && (left || (right && !IsCellSelected(row, col)))) {
+    // Ctrl+click keeps the area so far and starts another one.
+    if (left && (event->modifiers() & Qt::ControlModifier) && !(event->modifiers() & Qt::ShiftModifier))
+      selection_->StartNewArea();
     mouseSelecting_ = true;
     SetCurrentCol(col);
     SetCurrentRow(row);

@@ -26,6 +26,11 @@ class TNode;
 class TRow;
 class TGsPopupMenu;
 class IPagePrinter;
+class TCellEdit;
+class TCellButton;
+class TCellList;
+class TGridSelection;
+class TGridSearchParams;
 
 enum TGridOption : std::uint8_t {
   goAutoIme,
@@ -107,6 +112,11 @@ struct TGridSizing {
   int NewWidth = 0;
 };
 
+// The grid that shows a document (nullptr for none): grid events find it
+// there every time they run.
+class TGrid;
+TGrid* GridOfDocument(const TDocument* document);
+
 class TGrid : public TMyScrollControl {
  public:
   explicit TGrid(QWidget* parent = nullptr);
@@ -136,7 +146,7 @@ class TGrid : public TMyScrollControl {
   // ---- what the document asks of its view's grid ----
   // The document view forwards the grid half of IDocumentView here, each
   // call as it stands.
-  void PostEdit() {}
+  void PostEdit() { CommitEdit(false); }
   void RefreshGrid() { Relayout(); }
   void ReloadGrid() { Reload(); }
   void UpdateGridColumns() { LanguagesChanged(); }
@@ -265,8 +275,88 @@ class TGrid : public TMyScrollControl {
   std::function<void(TGridCol&)> OnHideColumn;
 
   // The header menu's Select All: the selection becomes the column from the
-  // first to the last row. The plain grid makes the column current.
-  virtual void SelectColumn(TGridCol& column) { SetCurrentCol(column.GetIndex()); }
+  // first to the last row.
+  virtual void SelectColumn(TGridCol& column);
+  // The whole grid.
+  void SelectAll();
+
+  // ---- cell editing ----
+  bool IsCellReadOnly(int col, int row) const;
+  // Bit 0 text in the cell, 1 a value list, 2 a dialog by the cell button,
+  // 3 a dialog by the menu, 4 load and save by file.
+  int GetCellCapabilities(int col, int row) const;
+  bool CanEdit(int col, int row) const;
+  bool CellUsesClipboard(int col, int row) const;
+  bool IsCellEmpty(int col, int row) const;
+  // Starts editing the current cell, emptied with clear; false when it cannot.
+  bool BeginEdit(bool clear);
+  // Stores the edit (recorded for undo, the status rules run once).
+  void EndEdit(bool focus);
+  // Puts the former text back; nothing is recorded.
+  void CancelEdit(bool focus);
+  // The edit ends with its text stored; nothing without an edit.
+  void CommitEdit(bool focus) { EndEdit(focus); }
+  void CancelEditing() {
+    CancelEdit(false);
+    CloseDropList(false);
+  }
+  void SetCellText(const WideString& text);
+  WideString GetCellText() const;
+  AnsiString GetCellAnsiText(int col, int row) const;
+  void PlaceEditor();
+  TCellEdit* Editor() const { return editor_; }
+  // The value-list or dialog button at the right end of the current cell.
+  void PlaceCellButton();
+  TCellButton* CellButton() const { return cellButton_; }
+  TCellList* DropList() const { return dropList_; }
+  bool IsListOpen() const { return listOpen_; }
+  void OpenDropList();
+  // With apply the cell's value takes the list's choice.
+  void CloseDropList(bool apply);
+  void EditValueDialog();
+  const WideString& TextBeforeEdit() const { return textBeforeEdit_; }
+  // The character limit of an edit: the model's, narrowed by the pixel
+  // limit over the average character width.
+  static int EditMaxLength(int modelMaxLength, int rowMaxChars, int rowMaxPixels, int averageCharWidth);
+
+  // ---- one cell and the clipboard (not recorded for undo) ----
+  bool CanCopyCell(int col, int row) const;
+  bool CanCutCell(int col, int row) const;
+  bool CanPasteCell(int col, int row) const;
+  void CopyCell(int col, int row);
+  void CutCell(int col, int row);
+  void PasteCell(int col, int row);
+  void ClearCell(int col, int row);
+
+  // ---- the selection and the clipboard ----
+  TGridSelection& Selection() { return *selection_; }
+  const TGridSelection& Selection() const { return *selection_; }
+  bool CanCut() const;
+  bool CanCopy() const;
+  bool CanPaste() const;
+  void CopySelection();
+  // Recorded for undo.
+  void CutSelection();
+  void PasteSelection();
+  // Clears the selected cells that can be written; not recorded.
+  void ClearCells();
+  // The Delete key: recorded for undo, then ClearCells.
+  void ClearSelection();
+  // The current-language translation of every selected row that is not
+  // disabled becomes a copy of its native.
+  void PasteNativeRows();
+  // Reports a change of a cell's row after a write.
+  void CellWritten(int row);
+
+  // ---- search ----
+  TGridSearchParams& SearchParams() { return *searchParams_; }
+  void Find();
+  void Replace();
+  void Locate();
+  bool CanFindNext() const;
+  // Runs the last search again (next: from the row after the current one).
+  void FindNext(bool next);
+  void NextUntranslated();
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -286,18 +376,19 @@ class TGrid : public TMyScrollControl {
   // "\b", or an input method's committed text) that replaces the cell's
   // text, F2 that keeps it, Delete that clears the selected cells. The
   // plain grid edits nothing; each answers whether it took the key.
-  virtual bool BeginTypedEdit(const QString& text) { (void)text; return false; }
-  virtual bool BeginKeptEdit() { return false; }
-  virtual bool ClearSelectedCells() { return false; }
+  virtual bool BeginTypedEdit(const QString& text);
+  virtual bool BeginKeptEdit() { return BeginEdit(false); }
+  virtual bool ClearSelectedCells();
 
   // The selection of cells follows the current cell: the grid tells these
   // at the points where the selection moves its anchor, extends or
   // collapses to the current cell. The plain grid's selection is the
   // current cell alone.
-  virtual void SelectionAnchorToCurrent() {}
-  virtual void SelectionExtendToCurrent() {}
-  virtual void SelectionSelectCurrent() {}
-  virtual bool SelectionContains(int row, int col) const { return row == currentRow_ && col == currentCol_; }
+  virtual void SelectionAnchorToCurrent();
+  virtual void SelectionExtendToCurrent();
+  virtual void SelectionSelectCurrent();
+  virtual bool SelectionContains(int row, int col) const;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
 
  private:
   void CreateColumns();
@@ -335,6 +426,19 @@ class TGrid : public TMyScrollControl {
   TGridCol* pressedColumn_ = nullptr;
   int pressedRow_ = -1;
   mutable TPainterCanvas measureCanvas_{nullptr};
+  TCellEdit* editor_ = nullptr;  // a child of the viewport
+  WideString textBeforeEdit_;
+  TCellButton* cellButton_ = nullptr;  // a child of the viewport
+  TCellList* dropList_ = nullptr;      // a popup owned by the grid
+  bool listOpen_ = false;
+  bool endingEdit_ = false;
+  std::unique_ptr<TGridSelection> selection_;
+  std::unique_ptr<TGridSearchParams> searchParams_;
+  void InitEditing();
+  // Makes this the grid GridOfDocument answers for the document.
+  void ShowsDocument(TDocument* document);
+  void SearchText(bool next);
+  void LocateNext(bool next);
   std::unique_ptr<TGsPopupMenu> popupMenu_;
 };
 

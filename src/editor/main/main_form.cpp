@@ -147,8 +147,10 @@ TMainForm::TMainForm(TOptions& options, QWidget* parent) : QMainWindow(parent), 
 
 TMainForm::~TMainForm() {
   if (!closed_) FormClose();
-  // The view lets go of the document before either is freed.
+  // The view lets go of the document before either is freed, and the task
+  // of the view's log page before the page goes.
   if (view_) view_->SetDocument(nullptr);
+  task_->SetPage(nullptr);
   delete view_;
   view_ = nullptr;
   TDocument::Release(std::move(document_));

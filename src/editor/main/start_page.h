@@ -1,19 +1,17 @@
 // The start page the main window shows while no project is open: the
-// recent projects, each a button that opens it, and buttons for a new
-// project, another project and the manual.
+// toolkit's list of recent projects, centred in the page, with buttons for
+// a new project, another project and the manual. An entry whose file is gone
+// leaves the list once its check reports (OnRemove).
 #pragma once
 
 #include <QWidget>
 
 #include <functional>
 #include <string>
-#include <vector>
-
-class QLabel;
-class QPushButton;
-class QVBoxLayout;
 
 namespace gs {
+
+class TGsRecentFiles;
 
 class TStartPage : public QWidget {
  public:
@@ -23,9 +21,9 @@ class TStartPage : public QWidget {
   void Clear();
   // Duplicates and entries past MaxCount are dropped.
   void Append(const std::string& path);
-  int Count() const { return static_cast<int>(paths_.size()); }
-  const std::string& GetPath(int index) const { return paths_.at(static_cast<std::size_t>(index)); }
-  QPushButton* GetButton(int index) const { return buttons_.at(static_cast<std::size_t>(index)); }
+  int Count() const;
+  const std::string& GetPath(int index) const;
+  TGsRecentFiles* List() const { return list_; }
 
   // An empty name: open another project.
   std::function<void(const std::string&)> OnOpen;
@@ -36,14 +34,12 @@ class TStartPage : public QWidget {
   void UpdateHelpButton();
   void Retranslate();
 
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
  private:
-  std::vector<std::string> paths_;
-  std::vector<QPushButton*> buttons_;
-  QLabel* title_;
-  QVBoxLayout* list_;
-  QPushButton* newButton_;
-  QPushButton* openButton_;
-  QPushButton* helpButton_;
+  void Arrange();
+  TGsRecentFiles* list_;
 };
 
 }  // namespace gs

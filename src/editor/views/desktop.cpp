@@ -132,7 +132,31 @@ void TDesktop::ReadFromTag(TGsXmlTag& tag) {
     }
   }
   Filter.SetDefaults();
-  if (TGsXmlTag* filter = tag.FindTag(u"filter")) Filter.ReadFromTag(*filter);
+  if (TGsXmlTag* filter = tag.FindTag(u"filter")) {
+    // Desktops written before the grid kept its own filter hold the row
+    // filter: status flags as attributes and no data-type list.
+    if (!filter->FindTag(u"datatypes") && !filter->Attributes.Find(u"rowenabled") &&
+        !filter->Attributes.Find(u"nativetext") && !filter->Attributes.Find(u"translationtext") &&
+        !filter->Attributes.Find(u"custom") && filter->Attributes.Count() > 0) {
+      TFilter old;
+      old.ReadFromTag(*filter);
+      SetFilter(old);
+    } else {
+      Filter.ReadFromTag(*filter);
+    }
+  }
+}
+
+void TDesktop::SetFilter(const TFilter& filter) {
+  Filter.TranslationStatuses = filter.Statuses;
+  Filter.RowStatuses = filter.RowStatuses;
+}
+
+TFilter TDesktop::RowFilter() const {
+  TFilter filter;
+  filter.Statuses = Filter.TranslationStatuses;
+  filter.RowStatuses = Filter.RowStatuses;
+  return filter;
 }
 
 void TDesktop::Load() {

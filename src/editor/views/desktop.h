@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/grid/grid_filter.h"
 #include "foundation/statuses.h"
 #include "foundation/xml_object.h"
 #include "platform/text_types.h"
@@ -61,7 +62,8 @@ class TDesktop : public TGsXmlObject {
   std::vector<WideString> Path;
   int Col = 0;
   WideString Row;
-  TFilter Filter;
+  // The grid's filter, whole.
+  TGridFilter Filter;
 
   void AddField(const AnsiString& className, int width);
   void ClearFields() { fields_.clear(); }
@@ -71,7 +73,10 @@ class TDesktop : public TGsXmlObject {
   void ClearLanguages() { languages_.clear(); }
   int LanguageCount() const { return static_cast<int>(languages_.size()); }
   const TDesktopLanguage& GetLanguage(int index) const { return *languages_.at(static_cast<std::size_t>(index)); }
-  void SetFilter(const TFilter& filter) { Filter.Assign(filter); }
+  void SetFilter(const TGridFilter& filter) { Filter.Assign(filter); }
+  // A view without the grid keeps the statuses of the document's row filter.
+  void SetFilter(const TFilter& filter);
+  TFilter RowFilter() const;
 
   // Nothing without a file, or for a file that is missing or not XML; a
   // file of another root is ignored. Errors of the parser pass on.

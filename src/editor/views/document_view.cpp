@@ -68,7 +68,7 @@ class TPlaceholderGridView : public QLabel, public IGridView {
     desktop.Row.clear();
   }
   void ApplyDesktop(const TDesktop& desktop) override {
-    if (document_) document_->SetFilter(desktop.Filter);
+    if (document_) document_->SetFilter(desktop.RowFilter());
   }
   int GetColumnCount() const override { return 0; }
   int GetCurrentColumn() const override { return 0; }
@@ -321,6 +321,13 @@ void TDocumentPage::Retranslate() {
   setTabText(1, ToQString(SPageValidate));
   setTabText(2, ToQString(SPageStatus));
   setTabText(3, ToQString(SPageNode));
+}
+
+// The log view goes first, while this is still a page: its destructor asks
+// the task for its view, which asks the page.
+TDocumentPage::~TDocumentPage() {
+  delete taskView_;
+  taskView_ = nullptr;
 }
 
 ITaskView* TDocumentPage::GetLogView() { return taskView_; }

@@ -121,6 +121,7 @@ class TNodeView : public QWidget {
 class TDocumentPage : public QTabWidget, public ITaskPage {
  public:
   explicit TDocumentPage(QWidget* parent = nullptr);
+  ~TDocumentPage() override;
   void SetDocument(TDocument* document) { document_ = document; }
   void ShowLogSheet() override { setCurrentIndex(0); }
   ITaskView* GetLogView() override;

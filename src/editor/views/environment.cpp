@@ -284,20 +284,20 @@ void TEnvironmentGrid::Assign(const TGsObject& source) {
   TEnvironmentFontControl::Assign(source);
   if (auto* s = dynamic_cast<const TEnvironmentGrid*>(&source)) {
     LongThreshold = s->LongThreshold;
-    SearchParams = s->SearchParams;
+    SearchParams.Assign(s->SearchParams);
   }
 }
 
 bool TEnvironmentGrid::IsEqual(const TGsObject& other) const {
   auto* o = dynamic_cast<const TEnvironmentGrid*>(&other);
   return o && TEnvironmentFontControl::IsEqual(other) && o->LongThreshold == LongThreshold &&
-         o->SearchParams == SearchParams;
+         o->SearchParams.IsEqual(SearchParams);
 }
 
 void TEnvironmentGrid::SetDefaults() {
   TEnvironmentFontControl::SetDefaults();
   LongThreshold = 30;
-  SearchParams.Clear();
+  SearchParams.SetDefaults();
 }
 
 void TEnvironmentGrid::WriteAttributes(TGsXmlAttributes& attributes) const {
@@ -307,13 +307,15 @@ void TEnvironmentGrid::WriteAttributes(TGsXmlAttributes& attributes) const {
 
 void TEnvironmentGrid::WriteChildren(TGsXmlFile& file) const {
   TEnvironmentFontControl::WriteChildren(file);
-  if (!SearchParams.Empty()) SearchParams.Write(file);
+  // Written only when it differs from fresh settings.
+  if (!SearchParams.IsEqual(TGridSearchParams())) SearchParams.WriteToXml(file, u"searchparams");
 }
 
 void TEnvironmentGrid::ReadFromTag(TGsXmlTag& tag) {
   TEnvironmentFontControl::ReadFromTag(tag);
   LongThreshold = tag.Attributes.ReadInteger(u"longtreshold", 30);
-  if (TGsXmlTag* params = tag.FindTag(u"searchparams")) SearchParams.Keep(*params);
+  SearchParams.SetDefaults();
+  if (TGsXmlTag* params = tag.FindTag(u"searchparams")) SearchParams.ReadFromTag(*params);
 }
 
 WideString TEnvironmentTaskView::GetCaption() const { return LoadResString(SEnvLogCaption); }
@@ -417,6 +419,9 @@ void TEnvironmentGraphSettings::ReadFromTag(TGsXmlTag& tag) {
   Values.TranslatedBoundsLowColor = ReadColor(tag.Attributes, u"translatedboundslowcolor", clBlue);
   Values.TranslatedBoundsHighColor = ReadColor(tag.Attributes, u"translatedboundshighcolor", clRed);
   Values.UntranslatedFontColor = ReadColor(tag.Attributes, u"untranslatedfontcolor", clRed);
+  // Without its element the grid is a fresh one: it is written only when it
+  // differs from one.
+  Values.Grid = TGraphGrid{};
   if (TGsXmlTag* grid = tag.FindTag(u"grid")) {
     const TGsXmlAttributes& a = grid->Attributes;
     Values.Grid.Visible = a.ReadBoolean(u"visible", false);

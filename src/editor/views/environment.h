@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "editor/grid/grid_search_params.h"
 #include "formmodel/graph/graph_grid.h"
 #include "foundation/xml_object.h"
 #include "platform/canvas.h"
@@ -132,16 +133,16 @@ class TEnvironmentGrid : public TEnvironmentFontControl {
   static constexpr std::uint32_t kDefaultOptions = 0xFFu & ~(1u << egoHideSelection);
   TEnvironmentGrid() { InitDefaults(); }
   int LongThreshold = 30;
-  // The grid's find and replace settings, kept as the file had them until
-  // the grid's search owns them.
-  TKeptElement SearchParams;
+  // The grid's find, replace and locate settings; the grid and these are
+  // copied into each other when the settings are stored and applied.
+  TGridSearchParams SearchParams;
 
   WideString GetCaption() const override;
   WideString GetDefaultFontName() const override { return u"Arial"; }
   int GetDefaultFontSize() const override { return 10; }
   const TViewOptionTable& GetOptionTable() const override { return GridOptionTable; }
   std::uint32_t GetDefaultOptions() const override { return kDefaultOptions; }
-  void SetSearchParams(const TKeptElement& params) { SearchParams = params; }
+  void SetSearchParams(const TGridSearchParams& params) { SearchParams.Assign(params); }
   void Assign(const TGsObject& source) override;
   bool IsEqual(const TGsObject& other) const override;
   void SetDefaults() override;
@@ -260,6 +261,25 @@ class TEnvironment : public TGsXmlObject {
  private:
   std::vector<TEnvironmentFontControl*> fontControls_;
 };
+
+// The form editor's snap grid and a graph view: the view takes a copy of the
+// stored grid when the view settings are applied and gives its values back
+// when they are stored.
+// (A template over the view: the form model's views and the toolkit's
+// controls cannot share a unit, their scroll styles are two enumerations of
+// one name.)
+template <class View>
+void ApplyGraphGrid(const TEnvironment& environment, View& view) {
+  view.SetGrid(environment.Graph.Values.Grid);
+}
+template <class View>
+void StoreGraphGrid(TEnvironment& environment, const View& view) {
+  environment.Graph.Values.Grid.Assign(view.GetGrid());
+}
+// A coordinate rounded to a multiple of a step (the grid's arithmetic):
+// unchanged for a step or value not above 0; a remainder of half a step or
+// less rounds down.
+inline int RoundToStep(int value, int step) { return SnapToSpacing(value, step); }
 
 // Between the settings and the options' `environment` section.
 void LoadEnvironmentFromOptions(TEnvironment& environment, const TOptions& options);

@@ -67,6 +67,18 @@ class IGridView {
   virtual void Copy() = 0;
   virtual void Paste() = 0;
   virtual void PasteNative() = 0;
+  // Edit, Select All: every cell of the grid.
+  virtual void SelectAll() {}
+
+  // The search commands of the Edit menu (Find, Replace, Locate, Search
+  // Again, Next Untranslated); Search Again is available once one of the
+  // three dialogs was confirmed.
+  virtual void Find() {}
+  virtual void Replace() {}
+  virtual void Locate() {}
+  virtual bool CanSearchAgain() const { return false; }
+  virtual void SearchAgain() {}
+  virtual void NextUntranslated() {}
 
   // Set by the view: the current cell moved; anything the commands depend on changed.
   std::function<void()> OnCurrentCellChanged;

@@ -9,5 +9,9 @@ const ResourceString SSampleChildItem{"SSampleChildItem", u"Item%d.%d"};
 const ResourceString SSamplePanel{"SSamplePanel", u"Panel%d"};
 const ResourceString SSampleSection{"SSampleSection", u"Section%d"};
 const ResourceString SSampleTab{"SSampleTab", u"Tab%d"};
+const ResourceString SNetListViewItemsFailed{"SNetListViewItemsFailed",
+                                             u"Could not scan the System.Windows.Forms.ListView items: %s"};
+const ResourceString SNetTreeViewNodesFailed{"SNetTreeViewNodesFailed",
+                                             u"Could not scan the System.Windows.Forms.TreeView nodes"};
 
 }  // namespace gs

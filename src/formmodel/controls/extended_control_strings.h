@@ -13,5 +13,7 @@ extern const ResourceString SSampleChildItem;
 extern const ResourceString SSamplePanel;
 extern const ResourceString SSampleSection;
 extern const ResourceString SSampleTab;
+extern const ResourceString SNetListViewItemsFailed;
+extern const ResourceString SNetTreeViewNodesFailed;
 
 }  // namespace gs

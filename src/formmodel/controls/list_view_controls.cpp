@@ -1,16 +1,20 @@
 #include "formmodel/controls/list_view_controls.h"
 
+#include <cstdlib>
+
 #include "formmodel/components/control_strings.h"
 #include "formmodel/components/platform_properties.h"
 #include "formmodel/controls/control_model_support.h"
 #include "formmodel/controls/extended_control_strings.h"
 #include "formmodel/controls/item_data_streams.h"
+#include "formmodel/controls/net_item_scanner.h"
 #include "formmodel/graph/look.h"
 #include "foundation/byte_reader.h"
 #include "foundation/xml_document.h"
 #include "platform/format.h"
 #include "platform/unicode.h"
 #include "project/document/document.h"
+#include "project/document/task.h"
 
 namespace gs {
 
@@ -206,9 +210,38 @@ void TRadListView::ReadNetProperty(TRadProperty& property) {
     return;
   }
   TRadWindowControl::ReadNetProperty(property);
-  // Serialized list-view items need the .NET scanner library, which this
-  // system does not have: they are left to the generic reader.
-  if (property.GetName() == "View") viewStyle_->SetValue(static_cast<int>(property.GetInteger()));
+  const AnsiString name = property.GetName();
+  auto* net = dynamic_cast<TNetProperty*>(&property);
+  if (net && net->Kind == nkBinary && name.rfind("Items", 0) == 0) ReadSerializedItem(*net);
+  if (name == "View") viewStyle_->SetValue(static_cast<int>(property.GetInteger()));
+}
+
+void TRadListView::ReadSerializedItem(TNetProperty& property) {
+  INetItemScanner* scanner = NetItemScanner();
+  if (!scanner || scanner->IsDisabled(INetItemScanner::kListViewDisabled)) return;
+  // "Items", "Items1", ...: the item's index follows the name.
+  const AnsiString suffix = property.GetName().substr(5);
+  const int index = suffix.empty() ? 0 : std::atoi(suffix.c_str());
+  try {
+    scanner->SetListViewItemData(property.Value);
+    const int count = scanner->GetListViewItemSubItemCount();
+    TRadListItem* item = GetItemByIndex(index);
+    const bool building = IsDocumentBuilding(*this);
+    // The first text is the item's caption, the others its sub-items.
+    for (int i = 0; i < count; ++i) {
+      TStringLink* link = i == 0 ? item->GetCaptionLink() : item->GetSubItem(i - 1);
+      link->SetNative(scanner->GetListViewItemSubItem(i));
+      if (building) scanner->SetListViewItemSubItem(i, link->GetOutputText());
+    }
+    if (building) property.Value = scanner->GetListViewItemData();
+  } catch (const ECancelException&) {
+    throw;
+  } catch (const Exception&) {
+    GlobalTask()->Warning(Format(SNetListViewItemsFailed, {scanner->GetLastError()}));
+    scanner->Disable(INetItemScanner::kListViewDisabled);
+    scanner->Reset();
+  }
+  property.MarkHandled();
 }
 
 void TRadListView::CreateSample() {

@@ -14,6 +14,7 @@
 namespace gs {
 
 class TRadListView;
+class TNetProperty;
 class TVclProperty;
 
 // TViewStyle: vsIcon, vsSmallIcon, vsList, vsReport.
@@ -106,6 +107,8 @@ class TRadListView : public TRadWindowControl {
 
  private:
   void ReadItemData(TVclProperty& property, bool wide);
+  // A serialized .NET list-view item, through the installed scanner.
+  void ReadSerializedItem(TNetProperty& property);
   void ClearBlocks();
 
   TEnumProperty* viewStyle_;

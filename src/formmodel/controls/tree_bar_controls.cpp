@@ -1,10 +1,13 @@
 #include "formmodel/controls/tree_bar_controls.h"
 
+#include <cstdlib>
+
 #include "formmodel/components/control_strings.h"
 #include "formmodel/components/platform_properties.h"
 #include "formmodel/controls/control_model_support.h"
 #include "formmodel/controls/extended_control_strings.h"
 #include "formmodel/controls/item_data_streams.h"
+#include "formmodel/controls/net_item_scanner.h"
 #include "formmodel/graph/image_list.h"
 #include "formmodel/graph/look.h"
 #include "foundation/picture.h"
@@ -12,6 +15,7 @@
 #include "platform/format.h"
 #include "platform/unicode.h"
 #include "project/document/document.h"
+#include "project/document/task.h"
 
 namespace gs {
 
@@ -148,6 +152,45 @@ void TRadTreeView::ReadNodeData(TVclProperty& property, bool wide) {
   for (std::size_t i = 0; i < out.Nodes.size(); ++i)
     ReadNode(*GetItemByIndex(static_cast<int>(i)), out.Nodes[i], wide, building);
   if (building) property.Data = EncodeTreeNodeData(out, data);
+}
+
+void TRadTreeView::ReadSerializedNode(TRadTreeNode& node, INetItemScanner& scanner, bool building, int depth) {
+  // The scanner refuses deeper walks itself; this bounds our own recursion.
+  if (depth > 4096) throw Exception(LoadResString(SNetTreeViewNodesFailed));
+  node.GetTextLink()->SetNative(scanner.GetTreeNodeText());
+  if (building) scanner.SetTreeNodeText(node.GetTextLink()->GetOutputText());
+  const int count = scanner.GetTreeNodeCount();
+  for (int i = 0; i < count; ++i) {
+    scanner.SetSubNode(i);
+    ReadSerializedNode(*node.GetItemByIndex(i), scanner, building, depth + 1);
+  }
+  if (depth > 0) scanner.SetParentNode();
+}
+
+void TRadTreeView::ReadNetProperty(TRadProperty& property) {
+  TRadWindowControl::ReadNetProperty(property);
+  auto* net = dynamic_cast<TNetProperty*>(&property);
+  const AnsiString name = property.GetName();
+  if (!net || net->Kind != nkBinary || name.rfind("Nodes", 0) != 0) return;
+  INetItemScanner* scanner = NetItemScanner();
+  if (scanner && !scanner->IsDisabled(INetItemScanner::kTreeViewDisabled)) {
+    // "Nodes", "Nodes1", ...: the top-level node's index follows the name.
+    const AnsiString suffix = name.substr(5);
+    const int index = suffix.empty() ? 0 : std::atoi(suffix.c_str());
+    try {
+      scanner->SetTreeNodeData(net->Value);
+      const bool building = IsDocumentBuilding(*this);
+      ReadSerializedNode(*GetItemByIndex(index), *scanner, building, 0);
+      if (building) net->Value = scanner->GetTreeNodeData();
+    } catch (const ECancelException&) {
+      throw;
+    } catch (const Exception&) {
+      GlobalTask()->InlineWarning(LoadResString(SNetTreeViewNodesFailed) + u" ");
+      scanner->Disable(INetItemScanner::kTreeViewDisabled);
+      scanner->Reset();
+    }
+  }
+  property.MarkHandled();
 }
 
 void TRadTreeView::ReadVclProperty(TRadProperty& property) {

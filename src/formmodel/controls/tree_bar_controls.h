@@ -58,6 +58,7 @@ class TRadTreeView : public TRadWindowControl {
   ~TRadTreeView() override;
   WideString GetDisplayName() const override;
   void ReadVclProperty(TRadProperty& property) override;
+  void ReadNetProperty(TRadProperty& property) override;
   void CreateSample() override;
   void PaintControl() override;
   TGsXmlTagKind GetTagKind() const override;
@@ -73,6 +74,8 @@ class TRadTreeView : public TRadWindowControl {
  private:
   void ReadNodeData(TVclProperty& property, bool wide);
   void ReadNode(TRadTreeNode& node, TTreeNodeRecord& record, bool wide, bool building);
+  // A serialized .NET tree node, walked through the installed scanner.
+  void ReadSerializedNode(TRadTreeNode& node, class INetItemScanner& scanner, bool building, int depth);
 
   std::vector<std::unique_ptr<TRadTreeNode>> nodes_;
 };

@@ -1,6 +1,7 @@
 #include "targets/windows/resources/win_form.h"
 
 #include <cmath>
+#include <string_view>
 
 #include "formmodel/controls/standard_controls.h"
 #include "formmodel/graph/windows_look.h"
@@ -224,7 +225,9 @@ TRadControl* TWinForm::AddControl(int index, const WideString& className, const 
   }
   TRadControl* control = nullptr;
   const WideString name = ControlName(className, identifierText, identifier, textNumber, chosen, control);
-  if (control && control->ClassName() != chosen->Name) {
+  // Class names are compared as text: the same name may live at two
+  // addresses (one per library, or unmerged under the sanitizers).
+  if (control && std::string_view(control->ClassName()) != chosen->Name) {
     // Another class now: the old control hands its translations over.
     control->SetReplaced(true);
     control = nullptr;

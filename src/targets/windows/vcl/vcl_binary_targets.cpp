@@ -18,6 +18,7 @@
 #include "platform/unicode.h"
 #include "project/document/document.h"
 #include "project/document/document_commands.h"
+#include "project/document/task.h"
 #include "project/options/options.h"
 #include "targets/windows/resources/pe_resources.h"
 #include "targets/windows/resources/platform_binary_targets.h"
