@@ -159,16 +159,18 @@ TEST_F(PropertyGridTest, TheDropListShowsAtMostEightChoicesAndAcceptsOne) {
   EXPECT_EQ(grid.Button()->geometry().right(), grid.Column(2).Left + grid.Column(2).Width - 2);
 
   grid.ButtonClicked();
-  TPropertyList* list = grid.DropList();
+  TPropertyList* drop = grid.DropList();
+  TFieldListBox* list = drop->ListBox();
   ASSERT_TRUE(grid.IsDropped());
   ASSERT_GT(list->count(), 8);
-  EXPECT_EQ(list->Rows(), 8);
-  EXPECT_EQ(list->width(), grid.Column(2).Width);
+  EXPECT_EQ(grid.DropRows(), 8);
+  EXPECT_EQ(list->height(), 8 * list->sizeHintForRow(0) + 2);
+  EXPECT_EQ(drop->width(), grid.Column(2).Width);
   const QString chosen = list->item(3)->text();
-  list->setCurrentRow(3);
+  list->SetItemIndex(3);
   grid.HandleKey(Qt::Key_Return);
   EXPECT_FALSE(grid.IsDropped());
-  EXPECT_FALSE(list->isVisible());
+  EXPECT_FALSE(drop->isVisible());
   ASSERT_TRUE(GermanTranslated(panel->ColorLink()));
   EXPECT_EQ(ToQString(German(panel->ColorLink())->GetDisplayText()), chosen);
   EXPECT_EQ(grid.Editor()->text(), chosen);
@@ -180,7 +182,7 @@ TEST_F(PropertyGridTest, ChangingTheLineWithTheListOpenDiscardsItsChoice) {
   grid.SelectLine(0);
   grid.ButtonClicked();
   ASSERT_TRUE(grid.IsDropped());
-  grid.DropList()->setCurrentRow(2);
+  grid.DropList()->ListBox()->SetItemIndex(2);
   grid.SelectLine(1);
   EXPECT_FALSE(grid.IsDropped());
   EXPECT_FALSE(GermanTranslated(panel->ColorLink()));
@@ -190,23 +192,6 @@ TEST_F(PropertyGridTest, ChangingTheLineWithTheListOpenDiscardsItsChoice) {
   grid.ButtonClicked();
   EXPECT_FALSE(grid.IsDropped());
   EXPECT_FALSE(GermanTranslated(panel->ColorLink()));
-}
-
-TEST(FieldListBoxTest, SelectValueFindsAnEqualValueElseTheFirst) {
-  TFieldListBox box;
-  TFieldList list;
-  for (const char16_t* text : {u"one", u"two", u"three"}) list.AddString(text);
-  box.Assign(list);
-  ASSERT_EQ(box.count(), 3);
-  box.SelectValue(list.GetField(2));
-  EXPECT_EQ(box.currentRow(), 2);
-  TFieldList other;
-  other.AddString(u"none");
-  box.SelectValue(other.GetField(0));
-  EXPECT_EQ(box.currentRow(), 0);
-  box.Clear();
-  EXPECT_EQ(box.currentRow(), -1);
-  EXPECT_EQ(box.GetSelectedValue(), nullptr);
 }
 
 // --- the window hosting the node's editor -----------------------------------------

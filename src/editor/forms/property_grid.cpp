@@ -18,94 +18,12 @@
 namespace gs {
 
 // ---------------------------------------------------------------------------
-// TFieldListBox
+// TPropertyButton
 
-TFieldListBox::TFieldListBox(QWidget* parent) : QListWidget(parent), fields_(std::make_unique<TFieldList>()) {
-  setSelectionMode(QAbstractItemView::SingleSelection);
-}
+TPropertyButton::TPropertyButton(TPropertyGrid& grid) : TFieldButton(&grid) { setText(QString()); }
 
-TFieldListBox::~TFieldListBox() = default;
-
-void TFieldListBox::FieldsChanged() {
-  QListWidget::clear();
-  for (int i = 0; i < fields_->Count(); ++i) addItem(ToQString(fields_->GetField(i)->GetDisplayText()));
-  if (fields_->Count() == 0) setCurrentRow(-1);
-  viewport()->update();
-}
-
-void TFieldListBox::Assign(const TFieldList& list) {
-  fields_->Assign(list);
-  FieldsChanged();
-}
-
-void TFieldListBox::Clear() {
-  fields_->Clear();
-  FieldsChanged();
-}
-
-void TFieldListBox::SetRows(int rows) {
-  rows_ = rows;
-  int itemHeight = count() > 0 ? sizeHintForRow(0) : fontMetrics().height();
-  setFixedHeight(rows * itemHeight + 2);
-}
-
-TField* TFieldListBox::GetSelectedValue() const {
-  int row = currentRow();
-  return row >= 0 && row < fields_->Count() ? fields_->GetField(row) : nullptr;
-}
-
-void TFieldListBox::SelectValue(const TField* value) {
-  int found = fields_->Count() > 0 ? 0 : -1;
-  if (value) {
-    for (int i = 0; i < fields_->Count(); ++i) {
-      TField* item = fields_->GetField(i);
-      if (item->GetFieldClass() == value->GetFieldClass() && item->CompareValue(*value) == 0) {
-        found = i;
-        break;
-      }
-    }
-  }
-  setCurrentRow(found);
-}
-
-// ---------------------------------------------------------------------------
-// TFieldDropList
-
-TFieldDropList::TFieldDropList(QWidget* parent) : TFieldListBox(parent) {
-  setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
-  setAttribute(Qt::WA_ShowWithoutActivating);
-  setFrameShape(QFrame::Box);
-  setFocusPolicy(Qt::NoFocus);
-}
-
-void TFieldDropList::CloseUp(bool) {}
-
-void TFieldDropList::keyPressEvent(QKeyEvent* event) {
-  switch (event->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-      CloseUp(true);
-      return;
-    case Qt::Key_Escape:
-      CloseUp(false);
-      return;
-    default:
-      TFieldListBox::keyPressEvent(event);
-  }
-}
-
-void TFieldDropList::mouseReleaseEvent(QMouseEvent* event) {
-  TFieldListBox::mouseReleaseEvent(event);
-  CloseUp(true);
-}
-
-// ---------------------------------------------------------------------------
-// TFieldButton
-
-TFieldButton::TFieldButton(QWidget* parent) : QToolButton(parent) { setFocusPolicy(Qt::NoFocus); }
-
-void TFieldButton::paintEvent(QPaintEvent* event) {
-  QToolButton::paintEvent(event);
+void TPropertyButton::paintEvent(QPaintEvent* event) {
+  TFieldButton::paintEvent(event);
   QPainter painter(this);
   painter.setPen(Qt::NoPen);
   painter.setBrush(Qt::black);
@@ -138,7 +56,7 @@ TPropertyList::TPropertyList(TPropertyGrid& grid) : TFieldDropList(&grid), grid_
   setObjectName(QStringLiteral("PropertyList"));
 }
 
-void TPropertyList::CloseUp(bool accept) { grid_.CloseDropList(accept); }
+void TPropertyList::CloseList(bool apply) { grid_.CloseDropList(apply); }
 
 // ---------------------------------------------------------------------------
 // TPropertyGrid
@@ -158,13 +76,13 @@ TPropertyGrid::TPropertyGrid(QWidget* parent) : QWidget(parent) {
   editor_ = new TPropertyEdit(*this);
   editor_->hide();
   QObject::connect(editor_, &QLineEdit::textEdited, editor_, [this](const QString& text) { EditorTextChanged(text); });
-  button_ = new TFieldButton(this);
+  button_ = new TPropertyButton(*this);
   button_->setObjectName(QStringLiteral("PropertyButton"));
   button_->hide();
-  QObject::connect(button_, &QToolButton::clicked, button_, [this]() {
+  button_->OnAction = [this]() {
     ButtonClicked();
     setFocus();
-  });
+  };
   dropList_ = new TPropertyList(*this);
   dropList_->hide();
   LayoutColumns();
@@ -312,10 +230,10 @@ bool TPropertyGrid::HandleKey(int key) {
   if (dropped_) {
     switch (key) {
       case Qt::Key_Up:
-        dropList_->setCurrentRow(std::max(0, dropList_->currentRow() - 1));
+        dropList_->ListBox()->SetItemIndex(dropList_->ListBox()->GetItemIndex() - 1);
         return true;
       case Qt::Key_Down:
-        dropList_->setCurrentRow(std::min(dropList_->count() - 1, dropList_->currentRow() + 1));
+        dropList_->ListBox()->SetItemIndex(dropList_->ListBox()->GetItemIndex() + 1);
         return true;
       case Qt::Key_Return:
       case Qt::Key_Enter:
@@ -364,13 +282,15 @@ void TPropertyGrid::ButtonClicked() {
   }
   const TPropertyGridCol& col = columns_[2];
   int bottom = HeaderHeight() + LineHeight() * (selected_ + 1);
-  dropList_->Fields().Clear();
-  value->FillChoiceList(dropList_->Fields());
-  dropList_->FieldsChanged();
-  dropList_->setFixedWidth(col.Width);
-  dropList_->SetRows(std::min(dropList_->count(), kMaxDropRows));
+  TFieldList choices;
+  value->FillChoiceList(choices);
+  TFieldListBox* box = dropList_->ListBox();
+  box->SetList(choices);
+  dropRows_ = std::min(box->count(), kMaxDropRows);
+  box->SetVisibleRows(dropRows_);
+  box->SelectValue(*value);
   dropList_->move(mapToGlobal(QPoint(col.Left, bottom)));
-  dropList_->SelectValue(value);
+  dropList_->resize(col.Width, box->height());
   dropList_->show();
   dropped_ = true;
 }
@@ -379,7 +299,7 @@ void TPropertyGrid::CloseDropList(bool accept) {
   if (!dropped_) return;
   dropped_ = false;
   if (accept) {
-    TField* choice = dropList_->GetSelectedValue();
+    TField* choice = dropList_->ListBox()->GetSelectedValue();
     TField* value = GetSelectedValue();
     if (choice && value) {
       value->SetAsText(choice->GetAsText());

@@ -1,21 +1,20 @@
 // The Properties window of the form editor: one line per row-bound link of
 // a component with its name, its native value and its translation in the
 // current language, edited in place, picked from a drop-down list of the
-// value's choices or changed in the value's own dialog. The list controls
-// over a list of values are shared with other windows.
+// value's choices or changed in the value's own dialog. The value list and
+// button controls are the grid's.
 #pragma once
 
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
-#include <QToolButton>
 #include <QWidget>
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "editor/grid/grid_value_list.h"
 #include "project/model/fields.h"
 
 namespace gs {
@@ -23,52 +22,6 @@ namespace gs {
 class TLanguage;
 class TLink;
 class TPropertyGrid;
-
-// A list over an owned list of values; each item shows its value's text.
-class TFieldListBox : public QListWidget {
- public:
-  explicit TFieldListBox(QWidget* parent = nullptr);
-  ~TFieldListBox() override;
-  TFieldList& Fields() { return *fields_; }
-  // Shows the list again after its values changed; an emptied list has no
-  // selection.
-  void FieldsChanged();
-  void Assign(const TFieldList& list);
-  void Clear();
-  // n item heights + 2.
-  void SetRows(int rows);
-  int Rows() const { return rows_; }
-  TField* GetSelectedValue() const;
-  // The first item equal to the value, else item 0.
-  void SelectValue(const TField* value);
-
- private:
-  std::unique_ptr<TFieldList> fields_;
-  int rows_ = 0;
-};
-
-// The drop-down form of the list: a borderless window that never takes
-// the activation. Enter and a mouse release accept, Escape cancels.
-class TFieldDropList : public TFieldListBox {
- public:
-  explicit TFieldDropList(QWidget* parent = nullptr);
-  virtual void CloseUp(bool accept);
-
- protected:
-  void keyPressEvent(QKeyEvent* event) override;
-  void mouseReleaseEvent(QMouseEvent* event) override;
-};
-
-// The small button that opens a value's list (kind 1, a down triangle) or
-// dialog (kind 2, an ellipsis); a click gives the focus back to its parent.
-class TFieldButton : public QToolButton {
- public:
-  explicit TFieldButton(QWidget* parent = nullptr);
-  int Kind = 0;
-
- protected:
-  void paintEvent(QPaintEvent* event) override;
-};
 
 // One column of the property grid (the translation grid has a column class
 // of the other name).
@@ -90,10 +43,21 @@ class TPropertyEdit : public QLineEdit {
   TPropertyGrid& grid_;
 };
 
+// The button of the selected line: kind 1 (a value list) paints a small
+// down triangle, kind 2 (a dialog) an ellipsis.
+class TPropertyButton : public TFieldButton {
+ public:
+  explicit TPropertyButton(TPropertyGrid& grid);
+  int Kind = 0;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+};
+
 class TPropertyList : public TFieldDropList {
  public:
   explicit TPropertyList(TPropertyGrid& grid);
-  void CloseUp(bool accept) override;
+  void CloseList(bool apply) override;
 
  private:
   TPropertyGrid& grid_;
@@ -130,9 +94,11 @@ class TPropertyGrid : public QWidget {
   const TPropertyGridCol& Column(int index) const { return columns_.at(static_cast<std::size_t>(index)); }
 
   TPropertyEdit* Editor() const { return editor_; }
-  TFieldButton* Button() const { return button_; }
+  TPropertyButton* Button() const { return button_; }
   TPropertyList* DropList() const { return dropList_; }
   bool IsDropped() const { return dropped_; }
+  // The rows the drop list shows: its choices, eight at most.
+  int DropRows() const { return dropRows_; }
   // Kind 1: opens or closes the drop list; kind 2: the value's dialog.
   void ButtonClicked();
   void CloseDropList(bool accept);
@@ -166,9 +132,10 @@ class TPropertyGrid : public QWidget {
   int languageIndex_ = 0;
   int textHeight_ = 0;
   TPropertyEdit* editor_;
-  TFieldButton* button_;
+  TPropertyButton* button_;
   TPropertyList* dropList_;
   bool dropped_ = false;
+  int dropRows_ = 0;
   bool loading_ = false;
 };
 
