@@ -98,7 +98,9 @@ int main(int argc, char** argv) {
     const double languages = Seconds(t);
     std::printf("  document list %.3f s, languages and users %.3f s\n", list, languages);
   }
-  form.SelectDocuments();
+  // Every document, as the document-selection dialog's Select All and OK.
+  form.Browser().SelectAllDocuments();
+  form.LoadDocuments();
   const double loaded = Seconds(start);
   form.resize(900, 633);
   form.show();

@@ -23,12 +23,21 @@
 #include "foundation/xml_document.h"
 #include "gs_version.h"
 #include "memvault/form_layout.h"
+#include "memvault/about_dialog.h"
+#include "memvault/block_list_dialog.h"
+#include "memvault/doc_select_dialog.h"
+#include "memvault/language_editor.h"
+#include "memvault/login_dialog.h"
+#include "memvault/open_database_dialog.h"
+#include "memvault/user_dialogs.h"
 #include "memvault/memvault_strings.h"
 #include "memvault/offline_content.h"
 #include "platform/folders.h"
+#include "platform/secret_store.h"
 #include "platform/format.h"
 #include "platform/ui_services.h"
 #include "platform/unicode.h"
+#include "platform/unicode_case.h"
 #include "tm/engine/tm_handoff.h"
 #include "tm/engine/stemmers.h"
 #include "foundation/language_tables.h"
@@ -228,18 +237,42 @@ void TTmEditorDialog::CreateActions() {
     translationFrame_->VT()->viewport()->update();
   });
   on("EditorUserAction", [this] {
-    if (tm_ && (tm_->GetUserRights() & tmrAdministrator))
-      NotAvailable();
-    else
+    if (tm_ && (tm_->GetUserRights() & tmrAdministrator)) {
+      TTmUserDialog dialog(tm_.get(), this);
+      dialog.SetFontName(font().family());
+      ExecModal(dialog);
+      browser_.LoadUsers();
+    } else
       UserInterface().ShowInformation(LoadResString(SOnlyAdministrators));
   });
-  for (const char* name : {"EditorDBOpenAction", "EditorLanguageAction", "EditorBlockListAction",
-                           "EditorSettingsAction", "EditorCustomizeAction", "EditorAboutAction",
-                           "EditorUpdateAction", "EditorUndoAction", "EditorAddTranslationAction",
-                           "EditorDeleteTranslationAction", "EditorStatusInvalidateAction",
-                           "EditorStatusTranslatedAction", "EditorStatusQAAction", "EditorStatusReadyAction",
-                           "EditorStoreAction"})
+  on("EditorBlockListAction", [this] { BlockLists(); });
+  on("EditorLanguageAction", [this] {
+    if (!tm_) return;
+    TTmEditorLangDialog dialog(tm_.get(), this);
+    dialog.SetFontName(font().family());
+    ExecModal(dialog);
+    if (dialog.LanguagesChanged()) Action("EditorRefreshAction")->trigger();
+  });
+  on("EditorDBOpenAction", [this] { OpenDatabase(); });
+  on("EditorAboutAction", [this] {
+    TTmEditorAboutDialog about(this);
+    if (tm_) {
+      about.SetTmVersion(tm_->GetVersionText());
+      about.SetTmOptions(tm_->GetOptionsText());
+    }
+    ExecModal(about);
+  });
+  for (const char* name : {"EditorSettingsAction", "EditorCustomizeAction"})
     on(name, [this] { NotAvailable(); });
+  on("EditorUpdateAction", [this] { Update(); });
+  on("EditorUndoAction", [this] { Undo(); });
+  on("EditorAddTranslationAction", [this] { AddTranslation(); });
+  on("EditorDeleteTranslationAction", [this] { DeleteTranslations(); });
+  on("EditorStatusInvalidateAction", [this] { ChangeSelectedStatus(esInvalid); });
+  on("EditorStatusTranslatedAction", [this] { ChangeSelectedStatus(esTranslated); });
+  on("EditorStatusQAAction", [this] { ChangeSelectedStatus(esQAed); });
+  on("EditorStatusReadyAction", [this] { ChangeSelectedStatus(esReady); });
+  on("EditorStoreAction", [this] { Store(); });
   on("EditorHelpContentsAction", [this] { ShowHelpTopic(objectName().toStdString()); });
   on("EditorFileSaveAction", [this] {
     const QString file = QFileDialog::getSaveFileName(this, ToQString(SActFileSave).remove(u'&'), QString(),
@@ -251,6 +284,62 @@ void TTmEditorDialog::CreateActions() {
                                                       QStringLiteral("*.tmc"));
     if (!file.isEmpty()) LoadOfflineContent(QStringToUtf8(file));
   });
+}
+
+void TTmEditorDialog::BlockLists() {
+  if (!tm_) return;
+  const TMemvaultSession* session = settings_.Current();
+  const AnsiString code = session ? session->Language : tm_->GetLanguage();
+  for (const auto& entry : browser_.Languages()) {
+    if (!entry.Language || CompareTextNoCase(Utf8ToWide(entry.Language->GetLocaleCode()), Utf8ToWide(code)) != 0)
+      continue;
+    TTmBlockListDialog dialog(tm_.get(), entry.Language->Id, this);
+    dialog.SetFontName(font().family());
+    dialog.setWindowTitle(ToQString(Format(SBlockListCaption, {entry.Text})));
+    ExecModal(dialog);
+    return;
+  }
+}
+
+void TTmEditorDialog::OpenDatabase() {
+  if (UndoCount() > 0) {
+    const bool online = IsConnected();
+    QMessageBox box(QMessageBox::Question, ToQString(SConfirmCaption),
+                    ToQString(online ? SAskCommitChanges : SAskSaveChanges).replace(u'\r', u'\n'),
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, this);
+    const int answer = ExecModal(box);
+    if (answer == QMessageBox::Cancel) return;
+    if (answer == QMessageBox::Yes) {
+      if (online)
+        Update();
+      else
+        Action("EditorFileSaveAction")->trigger();
+    }
+  }
+  TMemvaultSession* session = commandLineSession_ ? commandLineSession_.get() : settings_.Current();
+  ClearAll();
+  TTmOpenDBDialog dialog(this);
+  dialog.SetFontName(font().family());
+  if (tm_ && tm_->GetDatabase()) {
+    dialog.DatabaseFrame()->SetDatabase(*tm_->GetDatabase());
+  } else if (settings_.Restore && session && session->HasConnection) {
+    if (TTmPtr stored = CreateMemoryFromElement(*session->Connection); stored && stored->GetDatabase())
+      dialog.DatabaseFrame()->SetDatabase(*stored->GetDatabase());
+  }
+  if (ExecModal(dialog) != mrOk) {
+    UpdateControls();
+    return;
+  }
+  if (IsConnected()) Disconnect();
+  std::unique_ptr<TGsDatabase> chosen = dialog.DatabaseFrame()->TakeDatabase();
+  chosen->Close();
+  if (!tm_ || !tm_->GetDatabase() || !tm_->GetDatabase()->IsEqual(*chosen)) {
+    const AnsiString language = session ? session->Language : AnsiString("en");
+    SetMemory(CreateTranslationMemory(language.empty() ? "en" : language, nullptr, *chosen,
+                                      GetDefaultTmOptions(chosen->GetDatabaseType()), true));
+  }
+  if (session) session->StoreConnection(tm_.get());
+  UpdateControls();
 }
 
 void TTmEditorDialog::NotAvailable() { UserInterface().ShowInformation(LoadResString(SNotYetAvailable)); }
@@ -464,6 +553,18 @@ void TTmEditorDialog::CreateLayout() {
     nativeFrame_->Model()->RowsAppended(parent, first);
   };
   browser_.OnTreesReloaded = [this] { RefreshTrees(); };
+  translationFrame_->Model()->OnNewText = [this](TTmEditNode* node, const WideString& text) {
+    TranslationNewText(node, text);
+  };
+  translationFrame_->OnEditCancelled = [this] {
+    // A translation added but never given a text disappears.
+    TTmEditNode* first = browser_.TranslationTree().FirstSelected();
+    if (first && first->Kind == nkTranslation && first->Text.empty() && first->Status == esNew) {
+      editor_.RemoveNode(first);
+      translationFrame_->Refresh();
+      UpdateControls();
+    }
+  };
 }
 
 void TTmEditorDialog::CreatePopups() {
@@ -728,40 +829,106 @@ void TTmEditorDialog::SetMemory(TTmPtr tm) {
   browser_.SetMemory(tm_.get());
 }
 
+bool TTmEditorDialog::LogIn(WideString& user, WideString& password) {
+  if (!(tm_->GetOptions() & tmoMultiUser)) return tm_->Login(user, password, false);
+  TTmLogDialog dialog(tm_.get(), this);
+  dialog.SetFontName(font().family());
+  TGsDatabase* db = tm_->GetDatabase();
+  dialog.setWindowTitle(dialog.windowTitle() + u' ' + ToQString(db ? db->GetDisplayName() : WideString()));
+  dialog.SetUserName(user);
+  dialog.SetPassword(password);
+  if (ExecModal(dialog) != mrOk) return false;
+  user = dialog.UserName();
+  const WideString entered = dialog.Password();
+  savePassword_ = dialog.SavePassword();
+  password = savePassword_ ? entered : WideString();
+  WideString name = user, secret = entered;
+  return tm_->Login(name, secret, false);
+}
+
 bool TTmEditorDialog::Connect() {
-  if (!tm_) return false;
+  repaint();
   TMemvaultSession* session = commandLineSession_ ? commandLineSession_.get() : settings_.Current();
+  if (session && session->HasConnection && !tm_) SetMemory(CreateMemoryFromElement(*session->Connection));
+  // Nothing to connect to: the command ends as if the log-in was cancelled.
+  if (!tm_) return false;
   WideString user = session ? session->GetUserName() : WideString();
   WideString password = session ? session->GetPassword() : WideString();
+  savePassword_ = !password.empty();
   // The manager works without the in-memory stem map.
   tm_->SetProperty("Mapped", TGsValue::Integer(0));
-  bool ok = session && session->Login ? tm_->Login(user, password, false) : false;
-  if (!ok) ok = tm_->Login(user, password, true);
-  connected_ = ok;
-  if (ok) {
-    browser_.LoadDocumentList();
-    browser_.LoadLanguages();
-    browser_.LoadUsers();
-    browser_.LoadMyLocks();
-    // The last session remembers the memory it reached, for the next start.
-    if (!commandLineSession_ && session) session->StoreConnection(tm_.get());
+  bool ok = false;
+  if (session && session->Login) {
+    // The stored user first, silently; a refusal falls back to the dialog.
+    const TTmErrorEvent shown = tm_->GetOnError();
+    tm_->SetOnError([](IGsTranslationMemory&, const WideString&) {});
+    try {
+      WideString u = user, p = password;
+      ok = tm_->Login(u, p, false);
+    } catch (const ECancelException&) {
+      tm_->SetOnError(shown);
+      throw;
+    } catch (const Exception&) {
+      ok = false;
+    }
+    tm_->SetOnError(shown);
+  }
+  if (!ok) ok = LogIn(user, password);
+  connected_ = ok && tm_->IsConnected();
+  if (connected_) {
+    try {
+      browser_.LoadDocumentList();
+      browser_.LoadLanguages();
+      browser_.LoadUsers();
+      browser_.LoadMyLocks();
+      // The last session remembers the memory it reached, for the next start.
+      if (!commandLineSession_ && session) {
+        session->StoreConnection(tm_.get());
+        if (!savePassword_) {
+          // The user asked for no stored password: neither in the file nor
+          // in the secret store.
+          const std::string stored = WideToUtf8(session->Connection->Attributes.ReadString(u"password"));
+          if (IsSecretReference(stored)) SecretStore().Remove(stored);
+          session->Connection->Attributes.WriteString(u"password", WideString(), WideString(), false);
+        }
+      }
+    } catch (...) {
+      tm_->Disconnect(false);
+      connected_ = false;
+      UpdateControls();
+      throw;
+    }
     if (session && session->LoadSelected) {
       browser_.SelectAllDocuments();
       LoadDocuments();
     }
   }
   UpdateControls();
-  return ok;
+  return connected_;
 }
 
 void TTmEditorDialog::Disconnect() {
   if (!tm_) return;
-  if (connected_) tm_->Disconnect(true);
+  try {
+    if (IsConnected()) {
+      // Locks left in the memory keep others from these rows: the user says.
+      bool release = false;
+      const int locks = tm_->CountLockedSegments(-1);
+      if (locks >= 1) release = UserInterface().AskYesNo(Format(SAskRemoveLocks, {locks}), "EditorDisconnectAction");
+      tm_->Disconnect(release);
+    }
+  } catch (...) {
+    connected_ = false;
+    UpdateControls();
+    throw;
+  }
   connected_ = false;
   UpdateControls();
 }
 
 void TTmEditorDialog::LoadDocuments() {
+  // The nodes the edits refer to are rebuilt: uncommitted edits go.
+  editor_.Forget();
   QApplication::setOverrideCursor(Qt::WaitCursor);
   try {
     browser_.LoadDocuments();
@@ -776,15 +943,29 @@ void TTmEditorDialog::LoadDocuments() {
 }
 
 void TTmEditorDialog::SelectDocuments() {
-  // Until the document-selection dialog lands, every document is chosen.
   browser_.LoadDocumentList();
   browser_.LoadLanguages();
   browser_.LoadUsers();
-  browser_.SelectAllDocuments();
+  TTmDocSelectDialog dialog(this);
+  dialog.SetFontName(font().family());
+  dialog.SetUsers(&browser_.Users());
+  dialog.SetLanguages(&browser_.Languages());
+  dialog.SetDocuments(browser_.Documents());
+  std::vector<WideString> names;
+  for (const auto& d : browser_.SelectedDocuments()) names.push_back(d.Name);
+  dialog.CheckDocuments(names);
+  TTmRetrievalOptions options = {browser_.StatusSet, browser_.LockFilter, static_cast<std::uint8_t>(browser_.LockOnLoad)};
+  dialog.SetOptions(&options);
+  if (ExecModal(dialog) != mrOk) return;
+  dialog.GetSelected(browser_.SelectedDocuments());
+  browser_.StatusSet = options[0];
+  browser_.LockFilter = options[1];
+  browser_.LockOnLoad = options[2] != 0;
   LoadDocuments();
 }
 
 void TTmEditorDialog::ClearAll() {
+  editor_.Forget();
   offlineFileName_.clear();
   browser_.SelectedDocuments().clear();
   browser_.ClearAll();
@@ -796,7 +977,7 @@ void TTmEditorDialog::ClearAll() {
 void TTmEditorDialog::Refresh() {
   browser_.LoadLanguages();
   browser_.LoadUsers();
-  if (UndoCount == 0) LoadDocuments();
+  if (UndoCount() == 0) LoadDocuments();
 }
 
 void TTmEditorDialog::RefreshTrees() {
@@ -877,14 +1058,28 @@ bool TTmEditorDialog::FindText(int mode) {
 }
 
 void TTmEditorDialog::SaveOfflineContent(const std::string& fileName) {
+  editor_.FlushUndoStack();
   SaveOfflineContentFile(fileName, browser_.NativeTree(), browser_.TranslationTree());
   offlineFileName_ = Utf8ToWide(fileName);
   UpdateControls();
 }
 
 void TTmEditorDialog::LoadOfflineContent(const std::string& fileName) {
+  editor_.Forget();
   browser_.ClearAll();
-  LoadOfflineContentFile(fileName, browser_.NativeTree(), browser_.TranslationTree());
+  loadingOffline_ = true;
+  try {
+    LoadOfflineContentFile(fileName, browser_.NativeTree(), browser_.TranslationTree());
+  } catch (...) {
+    loadingOffline_ = false;
+    RefreshTrees();
+    throw;
+  }
+  loadingOffline_ = false;
+  // Changes kept offline come back as pending ones.
+  browser_.TranslationTree().ForEach([this](TTmEditNode& n) {
+    if (n.Kind == nkTranslation && n.Modified) editor_.AddPending(&n);
+  });
   offlineFileName_ = Utf8ToWide(fileName);
   RefreshTrees();
   UpdateControls();
@@ -980,8 +1175,8 @@ void TTmEditorDialog::UpdateControls() {
   }
   const TTmEditNode* firstNative = browser_.NativeTree().FirstSelected();
   s.NativeSegmentSelected = firstNative && firstNative->Kind == nkNative;
-  s.UndoCount = UndoCount;
-  s.PendingCount = PendingCount;
+  s.UndoCount = UndoCount();
+  s.PendingCount = PendingCount();
   const TMemvaultControls c = ComputeControls(s);
   auto set = [this](const char* name, bool enabled) { Action(name)->setEnabled(enabled); };
   set("EditorDBOpenAction", c.OpenDatabase);
@@ -1015,7 +1210,7 @@ void TTmEditorDialog::UpdateControls() {
   set("EditorStatusQAAction", c.QA);
   set("EditorStatusReadyAction", c.Ready);
   Action("EditorUpdateAction")
-      ->setToolTip(ToQString(Format(SUpdateHintPending, {PendingCount > 0 ? PendingCount : UndoCount})));
+      ->setToolTip(ToQString(Format(SUpdateHintPending, {PendingCount() > 0 ? PendingCount() : UndoCount()})));
   UpdateStatusBar();
 }
 
@@ -1033,7 +1228,7 @@ bool TTmEditorDialog::ReportProgress(double fraction) {
 }
 
 void TTmEditorDialog::FormCloseQuery(bool& canClose) {
-  if (UndoCount == 0) return;
+  if (UndoCount() == 0) return;
   const WideString question = LoadResString(IsConnected() ? SAskCommitChanges : SAskSaveChanges);
   QMessageBox box(QMessageBox::Question, ToQString(SConfirmCaption), ToQString(question).replace(u'\r', u'\n'),
                   QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, this);

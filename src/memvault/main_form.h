@@ -23,6 +23,7 @@
 #include "memvault/memvault_forms.h"
 #include "memvault/memvault_session.h"
 #include "memvault/tm_browser.h"
+#include "memvault/translation_editing.h"
 #include "memvault/tree_frame.h"
 #include "tm/engine/tm_interface.h"
 
@@ -83,8 +84,22 @@ class TTmEditorDialog : public TTmForm {
   TTmVirtualTreeFrame* SearchFrame() const { return searchFrame_ ? searchFrame_ : nativeFrame_; }
   void SetSearchFrame(TTmVirtualTreeFrame* frame) { searchFrame_ = frame; }
   // Edits not yet committed (the undo stack and the pending list).
-  int UndoCount = 0;
-  int PendingCount = 0;
+  TTmTranslationEditor& Editor() { return editor_; }
+  int UndoCount() const { return editor_.UndoStack().Count(); }
+  int PendingCount() const { return static_cast<int>(editor_.Pending().size()); }
+  // The editing commands.
+  void Update();
+  void Undo();
+  void AddTranslation();
+  void DeleteTranslations();
+  void ChangeSelectedStatus(TTmEditStatus status);
+  void Store();
+  void TranslationNewText(TTmEditNode* node, const WideString& text);
+  void UpdateUndoActions();
+  // Chooses the database of the memory (not yet connected).
+  void OpenDatabase();
+  // The block list of the session's language.
+  void BlockLists();
   void LoadSettings();
   void SaveSettings();
 
@@ -111,10 +126,16 @@ class TTmEditorDialog : public TTmForm {
   void RefreshTrees();
   void NextBookmark();
   void NotAvailable();
+  int LoggedInUserId() const;
+  // The log-in of a memory with users through the log-in dialog.
+  bool LogIn(WideString& user, WideString& password);
+  bool savePassword_ = true;
+  bool loadingOffline_ = false;
 
   TMemvaultFiles files_;
   TTmPtr tm_;
   TTmBrowser browser_;
+  TTmTranslationEditor editor_{browser_};
   TMemvaultSettings settings_;
   std::unique_ptr<TMemvaultSession> commandLineSession_;
   std::map<std::string, QAction*> actions_;

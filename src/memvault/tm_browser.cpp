@@ -117,7 +117,9 @@ void TTmBrowser::LoadLanguages() {
 
 void TTmBrowser::LoadUsers() {
   users_.clear();
-  if (tm_) tm_->GetUsers(users_);
+  // The user records are the administrator's; asking without the right
+  // would only bring the memory's refusal on every connection.
+  if (tm_ && (tm_->GetUserRights() & tmrAdministrator)) tm_->GetUsers(users_);
 }
 
 void TTmBrowser::LoadMyLocks() {

@@ -153,6 +153,9 @@ QVariant TTmTreeModel::data(const QModelIndex& index, int role) const {
   if (!node) return QVariant();
   const bool item = !node->IsGroup();
   switch (role) {
+    case Qt::EditRole:
+      if (index.column() != 1) return QVariant();
+      return ToQString(NodeDisplayText(*node, true));
     case Qt::DisplayRole:
       if (index.column() == 0) return item && node->Bookmarked ? ToQString(SBookmarkMark) : QString();
       return ToQString(NodeDisplayText(*node, browser_.ShowHotkeys));
@@ -191,6 +194,22 @@ QVariant TTmTreeModel::headerData(int section, Qt::Orientation orientation, int 
 }
 
 // ---- the text column ----
+
+Qt::ItemFlags TTmTreeModel::flags(const QModelIndex& index) const {
+  Qt::ItemFlags f = QAbstractItemModel::flags(index);
+  const TTmEditNode* node = NodeOf(index);
+  if (translations_ && OnNewText && node && node->Kind == nkTranslation && index.column() == 1)
+    f |= Qt::ItemIsEditable;
+  return f;
+}
+
+bool TTmTreeModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+  TTmEditNode* node = NodeOf(index);
+  if (role != Qt::EditRole || !node || !OnNewText || index.column() != 1) return false;
+  OnNewText(node, FromQString(value.toString()));
+  NodeChanged(node);
+  return true;
+}
 
 TTmNodeDelegate::TTmNodeDelegate(QTreeView* view, TTmTreeModel* model, bool wrapAll)
     : QStyledItemDelegate(view), view_(view), model_(model), wrapAll_(wrapAll) {}
@@ -251,7 +270,12 @@ TTmVirtualTreeFrame::TTmVirtualTreeFrame(TTmBrowser& browser, TTmNodeTree& tree,
   view_->setTreePosition(1);
   view_->setRootIsDecorated(true);
   view_->setAllColumnsShowFocus(true);
-  view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  view_->setEditTriggers(translations ? QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked
+                                       : QAbstractItemView::NoEditTriggers);
+  connect(delegate_, &QAbstractItemDelegate::closeEditor, this,
+          [this](QWidget*, QAbstractItemDelegate::EndEditHint hint) {
+            if (hint == QAbstractItemDelegate::RevertModelCache && OnEditCancelled) OnEditCancelled();
+          });
   view_->header()->setStretchLastSection(true);
   view_->header()->setSectionsClickable(true);
   view_->header()->setSortIndicatorShown(true);
@@ -286,6 +310,12 @@ TTmVirtualTreeFrame::TTmVirtualTreeFrame(TTmBrowser& browser, TTmNodeTree& tree,
     });
   };
   hook();
+}
+
+void TTmVirtualTreeFrame::EditNode(TTmEditNode* node) {
+  ShowNode(node);
+  const QModelIndex index = model_->IndexOf(node, 1);
+  if (index.isValid()) view_->edit(index);
 }
 
 void TTmVirtualTreeFrame::SyncSelectionToNodes() {

@@ -8,6 +8,7 @@
 #include <QStyledItemDelegate>
 #include <QTreeView>
 
+#include <functional>
 #include <unordered_map>
 #include <vector>
 
@@ -46,6 +47,11 @@ class TTmTreeModel : public QAbstractItemModel {
   bool hasChildren(const QModelIndex& parent = QModelIndex()) const override;
   bool canFetchMore(const QModelIndex& parent) const override;
   void fetchMore(const QModelIndex& parent) override;
+  Qt::ItemFlags flags(const QModelIndex& index) const override;
+  bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+
+  // In-place edits of a translation's text (column 1); unset: read only.
+  std::function<void(TTmEditNode* node, const WideString& text)> OnNewText;
 
  private:
   const std::vector<TTmEditNode*>& Shown(const TTmEditNode* parent) const;
@@ -104,6 +110,8 @@ class TTmVirtualTreeFrame : public TGsWFrame {
   void SetBookmarkColumnVisible(bool visible);
   bool BookmarkColumnVisible() const { return !view_->isColumnHidden(0); }
   void FitColumns();
+  // Starts the in-place edit of a node's text.
+  void EditNode(TTmEditNode* node);
   // Sorts the text column the other way round (the header's click).
   void ReverseSort();
   Qt::SortOrder SortDirection() const { return direction_; }
@@ -111,6 +119,8 @@ class TTmVirtualTreeFrame : public TGsWFrame {
   std::function<void(TTmEditNode* node)> OnFocusChanged;
   std::function<void()> OnClicked;
   std::function<void()> OnSelectionChanged;
+  // An in-place edit ended without a new text.
+  std::function<void()> OnEditCancelled;
 
  protected:
   void resizeEvent(QResizeEvent* event) override;

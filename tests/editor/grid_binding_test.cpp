@@ -1,5 +1,7 @@
 #include "editor/grid/grid_view_binding.h"
 
+#include "editor/grid/grid_selection.h"
+
 #include "editor/views/desktop.h"
 #include "editor/views/document_view.h"
 #include "editor/views/environment.h"
@@ -86,6 +88,59 @@ TEST_F(GridBindingTest, SettingsAndDesktopGoThroughTheViewsForms) {
 
   // A fresh desktop lists the columns the grid shows by default.
   EXPECT_EQ(DefaultDesktopFields(), (std::vector<AnsiString>{"TContextCol", "TNativeCol"}));
+}
+
+// The main window's commands act on the real grid through the view: the
+// rows of the selection, the kind and sorting of a column, the filter's
+// state, and the row and column selections of the Row and Column menus.
+TEST_F(GridBindingTest, TheMainWindowsCommandsReachTheGrid) {
+  TIniTarget* target = ScanIni();
+  QWidget parent;
+  IGridView* view = CreateTranslationGridView(&parent);
+  TGrid* bound = GridOfView(view);
+  ASSERT_NE(bound, nullptr);
+  parent.resize(800, 400);
+  bound->resize(800, 400);
+  gui_testing::ShowForTest(parent);
+  view->SetDocument(doc.get());
+  view->SetNode(target);
+  ASSERT_EQ(view->GetRowCount(), 3);
+  EXPECT_EQ(view->GetRowObject(1), bound->GetRow(1).Row());
+  EXPECT_EQ(view->GetRowObject(3), nullptr);
+
+  int changes = 0;
+  view->OnChange = [&] { ++changes; };
+  view->SetCurrentRow(1);
+  ASSERT_TRUE(view->CanRunCommand(gcSelectRow));
+  view->RunCommand(gcSelectRow);
+  EXPECT_TRUE(bound->Selection().ContainsRow(1));
+  EXPECT_FALSE(bound->Selection().ContainsRow(0));
+  EXPECT_TRUE(bound->Selection().ContainsCell(bound->GetColumnCount() - 1, 1));
+  EXPECT_EQ(view->GetSelectedRows(), std::vector<TRow*>{bound->GetRow(1).Row()});
+  view->SelectAll();
+  const std::vector<TRow*> all = view->GetSelectedRows();
+  ASSERT_EQ(all.size(), 3u);
+  EXPECT_EQ(all[0], bound->GetRow(1).Row());  // the current row first
+
+  int native = -1;
+  for (int i = 0; i < view->GetColumnCount(); ++i)
+    if (view->GetColumnKind(i) == gckNative) native = i;
+  ASSERT_GE(native, 0);
+  EXPECT_TRUE(view->IsColumnReadOnly(native));
+  EXPECT_EQ(view->GetColumnKind(view->GetColumnCount()), gckNone);
+  view->SetCurrentColumn(native);
+  view->RunCommand(gcSortDescending);
+  EXPECT_EQ(view->GetSortOrder(native), gsoDescending);
+  EXPECT_EQ(WideToUtf8(bound->GetRow(0).Row()->GetNative()->GetAsText()), "Main window");
+
+  EXPECT_FALSE(view->IsFilterChanged());
+  EXPECT_FALSE(view->CanRunCommand(gcDefaultFilter));
+  bound->Filter().TranslationStatuses = TTranslationStatuses{tsNotReady};
+  EXPECT_TRUE(view->IsFilterChanged());
+  EXPECT_TRUE(view->CanRunCommand(gcDefaultFilter));
+  view->RunCommand(gcDefaultFilter);
+  EXPECT_FALSE(view->IsFilterChanged());
+  EXPECT_GE(changes, 3);
 }
 
 }  // namespace

@@ -59,7 +59,8 @@ TEST_F(MainFormTest, OpensAProjectAndShowsItsTree) {
   form.OpenProject(path);
   ASSERT_NE(form.GetDocument(), nullptr);
   EXPECT_EQ(form.windowTitle().toStdString(), "Glossant 6.2 - " + path);
-  EXPECT_TRUE(form.SaveAction()->isEnabled());
+  // Nothing changed yet: there is nothing to save.
+  EXPECT_FALSE(form.SaveAction()->isEnabled());
   // The only target is selected; the grid shows its rows.
   TNode* selected = form.GetDocumentView()->GetTree()->GetSelectedNode();
   ASSERT_NE(selected, nullptr);

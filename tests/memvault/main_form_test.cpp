@@ -2,6 +2,7 @@
 // hand-off file (read only when it is the editor's, deleted once read), the
 // trees of a real memory, the status bar and the settings kept at the end.
 #include "memvault/main_form.h"
+#include "memvault/doc_select_dialog.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -76,7 +77,16 @@ TEST_F(MainFormTest, OpensTheMemoryOfAHandOffFileAndDeletesTheFile) {
   EXPECT_TRUE(form.Action("EditorSelectDocumentsAction")->isEnabled());
   EXPECT_FALSE(form.Action("EditorUserAction")->isEnabled()) << "a single-user memory has no users to manage";
 
-  form.SelectDocuments();
+  {
+    gui_testing::TModalScript script;
+    script.Then([](QDialog& dialog) {
+      auto& select = static_cast<TTmDocSelectDialog&>(dialog);
+      select.SelectAll(true);
+      select.OkBtn()->click();
+      return select.ModalResult();
+    });
+    form.SelectDocuments();
+  }
   QTreeView* native = form.NativeFrame()->VT();
   ASSERT_EQ(native->model()->rowCount(), 1);
   EXPECT_EQ(native->model()->index(0, 1).data().toString(), QStringLiteral("setup.rc {English}"));
@@ -185,7 +195,7 @@ TEST_F(MainFormTest, ClosingAsksOnlyWithUnsavedEdits) {
     EXPECT_TRUE(form.close());
   }
   gui_testing::ShowForTest(form);
-  form.UndoCount = 1;
+  form.Editor().UndoStack().Push({});
   {
     gui_testing::TModalScript script;
     script.Then([](QDialog& box) {

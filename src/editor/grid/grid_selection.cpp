@@ -461,6 +461,12 @@ void TGrid::SelectColumn(TGridCol& column) {
   selection_->SetArea(column.GetIndex(), 0, column.GetIndex(), std::max(GetRowCount() - 1, 0));
 }
 
+void TGrid::SelectRow(int row) {
+  if (row < 0 || row >= GetRowCount()) return;
+  selection_->SetArea(0, row, std::max(GetColumnCount() - 1, 0), row);
+  RepaintControl();
+}
+
 void TGrid::SelectAll() {
   selection_->SetArea(0, 0, std::max(GetColumnCount() - 1, 0), std::max(GetRowCount() - 1, 0));
 }

@@ -121,6 +121,88 @@ class TTranslationGridView : public QObject, public IGridView {
   void SearchAgain() override { grid_->FindNext(true); }
   void NextUntranslated() override { grid_->NextUntranslated(); }
 
+  // ---- what the main window's commands ask ----
+  TRow* GetRowObject(int index) const override {
+    return index >= 0 && index < grid_->GetRowCount() ? grid_->GetRow(index).Row() : nullptr;
+  }
+  std::vector<TRow*> GetSelectedRows() const override {
+    std::vector<TRow*> rows;
+    TRow* current = GetCurrentRowObject();
+    if (current) rows.push_back(current);
+    const TGridSelection& selection = grid_->Selection();
+    for (int i = 0; i < grid_->GetRowCount(); ++i) {
+      if (!selection.ContainsRow(i)) continue;
+      TRow* row = grid_->GetRow(i).Row();
+      if (row && row != current) rows.push_back(row);
+    }
+    return rows;
+  }
+  TGridColumnKind GetColumnKind(int column) const override {
+    const TGridCol* col = column >= 0 && column < grid_->GetColumnCount() ? grid_->GetColumn(column) : nullptr;
+    if (!col) return gckNone;
+    switch (col->GetKind()) {
+      case gkNative: return gckNative;
+      case gkTranslation: return gckTranslation;
+      default: return gckOther;
+    }
+  }
+  bool IsColumnReadOnly(int column) const override {
+    const TGridCol* col = column >= 0 && column < grid_->GetColumnCount() ? grid_->GetColumn(column) : nullptr;
+    return !col || col->IsReadOnly();
+  }
+  TGridSortOrder GetSortOrder(int column) const override {
+    const TGridCol* col = column >= 0 && column < grid_->GetColumnCount() ? grid_->GetColumn(column) : nullptr;
+    if (!col) return gsoNone;
+    return col->GetSorting() == gsAscending ? gsoAscending : col->GetSorting() == gsDescending ? gsoDescending : gsoNone;
+  }
+  bool CanRunCommand(TGridCommand command) const override {
+    const bool hasDocument = grid_->GetDocument() != nullptr;
+    const bool hasRows = grid_->GetRowCount() > 0;
+    TGridCol* current = grid_->GetCurrentColumn();
+    switch (command) {
+      case gcFind:
+      case gcReplace:
+      case gcLocate:
+      case gcNextUntranslated: return hasRows;
+      case gcSearchAgain: return hasRows && grid_->CanFindNext();
+      case gcColumnsDialog:
+      case gcLanguagesDialog:
+      case gcFilterDialog: return hasDocument;
+      case gcDefaultFilter: return hasDocument && !grid_->Filter().IsDefault();
+      case gcSortNone:
+      case gcSortAscending:
+      case gcSortDescending:
+      case gcSelectColumn: return hasRows && current;
+      case gcSelectRow: return hasRows;
+      case gcCount: break;
+    }
+    return false;
+  }
+  void RunCommand(TGridCommand command) override {
+    if (!CanRunCommand(command)) return;
+    TGridCol* current = grid_->GetCurrentColumn();
+    switch (command) {
+      case gcFind: grid_->Find(); break;
+      case gcReplace: grid_->Replace(); break;
+      case gcLocate: grid_->Locate(); break;
+      case gcSearchAgain: grid_->FindNext(true); break;
+      case gcNextUntranslated: grid_->NextUntranslated(); break;
+      case gcColumnsDialog: GridColumnsDialog(*grid_); break;
+      case gcLanguagesDialog: GridLanguagesDialog(*grid_); break;
+      case gcFilterDialog: GridFilterDialog(*grid_); break;
+      case gcDefaultFilter: grid_->DefaultFilter(); break;
+      case gcSortNone: current->SortNone(); break;
+      case gcSortAscending: current->SortAscending(); break;
+      case gcSortDescending: current->SortDescending(); break;
+      case gcSelectColumn: grid_->SelectColumn(*current); break;
+      case gcSelectRow: grid_->SelectRow(grid_->GetCurrentRowIndex()); break;
+      case gcCount: break;
+    }
+    if (OnChange) OnChange();
+  }
+  bool IsFilterChanged() const override { return !grid_->Filter().IsDefault(); }
+  void Print(IPagePrinter& printer, int options) override { grid_->Print(printer, options); }
+
  private:
   TLanguage* LanguageAt(int index) const { return GridLanguageAt(grid_->GetDocument(), index); }
   TGrid* grid_;

@@ -279,6 +279,8 @@ class TGrid : public TMyScrollControl {
   virtual void SelectColumn(TGridCol& column);
   // The whole grid.
   void SelectAll();
+  // The row across all columns becomes the selection.
+  void SelectRow(int row);
 
   // ---- cell editing ----
   bool IsCellReadOnly(int col, int row) const;

@@ -16,14 +16,22 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <sstream>
 
+#include "editor/main/about_dialog.h"
 #include "editor/main/main_strings.h"
+#include "editor/main/preview_form.h"
+#include "editor/main/system_information.h"
+#include "editor/options/options_dialog.h"
+#include "editor/main/splash_form.h"
 #include "editor/main/start_page.h"
 #include "editor/views/document_view.h"
+#include "editor/views/info_views.h"
 #include "editor/views/task_view.h"
 #include "exchange/import/import_upgrade.h"
 #include "exchange/package/package_expander.h"
@@ -37,7 +45,10 @@
 #include "platform/ui_services.h"
 #include "platform/unicode.h"
 #include "project/document/document.h"
+#include "project/document/document_commands.h"
 #include "project/document/document_dialogs.h"
+#include "project/document/project_strings.h"
+#include "project/document/tree_dialogs.h"
 #include "project/document/task.h"
 #include "project/document/translation_commands.h"
 #include "project/document/undo.h"
@@ -46,6 +57,7 @@
 #include "project/targets/targets.h"
 #include "uikit/filter_formatter.h"
 #include "uikit/forms.h"
+#include "uikit/html_help.h"
 #include "uikit/qt_services.h"
 #include "uikit/qt_text.h"
 
@@ -70,6 +82,9 @@ class TProgressPanel : public QWidget {
     if (filled > 0) painter.fillRect(QRect(r.left(), r.top(), filled, r.height()), QColor(0, 0, 128));
   }
 };
+
+// The product's support pages.
+constexpr const char* kSupportPageAddress = "https://www.glossant.org/support";
 
 std::string AbsolutePathOf(const std::string& path) {
   std::error_code ec;
@@ -129,7 +144,10 @@ TMainForm::TMainForm(TOptions& options, QWidget* parent) : QMainWindow(parent), 
   pages_->addWidget(startPage_);
   view_ = new TDocumentView(pages_);
   pages_->addWidget(view_);
-  view_->GetGrid()->OnCurrentCellChanged = [this] { UpdateStatusPanels(); };
+  view_->GetGrid()->OnCurrentCellChanged = [this] {
+    view_->GetPage()->GetStatusView()->UpdateSelectedRow();
+    UpdateStatusPanels();
+  };
   view_->GetGrid()->OnChange = [this] { UpdateCommands(); };
 
   task_ = std::make_unique<TTask>(taskHost_);
@@ -160,84 +178,421 @@ TMainForm::~TMainForm() {
   SetEnvironmentGraph(nullptr);
 }
 
+QMenu* TMainForm::AddMenu(QMenu* parent, const char* name, const ResourceString& caption) {
+  QMenu* menu = parent ? parent->addMenu(QString()) : menuBar()->addMenu(QString());
+  menu->setObjectName(QString::fromUtf8(name));
+  menu->menuAction()->setObjectName(QString::fromUtf8(name));
+  actions_[name] = menu->menuAction();
+  menuCaptions_.emplace_back(menu, &caption);
+  if (!parent) topMenus_.push_back(menu);
+  return menu;
+}
+
+QAction* TMainForm::AddItem(QMenu* menu, const char* name, const ResourceString& caption, const QKeySequence& shortcut,
+                            std::function<void()> handler) {
+  auto* item = new QAction(this);
+  item->setObjectName(QString::fromUtf8(name));
+  if (!shortcut.isEmpty()) item->setShortcut(shortcut);
+  menu->addAction(item);
+  if (handler) connect(item, &QAction::triggered, this, [this, handler] { RunCommand(handler); });
+  actions_[name] = item;
+  captions_.emplace_back(item, &caption);
+  return item;
+}
+
+QAction* TMainForm::Action(const std::string& name) const {
+  auto it = actions_.find(name);
+  return it == actions_.end() ? nullptr : it->second;
+}
+
+void TMainForm::RunCommand(const std::function<void()>& command) {
+  try {
+    command();
+  } catch (const ECancelException&) {
+  } catch (const Exception& e) {
+    ShowError(e.Message());
+  } catch (const std::exception& e) {
+    ShowError(Utf8ToWide(e.what()));
+  }
+  UpdateCommands();
+}
+
 void TMainForm::CreateMenus() {
-  fileMenu_ = menuBar()->addMenu(QString());
-  fileMenu_->setObjectName(QStringLiteral("FileMenu"));
-  newAction_ = fileMenu_->addAction(QString(), this, [this] { NewProject(); });
-  newAction_->setObjectName(QStringLiteral("FileNewMenu"));
-  openAction_ = fileMenu_->addAction(QString(), this, [this] {
+  using K = QKeySequence;
+  auto doc = [this]() -> TDocument& { return *document_; };
+  auto gridRun = [this](TGridCommand command) {
+    return [this, command] { view_->GetGrid()->RunCommand(command); };
+  };
+  auto task = [this]() -> TTaskView& { return *view_->GetPage()->GetTaskView(); };
+
+  // ---- File
+  fileMenu_ = AddMenu(nullptr, "FileMenu", SMenuFile);
+  newAction_ = AddItem(fileMenu_, "FileNewMenu", SMenuFileNew, K(Qt::CTRL | Qt::Key_N), [this] {
+    if (CanCloseProject()) NewProject();
+  });
+  openAction_ = AddItem(fileMenu_, "FileOpenMenu", SMenuFileOpen, K(Qt::CTRL | Qt::Key_O), [this] {
     if (CanCloseProject()) OpenProjectDialog();
   });
-  openAction_->setObjectName(QStringLiteral("FileOpenMenu"));
-  reopenMenu_ = fileMenu_->addMenu(QString());
-  reopenMenu_->setObjectName(QStringLiteral("FileReopenMenu"));
-  saveAction_ = fileMenu_->addAction(QString(), this, [this] { SaveProject(); });
-  saveAction_->setObjectName(QStringLiteral("FileSaveMenu"));
-  saveAsAction_ = fileMenu_->addAction(QString(), this, [this] { SaveProjectAs(); });
-  saveAsAction_->setObjectName(QStringLiteral("FileSaveAsMenu"));
-  closeAction_ = fileMenu_->addAction(QString(), this, [this] {
+  reopenMenu_ = AddMenu(fileMenu_, "FileReopenMenu", SMenuFileReopen);
+  saveAction_ = AddItem(fileMenu_, "FileSaveMenu", SMenuFileSave, K(Qt::CTRL | Qt::Key_S), [this] { SaveProject(); });
+  saveAsAction_ = AddItem(fileMenu_, "FileSaveAsMenu", SMenuFileSaveAs, K(Qt::Key_F12), [this] { SaveProjectAs(); });
+  AddItem(fileMenu_, "FileSaveToTranslationMemoryMenu", SMenuFileSaveToMemory, K(Qt::CTRL | Qt::Key_F12),
+          [doc] { doc().SaveToTranslationMemory(); });
+  closeAction_ = AddItem(fileMenu_, "FileCloseMenu", SMenuFileClose, K(), [this] {
     if (CanCloseProject()) CloseProject();
   });
-  closeAction_->setObjectName(QStringLiteral("FileCloseMenu"));
   fileMenu_->addSeparator();
-  exitAction_ = fileMenu_->addAction(QString(), this, [this] { close(); });
-  exitAction_->setObjectName(QStringLiteral("FileExitMenu"));
+  AddItem(fileMenu_, "FileImportMenu", SMenuFileImport, K(), [doc] { doc().Import(); });
+  AddItem(fileMenu_, "FileExportMenu", SMenuFileExport, K(), [doc] { doc().Export(); });
+  AddItem(fileMenu_, "FileExchangeMenu", SMenuFileExchange, K(), [doc] { doc().Exchange(); });
+  fileMenu_->addSeparator();
+  QMenu* log = AddMenu(fileMenu_, "FileLogMenu", SMenuFileLog);
+  AddItem(log, "FileLogSaveMenu", SMenuFileLogSave, K(), [task] { task().SaveAs(); });
+  AddItem(log, "FileLogPrintMenu", SMenuFileLogPrint, K(), [task] { task().PrintWithDialog(); });
+  AddItem(log, "FileLogCopyToClipboardMenu", SMenuFileLogCopy, K(), [task] { task().CopyToClipboard(); });
+  AddItem(log, "FileLogClearMenu", SMenuFileLogClear, K(), [task] { task().Clear(); });
+  AddItem(fileMenu_, "FileProjectReportMenu", SMenuFileProjectReport, K(), [doc] { doc().Report(); });
+  fileMenu_->addSeparator();
+  AddItem(fileMenu_, "FilePrintPreviewMenu", SMenuFilePrintPreview, K(), [this] { ShowPrintPreview(); });
+  AddItem(fileMenu_, "FilePrintMenu", SMenuFilePrint, K(Qt::CTRL | Qt::Key_P), [doc] { doc().Print(); });
+  fileMenu_->addSeparator();
+  exitAction_ = AddItem(fileMenu_, "FileExitMenu", SMenuFileExit, K(), [this] { close(); });
 
-  editMenu_ = menuBar()->addMenu(QString());
-  editMenu_->setObjectName(QStringLiteral("EditMenu"));
-  undoAction_ = editMenu_->addAction(QString(), this, [this] {
-    if (document_) document_->UndoStack().Undo();
-    UpdateCommands();
+  // ---- Edit
+  editMenu_ = AddMenu(nullptr, "EditMenu", SMenuEdit);
+  undoAction_ = AddItem(editMenu_, "EditUndoMenu", SMenuEditUndo, K(Qt::CTRL | Qt::Key_Z), [doc] {
+    doc().UndoStack().Undo();
   });
-  undoAction_->setObjectName(QStringLiteral("EditUndoMenu"));
-  redoAction_ = editMenu_->addAction(QString(), this, [this] {
-    if (document_) document_->UndoStack().Redo();
-    UpdateCommands();
+  redoAction_ = AddItem(editMenu_, "EditRedoMenu", SMenuEditRedo, K(Qt::CTRL | Qt::Key_Y), [doc] {
+    doc().UndoStack().Redo();
   });
-  redoAction_->setObjectName(QStringLiteral("EditRedoMenu"));
   editMenu_->addSeparator();
-  editLanguageMenu_ = editMenu_->addMenu(QString());
-  editLanguageMenu_->setObjectName(QStringLiteral("EditLanguageMenu"));
+  AddItem(editMenu_, "EditCutMenu", SMenuEditCut, K(Qt::CTRL | Qt::Key_X), [this] { view_->CutToClipboard(); });
+  AddItem(editMenu_, "EditCopyMenu", SMenuEditCopy, K(Qt::CTRL | Qt::Key_C), [this] { view_->CopyToClipboard(); });
+  AddItem(editMenu_, "EditPasteMenu", SMenuEditPaste, K(Qt::CTRL | Qt::Key_V), [this] { view_->PasteFromClipboard(); });
+  AddItem(editMenu_, "EditPasteNativeMenu", SMenuEditPasteNative, K(Qt::CTRL | Qt::ALT | Qt::Key_V),
+          [this] { view_->PasteNative(); });
+  AddItem(editMenu_, "EditClearMenu", SMenuEditClear, K(), [this] { view_->ClearSelection(); });
+  editMenu_->addSeparator();
+  AddItem(editMenu_, "EditFindMenu", SMenuEditFind, K(Qt::CTRL | Qt::Key_F), gridRun(gcFind));
+  AddItem(editMenu_, "EditReplaceMenu", SMenuEditReplace, K(Qt::CTRL | Qt::Key_H), gridRun(gcReplace));
+  // Ctrl+L belongs to Locate; Project, Languages is reached through its menu.
+  AddItem(editMenu_, "EditLocateMenu", SMenuEditLocate, K(Qt::CTRL | Qt::Key_L), gridRun(gcLocate));
+  AddItem(editMenu_, "EditSearchAgainMenu", SMenuEditSearchAgain, K(Qt::Key_F3), gridRun(gcSearchAgain));
+  AddItem(editMenu_, "EditNextUntranslatedItemMenu", SMenuEditNextUntranslated, K(Qt::CTRL | Qt::Key_G),
+          gridRun(gcNextUntranslated));
 
-  viewMenu_ = menuBar()->addMenu(QString());
-  viewMenu_->setObjectName(QStringLiteral("ViewMenu"));
-  toolBarAction_ = viewMenu_->addAction(QString(), this, [this](bool on) {
-    toolBar_->setVisible(on);
+  // ---- View
+  viewMenu_ = AddMenu(nullptr, "ViewMenu", SMenuView);
+  toolBarAction_ = AddItem(viewMenu_, "ViewToolbarMenu", SMenuViewToolBar, K(), [this] {
+    toolBar_->setVisible(!toolBar_->isVisibleTo(this));
   });
-  toolBarAction_->setObjectName(QStringLiteral("ViewToolBarMenu"));
-  toolBarAction_->setCheckable(true);
-  statusBarAction_ = viewMenu_->addAction(QString(), this, [this](bool on) { statusBar()->setVisible(on); });
-  statusBarAction_->setObjectName(QStringLiteral("ViewStatusBarMenu"));
-  statusBarAction_->setCheckable(true);
-  infoPageAction_ = viewMenu_->addAction(QString(), this, [this](bool on) { view_->SetInfoPageVisible(on); });
-  infoPageAction_->setObjectName(QStringLiteral("ViewInfoPageMenu"));
-  infoPageAction_->setCheckable(true);
+  statusBarAction_ = AddItem(viewMenu_, "ViewStatusbarMenu", SMenuViewStatusBar, K(), [this] {
+    statusBar()->setVisible(!statusBar()->isVisibleTo(this));
+  });
+  infoPageAction_ = AddItem(viewMenu_, "ViewInfopageMenu", SMenuViewInfoPage, K(), [this] {
+    view_->SetInfoPageVisible(!view_->GetInfoPageVisible());
+  });
+  for (QAction* toggle : {toolBarAction_, statusBarAction_, infoPageAction_}) toggle->setCheckable(true);
+  viewMenu_->addSeparator();
+  AddItem(viewMenu_, "ViewColumnsMenu", SMenuViewColumns, K(), gridRun(gcColumnsDialog));
+  AddItem(viewMenu_, "ViewLanguagesMenu", SMenuViewLanguages, K(), gridRun(gcLanguagesDialog));
+  AddItem(viewMenu_, "ViewFilterMenu", SMenuViewFilter, K(), gridRun(gcFilterDialog));
+  AddItem(viewMenu_, "ViewDefaultFilterMenu", SMenuViewDefaultFilter, K(), gridRun(gcDefaultFilter));
+  AddItem(viewMenu_, "ViewRefreshMenu", SMenuViewRefresh, K(Qt::Key_F5), [this] { view_->GetGrid()->Reload(); });
+  viewMenu_->addSeparator();
+  editLanguageMenu_ = AddMenu(viewMenu_, "ViewEditLanguageMenu", SMenuEditLanguage);
   languageSeparator_ = viewMenu_->addSeparator();
 
-  helpMenu_ = menuBar()->addMenu(QString());
-  helpMenu_->setObjectName(QStringLiteral("HelpMenu"));
-  guideAction_ = helpMenu_->addAction(QString(), this, [this] { OpenDocument(ManualFileName(), WideString()); });
-  guideAction_->setObjectName(QStringLiteral("HelpGuideMenu"));
+  // ---- Project
+  QMenu* project = AddMenu(nullptr, "ProjectMenu", SMenuProject);
+  AddItem(project, "ProjectScanMenu", SMenuProjectScan, K(Qt::Key_F7), [doc] { doc().Scan(); });
+  AddItem(project, "ProjectBuildLocalizedItemMenu", SMenuProjectBuild, K(Qt::Key_F8), [doc] { doc().Build(); });
+  AddItem(project, "ProjectBuildLocalizedItemsMenu", SMenuProjectBuildAll, K(Qt::CTRL | Qt::Key_F8),
+          [doc] { doc().BuildAll(); });
+  project->addSeparator();
+  AddItem(project, "ProjectClearNewStatusMenu", SMenuProjectClearNew, K(),
+          [doc] { doc().ClearStatuses(false, TRowStatuses{rsNew}); });
+  AddItem(project, "ProjectClearChangedStatusMenu", SMenuProjectClearChanged, K(),
+          [doc] { doc().ClearStatuses(false, TRowStatuses{rsChanged}); });
+  AddItem(project, "ProjectRemoveUnusedItemsMenu", SMenuProjectRemoveUnused, K(), [doc] {
+    if (UserInterface().AskYesNo(LoadResString(SMainAskRemoveUnused), "ProjectRemoveUnusedItemsMenu"))
+      doc().RemoveUnused(false);
+  });
+  project->addSeparator();
+  AddItem(project, "ProjectExcludedContextsMenu", SMenuProjectExcludedContexts, K(),
+          [doc] { doc().EditExcludedContexts(); });
+  AddItem(project, "ProjectExcludedNativesMenu", SMenuProjectExcludedNatives, K(),
+          [doc] { doc().EditExcludedNatives(); });
+  project->addSeparator();
+  QMenu* translate = AddMenu(project, "ProjectTranslateMenu", SMenuTranslate);
+  AddItem(translate, "ProjectTranslateUsingTranslationMemoryMenu", SMenuTranslateMemory, K(),
+          [doc] { doc().TranslateWithMemory(-1); });
+  AddItem(translate, "ProjectTranslateUsingMachineTranslationMenu", SMenuTranslateMachine, K(),
+          [doc] { doc().MachineTranslate(-1); });
+  AddItem(translate, "ProjectTranslateDuplicatesMenu", SMenuTranslateDuplicates, K(),
+          [doc] { doc().TranslateDuplicates(-1, TRowStatuses{}); });
+  project->addSeparator();
+  AddItem(project, "ProjectValidateMenu", SMenuProjectValidate, K(Qt::Key_F6), [doc] { doc().ValidateCommand(); });
+  AddItem(project, "ProjectValidationOptionsMenu", SMenuProjectValidationOptions, K(Qt::CTRL | Qt::Key_F6),
+          [doc] { doc().ValidateDialog(); });
+  AddItem(project, "ProjectValidationReportMenu", SMenuProjectValidationReport, K(),
+          [doc] { doc().Validator().ShowReport(); });
+  AddItem(project, "ProjectFixAllMenu", SMenuProjectFixAll, K(), [doc] { doc().Validator().FixAll(); });
+  AddItem(project, "ProjectClearValidationsMenu", SMenuProjectClearValidations, K(),
+          [doc] { doc().Validator().ClearResults(); });
+  AddItem(project, "ProjectExcludedValidationsMenu", SMenuProjectExcludedValidations, K(),
+          [doc] { doc().EditExcludedValidations(); });
+  project->addSeparator();
+  AddItem(project, "ProjectRunNativeMenu", SMenuProjectRunNative, K(Qt::CTRL | Qt::Key_F9), [doc] { doc().RunOriginal(); });
+  AddItem(project, "ProjectRunTranslatedMenu", SMenuProjectRunTranslated, K(Qt::Key_F9),
+          [doc] { doc().RunLocalized(); });
+  project->addSeparator();
+  AddItem(project, "ProjectTargetsMenu", SMenuProjectTargets, K(), [doc] { doc().EditTargets(); });
+  AddItem(project, "ProjectLanguagesMenu", SMenuProjectLanguages, K(), [doc] { doc().EditLanguages(); });
+  AddItem(project, "ProjectComponentsMenu", SMenuProjectComponents, K(), [doc] {
+    if (TTarget* target = doc().GetCurrentTarget()) target->EditComponents();
+  });
+  AddItem(project, "ProjectOptionsMenu", SMenuProjectOptions, K(), [doc] { doc().EditOptions(); });
 
+  // ---- Column
+  QMenu* column = AddMenu(nullptr, "ColMenu", SMenuColumn);
+  QMenu* colTranslate = AddMenu(column, "ColTranslateMenu", SMenuTranslate);
+  AddItem(colTranslate, "ColTranslateUsingTranslationMemoryMenu", SMenuTranslateMemory, K(),
+          [doc] { doc().TranslateWithMemory(doc().GetCurrentLanguageIndex()); });
+  AddItem(colTranslate, "ColTranslateUsingMachineTranslationMenu", SMenuTranslateMachine, K(),
+          [doc] { doc().MachineTranslate(doc().GetCurrentLanguageIndex()); });
+  AddItem(colTranslate, "ColTranslateDuplicatesMenu", SMenuTranslateDuplicates, K(),
+          [doc] { doc().TranslateDuplicates(doc().GetCurrentLanguageIndex(), TRowStatuses{}); });
+  AddItem(column, "ColFillPseudoTranslationMenu", SMenuColFillPseudo, K(), [doc] { doc().FillPseudoTranslation(); });
+  AddItem(column, "ColRemovePseudoTranslationMenu", SMenuColRemovePseudo, K(),
+          [doc] { doc().RemovePseudoTranslation(); });
+  AddItem(column, "ColSpellCheckMenu", SMenuColSpellCheck, K(), nullptr);
+  AddItem(column, "ColPropertiesMenu", SMenuColProperties, K(), [doc] { doc().EditLanguageProperties(nullptr); });
+  column->addSeparator();
+  AddItem(column, "ColSortNoneMenu", SMenuColSortNone, K(), gridRun(gcSortNone))->setCheckable(true);
+  AddItem(column, "ColSortAscMenu", SMenuColSortAsc, K(), gridRun(gcSortAscending))->setCheckable(true);
+  AddItem(column, "ColSortDescMenu", SMenuColSortDesc, K(), gridRun(gcSortDescending))->setCheckable(true);
+  column->addSeparator();
+  AddItem(column, "ColSelectAllMenu", SMenuSelectAll, K(Qt::CTRL | Qt::Key_A), gridRun(gcSelectColumn));
+
+  // ---- Row
+  QMenu* row = AddMenu(nullptr, "RowMenu", SMenuRow);
+  AddItem(row, "RowEditMenu", SMenuRowEdit, K(), [this] {
+    if (TRow* current = CurrentRow()) current->EditValue();
+  });
+  AddItem(row, "RowCommentMenu", SMenuRowComment, K(Qt::CTRL | Qt::Key_M), [this] {
+    TRow* current = CurrentRow();
+    if (!current) return;
+    // The native column edits the row's comment, a translation column that
+    // translation's.
+    const int language = document_->GetCurrentLanguageIndex();
+    IGridView* grid = view_->GetGrid();
+    TTranslation* translation =
+        grid->GetColumnKind(grid->GetCurrentColumn()) == gckTranslation && language >= 0
+            ? current->FindTranslation(language)
+            : nullptr;
+    if (translation)
+      translation->EditComment();
+    else
+      current->EditComment();
+  });
+  AddItem(row, "RowDoNotTranslateMenu", SMenuRowDoNotTranslate, K(Qt::CTRL | Qt::Key_D), [this] {
+    TRow* current = CurrentRow();
+    if (!current) return;
+    const bool enable = !current->IsEnabled();
+    ForSelectedRows([enable](TRow& r) { r.SetEnabled(enable); });
+  })->setCheckable(true);
+  AddItem(row, "RowMaxCharactersMenu", SMenuRowMaxChars, K(Qt::CTRL | Qt::SHIFT | Qt::Key_C), [this] {
+    if (TRow* current = CurrentRow()) current->EditMaxChars();
+  });
+  AddItem(row, "RowMaxPixelsMenu", SMenuRowMaxPixels, K(Qt::CTRL | Qt::SHIFT | Qt::Key_P), [this] {
+    if (TRow* current = CurrentRow()) current->EditMaxPixels();
+  });
+  AddMenu(row, "RowMessageStringMenu", SMenuRowMessageString);
+  row->addSeparator();
+  AddItem(row, "RowClearNewStatusMenu", SMenuRowClearNew, K(), [this] {
+    ForSelectedRows([](TRow& r) {
+      if (r.GetStatus() == rsNew) r.SetStatus(rsInUse);
+    });
+  });
+  AddItem(row, "RowClearChangedStatusMenu", SMenuRowClearChanged, K(), [this] {
+    ForSelectedRows([](TRow& r) {
+      if (r.GetStatus() == rsChanged) r.SetStatus(rsInUse);
+    });
+  });
+  AddMenu(row, "RowStatusMenu", SMenuRowStatus);
+  AddItem(row, "RowToggleTranslationStatusMenu", SMenuRowToggleStatus, K(Qt::CTRL | Qt::Key_T), [this] {
+    const int language = document_->GetCurrentLanguageIndex();
+    if (language < 0) return;
+    ForSelectedRows([language](TRow& r) {
+      if (TTranslation* translation = r.FindTranslation(language)) translation->CycleStatus();
+    });
+  });
+  AddItem(row, "RowClearMenu", SMenuRowClear, K(Qt::SHIFT | Qt::Key_Delete), [this] { ClearSelectedRows(); });
+  row->addSeparator();
+  AddItem(row, "RowExcludeComponentMenu", SExcludeComponentTitle, K(), [this] {
+    if (TRow* current = CurrentRow()) current->ExcludeComponent();
+  });
+  AddItem(row, "RowExcludePropertyMenu", SExcludePropertyTitle, K(), [this] {
+    if (TRow* current = CurrentRow()) current->ExcludeProperty();
+  });
+  AddItem(row, "RowExcludeContextMenu", SExcludeContexts, K(), [this] { ExcludeSelectedContexts(); });
+  AddItem(row, "RowExcludeNativeMenu", SExcludeNatives, K(Qt::CTRL | Qt::Key_Delete), [this] { ExcludeSelectedNatives(); });
+  row->addSeparator();
+  AddItem(row, "RowSelectAllMenu", SMenuSelectAll, K(), gridRun(gcSelectRow));
+  CreateRowSubmenus();
+
+  // ---- Tools
+  QMenu* tools = AddMenu(nullptr, "ToolsMenu", SMenuTools);
+  AddItem(tools, "ToolsLanguagesAndLocalesMenu", SMenuToolsLanguages, K(), nullptr);
+  AddItem(tools, "ToolsTranslationMemoriesMenu", SMenuToolsMemories, K(), nullptr);
+  AddItem(tools, "ToolsOptionsMenu", SMenuToolsOptions, K(), [this] { ExecuteOptionsDialog(options_, Dialogs()); });
+
+  // ---- Help
+  helpMenu_ = AddMenu(nullptr, "HelpMenu", SMenuHelp);
+  AddItem(helpMenu_, "HelpContentsMenu", SMenuHelpContents, K(Qt::Key_F1), [] { ShowHelpTopic("MainForm"); });
+  guideAction_ = AddItem(helpMenu_, "HelpLocalizationGuideMenu", SMenuHelpGuide, K(Qt::CTRL | Qt::Key_F1),
+                         [this] { OpenDocument(ManualFileName(), WideString()); });
+  AddItem(helpMenu_, "HelpSupportPagesMenu", SMenuHelpSupport, K(),
+          [] { OpenDocument(kSupportPageAddress, WideString()); });
+  AddItem(helpMenu_, "HelpSystemInformationMenu", SMenuHelpSystemInfo, K(), [this] {
+    TSystemInformationDialog dialog(SystemInformation(), this);
+    dialog.ShowModal();
+  });
+  AddItem(helpMenu_, "HelpAboutMenu", SMenuHelpAbout, K(), [this] {
+    TAboutDialog about(this);
+    about.ShowModal();
+  });
+
+  // ---- Tool bar: the buttons take their items' handlers and states.
   toolBar_ = addToolBar(QString());
   toolBar_->setObjectName(QStringLiteral("ToolBar"));
   toolBar_->setMovable(false);
   toolBar_->setIconSize(QSize(24, 24));
-  for (QAction* a : {newAction_, openAction_, saveAction_}) toolBar_->addAction(a);
-  toolBar_->addSeparator();
-  for (QAction* a : {undoAction_, redoAction_}) toolBar_->addAction(a);
-  toolBar_->addSeparator();
+  struct TButton {
+    const char* button;
+    const char* item;
+    const ResourceString* hint;
+  };
+  const TButton buttons[] = {
+      {"NewButton", "FileNewMenu", &SHintNew},
+      {"OpenButton", "FileOpenMenu", &SHintOpen},
+      {"SaveButton", "FileSaveMenu", &SHintSave},
+      {nullptr, nullptr, nullptr},
+      {"PreviewButton", "FilePrintPreviewMenu", &SHintPreview},
+      {"PrintButton", "FilePrintMenu", &SHintPrint},
+      {nullptr, nullptr, nullptr},
+      {"UndoButton", "EditUndoMenu", &SHintUndo},
+      {"RedoButton", "EditRedoMenu", &SHintRedo},
+      {nullptr, nullptr, nullptr},
+      {"CutButton", "EditCutMenu", &SHintCut},
+      {"CopyButton", "EditCopyMenu", &SHintCopy},
+      {"PasteButton", "EditPasteMenu", &SHintPaste},
+      {nullptr, nullptr, nullptr},
+      {"FindButton", "EditFindMenu", &SHintFind},
+      {"FilterButton", "ViewFilterMenu", &SHintFilter},
+      {"RefreshButton", "ViewRefreshMenu", &SHintRefresh},
+      {"NativeButton", nullptr, &SHintNative},
+      {nullptr, nullptr, nullptr},
+      {"ScanButton", "ProjectScanMenu", &SHintScan},
+      {"BuildButton", "ProjectBuildLocalizedItemMenu", &SHintBuild},
+      {nullptr, nullptr, nullptr},
+      {"ClearNewStatusButton", "ProjectClearNewStatusMenu", &SHintClearNew},
+      {"ClearChangedStatusButton", "ProjectClearChangedStatusMenu", &SHintClearChanged},
+      {"RemoveUnusedItemsButton", "ProjectRemoveUnusedItemsMenu", &SHintRemoveUnused},
+      {"ValidateButton", "ProjectValidateMenu", &SHintValidate},
+      {nullptr, nullptr, nullptr},
+      {"RunNativeButton", "ProjectRunNativeMenu", &SHintRunNative},
+  };
+  for (const TButton& b : buttons) {
+    if (!b.button) {
+      toolBar_->addSeparator();
+      continue;
+    }
+    if (!b.item) {
+      // While it is held down the grid shows the native texts.
+      nativeButton_ = new QToolButton(toolBar_);
+      nativeButton_->setObjectName(QString::fromUtf8(b.button));
+      nativeButton_->setText(ToQString(*b.hint));
+      connect(nativeButton_, &QToolButton::pressed, this, [this] {
+        if (document_) document_->SetViewNatives(true);
+      });
+      connect(nativeButton_, &QToolButton::released, this, [this] {
+        if (document_) document_->SetViewNatives(false);
+      });
+      nativeButtonAction_ = toolBar_->addWidget(nativeButton_);
+      continue;
+    }
+    QAction* item = actions_.at(b.item);
+    toolBar_->addAction(item);
+    if (QWidget* button = toolBar_->widgetForAction(item)) button->setObjectName(QString::fromUtf8(b.button));
+  }
   languageCombo_ = new QComboBox(toolBar_);
   languageCombo_->setObjectName(QStringLiteral("LanguageComboBox"));
   languageCombo_->setMaxVisibleItems(16);
   languageCombo_->setFocusPolicy(Qt::NoFocus);
   languageCombo_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-  toolBar_->addWidget(languageCombo_);
+  languageComboAction_ = toolBar_->addWidget(languageCombo_);
   connect(languageCombo_, &QComboBox::activated, this, [this](int index) {
     if (updatingLanguages_ || !document_) return;
-    document_->SelectLanguage(index);
-    UpdateCommands();
+    RunCommand([this, index] { document_->SelectLanguage(index); });
   });
+  toolBar_->addAction(actions_.at("ProjectRunTranslatedMenu"));
+  if (QWidget* button = toolBar_->widgetForAction(actions_.at("ProjectRunTranslatedMenu")))
+    button->setObjectName(QStringLiteral("RunTranslatedButton"));
+  AssignMenuHelp();
+}
+
+void TMainForm::CreateRowSubmenus() {
+  // Made once: their captions follow the language the program started in.
+  QMenu* messageString = actions_.at("RowMessageStringMenu")->menu();
+  for (int i = 0; i < 3; ++i) {
+    const std::string name = "RowMessageString" + std::to_string(i);
+    QAction* item = messageString->addAction(ToQString(MessageStringNames[static_cast<std::size_t>(i)]));
+    item->setObjectName(QString::fromStdString(name));
+    item->setCheckable(true);
+    item->setData(i);
+    connect(item, &QAction::triggered, this, [this, i] {
+      RunCommand([this, i] { ForSelectedRows([i](TRow& r) { r.SetMessageString(static_cast<TMessageString>(i)); }); });
+    });
+    actions_[name] = item;
+  }
+  QMenu* status = actions_.at("RowStatusMenu")->menu();
+  for (int i = 0; i < 4; ++i) {
+    const std::string name = "RowStatus" + std::to_string(i);
+    QAction* item = status->addAction(ToQString(RowStatusNames[static_cast<std::size_t>(i)]));
+    item->setObjectName(QString::fromStdString(name));
+    item->setCheckable(true);
+    item->setData(i);
+    connect(item, &QAction::triggered, this, [this, i] {
+      RunCommand([this, i] { ForSelectedRows([i](TRow& r) { r.SetStatus(static_cast<TRowStatus>(i)); }); });
+    });
+    actions_[name] = item;
+  }
+}
+
+void TMainForm::AssignMenuHelp() {
+  // Menus count File 100, Edit 200 ... Help 800; their items count up from
+  // there in menu order, sub-menus' items included.
+  std::ostringstream map;
+  map << "MainForm=1\n";
+  int base = 100;
+  for (QMenu* menu : topMenus_) {
+    int number = base;
+    map << menu->objectName().toStdString() << '=' << number << '\n';
+    std::function<void(QMenu*)> walk = [&](QMenu* m) {
+      for (QAction* item : m->actions()) {
+        if (item->isSeparator() || item->objectName().isEmpty()) continue;
+        map << item->objectName().toStdString() << '=' << ++number << '\n';
+        if (item->menu()) walk(item->menu());
+      }
+    };
+    walk(menu);
+    base += 100;
+  }
+  HtmlHelp().LoadMapFromText(map.str());
+  HtmlHelp().AssignMenuHelp(menuBar());
 }
 
 void TMainForm::CreateStatusBar() {
@@ -264,22 +619,36 @@ void TMainForm::CreateStatusBar() {
 }
 
 void TMainForm::Retranslate() {
-  fileMenu_->setTitle(ToQString(SMenuFile));
-  editMenu_->setTitle(ToQString(SMenuEdit));
-  viewMenu_->setTitle(ToQString(SMenuView));
-  helpMenu_->setTitle(ToQString(SMenuHelp));
-  newAction_->setText(ToQString(SMenuFileNew));
-  openAction_->setText(ToQString(SMenuFileOpen));
-  reopenMenu_->setTitle(ToQString(SMenuFileReopen));
-  saveAction_->setText(ToQString(SMenuFileSave));
-  saveAsAction_->setText(ToQString(SMenuFileSaveAs));
-  closeAction_->setText(ToQString(SMenuFileClose));
-  exitAction_->setText(ToQString(SMenuFileExit));
-  editLanguageMenu_->setTitle(ToQString(SMenuEditLanguage));
-  toolBarAction_->setText(ToQString(SMenuViewToolBar));
-  statusBarAction_->setText(ToQString(SMenuViewStatusBar));
-  infoPageAction_->setText(ToQString(SMenuViewInfoPage));
-  guideAction_->setText(ToQString(SMenuHelpGuide));
+  for (const auto& [menu, caption] : menuCaptions_) menu->setTitle(ToQString(*caption));
+  for (const auto& [item, caption] : captions_) item->setText(ToQString(*caption));
+  struct THint {
+    const char* item;
+    const ResourceString* hint;
+  };
+  for (const THint& h : std::initializer_list<THint>{{"FileNewMenu", &SHintNew},
+                                                     {"FileOpenMenu", &SHintOpen},
+                                                     {"FileSaveMenu", &SHintSave},
+                                                     {"FilePrintPreviewMenu", &SHintPreview},
+                                                     {"FilePrintMenu", &SHintPrint},
+                                                     {"EditCutMenu", &SHintCut},
+                                                     {"EditCopyMenu", &SHintCopy},
+                                                     {"EditPasteMenu", &SHintPaste},
+                                                     {"EditFindMenu", &SHintFind},
+                                                     {"ViewFilterMenu", &SHintFilter},
+                                                     {"ViewRefreshMenu", &SHintRefresh},
+                                                     {"ProjectScanMenu", &SHintScan},
+                                                     {"ProjectBuildLocalizedItemMenu", &SHintBuild},
+                                                     {"ProjectClearNewStatusMenu", &SHintClearNew},
+                                                     {"ProjectClearChangedStatusMenu", &SHintClearChanged},
+                                                     {"ProjectRemoveUnusedItemsMenu", &SHintRemoveUnused},
+                                                     {"ProjectValidateMenu", &SHintValidate},
+                                                     {"ProjectRunNativeMenu", &SHintRunNative},
+                                                     {"ProjectRunTranslatedMenu", &SHintRunTranslated}})
+    actions_.at(h.item)->setToolTip(ToQString(*h.hint));
+  if (nativeButton_) {
+    nativeButton_->setText(ToQString(SHintNative));
+    nativeButton_->setToolTip(ToQString(SHintNative));
+  }
   startPage_->Retranslate();
   view_->GetPage()->Retranslate();
   UpdateCaption();
@@ -609,32 +978,182 @@ void TMainForm::ShowTaskProgress() {
   statusBar()->repaint();
 }
 
-void TMainForm::UpdateCommands() {
-  const bool open = document_ != nullptr;
-  const bool idle = open && document_->GetState() == dsIdle;
-  saveAction_->setEnabled(idle && !document_->IsReadOnly());
-  saveAsAction_->setEnabled(idle);
-  closeAction_->setEnabled(idle);
-  newAction_->setEnabled(false);
-  openAction_->setEnabled(!open || idle);
-  editMenu_->menuAction()->setVisible(open);
-  viewMenu_->menuAction()->setVisible(open);
-  editMenu_->setEnabled(!open || idle);
-  viewMenu_->setEnabled(!open || idle);
-  const TUndoStack* stack = open ? &document_->UndoStack() : nullptr;
-  const bool canUndo = idle && stack->CanUndo();
-  const bool canRedo = idle && stack->CanRedo();
-  undoAction_->setEnabled(canUndo);
-  redoAction_->setEnabled(canRedo);
+void TMainForm::ForSelectedRows(const std::function<void(TRow&)>& change) {
+  if (!document_) return;
+  const std::vector<TRow*> rows = view_->GetGrid()->GetSelectedRows();
+  if (rows.empty()) return;
+  document_->BeginUpdate();
+  try {
+    for (TRow* row : rows) change(*row);
+  } catch (...) {
+    document_->EndUpdate();
+    throw;
+  }
+  document_->EndUpdate();
+  view_->GetGrid()->Refresh();
+}
+
+void TMainForm::ExcludeSelectedContexts() {
+  ForSelectedRows([](TRow& row) { row.ExcludeContext(); });
+  document_->NotifyChange();
+  document_->AskRescan();
+}
+
+void TMainForm::ExcludeSelectedNatives() {
+  ForSelectedRows([](TRow& row) {
+    if (row.IsString()) row.ExcludeNative();
+  });
+  document_->NotifyChange();
+  document_->AskRescan();
+}
+
+void TMainForm::ClearSelectedRows() {
+  if (!UserInterface().AskYesNo(LoadResString(SMainAskClearRows), "RowClearMenu")) return;
+  const int language = document_->GetCurrentLanguageIndex();
+  ForSelectedRows([language](TRow& row) {
+    for (int i = 0; i < row.GetDocument()->LanguageCount(); ++i)
+      if (language < 0 || i == language)
+        if (TTranslation* translation = row.FindTranslation(i)) translation->Clear();
+  });
+}
+
+void TMainForm::UpdateRowCaptions() {
+  TRow* row = CurrentRow();
+  // Without a current row the items keep their last captions.
+  if (!row) return;
+  const int selected = static_cast<int>(view_->GetGrid()->GetSelectedRows().size());
+  auto literal = [](const WideString& text) { return ToQString(text).replace(QLatin1Char('&'), QStringLiteral("&&")); };
+  const TRowExcludeCaptions captions = RowExcludeCaptions(*row, selected);
+  actions_.at("RowExcludeComponentMenu")->setText(literal(captions.Component));
+  actions_.at("RowExcludePropertyMenu")->setText(literal(captions.Property));
+  actions_.at("RowExcludeContextMenu")->setText(literal(captions.Context));
+  actions_.at("RowExcludeNativeMenu")->setText(literal(captions.Native));
+}
+
+TCommandState TMainForm::GatherCommandState() const {
+  TCommandState s;
+  s.Open = document_ != nullptr;
+  s.RecentProjects = !reopenMenu_->isEmpty();
+  s.ToolBarShown = toolBar_->isVisibleTo(this);
+  s.StatusBarShown = statusBar()->isVisibleTo(this);
+  s.InfoPageShown = view_->GetInfoPageVisible();
+  s.MemoryOpen = options_.TranslationMemories.List.IsCurrentOpen();
+  const TTaskView* log = view_->GetPage()->GetTaskView();
+  s.LogHasLines = log->GetTask() && log->GetTask()->GetLineCount() > 0;
+
+  // Commands whose dialog or worker is not part of this program.
+  auto missing = [&](bool available, const char* name) {
+    if (!available) s.Unavailable.insert(name);
+  };
+  const TDocumentWorkerCommands& workers = GetDocumentWorkerCommands();
+  missing(false, "FileNewMenu");
+  missing(static_cast<bool>(workers.Import), "FileImportMenu");
+  missing(static_cast<bool>(workers.Export), "FileExportMenu");
+  missing(static_cast<bool>(workers.Exchange), "FileExchangeMenu");
+  missing(Dialogs().IsAvailable<IDocumentReportDialog>(), "FileProjectReportMenu");
+  missing(Dialogs().IsAvailable<IPagePrinter>(), "FilePrintPreviewMenu");
+  missing(Dialogs().IsAvailable<IPagePrinter>(), "FilePrintMenu");
+  missing(Dialogs().IsAvailable<IExcludedContextsDialog>(), "ProjectExcludedContextsMenu");
+  missing(Dialogs().IsAvailable<IExcludedNativesDialog>(), "ProjectExcludedNativesMenu");
+  missing(Dialogs().IsAvailable<IExcludedValidationsDialog>(), "ProjectExcludedValidationsMenu");
+  missing(Dialogs().IsAvailable<IValidationOptionsDialog>(), "ProjectValidationOptionsMenu");
+  missing(Dialogs().IsAvailable<ITargetsDialog>(), "ProjectTargetsMenu");
+  missing(Dialogs().IsAvailable<ILanguagesDialog>(), "ProjectLanguagesMenu");
+  missing(Dialogs().IsAvailable<IDocumentDialog>(), "ProjectOptionsMenu");
+  missing(Dialogs().IsAvailable<ILanguageDialog>(), "ColPropertiesMenu");
+  missing(Dialogs().IsAvailable<ICommentDialog>(), "RowCommentMenu");
+  missing(Dialogs().IsAvailable<IIntegerValueDialog>(), "RowMaxCharactersMenu");
+  missing(Dialogs().IsAvailable<IIntegerValueDialog>(), "RowMaxPixelsMenu");
+  missing(Dialogs().IsAvailable<IOptionsDialog>(), "ToolsOptionsMenu");
+  for (const char* later : {"ToolsLanguagesAndLocalesMenu", "ToolsTranslationMemoriesMenu"})
+    missing(false, later);
+  std::error_code ec;
+  missing(std::filesystem::exists(ManualFileName(), ec), "HelpLocalizationGuideMenu");
+  if (!document_) return s;
+
+  s.Idle = document_->GetState() == dsIdle;
+  s.ReadOnly = document_->IsReadOnly();
+  s.Exchanged = document_->IsExchanged();
+  s.Modified = document_->IsModified();
+  s.HasPath = !document_->GetFileNameValue().empty();
+  s.LanguageCount = document_->GetLanguageCount();
+  s.CanUndo = document_->UndoStack().CanUndo();
+  s.CanRedo = document_->UndoStack().CanRedo();
+  s.GridShown = view_->isVisibleTo(this) && view_->GetGrid()->Widget()->isVisibleTo(view_);
+  s.CanCut = view_->CanCut();
+  s.CanCopy = view_->CanCopy();
+  s.CanPaste = view_->CanPaste();
+  // Validating without the options dialog needs a report file name.
+  missing(Dialogs().IsAvailable<IValidationOptionsDialog>() || !document_->Validator().GetReportFileName().empty(),
+          "ProjectValidateMenu");
+
+  IGridView* grid = view_->GetGrid();
+  for (int c = 0; c < gcCount; ++c)
+    s.GridCan[static_cast<std::size_t>(c)] = grid->CanRunCommand(static_cast<TGridCommand>(c));
+  s.GridRowCount = grid->GetRowCount();
+  if (TRow* row = grid->GetCurrentRowObject()) {
+    s.HasCurrentRow = true;
+    const int column = grid->GetCurrentColumn();
+    s.Column = grid->GetColumnKind(column);
+    s.ColumnReadOnly = grid->IsColumnReadOnly(column);
+    s.Sort = grid->GetSortOrder(column);
+    s.RowIsString = row->IsString();
+    s.RowEnabled = row->IsEnabled();
+    s.RowTranslated = row->IsTranslated();
+    s.RowHasData = row->HasData();
+    s.RowStatus = row->GetStatus();
+    s.RowMessageString = row->GetMessageString();
+    missing(Dialogs().IsAvailable<IExcludeItemDialog>() && row->CanExcludeComponent(), "RowExcludeComponentMenu");
+    missing(Dialogs().IsAvailable<IExcludeItemDialog>() && row->CanExcludeProperty(), "RowExcludePropertyMenu");
+  }
+  s.HasFindings = document_->Validator().GetValidationCount() > 0;
+  s.HasReportFile = !document_->Validator().GetReportFileName().empty();
+  if (const TTarget* target = document_->GetCurrentTarget()) {
+    s.CanRunOriginal = target->CanRunOriginal();
+    s.CanRunLocalized = target->CanRunLocalized();
+    s.HasComponents = target->HasComponents() != 0;
+  }
+  return s;
+}
+
+void TMainForm::ApplyCommands(const TCommandState& state) {
+  const TCommandLooks looks = ComputeCommands(state);
+  for (const auto& [name, look] : looks) {
+    QAction* item = Action(name);
+    if (!item) continue;
+    item->setVisible(look.Visible);
+    item->setEnabled(look.Enabled);
+    if (item->isCheckable()) item->setChecked(look.Checked);
+  }
+  // The busy project takes the whole menu bar.
+  menuBar()->setEnabled(!state.Open || state.Idle);
+  const bool idle = state.Open && state.Idle;
+  if (nativeButton_) nativeButton_->setEnabled(idle);
+  languageCombo_->setEnabled(idle);
+  if (nativeButtonAction_) nativeButtonAction_->setVisible(state.Open);
+  if (languageComboAction_) languageComboAction_->setVisible(state.Open);
+  if (QWidget* filter = toolBar_->widgetForAction(actions_.at("ViewFilterMenu")))
+    filter->setProperty("indeterminate", state.Open && view_->GetGrid()->IsFilterChanged());
+
+  const TUndoStack* stack = state.Open ? &document_->UndoStack() : nullptr;
+  const bool canUndo = idle && state.CanUndo && stack->GetUndoEvent();
+  const bool canRedo = idle && state.CanRedo && stack->GetRedoEvent();
   undoAction_->setText(canUndo ? ToQString(Format(SMainUndo, {stack->GetUndoEvent()->GetCaption()}))
                                : ToQString(SMenuEditUndo));
   redoAction_->setText(canRedo ? ToQString(Format(SMainRedo, {stack->GetRedoEvent()->GetCaption()}))
                                : ToQString(SMenuEditRedo));
-  toolBarAction_->setChecked(toolBar_->isVisibleTo(this));
-  statusBarAction_->setChecked(statusBar()->isVisibleTo(this));
-  infoPageAction_->setChecked(view_->GetInfoPageVisible());
-  guideAction_->setEnabled(static_cast<bool>(startPage_->OnHelp));
+  undoAction_->setToolTip(canUndo ? ToQString(Format(SMainUndoHint, {stack->GetUndoEvent()->GetCaption()}))
+                                  : ToQString(SHintUndo));
+  redoAction_->setToolTip(canRedo ? ToQString(Format(SMainRedoHint, {stack->GetRedoEvent()->GetCaption()}))
+                                  : ToQString(SHintRedo));
+  if (state.Open && idle) {
+    for (std::size_t i = 0; i < languageItems_.size(); ++i)
+      languageItems_[i]->setChecked(view_->GetGrid()->IsLanguageVisible(static_cast<int>(i)));
+  }
+  if (state.Open) UpdateRowCaptions();
 }
+
+void TMainForm::UpdateCommands() { ApplyCommands(GatherCommandState()); }
 
 // ---------------------------------------------------------------------------
 // Placement and desktop
@@ -677,6 +1196,10 @@ void TMainForm::SaveWindowPlacement() {
 void TMainForm::RestoreDesktop() {
   if (!document_ || !desktop_) return;
   desktop_->FileName = document_->GetDesktopFileName();
+  // Without a desktop file the grid keeps the columns the project gives it:
+  // an empty desktop would hide every language but the current one.
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(desktop_->FileName, ec)) return;
   try {
     desktop_->Load();
   } catch (const ECancelException&) {
@@ -724,10 +1247,25 @@ void TMainForm::FormClose() {
 
 void TMainForm::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
+  FreeSplashForm();
   if (document_) view_->GetTree()->setFocus();
   UpdateCommands();
 }
 
 void TMainForm::resizeEvent(QResizeEvent* event) { QMainWindow::resizeEvent(event); }
+
+// The preview of the grid's pages, in a window of its own; it goes when it
+// is closed.
+void TMainForm::ShowPrintPreview() {
+  if (!document_ || !view_) return;
+  auto* form = new TPreviewForm(this);
+  form->setWindowFlags(Qt::Window);
+  form->setAttribute(Qt::WA_DeleteOnClose);
+  form->resize(800, 640);
+  form->SetGrid(view_);
+  form->OnClose = [form] { form->close(); };
+  form->show();
+  form->Preview().Open();
+}
 
 }  // namespace gs

@@ -7,10 +7,13 @@
 
 #include <QMainWindow>
 
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "editor/main/main_commands.h"
 #include "editor/main/qt_task_host.h"
 #include "editor/views/desktop.h"
 #include "editor/views/environment.h"
@@ -22,6 +25,7 @@ class QLabel;
 class QMenu;
 class QStackedWidget;
 class QToolBar;
+class QToolButton;
 
 namespace gs {
 
@@ -56,6 +60,8 @@ class TMainForm : public QMainWindow {
 
   TDocument* GetDocument() const { return document_.get(); }
   TDocumentView* GetDocumentView() const { return view_; }
+  // File, Print Preview: the grid's pages in the preview window.
+  void ShowPrintPreview();
   TStartPage* GetStartPage() const { return startPage_; }
   TEnvironment& Environment() { return environment_; }
   TDesktop* GetDesktop() const { return desktop_.get(); }
@@ -85,6 +91,9 @@ class TMainForm : public QMainWindow {
   void SelectFirstTarget();
   TRow* CurrentRow() const;
   void UpdateCommands();
+  // What UpdateCommands reads, and how it applies the rules to the items.
+  TCommandState GatherCommandState() const;
+  void ApplyCommands(const TCommandState& state);
   std::string ManualFileName() const;
 
   // ---- what tests and the start-up look at ----
@@ -100,6 +109,10 @@ class TMainForm : public QMainWindow {
   QToolBar* ToolBar() const { return toolBar_; }
   QLabel* StatusPanel(int index) const { return panels_.at(static_cast<std::size_t>(index)); }
   const std::vector<QAction*>& LanguageItems() const { return languageItems_; }
+  // A menu item or sub-menu by component name ("ProjectScanMenu"); nullptr
+  // when there is none.
+  QAction* Action(const std::string& name) const;
+  QToolButton* NativeButton() const { return nativeButton_; }
   void Retranslate();
 
  protected:
@@ -109,7 +122,21 @@ class TMainForm : public QMainWindow {
 
  private:
   void CreateMenus();
+  void CreateRowSubmenus();
+  void AssignMenuHelp();
   void CreateStatusBar();
+  QMenu* AddMenu(QMenu* parent, const char* name, const ResourceString& caption);
+  QAction* AddItem(QMenu* menu, const char* name, const ResourceString& caption, const QKeySequence& shortcut,
+                   std::function<void()> handler);
+  // Runs a command: an error it raises is shown, a cancel passes quietly;
+  // the commands are updated after it.
+  void RunCommand(const std::function<void()>& command);
+  // Applies a change to every selected row in one update of the document.
+  void ForSelectedRows(const std::function<void(TRow&)>& change);
+  void UpdateRowCaptions();
+  void ExcludeSelectedContexts();
+  void ExcludeSelectedNatives();
+  void ClearSelectedRows();
   void FormClose();
   void ShowError(const WideString& message);
 
@@ -146,6 +173,13 @@ class TMainForm : public QMainWindow {
   QAction* guideAction_ = nullptr;
   QAction* languageSeparator_ = nullptr;
   std::vector<QAction*> languageItems_;
+  std::map<std::string, QAction*> actions_;
+  std::vector<std::pair<QAction*, const ResourceString*>> captions_;
+  std::vector<std::pair<QMenu*, const ResourceString*>> menuCaptions_;
+  std::vector<QMenu*> topMenus_;
+  QToolButton* nativeButton_ = nullptr;
+  QAction* nativeButtonAction_ = nullptr;
+  QAction* languageComboAction_ = nullptr;
   bool closed_ = false;
   bool updatingLanguages_ = false;
 };

@@ -7,7 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "editor/dialogs/editor_dialogs.h"
 #include "editor/main/main_form.h"
+#include "editor/main/preview_form.h"
+#include "editor/main/splash_form.h"
+#include "editor/options/options_dialog.h"
 #include "editor/views/environment.h"
 #include "exchange/program_classes.h"
 #include "foundation/code_pages.h"
@@ -97,11 +101,15 @@ int RunGlossant(int argc, char** argv) {
   QApplication::setApplicationName(QStringLiteral("glossant"));
   TQtServices services;
   InitUiLanguage();
+  RegisterEditorDialogs();
+  RegisterPagePrinter();
+  RegisterOptionsDialogs(Dialogs());
 
   std::unique_ptr<TOptions> options = CreateProgramOptions(omEditor, OptionsFileName("glossant", ProgramDir()));
   options->OnError = [](const WideString& message) { UserInterface().ShowError(message); };
   SetGlobalOptions(options.get());
   SelectUiLanguage(*options);
+  ShowSplashForm();
 
   TTranslationMemories& memories = options->TranslationMemories.List;
   EnsureDefaultTranslationMemory(memories);

@@ -12,6 +12,7 @@
 #include "editor/grid/grid_view_binding.h"
 #include "editor/views/desktop.h"
 #include "editor/views/environment.h"
+#include "editor/views/info_views.h"
 #include "editor/views/task_view.h"
 #include "editor/views/views_strings.h"
 #include "platform/format.h"
@@ -308,13 +309,24 @@ TDocumentPage::TDocumentPage(QWidget* parent) : QTabWidget(parent) {
   setTabPosition(QTabWidget::South);
   taskView_ = new TTaskView(this);
   addTab(taskView_, QString());
-  for (const char* name : {"ValidateView", "StatusView", "NodeInfoView"}) {
-    auto* sheet = new QWidget(this);
-    sheet->setObjectName(QString::fromLatin1(name));
-    addTab(sheet, QString());
-  }
+  validateView_ = new TValidateView(this);
+  addTab(validateView_, QString());
+  statusView_ = new TStatusView(this);
+  addTab(statusView_, QString());
+  nodeInfoView_ = new TNodeInfoView(this);
+  addTab(nodeInfoView_, QString());
   Retranslate();
 }
+
+void TDocumentPage::SetDocument(TDocument* document) {
+  if (document == document_) return;
+  document_ = document;
+  validateView_->SetValidator(document ? &document->Validator() : nullptr);
+  statusView_->SetDocument(document);
+  nodeInfoView_->SetDocument(document);
+}
+
+void TDocumentPage::SetGrid(IGridView* grid) { statusView_->SetGrid(grid); }
 
 void TDocumentPage::Retranslate() {
   setTabText(0, ToQString(SPageLog));
@@ -337,11 +349,23 @@ void TDocumentPage::StoreEnvironment(TEnvironment& environment) const {
   TCanvasFont font;
   taskView_->StoreFont(font);
   environment.Page.TaskView.StoreFont(font);
+  environment.Page.ValidateView.StoreFont(validateFont_);
+  environment.Page.StatusView.StoreFont(statusFont_);
+  environment.Page.NodeView.StoreFont(nodeFont_);
 }
 
 void TDocumentPage::ApplyEnvironment(const TEnvironment& environment) {
   setCurrentIndex(environment.Page.Mode);
   taskView_->ApplyFont(environment.Page.TaskView.Font);
+  validateFont_ = environment.Page.ValidateView.Font;
+  statusFont_ = environment.Page.StatusView.Font;
+  nodeFont_ = environment.Page.NodeView.Font;
+  validateView_->setFont(QtFontOf(validateFont_));
+  statusView_->setFont(QtFontOf(statusFont_));
+  nodeInfoView_->setFont(QtFontOf(nodeFont_));
+  statusView_->SetShowProgressBar(environment.Page.StatusView.Has(0));
+  nodeInfoView_->SetOptions(environment.Page.NodeView.Options);
+  validateView_->MeasureColumns();
 }
 
 // ---------------------------------------------------------------------------
@@ -365,6 +389,7 @@ TDocumentView::TDocumentView(QWidget* parent) : QWidget(parent) {
   frameSplitter_->addWidget(nodeView_);
   tree_->OnWidthPercent = [this](int percent) { frameSplitter_->SetPercent(percent); };
   page_ = new TDocumentPage(pageSplitter_);
+  page_->SetGrid(nodeView_->GetGrid());
   pageSplitter_->addWidget(frame_);
   pageSplitter_->addWidget(page_);
   // The tree's own percentage follows a dragged splitter.
@@ -386,7 +411,19 @@ void TDocumentView::SetDocument(TDocument* document) {
   if (document) document->SetView(this);
 }
 
-void TDocumentView::SetNode(TNode* node) { nodeView_->SetNode(node); }
+void TDocumentView::SetNode(TNode* node) {
+  nodeView_->SetNode(node);
+  page_->GetNodeInfoView()->update();
+}
+
+void TDocumentView::RefreshStatusView() { page_->GetStatusView()->Recount(); }
+
+void TDocumentView::UpdateStatusView() {
+  page_->GetStatusView()->Recount();
+  page_->GetStatusView()->UpdateSelectedRow();
+}
+
+void TDocumentView::ShowValidationSheet() { page_->ShowValidateSheet(); }
 
 void TDocumentView::SetInfoPageVisible(bool visible) {
   page_->setVisible(visible);
@@ -460,6 +497,10 @@ void TDocumentView::RepaintRow(TRow&) { GetGrid()->Refresh(); }
 void TDocumentView::RefreshNodeEditor() {
   GetNodeEdit()->RefreshEditor();
   frame_->update();
+}
+
+void TDocumentView::PrintRows(IPagePrinter& printer, int options) {
+  if (IGridView* grid = GetGrid()) grid->Print(printer, options);
 }
 
 }  // namespace gs

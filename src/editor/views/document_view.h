@@ -15,14 +15,19 @@
 
 #include "editor/views/grid_view.h"
 #include "editor/views/node_tree.h"
+#include "platform/canvas.h"
 #include "project/document/document.h"
+#include "project/document/document_commands.h"
 #include "project/document/task.h"
 
 namespace gs {
 
 class TDesktop;
 class TEnvironment;
+class TNodeInfoView;
+class TStatusView;
 class TTaskView;
+class TValidateView;
 
 // Whole percentages of a parent's size, rounded half to even.
 int PercentOf(int size, int percent);
@@ -122,10 +127,17 @@ class TDocumentPage : public QTabWidget, public ITaskPage {
  public:
   explicit TDocumentPage(QWidget* parent = nullptr);
   ~TDocumentPage() override;
-  void SetDocument(TDocument* document) { document_ = document; }
+  // The validation view follows the document's validator, the node and
+  // statistics views its selection and grid.
+  void SetDocument(TDocument* document);
+  void SetGrid(IGridView* grid);
   void ShowLogSheet() override { setCurrentIndex(0); }
+  void ShowValidateSheet() { setCurrentIndex(1); }
   ITaskView* GetLogView() override;
   TTaskView* GetTaskView() const { return taskView_; }
+  TValidateView* GetValidateView() const { return validateView_; }
+  TStatusView* GetStatusView() const { return statusView_; }
+  TNodeInfoView* GetNodeInfoView() const { return nodeInfoView_; }
   void StoreEnvironment(TEnvironment& environment) const;
   void ApplyEnvironment(const TEnvironment& environment);
   void Retranslate();
@@ -133,9 +145,14 @@ class TDocumentPage : public QTabWidget, public ITaskPage {
  private:
   TDocument* document_ = nullptr;
   TTaskView* taskView_;
+  TValidateView* validateView_;
+  TStatusView* statusView_;
+  TNodeInfoView* nodeInfoView_;
+  // The fonts of the settings, kept as they were applied.
+  TCanvasFont validateFont_, statusFont_, nodeFont_;
 };
 
-class TDocumentView : public QWidget, public IDocumentView {
+class TDocumentView : public QWidget, public IDocumentView, public IPrintableGrid {
  public:
   explicit TDocumentView(QWidget* parent = nullptr);
   ~TDocumentView() override;
@@ -147,6 +164,8 @@ class TDocumentView : public QWidget, public IDocumentView {
   TDocumentTree* GetTree() const { return tree_; }
   TNodeEdit* GetNodeEdit() const { return nodeView_->GetNodeEdit(); }
   IGridView* GetGrid() const { return nodeView_->GetGrid(); }
+  // The document's Print prints the grid's rows.
+  void PrintRows(IPagePrinter& printer, int options) override;
   TNodeView* GetNodeView() const { return nodeView_; }
   TDocumentPage* GetPage() const { return page_; }
   int GetMode() const { return nodeView_->GetMode(); }
@@ -179,6 +198,9 @@ class TDocumentView : public QWidget, public IDocumentView {
   void SetEnabled(bool enabled) override { setEnabled(enabled); }
   void ShowNode(TNode* node) override { SetNode(node); }
   void RefreshNodeEditor() override;
+  void RefreshStatusView() override;
+  void UpdateStatusView() override;
+  void ShowValidationSheet() override;
   void PostEdit() override { GetGrid()->PostEdit(); }
   void RefreshGrid() override { GetGrid()->Refresh(); }
   void ReloadGrid() override { GetGrid()->Reload(); }

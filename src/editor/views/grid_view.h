@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <vector>
 
 #include "platform/text_types.h"
 
@@ -12,11 +13,35 @@ class QWidget;
 
 namespace gs {
 
+class IPagePrinter;
 class TDesktop;
 class TDocument;
 class TEnvironment;
 class TNode;
 class TRow;
+
+// What the current column holds.
+enum TGridColumnKind : int { gckNone, gckNative, gckTranslation, gckOther };
+enum TGridSortOrder : int { gsoNone, gsoAscending, gsoDescending };
+
+// The grid's own commands the main window offers in its menus.
+enum TGridCommand : int {
+  gcFind,
+  gcReplace,
+  gcLocate,
+  gcSearchAgain,
+  gcNextUntranslated,
+  gcColumnsDialog,
+  gcLanguagesDialog,
+  gcFilterDialog,
+  gcDefaultFilter,
+  gcSortNone,
+  gcSortAscending,
+  gcSortDescending,
+  gcSelectColumn,
+  gcSelectRow,
+  gcCount
+};
 
 class IGridView {
  public:
@@ -79,6 +104,28 @@ class IGridView {
   virtual bool CanSearchAgain() const { return false; }
   virtual void SearchAgain() {}
   virtual void NextUntranslated() {}
+
+  // ---- what the main window's commands ask ----
+  // The loaded row at an index (0 .. GetRowCount() - 1); nil outside.
+  virtual TRow* GetRowObject(int /*index*/) const { return nullptr; }
+  // The rows of the selection, the current row first; without a selection
+  // of its own the grid answers the current row.
+  virtual std::vector<TRow*> GetSelectedRows() const {
+    TRow* row = GetCurrentRowObject();
+    return row ? std::vector<TRow*>{row} : std::vector<TRow*>{};
+  }
+  virtual TGridColumnKind GetColumnKind(int /*column*/) const { return gckNone; }
+  virtual bool IsColumnReadOnly(int /*column*/) const { return false; }
+  virtual TGridSortOrder GetSortOrder(int /*column*/) const { return gsoNone; }
+  // Whether the grid can carry out a command now, and carrying it out; a
+  // grid without a command answers false and its menu item stays disabled.
+  virtual bool CanRunCommand(TGridCommand /*command*/) const { return false; }
+  virtual void RunCommand(TGridCommand /*command*/) {}
+  // The filter differs from its defaults.
+  virtual bool IsFilterChanged() const { return false; }
+  // Prints the rows on the printer's pages (the document's Print and the
+  // print preview); a grid that cannot print prints nothing.
+  virtual void Print(IPagePrinter& /*printer*/, int /*options*/) {}
 
   // Set by the view: the current cell moved; anything the commands depend on changed.
   std::function<void()> OnCurrentCellChanged;

@@ -21,15 +21,11 @@
 
 namespace gs {
 
-namespace {
-
 QFont QtFontOf(const TCanvasFont& font) {
   QFont qfont(ToQString(SubstituteFontFamily(font.Name)));
   qfont.setPixelSize(std::max(1, font.PixelHeight()));
   return qfont;
 }
-
-}  // namespace
 
 TTaskView::TTaskView(QWidget* parent) : TMyScrollControl(parent) {
   setObjectName(QStringLiteral("TaskView"));

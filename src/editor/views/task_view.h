@@ -3,6 +3,8 @@
 // print, copy and clear the log.
 #pragma once
 
+#include <QFont>
+
 #include <memory>
 #include <string>
 
@@ -15,6 +17,9 @@ class QPaintEvent;
 namespace gs {
 
 class TGsPopupMenu;
+
+// The Qt font of a view setting's font (name and size).
+QFont QtFontOf(const TCanvasFont& font);
 
 class TTaskView : public TMyScrollControl, public ITaskView {
  public:

@@ -45,8 +45,40 @@ const ResourceString SLogSaveFilter{"SLogSaveFilter", u"Text files (*.txt)|*.txt
 
 const ResourceString SPageLog{"SPageLog", u"Log"};
 const ResourceString SPageValidate{"SPageValidate", u"Validate"};
-const ResourceString SPageStatus{"SPageStatus", u"Status"};
-const ResourceString SPageNode{"SPageNode", u"Node"};
+const ResourceString SPageStatus{"SPageStatus", u"Statistics"};
+const ResourceString SPageNode{"SPageNode", u"Node info"};
 const ResourceString SGridPlaceholder{"SGridPlaceholder", u"Rows of the selected node"};
+
+const ResourceString SStatNative{"SStatNative", u"Native"};
+const ResourceString SStatStringCount{"SStatStringCount", u"String count:"};
+const ResourceString SStatWordCount{"SStatWordCount", u"Word count:"};
+const ResourceString SStatCharCount{"SStatCharCount", u"Char count:"};
+const ResourceString SStatKeyCount{"SStatKeyCount", u"Key count:"};
+const ResourceString SStatStringLength{"SStatStringLength", u"String length:"};
+const ResourceString SStatTranslated{"SStatTranslated", u"Translated rows:"};
+const ResourceString SStatUntranslated{"SStatUntranslated", u"Untranslated rows:"};
+const ResourceString SStatOthers{"SStatOthers", u"Others"};
+const ResourceString SStatDoNotTranslate{"SStatDoNotTranslate", u"\"Do not translate\" rows:"};
+const ResourceString SStatNewRows{"SStatNewRows", u"New rows:"};
+const ResourceString SStatUnusedRows{"SStatUnusedRows", u"Unused rows:"};
+const ResourceString SStatUsedRows{"SStatUsedRows", u"Used rows:"};
+const ResourceString SStatChangedRows{"SStatChangedRows", u"Changed rows:"};
+const ResourceString SStatSelectedRow{"SStatSelectedRow", u"Selected row"};
+const ResourceString SStatDataType{"SStatDataType", u"Data type:"};
+const ResourceString SStatNativeLength{"SStatNativeLength", u"Native length:"};
+const ResourceString SStatTranslationLength{"SStatTranslationLength", u"Translation length:"};
+const ResourceString SStatPercent{"SStatPercent", u"%d%%"};
+const ResourceString SNodeOriginal{"SNodeOriginal", u"Original:"};
+const ResourceString SNodeCaption{"SNodeCaption", u"Caption:"};
+const ResourceString SNodeDescription{"SNodeDescription", u"Description:"};
+const ResourceString SNodePriorityLabel{"SNodePriorityLabel", u"Priority:"};
+const ResourceString SNodePriorityLow{"SNodePriorityLow", u"Low"};
+const ResourceString SNodePriorityHigh{"SNodePriorityHigh", u"High"};
+const ResourceString SValidateFix{"SValidateFix", u"Fix"};
+const ResourceString SValidateFixed{"SValidateFixed", u"Fixed"};
+const ResourceString SValidateMenuValidate{"SValidateMenuValidate", u"Validate"};
+const ResourceString SValidateMenuOptions{"SValidateMenuOptions", u"Validate Options..."};
+const ResourceString SValidateMenuReport{"SValidateMenuReport", u"Report..."};
+const ResourceString SValidateMenuClear{"SValidateMenuClear", u"Clear"};
 
 }  // namespace gs

@@ -58,4 +58,37 @@ extern const ResourceString SPageStatus;
 extern const ResourceString SPageNode;
 extern const ResourceString SGridPlaceholder;
 
+// The statistics, node information and validation views.
+extern const ResourceString SStatNative;
+extern const ResourceString SStatStringCount;
+extern const ResourceString SStatWordCount;
+extern const ResourceString SStatCharCount;
+extern const ResourceString SStatKeyCount;
+extern const ResourceString SStatStringLength;
+extern const ResourceString SStatTranslated;
+extern const ResourceString SStatUntranslated;
+extern const ResourceString SStatOthers;
+extern const ResourceString SStatDoNotTranslate;
+extern const ResourceString SStatNewRows;
+extern const ResourceString SStatUnusedRows;
+extern const ResourceString SStatUsedRows;
+extern const ResourceString SStatChangedRows;
+extern const ResourceString SStatSelectedRow;
+extern const ResourceString SStatDataType;
+extern const ResourceString SStatNativeLength;
+extern const ResourceString SStatTranslationLength;
+extern const ResourceString SStatPercent;
+extern const ResourceString SNodeOriginal;
+extern const ResourceString SNodeCaption;
+extern const ResourceString SNodeDescription;
+extern const ResourceString SNodePriorityLabel;
+extern const ResourceString SNodePriorityLow;
+extern const ResourceString SNodePriorityHigh;
+extern const ResourceString SValidateFix;
+extern const ResourceString SValidateFixed;
+extern const ResourceString SValidateMenuValidate;
+extern const ResourceString SValidateMenuOptions;
+extern const ResourceString SValidateMenuReport;
+extern const ResourceString SValidateMenuClear;
+
 }  // namespace gs

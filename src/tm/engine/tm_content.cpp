@@ -1231,6 +1231,9 @@ bool TDatabaseTranslationMemory::DeleteRecord(TTmBaseObject& record, bool, void*
       if (callback && !callback(userData, *this, WideString(), i + 1, total)) return false;
     }
     ExecuteBound("DELETE FROM GSSEGMENT WHERE LANGID=:L", id);
+    // The emptied documents of the language go with it: none may point at
+    // a language that is no longer there.
+    ExecuteBound("DELETE FROM GSDOCUMENT WHERE LANGID=:L", id);
     ExecuteBound("DELETE FROM GSLANGUAGE WHERE ID=:L", id);
     LanguageCache.erase(std::remove_if(LanguageCache.begin(), LanguageCache.end(),
                                        [&](const auto& cached) { return cached->Id == language->Id; }),

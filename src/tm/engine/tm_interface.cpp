@@ -233,8 +233,18 @@ void TTmTranslationMemory::AddBlockWord(const AnsiString& language, const WideSt
   AddObject(*blockWord);
 }
 
+namespace {
+
+// Users' rows carry the rights themselves: only an administrator changes
+// them, whatever rights the change of another row would need.
+std::uint8_t RightsToChange(const TTmBaseObject& record, std::uint8_t rights) {
+  return dynamic_cast<const TTmUserObject*>(&record) ? static_cast<std::uint8_t>(rights | tmrAdministrator) : rights;
+}
+
+}  // namespace
+
 int TTmTranslationMemory::AddObject(TTmBaseObject& record) {
-  if (!CheckRight(tmrInsert)) return -1;
+  if (!CheckRight(RightsToChange(record, tmrInsert))) return -1;
   int result = -1;
   if (auto* identified = dynamic_cast<TTmIdObject*>(&record)) {
     if (identified->Id == -1) identified->Id = NextId(record.TableName);
@@ -280,19 +290,19 @@ bool TTmTranslationMemory::FindNext(TTmBaseObject& record) {
 }
 
 bool TTmTranslationMemory::UpdateObject(TTmBaseObject& record) {
-  if (!CheckRight(tmrUpdate)) return false;
+  if (!CheckRight(RightsToChange(record, tmrUpdate))) return false;
   UpdateRecord(record);
   return true;
 }
 
 bool TTmTranslationMemory::DeleteObject(TTmBaseObject& record, void* userData, const TTmProgressCallback& callback) {
-  if (!CheckRight(tmrDelete)) return false;
+  if (!CheckRight(RightsToChange(record, tmrDelete))) return false;
   return DeleteRecord(record, false, userData, callback);
 }
 
 void TTmTranslationMemory::DeleteWhere(std::string_view className, const std::string& keyFields,
                                        const TGsValues& values, void* userData, const TTmProgressCallback& callback) {
-  if (!CheckRight(tmrDelete)) return;
+  if (!CheckRight(className == "TTmUserObject" ? tmrDelete | tmrAdministrator : tmrDelete)) return;
   DeleteRecords(className, keyFields, values, userData, callback);
 }
 

@@ -1,0 +1,181 @@
+// The pages of the options dialog: the base every page derives from, the
+// Translation page of the environment, the fonts pages of the form
+// platforms and the page of one Symbian SDK.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "foundation/fonts.h"
+#include "project/options/options.h"
+#include "uikit/forms.h"
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace gs {
+
+// One page: reads its settings from the options, writes them back, and may
+// refuse to be left.
+class TOptionsFrame : public TGsFrame {
+  Q_OBJECT
+
+ public:
+  explicit TOptionsFrame(QWidget* parent = nullptr);
+
+  // The page's help topic: its object name unless a page says otherwise.
+  virtual std::string GetCaption() const;
+  virtual void LoadOptions(TOptions& options) { (void)options; }
+  virtual void SaveOptions(TOptions& options) { (void)options; }
+  virtual void RefreshPage() { UpdateControls(); }
+  // A page that refuses selects its own node, focuses the control and says why.
+  virtual bool CanLeave(QTreeWidgetItem* node) {
+    (void)node;
+    return true;
+  }
+
+  // The page's number among numbered siblings (an SDK page's position).
+  int Tag = 0;
+};
+
+// Environment, "Translation": the statuses given on modify, select, load
+// and import, and four switches.
+class TOptionsEnvironmentTranslationStatusFrame : public TOptionsFrame {
+  Q_OBJECT
+
+ public:
+  explicit TOptionsEnvironmentTranslationStatusFrame(QWidget* parent = nullptr);
+
+  void LoadOptions(TOptions& options) override;
+  void SaveOptions(TOptions& options) override;
+  void SetDefaults() override;
+  void Retranslate() override;
+
+  QComboBox* DefaultModifyStatusComboBox = nullptr;
+  QComboBox* DefaultSelectStatusComboBox = nullptr;
+  QComboBox* DefaultLoadStatusComboBox = nullptr;
+  QComboBox* DefaultImportStatusComboBox = nullptr;
+  QCheckBox* AutoClearCommentCheckBox = nullptr;
+  QCheckBox* AutoClearNewStatusCheckBox = nullptr;
+  QCheckBox* AutoClearChangedStatusCheckBox = nullptr;
+  QCheckBox* AutoTranslateDuplicatesCheckBox = nullptr;
+
+ private:
+  void FillLists();
+  class QGroupBox* statusesGroup_ = nullptr;
+  class QGroupBox* optionsGroup_ = nullptr;
+  class QLabel* labels_[4] = {};
+};
+
+// A page with Export and Import buttons; Export writes a ".gsi" item file.
+class TOptionsImportExportFrame : public TOptionsFrame {
+  Q_OBJECT
+
+ public:
+  explicit TOptionsImportExportFrame(QWidget* parent = nullptr);
+
+  virtual std::string GetItemName() const { return "Options"; }
+  virtual void ExportItem(const std::string& fileName) = 0;
+  virtual void ImportItem(const std::string& fileName) = 0;
+
+  QPushButton* ExportButton = nullptr;
+  QPushButton* ImportButton = nullptr;
+
+  // The file dialogs; tests replace them. Empty: cancelled.
+  std::function<std::string(const std::string& defaultName)> AskExportFile;
+  std::function<std::string()> AskImportFile;
+
+  void ExportButtonClick();
+  void ImportButtonClick();
+  static WideString ItemFilter();
+};
+
+// Where a fonts page finds its section's font set.
+struct TFontsPageKind {
+  TFontPurpose Purpose;
+  const char* ItemName;  // the default export name
+  std::function<void(TOptions&, TPurposeFonts&)> Load;
+  std::function<void(TOptions&, const TPurposeFonts&)> Save;
+};
+
+// The fonts of one form platform, one row per script 1 to 23 sorted by the
+// script's name.
+class TOptionsFontsFrame : public TOptionsImportExportFrame {
+  Q_OBJECT
+
+ public:
+  TOptionsFontsFrame(TFontsPageKind kind, QWidget* parent = nullptr);
+
+  std::string GetItemName() const override { return kind_.ItemName; }
+  void ExportItem(const std::string& fileName) override;
+  void ImportItem(const std::string&) override {}
+  void LoadOptions(TOptions& options) override;
+  void SaveOptions(TOptions& options) override;
+  void SetDefaults() override;
+  void UpdateControls() override;
+  void Retranslate() override;
+
+  // The row of a script, nullptr for 0 or out of range.
+  QTreeWidgetItem* RowOfScript(int script) const;
+  // Shows a font in the row of its script.
+  void ShowFont(const TPurposeFont& font);
+  // The font set the rows describe (the working copy with the rows read back).
+  void FontsFromRows(TPurposeFonts& result) const;
+  const TPurposeFonts& WorkingCopy() const { return fonts_; }
+
+  // The font dialog of "&Edit..."; tests replace it. False: cancelled.
+  std::function<bool(TPurposeFont& font)> EditFont;
+  void EditButtonClick();
+
+  QTreeWidget* ListView = nullptr;
+  QPushButton* EditButton = nullptr;
+
+ private:
+  void ReadRow(QTreeWidgetItem* row, TPurposeFont& font) const;
+  void UpdateFactorColumn();
+  TFontsPageKind kind_;
+  mutable TPurposeFonts fonts_;
+};
+
+// The seven platform font pages.
+TFontsPageKind NetFontsKind();
+TFontsPageKind VclFontsKind();
+TFontsPageKind NetVclFontsKind();
+TFontsPageKind PalmFontsKind();
+TFontsPageKind VbFontsKind();
+TFontsPageKind WindowsFontsKind();
+TFontsPageKind XliffFontsKind();
+
+// One Symbian SDK. It edits the SDK's name here; the rest of the
+// description is carried unchanged.
+class TOptionsSymbianSdkFrame : public TOptionsFrame {
+  Q_OBJECT
+
+ public:
+  explicit TOptionsSymbianSdkFrame(QWidget* parent = nullptr);
+
+  // Loads the SDK at Tag when the list has one, else starts empty.
+  void LoadOptions(TOptions& options) override;
+  // Writes the SDK at position Tag of the list.
+  void SaveOptions(TOptions& options) override;
+  void Retranslate() override;
+
+  TSymbianSdk& Sdk() { return sdk_; }
+  void SetSdkName(const WideString& name);
+  bool IsUsable() const { return sdk_.CanPreprocess(); }
+  // Set for a page the Add command made: it loads an empty SDK.
+  bool StartsEmpty = false;
+
+  QLineEdit* NameEdit = nullptr;
+
+ private:
+  class QLabel* nameLabel_ = nullptr;
+  TSymbianSdk sdk_;
+};
+
+}  // namespace gs
