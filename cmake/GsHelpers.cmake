@@ -112,11 +112,27 @@ function(gs_tests folder)
   if(name IN_LIST GS_TOOL_FIXTURE_TESTS)
     set(fixture_props FIXTURES_REQUIRED gs_tool_fixtures)
   endif()
+  # The tests of a program that run a real window under a virtual display
+  # (their names hold "Xvfb") carry the label xvfb, so `ctest -L xvfb` runs
+  # them alone and `-LE xvfb` leaves them out.
+  set(filter_args)
+  if(name IN_LIST GS_XVFB_TEST_PROGRAMS)
+    set(filter_args TEST_FILTER "-*Xvfb*")
+    gtest_discover_tests(gs_${name}_tests
+      WORKING_DIRECTORY ${PROJECT_BINARY_DIR}
+      DISCOVERY_TIMEOUT 120
+      TEST_FILTER "*Xvfb*"
+      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+                 ENVIRONMENT_MODIFICATION "GS_TEST_TMP=set:${PROJECT_BINARY_DIR}/test-tmp"
+                 LABELS xvfb
+                 ${fixture_props})
+  endif()
   # One variable per property: gtest_discover_tests splits a property's
   # value at semicolons, so a list of variables would lose all but the first.
   gtest_discover_tests(gs_${name}_tests
     WORKING_DIRECTORY ${PROJECT_BINARY_DIR}
     DISCOVERY_TIMEOUT 120
+    ${filter_args}
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
                ENVIRONMENT_MODIFICATION "GS_TEST_TMP=set:${PROJECT_BINARY_DIR}/test-tmp"
                ${fixture_props})
@@ -126,6 +142,8 @@ endfunction()
 # Mono, ImageMagick) or the run's wine prefix; their tests require the run's
 # one setup of them, and its cleanup waits for them.
 set(GS_TOOL_FIXTURE_TESTS targets_windows console foundation formmodel)
+# The test programs with tests under a virtual display (label xvfb).
+set(GS_XVFB_TEST_PROGRAMS targets_windows editor)
 
 # One test that builds those fixtures before the tests that need them
 # (below test-tmp/fixtures, which the tests find through GS_TEST_TMP) and one

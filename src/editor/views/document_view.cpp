@@ -8,6 +8,7 @@
 #include <cmath>
 #include <set>
 
+#include "editor/forms/node_editor_host.h"
 #include "editor/grid/grid_view_binding.h"
 #include "editor/views/desktop.h"
 #include "editor/views/environment.h"
@@ -234,8 +235,16 @@ void TNodeEdit::SetNode(TNode* node) {
   node_ = node;
   delete editor_;
   editor_ = nullptr;
-  // No node kind has a visual editor on this platform yet: the form and
-  // resource editors come with their own views.
+  if (!node) return;
+  // Dialog, form and menu nodes give their own editor; the others show the
+  // grid alone.
+  auto* host = new TNodeEditorWidget(this);
+  if (!host->SetNode(node)) {
+    delete host;
+    return;
+  }
+  editor_ = host;
+  layout()->addWidget(host);
 }
 
 void TNodeEdit::RefreshEditor() {

@@ -11,6 +11,9 @@
 #include <sstream>
 
 #include "formmodel/controls/standard_controls.h"
+#include "formmodel/graph/form_model.h"
+#include "formmodel/graph/menu_editor.h"
+#include "formmodel/graph/menu_model.h"
 #include "targets/windows/binary_target_test_support.h"
 #include "targets/windows/dialog_fixture.h"
 #include "targets/windows/resources/binary_target.h"
@@ -363,6 +366,109 @@ TEST_F(WinDialogTest, TranslationChangesOnlyItsOwnPartsOfTheTemplate) {
     EXPECT_NE(added[i].find(expected[i]), std::string::npos) << added[i];
 }
 
+// A language without a dialog of its own takes the target's font for its
+// script; one with its own dialog keeps that dialog's font.
+TEST_F(WinDialogTest, TheTargetsScriptFontReplacesTheDialogFontWhereNoVariantHasOne) {
+  DIALOGS_REQUIRE_FIXTURE(exe);
+  TWindowsResourceBinaryTarget* target = ScannedTarget(exe);
+  target->FontChanges().FontChange = fcAll;
+  TPurposeFont* latin = target->FontChanges().GetFont(kScriptLatin);
+  ASSERT_NE(latin, nullptr);
+  latin->Name = u"Tahoma";
+  latin->Size = 11;
+  doc->BuildTarget(target, 0);
+  doc->BuildTarget(target, 1);
+  ASSERT_EQ(task.GetErrors(), 0) << Log();
+  auto original = PeModule::LoadFromFile(exe);
+  auto french = PeModule::LoadFromFile((dir / "fr_FR" / "dialogs.exe").string());
+  auto german = PeModule::LoadFromFile((dir / "de_DE" / "dialogs.exe").string());
+  const TWinDialogTemplate source = TemplateOf(*original, 100, 0x409);
+  ASSERT_TRUE(source.HasFont);
+  // The copies hold one dialog 100, in the language built.
+  auto templateOf = [](const PeModule& module) {
+    const PeResource* r = module.Find(5, 100);
+    if (!r) throw Exception(u"no dialog");
+    ByteReader in(r->data, "dialog");
+    return TWinDialogTemplate::Read(in);
+  };
+  const TWinDialogTemplate replaced = templateOf(*french);
+  EXPECT_EQ(replaced.Face, u"Tahoma");
+  EXPECT_EQ(replaced.PointSize, 11);
+  const TWinDialogTemplate own = templateOf(*german);
+  const TWinDialogTemplate variant = TemplateOf(*original, 100, 0x407);
+  EXPECT_EQ(own.Face, variant.Face);
+  EXPECT_EQ(own.PointSize, variant.PointSize);
+  // With the default exact match the dialog's font is not the native
+  // script's font: nothing is replaced.
+  target->FontChanges().FontChange = fcExactMatch;
+  doc->BuildTarget(target, 1);
+  french = PeModule::LoadFromFile((dir / "fr_FR" / "dialogs.exe").string());
+  EXPECT_EQ(templateOf(*french).Face, source.Face);
+}
+
+// A canvas for the node editors the nodes give.
+class TEditorCanvasHost : public INodeEditorHost {
+ public:
+  TCanvas& EditorCanvas() override { return canvas_; }
+  void InvalidateEditor(TNodeEditor&) override {}
+
+ private:
+  TRecordingCanvas canvas_;
+};
+
+// The dialog node gives the form editor showing its form; a menu node a
+// menu editor over a model nested as the flags say, its items sharing the
+// rows of the node's items.
+TEST_F(WinDialogTest, DialogAndMenuNodesGiveTheirEditors) {
+  DIALOGS_REQUIRE_FIXTURE(exe);
+  TWindowsResourceBinaryTarget* target = ScannedTarget(exe);
+  TEditorCanvasHost host;
+  TWinBinaryDialogNode* dialog = Dialog(*target, u"100");
+  ASSERT_NE(dialog, nullptr);
+  std::unique_ptr<TNodeEditor> formEditor = CreateNodeEditor(*dialog, host);
+  auto* shown = dynamic_cast<TRadFormEditor*>(formEditor.get());
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(shown->GetForm(), &dialog->Form());
+  EXPECT_EQ(shown->GetNode(), dialog);
+  shown->SetForm(nullptr);
+  EXPECT_EQ(CreateNodeEditor(*target, host), nullptr);
+
+  struct Expected {
+    const char16_t* menu;
+    std::vector<std::vector<const char16_t*>> popups;  // caption, then the children's captions
+    const char16_t* disabled;
+  } cases[] = {
+      {u"200", {{u"&File", u"&Open", u"", u"&Recent", u"E&xit"}, {u"&Help", u"&About"}}, nullptr},
+      {u"201", {{u"&Edit", u"&Copy", u"", u"&Paste"}}, u"&Paste"},
+  };
+  for (const Expected& c : cases) {
+    SCOPED_TRACE(WideToUtf8(c.menu));
+    TWinBinaryMenuNode* node = Menu(*target, c.menu);
+    ASSERT_NE(node, nullptr);
+    std::unique_ptr<TNodeEditor> editor = CreateNodeEditor(*node, host);
+    auto* menuEditor = dynamic_cast<TMenuEditor*>(editor.get());
+    ASSERT_NE(menuEditor, nullptr);
+    TRadMainMenu* menu = node->GetMenuModel();
+    ASSERT_EQ(menuEditor->GetMenu(), menu);
+    ASSERT_EQ(menu->GetItemCount(), static_cast<int>(c.popups.size()));
+    for (std::size_t p = 0; p < c.popups.size(); ++p) {
+      TRadMenuItem* popup = menu->GetMenuItem(static_cast<int>(p));
+      EXPECT_EQ(popup->GetCaption(), c.popups[p][0]);
+      ASSERT_EQ(popup->GetItemCount(), static_cast<int>(c.popups[p].size()) - 1);
+      for (int k = 0; k < popup->GetItemCount(); ++k) {
+        TRadMenuItem* item = popup->GetMenuItem(k);
+        EXPECT_EQ(item->GetCaption(), c.popups[p][static_cast<std::size_t>(k) + 1]);
+        const bool disabled = c.disabled && item->GetCaption() == c.disabled;
+        EXPECT_EQ(item->EnabledProperty()->GetValue(), !disabled) << WideToUtf8(item->GetCaption());
+      }
+    }
+    // One row: a translation of the node's item is the menu item's text.
+    TWinMenuItem* first = node->Items().Item(1);
+    EXPECT_EQ(menu->GetMenuItem(0)->GetMenuItem(0)->GetTextLink()->GetRow(), first->GetTextLink()->GetRow());
+    menuEditor->SetMenu(nullptr);
+  }
+}
+
 // Ctrl+O becomes Ctrl+Shift+O: the Shift flag comes in, the virtual-key
 // bit stays; an extended menu keeps the type, state and help identifiers
 // of every item when a text of it is translated.
@@ -598,6 +704,71 @@ TEST_F(WinDialogTest, XvfbGermanDialogUnderWine) {
   if (std::filesystem::exists(shot)) {
     EXPECT_GT(std::filesystem::file_size(shot), 1000u);
   }
+}
+
+// The dialog in its form editor, German shown: a drag of one snap step
+// stores the new Left as the German translation, and the rebuilt program
+// shows the control there under wine.
+TEST_F(WinDialogTest, XvfbDraggedControlInGermanMovesUnderWine) {
+  DIALOGS_REQUIRE_FIXTURE(exe);
+  TWindowsResourceBinaryTarget* target = ScannedTarget(exe);
+  TWinBinaryDialogNode* settings = Dialog(*target, u"100");
+  ASSERT_NE(settings, nullptr);
+  doc->SetCurrentLanguageIndex(0);  // German
+  TEditorCanvasHost host;
+  std::unique_ptr<TNodeEditor> made = CreateNodeEditor(*settings, host);
+  auto* editor = dynamic_cast<TRadFormEditor*>(made.get());
+  ASSERT_NE(editor, nullptr);
+  editor->SetClientSize(800, 600);
+  TRadControl* cancel = Control(*settings, u"1007");
+  ASSERT_NE(cancel, nullptr);
+  const int native = cancel->GetNativeLeft();
+  const int step = editor->GetGrid().HorzSpacing;
+  const int x = cancel->GetViewLeft() + 3, y = cancel->GetViewTop() + 3;
+  const int dx = editor->ToViewX(native + step) - editor->ToViewX(native);
+  editor->MouseDownShift(mbLeft, 0, x, y);
+  editor->MouseMove(x + dx, y);
+  editor->MouseUpShift(mbLeft, 0, x + dx, y);
+  EXPECT_EQ(cancel->GetLeft(), native + step);
+  EXPECT_EQ(Translation(cancel->LeftLink(), 0), Utf8ToWide(std::to_string(native + step)));
+  EXPECT_EQ(cancel->GetNativeLeft(), native);
+  editor->SetForm(nullptr);
+  made.reset();
+
+  doc->BuildTarget(target, 0);
+  ASSERT_EQ(task.GetErrors(), 0) << Log();
+  const std::string built = (dir / "de_DE" / "dialogs.exe").string();
+  auto copy = PeModule::LoadFromFile(built);
+  const TWinDialogTemplate after = TemplateOf(*copy, 100, 0x407);
+  bool found = false;
+  for (const TWinDialogItem& item : after.Items)
+    if (item.Id == 1007) {
+      found = true;
+      EXPECT_EQ(item.X, native + step);
+    }
+  EXPECT_TRUE(found);
+
+  const std::string wine = Wine();
+  if (wine.empty()) GTEST_SKIP() << "wine is not installed";
+  const std::string xvfb = FindTool("xvfb-run");
+  if (xvfb.empty()) GTEST_SKIP() << "xvfb-run is not installed (package xvfb)";
+  TProcessResult run = RunUnderXvfb(xvfb, {wine, built});
+  ASSERT_TRUE(run.started);
+  ASSERT_EQ(run.exitCode, 0) << run.standardOutput << run.standardError;
+  std::map<std::string, std::string> lines = ProgramLines(run.standardOutput);
+  EXPECT_EQ(lines["cancel"].substr(0, lines["cancel"].find(',')), std::to_string(native + step)) << run.standardOutput;
+
+  if (!HaveTool("import")) GTEST_SKIP() << "ImageMagick's import is not installed";
+  const char* artifacts = std::getenv("GS_TEST_ARTIFACTS");
+  const std::filesystem::path folder =
+      artifacts ? std::filesystem::path(artifacts) : std::filesystem::current_path() / "test-artifacts";
+  std::filesystem::create_directories(folder);
+  const std::string shot = (folder / "windows_dialog_dragged_de.png").string();
+  std::filesystem::remove(shot);
+  const std::string script = "\"$0\" \"$1\" --show & sleep 4; import -window root \"$2\"; wait";
+  TProcessResult r = RunUnderXvfb(xvfb, {"sh", "-c", script, wine, built, shot});
+  ASSERT_TRUE(r.started);
+  EXPECT_TRUE(std::filesystem::exists(shot)) << r.standardError;
 }
 
 }  // namespace

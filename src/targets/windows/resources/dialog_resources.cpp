@@ -1,6 +1,8 @@
 #include "targets/windows/resources/dialog_resources.h"
 
 #include "formmodel/components/controls.h"
+#include "formmodel/components/platform_properties.h"
+#include "formmodel/graph/form_model.h"
 #include "project/document/task.h"
 #include "project/model/typed_links.h"
 #include "platform/format.h"
@@ -8,6 +10,7 @@
 #include "targets/windows/resources/binary_target_strings.h"
 #include "targets/windows/resources/resource_variants.h"
 #include "targets/windows/resources/string_tables.h"
+#include "targets/windows/resources/windows_target.h"
 
 namespace gs {
 
@@ -205,6 +208,12 @@ WideString DialogItemClassName(const TWinDialogItem& item) {
 // ---------------------------------------------------------------------------
 // The dialog node
 
+std::unique_ptr<TNodeEditor> TWinBinaryFormNode::CreateEditor(INodeEditorHost& host) {
+  auto* form = dynamic_cast<TRadForm*>(GetDataObject());
+  if (!form) return nullptr;
+  return CreateFormEditor(*this, *form, host);
+}
+
 TWinBinaryDialogNode::TWinBinaryDialogNode() : form_(std::make_unique<TWinForm>()) { form_->SetNode(this); }
 
 TWinBinaryDialogNode::~TWinBinaryDialogNode() {
@@ -300,11 +309,13 @@ void TWinBinaryDialogNode::Process(TWinBinaryStream& stream) {
     dialog.Title.Name = VariantOutputText(stream, *form.GetCaptionLink());
   // The language's font: the font row's translation, else the font of the
   // language's own variant.
+  bool variantFont = false;
   if (dialog.HasFont && !form.FontLink()->IsTranslated() && stream.BuiltVariantResource && stream.Module) {
     std::vector<std::uint8_t> bytes;
     ByteReader variantInput(stream.Module->DataOf(*stream.BuiltVariantResource, bytes), stream.Module->FileName());
     const TWinDialogTemplate variant = TWinDialogTemplate::Read(variantInput);
     if (variant.HasFont) {
+      variantFont = true;
       dialog.PointSize = variant.PointSize;
       dialog.Weight = variant.Weight;
       dialog.Italic = variant.Italic;
@@ -312,6 +323,15 @@ void TWinBinaryDialogNode::Process(TWinBinaryStream& stream) {
       dialog.Face = variant.Face;
     }
   }
+  // Without either, the target's font replacement for the script of the
+  // language being built (a font of another script than the native's).
+  if (dialog.HasFont && !variantFont && !form.FontLink()->IsTranslated())
+    if (const auto* windows = dynamic_cast<const TWindowsTarget*>(GetTarget()))
+      if (const TValueFont* font = GetFontForLink(*form.FontLink(), &windows->FontChanges());
+          font && font != form.FontLink()->GetNative()) {
+        if (!dialog.Face.empty() && !font->Name.empty()) dialog.Face = font->Name;
+        if (dialog.PointSize != 0 && font->Size > 0) dialog.PointSize = static_cast<std::uint16_t>(font->GetRoundedSize());
+      }
   if (dialog.HasFont && form.FontLink()->IsTranslated())
     if (auto* field = dynamic_cast<TFontField*>(form.FontLink()->GetCurrentField()))
       if (const TValueFont* font = field->GetAsFont()) {

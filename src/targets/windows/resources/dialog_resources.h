@@ -15,6 +15,7 @@
 #include "foundation/byte_writer.h"
 #include "targets/windows/resources/binary_folders.h"
 #include "targets/windows/resources/binary_nodes.h"
+#include "formmodel/graph/node_editors.h"
 #include "targets/windows/resources/win_form.h"
 
 namespace gs {
@@ -75,7 +76,12 @@ struct TWinDialogTemplate {
 // (0x80 "button" to 0x85 "combobox"); empty for any other ordinal.
 WideString DialogItemClassName(const TWinDialogItem& item);
 
-class TWinBinaryFormNode : public TWinBinaryNode {};
+// A node whose data object is a form: its editor is the form editor
+// showing that form.
+class TWinBinaryFormNode : public TWinBinaryNode, public TEditorNode {
+ public:
+  std::unique_ptr<TNodeEditor> CreateEditor(INodeEditorHost& host) override;
+};
 
 class TWinBinaryDialogNode : public TWinBinaryFormNode {
   GS_OBJECT(TWinBinaryDialogNode)

@@ -1,5 +1,7 @@
 #include "targets/windows/resources/menu_resources.h"
 
+#include "formmodel/graph/menu_editor.h"
+#include "formmodel/graph/menu_model.h"
 #include "foundation/xml_document.h"
 #include "platform/format.h"
 #include "targets/windows/resources/binary_target_strings.h"
@@ -98,9 +100,46 @@ TWinMenuItem* TWinMenuItems::FindOrAdd(const WideString& name) { return FindOrAd
 TWinBinaryMenuNode::TWinBinaryMenuNode() : items_(std::make_unique<TWinMenuItems>()) { items_->SetNode(this); }
 
 TWinBinaryMenuNode::~TWinBinaryMenuNode() {
-  // The items' rows are listed by this node: free them while it is whole.
+  // The menu model shares the items' rows, and the items' rows are listed
+  // by this node: free both while it is whole.
+  menu_.reset();
   items_.reset();
   FreeLinks();
+}
+
+std::unique_ptr<TNodeEditor> TWinBinaryMenuNode::CreateEditor(INodeEditorHost& host) {
+  auto editor = std::make_unique<TMenuEditor>();
+  editor->SetHost(&host);
+  editor->SetNode(this);
+  menu_.reset();
+  menu_ = std::make_unique<TRadMainMenu>();
+  menu_->SetNode(this);
+  // The open levels: each pop-up with its own option, the menu at the bottom.
+  std::vector<std::pair<TRadMenuItem*, std::uint16_t>> levels{{menu_.get(), 0}};
+  for (int i = 0; i < items_->Count(); ++i) {
+    const TWinMenuItem& source = *items_->Item(i);
+    auto item = std::make_unique<TRadMenuItem>();
+    item->SetNode(this);
+    item->SetName(source.GetName());
+    if (TStringLink* text = source.GetTextLink()) item->GetTextLink()->ShareRowOf(*text);
+    if (source.Option & TWinMenuItem::kGrayed) item->EnabledProperty()->SetValue(false);
+    TRadMenuItem* made = levels.back().first->Adopt(std::move(item));
+    if (source.Option & TWinMenuItem::kPopup) {
+      levels.emplace_back(made, source.Option);
+      continue;
+    }
+    if (!(source.Option & TWinMenuItem::kLast)) continue;
+    // The last item of a level closes it, and so on up while the pop-up
+    // reached is itself the last of its level.
+    while (levels.size() > 1) {
+      const bool last = (levels.back().second & TWinMenuItem::kLast) != 0;
+      levels.pop_back();
+      if (!last) break;
+    }
+  }
+  menu_->Refresh();
+  editor->SetMenu(menu_.get());
+  return editor;
 }
 
 WideString TWinBinaryMenuNode::ItemText(TWinBinaryStream& stream, TWinMenuItem* item, const WideString& text) {

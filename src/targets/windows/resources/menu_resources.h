@@ -9,12 +9,15 @@
 #include <memory>
 #include <vector>
 
+#include "formmodel/graph/node_editors.h"
 #include "project/model/items.h"
 #include "project/model/typed_links.h"
 #include "targets/windows/resources/binary_folders.h"
 #include "targets/windows/resources/binary_nodes.h"
 
 namespace gs {
+
+class TRadMainMenu;
 
 // Names the items of one resource: the first item of an identifier is
 // named by the identifier in decimal, a later one "#<id>_<n>" with a
@@ -72,7 +75,7 @@ class TWinMenuItems : public TElement {
   std::vector<std::unique_ptr<TWinMenuItem>> items_;
 };
 
-class TWinBinaryMenuNode : public TWinBinaryNode {
+class TWinBinaryMenuNode : public TWinBinaryNode, public TEditorNode {
   GS_OBJECT(TWinBinaryMenuNode)
  public:
   TWinBinaryMenuNode();
@@ -80,6 +83,11 @@ class TWinBinaryMenuNode : public TWinBinaryNode {
   TGsXmlObject* GetDataObject() const override { return items_.get(); }
   void Process(TWinBinaryStream& stream) override;
   TWinMenuItems& Items() const { return *items_; }
+  // A menu editor over a menu model made anew from the items: one menu
+  // item per item, sharing the item's "Text" row, nested by the pop-up and
+  // last-of-level flags.
+  std::unique_ptr<TNodeEditor> CreateEditor(INodeEditorHost& host) override;
+  TRadMainMenu* GetMenuModel() const { return menu_.get(); }
 
  private:
   // One item's text: the native while reading the native variant, handed
@@ -87,6 +95,7 @@ class TWinBinaryMenuNode : public TWinBinaryNode {
   WideString ItemText(TWinBinaryStream& stream, TWinMenuItem* item, const WideString& text);
 
   std::unique_ptr<TWinMenuItems> items_;
+  std::unique_ptr<TRadMainMenu> menu_;
 };
 
 class TWinBinaryMenuFolder : public TWinBinaryFolder {
