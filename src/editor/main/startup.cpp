@@ -8,6 +8,9 @@
 #include <vector>
 
 #include "editor/dialogs/editor_dialogs.h"
+#include "editor/forms/form_dialogs.h"
+#include "editor/forms/mapping_frames.h"
+#include "editor/forms/vcl_tree_dialogs.h"
 #include "editor/main/main_form.h"
 #include "editor/main/preview_form.h"
 #include "editor/main/splash_form.h"
@@ -104,6 +107,9 @@ int RunGlossant(int argc, char** argv) {
   RegisterEditorDialogs();
   RegisterPagePrinter();
   RegisterOptionsDialogs(Dialogs());
+  RegisterFormEditorDialogs();
+  RegisterMappingDialogs();
+  RegisterVclTreeDialogs();
 
   std::unique_ptr<TOptions> options = CreateProgramOptions(omEditor, OptionsFileName("glossant", ProgramDir()));
   options->OnError = [](const WideString& message) { UserInterface().ShowError(message); };
