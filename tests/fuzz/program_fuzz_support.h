@@ -1,6 +1,7 @@
 // What the entry points that run the program's own classes share: the
-// classes registered as gsbuild registers them, console options, and a
-// private work folder (removed at exit) that each input is written into.
+// classes registered as gsbuild registers them, console options, a private
+// work folder (removed at exit) that each input is written into, and the
+// scan, translation and build of a one-language project over the input.
 #pragma once
 
 #include <stdlib.h>
@@ -14,6 +15,8 @@
 #include <string>
 
 #include "exchange/program_classes.h"
+#include "project/document/document.h"
+#include "project/model/rows.h"
 #include "project/options/options.h"
 
 namespace gs::fuzzing {
@@ -47,6 +50,50 @@ inline std::string WriteInput(const char* fileName, const std::uint8_t* data, st
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
   return path;
+}
+
+// Every row of the document given the text as its translation into the
+// first language, marked translated.
+inline void TranslateEveryRow(TDocument& document, const char16_t* text) {
+  TRowList rows;
+  document.CollectRows(rows);
+  for (int i = 0; i < rows.Count(); ++i) {
+    TTranslation* translation = rows.GetRow(i)->GetTranslation(0);
+    if (!translation) continue;
+    translation->CreateValue();
+    translation->GetValue()->SetAsText(text);
+    translation->SetStatus(tsTranslated);
+  }
+}
+
+// A new target of class T in the document, reading the file at path.
+template <class T>
+T* AddTarget(TDocument& document, const std::string& path) {
+  auto target = std::make_unique<T>();
+  T* raw = target.get();
+  raw->SetParent(&document, std::move(target));
+  raw->SetFileName(path);
+  return raw;
+}
+
+// A project of the work folder with German as its one language and the
+// targets addTargets puts into it, scanned, every row translated into the
+// text, and built. The program's own errors are what a hostile input may
+// rightly cause; anything else reaches the fuzzer.
+template <class AddTargets>
+void ScanTranslateBuild(const char16_t* text, AddTargets addTargets) {
+  try {
+    auto document = std::make_unique<TDocument>();
+    document->SetFileName(WorkFolder() + "/fuzz.gpr");
+    document->AddLanguageCode("de");
+    document->SetCurrentLanguageIndex(0);
+    addTargets(*document);
+    document->Scan();
+    TranslateEveryRow(*document, text);
+    document->BuildTarget(nullptr, 0);
+    TDocument::Release(std::move(document));
+  } catch (const Exception&) {
+  }
 }
 
 }  // namespace gs::fuzzing
