@@ -322,4 +322,7 @@ const ResourceString SLangDropHint{"SLangDropHint", u"Drop the selected language
 const ResourceString SLangInfoHint{"SLangInfoHint", u"Retrieve extended information about the selected language"};
 const ResourceString SLangCommitHint{"SLangCommitHint", u"Commit changes to the translation memory"};
 
+const ResourceString SLangAddItem{"SLangAddItem", u"&Add Language"};
+const ResourceString SLangDropItem{"SLangDropItem", u"&Drop Language"};
+
 }  // namespace gs

@@ -326,4 +326,7 @@ extern const ResourceString SLangDropHint;
 extern const ResourceString SLangInfoHint;
 extern const ResourceString SLangCommitHint;
 
+extern const ResourceString SLangAddItem;
+extern const ResourceString SLangDropItem;
+
 }  // namespace gs
