@@ -324,5 +324,10 @@ const ResourceString SLangCommitHint{"SLangCommitHint", u"Commit changes to the 
 
 const ResourceString SLangAddItem{"SLangAddItem", u"&Add Language"};
 const ResourceString SLangDropItem{"SLangDropItem", u"&Drop Language"};
+const ResourceString SHintBlockImport{"SHintBlockImport", u"Import block list from a text file"};
+const ResourceString SHintBlockExport{"SHintBlockExport", u"Export the block list to a text file"};
+const ResourceString SHintBlockAdd{"SHintBlockAdd", u"Add new word"};
+const ResourceString SHintBlockDelete{"SHintBlockDelete", u"Delete selected word"};
+const ResourceString SHintBlockUpdate{"SHintBlockUpdate", u"Update the changes to the database"};
 
 }  // namespace gs

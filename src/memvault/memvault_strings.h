@@ -328,5 +328,10 @@ extern const ResourceString SLangCommitHint;
 
 extern const ResourceString SLangAddItem;
 extern const ResourceString SLangDropItem;
+extern const ResourceString SHintBlockImport;
+extern const ResourceString SHintBlockExport;
+extern const ResourceString SHintBlockAdd;
+extern const ResourceString SHintBlockDelete;
+extern const ResourceString SHintBlockUpdate;
 
 }  // namespace gs
