@@ -5,13 +5,17 @@
 #include <QHeaderView>
 #include <QMessageBox>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <cmath>
 #include <cstring>
+#include <tuple>
 
 #include "foundation/file_strings.h"
 #include "foundation/file_utils.h"
 #include "foundation/string_utils.h"
+#include "memvault/connecting_dialog.h"
 #include "memvault/memvault_strings.h"
 #include "platform/atomic_file.h"
 #include "platform/format.h"
@@ -67,6 +71,21 @@ std::vector<TBlockListRow> BlockListFromText(std::string_view text) {
   return rows;
 }
 
+namespace {
+
+// A row of the list: words sort without regard to case, counts as numbers.
+class TBlockWordItem : public QTreeWidgetItem {
+ public:
+  using QTreeWidgetItem::QTreeWidgetItem;
+  bool operator<(const QTreeWidgetItem& other) const override {
+    const int column = treeWidget() ? treeWidget()->sortColumn() : 0;
+    if (column == 1) return text(1).toLongLong() < other.text(1).toLongLong();
+    return CompareTextNoCase(FromQString(text(0)), FromQString(other.text(0))) < 0;
+  }
+};
+
+}  // namespace
+
 TTmBlockListDialog::TTmBlockListDialog(IGsTranslationMemory* tm, int languageId, QWidget* parent)
     : TTmBaseDialog(parent), tm_(tm), languageId_(languageId), vt_(new QTreeWidget(ClientArea())) {
   setObjectName("TmBlockListDialog");
@@ -94,9 +113,40 @@ TTmBlockListDialog::TTmBlockListDialog(IGsTranslationMemory* tm, int languageId,
   vt_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
   layout->addWidget(vt_, 1);
   setMinimumSize(337, 391);
-  connect(addBtn_, &QPushButton::clicked, this, [this] { AddWord(); });
-  connect(deleteBtn_, &QPushButton::clicked, this, [this] { DeleteSelected(); });
-  connect(updateBtn_, &QPushButton::clicked, this, [this] { UpdateDatabase(); });
+  // The commands, with the keys the list answers to.
+  const std::pair<const char*, const char*> actions[] = {{"BlockListImportAction", ""},
+                                                         {"BlockListExportAction", ""},
+                                                         {"BlockListAddAction", "Ins"},
+                                                         {"BlockListDeleteAction", "Ctrl+Del"},
+                                                         {"BlockListUpdateAction", ""}};
+  for (const auto& [name, shortcut] : actions) {
+    auto* a = new QAction(this);
+    a->setObjectName(name);
+    if (*shortcut) a->setShortcut(QKeySequence(QString::fromLatin1(shortcut)));
+    a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    addAction(a);
+  }
+  auto run = [this](auto f) {
+    return [this, f] {
+      try {
+        f();
+      } catch (const ECancelException&) {
+      } catch (const Exception& e) {
+        UserInterface().ShowError(e.Message());
+      }
+    };
+  };
+  connect(Action("BlockListAddAction"), &QAction::triggered, this, run([this] { AddWord(); }));
+  connect(Action("BlockListDeleteAction"), &QAction::triggered, this, run([this] {
+            if (!vt_->selectedItems().isEmpty()) DeleteSelected();
+          }));
+  connect(Action("BlockListUpdateAction"), &QAction::triggered, this, run([this] { UpdateDatabase(); }));
+  connect(addBtn_, &QPushButton::clicked, Action("BlockListAddAction"), &QAction::trigger);
+  connect(deleteBtn_, &QPushButton::clicked, Action("BlockListDeleteAction"), &QAction::trigger);
+  connect(updateBtn_, &QPushButton::clicked, Action("BlockListUpdateAction"), &QAction::trigger);
+  vt_->header()->setSectionsClickable(true);
+  vt_->header()->setSortIndicatorShown(true);
+  connect(vt_->header(), &QHeaderView::sectionClicked, this, [this](int column) { VTHeaderClick(column); });
   connect(vt_, &QTreeWidget::itemSelectionChanged, this, [this] { UpdateStatus(); });
   connect(vt_, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item, int column) {
     if (showing_) return;
@@ -107,13 +157,15 @@ TTmBlockListDialog::TTmBlockListDialog(IGsTranslationMemory* tm, int languageId,
       ShowRows();
     }
   });
-  connect(importBtn_, &QPushButton::clicked, this, [this] {
+  connect(importBtn_, &QPushButton::clicked, Action("BlockListImportAction"), &QAction::trigger);
+  connect(exportBtn_, &QPushButton::clicked, Action("BlockListExportAction"), &QAction::trigger);
+  connect(Action("BlockListImportAction"), &QAction::triggered, this, [this] {
     if (!AskCommit()) return;
     const QString file = QFileDialog::getOpenFileName(this, ToQString(SBlockImportTitle), QString(),
                                                       QStringLiteral("Text (*.txt);;All files (*)"));
     if (!file.isEmpty()) ImportFile(QStringToUtf8(file));
   });
-  connect(exportBtn_, &QPushButton::clicked, this, [this] {
+  connect(Action("BlockListExportAction"), &QAction::triggered, this, [this] {
     const QString file = QFileDialog::getSaveFileName(this, ToQString(SBlockExportTitle), QString(),
                                                       QStringLiteral("Text (*.txt);;All files (*)"));
     if (!file.isEmpty()) ExportFile(QStringToUtf8(file));
@@ -131,7 +183,29 @@ void TTmBlockListDialog::Retranslate() {
   SetCaption(addBtn_, ToQString(SBlockAdd));
   SetCaption(deleteBtn_, ToQString(SBlockDelete));
   SetCaption(updateBtn_, ToQString(SBlockUpdate));
+  const std::tuple<const char*, const ResourceString*, const ResourceString*, QPushButton*> texts[] = {
+      {"BlockListImportAction", &SBlockImport, &SHintBlockImport, importBtn_},
+      {"BlockListExportAction", &SBlockExport, &SHintBlockExport, exportBtn_},
+      {"BlockListAddAction", &SBlockAdd, &SHintBlockAdd, addBtn_},
+      {"BlockListDeleteAction", &SBlockDelete, &SHintBlockDelete, deleteBtn_},
+      {"BlockListUpdateAction", &SBlockUpdate, &SHintBlockUpdate, updateBtn_}};
+  for (const auto& [name, caption, hint, button] : texts) {
+    Action(name)->setText(ToQString(*caption));
+    Action(name)->setToolTip(ToQString(*hint));
+    button->setToolTip(ToQString(*hint));
+  }
   UpdateStatus();
+}
+
+QAction* TTmBlockListDialog::Action(const char* name) const {
+  return findChild<QAction*>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly);
+}
+
+void TTmBlockListDialog::VTHeaderClick(int column) {
+  // The column clicked sorts, the other way round from before.
+  sortOrder_ = sortOrder_ == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
+  sortColumn_ = column;
+  vt_->sortItems(sortColumn_, sortOrder_);
 }
 
 void TTmBlockListDialog::LoadWords() {
@@ -153,13 +227,13 @@ void TTmBlockListDialog::ShowRows() {
   vt_->clear();
   for (std::size_t i = 0; i < rows_.size(); ++i) {
     if (rows_[i].State == 2) continue;
-    auto* item = new QTreeWidgetItem(vt_);
+    auto* item = new TBlockWordItem(vt_);
     item->setText(0, ToQString(rows_[i].Word));
     item->setText(1, QString::number(rows_[i].Count));
     item->setData(0, Qt::UserRole, static_cast<int>(i));
     item->setFlags(item->flags() | Qt::ItemIsEditable);
   }
-  vt_->sortItems(0, Qt::AscendingOrder);
+  vt_->sortItems(sortColumn_, sortOrder_);
   showing_ = false;
 }
 
@@ -227,6 +301,13 @@ void TTmBlockListDialog::ExportFile(const std::string& fileName) const {
 
 void TTmBlockListDialog::UpdateDatabase() {
   if (!tm_) return;
+  TTmPleaseWait wait(this, Format(SBlockListUpdating, {0}));
+  const double total = static_cast<double>(std::max<std::size_t>(rows_.size(), 1));
+  std::size_t done = 0;
+  auto progress = [&] {
+    ++done;
+    wait.Window().SetMessage(Format(SBlockListUpdating, {static_cast<int>(std::lround(100.0 * done / total))}));
+  };
   auto find = [this](const WideString& word) {
     return tm_->Find("TTmBlockWordObject", "DATA;LANGID", {TGsValue::Wide(word), TGsValue::Integer(languageId_)}, false);
   };
@@ -237,6 +318,7 @@ void TTmBlockListDialog::UpdateDatabase() {
       continue;
     }
     if (std::unique_ptr<TTmBaseObject> word = find(r.Word)) tm_->DeleteObject(*word, nullptr, nullptr);
+    progress();
   }
   rows_ = std::move(kept);
   for (const TBlockListRow& r : rows_) {
@@ -253,6 +335,7 @@ void TTmBlockListDialog::UpdateDatabase() {
       tm_->UpdateObject(*word);
     else
       tm_->AddObject(*word);
+    progress();
   }
   modified_ = false;
   ShowRows();

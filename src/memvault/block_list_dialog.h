@@ -3,6 +3,7 @@
 // to the memory on Update.
 #pragma once
 
+#include <QAction>
 #include <QPushButton>
 #include <QTreeWidget>
 
@@ -52,6 +53,9 @@ class TTmBlockListDialog : public TTmBaseDialog {
   void NewText(int row, int column, const WideString& text);
 
   QTreeWidget* VT() const { return vt_; }
+  QAction* Action(const char* name) const;
+  // A header click sorts by that column, the direction reversed.
+  void VTHeaderClick(int column);
   QPushButton* UpdateButton() const { return updateBtn_; }
   QPushButton* DeleteButton() const { return deleteBtn_; }
 
@@ -68,6 +72,8 @@ class TTmBlockListDialog : public TTmBaseDialog {
   std::vector<TBlockListRow> rows_;
   bool modified_ = false;
   bool showing_ = false;
+  int sortColumn_ = 0;
+  Qt::SortOrder sortOrder_ = Qt::AscendingOrder;
   QTreeWidget* vt_;
   QPushButton* importBtn_;
   QPushButton* exportBtn_;

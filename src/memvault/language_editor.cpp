@@ -5,11 +5,19 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QSplitter>
+#include <QDrag>
+#include <QDropEvent>
+#include <QTreeWidgetItemIterator>
+
+#include <tuple>
 
 #include <algorithm>
 #include <functional>
 
+#include "foundation/byte_reader.h"
+#include "foundation/byte_writer.h"
 #include "foundation/language_tables.h"
+#include "memvault/tree_images.h"
 #include "memvault/memvault_strings.h"
 #include "platform/format.h"
 #include "platform/ui_services.h"
@@ -70,10 +78,12 @@ std::vector<int> LangIdsOf(const TTmLangNode& node) {
 TTmEditorLangDialog::TTmEditorLangDialog(IGsTranslationMemory* tm, QWidget* parent)
     : TTmBaseDialog(parent),
       tm_(tm),
-      systemView_(new QTreeWidget),
-      databaseView_(new QTreeWidget),
-      addBtn_(new QPushButton),
-      dropBtn_(new QPushButton),
+      systemView_(new TLangTreeWidget),
+      databaseView_(new TLangTreeWidget),
+      toolBar_(new QToolBar),
+      popup_(new QMenu(this)),
+      addItem_(nullptr),
+      dropItem_(nullptr),
       infoBox_(new QGroupBox),
       documentsLabel_(new QLabel),
       segmentsLabel_(new QLabel),
@@ -81,15 +91,24 @@ TTmEditorLangDialog::TTmEditorLangDialog(IGsTranslationMemory* tm, QWidget* pare
       segmentValue_(new QLabel) {
   setObjectName("TmEditorLangDialog");
   RemoveOkButton();
+  // The commands; Info and Commit run from code only.
+  const std::pair<const char*, const char*> actions[] = {{"LangEditorAddLanguageAction", "Ctrl+A"},
+                                                         {"LangEditorDropLanguageAction", "Ctrl+D"},
+                                                         {"LangEditorInfoAction", ""},
+                                                         {"LangEditorCommitAction", ""}};
+  for (const auto& [name, shortcut] : actions) {
+    auto* a = new QAction(this);
+    a->setObjectName(name);
+    if (*shortcut) a->setShortcut(QKeySequence(QString::fromLatin1(shortcut)));
+    a->setShortcutContext(Qt::WindowShortcut);
+    addAction(a);
+  }
   auto* layout = new QVBoxLayout(ClientArea());
   layout->setContentsMargins(0, 0, 0, 0);
-  auto* bar = new QHBoxLayout;
-  addBtn_->setObjectName("LangEditorAddLanguageButton");
-  dropBtn_->setObjectName("LangEditorDropLanguageButton");
-  bar->addWidget(addBtn_);
-  bar->addWidget(dropBtn_);
-  bar->addStretch(1);
-  layout->addLayout(bar);
+  toolBar_->setObjectName("ToolBar");
+  toolBar_->addAction(Action("LangEditorAddLanguageAction"));
+  toolBar_->addAction(Action("LangEditorDropLanguageAction"));
+  layout->addWidget(toolBar_);
   auto* top = new QHBoxLayout;
   systemView_->setObjectName("SystemFrame");
   databaseView_->setObjectName("DatabaseFrame");
@@ -106,51 +125,83 @@ TTmEditorLangDialog::TTmEditorLangDialog(IGsTranslationMemory* tm, QWidget* pare
   grid->addWidget(documentValue_, 0, 1);
   grid->addWidget(segmentsLabel_, 1, 0);
   grid->addWidget(segmentValue_, 1, 1);
+  grid->setColumnMinimumWidth(0, 112);
+  grid->setColumnStretch(1, 1);
   right->addWidget(infoBox_);
   top->addLayout(right, 1);
   layout->addLayout(top, 1);
-  for (QTreeWidget* v : {systemView_, databaseView_}) {
+  for (QTreeWidget* v : {static_cast<QTreeWidget*>(systemView_), static_cast<QTreeWidget*>(databaseView_)}) {
     v->setColumnCount(1);
     v->setParent(ClientArea());
+    v->setContextMenuPolicy(Qt::CustomContextMenu);
+    v->header()->setStretchLastSection(true);
+    connect(v, &QWidget::customContextMenuRequested, this, [this, v](const QPoint& at) {
+      PopupMenuPopup(v);
+      popup_->popup(v->viewport()->mapToGlobal(at));
+    });
+    connect(v, &QTreeWidget::itemClicked, this, [this, v] { TreeClick(v); });
   }
-  for (QWidget* w : std::initializer_list<QWidget*>{addBtn_, dropBtn_, infoBox_}) w->setParent(ClientArea());
-  auto* add = new QAction(this);
-  add->setObjectName("LangEditorAddLanguageAction");
-  add->setShortcut(QKeySequence(QStringLiteral("Ctrl+A")));
-  addAction(add);
-  auto* drop = new QAction(this);
-  drop->setObjectName("LangEditorDropLanguageAction");
-  drop->setShortcut(QKeySequence(QStringLiteral("Ctrl+D")));
-  addAction(drop);
-  auto runAdd = [this] {
-    try {
-      AddLanguage(SelectedNode(systemView_));
-    } catch (const ECancelException&) {
-    } catch (const Exception& e) {
-      UserInterface().ShowError(e.Message());
-    }
-  };
-  auto runDrop = [this] {
-    try {
-      DropLanguage(SelectedNode(databaseView_));
-    } catch (const ECancelException&) {
-    } catch (const Exception& e) {
-      UserInterface().ShowError(e.Message());
-    }
-  };
-  connect(add, &QAction::triggered, this, runAdd);
-  connect(addBtn_, &QPushButton::clicked, this, runAdd);
-  connect(drop, &QAction::triggered, this, runDrop);
-  connect(dropBtn_, &QPushButton::clicked, this, runDrop);
-  connect(systemView_, &QTreeWidget::currentItemChanged, this,
-          [this] { addBtn_->setEnabled(CanAddLanguage(SelectedNode(systemView_))); });
-  connect(databaseView_, &QTreeWidget::currentItemChanged, this, [this] {
-    try {
-      ShowInfo(SelectedNode(databaseView_));
-    } catch (const Exception& e) {
-      UserInterface().ShowError(e.Message());
-    }
+  toolBar_->setParent(ClientArea());
+  infoBox_->setParent(ClientArea());
+  popup_->setObjectName("PopupMenu");
+  addItem_ = popup_->addAction(Action("LangEditorAddLanguageAction")->text());
+  addItem_->setObjectName("AddLanguageItem");
+  dropItem_ = popup_->addAction(QString());
+  dropItem_->setObjectName("DropLanguageItem");
+  connect(addItem_, &QAction::triggered, Action("LangEditorAddLanguageAction"), &QAction::trigger);
+  connect(dropItem_, &QAction::triggered, Action("LangEditorDropLanguageAction"), &QAction::trigger);
+
+  connect(Action("LangEditorAddLanguageAction"), &QAction::triggered, this,
+          [this] { Guarded([this] { AddLanguage(SelectedNode(systemView_)); }); });
+  connect(Action("LangEditorDropLanguageAction"), &QAction::triggered, this,
+          [this] { Guarded([this] { DropLanguage(SelectedNode(databaseView_)); }); });
+  connect(Action("LangEditorInfoAction"), &QAction::triggered, this,
+          [this] { Guarded([this] { ShowInfo(SelectedNode(databaseView_)); }); });
+  connect(Action("LangEditorCommitAction"), &QAction::triggered, this, [this] {
+    Guarded([this] {
+      Commit();
+      ShowTree(databaseView_, database_);
+    });
   });
+  connect(systemView_, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
+    Action("LangEditorAddLanguageAction")->setEnabled(CanAddLanguage(NodeOf(item)));
+  });
+  connect(databaseView_, &QTreeWidget::currentItemChanged, this,
+          [this] { Action("LangEditorInfoAction")->trigger(); });
+
+  // Dragging a system language over to the memory's languages adds it.
+  systemView_->setDragEnabled(true);
+  systemView_->setDragDropMode(QAbstractItemView::DragOnly);
+  systemView_->setDefaultDropAction(Qt::CopyAction);
+  databaseView_->setAcceptDrops(true);
+  databaseView_->setDragDropMode(QAbstractItemView::DropOnly);
+  databaseView_->setDropIndicatorShown(true);
+  systemView_->CanStartDrag = [this] { return CanAddLanguage(SelectedNode(systemView_)); };
+  systemView_->MakeDragData = [this]() -> QMimeData* {
+    const TTmLangNode* node = SelectedNode(systemView_);
+    if (!node) return nullptr;
+    std::string bytes;
+    WriteLangDragNode(bytes, *node);
+    auto* data = new TLangDragData;
+    data->Source = systemView_;
+    data->setData(QString::fromLatin1(kLangDragFormat), QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
+    return data;
+  };
+  databaseView_->DragOver = [this](QDropEvent* event) {
+    if (!FromSystemTree(event)) return false;
+    const QTreeWidgetItem* item = databaseView_->itemAt(event->position().toPoint());
+    return CanDrop(SelectedNode(systemView_), NodeOf(item));
+  };
+  databaseView_->Drop = [this](QDropEvent* event) {
+    if (!event->mimeData()->hasFormat(QString::fromLatin1(kLangDragFormat))) return;
+    const QByteArray bytes = event->mimeData()->data(QString::fromLatin1(kLangDragFormat));
+    const TTmLangNode* target = NodeOf(databaseView_->itemAt(event->position().toPoint()));
+    const bool fromSystem = FromSystemTree(event);
+    Guarded([&] {
+      DropNodes(ReadLangDragNodes(std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()))), target,
+                fromSystem);
+    });
+  };
   SetDesignSize(531, 456);
   TTmEditorLangDialog::Retranslate();
   LoadSystemLanguages();
@@ -165,11 +216,35 @@ void TTmEditorLangDialog::Retranslate() {
   SetCaption(CancelBtn(), ToQString(SCloseButton));
   systemView_->setHeaderLabels({ToQString(SLangSystemColumn)});
   databaseView_->setHeaderLabels({ToQString(SLangDatabaseColumn)});
-  SetCaption(addBtn_, ToQString(SLangAdd));
-  SetCaption(dropBtn_, ToQString(SLangDrop));
+  const std::tuple<const char*, const ResourceString*, const ResourceString*> captions[] = {
+      {"LangEditorAddLanguageAction", &SLangAdd, &SLangAddHint},
+      {"LangEditorDropLanguageAction", &SLangDrop, &SLangDropHint},
+      {"LangEditorInfoAction", &SLangInfoAction, &SLangInfoHint},
+      {"LangEditorCommitAction", &SLangCommitAction, &SLangCommitHint}};
+  for (const auto& [name, caption, hint] : captions) {
+    Action(name)->setText(ToQString(*caption));
+    Action(name)->setToolTip(ToQString(*hint));
+    Action(name)->setStatusTip(ToQString(*hint));
+  }
+  addItem_->setText(ToQString(SLangAddItem));
+  dropItem_->setText(ToQString(SLangDropItem));
   SetCaption(infoBox_, ToQString(SLangInfoGroup));
   SetCaption(documentsLabel_, ToQString(SLangDocuments));
   SetCaption(segmentsLabel_, ToQString(SLangSegments));
+}
+
+QAction* TTmEditorLangDialog::Action(const char* name) const {
+  return findChild<QAction*>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly);
+}
+
+template <class F>
+void TTmEditorLangDialog::Guarded(F f) {
+  try {
+    f();
+  } catch (const ECancelException&) {
+  } catch (const Exception& e) {
+    UserInterface().ShowError(e.Message());
+  }
 }
 
 const TTmLangNode* TTmEditorLangDialog::FindTopNode(const TTmLangTree& tree, const AnsiString& text) const {
@@ -283,7 +358,7 @@ void TTmEditorLangDialog::AddLanguage(const TTmLangNode* systemNode) {
   SortLangTree(database_);
   Commit();
   ShowTree(databaseView_, database_);
-  addBtn_->setEnabled(CanAddLanguage(systemNode));
+  Action("LangEditorAddLanguageAction")->setEnabled(CanAddLanguage(systemNode));
 }
 
 void TTmEditorLangDialog::Commit() {
@@ -339,22 +414,228 @@ void TTmEditorLangDialog::ShowInfo(const TTmLangNode* node) {
 }
 
 void TTmEditorLangDialog::ShowTree(QTreeWidget* view, const TTmLangTree& tree) {
+  // The node that had the focus keeps it when it is still there.
+  const TTmLangNode* current = NodeOf(view->currentItem());
+  const QSignalBlocker quiet(view);
   view->clear();
+  QTreeWidgetItem* again = nullptr;
   std::function<void(QTreeWidgetItem*, const TTmLangTree&)> add = [&](QTreeWidgetItem* parent, const TTmLangTree& nodes) {
     for (const auto& n : nodes) {
       auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(view);
       item->setText(0, Utf8ToQString(LangNodeText(*n)));
       item->setData(0, Qt::UserRole, QVariant::fromValue(static_cast<void*>(n.get())));
+      item->setIcon(0, FlagOf(*n));
+      // Languages that group locales stand out in blue.
       if (n->IsGroup()) item->setForeground(0, QColor(Qt::blue));
+      if (n.get() == current) again = item;
       add(item, n->Children);
     }
   };
   add(nullptr, tree);
+  if (again) view->setCurrentItem(again);
+}
+
+QIcon TTmEditorLangDialog::FlagOf(const TTmLangNode& node) const {
+  std::string country;
+  if (!node.IsGroup()) {
+    if (node.Code.size() < 3)
+      country = GetDefaultCountryCode(node.Code, static_cast<TGsScriptIndex>(node.Script));
+    else
+      country = node.Code.substr(3, 2);
+  }
+  return QIcon(TTmEditData::Instance().Flag(country));
+}
+
+const TTmLangNode* TTmEditorLangDialog::NodeOf(const QTreeWidgetItem* item) const {
+  return item ? static_cast<const TTmLangNode*>(item->data(0, Qt::UserRole).value<void*>()) : nullptr;
+}
+
+QTreeWidgetItem* TTmEditorLangDialog::ItemOf(QTreeWidget* view, const TTmLangNode* node) const {
+  for (QTreeWidgetItemIterator it(view); *it; ++it)
+    if (NodeOf(*it) == node) return *it;
+  return nullptr;
 }
 
 const TTmLangNode* TTmEditorLangDialog::SelectedNode(QTreeWidget* view) const {
-  QTreeWidgetItem* item = view->currentItem();
-  return item ? static_cast<const TTmLangNode*>(item->data(0, Qt::UserRole).value<void*>()) : nullptr;
+  // The first selected node in tree order; the current one without a selection.
+  QTreeWidgetItemIterator it(view, QTreeWidgetItemIterator::Selected);
+  if (*it) return NodeOf(*it);
+  return NodeOf(view->currentItem());
+}
+
+void TTmEditorLangDialog::TreeClick(QTreeWidget* view) {
+  Action("LangEditorDropLanguageAction")->setEnabled(view == databaseView_ && !databaseView_->selectedItems().isEmpty());
+}
+
+void TTmEditorLangDialog::PopupMenuPopup(QTreeWidget* view) {
+  addItem_->setVisible(view == systemView_);
+  dropItem_->setVisible(view == databaseView_);
+}
+
+bool TTmEditorLangDialog::IsSystemGroup(const AnsiString& name) const {
+  const TTmLangNode* top = FindTopNode(system_, name);
+  return top && !top->Children.empty();
+}
+
+const TTmLangNode* TTmEditorLangDialog::FindSystemGroup(const AnsiString& code) const {
+  for (const auto& top : system_)
+    for (const auto& child : top->Children)
+      if (child->Code == code) return top.get();
+  return nullptr;
+}
+
+bool TTmEditorLangDialog::FromSystemTree(const QDropEvent* event) const {
+  if (event->source() == systemView_) return true;
+  const auto* data = dynamic_cast<const TLangDragData*>(event->mimeData());
+  return data && data->Source == systemView_;
+}
+
+bool TTmEditorLangDialog::CanDrop(const TTmLangNode* s, const TTmLangNode* target) const {
+  if (!s) return false;
+  const AnsiString language = !s->LanguageName.empty() ? s->LanguageName
+                              : s->Parent                ? s->Parent->LanguageName
+                                                         : AnsiString();
+  bool taken = false;
+  if (target) {
+    // A locale goes under its own language's node, once.
+    if (target->Parent || !s->Parent) return false;
+    ForEachLangNode(database_, [&](const TTmLangNode& n) {
+      if (n.Parent && n.CountryName == s->CountryName && n.Script == s->Script && n.Variant == s->Variant &&
+          n.Code == s->Code)
+        taken = true;
+    });
+    return !taken && target->LanguageName == language;
+  }
+  // At the top only a language the memory has no node of yet.
+  ForEachLangNode(database_, [&](const TTmLangNode& n) {
+    if (n.LanguageName == language) taken = true;
+  });
+  for (const auto& top : database_)
+    if (LangNodeText(*top) == s->LanguageName) taken = true;
+  return !taken;
+}
+
+void TTmEditorLangDialog::DropNodes(std::vector<std::unique_ptr<TTmLangNode>> nodes, const TTmLangNode* target,
+                                    bool fromSystem) {
+  if (target) {
+    TTmLangNode* parent = nullptr;
+    for (auto& top : database_)
+      if (top.get() == target) parent = top.get();
+    if (!parent) return;
+    for (auto& n : nodes) parent->Add(std::move(n));
+  } else {
+    if (!fromSystem) return;
+    for (auto& n : nodes) {
+      n->Parent = nullptr;
+      database_.push_back(std::move(n));
+    }
+  }
+  // A locale dropped at the top goes under a node of its language.
+  for (auto it = database_.begin(); it != database_.end(); ++it) {
+    if (!(*it)->LanguageName.empty()) continue;
+    const TTmLangNode* group = fromSystem ? FindSystemGroup((*it)->Code) : nullptr;
+    if (group) {
+      auto top = std::make_unique<TTmLangNode>();
+      top->LanguageName = group->LanguageName;
+      top->CountryName = group->CountryName;
+      top->Script = group->Script;
+      top->Variant = group->Variant;
+      top->Code = group->Code;
+      std::unique_ptr<TTmLangNode> locale = std::move(*it);
+      database_.erase(it);
+      top->Add(std::move(locale));
+      database_.push_back(std::move(top));
+    }
+    break;
+  }
+  SortLangTree(database_);
+  ShowTree(databaseView_, database_);
+  Commit();
+}
+
+// ---- the drag stream ----
+
+const char kLangDragFormat[] = "application/x-glossant-virtual-tree-data";
+
+namespace {
+
+void WriteDragString(ByteWriter& w, const AnsiString& text) {
+  w.WriteU32LE(static_cast<std::uint32_t>(text.size()));
+  w.WriteString(text);
+}
+
+AnsiString ReadDragString(ByteReader& r, const char* what) {
+  const std::int32_t length = r.ReadI32LE(what);
+  // A language's names and codes are short; anything longer is no node.
+  constexpr std::int32_t kMaxLength = 1024;
+  if (length < 0 || length > kMaxLength) r.Fail(r.Position() - 4, what, u"string length out of range");
+  return r.ReadString(static_cast<std::size_t>(length), what);
+}
+
+}  // namespace
+
+void WriteLangDragNode(std::string& out, const TTmLangNode& node) {
+  ByteWriter w;
+  w.WriteU32LE(static_cast<std::uint32_t>(node.Id));
+  WriteDragString(w, node.LanguageName);
+  WriteDragString(w, node.CountryName);
+  w.WriteU8(node.Script);
+  WriteDragString(w, node.Code);
+  WriteDragString(w, node.Variant);
+  out.append(reinterpret_cast<const char*>(w.Data().data()), w.Size());
+}
+
+std::vector<std::unique_ptr<TTmLangNode>> ReadLangDragNodes(const std::string& data) {
+  ByteReader r(ByteSpan(reinterpret_cast<const std::uint8_t*>(data.data()), data.size()), "language drag data");
+  std::vector<std::unique_ptr<TTmLangNode>> nodes;
+  while (!r.Eof()) {
+    auto n = std::make_unique<TTmLangNode>();
+    n->Id = r.ReadI32LE("Id");
+    n->LanguageName = ReadDragString(r, "LanguageName");
+    n->CountryName = ReadDragString(r, "CountryName");
+    n->Script = r.ReadU8("Script");
+    n->Code = ReadDragString(r, "Code");
+    n->Variant = ReadDragString(r, "Variant");
+    nodes.push_back(std::move(n));
+  }
+  return nodes;
+}
+
+// ---- the trees' dragging ----
+
+void TLangTreeWidget::startDrag(Qt::DropActions) {
+  if (!CanStartDrag || !CanStartDrag() || !MakeDragData) return;
+  QMimeData* data = MakeDragData();
+  if (!data) return;
+  auto* drag = new QDrag(this);
+  drag->setMimeData(data);
+  drag->exec(Qt::CopyAction);
+}
+
+void TLangTreeWidget::dragEnterEvent(QDragEnterEvent* event) {
+  if (DragOver && event->mimeData()->hasFormat(QString::fromLatin1(kLangDragFormat))) {
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+  } else {
+    event->ignore();
+  }
+}
+
+void TLangTreeWidget::dragMoveEvent(QDragMoveEvent* event) {
+  QTreeWidget::dragMoveEvent(event);
+  const bool ok = DragOver && DragOver(event);
+  event->setDropAction(Qt::CopyAction);
+  event->setAccepted(ok);
+}
+
+void TLangTreeWidget::dropEvent(QDropEvent* event) {
+  if (!Drop || !DragOver || !DragOver(event)) {
+    event->ignore();
+    return;
+  }
+  event->setDropAction(Qt::CopyAction);
+  event->accept();
+  Drop(event);
 }
 
 }  // namespace gs

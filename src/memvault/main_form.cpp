@@ -25,7 +25,10 @@
 #include "memvault/form_layout.h"
 #include "memvault/about_dialog.h"
 #include "memvault/block_list_dialog.h"
+#include "memvault/customize_dialog.h"
 #include "memvault/doc_select_dialog.h"
+#include "memvault/find_dialog.h"
+#include "memvault/preferences_dialog.h"
 #include "memvault/language_editor.h"
 #include "memvault/login_dialog.h"
 #include "memvault/open_database_dialog.h"
@@ -185,11 +188,7 @@ void TTmEditorDialog::CreateActions() {
   on("EditorSelectDocumentsAction", [this] { SelectDocuments(); });
   on("EditorClearAllAction", [this] { ClearAll(); });
   on("EditorRefreshAction", [this] { Refresh(); });
-  on("EditorFindAction", [this] {
-    // The find dialog stands in the toolkit's own prompt until it lands.
-    findDialog_ = true;
-    FindText(0);
-  });
+  on("EditorFindAction", [this] { ShowFindDialog(); });
   on("EditorFindNextAction", [this] { FindText(0); });
   on("EditorToggleBookmarkAction", [this] {
     TTmVirtualTreeFrame* frame = SearchFrame();
@@ -262,8 +261,8 @@ void TTmEditorDialog::CreateActions() {
     }
     ExecModal(about);
   });
-  for (const char* name : {"EditorSettingsAction", "EditorCustomizeAction"})
-    on(name, [this] { NotAvailable(); });
+  on("EditorSettingsAction", [this] { EditSettings(); });
+  on("EditorCustomizeAction", [this] { ShowCustomizeDialog(); });
   on("EditorUpdateAction", [this] { Update(); });
   on("EditorUndoAction", [this] { Undo(); });
   on("EditorAddTranslationAction", [this] { AddTranslation(); });
@@ -341,8 +340,6 @@ void TTmEditorDialog::OpenDatabase() {
   if (session) session->StoreConnection(tm_.get());
   UpdateControls();
 }
-
-void TTmEditorDialog::NotAvailable() { UserInterface().ShowInformation(LoadResString(SNotYetAvailable)); }
 
 void TTmEditorDialog::CreateMenus() {
   menuBar_ = new QMenuBar(this);
@@ -617,7 +614,7 @@ void TTmEditorDialog::CreatePopups() {
     item->setObjectName(QString::fromLatin1(name) + QStringLiteral("TbItem"));
     item->setCheckable(true);
     QToolBar* bar = toolbars_[name];
-    item->setChecked(!bar->isHidden());
+    item->setChecked(ToolbarShown(bar));
     connect(item, &QAction::triggered, bar, [bar](bool checked) { bar->setVisible(checked); });
   }
   toolbarsMenu_->addSeparator();
@@ -625,7 +622,7 @@ void TTmEditorDialog::CreatePopups() {
   connect(toolbarsMenu_, &QMenu::aboutToShow, this, [this] {
     for (const auto& [name, bar] : toolbars_)
       if (auto* item = toolbarsMenu_->findChild<QAction*>(QString::fromStdString(name) + QStringLiteral("TbItem")))
-        item->setChecked(!bar->isHidden());
+        item->setChecked(ToolbarShown(bar));
   });
   coolBar_->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(coolBar_, &QWidget::customContextMenuRequested, this,
@@ -731,19 +728,16 @@ void TTmEditorDialog::LoadSettings() {
     const int editorHeight = editorPanel_->property("layoutHeight").toInt();
     if (editorHeight > 0) hSplitter_->setSizes({std::max(60, height() - editorHeight), editorHeight});
   });
-  // The tool bars shown, one line a bar: "name 0|1".
+  // One line a bar: "name 0|1" and the commands taken off it.
   std::string bytes;
   if (ReadFileContents(files_.ToolbarFile, bytes) == 0) {
+    std::vector<QToolBar*> bars;
+    for (const auto& [name, bar] : toolbars_) bars.push_back(bar);
     std::size_t start = 0;
     while (start < bytes.size()) {
       std::size_t end = bytes.find('\n', start);
       if (end == std::string::npos) end = bytes.size();
-      const std::string line = bytes.substr(start, end - start);
-      const std::size_t space = line.find(' ');
-      if (space != std::string::npos) {
-        auto it = toolbars_.find(line.substr(0, space));
-        if (it != toolbars_.end()) it->second->setVisible(line.substr(space + 1) != "0");
-      }
+      ApplyToolbarLayoutLine(bars, bytes.substr(start, end - start));
       start = end + 1;
     }
   }
@@ -751,7 +745,7 @@ void TTmEditorDialog::LoadSettings() {
 
 void TTmEditorDialog::SaveSettings() {
   std::string toolbar;
-  for (const auto& [name, bar] : toolbars_) toolbar += name + (bar->isHidden() ? " 0\n" : " 1\n");
+  for (const auto& [name, bar] : toolbars_) toolbar += ToolbarLayoutLine(bar) + "\n";
   std::error_code ec;
   fs::create_directories(fs::path(files_.SettingsFile).parent_path(), ec);
   WriteFileAtomically(files_.ToolbarFile, toolbar);
@@ -1048,7 +1042,89 @@ void TTmEditorDialog::NextBookmark() {
   }
 }
 
+void TTmEditorDialog::ShowFindDialog() {
+  if (!findDialog_) {
+    findDialog_ = new TFindDialogW(this);
+    QFont f = findDialog_->font();
+    f.setFamily(font().family());
+    findDialog_->setFont(f);
+    findDialog_->SetFindNextAction(Action("EditorFindNextAction"));
+    findDialog_->OnFind = [this](TFindDialogW&, bool markAll) {
+      try {
+        FindText(markAll ? 1 : 0);
+      } catch (const Exception& e) {
+        UserInterface().ShowError(e.Message());
+      }
+    };
+    UpdateControls();
+  }
+  if (findDialog_->isVisible() && findDialog_->isActiveWindow()) return;
+  findDialog_->show();
+  findDialog_->raise();
+  findDialog_->activateWindow();
+  findDialog_->FindTextEdit()->setFocus();
+}
+
+void TTmEditorDialog::EditSettings() {
+  TTmEditorPreferencesDialog dialog(this);
+  dialog.SetFontName(font().family());
+  dialog.SetNativeFont(nativeFrame_->VT()->font());
+  dialog.SetTranslationFont(translationFrame_->VT()->font());
+  dialog.SetEditorFont(outplaceEditor_->font());
+  // The languages the engine stems, by name.
+  std::vector<AnsiString> codes;
+  TTmStemmerFactory::Instance().EnumerateLanguages(codes);
+  std::vector<std::pair<WideString, AnsiString>> languages;
+  for (const AnsiString& code : codes)
+    if (const TGsLocaleData* row = FindLocaleData(code, "", "", 0))
+      languages.emplace_back(Utf8ToWide(row->LanguageName), code);
+  dialog.SetLanguages(languages);
+  dialog.SetSettings(&settings_);
+  if (ExecModal(dialog) != mrOk) return;
+  using E = TTmEditorPreferencesDialog;
+  if (const auto& native = dialog.ChosenFont(E::feNative)) nativeFrame_->VT()->setFont(*native);
+  if (dialog.ApplyToAll()) {
+    translationFrame_->VT()->setFont(nativeFrame_->VT()->font());
+    outplaceEditor_->setFont(nativeFrame_->VT()->font());
+  } else {
+    if (const auto& f = dialog.ChosenFont(E::feTranslation)) translationFrame_->VT()->setFont(*f);
+    if (const auto& f = dialog.ChosenFont(E::feEditor)) outplaceEditor_->setFont(*f);
+  }
+  // The rows follow the new fonts (their default height comes from them).
+  nativeFrame_->Refresh();
+  translationFrame_->Refresh();
+  UpdateControls();
+}
+
+void TTmEditorDialog::ShowCustomizeDialog() {
+  if (!customizeDialog_) {
+    std::vector<QToolBar*> bars;
+    for (const char* name : {"Standard", "Native", "Translation", "Find", "Tools", "View"})
+      bars.push_back(toolbars_[name]);
+    customizeDialog_ = new TTmCustomizeDialog(bars, this);
+    customizeDialog_->OnClose = [this] { UpdateControls(); };
+  }
+  customizeDialog_->Reload();
+  customizeDialog_->show();
+  customizeDialog_->raise();
+  customizeDialog_->activateWindow();
+}
+
+void TTmEditorDialog::changeEvent(QEvent* event) {
+  TTmForm::changeEvent(event);
+  // The find dialog stays in sight, lighter, while the trees are worked in.
+  if (event->type() == QEvent::ActivationChange && isActiveWindow() && findDialog_ && findDialog_->isVisible()) {
+    findDialog_->SetInactiveOpacity(200);
+    findDialog_->setAttribute(Qt::WA_ShowWithoutActivating);
+    findDialog_->show();
+  }
+}
+
 bool TTmEditorDialog::FindText(int mode) {
+  if (findDialog_) {
+    SearchText = findDialog_->SearchText();
+    SearchOptions = findDialog_->Options();
+  }
   TTmVirtualTreeFrame* frame = SearchFrame();
   const bool found = browser_.FindText(frame->Model()->Tree(), SearchText, SearchOptions, mode);
   frame->Refresh();
@@ -1166,7 +1242,7 @@ void TTmEditorDialog::UpdateControls() {
   s.MemoryOptions = tm_ && s.Connected ? tm_->GetOptions() : 0;
   s.NativeNodes = browser_.NativeTree().TopCount() > 0;
   s.TranslationNodes = browser_.TranslationTree().TopCount() > 0;
-  s.FindDialog = findDialog_;
+  s.FindDialog = findDialog_ != nullptr;
   const std::vector<TTmEditNode*> ts = browser_.TranslationTree().SelectedNodes();
   s.TranslationSelected = static_cast<int>(ts.size());
   if (!ts.empty()) {

@@ -29,6 +29,9 @@
 
 namespace gs {
 
+class TFindDialogW;
+class TTmCustomizeDialog;
+
 // Where the manager keeps its files; tests point them at folders of their own.
 struct TMemvaultFiles {
   std::string SettingsFile;  // memvault.gso
@@ -98,6 +101,14 @@ class TTmEditorDialog : public TTmForm {
   void UpdateUndoActions();
   // Chooses the database of the memory (not yet connected).
   void OpenDatabase();
+  // The find dialog, made the first time and then shown again.
+  void ShowFindDialog();
+  TFindDialogW* FindDialog() const { return findDialog_; }
+  // The preferences; OK gives the trees and the editor their fonts.
+  void EditSettings();
+  // The tool bars' customizing window (stays on top, modeless).
+  void ShowCustomizeDialog();
+  TTmCustomizeDialog* CustomizeDialog() const { return customizeDialog_; }
   // The block list of the session's language.
   void BlockLists();
   void LoadSettings();
@@ -106,6 +117,7 @@ class TTmEditorDialog : public TTmForm {
  protected:
   void FormCloseQuery(bool& canClose) override;
   void closeEvent(QCloseEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
   struct TActionSpec;
@@ -125,7 +137,6 @@ class TTmEditorDialog : public TTmForm {
   void UpdateStatusBar();
   void RefreshTrees();
   void NextBookmark();
-  void NotAvailable();
   int LoggedInUserId() const;
   // The log-in of a memory with users through the log-in dialog.
   bool LogIn(WideString& user, WideString& password);
@@ -161,7 +172,8 @@ class TTmEditorDialog : public TTmForm {
   WideString offlineFileName_;
   bool connected_ = false;
   int editorHeight_ = 100;
-  bool findDialog_ = false;
+  TFindDialogW* findDialog_ = nullptr;
+  TTmCustomizeDialog* customizeDialog_ = nullptr;
   bool settingsSaved_ = false;
 };
 

@@ -280,4 +280,54 @@ const ResourceString SAboutTmOptions{"SAboutTmOptions", u"Current TM Options: %s
 const ResourceString SAboutCopyright{"SAboutCopyright", u"Copyright © Glossant contributors"};
 const ResourceString SAboutLicence{"SAboutLicence", u"Glossant Translation Memory Manager\r\nPortions of this program belong to their respective owners.\r\nQt toolkit: The Qt Company Ltd. and other contributors.\r\nSQLite, MariaDB Connector/C, ICU and libsodium: their authors."};
 
+const ResourceString SPrefCaption{"SPrefCaption", u"Editor Preferences"};
+const ResourceString SPrefSessionSheet{"SPrefSessionSheet", u"Session"};
+const ResourceString SPrefNativeLanguage{"SPrefNativeLanguage", u"Native language"};
+const ResourceString SPrefSessionName{"SPrefSessionName", u"Session name"};
+const ResourceString SPrefAutosave{"SPrefAutosave", u"Autosave session on exit"};
+const ResourceString SPrefRestoreGroup{"SPrefRestoreGroup", u"Restore Options"};
+const ResourceString SPrefRestoreSession{"SPrefRestoreSession", u"Restore this session at startup"};
+const ResourceString SPrefLogIn{"SPrefLogIn", u"Log into the database"};
+const ResourceString SPrefLoadSelect{"SPrefLoadSelect", u"Load last documents selection and options"};
+const ResourceString SPrefLookupGroup{"SPrefLookupGroup", u"Translations lookup settings"};
+const ResourceString SPrefVisualSheet{"SPrefVisualSheet", u"Visual"};
+const ResourceString SPrefFontsGroup{"SPrefFontsGroup", u"Fonts"};
+const ResourceString SPrefNativeFont{"SPrefNativeFont", u"Native view font"};
+const ResourceString SPrefTranslationFont{"SPrefTranslationFont", u"Translation view font"};
+const ResourceString SPrefMemoFont{"SPrefMemoFont", u"Translation editor font"};
+const ResourceString SPrefSelectFont{"SPrefSelectFont", u"Select"};
+const ResourceString SPrefApplyToAll{"SPrefApplyToAll", u"Apply same fonts to all elements"};
+const ResourceString SFuzzyMatchPercentage{"SFuzzyMatchPercentage", u"Match percentage: %3d"};
+const ResourceString SFuzzyCloseTo{"SFuzzyCloseTo", u"Close-to match"};
+const ResourceString SFindCaption{"SFindCaption", u"Find"};
+const ResourceString SFindWhat{"SFindWhat", u"Find What:"};
+const ResourceString SFindNextButton{"SFindNextButton", u"&Find Next"};
+const ResourceString SFindMarkAll{"SFindMarkAll", u"Mark All"};
+const ResourceString SFindConditions{"SFindConditions", u"Conditions"};
+const ResourceString SFindWholeWord{"SFindWholeWord", u"Match whole word"};
+const ResourceString SFindMatchCase{"SFindMatchCase", u"Match case"};
+const ResourceString SFindWrap{"SFindWrap", u"Wrap search"};
+const ResourceString SFindExactPhrase{"SFindExactPhrase", u"Match exact phrase"};
+const ResourceString SFindDirection{"SFindDirection", u"Direction"};
+const ResourceString SFindUp{"SFindUp", u"Up"};
+const ResourceString SFindDown{"SFindDown", u"Down"};
+const ResourceString SCustomizeCaption{"SCustomizeCaption", u"Customize"};
+const ResourceString SCustomizeToolbars{"SCustomizeToolbars", u"&Toolbars:"};
+const ResourceString SCustomizeItems{"SCustomizeItems", u"&Commands on the toolbar:"};
+const ResourceString SCustomizeSeparator{"SCustomizeSeparator", u"Separator"};
+const ResourceString SLangInfoAction{"SLangInfoAction", u"Get language info"};
+const ResourceString SLangCommitAction{"SLangCommitAction", u"Commit"};
+const ResourceString SLangAddHint{"SLangAddHint", u"Add the selected language to the database"};
+const ResourceString SLangDropHint{"SLangDropHint", u"Drop the selected language from the database"};
+const ResourceString SLangInfoHint{"SLangInfoHint", u"Retrieve extended information about the selected language"};
+const ResourceString SLangCommitHint{"SLangCommitHint", u"Commit changes to the translation memory"};
+
+const ResourceString SLangAddItem{"SLangAddItem", u"&Add Language"};
+const ResourceString SLangDropItem{"SLangDropItem", u"&Drop Language"};
+const ResourceString SHintBlockImport{"SHintBlockImport", u"Import block list from a text file"};
+const ResourceString SHintBlockExport{"SHintBlockExport", u"Export the block list to a text file"};
+const ResourceString SHintBlockAdd{"SHintBlockAdd", u"Add new word"};
+const ResourceString SHintBlockDelete{"SHintBlockDelete", u"Delete selected word"};
+const ResourceString SHintBlockUpdate{"SHintBlockUpdate", u"Update the changes to the database"};
+
 }  // namespace gs

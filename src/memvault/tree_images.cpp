@@ -53,10 +53,10 @@ const QPixmap& TTmEditData::StatusImage(int index) {
   static const Glyph glyphs[] = {{QColor(0x2e, 0x7d, 0x32), 'T'}, {QColor(0xc6, 0x28, 0x28), 'E'},
                                  {QColor(0x15, 0x65, 0xc0), 'Q'}, {QColor(0x61, 0x61, 0x61), 'D'},
                                  {QColor(0x00, 0x83, 0x8f), 'R'}, {QColor(0xef, 0x6c, 0x00), 'I'},
-                                 {QColor(0x6a, 0x1b, 0x9a), 'L'}};
+                                 {QColor(0x6a, 0x1b, 0x9a), 'L'}, {QColor(0x45, 0x5a, 0x64), 'U'}};
   QPixmap pixmap(16, 16);
   pixmap.fill(Qt::transparent);
-  if (index >= 0 && index < 7) {
+  if (index >= 0 && index < 8) {
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);

@@ -28,6 +28,7 @@ std::string FlagCountry(const TTmBrowser& browser, const TTmEditNode& node);
 class TTmEditData {
  public:
   static TTmEditData& Instance();
+  // The status glyphs (0 to 6) and the user glyph (7).
   const QPixmap& StatusImage(int index);
   // The flag of a two-letter country code; the "no flag" picture for an
   // unknown or empty code.

@@ -7,7 +7,10 @@
 #include <QLabel>
 #include <QRadioButton>
 
+#include <utility>
+
 #include "memvault/memvault_strings.h"
+#include "memvault/tree_images.h"
 #include "platform/format.h"
 #include "platform/ui_services.h"
 #include "platform/unicode_case.h"
@@ -40,6 +43,16 @@ QLineEdit* PasswordField(QWidget* parent, const char* name) {
   edit->setEchoMode(QLineEdit::Password);
   return edit;
 }
+
+// A row of the user list: its cells sort as text without regard to case.
+class TUserItem : public QTreeWidgetItem {
+ public:
+  using QTreeWidgetItem::QTreeWidgetItem;
+  bool operator<(const QTreeWidgetItem& other) const override {
+    const int column = treeWidget() ? treeWidget()->sortColumn() : 0;
+    return CompareTextNoCase(FromQString(text(column)), FromQString(other.text(column))) < 0;
+  }
+};
 
 QLineEdit* TextField(QWidget* parent, const char* name) {
   auto* edit = new QLineEdit(parent);
@@ -144,7 +157,11 @@ TTmUserDialog::TTmUserDialog(IGsTranslationMemory* tm, QWidget* parent)
   userTree_->setObjectName("UserTree");
   userTree_->setColumnCount(4);
   userTree_->setRootIsDecorated(false);
-  userTree_->setSortingEnabled(true);
+  userTree_->header()->setSectionsClickable(true);
+  userTree_->header()->setSortIndicatorShown(true);
+  userTree_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
+                             QAbstractItemView::EditKeyPressed);
+  userTree_->setContextMenuPolicy(Qt::CustomContextMenu);
   ul->addWidget(userTree_, 1);
 
   // The details page.
@@ -203,9 +220,44 @@ TTmUserDialog::TTmUserDialog(IGsTranslationMemory* tm, QWidget* parent)
   dl->addStretch(1);
 
   RemoveOkButton();
-  connect(addBtn_, &QPushButton::clicked, this, [this] { AddUser(); });
-  connect(deleteBtn_, &QPushButton::clicked, this, [this] { DeleteUser(); });
-  connect(applyBtn_, &QPushButton::clicked, this, [this] { ApplyUser(); });
+  // The commands, on the buttons and in the list's popup menu.
+  const std::pair<const char*, const char*> actions[] = {
+      {"UsersAddAction", "Ctrl+A"}, {"UsersDeleteAction", ""}, {"UsersApplyAction", ""}, {"UsersEditAction", "F2"}};
+  for (const auto& [name, shortcut] : actions) {
+    auto* a = new QAction(this);
+    a->setObjectName(name);
+    if (*shortcut) a->setShortcut(QKeySequence(QString::fromLatin1(shortcut)));
+    a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    addAction(a);
+  }
+  auto run = [this](auto f) {
+    return [this, f] {
+      try {
+        f();
+      } catch (const ECancelException&) {
+      } catch (const Exception& e) {
+        UserInterface().ShowError(e.Message());
+      }
+    };
+  };
+  connect(Action("UsersAddAction"), &QAction::triggered, this, run([this] { AddUser(); }));
+  connect(Action("UsersDeleteAction"), &QAction::triggered, this, run([this] { DeleteUser(); }));
+  connect(Action("UsersApplyAction"), &QAction::triggered, this, run([this] { ApplyUser(); }));
+  connect(Action("UsersEditAction"), &QAction::triggered, this, [this] { UpdateDetails(); });
+  connect(addBtn_, &QPushButton::clicked, Action("UsersAddAction"), &QAction::trigger);
+  connect(deleteBtn_, &QPushButton::clicked, Action("UsersDeleteAction"), &QAction::trigger);
+  connect(applyBtn_, &QPushButton::clicked, Action("UsersApplyAction"), &QAction::trigger);
+  popup_ = new QMenu(this);
+  popup_->setObjectName("PopupMenu");
+  popup_->addAction(Action("UsersAddAction"));
+  popup_->addAction(Action("UsersDeleteAction"));
+  popup_->addAction(Action("UsersEditAction"));
+  connect(userTree_, &QWidget::customContextMenuRequested, this,
+          [this](const QPoint& at) { popup_->popup(userTree_->viewport()->mapToGlobal(at)); });
+  connect(userTree_->header(), &QHeaderView::sectionClicked, this, [this](int column) { UserTreeHeaderClick(column); });
+  connect(userTree_, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item, int column) {
+    if (!listing_) UserTreeNewText(item, column);
+  });
   connect(userTree_, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
     selected_ = UserOfItem(item);
     FillDetails();
@@ -256,6 +308,47 @@ void TTmUserDialog::Retranslate() {
   SetCaption(applyBtn_, ToQString(SUsersApply));
   SetCaption(addBtn_, ToQString(SUsersAdd));
   SetCaption(deleteBtn_, ToQString(SUsersDelete));
+  Action("UsersAddAction")->setText(ToQString(SUsersAdd));
+  Action("UsersDeleteAction")->setText(ToQString(SUsersDelete));
+  Action("UsersApplyAction")->setText(ToQString(SUsersApply));
+  Action("UsersEditAction")->setText(ToQString(SUsersEdit));
+}
+
+QAction* TTmUserDialog::Action(const char* name) const {
+  return findChild<QAction*>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly);
+}
+
+void TTmUserDialog::ShowUserRow(QTreeWidgetItem* item, const TTmUserObject& u) {
+  const bool was = std::exchange(listing_, true);
+  item->setText(0, ToQString(u.Name));
+  item->setText(1, ToQString(u.FullName));
+  item->setText(2, ToQString(PolicyDisplayName(u.Policy)));
+  item->setText(3, ToQString(u.Active ? SUserEnabled : SUserDisabled));
+  item->setIcon(0, QIcon(TTmEditData::Instance().StatusImage(7)));
+  // The built-in user is greyed and keeps its name.
+  const bool builtIn = IsBuiltInUser(u.Name);
+  const QColor grey = palette().color(QPalette::Disabled, QPalette::Text);
+  for (int c = 0; c < 4; ++c) item->setForeground(c, builtIn ? QBrush(grey) : QBrush());
+  item->setFlags(builtIn ? item->flags() & ~Qt::ItemIsEditable : item->flags() | Qt::ItemIsEditable);
+  listing_ = was;
+}
+
+void TTmUserDialog::UserTreeHeaderClick(int column) {
+  if (column != userTree_->sortColumn()) {
+    // Only the sort column's header turns the order round.
+    userTree_->header()->setSortIndicator(userTree_->sortColumn(), sortOrder_);
+    return;
+  }
+  sortOrder_ = sortOrder_ == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
+  userTree_->sortItems(column, sortOrder_);
+}
+
+void TTmUserDialog::UserTreeNewText(QTreeWidgetItem* item, int column) {
+  TTmUserObject* user = UserOfItem(item);
+  if (!user || IsBuiltInUser(user->Name)) return;
+  // The list only: the memory hears of it through Apply.
+  user->Name = FromQString(item->text(column));
+  ShowUserRow(item, *user);
 }
 
 QCheckBox* TTmUserDialog::RightsCheck(int bit) const {
@@ -272,22 +365,18 @@ TTmUserObject* TTmUserDialog::UserOfItem(QTreeWidgetItem* item) const {
 
 void TTmUserDialog::RefreshUsers() {
   selected_ = nullptr;
+  const bool was = std::exchange(listing_, true);
   userTree_->clear();
   users_.clear();
   if (tm_) tm_->GetUsers(users_);
-  const QColor grey = palette().color(QPalette::Disabled, QPalette::Text);
   for (std::size_t i = 0; i < users_.size(); ++i) {
-    const TTmUserObject& u = *users_[i];
-    auto* item = new QTreeWidgetItem(userTree_);
-    item->setText(0, ToQString(u.Name));
-    item->setText(1, ToQString(u.FullName));
-    item->setText(2, ToQString(PolicyDisplayName(u.Policy)));
-    item->setText(3, ToQString(u.Active ? SUserEnabled : SUserDisabled));
+    auto* item = new TUserItem(userTree_);
     item->setData(0, Qt::UserRole, static_cast<qulonglong>(i));
-    if (IsBuiltInUser(u.Name))
-      for (int c = 0; c < 4; ++c) item->setForeground(c, grey);
+    ShowUserRow(item, *users_[i]);
   }
-  userTree_->sortItems(0, Qt::AscendingOrder);
+  sortOrder_ = Qt::AscendingOrder;
+  userTree_->sortItems(0, sortOrder_);
+  listing_ = was;
 }
 
 bool TTmUserDialog::SelectUser(const WideString& name) {
@@ -460,12 +549,7 @@ void TTmUserDialog::ApplyUser() {
   const WideString name = selected_->Name;
   if (tm_->UpdateObject(*copy)) {
     selected_->Assign(*copy);
-    if (QTreeWidgetItem* item = userTree_->currentItem()) {
-      item->setText(0, ToQString(copy->Name));
-      item->setText(1, ToQString(copy->FullName));
-      item->setText(2, ToQString(PolicyDisplayName(copy->Policy)));
-      item->setText(3, ToQString(copy->Active ? SUserEnabled : SUserDisabled));
-    }
+    if (QTreeWidgetItem* item = userTree_->currentItem()) ShowUserRow(item, *selected_);
     FillDetails();
   }
   applyBtn_->setEnabled(false);

@@ -8,6 +8,8 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QAction>
+#include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTreeWidget>
@@ -96,6 +98,12 @@ class TTmUserDialog : public TTmBaseDialog {
   void PolicyGroupClick(int index);
   // A click on a rights box (its state already changed).
   void RightsCheckClick(int bit);
+  // A header click: the sort column's own reverses the order; others do nothing.
+  void UserTreeHeaderClick(int column);
+  // A cell's new text from in-place editing: it names that user in the list.
+  void UserTreeNewText(QTreeWidgetItem* item, int column);
+  QAction* Action(const char* name) const;
+  QMenu* PopupMenu() const { return popup_; }
 
  protected:
   void FormCloseQuery(bool& canClose) override;
@@ -105,6 +113,7 @@ class TTmUserDialog : public TTmBaseDialog {
   void UserChange();
   bool ConfirmLosingChanges();
   TTmUserObject* UserOfItem(QTreeWidgetItem* item) const;
+  void ShowUserRow(QTreeWidgetItem* item, const TTmUserObject& user);
 
   IGsTranslationMemory* tm_;
   std::vector<std::unique_ptr<TTmUserObject>> users_;
@@ -127,7 +136,10 @@ class TTmUserDialog : public TTmBaseDialog {
   QPushButton* applyBtn_;
   std::vector<QLabel*> labels_;
   bool filling_ = false;
+  bool listing_ = false;
   int lastPage_ = 0;
+  QMenu* popup_ = nullptr;
+  Qt::SortOrder sortOrder_ = Qt::AscendingOrder;
 };
 
 }  // namespace gs

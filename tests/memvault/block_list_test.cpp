@@ -114,5 +114,29 @@ TEST_F(BlockListDialogTest, ExportAndImportRoundTripWithoutTouchingTheMemory) {
   EXPECT_EQ(dialog.Rows().size(), 2u) << "a failed read leaves the list";
 }
 
+TEST_F(BlockListDialogTest, SortsWordsWithoutCaseAndCountsAsNumbers) {
+  memory_.Tm().AddBlockWord("en", u"Zebra", 10);
+  memory_.Tm().AddBlockWord("en", u"apple", 9);
+  TTmBlockListDialog dialog(&memory_.Tm(), english_);
+  auto column = [&](int c) {
+    std::vector<std::string> out;
+    for (int i = 0; i < dialog.VT()->topLevelItemCount(); ++i)
+      out.push_back(dialog.VT()->topLevelItem(i)->text(c).toStdString());
+    return out;
+  };
+  EXPECT_EQ(column(0), (std::vector<std::string>{"and", "apple", "the", "Zebra"}));
+  dialog.VTHeaderClick(1);
+  EXPECT_EQ(column(1), (std::vector<std::string>{"10", "9", "5", "2"})) << "the direction reversed, by number";
+  dialog.VTHeaderClick(1);
+  EXPECT_EQ(column(1), (std::vector<std::string>{"2", "5", "9", "10"}));
+  EXPECT_EQ(dialog.Action("BlockListAddAction")->shortcut(), QKeySequence(Qt::Key_Insert));
+  EXPECT_EQ(dialog.Action("BlockListDeleteAction")->shortcut(), QKeySequence(QStringLiteral("Ctrl+Del")));
+  EXPECT_EQ(dialog.Action("BlockListUpdateAction")->toolTip(), QStringLiteral("Update the changes to the database"));
+  // Delete with nothing selected marks nothing.
+  dialog.VT()->clearSelection();
+  dialog.Action("BlockListDeleteAction")->trigger();
+  EXPECT_FALSE(dialog.Modified());
+}
+
 }  // namespace
 }  // namespace gs

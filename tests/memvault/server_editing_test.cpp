@@ -4,10 +4,15 @@
 // every change as the embedded one does.
 #include <gtest/gtest.h>
 
+#include <QLineEdit>
+
 #include <memory>
 
 #include "db/database.h"
+#include "memvault/login_dialog.h"
+#include "memvault/main_form.h"
 #include "memvault/memory_fixture.h"
+#include "memvault/memvault_strings.h"
 #include "memvault/tm_browser.h"
 #include "memvault/translation_editing.h"
 #include "memvault/user_dialogs.h"
@@ -182,6 +187,96 @@ TEST_F(ServerEditingTest, TheUsersDialogOnTheServer) {
   ASSERT_TRUE(dialog.SelectUser(u"rita"));
   dialog.DeleteUser();
   EXPECT_EQ(dialog.UserTree()->topLevelItemCount(), 2);
+}
+
+TEST_F(ServerEditingTest, BothManagersAdditionsToOneSegmentSurviveWithStatusesAndUndo) {
+  TManager admin(*db_, TTmTranslationMemory::kDefaultUserName, DefaultUserPassword());
+  TManager anna(*db_, u"anna", u"pw");
+  auto addTo = [](TManager& m, const WideString& nativeText, const WideString& text) {
+    TTmEditNode* de = m.Translation(u"Öffnen")->Parent;
+    TTmEditNode* native = nullptr;
+    m.browser.NativeTree().ForEach([&](TTmEditNode& n) {
+      if (n.Kind == nkNative && n.Text == nativeText) native = &n;
+    });
+    ASSERT_TRUE(de && native);
+    TTmEditNode* added = m.editor.AddTranslation(*de, *native, -1, 0);
+    ASSERT_TRUE(added);
+    m.editor.NewText(*added, text);
+  };
+  // Both add a translation of the same segment before either commits.
+  addTo(admin, u"Open", u"Aufmachen");
+  addTo(anna, u"Open", u"Auf");
+  // Two status changes on one row, the newer undone first.
+  TTmEditNode* close = admin.Translation(u"Schließen");
+  admin.editor.SetStatuses({close}, esQAed, nullptr);
+  admin.editor.SetStatuses({close}, esReady, nullptr);
+  EXPECT_EQ(admin.editor.Undo(), close);
+  EXPECT_EQ(close->Status, esQAed) << "newest first";
+  // Anna's commit stops after its first node: the rest stays pending.
+  anna.editor.SetStatuses({anna.Translation(u"Speichern")}, esInvalid, nullptr);
+  EXPECT_FALSE(anna.editor.CommitChanges(*anna.tm, false, [](double) { return false; }));
+  EXPECT_EQ(anna.editor.Pending().size(), 1u);
+  EXPECT_TRUE(admin.editor.CommitChanges(*admin.tm, false, nullptr));
+  EXPECT_TRUE(anna.editor.CommitChanges(*anna.tm, false, nullptr));
+  EXPECT_TRUE(anna.editor.Pending().empty());
+  EXPECT_TRUE(admin.errors.empty());
+  EXPECT_TRUE(anna.errors.empty());
+  EXPECT_EQ(admin.Rows(u"Aufmachen"), 1);
+  EXPECT_EQ(admin.Rows(u"Auf"), 1) << "the second addition does not replace the first";
+  // Each sees the other's rows and statuses after a reload.
+  TManager reader(*db_, u"rita", u"pw");
+  ASSERT_TRUE(reader.Translation(u"Aufmachen") && reader.Translation(u"Auf"));
+  EXPECT_NE(reader.Translation(u"Aufmachen")->Id, reader.Translation(u"Auf")->Id);
+  EXPECT_EQ(reader.Translation(u"Schließen")->Status, esQAed);
+  EXPECT_EQ(reader.Translation(u"Speichern")->Status, esInvalid);
+}
+
+TEST_F(ServerEditingTest, TheLogInAndTheUsersOwnRecordOnTheServer) {
+  const auto dir = testing_tools::MakeUniqueTestDir("memvault-server-form-");
+  TMemvaultFiles files{(dir / "memvault.gso").string(), (dir / "toolbar").string()};
+  TTmEditorDialog form("", files);
+  form.SetMemory(CreateTranslationMemory("en", nullptr, *db_, 0, false));
+  {
+    gui_testing::TModalScript script;
+    script.Then([this](QDialog& dialog) {
+      auto& log = static_cast<TTmLogDialog&>(dialog);
+      log.UserEdit()->setText(QStringLiteral("anna"));
+      log.PasswordEdit()->setText(QStringLiteral("PW"));
+      log.OkBtn()->click();
+      EXPECT_EQ(log.User(), nullptr) << "a wrong password keeps the dialog";
+      EXPECT_TRUE(!ui_.shown.empty() && ui_.shown.back().message == LoadResString(SLogFailed));
+      log.PasswordEdit()->setText(QStringLiteral("pw"));
+      log.OkBtn()->click();
+      return log.ModalResult();
+    });
+    ASSERT_TRUE(form.Connect());
+  }
+  EXPECT_TRUE(form.StatusText(0).startsWith(QStringLiteral("Online as anna@"))) << form.StatusText(0).toStdString();
+  // Anna is no administrator: the users dialog stays closed to her.
+  ui_.shown.clear();
+  form.Action("EditorUserAction")->trigger();
+  ASSERT_EQ(ui_.shown.size(), 1u);
+  EXPECT_EQ(ui_.shown[0].message, LoadResString(SOnlyAdministrators));
+  form.Disconnect();
+  // An administrator cannot delete the user it is logged in as.
+  TManager admin(*db_, TTmTranslationMemory::kDefaultUserName, DefaultUserPassword());
+  auto boss = admin.tm->CreateObject("TTmUserObject");
+  auto& b = static_cast<TTmUserObject&>(*boss);
+  b.Id = -1;
+  b.Name = u"boss";
+  b.FullName = u"Boss";
+  b.SetPassword(u"pw");
+  b.Active = true;
+  b.Policy = 0xFF;
+  ASSERT_NE(admin.tm->AddObject(b), -1);
+  TManager bossManager(*db_, u"boss", u"pw");
+  TTmUserDialog dialog(bossManager.tm.get());
+  ASSERT_TRUE(dialog.SelectUser(u"boss"));
+  ui_.shown.clear();
+  dialog.DeleteUser();
+  ASSERT_EQ(ui_.shown.size(), 1u);
+  EXPECT_EQ(ui_.shown[0].message, LoadResString(SUserLoggedAsThis));
+  EXPECT_TRUE(admin.tm->Find("TTmUserObject", "NAME", {TGsValue::Wide(u"boss")}, false));
 }
 
 }  // namespace

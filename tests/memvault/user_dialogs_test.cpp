@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QMenu>
 #include <QRadioButton>
 
 #include "memvault/memory_fixture.h"
@@ -180,6 +181,56 @@ TEST_F(UserDialogTest, ApplyStoresTheDetailsAndANewPassword) {
   if (memvault_test::TMemoryFixture::HasSqlTool()) {
     EXPECT_EQ(memory_.Sql("SELECT FULLNAME, POLICY FROM GSUSER WHERE NAME='anna'"), "Anna A.|255");
   }
+}
+
+TEST_F(UserDialogTest, EditingACellRenamesTheUserInTheListOnly) {
+  memory_.AddUser(u"Bert", u"pw");
+  TTmUserDialog dialog(&memory_.Tm());
+  QTreeWidget* tree = dialog.UserTree();
+  auto rowOf = [&](const QString& name) -> QTreeWidgetItem* {
+    for (int i = 0; i < tree->topLevelItemCount(); ++i)
+      if (tree->topLevelItem(i)->text(0) == name) return tree->topLevelItem(i);
+    return nullptr;
+  };
+  ASSERT_TRUE(rowOf("anna") && rowOf("glossant"));
+  EXPECT_FALSE(rowOf("glossant")->flags() & Qt::ItemIsEditable) << "the built-in row is not edited in place";
+  EXPECT_TRUE(rowOf("anna")->flags() & Qt::ItemIsEditable);
+  // Sorting ignores case; only the sort column's header turns the order.
+  auto names = [&] {
+    std::vector<std::string> out;
+    for (int i = 0; i < tree->topLevelItemCount(); ++i) out.push_back(tree->topLevelItem(i)->text(0).toStdString());
+    return out;
+  };
+  EXPECT_EQ(names(), (std::vector<std::string>{"anna", "Bert", "glossant"}));
+  dialog.UserTreeHeaderClick(1);
+  EXPECT_EQ(names(), (std::vector<std::string>{"anna", "Bert", "glossant"})) << "another column's header does nothing";
+  dialog.UserTreeHeaderClick(0);
+  EXPECT_EQ(names(), (std::vector<std::string>{"glossant", "Bert", "anna"}));
+  dialog.UserTreeHeaderClick(0);
+  EXPECT_EQ(names().front(), "anna");
+  // A new text in any cell names the user; the row shows the rest as before.
+  rowOf("anna")->setText(1, QStringLiteral("hanna"));
+  QTreeWidgetItem* renamed = rowOf("hanna");
+  ASSERT_TRUE(renamed);
+  EXPECT_EQ(renamed->text(1), QStringLiteral("anna")) << "the full name stays";
+  EXPECT_TRUE(memory_.Tm().Find("TTmUserObject", "NAME", {TGsValue::Wide(u"anna")}, false)) << "not yet stored";
+  EXPECT_FALSE(memory_.Tm().Find("TTmUserObject", "NAME", {TGsValue::Wide(u"hanna")}, false));
+
+}
+
+TEST_F(UserDialogTest, TheCommandsAndThePopupMenu) {
+  TTmUserDialog dialog(&memory_.Tm());
+  EXPECT_EQ(dialog.Action("UsersAddAction")->shortcut(), QKeySequence(QStringLiteral("Ctrl+A")));
+  EXPECT_EQ(dialog.Action("UsersEditAction")->shortcut(), QKeySequence(Qt::Key_F2));
+  ASSERT_NE(dialog.PopupMenu(), nullptr);
+  std::vector<std::string> items;
+  for (QAction* a : dialog.PopupMenu()->actions()) items.push_back(a->text().toStdString());
+  EXPECT_EQ(items, (std::vector<std::string>{"&Add", "&Delete", "&Edit"}));
+  // Delete from the popup acts on the selected user as the button does.
+  ASSERT_TRUE(dialog.SelectUser(u"glossant"));
+  dialog.Action("UsersDeleteAction")->trigger();
+  ASSERT_EQ(ui_.shown.size(), 1u);
+  EXPECT_EQ(ui_.shown[0].message, LoadResString(SUserCannotBeDeleted));
 }
 
 }  // namespace
