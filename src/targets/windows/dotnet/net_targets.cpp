@@ -1,6 +1,7 @@
 #include "targets/windows/dotnet/net_targets.h"
 
 #include "project/targets/targets.h"
+#include "targets/windows/dotnet/net_binary_target.h"
 #include "targets/windows/dotnet/net_group_targets.h"
 #include "targets/windows/dotnet/net_project_targets.h"
 #include "targets/windows/dotnet/net_resource_files.h"
@@ -17,6 +18,7 @@ void RegisterDotNetTargets() {
     RegisterTarget<TVisualStudioNetProjectTarget>();
     RegisterTarget<TBorlandNetProjectGroupTarget>();
     RegisterTarget<TBorlandNetProjectTarget>();
+    RegisterTarget<TNetBinaryTarget>();
     RegisterTarget<TNetResourceTarget>();
     return true;
   }();
