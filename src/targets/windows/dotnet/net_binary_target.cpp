@@ -404,7 +404,7 @@ void TNetBinaryTarget::ProcessVclFormsResx(const std::string& file) {
   auto* folder = FindOrCreateNodeOf<TVclFormFolder>(u"Forms");
   std::unique_ptr<TGsXmlFile> xml = net_binary_target::LoadResx(file);
   for (int i = 0; i < xml->Root->ChildCount(); ++i) {
-    if (xml->Root->ChildKind(i) != xnElement) continue;
+    if (!IsXmlElementNode(xml->Root->ChildKind(i))) continue;
     TGsXmlTag* data = xml->Root->GetChild(i);
     if (data->Name != u"data") continue;
     const WideString formName = data->Attributes.ReadString(u"name");
@@ -455,7 +455,7 @@ void TNetBinaryTarget::ProcessResourceStringsResx(const std::string& file) {
   auto* strings = FindOrCreateNodeOf<TNetStringFolder>(u"Strings");
   std::unique_ptr<TGsXmlFile> xml = net_binary_target::LoadResx(file);
   for (int i = 0; i < xml->Root->ChildCount(); ++i) {
-    if (xml->Root->ChildKind(i) != xnElement) continue;
+    if (!IsXmlElementNode(xml->Root->ChildKind(i))) continue;
     TGsXmlTag* data = xml->Root->GetChild(i);
     if (data->Name != u"data") continue;
     WideString stringName = data->Attributes.ReadString(u"name");

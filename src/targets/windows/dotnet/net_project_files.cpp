@@ -75,7 +75,7 @@ std::unique_ptr<TGsXmlFile> LoadXml(const std::string& file) {
 TGsXmlTag* Child(TGsXmlTag* tag, std::u16string_view name) {
   if (!tag) return nullptr;
   for (int i = 0; i < tag->ChildCount(); ++i) {
-    if (tag->ChildKind(i) != xnElement) continue;
+    if (!IsXmlElementNode(tag->ChildKind(i))) continue;
     TGsXmlTag* child = tag->GetChild(i);
     if (child && child->Name == name) return child;
   }
@@ -156,7 +156,7 @@ void ReadVsProject(const std::string& file, const WideString& languageElement, T
   if (!SameAsciiText(std::u16string_view(WideString(root->Name)), u"Project")) {
     TGsXmlTag* include = net_project_files::Child(net_project_files::Child(net_project_files::Child(root, languageElement), u"Files"), u"Include");
     for (int i = 0; include && i < include->ChildCount(); ++i) {
-      if (include->ChildKind(i) != xnElement) continue;
+      if (!IsXmlElementNode(include->ChildKind(i))) continue;
       TGsXmlTag* item = include->GetChild(i);
       if (!SameAsciiText(std::u16string_view(WideString(item->Name)), u"File")) continue;
       take(item->Attributes.ReadString(u"RelPath"), std::u16string_view(item->Attributes.ReadString(u"BuildAction")));
@@ -167,11 +167,11 @@ void ReadVsProject(const std::string& file, const WideString& languageElement, T
   if (!first) return;
   if (!net_project_files::Child(first, u"ProductVersion")) GlobalTask()->Warning(Format(SNetNoProductVersion, {file}));
   for (int i = 0; i < root->ChildCount(); ++i) {
-    if (root->ChildKind(i) != xnElement) continue;
+    if (!IsXmlElementNode(root->ChildKind(i))) continue;
     TGsXmlTag* group = root->GetChild(i);
     if (group->Name != u"ItemGroup") continue;
     for (int j = 0; j < group->ChildCount(); ++j) {
-      if (group->ChildKind(j) != xnElement) continue;
+      if (!IsXmlElementNode(group->ChildKind(j))) continue;
       TGsXmlTag* item = group->GetChild(j);
       if (item->Name == u"EmbeddedResource") take(item->Attributes.ReadString(u"Include"), u"EmbeddedResource");
     }
@@ -255,7 +255,7 @@ WideString ReadBdsPersonality(const std::string& file) {
   WideString personality = net_project_files::Child(xml->Root, kCSharpPersonality) ? kCSharpPersonality : kDelphiPersonality;
   TGsXmlTag* option = net_project_files::Child(net_project_files::Child(xml->Root, u"PersonalityInfo"), u"Option");
   for (int i = 0; option && i < option->ChildCount(); ++i) {
-    if (option->ChildKind(i) != xnElement) continue;
+    if (!IsXmlElementNode(option->ChildKind(i))) continue;
     TGsXmlTag* child = option->GetChild(i);
     if (child->Attributes.ReadString(u"Name") == u"Personality") return child->Value;
   }
@@ -281,7 +281,7 @@ void ReadBdsProjectSettings(const std::string& file, const WideString& personali
   if (!list) return;
   bool found = false;
   for (int i = 0; i < list->ChildCount() && !found; ++i) {
-    if (list->ChildKind(i) != xnElement) continue;
+    if (!IsXmlElementNode(list->ChildKind(i))) continue;
     WideString rootClass = list->GetChild(i)->Attributes.ReadString(u"RootComponentClassName");
     if (rootClass.empty()) continue;
     rootNamespace = WideCutUntilChars(rootClass, u".");
@@ -296,7 +296,7 @@ void ReadBdsProjectResources(const std::string& file, const WideString& personal
   if (!xml) return;
   TGsXmlTag* list = net_project_files::Child(net_project_files::Child(xml->Root, personality), u"FileList");
   for (int i = 0; list && i < list->ChildCount(); ++i) {
-    if (list->ChildKind(i) != xnElement) continue;
+    if (!IsXmlElementNode(list->ChildKind(i))) continue;
     TGsXmlTag* item = list->GetChild(i);
     if (!SameAsciiText(std::u16string_view(WideString(item->Name)), u"File")) continue;
     const WideString relative = item->Attributes.ReadString(u"FileName");
@@ -339,7 +339,7 @@ void ReadProjectGroupProjects(const std::string& groupFile, std::vector<std::str
   if (!xml) return;
   TGsXmlTag* projects = net_project_files::Child(net_project_files::Child(xml->Root, u"Default.Personality"), u"Projects");
   for (int i = 0; projects && i < projects->ChildCount(); ++i) {
-    if (projects->ChildKind(i) != xnElement) continue;
+    if (!IsXmlElementNode(projects->ChildKind(i))) continue;
     const WideString text = projects->GetChild(i)->Value;
     if (net_project_files::HasExtensionIgnoringCase(WideToUtf8(text), ".bdsproj")) list.push_back(net_project_files::Absolute(text, groupFile));
   }

@@ -10,10 +10,14 @@
 #include <vector>
 
 #include "foundation/objects.h"
+#include "foundation/xml_document.h"
 #include "platform/text_types.h"
 #include "project/targets/language_definitions.h"
 
 namespace gs {
+
+// An element with content or an empty one.
+inline bool IsXmlElementNode(TGsXmlNodeKind kind) { return kind == xnElement || kind == xnEmptyElement; }
 
 // Stored by name ("vsnpCSharp").
 enum TVisualStudioNetProject : std::uint8_t {
