@@ -301,13 +301,13 @@ bool TNetBinaryTarget::Extract() {
 
 bool TNetBinaryTarget::Prepare(bool, int& subSteps) {
   subSteps = 0;
+  const net_binary_target::TExtractFolderScope scope;
   try {
     if (!Extract()) {
       GlobalTask()->WriteLine(TGsNetScanner::Instance().GetLastError());
       return false;
     }
     subSteps = static_cast<int>(net_binary_target::ResxFiles(ExtractFolder()).size());
-    if (!net_binary_target::KeepsExtractedFiles()) DeleteDirectoryTree(ExtractFolder());
   } catch (const ECancelException&) {
     throw;
   } catch (const std::exception&) {
