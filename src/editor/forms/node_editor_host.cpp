@@ -6,7 +6,10 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QVBoxLayout>
+#include <QWheelEvent>
 
+#include "editor/forms/accelerator_windows.h"
 #include "editor/forms/forms_strings.h"
 #include "editor/forms/property_grid.h"
 #include "editor/grid/painter_canvas.h"
@@ -17,6 +20,7 @@
 #include "formmodel/graph/node_editors.h"
 #include "project/document/document.h"
 #include "project/model/links.h"
+#include "targets/windows/resources/accelerator_editor.h"
 #include "uikit/qt_text.h"
 
 namespace gs {
@@ -72,7 +76,7 @@ class TNodeEditorWidget::THost : public INodeEditorHost {
  public:
   explicit THost(TNodeEditorWidget& widget) : widget_(widget), canvas_(nullptr, widget.palette()) {}
   TCanvas& EditorCanvas() override { return canvas_; }
-  void InvalidateEditor(TNodeEditor&) override { widget_.update(); }
+  void InvalidateEditor(TNodeEditor&) override { widget_.EditorInvalidated(); }
   void EditorCursorChanged(TNodeEditor&, TCursor cursor) override { widget_.setCursor(ShapeOf(cursor)); }
   void FocusEditor(TNodeEditor&) override { widget_.setFocus(); }
   TPainterCanvas& Canvas() { return canvas_; }
@@ -87,19 +91,33 @@ TNodeEditorWidget::TNodeEditorWidget(QWidget* parent) : QWidget(parent), host_(s
   setObjectName(QStringLiteral("NodeEditor"));
   setFocusPolicy(Qt::StrongFocus);
   setMouseTracking(true);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
 }
 
 TNodeEditorWidget::~TNodeEditorWidget() {
   delete properties_.data();
+  delete acceleratorList_;
+  acceleratorList_ = nullptr;
   if (auto* form = GetFormEditor()) form->SetForm(nullptr);
   host_->Editor.reset();
 }
 
 bool TNodeEditorWidget::SetNode(TNode* node) {
   delete properties_.data();
+  delete acceleratorList_;
+  acceleratorList_ = nullptr;
   if (auto* form = GetFormEditor()) form->SetForm(nullptr);
   host_->Editor.reset();
   if (node) host_->Editor = CreateNodeEditor(*node, *host_);
+  if (auto* accelerators = dynamic_cast<TWinAcceleratorEditor*>(host_->Editor.get())) {
+    // The table's lines are a list of the toolkit's.
+    acceleratorList_ = new TWinAcceleratorList(*accelerators, this);
+    layout()->addWidget(acceleratorList_);
+    setFocusProxy(acceleratorList_);
+  } else {
+    setFocusProxy(nullptr);
+  }
   if (host_->Editor) {
     host_->Editor->SetClientSize(width(), height());
     if (auto* form = GetFormEditor()) {
@@ -110,6 +128,11 @@ bool TNodeEditorWidget::SetNode(TNode* node) {
   }
   update();
   return host_->Editor != nullptr;
+}
+
+void TNodeEditorWidget::EditorInvalidated() {
+  if (acceleratorList_) acceleratorList_->Reload();
+  update();
 }
 
 TNodeEditor* TNodeEditorWidget::GetEditor() const { return host_->Editor.get(); }
@@ -213,6 +236,22 @@ void TNodeEditorWidget::keyPressEvent(QKeyEvent* event) {
   else if (auto* menu = dynamic_cast<TMenuEditor*>(host_->Editor.get()))
     menu->KeyDown(key, shift);
   update();
+}
+
+void TNodeEditorWidget::wheelEvent(QWheelEvent* event) {
+  // Editors that scroll (the text views) move three lines a notch; Shift
+  // turns the wheel sideways.
+  TNodeEditor* editor = host_->Editor.get();
+  if (!editor || (editor->GetVertCount() <= 0 && editor->GetHorzCount() <= 0)) {
+    QWidget::wheelEvent(event);
+    return;
+  }
+  const int notches = event->angleDelta().y() / 120;
+  if (event->modifiers() & Qt::ShiftModifier)
+    editor->SetHorzPos(editor->GetHorzPos() - notches * 3 * editor->GetHorzLineStep());
+  else
+    editor->SetVertPos(editor->GetVertPos() - notches * 3 * editor->GetVertLineStep());
+  event->accept();
 }
 
 void TNodeEditorWidget::focusInEvent(QFocusEvent* event) {

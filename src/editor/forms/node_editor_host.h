@@ -17,6 +17,7 @@ class TNode;
 class TNodeEditor;
 class TRadComponent;
 class TRadFormEditor;
+class TWinAcceleratorList;
 
 // The model's editor headers are kept out of this one: the toolkit's
 // scrolling model has names of its own that they would clash with.
@@ -36,6 +37,9 @@ class TNodeEditorWidget : public QWidget {
   // document's current language; nil when the form editor shows nothing.
   TPropertiesForm* ShowProperties(TRadComponent& component);
   TPropertiesForm* GetPropertiesForm() const { return properties_; }
+  // The list an accelerator editor's lines are shown in; nil for the other
+  // editors.
+  TWinAcceleratorList* GetAcceleratorList() const { return acceleratorList_; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -45,15 +49,18 @@ class TNodeEditorWidget : public QWidget {
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
 
  private:
   class THost;
   void ShowPopup(int x, int y);
+  void EditorInvalidated();
 
   std::unique_ptr<THost> host_;
   QPointer<TPropertiesForm> properties_;
+  TWinAcceleratorList* acceleratorList_ = nullptr;
 };
 
 // The shift bits of the model (kShiftKey, kCtrlKey, kAltKey) of Qt's

@@ -852,8 +852,9 @@ void TXmlTag::Forget(TXmlItem* item) {
 
 void TXmlTag::SetExpanded(bool expanded) {
   if (expanded == expanded_) return;
-  // The view lays its lines out again when it paints.
   expanded_ = expanded;
+  // The view that shows the tree lays its lines out again.
+  if (THotspotEditor* editor = GetEditor()) editor->RefreshContent();
 }
 
 TXmlTag* TXmlTag::FindChildTag(std::u16string_view displayName) const {

@@ -1,0 +1,229 @@
+// The XML view of an XML target: the tag tree drawn as indented markup in
+// the current language, values localized in bold and the others in grey,
+// signs that collapse and expand elements, and clicks on values that show
+// their rows in the grid.
+#include "targets/other/xml/xml_editor.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "formmodel/graph/node_editors.h"
+#include "platform/canvas.h"
+#include "targets/other/xml_target_test_support.h"
+
+namespace gs::testing {
+namespace {
+
+const char kCatalog[] =
+    "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+    "<catalog xml:lang=\"en-US\">\n"
+    "  <item label='Open' id=\"1\">File</item>\n"
+    "  <empty/>\n"
+    "  <note>line one\n      line two</note>\n"
+    "  <group><sub>x</sub></group>\n"
+    "</catalog>\n";
+
+class TRecordingHost : public INodeEditorHost {
+ public:
+  TRecordingCanvas Canvas;
+  int Invalidated = 0;
+  TCanvas& EditorCanvas() override { return Canvas; }
+  void InvalidateEditor(TNodeEditor&) override { ++Invalidated; }
+};
+
+class TRowView : public TFakeView {
+ public:
+  std::vector<TRow*> Found;
+  int FindRow(TRow& row) override {
+    Found.push_back(&row);
+    return 0;
+  }
+};
+
+std::string Colour(TColor color) { return WideToUtf8(ColorToString(color)); }
+
+// One drawn text.
+struct TDrawn {
+  int X = 0;
+  int Y = 0;
+  std::string Text;
+  std::string Font;  // name,size,styles,colour
+};
+
+std::vector<TDrawn> Drawn(const TRecordingCanvas& canvas) {
+  std::vector<TDrawn> drawn;
+  for (const std::string& line : canvas.Lines) {
+    if (line.rfind("TextOut ", 0) != 0) continue;
+    TDrawn d;
+    const std::size_t comma = line.find(','), space = line.find(' ', 8);
+    d.X = std::stoi(line.substr(8, comma - 8));
+    d.Y = std::stoi(line.substr(comma + 1, space - comma - 1));
+    const std::size_t open = line.find('"'), close = line.rfind("\" font=");
+    d.Text = line.substr(open + 1, close - open - 1);
+    d.Font = line.substr(close + 7, line.find(" bk=") - close - 7);
+    drawn.push_back(d);
+  }
+  return drawn;
+}
+
+// The texts joined line by line, top to bottom.
+std::vector<std::string> Lines(const TRecordingCanvas& canvas) {
+  std::map<int, std::string> byY;
+  for (const TDrawn& d : Drawn(canvas)) byY[d.Y] += d.Text;
+  std::vector<std::string> lines;
+  for (const auto& [y, text] : byY) lines.push_back(text);
+  return lines;
+}
+
+class XmlViewTest : public XmlTargetTest {
+ protected:
+  void SetUp() override {
+    XmlTargetTest::SetUp();
+    target = AddTarget("catalog.xml", kCatalog);
+    target->SetKey(*Rules(u"catalog", {u"item", u"item.=label", u"note", u"group.sub", u"=xml:lang"}));
+    Scan();
+    doc->SetView(&view);
+    editor = CreateNodeEditor(*target, host);
+    ASSERT_NE(editor, nullptr);
+    xml = dynamic_cast<TXmlEditor*>(editor.get());
+    ASSERT_NE(xml, nullptr);
+    xml->SetClientSize(800, 600);
+  }
+  void TearDown() override {
+    editor.reset();
+    if (doc) doc->SetView(nullptr);
+    XmlTargetTest::TearDown();
+  }
+  std::vector<std::string> Paint() {
+    host.Canvas.Lines.clear();
+    xml->PaintControl();
+    return Lines(host.Canvas);
+  }
+  const TDrawn* Find(const std::string& text) {
+    static std::vector<TDrawn> last;
+    last = Drawn(host.Canvas);
+    for (const TDrawn& d : last)
+      if (d.Text == text) return &d;
+    ADD_FAILURE() << "nothing drawn as " << text;
+    return nullptr;
+  }
+
+  TXmlTarget* target = nullptr;
+  TRecordingHost host;
+  TRowView view;
+  std::unique_ptr<TNodeEditor> editor;
+  TXmlEditor* xml = nullptr;
+};
+
+TEST_F(XmlViewTest, TheTreeIsDrawnAsIndentedMarkup) {
+  const std::vector<std::string> expected{
+      "-<catalog xml:lang=\"de_DE\">",
+      "<item label=\"Open\" id=\"1\">File</item>",
+      "<empty/>",
+      "<note>line one line two</note>",
+      "-<group>",
+      "<sub>x</sub>",
+      "</group>",
+      "</catalog>",
+  };
+  EXPECT_EQ(Paint(), expected);
+  // Each level indents by 12 pixels from the 8-pixel margin; the sign's
+  // room comes first.
+  const TDrawn* open = Find("<");
+  ASSERT_NE(open, nullptr);
+  EXPECT_EQ(open->X, 8 + 12);
+  const TDrawn* sub = Find("sub");
+  ASSERT_NE(sub, nullptr);
+  EXPECT_GT(sub->X, Find("group")->X);
+  // One line per record, line height apart, from the top margin.
+  const int lineHeight = xml->LineHeight();
+  TCanvasFont verdana;
+  verdana.Name = u"Verdana";
+  verdana.Size = 10;
+  EXPECT_EQ(lineHeight, verdana.PixelHeight() + 4);
+  EXPECT_EQ(Find("File")->Y, 8 + lineHeight);
+  ASSERT_EQ(xml->Lines().size(), 8u);
+  EXPECT_EQ(xml->Lines()[6].Top, 6 * lineHeight);
+  EXPECT_TRUE(xml->Lines()[6].IsEnd);
+}
+
+TEST_F(XmlViewTest, LocalizedValuesAreBoldAndTheOthersGrey) {
+  Paint();
+  const TDrawn* value = Find("File");
+  const TDrawn* attribute = Find("Open");
+  const TDrawn* plain = Find("1");
+  const TDrawn* name = Find("item");
+  ASSERT_TRUE(value && attribute && plain && name);
+  EXPECT_NE(value->Font.find("[B"), std::string::npos) << value->Font;
+  EXPECT_NE(attribute->Font.find("[B"), std::string::npos) << attribute->Font;
+  EXPECT_EQ(plain->Font.find("[B"), std::string::npos) << plain->Font;
+  EXPECT_NE(plain->Font.find(Colour(RGBColor(128, 128, 128))), std::string::npos) << plain->Font;
+  EXPECT_NE(name->Font.find(Colour(RGBColor(153, 0, 0))), std::string::npos) << name->Font;
+  EXPECT_NE(Find("<")->Font.find(Colour(RGBColor(0, 0, 255))), std::string::npos);
+  EXPECT_NE(Find("-")->Font.find(Colour(RGBColor(255, 0, 0))), std::string::npos);
+  // The translation of the current language replaces the native.
+  Translate(FindRow(*target, "catalog.xml.catalog.item[0]"), u"Datei");
+  Paint();
+  EXPECT_NE(Find("Datei"), nullptr);
+}
+
+TEST_F(XmlViewTest, TheSignCollapsesAndExpandsAnElement) {
+  Paint();
+  const TDrawn* sign = nullptr;
+  for (const TDrawn& d : Drawn(host.Canvas))
+    if (d.Text == "-" && d.Y > Find("line one line two")->Y) sign = new TDrawn(d);
+  ASSERT_NE(sign, nullptr);
+  const int x = sign->X + 1, y = sign->Y + 1;
+  delete sign;
+  xml->MouseDown(mbLeft, x, y);
+  EXPECT_FALSE(target->TagTree().FindChildTag(u"group[0]")->IsExpanded());
+  std::vector<std::string> lines = Paint();
+  ASSERT_EQ(lines.size(), 6u);
+  EXPECT_EQ(lines[4], "+<group>");
+  EXPECT_EQ(lines[5], "</catalog>");
+  EXPECT_EQ(xml->Lines().size(), 6u);
+  xml->MouseDown(mbLeft, x, y);
+  EXPECT_EQ(Paint().size(), 8u);
+}
+
+TEST_F(XmlViewTest, AClickOnAValueShowsItsRow) {
+  Paint();
+  const TDrawn* value = Find("File");
+  ASSERT_NE(value, nullptr);
+  xml->MouseDown(mbLeft, value->X + 2, value->Y + 2);
+  ASSERT_EQ(view.Found.size(), 1u);
+  EXPECT_EQ(view.Found[0], FindRow(*target, "catalog.xml.catalog.item[0]"));
+  // The grid's current row is drawn highlighted.
+  xml->SetSelectedRow(view.Found[0]);
+  Paint();
+  EXPECT_NE(Find("File")->Font.find(Colour(clHighlightText)), std::string::npos);
+}
+
+TEST_F(XmlViewTest, OnlyTheLinesFromTheFirstVisibleOneAreDrawn) {
+  const int lineHeight = xml->LineHeight();
+  xml->SetClientSize(800, 2 * lineHeight);
+  EXPECT_EQ(xml->FirstVisibleLine(), 0);
+  xml->SetVertPos(3 * lineHeight + 2);
+  EXPECT_EQ(xml->FirstVisibleLine(), 3);
+  const std::vector<std::string> lines = Paint();
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.front(), "<note>line one line two</note>");
+  EXPECT_LE(lines.size(), 4u);
+}
+
+TEST_F(XmlViewTest, TheViewLetsGoOfTheTreeOfAFreedTarget) {
+  EXPECT_EQ(target->TagTree().GetEditor(), xml);
+  editor.reset();
+  EXPECT_EQ(target->TagTree().GetEditor(), nullptr);
+  editor = CreateNodeEditor(*target, host);
+  xml = static_cast<TXmlEditor*>(editor.get());
+  doc->SetView(nullptr);
+  TDocument::Release(std::move(doc));
+  EXPECT_EQ(xml->GetTree(), nullptr);
+  xml->SetClientSize(100, 100);
+  xml->PaintControl();
+}
+
+}  // namespace
+}  // namespace gs::testing
