@@ -351,6 +351,54 @@ TEST_F(MappingDialogsTest, TheComponentsFrameAddsAndEditsThroughTheComponentDial
   EXPECT_TRUE(frame.Row(0).Excluded);
 }
 
+TEST_F(MappingDialogsTest, KeywordsFrameAgainstTheBuiltInKeywords) {
+  TWindowsOptions options;
+  const TMapKeywords& builtIn = options.DefaultMappings().Keywords;
+  ASSERT_GT(builtIn.Count(), 1);
+  TMapKeywordsFrame frame;
+  frame.SetOptions(&options);
+  frame.SetReference(&builtIn);
+  frame.LoadFrom(options.Mappings().Keywords);
+  EXPECT_FALSE(frame.IsTargetMode()) << "the global list is edited against the defaults";
+  ASSERT_EQ(frame.RowCount(), builtIn.Count());
+  EXPECT_EQ(frame.List()->headerItem()->text(0), QStringLiteral("Class name tail"));
+  EXPECT_EQ(frame.Row(0).State, 0);
+  EXPECT_EQ(frame.List()->topLevelItem(0)->text(1), ToQString(frame.Row(0).GetComponentName()));
+  // A built-in keyword opens with its name and class locked.
+  gui_testing::TModalScript script;
+  script.Then([](QDialog& dialog) {
+    auto& form = static_cast<TMapKeywordDialog&>(dialog);
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Edit Keyword"));
+    EXPECT_FALSE(form.NameEdit()->isEnabled());
+    EXPECT_FALSE(form.ComponentComboBox()->isEnabled());
+    EXPECT_TRUE(form.DefaultButton()->isEnabled());
+    return static_cast<int>(QDialog::Rejected);
+  });
+  frame.Edit();
+  // An added keyword is custom, appended last (keywords keep their order).
+  script.Then([](QDialog& dialog) {
+    auto& form = static_cast<TMapKeywordDialog&>(dialog);
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Add Keyword"));
+    form.NameEdit()->setText(QStringLiteral("SuperGrid"));
+    form.SelectClass("TRadButton");
+    EXPECT_TRUE(gui_testing::AcceptDialog(form));
+    return static_cast<int>(QDialog::Accepted);
+  });
+  frame.Add();
+  ASSERT_EQ(frame.RowCount(), builtIn.Count() + 1);
+  EXPECT_EQ(frame.GetSelected(), frame.RowCount() - 1);
+  EXPECT_EQ(frame.Row(frame.RowCount() - 1).Name, "SuperGrid");
+  EXPECT_TRUE(frame.Row(frame.RowCount() - 1).IsCustom());
+  TMapKeywords saved;
+  frame.SaveTo(saved);
+  ASSERT_EQ(saved.Count(), builtIn.Count() + 1);
+  EXPECT_EQ(saved.Get(saved.Count() - 1)->ComponentClass, "TRadButton");
+  // Default puts the built-in list back after the question.
+  ui.answers = {true};
+  frame.SetDefaults();
+  EXPECT_EQ(frame.RowCount(), builtIn.Count());
+}
+
 TEST_F(MappingDialogsTest, TheMapComponentCommandRunsTheRegisteredDialog) {
   RegisterMappingEntryDialogs();
   TVclOptions options;

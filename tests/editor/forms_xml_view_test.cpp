@@ -8,9 +8,14 @@
 
 #include <map>
 
+#include <QTest>
+#include <QWheelEvent>
+
+#include "editor/forms/node_editor_host.h"
 #include "formmodel/graph/node_editors.h"
 #include "platform/canvas.h"
 #include "targets/other/xml_target_test_support.h"
+#include "tools/gui_test_support.h"
 
 namespace gs::testing {
 namespace {
@@ -223,6 +228,27 @@ TEST_F(XmlViewTest, TheViewLetsGoOfTheTreeOfAFreedTarget) {
   EXPECT_EQ(xml->GetTree(), nullptr);
   xml->SetClientSize(100, 100);
   xml->PaintControl();
+}
+
+TEST_F(XmlViewTest, TheDocumentViewHostsTheViewAndItsWheelScrolls) {
+  TNodeEditorWidget window;
+  window.resize(500, 3 * xml->LineHeight());
+  ASSERT_TRUE(window.SetNode(target));
+  auto* hosted = dynamic_cast<TXmlEditor*>(window.GetEditor());
+  ASSERT_NE(hosted, nullptr);
+  EXPECT_EQ(target->TagTree().GetEditor(), hosted) << "the newest view shows the tree";
+  ASSERT_TRUE(gui_testing::ShowForTest(window));
+  EXPECT_EQ(hosted->GetVertPos(), 0);
+  QWheelEvent down(QPointF(50, 10), window.mapToGlobal(QPointF(50, 10)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                   Qt::NoModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(&window, &down);
+  EXPECT_EQ(hosted->GetVertPos(), std::min(3 * hosted->LineHeight(),
+                                           hosted->GetVertCount() - hosted->GetVertPageSize()));
+  window.resize(520, 220);
+  hosted->SetVertPos(0);
+  EXPECT_FALSE(gui_testing::GrabToGallery(window, "editor", "xml_view").empty());
+  window.SetNode(nullptr);
+  EXPECT_EQ(target->TagTree().GetEditor(), nullptr);
 }
 
 }  // namespace

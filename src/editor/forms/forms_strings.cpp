@@ -136,3 +136,12 @@ const ResourceString SMapPublishAllMenu{"SMapPublishAllMenu", u"Publish All"};
 const ResourceString SMapPurgeMenu{"SMapPurgeMenu", u"Purge"};
 
 }  // namespace gs
+
+namespace gs {
+
+const ResourceString SMapClassNameTailColumn{"SMapClassNameTailColumn", u"Class name tail"};
+const ResourceString SMapKeywordsItemsName{"SMapKeywordsItemsName", u"Keywords"};
+const ResourceString SMapAddKeywordCaption{"SMapAddKeywordCaption", u"Add Keyword"};
+const ResourceString SMapEditKeywordCaption{"SMapEditKeywordCaption", u"Edit Keyword"};
+
+}  // namespace gs

@@ -138,3 +138,13 @@ extern const ResourceString SMapPublishAllMenu;
 extern const ResourceString SMapPurgeMenu;
 
 }  // namespace gs
+
+namespace gs {
+
+// The keywords frame.
+extern const ResourceString SMapClassNameTailColumn;
+extern const ResourceString SMapKeywordsItemsName;
+extern const ResourceString SMapAddKeywordCaption;
+extern const ResourceString SMapEditKeywordCaption;
+
+}  // namespace gs

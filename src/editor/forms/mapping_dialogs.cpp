@@ -603,6 +603,201 @@ void TMapKeywordDialog::SetDefaults() {
 
 void TMapKeywordDialog::UpdateControls() { DefaultButton()->setEnabled(reference_ != nullptr); }
 
+// ---- TMapKeywordsFrame -----------------------------------------------------------------
+
+TMapKeywordsFrame::TMapKeywordsFrame(QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("KeywordsFrame"));
+  auto* layout = new QHBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  list_ = new QTreeWidget(this);
+  list_->setObjectName(QStringLiteral("ListView"));
+  list_->setRootIsDecorated(false);
+  list_->setColumnCount(2);
+  list_->setSelectionMode(QAbstractItemView::SingleSelection);
+  layout->addWidget(list_, 1);
+  auto* buttons = new QVBoxLayout();
+  add_ = FrameButton(this, buttons, "AddButton");
+  edit_ = FrameButton(this, buttons, "EditButton");
+  remove_ = FrameButton(this, buttons, "RemoveButton");
+  export_ = FrameButton(this, buttons, "ExportButton");
+  import_ = FrameButton(this, buttons, "ImportButton");
+  buttons->addStretch(1);
+  layout->addLayout(buttons);
+  QObject::connect(list_, &QTreeWidget::currentItemChanged, this, [this]() { UpdateControls(); });
+  QObject::connect(list_, &QTreeWidget::itemDoubleClicked, this, [this]() { Edit(); });
+  QObject::connect(add_, &QPushButton::clicked, this, [this]() { Add(); });
+  QObject::connect(edit_, &QPushButton::clicked, this, [this]() { Edit(); });
+  QObject::connect(remove_, &QPushButton::clicked, this, [this]() { Remove(); });
+  QObject::connect(export_, &QPushButton::clicked, this, [this]() { ExportCommand(); });
+  QObject::connect(import_, &QPushButton::clicked, this, [this]() { ImportCommand(); });
+  Retranslate();
+  UpdateControls();
+}
+
+TMapKeywordsFrame::~TMapKeywordsFrame() = default;
+
+void TMapKeywordsFrame::Retranslate() {
+  list_->setHeaderLabels({ToQString(SMapClassNameTailColumn), ToQString(SMapComponentColumn)});
+  SetCaption(add_, ToQString(SMapAddButton));
+  SetCaption(edit_, ToQString(SMapEditButton));
+  SetCaption(remove_, ToQString(SMapRemoveButton));
+  SetCaption(export_, ToQString(SMapExportButton));
+  SetCaption(import_, ToQString(SMapImportButton));
+}
+
+bool TMapKeywordsFrame::IsTargetMode() const {
+  return options_ && reference_ && reference_ == &options_->Mappings().Keywords;
+}
+
+WideString TMapKeywordsFrame::GetItemsName() { return LoadResString(SMapKeywordsItemsName); }
+
+int TMapKeywordsFrame::GetSelected() const {
+  QTreeWidgetItem* item = list_->currentItem();
+  return item ? list_->indexOfTopLevelItem(item) : -1;
+}
+
+void TMapKeywordsFrame::Select(int index) {
+  list_->setCurrentItem(index >= 0 && index < RowCount() ? list_->topLevelItem(index) : nullptr);
+  UpdateControls();
+}
+
+void TMapKeywordsFrame::LoadFrom(const TMapKeywords& list) {
+  rows_.clear();
+  for (int i = 0; i < list.Count(); ++i) rows_.push_back(Clone(*list.Get(i)));
+  UpdateStates();
+  FillList();
+  Select(rows_.empty() ? -1 : 0);
+}
+
+void TMapKeywordsFrame::SaveTo(TMapKeywords& list) const {
+  TMapKeywords checked;
+  for (const auto& row : rows_) checked.AddItem(Clone(*row));
+  list.Clear();
+  for (const auto& row : rows_) list.AddItem(Clone(*row));
+}
+
+void TMapKeywordsFrame::Merge(const TMapKeywords& list) {
+  for (int i = 0; i < list.Count(); ++i) {
+    const TMapKeyword& entry = *list.Get(i);
+    auto same = std::find_if(rows_.begin(), rows_.end(), [&](const auto& row) { return row->Name == entry.Name; });
+    if (same != rows_.end())
+      (*same)->Assign(entry);
+    else
+      rows_.push_back(Clone(entry));
+  }
+  UpdateStates();
+  FillList();
+  Select(rows_.empty() ? -1 : 0);
+}
+
+void TMapKeywordsFrame::UpdateStates() {
+  if (!reference_) return;
+  for (const auto& row : rows_) {
+    const TMapKeyword* reference = reference_->Find(row->Name);
+    row->State = !reference ? 2 : reference->IsEqual(*row) ? 0 : 1;
+  }
+}
+
+void TMapKeywordsFrame::FillList() {
+  const int selected = GetSelected();
+  list_->clear();
+  for (const auto& row : rows_) {
+    auto* item = new QTreeWidgetItem(list_);
+    item->setText(0, ToQString(Utf8ToWide(row->Name)));
+    item->setText(1, ToQString(row->GetComponentName()));
+    const char* bitmap = row->GetBitmap();
+    item->setData(0, Qt::UserRole, bitmap ? QString::fromLatin1(bitmap) : QString());
+  }
+  if (selected >= 0 && selected < RowCount()) list_->setCurrentItem(list_->topLevelItem(selected));
+}
+
+void TMapKeywordsFrame::UpdateControls() {
+  const bool has = GetSelected() >= 0;
+  edit_->setEnabled(has);
+  remove_->setEnabled(has);
+  export_->setEnabled(!rows_.empty());
+}
+
+void TMapKeywordsFrame::ItemChanged() {
+  const int selected = GetSelected();
+  if (reference_ && selected >= 0) {
+    TMapKeyword& row = Row(selected);
+    const TMapKeyword* reference = reference_->Find(row.Name);
+    row.State = !reference ? 2 : reference->IsEqual(row) ? 0 : 1;
+  }
+  FillList();
+  UpdateControls();
+}
+
+void TMapKeywordsFrame::Add() {
+  TMapKeywordDialog dialog(this);
+  dialog.setWindowTitle(ToQString(SMapAddKeywordCaption));
+  dialog.SetOptions(options_);
+  if (dialog.ShowModal() != QDialog::Accepted) return;
+  auto entry = std::make_unique<TMapKeyword>();
+  dialog.SaveTo(*entry);
+  entry->State = 2;
+  rows_.push_back(std::move(entry));
+  FillList();
+  Select(RowCount() - 1);
+  ItemChanged();
+}
+
+void TMapKeywordsFrame::Edit() {
+  const int selected = GetSelected();
+  if (selected < 0) return;
+  TMapKeywordDialog dialog(this);
+  dialog.setWindowTitle(ToQString(SMapEditKeywordCaption));
+  dialog.SetOptions(options_);
+  if (reference_) dialog.SetReference(reference_->Find(Row(selected).Name));
+  dialog.LoadFrom(Row(selected));
+  if (dialog.ShowModal() != QDialog::Accepted) return;
+  dialog.SaveTo(Row(selected));
+  ItemChanged();
+}
+
+void TMapKeywordsFrame::Remove() {
+  const int selected = GetSelected();
+  if (selected < 0) return;
+  if (!UserInterface().AskYesNo(Format(SMapRemoveQuestion, {Utf8ToWide(Row(selected).Name)}), {})) return;
+  rows_.erase(rows_.begin() + selected);
+  FillList();
+  Select(selected < RowCount() ? selected : RowCount() - 1);
+}
+
+void TMapKeywordsFrame::SetDefaults() {
+  if (UserInterface().AskYesNo(LoadResString(SMapDefaultsQuestion), {})) RestoreDefaults();
+}
+
+void TMapKeywordsFrame::RestoreDefaults() {
+  if (reference_) LoadFrom(*reference_);
+}
+
+void TMapKeywordsFrame::ExportToFile(const std::string& fileName) const {
+  TMapKeywords list;
+  SaveTo(list);
+  list.SaveToFile(fileName);
+}
+
+void TMapKeywordsFrame::ImportFromFile(const std::string& fileName) {
+  TMapKeywords list;
+  list.LoadFromFile(fileName);
+  Merge(list);
+}
+
+void TMapKeywordsFrame::ExportCommand() {
+  std::string fileName;
+  if (RunFileDialog(true, GetItemsName(), fileName)) ShowingErrors([&] { ExportToFile(fileName); });
+}
+
+void TMapKeywordsFrame::ImportCommand() {
+  std::string fileName;
+  if (!RunFileDialog(false, {}, fileName)) return;
+  ShowingErrors([&] { ImportFromFile(fileName); });
+  UpdateStates();
+  FillList();
+}
+
 // ---- the registry's side ---------------------------------------------------------------
 
 namespace {

@@ -191,6 +191,63 @@ class TMapKeywordDialog : public TMapSampleDialog {
   const TMapKeyword* reference_ = nullptr;
 };
 
+// The keywords of a platform: tails of window class names and the
+// form-model class each stands for, in matching order.
+class TMapKeywordsFrame : public QWidget {
+ public:
+  explicit TMapKeywordsFrame(QWidget* parent = nullptr);
+  ~TMapKeywordsFrame() override;
+
+  void SetOptions(TRadOptions* options) { options_ = options; }
+  void SetReference(const TMapKeywords* reference) { reference_ = reference; }
+  // The reference list is the current list of the options.
+  bool IsTargetMode() const;
+  void LoadFrom(const TMapKeywords& list);
+  void SaveTo(TMapKeywords& list) const;
+  // Rows of the same name (exact case) are assigned, others appended.
+  void Merge(const TMapKeywords& list);
+
+  int RowCount() const { return static_cast<int>(rows_.size()); }
+  TMapKeyword& Row(int index) const { return *rows_.at(static_cast<std::size_t>(index)); }
+  int GetSelected() const;
+  void Select(int index);
+  static WideString GetItemsName();
+
+  void UpdateStates();
+  void UpdateControls();
+  void ItemChanged();
+  void Add();
+  void Edit();
+  void Remove();
+  void SetDefaults();
+  void RestoreDefaults();
+  void ExportToFile(const std::string& fileName) const;
+  void ImportFromFile(const std::string& fileName);
+  void Retranslate();
+
+  QTreeWidget* List() const { return list_; }
+  QPushButton* AddButton() const { return add_; }
+  QPushButton* EditButton() const { return edit_; }
+  QPushButton* RemoveButton() const { return remove_; }
+  QPushButton* ExportButton() const { return export_; }
+  QPushButton* ImportButton() const { return import_; }
+
+ private:
+  void FillList();
+  void ExportCommand();
+  void ImportCommand();
+
+  TRadOptions* options_ = nullptr;
+  const TMapKeywords* reference_ = nullptr;
+  std::vector<std::unique_ptr<TMapKeyword>> rows_;
+  QTreeWidget* list_;
+  QPushButton* add_;
+  QPushButton* edit_;
+  QPushButton* remove_;
+  QPushButton* export_;
+  QPushButton* import_;
+};
+
 // The component dialog of the form editor's "Map component..." command in
 // the program's registry (idempotent).
 void RegisterMappingEntryDialogs();
