@@ -399,6 +399,33 @@ TEST_F(MappingDialogsTest, KeywordsFrameAgainstTheBuiltInKeywords) {
   EXPECT_EQ(frame.RowCount(), builtIn.Count());
 }
 
+TEST_F(MappingDialogsTest, GalleryAndCaptionsThatFit) {
+  TWindowsOptions options;
+  TMapPropertyDialog property;
+  TMapProperty rule;
+  rule.Name = "Hint";
+  property.LoadFrom(rule);
+  TMapKeywordDialog keyword;
+  keyword.SetOptions(&options);
+  TMapKeyword entry;
+  entry.Name = "Button";
+  entry.ComponentClass = "TRadButton";
+  entry.State = 2;
+  keyword.LoadFrom(entry);
+  TMapKeywordsFrame keywords;
+  keywords.SetOptions(&options);
+  keywords.SetReference(&options.DefaultMappings().Keywords);
+  keywords.LoadFrom(options.Mappings().Keywords);
+  keywords.resize(520, 300);
+  const std::pair<QWidget*, const char*> forms[] = {
+      {&property, "map_property_dialog"}, {&keyword, "map_keyword_dialog"}, {&keywords, "map_keywords_frame"}};
+  for (const auto& [form, name] : forms) {
+    SCOPED_TRACE(name);
+    EXPECT_TRUE(gui_testing::FindCutOffTexts(*form).empty()) << ::testing::PrintToString(gui_testing::FindCutOffTexts(*form));
+    EXPECT_FALSE(gui_testing::GrabToGallery(*form, "editor", name).empty());
+  }
+}
+
 TEST_F(MappingDialogsTest, TheMapComponentCommandRunsTheRegisteredDialog) {
   RegisterMappingEntryDialogs();
   TVclOptions options;

@@ -230,6 +230,32 @@ TEST_F(XmlViewTest, TheViewLetsGoOfTheTreeOfAFreedTarget) {
   xml->PaintControl();
 }
 
+TEST_F(XmlViewTest, AValueCutIntoTwelveSentencesIsDrawnAsTwelveLinesInOrder) {
+  std::string text;
+  for (int i = 1; i <= 12; ++i) text += "Sentence " + std::to_string(i) + " is here. ";
+  TXmlTarget* story = AddTarget("story.xml", "<story><p>" + text + "</p></story>");
+  story->SetKey(*Rules(u"story", {u"p"}));
+  TXmlSegmentation segmentation;
+  segmentation.Enabled = true;
+  story->SetSegmentation(segmentation);
+  Scan();
+  TRecordingHost storyHost;
+  std::unique_ptr<TNodeEditor> view = CreateNodeEditor(*story, storyHost);
+  ASSERT_NE(view, nullptr);
+  view->SetClientSize(800, 800);
+  view->PaintControl();
+  const std::vector<std::string> lines = Lines(storyHost.Canvas);
+  ASSERT_EQ(lines.size(), 1u + 1u + 12u + 1u + 1u) << ::testing::PrintToString(lines);
+  EXPECT_EQ(lines[1], "<p>");
+  for (int i = 1; i <= 12; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(lines[static_cast<std::size_t>(1 + i)].rfind("Sentence " + std::to_string(i) + " is here.", 0), 0u)
+        << lines[static_cast<std::size_t>(1 + i)];
+  }
+  EXPECT_EQ(lines[14], "</p>");
+  EXPECT_EQ(lines[15], "</story>");
+}
+
 TEST_F(XmlViewTest, TheDocumentViewHostsTheViewAndItsWheelScrolls) {
   TNodeEditorWidget window;
   window.resize(500, 3 * xml->LineHeight());
@@ -244,8 +270,15 @@ TEST_F(XmlViewTest, TheDocumentViewHostsTheViewAndItsWheelScrolls) {
   QApplication::sendEvent(&window, &down);
   EXPECT_EQ(hosted->GetVertPos(), std::min(3 * hosted->LineHeight(),
                                            hosted->GetVertCount() - hosted->GetVertPageSize()));
+  // The vertical bar follows the editor and moves it.
+  ASSERT_TRUE(window.VerticalBar()->isVisible());
+  EXPECT_EQ(window.VerticalBar()->value(), hosted->GetVertPos());
+  EXPECT_EQ(hosted->ClientWidth(), window.width() - window.VerticalBar()->width());
+  window.VerticalBar()->setValue(0);
+  EXPECT_EQ(hosted->GetVertPos(), 0);
   window.resize(520, 220);
-  hosted->SetVertPos(0);
+  QApplication::processEvents();
+  EXPECT_FALSE(window.VerticalBar()->isVisible()) << "the whole tree fits";
   EXPECT_FALSE(gui_testing::GrabToGallery(window, "editor", "xml_view").empty());
   window.SetNode(nullptr);
   EXPECT_EQ(target->TagTree().GetEditor(), nullptr);

@@ -9,6 +9,8 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
+#include <algorithm>
+
 #include "editor/forms/accelerator_windows.h"
 #include "editor/forms/forms_strings.h"
 #include "editor/forms/property_grid.h"
@@ -79,6 +81,7 @@ class TNodeEditorWidget::THost : public INodeEditorHost {
   void InvalidateEditor(TNodeEditor&) override { widget_.EditorInvalidated(); }
   void EditorCursorChanged(TNodeEditor&, TCursor cursor) override { widget_.setCursor(ShapeOf(cursor)); }
   void FocusEditor(TNodeEditor&) override { widget_.setFocus(); }
+  void EditorScrollBarsChanged(TNodeEditor&) override { widget_.UpdateScrollBars(); }
   TPainterCanvas& Canvas() { return canvas_; }
   std::unique_ptr<TNodeEditor> Editor;
 
@@ -93,6 +96,20 @@ TNodeEditorWidget::TNodeEditorWidget(QWidget* parent) : QWidget(parent), host_(s
   setMouseTracking(true);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
+  vbar_ = new QScrollBar(Qt::Vertical, this);
+  vbar_->setObjectName(QStringLiteral("VerticalScrollBar"));
+  hbar_ = new QScrollBar(Qt::Horizontal, this);
+  hbar_->setObjectName(QStringLiteral("HorizontalScrollBar"));
+  for (QScrollBar* bar : {vbar_, hbar_}) {
+    bar->hide();
+    bar->setFocusPolicy(Qt::NoFocus);
+  }
+  QObject::connect(vbar_, &QScrollBar::valueChanged, this, [this](int value) {
+    if (!updatingBars_ && host_->Editor) host_->Editor->SetVertPos(value);
+  });
+  QObject::connect(hbar_, &QScrollBar::valueChanged, this, [this](int value) {
+    if (!updatingBars_ && host_->Editor) host_->Editor->SetHorzPos(value);
+  });
 }
 
 TNodeEditorWidget::~TNodeEditorWidget() {
@@ -119,13 +136,14 @@ bool TNodeEditorWidget::SetNode(TNode* node) {
     setFocusProxy(nullptr);
   }
   if (host_->Editor) {
-    host_->Editor->SetClientSize(width(), height());
+    UpdateScrollBars();
     if (auto* form = GetFormEditor()) {
       form->OnPopup = [this](int x, int y) { ShowPopup(x, y); };
       form->OnChange = [this](TGraphView&) { update(); };
       form->OnSelectionChange = [this](TGraphView&) { update(); };
     }
   }
+  if (!host_->Editor) UpdateScrollBars();
   update();
   return host_->Editor != nullptr;
 }
@@ -182,7 +200,52 @@ void TNodeEditorWidget::paintEvent(QPaintEvent*) {
 
 void TNodeEditorWidget::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
-  if (host_->Editor) host_->Editor->SetClientSize(width(), height());
+  UpdateScrollBars();
+}
+
+void TNodeEditorWidget::UpdateScrollBars() {
+  if (updatingBars_) return;
+  updatingBars_ = true;
+  TNodeEditor* editor = host_->Editor.get();
+  const TScrollStyle style = editor ? editor->GetScrollBars() : ssNone;
+  const bool canVert = style == ssVertical || style == ssBoth;
+  const bool canHorz = style == ssHorizontal || style == ssBoth;
+  const int barWidth = vbar_->sizeHint().width(), barHeight = hbar_->sizeHint().height();
+  int clientWidth = width(), clientHeight = height();
+  bool showVert = false, showHorz = false;
+  if (editor) {
+    // A bar takes room from the other direction: two rounds settle it.
+    for (int round = 0; round < 2; ++round) {
+      editor->SetClientSize(clientWidth, clientHeight);
+      showVert = canVert && editor->GetVertCount() > editor->GetVertPageSize();
+      showHorz = canHorz && editor->GetHorzCount() > editor->GetHorzPageSize();
+      clientWidth = width() - (showVert ? barWidth : 0);
+      clientHeight = height() - (showHorz ? barHeight : 0);
+    }
+    editor->SetClientSize(clientWidth, clientHeight);
+  }
+  auto fill = [](QScrollBar* bar, bool shown, int count, int page, int step, int position) {
+    bar->setVisible(shown);
+    if (!shown) return;
+    bar->setRange(0, std::max(0, count - page));
+    bar->setPageStep(std::max(1, page));
+    bar->setSingleStep(std::max(1, step));
+    bar->setValue(position);
+  };
+  if (editor) {
+    fill(vbar_, showVert, editor->GetVertCount(), editor->GetVertPageSize(), editor->GetVertLineStep(),
+         editor->GetVertPos());
+    fill(hbar_, showHorz, editor->GetHorzCount(), editor->GetHorzPageSize(), editor->GetHorzLineStep(),
+         editor->GetHorzPos());
+  } else {
+    vbar_->hide();
+    hbar_->hide();
+  }
+  vbar_->setGeometry(clientWidth, 0, barWidth, clientHeight);
+  hbar_->setGeometry(0, clientHeight, clientWidth, barHeight);
+  vbar_->raise();
+  hbar_->raise();
+  updatingBars_ = false;
 }
 
 void TNodeEditorWidget::mousePressEvent(QMouseEvent* event) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QPointer>
+#include <QScrollBar>
 #include <QWidget>
 
 #include <memory>
@@ -40,6 +41,10 @@ class TNodeEditorWidget : public QWidget {
   // The list an accelerator editor's lines are shown in; nil for the other
   // editors.
   TWinAcceleratorList* GetAcceleratorList() const { return acceleratorList_; }
+  // The bars of an editor that scrolls; shown while its content passes
+  // the window.
+  QScrollBar* VerticalBar() const { return vbar_; }
+  QScrollBar* HorizontalBar() const { return hbar_; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -57,10 +62,16 @@ class TNodeEditorWidget : public QWidget {
   class THost;
   void ShowPopup(int x, int y);
   void EditorInvalidated();
+  // The bars from the editor's counts, pages and positions, and the
+  // editor's client area beside them.
+  void UpdateScrollBars();
 
   std::unique_ptr<THost> host_;
   QPointer<TPropertiesForm> properties_;
   TWinAcceleratorList* acceleratorList_ = nullptr;
+  QScrollBar* vbar_;
+  QScrollBar* hbar_;
+  bool updatingBars_ = false;
 };
 
 // The shift bits of the model (kShiftKey, kCtrlKey, kAltKey) of Qt's
