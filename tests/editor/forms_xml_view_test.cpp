@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 
 #include <QTest>
 #include <QWheelEvent>
@@ -105,13 +106,11 @@ class XmlViewTest : public XmlTargetTest {
     xml->PaintControl();
     return Lines(host.Canvas);
   }
-  const TDrawn* Find(const std::string& text) {
-    static std::vector<TDrawn> last;
-    last = Drawn(host.Canvas);
-    for (const TDrawn& d : last)
-      if (d.Text == text) return &d;
+  std::optional<TDrawn> Find(const std::string& text) const {
+    for (const TDrawn& d : Drawn(host.Canvas))
+      if (d.Text == text) return d;
     ADD_FAILURE() << "nothing drawn as " << text;
-    return nullptr;
+    return std::nullopt;
   }
 
   TXmlTarget* target = nullptr;
@@ -135,11 +134,11 @@ TEST_F(XmlViewTest, TheTreeIsDrawnAsIndentedMarkup) {
   EXPECT_EQ(Paint(), expected);
   // Each level indents by 12 pixels from the 8-pixel margin; the sign's
   // room comes first.
-  const TDrawn* open = Find("<");
-  ASSERT_NE(open, nullptr);
+  const std::optional<TDrawn> open = Find("<");
+  ASSERT_TRUE(open);
   EXPECT_EQ(open->X, 8 + 12);
-  const TDrawn* sub = Find("sub");
-  ASSERT_NE(sub, nullptr);
+  const std::optional<TDrawn> sub = Find("sub");
+  ASSERT_TRUE(sub);
   EXPECT_GT(sub->X, Find("group")->X);
   // One line per record, line height apart, from the top margin.
   const int lineHeight = xml->LineHeight();
@@ -155,10 +154,10 @@ TEST_F(XmlViewTest, TheTreeIsDrawnAsIndentedMarkup) {
 
 TEST_F(XmlViewTest, LocalizedValuesAreBoldAndTheOthersGrey) {
   Paint();
-  const TDrawn* value = Find("File");
-  const TDrawn* attribute = Find("Open");
-  const TDrawn* plain = Find("1");
-  const TDrawn* name = Find("item");
+  const std::optional<TDrawn> value = Find("File");
+  const std::optional<TDrawn> attribute = Find("Open");
+  const std::optional<TDrawn> plain = Find("1");
+  const std::optional<TDrawn> name = Find("item");
   ASSERT_TRUE(value && attribute && plain && name);
   EXPECT_NE(value->Font.find("[B"), std::string::npos) << value->Font;
   EXPECT_NE(attribute->Font.find("[B"), std::string::npos) << attribute->Font;
@@ -170,17 +169,18 @@ TEST_F(XmlViewTest, LocalizedValuesAreBoldAndTheOthersGrey) {
   // The translation of the current language replaces the native.
   Translate(FindRow(*target, "catalog.xml.catalog.item[0]"), u"Datei");
   Paint();
-  EXPECT_NE(Find("Datei"), nullptr);
+  EXPECT_TRUE(Find("Datei"));
 }
 
 TEST_F(XmlViewTest, TheSignCollapsesAndExpandsAnElement) {
   Paint();
-  const TDrawn* sign = nullptr;
+  const std::optional<TDrawn> note = Find("line one line two");
+  ASSERT_TRUE(note);
+  std::optional<TDrawn> sign;
   for (const TDrawn& d : Drawn(host.Canvas))
-    if (d.Text == "-" && d.Y > Find("line one line two")->Y) sign = new TDrawn(d);
-  ASSERT_NE(sign, nullptr);
+    if (d.Text == "-" && d.Y > note->Y) sign = d;
+  ASSERT_TRUE(sign);
   const int x = sign->X + 1, y = sign->Y + 1;
-  delete sign;
   xml->MouseDown(mbLeft, x, y);
   EXPECT_FALSE(target->TagTree().FindChildTag(u"group[0]")->IsExpanded());
   std::vector<std::string> lines = Paint();
@@ -194,8 +194,8 @@ TEST_F(XmlViewTest, TheSignCollapsesAndExpandsAnElement) {
 
 TEST_F(XmlViewTest, AClickOnAValueShowsItsRow) {
   Paint();
-  const TDrawn* value = Find("File");
-  ASSERT_NE(value, nullptr);
+  const std::optional<TDrawn> value = Find("File");
+  ASSERT_TRUE(value);
   xml->MouseDown(mbLeft, value->X + 2, value->Y + 2);
   ASSERT_EQ(view.Found.size(), 1u);
   EXPECT_EQ(view.Found[0], FindRow(*target, "catalog.xml.catalog.item[0]"));
@@ -228,6 +228,27 @@ TEST_F(XmlViewTest, TheViewLetsGoOfTheTreeOfAFreedTarget) {
   EXPECT_EQ(xml->GetTree(), nullptr);
   xml->SetClientSize(100, 100);
   xml->PaintControl();
+}
+
+TEST_F(XmlViewTest, ARescanThatDropsAndAddsElementsIsShownAtTheNextPaint) {
+  Paint();
+  WriteFile(Path("catalog.xml"),
+            "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+            "<catalog xml:lang=\"en-US\">\n  <item label='Open' id=\"1\">File</item>\n"
+            "  <extra><sub>y</sub></extra>\n</catalog>\n");
+  Scan();
+  EXPECT_EQ(xml->Hotspots().Count(), 0) << "nothing points into the old tree";
+  const std::vector<std::string> expected{
+      "-<catalog xml:lang=\"de_DE\">", "<item label=\"Open\" id=\"1\">File</item>", "-<extra>", "<sub>y</sub>",
+      "</extra>", "</catalog>",
+  };
+  EXPECT_EQ(Paint(), expected);
+  // The new element's sign works: it belongs to the view as well.
+  TXmlTag* extra = target->TagTree().FindChildTag(u"extra[0]");
+  ASSERT_NE(extra, nullptr);
+  EXPECT_EQ(extra->GetEditor(), xml);
+  extra->SetExpanded(false);
+  EXPECT_EQ(Paint().size(), 4u);
 }
 
 TEST_F(XmlViewTest, AValueCutIntoTwelveSentencesIsDrawnAsTwelveLinesInOrder) {

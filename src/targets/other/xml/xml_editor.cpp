@@ -153,16 +153,27 @@ void TXmlEditor::TreeFreed() {
 }
 
 void TXmlEditor::RefreshContent() {
+  Rebuild();
+  Repaint();
+}
+
+void TXmlEditor::Rebuild() {
+  changed_ = false;
   Font.Size = 10;
   lines_.clear();
   if (!tree_) {
     SetContentHeight(0);
-    Repaint();
     return;
   }
   Layout(*tree_, 0);
   SetContentHeight(GetHeight(*tree_) + LineHeight() + 8);
   BuildLines();
+}
+
+void TXmlEditor::TreeChanged() {
+  changed_ = true;
+  lines_.clear();
+  Hotspots().Clear();
   Repaint();
 }
 
@@ -249,6 +260,7 @@ int TXmlEditor::FirstVisibleLine() const {
 
 void TXmlEditor::Paint() {
   THotspotEditor::Paint();
+  if (changed_) Rebuild();
   if (!tree_ || lines_.empty()) return;
   TCanvas& canvas = GetCanvas();
   canvas.Font = Font;

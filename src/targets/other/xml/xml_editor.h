@@ -57,6 +57,9 @@ class TXmlEditor : public THotspotEditor {
   void TreeFreed();
   // Expanding or collapsing an element lays the tree out again.
   void RefreshContent() override;
+  // Items came or went (a scan): the old lines and hotspots are dropped at
+  // once, the tree is laid out again when the view paints next.
+  void TreeChanged();
 
   // The item's height in the view: attributes one line; elements by what
   // their value is, plus their child elements while expanded.
@@ -79,8 +82,10 @@ class TXmlEditor : public THotspotEditor {
   void DrawLinkValue(TDrawState& state, TLink* link, bool trim);
   void DrawSource(TDrawState& state, TXmlItem& item, bool attribute);
   void BuildLines(TXmlTag& tag, int& position);
+  void Rebuild();
 
   TXmlTag* tree_ = nullptr;
+  bool changed_ = false;
   std::vector<TXmlDrawData> lines_;
 };
 
