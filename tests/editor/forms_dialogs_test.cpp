@@ -4,8 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include "editor/forms/mapping_frames.h"
 #include "formmodel/graph/graph_view.h"
 #include "platform/dialog_registry.h"
+#include "project/document/tree_dialogs.h"
+#include "project/model/typed_fields.h"
+#include "project/targets/rad_target.h"
+#include "targets/windows/resources/accelerator_editor.h"
 #include "uikit/qt_text.h"
 
 namespace gs {
@@ -58,6 +63,12 @@ TEST(FormEditorDialogsTest, RegisteredForTheEditorsCommands) {
   RegisterFormEditorDialogs();
   EXPECT_NE(Dialogs().TryCreate<IGraphAlignDialog>(), nullptr);
   EXPECT_NE(Dialogs().TryCreate<IGraphSizeDialog>(), nullptr);
+  // The values' dialogs and the accelerator entries' come with them.
+  EXPECT_NE(Dialogs().TryCreate<IStringTranslationDialog>(), nullptr);
+  EXPECT_NE(Dialogs().TryCreate<IFontStyleDialog>(), nullptr);
+  EXPECT_NE(Dialogs().TryCreate<IWinAcceleratorItemDialog>(), nullptr);
+  RegisterMappingDialogs();
+  EXPECT_NE(Dialogs().TryCreate<IMapComponentDialog>(), nullptr);
 }
 
 }  // namespace

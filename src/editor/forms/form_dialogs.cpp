@@ -11,6 +11,11 @@
 
 namespace gs {
 
+// Their headers bring the toolkit's scrolling model, whose names clash with
+// the graph view's.
+void RegisterFieldDialogs();
+void RegisterAcceleratorDialogs();
+
 namespace {
 
 // One radio button per line of the items text, numbered from 0.
@@ -140,6 +145,10 @@ void TGraphSizeDialogForm::SaveTo(IGraphSizeDialog& data) const {
 void RegisterFormEditorDialogs() {
   Dialogs().Register<IGraphAlignDialog>([] { return std::make_unique<TQtAlignDialog>(); });
   Dialogs().Register<IGraphSizeDialog>([] { return std::make_unique<TQtSizeDialog>(); });
+  // The dialogs of the values shown in the form editor's windows and of the
+  // accelerator tables beside the dialogs.
+  RegisterFieldDialogs();
+  RegisterAcceleratorDialogs();
 }
 
 }  // namespace gs

@@ -70,3 +70,78 @@ const ResourceString SVclComponentsCaption{"SVclComponentsCaption", u"VCL Compon
 const ResourceString SVclSelectNodeCaption{"SVclSelectNodeCaption", u"Select Node"};
 
 }  // namespace gs
+
+namespace gs {
+
+const ResourceString SStringDialogCaption{"SStringDialogCaption", u"String"};
+const ResourceString SFontStyleCaption{"SFontStyleCaption", u"Font Style"};
+const ResourceString SFontStyleGroup{"SFontStyleGroup", u" Style "};
+const ResourceString SFontStyleBold{"SFontStyleBold", u"&Bold"};
+const ResourceString SFontStyleItalic{"SFontStyleItalic", u"&Italic"};
+const ResourceString SFontStyleUnderline{"SFontStyleUnderline", u"&Underline"};
+const ResourceString SFontStyleStrikeout{"SFontStyleStrikeout", u"&Strikeout"};
+
+}  // namespace gs
+
+namespace gs {
+
+const ResourceString SAccelDialogCaption{"SAccelDialogCaption", u"Acceletaror Properties"};
+const ResourceString SAccelGeneralGroup{"SAccelGeneralGroup", u" General "};
+const ResourceString SAccelIdLabel{"SAccelIdLabel", u"&Id:"};
+const ResourceString SAccelKeyLabel{"SAccelKeyLabel", u"&Key:"};
+const ResourceString SAccelTypeGroup{"SAccelTypeGroup", u" Type "};
+const ResourceString SAccelAsciiRadio{"SAccelAsciiRadio", u"&ASCII"};
+const ResourceString SAccelVirtualRadio{"SAccelVirtualRadio", u"&Virtual"};
+const ResourceString SAccelModifiersGroup{"SAccelModifiersGroup", u" Modifiers "};
+const ResourceString SAccelAltCheck{"SAccelAltCheck", u"&Alt"};
+const ResourceString SAccelCtrlCheck{"SAccelCtrlCheck", u"&Ctrl"};
+const ResourceString SAccelShiftCheck{"SAccelShiftCheck", u"&Shift"};
+const ResourceString SAccelRevertButton{"SAccelRevertButton", u"&Revert"};
+
+}  // namespace gs
+
+namespace gs {
+
+const ResourceString SMapItemsFilter{"SMapItemsFilter", u"Glossant items"};
+const ResourceString SMapPropertyCaption{"SMapPropertyCaption", u"Property"};
+const ResourceString SMapComponentCaption{"SMapComponentCaption", u"Component"};
+const ResourceString SMapKeywordCaption{"SMapKeywordCaption", u"Keyword"};
+const ResourceString SMapNameGroup{"SMapNameGroup", u" Name "};
+const ResourceString SMapComponentGroup{"SMapComponentGroup", u" Component "};
+const ResourceString SMapPropertiesGroup{"SMapPropertiesGroup", u" Properties "};
+const ResourceString SMapModeGroup{"SMapModeGroup", u" Mode "};
+const ResourceString SMapModeExcluded{"SMapModeExcluded", u"&Excluded"};
+const ResourceString SMapModeIncluded{"SMapModeIncluded", u"&Included"};
+const ResourceString SMapExcludedCheck{"SMapExcludedCheck", u"&Excluded"};
+const ResourceString SMapPropertyNameColumn{"SMapPropertyNameColumn", u"Property name"};
+const ResourceString SMapModeColumn{"SMapModeColumn", u"Mode"};
+const ResourceString SMapModeExcludedText{"SMapModeExcludedText", u"Excluded"};
+const ResourceString SMapModeIncludedText{"SMapModeIncludedText", u"Included"};
+const ResourceString SMapPropertiesItemsName{"SMapPropertiesItemsName", u"Properties"};
+const ResourceString SMapComponentsItemsName{"SMapComponentsItemsName", u"Components"};
+const ResourceString SMapAddPropertyCaption{"SMapAddPropertyCaption", u"Add Property"};
+const ResourceString SMapEditPropertyCaption{"SMapEditPropertyCaption", u"Edit Property"};
+const ResourceString SMapAddComponentCaption{"SMapAddComponentCaption", u"Add Component"};
+const ResourceString SMapEditComponentCaption{"SMapEditComponentCaption", u"Edit Component"};
+const ResourceString SMapGiveName{"SMapGiveName", u"You must give a name."};
+const ResourceString SMapSelectComponent{"SMapSelectComponent", u"You must select the component."};
+
+}  // namespace gs
+
+namespace gs {
+
+const ResourceString SMapConfirmMenu{"SMapConfirmMenu", u"Confirm"};
+const ResourceString SMapPublishMenu{"SMapPublishMenu", u"Publish"};
+const ResourceString SMapPublishAllMenu{"SMapPublishAllMenu", u"Publish All"};
+const ResourceString SMapPurgeMenu{"SMapPurgeMenu", u"Purge"};
+
+}  // namespace gs
+
+namespace gs {
+
+const ResourceString SMapClassNameTailColumn{"SMapClassNameTailColumn", u"Class name tail"};
+const ResourceString SMapKeywordsItemsName{"SMapKeywordsItemsName", u"Keywords"};
+const ResourceString SMapAddKeywordCaption{"SMapAddKeywordCaption", u"Add Keyword"};
+const ResourceString SMapEditKeywordCaption{"SMapEditKeywordCaption", u"Edit Keyword"};
+
+}  // namespace gs

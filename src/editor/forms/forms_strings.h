@@ -68,3 +68,83 @@ extern const ResourceString SVclComponentsCaption;
 extern const ResourceString SVclSelectNodeCaption;
 
 }  // namespace gs
+
+namespace gs {
+
+// The field editor dialogs.
+extern const ResourceString SStringDialogCaption;
+extern const ResourceString SFontStyleCaption;
+extern const ResourceString SFontStyleGroup;
+extern const ResourceString SFontStyleBold;
+extern const ResourceString SFontStyleItalic;
+extern const ResourceString SFontStyleUnderline;
+extern const ResourceString SFontStyleStrikeout;
+
+}  // namespace gs
+
+namespace gs {
+
+// The accelerator item dialog.
+extern const ResourceString SAccelDialogCaption;
+extern const ResourceString SAccelGeneralGroup;
+extern const ResourceString SAccelIdLabel;
+extern const ResourceString SAccelKeyLabel;
+extern const ResourceString SAccelTypeGroup;
+extern const ResourceString SAccelAsciiRadio;
+extern const ResourceString SAccelVirtualRadio;
+extern const ResourceString SAccelModifiersGroup;
+extern const ResourceString SAccelAltCheck;
+extern const ResourceString SAccelCtrlCheck;
+extern const ResourceString SAccelShiftCheck;
+extern const ResourceString SAccelRevertButton;
+
+}  // namespace gs
+
+namespace gs {
+
+// The dialogs of one mapping entry and the properties frame.
+extern const ResourceString SMapItemsFilter;
+extern const ResourceString SMapPropertyCaption;
+extern const ResourceString SMapComponentCaption;
+extern const ResourceString SMapKeywordCaption;
+extern const ResourceString SMapNameGroup;
+extern const ResourceString SMapComponentGroup;
+extern const ResourceString SMapPropertiesGroup;
+extern const ResourceString SMapModeGroup;
+extern const ResourceString SMapModeExcluded;
+extern const ResourceString SMapModeIncluded;
+extern const ResourceString SMapExcludedCheck;
+extern const ResourceString SMapPropertyNameColumn;
+extern const ResourceString SMapModeColumn;
+extern const ResourceString SMapModeExcludedText;
+extern const ResourceString SMapModeIncludedText;
+extern const ResourceString SMapPropertiesItemsName;
+extern const ResourceString SMapComponentsItemsName;
+extern const ResourceString SMapAddPropertyCaption;
+extern const ResourceString SMapEditPropertyCaption;
+extern const ResourceString SMapAddComponentCaption;
+extern const ResourceString SMapEditComponentCaption;
+extern const ResourceString SMapGiveName;
+extern const ResourceString SMapSelectComponent;
+
+}  // namespace gs
+
+namespace gs {
+
+// The row menu of a target's component list.
+extern const ResourceString SMapConfirmMenu;
+extern const ResourceString SMapPublishMenu;
+extern const ResourceString SMapPublishAllMenu;
+extern const ResourceString SMapPurgeMenu;
+
+}  // namespace gs
+
+namespace gs {
+
+// The keywords frame.
+extern const ResourceString SMapClassNameTailColumn;
+extern const ResourceString SMapKeywordsItemsName;
+extern const ResourceString SMapAddKeywordCaption;
+extern const ResourceString SMapEditKeywordCaption;
+
+}  // namespace gs

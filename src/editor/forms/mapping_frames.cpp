@@ -2,9 +2,13 @@
 
 #include <QGridLayout>
 #include <QHeaderView>
+#include <QMenu>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 #include "editor/forms/forms_strings.h"
+#include "editor/forms/mapping_dialogs.h"
+#include "editor/views/popup_adapter.h"
 #include "platform/dialog_registry.h"
 #include "platform/format.h"
 #include "platform/ui_services.h"
@@ -53,11 +57,25 @@ TMapComponentsFrame::TMapComponentsFrame(QWidget* parent) : QWidget(parent) {
   purge_ = button("PurgeButton");
   buttons->addStretch(1);
   layout->addLayout(buttons, 0, 1);
-  // Adding and editing take the component dialog, exporting and importing
-  // the file dialogs: not offered by this frame yet.
-  add_->setEnabled(false);
-  import_->setEnabled(false);
   QObject::connect(list_, &QTreeWidget::currentItemChanged, this, [this]() { UpdateControls(); });
+  QObject::connect(list_, &QTreeWidget::itemDoubleClicked, this, [this]() { Edit(); });
+  list_->setContextMenuPolicy(Qt::CustomContextMenu);
+  QObject::connect(list_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+    if (!IsTargetMode()) return;
+    if (QTreeWidgetItem* item = list_->itemAt(at)) list_->setCurrentItem(item);
+    QMenu menu(list_);
+    TPopupMenuAdapter adapter(menu);
+    FillRowMenu(adapter);
+    menu.exec(list_->viewport()->mapToGlobal(at));
+  });
+  auto* removeKey = new QShortcut(QKeySequence(Qt::Key_Delete), list_, nullptr, nullptr, Qt::WidgetShortcut);
+  QObject::connect(removeKey, &QShortcut::activated, this, [this]() {
+    if (remove_->isEnabled()) Remove();
+  });
+  QObject::connect(add_, &QPushButton::clicked, this, [this]() { Add(); });
+  QObject::connect(edit_, &QPushButton::clicked, this, [this]() { Edit(); });
+  QObject::connect(export_, &QPushButton::clicked, this, [this]() { ExportCommand(); });
+  QObject::connect(import_, &QPushButton::clicked, this, [this]() { ImportCommand(); });
   QObject::connect(remove_, &QPushButton::clicked, this, [this]() { Remove(); });
   QObject::connect(confirm_, &QPushButton::clicked, this, [this]() { Confirm(); });
   QObject::connect(confirmAll_, &QPushButton::clicked, this, [this]() { ConfirmAll(); });
@@ -167,9 +185,9 @@ void TMapComponentsFrame::FillList() {
 void TMapComponentsFrame::UpdateControls() {
   const int selected = GetSelected();
   const bool has = selected >= 0;
-  edit_->setEnabled(false);
+  edit_->setEnabled(has);
   remove_->setEnabled(has);
-  export_->setEnabled(false);
+  export_->setEnabled(!rows_.empty());
   const bool target = IsTargetMode();
   for (QPushButton* b : {confirm_, confirmAll_, publish_, publishAll_, purge_}) b->setVisible(target);
   confirm_->setEnabled(has && Row(selected).Auto);
@@ -183,6 +201,112 @@ void TMapComponentsFrame::ItemChanged() {
   UpdateStates();
   FillList();
   UpdateControls();
+}
+
+void TMapComponentsFrame::Add() {
+  TMapComponentDialog dialog(this);
+  dialog.setWindowTitle(ToQString(SMapAddComponentCaption));
+  dialog.SetOptions(options_);
+  for (;;) {
+    if (dialog.ShowModal() != QDialog::Accepted) return;
+    auto entry = std::make_unique<TMapComponent>();
+    try {
+      dialog.SaveTo(*entry);
+    } catch (const ECancelException&) {
+      throw;
+    } catch (const Exception& e) {
+      // Two property rules of one name: the dialog stays for the user to fix.
+      UserInterface().ShowError(e.Message());
+      continue;
+    }
+    rows_.push_back(std::move(entry));
+    break;
+  }
+  FillList();
+  Select(RowCount() - 1);
+  ItemChanged();
+}
+
+void TMapComponentsFrame::Edit() {
+  const int selected = GetSelected();
+  if (selected < 0) return;
+  TMapComponentDialog dialog(this);
+  dialog.setWindowTitle(ToQString(SMapEditComponentCaption));
+  dialog.SetOptions(options_);
+  if (reference_) dialog.SetReference(reference_->Find(Row(selected).Name));
+  dialog.LoadFrom(Row(selected));
+  for (;;) {
+    if (dialog.ShowModal() != QDialog::Accepted) return;
+    try {
+      dialog.SaveTo(Row(selected));
+      break;
+    } catch (const ECancelException&) {
+      throw;
+    } catch (const Exception& e) {
+      UserInterface().ShowError(e.Message());
+    }
+  }
+  ItemChanged();
+}
+
+WideString TMapComponentsFrame::GetItemsName() { return LoadResString(SMapComponentsItemsName); }
+
+void TMapComponentsFrame::ExportToFile(const std::string& fileName) const {
+  TMapComponents list;
+  SaveTo(list);
+  list.SaveToFile(fileName);
+}
+
+void TMapComponentsFrame::ImportFromFile(const std::string& fileName) {
+  TMapComponents list;
+  list.LoadFromFile(fileName);
+  Merge(list);
+}
+
+void TMapComponentsFrame::ExportCommand() {
+  std::unique_ptr<IFileDialog> dialog = Dialogs().TryCreate<IFileDialog>();
+  if (!dialog) return;
+  TFileDialogOptions options;
+  options.Filter = MapItemsFilter();
+  options.DefaultExtension = kMapItemsExtension;
+  options.FileName = WideToUtf8(GetItemsName()) + "." + kMapItemsExtension;
+  options.Save = true;
+  options.ConfirmOverwrite = true;
+  std::string fileName;
+  if (!dialog->Execute(options, fileName)) return;
+  try {
+    ExportToFile(fileName);
+  } catch (const ECancelException&) {
+  } catch (const Exception& e) {
+    UserInterface().ShowError(e.Message());
+  }
+}
+
+void TMapComponentsFrame::ImportCommand() {
+  std::unique_ptr<IFileDialog> dialog = Dialogs().TryCreate<IFileDialog>();
+  if (!dialog) return;
+  TFileDialogOptions options;
+  options.Filter = MapItemsFilter();
+  options.DefaultExtension = kMapItemsExtension;
+  std::string fileName;
+  if (!dialog->Execute(options, fileName)) return;
+  try {
+    ImportFromFile(fileName);
+  } catch (const ECancelException&) {
+  } catch (const Exception& e) {
+    UserInterface().ShowError(e.Message());
+  }
+  ItemChanged();
+}
+
+void TMapComponentsFrame::FillRowMenu(IGsPopupMenu& menu) {
+  const int selected = GetSelected();
+  if (selected >= 0 && Row(selected).Auto)
+    menu.AddItem({LoadResString(SMapConfirmMenu), "MapConfirm", [this] { Confirm(); }});
+  if (selected >= 0 && Row(selected).IsCustom())
+    menu.AddItem({LoadResString(SMapPublishMenu), "MapPublish", [this] { Publish(); }});
+  menu.AddItem({LoadResString(SMapPublishAllMenu), "MapPublishAll", [this] { PublishAll(); }});
+  menu.AddItem({LoadResString(SMapPurgeMenu), "MapPurge", [this] { Purge(); }});
 }
 
 void TMapComponentsFrame::Remove() {
@@ -342,6 +466,7 @@ class TQtMapComponentsDialog : public IMapComponentsDialog {
 
 void RegisterMappingDialogs() {
   Dialogs().Register<IMapComponentsDialog>([] { return std::make_unique<TQtMapComponentsDialog>(); });
+  RegisterMappingEntryDialogs();
   Dialogs().Register<IExcludeItemDialog>([] { return std::make_unique<TQtExcludeItemDialog>(); });
 }
 

@@ -14,6 +14,7 @@
 #include <memory>
 #include <vector>
 
+#include "project/model/items.h"
 #include "project/options/rad_options.h"
 #include "uikit/forms.h"
 
@@ -54,9 +55,20 @@ class TMapComponentsFrame : public QWidget {
   void UpdateControls();
   void ItemChanged();
 
+  // The component dialog captioned "Add Component" or "Edit Component";
+  // an edited row is compared with the reference entry of its name.
+  void Add();
+  void Edit();
   void Remove();
   void SetDefaults();
   void RestoreDefaults();
+  static WideString GetItemsName();
+  // The rows as a list file; a file of another kind leaves the rows as
+  // they were.
+  void ExportToFile(const std::string& fileName) const;
+  void ImportFromFile(const std::string& fileName);
+  // The commands of a row's pop-up menu in a target's list.
+  void FillRowMenu(IGsPopupMenu& menu);
   void Confirm();
   void ConfirmAll();
   void Publish();
@@ -79,6 +91,8 @@ class TMapComponentsFrame : public QWidget {
  private:
   void FillList();
   void PublishRow(const TMapComponent& row);
+  void ExportCommand();
+  void ImportCommand();
 
   TRadOptions* options_ = nullptr;
   const TMapComponents* reference_ = nullptr;

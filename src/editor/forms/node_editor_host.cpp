@@ -6,7 +6,12 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QVBoxLayout>
+#include <QWheelEvent>
 
+#include <algorithm>
+
+#include "editor/forms/accelerator_windows.h"
 #include "editor/forms/forms_strings.h"
 #include "editor/forms/property_grid.h"
 #include "editor/grid/painter_canvas.h"
@@ -17,6 +22,7 @@
 #include "formmodel/graph/node_editors.h"
 #include "project/document/document.h"
 #include "project/model/links.h"
+#include "targets/windows/resources/accelerator_editor.h"
 #include "uikit/qt_text.h"
 
 namespace gs {
@@ -72,9 +78,10 @@ class TNodeEditorWidget::THost : public INodeEditorHost {
  public:
   explicit THost(TNodeEditorWidget& widget) : widget_(widget), canvas_(nullptr, widget.palette()) {}
   TCanvas& EditorCanvas() override { return canvas_; }
-  void InvalidateEditor(TNodeEditor&) override { widget_.update(); }
+  void InvalidateEditor(TNodeEditor&) override { widget_.EditorInvalidated(); }
   void EditorCursorChanged(TNodeEditor&, TCursor cursor) override { widget_.setCursor(ShapeOf(cursor)); }
   void FocusEditor(TNodeEditor&) override { widget_.setFocus(); }
+  void EditorScrollBarsChanged(TNodeEditor&) override { widget_.UpdateScrollBars(); }
   TPainterCanvas& Canvas() { return canvas_; }
   std::unique_ptr<TNodeEditor> Editor;
 
@@ -87,29 +94,63 @@ TNodeEditorWidget::TNodeEditorWidget(QWidget* parent) : QWidget(parent), host_(s
   setObjectName(QStringLiteral("NodeEditor"));
   setFocusPolicy(Qt::StrongFocus);
   setMouseTracking(true);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  vbar_ = new QScrollBar(Qt::Vertical, this);
+  vbar_->setObjectName(QStringLiteral("VerticalScrollBar"));
+  hbar_ = new QScrollBar(Qt::Horizontal, this);
+  hbar_->setObjectName(QStringLiteral("HorizontalScrollBar"));
+  for (QScrollBar* bar : {vbar_, hbar_}) {
+    bar->hide();
+    bar->setFocusPolicy(Qt::NoFocus);
+  }
+  QObject::connect(vbar_, &QScrollBar::valueChanged, this, [this](int value) {
+    if (!updatingBars_ && host_->Editor) host_->Editor->SetVertPos(value);
+  });
+  QObject::connect(hbar_, &QScrollBar::valueChanged, this, [this](int value) {
+    if (!updatingBars_ && host_->Editor) host_->Editor->SetHorzPos(value);
+  });
 }
 
 TNodeEditorWidget::~TNodeEditorWidget() {
   delete properties_.data();
+  delete acceleratorList_;
+  acceleratorList_ = nullptr;
   if (auto* form = GetFormEditor()) form->SetForm(nullptr);
   host_->Editor.reset();
 }
 
 bool TNodeEditorWidget::SetNode(TNode* node) {
   delete properties_.data();
+  delete acceleratorList_;
+  acceleratorList_ = nullptr;
   if (auto* form = GetFormEditor()) form->SetForm(nullptr);
   host_->Editor.reset();
   if (node) host_->Editor = CreateNodeEditor(*node, *host_);
+  if (auto* accelerators = dynamic_cast<TWinAcceleratorEditor*>(host_->Editor.get())) {
+    // The table's lines are a list of the toolkit's.
+    acceleratorList_ = new TWinAcceleratorList(*accelerators, this);
+    layout()->addWidget(acceleratorList_);
+    setFocusProxy(acceleratorList_);
+  } else {
+    setFocusProxy(nullptr);
+  }
   if (host_->Editor) {
-    host_->Editor->SetClientSize(width(), height());
+    UpdateScrollBars();
     if (auto* form = GetFormEditor()) {
       form->OnPopup = [this](int x, int y) { ShowPopup(x, y); };
       form->OnChange = [this](TGraphView&) { update(); };
       form->OnSelectionChange = [this](TGraphView&) { update(); };
     }
   }
+  if (!host_->Editor) UpdateScrollBars();
   update();
   return host_->Editor != nullptr;
+}
+
+void TNodeEditorWidget::EditorInvalidated() {
+  if (acceleratorList_) acceleratorList_->Reload();
+  update();
 }
 
 TNodeEditor* TNodeEditorWidget::GetEditor() const { return host_->Editor.get(); }
@@ -159,7 +200,52 @@ void TNodeEditorWidget::paintEvent(QPaintEvent*) {
 
 void TNodeEditorWidget::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
-  if (host_->Editor) host_->Editor->SetClientSize(width(), height());
+  UpdateScrollBars();
+}
+
+void TNodeEditorWidget::UpdateScrollBars() {
+  if (updatingBars_) return;
+  updatingBars_ = true;
+  TNodeEditor* editor = host_->Editor.get();
+  const TScrollStyle style = editor ? editor->GetScrollBars() : ssNone;
+  const bool canVert = style == ssVertical || style == ssBoth;
+  const bool canHorz = style == ssHorizontal || style == ssBoth;
+  const int barWidth = vbar_->sizeHint().width(), barHeight = hbar_->sizeHint().height();
+  int clientWidth = width(), clientHeight = height();
+  bool showVert = false, showHorz = false;
+  if (editor) {
+    // A bar takes room from the other direction: two rounds settle it.
+    for (int round = 0; round < 2; ++round) {
+      editor->SetClientSize(clientWidth, clientHeight);
+      showVert = canVert && editor->GetVertCount() > editor->GetVertPageSize();
+      showHorz = canHorz && editor->GetHorzCount() > editor->GetHorzPageSize();
+      clientWidth = width() - (showVert ? barWidth : 0);
+      clientHeight = height() - (showHorz ? barHeight : 0);
+    }
+    editor->SetClientSize(clientWidth, clientHeight);
+  }
+  auto fill = [](QScrollBar* bar, bool shown, int count, int page, int step, int position) {
+    bar->setVisible(shown);
+    if (!shown) return;
+    bar->setRange(0, std::max(0, count - page));
+    bar->setPageStep(std::max(1, page));
+    bar->setSingleStep(std::max(1, step));
+    bar->setValue(position);
+  };
+  if (editor) {
+    fill(vbar_, showVert, editor->GetVertCount(), editor->GetVertPageSize(), editor->GetVertLineStep(),
+         editor->GetVertPos());
+    fill(hbar_, showHorz, editor->GetHorzCount(), editor->GetHorzPageSize(), editor->GetHorzLineStep(),
+         editor->GetHorzPos());
+  } else {
+    vbar_->hide();
+    hbar_->hide();
+  }
+  vbar_->setGeometry(clientWidth, 0, barWidth, clientHeight);
+  hbar_->setGeometry(0, clientHeight, clientWidth, barHeight);
+  vbar_->raise();
+  hbar_->raise();
+  updatingBars_ = false;
 }
 
 void TNodeEditorWidget::mousePressEvent(QMouseEvent* event) {
@@ -213,6 +299,22 @@ void TNodeEditorWidget::keyPressEvent(QKeyEvent* event) {
   else if (auto* menu = dynamic_cast<TMenuEditor*>(host_->Editor.get()))
     menu->KeyDown(key, shift);
   update();
+}
+
+void TNodeEditorWidget::wheelEvent(QWheelEvent* event) {
+  // Editors that scroll (the text views) move three lines a notch; Shift
+  // turns the wheel sideways.
+  TNodeEditor* editor = host_->Editor.get();
+  if (!editor || (editor->GetVertCount() <= 0 && editor->GetHorzCount() <= 0)) {
+    QWidget::wheelEvent(event);
+    return;
+  }
+  const int notches = event->angleDelta().y() / 120;
+  if (event->modifiers() & Qt::ShiftModifier)
+    editor->SetHorzPos(editor->GetHorzPos() - notches * 3 * editor->GetHorzLineStep());
+  else
+    editor->SetVertPos(editor->GetVertPos() - notches * 3 * editor->GetVertLineStep());
+  event->accept();
 }
 
 void TNodeEditorWidget::focusInEvent(QFocusEvent* event) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QPointer>
+#include <QScrollBar>
 #include <QWidget>
 
 #include <memory>
@@ -17,6 +18,7 @@ class TNode;
 class TNodeEditor;
 class TRadComponent;
 class TRadFormEditor;
+class TWinAcceleratorList;
 
 // The model's editor headers are kept out of this one: the toolkit's
 // scrolling model has names of its own that they would clash with.
@@ -36,6 +38,13 @@ class TNodeEditorWidget : public QWidget {
   // document's current language; nil when the form editor shows nothing.
   TPropertiesForm* ShowProperties(TRadComponent& component);
   TPropertiesForm* GetPropertiesForm() const { return properties_; }
+  // The list an accelerator editor's lines are shown in; nil for the other
+  // editors.
+  TWinAcceleratorList* GetAcceleratorList() const { return acceleratorList_; }
+  // The bars of an editor that scrolls; shown while its content passes
+  // the window.
+  QScrollBar* VerticalBar() const { return vbar_; }
+  QScrollBar* HorizontalBar() const { return hbar_; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -45,15 +54,24 @@ class TNodeEditorWidget : public QWidget {
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
 
  private:
   class THost;
   void ShowPopup(int x, int y);
+  void EditorInvalidated();
+  // The bars from the editor's counts, pages and positions, and the
+  // editor's client area beside them.
+  void UpdateScrollBars();
 
   std::unique_ptr<THost> host_;
   QPointer<TPropertiesForm> properties_;
+  TWinAcceleratorList* acceleratorList_ = nullptr;
+  QScrollBar* vbar_;
+  QScrollBar* hbar_;
+  bool updatingBars_ = false;
 };
 
 // The shift bits of the model (kShiftKey, kCtrlKey, kAltKey) of Qt's

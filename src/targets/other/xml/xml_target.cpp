@@ -17,6 +17,7 @@
 #include "platform/exception.h"
 #include "platform/paths.h"
 #include "platform/unicode.h"
+#include "targets/other/xml/xml_editor.h"
 #include "targets/other/xml/xml_target_strings.h"
 
 namespace gs {
@@ -146,7 +147,17 @@ TXmlTarget::TXmlTarget()
   tagTree_->SetNode(this);
 }
 
+std::unique_ptr<TNodeEditor> TXmlTarget::CreateEditor(INodeEditorHost& host) {
+  auto editor = std::make_unique<TXmlEditor>();
+  editor->SetHost(&host);
+  editor->SetNode(this);
+  editor->SetTree(tagTree_.get());
+  return editor;
+}
+
 TXmlTarget::~TXmlTarget() {
+  // A view still showing the tree lets go of it first.
+  if (auto* editor = dynamic_cast<TXmlEditor*>(tagTree_->GetEditor())) editor->TreeFreed();
   // The rows of the tree's links are listed by this node: free them while
   // it is whole.
   tagTree_.reset();

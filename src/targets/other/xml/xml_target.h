@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "foundation/code_pages.h"
+#include "formmodel/graph/node_editors.h"
 #include "foundation/xml_document.h"
 #include "project/targets/file_targets.h"
 #include "targets/other/xml/sentence_segmentation.h"
@@ -27,7 +28,7 @@ using TXmlEntityOptions = TGsSet<TXmlEntityOption, std::uint8_t>;
 
 const TGsTypeInfo& EncodingFamilyTypeInfo();
 
-class TXmlTarget : public TFileTarget {
+class TXmlTarget : public TFileTarget, public TEditorNode {
   GS_OBJECT(TXmlTarget)
  public:
   TXmlTarget();
@@ -72,6 +73,8 @@ class TXmlTarget : public TFileTarget {
   bool IsMultilingual() const { return multilingual_; }
   void SetMultilingual(bool multilingual);
 
+  // The XML view of the tag tree.
+  std::unique_ptr<TNodeEditor> CreateEditor(INodeEditorHost& host) override;
   TXmlTag& TagTree() { return *tagTree_; }
   const TXmlTag& TagTree() const { return *tagTree_; }
 

@@ -9,6 +9,7 @@
 #include "foundation/string_utils.h"
 #include "project/document/document.h"
 #include "project/targets/hotspot_editor.h"
+#include "targets/other/xml/xml_editor.h"
 #include "project/model/links.h"
 #include "project/options/options.h"
 #include "project/model/rows.h"
@@ -843,17 +844,27 @@ void TXmlTag::AfterAddChild(TParentItem& child) {
     if (std::find(attributes_.begin(), attributes_.end(), attribute) == attributes_.end())
       attributes_.push_back(attribute);
   }
+  // A new item is shown by the view of its tree.
+  if (GetEditor() && child.GetEditor() != GetEditor()) child.SetEditor(GetEditor());
+  TreeChanged();
 }
 
 void TXmlTag::Forget(TXmlItem* item) {
   tags_.erase(std::remove(tags_.begin(), tags_.end(), item), tags_.end());
   attributes_.erase(std::remove(attributes_.begin(), attributes_.end(), item), attributes_.end());
+  TreeChanged();
+}
+
+void TXmlTag::TreeChanged() {
+  // The view drops what points into the tree before the item goes.
+  if (auto* view = dynamic_cast<TXmlEditor*>(GetEditor())) view->TreeChanged();
 }
 
 void TXmlTag::SetExpanded(bool expanded) {
   if (expanded == expanded_) return;
-  // The view lays its lines out again when it paints.
   expanded_ = expanded;
+  // The view that shows the tree lays its lines out again.
+  if (THotspotEditor* editor = GetEditor()) editor->RefreshContent();
 }
 
 TXmlTag* TXmlTag::FindChildTag(std::u16string_view displayName) const {
@@ -889,6 +900,7 @@ TXmlAttribute* TXmlTag::InsertAttribute(std::unique_ptr<TXmlAttribute> attribute
 }
 
 void TXmlTag::ClearTree() {
+  TreeChanged();
   attributes_.clear();
   tags_.clear();
   ClearSourceItem();

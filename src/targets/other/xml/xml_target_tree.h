@@ -161,6 +161,8 @@ class TXmlTag : public TXmlItem {
  private:
   friend class TXmlItem;
   void Forget(TXmlItem* item);
+  // Tells the view that shows the tree.
+  void TreeChanged();
   template <class T>
   T* ReadChild(TGsXmlTag& element);
 

@@ -45,3 +45,14 @@ const ResourceString SWinBinUnknownControl{
     u"Unknown control (id: %0:d, classId: %1:d, class: \"%2:s\", textId: %3:d, text: \"%4:s\", style: %5:d)"};
 
 }  // namespace gs
+
+namespace gs {
+
+const ResourceString SWinAccelIdColumn{"SWinAccelIdColumn", u"Id"};
+const ResourceString SWinAccelTypeColumn{"SWinAccelTypeColumn", u"Type"};
+const ResourceString SWinAccelNativeColumn{"SWinAccelNativeColumn", u"Native"};
+const ResourceString SWinAccelAscii{"SWinAccelAscii", u"ASCII"};
+const ResourceString SWinAccelVirtKey{"SWinAccelVirtKey", u"VIRTKEY"};
+const ResourceString SWinAccelRevert{"SWinAccelRevert", u"Revert"};
+
+}  // namespace gs

@@ -43,3 +43,15 @@ extern const ResourceString SWinBinNoNativeLanguage;
 extern const ResourceString SWinBinUnknownControl;
 
 }  // namespace gs
+
+namespace gs {
+
+// The accelerator editor.
+extern const ResourceString SWinAccelIdColumn;
+extern const ResourceString SWinAccelTypeColumn;
+extern const ResourceString SWinAccelNativeColumn;
+extern const ResourceString SWinAccelAscii;
+extern const ResourceString SWinAccelVirtKey;
+extern const ResourceString SWinAccelRevert;
+
+}  // namespace gs

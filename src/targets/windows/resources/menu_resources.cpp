@@ -1,6 +1,7 @@
 #include "targets/windows/resources/menu_resources.h"
 
 #include "formmodel/graph/menu_editor.h"
+#include "targets/windows/resources/accelerator_editor.h"
 #include "formmodel/graph/menu_model.h"
 #include "foundation/xml_document.h"
 #include "platform/format.h"
@@ -409,6 +410,14 @@ void TWinBinaryAcceleratorNode::Process(TWinBinaryStream& stream) {
   }
   // A damaged table's stray bytes stay where they were.
   if (stream.IsWriting() && !input.Eof()) output.WriteBytes(input.ReadSpan(input.Remaining(), "accelerator data"));
+}
+
+std::unique_ptr<TNodeEditor> TWinBinaryAcceleratorNode::CreateEditor(INodeEditorHost& host) {
+  auto editor = std::make_unique<TWinAcceleratorEditor>();
+  editor->SetHost(&host);
+  editor->SetNode(this);
+  editor->SetAccelerators(accelerators_.get());
+  return editor;
 }
 
 WideString TWinBinaryAcceleratorFolder::GetFolderCaption() const { return LoadResString(SWinBinAcceleratorsCaption); }

@@ -208,7 +208,7 @@ class TWinAccelerators : public TElement {
   bool ownElement_ = true;
 };
 
-class TWinBinaryAcceleratorNode : public TWinBinaryNode {
+class TWinBinaryAcceleratorNode : public TWinBinaryNode, public TEditorNode {
   GS_OBJECT(TWinBinaryAcceleratorNode)
  public:
   TWinBinaryAcceleratorNode();
@@ -216,6 +216,8 @@ class TWinBinaryAcceleratorNode : public TWinBinaryNode {
   TGsXmlObject* GetDataObject() const override { return accelerators_.get(); }
   void Process(TWinBinaryStream& stream) override;
   TWinAccelerators& Accelerators() const { return *accelerators_; }
+  // A TWinAcceleratorEditor showing the table.
+  std::unique_ptr<TNodeEditor> CreateEditor(INodeEditorHost& host) override;
 
  private:
   std::unique_ptr<TWinAccelerators> accelerators_;

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "formmodel/graph/menu_editor.h"
 #include "formmodel/graph/menu_model.h"
 #include "foundation/text_renderers.h"
 #include "platform/dialog_registry.h"
@@ -166,6 +167,15 @@ void TVclMenuNode::SetMenu(TRadMenu* menu) {
   };
   add(*menu);
   SetName(menu->GetName());
+}
+
+std::unique_ptr<TNodeEditor> TVclMenuNode::CreateEditor(INodeEditorHost& host) {
+  if (!menu_) return nullptr;
+  auto editor = std::make_unique<TMenuEditor>();
+  editor->SetHost(&host);
+  editor->SetNode(this);
+  editor->SetMenu(menu_);
+  return editor;
 }
 
 // ---------------------------------------------------------------------------

@@ -57,7 +57,7 @@ class IVclComponentsDialog {
 // children. Raises the reader's errors.
 void DescribeFormStream(ByteReader& input, WideString& caption, std::vector<TVclComponentItem>& items);
 
-class TVclMenuNode : public TWinBinaryNode {
+class TVclMenuNode : public TWinBinaryNode, public TEditorNode {
   GS_OBJECT(TVclMenuNode)
  public:
   ~TVclMenuNode() override;
@@ -66,6 +66,8 @@ class TVclMenuNode : public TWinBinaryNode {
   // The rows of every item's caption and shortcut; named after the menu.
   void SetMenu(TRadMenu* menu);
   TRadMenu* GetMenu() const { return menu_; }
+  // The menu editor showing the form's menu; none without a menu.
+  std::unique_ptr<TNodeEditor> CreateEditor(INodeEditorHost& host) override;
 
  private:
   TRadMenu* menu_ = nullptr;
