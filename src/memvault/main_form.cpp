@@ -14,6 +14,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QScreen>
 #include <QStatusBar>
 
 #include <cmath>
@@ -1049,6 +1050,11 @@ void TTmEditorDialog::ShowFindDialog() {
     f.setFamily(font().family());
     findDialog_->setFont(f);
     findDialog_->SetFindNextAction(Action("EditorFindNextAction"));
+    // It opens in the middle of the screen.
+    if (QScreen* screen = this->screen()) {
+      findDialog_->adjustSize();
+      findDialog_->move(screen->availableGeometry().center() - findDialog_->rect().center());
+    }
     findDialog_->OnFind = [this](TFindDialogW&, bool markAll) {
       try {
         FindText(markAll ? 1 : 0);
