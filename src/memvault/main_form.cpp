@@ -26,6 +26,7 @@
 #include "memvault/form_layout.h"
 #include "memvault/about_dialog.h"
 #include "memvault/block_list_dialog.h"
+#include "memvault/connecting_dialog.h"
 #include "memvault/customize_dialog.h"
 #include "memvault/doc_select_dialog.h"
 #include "memvault/find_dialog.h"
@@ -905,6 +906,13 @@ bool TTmEditorDialog::Connect() {
 void TTmEditorDialog::Disconnect() {
   if (!tm_) return;
   try {
+    if (IsConnected() && browser_.CanFetchMore(nullptr)) {
+      // The rows not read yet come now: offline there is no memory to
+      // read them from.
+      TTmPleaseWait wait(this, LoadResString(SInitializingLocalData));
+      browser_.FetchAll();
+      RefreshTrees();
+    }
     if (IsConnected()) {
       // Locks left in the memory keep others from these rows: the user says.
       bool release = false;

@@ -233,5 +233,36 @@ TEST_F(MainFormTest, PopupMenusHideTheBookmarkColumnAndToolbars) {
   EXPECT_TRUE(form.findChild<QToolBar*>("Find")->isHidden());
 }
 
+TEST_F(MainFormTest, DisconnectReadsTheRowsNotReadYetForOfflineWork) {
+  memvault_test::TMemoryFixture memory;
+  auto doc = memory.Document(u"setup.rc");
+  for (const char16_t* native : {u"One", u"Two", u"Three", u"Four"}) memory.Add(*doc, native, native, "de");
+  TTmEditorDialog form(HandOff(memory), files_);
+  ASSERT_TRUE(form.IsConnected());
+  form.Browser().FirstRows = 1;
+  {
+    gui_testing::TModalScript script;
+    script.Then([](QDialog& dialog) {
+      auto& select = static_cast<TTmDocSelectDialog&>(dialog);
+      select.SelectAll(true);
+      select.OkBtn()->click();
+      return select.ModalResult();
+    });
+    form.SelectDocuments();
+  }
+  TTmEditNode* setup = form.Browser().NativeTree().Top(0);
+  ASSERT_NE(setup, nullptr);
+  if (!form.Browser().CanFetchMore(setup)) GTEST_SKIP() << "the memory reads its documents at once";
+  const std::size_t before = setup->Children.size();
+  form.Disconnect();
+  EXPECT_FALSE(form.IsConnected());
+  EXPECT_FALSE(form.Browser().CanFetchMore(nullptr)) << "nothing is left to read from a closed memory";
+  EXPECT_GT(setup->Children.size(), before);
+  EXPECT_EQ(setup->Children.size(), 4u);
+  const fs::path offline = dir_ / "content.tmc";
+  form.SaveOfflineContent(offline.string());
+  EXPECT_TRUE(fs::exists(offline));
+}
+
 }  // namespace
 }  // namespace gs
