@@ -21,6 +21,7 @@
 #include <filesystem>
 
 #include "db/database.h"
+#include "foundation/scope_exit.h"
 #include "foundation/xml_document.h"
 #include "gs_version.h"
 #include "memvault/form_layout.h"
@@ -1148,9 +1149,24 @@ bool TTmEditorDialog::FindText(int mode) {
 }
 
 void TTmEditorDialog::SaveOfflineContent(const std::string& fileName) {
+  if (!fileName.empty()) offlineFileName_ = Utf8ToWide(fileName);
+  if (offlineFileName_.empty()) return;
+  statusPanel1_->setText(ToQString(SPreparingToSave));
+  repaint();
   editor_.FlushUndoStack();
-  SaveOfflineContentFile(fileName, browser_.NativeTree(), browser_.TranslationTree());
-  offlineFileName_ = Utf8ToWide(fileName);
+  // What the open documents hold beyond the rows read so far goes along.
+  if (IsConnected() && browser_.CanFetchMore(nullptr)) {
+    browser_.FetchAll();
+    RefreshTrees();
+  }
+  bool anyVisible = false;
+  for (const auto& top : browser_.NativeTree().Root().Children) anyVisible = anyVisible || top->Visible;
+  if (anyVisible) {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const TGsScopeExit restore([] { QApplication::restoreOverrideCursor(); });
+    SaveOfflineContentFile(WideToUtf8(offlineFileName_), browser_.NativeTree(), browser_.TranslationTree(),
+                           [this](double f) { return ReportProgress(f); });
+  }
   UpdateControls();
 }
 

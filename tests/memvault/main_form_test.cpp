@@ -239,7 +239,6 @@ TEST_F(MainFormTest, DisconnectReadsTheRowsNotReadYetForOfflineWork) {
   for (const char16_t* native : {u"One", u"Two", u"Three", u"Four"}) memory.Add(*doc, native, native, "de");
   TTmEditorDialog form(HandOff(memory), files_);
   ASSERT_TRUE(form.IsConnected());
-  form.Browser().FirstRows = 1;
   {
     gui_testing::TModalScript script;
     script.Then([](QDialog& dialog) {
@@ -262,6 +261,41 @@ TEST_F(MainFormTest, DisconnectReadsTheRowsNotReadYetForOfflineWork) {
   const fs::path offline = dir_ / "content.tmc";
   form.SaveOfflineContent(offline.string());
   EXPECT_TRUE(fs::exists(offline));
+}
+
+TEST_F(MainFormTest, SavingOfflineContentWritesNothingForEmptyTreesAndEscapeKeepsTheOldFile) {
+  TTmEditorDialog form("", files_);
+  const fs::path empty = dir_ / "empty.tmc";
+  form.SaveOfflineContent(empty.string());
+  EXPECT_FALSE(fs::exists(empty)) << "an empty native tree writes no file";
+
+  memvault_test::TMemoryFixture memory;
+  auto doc = memory.Document(u"setup.rc");
+  for (const char16_t* native : {u"One", u"Two", u"Three"}) memory.Add(*doc, native, native, "de");
+  TTmEditorDialog online(HandOff(memory), files_);
+  online.Browser().FirstRows = 1;
+  {
+    gui_testing::TModalScript script;
+    script.Then([](QDialog& dialog) {
+      auto& select = static_cast<TTmDocSelectDialog&>(dialog);
+      select.SelectAll(true);
+      select.OkBtn()->click();
+      return select.ModalResult();
+    });
+    online.SelectDocuments();
+  }
+  const fs::path file = dir_ / "content.tmc";
+  testing_tools::WriteFileBytes(file, "old");
+  ui_.pendingEscapes = 1;
+  EXPECT_THROW(online.SaveOfflineContent(file.string()), ECancelException);
+  EXPECT_EQ(online.StatusText(1), QStringLiteral("Aborted"));
+  EXPECT_EQ(testing_tools::ReadFileBytes(file), "old") << "a stopped save leaves the old file";
+  online.SaveOfflineContent(file.string());
+  // Read back offline: every segment is there, also those not shown yet.
+  TTmEditorDialog offline("", files_);
+  offline.LoadOfflineContent(file.string());
+  ASSERT_EQ(offline.Browser().NativeTree().TopCount(), 1);
+  EXPECT_EQ(offline.Browser().NativeTree().Top(0)->Children.size(), 3u);
 }
 
 }  // namespace
