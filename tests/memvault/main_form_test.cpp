@@ -236,28 +236,27 @@ TEST_F(MainFormTest, PopupMenusHideTheBookmarkColumnAndToolbars) {
 TEST_F(MainFormTest, DisconnectReadsTheRowsNotReadYetForOfflineWork) {
   memvault_test::TMemoryFixture memory;
   auto doc = memory.Document(u"setup.rc");
-  for (const char16_t* native : {u"One", u"Two", u"Three", u"Four"}) memory.Add(*doc, native, native, "de");
+  constexpr int kSegments = 6;
+  for (int i = 0; i < kSegments; ++i) {
+    const WideString text = u"Segment " + Utf8ToWide(std::to_string(i));
+    memory.Add(*doc, text, text + u" (de)", "de");
+  }
   TTmEditorDialog form(HandOff(memory), files_);
   ASSERT_TRUE(form.IsConnected());
-  {
-    gui_testing::TModalScript script;
-    script.Then([](QDialog& dialog) {
-      auto& select = static_cast<TTmDocSelectDialog&>(dialog);
-      select.SelectAll(true);
-      select.OkBtn()->click();
-      return select.ModalResult();
-    });
-    form.SelectDocuments();
-  }
+  // The first row only, as a long document is read while its view scrolls
+  // (the view itself is left out, so nothing reads on).
+  form.Browser().FirstRows = 1;
+  form.Browser().LoadDocumentList();
+  form.Browser().SelectAllDocuments();
+  form.Browser().LoadDocuments();
   TTmEditNode* setup = form.Browser().NativeTree().Top(0);
   ASSERT_NE(setup, nullptr);
-  if (!form.Browser().CanFetchMore(setup)) GTEST_SKIP() << "the memory reads its documents at once";
-  const std::size_t before = setup->Children.size();
+  ASSERT_TRUE(form.Browser().CanFetchMore(setup));
+  ASSERT_LT(setup->Children.size(), static_cast<std::size_t>(kSegments));
   form.Disconnect();
   EXPECT_FALSE(form.IsConnected());
   EXPECT_FALSE(form.Browser().CanFetchMore(nullptr)) << "nothing is left to read from a closed memory";
-  EXPECT_GT(setup->Children.size(), before);
-  EXPECT_EQ(setup->Children.size(), 4u);
+  EXPECT_EQ(setup->Children.size(), static_cast<std::size_t>(kSegments));
   const fs::path offline = dir_ / "content.tmc";
   form.SaveOfflineContent(offline.string());
   EXPECT_TRUE(fs::exists(offline));
