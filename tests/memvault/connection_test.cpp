@@ -147,9 +147,10 @@ TEST_F(ConnectionTest, DisconnectAsksAboutLocksAndNoKeepsThem) {
     ASSERT_EQ(ui_.shown.size(), 1u);
     EXPECT_EQ(ui_.shown[0].kind, "question");
     EXPECT_EQ(ui_.shown[0].message, Format(SAskRemoveLocks, {2}));
-    if (memvault_test::TMemoryFixture::HasSqlTool())
+    if (memvault_test::TMemoryFixture::HasSqlTool()) {
       EXPECT_EQ(memory_.Sql("SELECT COUNT(*) FROM GSSEGMENT WHERE LOCKID IS NOT NULL"), answer ? "0" : "2")
           << "No keeps the locks, Yes removes them";
+    }
   }
 }
 
