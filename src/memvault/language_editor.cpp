@@ -1,5 +1,6 @@
 #include "memvault/language_editor.h"
 
+#include <QApplication>
 #include <QBoxLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -17,6 +18,7 @@
 #include "foundation/byte_reader.h"
 #include "foundation/byte_writer.h"
 #include "foundation/language_tables.h"
+#include "foundation/scope_exit.h"
 #include "memvault/tree_images.h"
 #include "memvault/memvault_strings.h"
 #include "platform/format.h"
@@ -403,6 +405,9 @@ void TTmEditorLangDialog::DropLanguage(const TTmLangNode* node) {
 
 void TTmEditorLangDialog::ShowInfo(const TTmLangNode* node) {
   if (!tm_ || !node) return;
+  // The wait cursor goes again also when a count fails.
+  QApplication::setOverrideCursor(Qt::BusyCursor);
+  const TGsScopeExit restore([] { QApplication::restoreOverrideCursor(); });
   int documents = 0, segments = 0;
   for (int id : LangIdsOf(*node)) {
     if (id == -1) continue;

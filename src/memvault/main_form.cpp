@@ -14,17 +14,20 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QScreen>
 #include <QStatusBar>
 
 #include <cmath>
 #include <filesystem>
 
 #include "db/database.h"
+#include "foundation/scope_exit.h"
 #include "foundation/xml_document.h"
 #include "gs_version.h"
 #include "memvault/form_layout.h"
 #include "memvault/about_dialog.h"
 #include "memvault/block_list_dialog.h"
+#include "memvault/connecting_dialog.h"
 #include "memvault/customize_dialog.h"
 #include "memvault/doc_select_dialog.h"
 #include "memvault/find_dialog.h"
@@ -904,6 +907,13 @@ bool TTmEditorDialog::Connect() {
 void TTmEditorDialog::Disconnect() {
   if (!tm_) return;
   try {
+    if (IsConnected() && browser_.CanFetchMore(nullptr)) {
+      // The rows not read yet come now: offline there is no memory to
+      // read them from.
+      TTmPleaseWait wait(this, LoadResString(SInitializingLocalData));
+      browser_.FetchAll();
+      RefreshTrees();
+    }
     if (IsConnected()) {
       // Locks left in the memory keep others from these rows: the user says.
       bool release = false;
@@ -1049,6 +1059,11 @@ void TTmEditorDialog::ShowFindDialog() {
     f.setFamily(font().family());
     findDialog_->setFont(f);
     findDialog_->SetFindNextAction(Action("EditorFindNextAction"));
+    // It opens in the middle of the screen.
+    if (QScreen* screen = this->screen()) {
+      findDialog_->adjustSize();
+      findDialog_->move(screen->availableGeometry().center() - findDialog_->rect().center());
+    }
     findDialog_->OnFind = [this](TFindDialogW&, bool markAll) {
       try {
         FindText(markAll ? 1 : 0);
@@ -1134,9 +1149,24 @@ bool TTmEditorDialog::FindText(int mode) {
 }
 
 void TTmEditorDialog::SaveOfflineContent(const std::string& fileName) {
+  if (!fileName.empty()) offlineFileName_ = Utf8ToWide(fileName);
+  if (offlineFileName_.empty()) return;
+  statusPanel1_->setText(ToQString(SPreparingToSave));
+  repaint();
   editor_.FlushUndoStack();
-  SaveOfflineContentFile(fileName, browser_.NativeTree(), browser_.TranslationTree());
-  offlineFileName_ = Utf8ToWide(fileName);
+  // What the open documents hold beyond the rows read so far goes along.
+  if (IsConnected() && browser_.CanFetchMore(nullptr)) {
+    browser_.FetchAll();
+    RefreshTrees();
+  }
+  bool anyVisible = false;
+  for (const auto& top : browser_.NativeTree().Root().Children) anyVisible = anyVisible || top->Visible;
+  if (anyVisible) {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const TGsScopeExit restore([] { QApplication::restoreOverrideCursor(); });
+    SaveOfflineContentFile(WideToUtf8(offlineFileName_), browser_.NativeTree(), browser_.TranslationTree(),
+                           [this](double f) { return ReportProgress(f); });
+  }
   UpdateControls();
 }
 

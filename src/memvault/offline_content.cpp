@@ -44,7 +44,19 @@ void WriteRecord(ByteWriter& w, const TTmEditNode& node) {
   w.WriteU16LE(node.Hotkey);
 }
 
-void WriteNode(ByteWriter& w, const TTmEditNode& node) {
+// Counts the nodes written against the header's count for the progress.
+struct TWriteCount {
+  const TOfflineProgress* Progress = nullptr;
+  std::size_t Done = 0, Total = 1;
+  void Step() {
+    ++Done;
+    if (Progress && *Progress && !(*Progress)(static_cast<double>(Done) / static_cast<double>(Total)))
+      throw ECancelException();
+  }
+};
+
+void WriteNode(ByteWriter& w, const TTmEditNode& node, TWriteCount& count) {
+  count.Step();
   w.WriteU32LE(kNodeChunk);
   const std::size_t nodeLength = w.ReserveU32();
   w.WriteU32LE(kBaseChunk);
@@ -60,7 +72,7 @@ void WriteNode(ByteWriter& w, const TTmEditNode& node) {
   w.WriteU8(node.Bookmarked ? 1 : 0);   // check state: a bookmark is a check mark
   w.WriteU8(0);                         // check type
   w.WriteU32LE(0);                      // reserved
-  for (const auto& child : node.Children) WriteNode(w, *child);
+  for (const auto& child : node.Children) WriteNode(w, *child, count);
   w.PatchU32LE(baseLength, static_cast<std::uint32_t>(w.Size() - baseLength - 4));
   w.WriteU32LE(kUserChunk);
   const std::size_t userLength = w.ReserveU32();
@@ -69,10 +81,10 @@ void WriteNode(ByteWriter& w, const TTmEditNode& node) {
   w.PatchU32LE(nodeLength, static_cast<std::uint32_t>(w.Size() - nodeLength - 4));
 }
 
-void WriteTree(ByteWriter& w, const TTmNodeTree& tree) {
+void WriteTree(ByteWriter& w, const TTmNodeTree& tree, TWriteCount& count) {
   for (char16_t unit : kTreeSignature) w.WriteU16LE(unit);
   w.WriteU32LE(static_cast<std::uint32_t>(tree.TopCount()));
-  for (const auto& top : tree.Root().Children) WriteNode(w, *top);
+  for (const auto& top : tree.Root().Children) WriteNode(w, *top, count);
 }
 
 void ReadRecord(ByteReader& r, TTmEditNode& node) {
@@ -154,13 +166,16 @@ void ReadTree(ByteReader& r, TTmNodeTree& tree) {
 
 }  // namespace
 
-std::vector<std::uint8_t> WriteOfflineContent(const TTmNodeTree& native, const TTmNodeTree& translations) {
+std::vector<std::uint8_t> WriteOfflineContent(const TTmNodeTree& native, const TTmNodeTree& translations,
+                                              const TOfflineProgress& progress) {
   ByteWriter w;
+  const std::size_t total = native.TotalCount() + translations.TotalCount();
+  TWriteCount count{&progress, 0, total > 0 ? total : 1};
   w.WriteU32LE(kOfflineHeaderSize);
   w.WriteU32LE(kOfflineFormatVersion);
-  w.WriteU32LE(static_cast<std::uint32_t>(native.TotalCount() + translations.TotalCount()));
-  WriteTree(w, native);
-  WriteTree(w, translations);
+  w.WriteU32LE(static_cast<std::uint32_t>(total));
+  WriteTree(w, native, count);
+  WriteTree(w, translations, count);
   return w.Take();
 }
 
@@ -181,8 +196,9 @@ std::uint32_t ReadOfflineContent(ByteSpan data, const std::string& fileName, TTm
   return count;
 }
 
-void SaveOfflineContentFile(const std::string& fileName, const TTmNodeTree& native, const TTmNodeTree& translations) {
-  const std::vector<std::uint8_t> bytes = WriteOfflineContent(native, translations);
+void SaveOfflineContentFile(const std::string& fileName, const TTmNodeTree& native, const TTmNodeTree& translations,
+                            const TOfflineProgress& progress) {
+  const std::vector<std::uint8_t> bytes = WriteOfflineContent(native, translations, progress);
   if (const int error = WriteFileAtomically(
           fileName, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())))
     throw EInOutError(Utf8ToWide(fileName + ": " + std::strerror(error)));

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -29,14 +30,21 @@ class EOfflineContentError : public Exception {
   using Exception::Exception;
 };
 
-std::vector<std::uint8_t> WriteOfflineContent(const TTmNodeTree& native, const TTmNodeTree& translations);
+// The share of the nodes done so far; false stops the work.
+using TOfflineProgress = std::function<bool(double fraction)>;
+
+// A stopped progress raises ECancelException (nothing is written then).
+std::vector<std::uint8_t> WriteOfflineContent(const TTmNodeTree& native, const TTmNodeTree& translations,
+                                              const TOfflineProgress& progress = nullptr);
 // Replaces both trees with the file's; the header's node count is returned.
 // EOfflineContentError for a wrong header or tree signature, EFormatError
 // for a file cut short or with chunk lengths that do not fit.
 std::uint32_t ReadOfflineContent(ByteSpan data, const std::string& fileName, TTmNodeTree& native,
                                  TTmNodeTree& translations);
 
-void SaveOfflineContentFile(const std::string& fileName, const TTmNodeTree& native, const TTmNodeTree& translations);
+// Through a temporary file: a failed or stopped save leaves the old file.
+void SaveOfflineContentFile(const std::string& fileName, const TTmNodeTree& native, const TTmNodeTree& translations,
+                            const TOfflineProgress& progress = nullptr);
 std::uint32_t LoadOfflineContentFile(const std::string& fileName, TTmNodeTree& native, TTmNodeTree& translations);
 
 }  // namespace gs

@@ -10,7 +10,11 @@
 
 #include <filesystem>
 
+#include "memvault/doc_select_dialog.h"
 #include "memvault/main_form.h"
+#include "memvault/memory_fixture.h"
+#include "platform/folders.h"
+#include "tm/engine/tm_handoff.h"
 #include "memvault/tm_browser.h"
 #include "tools/gui_test_support.h"
 
@@ -118,8 +122,52 @@ TEST(FindDialogTest, TheMainFormMakesItOnceAndSearchesWithItsTextAndOptions) {
     EXPECT_EQ(form.SearchText, u"  Open ");
     EXPECT_EQ(form.SearchOptions, foDown | foWrap);
     EXPECT_EQ(ui.shown.size(), 1u) << "Finished searching the document";
+    find->MarkAllBtn()->click();
+    EXPECT_EQ(ui.shown.size(), 2u) << "Mark All searches to the end and says so";
     find->close();
     EXPECT_FALSE(find->isVisible());
+  }
+  SetUserInterface(nullptr);
+}
+
+TEST(FindDialogTest, FindNextSelectsTheMatchingSegmentAndMarkAllBookmarksIt) {
+  TScriptedUserInterface ui;
+  SetUserInterface(&ui);
+  std::filesystem::create_directories(ProgramRuntimeFolder());
+  const auto dir = testing_tools::MakeUniqueTestDir("memvault-find-memory-");
+  TMemvaultFiles files{(dir / "memvault.gso").string(), (dir / "toolbar").string()};
+  {
+    memvault_test::TMemoryFixture memory;
+    auto doc = memory.Document(u"setup.rc");
+    memory.Add(*doc, u"Open file", u"Datei öffnen", "de");
+    memory.Add(*doc, u"Close all", u"Alles schließen", "de");
+    TTmEditorDialog form(WriteManagerHandOff(&memory.Tm(), u"glossant", u"Team"), files);
+    ASSERT_TRUE(form.IsConnected());
+    {
+      gui_testing::TModalScript script;
+      script.Then([](QDialog& dialog) {
+        auto& select = static_cast<TTmDocSelectDialog&>(dialog);
+        select.SelectAll(true);
+        select.OkBtn()->click();
+        return select.ModalResult();
+      });
+      form.SelectDocuments();
+    }
+    form.ShowFindDialog();
+    TFindDialogW* find = form.FindDialog();
+    find->SetSearchText(u"CLOSE");
+    find->MatchWordCheckBox()->click();
+    find->FindNextBtn()->click();
+    TTmEditNode* found = form.NativeFrame()->Model()->Tree().FirstSelected();
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->Text, u"Close all") << "whole word, case ignored, inside the collapsed document";
+    EXPECT_TRUE(ui.shown.empty());
+    find->MatchCaseCheckBox()->click();
+    find->FindNextBtn()->click();
+    EXPECT_EQ(ui.shown.size(), 1u) << "with the case it matches nothing";
+    find->SetSearchText(u"Close");
+    find->MarkAllBtn()->click();
+    EXPECT_TRUE(found->Bookmarked);
   }
   SetUserInterface(nullptr);
 }

@@ -100,7 +100,9 @@ TEST_F(LanguageEditorTest, GroupsCarryTheBareCodeTwice) {
   EXPECT_FALSE(dialog.CanAddLanguage(german)) << "a group is never added";
   // The memory has "de" already: both bare entries are refused.
   for (const auto& c : german->Children)
-    if (c->Code == "de") EXPECT_FALSE(dialog.CanAddLanguage(c.get()));
+    if (c->Code == "de") {
+      EXPECT_FALSE(dialog.CanAddLanguage(c.get()));
+    }
 }
 
 }  // namespace

@@ -233,5 +233,69 @@ TEST_F(MainFormTest, PopupMenusHideTheBookmarkColumnAndToolbars) {
   EXPECT_TRUE(form.findChild<QToolBar*>("Find")->isHidden());
 }
 
+TEST_F(MainFormTest, DisconnectReadsTheRowsNotReadYetForOfflineWork) {
+  memvault_test::TMemoryFixture memory;
+  auto doc = memory.Document(u"setup.rc");
+  constexpr int kSegments = 6;
+  for (int i = 0; i < kSegments; ++i) {
+    const WideString text = u"Segment " + Utf8ToWide(std::to_string(i));
+    memory.Add(*doc, text, text + u" (de)", "de");
+  }
+  TTmEditorDialog form(HandOff(memory), files_);
+  ASSERT_TRUE(form.IsConnected());
+  // The first row only, as a long document is read while its view scrolls
+  // (the view itself is left out, so nothing reads on).
+  form.Browser().FirstRows = 1;
+  form.Browser().LoadDocumentList();
+  form.Browser().SelectAllDocuments();
+  form.Browser().LoadDocuments();
+  TTmEditNode* setup = form.Browser().NativeTree().Top(0);
+  ASSERT_NE(setup, nullptr);
+  ASSERT_TRUE(form.Browser().CanFetchMore(setup));
+  ASSERT_LT(setup->Children.size(), static_cast<std::size_t>(kSegments));
+  form.Disconnect();
+  EXPECT_FALSE(form.IsConnected());
+  EXPECT_FALSE(form.Browser().CanFetchMore(nullptr)) << "nothing is left to read from a closed memory";
+  EXPECT_EQ(setup->Children.size(), static_cast<std::size_t>(kSegments));
+  const fs::path offline = dir_ / "content.tmc";
+  form.SaveOfflineContent(offline.string());
+  EXPECT_TRUE(fs::exists(offline));
+}
+
+TEST_F(MainFormTest, SavingOfflineContentWritesNothingForEmptyTreesAndEscapeKeepsTheOldFile) {
+  TTmEditorDialog form("", files_);
+  const fs::path empty = dir_ / "empty.tmc";
+  form.SaveOfflineContent(empty.string());
+  EXPECT_FALSE(fs::exists(empty)) << "an empty native tree writes no file";
+
+  memvault_test::TMemoryFixture memory;
+  auto doc = memory.Document(u"setup.rc");
+  for (const char16_t* native : {u"One", u"Two", u"Three"}) memory.Add(*doc, native, native, "de");
+  TTmEditorDialog online(HandOff(memory), files_);
+  online.Browser().FirstRows = 1;
+  {
+    gui_testing::TModalScript script;
+    script.Then([](QDialog& dialog) {
+      auto& select = static_cast<TTmDocSelectDialog&>(dialog);
+      select.SelectAll(true);
+      select.OkBtn()->click();
+      return select.ModalResult();
+    });
+    online.SelectDocuments();
+  }
+  const fs::path file = dir_ / "content.tmc";
+  testing_tools::WriteFileBytes(file, "old");
+  ui_.pendingEscapes = 1;
+  EXPECT_THROW(online.SaveOfflineContent(file.string()), ECancelException);
+  EXPECT_EQ(online.StatusText(1), QStringLiteral("Aborted"));
+  EXPECT_EQ(testing_tools::ReadFileBytes(file), "old") << "a stopped save leaves the old file";
+  online.SaveOfflineContent(file.string());
+  // Read back offline: every segment is there, also those not shown yet.
+  TTmEditorDialog offline("", files_);
+  offline.LoadOfflineContent(file.string());
+  ASSERT_EQ(offline.Browser().NativeTree().TopCount(), 1);
+  EXPECT_EQ(offline.Browser().NativeTree().Top(0)->Children.size(), 3u);
+}
+
 }  // namespace
 }  // namespace gs

@@ -115,7 +115,9 @@ TEST_F(UserDialogTest, TheLoggedInUserCannotDeleteItself) {
   dialog.DeleteUser();
   EXPECT_TRUE(ui_.shown.empty());
   EXPECT_EQ(dialog.UserTree()->topLevelItemCount(), 2);
-  if (memvault_test::TMemoryFixture::HasSqlTool()) EXPECT_EQ(memory_.Sql("SELECT COUNT(*) FROM GSUSER"), "2");
+  if (memvault_test::TMemoryFixture::HasSqlTool()) {
+    EXPECT_EQ(memory_.Sql("SELECT COUNT(*) FROM GSUSER"), "2");
+  }
 }
 
 TEST_F(UserDialogTest, AddValidatesAndStoresAReadOnlyUser) {
@@ -130,7 +132,9 @@ TEST_F(UserDialogTest, AddValidatesAndStoresAReadOnlyUser) {
       add.ConfirmPasswordEdit()->setText(QStringLiteral("two"));
       add.OkBtn()->click();
       EXPECT_FALSE(ui_.shown.empty());
-      if (!ui_.shown.empty()) EXPECT_EQ(ui_.shown.back().message, LoadResString(SUserEnterPassword));
+      if (!ui_.shown.empty()) {
+        EXPECT_EQ(ui_.shown.back().message, LoadResString(SUserEnterPassword));
+      }
       add.ConfirmPasswordEdit()->setText(QStringLiteral("one"));
       add.OkBtn()->click();
       return add.ModalResult();
