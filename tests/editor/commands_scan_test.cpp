@@ -16,6 +16,8 @@
 #include "editor_test_support.h"
 #include "project/document/document.h"
 #include "project/document/task.h"
+#include "project/model/fields.h"
+#include "project/model/rows.h"
 #include "project/targets/targets.h"
 #include "tools/gui_test_support.h"
 
@@ -48,6 +50,12 @@ TEST_F(CommandsScanTest, EscapeStopsALongScanWithinASecondAndKeepsTheProject) {
   const int targetsBefore = document->GetTargetCount();
   ASSERT_GT(targetsBefore, 0);
   const WideString targetBefore = document->GetTarget(0)->GetName();
+  auto natives = [&] {
+    std::vector<WideString> list;
+    ForEachRow(*document, [&list](TRow& row) { list.push_back(row.GetNative() ? row.GetNative()->GetAsText() : u""); });
+    return list;
+  };
+  const std::vector<WideString> nativesBefore = natives();
   ASSERT_FALSE(document->IsModified());
 
   QString progressSeen;
@@ -88,6 +96,7 @@ TEST_F(CommandsScanTest, EscapeStopsALongScanWithinASecondAndKeepsTheProject) {
   EXPECT_EQ(document->TotalRowCount(), rowsBefore);
   EXPECT_EQ(document->GetTargetCount(), targetsBefore);
   EXPECT_EQ(document->GetTarget(0)->GetName(), targetBefore);
+  EXPECT_EQ(natives(), nativesBefore);
   EXPECT_FALSE(document->IsModified());
   EXPECT_TRUE(form.menuBar()->isEnabled());
   EXPECT_TRUE(form.Action("ProjectScanMenu")->isEnabled());

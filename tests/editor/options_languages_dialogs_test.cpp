@@ -28,7 +28,10 @@ using gui_testing::TModalScript;
 
 class LanguagesDialogsTest : public ::testing::Test {
  protected:
-  void SetUp() override { SetUserInterface(&ui); }
+  void SetUp() override {
+    InitLocaleNames();
+    SetUserInterface(&ui);
+  }
   void TearDown() override { SetUserInterface(nullptr); }
   std::vector<WideString> Shown(const char* kind) const {
     std::vector<WideString> list;
@@ -64,6 +67,7 @@ TEST_F(LanguagesDialogsTest, LanguageOkChecksComeInTheirOrder) {
   TSystemLanguageDialog dialog;
   TGsSystemLanguage other;
   other.Language = "qq";
+  other.Script = DefaultScriptOfCode("qq");
   other.LocalizedName = "Qlang";
   dialog.Others().Add(other);
   struct Case {
@@ -197,7 +201,7 @@ TEST_F(LanguagesDialogsTest, ANewLanguageIsAddedSortedAndSavedOnOk) {
   EXPECT_EQ(dialog.TreeView->topLevelItem(2)->text(0), "Qlang");
   EXPECT_EQ(dialog.TreeView->currentItem(), dialog.TreeView->topLevelItem(2));
   dialog.SaveToRegistry(registry);
-  const TGsSystemLanguage* added = registry.Find("zq", 0, "");
+  const TGsSystemLanguage* added = registry.Find("zq", DefaultScriptOfCode("zq"), "");
   ASSERT_NE(added, nullptr);
   EXPECT_GE(added->PrimaryLanguage, 512);
   EXPECT_EQ(added->WinCode, "QQ");

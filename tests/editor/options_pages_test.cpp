@@ -20,6 +20,7 @@
 #include "editor/options/options_dialog.h"
 #include "editor/options/platform_pages.h"
 #include "editor/views/environment.h"
+#include "exchange/program_classes.h"
 #include "platform/process.h"
 #include "platform/unicode.h"
 #include "platform/ui_services.h"
@@ -32,6 +33,12 @@ namespace gs {
 namespace {
 
 namespace fs = std::filesystem;
+
+// The classes of the program (the XLIFF section among them) are known
+// before the options are made.
+struct TProgramClasses {
+  TProgramClasses() { RegisterProgramClasses(); }
+};
 
 class OptionsPagesTest : public ::testing::Test {
  protected:
@@ -62,6 +69,7 @@ class OptionsPagesTest : public ::testing::Test {
     return list;
   }
 
+  TProgramClasses classes;
   TScriptedUserInterface ui;
   fs::path root;
   TOptions options;
@@ -452,6 +460,7 @@ TEST_F(OptionsPagesTest, ComponentsAndKeywordsPagesEditTheCurrentMappings) {
   EXPECT_EQ(keywordsPage.Frame()->RowCount(), keywords);
   EXPECT_EQ(keywordsPage.Frame()->List->headerItem()->text(0), "Class name tail");
   componentsPage.Frame()->Select(0);
+  ui.answers = {true};
   componentsPage.Frame()->Remove();
   keywordsPage.Frame()->List->setCurrentItem(keywordsPage.Frame()->List->topLevelItem(0));
   ui.answers = {true};
@@ -468,8 +477,8 @@ TEST_F(OptionsPagesTest, ComponentsAndKeywordsPagesEditTheCurrentMappings) {
   keywordsPage.SetDefaults();
   EXPECT_EQ(keywordsPage.Frame()->RowCount(), keywords);
   const std::vector<WideString> questions = Shown("question");
-  ASSERT_EQ(questions.size(), 3u);
-  EXPECT_EQ(questions[1], u"This will replace all the current items with default values.\r\nDo you want to continue?");
+  ASSERT_EQ(questions.size(), 4u);
+  EXPECT_EQ(questions.back(), u"This will replace all the current items with default values.\r\nDo you want to continue?");
 }
 
 TEST_F(OptionsPagesTest, KeywordsExportAndImportThroughAFile) {

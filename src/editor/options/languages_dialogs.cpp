@@ -72,10 +72,12 @@ const char* const kSymbianLanguageNames[] = {
 
 WideString Ascii(const AnsiString& text) { return Utf8ToWide(text); }
 
-// Letters typed into an edit or combo become lower or upper case.
-void ForceCase(QLineEdit* edit, bool upper) {
-  QObject::connect(edit, &QLineEdit::textEdited, edit, [edit, upper](const QString& text) {
-    const QString cased = upper ? text.toUpper() : text.toLower();
+// Letters typed into an edit or combo become lower or upper case. A combo's
+// edit shows its items' longer captions, so its limit applies to typing only.
+void ForceCase(QLineEdit* edit, bool upper, int typedLimit = 0) {
+  QObject::connect(edit, &QLineEdit::textEdited, edit, [edit, upper, typedLimit](const QString& text) {
+    QString cased = upper ? text.toUpper() : text.toLower();
+    if (typedLimit > 0 && cased.size() > typedLimit) cased.truncate(typedLimit);
     if (cased == text) return;
     const int at = edit->cursorPosition();
     edit->setText(cased);
@@ -120,8 +122,7 @@ TSystemLanguageDialog::TSystemLanguageDialog(QWidget* parent) : TGsDefaultDialog
   for (int i = 0; i < 4; ++i) groups_[i] = new QGroupBox(codes);
   auto* iso = new QFormLayout(groups_[0]);
   LanguageCombo = NewCombo(groups_[0], "LanguageCombo", true);
-  LanguageCombo->lineEdit()->setMaxLength(2);
-  ForceCase(LanguageCombo->lineEdit(), false);
+  ForceCase(LanguageCombo->lineEdit(), false, 2);
   VariantCombo = NewCombo(groups_[0], "VariantCombo", true);
   ScriptCombo = NewCombo(groups_[0], "ScriptCombo", false);
   iso->addRow(labels_[0], LanguageCombo);
@@ -562,8 +563,7 @@ TLocaleDialog::TLocaleDialog(QWidget* parent)
   auto* iso = new QFormLayout(groups_[0]);
   LanguageLabel = label(groups_[0], "LanguageLabel");
   CountryCombo = NewCombo(groups_[0], "CountryCombo", true);
-  CountryCombo->lineEdit()->setMaxLength(2);
-  ForceCase(CountryCombo->lineEdit(), true);
+  ForceCase(CountryCombo->lineEdit(), true, 2);
   VariantLabel = label(groups_[0], "VariantLabel");
   ScriptLabel = label(groups_[0], "ScriptLabel");
   iso->addRow(LanguageLabel);

@@ -36,6 +36,8 @@ TScanSnapshot SnapshotTargets(const TDocument& document, const TTarget* target) 
   snapshot.Index = target ? target->GetIndex() : -1;
   std::ostringstream out;
   TGsXmlFile xml;
+  // Texts keep their blanks, as in the project file.
+  xml.FormatOptions = TGsXmlFormatOptions{};
   xml.BeginWriteStream(out);
   xml.WriteStartTag(u"targets");
   for (int i = 0; i < document.GetTargetCount(); ++i)
@@ -49,6 +51,7 @@ TScanSnapshot SnapshotTargets(const TDocument& document, const TTarget* target) 
 // Puts the snapshotted targets back in their places; the others stay.
 void RestoreTargets(TDocument& document, const TScanSnapshot& snapshot) {
   TGsXmlFile xml;
+  xml.FormatOptions = TGsXmlFormatOptions{};
   if (!xml.LoadFromString(snapshot.Xml) || !xml.Root) return;
   std::vector<TGsXmlTag*> saved;
   for (int i = 0; i < xml.Root->ChildCount(); ++i)
@@ -56,6 +59,11 @@ void RestoreTargets(TDocument& document, const TScanSnapshot& snapshot) {
   std::vector<std::unique_ptr<TNode>> kept;
   while (document.GetNodeCount() > 0) kept.insert(kept.begin(), document.RemoveChild(document.GetChild(document.GetNodeCount() - 1)));
   TTargetFactory* factory = TTargetFactory::Instance();
+  // Read as a project file is read.
+  const TDocumentState state = document.GetState();
+  document.SetState(dsLoad);
+  TGsScopeExit idle([&] { document.SetState(state); });
+  std::vector<TTarget*> fresh;
   std::size_t next = 0;
   for (std::size_t i = 0; i < kept.size(); ++i) {
     const bool restored = snapshot.Index < 0 || static_cast<int>(i) == snapshot.Index;
@@ -69,12 +77,14 @@ void RestoreTargets(TDocument& document, const TScanSnapshot& snapshot) {
     TGsXmlTag* tag = saved[next++];
     kept[i].reset();
     std::unique_ptr<TTarget> owned = targetClass->Create();
-    TTarget* fresh = owned.get();
-    fresh->SetParent(&document, std::move(owned));
+    TTarget* target = owned.get();
+    target->SetParent(&document, std::move(owned));
     const WideString name = tag->Attributes.ReadString(u"name");
-    if (!name.empty()) fresh->SetName(name);
-    fresh->LoadFromTag(tag);
+    if (!name.empty()) target->SetName(name);
+    target->LoadFromTag(tag);
+    fresh.push_back(target);
   }
+  for (TTarget* target : fresh) target->Loaded();
   document.Renumber();
 }
 
@@ -159,6 +169,9 @@ void TDocument::Process(TProcessMode mode, TTarget* target, int languageIndex) {
       SetState(dsIdle);
     } catch (const ECancelException&) {
       if (mode == pmScan) {
+        // The task ends first: a cancelled task stops every step, and reading
+        // the targets back takes steps.
+        task.Finish();
         RestoreTargets(*this, before);
         SetCurrentLanguageIndex(remembered);
         RestoreBookmark();
