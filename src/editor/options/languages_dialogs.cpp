@@ -7,6 +7,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QDropEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -372,7 +373,7 @@ void TSystemLanguageDialog::LanguageCodeChanged() {
   }
   FillCodePages();
   WindowsCodeEdit->setText(row ? Utf8ToQString(row->WinCode.substr(0, 2)) : QString());
-  SetComboInteger(SymbianCombo, row ? row->SymbianLanguage : slOther, false);
+  SetComboInteger(SymbianCombo, row ? row->SymbianLanguage : static_cast<int>(slOther), false);
   SetComboValue(SymbianInstallationCombo, row ? row->SymbianInstall : AnsiString(), 0);
   SetComboInteger(PalmCombo, row ? row->PalmLanguage : 0, false);
   SetComboValue(OracleCombo, row ? row->OracleLanguage : AnsiString(), 0);
@@ -829,8 +830,12 @@ TLanguagesAndLocalesDialog::TLanguagesAndLocalesDialog(QWidget* parent) : TGsSta
   TreeView->setIndentation(19);
   TreeView->setEditTriggers(QAbstractItemView::NoEditTriggers);
   TreeView->setContextMenuPolicy(Qt::CustomContextMenu);
-  TreeView->setDragDropMode(QAbstractItemView::NoDragDrop);
+  // A locale dragged onto another language is copied there; the tree's own
+  // moving of items never runs.
+  TreeView->setDragDropMode(QAbstractItemView::DragDrop);
+  TreeView->setDefaultDropAction(Qt::CopyAction);
   TreeView->installEventFilter(this);
+  TreeView->viewport()->installEventFilter(this);
   layout->addWidget(TreeView, 1);
   auto* buttons = new QVBoxLayout;
   PopupMenu = new QMenu(this);
@@ -944,6 +949,7 @@ void TLanguagesAndLocalesDialog::FillTree(const TGsSystemLanguage* language, con
   for (int i = 0; i < list.Count(); ++i) {
     TGsSystemLanguage* entry = list.GetLanguage(i);
     auto* node = new QTreeWidgetItem(TreeView);
+    node->setFlags((node->flags() | Qt::ItemIsDropEnabled) & ~Qt::ItemIsDragEnabled);
     node->setText(0, ToQString(entry->GetDisplayName(false)));
     node->setData(0, kLanguageRole, QVariant::fromValue(static_cast<void*>(entry)));
     const bool wanted = language && entry->MatchesCulture(*language);
@@ -951,6 +957,7 @@ void TLanguagesAndLocalesDialog::FillTree(const TGsSystemLanguage* language, con
     for (int j = 0; j < entry->Locales.Count(); ++j) {
       TGsSystemLocale* locale = entry->Locales.GetLocale(j);
       auto* child = new QTreeWidgetItem(node);
+      child->setFlags((child->flags() | Qt::ItemIsDragEnabled) & ~Qt::ItemIsDropEnabled);
       child->setText(0, ToQString(locale->LocalizedName.empty() ? Ascii(locale->Country) : locale->LocalizedName));
       child->setData(0, kLanguageRole, QVariant::fromValue(static_cast<void*>(entry)));
       child->setData(0, kLocaleRole, QVariant::fromValue(static_cast<void*>(locale)));
@@ -1210,6 +1217,25 @@ void TLanguagesAndLocalesDialog::ClearClick() {
 }
 
 bool TLanguagesAndLocalesDialog::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == TreeView->viewport() &&
+      (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove || event->type() == QEvent::Drop)) {
+    auto* drag = static_cast<QDropEvent*>(event);
+    // Only the selected locale is dragged, and only from this tree.
+    QTreeWidgetItem* source = drag->source() == TreeView ? TreeView->currentItem() : nullptr;
+    QTreeWidgetItem* target = TreeView->itemAt(drag->position().toPoint());
+    const bool allowed = event->type() == QEvent::DragEnter ? LocaleOf(source) != nullptr : CanDropLocale(source, target);
+    if (!allowed) {
+      drag->ignore();
+      return true;
+    }
+    drag->setDropAction(Qt::CopyAction);
+    drag->accept();
+    if (event->type() == QEvent::Drop) {
+      DropLocale(source, target);
+      UpdateControls();
+    }
+    return true;
+  }
   if (watched == TreeView && event->type() == QEvent::KeyPress &&
       static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
     RemoveButton->click();
