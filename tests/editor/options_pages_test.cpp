@@ -87,6 +87,7 @@ TEST_F(OptionsPagesTest, EveryPageOfTheTableIsMadeWithItsName) {
   const Case cases[] = {
       {{"Environment", "Settings"}, "OptionsEnvironmentSettingsFrame"},
       {{"Environment", "Style sheets"}, "OptionsEnvironmentStyleSheetsFrame"},
+      {{"Environment", "Default languages"}, "OptionsEnvironmentLanguagesFrame"},
       {{"Environment", "Graph"}, "OptionsEnvironmentGraphFrame"},
       {{"Environment", "Tree"}, "OptionsEnvironmentTreeFrame"},
       {{"Environment", "Grid"}, "OptionsEnvironmentGridFrame"},
@@ -288,6 +289,33 @@ TEST_F(SettingsAssociationsTest, CheckedBoxesRegisterAndAForeignTypeStaysForeign
   again.SaveOptions(options);
   EXPECT_EQ(again.Associations().GetState(0), 0);
   EXPECT_EQ(again.Associations().GetState(2), 2);
+}
+
+// --- Default languages -----------------------------------------------------------------
+
+TEST_F(OptionsPagesTest, DefaultLanguagesKeepTheirOrderAndDefaultEmptiesThem) {
+  options.Languages.Languages = {u"fr", u"de_AT", u"fr"};
+  TOptionsEnvironmentLanguagesFrame page;
+  page.LoadOptions(options);
+  // A code comes once.
+  EXPECT_EQ(page.GetLanguageCodes(), (std::vector<AnsiString>{"fr", "de_AT"}));
+  EXPECT_EQ(page.LanguageView->item(1)->text().toStdString().find("Austria") != std::string::npos, true)
+      << page.LanguageView->item(1)->text().toStdString();
+  page.LanguageView->setCurrentRow(1);
+  EXPECT_TRUE(page.UpButton->isEnabled());
+  EXPECT_FALSE(page.DownButton->isEnabled());
+  page.UpButtonClick();
+  page.SaveOptions(options);
+  EXPECT_EQ(options.Languages.Languages, (std::vector<WideString>{u"de_AT", u"fr"}));
+  // Remove asks first.
+  ui.answers = {false, true};
+  page.RemoveButtonClick();
+  EXPECT_EQ(page.LanguageView->count(), 2);
+  page.RemoveButtonClick();
+  EXPECT_EQ(page.GetLanguageCodes(), std::vector<AnsiString>{"fr"});
+  page.SetDefaults();
+  page.SaveOptions(options);
+  EXPECT_TRUE(options.Languages.Languages.empty());
 }
 
 // --- Style sheets, graph, views, database -----------------------------------------------

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "editor/options/options_frames.h"
 
@@ -17,6 +18,7 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
+class QTreeWidget;
 
 namespace gs {
 
@@ -85,6 +87,42 @@ class TOptionsEnvironmentSettingsFrame : public TOptionsFrame {
   int associationStates_[4] = {};
   std::unique_ptr<TGsFileAssociations> associations_;
   bool loading_ = false;
+};
+
+// Environment, "Default languages": the languages every new project starts
+// with, picked from the system's languages and locales and kept in order.
+class TOptionsEnvironmentLanguagesFrame : public TOptionsFrame {
+  Q_OBJECT
+
+ public:
+  explicit TOptionsEnvironmentLanguagesFrame(QWidget* parent = nullptr);
+  void LoadOptions(TOptions& options) override;
+  void SaveOptions(TOptions& options) override;
+  void SetDefaults() override;
+  void UpdateControls() override;
+  void Retranslate() override;
+
+  // A language of the full locale code, unless the list has it.
+  void AddLanguageCode(const AnsiString& code);
+  void ClearLanguages();
+  // The full locale codes of the selected languages, in order.
+  std::vector<AnsiString> GetLanguageCodes() const;
+
+  void AddLanguageButtonClick();
+  void RemoveButtonClick();
+  void UpButtonClick();
+  void DownButtonClick();
+
+  QTreeWidget* SystemLanguagesView = nullptr;
+  QListWidget* LanguageView = nullptr;
+  QPushButton* AddLanguageButton = nullptr;
+  QPushButton* RemoveButton = nullptr;
+  QPushButton* UpButton = nullptr;
+  QPushButton* DownButton = nullptr;
+
+ private:
+  void FillSystemLanguages();
+  QLabel* labels_[2] = {};
 };
 
 // Environment, "Style sheets".

@@ -157,7 +157,7 @@ void TOptionsDialog::BuildTree() {
   QTreeWidgetItem* g = AddGroup(SOptionsGroupEnvironment, nullptr);
   AddPage(g, ToQString(SOptionsPageSettings), false, false, PageOf<TOptionsEnvironmentSettingsFrame>());
   AddPage(g, ToQString(SOptionsPageStyleSheets), false, false, PageOf<TOptionsEnvironmentStyleSheetsFrame>());
-  AddPage(g, ToQString(SOptionsPageDefaultLanguages), false, false, OtherPartsPage("OptionsEnvironmentLanguagesFrame"));
+  AddPage(g, ToQString(SOptionsPageDefaultLanguages), false, false, PageOf<TOptionsEnvironmentLanguagesFrame>());
   AddPage(g, ToQString(SOptionsPageTranslation), false, false, PageOf<TOptionsEnvironmentTranslationStatusFrame>());
   AddPage(g, ToQString(SOptionsPageGraph), false, false, PageOf<TOptionsEnvironmentGraphFrame>());
   AddPage(g, ToQString(SOptionsPageTree), false, false, ViewPage(vpTree));

@@ -293,3 +293,18 @@ const ResourceString SLangExportFilter{"SLangExportFilter", u"Glossant Language 
 const ResourceString SLangCannotRead{"SLangCannotRead", u"The file \"%s\" could not be read"};
 
 }  // namespace gs
+
+namespace gs {
+
+const ResourceString SOptionsAvailableLanguages{"SOptionsAvailableLanguages", u"&Available languages:"};
+const ResourceString SOptionsSelectedLanguages{"SOptionsSelectedLanguages", u"&Selected languages:"};
+const ResourceString SOptionsAddLanguageHint{"SOptionsAddLanguageHint", u"Adds selected language to project"};
+const ResourceString SOptionsRemoveLanguage{"SOptionsRemoveLanguage", u"&Remove"};
+const ResourceString SOptionsRemoveLanguageHint{"SOptionsRemoveLanguageHint", u"Removes selected language from the project"};
+const ResourceString SOptionsUpLanguage{"SOptionsUpLanguage", u"&Up"};
+const ResourceString SOptionsUpLanguageHint{"SOptionsUpLanguageHint", u"Moves the selected language one step up"};
+const ResourceString SOptionsDownLanguage{"SOptionsDownLanguage", u"&Down"};
+const ResourceString SOptionsDownLanguageHint{"SOptionsDownLanguageHint", u"Moves the selected language one step down"};
+const ResourceString SOptionsRemoveLanguageQuestion{"SOptionsRemoveLanguageQuestion", u"Are you sure that you want to remove the language?"};
+
+}  // namespace gs

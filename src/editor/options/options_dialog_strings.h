@@ -300,3 +300,19 @@ extern const ResourceString SLangExportFilter;
 extern const ResourceString SLangCannotRead;
 
 }  // namespace gs
+
+namespace gs {
+
+// The default languages page.
+extern const ResourceString SOptionsAvailableLanguages;
+extern const ResourceString SOptionsSelectedLanguages;
+extern const ResourceString SOptionsAddLanguageHint;
+extern const ResourceString SOptionsRemoveLanguage;
+extern const ResourceString SOptionsRemoveLanguageHint;
+extern const ResourceString SOptionsUpLanguage;
+extern const ResourceString SOptionsUpLanguageHint;
+extern const ResourceString SOptionsDownLanguage;
+extern const ResourceString SOptionsDownLanguageHint;
+extern const ResourceString SOptionsRemoveLanguageQuestion;
+
+}  // namespace gs
