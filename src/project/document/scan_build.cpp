@@ -55,9 +55,11 @@ void RestoreTargets(TDocument& document, const TScanSnapshot& snapshot) {
   if (!xml.LoadFromString(snapshot.Xml) || !xml.Root) return;
   std::vector<TGsXmlTag*> saved;
   for (int i = 0; i < xml.Root->ChildCount(); ++i)
-    if (TGsXmlTag* child = xml.Root->GetChild(i); (child->Kind == xnElement || child->Kind == xnEmptyElement) && child->Name == u"target") saved.push_back(child);
+    if (TGsXmlTag* child = xml.Root->GetChild(i); child->Kind == xnElement || child->Kind == xnEmptyElement)
+      saved.push_back(child);
   std::vector<std::unique_ptr<TNode>> kept;
-  while (document.GetNodeCount() > 0) kept.insert(kept.begin(), document.RemoveChild(document.GetChild(document.GetNodeCount() - 1)));
+  while (document.GetNodeCount() > 0)
+    kept.insert(kept.begin(), document.RemoveChild(document.GetChild(document.GetNodeCount() - 1)));
   TTargetFactory* factory = TTargetFactory::Instance();
   // Read as a project file is read.
   const TDocumentState state = document.GetState();
@@ -67,14 +69,14 @@ void RestoreTargets(TDocument& document, const TScanSnapshot& snapshot) {
   std::size_t next = 0;
   for (std::size_t i = 0; i < kept.size(); ++i) {
     const bool restored = snapshot.Index < 0 || static_cast<int>(i) == snapshot.Index;
-    TTargetClass targetClass = nullptr;
-    if (restored && next < saved.size() && factory)
-      targetClass = factory->FindClass(WideToUtf8(saved[next]->Attributes.ReadString(u"class")));
+    TGsXmlTag* tag = restored && next < saved.size() ? saved[next++] : nullptr;
+    // Only the registry's target classes are made; anything else stays as it is.
+    TTargetClass targetClass =
+        tag && factory ? factory->FindClass(WideToUtf8(tag->Attributes.ReadString(u"class"))) : nullptr;
     if (!targetClass) {
       document.AddChild(std::move(kept[i]));
       continue;
     }
-    TGsXmlTag* tag = saved[next++];
     kept[i].reset();
     std::unique_ptr<TTarget> owned = targetClass->Create();
     TTarget* target = owned.get();
