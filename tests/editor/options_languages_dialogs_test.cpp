@@ -345,6 +345,27 @@ TEST_F(LanguagesDialogsTest, ImportAddsWhatTheListLacksAndReportsIt) {
   EXPECT_EQ(dialog.ImportFile(file.string()), u"No new language or locale added.");
 }
 
+TEST_F(LanguagesDialogsTest, AnImportedListReadsNoOutsideEntity) {
+  const fs::path dir = testing_tools::MakeUniqueTestDir("languages-hostile");
+  const fs::path secret = dir / "secret.txt";
+  testing_tools::WriteFileBytes(secret, "top secret");
+  const fs::path file = dir / "hostile.gsl";
+  testing_tools::WriteFileBytes(file, "<?xml version=\"1.0\"?><!DOCTYPE languages [<!ENTITY x SYSTEM \"" +
+                                          secret.string() +
+                                          "\">]><languages><language id=\"qq\" localized=\"&x;\" "
+                                          "primary=\"600\"/></languages>");
+  TLanguagesAndLocalesDialog dialog;
+  try {
+    dialog.ImportFile(file.string());
+  } catch (const Exception&) {
+    // Refusing the reference is as good as leaving it out.
+  }
+  for (int i = 0; i < dialog.TreeView->topLevelItemCount(); ++i)
+    EXPECT_EQ(dialog.TreeView->topLevelItem(i)->text(0).toStdString().find("secret"), std::string::npos);
+  for (int i = 0; i < dialog.List().Languages().Count(); ++i)
+    EXPECT_EQ(dialog.List().Languages().GetLanguage(i)->LocalizedName.find("secret"), std::string::npos);
+}
+
 TEST_F(LanguagesDialogsTest, TheCommandWritesTheLanguagesFileOnlyOnOk) {
   FillRegistry();
   const fs::path file = testing_tools::MakeUniqueTestDir("languages-command") / "glossant.gsl";

@@ -1163,6 +1163,9 @@ WideString TLanguagesAndLocalesDialog::ImportFile(const std::string& fileName) {
   if (!bytes.empty() && bytes.find_first_not_of(" \t\r\n\xEF\xBB\xBF") != std::string::npos &&
       bytes[bytes.find_first_not_of(" \t\r\n\xEF\xBB\xBF")] == '<') {
     TGsXmlFile xml;
+    // A list from elsewhere reads no outside entity or document type.
+    xml.EntityKinds = {ekPredefined, ekInternal};
+    xml.IgnoreExternalDtd = true;
     if (!xml.LoadFromString(bytes) || !xml.Root) throw Exception(SLangCannotRead, {Utf8ToWide(fileName)});
     for (int i = 0; i < xml.Root->ChildCount(); ++i) {
       TGsXmlTag* tag = xml.Root->GetChild(i);
