@@ -126,6 +126,34 @@ TEST_F(LanguagesDialogsTest, AnUnknownCodeGetsTheFirstFreePrimaryIdFrom512) {
   EXPECT_EQ(dialog.LocalizedNameEdit->text(), "French");
 }
 
+TEST_F(LanguagesDialogsTest, AScriptTheCodeDoesNotUseAsksForTheDefaultAndDefaultComesBack) {
+  TSystemLanguageDialog dialog;
+  dialog.LanguageCombo->setEditText("ja");
+  ASSERT_EQ(dialog.GetScript(), kScriptJapanese);
+  SetComboInteger(dialog.ScriptCombo, kScriptLatin, false);
+  ui.answers = {true};
+  dialog.ScriptChanged(true);
+  const std::vector<WideString> questions = Shown("question");
+  ASSERT_EQ(questions.size(), 1u);
+  EXPECT_EQ(questions[0], u"The default script for Japanese is Japanese.\r\nDo you want to use it instead?");
+  EXPECT_EQ(dialog.GetScript(), kScriptJapanese);
+
+  // "&Default" returns to the kept code and the table's values.
+  TGsSystemLanguage french;
+  french.Language = "fr";
+  french.Script = DefaultScriptOfCode("fr");
+  french.PrimaryLanguage = 12;
+  french.WinCode = "XX";
+  french.LocalizedName = "Franzoesisch";
+  dialog.LoadLanguage(french, true);
+  dialog.LanguageCombo->setEditText("ja");
+  dialog.SetDefaults();
+  EXPECT_EQ(dialog.GetLanguageCode(), "fr");
+  EXPECT_EQ(dialog.WindowsCodeEdit->text(), "FR");
+  EXPECT_EQ(dialog.LocalizedNameEdit->text(), "French");
+  EXPECT_TRUE(dialog.EnabledCheck->isChecked());
+}
+
 TEST_F(LanguagesDialogsTest, OnlyTheFirstDifferingDefaultIsAskedAbout) {
   TSystemLanguageDialog dialog;
   dialog.LanguageCombo->setEditText("fr");
