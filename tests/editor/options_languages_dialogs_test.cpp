@@ -426,13 +426,17 @@ TEST_F(LanguagesDialogsTest, Gallery) {
   TLanguagesAndLocalesDialog dialog;
   dialog.FillFromRegistry(registry);
   dialog.TreeView->expandAll();
-  gui_testing::GrabToGallery(dialog, "editor", "LanguagesAndLocalesDialog");
   TSystemLanguageDialog language;
   language.LoadLanguage(*registry.GetLanguage(0), true);
-  gui_testing::GrabToGallery(language, "editor", "SystemLanguageDialog");
   TLocaleDialog locale;
   locale.LoadLocale(*registry.GetLanguage(0)->Locales.GetLocale(0));
-  gui_testing::GrabToGallery(locale, "editor", "LocaleDialog");
+  const std::pair<QWidget*, const char*> forms[] = {
+      {&dialog, "LanguagesAndLocalesDialog"}, {&language, "SystemLanguageDialog"}, {&locale, "LocaleDialog"}};
+  for (const auto& [form, name] : forms) {
+    SCOPED_TRACE(name);
+    EXPECT_FALSE(gui_testing::GrabToGallery(*form, "editor", name).empty());
+    EXPECT_EQ(gui_testing::FindCutOffTexts(*form), std::vector<std::string>{});
+  }
 }
 
 }  // namespace

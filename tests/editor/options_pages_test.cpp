@@ -562,7 +562,8 @@ TEST_F(OptionsPagesTest, Gallery) {
     Show<TOptionsFrame>(path);
     QString name = path[0] + QStringLiteral("_") + path[1];
     name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9_]")), QStringLiteral(""));
-    gui_testing::GrabToGallery(*dialog, "editor", "OptionsPage_" + name.toStdString());
+    EXPECT_FALSE(gui_testing::GrabToGallery(*dialog, "editor", "OptionsPage_" + name.toStdString()).empty());
+    EXPECT_EQ(gui_testing::FindCutOffTexts(*dialog), std::vector<std::string>{}) << name.toStdString();
   }
 }
 
