@@ -459,6 +459,8 @@ void TMainForm::CreateMenus() {
     view_->StoreEnvironment(environment_);
     StoreEnvironmentInOptions(environment_, options_);
     if (!ExecuteOptionsDialog(options_, Dialogs())) return;
+    // The section was stored whole above: what it leaves out is a default.
+    environment_.SetDefaults();
     LoadEnvironmentFromOptions(environment_, options_);
     view_->ApplyEnvironment(environment_);
     UpdateCommands();
