@@ -128,6 +128,30 @@ TEST_F(OptionsPagesTest, EveryPageOfTheTableIsMadeWithItsName) {
   RegisterOptionsPage("OptionsJ2MeFrame", nullptr);
 }
 
+// Selecting a group shows the page last shown in it and marks that page's
+// leaf; selecting an open top-level group closes it.
+TEST_F(OptionsPagesTest, TheTreeMarksThePageShownAndGroupsToggle) {
+  Open();
+  QTreeWidgetItem* environment = dialog->FindNode({"Environment"});
+  QTreeWidgetItem* translation = dialog->FindNode({"Environment", "Translation"});
+  QTreeWidgetItem* settings = dialog->FindNode({"Environment", "Settings"});
+  dialog->TreeView()->setCurrentItem(environment);
+  EXPECT_TRUE(environment->isExpanded());
+  EXPECT_EQ(dialog->CurrentFrame()->objectName(), "OptionsEnvironmentSettingsFrame");
+  EXPECT_FALSE(settings->icon(0).isNull());
+  dialog->TreeView()->setCurrentItem(translation);
+  EXPECT_TRUE(settings->icon(0).isNull());
+  EXPECT_FALSE(translation->icon(0).isNull());
+  dialog->TreeView()->setCurrentItem(dialog->FindNode({"Database"}));
+  EXPECT_FALSE(environment->isExpanded()) << "leaving a group closes it";
+  dialog->TreeView()->setCurrentItem(environment);
+  EXPECT_EQ(dialog->CurrentFrame()->objectName(), "OptionsEnvironmentTranslationStatusFrame");
+  EXPECT_TRUE(environment->isExpanded());
+  dialog->TreeView()->setCurrentItem(translation);
+  dialog->TreeView()->setCurrentItem(environment);
+  EXPECT_FALSE(environment->isExpanded()) << "an open group closes when selected";
+}
+
 // --- Settings -------------------------------------------------------------------------
 
 TEST_F(OptionsPagesTest, SettingsBoxesLoadAndSaveTheirKeys) {

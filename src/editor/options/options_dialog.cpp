@@ -1,6 +1,9 @@
 #include "editor/options/options_dialog.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QIcon>
+#include <QStyle>
 #include <QFont>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -56,6 +59,10 @@ std::function<TOptionsFrame*(QWidget*)> FontsPage(TFontsPageKind (*kind)(), cons
     return frame;
   };
 }
+
+// The marker of the page shown, and the picture of a group.
+QIcon PageShownIcon() { return QApplication::style()->standardIcon(QStyle::SP_ArrowRight); }
+QIcon GroupIcon() { return QApplication::style()->standardIcon(QStyle::SP_DirIcon); }
 
 QTreeWidgetItem* TopLevelOf(QTreeWidgetItem* node) {
   while (node && node->parent()) node = node->parent();
@@ -131,6 +138,7 @@ void TOptionsDialog::Retranslate() {
 QTreeWidgetItem* TOptionsDialog::AddGroup(const ResourceString& caption, QTreeWidgetItem* parent) {
   auto* node = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(tree_);
   node->setText(0, ToQString(caption));
+  node->setIcon(0, GroupIcon());
   return node;
 }
 
@@ -277,14 +285,41 @@ void TOptionsDialog::ShowPage(TOptionsFrameData& data) {
 
 void TOptionsDialog::TreeViewChange(QTreeWidgetItem* node, QTreeWidgetItem* previous) {
   // Leaving a group closes it.
-  if (previous && TopLevelOf(previous) != TopLevelOf(node)) TopLevelOf(previous)->setExpanded(false);
+  if (previous && node && TopLevelOf(previous) != TopLevelOf(node)) TopLevelOf(previous)->setExpanded(false);
   TOptionsFrameData* data = DataOf(node);
   if (!data) return;
   ShowPage(*data);
+  // The marker goes to the leaves of the page shown in this group.
+  std::vector<QTreeWidgetItem*> stack{TopLevelOf(node)};
+  while (!stack.empty()) {
+    QTreeWidgetItem* item = stack.back();
+    stack.pop_back();
+    for (int i = 0; i < item->childCount(); ++i) stack.push_back(item->child(i));
+    if (item->childCount() == 0) item->setIcon(0, QIcon());
+  }
+  stack = {node};
+  while (!stack.empty()) {
+    QTreeWidgetItem* item = stack.back();
+    stack.pop_back();
+    for (int i = 0; i < item->childCount(); ++i) stack.push_back(item->child(i));
+    if (item->childCount() == 0 && DataOf(item) == data) item->setIcon(0, PageShownIcon());
+  }
   // Selecting a group later shows the page last shown in it.
   for (QTreeWidgetItem* up = node->parent(); up; up = up->parent())
     up->setData(0, kDataRole, QVariant::fromValue(static_cast<void*>(data)));
-  if (node->childCount() > 0) node->setExpanded(true);
+  if (node->isExpanded() && !node->parent()) {
+    node->setExpanded(false);
+  } else if (!node->isExpanded() && node->childCount() > 0) {
+    // Every node that leads to the page opens, so the page's leaf shows.
+    std::vector<QTreeWidgetItem*> all;
+    for (int i = 0; i < tree_->topLevelItemCount(); ++i) all.push_back(tree_->topLevelItem(i));
+    while (!all.empty()) {
+      QTreeWidgetItem* item = all.back();
+      all.pop_back();
+      for (int i = 0; i < item->childCount(); ++i) all.push_back(item->child(i));
+      if (item->childCount() > 0 && DataOf(item) == data) item->setExpanded(true);
+    }
+  }
   for (QTreeWidgetItem* up = node->parent(); up; up = up->parent()) up->setExpanded(true);
   UpdateSdkLooks();
   UpdateControls();
@@ -305,6 +340,7 @@ void TOptionsDialog::SetOptions(TOptions& options) {
   const int defaultIndex = sdks.DefaultIndex;
   for (int i = 0; i < sdks.Count(); ++i) {
     TOptionsFrameData* page = AddSdkPage(sdks.GetSdk(i)->Name, i);
+    if (i == 0) page->Node->setIcon(0, PageShownIcon());
     if (i == defaultIndex) defaultSdk_ = page;
   }
   for (TOptionsFrameData* page : created_) {
