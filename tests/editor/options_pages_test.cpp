@@ -126,6 +126,12 @@ TEST_F(OptionsPagesTest, EveryPageOfTheTableIsMadeWithItsName) {
   });
   EXPECT_NE(Show<TOptionsEnvironmentStyleSheetsFrame>({"Java", "J2ME"}), nullptr);
   RegisterOptionsPage("OptionsJ2MeFrame", nullptr);
+  // The SDK pages share one help topic.
+  dialog->TreeView()->setCurrentItem(dialog->SdksNode());
+  dialog->AddMenuClick();
+  dialog->AddMenuClick();
+  EXPECT_EQ(dialog->CurrentFrame()->objectName(), "OptionsSymbianSdkFrame1");
+  EXPECT_EQ(dialog->GetHelpTopic(), "OptionsSymbianSdkFrame");
 }
 
 // Selecting a group shows the page last shown in it and marks that page's
