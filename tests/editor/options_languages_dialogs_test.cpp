@@ -9,6 +9,7 @@
 #include <QTabWidget>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "editor/options/languages_dialogs.h"
@@ -371,6 +372,22 @@ TEST_F(LanguagesDialogsTest, ImportAddsWhatTheListLacksAndReportsIt) {
   EXPECT_EQ(report.rfind(u"3 new languages or locales added: ", 0), 0u) << WideToUtf8(report);
   EXPECT_EQ(dialog.TreeView->topLevelItemCount(), 2);
   EXPECT_EQ(dialog.ImportFile(file.string()), u"No new language or locale added.");
+}
+
+TEST_F(LanguagesDialogsTest, ATextListGivesItsLocalesByTheirWindowsIds) {
+  const fs::path file = testing_tools::MakeUniqueTestDir("languages-text") / "locales.txt";
+  testing_tools::WriteFileBytes(file, "7\t1\t0\ta\tb\tc\tDeutschland\r\n7\t3\t0\ta\tb\tc\tOesterreich\r\n");
+  TLanguagesAndLocalesDialog dialog;
+  const WideString report = dialog.ImportFile(file.string());
+  EXPECT_EQ(report.rfind(u"3 new languages or locales added: ", 0), 0u) << WideToUtf8(report);
+  ASSERT_EQ(dialog.List().Languages().Count(), 1);
+  const TGsSystemLanguage& german = *dialog.List().Languages().GetLanguage(0);
+  EXPECT_EQ(german.Language, "de");
+  ASSERT_EQ(german.Locales.Count(), 2);
+  std::vector<WideString> natives;
+  for (int i = 0; i < german.Locales.Count(); ++i) natives.push_back(german.Locales.GetLocale(i)->NativeName);
+  std::sort(natives.begin(), natives.end());
+  EXPECT_EQ(natives, (std::vector<WideString>{u"Deutschland", u"Oesterreich"}));
 }
 
 TEST_F(LanguagesDialogsTest, AnImportedListReadsNoOutsideEntity) {
