@@ -1,6 +1,6 @@
 // A long scan started from the menu: the task's progress reaches the status
 // bar while it runs, Escape stops it within a second, and the project is
-// left open, idle and usable.
+// left open, idle, usable and as it was before the scan.
 #include <QAction>
 #include <QKeyEvent>
 #include <QLabel>
@@ -16,6 +16,8 @@
 #include "editor_test_support.h"
 #include "project/document/document.h"
 #include "project/document/task.h"
+#include "project/model/fields.h"
+#include "project/model/rows.h"
 #include "project/targets/targets.h"
 #include "tools/gui_test_support.h"
 
@@ -45,6 +47,15 @@ TEST_F(CommandsScanTest, EscapeStopsALongScanWithinASecondAndKeepsTheProject) {
   TDocument* document = form.GetDocument();
   ASSERT_NE(document, nullptr);
   const int rowsBefore = document->TotalRowCount();
+  const int targetsBefore = document->GetTargetCount();
+  ASSERT_GT(targetsBefore, 0);
+  const WideString targetBefore = document->GetTarget(0)->GetName();
+  auto natives = [&] {
+    std::vector<WideString> list;
+    ForEachRow(*document, [&list](TRow& row) { list.push_back(row.GetNative() ? row.GetNative()->GetAsText() : u""); });
+    return list;
+  };
+  const std::vector<WideString> nativesBefore = natives();
   ASSERT_FALSE(document->IsModified());
 
   QString progressSeen;
@@ -81,9 +92,12 @@ TEST_F(CommandsScanTest, EscapeStopsALongScanWithinASecondAndKeepsTheProject) {
   EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(ended - escaped).count(), 1000);
   EXPECT_EQ(form.GetDocument(), document);
   EXPECT_EQ(document->GetState(), dsIdle);
-  // The scan stopped part of the way through the hundred thousand strings.
-  EXPECT_GE(document->TotalRowCount(), rowsBefore);
-  EXPECT_LT(document->TotalRowCount(), 100000);
+  // The rows the scan had found so far were taken back.
+  EXPECT_EQ(document->TotalRowCount(), rowsBefore);
+  EXPECT_EQ(document->GetTargetCount(), targetsBefore);
+  EXPECT_EQ(document->GetTarget(0)->GetName(), targetBefore);
+  EXPECT_EQ(natives(), nativesBefore);
+  EXPECT_FALSE(document->IsModified());
   EXPECT_TRUE(form.menuBar()->isEnabled());
   EXPECT_TRUE(form.Action("ProjectScanMenu")->isEnabled());
 }

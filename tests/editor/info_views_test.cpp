@@ -1,9 +1,11 @@
 // The info page beside the log: statistics of the grid's rows, the selected
 // node's information, the validation findings with their Fix buttons, and
 // the order of the sheets.
+#include <QListWidget>
 #include <QMenu>
 #include <QTest>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -272,13 +274,17 @@ TEST_F(ValidateViewTest, ThePopupMenuEndsWithTheValidatorsCommands) {
   std::vector<std::string> names;
   for (QAction* item : menu.actions())
     if (!item->isSeparator()) names.push_back(item->objectName().toStdString());
-  ASSERT_GE(names.size(), 4u);
-  const std::vector<std::string> tail(names.end() - 4, names.end());
+  ASSERT_GE(names.size(), 5u);
+  const std::vector<std::string> tail(names.end() - 5, names.end());
   EXPECT_EQ(tail, (std::vector<std::string>{"ProjectValidateMenu", "ProjectValidateOptionsMenu",
-                                            "ProjectValidationReportMenu", "ProjectClearValidationsMenu"}));
+                                            "ProjectValidationReportMenu", "ProjectClearValidationsMenu",
+                                            "ValidateOptions"}));
   // No report file: Report is disabled; there are findings: Clear is not.
-  EXPECT_FALSE(menu.actions()[menu.actions().size() - 2]->isEnabled());
-  EXPECT_TRUE(menu.actions().back()->isEnabled());
+  const QList<QAction*> items = menu.actions();
+  EXPECT_FALSE(items[items.size() - 4]->isEnabled());
+  EXPECT_TRUE(items[items.size() - 3]->isEnabled());
+  // The view's own options come after a separator.
+  EXPECT_TRUE(items[items.size() - 2]->isSeparator());
 }
 
 TEST(InfoPage, SheetsKeepTheirOrderAndThePageModeChoosesOne) {
@@ -295,6 +301,117 @@ TEST(InfoPage, SheetsKeepTheirOrderAndThePageModeChoosesOne) {
   environment.Page.Mode = pmNode;
   page.ApplyEnvironment(environment);
   EXPECT_EQ(page.currentWidget(), page.GetNodeInfoView());
+}
+
+// The "Options..." items of the info views and of the tree open the view's
+// settings dialog on the view settings; OK applies them, Cancel leaves them.
+class ViewOptionsItemsTest : public ::testing::Test {
+ protected:
+  // Ticks or unticks every item of the dialog's check list and gives the
+  // modal result.
+  static gui_testing::TModalHandler TickAll(bool on, int result, std::string* title = nullptr) {
+    return [on, result, title](QDialog& dialog) {
+      if (title) *title = dialog.windowTitle().toStdString();
+      auto* list = dialog.findChild<QListWidget*>();
+      EXPECT_NE(list, nullptr);
+      for (int i = 0; list && i < list->count(); ++i) list->item(i)->setCheckState(on ? Qt::Checked : Qt::Unchecked);
+      if (result == QDialog::Accepted) {
+        static_cast<TGsForm&>(dialog).SetModalResult(mrOk);
+        return static_cast<int>(QDialog::Accepted);
+      }
+      return static_cast<int>(QDialog::Rejected);
+    };
+  }
+  static QAction* Item(QMenu& menu, const char* name) {
+    for (QAction* item : menu.actions())
+      if (item->objectName() == QLatin1String(name)) return item;
+    return nullptr;
+  }
+  TEnvironment environment;
+  TDocumentView view;
+};
+
+TEST_F(ViewOptionsItemsTest, WithoutViewSettingsTheItemsAreOfferedDisabled) {
+  QMenu status, node;
+  view.GetPage()->GetStatusView()->FillMenu(status);
+  view.GetPage()->GetNodeInfoView()->FillMenu(node);
+  ASSERT_EQ(status.actions().size(), 1);
+  EXPECT_EQ(status.actions()[0]->text().toStdString(), "Options...");
+  EXPECT_EQ(status.actions()[0]->objectName().toStdString(), "StatusViewOptions");
+  EXPECT_FALSE(status.actions()[0]->isEnabled());
+  ASSERT_EQ(node.actions().size(), 1);
+  EXPECT_EQ(node.actions()[0]->objectName().toStdString(), "NodeViewOptions");
+  EXPECT_FALSE(node.actions()[0]->isEnabled());
+}
+
+TEST_F(ViewOptionsItemsTest, OkAppliesTheDialogAndCancelKeepsTheSettings) {
+  view.SetEnvironment(&environment);
+  struct Case {
+    const char* Name;
+    std::function<void(QMenu&)> Fill;
+    std::function<std::uint32_t()> Options;
+    std::uint32_t All;
+    const char* Title;
+  };
+  TDocumentPage* page = view.GetPage();
+  const Case cases[] = {
+      {"StatusViewOptions", [&](QMenu& m) { page->GetStatusView()->FillMenu(m); },
+       [&] { return environment.Page.StatusView.Options; }, (1u << StatusViewOptionTable.Count) - 1,
+       "Statistics View Options"},
+      {"NodeViewOptions", [&](QMenu& m) { page->GetNodeInfoView()->FillMenu(m); },
+       [&] { return environment.Page.NodeView.Options; }, (1u << NodeViewOptionTable.Count) - 1, "Node View Options"},
+      {"ValidateOptions", [&](QMenu& m) { page->GetValidateView()->FillMenu(m, QPoint(-1, -1)); },
+       [&] { return environment.Page.ValidateView.Options; }, (1u << ValidateViewOptionTable.Count) - 1,
+       "Validate View Options"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    QMenu menu;
+    c.Fill(menu);
+    QAction* item = Item(menu, c.Name);
+    ASSERT_NE(item, nullptr);
+    ASSERT_TRUE(item->isEnabled());
+    std::string title;
+    {
+      gui_testing::TModalScript script;
+      script.Then(TickAll(true, QDialog::Accepted, &title));
+      item->trigger();
+    }
+    EXPECT_EQ(title, c.Title);
+    EXPECT_EQ(c.Options(), c.All);
+    {
+      gui_testing::TModalScript script;
+      script.Then(TickAll(false, QDialog::Rejected));
+      item->trigger();
+    }
+    EXPECT_EQ(c.Options(), c.All);
+  }
+  // The node view shows what the dialog set: all its lines are on.
+  EXPECT_EQ(environment.Page.NodeView.Options, 7u);
+}
+
+TEST_F(ViewOptionsItemsTest, TheTreesItemStartsFromTheTreeAndAppliesOk) {
+  environment.Tree.Options = 0;
+  view.GetTree()->ApplyEnvironment(environment);
+  view.SetEnvironment(&environment);
+  ASSERT_TRUE(static_cast<bool>(view.GetTree()->OnShowOptions));
+  gui_testing::TModalScript script;
+  std::string title;
+  script.Then([&](QDialog& dialog) {
+    title = dialog.windowTitle().toStdString();
+    auto* list = dialog.findChild<QListWidget*>();
+    // The dialog shows the tree's state: nothing ticked.
+    for (int i = 0; list && i < list->count(); ++i) EXPECT_EQ(list->item(i)->checkState(), Qt::Unchecked);
+    if (list) list->item(etoAutoExpand)->setCheckState(Qt::Checked);
+    static_cast<TGsForm&>(dialog).SetModalResult(mrOk);
+    return static_cast<int>(QDialog::Accepted);
+  });
+  view.GetTree()->ShowOptionsDialog();
+  EXPECT_EQ(title, "Tree Options");
+  EXPECT_EQ(environment.Tree.Options, 1u << etoAutoExpand);
+  TEnvironment stored;
+  view.GetTree()->StoreEnvironment(stored);
+  EXPECT_EQ(stored.Tree.Options, 1u << etoAutoExpand);
 }
 
 }  // namespace

@@ -118,6 +118,39 @@ TEST_F(ScanBuildTest, ACancelInOneTargetEndsTheWholeRun) {
   EXPECT_EQ(doc->GetState(), dsIdle);
 }
 
+// What a cancelled scan had done to the targets before the cancel is taken
+// back: the project is as it was, unmodified, its targets in their order.
+TEST_F(ScanBuildTest, ACancelledScanLeavesTheTargetsAsTheyWere) {
+  doc->AddLanguageCode("de");
+  TDocTestTarget* a = AddTestTarget(*doc, u"A", {{u"One", u"One"}});
+  AddTestTarget(*doc, u"B", {{u"Two", u"Two"}});
+  doc->Scan();
+  ASSERT_EQ(doc->TotalRowCount(), 2);
+  doc->SetModified(false);
+
+  a->Strings.push_back({u"Three", u"Three"});
+  static_cast<TDocTestTarget*>(doc->GetTarget(1))->Cancel = true;
+  EXPECT_THROW(doc->Scan(), ECancelException);
+  ASSERT_EQ(doc->GetTargetCount(), 2);
+  EXPECT_EQ(doc->GetTarget(0)->GetName(), u"A");
+  EXPECT_EQ(doc->GetTarget(1)->GetName(), u"B");
+  EXPECT_EQ(doc->GetTarget(0)->TotalRowCount(), 1);
+  EXPECT_EQ(doc->GetTarget(1)->TotalRowCount(), 1);
+  EXPECT_FALSE(doc->IsModified());
+  EXPECT_EQ(doc->GetState(), dsIdle);
+  EXPECT_FALSE(task.IsRunning());
+
+  // One target scanned alone and cancelled: the other is the same object.
+  TTarget* other = doc->GetTarget(0);
+  auto* b = static_cast<TDocTestTarget*>(doc->GetTarget(1));
+  b->Cancel = true;
+  EXPECT_THROW(doc->ScanTarget(b), ECancelException);
+  EXPECT_EQ(doc->GetTarget(0), other);
+  EXPECT_EQ(doc->GetTarget(1)->GetName(), u"B");
+  EXPECT_EQ(doc->GetTarget(1)->TotalRowCount(), 1);
+  EXPECT_FALSE(doc->IsModified());
+}
+
 TEST_F(ScanBuildTest, BuildLoopsOverLanguagesAndOutputItems) {
   for (const char* code : {"de", "fr", "ja"}) doc->AddLanguageCode(code);
   TDocTestTarget* files = AddTestTarget(*doc, u"Files");

@@ -27,6 +27,7 @@
 #include "editor/main/main_strings.h"
 #include "editor/main/preview_form.h"
 #include "editor/main/system_information.h"
+#include "editor/options/languages_dialogs.h"
 #include "editor/options/options_dialog.h"
 #include "editor/main/splash_form.h"
 #include "editor/main/start_page.h"
@@ -146,6 +147,7 @@ TMainForm::TMainForm(TOptions& options, QWidget* parent) : QMainWindow(parent), 
   }
   pages_->addWidget(startPage_);
   view_ = new TDocumentView(pages_);
+  view_->SetEnvironment(&environment_);
   pages_->addWidget(view_);
   view_->GetGrid()->OnCurrentCellChanged = [this] {
     view_->GetPage()->GetStatusView()->UpdateSelectedRow();
@@ -448,9 +450,21 @@ void TMainForm::CreateMenus() {
 
   // ---- Tools
   QMenu* tools = AddMenu(nullptr, "ToolsMenu", SMenuTools);
-  AddItem(tools, "ToolsLanguagesAndLocalesMenu", SMenuToolsLanguages, K(), nullptr);
+  AddItem(tools, "ToolsLanguagesAndLocalesMenu", SMenuToolsLanguages, K(),
+          [] { ExecuteLanguagesAndLocalesDialog(SystemLanguages(), Dialogs()); });
   AddItem(tools, "ToolsTranslationMemoriesMenu", SMenuToolsMemories, K(), nullptr);
-  AddItem(tools, "ToolsOptionsMenu", SMenuToolsOptions, K(), [this] { ExecuteOptionsDialog(options_, Dialogs()); });
+  AddItem(tools, "ToolsOptionsMenu", SMenuToolsOptions, K(), [this] {
+    // The pages start from the views as they are; OK gives the views the
+    // settings back.
+    view_->StoreEnvironment(environment_);
+    StoreEnvironmentInOptions(environment_, options_);
+    if (!ExecuteOptionsDialog(options_, Dialogs())) return;
+    // The section was stored whole above: what it leaves out is a default.
+    environment_.SetDefaults();
+    LoadEnvironmentFromOptions(environment_, options_);
+    view_->ApplyEnvironment(environment_);
+    UpdateCommands();
+  });
 
   // ---- Help
   helpMenu_ = AddMenu(nullptr, "HelpMenu", SMenuHelp);
@@ -1068,8 +1082,8 @@ TCommandState TMainForm::GatherCommandState() const {
   missing(Dialogs().IsAvailable<IIntegerValueDialog>(), "RowMaxCharactersMenu");
   missing(Dialogs().IsAvailable<IIntegerValueDialog>(), "RowMaxPixelsMenu");
   missing(Dialogs().IsAvailable<IOptionsDialog>(), "ToolsOptionsMenu");
-  for (const char* later : {"ToolsLanguagesAndLocalesMenu", "ToolsTranslationMemoriesMenu"})
-    missing(false, later);
+  missing(Dialogs().IsAvailable<ILanguagesAndLocalesDialog>(), "ToolsLanguagesAndLocalesMenu");
+  missing(false, "ToolsTranslationMemoriesMenu");
   std::error_code ec;
   missing(std::filesystem::exists(ManualFileName(), ec), "HelpLocalizationGuideMenu");
   if (!document_) return s;

@@ -14,6 +14,7 @@
 #include "editor/main/main_form.h"
 #include "editor/main/preview_form.h"
 #include "editor/main/splash_form.h"
+#include "editor/options/languages_dialogs.h"
 #include "editor/options/options_dialog.h"
 #include "editor/views/environment.h"
 #include "exchange/program_classes.h"
@@ -110,6 +111,7 @@ int RunGlossant(int argc, char** argv) {
   RegisterFormEditorDialogs();
   RegisterMappingDialogs();
   RegisterVclTreeDialogs();
+  RegisterLanguagesDialogs(Dialogs());
 
   std::unique_ptr<TOptions> options = CreateProgramOptions(omEditor, OptionsFileName("glossant", ProgramDir()));
   options->OnError = [](const WideString& message) { UserInterface().ShowError(message); };

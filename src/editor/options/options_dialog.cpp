@@ -1,6 +1,9 @@
 #include "editor/options/options_dialog.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QIcon>
+#include <QStyle>
 #include <QFont>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -8,7 +11,9 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "editor/options/environment_pages.h"
 #include "editor/options/options_dialog_strings.h"
+#include "editor/options/platform_pages.h"
 #include "platform/format.h"
 #include "platform/ui_services.h"
 #include "uikit/qt_text.h"
@@ -24,13 +29,27 @@ std::function<TOptionsFrame*(QWidget*)> PageOf() {
   return [](QWidget* parent) -> TOptionsFrame* { return new F(parent); };
 }
 
-// A page this program does not fill yet: it loads and saves nothing.
-std::function<TOptionsFrame*(QWidget*)> EmptyPage(const char* name) {
+// A page whose frame another part of the program registers; without one
+// the page loads and saves nothing.
+std::function<TOptionsFrame*(QWidget*)> OtherPartsPage(const char* name) {
   return [name](QWidget* parent) -> TOptionsFrame* {
+    if (TOptionsPageFactory registered = FindOptionsPage(name)) return registered(parent);
     auto* frame = new TOptionsFrame(parent);
     frame->setObjectName(QString::fromLatin1(name));
     return frame;
   };
+}
+
+std::function<TOptionsFrame*(QWidget*)> ComponentsPage(TRadPlatform platform) {
+  return [platform](QWidget* parent) -> TOptionsFrame* { return new TOptionsComponentsFrame(platform, parent); };
+}
+
+std::function<TOptionsFrame*(QWidget*)> KeywordsPage(TRadPlatform platform) {
+  return [platform](QWidget* parent) -> TOptionsFrame* { return new TOptionsKeywordsFrame(platform, parent); };
+}
+
+std::function<TOptionsFrame*(QWidget*)> ViewPage(TViewPageKind kind) {
+  return [kind](QWidget* parent) -> TOptionsFrame* { return new TOptionsEnvironmentViewPage(kind, parent); };
 }
 
 std::function<TOptionsFrame*(QWidget*)> FontsPage(TFontsPageKind (*kind)(), const char* name) {
@@ -40,6 +59,10 @@ std::function<TOptionsFrame*(QWidget*)> FontsPage(TFontsPageKind (*kind)(), cons
     return frame;
   };
 }
+
+// The marker of the page shown, and the picture of a group.
+QIcon PageShownIcon() { return QApplication::style()->standardIcon(QStyle::SP_ArrowRight); }
+QIcon GroupIcon() { return QApplication::style()->standardIcon(QStyle::SP_DirIcon); }
 
 QTreeWidgetItem* TopLevelOf(QTreeWidgetItem* node) {
   while (node && node->parent()) node = node->parent();
@@ -115,6 +138,7 @@ void TOptionsDialog::Retranslate() {
 QTreeWidgetItem* TOptionsDialog::AddGroup(const ResourceString& caption, QTreeWidgetItem* parent) {
   auto* node = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(tree_);
   node->setText(0, ToQString(caption));
+  node->setIcon(0, GroupIcon());
   return node;
 }
 
@@ -139,50 +163,50 @@ TOptionsFrameData* TOptionsDialog::AddPage(QTreeWidgetItem* parent, const QStrin
 
 void TOptionsDialog::BuildTree() {
   QTreeWidgetItem* g = AddGroup(SOptionsGroupEnvironment, nullptr);
-  AddPage(g, ToQString(SOptionsPageSettings), false, false, EmptyPage("OptionsEnvironmentSettingsFrame"));
-  AddPage(g, ToQString(SOptionsPageStyleSheets), false, false, EmptyPage("OptionsEnvironmentStyleSheetsFrame"));
-  AddPage(g, ToQString(SOptionsPageDefaultLanguages), false, false, EmptyPage("OptionsEnvironmentLanguagesFrame"));
+  AddPage(g, ToQString(SOptionsPageSettings), false, false, PageOf<TOptionsEnvironmentSettingsFrame>());
+  AddPage(g, ToQString(SOptionsPageStyleSheets), false, false, PageOf<TOptionsEnvironmentStyleSheetsFrame>());
+  AddPage(g, ToQString(SOptionsPageDefaultLanguages), false, false, PageOf<TOptionsEnvironmentLanguagesFrame>());
   AddPage(g, ToQString(SOptionsPageTranslation), false, false, PageOf<TOptionsEnvironmentTranslationStatusFrame>());
-  AddPage(g, ToQString(SOptionsPageGraph), false, false, EmptyPage("OptionsEnvironmentGraphFrame"));
-  AddPage(g, ToQString(SOptionsPageTree), false, false, EmptyPage("OptionsEnvironmentTreeFrame"));
-  AddPage(g, ToQString(SOptionsPageGrid), false, false, EmptyPage("OptionsEnvironmentGridFrame"));
-  AddPage(g, ToQString(SOptionsPageLog), false, false, EmptyPage("OptionsEnvironmentTaskFrame"));
-  AddPage(g, ToQString(SOptionsPageValidate), false, false, EmptyPage("OptionsEnvironmentValidateFrame"));
-  AddPage(g, ToQString(SOptionsPageStatistics), false, false, EmptyPage("OptionsEnvironmentStatusFrame"));
-  AddPage(g, ToQString(SOptionsPageNodeInfo), false, false, EmptyPage("OptionsEnvironmentNodeFrame"));
+  AddPage(g, ToQString(SOptionsPageGraph), false, false, PageOf<TOptionsEnvironmentGraphFrame>());
+  AddPage(g, ToQString(SOptionsPageTree), false, false, ViewPage(vpTree));
+  AddPage(g, ToQString(SOptionsPageGrid), false, false, PageOf<TOptionsEnvironmentGridPage>());
+  AddPage(g, ToQString(SOptionsPageLog), false, false, PageOf<TOptionsEnvironmentTaskPage>());
+  AddPage(g, ToQString(SOptionsPageValidate), false, false, ViewPage(vpValidate));
+  AddPage(g, ToQString(SOptionsPageStatistics), false, false, ViewPage(vpStatus));
+  AddPage(g, ToQString(SOptionsPageNodeInfo), false, false, ViewPage(vpNode));
   g = AddGroup(SOptionsGroupNet, nullptr);
-  AddPage(g, ToQString(SOptionsPageOptions), false, false, EmptyPage("OptionsNetOptionsFrame"));
-  AddPage(g, ToQString(SOptionsPageComponents), false, false, EmptyPage("OptionsNetComponentsFrame"));
-  AddPage(g, ToQString(SOptionsPageKeywords), false, false, EmptyPage("OptionsNetKeywordsFrame"));
+  AddPage(g, ToQString(SOptionsPageOptions), false, false, PageOf<TOptionsNetOptionsFrame>());
+  AddPage(g, ToQString(SOptionsPageComponents), false, false, ComponentsPage(rpNet));
+  AddPage(g, ToQString(SOptionsPageKeywords), false, false, KeywordsPage(rpNet));
   AddPage(g, ToQString(SOptionsPageFonts), false, false, FontsPage(NetFontsKind, "OptionsNetFontsFrame"));
-  AddPage(g, ToQString(SOptionsPageTools), false, false, EmptyPage("OptionsNetToolsFrame"));
+  AddPage(g, ToQString(SOptionsPageTools), false, false, PageOf<TOptionsNetToolsFrame>());
   g = AddGroup(SOptionsGroupDatabase, nullptr);
-  AddPage(g, ToQString(SOptionsPageSettings), false, false, EmptyPage("OptionsDatabaseFrame"));
+  AddPage(g, ToQString(SOptionsPageSettings), false, false, PageOf<TOptionsDatabaseFrame>());
   g = AddGroup(SOptionsGroupVcl, nullptr);
-  AddPage(g, ToQString(SOptionsPageOptions), false, false, EmptyPage("OptionsVclOptionsFrame"));
-  AddPage(g, ToQString(SOptionsPageComponents), false, false, EmptyPage("OptionsVclComponentsFrame"));
-  AddPage(g, ToQString(SOptionsPageKeywords), false, false, EmptyPage("OptionsVclKeywordsFrame"));
+  AddPage(g, ToQString(SOptionsPageOptions), false, false, PageOf<TOptionsVclOptionsFrame>());
+  AddPage(g, ToQString(SOptionsPageComponents), false, false, ComponentsPage(rpVcl));
+  AddPage(g, ToQString(SOptionsPageKeywords), false, false, KeywordsPage(rpVcl));
   AddPage(g, ToQString(SOptionsPageFonts), false, false, FontsPage(VclFontsKind, "OptionsVclFontsFrame"));
   AddPage(g, ToQString(SOptionsPageNetFonts), false, false, FontsPage(NetVclFontsKind, "OptionsNetVclFontsFrame"));
   g = AddGroup(SOptionsGroupJava, nullptr);
-  AddPage(g, ToQString(SOptionsPageJ2me), false, false, EmptyPage("OptionsJ2MeFrame"));
-  AddPage(g, ToQString(SOptionsPageJ2se), false, false, EmptyPage("OptionsJavaFrame"));
+  AddPage(g, ToQString(SOptionsPageJ2me), false, false, OtherPartsPage("OptionsJ2MeFrame"));
+  AddPage(g, ToQString(SOptionsPageJ2se), false, false, OtherPartsPage("OptionsJavaFrame"));
   g = AddGroup(SOptionsGroupPalm, nullptr);
-  AddPage(g, ToQString(SOptionsPageEmulator), false, false, EmptyPage("OptionsPalmEmulatorFrame"));
-  AddPage(g, ToQString(SOptionsPageSimulator), false, false, EmptyPage("OptionsPalmSimulatorFrame"));
+  AddPage(g, ToQString(SOptionsPageEmulator), false, false, OtherPartsPage("OptionsPalmEmulatorFrame"));
+  AddPage(g, ToQString(SOptionsPageSimulator), false, false, OtherPartsPage("OptionsPalmSimulatorFrame"));
   AddPage(g, ToQString(SOptionsPageFonts), false, false, FontsPage(PalmFontsKind, "OptionsPalmFontsFrame"));
   g = AddGroup(SOptionsGroupSymbian, nullptr);
   sdksNode_ = AddGroup(SOptionsGroupSdks, g);
   g = AddGroup(SOptionsGroupVb, nullptr);
-  AddPage(g, ToQString(SOptionsPageComponents), false, false, EmptyPage("OptionsVbComponentsFrame"));
-  AddPage(g, ToQString(SOptionsPageKeywords), false, false, EmptyPage("OptionsVbKeywordsFrame"));
+  AddPage(g, ToQString(SOptionsPageComponents), false, false, ComponentsPage(rpVb));
+  AddPage(g, ToQString(SOptionsPageKeywords), false, false, KeywordsPage(rpVb));
   AddPage(g, ToQString(SOptionsPageFonts), false, false, FontsPage(VbFontsKind, "OptionsVbFontsFrame"));
-  AddPage(g, ToQString(SOptionsPageTools), false, false, EmptyPage("OptionsVbToolsFrame"));
+  AddPage(g, ToQString(SOptionsPageTools), false, false, PageOf<TOptionsVbToolsFrame>());
   g = AddGroup(SOptionsGroupWindows, nullptr);
-  AddPage(g, ToQString(SOptionsPageComponents), false, false, EmptyPage("OptionsWindowsComponentsFrame"));
+  AddPage(g, ToQString(SOptionsPageComponents), false, false, ComponentsPage(rpWindows));
   AddPage(g, ToQString(SOptionsPageFonts), false, false, FontsPage(WindowsFontsKind, "OptionsWindowsFontsFrame"));
   g = AddGroup(SOptionsGroupXliff, nullptr);
-  AddPage(g, ToQString(SOptionsPageComponents), false, false, EmptyPage("OptionsXliffComponentsFrame"));
+  AddPage(g, ToQString(SOptionsPageComponents), false, false, ComponentsPage(rpXliff));
   AddPage(g, ToQString(SOptionsPageFonts), false, false, FontsPage(XliffFontsKind, "OptionsXliffFontsFrame"));
 }
 
@@ -261,14 +285,41 @@ void TOptionsDialog::ShowPage(TOptionsFrameData& data) {
 
 void TOptionsDialog::TreeViewChange(QTreeWidgetItem* node, QTreeWidgetItem* previous) {
   // Leaving a group closes it.
-  if (previous && TopLevelOf(previous) != TopLevelOf(node)) TopLevelOf(previous)->setExpanded(false);
+  if (previous && node && TopLevelOf(previous) != TopLevelOf(node)) TopLevelOf(previous)->setExpanded(false);
   TOptionsFrameData* data = DataOf(node);
   if (!data) return;
   ShowPage(*data);
+  // The marker goes to the leaves of the page shown in this group.
+  std::vector<QTreeWidgetItem*> stack{TopLevelOf(node)};
+  while (!stack.empty()) {
+    QTreeWidgetItem* item = stack.back();
+    stack.pop_back();
+    for (int i = 0; i < item->childCount(); ++i) stack.push_back(item->child(i));
+    if (item->childCount() == 0) item->setIcon(0, QIcon());
+  }
+  stack = {node};
+  while (!stack.empty()) {
+    QTreeWidgetItem* item = stack.back();
+    stack.pop_back();
+    for (int i = 0; i < item->childCount(); ++i) stack.push_back(item->child(i));
+    if (item->childCount() == 0 && DataOf(item) == data) item->setIcon(0, PageShownIcon());
+  }
   // Selecting a group later shows the page last shown in it.
   for (QTreeWidgetItem* up = node->parent(); up; up = up->parent())
     up->setData(0, kDataRole, QVariant::fromValue(static_cast<void*>(data)));
-  if (node->childCount() > 0) node->setExpanded(true);
+  if (node->isExpanded() && !node->parent()) {
+    node->setExpanded(false);
+  } else if (!node->isExpanded() && node->childCount() > 0) {
+    // Every node that leads to the page opens, so the page's leaf shows.
+    std::vector<QTreeWidgetItem*> all;
+    for (int i = 0; i < tree_->topLevelItemCount(); ++i) all.push_back(tree_->topLevelItem(i));
+    while (!all.empty()) {
+      QTreeWidgetItem* item = all.back();
+      all.pop_back();
+      for (int i = 0; i < item->childCount(); ++i) all.push_back(item->child(i));
+      if (item->childCount() > 0 && DataOf(item) == data) item->setExpanded(true);
+    }
+  }
   for (QTreeWidgetItem* up = node->parent(); up; up = up->parent()) up->setExpanded(true);
   UpdateSdkLooks();
   UpdateControls();
@@ -289,6 +340,7 @@ void TOptionsDialog::SetOptions(TOptions& options) {
   const int defaultIndex = sdks.DefaultIndex;
   for (int i = 0; i < sdks.Count(); ++i) {
     TOptionsFrameData* page = AddSdkPage(sdks.GetSdk(i)->Name, i);
+    if (i == 0) page->Node->setIcon(0, PageShownIcon());
     if (i == defaultIndex) defaultSdk_ = page;
   }
   for (TOptionsFrameData* page : created_) {

@@ -159,6 +159,8 @@ class TOptionsSymbianSdkFrame : public TOptionsFrame {
  public:
   explicit TOptionsSymbianSdkFrame(QWidget* parent = nullptr);
 
+  // One help topic for every SDK page, whatever number its name got.
+  std::string GetCaption() const override { return "OptionsSymbianSdkFrame"; }
   // Loads the SDK at Tag when the list has one, else starts empty.
   void LoadOptions(TOptions& options) override;
   // Writes the SDK at position Tag of the list.

@@ -9,6 +9,7 @@
 #include <set>
 
 #include "editor/forms/node_editor_host.h"
+#include "editor/grid/grid_dialogs.h"
 #include "editor/grid/grid_view_binding.h"
 #include "editor/views/desktop.h"
 #include "editor/views/environment.h"
@@ -328,6 +329,23 @@ void TDocumentPage::SetDocument(TDocument* document) {
 
 void TDocumentPage::SetGrid(IGridView* grid) { statusView_->SetGrid(grid); }
 
+void TDocumentPage::SetEnvironment(TEnvironment* environment) {
+  environment_ = environment;
+  // Each dialog starts from the views' current state; OK applies what it shows.
+  using TSettingsOf = TEnvironmentFontControl& (*)(TEnvironment&);
+  auto editor = [this](TSettingsOf settings) -> std::function<void()> {
+    if (!environment_) return {};
+    return [this, settings] {
+      StoreEnvironment(*environment_);
+      if (EditViewOptions(settings(*environment_), this)) ApplyEnvironment(*environment_);
+    };
+  };
+  validateView_->OnShowOptions =
+      editor([](TEnvironment& e) -> TEnvironmentFontControl& { return e.Page.ValidateView; });
+  statusView_->OnShowOptions = editor([](TEnvironment& e) -> TEnvironmentFontControl& { return e.Page.StatusView; });
+  nodeInfoView_->OnShowOptions = editor([](TEnvironment& e) -> TEnvironmentFontControl& { return e.Page.NodeView; });
+}
+
 void TDocumentPage::Retranslate() {
   setTabText(0, ToQString(SPageLog));
   setTabText(1, ToQString(SPageValidate));
@@ -409,6 +427,18 @@ void TDocumentView::SetDocument(TDocument* document) {
   nodeView_->SetDocument(document);
   page_->SetDocument(document);
   if (document) document->SetView(this);
+}
+
+void TDocumentView::SetEnvironment(TEnvironment* environment) {
+  page_->SetEnvironment(environment);
+  if (!environment) {
+    tree_->OnShowOptions = nullptr;
+    return;
+  }
+  tree_->OnShowOptions = [this, environment] {
+    tree_->StoreEnvironment(*environment);
+    if (EditViewOptions(environment->Tree, this)) tree_->ApplyEnvironment(*environment);
+  };
 }
 
 void TDocumentView::SetNode(TNode* node) {

@@ -140,10 +140,14 @@ class TDocumentPage : public QTabWidget, public ITaskPage {
   TNodeInfoView* GetNodeInfoView() const { return nodeInfoView_; }
   void StoreEnvironment(TEnvironment& environment) const;
   void ApplyEnvironment(const TEnvironment& environment);
+  // The view settings the views' options dialogs edit; none: the dialogs
+  // are not offered.
+  void SetEnvironment(TEnvironment* environment);
   void Retranslate();
 
  private:
   TDocument* document_ = nullptr;
+  TEnvironment* environment_ = nullptr;
   TTaskView* taskView_;
   TValidateView* validateView_;
   TStatusView* statusView_;
@@ -188,6 +192,9 @@ class TDocumentView : public QWidget, public IDocumentView, public IPrintableGri
   void ApplyEnvironment(const TEnvironment& environment);
   void StoreDesktop(TDesktop& desktop) const;
   void ApplyDesktop(const TDesktop& desktop);
+  // The view settings the tree's and the info views' options dialogs edit
+  // (the main window's); nullptr takes the dialogs away.
+  void SetEnvironment(TEnvironment* environment);
 
   // ---- what the document asks of its view ----
   TNode* GetSelectedNode() const override { return tree_->GetSelectedNode(); }

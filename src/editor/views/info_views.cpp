@@ -470,6 +470,59 @@ void TValidateView::FillMenu(QMenu& menu, const QPoint& point) {
   add(SValidateMenuReport, "ProjectValidationReportMenu", validator_ && !validator_->GetReportFileName().empty(),
       [this] { validator_->ShowReport(); });
   add(SValidateMenuClear, "ProjectClearValidationsMenu", ItemCount() > 0, [this] { validator_->ClearResults(); });
+  menu.addSeparator();
+  QAction* options = menu.addAction(ToQString(SMenuOptions));
+  options->setObjectName(QStringLiteral("ValidateOptions"));
+  options->setEnabled(static_cast<bool>(OnShowOptions));
+  QObject::connect(options, &QAction::triggered, &menu, [this] { ShowOptionsDialog(); });
+}
+
+void TValidateView::ShowOptionsDialog() {
+  if (OnShowOptions) OnShowOptions();
+}
+
+namespace {
+
+// The one item of the statistics and node views' popup menus.
+void AddViewOptionsItem(QMenu& menu, const char* helpName, bool enabled, std::function<void()> show) {
+  QAction* item = menu.addAction(ToQString(SMenuOptions));
+  item->setObjectName(QString::fromLatin1(helpName));
+  item->setEnabled(enabled);
+  QObject::connect(item, &QAction::triggered, &menu, [show] { show(); });
+}
+
+}  // namespace
+
+void TStatusView::ShowOptionsDialog() {
+  if (OnShowOptions) OnShowOptions();
+}
+
+void TStatusView::FillMenu(QMenu& menu) {
+  AddViewOptionsItem(menu, "StatusViewOptions", static_cast<bool>(OnShowOptions), [this] { ShowOptionsDialog(); });
+}
+
+void TStatusView::mouseReleaseEvent(QMouseEvent* event) {
+  QWidget::mouseReleaseEvent(event);
+  if (event->button() != Qt::RightButton) return;
+  QMenu menu(this);
+  FillMenu(menu);
+  menu.exec(event->globalPosition().toPoint());
+}
+
+void TNodeInfoView::ShowOptionsDialog() {
+  if (OnShowOptions) OnShowOptions();
+}
+
+void TNodeInfoView::FillMenu(QMenu& menu) {
+  AddViewOptionsItem(menu, "NodeViewOptions", static_cast<bool>(OnShowOptions), [this] { ShowOptionsDialog(); });
+}
+
+void TNodeInfoView::mouseReleaseEvent(QMouseEvent* event) {
+  QWidget::mouseReleaseEvent(event);
+  if (event->button() != Qt::RightButton) return;
+  QMenu menu(this);
+  FillMenu(menu);
+  menu.exec(event->globalPosition().toPoint());
 }
 
 }  // namespace gs

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -59,9 +60,15 @@ class TStatusView : public QWidget {
   // The lines a paint draws, block by block ("Native", label and value ...),
   // so their content can be read without pixels.
   std::vector<std::vector<std::pair<WideString, WideString>>> Blocks() const;
+  // The view's options dialog, where the owner installs one.
+  std::function<void()> OnShowOptions;
+  void ShowOptionsDialog();
+  // The popup menu: its one "Options..." item.
+  void FillMenu(QMenu& menu);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
 
  private:
   TDocument* document_ = nullptr;
@@ -82,9 +89,13 @@ class TNodeInfoView : public QWidget {
   // The header and the lines a paint draws for the selected node.
   WideString Header() const;
   std::vector<std::pair<WideString, WideString>> Lines() const;
+  std::function<void()> OnShowOptions;
+  void ShowOptionsDialog();
+  void FillMenu(QMenu& menu);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
 
  private:
   TNode* SelectedNode() const;
@@ -113,6 +124,8 @@ class TValidateView : public QWidget, public TValidationView {
   bool IsPressedLook() const { return pressedLook_; }
   // The popup menu of a point, built afresh.
   void FillMenu(QMenu& menu, const QPoint& point);
+  std::function<void()> OnShowOptions;
+  void ShowOptionsDialog();
 
  protected:
   void paintEvent(QPaintEvent* event) override;

@@ -1,6 +1,9 @@
 #include "project/document/scan_build.h"
 
+#include <sstream>
+
 #include "foundation/scope_exit.h"
+#include "foundation/xml_document.h"
 #include "project/document/document_strings.h"
 #include "project/options/options.h"
 #include "project/targets/targets.h"
@@ -19,6 +22,73 @@ TUnknownComponentReport& ReportSlot() {
 }
 
 TTask& ScanTask() { return *GlobalTask(); }
+
+// The targets a scan may change, as the project file holds them, so that a
+// cancelled scan leaves the project as it was: the one target scanned, or
+// all of them (-1).
+struct TScanSnapshot {
+  int Index = -1;
+  std::string Xml;
+};
+
+TScanSnapshot SnapshotTargets(const TDocument& document, const TTarget* target) {
+  TScanSnapshot snapshot;
+  snapshot.Index = target ? target->GetIndex() : -1;
+  std::ostringstream out;
+  TGsXmlFile xml;
+  // Texts keep their blanks, as in the project file.
+  xml.FormatOptions = TGsXmlFormatOptions{};
+  xml.BeginWriteStream(out);
+  xml.WriteStartTag(u"targets");
+  for (int i = 0; i < document.GetTargetCount(); ++i)
+    if (snapshot.Index < 0 || i == snapshot.Index) document.GetTarget(i)->WriteToXml(xml);
+  xml.WriteEndTag();
+  xml.EndWrite();
+  snapshot.Xml = out.str();
+  return snapshot;
+}
+
+// Puts the snapshotted targets back in their places; the others stay.
+void RestoreTargets(TDocument& document, const TScanSnapshot& snapshot) {
+  TGsXmlFile xml;
+  xml.FormatOptions = TGsXmlFormatOptions{};
+  if (!xml.LoadFromString(snapshot.Xml) || !xml.Root) return;
+  std::vector<TGsXmlTag*> saved;
+  for (int i = 0; i < xml.Root->ChildCount(); ++i)
+    if (TGsXmlTag* child = xml.Root->GetChild(i); child->Kind == xnElement || child->Kind == xnEmptyElement)
+      saved.push_back(child);
+  std::vector<std::unique_ptr<TNode>> kept;
+  while (document.GetNodeCount() > 0)
+    kept.insert(kept.begin(), document.RemoveChild(document.GetChild(document.GetNodeCount() - 1)));
+  TTargetFactory* factory = TTargetFactory::Instance();
+  // Read as a project file is read.
+  const TDocumentState state = document.GetState();
+  document.SetState(dsLoad);
+  TGsScopeExit idle([&] { document.SetState(state); });
+  std::vector<TTarget*> fresh;
+  std::size_t next = 0;
+  for (std::size_t i = 0; i < kept.size(); ++i) {
+    const bool restored = snapshot.Index < 0 || static_cast<int>(i) == snapshot.Index;
+    TGsXmlTag* tag = restored && next < saved.size() ? saved[next++] : nullptr;
+    // Only the registry's target classes are made; anything else stays as it is.
+    TTargetClass targetClass =
+        tag && factory ? factory->FindClass(WideToUtf8(tag->Attributes.ReadString(u"class"))) : nullptr;
+    if (!targetClass) {
+      document.AddChild(std::move(kept[i]));
+      continue;
+    }
+    kept[i].reset();
+    std::unique_ptr<TTarget> owned = targetClass->Create();
+    TTarget* target = owned.get();
+    target->SetParent(&document, std::move(owned));
+    const WideString name = tag->Attributes.ReadString(u"name");
+    if (!name.empty()) target->SetName(name);
+    target->LoadFromTag(tag);
+    fresh.push_back(target);
+  }
+  for (TTarget* target : fresh) target->Loaded();
+  document.Renumber();
+}
 
 // Returns the document to idle however a run ends.
 class TStateGuard {
@@ -62,6 +132,8 @@ void TDocument::BuildLanguage(const TGsCulture& culture) {
 void TDocument::Process(TProcessMode mode, TTarget* target, int languageIndex) {
   PostEdit();
   undo_->Clear();
+  const bool wasModified = modified_;
+  const TScanSnapshot before = mode == pmScan ? SnapshotTargets(*this, target) : TScanSnapshot{};
   TTask& task = ScanTask();
   task.Start(LoadResString(mode == pmScan ? SScanTask : SBuildTask),
              ProcessStepCount(target ? 1 : GetTargetCount(), LanguageCount(), mode, languageIndex), true);
@@ -70,7 +142,7 @@ void TDocument::Process(TProcessMode mode, TTarget* target, int languageIndex) {
     validator_->ClearResults();
     SaveBookmark();
     int remembered = currentLanguage_;
-    {
+    try {
       TStateGuard guard(*this);
       SetState(dsScan);
       mode_ = mode;
@@ -97,6 +169,18 @@ void TDocument::Process(TProcessMode mode, TTarget* target, int languageIndex) {
       ReloadGrid();
       Renumber();
       SetState(dsIdle);
+    } catch (const ECancelException&) {
+      if (mode == pmScan) {
+        // The task ends first: a cancelled task stops every step, and reading
+        // the targets back takes steps.
+        task.Finish();
+        RestoreTargets(*this, before);
+        SetCurrentLanguageIndex(remembered);
+        RestoreBookmark();
+        RefreshView();
+        SetModified(wasModified);
+      }
+      throw;
     }
     if (GetTranslationSettings().AutoTranslateDuplicates) TranslateDuplicates(-1, TRowStatuses{rsNew});
     SetCurrentLanguageIndex(remembered);

@@ -1,0 +1,460 @@
+// The Languages and Locales dialog and its language and locale dialogs:
+// the checks on OK in their order, the defaults a code brings, duplicates,
+// copying locales between languages, import and the commands' enabling.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTreeWidget>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "editor/options/languages_dialogs.h"
+#include "foundation/language_tables.h"
+#include "platform/ui_services.h"
+#include "uikit/combo_routines.h"
+#include "platform/unicode.h"
+#include "tools/gui_test_support.h"
+#include "tools/test_files.h"
+
+namespace gs {
+namespace {
+
+namespace fs = std::filesystem;
+using gui_testing::AcceptDialog;
+using gui_testing::TModalScript;
+
+class LanguagesDialogsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    InitLocaleNames();
+    SetUserInterface(&ui);
+  }
+  void TearDown() override { SetUserInterface(nullptr); }
+  std::vector<WideString> Shown(const char* kind) const {
+    std::vector<WideString> list;
+    for (const auto& item : ui.shown)
+      if (item.kind == kind) list.push_back(item.message);
+    return list;
+  }
+  // German with Germany and Austria, French with France.
+  void FillRegistry() {
+    TLanguagesAndLocalesList list;
+    list.Update({0x0407, 0x0C07, 0x040C});
+    list.SaveToRegistry(registry);
+  }
+  // A language dialog with the fields a valid new language needs.
+  static void TypeLanguage(TSystemLanguageDialog& dialog, const char* code) {
+    dialog.LanguageCombo->setEditText(QString::fromLatin1(code));
+    dialog.WindowsCodeEdit->setText("QQ");
+    dialog.LocalizedNameEdit->setText("Qlang");
+    dialog.NativeNameEdit->setText("qlang");
+  }
+  // The named control that has the focus (an editable combo's own edit
+  // counts as the combo).
+  static std::string FocusedControl(QWidget& dialog) {
+    QWidget* focus = dialog.focusWidget();
+    if (focus && focus->objectName().isEmpty() && focus->parentWidget()) focus = focus->parentWidget();
+    return focus ? focus->objectName().toStdString() : std::string();
+  }
+  TScriptedUserInterface ui;
+  TGsSystemLanguages registry;
+};
+
+TEST_F(LanguagesDialogsTest, LanguageOkChecksComeInTheirOrder) {
+  TSystemLanguageDialog dialog;
+  TGsSystemLanguage other;
+  other.Language = "qq";
+  other.Script = DefaultScriptOfCode("qq");
+  other.LocalizedName = "Qlang";
+  dialog.Others().Add(other);
+  struct Case {
+    const char* Code;
+    const char* WinCode;
+    const char* Localized;
+    const char* Native;
+    const char16_t* Message;
+    const char* Focus;
+  };
+  const Case cases[] = {
+      {"", "QQ", "Q", "q", u"You must select the language!", "LanguageCombo"},
+      {"qz", "", "Q", "q", u"You must enter a two character Windows code!", "WindowsCodeEdit"},
+      {"qz", "Q", "Q", "q", u"The Windows code must be two characters long!", "WindowsCodeEdit"},
+      {"qz", "QQ", "", "q", u"You must enter the localized language name!", "LocalizedNameEdit"},
+      {"qz", "QQ", "Q", "", u"You must enter the language name in its own language!", "NativeNameEdit"},
+      {"qq", "QQ", "Q", "q", u"The language list already contains Qlang!", "LanguageCombo"},
+  };
+  ASSERT_TRUE(gui_testing::ShowForTest(dialog));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Message ? WideToUtf8(c.Message) : "");
+    ui.shown.clear();
+    dialog.PageControl->setCurrentIndex(1);
+    dialog.LanguageCombo->setEditText(QString::fromLatin1(c.Code));
+    dialog.WindowsCodeEdit->setText(QString::fromLatin1(c.WinCode));
+    dialog.LocalizedNameEdit->setText(QString::fromLatin1(c.Localized));
+    dialog.NativeNameEdit->setText(QString::fromLatin1(c.Native));
+    dialog.SetModalResult(mrOk);
+    EXPECT_TRUE(dialog.isVisible()) << "the dialog stays open";
+    const std::vector<WideString> shown = Shown("information");
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0], c.Message);
+    EXPECT_EQ(dialog.PageControl->currentIndex(), 0);
+    EXPECT_EQ(FocusedControl(dialog), c.Focus);
+  }
+}
+
+TEST_F(LanguagesDialogsTest, AnUnknownCodeGetsTheFirstFreePrimaryIdFrom512) {
+  TSystemLanguageDialog dialog;
+  for (int id : {512, 513}) {
+    TGsSystemLanguage other;
+    other.Language = id == 512 ? "xa" : "xb";
+    other.PrimaryLanguage = id;
+    dialog.Others().Add(other);
+  }
+  dialog.LanguageCombo->setEditText("zq");
+  EXPECT_EQ(dialog.GetLanguageCode(), "zq");
+  EXPECT_EQ(dialog.PrimaryCombo->currentText().toStdString(), "514");
+  // Without a table row the names are the code itself.
+  EXPECT_EQ(dialog.LocalizedNameEdit->text(), "zq");
+  EXPECT_EQ(dialog.NativeNameEdit->text(), "zq");
+  // A code the table knows brings its own id and defaults.
+  dialog.LanguageCombo->setEditText("fr");
+  EXPECT_EQ(GetComboInteger(dialog.PrimaryCombo), 12);
+  EXPECT_EQ(dialog.WindowsCodeEdit->text(), "FR");
+  EXPECT_EQ(dialog.LocalizedNameEdit->text(), "French");
+}
+
+TEST_F(LanguagesDialogsTest, AScriptTheCodeDoesNotUseAsksForTheDefaultAndDefaultComesBack) {
+  TSystemLanguageDialog dialog;
+  dialog.LanguageCombo->setEditText("ja");
+  ASSERT_EQ(dialog.GetScript(), kScriptJapanese);
+  SetComboInteger(dialog.ScriptCombo, kScriptLatin, false);
+  ui.answers = {true};
+  dialog.ScriptChanged(true);
+  const std::vector<WideString> questions = Shown("question");
+  ASSERT_EQ(questions.size(), 1u);
+  EXPECT_EQ(questions[0], u"The default script for Japanese is Japanese.\r\nDo you want to use it instead?");
+  EXPECT_EQ(dialog.GetScript(), kScriptJapanese);
+
+  // "&Default" returns to the kept code and the table's values.
+  TGsSystemLanguage french;
+  french.Language = "fr";
+  french.Script = DefaultScriptOfCode("fr");
+  french.PrimaryLanguage = 12;
+  french.WinCode = "XX";
+  french.LocalizedName = "Franzoesisch";
+  dialog.LoadLanguage(french, true);
+  dialog.LanguageCombo->setEditText("ja");
+  dialog.SetDefaults();
+  EXPECT_EQ(dialog.GetLanguageCode(), "fr");
+  EXPECT_EQ(dialog.WindowsCodeEdit->text(), "FR");
+  EXPECT_EQ(dialog.LocalizedNameEdit->text(), "French");
+  EXPECT_TRUE(dialog.EnabledCheck->isChecked());
+}
+
+TEST_F(LanguagesDialogsTest, OnlyTheFirstDifferingDefaultIsAskedAbout) {
+  TSystemLanguageDialog dialog;
+  dialog.LanguageCombo->setEditText("fr");
+  dialog.LocalizedNameEdit->setText("Francais");
+  dialog.NativeNameEdit->setText("francese");
+  dialog.WindowsCodeEdit->setText("FX");
+  ASSERT_TRUE(gui_testing::ShowForTest(dialog));
+  ui.answers = {false};
+  dialog.SetModalResult(mrOk);
+  EXPECT_TRUE(dialog.isVisible());
+  std::vector<WideString> questions = Shown("question");
+  ASSERT_EQ(questions.size(), 1u);
+  EXPECT_EQ(questions[0],
+            u"The localized name, \"Francais\", is not the same as the default localized name, \"French\".\r\n"
+            u"Do you want to use it anyway?");
+  EXPECT_EQ(FocusedControl(dialog), "LocalizedNameEdit");
+  ui.answers = {true};
+  dialog.SetModalResult(mrOk);
+  EXPECT_FALSE(dialog.isVisible());
+  EXPECT_EQ(Shown("question").size(), 2u);
+}
+
+TEST_F(LanguagesDialogsTest, EditingKeepsItsOwnCodeAndNewLanguagesMustDiffer) {
+  FillRegistry();
+  TLanguagesAndLocalesDialog dialog;
+  dialog.FillFromRegistry(registry);
+  QTreeWidgetItem* german = dialog.FindNode(u"German");
+  ASSERT_NE(german, nullptr);
+  dialog.TreeView->setCurrentItem(german);
+  {
+    TModalScript script;
+    script.Then([&](QDialog& d) {
+      auto& language = static_cast<TSystemLanguageDialog&>(d);
+      EXPECT_EQ(language.GetLanguageCode(), "de");
+      language.LocalizedNameEdit->setText("German");
+      EXPECT_TRUE(AcceptDialog(language)) << "its own code is no duplicate";
+      return static_cast<int>(QDialog::Accepted);
+    });
+    dialog.EditClick();
+  }
+  {
+    TModalScript script;
+    script.Then([&](QDialog& d) {
+      auto& language = static_cast<TSystemLanguageDialog&>(d);
+      TypeLanguage(language, "de");
+      EXPECT_FALSE(AcceptDialog(language));
+      return static_cast<int>(QDialog::Rejected);
+    });
+    dialog.NewLanguageClick();
+  }
+  const std::vector<WideString> shown = Shown("information");
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].rfind(u"The language list already contains German", 0), 0u) << WideToUtf8(shown[0]);
+  EXPECT_EQ(dialog.List().Languages().Count(), 2);
+}
+
+TEST_F(LanguagesDialogsTest, ANewLanguageIsAddedSortedAndSavedOnOk) {
+  FillRegistry();
+  TLanguagesAndLocalesDialog dialog;
+  dialog.FillFromRegistry(registry);
+  ui.answers = {true, true, true};
+  {
+    TModalScript script;
+    script.Then([&](QDialog& d) {
+      auto& language = static_cast<TSystemLanguageDialog&>(d);
+      TypeLanguage(language, "zq");
+      EXPECT_TRUE(AcceptDialog(language));
+      return static_cast<int>(QDialog::Accepted);
+    });
+    dialog.NewLanguageClick();
+  }
+  ASSERT_EQ(dialog.TreeView->topLevelItemCount(), 3);
+  EXPECT_EQ(dialog.TreeView->topLevelItem(2)->text(0), "Qlang");
+  EXPECT_EQ(dialog.TreeView->currentItem(), dialog.TreeView->topLevelItem(2));
+  dialog.SaveToRegistry(registry);
+  const TGsSystemLanguage* added = registry.Find("zq", DefaultScriptOfCode("zq"), "");
+  ASSERT_NE(added, nullptr);
+  EXPECT_GE(added->PrimaryLanguage, 512);
+  EXPECT_EQ(added->WinCode, "QQ");
+}
+
+TEST_F(LanguagesDialogsTest, PastingOrDroppingALocaleIntoALanguageThatHasItsCountryIsRefused) {
+  FillRegistry();
+  TLanguagesAndLocalesDialog dialog;
+  dialog.FillFromRegistry(registry);
+  QTreeWidgetItem* german = dialog.FindNode(u"German");
+  QTreeWidgetItem* french = dialog.FindNode(u"French");
+  ASSERT_NE(german, nullptr);
+  ASSERT_NE(french, nullptr);
+  ASSERT_EQ(german->childCount(), 2);
+  QTreeWidgetItem* austria = dialog.FindNode(u"Austria", german);
+  ASSERT_NE(austria, nullptr);
+  EXPECT_FALSE(dialog.PasteButton->isEnabled());
+  dialog.TreeView->setCurrentItem(austria);
+  EXPECT_TRUE(dialog.CopyButton->isEnabled());
+  dialog.CopyButton->click();
+  // Into its own language: refused with the message; dropping is not allowed.
+  dialog.PasteButton->click();
+  const std::vector<WideString> shown = Shown("information");
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0], u"The language already contains Austria locale");
+  EXPECT_FALSE(dialog.CanDropLocale(dialog.FindNode(u"Austria", dialog.FindNode(u"German")), dialog.FindNode(u"German")));
+  // Onto French: the drop copies it, once.
+  QTreeWidgetItem* source = dialog.FindNode(u"Austria", dialog.FindNode(u"German"));
+  EXPECT_TRUE(dialog.DropLocale(source, dialog.FindNode(u"French")));
+  french = dialog.FindNode(u"French");
+  EXPECT_EQ(french->childCount(), 2);
+  source = dialog.FindNode(u"Austria", dialog.FindNode(u"German"));
+  EXPECT_FALSE(dialog.CanDropLocale(source, dialog.FindNode(u"French")));
+  // Only a language node takes a drop.
+  EXPECT_FALSE(dialog.CanDropLocale(source, dialog.FindNode(u"France", dialog.FindNode(u"French"))));
+}
+
+TEST_F(LanguagesDialogsTest, RemoveClearAndTheCommandsEnabling) {
+  FillRegistry();
+  TLanguagesAndLocalesDialog dialog;
+  dialog.FillFromRegistry(registry);
+  QTreeWidgetItem* german = dialog.FindNode(u"German");
+  dialog.TreeView->setCurrentItem(german);
+  EXPECT_FALSE(dialog.CopyButton->isEnabled()) << "a language is no locale";
+  dialog.RemoveButton->click();
+  EXPECT_EQ(dialog.FindNode(u"German"), nullptr);
+  EXPECT_EQ(dialog.List().Languages().Count(), 1);
+  ui.answers = {false};
+  dialog.ClearButton->click();
+  EXPECT_EQ(dialog.TreeView->topLevelItemCount(), 1);
+  ui.answers = {true};
+  dialog.ClearButton->click();
+  EXPECT_EQ(dialog.TreeView->topLevelItemCount(), 0);
+  EXPECT_EQ(Shown("question").back(),
+            u"This will remove all languages from the list.\r\nAre you sure that you want to do that?");
+  EXPECT_FALSE(dialog.ExportButton->isEnabled());
+  EXPECT_FALSE(dialog.ClearButton->isEnabled());
+  EXPECT_FALSE(dialog.EditButton->isEnabled());
+  EXPECT_TRUE(dialog.NewLanguageButton->isEnabled());
+  EXPECT_TRUE(dialog.UpdateButton->isEnabled());
+  // The popup shows only what the buttons would do.
+  dialog.PopupMenuPopup();
+  int visible = 0;
+  for (QAction* item : dialog.PopupMenu->actions()) visible += item->isVisible() ? 1 : 0;
+  EXPECT_EQ(visible, 3);
+}
+
+TEST_F(LanguagesDialogsTest, ANewLocaleGetsTheTablesSubIdOrAFreeOneFrom32) {
+  FillRegistry();
+  TGsSystemLanguage* german = registry.Find("de", DefaultScriptOfCode("de"), "");
+  ASSERT_NE(german, nullptr);
+  TLocaleDialog dialog;
+  for (int i = 0; i < german->Locales.Count(); ++i) dialog.Locales().Add(CloneSystemLocale(*german->Locales.GetLocale(i)));
+  dialog.SetLanguage(*german);
+  dialog.NewLocale = true;
+  dialog.UpdateControls();
+  EXPECT_TRUE(dialog.CountryCombo->isEnabled());
+  EXPECT_EQ(dialog.LanguageLabel->text(), "Language: German");
+  dialog.CountryCombo->setEditText("CH");
+  EXPECT_EQ(dialog.SubCombo->currentText().left(1), "2") << dialog.SubCombo->currentText().toStdString();
+  EXPECT_FALSE(dialog.SubCombo->isEnabled()) << "the table knows the country";
+  dialog.CountryCombo->setEditText("QX");
+  EXPECT_EQ(dialog.SubCombo->currentText(), "32");
+  EXPECT_EQ(dialog.LocalizedCountryName->text(), "QX");
+  EXPECT_TRUE(dialog.SubCombo->isEnabled());
+
+  struct Case {
+    const char* Country;
+    const char* Sub;
+    const char* WinCode;
+    const char16_t* Message;
+  };
+  const Case cases[] = {
+      {"", "32", "DEQ", u"Set the country code"},
+      {"Q", "32", "DEQ", u"The country code must be two characters"},
+      {"QX", "0", "DEQ", u"Set the sub language id"},
+      {"QX", "32", "", u"Set the Windows code"},
+      {"QX", "32", "DE", u"The Windows code must be three characters"},
+      {"AT", "3", "DEA", u"The language and locale list already contains the German (Austria) locale!"},
+  };
+  ASSERT_TRUE(gui_testing::ShowForTest(dialog));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(WideToUtf8(c.Message));
+    ui.shown.clear();
+    dialog.CountryCombo->setEditText(QString::fromLatin1(c.Country));
+    dialog.SubCombo->setEditText(QString::fromLatin1(c.Sub));
+    dialog.WindowsCodeEdit->setText(QString::fromLatin1(c.WinCode));
+    dialog.SetModalResult(mrOk);
+    EXPECT_TRUE(dialog.isVisible());
+    const std::vector<WideString> shown = Shown("information");
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0], c.Message);
+  }
+  dialog.CountryCombo->setEditText("QX");
+  dialog.SubCombo->setEditText("33");
+  dialog.WindowsCodeEdit->setText("DEQ");
+  dialog.SetModalResult(mrOk);
+  EXPECT_FALSE(dialog.isVisible());
+  TGsSystemLocale locale(german);
+  dialog.SaveLocale(locale);
+  EXPECT_EQ(locale.Country, "QX");
+  EXPECT_EQ(locale.SubLanguage, 33);
+  EXPECT_EQ(locale.WinCode, "DEQ");
+}
+
+TEST_F(LanguagesDialogsTest, ImportAddsWhatTheListLacksAndReportsIt) {
+  TLanguagesAndLocalesList source;
+  source.Update({0x0407, 0x0C07, 0x040C});
+  const fs::path file = testing_tools::MakeUniqueTestDir("languages-import") / "list.gsl";
+  source.Export(file.string());
+  TLanguagesAndLocalesList start;
+  start.Update({0x0407});
+  TGsSystemLanguages registryStart;
+  start.SaveToRegistry(registryStart);
+  TLanguagesAndLocalesDialog dialog;
+  dialog.FillFromRegistry(registryStart);
+  const WideString report = dialog.ImportFile(file.string());
+  // Austria, French and France.
+  EXPECT_EQ(report.rfind(u"3 new languages or locales added: ", 0), 0u) << WideToUtf8(report);
+  EXPECT_EQ(dialog.TreeView->topLevelItemCount(), 2);
+  EXPECT_EQ(dialog.ImportFile(file.string()), u"No new language or locale added.");
+}
+
+TEST_F(LanguagesDialogsTest, ATextListGivesItsLocalesByTheirWindowsIds) {
+  const fs::path file = testing_tools::MakeUniqueTestDir("languages-text") / "locales.txt";
+  testing_tools::WriteFileBytes(file, "7\t1\t0\ta\tb\tc\tDeutschland\r\n7\t3\t0\ta\tb\tc\tOesterreich\r\n");
+  TLanguagesAndLocalesDialog dialog;
+  const WideString report = dialog.ImportFile(file.string());
+  EXPECT_EQ(report.rfind(u"3 new languages or locales added: ", 0), 0u) << WideToUtf8(report);
+  ASSERT_EQ(dialog.List().Languages().Count(), 1);
+  const TGsSystemLanguage& german = *dialog.List().Languages().GetLanguage(0);
+  EXPECT_EQ(german.Language, "de");
+  ASSERT_EQ(german.Locales.Count(), 2);
+  std::vector<WideString> natives;
+  for (int i = 0; i < german.Locales.Count(); ++i) natives.push_back(german.Locales.GetLocale(i)->NativeName);
+  std::sort(natives.begin(), natives.end());
+  EXPECT_EQ(natives, (std::vector<WideString>{u"Deutschland", u"Oesterreich"}));
+}
+
+TEST_F(LanguagesDialogsTest, AnImportedListReadsNoOutsideEntity) {
+  const fs::path dir = testing_tools::MakeUniqueTestDir("languages-hostile");
+  const fs::path secret = dir / "secret.txt";
+  testing_tools::WriteFileBytes(secret, "top secret");
+  const fs::path file = dir / "hostile.gsl";
+  testing_tools::WriteFileBytes(file, "<?xml version=\"1.0\"?><!DOCTYPE languages [<!ENTITY x SYSTEM \"" +
+                                          secret.string() +
+                                          "\">]><languages><language id=\"qq\" localized=\"&x;\" "
+                                          "primary=\"600\"/></languages>");
+  TLanguagesAndLocalesDialog dialog;
+  try {
+    dialog.ImportFile(file.string());
+  } catch (const Exception&) {
+    // Refusing the reference is as good as leaving it out.
+  }
+  for (int i = 0; i < dialog.TreeView->topLevelItemCount(); ++i)
+    EXPECT_EQ(dialog.TreeView->topLevelItem(i)->text(0).toStdString().find("secret"), std::string::npos);
+  for (int i = 0; i < dialog.List().Languages().Count(); ++i)
+    EXPECT_EQ(dialog.List().Languages().GetLanguage(i)->LocalizedName.find("secret"), std::string::npos);
+}
+
+TEST_F(LanguagesDialogsTest, TheCommandWritesTheLanguagesFileOnlyOnOk) {
+  FillRegistry();
+  const fs::path file = testing_tools::MakeUniqueTestDir("languages-command") / "glossant.gsl";
+  registry.FileName = file.string();
+  TDialogRegistry dialogs;
+  RegisterLanguagesDialogs(dialogs);
+  {
+    TModalScript script;
+    script.Then([](QDialog&) { return static_cast<int>(QDialog::Rejected); });
+    EXPECT_FALSE(ExecuteLanguagesAndLocalesDialog(registry, dialogs));
+  }
+  EXPECT_FALSE(fs::exists(file));
+  {
+    TModalScript script;
+    script.Then([](QDialog& d) {
+      auto& dialog = static_cast<TLanguagesAndLocalesDialog&>(d);
+      dialog.TreeView->setCurrentItem(dialog.FindNode(u"French"));
+      dialog.RemoveButton->click();
+      EXPECT_TRUE(AcceptDialog(dialog));
+      return static_cast<int>(QDialog::Accepted);
+    });
+    EXPECT_TRUE(ExecuteLanguagesAndLocalesDialog(registry, dialogs));
+  }
+  EXPECT_TRUE(fs::exists(file));
+  EXPECT_EQ(registry.Count(), 1);
+}
+
+TEST_F(LanguagesDialogsTest, Gallery) {
+  FillRegistry();
+  TLanguagesAndLocalesDialog dialog;
+  dialog.FillFromRegistry(registry);
+  dialog.TreeView->expandAll();
+  TSystemLanguageDialog language;
+  language.LoadLanguage(*registry.GetLanguage(0), true);
+  TLocaleDialog locale;
+  locale.LoadLocale(*registry.GetLanguage(0)->Locales.GetLocale(0));
+  const std::pair<QWidget*, const char*> forms[] = {
+      {&dialog, "LanguagesAndLocalesDialog"}, {&language, "SystemLanguageDialog"}, {&locale, "LocaleDialog"}};
+  for (const auto& [form, name] : forms) {
+    SCOPED_TRACE(name);
+    EXPECT_FALSE(gui_testing::GrabToGallery(*form, "editor", name).empty());
+    EXPECT_EQ(gui_testing::FindCutOffTexts(*form), std::vector<std::string>{});
+  }
+}
+
+}  // namespace
+}  // namespace gs
