@@ -4,11 +4,14 @@
 // failures of the extraction.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
+#include "foundation/byte_reader.h"
 #include "platform/unicode.h"
 #include "targets/windows/dotnet/net_binary_target.h"
 #include "targets/windows/dotnet/net_project_targets.h"
+#include "targets/windows/dotnet/net_resources.h"
 #include "targets/windows/dotnet_satellite_support.h"
 
 namespace gs {
@@ -113,6 +116,65 @@ TEST_F(DotNetAssemblyProjectTest, AVclNetProjectIsADelphiProjectWithoutResx) {
   TNetBinaryTarget target;
   target.SetProjectFile(Path("Vcl.bdsproj"));
   EXPECT_EQ(target.NetSettings().Fonts->Purpose(), fpNetVcl);
+}
+
+}  // namespace
+}  // namespace gs
+
+
+namespace gs {
+namespace {
+
+// A Delphi .NET VCL assembly's resource strings as the scanner library
+// extracts them, handed to the target in place of an extraction.
+class TVclStringsTestTarget : public TNetBinaryTarget {
+ public:
+  bool Prepare(bool, int& subSteps) override {
+    subSteps = 1;
+    return true;
+  }
+  void Process(bool) override { ProcessResourceStringsResx(File); }
+  std::string File;
+};
+
+class DotNetVclAssemblyTest : public testing::DotNetAppTest {};
+
+TEST_F(DotNetVclAssemblyTest, ResourceStringsBecomeOneNodePerUnitAndKeepUntranslatedValues) {
+  options->Net.ResGenPath.clear();
+  const std::string file = Write("x/_ResourceStrings.resx", std::string(testing::kResxHead) + R"(  <data name="Unit1:SHello" xml:space="preserve">
+    <value>Hello</value>
+  </data>
+  <data name="Unit1:SBye" xml:space="preserve">
+    <value>Bye</value>
+  </data>
+  <data name="Unit2:SOk" xml:space="preserve">
+    <value>OK</value>
+  </data>
+</root>
+)");
+  auto* target = AddTarget<TVclStringsTestTarget>(Path("x/App.exe"));
+  target->File = file;
+  Scan();
+  ASSERT_EQ(task.GetErrors(), 0) << WideToUtf8(task.GetText());
+  TNode* strings = target->FindNode(u"Strings");
+  ASSERT_TRUE(strings);
+  ASSERT_TRUE(strings->FindNode(u"Unit1") && strings->FindNode(u"Unit2"));
+  EXPECT_EQ(strings->FindNode(u"Unit1")->LinkCount(), 2);
+  EXPECT_EQ(strings->FindNode(u"Unit2")->LinkCount(), 1);
+  EXPECT_TRUE(LogHas("-> Resource strings ... OK")) << WideToUtf8(task.GetText());
+  ASSERT_EQ(TranslateNative(u"Hello", u"Hallo"), 1);
+
+  Build();
+  ASSERT_EQ(task.GetErrors(), 0) << WideToUtf8(task.GetText());
+  EXPECT_FALSE(fs::exists(Path("x/_ResourceStrings.de-DE.resx")));
+  const std::string compiled = ReadFile(Path("x/_ResourceStrings.de-DE.resources"));
+  ASSERT_FALSE(compiled.empty()) << WideToUtf8(task.GetText());
+  std::vector<std::string> values;
+  for (const TNetResourceValue& v :
+       ReadNetResources(ByteSpan(reinterpret_cast<const std::uint8_t*>(compiled.data()), compiled.size()), "x"))
+    values.push_back(WideToUtf8(v.Name) + "=" + WideToUtf8(v.Text));
+  std::sort(values.begin(), values.end());
+  EXPECT_EQ(values, (std::vector<std::string>{"Unit1:SBye=Bye", "Unit1:SHello=Hallo", "Unit2:SOk=OK"}));
 }
 
 }  // namespace
