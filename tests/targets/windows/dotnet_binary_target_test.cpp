@@ -103,6 +103,9 @@ TEST_F(DotNetAssemblyProjectTest, ProjectOfAnAssemblyIsFoundBesideOrAboveItsBinF
   EXPECT_EQ(TNetBinaryTarget::FindProjectOfAssembly(debug), Path("Src/App/bin/Debug/App.bdsproj"));
   const std::string release = Touch("Src/App/bin/Release/App.dll");
   EXPECT_EQ(TNetBinaryTarget::FindProjectOfAssembly(release), Path("Src/App/App.csproj"));
+  ASSERT_EQ(TNetBinaryTarget::ProjectKinds().size(), 4u);
+  EXPECT_EQ(TNetBinaryTarget::ProjectKinds()[0].Name, u"C# project files");
+  EXPECT_STREQ(TNetBinaryTarget::ProjectKinds()[3].Extensions, "bdsproj");
   const std::string elsewhere = Touch("Out/App.exe");
   EXPECT_EQ(TNetBinaryTarget::FindProjectOfAssembly(elsewhere), "");
 }
