@@ -294,3 +294,28 @@ TEST_F(DotNetRunTest, WithoutAPercentOrADialogTheApplicationStartsWithoutArgumen
 
 }  // namespace
 }  // namespace gs
+
+namespace gs {
+namespace {
+
+TEST_F(DotNetProjectTargetTest, LocalizedResourceFilesBesideTheProjectsOnesGiveLanguagesAndFiles) {
+  const std::string project = WriteApp();
+  Write("App/Strings.de.resx", std::string(testing::kResxHead) + testing::kAppStringsResx);
+  Write("App/Strings.fr-FR.resx", std::string(testing::kResxHead) + testing::kAppStringsResx);
+  auto* target = AddTarget<TVisualStudioNetProjectTarget>(project);
+  std::vector<AnsiString> codes;
+  target->DetectLanguages(codes);
+  std::sort(codes.begin(), codes.end());
+  EXPECT_EQ(codes, (std::vector<AnsiString>{"de", "fr_FR"}));
+  // German (Germany) has no file of its own: the neutral German one stands in.
+  std::vector<std::pair<AnsiString, std::string>> found;
+  target->FindLocalizedFiles(found);
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_EQ(found[0].second, Path("App/Strings.de.resx"));
+  WideString filter;
+  target->AddOutputFileFilters(filter, doc->GetCurrentLanguage());
+  EXPECT_EQ(filter, u"German (Germany) resource files (*.de-de.resx)|*.de-de.resx");
+}
+
+}  // namespace
+}  // namespace gs
