@@ -4,12 +4,17 @@
 // failures of the extraction.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
+#include "foundation/base64.h"
+#include "foundation/byte_reader.h"
 #include "platform/unicode.h"
 #include "targets/windows/dotnet/net_binary_target.h"
 #include "targets/windows/dotnet/net_project_targets.h"
+#include "targets/windows/dotnet/net_resources.h"
 #include "targets/windows/dotnet_satellite_support.h"
+#include "targets/windows/vcl_test_support.h"
 
 namespace gs {
 namespace {
@@ -98,6 +103,9 @@ TEST_F(DotNetAssemblyProjectTest, ProjectOfAnAssemblyIsFoundBesideOrAboveItsBinF
   EXPECT_EQ(TNetBinaryTarget::FindProjectOfAssembly(debug), Path("Src/App/bin/Debug/App.bdsproj"));
   const std::string release = Touch("Src/App/bin/Release/App.dll");
   EXPECT_EQ(TNetBinaryTarget::FindProjectOfAssembly(release), Path("Src/App/App.csproj"));
+  ASSERT_EQ(TNetBinaryTarget::ProjectKinds().size(), 4u);
+  EXPECT_EQ(TNetBinaryTarget::ProjectKinds()[0].Name, u"C# project files");
+  EXPECT_STREQ(TNetBinaryTarget::ProjectKinds()[3].Extensions, "bdsproj");
   const std::string elsewhere = Touch("Out/App.exe");
   EXPECT_EQ(TNetBinaryTarget::FindProjectOfAssembly(elsewhere), "");
 }
@@ -113,6 +121,119 @@ TEST_F(DotNetAssemblyProjectTest, AVclNetProjectIsADelphiProjectWithoutResx) {
   TNetBinaryTarget target;
   target.SetProjectFile(Path("Vcl.bdsproj"));
   EXPECT_EQ(target.NetSettings().Fonts->Purpose(), fpNetVcl);
+}
+
+}  // namespace
+}  // namespace gs
+
+
+namespace gs {
+namespace {
+
+// A Delphi .NET VCL assembly's resource strings as the scanner library
+// extracts them, handed to the target in place of an extraction.
+class TVclStringsTestTarget : public TNetBinaryTarget {
+ public:
+  bool Prepare(bool, int& subSteps) override {
+    subSteps = 1;
+    return true;
+  }
+  void Process(bool) override { ProcessResourceStringsResx(File); }
+  std::string File;
+};
+
+class DotNetVclAssemblyTest : public testing::DotNetAppTest {};
+
+TEST_F(DotNetVclAssemblyTest, ResourceStringsBecomeOneNodePerUnitAndKeepUntranslatedValues) {
+  options->Net.ResGenPath.clear();
+  const std::string file = Write("x/_ResourceStrings.resx", std::string(testing::kResxHead) + R"(  <data name="Unit1:SHello" xml:space="preserve">
+    <value>Hello</value>
+  </data>
+  <data name="Unit1:SBye" xml:space="preserve">
+    <value>Bye</value>
+  </data>
+  <data name="Unit2:SOk" xml:space="preserve">
+    <value>OK</value>
+  </data>
+</root>
+)");
+  auto* target = AddTarget<TVclStringsTestTarget>(Path("x/App.exe"));
+  target->File = file;
+  Scan();
+  ASSERT_EQ(task.GetErrors(), 0) << WideToUtf8(task.GetText());
+  TNode* strings = target->FindNode(u"Strings");
+  ASSERT_TRUE(strings);
+  ASSERT_TRUE(strings->FindNode(u"Unit1") && strings->FindNode(u"Unit2"));
+  EXPECT_EQ(strings->FindNode(u"Unit1")->LinkCount(), 2);
+  EXPECT_EQ(strings->FindNode(u"Unit2")->LinkCount(), 1);
+  EXPECT_TRUE(LogHas("-> Resource strings ... OK")) << WideToUtf8(task.GetText());
+  ASSERT_EQ(TranslateNative(u"Hello", u"Hallo"), 1);
+
+  Build();
+  ASSERT_EQ(task.GetErrors(), 0) << WideToUtf8(task.GetText());
+  EXPECT_FALSE(fs::exists(Path("x/_ResourceStrings.de-DE.resx")));
+  const std::string compiled = ReadFile(Path("x/_ResourceStrings.de-DE.resources"));
+  ASSERT_FALSE(compiled.empty()) << WideToUtf8(task.GetText());
+  std::vector<std::string> values;
+  for (const TNetResourceValue& v :
+       ReadNetResources(ByteSpan(reinterpret_cast<const std::uint8_t*>(compiled.data()), compiled.size()), "x"))
+    values.push_back(WideToUtf8(v.Name) + "=" + WideToUtf8(v.Text));
+  std::sort(values.begin(), values.end());
+  EXPECT_EQ(values, (std::vector<std::string>{"Unit1:SBye=Bye", "Unit1:SHello=Hallo", "Unit2:SOk=OK"}));
+}
+
+// A Delphi .NET VCL assembly's form streams as the scanner library
+// extracts them.
+class TVclFormsTestTarget : public TNetBinaryTarget {
+ public:
+  bool Prepare(bool, int& subSteps) override {
+    subSteps = 1;
+    return true;
+  }
+  void Process(bool) override {
+    SetVclProject(true);
+    ProcessVclFormsResx(File);
+  }
+  std::string File;
+};
+
+TEST_F(DotNetVclAssemblyTest, VclFormStreamsBecomeFormNodesAndAreRewritten) {
+  std::string why;
+  if (testing_tools::VclConverter(why).empty()) GTEST_SKIP() << why;
+  options->Net.ResGenPath.clear();
+  const std::string stream = testing_tools::FormTextToStream(
+      "object Form1: TForm1\n  Caption = 'Hello form'\n  object Label1: TLabel\n    Caption = 'Name'\n  end\nend\n");
+  ASSERT_EQ(stream.compare(0, 4, "TPF0"), 0);
+  const std::string file = Write(
+      "x/_VCLForms.resx", std::string(testing::kResxHead) +
+                              "  <data name=\"TForm1\" type=\"System.Byte[], mscorlib\" mimetype=\"application/x-microsoft.net.object.bytearray.base64\">\n"
+                              "    <value>" + Base64Encode(stream.data(), stream.size()) + "</value>\n  </data>\n"
+                              "  <data name=\"NotAForm\" type=\"System.Byte[], mscorlib\" mimetype=\"application/x-microsoft.net.object.bytearray.base64\">\n"
+                              "    <value>" + Base64Encode("abcd", 4) + "</value>\n  </data>\n</root>\n");
+  auto* target = AddTarget<TVclFormsTestTarget>(Path("x/App.exe"));
+  target->File = file;
+  Scan();
+  ASSERT_EQ(task.GetErrors(), 0) << WideToUtf8(task.GetText());
+  EXPECT_TRUE(target->IsVclProject());
+  EXPECT_EQ(target->HasComponents(), 1);
+  TNode* forms = target->FindNode(u"Forms");
+  ASSERT_TRUE(forms && dynamic_cast<TVclFormFolder*>(forms));
+  EXPECT_TRUE(dynamic_cast<TVclFormNode*>(forms->FindNode(u"TForm1")));
+  ASSERT_EQ(TranslateNative(u"Hello form", u"Hallo Formular"), 1) << WideToUtf8(task.GetText());
+  ASSERT_EQ(TranslateNative(u"Name", u"Name (de)"), 1);
+
+  Build();
+  ASSERT_EQ(task.GetErrors(), 0) << WideToUtf8(task.GetText());
+  EXPECT_FALSE(fs::exists(Path("x/_VCLForms.de-DE.resx")));
+  const std::string compiled = ReadFile(Path("x/_VCLForms.de-DE.resources"));
+  ASSERT_FALSE(compiled.empty()) << WideToUtf8(task.GetText());
+  std::string localized;
+  for (const TNetResourceValue& v :
+       ReadNetResources(ByteSpan(reinterpret_cast<const std::uint8_t*>(compiled.data()), compiled.size()), "x"))
+    if (v.Name == u"TForm1") localized.assign(v.Data.begin(), v.Data.end());
+  const std::string text = testing_tools::FormStreamToText(localized);
+  EXPECT_NE(text.find("Caption = 'Hallo Formular'"), std::string::npos) << text;
+  EXPECT_NE(text.find("Caption = 'Name (de)'"), std::string::npos) << text;
 }
 
 }  // namespace

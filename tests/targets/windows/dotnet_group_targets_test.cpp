@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "platform/unicode.h"
+#include "targets/windows/dotnet/net_forms.h"
 #include "targets/windows/dotnet/net_group_targets.h"
 #include "targets/windows/dotnet_satellite_support.h"
 
@@ -22,7 +23,11 @@ class DotNetSolutionTest : public testing::DotNetAppTest {
   </data>
 </root>
 )");
-    return Write("Lib/Lib.vbproj", testing::MsBuildProject({"Strings.resx"}, "Lib"));
+    Write("Lib/Form1.resx", std::string(testing::kResxHead) + testing::kAppFormResx);
+    Write("Lib/Form1.vb", "Public Class Form1\nEnd Class\n");
+    Write("Lib/Form1.Designer.vb", "Partial Class Form1\n    Inherits System.Windows.Forms.Form\n"
+                                   "    Private Sub InitializeComponent()\n        Me.Name = \"Form1\"\n    End Sub\nEnd Class\n");
+    return Write("Lib/Lib.vbproj", testing::MsBuildProject({"Form1.resx", "Strings.resx"}, "Lib"));
   }
   std::string WriteSolution(const std::vector<std::pair<std::string, std::string>>& members) {
     std::string text = "Microsoft Visual Studio Solution File, Format Version 9.00\n";
@@ -55,6 +60,12 @@ TEST_F(DotNetSolutionTest, CSharpAndVisualBasicMembersGetAFolderAndASatelliteEac
   EXPECT_EQ(lib->GetRootNamespace(), u"Lib");
   ASSERT_TRUE(lib->FindNode(u"Strings") && lib->FindNode(u"Strings")->FindNode(u"Lib.Strings"));
   ASSERT_TRUE(app->FindNode(u"Forms") && app->FindNode(u"Forms")->FindNode(u"App.Form1"));
+  // The Visual Basic member's form is read with its Visual Basic designer source.
+  auto* vbForm = dynamic_cast<TNetFormNode*>(lib->FindNode(u"Forms") ? lib->FindNode(u"Forms")->FindNode(u"Lib.Form1")
+                                                                    : nullptr);
+  ASSERT_TRUE(vbForm) << WideToUtf8(task.GetText());
+  EXPECT_EQ(vbForm->Form().DesignerSourceKind, 2);
+  EXPECT_EQ(vbForm->Form().DesignerSource, Path("Lib/Form1.Designer.vb"));
   // The rows of the members' forms use the group's .NET settings.
   EXPECT_EQ(RadFormSettingsOf(app->GetTarget()), static_cast<const IRadFormSettings*>(target));
 
@@ -65,7 +76,8 @@ TEST_F(DotNetSolutionTest, CSharpAndVisualBasicMembersGetAFolderAndASatelliteEac
   ASSERT_EQ(task.GetErrors(), 0) << WideToUtf8(task.GetText());
   EXPECT_EQ(ManifestNames(Path("App/de-DE/App.resources.dll")),
             "App.Form1.de-DE.resources\nApp.Strings.de-DE.resources\n");
-  EXPECT_EQ(ManifestNames(Path("Lib/de-DE/Lib.resources.dll")), "Lib.Strings.de-DE.resources\n");
+  EXPECT_EQ(ManifestNames(Path("Lib/de-DE/Lib.resources.dll")),
+            "Lib.Form1.de-DE.resources\nLib.Strings.de-DE.resources\n");
   EXPECT_TRUE(LogHas("Creating \"" + Path("Lib/de-DE/Lib.resources.dll") + "\"")) << WideToUtf8(task.GetText());
 }
 
@@ -87,8 +99,8 @@ TEST_F(DotNetSolutionTest, MembersAreReadAfreshAtEveryScan) {
   for (TRow* row : rows) EXPECT_EQ(row->GetStatus(), rsUnused);
   rows.clear();
   CollectRows(*target->FindNode(u"Lib/Lib.vbproj"), rows);
-  ASSERT_EQ(rows.size(), 1u);
-  EXPECT_NE(rows[0]->GetStatus(), rsUnused);
+  ASSERT_FALSE(rows.empty());
+  for (TRow* row : rows) EXPECT_NE(row->GetStatus(), rsUnused);
 }
 
 TEST_F(DotNetSolutionTest, TheSelectedMemberIsTheOneToRun) {

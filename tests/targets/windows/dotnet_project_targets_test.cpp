@@ -4,9 +4,12 @@
 // must leave nothing half-written.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "foundation/xml_document.h"
+#include "platform/dialog_registry.h"
 #include "platform/unicode.h"
 #include "targets/windows/dotnet/net_project_targets.h"
 #include "targets/windows/dotnet/net_resource_files.h"
@@ -203,6 +206,115 @@ TEST_F(DotNetBuiltExecutableTest, NewestExecutableAndFirstOutputFolder) {
   fs::last_write_time(Path("bin/Debug/App.exe"), fs::last_write_time(Path("bin/Release/App.exe")) - std::chrono::hours(1));
   EXPECT_EQ(FindBuiltExecutable(u"App", folder.string()), Path("bin/Release/App.exe"));
   EXPECT_EQ(FindOutputFolder(u"App", folder.string()), Path("bin/Debug"));
+}
+
+}  // namespace
+}  // namespace gs
+
+namespace gs {
+namespace {
+
+// The language parameter asked for before an application runs localized.
+class TScriptedLanguageParameterDialog : public INetLanguageParameterDialog {
+ public:
+  TScriptedLanguageParameterDialog(bool ok, WideString answer, std::vector<WideString>& shown)
+      : ok_(ok), answer_(std::move(answer)), shown_(shown) {}
+  bool Execute(WideString& format) override {
+    shown_.push_back(format);
+    if (ok_) format = answer_;
+    return ok_;
+  }
+
+ private:
+  bool ok_;
+  WideString answer_;
+  std::vector<WideString>& shown_;
+};
+
+class DotNetRunTest : public DotNetAppTest {
+ protected:
+  // A program that writes its arguments, one a line, to args.txt.
+  std::string WriteRecorder() {
+    const std::string script = Write("run/App.exe", "#!/bin/sh\nfor a in \"$@\"; do echo \"$a\"; done > \"$0.args\"\n");
+    fs::permissions(script, fs::perms::owner_all);
+    return script;
+  }
+  // What the program was started with; "not started" when it was not.
+  std::string Recorded(const std::string& script) {
+    const std::string file = script + ".args";
+    for (int i = 0; i < 200 && !fs::exists(file); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    return fs::exists(file) ? ReadFile(file) : "not started";
+  }
+};
+
+TEST_F(DotNetRunTest, TheDialogAsksForTheParameterOnceAndItIsStored) {
+  const std::string program = WriteRecorder();
+  std::vector<WideString> shown;
+  {
+    TScopedDialog<INetLanguageParameterDialog> dialog(
+        [&] { return std::make_unique<TScriptedLanguageParameterDialog>(false, u"", shown); });
+    WideString parameter;
+    doc->SetModified(false);
+    RunNetApplication(doc.get(), program, parameter, doc->GetCurrentLanguage());
+    EXPECT_EQ(shown, std::vector<WideString>{u"-lang:%"});
+    EXPECT_EQ(Recorded(program), "not started");
+    EXPECT_TRUE(parameter.empty());
+    EXPECT_FALSE(doc->IsModified());
+  }
+  {
+    TScopedDialog<INetLanguageParameterDialog> dialog(
+        [&] { return std::make_unique<TScriptedLanguageParameterDialog>(true, u"--culture %", shown); });
+    WideString parameter;
+    RunNetApplication(doc.get(), program, parameter, doc->GetCurrentLanguage());
+    EXPECT_EQ(Recorded(program), "--culture\nde-DE\n");
+    EXPECT_EQ(parameter, u"--culture %");
+    EXPECT_TRUE(doc->IsModified());
+    // A stored format is used without asking.
+    fs::remove(program + ".args");
+    shown.clear();
+    RunNetApplication(doc.get(), program, parameter, doc->GetCurrentLanguage());
+    EXPECT_TRUE(shown.empty());
+    EXPECT_EQ(Recorded(program), "--culture\nde-DE\n");
+  }
+}
+
+TEST_F(DotNetRunTest, WithoutAPercentOrADialogTheApplicationStartsWithoutArguments) {
+  const std::string program = WriteRecorder();
+  WideString parameter = u"-verbose";
+  RunNetApplication(doc.get(), program, parameter, doc->GetCurrentLanguage());
+  EXPECT_EQ(Recorded(program), "");
+  // The console builder has no dialog: an empty format gives no arguments.
+  fs::remove(program + ".args");
+  WideString none;
+  RunNetApplication(doc.get(), program, none, doc->GetCurrentLanguage());
+  EXPECT_EQ(Recorded(program), "");
+  EXPECT_TRUE(none.empty());
+}
+
+}  // namespace
+}  // namespace gs
+
+namespace gs {
+namespace {
+
+TEST_F(DotNetProjectTargetTest, LocalizedResourceFilesBesideTheProjectsOnesGiveLanguagesAndFiles) {
+  const std::string project = WriteApp();
+  Write("App/Strings.de.resx", std::string(testing::kResxHead) + testing::kAppStringsResx);
+  Write("App/Strings.fr-FR.resx", std::string(testing::kResxHead) + testing::kAppStringsResx);
+  auto* target = AddTarget<TVisualStudioNetProjectTarget>(project);
+  std::vector<AnsiString> codes;
+  target->DetectLanguages(codes);
+  std::sort(codes.begin(), codes.end());
+  EXPECT_EQ(codes, (std::vector<AnsiString>{"de", "fr_FR"}));
+  // German (Germany) has no file of its own: the neutral German one stands in.
+  std::vector<std::pair<AnsiString, std::string>> found;
+  target->FindLocalizedFiles(found);
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_EQ(found[0].second, Path("App/Strings.de.resx"));
+  WideString filter;
+  target->AddOutputFileFilters(filter, doc->GetCurrentLanguage());
+  EXPECT_EQ(filter, u"German (Germany) resource files (*.de-de.resx)|*.de-de.resx");
 }
 
 }  // namespace

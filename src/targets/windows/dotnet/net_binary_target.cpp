@@ -249,7 +249,15 @@ void TNetBinaryTarget::SetScaling(TVclScaling scaling) {
 std::string TNetBinaryTarget::LocateFile(const std::string& folder, const std::string& fileName, int kind) {
   if (kind != 0) return {};
   const std::string found = FindInputFile(folder, GetFileMasks(), {}, fileName);
-  return !found.empty() && IsDotNetAssembly(found) ? found : std::string();
+  if (found.empty()) return {};
+  try {
+    return IsDotNetAssembly(found) ? found : std::string();
+  } catch (const ECancelException&) {
+    throw;
+  } catch (const std::exception&) {
+    // A file that is no PE image is another kind's to refuse.
+    return {};
+  }
 }
 
 void TNetBinaryTarget::RunOriginal() {

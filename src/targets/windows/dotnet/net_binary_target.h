@@ -9,8 +9,10 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "project/targets/file_targets.h"
+#include "targets/windows/dotnet/net_project_files.h"
 #include "targets/windows/dotnet/net_target_settings.h"
 #include "targets/windows/vcl/vcl_form.h"
 #include "targets/windows/vcl/vcl_form_nodes.h"
@@ -74,6 +76,9 @@ class TNetBinaryTarget : public TFileTarget,
   // name with each project extension, beside it or above its bin folders;
   // empty when none exists.
   static std::string FindProjectOfAssembly(const std::string& assembly);
+  // The project kinds the new-project wizard offers for the project file:
+  // their names and extension lists, in search order.
+  static const std::vector<TNetProjectKindInfo>& ProjectKinds() { return NetProjectKinds(); }
   // A .bdsproj of the Delphi personality whose file list names no .resx.
   static bool IsVclNetProject(const std::string& projectFile);
   static TFontPurpose GetFontPurpose(const std::string& projectFile);
