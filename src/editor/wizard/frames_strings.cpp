@@ -1,0 +1,128 @@
+#include "editor/wizard/frames_strings.h"
+
+namespace gs {
+
+const ResourceString STextDelimiterLabel{"STextDelimiterLabel", u"&Delimiter:"};
+const ResourceString STextQuoteLabel{"STextQuoteLabel", u"&Quote:"};
+const ResourceString STextCommentLabel{"STextCommentLabel", u"C&omment string:"};
+const ResourceString STextIgnoreLabel{"STextIgnoreLabel", u"&Ignore lines:"};
+const ResourceString STextDelimiterTab{"STextDelimiterTab", u"Tab"};
+const ResourceString STextDelimiterSpace{"STextDelimiterSpace", u"Space"};
+const ResourceString STextDelimiterComma{"STextDelimiterComma", u"Comma (,)"};
+const ResourceString STextDelimiterColon{"STextDelimiterColon", u"Colon (:)"};
+const ResourceString STextDelimiterSemicolon{"STextDelimiterSemicolon", u"Semicolon (;)"};
+const ResourceString STextDelimiterTilde{"STextDelimiterTilde", u"Tilde (~)"};
+const ResourceString STextQuoteNone{"STextQuoteNone", u"None"};
+const ResourceString STextQuoteSingle{"STextQuoteSingle", u"Single (')"};
+const ResourceString STextQuoteDouble{"STextQuoteDouble", u"Double (\")"};
+const ResourceString STextFormatLabel{"STextFormatLabel", u"&Character set:"};
+const ResourceString STextEncodingLabel{"STextEncodingLabel", u"&Encoding:"};
+const ResourceString STextFamilyWindows{"STextFamilyWindows", u"Windows"};
+const ResourceString STextFamilyIso{"STextFamilyIso", u"ISO"};
+const ResourceString STextFamilyMac{"STextFamilyMac", u"Mac"};
+const ResourceString STextFamilyDos{"STextFamilyDos", u"DOS"};
+const ResourceString STextFamilyEbcdic{"STextFamilyEbcdic", u"EBCDIC"};
+const ResourceString STextFamilyOtherNotAllowed{"STextFamilyOtherNotAllowed",
+                                                u"efOther is not allowed in Text Options frame"};
+
+const ResourceString SKeyFormatSampleGroup{"SKeyFormatSampleGroup", u" Sample "};
+const ResourceString SKeyFormatIgnoreLine{"SKeyFormatIgnoreLine", u"Ignore this line"};
+const ResourceString SKeyFormatCommentLine{"SKeyFormatCommentLine", u"This is a comment. Ignore this line"};
+const ResourceString SKeyFormatKey{"SKeyFormatKey", u"key"};
+const ResourceString SKeyFormatValue{"SKeyFormatValue", u"value"};
+
+const ResourceString SOutputFilesGroup{"SOutputFilesGroup", u" Output files "};
+const ResourceString SOutputLocalized{"SOutputLocalized", u"&Localized files"};
+const ResourceString SOutputResource{"SOutputResource", u"&Resource files"};
+const ResourceString SOutputMultilingual{"SOutputMultilingual", u"&Multilingual file"};
+const ResourceString SVclOptionsGroup{"SVclOptionsGroup", u" Options "};
+const ResourceString SVclScanImages{"SVclScanImages", u"Scan &images from the form data"};
+const ResourceString SVclSetBiDiMode{"SVclSetBiDiMode", u"Set &BiDiMode property"};
+const ResourceString SVclMirrorForms{"SVclMirrorForms", u"&Mirror forms"};
+const ResourceString SVclScalingGroup{"SVclScalingGroup", u" Form scaling "};
+const ResourceString SVclScalingDisable{"SVclScalingDisable", u"&Disable scaling"};
+const ResourceString SVclScalingScale{"SVclScalingScale", u"&Scale forms"};
+const ResourceString SVclScalingIgnore{"SVclScalingIgnore", u"&Ignore"};
+const ResourceString SNetProjectFileLabel{"SNetProjectFileLabel", u"&Project file name:"};
+const ResourceString SNetProjectFiles{"SNetProjectFiles", u".NET project files"};
+const ResourceString SNetCSharpProjects{"SNetCSharpProjects", u"C# project files"};
+const ResourceString SNetVbProjects{"SNetVbProjects", u"Visual Basic .NET project files"};
+const ResourceString SNetJSharpProjects{"SNetJSharpProjects", u"Visual J# project files"};
+const ResourceString SNetDelphiProjects{"SNetDelphiProjects", u"Delphi .NET and C#Builder project files"};
+const ResourceString SSymbianTasksGroup{"SSymbianTasksGroup", u" Tasks "};
+const ResourceString SSymbianCompile{"SSymbianCompile", u"&Compile the localized resource files"};
+const ResourceString SSymbianCopyRsc{"SSymbianCopyRsc", u"Copy compiled &resource"};
+const ResourceString SSymbianCreateAif{"SSymbianCreateAif", u"Create skeleton &AIF file"};
+const ResourceString SSymbianCreatePkg{"SSymbianCreatePkg", u"Create skeleton &installation package file"};
+const ResourceString SXmlOptionsGroup{"SXmlOptionsGroup", u" Options "};
+const ResourceString SXmlKeepFormat{"SXmlKeepFormat", u"&Keep original format"};
+const ResourceString SXmlRemoveWhiteSpaces{"SXmlRemoveWhiteSpaces", u"&Remove leading and trailing white spaces"};
+const ResourceString SXmlEntitiesGroup{"SXmlEntitiesGroup", u" Entities to be processed "};
+const ResourceString SXmlPredefinedEntities{"SXmlPredefinedEntities", u"&Predefined entities"};
+const ResourceString SXmlStringEntities{"SXmlStringEntities", u"&String entities"};
+const ResourceString SXmlFileEntities{"SXmlFileEntities", u"&File entities"};
+const ResourceString SBrowseButton{"SBrowseButton", u"..."};
+
+const ResourceString SSourceDelimiterGroup{"SSourceDelimiterGroup", u" &Delimiter "};
+const ResourceString SSourceStringLabel{"SSourceStringLabel", u"&String:"};
+const ResourceString SSourceCharLabel{"SSourceCharLabel", u"&Character:"};
+const ResourceString SSourceEscapeLabel{"SSourceEscapeLabel", u"&Escape:"};
+const ResourceString SSourceCommentsGroup{"SSourceCommentsGroup", u" Comments "};
+const ResourceString SSourceLineLabel{"SSourceLineLabel", u"L&ine:"};
+const ResourceString SSourceStartLabel{"SSourceStartLabel", u"S&tart:"};
+const ResourceString SSourceEndLabel{"SSourceEndLabel", u"&End:"};
+const ResourceString SSourceLanguageLabel{"SSourceLanguageLabel", u"&Programming language:"};
+const ResourceString SSourceSampleGroup{"SSourceSampleGroup", u" Sample code "};
+const ResourceString SSourceSampleBasic{"SSourceSampleBasic", u"' This is a line comment\r\nIf i > 0 Then _\r\n  str = \"<b>This is a string</b>\" _\r\nElse _\r\n  str = \"<b>This is another string</b>\" _\r\nEnd If"};
+const ResourceString SSourceSamplePascal{"SSourceSamplePascal", u"{ This is a block comment }\r\nif i > 0 then\r\n  str := '<b>This is a string</b>' // This is a comment\r\nelse\r\n  str := '<b>This is another string</b>';"};
+const ResourceString SSourceSamplePerl{"SSourceSamplePerl", u"# This is a comment\r\nif (i > 0)\r\n  str = \"<b>This is a string</b>\";\r\nelse\r\n  str = \"<b>This is another string</b>\";"};
+const ResourceString SSourceSampleC{"SSourceSampleC", u"/* This is a block comment */\r\nif (i > 0)\r\n  str = \"<b>This is a string</b>\"; // This is a comment\r\nelse\r\n  str = \"<b>This is another string</b>\";"};
+const ResourceString SSourceSampleCustomBlock{"SSourceSampleCustomBlock", u"%0:s This is a block comment %1:s\r\n"};
+const ResourceString SSourceSampleCustom{"SSourceSampleCustom", u"if (i > 0)\r\n  str = %0:s<b>This is a string</b>%0:s %1:s This is a comment\r\nelse\r\n  str = %0:s<b>This is another string</b>%0:s;"};
+
+const ResourceString SSelectFileUpHint{"SSelectFileUpHint", u"Up One Level"};
+const ResourceString SSelectFileFilterLabel{"SSelectFileFilterLabel", u"&Select type of files or type a wild card filter:"};
+const ResourceString SSelectFileIcons{"SSelectFileIcons", u"Icons"};
+const ResourceString SSelectFileLists{"SSelectFileLists", u"Lists"};
+const ResourceString SSelectFileReport{"SSelectFileReport", u"Report"};
+const ResourceString SSelectFileSmallIcons{"SSelectFileSmallIcons", u"Small icons"};
+const ResourceString SSelectFileAllFiles{"SSelectFileAllFiles", u"All files (*.*)"};
+const ResourceString SSelectFileAllSupported{"SSelectFileAllSupported", u"All supported files"};
+const ResourceString SSelectFileSelectTypes{"SSelectFileSelectTypes", u"Select file types..."};
+const ResourceString SSelectFileEntry{"SSelectFileEntry", u"%s (%s)"};
+const ResourceString SSelectFileDelphiResource{"SSelectFileDelphiResource", u"Delphi resource file"};
+const ResourceString SSelectFileCBuilderResource{"SSelectFileCBuilderResource", u"C++Builder resource file"};
+const ResourceString SSelectFileUpKey{"SSelectFileUpKey", u"b"};
+const ResourceString SSelectFileName{"SSelectFileName", u"Name"};
+const ResourceString SSelectFileSize{"SSelectFileSize", u"Size"};
+const ResourceString SSelectFileModified{"SSelectFileModified", u"Modified"};
+const ResourceString SFileTypeLabel{"SFileTypeLabel", u"Select the &file type"};
+const ResourceString SFileTypeOfLabel{"SFileTypeOfLabel", u"Select the &file type of \"%s\":"};
+const ResourceString SFileTypeShowAll{"SFileTypeShowAll", u"&Show all file types"};
+const ResourceString SFileTypeAllFiles{"SFileTypeAllFiles", u"Localize also &all other %s files in the directory"};
+const ResourceString SFileTypeSubDirs{"SFileTypeSubDirs", u"Include sub &directories"};
+const ResourceString SFileTypeDialogCaption{"SFileTypeDialogCaption", u"Select File Type"};
+const ResourceString SFileTypePlatformGroup{"SFileTypePlatformGroup", u" Platform type "};
+const ResourceString SFileTypeTypeGroup{"SFileTypeTypeGroup", u" File type "};
+const ResourceString SPlatformImport{"SPlatformImport", u"&Import"};
+const ResourceString SPlatformNet{"SPlatformNet", u".&NET"};
+const ResourceString SPlatformWindows{"SPlatformWindows", u"&Windows"};
+const ResourceString SPlatformWindowsCe{"SPlatformWindowsCe", u"Windows &CE"};
+const ResourceString SPlatformSymbian{"SPlatformSymbian", u"&Symbian"};
+const ResourceString SPlatformPalm{"SPlatformPalm", u"&Palm"};
+const ResourceString SPlatformJava{"SPlatformJava", u"&Java"};
+const ResourceString SPlatformData{"SPlatformData", u"&Data"};
+const ResourceString SPlatformImportHint{"SPlatformImportHint", u"Import files"};
+const ResourceString SPlatformNetHint{"SPlatformNetHint", u".NET applications"};
+const ResourceString SPlatformWindowsHint{"SPlatformWindowsHint", u"Windows applications"};
+const ResourceString SPlatformWindowsCeHint{"SPlatformWindowsCeHint", u"Pocket PC and Smartphone applications"};
+const ResourceString SPlatformSymbianHint{"SPlatformSymbianHint", u"Symbian applications"};
+const ResourceString SPlatformPalmHint{"SPlatformPalmHint", u"Palm applications"};
+const ResourceString SPlatformJavaHint{"SPlatformJavaHint", u"Java applications or applets"};
+const ResourceString SPlatformDataHint{"SPlatformDataHint", u"Data storages such as databases and XML files"};
+const ResourceString SFileFrameLabel{"SFileFrameLabel", u"&File name:"};
+const ResourceString SDrcFileLabel{"SDrcFileLabel", u"&DRC file name:"};
+const ResourceString SDrcFileTitle{"SDrcFileTitle", u"Select Delphi Resource String File"};
+const ResourceString SDrcFileFilter{"SDrcFileFilter", u"Delphi Resource String files (*.drc)|*.drc|All files (*.*)|*.*|"};
+
+}  // namespace gs
