@@ -125,4 +125,36 @@ const ResourceString SDrcFileLabel{"SDrcFileLabel", u"&DRC file name:"};
 const ResourceString SDrcFileTitle{"SDrcFileTitle", u"Select Delphi Resource String File"};
 const ResourceString SDrcFileFilter{"SDrcFileFilter", u"Delphi Resource String files (*.drc)|*.drc|All files (*.*)|*.*|"};
 
+const ResourceString SFieldsTableCaption{"SFieldsTableCaption", u"%s table"};
+const ResourceString SFieldsLanguageTableCaption{"SFieldsLanguageTableCaption", u"%s table (%s)"};
+const ResourceString SFieldsLanguageColumnCaption{"SFieldsLanguageColumnCaption", u"%s (%s)"};
+const ResourceString SFieldsNoLanguage{"SFieldsNoLanguage", u"Language not specified"};
+const ResourceString SFieldsNoDatabase{"SFieldsNoDatabase", u"No database set!"};
+const ResourceString SFieldsOpenFailed{"SFieldsOpenFailed", u"The table %s could not be opened. The server reported: '%s'"};
+const ResourceString SFieldsAbortButton{"SFieldsAbortButton", u"&Abort"};
+const ResourceString SFieldsWait{"SFieldsWait", u"Please wait..."};
+const ResourceString SFieldsAnalyzing{"SFieldsAnalyzing", u"Analyzing %s (%d of %d)"};
+const ResourceString SFieldsUpdating{"SFieldsUpdating", u"Updating tree"};
+const ResourceString SFieldsMenuLanguage{"SFieldsMenuLanguage", u"Language"};
+const ResourceString SFieldsMenuOther{"SFieldsMenuOther", u"Other..."};
+const ResourceString SFieldsMenuDelete{"SFieldsMenuDelete", u"Delete"};
+const ResourceString SFieldsMenuLocalizable{"SFieldsMenuLocalizable", u"Localizable Field"};
+const ResourceString SFieldsMenuLanguageId{"SFieldsMenuLanguageId", u"Language Id Field"};
+const ResourceString SFieldsMenuComment{"SFieldsMenuComment", u"Comment Field"};
+
+const ResourceString SDatabaseTypeLabel{"SDatabaseTypeLabel", u"Database &type:"};
+const ResourceString SDatabaseNameLabel{"SDatabaseNameLabel", u"Data&base:"};
+const ResourceString SDatabaseAddressLabel{"SDatabaseAddressLabel", u"Ser&ver address:"};
+const ResourceString SDatabaseUserLabel{"SDatabaseUserLabel", u"&User name:"};
+const ResourceString SDatabasePasswordLabel{"SDatabasePasswordLabel", u"&Password:"};
+const ResourceString SDatabaseConnectButton{"SDatabaseConnectButton", u"&Connect"};
+const ResourceString SDatabaseDisconnectButton{"SDatabaseDisconnectButton", u"&Disconnect"};
+const ResourceString SDatabaseConnected{"SDatabaseConnected", u"Connected"};
+const ResourceString SDatabaseNotConnected{"SDatabaseNotConnected", u"Not connected"};
+const ResourceString SDatabaseBrowseTitle{"SDatabaseBrowseTitle", u"Select the database folder"};
+const ResourceString SDatabaseTypeDbisam{"SDatabaseTypeDbisam", u"DBISAM"};
+const ResourceString SDatabaseTypeInterbase{"SDatabaseTypeInterbase", u"Interbase"};
+const ResourceString SDatabaseTypeMySql{"SDatabaseTypeMySql", u"MySQL"};
+const ResourceString SDatabaseTypeAdo{"SDatabaseTypeAdo", u"Any ADO/ODBC compatible"};
+
 }  // namespace gs

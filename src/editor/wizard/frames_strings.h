@@ -134,4 +134,38 @@ extern const ResourceString SDrcFileLabel;
 extern const ResourceString SDrcFileTitle;
 extern const ResourceString SDrcFileFilter;
 
+// Database fields.
+extern const ResourceString SFieldsTableCaption;
+extern const ResourceString SFieldsLanguageTableCaption;
+extern const ResourceString SFieldsLanguageColumnCaption;
+extern const ResourceString SFieldsNoLanguage;
+extern const ResourceString SFieldsNoDatabase;
+extern const ResourceString SFieldsOpenFailed;
+extern const ResourceString SFieldsAbortButton;
+extern const ResourceString SFieldsWait;
+extern const ResourceString SFieldsAnalyzing;
+extern const ResourceString SFieldsUpdating;
+extern const ResourceString SFieldsMenuLanguage;
+extern const ResourceString SFieldsMenuOther;
+extern const ResourceString SFieldsMenuDelete;
+extern const ResourceString SFieldsMenuLocalizable;
+extern const ResourceString SFieldsMenuLanguageId;
+extern const ResourceString SFieldsMenuComment;
+
+// Database connection.
+extern const ResourceString SDatabaseTypeLabel;
+extern const ResourceString SDatabaseNameLabel;
+extern const ResourceString SDatabaseAddressLabel;
+extern const ResourceString SDatabaseUserLabel;
+extern const ResourceString SDatabasePasswordLabel;
+extern const ResourceString SDatabaseConnectButton;
+extern const ResourceString SDatabaseDisconnectButton;
+extern const ResourceString SDatabaseConnected;
+extern const ResourceString SDatabaseNotConnected;
+extern const ResourceString SDatabaseBrowseTitle;
+extern const ResourceString SDatabaseTypeDbisam;
+extern const ResourceString SDatabaseTypeInterbase;
+extern const ResourceString SDatabaseTypeMySql;
+extern const ResourceString SDatabaseTypeAdo;
+
 }  // namespace gs
