@@ -16,6 +16,7 @@
 #include "editor/main/splash_form.h"
 #include "editor/options/options_dialog.h"
 #include "editor/views/environment.h"
+#include "editor/wizard/project_wizard.h"
 #include "exchange/program_classes.h"
 #include "foundation/code_pages.h"
 #include "foundation/language_tables.h"
@@ -110,6 +111,7 @@ int RunGlossant(int argc, char** argv) {
   RegisterFormEditorDialogs();
   RegisterMappingDialogs();
   RegisterVclTreeDialogs();
+  RegisterProjectWizard();
 
   std::unique_ptr<TOptions> options = CreateProgramOptions(omEditor, OptionsFileName("glossant", ProgramDir()));
   options->OnError = [](const WideString& message) { UserInterface().ShowError(message); };

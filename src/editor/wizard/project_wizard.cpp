@@ -1,5 +1,6 @@
 #include "editor/wizard/project_wizard.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -30,6 +31,7 @@
 #include "foundation/project_languages.h"
 #include "platform/ascii_text.h"
 #include "platform/format.h"
+#include "platform/dialog_registry.h"
 #include "platform/ui_services.h"
 #include "platform/unicode.h"
 #include "project/options/options.h"
@@ -1111,6 +1113,28 @@ std::unique_ptr<TDocument> RunNewProjectWizard(QWidget* parent) {
   document->Scan();
   wizard.ImportTranslations(*document);
   return document;
+}
+
+TTargetWizardDialog::TTargetWizardDialog(QWidget* parent) : wizard_(std::make_unique<TProjectWizard>(parent)) {}
+
+TTargetWizardDialog::~TTargetWizardDialog() = default;
+
+void TTargetWizardDialog::SetFileName(const std::string& fileName) { wizard_->OwnDocument().SetFileName(fileName); }
+
+void TTargetWizardDialog::SetDocument(TDocument& document) {
+  // The languages come one by one; only the project is taken here.
+  wizard_->SetExistingProject(&document);
+}
+
+void TTargetWizardDialog::AddLanguage(const TLanguage& language) { wizard_->AddLanguage(GetCultureCode(language)); }
+
+bool TTargetWizardDialog::Execute() { return wizard_->ShowModal() == mrOk; }
+
+std::vector<std::unique_ptr<TTarget>> TTargetWizardDialog::TakeTargets() { return wizard_->TakeTargets(); }
+
+void RegisterProjectWizard() {
+  Dialogs().Register<IProjectWizard>(
+      []() -> std::unique_ptr<IProjectWizard> { return std::make_unique<TTargetWizardDialog>(QApplication::activeWindow()); });
 }
 
 }  // namespace gs
