@@ -172,6 +172,8 @@ TEST_F(SelectFileFrameTest, FileNameOfAFolderIsEmptyAndKeepsTheCurrentFolder) {
   EXPECT_EQ(frame->GetFileName(), "");
   EXPECT_EQ(options->Settings.LastPicked, "/nowhere");
   frame->SelectFiles({Path("a.ini"), Path("b.xml")});
+  frame->resize(460, 340);
+  gui_testing::GrabToGallery(*frame, "editor", "select_file_frame");
   EXPECT_EQ(frame->GetFileCount(), 2);
   EXPECT_EQ(frame->GetFile(1), Path("b.xml"));
   EXPECT_EQ(frame->GetFileName(), Path("a.ini"));

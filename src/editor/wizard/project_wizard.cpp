@@ -297,11 +297,11 @@ void TProjectWizard::BuildPages() {
     auto* side = new QVBoxLayout();
     side->addWidget(xmlOptionsFrame_);
     side->addWidget(xmlOutputFilesFrame_);
-    side->addWidget(xmlSegmentationGroup_);
     side->addStretch(1);
     layout->addWidget(xmlLabel_, 0, 0, 1, 2);
     layout->addWidget(xmlTagsGroup_, 1, 0);
-    layout->addLayout(side, 1, 1);
+    layout->addWidget(xmlSegmentationGroup_, 2, 0);
+    layout->addLayout(side, 1, 1, 2, 1);
     layout->setColumnStretch(0, 1);
     layout->setRowStretch(1, 1);
   }
