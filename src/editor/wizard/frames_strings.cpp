@@ -157,4 +157,17 @@ const ResourceString SDatabaseTypeInterbase{"SDatabaseTypeInterbase", u"Interbas
 const ResourceString SDatabaseTypeMySql{"SDatabaseTypeMySql", u"MySQL"};
 const ResourceString SDatabaseTypeAdo{"SDatabaseTypeAdo", u"Any ADO/ODBC compatible"};
 
+const ResourceString SXmlElementCaption{"SXmlElementCaption", u"XML Element"};
+const ResourceString SXmlElementTypeLabel{"SXmlElementTypeLabel", u"&Data type:"};
+const ResourceString SXmlElementLocalize{"SXmlElementLocalize", u"&Localize element"};
+const ResourceString SXmlElementSampleGroup{"SXmlElementSampleGroup", u" Sample "};
+const ResourceString SXmlSampleBinary{"SXmlSampleBinary", u"&lt;binary&gt;\r\n  <b>A1256DF6208F6EB5EFFD</b>\r\n  <b>4674H56D34EABC56BB34</b>\r\n&lt;/binary&gt;"};
+const ResourceString SXmlSampleImage{"SXmlSampleImage", u"&lt;image&gt;\r\n  <b>A1256DF6208F6EB5EFFD</b>\r\n  <b>4674H56D34EABC56BB34</b>\r\n&lt;/image&gt;"};
+const ResourceString SXmlSampleBasic{"SXmlSampleBasic", u"&lt;code&gt;\r\n  If i == 0 Then _\r\n    ShowMessage(\"<b>This is a string</b>\") _\r\n  Else _\r\n    str = \"<b>This is another string</b>\" _\r\n  Endif\r\n&lt;/code&gt;"};
+const ResourceString SXmlSampleC{"SXmlSampleC", u"&lt;code&gt;\r\n  if (i == 0)\r\n    ShowMessage(\"<b>This is a string</b>\");\r\n  else\r\n    str = \"<b>This is another string</b>\";\r\n&lt;/code&gt;"};
+const ResourceString SXmlSamplePascal{"SXmlSamplePascal", u"&lt;code&gt;\r\n  if i = 0 then\r\n    ShowMessage('<b>This is a string</b>')\r\n  else\r\n    str := '<b>This is another string</b>';\r\n&lt;/code&gt;"};
+const ResourceString SXmlSampleCustom{"SXmlSampleCustom", u"&lt;code&gt;\r\n  %1:s This is a single line comment\r\n  str = %0:s<b>This is a string</b>%0:s;\r\n  %2:s This is a block comment %3:s\r\n&lt;/code&gt;"};
+const ResourceString SXmlSampleText{"SXmlSampleText", u"&lt;text&gt;<b>This is a string</b>&lt;/text&gt;"};
+const ResourceString SXmlMenuProperties{"SXmlMenuProperties", u"Properties..."};
+
 }  // namespace gs

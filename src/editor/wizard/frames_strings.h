@@ -168,4 +168,18 @@ extern const ResourceString SDatabaseTypeInterbase;
 extern const ResourceString SDatabaseTypeMySql;
 extern const ResourceString SDatabaseTypeAdo;
 
+// XML element data types.
+extern const ResourceString SXmlElementCaption;
+extern const ResourceString SXmlElementTypeLabel;
+extern const ResourceString SXmlElementLocalize;
+extern const ResourceString SXmlElementSampleGroup;
+extern const ResourceString SXmlSampleBinary;
+extern const ResourceString SXmlSampleImage;
+extern const ResourceString SXmlSampleBasic;
+extern const ResourceString SXmlSampleC;
+extern const ResourceString SXmlSamplePascal;
+extern const ResourceString SXmlSampleCustom;
+extern const ResourceString SXmlSampleText;
+extern const ResourceString SXmlMenuProperties;
+
 }  // namespace gs
