@@ -11,9 +11,11 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRadioButton>
+#include <QTreeWidget>
 
 #include <string>
 
+#include "editor/wizard/language_codes_frame.h"
 #include "editor/wizard/source_code_frames.h"
 #include "editor/wizard/target_option_frames.h"
 #include "platform/unicode.h"
@@ -183,6 +185,73 @@ TEST(SourceCodeFrameTest, LoadsALanguageAndTheLanguageOfAFileName) {
   frame.SetDefaults();
   EXPECT_EQ(frame.GetLanguage(), sclCpp);
   EXPECT_EQ(frame.CustomFrame().LineCommentEdit()->text().toStdString(), "//");
+}
+
+}  // namespace
+}  // namespace gs::testing
+
+namespace gs::testing {
+namespace {
+
+// ---- language codes ---------------------------------------------------------------------------
+
+class LanguageCodesFrameTest : public DocumentTest {
+ protected:
+  void SetUp() override {
+    DocumentTest::SetUp();
+    frame.SetLanguages({"de_DE", "fi"});
+    frame.SetDefaults();
+  }
+  TLanguageCodesFrame frame;
+};
+
+TEST_F(LanguageCodesFrameTest, SwitchingTheCodingAsksOnlyWhenACodeWasEdited) {
+  ASSERT_EQ(frame.RowCount(), 2);
+  EXPECT_EQ(frame.RowCode(0), frame.StandardCode(0, 0));
+  EXPECT_TRUE(frame.CodingRadio(0)->isChecked());
+  frame.ChooseCoding(1);
+  EXPECT_TRUE(ui.shown.empty()) << "nothing edited: no question";
+  EXPECT_EQ(frame.RowCode(0), "1031");
+  EXPECT_EQ(frame.RowCode(1), frame.StandardCode(1, 1));
+  // One edited code: the question, and Yes keeps it.
+  frame.SetRowCode(1, "suomi");
+  ui.answers.push_back(true);
+  frame.ChooseCoding(2);
+  ASSERT_EQ(ui.shown.size(), 1u);
+  EXPECT_EQ(WideToUtf8(ui.shown[0].message), "Do you want to keep the custom language codes");
+  EXPECT_EQ(frame.RowCode(1), "suomi");
+  EXPECT_EQ(frame.RowCode(0), frame.StandardCode(0, 2));
+  // Only the differing codes are stored, with the coding.
+  TGsLanguageCodes codes;
+  frame.SaveCodes(codes);
+  EXPECT_EQ(codes.Kind, 2);
+  ASSERT_EQ(codes.Count(), 1);
+  EXPECT_EQ(codes.GetCode(0)->Code, "suomi");
+  // No: every row gets the new coding's code.
+  ui.answers.push_back(false);
+  frame.ChooseCoding(0);
+  EXPECT_EQ(frame.RowCode(1), frame.StandardCode(1, 0));
+
+  TLanguageCodesFrame other;
+  other.SetLanguages({"de_DE", "fi"});
+  other.LoadCodes(codes);
+  EXPECT_TRUE(other.CodingRadio(2)->isChecked());
+  EXPECT_EQ(other.RowCode(1), "suomi");
+  EXPECT_EQ(other.RowCode(0), other.StandardCode(0, 2));
+}
+
+TEST_F(LanguageCodesFrameTest, EditOpensTheCodeDialogForTheSelectedRow) {
+  EXPECT_FALSE(frame.EditSelected()) << "no row selected";
+  frame.List()->setCurrentItem(frame.List()->topLevelItem(0));
+  gui_testing::TModalScript script;
+  script.Then([](QDialog& dialog) {
+    auto& code = static_cast<TCustomLanguageCodeDialog&>(dialog);
+    EXPECT_EQ(code.windowTitle().toStdString(), "Language Code");
+    code.ValueEdit()->setText("GER");
+    return gui_testing::Click("OkButton")(dialog);
+  });
+  EXPECT_TRUE(frame.EditSelected());
+  EXPECT_EQ(frame.RowCode(0), "GER");
 }
 
 }  // namespace

@@ -170,4 +170,16 @@ const ResourceString SXmlSampleCustom{"SXmlSampleCustom", u"&lt;code&gt;\r\n  %1
 const ResourceString SXmlSampleText{"SXmlSampleText", u"&lt;text&gt;<b>This is a string</b>&lt;/text&gt;"};
 const ResourceString SXmlMenuProperties{"SXmlMenuProperties", u"Properties..."};
 
+const ResourceString SCodesCodingGroup{"SCodesCodingGroup", u" Coding "};
+const ResourceString SCodesIso{"SCodesIso", u"&ISO"};
+const ResourceString SCodesWindows{"SCodesWindows", u"&Windows"};
+const ResourceString SCodesOracle{"SCodesOracle", u"&Oracle"};
+const ResourceString SCodesListGroup{"SCodesListGroup", u" Language codes "};
+const ResourceString SCodesLanguageColumn{"SCodesLanguageColumn", u"Language"};
+const ResourceString SCodesCodeColumn{"SCodesCodeColumn", u"Code"};
+const ResourceString SCodesEdit{"SCodesEdit", u"Edit"};
+const ResourceString SCodesKeepCustom{"SCodesKeepCustom", u"Do you want to keep the custom language codes"};
+const ResourceString SCodeDialogCaption{"SCodeDialogCaption", u"Language Code"};
+const ResourceString SCodeDialogGroup{"SCodeDialogGroup", u" %s value "};
+
 }  // namespace gs

@@ -182,4 +182,17 @@ extern const ResourceString SXmlSampleCustom;
 extern const ResourceString SXmlSampleText;
 extern const ResourceString SXmlMenuProperties;
 
+// Language codes.
+extern const ResourceString SCodesCodingGroup;
+extern const ResourceString SCodesIso;
+extern const ResourceString SCodesWindows;
+extern const ResourceString SCodesOracle;
+extern const ResourceString SCodesListGroup;
+extern const ResourceString SCodesLanguageColumn;
+extern const ResourceString SCodesCodeColumn;
+extern const ResourceString SCodesEdit;
+extern const ResourceString SCodesKeepCustom;
+extern const ResourceString SCodeDialogCaption;
+extern const ResourceString SCodeDialogGroup;
+
 }  // namespace gs

@@ -22,6 +22,7 @@
 #include "editor/wizard/fields_frame.h"
 #include "editor/wizard/ini_frame.h"
 #include "editor/wizard/key_format_frame.h"
+#include "editor/wizard/language_codes_frame.h"
 #include "editor/wizard/select_file_frames.h"
 #include "editor/wizard/source_code_frames.h"
 #include "editor/wizard/target_option_frames.h"
@@ -328,9 +329,11 @@ void TProjectWizard::BuildPages() {
     streamServeLabel_ = WrappedLabel(sheet(pwStreamServe), "StreamServeLabel");
     streamServeOutputFilesFrame_ = new TLocalizedMultilingualOutputFilesFrame(sheet(pwStreamServe));
     streamServeOutputFilesFrame_->setObjectName("StreamServeOutputFilesFrame");
+    streamServeLanguageFrame_ = new TLanguageCodesFrame(sheet(pwStreamServe));
+    streamServeLanguageFrame_->setObjectName("StreamServeLanguageFrame");
     layout->addWidget(streamServeLabel_);
+    layout->addWidget(streamServeLanguageFrame_, 1);
     layout->addWidget(streamServeOutputFilesFrame_);
-    layout->addStretch(1);
   }
   // Information.
   {
@@ -1094,6 +1097,10 @@ void TProjectWizard::WizardPageChange(int oldPage) {
   }
   if (page == pwTargetType) RemoveTargets();
   if (page == pwDatabase) fieldsFrame_->SetLanguages(Languages());
+  if (page == pwStreamServe) {
+    streamServeLanguageFrame_->SetLanguages(Languages());
+    streamServeLanguageFrame_->SetDefaults();
+  }
 }
 
 // ---- Results -------------------------------------------------------------------

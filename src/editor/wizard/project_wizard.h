@@ -32,6 +32,7 @@ class TDrcFileFrame;
 class TFieldsFrame;
 class TIniFrame;
 class TKeyFormatFrame;
+class TLanguageCodesFrame;
 class TLocalizedMultilingualOutputFilesFrame;
 class TNetProjectFileFrame;
 class TSelectFileFrame;
@@ -228,6 +229,7 @@ class TProjectWizard : public TGsWizardDialog {
   TKeyFormatFrame* keyFrame_ = nullptr;
   QLabel* streamServeLabel_ = nullptr;
   TLocalizedMultilingualOutputFilesFrame* streamServeOutputFilesFrame_ = nullptr;
+  TLanguageCodesFrame* streamServeLanguageFrame_ = nullptr;
   TGsButton* importAddButton_ = nullptr;
   TGsButton* importRemoveButton_ = nullptr;
   TGsButton* importRemoveAllButton_ = nullptr;
