@@ -5,13 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -250,6 +253,53 @@ TEST_F(ProjectWizardTest, TargetModeIsWhatTheNewTargetCommandRuns) {
   auto& targetWizard = static_cast<TTargetWizardDialog&>(*dialog);
   EXPECT_TRUE(targetWizard.Wizard().TargetMode());
   EXPECT_EQ(targetWizard.Wizard().windowTitle().toStdString().rfind("Target Wizard - ", 0), 0u);
+}
+
+TEST_F(ProjectWizardTest, ImportPageFilesAreImportedAfterTheScan) {
+  WriteFile(Path("app.ini"), kAppIni);
+  WriteFile(Path("app_de.ini"), "[Main]\nCaption=Hallo\nTitle=Hauptfenster\n[Other]\nHint=Lass mich\n");
+  ToIniPage({Path("app.ini")});
+  Mark("Main");
+  Next();
+  Next();
+  wizard->AddLanguage("de");
+  wizard->SetNativeLanguage("en");
+  Next();
+  ASSERT_EQ(Page(), pwImport);
+  QTreeWidget* tree = wizard->ImportTree();
+  tree->setCurrentItem(tree->topLevelItem(0));
+  EXPECT_TRUE(wizard->ImportAddButton()->isEnabled());
+  EXPECT_FALSE(wizard->ImportRemoveButton()->isEnabled()) << "no file selected";
+  EXPECT_FALSE(wizard->ImportRemoveAllButton()->isEnabled());
+  wizard->AddImportFiles({Path("app_de.ini")});
+  ASSERT_EQ(wizard->ImportFiles().size(), 1u);
+  EXPECT_FALSE(wizard->ImportAddButton()->isEnabled()) << "an INI target takes one file per language";
+  EXPECT_TRUE(wizard->ImportRemoveButton()->isEnabled());
+  EXPECT_EQ(wizard->findChild<QLabel*>("ImportLabel")->text().toStdString(),
+            "The list below contains the files where the existing translations will be imported from.");
+  // The same file again, in other letter case, is refused.
+  tree->setCurrentItem(tree->topLevelItem(0));
+  wizard->AddImportFiles({Path("APP_DE.INI")});
+  EXPECT_EQ(wizard->ImportFiles().size(), 1u);
+  ASSERT_FALSE(ui.shown.empty());
+  EXPECT_NE(WideToUtf8(ui.shown.back().message).find("has already been added as an import file."), std::string::npos);
+  gui_testing::GrabToGallery(*wizard, "editor", "project_wizard_import");
+  Next();
+  Next();
+  document = wizard->CreateDocument();
+  document->Scan();
+  wizard->ImportTranslations(*document);
+  auto* target = dynamic_cast<TIniTarget*>(document->GetTarget(0));
+  ASSERT_NE(target, nullptr);
+  std::vector<std::string> translations;
+  std::function<void(TNode&)> collect = [&](TNode& node) {
+    for (int i = 0; i < node.GetRowCount(); ++i)
+      translations.push_back(WideToUtf8(node.GetRow(i)->GetTranslation(0)->GetValue()->GetAsText()));
+    for (int i = 0; i < node.GetNodeCount(); ++i) collect(*node.GetChild(i));
+  };
+  collect(*target);
+  std::sort(translations.begin(), translations.end());
+  EXPECT_EQ(translations, (std::vector<std::string>{"Hallo", "Hauptfenster"}));
 }
 
 // ---- the INI key tree -------------------------------------------------------------------
