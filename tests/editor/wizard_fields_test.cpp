@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QDropEvent>
 #include <QGroupBox>
+#include <QMimeData>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -215,6 +218,36 @@ TEST_F(FieldsFrameTest, DroppingAndUndoingPlacements) {
   unknown = frame.UndoPlacement(unknown);
   EXPECT_EQ(unknown->parent(), products);
   EXPECT_EQ(TFieldsFrame::KindOf(unknown), fnField);
+}
+
+TEST_F(FieldsFrameTest, MouseDropsFollowTheDropRules) {
+  frame.Database = database.get();
+  frame.Analyze();
+  frame.resize(400, 400);
+  ASSERT_TRUE(gui_testing::ShowForTest(frame));
+  QTreeWidget* tree = frame.Tree();
+  QTreeWidgetItem* products = frame.FindTable("Products");
+  QTreeWidgetItem* unknown = TFieldsFrame::Find(products, "Name_xx");
+  QTreeWidgetItem* name = TFieldsFrame::Find(products, "Name");
+  auto dropOn = [&](QTreeWidgetItem* moved, QTreeWidgetItem* target) {
+    tree->setCurrentItem(moved);
+    QMimeData data;
+    QDropEvent event(tree->visualItemRect(target).center(), Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+    frame.eventFilter(tree->viewport(), &event);
+    return event.isAccepted();
+  };
+  // A field on a table is no placement.
+  EXPECT_FALSE(dropOn(unknown, frame.Tree()->topLevelItem(0)));
+  EXPECT_EQ(TFieldsFrame::KindOf(unknown), fnField);
+  // While Products has a language table its fields take no language columns.
+  EXPECT_FALSE(dropOn(unknown, name));
+  EXPECT_TRUE(dropOn(frame.FindTable("Products_fr"), frame.Tree()->topLevelItem(0)));
+  EXPECT_EQ(frame.FindTable("Products_fr")->parent(), frame.Tree()->topLevelItem(0));
+  name = TFieldsFrame::Find(products, "Name");
+  EXPECT_TRUE(dropOn(unknown, name));
+  QTreeWidgetItem* column = TFieldsFrame::Find(products, "Name_xx");
+  EXPECT_EQ(column->parent(), TFieldsFrame::Find(products, "Name"));
+  EXPECT_EQ(TFieldsFrame::KindOf(column), fnLanguageColumn);
 }
 
 // ---- the database pages of the wizard ----------------------------------------------------

@@ -2,6 +2,8 @@
 
 #include <QAction>
 #include <QBrush>
+#include <QDropEvent>
+#include <QScrollBar>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
@@ -111,12 +113,42 @@ TFieldsFrame::TFieldsFrame(QWidget* parent) : TGsFrame(parent), tree_(new QTreeW
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(tree_);
   connect(tree_, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) { ShowMenu(pos); });
+  // Dragging a node onto another places it there; the drop rules decide,
+  // the view's own moving never runs.
+  tree_->setDragEnabled(true);
+  tree_->setAcceptDrops(true);
+  tree_->viewport()->setAcceptDrops(true);
+  tree_->setDragDropMode(QAbstractItemView::DragDrop);
+  tree_->setDefaultDropAction(Qt::MoveAction);
+  tree_->viewport()->installEventFilter(this);
   connect(tree_, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) {
     if (MenuItemsFor(item).Localizable) ToggleLocalizable(item);
   });
 }
 
 TFieldsFrame::~TFieldsFrame() = default;
+
+bool TFieldsFrame::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == tree_->viewport() &&
+      (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove || event->type() == QEvent::Drop)) {
+    auto* drop = static_cast<QDropEvent*>(event);
+    QTreeWidgetItem* moved = tree_->currentItem();
+    QTreeWidgetItem* target = tree_->itemAt(drop->position().toPoint());
+    const bool allowed = event->type() == QEvent::DragEnter || CanDrop(moved, target);
+    if (event->type() == QEvent::Drop && allowed) {
+      Drop(moved, target);
+      tree_->horizontalScrollBar()->setValue(0);
+    }
+    if (allowed) {
+      drop->setDropAction(event->type() == QEvent::Drop ? Qt::IgnoreAction : Qt::MoveAction);
+      drop->accept();
+    } else {
+      drop->ignore();
+    }
+    return true;
+  }
+  return TGsFrame::eventFilter(watched, event);
+}
 
 TFieldNodeKind TFieldsFrame::KindOf(const QTreeWidgetItem* item) {
   return static_cast<TFieldNodeKind>(item->data(0, kKindRole).toInt());

@@ -114,6 +114,10 @@ class TFieldsFrame : public TGsFrame {
   // anywhere; nil when none.
   QTreeWidgetItem* FindTable(const std::string& name) const;
 
+  // The tree's drag and drop: a node dragged onto another follows the drop
+  // rules, and the view's own moving never runs.
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   void ReadTree();
   void DetectLanguageTables();
