@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QDropEvent>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QMimeData>
 #include <QLineEdit>
@@ -248,6 +249,26 @@ TEST_F(FieldsFrameTest, MouseDropsFollowTheDropRules) {
   QTreeWidgetItem* column = TFieldsFrame::Find(products, "Name_xx");
   EXPECT_EQ(column->parent(), TFieldsFrame::Find(products, "Name"));
   EXPECT_EQ(TFieldsFrame::KindOf(column), fnLanguageColumn);
+}
+
+TEST_F(FieldsFrameTest, OtherLanguageOffersOnlyLanguagesNotListedYet) {
+  frame.Database = database.get();
+  frame.Analyze();
+  // Detection added the languages it placed.
+  EXPECT_EQ(frame.Languages(), (std::vector<AnsiString>{"fr", "de"}));
+  QTreeWidgetItem* german = TFieldsFrame::Find(frame.FindTable("Products"), "Name_de");
+  gui_testing::TModalScript script;
+  script.Then([](QDialog& dialog) {
+    auto& languages = static_cast<TGsLanguageCodeDialog&>(dialog);
+    EXPECT_EQ(languages.windowTitle().toStdString(), "Language");
+    EXPECT_EQ(languages.Combo()->findData(QStringLiteral("de")), -1) << "listed already";
+    EXPECT_NE(languages.Combo()->findData(QStringLiteral("it")), -1);
+    languages.SetCode("it");
+    return gui_testing::Click("OkButton")(dialog);
+  });
+  ASSERT_TRUE(frame.ChooseOtherLanguage(german));
+  EXPECT_EQ(TFieldsFrame::LanguageOf(german), "it");
+  EXPECT_EQ(frame.Languages().back(), "it");
 }
 
 // ---- the database pages of the wizard ----------------------------------------------------

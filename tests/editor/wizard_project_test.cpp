@@ -338,7 +338,10 @@ TEST_F(IniFrameTest, MarkedNodesBecomeRulesAndRulesMarkNodes) {
   rules.AddKey(u"Main", u"Title");
   rules.AddKey(u"Other", u"");
   rules.AddKey(u"main", u"Caption");  // sections are matched exactly here
+  int changes = 0;
+  frame.OnChange = [&](TGsFrame&) { ++changes; };
   frame.SetKeys(rules);
+  EXPECT_EQ(changes, 2) << "each mark set is a change";
   const TIniKeys& keys = frame.GetKeys();
   ASSERT_EQ(keys.Count(), 2);
   EXPECT_EQ(WideToUtf8(keys.GetKey(0).Section), "Main");

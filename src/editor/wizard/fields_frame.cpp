@@ -2,6 +2,8 @@
 
 #include <QAction>
 #include <QBrush>
+#include <QComboBox>
+#include <QGroupBox>
 #include <QDropEvent>
 #include <QScrollBar>
 #include <QMenu>
@@ -577,6 +579,15 @@ void TFieldsFrame::SetNodeLanguage(QTreeWidgetItem* item, const AnsiString& code
   UpdateCaption(item);
 }
 
+bool TFieldsFrame::ChooseOtherLanguage(QTreeWidgetItem* item) {
+  TGsLanguageCodeDialog dialog(this);
+  dialog.SetExcluded(languages_);
+  if (dialog.ShowModal() != mrOk || dialog.GetCode().empty()) return false;
+  SetNodeLanguage(item, dialog.GetCode());
+  Modified();
+  return true;
+}
+
 QTreeWidgetItem* TFieldsFrame::Place(QTreeWidgetItem* moved, QTreeWidgetItem* target, const AnsiString& language) {
   QTreeWidgetItem* parent = moved->parent();
   if (parent)
@@ -807,7 +818,8 @@ void TFieldsFrame::ShowMenu(const QPoint& pos) {
       });
     }
     languages->addSeparator();
-    languages->addAction(ToQString(SFieldsMenuOther));
+    connect(languages->addAction(ToQString(SFieldsMenuOther)), &QAction::triggered, this,
+            [this, item] { ChooseOtherLanguage(item); });
   }
   if (items.Delete) connect(menu_->addAction(ToQString(SFieldsMenuDelete)), &QAction::triggered, this, [this, item] {
       UndoPlacement(item);
@@ -824,6 +836,63 @@ void TFieldsFrame::ShowMenu(const QPoint& pos) {
   if (items.LanguageId) toggle(SFieldsMenuLanguageId, kind == fnLanguageIdField, &TFieldsFrame::ToggleLanguageId);
   if (items.Comment) toggle(SFieldsMenuComment, kind == fnCommentField, &TFieldsFrame::ToggleComment);
   if (!menu_->isEmpty()) menu_->popup(tree_->viewport()->mapToGlobal(pos));
+}
+
+// ---- the language dialog --------------------------------------------------------------------
+
+TGsLanguageCodeDialog::TGsLanguageCodeDialog(QWidget* parent) : TGsStandardDialog(parent) {
+  setObjectName("LanguageCodeDialog");
+  auto* layout = new QVBoxLayout(ClientArea());
+  layout->setContentsMargins(0, 0, 0, 0);
+  group_ = new QGroupBox(ClientArea());
+  group_->setObjectName("LanguageGroup");
+  auto* inner = new QVBoxLayout(group_);
+  combo_ = new QComboBox(group_);
+  combo_->setObjectName("Combo");
+  combo_->setMaxVisibleItems(24);
+  inner->addWidget(combo_);
+  layout->addWidget(group_);
+  layout->addStretch(1);
+  TGsLanguageCodeDialog::Retranslate();
+  Fill();
+}
+
+void TGsLanguageCodeDialog::Retranslate() {
+  TGsStandardDialog::Retranslate();
+  setWindowTitle(ToQString(SFieldsLanguageDialogCaption));
+  SetCaption(group_, ToQString(SFieldsLanguageDialogGroup));
+}
+
+void TGsLanguageCodeDialog::SetExcluded(const std::vector<AnsiString>& codes) {
+  excluded_ = codes;
+  Fill();
+}
+
+void TGsLanguageCodeDialog::Fill() {
+  combo_->clear();
+  std::vector<AnsiString> codes;
+  for (const TGsLocaleData& row : LocaleTable()) {
+    codes.push_back(row.Language);
+    codes.push_back(MakeLocaleCode(row.Language, row.Country, row.Variant, row.Script));
+  }
+  std::sort(codes.begin(), codes.end());
+  codes.erase(std::unique(codes.begin(), codes.end()), codes.end());
+  std::vector<std::pair<QString, QString>> entries;
+  for (const AnsiString& code : codes) {
+    if (code.empty() || std::find(excluded_.begin(), excluded_.end(), code) != excluded_.end()) continue;
+    const AnsiString name = GetLocaleDisplayName(code);
+    if (!name.empty()) entries.emplace_back(QString::fromStdString(name), QString::fromStdString(code));
+  }
+  std::sort(entries.begin(), entries.end());
+  for (const auto& [name, code] : entries) combo_->addItem(name, code);
+}
+
+AnsiString TGsLanguageCodeDialog::GetCode() const {
+  return combo_->currentIndex() < 0 ? AnsiString() : combo_->currentData().toString().toStdString();
+}
+
+void TGsLanguageCodeDialog::SetCode(const AnsiString& code) {
+  combo_->setCurrentIndex(combo_->findData(QString::fromStdString(code)));
 }
 
 }  // namespace gs

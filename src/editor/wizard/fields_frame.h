@@ -16,6 +16,8 @@
 #include "targets/database/database_target.h"
 #include "uikit/forms.h"
 
+class QComboBox;
+class QGroupBox;
 class QMenu;
 
 namespace gs {
@@ -48,6 +50,26 @@ struct TFieldMenuItems {
   bool Localizable = false;
   bool LanguageId = false;
   bool Comment = false;
+};
+
+// "Language": one language that the caller does not offer yet.
+class TGsLanguageCodeDialog : public TGsStandardDialog {
+  Q_OBJECT
+
+ public:
+  explicit TGsLanguageCodeDialog(QWidget* parent = nullptr);
+  // The codes left out of the list; set before the dialog is shown.
+  void SetExcluded(const std::vector<AnsiString>& codes);
+  AnsiString GetCode() const;
+  void SetCode(const AnsiString& code);
+  void Retranslate() override;
+  QComboBox* Combo() const { return combo_; }
+
+ private:
+  void Fill();
+  std::vector<AnsiString> excluded_;
+  QGroupBox* group_;
+  QComboBox* combo_;
 };
 
 class TFieldsFrame : public TGsFrame {
@@ -90,6 +112,8 @@ class TFieldsFrame : public TGsFrame {
   void ToggleLanguageId(QTreeWidgetItem* item);
   void ToggleComment(QTreeWidgetItem* item);
   void SetNodeLanguage(QTreeWidgetItem* item, const AnsiString& code);
+  // "Other...": a language not offered yet, asked for and set; true after OK.
+  bool ChooseOtherLanguage(QTreeWidgetItem* item);
   // Whether the node may be dropped on the target (multilingual only).
   bool CanDrop(QTreeWidgetItem* moved, QTreeWidgetItem* target) const;
   // Drops it: a field becomes a language column, a table a language table;

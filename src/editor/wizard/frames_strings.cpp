@@ -181,5 +181,7 @@ const ResourceString SCodesEdit{"SCodesEdit", u"Edit"};
 const ResourceString SCodesKeepCustom{"SCodesKeepCustom", u"Do you want to keep the custom language codes"};
 const ResourceString SCodeDialogCaption{"SCodeDialogCaption", u"Language Code"};
 const ResourceString SCodeDialogGroup{"SCodeDialogGroup", u" %s value "};
+const ResourceString SFieldsLanguageDialogCaption{"SFieldsLanguageDialogCaption", u"Language"};
+const ResourceString SFieldsLanguageDialogGroup{"SFieldsLanguageDialogGroup", u" &Select the language "};
 
 }  // namespace gs

@@ -194,5 +194,7 @@ extern const ResourceString SCodesEdit;
 extern const ResourceString SCodesKeepCustom;
 extern const ResourceString SCodeDialogCaption;
 extern const ResourceString SCodeDialogGroup;
+extern const ResourceString SFieldsLanguageDialogCaption;
+extern const ResourceString SFieldsLanguageDialogGroup;
 
 }  // namespace gs

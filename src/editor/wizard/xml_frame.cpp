@@ -31,7 +31,7 @@ constexpr int kNodeRole = Qt::UserRole + 7;
 constexpr int kPictureRole = Qt::UserRole + 8;
 }  // namespace
 
-TXmlFrame::TXmlFrame(QWidget* parent) : QWidget(parent), tree_(new QTreeWidget(this)), menu_(new QMenu(this)) {
+TXmlFrame::TXmlFrame(QWidget* parent) : TGsFrame(parent), tree_(new QTreeWidget(this)), menu_(new QMenu(this)) {
   setObjectName("XmlFrame");
   tree_->setObjectName("XmlTree");
   tree_->setHeaderHidden(true);
@@ -153,7 +153,11 @@ bool TXmlFrame::MayBeMarked(QTreeWidgetItem* item) const {
 }
 
 void TXmlFrame::ItemChanged(QTreeWidgetItem* item) {
-  if (updating_ || item->checkState(0) != Qt::Checked) return;
+  if (updating_) return;
+  if (item->checkState(0) != Qt::Checked) {
+    Changed();
+    return;
+  }
   const TNodeData* data = Data(item);
   if (data && !data->Attribute && !data->HasValue) {
     // A marked container localizes everything below it.
@@ -168,6 +172,7 @@ void TXmlFrame::ItemChanged(QTreeWidgetItem* item) {
     }
     updating_ = false;
   }
+  Changed();
 }
 
 int TXmlFrame::GetDataTypeIndex(QTreeWidgetItem* item) const {

@@ -4,7 +4,7 @@
 // xml:lang values met tell whether the file holds several languages.
 #pragma once
 
-#include <QWidget>
+#include "uikit/forms.h"
 
 #include <memory>
 #include <string>
@@ -20,7 +20,7 @@ namespace gs {
 
 class TGsXmlTag;
 
-class TXmlFrame : public QWidget {
+class TXmlFrame : public TGsFrame {
   Q_OBJECT
 
  public:
