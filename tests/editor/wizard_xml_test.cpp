@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QMenu>
 #include <QPushButton>
 #include <QTreeWidget>
 
@@ -12,6 +16,8 @@
 #include <string>
 
 #include "editor/wizard/project_wizard.h"
+#include "editor/wizard/source_code_frames.h"
+#include "editor/wizard/xml_element_dialog.h"
 #include "editor/wizard/xml_frame.h"
 #include "project/document_test_support.h"
 #include "targets/other/xml/xml_target.h"
@@ -104,6 +110,79 @@ TEST_F(XmlFrameTest, MarkingAContainerClearsTheMarksBelowAndSelectAllSkipsContai
   EXPECT_EQ(frame.Tree()->topLevelItemCount(), 0);
 }
 
+TEST_F(XmlFrameTest, PopupChecksTheNodesDataTypeAndSetsAnother) {
+  WriteFile(Path("a.xml"), ItemList(2));
+  frame.LoadFile(Path("a.xml"));
+  QTreeWidgetItem* item = Top()->child(0);
+  EXPECT_EQ(TXmlFrame::PictureOf(item).toStdString(), "String");
+  EXPECT_TRUE(TXmlFrame::PictureOf(Top()).isEmpty()) << "a container without text has no picture";
+  EXPECT_FALSE(frame.PreparePopup(nullptr));
+  ASSERT_TRUE(frame.PreparePopup(item));
+  const QList<QAction*> actions = frame.PopupMenu()->actions();
+  ASSERT_EQ(actions.size(), 15) << "thirteen types, a separator and Properties...";
+  EXPECT_TRUE(actions[0]->isChecked());
+  EXPECT_EQ(actions[4]->text().toStdString(), "Base64 encoded image data");
+  actions[4]->trigger();
+  EXPECT_EQ(frame.GetDataTypeIndex(item), 4);
+  EXPECT_EQ(TXmlFrame::PictureOf(item).toStdString(), "Bitmap");
+  ASSERT_TRUE(frame.PreparePopup(item));
+  EXPECT_TRUE(frame.PopupMenu()->actions()[4]->isChecked());
+  // A data type other than text makes a rule even without a mark.
+  const TXmlTagKey& key = frame.GetKey();
+  ASSERT_EQ(key.TagKeyCount(), 1);
+  EXPECT_FALSE(key.GetTagKey(0)->Checked);
+  EXPECT_EQ(key.GetTagKey(0)->Data().GetChoiceIndex(), 4);
+  item->setFlags(item->flags() & ~Qt::ItemIsEnabled);
+  EXPECT_FALSE(frame.PreparePopup(item)) << "no popup on a disabled node";
+}
+
+TEST_F(XmlFrameTest, PropertiesTakeTheDialogsTypeAndMark) {
+  WriteFile(Path("a.xml"), ItemList(2));
+  frame.LoadFile(Path("a.xml"));
+  QTreeWidgetItem* item = Top()->child(0);
+  gui_testing::TModalScript script;
+  script.Then([](QDialog& dialog) {
+    auto& element = static_cast<TXmlElementDialog&>(dialog);
+    EXPECT_FALSE(element.GetLocalize());
+    EXPECT_EQ(element.GetTypeIndex(), 0);
+    element.SetTypeIndex(8);
+    element.SetLocalize(true);
+    return gui_testing::Click("OkButton")(dialog);
+  });
+  ASSERT_TRUE(frame.ShowProperties(item));
+  EXPECT_EQ(item->checkState(0), Qt::Checked);
+  EXPECT_EQ(frame.GetDataTypeIndex(item), 8);
+  EXPECT_EQ(TXmlFrame::PictureOf(item).toStdString(), "Code");
+}
+
+TEST(XmlElementDialogTest, CustomDefinitionOnlyForOtherSourceCodeAndItsSample) {
+  TXmlElementDialog dialog;
+  ASSERT_TRUE(gui_testing::ShowForTest(dialog));
+  EXPECT_EQ(dialog.windowTitle().toStdString(), "XML Element");
+  EXPECT_EQ(dialog.ElementCombo()->count(), 13);
+  EXPECT_FALSE(dialog.SourceCodeFrame().isVisible());
+  EXPECT_EQ(WideToUtf8(dialog.SampleText()), "&lt;text&gt;<b>This is a string</b>&lt;/text&gt;");
+  dialog.SetTypeIndex(2);
+  EXPECT_EQ(WideToUtf8(dialog.SampleText()).rfind("&lt;binary&gt;", 0), 0u);
+  dialog.SetTypeIndex(12);
+  EXPECT_TRUE(dialog.SourceCodeFrame().isVisible());
+  EXPECT_GT(dialog.SampleGroup()->y(), dialog.SourceCodeFrame().y());
+  const std::string sample = WideToUtf8(dialog.SampleText());
+  EXPECT_NE(sample.find("// This is a single line comment"), std::string::npos) << sample;
+  EXPECT_NE(sample.find("/* This is a block comment */"), std::string::npos) << sample;
+  EXPECT_NE(sample.find("str = \"<b>This is a string</b>\";"), std::string::npos) << sample;
+  gui_testing::GrabToGallery(dialog, "editor", "xml_element_dialog");
+  const TXmlData& data = dialog.GetData();
+  EXPECT_EQ(data.GetChoiceIndex(), 12);
+  EXPECT_EQ(data.SourceCode().Language, sclCustom);
+  // Loading a custom definition shows it.
+  TXmlData custom;
+  custom.SetChoiceIndex(12);
+  custom.SourceCode().LineComment = u"--";
+  dialog.SetData(custom);
+  EXPECT_NE(WideToUtf8(dialog.SampleText()).find("-- This is a single line comment"), std::string::npos);
+}
+
 // ---- through the wizard --------------------------------------------------------------
 
 class XmlWizardTest : public DocumentTest {
@@ -123,7 +202,7 @@ class XmlWizardTest : public DocumentTest {
   int Page() const { return wizard->Wizard()->PageIndex(); }
   void Next() { wizard->NextButton()->click(); }
   void Start(const std::vector<std::string>& files) {
-    wizard->findChild<QPushButton*>("FileButton")->click();
+    wizard->PageControl()->Page(pwTargetType)->findChild<QPushButton*>("FileButton")->click();
     wizard->SetSelectedFiles(files);
     Next();
   }

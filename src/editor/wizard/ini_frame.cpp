@@ -15,7 +15,7 @@
 
 namespace gs {
 
-TIniFrame::TIniFrame(QWidget* parent) : QWidget(parent), label_(new QLabel(this)), tree_(new QTreeWidget(this)) {
+TIniFrame::TIniFrame(QWidget* parent) : TGsFrame(parent), label_(new QLabel(this)), tree_(new QTreeWidget(this)) {
   setObjectName("IniFrame");
   tree_->setObjectName("IniTree");
   tree_->setHeaderHidden(true);
@@ -24,10 +24,15 @@ TIniFrame::TIniFrame(QWidget* parent) : QWidget(parent), label_(new QLabel(this)
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(label_);
   layout->addWidget(tree_, 1);
-  Retranslate();
+  // A mark set or cleared by the user is a change of the frame.
+  connect(tree_, &QTreeWidget::itemChanged, this, [this] { Changed(); });
+  TIniFrame::Retranslate();
 }
 
-void TIniFrame::Retranslate() { label_->setText(ToQString(SIniFrameLabel)); }
+void TIniFrame::Retranslate() {
+  TGsFrame::Retranslate();
+  label_->setText(ToQString(SIniFrameLabel));
+}
 
 int TIniFrame::SectionCount() const { return tree_->topLevelItemCount(); }
 

@@ -3,7 +3,7 @@
 // section stands for all its keys.
 #pragma once
 
-#include <QWidget>
+#include "uikit/forms.h"
 
 #include <string>
 
@@ -15,7 +15,7 @@ class QTreeWidgetItem;
 
 namespace gs {
 
-class TIniFrame : public QWidget {
+class TIniFrame : public TGsFrame {
   Q_OBJECT
 
  public:
@@ -36,7 +36,7 @@ class TIniFrame : public QWidget {
   // The key node of that name under the section (ignoring case), or nil.
   static QTreeWidgetItem* FindKey(QTreeWidgetItem* section, const QString& name);
 
-  void Retranslate();
+  void Retranslate() override;
 
  private:
   QLabel* label_;

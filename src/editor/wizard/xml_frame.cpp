@@ -1,5 +1,9 @@
 #include "editor/wizard/xml_frame.h"
 
+#include <QAction>
+#include <QActionGroup>
+#include <QMenu>
+#include <QStyle>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
@@ -7,6 +11,8 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "editor/wizard/frames_strings.h"
+#include "editor/wizard/xml_element_dialog.h"
 #include "foundation/xml_document.h"
 #include "platform/exception.h"
 #include "uikit/qt_text.h"
@@ -22,12 +28,20 @@ struct TXmlFrame::TNodeData {
 
 namespace {
 constexpr int kNodeRole = Qt::UserRole + 7;
+constexpr int kPictureRole = Qt::UserRole + 8;
 }  // namespace
 
-TXmlFrame::TXmlFrame(QWidget* parent) : QWidget(parent), tree_(new QTreeWidget(this)) {
+TXmlFrame::TXmlFrame(QWidget* parent) : TGsFrame(parent), tree_(new QTreeWidget(this)), menu_(new QMenu(this)) {
   setObjectName("XmlFrame");
   tree_->setObjectName("XmlTree");
   tree_->setHeaderHidden(true);
+  tree_->setContextMenuPolicy(Qt::CustomContextMenu);
+  menu_->setObjectName("PopupMenu");
+  connect(tree_, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+    QTreeWidgetItem* item = tree_->itemAt(pos);
+    if (item) tree_->setCurrentItem(item);
+    if (PreparePopup(item)) menu_->popup(tree_->viewport()->mapToGlobal(pos));
+  });
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(tree_);
@@ -123,6 +137,7 @@ void TXmlFrame::LoadFile(const std::string& fileName) {
   if (!file.Root) return;
   updating_ = true;
   BuildElement(*file.Root, nullptr);
+  for (QTreeWidgetItemIterator it(tree_); *it; ++it) UpdatePicture(*it);
   updating_ = false;
   tree_->expandAll();
   tree_->viewport()->update();
@@ -138,7 +153,11 @@ bool TXmlFrame::MayBeMarked(QTreeWidgetItem* item) const {
 }
 
 void TXmlFrame::ItemChanged(QTreeWidgetItem* item) {
-  if (updating_ || item->checkState(0) != Qt::Checked) return;
+  if (updating_) return;
+  if (item->checkState(0) != Qt::Checked) {
+    Changed();
+    return;
+  }
   const TNodeData* data = Data(item);
   if (data && !data->Attribute && !data->HasValue) {
     // A marked container localizes everything below it.
@@ -153,6 +172,80 @@ void TXmlFrame::ItemChanged(QTreeWidgetItem* item) {
     }
     updating_ = false;
   }
+  Changed();
+}
+
+int TXmlFrame::GetDataTypeIndex(QTreeWidgetItem* item) const {
+  const TNodeData* data = Data(item);
+  return data ? data->Data.GetChoiceIndex() : 0;
+}
+
+void TXmlFrame::SetDataTypeIndex(QTreeWidgetItem* item, int index) {
+  if (TNodeData* data = Data(item)) {
+    data->Data.SetChoiceIndex(index);
+    UpdatePicture(item);
+    tree_->viewport()->update();
+  }
+}
+
+QString TXmlFrame::PictureOf(const QTreeWidgetItem* item) { return item->data(0, kPictureRole).toString(); }
+
+void TXmlFrame::UpdatePicture(QTreeWidgetItem* item) {
+  const TNodeData* data = Data(item);
+  QString picture;
+  QStyle::StandardPixmap icon = QStyle::SP_FileIcon;
+  if (data && data->HasValue) {
+    switch (data->Data.GetDataType()) {
+      case xdtBinary:
+        picture = QStringLiteral("Raw");
+        icon = QStyle::SP_DriveHDIcon;
+        break;
+      case xdtImage:
+        picture = QStringLiteral("Bitmap");
+        icon = QStyle::SP_DesktopIcon;
+        break;
+      case xdtSource:
+        picture = QStringLiteral("Code");
+        icon = QStyle::SP_FileDialogContentsView;
+        break;
+      default: picture = QStringLiteral("String"); break;
+    }
+  }
+  item->setData(0, kPictureRole, picture);
+  item->setIcon(0, picture.isEmpty() ? QIcon() : style()->standardIcon(icon));
+}
+
+bool TXmlFrame::PreparePopup(QTreeWidgetItem* item) {
+  menu_->clear();
+  if (!item || !(item->flags() & Qt::ItemIsEnabled) || !Data(item)) return false;
+  auto* group = new QActionGroup(menu_);
+  const int current = GetDataTypeIndex(item);
+  for (int i = 0; i < kXmlDataChoiceCount; ++i) {
+    QAction* action = menu_->addAction(ToQString(XmlDataChoiceName(i)));
+    action->setCheckable(true);
+    action->setChecked(i == current);
+    action->setData(i);
+    group->addAction(action);
+    connect(action, &QAction::triggered, this, [this, item, i] { SetDataTypeIndex(item, i); });
+  }
+  menu_->addSeparator();
+  connect(menu_->addAction(ToQString(SXmlMenuProperties)), &QAction::triggered, this,
+          [this, item] { ShowProperties(item); });
+  return true;
+}
+
+bool TXmlFrame::ShowProperties(QTreeWidgetItem* item) {
+  TNodeData* data = Data(item);
+  if (!data) return false;
+  TXmlElementDialog dialog(this);
+  dialog.SetLocalize(item->checkState(0) == Qt::Checked);
+  dialog.SetData(data->Data);
+  if (dialog.ShowModal() != mrOk) return false;
+  data->Data.Assign(dialog.GetData());
+  item->setCheckState(0, dialog.GetLocalize() ? Qt::Checked : Qt::Unchecked);
+  UpdatePicture(item);
+  tree_->viewport()->update();
+  return true;
 }
 
 void TXmlFrame::SelectAll() {
@@ -206,6 +299,8 @@ void TXmlFrame::MarkFromKey(QTreeWidgetItem* item, const TXmlTagKey& key) {
   TNodeData* data = Data(item);
   if (key.Checked || key.TagKeyCount() == 0) item->setCheckState(0, Qt::Checked);
   data->Data.Assign(key.Data());
+  item->setFlags(item->flags() | Qt::ItemIsEnabled);
+  UpdatePicture(item);
   for (int i = 0; i < key.AttributeKeyCount(); ++i)
     if (QTreeWidgetItem* attribute = FindChild(item, key.GetAttributeKey(i)->Name, true))
       attribute->setCheckState(0, Qt::Checked);

@@ -4,7 +4,7 @@
 // xml:lang values met tell whether the file holds several languages.
 #pragma once
 
-#include <QWidget>
+#include "uikit/forms.h"
 
 #include <memory>
 #include <string>
@@ -12,6 +12,7 @@
 
 #include "targets/other/xml/xml_key_rules.h"
 
+class QMenu;
 class QTreeWidget;
 class QTreeWidgetItem;
 
@@ -19,7 +20,7 @@ namespace gs {
 
 class TGsXmlTag;
 
-class TXmlFrame : public QWidget {
+class TXmlFrame : public TGsFrame {
   Q_OBJECT
 
  public:
@@ -43,6 +44,18 @@ class TXmlFrame : public QWidget {
   bool IsMultilingual() const { return languages_.size() > 1; }
 
   QTreeWidget* Tree() const { return tree_; }
+  QMenu* PopupMenu() const { return menu_; }
+  // The node's data type as one of the thirteen choices, and setting it.
+  int GetDataTypeIndex(QTreeWidgetItem* item) const;
+  void SetDataTypeIndex(QTreeWidgetItem* item, int index);
+  // "String", "Raw", "Bitmap" or "Code" by the data type of a node with a
+  // value; '' for a node without one.
+  static QString PictureOf(const QTreeWidgetItem* item);
+  // Fills the popup for the node: false (no popup) when none is selected
+  // or it is disabled.
+  bool PreparePopup(QTreeWidgetItem* item);
+  // "Properties...": the element dialog on the node; true after OK.
+  bool ShowProperties(QTreeWidgetItem* item);
   // A tag node may be marked when it has a value or no child tag nodes; an
   // attribute node always.
   bool MayBeMarked(QTreeWidgetItem* item) const;
@@ -57,8 +70,10 @@ class TXmlFrame : public QWidget {
   void AddKeys(QTreeWidgetItem* item, TXmlTagKey& key, bool top);
   void MarkFromKey(QTreeWidgetItem* item, const TXmlTagKey& key);
   void ItemChanged(QTreeWidgetItem* item);
+  void UpdatePicture(QTreeWidgetItem* item);
 
   QTreeWidget* tree_;
+  QMenu* menu_;
   std::vector<std::unique_ptr<TNodeData>> nodes_;
   std::vector<WideString> languages_;
   TXmlTagKey key_;
