@@ -28,6 +28,7 @@
 #include "project/model/rows.h"
 #include "tools/gui_test_support.h"
 #include "uikit/font_dialog.h"
+#include "uikit/qt_services.h"
 #include "uikit/qt_text.h"
 
 namespace gs {
@@ -402,6 +403,22 @@ TEST(ProgressDialogTest, EscapeOrCancelSetCancelled) {
   other.CancelButton()->click();
   EXPECT_TRUE(other.IsCancelled());
   SetUserInterface(nullptr);
+}
+
+
+TEST(ProgressDialogTest, EscapeCancelsAndReachesNoWindow) {
+  TQtServices services;
+  struct TProbe : QWidget {
+    int keys = 0;
+    void keyPressEvent(QKeyEvent*) override { ++keys; }
+  } probe;
+  gui_testing::ShowForTest(probe);
+  TGsProgressDialog dialog;
+  dialog.Start(u"Reading", 100);
+  QCoreApplication::postEvent(&probe, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+  EXPECT_TRUE(dialog.IsCancelled());
+  QApplication::processEvents();
+  EXPECT_EQ(probe.keys, 0);
 }
 
 }  // namespace

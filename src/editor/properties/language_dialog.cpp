@@ -172,6 +172,7 @@ void TLanguageDialog::LoadLanguage(const TGsProjectLanguage& language) {
   useDefaultFontCheck_->setChecked(language.Font.IsDefault());
   fontFrame_->DefaultFontName = DefaultFontName;
   fontFrame_->DefaultFontSize = DefaultFontSize;
+  fontFrame_->SetScript(script_ == kScriptDefault ? kScriptLatin : script_);
   if (language.Font.IsDefault()) {
     ShowDefaultFont();
   } else {
