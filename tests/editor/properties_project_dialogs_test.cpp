@@ -61,6 +61,7 @@ class ProjectDialogsTest : public editor_testing::EditorTest {
   }
   void TearDown() override {
     doc_.reset();
+    UnregisterPropertyDialogs();
     SetGlobalOptions(nullptr);
     SetGlobalTask(nullptr);
     EditorTest::TearDown();
@@ -456,6 +457,7 @@ TEST_F(PropertiesGalleryTest, EveryDialogInEnglishAndGermanShowsItsCaptionsUncut
   }
   SetUiLanguage(0, false);
   SetGlobalTask(nullptr);
+  UnregisterPropertyDialogs();
 }
 
 }  // namespace

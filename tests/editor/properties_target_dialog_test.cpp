@@ -74,6 +74,7 @@ class PropertiesTest : public editor_testing::EditorTest {
   }
   void TearDown() override {
     doc_.reset();
+    UnregisterPropertyDialogs();
     SetGlobalOptions(nullptr);
     SetGlobalTask(nullptr);
     EditorTest::TearDown();

@@ -296,15 +296,33 @@ void TIniTargetDialog::LoadFromNode(const TNode& node) {
 
 // ---- registration ---------------------------------------------------------------------------------
 
+namespace {
+
+template <class D>
+std::unique_ptr<INodeDialog> MakeKindDialog() {
+  return std::make_unique<D>();
+}
+
+// The kinds' class names and their dialogs ("<kind>Dialog").
+const std::pair<const char*, std::unique_ptr<INodeDialog> (*)()> kKindDialogs[] = {
+    {"TJBuilderTarget", MakeKindDialog<TJBuilderTargetDialog>},
+    {"TMobileVbTarget", MakeKindDialog<TMobileVbTargetDialog>},
+    {"TVisualBasicProjectTarget", MakeKindDialog<TVisualBasicProjectTargetDialog>},
+    {"TEmbeddedVisualBasicProjectTarget", MakeKindDialog<TEmbeddedVisualBasicProjectTargetDialog>},
+    {"TVisualBasicFormTarget", MakeKindDialog<TVisualBasicFormTargetDialog>},
+    {"TJavaResourceTarget", MakeKindDialog<TJavaResourceTargetDialog>},
+    {"TXliffTarget", MakeKindDialog<TXliffTargetDialog>},
+    {"TIniTarget", MakeKindDialog<TIniTargetDialog>},
+};
+
+}  // namespace
+
 void RegisterKindDialogs() {
-  RegisterNodeDialogOf<TJBuilderTargetDialog>("TJBuilderTarget");
-  RegisterNodeDialogOf<TMobileVbTargetDialog>("TMobileVbTarget");
-  RegisterNodeDialogOf<TVisualBasicProjectTargetDialog>("TVisualBasicProjectTarget");
-  RegisterNodeDialogOf<TEmbeddedVisualBasicProjectTargetDialog>("TEmbeddedVisualBasicProjectTarget");
-  RegisterNodeDialogOf<TVisualBasicFormTargetDialog>("TVisualBasicFormTarget");
-  RegisterNodeDialogOf<TJavaResourceTargetDialog>("TJavaResourceTarget");
-  RegisterNodeDialogOf<TXliffTargetDialog>("TXliffTarget");
-  RegisterNodeDialogOf<TIniTargetDialog>("TIniTarget");
+  for (const auto& [kind, make] : kKindDialogs) RegisterNodeDialog(std::string(kind) + "Dialog", make);
+}
+
+void UnregisterKindDialogs() {
+  for (const auto& entry : kKindDialogs) RegisterNodeDialog(std::string(entry.first) + "Dialog", nullptr);
 }
 
 }  // namespace gs

@@ -143,5 +143,6 @@ class TIniTargetDialog : public TTreeViewTargetDialog {
 
 // Registers the dialogs of this unit under their kinds' names.
 void RegisterKindDialogs();
+void UnregisterKindDialogs();
 
 }  // namespace gs

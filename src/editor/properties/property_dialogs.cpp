@@ -29,4 +29,15 @@ void RegisterPropertyDialogs() {
   dialogs.Register<ISelectTargetDialog>([] { return std::make_unique<TSelectTargetDialog>(); });
 }
 
+void UnregisterPropertyDialogs() {
+  RegisterNodeDialog("TCustomNodeDialog", nullptr);
+  UnregisterKindDialogs();
+  TDialogRegistry& dialogs = Dialogs();
+  dialogs.Unregister<IDocumentDialog>();
+  dialogs.Unregister<ILanguageDialog>();
+  dialogs.Unregister<ILanguagesDialog>();
+  dialogs.Unregister<ITargetsDialog>();
+  dialogs.Unregister<ISelectTargetDialog>();
+}
+
 }  // namespace gs
