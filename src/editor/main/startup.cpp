@@ -17,6 +17,7 @@
 #include "editor/options/options_dialog.h"
 #include "editor/properties/property_dialogs.h"
 #include "editor/views/environment.h"
+#include "editor/wizard/project_wizard.h"
 #include "exchange/program_classes.h"
 #include "foundation/code_pages.h"
 #include "foundation/language_tables.h"
@@ -112,6 +113,7 @@ int RunGlossant(int argc, char** argv) {
   RegisterMappingDialogs();
   RegisterVclTreeDialogs();
   RegisterPropertyDialogs();
+  RegisterProjectWizard();
 
   std::unique_ptr<TOptions> options = CreateProgramOptions(omEditor, OptionsFileName("glossant", ProgramDir()));
   options->OnError = [](const WideString& message) { UserInterface().ShowError(message); };
