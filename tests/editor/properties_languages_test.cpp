@@ -191,6 +191,26 @@ TEST_F(LanguagesFrameTest, TheNativePseudoLanguageCannotBeMovedAndMovesSignalNoC
   EXPECT_TRUE(frame_->CanReorder() || !frame_->isVisible());
 }
 
+TEST_F(LanguagesFrameTest, DropsAddRemoveWithoutAskingAndReorder) {
+  gui_testing::ShowForTest(*frame_);
+  TGsProjectLanguage native;
+  frame_->AddLanguage(native);
+  frame_->AddLanguageCode("de");
+  frame_->AddLanguageCode("fr");
+  SelectTree("en");
+  frame_->DropTreeNodeOnList();
+  EXPECT_EQ(Codes(), (std::vector<std::string>{"", "de", "fr", "en"}));
+  EXPECT_TRUE(frame_->DropListItemAt(3, 1));
+  EXPECT_EQ(Codes(), (std::vector<std::string>{"", "en", "de", "fr"}));
+  EXPECT_EQ(frame_->LanguageView()->currentRow(), 1);
+  EXPECT_FALSE(frame_->DropListItemAt(2, 0)) << "nothing goes before Native";
+  EXPECT_FALSE(frame_->DropListItemAt(0, 2)) << "Native is not dragged";
+  frame_->LanguageView()->setCurrentRow(2);
+  frame_->DropListItemOnTree();
+  EXPECT_EQ(Codes(), (std::vector<std::string>{"", "en", "fr"}));
+  EXPECT_TRUE(ui_.shown.empty()) << "no question for a drag";
+}
+
 TEST_F(LanguagesFrameTest, GetLanguagesCopiesInOrderAndSetLanguagesReplaces) {
   frame_->AddLanguageCode("fr_CA");
   frame_->AddLanguageCode("de");
