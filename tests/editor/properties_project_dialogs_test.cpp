@@ -457,8 +457,9 @@ TEST_F(PropertiesGalleryTest, EveryDialogInEnglishAndGermanShowsItsCaptionsUncut
     shots.push_back({"language_dialog", std::move(languageDialog), nullptr});
     auto fontLanguage = std::make_unique<TLanguageDialog>(nullptr, &registry);
     fontLanguage->Select(*doc.GetLanguage(0));
-    fontLanguage->PageControl()->setCurrentWidget(fontLanguage->FontSheet());
-    shots.push_back({"language_dialog_font", std::move(fontLanguage), nullptr});
+    TLanguageDialog* fontPage = fontLanguage.get();
+    shots.push_back({"language_dialog_font", std::move(fontLanguage),
+                     [fontPage](QWidget&) { fontPage->PageControl()->setCurrentWidget(fontPage->FontSheet()); }});
     auto documentDialog = std::make_unique<TDocumentDialog>();
     documentDialog->LoadFromDocument(doc);
     shots.push_back({"document_dialog", std::move(documentDialog), nullptr});
@@ -494,6 +495,11 @@ TEST_F(PropertiesGalleryTest, EveryDialogInEnglishAndGermanShowsItsCaptionsUncut
 
     for (Shot& shot : shots) {
       SCOPED_TRACE(shot.name);
+      // A page dialog opens on its first page; another page is chosen after.
+      if (shot.page) {
+        gui_testing::ShowForTest(*shot.form);
+        shot.page(*shot.form);
+      }
       const std::string file = gui_testing::GrabToGallery(*shot.form, "editor", "properties_" + shot.name + "." + language);
       EXPECT_FALSE(file.empty());
       const std::vector<std::string> cut = gui_testing::FindCutOffTexts(*shot.form);

@@ -163,7 +163,7 @@ void TLanguageDialog::LoadLanguage(const TGsProjectLanguage& language) {
     scriptLabel_->setText(ToQString(SLanguageNoScript));
   } else {
     languageLabel_->setText(ToQString(AnsiToWideCP(GetLanguageName(code_, script_, AnsiString()), kCpAcp)));
-    scriptLabel_->setText(Utf8ToQString(GetScriptName(script_)));
+    scriptLabel_->setText(ToQString(AnsiToWideCP(GetScriptData(script_).DisplayName, kCpAcp)));
   }
   const bool ime = IsFarEastern(code_);
   imeLabel_->setVisible(ime);
