@@ -181,7 +181,9 @@ TEST_F(ExcludedFilesTest, APlainNameHidesThePageAndTheSubFolderBoxButTheListIsSt
   EXPECT_TRUE(dialog_.IsPageVisible(dialog_.ExcludeSheet()));
   EXPECT_TRUE(dialog_.SubDirsCheck()->isVisibleTo(&dialog_));
   const std::string base = dialog_.LocalizedFileFrame()->BaseFolder;
+  const int height = dialog_.height();
   dialog_.SetFileName((dir_ / "other" / "a.txt").string());
+  EXPECT_LT(dialog_.height(), height) << "the dialog shrinks by the check box's row";
   EXPECT_FALSE(dialog_.IsPageVisible(dialog_.ExcludeSheet()));
   EXPECT_FALSE(dialog_.SubDirsCheck()->isVisibleTo(&dialog_));
   EXPECT_EQ(dialog_.LocalizedFileFrame()->BaseFolder, base) << "a pattern dialog keeps the loaded base folder";

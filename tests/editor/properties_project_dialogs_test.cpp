@@ -163,6 +163,26 @@ TEST_F(ProjectDialogsTest, TargetsWorksOnCopiesAndRemovingEveryTargetDisablesOk)
   SetUserInterface(nullptr);
 }
 
+TEST_F(ProjectDialogsTest, EditOpensTheCopysDialogAndShowsItsNewName) {
+  doc_->AddTargetFile(Write("a.ini"), std::make_unique<TIniTarget>());
+  const std::string renamed = Write("renamed.ini");
+  TTargetsDialog dialog;
+  dialog.SetDocument(*doc_);
+  gui_testing::TModalScript script;
+  script.Then([&](QDialog& shown) {
+    auto& form = static_cast<TStorageTargetDialog&>(shown);
+    form.SetFileName(renamed);
+    AcceptDialog(form);
+    return form.ModalResult();
+  });
+  dialog.EditButton()->click();
+  TTarget* copy = dialog.GetDocument().GetTarget(0);
+  EXPECT_EQ(static_cast<TStorageTarget*>(copy)->GetFileName(), renamed);
+  EXPECT_EQ(dialog.ListView()->topLevelItem(0)->text(1).toStdString(), WideToUtf8(copy->GetCaption()));
+  EXPECT_EQ(dialog.ListView()->currentItem(), dialog.ListView()->topLevelItem(0));
+  EXPECT_EQ(static_cast<TStorageTarget*>(doc_->GetTarget(0))->GetFileName(), (dir_ / "a.ini").string());
+}
+
 TEST_F(ProjectDialogsTest, AddTargetListsEveryKindSortedAndPreselectsAClass) {
   TSelectTargetDialog dialog;
   EXPECT_EQ(dialog.windowTitle(), "Add Target");

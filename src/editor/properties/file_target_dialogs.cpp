@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -14,6 +15,8 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 #include "editor/properties/localized_file_frame.h"
 #include "editor/properties/properties_strings.h"
@@ -240,8 +243,13 @@ void TFilesTargetDialog::FileNameChanged() {
   TStorageTargetDialog::FileNameChanged();
   const std::string name = GetFileName();
   const bool pattern = name.find_first_of("*?") != std::string::npos;
-  FileGroupExtra()->setVisible(pattern);
   SetPageVisible(ExcludeSheet(), pattern);
+  if (FileGroupExtra()->isHidden() != pattern) return;
+  // The file group takes the check box's row or gives it back, and the
+  // dialog grows or shrinks by as much; the options group keeps its size.
+  const int row = FileGroupExtra()->sizeHint().height() + std::max(0, FileGroup()->layout()->spacing());
+  FileGroupExtra()->setVisible(pattern);
+  resize(width(), height() + (pattern ? row : -row));
 }
 
 void TFilesTargetDialog::SaveToNode(TNode& node) {
