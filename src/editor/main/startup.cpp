@@ -16,6 +16,7 @@
 #include "editor/main/splash_form.h"
 #include "editor/options/languages_dialogs.h"
 #include "editor/options/options_dialog.h"
+#include "editor/properties/property_dialogs.h"
 #include "editor/views/environment.h"
 #include "editor/wizard/project_wizard.h"
 #include "exchange/program_classes.h"
@@ -113,6 +114,7 @@ int RunGlossant(int argc, char** argv) {
   RegisterMappingDialogs();
   RegisterVclTreeDialogs();
   RegisterLanguagesDialogs(Dialogs());
+  RegisterPropertyDialogs();
   RegisterProjectWizard();
 
   std::unique_ptr<TOptions> options = CreateProgramOptions(omEditor, OptionsFileName("glossant", ProgramDir()));
