@@ -52,7 +52,7 @@ class TSampleFileTarget : public TFileTarget {
   TOutputItems GetOutputItems() const override { return Outputs; }
 };
 
-class TSampleCustomNode : public TCustomNode {
+class TSampleCustomTreeNode : public TCustomNode {
  public:
   AnsiString GetXliffDataType() const override { return "x"; }
 };
@@ -117,7 +117,7 @@ TEST_F(PropertiesTest, FileFilterListsTheTypesAfterACombinedEntryWhenThereAreTwo
 // ---- finding and running a node's dialog ----------------------------------------------------
 
 TEST_F(PropertiesTest, ANodeFindsTheDialogRegisteredUnderItsClassNameAndOtherwiseNone) {
-  TSampleCustomNode custom;
+  TSampleCustomTreeNode custom;
   TNodeDialogClass found = custom.GetDialogClass();
   ASSERT_TRUE(found);
   EXPECT_EQ(found.Name, "TCustomNodeDialog");

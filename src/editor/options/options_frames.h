@@ -13,6 +13,8 @@
 
 class QCheckBox;
 class QComboBox;
+class QGroupBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTreeWidget;
@@ -67,9 +69,9 @@ class TOptionsEnvironmentTranslationStatusFrame : public TOptionsFrame {
 
  private:
   void FillLists();
-  class QGroupBox* statusesGroup_ = nullptr;
-  class QGroupBox* optionsGroup_ = nullptr;
-  class QLabel* labels_[4] = {};
+  QGroupBox* statusesGroup_ = nullptr;
+  QGroupBox* optionsGroup_ = nullptr;
+  QLabel* labels_[4] = {};
 };
 
 // A page with Export and Import buttons; Export writes a ".gsi" item file.
@@ -176,7 +178,7 @@ class TOptionsSymbianSdkFrame : public TOptionsFrame {
   QLineEdit* NameEdit = nullptr;
 
  private:
-  class QLabel* nameLabel_ = nullptr;
+  QLabel* nameLabel_ = nullptr;
   TSymbianSdk sdk_;
 };
 
