@@ -12,8 +12,10 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QToolButton>
+#include <QTabWidget>
 #include <QTreeWidget>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -21,9 +23,11 @@
 #include "editor/target_dialogs/font_frames.h"
 #include "editor/target_dialogs/java_frames.h"
 #include "editor/target_dialogs/net_frames.h"
+#include "editor/target_dialogs/palm_frames.h"
 #include "editor/target_dialogs/symbian_frames.h"
 #include "editor/target_dialogs/tag_frames.h"
 #include "editor_test_support.h"
+#include "foundation/locales.h"
 #include "platform/exception.h"
 #include "project/document/document.h"
 #include "tools/gui_test_support.h"
@@ -31,6 +35,7 @@
 namespace gs {
 namespace {
 
+using gui_testing::ChooseFiles;
 using gui_testing::Click;
 using gui_testing::TModalScript;
 
@@ -46,9 +51,9 @@ class TargetFramesTest : public editor_testing::EditorTest {
   }
 };
 
-std::string Text(const QLabel* label) { return label->text().toStdString(); }
+std::string FrameText(const QLabel* label) { return label->text().toStdString(); }
 
-std::vector<std::string> Items(const QListWidget* list) {
+std::vector<std::string> FrameItems(const QListWidget* list) {
   std::vector<std::string> items;
   for (int i = 0; i < list->count(); ++i) items.push_back(list->item(i)->text().toStdString());
   return items;
@@ -81,8 +86,8 @@ TEST_F(TargetFramesTest, TagSamplesFollowTheSourceLanguage) {
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.language));
     frame.SetSourceLanguage(c.language);
-    EXPECT_EQ(Text(frame.CommentTagsFrame->SampleLabel), c.comment);
-    EXPECT_EQ(Text(frame.ExcludeTagsFrame->SampleLabel), c.exclude);
+    EXPECT_EQ(FrameText(frame.CommentTagsFrame->SampleLabel), c.comment);
+    EXPECT_EQ(FrameText(frame.ExcludeTagsFrame->SampleLabel), c.exclude);
   }
 }
 
@@ -90,22 +95,22 @@ TEST_F(TargetFramesTest, TagSampleShowsTheFirstTagAndNoCommentWithoutTags) {
   TCommentTagsFrame frame;
   frame.SourceLanguage = sclPascal;
   frame.SetTags(u"first;second");
-  EXPECT_EQ(Text(frame.SampleLabel), "s := 'GS picks this up'; //first Comment MaxChars=9");
+  EXPECT_EQ(FrameText(frame.SampleLabel), "s := 'GS picks this up'; //first Comment MaxChars=9");
   frame.SetTags(u"");
-  EXPECT_EQ(Text(frame.SampleLabel), "s := 'GS picks this up';");
+  EXPECT_EQ(FrameText(frame.SampleLabel), "s := 'GS picks this up';");
   // An owner's sample replaces the language's.
   frame.OnSample = [](TTagsFrame&, WideString& statement, WideString& start) {
     statement = u"id en A sample string";
     start = u"#";
   };
   frame.SetTags(u"gsz");
-  EXPECT_EQ(Text(frame.SampleLabel), "id en A sample string #gsz Comment MaxChars=9");
+  EXPECT_EQ(FrameText(frame.SampleLabel), "id en A sample string #gsz Comment MaxChars=9");
 }
 
 TEST_F(TargetFramesTest, ListEditorSplitsJoinsAndRefusesExactDuplicates) {
   TStringListDialog dialog;
   dialog.SetText(u"gsz;todo");
-  EXPECT_EQ(Items(dialog.ListFrame->List), (std::vector<std::string>{"gsz", "todo"}));
+  EXPECT_EQ(FrameItems(dialog.ListFrame->List), (std::vector<std::string>{"gsz", "todo"}));
   EXPECT_EQ(dialog.ListFrame->ItemIndex(), 0);
   EXPECT_FALSE(dialog.ListFrame->UpButton->isEnabled());
   EXPECT_TRUE(dialog.ListFrame->DownButton->isEnabled());
@@ -123,7 +128,7 @@ TEST_F(TargetFramesTest, ListEditorSplitsJoinsAndRefusesExactDuplicates) {
   dialog.ListFrame->SetItemIndex(1);
   dialog.Edit->setText(QStringLiteral("GSZ"));
   dialog.AddButton->click();
-  EXPECT_EQ(Items(dialog.ListFrame->List), (std::vector<std::string>{"gsz", "GSZ", "todo"}));
+  EXPECT_EQ(FrameItems(dialog.ListFrame->List), (std::vector<std::string>{"gsz", "GSZ", "todo"}));
   EXPECT_EQ(dialog.ListFrame->ItemIndex(), 1);
   dialog.Edit->setText(QStringLiteral("fixme"));
   dialog.ReplaceButton->click();
@@ -502,6 +507,88 @@ TEST_F(TargetFramesTest, DefinesAreCaptionedWithTheirLocales) {
   frame.SetDefine(u"OTHER");
   EXPECT_EQ(frame.DefineCombo->count(), 4);
   EXPECT_EQ(frame.GetDefine(), u"OTHER");
+}
+
+// --- Palm ---------------------------------------------------------------------------------------
+
+TEST_F(TargetFramesTest, DefaultSessionStaysWhileALanguageSessionExists) {
+  TPalmEmulator emulator;
+  emulator.Executable = "/opt/pose/emulator";
+  emulator.AddFile("/s/default.psf", u"");
+  emulator.AddFile("/s/German.psf", u"de");
+  TOptionsPalmEmulatorFrame frame;
+  frame.LoadTester(emulator);
+  ASSERT_EQ(frame.List->topLevelItemCount(), 2);
+  EXPECT_EQ(frame.List->topLevelItem(0)->text(0).toStdString(), "Default language");
+  EXPECT_FALSE(frame.RemoveButton->isEnabled());
+  frame.List->setCurrentItem(frame.List->topLevelItem(0));
+  {
+    TModalScript script;
+    script.Then(Click("OkButton"));
+    frame.RemoveButton->click();
+    ASSERT_EQ(script.BoxTexts().size(), 1u);
+    EXPECT_EQ(script.BoxTexts()[0],
+              "You can not remove the default session if there exist a language specific session.");
+  }
+  frame.List->setCurrentItem(frame.List->topLevelItem(1));
+  frame.RemoveButton->click();
+  frame.List->setCurrentItem(frame.List->topLevelItem(0));
+  frame.RemoveButton->click();
+  EXPECT_EQ(frame.List->topLevelItemCount(), 0);
+
+  // Add on an empty list opens in default mode.
+  bool defaultMode = false;
+  frame.EditItem = [&](TPalmItem& item, bool isDefault, const std::vector<TPalmItem>&) {
+    defaultMode = isDefault;
+    item.File = "/s/new.psf";
+    return true;
+  };
+  frame.AddButton->click();
+  EXPECT_TRUE(defaultMode);
+  TPalmEmulator saved;
+  frame.SaveTester(saved);
+  EXPECT_EQ(saved.Executable, "/opt/pose/emulator");
+  ASSERT_EQ(saved.Count(), 1);
+  EXPECT_EQ(saved.GetItem(0).File, "/s/new.psf");
+}
+
+TEST_F(TargetFramesTest, RomImageDialogChecksFileAndLanguage) {
+  const std::string rom = (dir_ / "Palm_jpJP.rom").string();
+  {
+    std::ofstream(rom) << "rom";
+  }
+  if (SystemLanguages().Count() == 0) SystemLanguages().Load();
+  TPalmItemDialog dialog(ptmSimulator);
+  EXPECT_EQ(dialog.windowTitle().toStdString(), "Palm ROM Image");
+  dialog.Others = {TPalmItem("/r/de.rom", u"de")};
+  auto closeWithOk = [&](const char* expected) {
+    TModalScript script;
+    script.Then(Click("OkButton"));
+    dialog.SetModalResult(mrOk);
+    ASSERT_EQ(script.BoxTexts().size(), 1u);
+    EXPECT_EQ(script.BoxTexts()[0], expected);
+  };
+  closeWithOk("You have to give the ROM image file!");
+  dialog.FileNameEdit->setText(QString::fromStdString(rom));
+  closeWithOk("You have to select the language!");
+  {
+    TModalScript script;
+    script.Then(ChooseFiles({rom}));
+    dialog.FileNameButton->click();
+  }
+  EXPECT_EQ(dialog.GetItem().Language, u"ja_JP") << "guessed from the file name";
+}
+
+TEST_F(TargetFramesTest, RunOptionsDialogChecksTheChosenTester) {
+  TPalmPRCRunDialog dialog;
+  EXPECT_EQ(dialog.windowTitle().toStdString(), "Palm Run Options");
+  dialog.UseEmulatorFirstCheck->setChecked(true);
+  TModalScript script;
+  script.Then(Click("OkButton"));
+  dialog.SetModalResult(mrOk);
+  ASSERT_EQ(script.BoxTexts().size(), 1u);
+  EXPECT_EQ(script.BoxTexts()[0], "You must set the emulator application.");
+  EXPECT_EQ(dialog.PageControl->currentWidget(), dialog.EmulatorSheet);
 }
 
 }  // namespace

@@ -23,12 +23,12 @@ namespace gs {
 
 namespace {
 
-constexpr int kScriptRole = Qt::UserRole + 1;
-constexpr int kColScript = 0;
-constexpr int kColName = 1;
-constexpr int kColSize = 2;
+constexpr int kFontScriptRole = Qt::UserRole + 1;
+constexpr int kFontColScript = 0;
+constexpr int kFontColName = 1;
+constexpr int kFontColSize = 2;
 
-QString ScriptCaption(int script) {
+QString FontScriptCaption(int script) {
   return QString::fromLatin1(GetScriptData(static_cast<TGsScriptIndex>(script)).DisplayName.c_str());
 }
 
@@ -48,10 +48,10 @@ TFontsFrame::TFontsFrame(QWidget* parent) : TGsFrame(parent) {
   FontList->setEditTriggers(QAbstractItemView::NoEditTriggers);
   FontList->setColumnCount(3);
   FontList->header()->setStretchLastSection(false);
-  FontList->header()->setSectionResizeMode(kColName, QHeaderView::Stretch);
+  FontList->header()->setSectionResizeMode(kFontColName, QHeaderView::Stretch);
   FontList->header()->setMaximumSectionSize(200);
-  FontList->setColumnWidth(kColScript, 110);
-  FontList->setColumnWidth(kColSize, 50);
+  FontList->setColumnWidth(kFontColScript, 110);
+  FontList->setColumnWidth(kFontColSize, 50);
   EditButton = new QPushButton(this);
   EditButton->setObjectName(QStringLiteral("EditButton"));
   grid_->addWidget(FontList, 10, 0);
@@ -98,13 +98,13 @@ void TFontsFrame::Retranslate() {
 
 void TFontsFrame::AddScriptRow(int script) {
   auto* row = new QTreeWidgetItem(FontList);
-  row->setData(0, kScriptRole, script);
+  row->setData(0, kFontScriptRole, script);
 }
 
 QTreeWidgetItem* TFontsFrame::RowOfScript(int script) const {
   for (int i = 0; i < FontList->topLevelItemCount(); ++i) {
     QTreeWidgetItem* row = FontList->topLevelItem(i);
-    if (row->data(0, kScriptRole).toInt() == script) return row;
+    if (row->data(0, kFontScriptRole).toInt() == script) return row;
   }
   return nullptr;
 }
@@ -112,11 +112,11 @@ QTreeWidgetItem* TFontsFrame::RowOfScript(int script) const {
 void TFontsFrame::SetPurpose(TFontPurpose purpose) { fonts_->SetPurpose(purpose); }
 
 void TFontsFrame::ShowRow(QTreeWidgetItem* row, const TPurposeFont& font) {
-  row->setText(kColScript, ScriptCaption(font.Script));
+  row->setText(kFontColScript, FontScriptCaption(font.Script));
   // The name stays Unicode: a CJK font name must survive the dialog.
-  row->setText(kColName, ToQString(font.Name));
+  row->setText(kFontColName, ToQString(font.Name));
   const double size = font.Size == 0 ? font.GetDefaultSize() : font.Size;
-  row->setText(kColSize, ToQString(FontFloatToStr(size)));
+  row->setText(kFontColSize, ToQString(FontFloatToStr(size)));
 }
 
 void TFontsFrame::SetFont(TGsScriptIndex script, const TPurposeFont& font) {
@@ -135,7 +135,7 @@ void TFontsFrame::SetFonts(const TPurposeFonts& fonts) {
     const auto index = static_cast<TGsScriptIndex>(script);
     SetFont(index, *fonts.GetFont(index));
   }
-  FontList->sortItems(kColScript, Qt::AscendingOrder);
+  FontList->sortItems(kFontColScript, Qt::AscendingOrder);
   UpdateControls();
 }
 
@@ -144,9 +144,9 @@ TPurposeFonts& TFontsFrame::GetFonts() {
     QTreeWidgetItem* row = RowOfScript(script);
     if (!row) continue;
     TPurposeFont* font = fonts_->GetFont(static_cast<TGsScriptIndex>(script));
-    font->Name = FromQString(row->text(kColName));
+    font->Name = FromQString(row->text(kFontColName));
     bool ok = false;
-    const double size = row->text(kColSize).toDouble(&ok);
+    const double size = row->text(kFontColSize).toDouble(&ok);
     font->Size = ok ? size : 0;
   }
   return *fonts_;
@@ -187,12 +187,12 @@ void TFontsFrame::UpdateControls() { EditButton->setEnabled(FontList->currentIte
 void TFontsFrame::EditButtonClick() {
   QTreeWidgetItem* row = FontList->currentItem();
   if (!row || !EditFont) return;
-  const auto script = static_cast<TGsScriptIndex>(row->data(0, kScriptRole).toInt());
+  const auto script = static_cast<TGsScriptIndex>(row->data(0, kFontScriptRole).toInt());
   TPurposeFont font(fonts_->Purpose(), script);
   font.Assign(*fonts_->GetFont(script));
-  font.Name = FromQString(row->text(kColName));
+  font.Name = FromQString(row->text(kFontColName));
   bool ok = false;
-  const double size = row->text(kColSize).toDouble(&ok);
+  const double size = row->text(kFontColSize).toDouble(&ok);
   font.Size = ok ? size : 0;
   if (EditFont(font)) {
     SetFont(script, font);
@@ -259,7 +259,7 @@ void TFontsChangeFrame::SetMode(TFontChange mode) {
 void TFontsChangeFrame::SetFonts(const TPurposeFonts& fonts) {
   TFontsFrame::SetFonts(fonts);
   const TPurposeFont& reference = *fonts.GetFont(ReferenceScript);
-  const WideString scriptName = FromQString(ScriptCaption(ReferenceScript));
+  const WideString scriptName = FromQString(FontScriptCaption(ReferenceScript));
   const int size = static_cast<int>(std::lround(reference.Size));
   formItems_ = false;
   ChangeCombo->clear();

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "editor/target_dialogs/dialog_helpers.h"
 #include "editor/target_dialogs/target_dialogs_strings.h"
 #include "foundation/language_tables.h"
 #include "foundation/zip_archive.h"
@@ -26,14 +27,9 @@
 
 namespace gs {
 
-namespace {
+using target_dialogs::EllipsisButton;
 
-QPushButton* EllipsisButton(QWidget* parent, const char* name) {
-  auto* button = new QPushButton(QStringLiteral("..."), parent);
-  button->setObjectName(QString::fromLatin1(name));
-  button->setFixedWidth(button->fontMetrics().horizontalAdvance(QStringLiteral("...")) + 16);
-  return button;
-}
+namespace {
 
 TJavaOptions& JavaSection(TOptions& options) {
   if (auto* java = dynamic_cast<TJavaOptions*>(options.Java.get())) return *java;

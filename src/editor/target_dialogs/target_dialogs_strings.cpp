@@ -114,4 +114,107 @@ const ResourceString SSymbianNoDevice{"SSymbianNoDevice", u"You have not entered
 const ResourceString SSymbianNoEmulator{"SSymbianNoEmulator", u"You have not entered the emulator.\r\nGlossant can not run the localized resource files.\r\nDo you want to close anyway?"};
 const ResourceString SSymbianNoApplicationDir{"SSymbianNoApplicationDir", u"You have not entered the application directory.\r\nGlossant can not run the localized resource files.\r\nDo you want to close anyway?"};
 
+const ResourceString SXmlTargetCaption{"SXmlTargetCaption", u"XML File Target"};
+const ResourceString SXmlBrowseTitle{"SXmlBrowseTitle", u"Select XML File"};
+const ResourceString SXmlTagsSheet{"SXmlTagsSheet", u"Tags"};
+const ResourceString SXmlOptionsSheet{"SXmlOptionsSheet", u"Options"};
+const ResourceString SXmlSegmentationSheet{"SXmlSegmentationSheet", u"Segmentation"};
+const ResourceString SXmlUseSegmentation{"SXmlUseSegmentation", u"&Break each sentence of a paragraph into its own segment"};
+const ResourceString SXmlDelimiterGroup{"SXmlDelimiterGroup", u" Sentence delimiters "};
+const ResourceString SXmlAddDelimiter{"SXmlAddDelimiter", u"&<<"};
+const ResourceString SXmlRemoveDelimiter{"SXmlRemoveDelimiter", u"&>>"};
+const ResourceString SXmlIgnoreLabel{"SXmlIgnoreLabel", u"Ignore delimiter when:"};
+const ResourceString SXmlWhiteSpace{"SXmlWhiteSpace", u"Preceded by &white space"};
+const ResourceString SXmlNumber{"SXmlNumber", u"Preceded by &number"};
+const ResourceString SXmlUpperCase{"SXmlUpperCase", u"Preceded by &uppercase letter"};
+const ResourceString SXmlLowerCase{"SXmlLowerCase", u"Followed by &lowercase letter"};
+const ResourceString SXmlExceptionGroup{"SXmlExceptionGroup", u" Exceptions "};
+const ResourceString SXmlAddException{"SXmlAddException", u"<<"};
+const ResourceString SXmlRemoveException{"SXmlRemoveException", u">>"};
+const ResourceString SXmlMatchCase{"SXmlMatchCase", u"&Match case"};
+const ResourceString SXmlImport{"SXmlImport", u"&Import..."};
+const ResourceString SXmlExport{"SXmlExport", u"&Export..."};
+const ResourceString SXmlSegmentationTitle{"SXmlSegmentationTitle", u"XML Segmentation File"};
+const ResourceString SXmlSegmentationFilter{"SXmlSegmentationFilter", u"Glossant XML segmentation file (*.gxs)|*.gxs"};
+const ResourceString SXmlSegmentationDefaultName{"SXmlSegmentationDefaultName", u"Output"};
+
+const ResourceString SCustomFolderCaption{"SCustomFolderCaption", u"Custom Resource Folder"};
+const ResourceString SCustomNodeCaption{"SCustomNodeCaption", u"Custom Resource Node"};
+const ResourceString SCustomUseParent{"SCustomUseParent", u"&Use the parent folder data type settings"};
+
+const ResourceString SWindowsResourcesSheet{"SWindowsResourcesSheet", u"Resources"};
+const ResourceString SWindowsDataTypesSheet{"SWindowsDataTypesSheet", u"Data types"};
+const ResourceString SWindowsRescanNote{"SWindowsRescanNote", u"You have changed localization of one or more resource types.\r\nTo update the project, rescan it by choosing Project | Scan and remove the disabled items from the project by choosing Project | Remove Unused Items."};
+const ResourceString SWindowsResourceFileOptions{"SWindowsResourceFileOptions", u" Resource file options "};
+const ResourceString SWindowsCopyAllResources{"SWindowsCopyAllResources", u"Copy &all resources"};
+const ResourceString SWindowsRootResources{"SWindowsRootResources", u"&Write to root directory"};
+const ResourceString SWindowsEmbeddedResourceFile{"SWindowsEmbeddedResourceFile", u"&Embedded resource file"};
+const ResourceString SWindowsFontsSheet{"SWindowsFontsSheet", u"Fonts"};
+const ResourceString SVclProjectSheet{"SVclProjectSheet", u"Project"};
+const ResourceString SVclImeSheet{"SVclImeSheet", u"IME"};
+const ResourceString SVclEmbeddedNote{"SVclEmbeddedNote", u"You must call ExtractResourceDlls function to take the embedded resource in use.\r\nPress Help to get more information."};
+const ResourceString SDelphiTargetCaption{"SDelphiTargetCaption", u"Delphi Target"};
+const ResourceString SDelphiBrowseTitle{"SDelphiBrowseTitle", u"Select a Delphi Binary File"};
+const ResourceString SCBuilderTargetCaption{"SCBuilderTargetCaption", u"C++Builder Target"};
+const ResourceString SCBuilderBrowseTitle{"SCBuilderBrowseTitle", u"Select a C++Builder Binary File"};
+const ResourceString SPlatformSheet{"SPlatformSheet", u"Platform"};
+const ResourceString SPlatformGroup{"SPlatformGroup", u" Platform "};
+const ResourceString SPlatformWindows{"SPlatformWindows", u"&Windows"};
+const ResourceString SPlatformCe{"SPlatformCe", u"Windows &CE"};
+const ResourceString SCpuFilesGroup{"SCpuFilesGroup", u" CPU Files "};
+const ResourceString SCpuFilesAdd{"SCpuFilesAdd", u"&Add..."};
+const ResourceString SCpuFilesRemove{"SCpuFilesRemove", u"&Remove"};
+const ResourceString SWindowsResourceBinaryCaption{"SWindowsResourceBinaryCaption", u"Windows Binary File Target"};
+const ResourceString SVisualBasicBinaryCaption{"SVisualBasicBinaryCaption", u"Visual Basic Binary File Target"};
+const ResourceString SWinRcTargetCaption{"SWinRcTargetCaption", u"Windown Resource Target"};
+
+const ResourceString STagsSheet{"STagsSheet", u"Tags"};
+const ResourceString SSourceTargetCaption{"SSourceTargetCaption", u"Source Code File Target"};
+const ResourceString SSourceLanguageSheet{"SSourceLanguageSheet", u"Language"};
+const ResourceString SSourceShowWysiwyg{"SSourceShowWysiwyg", u"Show source code as &WYSIWYG to translators"};
+const ResourceString SSymbianTargetCaption{"SSymbianTargetCaption", u"Symbian Target"};
+const ResourceString SSymbianSdkSheet{"SSymbianSdkSheet", u"SDK"};
+const ResourceString SSymbianCommentSample{"SSymbianCommentSample", u"txt=\"Sample string\""};
+const ResourceString SSymbianExcludeSample{"SSymbianExcludeSample", u"txt=\"GS does not pick this string up\""};
+
+const ResourceString SJavaBinaryCaption{"SJavaBinaryCaption", u"Java Binary Target"};
+const ResourceString SJavaBinaryBrowseTitle{"SJavaBinaryBrowseTitle", u"Select a JAR File"};
+const ResourceString SJavaRunSheet{"SJavaRunSheet", u"Run"};
+
+const ResourceString SNetSettingsSheet{"SNetSettingsSheet", u"Settings"};
+const ResourceString SNetFontsSheet{"SNetFontsSheet", u"Fonts"};
+const ResourceString SNetImeSheet{"SNetImeSheet", u"IME"};
+const ResourceString SNetPropertiesSheet{"SNetPropertiesSheet", u"Properties"};
+const ResourceString SNetResourceCaption{"SNetResourceCaption", u".NET Resource Target"};
+const ResourceString SVisualStudioNetProjectCaption{"SVisualStudioNetProjectCaption", u"Visual Studio .NET Project Target"};
+const ResourceString SBorlandNetProjectCaption{"SBorlandNetProjectCaption", u"Delphi .NET and C#Builder Project Target"};
+const ResourceString SVisualStudioNetSolutionCaption{"SVisualStudioNetSolutionCaption", u"Visual Studio .NET Solution Target"};
+const ResourceString SBorlandNetProjectGroupCaption{"SBorlandNetProjectGroupCaption", u"Delphi .NET and C#Builder Project Group Target"};
+const ResourceString SVisualStudioNetProjectFolderCaption{"SVisualStudioNetProjectFolderCaption", u"Visual Studio .NET Project Folder"};
+const ResourceString SBorlandNetProjectFolderCaption{"SBorlandNetProjectFolderCaption", u"Delphi .NET and C#Builder Project Folder"};
+
+const ResourceString SPalmLanguageColumn{"SPalmLanguageColumn", u"Language"};
+const ResourceString SPalmFileColumn{"SPalmFileColumn", u"File"};
+const ResourceString SPalmTesterEdit{"SPalmTesterEdit", u"&Edit..."};
+const ResourceString SPalmTesterAdd{"SPalmTesterAdd", u"&Add..."};
+const ResourceString SPalmTesterRemove{"SPalmTesterRemove", u"&Remove"};
+const ResourceString SPalmEmulatorApplicationTitle{"SPalmEmulatorApplicationTitle", u"Emulator Application"};
+const ResourceString SPalmSimulatorApplicationTitle{"SPalmSimulatorApplicationTitle", u"Simulator Application"};
+const ResourceString SPalmSessionCaption{"SPalmSessionCaption", u"Palm Session"};
+const ResourceString SPalmRomImageCaption{"SPalmRomImageCaption", u"Palm ROM Image"};
+const ResourceString SPalmSessionFileGroup{"SPalmSessionFileGroup", u" &Session file "};
+const ResourceString SPalmRomImageFileGroup{"SPalmRomImageFileGroup", u" &ROM image file "};
+const ResourceString SPalmLanguageGroup{"SPalmLanguageGroup", u" &Language "};
+const ResourceString SPalmSessionDefault{"SPalmSessionDefault", u"The first session is the default session that will be used whenever there is no language specific session."};
+const ResourceString SPalmRomImageDefault{"SPalmRomImageDefault", u"The first ROM image is the default image that will be used whenever there is no language specific image."};
+const ResourceString SPalmTargetCaption{"SPalmTargetCaption", u"Palm Target"};
+const ResourceString SPalmBrowseTitle{"SPalmBrowseTitle", u"Select Palm Binary File"};
+const ResourceString SPalmLocalizationSheet{"SPalmLocalizationSheet", u"Localization"};
+const ResourceString SPalmOverlayGroup{"SPalmOverlayGroup", u" Overlay Options "};
+const ResourceString SPalmStripped{"SPalmStripped", u"Create &stripped base file"};
+const ResourceString SPalmCountrySpecific{"SPalmCountrySpecific", u"Create country &specific overlay files"};
+const ResourceString SPalmOutputFilesGroup{"SPalmOutputFilesGroup", u" Output files "};
+const ResourceString SPalmLocalizedFiles{"SPalmLocalizedFiles", u"&Localized files"};
+const ResourceString SPalmOverlayFiles{"SPalmOverlayFiles", u"&Overlay files"};
+
 }  // namespace gs
