@@ -6,6 +6,7 @@
 #include "editor/main/main_form.h"
 #include "editor/main/start_page.h"
 #include "editor_test_support.h"
+#include "project/document/document.h"
 #include "tools/gui_test_support.h"
 #include "uikit/recent_files.h"
 

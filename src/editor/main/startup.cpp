@@ -15,6 +15,7 @@
 #include "editor/main/preview_form.h"
 #include "editor/main/splash_form.h"
 #include "editor/options/options_dialog.h"
+#include "editor/properties/property_dialogs.h"
 #include "editor/views/environment.h"
 #include "exchange/program_classes.h"
 #include "foundation/code_pages.h"
@@ -110,6 +111,7 @@ int RunGlossant(int argc, char** argv) {
   RegisterFormEditorDialogs();
   RegisterMappingDialogs();
   RegisterVclTreeDialogs();
+  RegisterPropertyDialogs();
 
   std::unique_ptr<TOptions> options = CreateProgramOptions(omEditor, OptionsFileName("glossant", ProgramDir()));
   options->OnError = [](const WideString& message) { UserInterface().ShowError(message); };

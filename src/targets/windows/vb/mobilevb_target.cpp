@@ -792,6 +792,12 @@ void TMobileVbTarget::SetCpu(const std::string& cpu) {
   Modified();
 }
 
+void TMobileVbTarget::SetScanImages(bool scan) {
+  if (scan == scanImages_) return;
+  scanImages_ = scan;
+  Modified();
+}
+
 bool TMobileVbTarget::IsMobileVbProject(const std::string& fileName) {
   if (!IsVbFile(fileName)) return false;
   bool found = false;

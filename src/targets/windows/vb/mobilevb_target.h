@@ -137,6 +137,8 @@ class TMobileVbTarget : public TProjectTarget {
   void SetDeviceId(const std::string& id);
   const std::string& GetCpu() const { return cpu_; }
   void SetCpu(const std::string& cpu);
+  // Marks the project modified when the value changes.
+  void SetScanImages(bool scan);
   // The row whose id equals the device id ignoring case; 0 when none does.
   int GetDeviceRow() const;
   TMobileVbFamily GetFamily() const;
