@@ -52,7 +52,7 @@ class ProjectWizardTest : public DocumentTest {
   // From page 0 to the INI page with the files given.
   void ToIniPage(const std::vector<std::string>& files) {
     EXPECT_FALSE(NextEnabled()) << "page 0 is left only by its buttons";
-    wizard->findChild<QPushButton*>("FileButton")->click();
+    wizard->PageControl()->Page(pwTargetType)->findChild<QPushButton*>("FileButton")->click();
     ASSERT_EQ(Page(), pwFileTarget);
     EXPECT_FALSE(NextEnabled());
     wizard->SetSelectedFiles(files);
@@ -132,7 +132,9 @@ TEST_F(ProjectWizardTest, TwoFilesOfOneKindSkipTheTypePageAndMakeTwoTargets) {
   // Only the first target by name takes the native language.
   for (int i = 0; i < wizard->OwnDocument().GetTargetCount(); ++i) {
     TTarget* target = wizard->OwnDocument().GetTarget(i);
-    if (target != first) EXPECT_NE(target->NativeLanguage().GetLanguageCode(), "en") << "only the first";
+    if (target != first) {
+      EXPECT_NE(target->NativeLanguage().GetLanguageCode(), "en") << "only the first";
+    }
   }
   EXPECT_EQ(first->NativeLanguage().GetLanguageCode(), "en");
 }

@@ -123,7 +123,7 @@ class XmlWizardTest : public DocumentTest {
   int Page() const { return wizard->Wizard()->PageIndex(); }
   void Next() { wizard->NextButton()->click(); }
   void Start(const std::vector<std::string>& files) {
-    wizard->findChild<QPushButton*>("FileButton")->click();
+    wizard->PageControl()->Page(pwTargetType)->findChild<QPushButton*>("FileButton")->click();
     wizard->SetSelectedFiles(files);
     Next();
   }

@@ -1,6 +1,10 @@
 #include "editor/wizard/project_wizard.h"
 
 #include <QCheckBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QRadioButton>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QLabel>
@@ -13,7 +17,13 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "editor/wizard/database_frame.h"
+#include "editor/wizard/fields_frame.h"
 #include "editor/wizard/ini_frame.h"
+#include "editor/wizard/key_format_frame.h"
+#include "editor/wizard/select_file_frames.h"
+#include "editor/wizard/source_code_frames.h"
+#include "editor/wizard/target_option_frames.h"
 #include "editor/wizard/wizard_strings.h"
 #include "editor/wizard/xml_frame.h"
 #include "foundation/language_tables.h"
@@ -24,7 +34,16 @@
 #include "platform/unicode.h"
 #include "project/options/options.h"
 #include "project/targets/file_targets.h"
+#include "db/database.h"
+#include "exchange/import/importer.h"
+#include "project/options/options_symbian.h"
+#include "project/targets/source_target.h"
+#include "targets/database/database_target.h"
+#include "targets/other/symbian/symbian_target.h"
 #include "targets/other/text/ini_target.h"
+#include "targets/windows/resources/windows_target.h"
+#include "targets/windows/vcl/vcl_binary_targets.h"
+#include "uikit/filter_formatter.h"
 #include "targets/other/text/key_target.h"
 #include "targets/other/xml/xml_target.h"
 #include "uikit/browse_dialogs.h"
@@ -71,29 +90,11 @@ QLabel* WrappedLabel(QWidget* parent, const char* name) {
   return label;
 }
 
-std::unique_ptr<TTarget> MakeSample(TTargetClass targetClass) {
-  return targetClass ? targetClass->Create() : nullptr;
-}
-
-// Whether the kind lists the file's extension among its file types.
-bool KindListsExtension(const TTarget& sample, const std::string& extension) {
-  if (extension.empty()) return false;
-  for (int i = 0; i < sample.GetFileTypeCount(); ++i) {
-    std::string_view list = sample.GetFileType(i).Extensions ? sample.GetFileType(i).Extensions : "";
-    while (!list.empty()) {
-      const std::size_t end = std::min(list.find(';'), list.size());
-      if (SameAsciiText(list.substr(0, end), extension)) return true;
-      list.remove_prefix(std::min(end + 1, list.size()));
-    }
-  }
-  return false;
-}
-
 }  // namespace
 
 TProjectWizard::TProjectWizard(QWidget* parent) : TGsWizardDialog(parent), document_(std::make_unique<TDocument>()) {
   setObjectName("ProjectWizard");
-  SetDesignSize(560, 420);
+  SetDesignSize(600, 460);
   BuildPages();
   TGsWizard* wizard = Wizard();
   wizard->OnNext = [this](TGsWizard&, int page, int& next) { WizardNext(page, next); };
@@ -108,12 +109,31 @@ TProjectWizard::TProjectWizard(QWidget* parent) : TGsWizardDialog(parent), docum
 }
 
 TProjectWizard::~TProjectWizard() {
+  FormClose();
   if (document_) TDocument::Release(std::move(document_));
 }
+
+void TProjectWizard::FormClose() {
+  if (databaseFrame_) databaseFrame_->Disconnect();
+}
+
+namespace {
+
+QGroupBox* FramedGroup(QWidget* parent, const char* name, QWidget* content) {
+  auto* group = new QGroupBox(parent);
+  group->setObjectName(name);
+  auto* layout = new QVBoxLayout(group);
+  content->setParent(group);
+  layout->addWidget(content);
+  return group;
+}
+
+}  // namespace
 
 void TProjectWizard::BuildPages() {
   for (const TPageInfo& info : kPages) AddPage(info.Name);
   auto sheet = [this](int index) { return PageControl()->Page(index); };
+  auto validate = [this](TGsFrame&) { ValidateWizard(); };
 
   // Target type.
   {
@@ -124,9 +144,6 @@ void TProjectWizard::BuildPages() {
     fileButton_->setObjectName("FileButton");
     databaseButton_ = new TGsButton(sheet(pwTargetType));
     databaseButton_->setObjectName("DatabaseButton");
-    // The database pages need the connection frame, which this program does
-    // not offer yet.
-    databaseButton_->setEnabled(false);
     layout->addWidget(welcomeLabel1_);
     layout->addWidget(welcomeLabel2_);
     layout->addWidget(fileButton_);
@@ -139,61 +156,152 @@ void TProjectWizard::BuildPages() {
   {
     auto* layout = new QVBoxLayout(sheet(pwFileTarget));
     fileTargetLabel_ = WrappedLabel(sheet(pwFileTarget), "FileTargetLabel");
-    fileList_ = new QListWidget(sheet(pwFileTarget));
-    fileList_->setObjectName("FileList");
-    fileBrowseButton_ = new TGsButton(sheet(pwFileTarget));
-    fileBrowseButton_->setObjectName("FileBrowseButton");
+    selectFileFrame_ = new TSelectFileFrame(sheet(pwFileTarget));
     layout->addWidget(fileTargetLabel_);
-    layout->addWidget(fileList_, 1);
-    layout->addWidget(fileBrowseButton_, 0, Qt::AlignLeft);
-    connect(fileBrowseButton_, &QPushButton::clicked, this, [this] {
-      std::vector<std::string> files;
-      if (BrowseFiles(files, LoadResString(SWizardFileTargetText), u"*.*", this, 1, lastFolder_))
-        SetSelectedFiles(files);
-    });
+    layout->addWidget(selectFileFrame_, 1);
+    selectFileFrame_->OnChange = validate;
   }
   // File type.
   {
     auto* layout = new QVBoxLayout(sheet(pwFileType));
-    fileTypeLabel_ = WrappedLabel(sheet(pwFileType), "FileLabel");
-    fileTypeList_ = new QListWidget(sheet(pwFileType));
-    fileTypeList_->setObjectName("FileTypeList");
-    fileTypeLabel_->setBuddy(fileTypeList_);
-    allFilesCheck_ = new QCheckBox(sheet(pwFileType));
-    allFilesCheck_->setObjectName("AllFilesCheck");
-    subDirsCheck_ = new QCheckBox(sheet(pwFileType));
-    subDirsCheck_->setObjectName("SubDirsCheck");
-    layout->addWidget(fileTypeLabel_);
-    layout->addWidget(fileTypeList_, 1);
-    layout->addWidget(allFilesCheck_);
-    layout->addWidget(subDirsCheck_);
-    auto update = [this] {
-      const bool multi = IsMultiFileKind() && SelectedFiles().size() == 1;
-      allFilesCheck_->setVisible(multi);
-      subDirsCheck_->setVisible(multi);
-      subDirsCheck_->setEnabled(allFilesCheck_->isChecked());
-      const std::string extension = std::filesystem::path(GetFileName()).extension().string();
-      SetCaption(allFilesCheck_, QStringLiteral("Localize also &all other %1 files in the directory")
-                                     .arg(QString::fromStdString(extension)));
-      ValidateWizard();
-    };
-    connect(fileTypeList_, &QListWidget::currentRowChanged, this, update);
-    connect(allFilesCheck_, &QCheckBox::toggled, this, update);
+    fileTypeFrame_ = new TSelectFileTypeFrame(sheet(pwFileType));
+    fileTypeFrame_->setObjectName("FileTypeFrame");
+    layout->addWidget(fileTypeFrame_, 1);
+    fileTypeFrame_->OnChange = validate;
   }
-  // Database: the connection frame is not part of this program yet.
+  // Database.
   {
     auto* layout = new QVBoxLayout(sheet(pwDatabase));
     databaseLabel_ = WrappedLabel(sheet(pwDatabase), "DatabaseLabel");
+    databaseFrame_ = new TDatabaseFrame();
+    databaseGroup_ = FramedGroup(sheet(pwDatabase), "DatabaseGroup", databaseFrame_);
     layout->addWidget(databaseLabel_);
+    layout->addWidget(databaseGroup_, 1);
+    databaseFrame_->OnChange = [this](TGsFrame&) {
+      fieldsFrame_->ClearTree();
+      ValidateWizard();
+    };
+    databaseFrame_->OnConnect = [this](TDatabaseFrame& frame) {
+      fieldsFrame_->Database = &frame.GetDatabase();
+      try {
+        fieldsFrame_->Analyze();
+      } catch (const ECancelException&) {
+      } catch (const Exception& e) {
+        UserInterface().ShowError(e.Message());
+      }
+    };
+  }
+  // Tables and fields.
+  {
+    auto* layout = new QVBoxLayout(sheet(pwTables));
+    tablesLabel_ = WrappedLabel(sheet(pwTables), "TablesLabel");
+    architectureGroup_ = new QGroupBox(sheet(pwTables));
+    architectureGroup_->setObjectName("DatabaseArchitectureGroup");
+    auto* architecture = new QVBoxLayout(architectureGroup_);
+    fieldRadio_ = new QRadioButton(architectureGroup_);
+    fieldRadio_->setObjectName("FieldArchitectureRadio");
+    fieldRadio_->setChecked(true);
+    cloningRadio_ = new QRadioButton(architectureGroup_);
+    cloningRadio_->setObjectName("CloningArchitectureRadio");
+    architecture->addWidget(fieldRadio_);
+    architecture->addWidget(cloningRadio_);
+    fieldsFrame_ = new TFieldsFrame();
+    fieldsFrame_->setObjectName("DatabaseFieldsFrame");
+    tablesGroup_ = FramedGroup(sheet(pwTables), "TablesGroup", fieldsFrame_);
+    layout->addWidget(tablesLabel_);
+    layout->addWidget(architectureGroup_);
+    layout->addWidget(tablesGroup_, 1);
+    fieldsFrame_->OnChange = validate;
+    connect(cloningRadio_, &QRadioButton::toggled, this, [this](bool cloning) {
+      fieldsFrame_->SetMultilingualArchitecture(!cloning);
+      ValidateWizard();
+    });
+  }
+  // VCL options.
+  {
+    auto* layout = new QGridLayout(sheet(pwVcl));
+    vclLabel_ = WrappedLabel(sheet(pwVcl), "VclLabel");
+    vclOutputFilesFrame_ = new TWindowsBinaryOutputFilesFrame(sheet(pwVcl));
+    vclOutputFilesFrame_->setObjectName("VclOutputFilesFrame");
+    drcFileFrame_ = new TDrcFileFrame(sheet(pwVcl));
+    vclOptionsFrame_ = new TVclOptionsFrame(sheet(pwVcl));
+    layout->addWidget(vclLabel_, 0, 0, 1, 2);
+    layout->addWidget(vclOutputFilesFrame_, 1, 0);
+    layout->addWidget(vclOptionsFrame_, 1, 1, 2, 1);
+    layout->addWidget(drcFileFrame_, 3, 0, 1, 2);
+    layout->setRowStretch(4, 1);
+    vclOutputFilesFrame_->OnChange = validate;
+  }
+  // Windows resource types.
+  {
+    auto* layout = new QVBoxLayout(sheet(pwWindowsResources));
+    windowsResourcesLabel_ = WrappedLabel(sheet(pwWindowsResources), "WindowsResourcesLabel");
+    windowsResourcesFrame_ = new TWindowsResourcesFrame(sheet(pwWindowsResources));
+    layout->addWidget(windowsResourcesLabel_);
+    layout->addWidget(windowsResourcesFrame_, 1);
+  }
+  // .NET.
+  {
+    auto* layout = new QVBoxLayout(sheet(pwNet));
+    netLabel_ = WrappedLabel(sheet(pwNet), "NetLabel");
+    netProjectFileFrame_ = new TNetProjectFileFrame(sheet(pwNet));
+    layout->addWidget(netLabel_);
+    layout->addWidget(netProjectFileFrame_);
     layout->addStretch(1);
+  }
+  // Source.
+  {
+    auto* layout = new QVBoxLayout(sheet(pwSource));
+    sourceLabel_ = WrappedLabel(sheet(pwSource), "SourceLabel");
+    sourceCodeFrame_ = new TSourceCodeFrame(sheet(pwSource));
+    layout->addWidget(sourceLabel_);
+    layout->addWidget(sourceCodeFrame_, 1);
+  }
+  // Symbian.
+  {
+    auto* layout = new QGridLayout(sheet(pwSymbian));
+    symbianLabel_ = WrappedLabel(sheet(pwSymbian), "SymbianLabel");
+    symbianSdkLabel_ = new QLabel(sheet(pwSymbian));
+    symbianSdkCombo_ = new QComboBox(sheet(pwSymbian));
+    symbianSdkCombo_->setObjectName("SymbianSdkFrame");
+    symbianDefineLabel_ = new QLabel(sheet(pwSymbian));
+    symbianDefineCombo_ = new QComboBox(sheet(pwSymbian));
+    symbianDefineCombo_->setObjectName("SymbianDefineFrame");
+    symbianSdkLabel_->setBuddy(symbianSdkCombo_);
+    symbianDefineLabel_->setBuddy(symbianDefineCombo_);
+    symbianTasksFrame_ = new TSymbianTasksFrame(sheet(pwSymbian));
+    layout->addWidget(symbianLabel_, 0, 0, 1, 2);
+    layout->addWidget(symbianSdkLabel_, 1, 0);
+    layout->addWidget(symbianSdkCombo_, 1, 1);
+    layout->addWidget(symbianDefineLabel_, 2, 0);
+    layout->addWidget(symbianDefineCombo_, 2, 1);
+    layout->addWidget(symbianTasksFrame_, 3, 0, 1, 2);
+    layout->setColumnStretch(1, 1);
+    layout->setRowStretch(4, 1);
+    connect(symbianSdkCombo_, &QComboBox::currentIndexChanged, this, [this] { ValidateWizard(); });
   }
   // XML tags.
   {
-    auto* layout = new QVBoxLayout(sheet(pwXml));
+    auto* layout = new QGridLayout(sheet(pwXml));
     xmlLabel_ = WrappedLabel(sheet(pwXml), "XmlLabel");
-    xmlFrame_ = new TXmlFrame(sheet(pwXml));
-    layout->addWidget(xmlLabel_);
-    layout->addWidget(xmlFrame_, 1);
+    xmlFrame_ = new TXmlFrame();
+    xmlTagsGroup_ = FramedGroup(sheet(pwXml), "XmlTagsGroup", xmlFrame_);
+    xmlOptionsFrame_ = new TXmlOptionsFrame(sheet(pwXml));
+    xmlOutputFilesFrame_ = new TLocalizedMultilingualOutputFilesFrame(sheet(pwXml));
+    xmlOutputFilesFrame_->setObjectName("XmlOutputFilesFrame");
+    xmlSegmentationCheck_ = new QCheckBox();
+    xmlSegmentationCheck_->setObjectName("XmlSegmentationCheck");
+    xmlSegmentationGroup_ = FramedGroup(sheet(pwXml), "XmlSegmentationGroup", xmlSegmentationCheck_);
+    auto* side = new QVBoxLayout();
+    side->addWidget(xmlOptionsFrame_);
+    side->addWidget(xmlOutputFilesFrame_);
+    side->addWidget(xmlSegmentationGroup_);
+    side->addStretch(1);
+    layout->addWidget(xmlLabel_, 0, 0, 1, 2);
+    layout->addWidget(xmlTagsGroup_, 1, 0);
+    layout->addLayout(side, 1, 1);
+    layout->setColumnStretch(0, 1);
+    layout->setRowStretch(1, 1);
   }
   // INI keys.
   {
@@ -202,6 +310,25 @@ void TProjectWizard::BuildPages() {
     iniFrame_ = new TIniFrame(sheet(pwIni));
     layout->addWidget(iniLabel_);
     layout->addWidget(iniFrame_, 1);
+  }
+  // Key file format.
+  {
+    auto* layout = new QVBoxLayout(sheet(pwKey));
+    keyLabel_ = WrappedLabel(sheet(pwKey), "KeyLabel");
+    keyFrame_ = new TKeyFormatFrame(sheet(pwKey));
+    keyFrame_->setObjectName("KeyFrame");
+    layout->addWidget(keyLabel_);
+    layout->addWidget(keyFrame_, 1);
+  }
+  // StreamServe.
+  {
+    auto* layout = new QVBoxLayout(sheet(pwStreamServe));
+    streamServeLabel_ = WrappedLabel(sheet(pwStreamServe), "StreamServeLabel");
+    streamServeOutputFilesFrame_ = new TLocalizedMultilingualOutputFilesFrame(sheet(pwStreamServe));
+    streamServeOutputFilesFrame_->setObjectName("StreamServeOutputFilesFrame");
+    layout->addWidget(streamServeLabel_);
+    layout->addWidget(streamServeOutputFilesFrame_);
+    layout->addStretch(1);
   }
   // Information.
   {
@@ -246,13 +373,35 @@ void TProjectWizard::BuildPages() {
   }
   // Import.
   {
-    auto* layout = new QVBoxLayout(sheet(pwImport));
+    auto* layout = new QGridLayout(sheet(pwImport));
     importLabel_ = WrappedLabel(sheet(pwImport), "ImportLabel");
     importTree_ = new QTreeWidget(sheet(pwImport));
     importTree_->setObjectName("ImportTree");
     importTree_->setHeaderHidden(true);
-    layout->addWidget(importLabel_);
-    layout->addWidget(importTree_, 1);
+    importTree_->installEventFilter(this);
+    importAddButton_ = new TGsButton(sheet(pwImport));
+    importAddButton_->setObjectName("ImportAddButton");
+    importRemoveButton_ = new TGsButton(sheet(pwImport));
+    importRemoveButton_->setObjectName("ImportRemoveButton");
+    importRemoveAllButton_ = new TGsButton(sheet(pwImport));
+    importRemoveAllButton_->setObjectName("ImportRemoveAllButton");
+    auto* buttons = new QVBoxLayout();
+    buttons->addWidget(importAddButton_);
+    buttons->addWidget(importRemoveButton_);
+    buttons->addWidget(importRemoveAllButton_);
+    buttons->addStretch(1);
+    layout->addWidget(importLabel_, 0, 0, 1, 2);
+    layout->addWidget(importTree_, 1, 0);
+    layout->addLayout(buttons, 1, 1);
+    layout->setRowStretch(1, 1);
+    connect(importTree_, &QTreeWidget::currentItemChanged, this, [this] { UpdateImportButtons(); });
+    connect(importTree_, &QTreeWidget::itemClicked, this, [this] { UpdateImportButtons(); });
+    connect(importAddButton_, &QPushButton::clicked, this, [this] { ImportAddClick(); });
+    connect(importRemoveButton_, &QPushButton::clicked, this, [this] { ImportRemoveClick(); });
+    connect(importRemoveAllButton_, &QPushButton::clicked, this, [this] {
+      for (int i = 0; i < importTree_->topLevelItemCount(); ++i) qDeleteAll(importTree_->topLevelItem(i)->takeChildren());
+      UpdateImportButtons();
+    });
   }
   // Finish.
   {
@@ -261,6 +410,15 @@ void TProjectWizard::BuildPages() {
     layout->addWidget(finishLabel_);
     layout->addStretch(1);
   }
+}
+
+bool TProjectWizard::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == importTree_ && event->type() == QEvent::KeyPress &&
+      static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
+    ImportRemoveClick();
+    return true;
+  }
+  return TGsWizardDialog::eventFilter(watched, event);
 }
 
 void TProjectWizard::Retranslate() {
@@ -274,18 +432,38 @@ void TProjectWizard::Retranslate() {
   SetCaption(fileButton_, ToQString(SWizardFileButton));
   SetCaption(databaseButton_, ToQString(SWizardDatabaseButton));
   fileTargetLabel_->setText(ToQString(SWizardFileTargetText));
-  fileBrowseButton_->setText(QStringLiteral("&Browse..."));
   databaseLabel_->setText(ToQString(SWizardDatabaseText));
+  SetCaption(databaseGroup_, ToQString(SWizardDatabaseGroup));
+  tablesLabel_->setText(ToQString(SWizardTablesText));
+  SetCaption(tablesGroup_, ToQString(SWizardTablesGroup));
+  SetCaption(architectureGroup_, ToQString(SWizardArchitectureGroup));
+  SetCaption(fieldRadio_, ToQString(SWizardArchitectureField));
+  SetCaption(cloningRadio_, ToQString(SWizardArchitectureCloning));
+  vclLabel_->setText(ToQString(SWizardVclText));
+  windowsResourcesLabel_->setText(ToQString(SWizardWindowsResourcesText));
+  netLabel_->setText(ToQString(SWizardNetText));
+  sourceLabel_->setText(ToQString(SWizardSourceText));
+  symbianLabel_->setText(ToQString(SWizardSymbianText));
+  SetCaption(symbianSdkLabel_, ToQString(SWizardSymbianSdkLabel));
+  SetCaption(symbianDefineLabel_, ToQString(SWizardSymbianDefineLabel));
   xmlLabel_->setText(ToQString(SWizardXmlText));
+  SetCaption(xmlTagsGroup_, ToQString(SWizardXmlTagsGroup));
+  SetCaption(xmlSegmentationGroup_, ToQString(SWizardSegmentationGroup));
+  SetCaption(xmlSegmentationCheck_, ToQString(SWizardSegmentationCheck));
   iniLabel_->setText(ToQString(SWizardIniText));
   iniFrame_->Retranslate();
+  keyLabel_->setText(ToQString(SWizardKeyText));
+  streamServeLabel_->setText(ToQString(SWizardStreamServeText));
   informationLabel_->setText(ToQString(SWizardInformationText));
   SetCaption(authorLabel_, ToQString(SWizardAuthorLabel));
   SetCaption(organizationLabel_, ToQString(SWizardOrganizationLabel));
   SetCaption(descriptionLabel_, ToQString(SWizardDescriptionLabel));
   languagesLabel_->setText(ToQString(SWizardLanguagesText));
   SetCaption(nativeLanguageLabel_, ToQString(SWizardNativeLanguageLabel));
-  importLabel_->setText(ToQString(importTree_->topLevelItemCount() > 0 ? SWizardImportFilled : SWizardImportEmpty));
+  SetCaption(importAddButton_, ToQString(SWizardImportAdd));
+  SetCaption(importRemoveButton_, ToQString(SWizardImportRemove));
+  SetCaption(importRemoveAllButton_, ToQString(SWizardImportRemoveAll));
+  importLabel_->setText(ToQString(ImportFiles().empty() ? SWizardImportEmpty : SWizardImportFilled));
 }
 
 void TProjectWizard::FormShow() {
@@ -342,6 +520,7 @@ void TProjectWizard::CreateFileTargets() {
   const TTargetClass targetClass = GetFileType();
   if (!targetClass) return;
   const std::vector<std::string> files = SelectedFiles();
+  const bool allFiles = fileTypeFrame_->AllFiles() && files.size() == 1;
   for (auto it = files.rbegin(); it != files.rend(); ++it) {
     std::unique_ptr<TTarget> made = targetClass->Create();
     TTarget* target = made.get();
@@ -349,19 +528,42 @@ void TProjectWizard::CreateFileTargets() {
     auto* storage = dynamic_cast<TStorageTarget*>(target);
     if (!storage) continue;
     if (auto* multi = dynamic_cast<TFilesTarget*>(target)) {
-      if (allFilesCheck_->isChecked() && files.size() == 1) {
+      if (allFiles) {
         const std::filesystem::path path(*it);
         storage->SetFileName((path.parent_path() / ("*" + path.extension().string())).string());
       } else {
         storage->SetFileName(*it);
         target->FileNameChanged();
       }
-      multi->SetSubdirs(allFilesCheck_->isChecked() && subDirsCheck_->isChecked());
+      multi->SetSubdirs(allFiles && fileTypeFrame_->SubDirectories());
     } else {
       storage->SetFileName(*it);
       target->FileNameChanged();
     }
   }
+}
+
+void TProjectWizard::CreateDatabaseTarget() {
+  RemoveTargets();
+  auto made = std::make_unique<TDatabaseTarget>();
+  TDatabaseTarget* target = made.get();
+  TGsDatabase& database = databaseFrame_->GetDatabase();
+  target->SetDatabase(database);
+  target->SetTables(fieldsFrame_->GetTables());
+  target->SetFirstScan(true);
+  target->FileNameChanged();
+  if (const TOptions* options = GlobalOptions()) {
+    if (auto native = TGsProjectLanguage::CreateFromCode(WideToUtf8(options->Languages.Native)))
+      target->SetNativeLanguage(*native);
+  }
+  try {
+    target->SetName(database.GetDisplayName());
+  } catch (const ECancelException&) {
+    throw;
+  } catch (const std::exception&) {
+    // Left unnamed.
+  }
+  target->SetParent(document_.get(), std::move(made));
 }
 
 std::vector<std::unique_ptr<TTarget>> TProjectWizard::TakeTargets() {
@@ -385,95 +587,34 @@ void TProjectWizard::ChooseDatabase() {
 }
 
 void TProjectWizard::SetSelectedFiles(const std::vector<std::string>& files) {
-  fileList_->clear();
-  for (const std::string& file : files) fileList_->addItem(Utf8ToQString(file));
-  if (!files.empty()) fileList_->setCurrentRow(0);
+  selectFileFrame_->SelectFiles(files);
   ValidateWizard();
 }
 
 std::vector<std::string> TProjectWizard::SelectedFiles() const {
   std::vector<std::string> files;
-  for (int i = 0; i < fileList_->count(); ++i) files.push_back(fileList_->item(i)->text().toStdString());
+  for (int i = 0; i < selectFileFrame_->GetFileCount(); ++i) files.push_back(selectFileFrame_->GetFile(i));
   return files;
 }
 
-std::string TProjectWizard::GetFileName() const {
-  if (fileList_->count() == 0) return {};
-  std::string name = fileList_->item(0)->text().toStdString();
-  std::error_code ec;
-  return std::filesystem::is_directory(name, ec) ? std::string() : name;
-}
+std::string TProjectWizard::GetFileName() const { return selectFileFrame_->GetFileName(); }
 
 int TProjectWizard::BuildFileTypeList() {
-  fileTypeList_->clear();
-  fileTypes_.clear();
-  const std::string fileName = GetFileName();
-  SetCaption(fileTypeLabel_, SelectedFiles().size() == 1 ? ToQString(Format(SWizardFileTypeOfLabel, {Utf8ToWide(fileName)}))
-                                                         : ToQString(SWizardFileTypeLabel));
-  std::string extension = std::filesystem::path(fileName).extension().string();
-  if (!extension.empty()) extension.erase(0, 1);
-  struct TEntry {
-    TTargetClass Class;
-    WideString Description;
-    bool Matches;
-  };
-  std::vector<TEntry> entries;
-  if (TTargetFactory* factory = TTargetFactory::Instance()) {
-    for (int i = 0; i < factory->Count(); ++i) {
-      std::unique_ptr<TTarget> sample = MakeSample(factory->GetClass(i));
-      if (!dynamic_cast<TStorageTarget*>(sample.get())) continue;
-      entries.push_back({factory->GetClass(i), sample->GetKindName(), KindListsExtension(*sample, extension)});
-    }
-  }
-  const bool anyMatch = std::any_of(entries.begin(), entries.end(), [](const TEntry& e) { return e.Matches; });
-  std::stable_sort(entries.begin(), entries.end(),
-                   [](const TEntry& a, const TEntry& b) { return a.Description < b.Description; });
-  for (const TEntry& entry : entries) {
-    if (anyMatch && !entry.Matches) continue;
-    fileTypes_.push_back(entry.Class);
-    fileTypeList_->addItem(ToQString(entry.Description));
-  }
-  // More than one: the kind that recognizes the file in the earliest pass.
-  int selected = fileTypes_.empty() ? -1 : 0;
-  if (fileTypes_.size() > 1) {
-    const std::filesystem::path path(fileName);
-    bool found = false;
-    for (int pass = 0; pass < 3 && !found; ++pass) {
-      for (std::size_t i = 0; i < fileTypes_.size() && !found; ++i) {
-        try {
-          std::unique_ptr<TTarget> sample = MakeSample(fileTypes_[i]);
-          if (!sample->LocateFile(path.parent_path().string(), path.filename().string(), pass).empty()) {
-            selected = static_cast<int>(i);
-            found = true;
-          }
-        } catch (const ECancelException&) {
-          throw;
-        } catch (const Exception&) {
-          // A kind that cannot read the file does not recognize it.
-        }
-      }
-    }
-  }
-  fileTypeList_->setCurrentRow(selected);
-  return FileTypeCount();
+  fileTypeFrame_->Fill(selectFileFrame_);
+  return fileTypeFrame_->BuildList();
 }
 
-int TProjectWizard::FileTypeCount() const { return static_cast<int>(fileTypes_.size()); }
+int TProjectWizard::FileTypeCount() const { return fileTypeFrame_->Count(); }
 
-TTargetClass TProjectWizard::GetFileType() const {
-  const int row = fileTypeList_->currentRow();
-  return row >= 0 && row < FileTypeCount() ? fileTypes_[static_cast<std::size_t>(row)] : nullptr;
-}
+TTargetClass TProjectWizard::GetFileType() const { return fileTypeFrame_->GetFileType(); }
 
 void TProjectWizard::SelectFileType(TTargetClass targetClass) {
-  const auto it = std::find(fileTypes_.begin(), fileTypes_.end(), targetClass);
-  fileTypeList_->setCurrentRow(it == fileTypes_.end() ? -1 : static_cast<int>(it - fileTypes_.begin()));
+  for (int i = 0; i < fileTypeFrame_->Count(); ++i)
+    if (fileTypeFrame_->GetItem(i)->GetTargetClass() == targetClass) return fileTypeFrame_->SelectItem(i);
+  fileTypeFrame_->SelectItem(-1);
 }
 
-bool TProjectWizard::IsMultiFileKind() const {
-  std::unique_ptr<TTarget> sample = MakeSample(GetFileType());
-  return dynamic_cast<TFilesTarget*>(sample.get()) != nullptr;
-}
+bool TProjectWizard::IsMultiFileKind() const { return fileTypeFrame_->IsMultiFileKind(); }
 
 // ---- Languages -------------------------------------------------------------------
 
@@ -501,6 +642,8 @@ AnsiString TProjectWizard::NativeLanguage() const {
                                                  : nativeLanguageCombo_->currentData().toString().toStdString();
 }
 
+// ---- Import page -------------------------------------------------------------------
+
 void TProjectWizard::RebuildImportTree() {
   importTree_->clear();
   TTarget* first = FirstTarget();
@@ -512,7 +655,105 @@ void TProjectWizard::RebuildImportTree() {
     for (const auto& [language, file] : found)
       if (SameAsciiText(language, code)) new QTreeWidgetItem(root, QStringList{Utf8ToQString(file)});
   }
+  if (importTree_->topLevelItemCount() > 0) importTree_->setCurrentItem(importTree_->topLevelItem(0));
   importTree_->expandAll();
+  UpdateImportButtons();
+}
+
+QString TProjectWizard::ImportLanguageOf(QTreeWidgetItem* item) const {
+  if (!item) return QString();
+  return (item->parent() ? item->parent() : item)->data(0, kClassRole).toString();
+}
+
+std::vector<std::pair<AnsiString, std::string>> TProjectWizard::ImportFiles() const {
+  std::vector<std::pair<AnsiString, std::string>> files;
+  for (int i = 0; i < importTree_->topLevelItemCount(); ++i) {
+    QTreeWidgetItem* root = importTree_->topLevelItem(i);
+    for (int f = 0; f < root->childCount(); ++f)
+      files.emplace_back(root->data(0, kClassRole).toString().toStdString(), QStringToUtf8(root->child(f)->text(0)));
+  }
+  return files;
+}
+
+void TProjectWizard::UpdateImportButtons() {
+  QTreeWidgetItem* current = importTree_->currentItem();
+  QTreeWidgetItem* language = current ? (current->parent() ? current->parent() : current) : nullptr;
+  TTarget* first = FirstTarget();
+  const int limit = first ? first->GetMaxFileCount() : 0;
+  importAddButton_->setEnabled(language && (limit == 0 || language->childCount() < limit));
+  importRemoveButton_->setEnabled(current && current->parent());
+  importRemoveAllButton_->setEnabled(!ImportFiles().empty());
+  importLabel_->setText(ToQString(ImportFiles().empty() ? SWizardImportEmpty : SWizardImportFilled));
+}
+
+void TProjectWizard::AddImportFiles(const std::vector<std::string>& files) {
+  QTreeWidgetItem* current = importTree_->currentItem();
+  QTreeWidgetItem* language = current ? (current->parent() ? current->parent() : current) : nullptr;
+  if (!language) return;
+  for (const std::string& file : files) {
+    bool listed = false;
+    for (int i = 0; i < language->childCount(); ++i)
+      listed = listed || SameAsciiText(QStringToUtf8(language->child(i)->text(0)), file);
+    if (listed) {
+      UserInterface().ShowInformation(Format(SWizardImportDuplicate, {Utf8ToWide(file)}));
+      continue;
+    }
+    auto* item = new QTreeWidgetItem(language, QStringList{Utf8ToQString(file)});
+    language->setExpanded(true);
+    importTree_->setCurrentItem(item);
+  }
+  UpdateImportButtons();
+}
+
+void TProjectWizard::ImportAddClick() {
+  TTarget* first = FirstTarget();
+  if (!first) return;
+  const AnsiString code = ImportLanguageOf(importTree_->currentItem()).toStdString();
+  TGsFilterFormater formatter(first->GetKindName());
+  WideString filter;
+  std::string folder;
+  if (auto* storage = dynamic_cast<TStorageTarget*>(first)) {
+    folder = std::filesystem::path(storage->GetFileName()).parent_path().string();
+    std::unique_ptr<TGsProjectLanguage> language = TGsProjectLanguage::CreateFromCode(code);
+    storage->AddOutputFileFilters(filter, language.get());
+  }
+  if (filter.empty()) {
+    for (int i = 0; i < first->GetFileTypeCount(); ++i) {
+      const TFileData& type = first->GetFileType(i);
+      formatter.Add(type.Description ? LoadResString(*type.Description) : first->GetKindName(),
+                    Utf8ToWide(type.Extensions ? type.Extensions : ""));
+    }
+    filter = formatter.GetFilter();
+  }
+  std::vector<std::string> files;
+  if (BrowseFiles(files, LoadResString(SWizardImportBrowseTitle), filter, this, 1, folder)) AddImportFiles(files);
+}
+
+void TProjectWizard::ImportRemoveClick() {
+  QTreeWidgetItem* current = importTree_->currentItem();
+  if (!current || !current->parent()) return;
+  delete current;
+  UpdateImportButtons();
+}
+
+void TProjectWizard::ImportTranslations(TDocument& document) {
+  TTarget* first = nullptr;
+  for (int i = 0; i < document.GetTargetCount(); ++i)
+    if (!first || document.GetTarget(i)->GetName() < first->GetName()) first = document.GetTarget(i);
+  auto* storage = dynamic_cast<TStorageTarget*>(first);
+  if (!storage) return;
+  for (const auto& [code, file] : ImportFiles()) {
+    int index = -1;
+    for (int i = 0; i < document.GetLanguageCount(); ++i)
+      if (SameAsciiText(GetCultureCode(*document.GetLanguage(i)), code)) index = i;
+    std::error_code ec;
+    if (index < 0 || !std::filesystem::exists(file, ec)) continue;
+    std::unique_ptr<TStorageTarget> localized = storage->CreateForFile(file);
+    if (!localized) continue;
+    TImporter importer;
+    importer.Document = &document;
+    importer.ImportFromTarget(std::move(localized), *storage, index);
+  }
 }
 
 // ---- The wizard's events --------------------------------------------------------------
@@ -522,9 +763,10 @@ void TProjectWizard::WizardValidatePage(int page, bool& valid) {
     case pwTargetType: valid = false; break;
     case pwFileTarget: valid = !GetFileName().empty(); break;
     case pwFileType: valid = GetFileType() != nullptr; break;
-    // No connection frame yet: the database pages cannot be passed.
-    case pwDatabase:
-    case pwTables: valid = false; break;
+    case pwDatabase: valid = databaseFrame_->IsConnected(); break;
+    case pwTables: valid = fieldsFrame_->IsValid(); break;
+    case pwVcl: valid = vclOutputFilesFrame_->ItemCount() > 0; break;
+    case pwSymbian: valid = !symbianSdkCombo_->currentText().isEmpty(); break;
     case pwLanguages: valid = languagesList_->count() > 0; break;
     default: valid = true; break;
   }
@@ -532,6 +774,10 @@ void TProjectWizard::WizardValidatePage(int page, bool& valid) {
 
 int TProjectWizard::PageAfterTargets() const {
   TTarget* first = FirstTarget();
+  if (dynamic_cast<TVclBinaryTarget*>(first)) return pwVcl;
+  if (dynamic_cast<TWindowsTarget*>(first)) return pwWindowsResources;
+  if (dynamic_cast<TSourceTarget*>(first)) return pwSource;
+  if (dynamic_cast<TSymbianTarget*>(first)) return pwSymbian;
   if (dynamic_cast<TXmlTarget*>(first)) return pwXml;
   if (dynamic_cast<TIniTarget*>(first)) return pwIni;
   if (dynamic_cast<TKeyTarget*>(first)) return pwKey;
@@ -544,9 +790,11 @@ void TProjectWizard::WizardNext(int page, int& next) {
       if (targetKind_ == TWizardTargetKind::Database) {
         next = pwDatabase;
       } else {
+        selectFileFrame_->Fill(document_.get(), -1);
         std::error_code ec;
         if (lastFolder_.empty() || !std::filesystem::is_directory(lastFolder_, ec))
           lastFolder_ = std::filesystem::current_path(ec).string();
+        selectFileFrame_->SetPath(lastFolder_);
         next = pwFileTarget;
       }
       break;
@@ -583,6 +831,7 @@ void TProjectWizard::WizardNext(int page, int& next) {
 }
 
 void TProjectWizard::WizardBeforeNext(int page, bool& allow) {
+  TTarget* first = FirstTarget();
   switch (page) {
     case pwFileTarget:
       if (existingProject_) {
@@ -590,7 +839,41 @@ void TProjectWizard::WizardBeforeNext(int page, bool& allow) {
         if (existingProject_->FindTargetByName(name)) {
           UserInterface().ShowInformation(Format(SWizardTargetExists, {name}));
           allow = false;
+          return;
         }
+      }
+      fileTypeFrame_->Fill(selectFileFrame_);
+      break;
+    case pwTables: CreateDatabaseTarget(); break;
+    case pwVcl:
+      if (auto* vcl = dynamic_cast<TVclBinaryTarget*>(first)) {
+        vcl->SetOutputItems(vclOutputFilesFrame_->GetItems());
+        vcl->SetFormOptions(vclOptionsFrame_->GetOptions());
+        vcl->SetScalingOption(static_cast<TVclScaling>(vclOptionsFrame_->GetScaling()));
+        if (auto* delphi = dynamic_cast<TDelphiBinaryTarget*>(vcl)) {
+          const std::string drc = drcFileFrame_->GetFileName();
+          std::error_code ec;
+          if (SameAsciiText(std::filesystem::path(delphi->GetFileName()).extension().string(), ".exe") &&
+              (drc.empty() || !std::filesystem::exists(drc, ec)))
+            UserInterface().ShowInformation(
+                Format(SWizardNoDrcFile, {Utf8ToWide(std::filesystem::path(delphi->GetFileName()).filename().string())}));
+          delphi->SetDrcFile(drc);
+        }
+      }
+      break;
+    case pwWindowsResources:
+      if (auto* windows = dynamic_cast<TWindowsTarget*>(first))
+        windowsResourcesFrame_->GetExcluded(windows->DisabledResources());
+      break;
+    case pwSource:
+      if (auto* source = dynamic_cast<TSourceTarget*>(first)) source->SetSourceCode(sourceCodeFrame_->GetSourceCode());
+      break;
+    case pwSymbian:
+      if (auto* symbian = dynamic_cast<TSymbianTarget*>(first)) {
+        if (!symbianSdkCombo_->currentText().isEmpty()) symbian->SetSdk(FromQString(symbianSdkCombo_->currentText()));
+        symbian->SetDefine(symbianDefineCombo_->currentIndex() > 0 ? FromQString(symbianDefineCombo_->currentText())
+                                                                    : WideString());
+        symbian->SetBuildTasks(TSymbianBuildTasks::FromBits(symbianTasksFrame_->GetFlags()));
       }
       break;
     case pwXml: {
@@ -600,8 +883,13 @@ void TProjectWizard::WizardBeforeNext(int page, bool& allow) {
         allow = false;
         return;
       }
-      if (auto* target = dynamic_cast<TXmlTarget*>(FirstTarget())) {
+      if (auto* target = dynamic_cast<TXmlTarget*>(first)) {
         target->SetKey(key);
+        target->SetOutputItems(xmlOutputFilesFrame_->GetItems());
+        target->SetFormatOptions(TXmlFormatOptions::FromBits(xmlOptionsFrame_->GetOptions()));
+        TXmlSegmentation segmentation(target->Segmentation());
+        segmentation.Enabled = xmlSegmentationCheck_->isChecked();
+        target->SetSegmentation(segmentation);
         target->SetMultilingual(xmlFrame_->IsMultilingual());
         const WideString language = xmlFrame_->GetFirstLanguage();
         if (!language.empty()) {
@@ -617,9 +905,15 @@ void TProjectWizard::WizardBeforeNext(int page, bool& allow) {
         allow = false;
         return;
       }
-      if (auto* target = dynamic_cast<TIniTarget*>(FirstTarget())) target->SetKeys(keys);
+      if (auto* target = dynamic_cast<TIniTarget*>(first)) target->SetKeys(keys);
       break;
     }
+    case pwKey:
+      if (auto* key = dynamic_cast<TKeyTarget*>(first)) keyFrame_->SaveToTarget(*key);
+      break;
+    case pwStreamServe:
+      if (first) first->SetOutputItems(streamServeOutputFilesFrame_->GetItems());
+      break;
     case pwLanguages: {
       const AnsiString native = NativeLanguage();
       if (native.empty()) {
@@ -628,7 +922,7 @@ void TProjectWizard::WizardBeforeNext(int page, bool& allow) {
         allow = false;
         return;
       }
-      if (TTarget* first = FirstTarget()) {
+      if (first) {
         if (auto language = TGsProjectLanguage::CreateFromCode(native)) first->SetNativeLanguage(*language);
       }
       RebuildImportTree();
@@ -638,18 +932,89 @@ void TProjectWizard::WizardBeforeNext(int page, bool& allow) {
   }
 }
 
+void TProjectWizard::ArrangeTablesPage() {
+  architectureGroup_->setVisible(databaseFrame_->CanCloneDatabase());
+}
+
 void TProjectWizard::WizardAfterNext() {
+  TTarget* first = FirstTarget();
   switch (Wizard()->PageIndex()) {
-    case pwFileTarget: fileList_->setFocus(); break;
+    case pwFileTarget: selectFileFrame_->FileList()->setFocus(); break;
+    case pwTables: ArrangeTablesPage(); break;
+    case pwVcl:
+      if (auto* vcl = dynamic_cast<TVclBinaryTarget*>(first)) {
+        vclOutputFilesFrame_->SetItems(vcl->GetOutputItems());
+        vclOptionsFrame_->SetOptions(vcl->GetFormOptions());
+        vclOptionsFrame_->SetScaling(vcl->GetScalingOption());
+        auto* delphi = dynamic_cast<TDelphiBinaryTarget*>(vcl);
+        drcFileFrame_->setVisible(delphi != nullptr);
+        if (delphi) drcFileFrame_->SetFileName(delphi->GetDrcFile());
+      }
+      ValidateWizard();
+      break;
+    case pwWindowsResources:
+      if (auto* windows = dynamic_cast<TWindowsTarget*>(first)) {
+        try {
+          windowsResourcesFrame_->LoadTypes(*windows);
+          windowsResourcesFrame_->SetExcluded(windows->DisabledResources());
+        } catch (const ECancelException&) {
+          throw;
+        } catch (const Exception& e) {
+          UserInterface().ShowError(e.Message());
+        }
+      }
+      break;
+    case pwSource:
+      if (auto* source = dynamic_cast<TSourceTarget*>(first)) sourceCodeFrame_->SetSourceCode(source->SourceCode());
+      break;
+    case pwSymbian:
+      if (auto* symbian = dynamic_cast<TSymbianTarget*>(first)) {
+        symbianSdkCombo_->clear();
+        if (TOptions* options = GlobalOptions()) {
+          for (int i = 0; i < options->Symbian.Sdks.Count(); ++i)
+            if (!options->Symbian.Sdks.GetSdk(i)->Name.empty())
+              symbianSdkCombo_->addItem(ToQString(options->Symbian.Sdks.GetSdk(i)->Name));
+        }
+        const int sdk = symbianSdkCombo_->findText(ToQString(symbian->GetSdkName()), Qt::MatchFixedString);
+        symbianSdkCombo_->setCurrentIndex(sdk >= 0 ? sdk : (symbianSdkCombo_->count() > 0 ? 0 : -1));
+        std::vector<WideString> defines;
+        try {
+          symbian->GetLanguageDefines(defines);
+        } catch (const ECancelException&) {
+          throw;
+        } catch (const Exception&) {
+          // A project file that cannot be read offers no defines.
+        }
+        symbianDefineCombo_->clear();
+        symbianDefineCombo_->addItem(ToQString(SWizardSymbianNoDefine));
+        for (const WideString& define : defines) symbianDefineCombo_->addItem(ToQString(define));
+        if (!symbian->GetDefine().empty()) {
+          int index = symbianDefineCombo_->findText(ToQString(symbian->GetDefine()));
+          if (index < 0) {
+            symbianDefineCombo_->addItem(ToQString(symbian->GetDefine()));
+            index = symbianDefineCombo_->count() - 1;
+          }
+          symbianDefineCombo_->setCurrentIndex(index);
+        }
+        symbianTasksFrame_->SetFlags(symbian->GetBuildTasks().Bits());
+        if (symbianSdkCombo_->count() == 0) UserInterface().ShowInformation(LoadResString(SWizardNoSymbianSdk));
+      }
+      ValidateWizard();
+      break;
     case pwXml:
-      if (auto* target = dynamic_cast<TXmlTarget*>(FirstTarget())) {
+      if (auto* target = dynamic_cast<TXmlTarget*>(first)) {
         UserInterface().SetBusyCursor(true);
         xmlFrame_->LoadFile(target->GetFileName());
         UserInterface().SetBusyCursor(false);
+        xmlOutputFilesFrame_->SetItems(xmlFrame_->IsMultilingual() ? TOutputItems{oiMultilingualFile}
+                                                                   : target->GetOutputItems());
+        xmlOptionsFrame_->SetOptions(target->GetFormatOptions().Bits());
+        xmlOptionsFrame_->SetEntities(target->GetEntities().Bits());
+        xmlSegmentationCheck_->setChecked(target->Segmentation().Enabled);
       }
       break;
     case pwIni:
-      if (auto* target = dynamic_cast<TIniTarget*>(FirstTarget())) {
+      if (auto* target = dynamic_cast<TIniTarget*>(first)) {
         UserInterface().SetBusyCursor(true);
         try {
           iniFrame_->LoadFile(target->GetFileName());
@@ -664,6 +1029,21 @@ void TProjectWizard::WizardAfterNext() {
         UserInterface().SetBusyCursor(false);
         iniFrame_->SetKeys(target->GetKeys());
       }
+      break;
+    case pwKey:
+      if (auto* key = dynamic_cast<TKeyTarget*>(first)) {
+        keyFrame_->LoadFromTarget(*key);
+        try {
+          keyFrame_->SetFromFile(key->GetFileName());
+        } catch (const ECancelException&) {
+          throw;
+        } catch (const Exception&) {
+          // A file that cannot be read keeps the target's own format.
+        }
+      }
+      break;
+    case pwStreamServe:
+      if (first) streamServeOutputFilesFrame_->SetItems(first->GetOutputItems());
       break;
     case pwLanguages: {
       if (const TOptions* options = GlobalOptions()) SetNativeLanguage(WideToUtf8(options->Languages.Native));
@@ -688,10 +1068,7 @@ void TProjectWizard::WizardAfterNext() {
         list += u" - " + Utf8ToWide(name) + u"\r\n";
       }
       if (!named.empty() &&
-          UserInterface().AskYesNo(Format(u"The application has found previous translations:\r\n%sDo you want to add "
-                                          u"these languages?",
-                                          {list}),
-                                   "ImportExistingTranslations")) {
+          UserInterface().AskYesNo(Format(SWizardPreviousTranslations, {list}), "ImportExistingTranslations")) {
         languagesList_->clear();
         for (const AnsiString& code : named)
           if (!SameAsciiText(code, NativeLanguage())) AddLanguage(code);
@@ -700,15 +1077,21 @@ void TProjectWizard::WizardAfterNext() {
     }
     case pwImport:
       importTree_->expandAll();
-      Retranslate();
+      UpdateImportButtons();
       break;
     default: break;
   }
 }
 
-void TProjectWizard::WizardPageChange(int /*oldPage*/) {
+void TProjectWizard::WizardPageChange(int oldPage) {
   TGsWizardDialog::WizardPageChange();
-  if (Wizard()->PageIndex() == pwTargetType) RemoveTargets();
+  const int page = Wizard()->PageIndex();
+  if (oldPage == pwDatabase) {
+    // The fields frame's languages become the project languages.
+    for (const AnsiString& code : fieldsFrame_->Languages()) AddLanguage(code);
+  }
+  if (page == pwTargetType) RemoveTargets();
+  if (page == pwDatabase) fieldsFrame_->SetLanguages(Languages());
 }
 
 // ---- Results -------------------------------------------------------------------
@@ -726,6 +1109,7 @@ std::unique_ptr<TDocument> RunNewProjectWizard(QWidget* parent) {
   if (wizard.ShowModal() != mrOk) return nullptr;
   std::unique_ptr<TDocument> document = wizard.CreateDocument();
   document->Scan();
+  wizard.ImportTranslations(*document);
   return document;
 }
 

@@ -15,17 +15,34 @@
 
 class QCheckBox;
 class QComboBox;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPlainTextEdit;
+class QRadioButton;
 class QTreeWidget;
+class QTreeWidgetItem;
 
 namespace gs {
 
+class TDatabaseFrame;
+class TDrcFileFrame;
+class TFieldsFrame;
 class TIniFrame;
-class TXmlFrame;
+class TKeyFormatFrame;
+class TLocalizedMultilingualOutputFilesFrame;
+class TNetProjectFileFrame;
+class TSelectFileFrame;
+class TSelectFileTypeFrame;
+class TSourceCodeFrame;
 class TStorageTarget;
+class TSymbianTasksFrame;
+class TVclOptionsFrame;
+class TWindowsBinaryOutputFilesFrame;
+class TWindowsResourcesFrame;
+class TXmlFrame;
+class TXmlOptionsFrame;
 
 // Page indexes, in page order.
 enum TProjectWizardPage : int {
@@ -97,7 +114,33 @@ class TProjectWizard : public TGsWizardDialog {
 
   TIniFrame& IniFrame() const { return *iniFrame_; }
   TXmlFrame& XmlFrame() const { return *xmlFrame_; }
+  TSelectFileFrame& SelectFileFrame() const { return *selectFileFrame_; }
+  TSelectFileTypeFrame& FileTypeFrame() const { return *fileTypeFrame_; }
+  TDatabaseFrame& DatabaseFrame() const { return *databaseFrame_; }
+  TFieldsFrame& DatabaseFieldsFrame() const { return *fieldsFrame_; }
+  QGroupBox* DatabaseArchitectureGroup() const { return architectureGroup_; }
+  QRadioButton* CloningRadio() const { return cloningRadio_; }
+  TWindowsBinaryOutputFilesFrame& VclOutputFilesFrame() const { return *vclOutputFilesFrame_; }
+  TDrcFileFrame& DrcFileFrame() const { return *drcFileFrame_; }
+  TVclOptionsFrame& VclOptionsFrame() const { return *vclOptionsFrame_; }
+  TWindowsResourcesFrame& WindowsResourcesFrame() const { return *windowsResourcesFrame_; }
+  TNetProjectFileFrame& NetProjectFileFrame() const { return *netProjectFileFrame_; }
+  TSourceCodeFrame& SourceCodeFrame() const { return *sourceCodeFrame_; }
+  QComboBox* SymbianSdkCombo() const { return symbianSdkCombo_; }
+  QComboBox* SymbianDefineCombo() const { return symbianDefineCombo_; }
+  TSymbianTasksFrame& SymbianTasksFrame() const { return *symbianTasksFrame_; }
+  TXmlOptionsFrame& XmlOptionsFrame() const { return *xmlOptionsFrame_; }
+  TLocalizedMultilingualOutputFilesFrame& XmlOutputFilesFrame() const { return *xmlOutputFilesFrame_; }
+  QCheckBox* XmlSegmentationCheck() const { return xmlSegmentationCheck_; }
+  TKeyFormatFrame& KeyFrame() const { return *keyFrame_; }
   QTreeWidget* ImportTree() const { return importTree_; }
+  TGsButton* ImportAddButton() const { return importAddButton_; }
+  TGsButton* ImportRemoveButton() const { return importRemoveButton_; }
+  TGsButton* ImportRemoveAllButton() const { return importRemoveAllButton_; }
+  // The Import page's Add for chosen files, under the selected language.
+  void AddImportFiles(const std::vector<std::string>& files);
+  // The listed import files with their language codes.
+  std::vector<std::pair<AnsiString, std::string>> ImportFiles() const;
   QLineEdit* AuthorEdit() const { return authorEdit_; }
   QLineEdit* OrganizationEdit() const { return organizationEdit_; }
   QPlainTextEdit* DescriptionMemo() const { return descriptionMemo_; }
@@ -107,11 +150,15 @@ class TProjectWizard : public TGsWizardDialog {
   std::unique_ptr<TDocument> CreateDocument();
   // In target mode: the targets built, handed over for the open project.
   std::vector<std::unique_ptr<TTarget>> TakeTargets();
+  // After the caller has scanned the new project: the Import page's files
+  // into the first target.
+  void ImportTranslations(TDocument& document);
 
   void Retranslate() override;
 
  protected:
   void FormShow() override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void BuildPages();
@@ -120,6 +167,13 @@ class TProjectWizard : public TGsWizardDialog {
   void WizardBeforeNext(int page, bool& allow);
   void WizardAfterNext();
   void WizardPageChange(int oldPage);
+  void FormClose();
+  void ArrangeTablesPage();
+  void CreateDatabaseTarget();
+  void UpdateImportButtons();
+  void ImportAddClick();
+  void ImportRemoveClick();
+  QString ImportLanguageOf(QTreeWidgetItem* item) const;
   int FinishPage() const { return TargetMode() ? pwFinish : pwInformation; }
   int PageAfterTargets() const;
   void RemoveTargets();
@@ -137,14 +191,45 @@ class TProjectWizard : public TGsWizardDialog {
   TGsButton* fileButton_ = nullptr;
   TGsButton* databaseButton_ = nullptr;
   QLabel* fileTargetLabel_ = nullptr;
-  QListWidget* fileList_ = nullptr;
-  TGsButton* fileBrowseButton_ = nullptr;
-  QLabel* fileTypeLabel_ = nullptr;
-  QListWidget* fileTypeList_ = nullptr;
-  QCheckBox* allFilesCheck_ = nullptr;
-  QCheckBox* subDirsCheck_ = nullptr;
-  std::vector<TTargetClass> fileTypes_;
+  TSelectFileFrame* selectFileFrame_ = nullptr;
+  TSelectFileTypeFrame* fileTypeFrame_ = nullptr;
   QLabel* databaseLabel_ = nullptr;
+  QGroupBox* databaseGroup_ = nullptr;
+  TDatabaseFrame* databaseFrame_ = nullptr;
+  QLabel* tablesLabel_ = nullptr;
+  QGroupBox* tablesGroup_ = nullptr;
+  TFieldsFrame* fieldsFrame_ = nullptr;
+  QGroupBox* architectureGroup_ = nullptr;
+  QRadioButton* fieldRadio_ = nullptr;
+  QRadioButton* cloningRadio_ = nullptr;
+  QLabel* vclLabel_ = nullptr;
+  TWindowsBinaryOutputFilesFrame* vclOutputFilesFrame_ = nullptr;
+  TDrcFileFrame* drcFileFrame_ = nullptr;
+  TVclOptionsFrame* vclOptionsFrame_ = nullptr;
+  QLabel* windowsResourcesLabel_ = nullptr;
+  TWindowsResourcesFrame* windowsResourcesFrame_ = nullptr;
+  QLabel* netLabel_ = nullptr;
+  TNetProjectFileFrame* netProjectFileFrame_ = nullptr;
+  QLabel* sourceLabel_ = nullptr;
+  TSourceCodeFrame* sourceCodeFrame_ = nullptr;
+  QLabel* symbianLabel_ = nullptr;
+  QLabel* symbianSdkLabel_ = nullptr;
+  QComboBox* symbianSdkCombo_ = nullptr;
+  QLabel* symbianDefineLabel_ = nullptr;
+  QComboBox* symbianDefineCombo_ = nullptr;
+  TSymbianTasksFrame* symbianTasksFrame_ = nullptr;
+  QGroupBox* xmlTagsGroup_ = nullptr;
+  TXmlOptionsFrame* xmlOptionsFrame_ = nullptr;
+  TLocalizedMultilingualOutputFilesFrame* xmlOutputFilesFrame_ = nullptr;
+  QGroupBox* xmlSegmentationGroup_ = nullptr;
+  QCheckBox* xmlSegmentationCheck_ = nullptr;
+  QLabel* keyLabel_ = nullptr;
+  TKeyFormatFrame* keyFrame_ = nullptr;
+  QLabel* streamServeLabel_ = nullptr;
+  TLocalizedMultilingualOutputFilesFrame* streamServeOutputFilesFrame_ = nullptr;
+  TGsButton* importAddButton_ = nullptr;
+  TGsButton* importRemoveButton_ = nullptr;
+  TGsButton* importRemoveAllButton_ = nullptr;
   QLabel* xmlLabel_ = nullptr;
   TXmlFrame* xmlFrame_ = nullptr;
   QLabel* iniLabel_ = nullptr;

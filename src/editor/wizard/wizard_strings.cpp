@@ -61,5 +61,33 @@ const ResourceString SWizardNoXmlTags{
     u"You have not selected any tags from the XML file to be localized. You must select at least one tag."};
 const ResourceString SWizardNoNativeLanguage{"SWizardNoNativeLanguage", u"You must select the native language!"};
 const ResourceString SIniFrameLabel{"SIniFrameLabel", u"&Select the keys that you want to localize:"};
+const ResourceString SWizardDatabaseGroup{"SWizardDatabaseGroup", u" Database "};
+const ResourceString SWizardTablesText{"SWizardTablesText", u"Select the database table and fields that you want to localize. You can later add more tables and fields."};
+const ResourceString SWizardTablesGroup{"SWizardTablesGroup", u" Tables and fields "};
+const ResourceString SWizardArchitectureGroup{"SWizardArchitectureGroup", u" Localization Architecture "};
+const ResourceString SWizardArchitectureField{"SWizardArchitectureField", u"&Field, table or single table"};
+const ResourceString SWizardArchitectureCloning{"SWizardArchitectureCloning", u"&Cloning"};
+const ResourceString SWizardVclText{"SWizardVclText", u"Set the VCL binary file options."};
+const ResourceString SWizardWindowsResourcesText{"SWizardWindowsResourcesText", u"Select the Windows resource types that you want to localize"};
+const ResourceString SWizardNetText{"SWizardNetText", u"Set the .NET binary file options."};
+const ResourceString SWizardSourceText{"SWizardSourceText", u"Select the programming language."};
+const ResourceString SWizardSymbianText{"SWizardSymbianText", u"Set the Symbian options."};
+const ResourceString SWizardSymbianSdkLabel{"SWizardSymbianSdkLabel", u"Symbian &SDK:"};
+const ResourceString SWizardSymbianDefineLabel{"SWizardSymbianDefineLabel", u"Native language &define:"};
+const ResourceString SWizardSymbianNoDefine{"SWizardSymbianNoDefine", u"No define"};
+const ResourceString SWizardNoSymbianSdk{"SWizardNoSymbianSdk", u"No Symbian SDK defined. Enter the Symbian SDK parameter using the following dialog box."};
+const ResourceString SWizardXmlTagsGroup{"SWizardXmlTagsGroup", u" Tags "};
+const ResourceString SWizardSegmentationGroup{"SWizardSegmentationGroup", u" Segmentation "};
+const ResourceString SWizardSegmentationCheck{"SWizardSegmentationCheck", u"&Enabled"};
+const ResourceString SWizardKeyText{"SWizardKeyText", u"Select the key file format."};
+const ResourceString SWizardStreamServeText{"SWizardStreamServeText", u"Select the language coding that the StreamServe files use."};
+const ResourceString SWizardImportAdd{"SWizardImportAdd", u"&Add..."};
+const ResourceString SWizardImportRemove{"SWizardImportRemove", u"&Remove"};
+const ResourceString SWizardImportRemoveAll{"SWizardImportRemoveAll", u"Remove &All"};
+const ResourceString SWizardImportBrowseTitle{"SWizardImportBrowseTitle", u"Browse for the localized file"};
+const ResourceString SWizardImportDuplicate{"SWizardImportDuplicate", u"File \"%s\" has already been added as an import file."};
+const ResourceString SWizardNoDrcFile{"SWizardNoDrcFile", u"No Delphi resource string file (.drc) is specified. It is recommended to specify the resource string file.\r\nYou can localize \"%s\" file but Glossant can't get the complete resource string context without the resource string file.\r\nTo create a .drc file choose Project | Options | Linker from Delphi and check Detailed in the Map file radio group.\r\nPress Help to get more information."};
+const ResourceString SWizardNoNetProject{"SWizardNoNetProject", u"No .NET project file is specified. It is recommended to specify the project file.\r\nYou can localize \"%s\" file but Glossant can't resolve the visual menu tree or visual inheritance path without\r\nthe project file and the source code.\r\nPress Help to get more information."};
+const ResourceString SWizardPreviousTranslations{"SWizardPreviousTranslations", u"The application has found previous translations:\r\n%sDo you want to add these languages?"};
 
 }  // namespace gs
