@@ -17,6 +17,7 @@
 #include "targets/other/xml/xliff_target.h"
 #include "targets/other/xml/xml_target.h"
 #include "targets/windows/dotnet/net_resource_files.h"
+#include "targets/windows/dotnet/net_targets.h"
 #include "targets/windows/rc/rc_target.h"
 #include "targets/windows/resources/platform_binary_targets.h"
 #include "targets/windows/vb/vb_targets.h"
@@ -48,6 +49,7 @@ void RegisterProgramClasses() {
   RegisterDatabaseTarget();
   RegisterXliffTarget();
   RegisterPalmTarget();
+  RegisterDotNetTargets();
   RegisterEngineTranslationMemories();
   RegisterLanguageStemmers();
 }

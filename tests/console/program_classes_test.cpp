@@ -9,6 +9,8 @@
 #include "foundation/objects.h"
 #include "project/model/nodes.h"
 #include "project/persistent_fields_support.h"
+#include "platform/unicode.h"
+#include "project/targets/project_targets.h"
 #include "project/targets/targets.h"
 #include "tm/engine/stemmers.h"
 
@@ -64,6 +66,8 @@ TEST(ProgramClasses, EveryRegisteredClassRoundTripsItsDeclaredFields) {
   // names itself after its resource type when it is read.
   testing_tools::ExpectEveryRegisteredClassRoundTrips([](TGsObject& object) {
     if (auto* node = dynamic_cast<TNode*>(&object)) node->SetName(u"n");
+    // A member folder of a project group is named after its project file.
+    if (auto* member = dynamic_cast<TProjectFolder*>(&object)) member->SetName(Utf8ToWide(member->GetFileName()));
   });
   // The program registers the classes of every library, not only the
   // project model's.

@@ -54,4 +54,25 @@ const ResourceString SNetNoCfResGen{
     u".NET Compact Framework resource generator is not defined. Can't compile the resource file! Choose Tools | "
     u"Options -> .NET to set the resource generator."};
 
+const ResourceString SNetNoProductVersion{"SNetNoProductVersion", u"Visual Studiop version information not found in project '%s' "};
+const ResourceString SNetAssemblyFileMissing{"SNetAssemblyFileMissing", u"Assembly file \"%s\" does not exist."};
+const ResourceString SNetBadVersionNumber{"SNetBadVersionNumber", u"'%s' is not a valid integer value"};
+const ResourceString SNetNoAssemblyLinker{"SNetNoAssemblyLinker", u".NET assembly generation tool is not defined. Can't create the satellite assembly dll!"};
+const ResourceString SNetSatelliteResourceMissing{"SNetSatelliteResourceMissing", u"-> \"%s\" resource file does not exist. Can't create the satellite assembly file."};
+const ResourceString SNetWritingSatellite{"SNetWritingSatellite", u"-> Writing the %0:s satellite assembly file '%1:s' ... "};
+const ResourceString SNetLinkFailed{"SNetLinkFailed", u"Could not create the assembly file. Error code %0:d: %1:s"};
+const ResourceString SNetFileDoesNotExist{"SNetFileDoesNotExist", u"The file does not exist"};
+const ResourceString SNetVsProjectKind{"SNetVsProjectKind", u"Visual Studio .NET project file"};
+const ResourceString SNetBorlandProjectKind{"SNetBorlandProjectKind", u"Delphi .NET and C#Builder project file"};
+const ResourceString SNetSolutionKind{"SNetSolutionKind", u"Visual Studio .NET solution file"};
+const ResourceString SNetProjectGroupKind{"SNetProjectGroupKind", u"Delphi .NET and C#Builder project group file"};
+const ResourceString SNetResourceFileKind{"SNetResourceFileKind", u".NET resource file"};
+const ResourceString SNetAssemblyFileKind{"SNetAssemblyFileKind", u".NET assembly file"};
+const ResourceString SNetCouldNotExtract{"SNetCouldNotExtract", u"Could not extract resources from the assembly file: %s"};
+const ResourceString SNetScannerNotAvailable{"SNetScannerNotAvailable", u"GsNetScanner is not available. Can't scan .NET asseblies."};
+const ResourceString SNetCreatingVersionOf{"SNetCreatingVersionOf", u"-> Creating the %0:s version of \"%1:s\" ... "};
+const ResourceString SNetResourceStrings{"SNetResourceStrings", u"Resource strings"};
+const ResourceString SNetBadLinkerParameters{"SNetBadLinkerParameters", u"The assembly linker parameters are not valid: %s"};
+const ResourceString SNetResourceFilesFilter{"SNetResourceFilesFilter", u"%s resource files"};
+
 }  // namespace gs

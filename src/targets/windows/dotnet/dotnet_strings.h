@@ -55,4 +55,26 @@ extern const ResourceString SNetCompiling;
 extern const ResourceString SNetCompileFailed;
 extern const ResourceString SNetNoCfResGen;
 
+// Project files, project targets and satellite assemblies.
+extern const ResourceString SNetNoProductVersion;
+extern const ResourceString SNetAssemblyFileMissing;
+extern const ResourceString SNetBadVersionNumber;
+extern const ResourceString SNetNoAssemblyLinker;
+extern const ResourceString SNetSatelliteResourceMissing;
+extern const ResourceString SNetWritingSatellite;
+extern const ResourceString SNetLinkFailed;
+extern const ResourceString SNetFileDoesNotExist;
+extern const ResourceString SNetVsProjectKind;
+extern const ResourceString SNetBorlandProjectKind;
+extern const ResourceString SNetSolutionKind;
+extern const ResourceString SNetProjectGroupKind;
+extern const ResourceString SNetResourceFileKind;
+extern const ResourceString SNetAssemblyFileKind;
+extern const ResourceString SNetCouldNotExtract;
+extern const ResourceString SNetScannerNotAvailable;
+extern const ResourceString SNetCreatingVersionOf;
+extern const ResourceString SNetResourceStrings;
+extern const ResourceString SNetBadLinkerParameters;
+extern const ResourceString SNetResourceFilesFilter;
+
 }  // namespace gs

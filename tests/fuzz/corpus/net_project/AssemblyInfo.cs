@@ -1,0 +1,3 @@
+[assembly: AssemblyVersion("2.1.*")]
+<Assembly: AssemblyVersion("1.x")>
+[assembly: AssemblyVersion(
