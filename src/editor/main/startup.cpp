@@ -16,6 +16,7 @@
 #include "editor/main/splash_form.h"
 #include "editor/options/options_dialog.h"
 #include "editor/properties/property_dialogs.h"
+#include "editor/target_dialogs/target_dialogs_registration.h"
 #include "editor/views/environment.h"
 #include "exchange/program_classes.h"
 #include "foundation/code_pages.h"
@@ -112,6 +113,7 @@ int RunGlossant(int argc, char** argv) {
   RegisterMappingDialogs();
   RegisterVclTreeDialogs();
   RegisterPropertyDialogs();
+  RegisterTargetDialogs();
 
   std::unique_ptr<TOptions> options = CreateProgramOptions(omEditor, OptionsFileName("glossant", ProgramDir()));
   options->OnError = [](const WideString& message) { UserInterface().ShowError(message); };

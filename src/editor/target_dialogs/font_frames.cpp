@@ -130,6 +130,9 @@ void TFontsFrame::SetFont(TGsScriptIndex script, const TPurposeFont& font) {
 
 void TFontsFrame::SetFonts(const TPurposeFonts& fonts) {
   SetPurpose(fonts.Purpose());
+  // Script 0 has no row; it is taken as it is, so an unchanged set goes
+  // back to its target unchanged.
+  fonts_->SetFont(0, *fonts.GetFont(0));
   FontList->setSortingEnabled(false);
   for (int script = 1; script < kScriptCount; ++script) {
     const auto index = static_cast<TGsScriptIndex>(script);
@@ -147,7 +150,9 @@ TPurposeFonts& TFontsFrame::GetFonts() {
     font->Name = FromQString(row->text(kFontColName));
     bool ok = false;
     const double size = row->text(kFontColSize).toDouble(&ok);
-    font->Size = ok ? size : 0;
+    // A row shows the default size for a font without a size of its own;
+    // reading that back unchanged keeps the font without one.
+    if (!(font->Size == 0 && ok && size == font->GetDefaultSize())) font->Size = ok ? size : 0;
   }
   return *fonts_;
 }

@@ -138,8 +138,8 @@ const ResourceString SXmlSegmentationTitle{"SXmlSegmentationTitle", u"XML Segmen
 const ResourceString SXmlSegmentationFilter{"SXmlSegmentationFilter", u"Glossant XML segmentation file (*.gxs)|*.gxs"};
 const ResourceString SXmlSegmentationDefaultName{"SXmlSegmentationDefaultName", u"Output"};
 
-const ResourceString SCustomFolderCaption{"SCustomFolderCaption", u"Custom Resource Folder"};
-const ResourceString SCustomNodeCaption{"SCustomNodeCaption", u"Custom Resource Node"};
+const ResourceString SWinCustomFolderCaption{"SWinCustomFolderCaption", u"Custom Resource Folder"};
+const ResourceString SWinCustomNodeCaption{"SWinCustomNodeCaption", u"Custom Resource Node"};
 const ResourceString SCustomUseParent{"SCustomUseParent", u"&Use the parent folder data type settings"};
 
 const ResourceString SWindowsResourcesSheet{"SWindowsResourcesSheet", u"Resources"};
@@ -159,8 +159,8 @@ const ResourceString SCBuilderTargetCaption{"SCBuilderTargetCaption", u"C++Build
 const ResourceString SCBuilderBrowseTitle{"SCBuilderBrowseTitle", u"Select a C++Builder Binary File"};
 const ResourceString SPlatformSheet{"SPlatformSheet", u"Platform"};
 const ResourceString SPlatformGroup{"SPlatformGroup", u" Platform "};
-const ResourceString SPlatformWindows{"SPlatformWindows", u"&Windows"};
-const ResourceString SPlatformCe{"SPlatformCe", u"Windows &CE"};
+const ResourceString SBinaryPlatformWindows{"SBinaryPlatformWindows", u"&Windows"};
+const ResourceString SBinaryPlatformCe{"SBinaryPlatformCe", u"Windows &CE"};
 const ResourceString SCpuFilesGroup{"SCpuFilesGroup", u" CPU Files "};
 const ResourceString SCpuFilesAdd{"SCpuFilesAdd", u"&Add..."};
 const ResourceString SCpuFilesRemove{"SCpuFilesRemove", u"&Remove"};

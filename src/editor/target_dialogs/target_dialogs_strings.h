@@ -143,8 +143,8 @@ extern const ResourceString SXmlSegmentationTitle;
 extern const ResourceString SXmlSegmentationFilter;
 extern const ResourceString SXmlSegmentationDefaultName;
 
-extern const ResourceString SCustomFolderCaption;
-extern const ResourceString SCustomNodeCaption;
+extern const ResourceString SWinCustomFolderCaption;
+extern const ResourceString SWinCustomNodeCaption;
 extern const ResourceString SCustomUseParent;
 
 extern const ResourceString SWindowsResourcesSheet;
@@ -164,8 +164,8 @@ extern const ResourceString SCBuilderTargetCaption;
 extern const ResourceString SCBuilderBrowseTitle;
 extern const ResourceString SPlatformSheet;
 extern const ResourceString SPlatformGroup;
-extern const ResourceString SPlatformWindows;
-extern const ResourceString SPlatformCe;
+extern const ResourceString SBinaryPlatformWindows;
+extern const ResourceString SBinaryPlatformCe;
 extern const ResourceString SCpuFilesGroup;
 extern const ResourceString SCpuFilesAdd;
 extern const ResourceString SCpuFilesRemove;
