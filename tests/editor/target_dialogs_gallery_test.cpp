@@ -13,6 +13,9 @@
 #include "editor/target_dialogs/java_frames.h"
 #include "editor/target_dialogs/java_target_dialog.h"
 #include "editor/target_dialogs/net_frames.h"
+#include "editor/target_dialogs/net_target_dialogs.h"
+#include "editor/target_dialogs/palm_frames.h"
+#include "editor/target_dialogs/palm_target_dialog.h"
 #include "editor/target_dialogs/symbian_frames.h"
 #include "editor/target_dialogs/tag_frames.h"
 #include "editor/target_dialogs/tag_target_dialogs.h"
@@ -21,6 +24,9 @@
 #include "project/targets/source_target.h"
 #include "target_dialogs_fixture.h"
 #include "targets/other/java/java_targets.h"
+#include "targets/other/palm/palm_target.h"
+#include "targets/windows/dotnet/net_project_targets.h"
+#include "targets/windows/dotnet/net_resource_target.h"
 #include "targets/other/symbian/symbian_target.h"
 #include "targets/other/xml/xml_target.h"
 #include "targets/windows/rc/rc_target.h"
@@ -104,6 +110,28 @@ TEST_F(TargetDialogsGallery, Dialogs) {
     GrabPages(delphi, "delphi");
   }
   {
+    auto* target = AddTarget<TVisualStudioNetProjectTarget>(Write(
+        "App/App.csproj",
+        "<Project xmlns=\"http://schemas.microsoft.com/developer/msbuild/2003\"><PropertyGroup>"
+        "<ProductVersion>8.0.50727</ProductVersion><RootNamespace>App</RootNamespace></PropertyGroup></Project>\n"));
+    TVisualStudioNetProjectTargetDialog dialog;
+    dialog.LoadFromNode(*target);
+    GrabPages(dialog, "net_project");
+  }
+  {
+    auto* target = AddTarget<TNetResourceTarget>(Write("App/Strings.resx", "<root></root>\n"));
+    TNetResourceTargetDialog dialog;
+    dialog.LoadFromNode(*target);
+    GrabPages(dialog, "net_resource");
+  }
+  {
+    auto* target = AddTarget<TPalmPRCTarget>(Write("app.prc", "prc"));
+    target->Emulator().AddFile("/s/default.psf", u"");
+    TPalmPRCTargetDialog dialog;
+    dialog.LoadFromNode(*target);
+    GrabPages(dialog, "palm");
+  }
+  {
     TWinCustomFolderDialog dialog;
     dialog.Frame->SetKind(dfkText);
     Grab(dialog, "custom_folder");
@@ -180,6 +208,13 @@ TEST_F(TargetDialogsGallery, FramesAndSmallDialogs) {
     GrabFrame(page, "symbian_choices");
     TSymbianSdkDialog dialog;
     Grab(dialog, "symbian_sdk_dialog");
+  }
+  {
+    TPalmPRCRunDialog dialog;
+    Grab(dialog, "palm_run_options");
+    TPalmItemDialog item(ptmEmulator);
+    item.SetDefaultMode(true);
+    Grab(item, "palm_session_dialog");
   }
 }
 

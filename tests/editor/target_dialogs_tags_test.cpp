@@ -7,6 +7,7 @@
 
 #include "editor/target_dialogs/java_frames.h"
 #include "editor/target_dialogs/java_target_dialog.h"
+#include "editor/target_dialogs/palm_target_dialog.h"
 #include "editor/target_dialogs/symbian_frames.h"
 #include "editor/target_dialogs/tag_frames.h"
 #include "editor/target_dialogs/tag_target_dialogs.h"
@@ -15,6 +16,7 @@
 #include "project/targets/source_target.h"
 #include "target_dialogs_fixture.h"
 #include "targets/other/java/java_targets.h"
+#include "targets/other/palm/palm_target.h"
 #include "targets/other/symbian/symbian_target.h"
 #include "tools/gui_test_support.h"
 
@@ -97,6 +99,24 @@ TEST_F(TagDialogTest, JavaArchiveDialogKeepsTheOutputFolderAndTheKind) {
   ExpectChangeMarks(dialog, *target);
   EXPECT_EQ(target->GetParameters(), "-Xmx1M");
   EXPECT_EQ(target->GetKind(), jkMe);
+}
+
+TEST_F(TagDialogTest, PalmOverlayOptionsFollowTheOverlayOutput) {
+  auto* target = AddTarget<TPalmPRCTarget>(Write("app.prc", "prc"));
+  TPalmPRCTargetDialog dialog;
+  ExpectRoundTripKeepsTarget(dialog, *target);
+  EXPECT_EQ(dialog.GetOutputItems(), TOutputItems{oiLocalizedFile});
+  EXPECT_FALSE(dialog.StrippedCheck->isEnabled());
+  dialog.OutputFilesFrame->OverlayCheck()->click();
+  EXPECT_TRUE(dialog.StrippedCheck->isEnabled()) << "enabled at once";
+  EXPECT_EQ(dialog.GetOutputItems().Bits(), 3u);
+  dialog.StrippedCheck->setChecked(true);
+  ExpectChangeMarks(dialog, *target);
+  EXPECT_EQ(target->GetOverlayOptions(), 1);
+  dialog.UseEmulatorFirstCheck->setChecked(true);
+  dialog.SetDefaults();
+  EXPECT_FALSE(dialog.StrippedCheck->isChecked());
+  EXPECT_FALSE(dialog.UseEmulatorFirstCheck->isChecked());
 }
 
 }  // namespace
