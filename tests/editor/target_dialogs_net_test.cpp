@@ -1,11 +1,15 @@
 // The .NET target dialogs: the options byte and what it shows, the round
 // trips of a project and a resource-file target.
 #include <QCheckBox>
+#include <QComboBox>
 #include <QTabWidget>
 
 #include "editor/target_dialogs/net_frames.h"
+#include "editor/target_dialogs/net_binary_target_dialog.h"
 #include "editor/target_dialogs/net_target_dialogs.h"
+#include "editor/wizard/target_option_frames.h"
 #include "target_dialogs_fixture.h"
+#include "targets/windows/dotnet/net_binary_target.h"
 #include "targets/windows/dotnet/net_project_targets.h"
 #include "targets/windows/dotnet/net_resource_target.h"
 #include "tools/gui_test_support.h"
@@ -61,6 +65,22 @@ TEST_F(NetDialogTest, ResourceDialogRoundTripAndExcludedProperties) {
   EXPECT_EQ(target->NetSettings().Excludes.Masks, (std::vector<WideString>{u"*.Icon"}));
   dialog.SetDefaults();
   EXPECT_EQ(dialog.ExcludePropertiesFrame->GetProperties().Count(), 0);
+}
+
+TEST_F(NetDialogTest, AssemblyDialogRoundTripAndItsProjectFile) {
+  auto* target = AddTarget<TNetBinaryTarget>(Write("App/bin/Release/App.exe", "MZ"));
+  ASSERT_NE(target, nullptr);
+  TNetBinaryTargetDialog dialog;
+  EXPECT_EQ(dialog.windowTitle().toStdString(), ".NET Assembly Target");
+  ExpectRoundTripKeepsTarget(dialog, *target);
+  EXPECT_FALSE(dialog.IsPageVisible(dialog.VclSheet)) << "no VCL.NET project";
+  // The project is found above the bin folders.
+  const std::string project = Write("App/App.csproj", "<Project/>\n");
+  dialog.SetDefaults();
+  EXPECT_EQ(dialog.ProjectFileFrame->GetFileName(), project);
+  ExpectChangeMarks(dialog, *target);
+  EXPECT_EQ(target->GetProjectFile(), project);
+  gui_testing::GrabToGallery(dialog, "editor", "target_net_binary");
 }
 
 }  // namespace

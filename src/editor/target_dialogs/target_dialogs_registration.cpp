@@ -2,6 +2,7 @@
 
 #include "editor/target_dialogs/custom_resource_dialogs.h"
 #include "editor/target_dialogs/java_target_dialog.h"
+#include "editor/target_dialogs/net_binary_target_dialog.h"
 #include "editor/target_dialogs/net_target_dialogs.h"
 #include "editor/target_dialogs/palm_frames.h"
 #include "editor/target_dialogs/palm_target_dialog.h"
@@ -29,6 +30,7 @@ void RegisterTargetDialogs() {
   RegisterNodeDialogOf<TVisualStudioNetProjectFolderDialog>("TVisualStudioNetProjectFolder");
   RegisterNodeDialogOf<TBorlandNetProjectFolderDialog>("TBorlandNetProjectFolder");
   RegisterNodeDialogOf<TNetResourceTargetDialog>("TNetResourceTarget");
+  RegisterNodeDialogOf<TNetBinaryTargetDialog>("TNetBinaryTarget");
   // The custom resource dialogs keep the names of the nodes' former
   // classes, and are found under the current ones too.
   RegisterNodeDialogOf<TWinCustomFolderDialog>("TWinCustomFolder");

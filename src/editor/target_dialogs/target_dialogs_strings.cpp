@@ -217,4 +217,8 @@ const ResourceString SPalmOutputFilesGroup{"SPalmOutputFilesGroup", u" Output fi
 const ResourceString SPalmLocalizedFiles{"SPalmLocalizedFiles", u"&Localized files"};
 const ResourceString SPalmOverlayFiles{"SPalmOverlayFiles", u"&Overlay files"};
 
+const ResourceString SNetBinaryCaption{"SNetBinaryCaption", u".NET Assembly Target"};
+const ResourceString SNetProjectSheet{"SNetProjectSheet", u"Project"};
+const ResourceString SNetVclSheet{"SNetVclSheet", u"VCL"};
+
 }  // namespace gs

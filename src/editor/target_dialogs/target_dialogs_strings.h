@@ -222,4 +222,8 @@ extern const ResourceString SPalmOutputFilesGroup;
 extern const ResourceString SPalmLocalizedFiles;
 extern const ResourceString SPalmOverlayFiles;
 
+extern const ResourceString SNetBinaryCaption;
+extern const ResourceString SNetProjectSheet;
+extern const ResourceString SNetVclSheet;
+
 }  // namespace gs
