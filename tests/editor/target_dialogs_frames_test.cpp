@@ -26,6 +26,7 @@
 #include "editor/target_dialogs/palm_frames.h"
 #include "editor/target_dialogs/symbian_frames.h"
 #include "editor/target_dialogs/tag_frames.h"
+#include "editor/wizard/source_code_frames.h"
 #include "editor_test_support.h"
 #include "foundation/locales.h"
 #include "platform/exception.h"
@@ -404,6 +405,24 @@ TEST_F(TargetFramesTest, TextFormatShowsItsEncodingsAndBinaryRemovesThem) {
   EXPECT_EQ(frame.height(), small);
   frame.SetDefaults();  // the kind given last
   EXPECT_EQ(frame.GetKind(), dfkText);
+
+  // Leaving the source kind and coming back gives a fresh frame with its
+  // defaults.
+  frame.SetKind(dfkSource);
+  auto* source = dynamic_cast<TSourceDataFormatFrame*>(frame.SettingsFrame());
+  ASSERT_NE(source, nullptr);
+  source->Frame->SetLanguage(sclPascal);
+  frame.SetKind(dfkImage);
+  frame.SetKind(dfkSource);
+  source = dynamic_cast<TSourceDataFormatFrame*>(frame.SettingsFrame());
+  ASSERT_NE(source, nullptr);
+  EXPECT_NE(source->Frame->GetLanguage(), sclPascal);
+  TSourceDataFormat format2;
+  format2.SourceCode().Language = sclJava;
+  source->LoadFrom(format2);
+  TSourceDataFormat saved;
+  source->SaveTo(saved);
+  EXPECT_EQ(saved.SourceCode().Language, sclJava);
 }
 
 // --- Java ------------------------------------------------------------------------------------

@@ -3,8 +3,10 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QLabel>
+#include <QVBoxLayout>
 
 #include "editor/target_dialogs/target_dialogs_strings.h"
+#include "editor/wizard/source_code_frames.h"
 #include "foundation/text_file.h"
 #include "uikit/qt_text.h"
 
@@ -13,6 +15,7 @@ namespace gs {
 TDataFormatFrame::TFactory TDataFormatFrame::FrameClassOf(TDataFormatKind kind) {
   switch (kind) {
     case dfkText: return [](QWidget* parent) -> TDataFormatFrame* { return new TTextDataFormatFrame(parent); };
+    case dfkSource: return [](QWidget* parent) -> TDataFormatFrame* { return new TSourceDataFormatFrame(parent); };
     default: return {};
   }
 }
@@ -53,6 +56,28 @@ void TTextDataFormatFrame::LoadFrom(const TDataFormat& format) {
 void TTextDataFormatFrame::SaveTo(TDataFormat& format) const {
   if (auto* text = dynamic_cast<TTextDataFormat*>(&format))
     text->Format = static_cast<TGsTextFileFormat>(std::max(0, FormatCombo->currentIndex()));
+}
+
+// --- source code -------------------------------------------------------------------------
+
+TSourceDataFormatFrame::TSourceDataFormatFrame(QWidget* parent) : TDataFormatFrame(parent) {
+  setObjectName(QStringLiteral("SourceDataFormatFrame"));
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  Frame = new TSourceCodeFrame(this);
+  layout->addWidget(Frame);
+  Frame->OnChange = [this](TGsFrame&) { Changed(); };
+  resize(sizeHint());
+}
+
+void TSourceDataFormatFrame::SetDefaults() { Frame->SetDefaults(); }
+
+void TSourceDataFormatFrame::LoadFrom(const TDataFormat& format) {
+  if (const auto* source = dynamic_cast<const TSourceDataFormat*>(&format)) Frame->SetSourceCode(source->SourceCode());
+}
+
+void TSourceDataFormatFrame::SaveTo(TDataFormat& format) const {
+  if (auto* source = dynamic_cast<TSourceDataFormat*>(&format)) source->SourceCode().Assign(Frame->GetSourceCode());
 }
 
 // --- the choice ----------------------------------------------------------------------------

@@ -45,6 +45,22 @@ class TTextDataFormatFrame : public TDataFormatFrame {
   QComboBox* FormatCombo = nullptr;
 };
 
+class TSourceCodeFrame;
+
+class TSourceDataFormatFrame : public TDataFormatFrame {
+  Q_OBJECT
+
+ public:
+  explicit TSourceDataFormatFrame(QWidget* parent = nullptr);
+
+  WideString FrameName() const override { return u"SourceDataFormatFrame"; }
+  void SetDefaults() override;
+  void LoadFrom(const TDataFormat& format) override;
+  void SaveTo(TDataFormat& format) const override;
+
+  TSourceCodeFrame* Frame = nullptr;
+};
+
 class TDataFormatsFrame : public TGsFrame {
   Q_OBJECT
 
