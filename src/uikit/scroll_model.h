@@ -6,9 +6,9 @@
 // The control that hosts it applies the bar states to its real bars.
 #pragma once
 
-namespace gs {
+#include "platform/scroll_style.h"
 
-enum TScrollStyle { ssNone, ssHorizontal, ssVertical, ssBoth };
+namespace gs {
 
 // What a scroll bar asks for (the line and page buttons, the thumb, the ends).
 enum TScrollCode {

@@ -10,11 +10,15 @@
 #include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QCheckBox>
+#include <QTabWidget>
 #include <QTest>
 #include <QTreeWidget>
 
 #include "editor/options/languages_list.h"
+#include "editor/options/test_frame.h"
 #include "editor/properties/default_font_frame.h"
+#include "editor/properties/language_dialog.h"
 #include "editor/properties/language_flags.h"
 #include "editor/properties/languages_frame.h"
 #include "editor/properties/progress_dialog.h"
@@ -24,6 +28,7 @@
 #include "project/model/rows.h"
 #include "tools/gui_test_support.h"
 #include "uikit/font_dialog.h"
+#include "uikit/qt_services.h"
 #include "uikit/qt_text.h"
 
 namespace gs {
@@ -186,6 +191,26 @@ TEST_F(LanguagesFrameTest, TheNativePseudoLanguageCannotBeMovedAndMovesSignalNoC
   EXPECT_TRUE(frame_->CanReorder() || !frame_->isVisible());
 }
 
+TEST_F(LanguagesFrameTest, DropsAddRemoveWithoutAskingAndReorder) {
+  gui_testing::ShowForTest(*frame_);
+  TGsProjectLanguage native;
+  frame_->AddLanguage(native);
+  frame_->AddLanguageCode("de");
+  frame_->AddLanguageCode("fr");
+  SelectTree("en");
+  frame_->DropTreeNodeOnList();
+  EXPECT_EQ(Codes(), (std::vector<std::string>{"", "de", "fr", "en"}));
+  EXPECT_TRUE(frame_->DropListItemAt(3, 1));
+  EXPECT_EQ(Codes(), (std::vector<std::string>{"", "en", "de", "fr"}));
+  EXPECT_EQ(frame_->LanguageView()->currentRow(), 1);
+  EXPECT_FALSE(frame_->DropListItemAt(2, 0)) << "nothing goes before Native";
+  EXPECT_FALSE(frame_->DropListItemAt(0, 2)) << "Native is not dragged";
+  frame_->LanguageView()->setCurrentRow(2);
+  frame_->DropListItemOnTree();
+  EXPECT_EQ(Codes(), (std::vector<std::string>{"", "en", "fr"}));
+  EXPECT_TRUE(ui_.shown.empty()) << "no question for a drag";
+}
+
 TEST_F(LanguagesFrameTest, GetLanguagesCopiesInOrderAndSetLanguagesReplaces) {
   frame_->AddLanguageCode("fr_CA");
   frame_->AddLanguageCode("de");
@@ -211,6 +236,96 @@ TEST_F(LanguagesFrameTest, TheDialogRefusesOkWithoutALanguage) {
   EXPECT_TRUE(gui_testing::AcceptDialog(dialog));
   ASSERT_EQ(dialog.Count(), 1);
   EXPECT_EQ(dialog.Get(0).GetFullLocaleCode(), "de");
+}
+
+
+// ---- language properties ----------------------------------------------------------------
+
+class LanguageDialogTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    TLanguagesAndLocalesList list;
+    // French of France, Canada and Switzerland; German of Germany and
+    // Switzerland; Japanese.
+    list.Update({0x040C, 0x0C0C, 0x100C, 0x0407, 0x0807, 0x0411});
+    list.SaveToRegistry(registry_);
+    swissGerman_.SetCode("de_CH");
+    french_.SetCode("fr");
+  }
+  std::vector<std::string> Countries(const TLanguageDialog& dialog) const {
+    std::vector<std::string> values;
+    for (int i = 0; i < dialog.CountryCombo()->count(); ++i) values.push_back(GetComboValueAt(dialog.CountryCombo(), i));
+    return values;
+  }
+  TGsSystemLanguages registry_;
+  TLanguage swissGerman_, french_;
+};
+
+TEST_F(LanguageDialogTest, ACountryAnotherProjectLanguageUsesIsNotOffered) {
+  TLanguageDialog dialog(nullptr, &registry_);
+  dialog.AddLanguage(swissGerman_);
+  dialog.AddLanguage(french_);
+  dialog.Select(french_);
+  EXPECT_EQ(dialog.windowTitle(), "Language Properties");
+  const std::vector<std::string> values = Countries(dialog);
+  EXPECT_EQ(values.front(), "") << "Neutral first";
+  EXPECT_EQ(dialog.CountryCombo()->itemText(0), "Neutral");
+  EXPECT_NE(std::find(values.begin(), values.end(), "CA"), values.end());
+  EXPECT_NE(std::find(values.begin(), values.end(), "FR"), values.end());
+  EXPECT_EQ(std::find(values.begin(), values.end(), "CH"), values.end()) << "Switzerland is German's here";
+  EXPECT_EQ(GetComboValue(dialog.CountryCombo()), "");
+  EXPECT_FALSE(dialog.ImeCombo()->isVisibleTo(&dialog));
+  // Choosing Canada and saving sets the country; the script stays.
+  SetComboValue(dialog.CountryCombo(), "CA", 0);
+  TLanguage saved;
+  saved.Assign(french_);
+  dialog.Store(saved);
+  EXPECT_EQ(saved.GetFullLocaleCode(), "fr_CA");
+  EXPECT_EQ(saved.Script, french_.Script);
+  // Default goes back to the loaded country.
+  dialog.DefaultButton()->click();
+  EXPECT_EQ(GetComboValue(dialog.CountryCombo()), "");
+}
+
+TEST_F(LanguageDialogTest, TheNativePseudoLanguageShowsOnlyTheFontPage) {
+  TLanguage native;
+  TLanguageDialog dialog(nullptr, &registry_);
+  dialog.AddLanguage(native);
+  dialog.Select(native);
+  QTabWidget* pages = dialog.PageControl();
+  EXPECT_FALSE(pages->isTabVisible(pages->indexOf(dialog.LanguageSheet())));
+  EXPECT_TRUE(pages->isTabVisible(pages->indexOf(dialog.FontSheet())));
+  EXPECT_FALSE(pages->isTabVisible(pages->indexOf(dialog.TestSheet())));
+  EXPECT_EQ(dialog.LanguageLabel()->text(), "Neutral");
+  EXPECT_EQ(dialog.ScriptLabel()->text(), "N/A");
+  EXPECT_FALSE(dialog.CountryCombo()->isEnabled());
+  gui_testing::ShowForTest(dialog);
+  EXPECT_EQ(pages->currentWidget(), dialog.FontSheet());
+  EXPECT_EQ(dialog.GetHelpTopic(), "LanguageDialogFontSheet");
+  dialog.hide();
+}
+
+TEST_F(LanguageDialogTest, JapaneseHasAnInputMethodAndTheDefaultFontBoxClearsTheFont) {
+  TLanguage japanese;
+  japanese.SetCode("ja");
+  japanese.ImeMode = TImeMode::imHira;
+  japanese.Font.Name = "Sans";
+  japanese.Font.Size = 12;
+  TLanguageDialog dialog(nullptr, &registry_);
+  dialog.SetFont(u"Serif", 10);
+  dialog.AddLanguage(japanese);
+  dialog.Select(japanese);
+  EXPECT_TRUE(dialog.ImeCombo()->isVisibleTo(&dialog));
+  EXPECT_EQ(GetComboInteger(dialog.ImeCombo()), static_cast<int>(TImeMode::imHira));
+  EXPECT_FALSE(dialog.UseDefaultFontCheck()->isChecked());
+  EXPECT_TRUE(dialog.FontFrame()->FontFrame()->isEnabled());
+  dialog.UseDefaultFontCheck()->click();
+  EXPECT_FALSE(dialog.FontFrame()->FontFrame()->isEnabled());
+  TLanguage saved;
+  saved.Assign(japanese);
+  dialog.Store(saved);
+  EXPECT_TRUE(saved.Font.IsDefault());
+  EXPECT_EQ(saved.ImeMode, TImeMode::imHira);
 }
 
 // ---- flags ------------------------------------------------------------------------------
@@ -308,6 +423,22 @@ TEST(ProgressDialogTest, EscapeOrCancelSetCancelled) {
   other.CancelButton()->click();
   EXPECT_TRUE(other.IsCancelled());
   SetUserInterface(nullptr);
+}
+
+
+TEST(ProgressDialogTest, EscapeCancelsAndReachesNoWindow) {
+  TQtServices services;
+  struct TProbe : QWidget {
+    int keys = 0;
+    void keyPressEvent(QKeyEvent*) override { ++keys; }
+  } probe;
+  gui_testing::ShowForTest(probe);
+  TGsProgressDialog dialog;
+  dialog.Start(u"Reading", 100);
+  QCoreApplication::postEvent(&probe, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+  EXPECT_TRUE(dialog.IsCancelled());
+  QApplication::processEvents();
+  EXPECT_EQ(probe.keys, 0);
 }
 
 }  // namespace

@@ -17,7 +17,9 @@
 #include "editor/properties/check_tree.h"
 #include "editor/properties/default_font_frame.h"
 #include "editor/properties/kind_dialogs.h"
+#include "editor/properties/language_dialog.h"
 #include "editor/wizard/ini_frame.h"
+#include "editor/wizard/key_format_frame.h"
 #include "editor/properties/language_flags.h"
 #include "editor/properties/languages_frame.h"
 #include "editor/properties/localized_file_frame.h"
@@ -61,6 +63,7 @@ class ProjectDialogsTest : public editor_testing::EditorTest {
   }
   void TearDown() override {
     doc_.reset();
+    UnregisterPropertyDialogs();
     SetGlobalOptions(nullptr);
     SetGlobalTask(nullptr);
     EditorTest::TearDown();
@@ -212,6 +215,7 @@ TEST_F(ProjectDialogsTest, EveryRegisteredDialogResolvesForItsKind) {
        "Embedded Visual Basic Project Target"},
       {"TVisualBasicFormTarget", "VisualBasicFormTargetDialog", "Visual Basic Form Target"},
       {"TMobileVbTarget", "MobileVbTargetDialog", "MobileVB Target"},
+      {"TKeyTarget", "KeyTargetDialog", "Key File Target"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.targetClass);
@@ -228,7 +232,6 @@ TEST_F(ProjectDialogsTest, EveryRegisteredDialogResolvesForItsKind) {
     EXPECT_EQ(form->objectName().toStdString(), c.dialogName) << "its help topic";
     EXPECT_EQ(WideToUtf8(dialog->GetCaption()), c.caption);
   }
-  EXPECT_FALSE(FindNodeDialogClass("TKeyTargetDialog")) << "its format page is not built yet";
   EXPECT_FALSE(FindNodeDialogClass("TNoSuchTargetDialog"));
 }
 
@@ -276,6 +279,26 @@ TEST_F(ProjectDialogsTest, TheIniDialogReadsTheFileInItsEditAndKeepsTheKeyRules)
   EXPECT_EQ(dialog.IniFrame()->SectionCount(), 1);
   dialog.DefaultButton()->click();
   EXPECT_TRUE(dialog.IgnoreWhiteSpacesCheck()->isChecked());
+}
+
+TEST_F(ProjectDialogsTest, TheKeyDialogKeepsTheTextOptionsAndItsDefaultReadsThemFromTheFile) {
+  auto* target = static_cast<TKeyTarget*>(
+      doc_->AddTargetFile(Write("keys.txt", "// comment\nalpha;1\nbeta;2\n"), std::make_unique<TKeyTarget>()));
+  TBaseTextFileOptions options;
+  options.Delimiter = '=';
+  target->SetOptions(options);
+  doc_->SetModified(false);
+  TKeyTargetDialog dialog;
+  dialog.LoadFromNode(*target);
+  EXPECT_EQ(dialog.FormatFrame()->GetOptions().Delimiter, '=');
+  dialog.SaveToNode(*target);
+  EXPECT_FALSE(doc_->IsModified());
+  dialog.DefaultButton()->click();
+  EXPECT_EQ(dialog.FormatFrame()->GetOptions().Delimiter, ';');
+  EXPECT_EQ(dialog.FormatFrame()->GetOptions().Comment, "//");
+  dialog.SaveToNode(*target);
+  EXPECT_EQ(target->Options().Delimiter, ';');
+  EXPECT_TRUE(doc_->IsModified());
 }
 
 // ---- gallery ----------------------------------------------------------------------------------
@@ -347,6 +370,18 @@ const std::pair<const char*, const char16_t*> kGermanTexts[] = {
     {"SIniKeysSheet", u"Schl\u00fcssel"},
     {"SIniPropertiesSheet", u"Eigenschaften"},
     {"SIniIgnoreWhiteSpaces", u"Leerraum nach dem Trennzeichen &ignorieren"},
+    {"SKeyFormatSheet", u"Format"},
+    {"SLanguageDialogCaption", u"Spracheigenschaften"},
+    {"SLanguageSheet", u"Sprache"},
+    {"SLanguageFontSheet", u"Schrift"},
+    {"SLanguageTestSheet", u"Pseudoübersetzung"},
+    {"SLanguagePropertiesGroup", u" Sprache "},
+    {"SLanguageScriptGroup", u" Schrift "},
+    {"SLanguageCountry", u"&Land:"},
+    {"SLanguageIme", u"&Eingabemethode:"},
+    {"SLanguageEditFontGroup", u" Schrift zum Bearbeiten "},
+    {"SLanguageUseDefaultFont", u"&Standardschrift verwenden"},
+    {"SLanguageNeutral", u"Neutral"},
 };
 
 class PropertiesGalleryTest : public uikit_testing::TProgramFolder {
@@ -385,8 +420,10 @@ TEST_F(PropertiesGalleryTest, EveryDialogInEnglishAndGermanShowsItsCaptionsUncut
   TTarget* vb = doc.AddTargetFile((dir / "app.vbp").string(),
                                   TTargetFactory::Instance()->FindClass("TVisualBasicProjectTarget")->Create());
   bundle->SetExcludedFiles({"old.properties"});
+  std::ofstream(dir / "keys.txt") << "alpha=1\nbeta=2\n";
+  auto* key = static_cast<TKeyTarget*>(doc.AddTargetFile((dir / "keys.txt").string(), std::make_unique<TKeyTarget>()));
   TLanguagesAndLocalesList list;
-  list.Update({0x0409, 0x0809, 0x0407, 0x040C});
+  list.Update({0x0409, 0x0809, 0x0407, 0x0807, 0x040C, 0x0411});
   TGsSystemLanguages registry;
   list.SaveToRegistry(registry);
   TGsFlags flags;
@@ -412,6 +449,17 @@ TEST_F(PropertiesGalleryTest, EveryDialogInEnglishAndGermanShowsItsCaptionsUncut
     target(std::make_unique<TJavaResourceTargetDialog>(), *bundle, "java_resource_target_dialog_excluded", 2);
     target(std::make_unique<TVisualBasicProjectTargetDialog>(), *vb, "vb_project_target_dialog_output", 1);
     target(std::make_unique<TVisualBasicProjectTargetDialog>(), *vb, "vb_project_target_dialog_resources", 3);
+    target(std::make_unique<TKeyTargetDialog>(), *key, "key_target_dialog_format", 3);
+    target(std::make_unique<TXliffTargetDialog>(), *ini, "xliff_target_dialog_output", 1);
+    auto languageDialog = std::make_unique<TLanguageDialog>(nullptr, &registry);
+    languageDialog->AddLanguage(*doc.GetLanguage(1));
+    languageDialog->Select(*doc.GetLanguage(1));
+    shots.push_back({"language_dialog", std::move(languageDialog), nullptr});
+    auto fontLanguage = std::make_unique<TLanguageDialog>(nullptr, &registry);
+    fontLanguage->Select(*doc.GetLanguage(0));
+    TLanguageDialog* fontPage = fontLanguage.get();
+    shots.push_back({"language_dialog_font", std::move(fontLanguage),
+                     [fontPage](QWidget&) { fontPage->PageControl()->setCurrentWidget(fontPage->FontSheet()); }});
     auto documentDialog = std::make_unique<TDocumentDialog>();
     documentDialog->LoadFromDocument(doc);
     shots.push_back({"document_dialog", std::move(documentDialog), nullptr});
@@ -447,6 +495,11 @@ TEST_F(PropertiesGalleryTest, EveryDialogInEnglishAndGermanShowsItsCaptionsUncut
 
     for (Shot& shot : shots) {
       SCOPED_TRACE(shot.name);
+      // A page dialog opens on its first page; another page is chosen after.
+      if (shot.page) {
+        gui_testing::ShowForTest(*shot.form);
+        shot.page(*shot.form);
+      }
       const std::string file = gui_testing::GrabToGallery(*shot.form, "editor", "properties_" + shot.name + "." + language);
       EXPECT_FALSE(file.empty());
       const std::vector<std::string> cut = gui_testing::FindCutOffTexts(*shot.form);
@@ -456,6 +509,7 @@ TEST_F(PropertiesGalleryTest, EveryDialogInEnglishAndGermanShowsItsCaptionsUncut
   }
   SetUiLanguage(0, false);
   SetGlobalTask(nullptr);
+  UnregisterPropertyDialogs();
 }
 
 }  // namespace

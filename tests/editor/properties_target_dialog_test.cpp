@@ -13,6 +13,7 @@
 #include <fstream>
 
 #include "editor/properties/localized_file_frame.h"
+#include "editor/properties/project_dialogs.h"
 #include "editor/properties/property_dialogs.h"
 #include "editor/properties/target_dialog.h"
 #include "editor_test_support.h"
@@ -73,6 +74,7 @@ class PropertiesTest : public editor_testing::EditorTest {
   }
   void TearDown() override {
     doc_.reset();
+    UnregisterPropertyDialogs();
     SetGlobalOptions(nullptr);
     SetGlobalTask(nullptr);
     EditorTest::TearDown();
@@ -345,6 +347,53 @@ TEST_F(PropertiesTest, TheOutputFileNameGroupFollowsTheDialogKindAndTheOutputIte
   bundle.UpdateControls();
   EXPECT_FALSE(bundle.LocalizedFileFrame()->LocalizedFileNameGroup()->isHidden() == false);
   EXPECT_EQ(project.FileGroup()->title().toStdString(), "&Project file");
+}
+
+
+// ---- adding a target ------------------------------------------------------------------------
+
+// "Add Target" picks the INI kind; its dialog is then run on the new target.
+TEST_F(PropertiesTest, AddingATargetRunsItsDialogAndInsertsItOnlyOnOk) {
+  const std::string existing = Write("app.ini");
+  const std::string missing = (dir_ / "missing.ini").string();
+  auto chooseIni = [](QDialog& dialog) {
+    auto& select = static_cast<TSelectTargetDialog&>(dialog);
+    select.Preselect(TTargetFactory::Instance()->FindClass("TIniTarget"));
+    EXPECT_TRUE(AcceptDialog(select));
+    return select.ModalResult();
+  };
+  auto fill = [](const std::string& fileName, bool accept) {
+    return [fileName, accept](QDialog& dialog) {
+      auto& form = static_cast<TStorageTargetDialog&>(dialog);
+      EXPECT_EQ(form.windowTitle(), "Ini Target");
+      form.SetFileName(fileName);
+      if (!accept) return static_cast<int>(mrCancel);
+      AcceptDialog(form);
+      return form.ModalResult();
+    };
+  };
+  doc_->SetModified(false);
+  {
+    TModalScript script;
+    script.Then(chooseIni).Then(fill(existing, false));
+    EXPECT_FALSE(doc_->AddTargetDialog(false));
+  }
+  EXPECT_EQ(doc_->GetTargetCount(), 0) << "cancel leaves the project as it was";
+  EXPECT_FALSE(doc_->IsModified());
+  {
+    TModalScript script;
+    script.Then(chooseIni).Then(fill(existing, true));
+    EXPECT_TRUE(doc_->AddTargetDialog(false));
+  }
+  ASSERT_EQ(doc_->GetTargetCount(), 1);
+  EXPECT_EQ(static_cast<TStorageTarget*>(doc_->GetTarget(0))->GetFileName(), existing);
+  {
+    TModalScript script;
+    script.Then(chooseIni).Then(fill(missing, true)).Then(Click("OkButton"));
+    EXPECT_TRUE(doc_->AddTargetDialog(false));
+    EXPECT_EQ(script.BoxTexts(), std::vector<std::string>{"File does not exist!"});
+  }
+  EXPECT_EQ(doc_->GetTargetCount(), 2) << "a missing file is accepted after the warning";
 }
 
 }  // namespace

@@ -5,13 +5,19 @@
 
 #include <gtest/gtest.h>
 
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTreeWidget>
 
 #include <memory>
 #include <string>
 
 #include "db/database.h"
+#include "editor/wizard/database_frame.h"
 #include "editor/wizard/fields_frame.h"
+#include "editor/wizard/project_wizard.h"
+#include "targets/database/database_target.h"
 #include "project/document_test_support.h"
 #include "tools/expect_throw.h"
 #include "tools/gui_test_support.h"
@@ -97,6 +103,158 @@ TEST_F(FieldsFrameTest, CloningArchitectureDetectsNothingAndNoDatabaseRaises) {
   auto error = testing_tools::ExpectThrows<Exception>([&] { empty.Analyze(); });
   ASSERT_TRUE(error);
   EXPECT_EQ(WideToUtf8(error->Message()), "No database set!");
+}
+
+TEST_F(FieldsFrameTest, TablesWithoutTextFieldsAreLeftOut) {
+  database->ExecuteSQL("CREATE TABLE Counts (Id INTEGER PRIMARY KEY, Amount INTEGER)");
+  frame.Database = database.get();
+  frame.Analyze();
+  EXPECT_EQ(frame.FindTable("Counts"), nullptr);
+  EXPECT_NE(frame.FindTable("Products"), nullptr);
+}
+
+TEST_F(FieldsFrameTest, ConfigurationFromTheTreeAndBack) {
+  frame.Database = database.get();
+  frame.Analyze();
+  // Language columns alone make a valid configuration of method 1.
+  EXPECT_TRUE(frame.IsValid());
+  const TGsDatabaseTables& tables = frame.GetTables();
+  const TGsDatabaseTable* products = tables.FindTable(u"Products");
+  ASSERT_NE(products, nullptr);
+  EXPECT_EQ(products->Method, dmLocalizedColumns);
+  const TGsDatabaseField* name = products->FindField(u"Name");
+  ASSERT_NE(name, nullptr);
+  ASSERT_EQ(name->ChildCount(), 1);
+  EXPECT_EQ(WideToUtf8(name->GetField(0)->Name), "Name_de");
+  EXPECT_EQ(WideToUtf8(name->GetField(0)->Lang), "de");
+  EXPECT_NE(products->FindField(u"Name_xx"), nullptr) << "plain fields are written in method 1";
+  EXPECT_EQ(tables.FindTable(u"Products_fr"), nullptr) << "a language table is no table of its own";
+
+  // Shown again, the stored configuration gives itself back.
+  TGsDatabaseTables stored;
+  stored.CopyFrom(tables);
+  TFieldsFrame other;
+  other.Database = database.get();
+  other.SetTables(stored);
+  EXPECT_TRUE(other.GetTables().IsEqualTo(stored));
+}
+
+TEST_F(FieldsFrameTest, LocalizableFieldsGiveLanguageRowsOrTheClonedTable) {
+  database->ExecuteSQL("CREATE TABLE Notes (Id INTEGER PRIMARY KEY, Body VARCHAR(80), Lang VARCHAR(8), "
+                       "Remark VARCHAR(80))");
+  frame.Database = database.get();
+  frame.Analyze();
+  QTreeWidgetItem* notes = frame.FindTable("Notes");
+  ASSERT_NE(notes, nullptr);
+  QTreeWidgetItem* body = TFieldsFrame::Find(notes, "Body");
+  QTreeWidgetItem* lang = TFieldsFrame::Find(notes, "Lang");
+  QTreeWidgetItem* remark = TFieldsFrame::Find(notes, "Remark");
+  const TFieldMenuItems items = frame.MenuItemsFor(body);
+  EXPECT_TRUE(items.Localizable);
+  EXPECT_TRUE(items.LanguageId);
+  EXPECT_TRUE(items.Comment);
+  EXPECT_FALSE(items.Delete);
+  int changes = 0;
+  frame.OnChange = [&](TGsFrame&) { ++changes; };
+  frame.ToggleLocalizable(body);
+  EXPECT_EQ(changes, 1);
+  EXPECT_EQ(TFieldsFrame::KindOf(body), fnLocalizableField);
+  EXPECT_TRUE(frame.IsIncompleteTable(notes)) << "localizable fields without a language-id field";
+  EXPECT_EQ(frame.GetTables().FindTable(u"Notes")->Method, dmLanguageRows);
+  EXPECT_FALSE(frame.IsValid()) << "language rows need a language-id field";
+  frame.ToggleLanguageId(lang);
+  frame.ToggleComment(remark);
+  EXPECT_FALSE(frame.IsIncompleteTable(notes));
+  const TGsDatabaseTable* table = frame.GetTables().FindTable(u"Notes");
+  EXPECT_EQ(WideToUtf8(table->LangId), "Lang");
+  EXPECT_EQ(WideToUtf8(table->Comment), "Remark");
+  ASSERT_EQ(table->TaggedFields().size(), 1u);
+  EXPECT_EQ(WideToUtf8(table->TaggedFields()[0]->Name), "Body");
+  EXPECT_TRUE(frame.IsValid());
+  // A second language-id field takes the role from the first.
+  frame.ToggleLanguageId(remark);
+  EXPECT_EQ(TFieldsFrame::KindOf(lang), fnField);
+  EXPECT_EQ(TFieldsFrame::KindOf(remark), fnLanguageIdField);
+
+  // Cloning resets every table and undoes every assignment.
+  frame.SetMultilingualArchitecture(false);
+  EXPECT_EQ(TFieldsFrame::KindOf(body), fnField);
+  QTreeWidgetItem* root = frame.Tree()->topLevelItem(0);
+  EXPECT_EQ(TFieldsFrame::Find(root, "Products_fr")->parent(), root);
+  EXPECT_EQ(TFieldsFrame::Find(root, "Name_de")->parent(), frame.FindTable("Products"));
+  EXPECT_FALSE(frame.MenuItemsFor(body).LanguageId) << "no language-id field when cloning";
+  frame.ToggleLocalizable(body);
+  EXPECT_EQ(frame.GetTables().FindTable(u"Notes")->Method, dmDatabaseCopy);
+  EXPECT_TRUE(frame.IsValid());
+}
+
+TEST_F(FieldsFrameTest, DroppingAndUndoingPlacements) {
+  frame.Database = database.get();
+  frame.Analyze();
+  QTreeWidgetItem* products = frame.FindTable("Products");
+  QTreeWidgetItem* french = frame.FindTable("Products_fr");
+  QTreeWidgetItem* root = frame.Tree()->topLevelItem(0);
+  const TFieldMenuItems items = frame.MenuItemsFor(french);
+  EXPECT_TRUE(items.Language && items.Delete);
+  EXPECT_TRUE(frame.CanDrop(french, root));
+  french = frame.Drop(french, root);
+  EXPECT_EQ(french->parent(), root);
+  EXPECT_EQ(TFieldsFrame::KindOf(french), fnTable);
+  EXPECT_TRUE(TFieldsFrame::LanguageOf(french).empty());
+  EXPECT_FALSE(frame.CanDrop(products, products)) << "never on itself";
+  // Products has language columns: no table may become its language table.
+  EXPECT_FALSE(frame.CanDrop(french, products));
+  QTreeWidgetItem* unknown = TFieldsFrame::Find(products, "Name_xx");
+  QTreeWidgetItem* name = TFieldsFrame::Find(products, "Name");
+  ASSERT_TRUE(frame.CanDrop(unknown, name));
+  unknown = frame.Drop(unknown, name);
+  EXPECT_EQ(TFieldsFrame::KindOf(unknown), fnLanguageColumn);
+  EXPECT_EQ(unknown->text(0).toStdString(), "Name_xx (Language not specified)");
+  frame.SetNodeLanguage(unknown, "sr_RS.Latn");
+  EXPECT_EQ(TFieldsFrame::LanguageOf(unknown), "sr_RS") << "kept without its script";
+  unknown = frame.UndoPlacement(unknown);
+  EXPECT_EQ(unknown->parent(), products);
+  EXPECT_EQ(TFieldsFrame::KindOf(unknown), fnField);
+}
+
+// ---- the database pages of the wizard ----------------------------------------------------
+
+TEST_F(FieldsFrameTest, WizardMakesADatabaseTargetFromTheConnectionAndTheTree) {
+  TProjectWizard wizard;
+  wizard.resize(600, 460);
+  ASSERT_TRUE(gui_testing::ShowForTest(wizard));
+  wizard.PageControl()->Page(pwTargetType)->findChild<QPushButton*>("DatabaseButton")->click();
+  ASSERT_EQ(wizard.Wizard()->PageIndex(), pwDatabase);
+  EXPECT_FALSE(wizard.NextButton()->isEnabled()) << "not connected";
+  TDatabaseFrame& connection = wizard.DatabaseFrame();
+  connection.NameEdit()->setText(QString::fromStdString(folder.string()));
+  ASSERT_TRUE(connection.Connect());
+  EXPECT_TRUE(wizard.NextButton()->isEnabled());
+  EXPECT_TRUE(wizard.DatabaseFieldsFrame().Loaded()) << "connecting reads the tables";
+  gui_testing::GrabToGallery(wizard, "editor", "project_wizard_database");
+  wizard.NextButton()->click();
+  ASSERT_EQ(wizard.Wizard()->PageIndex(), pwTables);
+  EXPECT_EQ(wizard.DatabaseArchitectureGroup()->isVisibleTo(&wizard), connection.CanCloneDatabase());
+  EXPECT_TRUE(wizard.NextButton()->isEnabled()) << "the language columns make a valid table";
+  gui_testing::GrabToGallery(wizard, "editor", "project_wizard_tables");
+  wizard.NextButton()->click();
+  ASSERT_EQ(wizard.Wizard()->PageIndex(), pwInformation);
+  auto* target = dynamic_cast<TDatabaseTarget*>(wizard.FirstTarget());
+  ASSERT_NE(target, nullptr);
+  EXPECT_TRUE(target->GetFirstScan());
+  ASSERT_NE(target->Tables().FindTable(u"Products"), nullptr);
+  EXPECT_EQ(target->Tables().FindTable(u"Products")->Method, dmLocalizedColumns);
+  EXPECT_FALSE(target->GetName().empty()) << "named after the database";
+  wizard.NextButton()->click();
+  ASSERT_EQ(wizard.Wizard()->PageIndex(), pwLanguages);
+  wizard.AddLanguage("de");
+  wizard.SetNativeLanguage("en");
+  wizard.NextButton()->click();
+  EXPECT_EQ(wizard.Wizard()->PageIndex(), pwFinish) << "a database target has no import page";
+  // Back to the first page and a file discards the database target.
+  while (wizard.Wizard()->PageIndex() != pwTargetType) wizard.BackButton()->click();
+  EXPECT_EQ(wizard.OwnDocument().GetTargetCount(), 0);
+  connection.Disconnect();
 }
 
 }  // namespace

@@ -6,13 +6,23 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTreeWidget>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
 #include "editor/wizard/ini_frame.h"
+#include "editor/wizard/key_format_frame.h"
+#include "editor/wizard/select_file_frames.h"
+#include "editor/wizard/target_option_frames.h"
+#include "editor/wizard/text_options_frames.h"
+#include "platform/dialog_registry.h"
+#include "targets/other/text/key_target.h"
+#include "targets/windows/rc/rc_target.h"
 #include "editor/wizard/project_wizard.h"
 #include "project/document_test_support.h"
 #include "targets/other/text/ini_target.h"
@@ -30,6 +40,9 @@ class ProjectWizardTest : public DocumentTest {
   void SetUp() override {
     DocumentTest::SetUp();
     RegisterIniTarget();
+    // The file page opens on an empty folder, so no file comes preselected.
+    std::filesystem::create_directories(folder / "start");
+    options->Settings.SetDirectories({(folder / "start").string()});
     wizard = std::make_unique<TProjectWizard>();
     wizard->resize(560, 420);
     ASSERT_TRUE(gui_testing::ShowForTest(*wizard));
@@ -184,6 +197,59 @@ TEST_F(ProjectWizardTest, TargetModeStopsOnAFileTheProjectHolds) {
   ASSERT_FALSE(ui.shown.empty());
   EXPECT_NE(WideToUtf8(ui.shown.back().message).find("The project already contains"), std::string::npos);
   raw->SetParent(nullptr);
+}
+
+TEST_F(ProjectWizardTest, KeyFileGoesThroughTheTypePageAndTakesTheGuessedFormat) {
+  RegisterKeyTarget();
+  WriteFile(Path("texts.txt"), "; exported\n\"greeting\",\"Hello\"\n");
+  ToIniPage({Path("texts.txt")});
+  // A multi-file kind always shows the type page.
+  ASSERT_EQ(Page(), pwFileType);
+  EXPECT_TRUE(wizard->FileTypeFrame().AllFilesCheck()->isVisibleTo(wizard.get()));
+  Next();
+  ASSERT_EQ(Page(), pwKey);
+  TBaseTextOptionsFrame& options = wizard->KeyFrame().TextOptionsFrame();
+  EXPECT_EQ(options.GetDelimiter(), ',');
+  EXPECT_EQ(options.GetQuote(), qtDouble);
+  EXPECT_EQ(WideToUtf8(options.GetComment()), ";");
+  EXPECT_EQ(wizard->KeyFrame().SampleMemo()->toPlainText().toStdString(),
+            "; This is a comment. Ignore this line\n\"key\",\"value\"");
+  gui_testing::GrabToGallery(*wizard, "editor", "project_wizard_key");
+  options.SetIgnoreCount(1);
+  Next();
+  ASSERT_EQ(Page(), pwInformation);
+  auto* target = dynamic_cast<TKeyTarget*>(wizard->FirstTarget());
+  ASSERT_NE(target, nullptr);
+  EXPECT_EQ(target->Options().Delimiter, ',');
+  EXPECT_EQ(target->Options().Comment, ";");
+  EXPECT_EQ(target->Options().IgnoreCount, 1);
+}
+
+TEST_F(ProjectWizardTest, ResourceScriptLeavesOutTheUncheckedTypes) {
+  RegisterWinRcTarget();
+  WriteFile(Path("app.rc"), "STRINGTABLE\nBEGIN\n  1 \"Hello\"\nEND\n100 MENU\nBEGIN\n  MENUITEM \"&Open\", 1\nEND\n");
+  ToIniPage({Path("app.rc")});
+  ASSERT_EQ(Page(), pwWindowsResources);
+  QListWidget* list = wizard->WindowsResourcesFrame().ListBox();
+  ASSERT_EQ(list->count(), 2);
+  list->item(0)->setCheckState(Qt::Unchecked);
+  gui_testing::GrabToGallery(*wizard, "editor", "project_wizard_windows_resources");
+  Next();
+  ASSERT_EQ(Page(), pwInformation);
+  auto* target = dynamic_cast<TWinRcTarget*>(wizard->FirstTarget());
+  ASSERT_NE(target, nullptr);
+  EXPECT_EQ(target->DisabledResources().Count(), 1u);
+}
+
+TEST_F(ProjectWizardTest, TargetModeIsWhatTheNewTargetCommandRuns) {
+  RegisterProjectWizard();
+  std::unique_ptr<IProjectWizard> dialog = Dialogs().Create<IProjectWizard>();
+  ASSERT_NE(dialog, nullptr);
+  TDocument project;
+  dialog->SetDocument(project);
+  auto& targetWizard = static_cast<TTargetWizardDialog&>(*dialog);
+  EXPECT_TRUE(targetWizard.Wizard().TargetMode());
+  EXPECT_EQ(targetWizard.Wizard().windowTitle().toStdString().rfind("Target Wizard - ", 0), 0u);
 }
 
 // ---- the INI key tree -------------------------------------------------------------------

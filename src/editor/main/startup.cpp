@@ -18,6 +18,7 @@
 #include "editor/properties/property_dialogs.h"
 #include "editor/target_dialogs/target_dialogs_registration.h"
 #include "editor/views/environment.h"
+#include "editor/wizard/project_wizard.h"
 #include "exchange/program_classes.h"
 #include "foundation/code_pages.h"
 #include "foundation/language_tables.h"
@@ -113,6 +114,7 @@ int RunGlossant(int argc, char** argv) {
   RegisterMappingDialogs();
   RegisterVclTreeDialogs();
   RegisterPropertyDialogs();
+  RegisterProjectWizard();
   RegisterTargetDialogs();
 
   std::unique_ptr<TOptions> options = CreateProgramOptions(omEditor, OptionsFileName("glossant", ProgramDir()));

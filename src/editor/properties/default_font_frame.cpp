@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "foundation/fonts.h"
+#include "foundation/text_renderers.h"
 #include "uikit/font_dialog.h"
 #include "uikit/qt_text.h"
 #include "uikit/uikit_strings.h"
@@ -23,6 +24,9 @@ TDefaultFontFrame::TDefaultFontFrame(QWidget* parent)
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(fontFrame_, 1);
   layout->addLayout(buttons);
+  // A column font is a screen font: the installed families of its script.
+  fontFrame_->SetFont(TPurposeFont(fpDisplay, kScriptLatin));
+  fontFrame_->SetRenderer(&StandardTextRenderer());
   fontFrame_->OnChange = [this](TGsFrame&) { Changed(); };
   connect(defaultFontButton_, &QPushButton::clicked, this, [this] { SetDefaults(); });
   TDefaultFontFrame::Retranslate();
@@ -30,15 +34,24 @@ TDefaultFontFrame::TDefaultFontFrame(QWidget* parent)
 
 void TDefaultFontFrame::Retranslate() { SetCaption(defaultFontButton_, ToQString(SDefaultButton)); }
 
+void TDefaultFontFrame::SetScript(TGsScriptIndex script) {
+  if (script == fontFrame_->GetScript()) return;
+  const WideString name = fontFrame_->GetFontName();
+  const int size = fontFrame_->GetFontSize();
+  fontFrame_->SetFont(TPurposeFont(fpDisplay, script));
+  fontFrame_->SetFontName(name);
+  fontFrame_->SetFontSize(size);
+}
+
 WideString TDefaultFontFrame::EffectiveDefaultName() const {
   if (!DefaultFontName.empty()) return DefaultFontName;
-  TPurposeFont font(fpDisplay, fontFrame_->GetScript());
+  TPurposeFont font(fontFrame_->GetFont().Purpose, fontFrame_->GetScript());
   return font.GetDefaultName();
 }
 
 int TDefaultFontFrame::EffectiveDefaultSize() const {
   if (DefaultFontSize != 0) return DefaultFontSize;
-  TPurposeFont font(fpDisplay, fontFrame_->GetScript());
+  TPurposeFont font(fontFrame_->GetFont().Purpose, fontFrame_->GetScript());
   return font.GetDefaultRoundedSize();
 }
 

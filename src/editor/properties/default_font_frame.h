@@ -2,6 +2,7 @@
 // gives (the grid's font, say), or to the purpose font's own default.
 #pragma once
 
+#include "foundation/code_pages.h"
 #include "platform/text_types.h"
 #include "uikit/forms.h"
 
@@ -26,6 +27,8 @@ class TDefaultFontFrame : public TGsFrame {
   void UpdateControls() override;
   void Retranslate() override;
   void SetFrameEnabled(bool enabled);
+  // The script whose fonts the names list.
+  void SetScript(TGsScriptIndex script);
 
   // The name and size the default stands for.
   WideString EffectiveDefaultName() const;

@@ -8,10 +8,12 @@
 
 #include "editor/properties/properties_strings.h"
 #include "editor/wizard/ini_frame.h"
+#include "editor/wizard/key_format_frame.h"
 #include "platform/exception.h"
 #include "platform/ui_services.h"
 #include "targets/other/java/java_targets.h"
 #include "targets/other/text/ini_target.h"
+#include "targets/other/text/key_target.h"
 #include "targets/windows/vb/mobilevb_target.h"
 #include "targets/windows/vb/vb_targets.h"
 #include "uikit/qt_text.h"
@@ -294,17 +296,81 @@ void TIniTargetDialog::LoadFromNode(const TNode& node) {
   }
 }
 
+// ---- key files ----------------------------------------------------------------------------------
+
+TKeyTargetDialog::TKeyTargetDialog(QWidget* parent)
+    : TFilesTargetDialog(parent), formatSheet_(AddPage("FormatSheet")), formatFrame_(new TKeyFormatFrame(formatSheet_)) {
+  setObjectName("KeyTargetDialog");
+  formatFrame_->setObjectName("FormatFrame");
+  (new QVBoxLayout(formatSheet_))->addWidget(formatFrame_);
+  TKeyTargetDialog::Retranslate();
+}
+
+WideString TKeyTargetDialog::GetFileDialogTitle() const { return LoadResString(SKeyTargetBrowse); }
+
+void TKeyTargetDialog::Retranslate() {
+  TFilesTargetDialog::Retranslate();
+  setWindowTitle(ToQString(SKeyTargetCaption));
+  SetPageCaption(formatSheet_, ToQString(SKeyFormatSheet));
+}
+
+void TKeyTargetDialog::SetDefaults() {
+  TFilesTargetDialog::SetDefaults();
+  std::string fileName = GetFileName();
+  // A pattern is read through the first file it takes.
+  if (fileName.find_first_of("*?") != std::string::npos) {
+    std::unique_ptr<TKeyTarget> probe = std::make_unique<TKeyTarget>();
+    probe->SetFileName(fileName);
+    probe->SetSubdirs(SubDirsCheck()->isChecked());
+    fileName = probe->FindFirstFile();
+  }
+  std::error_code ec;
+  if (!fileName.empty() && std::filesystem::is_regular_file(fileName, ec))
+    formatFrame_->SetFromFile(fileName);
+  else
+    formatFrame_->SetDefaults();
+}
+
+void TKeyTargetDialog::SaveToNode(TNode& node) {
+  TFilesTargetDialog::SaveToNode(node);
+  if (auto* target = dynamic_cast<TKeyTarget*>(&node)) formatFrame_->SaveToTarget(*target);
+}
+
+void TKeyTargetDialog::LoadFromNode(const TNode& node) {
+  TFilesTargetDialog::LoadFromNode(node);
+  if (const auto* target = dynamic_cast<const TKeyTarget*>(&node)) formatFrame_->LoadFromTarget(*target);
+}
+
 // ---- registration ---------------------------------------------------------------------------------
 
+namespace {
+
+template <class D>
+std::unique_ptr<INodeDialog> MakeKindDialog() {
+  return std::make_unique<D>();
+}
+
+// The kinds' class names and their dialogs ("<kind>Dialog").
+const std::pair<const char*, std::unique_ptr<INodeDialog> (*)()> kKindDialogs[] = {
+    {"TJBuilderTarget", MakeKindDialog<TJBuilderTargetDialog>},
+    {"TMobileVbTarget", MakeKindDialog<TMobileVbTargetDialog>},
+    {"TVisualBasicProjectTarget", MakeKindDialog<TVisualBasicProjectTargetDialog>},
+    {"TEmbeddedVisualBasicProjectTarget", MakeKindDialog<TEmbeddedVisualBasicProjectTargetDialog>},
+    {"TVisualBasicFormTarget", MakeKindDialog<TVisualBasicFormTargetDialog>},
+    {"TJavaResourceTarget", MakeKindDialog<TJavaResourceTargetDialog>},
+    {"TXliffTarget", MakeKindDialog<TXliffTargetDialog>},
+    {"TIniTarget", MakeKindDialog<TIniTargetDialog>},
+    {"TKeyTarget", MakeKindDialog<TKeyTargetDialog>},
+};
+
+}  // namespace
+
 void RegisterKindDialogs() {
-  RegisterNodeDialogOf<TJBuilderTargetDialog>("TJBuilderTarget");
-  RegisterNodeDialogOf<TMobileVbTargetDialog>("TMobileVbTarget");
-  RegisterNodeDialogOf<TVisualBasicProjectTargetDialog>("TVisualBasicProjectTarget");
-  RegisterNodeDialogOf<TEmbeddedVisualBasicProjectTargetDialog>("TEmbeddedVisualBasicProjectTarget");
-  RegisterNodeDialogOf<TVisualBasicFormTargetDialog>("TVisualBasicFormTarget");
-  RegisterNodeDialogOf<TJavaResourceTargetDialog>("TJavaResourceTarget");
-  RegisterNodeDialogOf<TXliffTargetDialog>("TXliffTarget");
-  RegisterNodeDialogOf<TIniTargetDialog>("TIniTarget");
+  for (const auto& [kind, make] : kKindDialogs) RegisterNodeDialog(std::string(kind) + "Dialog", make);
+}
+
+void UnregisterKindDialogs() {
+  for (const auto& entry : kKindDialogs) RegisterNodeDialog(std::string(entry.first) + "Dialog", nullptr);
 }
 
 }  // namespace gs

@@ -12,6 +12,7 @@ class QListWidget;
 namespace gs {
 
 class TIniFrame;
+class TKeyFormatFrame;
 
 class TJavaProjectTargetDialog : public TProjectTargetDialog {
   Q_OBJECT
@@ -141,7 +142,29 @@ class TIniTargetDialog : public TTreeViewTargetDialog {
   QCheckBox* ignoreWhiteSpacesCheck_;
 };
 
+// A key file: the "Format" page with its delimited-text options.
+class TKeyTargetDialog : public TFilesTargetDialog {
+  Q_OBJECT
+
+ public:
+  explicit TKeyTargetDialog(QWidget* parent = nullptr);
+  WideString GetFileDialogTitle() const override;
+  // The options found in the file of the file edit.
+  void SetDefaults() override;
+  void SaveToNode(TNode& node) override;
+  void LoadFromNode(const TNode& node) override;
+  void Retranslate() override;
+
+  QWidget* FormatSheet() const { return formatSheet_; }
+  TKeyFormatFrame* FormatFrame() const { return formatFrame_; }
+
+ private:
+  QWidget* formatSheet_;
+  TKeyFormatFrame* formatFrame_;
+};
+
 // Registers the dialogs of this unit under their kinds' names.
 void RegisterKindDialogs();
+void UnregisterKindDialogs();
 
 }  // namespace gs

@@ -1,5 +1,7 @@
 #include "editor/properties/languages_frame.h"
 
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QEvent>
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -99,6 +101,15 @@ TLanguagesFrame::TLanguagesFrame(QWidget* parent, const TGsSystemLanguages* regi
   list_->setUniformItemSizes(true);
   tree_->installEventFilter(this);
   list_->installEventFilter(this);
+  // Drags are handled here, not by the views' own models.
+  tree_->setDragEnabled(true);
+  tree_->setDragDropMode(QAbstractItemView::DragDrop);
+  tree_->viewport()->setAcceptDrops(true);
+  tree_->viewport()->installEventFilter(this);
+  list_->setDragEnabled(true);
+  list_->setDragDropMode(QAbstractItemView::DragDrop);
+  list_->viewport()->setAcceptDrops(true);
+  list_->viewport()->installEventFilter(this);
 
   auto* buttons = new QVBoxLayout;
   buttons->addWidget(removeButton_);
@@ -333,6 +344,26 @@ void TLanguagesFrame::MoveSelected(int delta) {
   UpdateControls();
 }
 
+void TLanguagesFrame::DropTreeNodeOnList() { AddSelected(); }
+
+void TLanguagesFrame::DropListItemOnTree() { RemoveSelected(false); }
+
+bool TLanguagesFrame::DropListItemAt(int from, int to) {
+  const int count = LanguageCount();
+  if (!CanReorder() || from < 0 || from >= count || IsNativeItem(from)) return false;
+  if (to < 0 || to >= count) to = count - 1;
+  if (to == 0 && IsNativeItem(0)) return false;
+  if (to == from) return true;
+  std::unique_ptr<TGsProjectLanguage> moved = std::move(languages_[static_cast<std::size_t>(from)]);
+  languages_.erase(languages_.begin() + from);
+  languages_.insert(languages_.begin() + to, std::move(moved));
+  QListWidgetItem* item = list_->takeItem(from);
+  list_->insertItem(to, item);
+  list_->setCurrentRow(to);
+  UpdateControls();
+  return true;
+}
+
 void TLanguagesFrame::UpdateControls() {
   const int index = list_->currentRow();
   const int count = LanguageCount();
@@ -343,6 +374,34 @@ void TLanguagesFrame::UpdateControls() {
 }
 
 bool TLanguagesFrame::eventFilter(QObject* watched, QEvent* event) {
+  const QEvent::Type type = event->type();
+  if ((watched == list_->viewport() || watched == tree_->viewport()) &&
+      (type == QEvent::DragEnter || type == QEvent::DragMove || type == QEvent::Drop)) {
+    auto* drop = static_cast<QDropEvent*>(event);
+    const bool onList = watched == list_->viewport();
+    QObject* source = drop->source();
+    // From the tree only while it has nodes; from the list only with a
+    // selected item that has a language code.
+    const bool fromTree = source == tree_ && tree_->currentItem();
+    const int row = list_->currentRow();
+    const bool fromList = source == list_ && row >= 0 && !IsNativeItem(row);
+    const bool wanted = onList ? (fromTree || (fromList && CanReorder())) : fromList;
+    if (!wanted) {
+      drop->ignore();
+      return true;
+    }
+    if (type == QEvent::Drop) {
+      if (!onList)
+        DropListItemOnTree();
+      else if (fromTree)
+        DropTreeNodeOnList();
+      else
+        DropListItemAt(row, list_->row(list_->itemAt(drop->position().toPoint())));
+    }
+    drop->setDropAction(Qt::CopyAction);
+    drop->accept();
+    return true;
+  }
   if (event->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(event);
     const bool control = key->modifiers() & Qt::ControlModifier;

@@ -54,6 +54,13 @@ class TLanguagesFrame : public TGsFrame {
   // The Remove button; ask: the confirmation (when ConfirmRemove is set).
   void RemoveSelected(bool ask);
   void MoveSelected(int delta);
+  // What a drop does: a tree node dropped on the list is added; a list item
+  // dropped on the tree is removed without asking; one dropped on another
+  // item of the list takes its place (only while reordering is possible).
+  void DropTreeNodeOnList();
+  void DropListItemOnTree();
+  // False when the move is not allowed (the native pseudo-language).
+  bool DropListItemAt(int from, int to);
 
   void UpdateControls() override;
   void Retranslate() override;

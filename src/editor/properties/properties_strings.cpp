@@ -127,4 +127,29 @@ const ResourceString SKeyTargetCaption{"SKeyTargetCaption", u"Key File Target"};
 const ResourceString SKeyTargetBrowse{"SKeyTargetBrowse", u"Select a Key File"};
 const ResourceString SKeyFormatSheet{"SKeyFormatSheet", u"Format"};
 
+const ResourceString SLanguageDialogCaption{"SLanguageDialogCaption", u"Language Properties"};
+const ResourceString SLanguageSheet{"SLanguageSheet", u"Language"};
+const ResourceString SLanguageFontSheet{"SLanguageFontSheet", u"Font"};
+const ResourceString SLanguageTestSheet{"SLanguageTestSheet", u"Pseudo Translation"};
+const ResourceString SLanguagePropertiesGroup{"SLanguagePropertiesGroup", u" Language "};
+const ResourceString SLanguageScriptGroup{"SLanguageScriptGroup", u" Script "};
+const ResourceString SLanguageCountry{"SLanguageCountry", u"&Country:"};
+const ResourceString SLanguageIme{"SLanguageIme", u"&Input method:"};
+const ResourceString SLanguageEditFontGroup{"SLanguageEditFontGroup", u" Edit font "};
+const ResourceString SLanguageUseDefaultFont{"SLanguageUseDefaultFont", u"&Use the default font"};
+const ResourceString SLanguageNeutral{"SLanguageNeutral", u"Neutral"};
+const ResourceString SLanguageNoScript{"SLanguageNoScript", u"N/A"};
+const ResourceString SImeDisable{"SImeDisable", u"Disabled"};
+const ResourceString SImeClose{"SImeClose", u"Closed"};
+const ResourceString SImeOpen{"SImeOpen", u"Open"};
+const ResourceString SImeDontCare{"SImeDontCare", u"Any"};
+const ResourceString SImeSAlpha{"SImeSAlpha", u"Half-width alphanumeric"};
+const ResourceString SImeAlpha{"SImeAlpha", u"Full-width alphanumeric"};
+const ResourceString SImeHira{"SImeHira", u"Hiragana"};
+const ResourceString SImeSKata{"SImeSKata", u"Half-width katakana"};
+const ResourceString SImeKata{"SImeKata", u"Full-width katakana"};
+const ResourceString SImeChinese{"SImeChinese", u"Chinese"};
+const ResourceString SImeSHanguel{"SImeSHanguel", u"Half-width Hangul"};
+const ResourceString SImeHanguel{"SImeHanguel", u"Full-width Hangul"};
+
 }  // namespace gs

@@ -143,4 +143,30 @@ extern const ResourceString SKeyTargetCaption;
 extern const ResourceString SKeyTargetBrowse;
 extern const ResourceString SKeyFormatSheet;
 
+// The language properties dialog.
+extern const ResourceString SLanguageDialogCaption;
+extern const ResourceString SLanguageSheet;
+extern const ResourceString SLanguageFontSheet;
+extern const ResourceString SLanguageTestSheet;
+extern const ResourceString SLanguagePropertiesGroup;
+extern const ResourceString SLanguageScriptGroup;
+extern const ResourceString SLanguageCountry;
+extern const ResourceString SLanguageIme;
+extern const ResourceString SLanguageEditFontGroup;
+extern const ResourceString SLanguageUseDefaultFont;
+extern const ResourceString SLanguageNeutral;
+extern const ResourceString SLanguageNoScript;
+extern const ResourceString SImeDisable;
+extern const ResourceString SImeClose;
+extern const ResourceString SImeOpen;
+extern const ResourceString SImeDontCare;
+extern const ResourceString SImeSAlpha;
+extern const ResourceString SImeAlpha;
+extern const ResourceString SImeHira;
+extern const ResourceString SImeSKata;
+extern const ResourceString SImeKata;
+extern const ResourceString SImeChinese;
+extern const ResourceString SImeSHanguel;
+extern const ResourceString SImeHanguel;
+
 }  // namespace gs

@@ -2,6 +2,7 @@
 
 #include "editor/properties/check_tree.h"
 #include "editor/properties/kind_dialogs.h"
+#include "editor/properties/language_dialog.h"
 #include "editor/properties/languages_frame.h"
 #include "editor/properties/node_dialog.h"
 #include "editor/properties/project_dialogs.h"
@@ -22,9 +23,21 @@ void RegisterPropertyDialogs() {
   RegisterKindDialogs();
   TDialogRegistry& dialogs = Dialogs();
   dialogs.Register<IDocumentDialog>([] { return std::make_unique<TDocumentDialog>(); });
+  dialogs.Register<ILanguageDialog>([] { return std::make_unique<TLanguageDialog>(); });
   dialogs.Register<ILanguagesDialog>([] { return std::make_unique<TLanguagesDialog>(); });
   dialogs.Register<ITargetsDialog>([] { return std::make_unique<TTargetsDialog>(); });
   dialogs.Register<ISelectTargetDialog>([] { return std::make_unique<TSelectTargetDialog>(); });
+}
+
+void UnregisterPropertyDialogs() {
+  RegisterNodeDialog("TCustomNodeDialog", nullptr);
+  UnregisterKindDialogs();
+  TDialogRegistry& dialogs = Dialogs();
+  dialogs.Unregister<IDocumentDialog>();
+  dialogs.Unregister<ILanguageDialog>();
+  dialogs.Unregister<ILanguagesDialog>();
+  dialogs.Unregister<ITargetsDialog>();
+  dialogs.Unregister<ISelectTargetDialog>();
 }
 
 }  // namespace gs

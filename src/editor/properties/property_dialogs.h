@@ -6,5 +6,7 @@
 namespace gs {
 
 void RegisterPropertyDialogs();
+// Takes them out again (tests that register them for a while).
+void UnregisterPropertyDialogs();
 
 }  // namespace gs

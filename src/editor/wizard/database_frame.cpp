@@ -164,8 +164,10 @@ bool TDatabaseFrame::Connect() {
   }
   UpdateControls();
   if (IsConnected()) {
-    if (OnConnect) OnConnect(*this);
+    // The change clears what was read of the old connection; then the new
+    // one is read.
     Changed();
+    if (OnConnect) OnConnect(*this);
   }
   return IsConnected();
 }

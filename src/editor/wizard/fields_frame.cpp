@@ -53,14 +53,8 @@ QString LanguageCaption(const AnsiString& code) {
   return name.empty() ? ToQString(SFieldsNoLanguage) : QString::fromStdString(name);
 }
 
-// The language without its script: "sr_Latn_RS" gives "sr_RS".
-AnsiString WithoutScript(const AnsiString& code) {
-  AnsiString language, country, variant;
-  TGsScriptIndex script{};
-  ParseLocaleCode(code, language, country, variant, script);
-  if (language.empty()) return code;
-  return MakeLocaleCode(language, country, variant, TGsScriptIndex{});
-}
+// The language without its script: "sr_RS.Latn" gives "sr_RS".
+AnsiString WithoutScript(const AnsiString& code) { return code.substr(0, code.find('.')); }
 
 void UpdateCaption(QTreeWidgetItem* item) {
   const QString name = item->data(0, kNameRole).toString();
@@ -330,6 +324,7 @@ void TFieldsFrame::ApplyConfiguration() {
         }
         break;
       case dmLocalizedColumns:
+        PlaceLanguageTables(table, config);
         for (TGsDatabaseField* configured : config.Fields()) {
           QTreeWidgetItem* field = child(configured->Name);
           if (!field) continue;
@@ -353,18 +348,7 @@ void TFieldsFrame::ApplyConfiguration() {
         for (QTreeWidgetItem* field : Children(table))
           for (QTreeWidgetItem* column : Children(field))
             if (KindOf(column) == fnLanguageColumn) UndoPlacement(column);
-        for (int c = 0; c < config.ChildCount(); ++c) {
-          const auto* sub = dynamic_cast<const TGsDatabaseTable*>(config.GetChild(c));
-          if (!sub) continue;
-          QTreeWidgetItem* languageTable = FindTable(WideToUtf8(sub->Name));
-          if (!languageTable || languageTable == table) continue;
-          if (languageTable->parent() == table) {
-            SetNodeLanguage(languageTable, WideToUtf8(sub->Lang));
-            continue;
-          }
-          if (KindOf(languageTable) == fnLanguageTable) languageTable = UndoPlacement(languageTable);
-          Place(languageTable, table, WideToUtf8(sub->Lang));
-        }
+        PlaceLanguageTables(table, config);
         for (TGsDatabaseField* configured : config.TaggedFields()) {
           QTreeWidgetItem* field = child(configured->Name);
           if (field && KindOf(field) == fnField) ToggleLocalizable(field);
@@ -372,6 +356,7 @@ void TFieldsFrame::ApplyConfiguration() {
         break;
       }
       case dmLanguageRows:
+        PlaceLanguageTables(table, config);
         if (QTreeWidgetItem* id = child(config.LangId)) SetKind(id, fnLanguageIdField);
         [[fallthrough]];
       case dmDatabaseCopy:
@@ -387,6 +372,24 @@ void TFieldsFrame::ApplyConfiguration() {
     if (KindOf(table) == fnTable || KindOf(table) == fnLanguageTable) {
       if (!config.Lang.empty() && config.Method != dmExcluded) table->setData(0, kLanguageRole, QString::fromStdU16String(config.Lang));
     }
+  }
+}
+
+void TFieldsFrame::PlaceLanguageTables(QTreeWidgetItem* table, const TGsDatabaseTable& config) {
+  for (int c = 0; c < config.ChildCount(); ++c) {
+    const auto* sub = dynamic_cast<const TGsDatabaseTable*>(config.GetChild(c));
+    if (!sub) continue;
+    QTreeWidgetItem* languageTable = FindTable(WideToUtf8(sub->Name));
+    if (!languageTable || languageTable == table) continue;
+    if (languageTable->parent() == table) {
+      SetNodeLanguage(languageTable, WideToUtf8(sub->Lang));
+    } else {
+      if (KindOf(languageTable) == fnLanguageTable) languageTable = UndoPlacement(languageTable);
+      Place(languageTable, table, WideToUtf8(sub->Lang));
+    }
+    for (TGsDatabaseField* configured : sub->TaggedFields())
+      for (QTreeWidgetItem* field : Children(languageTable))
+        if (NameOf(field) == WideToUtf8(configured->Name) && KindOf(field) == fnField) SetKind(field, fnLocalizableField);
   }
 }
 

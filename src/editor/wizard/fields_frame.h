@@ -119,6 +119,7 @@ class TFieldsFrame : public TGsFrame {
   void DetectLanguageTables();
   void DetectLanguageColumns();
   void ApplyConfiguration();
+  void PlaceLanguageTables(QTreeWidgetItem* table, const TGsDatabaseTable& config);
   void SortTree();
   void UpdateLook();
   void SetKind(QTreeWidgetItem* item, TFieldNodeKind kind);

@@ -1,5 +1,6 @@
 #include "editor/wizard/project_wizard.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -30,6 +31,7 @@
 #include "foundation/project_languages.h"
 #include "platform/ascii_text.h"
 #include "platform/format.h"
+#include "platform/dialog_registry.h"
 #include "platform/ui_services.h"
 #include "platform/unicode.h"
 #include "project/options/options.h"
@@ -295,11 +297,11 @@ void TProjectWizard::BuildPages() {
     auto* side = new QVBoxLayout();
     side->addWidget(xmlOptionsFrame_);
     side->addWidget(xmlOutputFilesFrame_);
-    side->addWidget(xmlSegmentationGroup_);
     side->addStretch(1);
     layout->addWidget(xmlLabel_, 0, 0, 1, 2);
     layout->addWidget(xmlTagsGroup_, 1, 0);
-    layout->addLayout(side, 1, 1);
+    layout->addWidget(xmlSegmentationGroup_, 2, 0);
+    layout->addLayout(side, 1, 1, 2, 1);
     layout->setColumnStretch(0, 1);
     layout->setRowStretch(1, 1);
   }
@@ -1111,6 +1113,28 @@ std::unique_ptr<TDocument> RunNewProjectWizard(QWidget* parent) {
   document->Scan();
   wizard.ImportTranslations(*document);
   return document;
+}
+
+TTargetWizardDialog::TTargetWizardDialog(QWidget* parent) : wizard_(std::make_unique<TProjectWizard>(parent)) {}
+
+TTargetWizardDialog::~TTargetWizardDialog() = default;
+
+void TTargetWizardDialog::SetFileName(const std::string& fileName) { wizard_->OwnDocument().SetFileName(fileName); }
+
+void TTargetWizardDialog::SetDocument(TDocument& document) {
+  // The languages come one by one; only the project is taken here.
+  wizard_->SetExistingProject(&document);
+}
+
+void TTargetWizardDialog::AddLanguage(const TLanguage& language) { wizard_->AddLanguage(GetCultureCode(language)); }
+
+bool TTargetWizardDialog::Execute() { return wizard_->ShowModal() == mrOk; }
+
+std::vector<std::unique_ptr<TTarget>> TTargetWizardDialog::TakeTargets() { return wizard_->TakeTargets(); }
+
+void RegisterProjectWizard() {
+  Dialogs().Register<IProjectWizard>(
+      []() -> std::unique_ptr<IProjectWizard> { return std::make_unique<TTargetWizardDialog>(QApplication::activeWindow()); });
 }
 
 }  // namespace gs

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "project/document/document.h"
+#include "project/document/document_commands.h"
 #include "project/targets/targets.h"
 #include "uikit/wizard.h"
 
@@ -252,5 +253,24 @@ class TProjectWizard : public TGsWizardDialog {
 
 // File | New: runs the wizard; on Finish the new project, scanned, else nil.
 std::unique_ptr<TDocument> RunNewProjectWizard(QWidget* parent);
+
+// The wizard in target mode, as the project's new-target command asks for it.
+class TTargetWizardDialog : public IProjectWizard {
+ public:
+  explicit TTargetWizardDialog(QWidget* parent = nullptr);
+  ~TTargetWizardDialog() override;
+  void SetFileName(const std::string& fileName) override;
+  void SetDocument(TDocument& document) override;
+  void AddLanguage(const TLanguage& language) override;
+  bool Execute() override;
+  std::vector<std::unique_ptr<TTarget>> TakeTargets() override;
+  TProjectWizard& Wizard() { return *wizard_; }
+
+ private:
+  std::unique_ptr<TProjectWizard> wizard_;
+};
+
+// Registers the target-mode wizard with the program's dialogs.
+void RegisterProjectWizard();
 
 }  // namespace gs

@@ -705,7 +705,7 @@ bool TSelectFileTypeFrame::IsMultiFileKind() const {
 }
 
 bool TSelectFileTypeFrame::ShowAll() const { return showAllCheck_->isChecked(); }
-bool TSelectFileTypeFrame::AllFiles() const { return allFilesCheck_->isVisible() && allFilesCheck_->isChecked(); }
+bool TSelectFileTypeFrame::AllFiles() const { return !allFilesCheck_->isHidden() && allFilesCheck_->isChecked(); }
 bool TSelectFileTypeFrame::SubDirectories() const { return AllFiles() && subDirsCheck_->isChecked(); }
 
 void TSelectFileTypeFrame::UpdateControls() {

@@ -12,6 +12,7 @@
 
 #include "project/targets/hotspots.h"
 #include "platform/canvas.h"
+#include "platform/scroll_style.h"
 #include "platform/text_types.h"
 
 namespace gs {
@@ -26,7 +27,6 @@ class TRow;
 enum TMouseButton : std::uint8_t { mbLeft, mbRight, mbMiddle };
 // The cursor values of the class library.
 enum TCursor : int { crDefault = 0, crHandPoint = -21 };
-enum TScrollStyle : std::uint8_t { ssNone, ssHorizontal, ssVertical, ssBoth };
 
 // The window around a node editor (its parent control).
 class INodeEditorHost {
