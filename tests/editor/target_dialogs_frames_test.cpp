@@ -528,6 +528,36 @@ TEST_F(TargetFramesTest, DefinesAreCaptionedWithTheirLocales) {
   EXPECT_EQ(frame.GetDefine(), u"OTHER");
 }
 
+TEST_F(TargetFramesTest, SdkDialogRefusesWithoutPreprocessorAndAsksWithoutEmulator) {
+  const std::string tool = (dir_ / "cpp.exe").string();
+  std::ofstream(tool) << "x";
+  TSymbianSdk sdk;
+  sdk.Name = u"Series60";
+  TSymbianSdkDialog dialog;
+  dialog.LoadFromSdk(sdk);
+  {
+    TModalScript script;
+    script.Then(Click("OkButton"));
+    dialog.SetModalResult(mrOk);
+    ASSERT_EQ(script.BoxTexts().size(), 1u);
+    EXPECT_EQ(script.BoxTexts()[0], "You must enter the C++ preprocessor used by the SDK!");
+  }
+  dialog.Frame->Sdk().Preprocessor = tool;
+  dialog.Frame->Sdk().IncludeDir = dir_.string();
+  dialog.Frame->Sdk().ResourceCompiler = tool;
+  {
+    TModalScript script;
+    script.Then(Click("NoButton"));
+    dialog.SetModalResult(mrOk);
+    ASSERT_EQ(script.BoxTexts().size(), 1u);
+    EXPECT_EQ(script.BoxTexts()[0].substr(0, 33), "You have not entered the emulator");
+  }
+  TSymbianSdk saved;
+  dialog.SaveToSdk(saved);
+  EXPECT_EQ(saved.Name, u"Series60");
+  EXPECT_EQ(saved.Preprocessor, tool);
+}
+
 // --- Palm ---------------------------------------------------------------------------------------
 
 TEST_F(TargetFramesTest, DefaultSessionStaysWhileALanguageSessionExists) {
