@@ -17,6 +17,7 @@
 #include "editor/options/languages_dialogs.h"
 #include "editor/options/options_dialog.h"
 #include "editor/properties/property_dialogs.h"
+#include "editor/target_dialogs/target_dialogs_registration.h"
 #include "editor/views/environment.h"
 #include "editor/wizard/project_wizard.h"
 #include "exchange/program_classes.h"
@@ -116,6 +117,7 @@ int RunGlossant(int argc, char** argv) {
   RegisterLanguagesDialogs(Dialogs());
   RegisterPropertyDialogs();
   RegisterProjectWizard();
+  RegisterTargetDialogs();
 
   std::unique_ptr<TOptions> options = CreateProgramOptions(omEditor, OptionsFileName("glossant", ProgramDir()));
   options->OnError = [](const WideString& message) { UserInterface().ShowError(message); };

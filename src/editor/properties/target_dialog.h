@@ -48,6 +48,7 @@
 #include "project/targets/targets.h"
 
 class QCheckBox;
+class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;

@@ -1,0 +1,72 @@
+// The property dialogs of targets scanned through comment tags: the tag
+// project dialog with its Symbian descendant (SDK, native-language define
+// and build tasks) and the source code dialog (language definition, the
+// WYSIWYG switch and tag samples in the chosen language).
+#pragma once
+
+#include "editor/properties/target_dialog.h"
+
+class QCheckBox;
+
+namespace gs {
+
+class TAllTagsFrame;
+class TSourceCodeFrame;
+class TSymbianNativeLanguageDefineFrame;
+class TSymbianSdkNameFrame;
+class TSymbianTasksFrame;
+
+// The tag lists of the target on a "Tags" page.
+class TTagProjectTargetDialog : public TProjectTargetDialog {
+  Q_OBJECT
+
+ public:
+  explicit TTagProjectTargetDialog(QWidget* parent = nullptr);
+  void SaveToNode(TNode& node) override;
+  void LoadFromNode(const TNode& node) override;
+  void Retranslate() override;
+
+  QWidget* TagsSheet = nullptr;
+  TAllTagsFrame* TagsFrame = nullptr;
+};
+
+class TSymbianTargetDialog : public TTagProjectTargetDialog {
+  Q_OBJECT
+
+ public:
+  explicit TSymbianTargetDialog(QWidget* parent = nullptr);
+  void SaveToNode(TNode& node) override;
+  void LoadFromNode(const TNode& node) override;
+  void Retranslate() override;
+
+  QWidget* SdkSheet = nullptr;
+  TSymbianSdkNameFrame* SdkFrame = nullptr;
+  TSymbianTasksFrame* TasksFrame = nullptr;
+  TSymbianNativeLanguageDefineFrame* DefineFrame = nullptr;
+};
+
+class TSourceTargetDialog : public TFilesTargetDialog {
+  Q_OBJECT
+
+ public:
+  explicit TSourceTargetDialog(QWidget* parent = nullptr);
+  void SetDefaults() override;
+  void FileNameChanged() override;
+  void SaveToNode(TNode& node) override;
+  void LoadFromNode(const TNode& node) override;
+  void Retranslate() override;
+
+  QWidget* LanguageSheet = nullptr;
+  TSourceCodeFrame* SourceCodeFrame = nullptr;
+  QCheckBox* ShowWysiwygCheck = nullptr;
+  QWidget* TagsSheet = nullptr;
+  TAllTagsFrame* TagsFrame = nullptr;
+
+ protected:
+  void FormShow() override;
+
+ private:
+  bool following_ = false;
+};
+
+}  // namespace gs
