@@ -30,6 +30,7 @@
 #include "editor_test_support.h"
 #include "foundation/locales.h"
 #include "platform/exception.h"
+#include "platform/unicode.h"
 #include "project/document/document.h"
 #include "tools/gui_test_support.h"
 
