@@ -1,0 +1,33 @@
+#include "editor/exchange/exchange_windows.h"
+
+#include <QApplication>
+
+#include "editor/exchange/import_wizard.h"
+#include "editor/exchange/information_dialogs.h"
+#include "editor/exchange/login_dialogs.h"
+#include "platform/dialog_registry.h"
+
+namespace gs {
+
+namespace {
+
+// The window in front, so a dialog opened from a command stays above it.
+QWidget* DialogParent() { return QApplication::activeWindow(); }
+
+template <class I, class D>
+void RegisterDialog() {
+  Dialogs().Register<I>([]() -> std::unique_ptr<I> { return std::make_unique<D>(DialogParent()); });
+}
+
+}  // namespace
+
+void RegisterExchangeWindows() {
+  RegisterDialog<IGsPasswordDialog, TGsPasswordDialog>();
+  RegisterDialog<IServiceLoginDialog, TGsPasswordDialog>();
+  RegisterDialog<IGsConnectingDialog, TGsConnectingDialog>();
+  RegisterDialog<IInformationDialog, TInformationDialog>();
+  RegisterDialog<ISelectLanguageDialog, TSelectLanguageDialog>();
+  RegisterDialog<IImportWizard, TImportWizard>();
+}
+
+}  // namespace gs
