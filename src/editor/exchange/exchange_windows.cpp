@@ -5,6 +5,7 @@
 #include "editor/exchange/import_wizard.h"
 #include "editor/exchange/information_dialogs.h"
 #include "editor/exchange/login_dialogs.h"
+#include "exchange/import/import_targets.h"
 #include "platform/dialog_registry.h"
 
 namespace gs {
@@ -22,6 +23,8 @@ void RegisterDialog() {
 }  // namespace
 
 void RegisterExchangeWindows() {
+  // The import kinds the wizard lists beside the target kinds.
+  RegisterImportTargets();
   RegisterDialog<IGsPasswordDialog, TGsPasswordDialog>();
   RegisterDialog<IServiceLoginDialog, TGsPasswordDialog>();
   RegisterDialog<IGsConnectingDialog, TGsConnectingDialog>();

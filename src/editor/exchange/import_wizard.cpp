@@ -801,9 +801,12 @@ void TImportWizard::WizardAfterNext() {
       QString first;
       QFile file(Utf8ToQString(QStringToUtf8(fileEdit_->text().trimmed())));
       if (file.open(QIODevice::ReadOnly)) {
-        while (!file.atEnd() && first.trimmed().isEmpty()) first = QString::fromUtf8(file.readLine()).trimmed();
+        while (!file.atEnd() && first.isEmpty()) {
+          first = QString::fromUtf8(file.readLine());
+          if (first.startsWith(QChar(0xFEFF))) first.remove(0, 1);
+          first = first.trimmed();
+        }
       }
-      if (first.startsWith(QChar(0xFEFF))) first.remove(0, 1);
       first.replace(u'\t', QStringLiteral("<tab>"));
       firstLineLabel_->setText(first);
       UpdateTextPage();
