@@ -2,11 +2,13 @@
 
 #include <QApplication>
 
+#include "editor/exchange/export_wizard.h"
 #include "editor/exchange/import_wizard.h"
 #include "editor/exchange/information_dialogs.h"
 #include "editor/exchange/login_dialogs.h"
 #include "exchange/import/import_targets.h"
 #include "platform/dialog_registry.h"
+#include "project/document/document_commands.h"
 
 namespace gs {
 
@@ -31,6 +33,9 @@ void RegisterExchangeWindows() {
   RegisterDialog<IInformationDialog, TInformationDialog>();
   RegisterDialog<ISelectLanguageDialog, TSelectLanguageDialog>();
   RegisterDialog<IImportWizard, TImportWizard>();
+  TDocumentWorkerCommands commands;
+  commands.Export = [](TDocument& document) { return RunExport(&document, nullptr, DialogParent()); };
+  SetDocumentWorkerCommands(commands);
 }
 
 }  // namespace gs
