@@ -2,6 +2,7 @@
 
 #include <QApplication>
 
+#include "editor/exchange/exchange_wizard.h"
 #include "editor/exchange/export_wizard.h"
 #include "editor/exchange/import_wizard.h"
 #include "editor/exchange/information_dialogs.h"
@@ -33,6 +34,7 @@ void RegisterExchangeWindows() {
   RegisterDialog<IInformationDialog, TInformationDialog>();
   RegisterDialog<ISelectLanguageDialog, TSelectLanguageDialog>();
   RegisterDialog<IImportWizard, TImportWizard>();
+  RegisterDialog<IExchangeWizard, TExchangeWizard>();
   TDocumentWorkerCommands commands;
   commands.Export = [](TDocument& document) { return RunExport(&document, nullptr, DialogParent()); };
   SetDocumentWorkerCommands(commands);
