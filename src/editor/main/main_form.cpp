@@ -23,6 +23,7 @@
 #include <filesystem>
 #include <sstream>
 
+#include "editor/exchange/tm_dialogs.h"
 #include "editor/main/about_dialog.h"
 #include "editor/main/main_strings.h"
 #include "editor/main/preview_form.h"
@@ -449,7 +450,8 @@ void TMainForm::CreateMenus() {
   // ---- Tools
   QMenu* tools = AddMenu(nullptr, "ToolsMenu", SMenuTools);
   AddItem(tools, "ToolsLanguagesAndLocalesMenu", SMenuToolsLanguages, K(), nullptr);
-  AddItem(tools, "ToolsTranslationMemoriesMenu", SMenuToolsMemories, K(), nullptr);
+  AddItem(tools, "ToolsTranslationMemoriesMenu", SMenuToolsMemories, K(),
+          [this] { EditTranslationMemories(options_.TranslationMemories.List, this); });
   AddItem(tools, "ToolsOptionsMenu", SMenuToolsOptions, K(), [this] { ExecuteOptionsDialog(options_, Dialogs()); });
 
   // ---- Help
@@ -1068,8 +1070,7 @@ TCommandState TMainForm::GatherCommandState() const {
   missing(Dialogs().IsAvailable<IIntegerValueDialog>(), "RowMaxCharactersMenu");
   missing(Dialogs().IsAvailable<IIntegerValueDialog>(), "RowMaxPixelsMenu");
   missing(Dialogs().IsAvailable<IOptionsDialog>(), "ToolsOptionsMenu");
-  for (const char* later : {"ToolsLanguagesAndLocalesMenu", "ToolsTranslationMemoriesMenu"})
-    missing(false, later);
+  for (const char* later : {"ToolsLanguagesAndLocalesMenu"}) missing(false, later);
   std::error_code ec;
   missing(std::filesystem::exists(ManualFileName(), ec), "HelpLocalizationGuideMenu");
   if (!document_) return s;
