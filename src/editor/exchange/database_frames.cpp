@@ -96,7 +96,8 @@ void TDatabaseFrame::UpdateControls() {
   addressLabel_->setVisible(!address.isEmpty());
   addressEdit_->setVisible(!address.isEmpty());
   SetCaption(nameLabel_, data.NameCaption ? ToQString(*data.NameCaption) : QString());
-  browseButton_->setVisible(data.Flags & (dfDirectory | dfFile));
+  browseButton_->setVisible(data.Flags & dfBrowse);
+  connectButton_->setVisible(data.Flags & dfServer);
   SetCaption(connectButton_, ToQString(IsConnected() ? SDatabaseDisconnect : SDatabaseConnect));
 }
 
@@ -171,7 +172,11 @@ void TDatabaseFrame::BrowseButtonClick() {
   if (ExecModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
   nameEdit_->setText(dialog.selectedFiles().front());
   RebuildDatabase();
-  Changed();
+  // A folder database is there once chosen.
+  if (data.Flags & dfDirectory)
+    Connect();
+  else
+    Changed();
 }
 
 void ListTextFields(TGsDatabase& database, const std::string& table, std::vector<std::pair<std::string, int>>& fields) {

@@ -718,8 +718,7 @@ void TExchangeWizard::CreatePackage() {
       TGsService* target = uploadFrame_->GetSelectedService();
       const WideString package = uploadFrame_->GetPackageName();
       const bool setup = PackageType() == 1;
-      if (target && target->Upload(uploadFrame_->GetProject(), package + Utf8ToWide(setup ? ".exe" : ".gpk"), file,
-                                   setup ? sfkSetupPackage : sfkPackage))
+      if (target && target->Upload(uploadFrame_->GetProject(), package, file, setup ? sfkSetupPackage : sfkPackage))
         progressLabel_->setText(ToQString(gs::Format(SExchangeUploaded, {package})));
     } else {
       progressLabel_->setText(ToQString(PackageType() == 1 ? SExchangeSetupCreated : SExchangePackageCreated));

@@ -771,9 +771,8 @@ bool RunExport(TDocument* document, TTranslationMemory* memory, QWidget* parent)
       std::filesystem::remove(fileName, ec);
     });
     if (TGsService* service = wizard.UploadFrame()->GetSelectedService())
-      service->Upload(wizard.UploadFrame()->GetProject(),
-                      wizard.UploadFrame()->GetPackageName() + Utf8ToWide(wizard.Format() == efText ? ".txt" : ".tmx"),
-                      fileName, wizard.ServiceFileKind());
+      service->Upload(wizard.UploadFrame()->GetProject(), wizard.UploadFrame()->GetPackageName(), fileName,
+                      wizard.ServiceFileKind());
   }
   return done;
 }
