@@ -101,6 +101,7 @@ TEST_F(ExportWizardTest, TmxFileEqualsGsbuildsWithTheSameChoices) {
     w.LangCaseCombo()->setCurrentIndex(2);
     w.ContextCheck()->setChecked(false);
     EXPECT_NE(w.TmxSample()->toPlainText().toStdString().find("<tmx version=\"1.1\">"), std::string::npos);
+    EXPECT_NE(w.TmxSample()->toPlainText().toStdString().find("tmx11.dtd"), std::string::npos);
     gui_testing::GrabToGallery(w, "editor", "export_wizard_tmx");
     Next(w);
     EXPECT_EQ(Page(w), ewOptions);

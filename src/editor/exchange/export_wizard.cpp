@@ -612,7 +612,7 @@ WideString TExportWizard::TmxSampleText() const {
     return code;
   };
   std::string text = "<?xml version=\"1.0\" encoding=\"" + declared + "\"?>\n";
-  if (TmxDtdMode() == 1) text += std::string("<!DOCTYPE tmx SYSTEM \"tmx") + (version[2]) + "4.dtd\">\n";
+  if (TmxDtdMode() == 1) text += std::string("<!DOCTYPE tmx SYSTEM \"tmx") + version[0] + version[2] + ".dtd\">\n";
   if (TmxDtdMode() == 2) text += "<!DOCTYPE tmx SYSTEM \"http://www.lisa.org/tmx/tmx14.dtd\">\n";
   text += std::string("<tmx version=\"") + version + "\">\n  <header adminlang=\"" + cased(AdminLanguage()) +
           "\" srclang=\"" + cased(SourceLanguage()) + "\"/>\n  <body>\n    <tu>\n";

@@ -522,7 +522,8 @@ TTranslationMemoriesDialog::TTranslationMemoriesDialog(TTranslationMemories& lis
   listBox_ = new QListWidget(ClientArea());
   listBox_->setObjectName(QStringLiteral("ListBox"));
   listBox_->setContextMenuPolicy(Qt::CustomContextMenu);
-  listBox_->setMaximumWidth(ScaleToScreen(200));
+  listBox_->setMinimumWidth(ScaleToScreen(170));
+  listBox_->setMaximumWidth(ScaleToScreen(220));
   pages_ = new QTabWidget(ClientArea());
   pages_->setObjectName(QStringLiteral("PageControl"));
   const char* names[] = {"GeneralSheet", "DocumentsSheet", "BlockWordsSheet", "MatchSheet", "UsersSheet", "MaintenanceSheet"};
@@ -591,7 +592,7 @@ void TTranslationMemoriesDialog::BuildGeneralPage(QWidget* page) {
     saveModeRadios_[i]->setObjectName(QStringLiteral("SaveModeRadio%1").arg(i));
     save->addWidget(saveModeRadios_[i]);
   }
-  saveStatusLabel_ = new QLabel(page);
+  saveStatusLabel_ = WrappedLabel(page, "SaveStatusLabel");
   saveStatusCombo_ = new QComboBox(page);
   saveStatusCombo_->setObjectName(QStringLiteral("SaveStatusCombo"));
   FillStatuses(saveStatusCombo_, tsTranslated, tsReady);
