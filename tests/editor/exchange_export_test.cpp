@@ -20,7 +20,10 @@
 #include <string>
 
 #include "editor/exchange/export_wizard.h"
+#include "editor/exchange/service_frames.h"
+#include "exchange/package/service_project_manager.h"
 #include "exchange/program_classes.h"
+#include "foundation/scope_exit.h"
 #include "platform/process.h"
 #include "platform/unicode.h"
 #include "project/document/document.h"
@@ -225,6 +228,53 @@ TEST_F(ExportWizardTest, AMemoryShowsOnlyTmxAndEndsAfterTheFilePage) {
   EXPECT_FALSE(w.CommentCheck()->isVisibleTo(&w));
   Next(w);
   EXPECT_EQ(w.ModalResult(), mrOk) << "the File page finishes a memory's export";
+}
+
+}  // namespace
+}  // namespace gs::testing
+
+namespace gs::testing {
+namespace {
+
+// Delivered to a service: the file goes to the chosen project under the
+// package name, as gsbuild would write it, and no temporary file stays.
+TEST_F(ExportWizardTest, UploadToAServiceSendsTheFileGsbuildWrites) {
+  const fs::path cli = CopyCase("export_tmx", "cli");
+  const fs::path wiz = CopyCase("export_tmx", "wiz");
+  Gsbuild(cli, {"-q", "export", "out.tmx", "-tmxdtd:0", "P.gpr"});
+  if (HasFatalFailure() || IsSkipped()) return;
+  const fs::path store = folder / "pm";
+  fs::create_directories(store / "Alpha");
+  auto service = std::make_unique<TProjectManagerService>(store.string());
+  service->StepDelayMs = 0;
+  GlobalServices().Add(std::move(service));
+  TGsScopeExit forget([] { GlobalServices().Clear(); });
+  Open(wiz / "P.gpr");
+  std::string temporary;
+  EXPECT_TRUE(Export([&](QDialog& dialog) {
+    auto& w = static_cast<TExportWizard&>(dialog);
+    EXPECT_TRUE(gui_testing::ShowForTest(w));
+    w.findChild<QPushButton*>("ServiceButton")->click();
+    EXPECT_EQ(Page(w), ewFile);
+    EXPECT_FALSE(w.FileNameEdit()->isVisibleTo(&w)) << "a service needs no file name";
+    temporary = w.FileName();
+    Next(w);
+    EXPECT_EQ(Page(w), ewService);
+    EXPECT_FALSE(w.NextButton()->isEnabled()) << "not connected yet";
+    w.UploadFrame()->ConnectButtonClick();
+    EXPECT_EQ(w.UploadFrame()->GetProject(), u"Alpha");
+    EXPECT_EQ(w.UploadFrame()->GetPackageName(), u"P") << "the name of the file first proposed";
+    EXPECT_TRUE(w.NextButton()->isEnabled());
+    gui_testing::GrabToGallery(w, "editor", "export_wizard_service");
+    Next(w);
+    EXPECT_EQ(Page(w), ewOptions);
+    Next(w);
+    return w.ModalResult();
+  }));
+  ASSERT_TRUE(fs::exists(store / "Alpha" / "P.tmx"));
+  EXPECT_EQ(ReadFile((store / "Alpha" / "P.tmx").string()), ReadFile((cli / "out.tmx").string()));
+  EXPECT_FALSE(temporary.empty());
+  EXPECT_FALSE(fs::exists(temporary)) << "the written file is deleted after the upload";
 }
 
 }  // namespace
