@@ -240,6 +240,53 @@ TEST_F(MemoriesDialogTest, AClosedMemoryShowsOnlyTheGeneralPage) {
   EXPECT_EQ(list->MaxImportLength, 1024) << "acts at once";
 }
 
+// A memory of the user's own: removed after the question, the default mark
+// going back to the first; cleared, it is left closed.
+TEST_F(MemoriesDialogTest, RemovingTheDefaultMovesTheMarkAndClearingClosesTheMemory) {
+  TTranslationMemoriesDialog dialog(*list);
+  dialog.ReadFromList();
+  ASSERT_TRUE(gui_testing::ShowForTest(dialog));
+  auto add = [&](const char* name) {
+    ui.answers.push_back(true);
+    gui_testing::TModalScript script;
+    script.Then([&, name](QDialog& d) {
+      auto& tm = static_cast<TTranslationMemoryDialog&>(d);
+      FillNewMemory(tm, name, dtDBISAM, std::string(), (folder / name).string());
+      EXPECT_TRUE(gui_testing::AcceptDialog(tm));
+      return tm.ModalResult();
+    });
+    dialog.AddMemory();
+  };
+  add("First");
+  add("Second");
+  ASSERT_EQ(list->Count(), 3);
+  TTranslationMemory& second = list->Items(2);
+  ASSERT_TRUE(second.IsOpen());
+  AddWelcome(second);
+  ui.answers = {true};
+  dialog.ClearMemory();
+  EXPECT_FALSE(second.IsOpen()) << "a cleared memory is left closed";
+  EXPECT_EQ(ui.shown.back().kind, "information");
+  EXPECT_EQ(WideToUtf8(ui.shown.back().message), "Second cleared successfully");
+  dialog.ListBox()->setCurrentRow(1);
+  dialog.SetAsDefault();
+  EXPECT_EQ(list->GetDefaultIndex(), 1);
+  ui.answers = {false};
+  dialog.RemoveMemory();
+  EXPECT_EQ(list->Count(), 3) << "No keeps it";
+  ui.answers = {true};
+  dialog.RemoveMemory();
+  ASSERT_EQ(list->Count(), 2);
+  EXPECT_EQ(list->GetDefaultIndex(), 0) << "the mark goes back to the first memory";
+  EXPECT_EQ(list->Items(1).Name, u"Second");
+  EXPECT_EQ(dialog.ListBox()->currentRow(), 1) << "the next line is selected";
+  dialog.ListBox()->setCurrentRow(0);
+  EXPECT_FALSE(dialog.RemoveButton()->isEnabled());
+  ui.answers = {true};
+  dialog.RemoveMemory();
+  EXPECT_EQ(list->Count(), 2) << "the built-in memory is never removed";
+}
+
 // ---- the user dialog's rights ---------------------------------------------------------
 
 TEST(TmUserDialogTest, RightsBoxesFollowWhatTheyNeed) {
