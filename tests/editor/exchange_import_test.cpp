@@ -17,6 +17,8 @@
 #include <regex>
 #include <string>
 
+#include "db/sqlite_provider.h"
+#include "editor/exchange/database_frames.h"
 #include "editor/exchange/import_wizard.h"
 #include "editor/exchange/information_dialogs.h"
 #include "exchange/import/import_targets.h"
@@ -232,6 +234,56 @@ TEST_F(ImportWizardTest, OneLanguageWithoutItsDataAsksForTheOther) {
   EXPECT_NE(WideToUtf8(ui.shown[0].message).find("does not contain"), std::string::npos);
   ASSERT_TRUE(doc->Save());
   EXPECT_NE(ReadFile((wiz / "P.gpr").string()).find("monde"), std::string::npos);
+}
+
+// A column of a database table: the connection, the table and the two
+// fields with the language of the translations; the rows of the same
+// native text get them.
+TEST_F(ImportWizardTest, DatabaseFieldIntoTheProject) {
+  if (ExecuteProcess("sqlite3", {"-version"}, {}, rpWait, true).exitCode != 0)
+    GTEST_SKIP() << "the sqlite3 tool is not installed";
+  const fs::path wiz = CopyCase("import-csv-translate-toolkit", "wiz");
+  fs::create_directories(wiz / "db");
+  TProcessResult made = ExecuteProcess(
+      "sqlite3",
+      {"-batch", (wiz / "db" / kSqliteDatabaseFile).string(),
+       "CREATE TABLE Texts (id INTEGER PRIMARY KEY, en VARCHAR(80), de VARCHAR(80));"
+       "INSERT INTO Texts VALUES (1, 'Welcome', 'Willkommen'), (2, 'world', 'Welt');"},
+      {}, rpWait, true);
+  ASSERT_EQ(made.exitCode, 0) << made.standardError;
+  Open(wiz / "P.gpr");
+  EXPECT_TRUE(RunImport([&](QDialog& dialog) {
+    auto& w = static_cast<TImportWizard&>(dialog);
+    EXPECT_TRUE(gui_testing::ShowForTest(w));
+    w.ChooseDatabase();
+    EXPECT_EQ(Page(w), iwDatabase);
+    EXPECT_FALSE(w.NextButton()->isEnabled()) << "not connected";
+    TDatabaseFrame* frame = w.DatabaseFrame();
+    frame->SetDatabaseType(dtDBISAM);
+    frame->NameEdit()->setText(QString::fromStdString((wiz / "db").string()));
+    emit frame->NameEdit()->textEdited(frame->NameEdit()->text());
+    EXPECT_TRUE(frame->Connect());
+    EXPECT_EQ(w.FieldTableCombo()->currentText().toStdString(), "Texts") << "the first table, opened";
+    EXPECT_EQ(w.NativeFieldFrame()->GetFieldName(), "en") << "text fields only";
+    EXPECT_FALSE(w.NextButton()->isEnabled()) << "the native and the import field are the same";
+    QComboBox* fields = w.ImportFieldFrame()->FieldCombo();
+    fields->setCurrentIndex(fields->findText("de"));
+    emit fields->activated(fields->currentIndex());
+    w.ImportFieldFrame()->SetLanguage("de_DE");
+    w.ImportFieldFrame()->SetEncoding("utf-8");
+    w.NativeFieldFrame()->SetEncoding("utf-8");
+    EXPECT_TRUE(w.NextButton()->isEnabled());
+    gui_testing::GrabToGallery(w, "editor", "import_wizard_database_fields");
+    Next(w);
+    EXPECT_EQ(Page(w), iwOptions) << "a single field goes straight to the options";
+    ChooseOverwriteAlways(w);
+    Next(w);
+    return w.ModalResult();
+  }));
+  ASSERT_TRUE(doc->Save());
+  const std::string mine = ReadFile((wiz / "P.gpr").string());
+  EXPECT_NE(mine.find("Willkommen"), std::string::npos);
+  EXPECT_NE(mine.find(">Welt<"), std::string::npos) << mine;
 }
 
 // The text page: the first column, the columns added, the sample and the

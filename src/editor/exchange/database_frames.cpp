@@ -152,8 +152,8 @@ bool TDatabaseFrame::Connect() {
     UserInterface().ShowError(e.Message());
   }
   UpdateControls();
-  if (connected && OnConnect) OnConnect();
   Changed();
+  if (connected && OnConnect) OnConnect();
   return connected;
 }
 
