@@ -181,6 +181,15 @@ TEST_F(ExchangeDialogsTest, FieldFramesHideTheEncodingOfWideFieldsAndGuessTheLan
   EXPECT_EQ(frame.GetLanguage(), "de") << "a name that is neither keeps the language";
   EXPECT_EQ(frame.EncodingCombo()->itemData(0).toString().toStdString(), "utf-8");
   EXPECT_EQ(frame.GetField().Name, "Plain");
+  frame.SetLanguage("de_DE");
+  EXPECT_EQ(frame.GetLanguage(), "de_DE");
+  EXPECT_EQ(frame.LanguageCombo()->currentData().toString().toStdString(), "de_DE");
+  EXPECT_EQ(frame.LanguageCombo()->currentText().toStdString(), "German (Germany)");
+  // A field named like a locale selects it.
+  frame.AddField("German (Austria)", ftString);
+  frame.FieldCombo()->setCurrentIndex(frame.FieldCombo()->count() - 1);
+  emit frame.FieldCombo()->activated(frame.FieldCombo()->currentIndex());
+  EXPECT_EQ(frame.GetLanguage(), "de_AT");
 }
 
 TEST_F(ExchangeDialogsTest, DatabaseFrameShowsTheRowsOfTheType) {

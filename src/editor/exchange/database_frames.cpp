@@ -14,12 +14,18 @@
 #include "foundation/code_pages.h"
 #include "foundation/language_tables.h"
 #include "foundation/locales.h"
+#include "foundation/project_languages.h"
 #include "foundation/string_utils.h"
 #include "platform/ui_services.h"
 #include "platform/unicode.h"
 #include "uikit/qt_text.h"
 
 namespace gs {
+
+WideString CultureCaption(const AnsiString& code) {
+  const WideString name = TGsProjectLanguage::CreateFromCode(code)->GetDisplayName(false);
+  return name.empty() ? Utf8ToWide(code) : name;
+}
 
 const std::vector<TGsDatabaseType>& OfferedDatabaseTypes() {
   static const std::vector<TGsDatabaseType> types = {dtDBISAM, dtMySQL, dtInterbase, dtADO};
@@ -302,7 +308,7 @@ AnsiString LanguageNameToCode(const WideString& name) {
     if (same(language->GetDisplayName(false), name)) return language->Language;
     for (int l = 0; l < language->Locales.Count(); ++l) {
       const TGsSystemLocale* locale = language->Locales.GetLocale(l);
-      if (locale && same(locale->GetDisplayName(false), name)) return GetCultureCode(*locale);
+      if (locale && same(CultureCaption(GetCultureCode(*locale)), name)) return GetCultureCode(*locale);
     }
   }
   return AnsiString();
@@ -344,7 +350,7 @@ void TLanguageFieldFrame::FillLanguages() {
     entries.emplace_back(ToQString(language->GetDisplayName(false)), Utf8ToQString(language->Language));
     for (int l = 0; l < language->Locales.Count(); ++l)
       if (const TGsSystemLocale* locale = language->Locales.GetLocale(l))
-        entries.emplace_back(ToQString(locale->GetDisplayName(false)), Utf8ToQString(GetCultureCode(*locale)));
+        entries.emplace_back(ToQString(CultureCaption(GetCultureCode(*locale))), Utf8ToQString(GetCultureCode(*locale)));
   }
   std::stable_sort(entries.begin(), entries.end(),
                    [](const auto& a, const auto& b) { return QString::localeAwareCompare(a.first, b.first) < 0; });

@@ -21,6 +21,10 @@ class QPushButton;
 
 namespace gs {
 
+// The name a locale code is shown with ("German (Germany)"); the code
+// itself when no name is known.
+WideString CultureCaption(const AnsiString& code);
+
 // The types this program has engines for, the embedded one first.
 const std::vector<TGsDatabaseType>& OfferedDatabaseTypes();
 

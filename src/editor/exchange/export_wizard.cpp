@@ -18,6 +18,7 @@
 #include <filesystem>
 
 #include "editor/dialogs/filter_frame.h"
+#include "editor/exchange/database_frames.h"
 #include "editor/exchange/exchange_strings.h"
 #include "editor/exchange/service_frames.h"
 #include "exchange/export/export_worker.h"
@@ -434,7 +435,7 @@ void TExportWizard::FillLanguageCombos() {
       adminCombo_->addItem(ToQString(language->GetDisplayName(false)), Utf8ToQString(language->Language));
       for (int l = 0; l < language->Locales.Count(); ++l)
         if (const TGsSystemLocale* locale = language->Locales.GetLocale(l))
-          adminCombo_->addItem(ToQString(locale->GetDisplayName(false)), Utf8ToQString(GetCultureCode(*locale)));
+          adminCombo_->addItem(ToQString(CultureCaption(GetCultureCode(*locale))), Utf8ToQString(GetCultureCode(*locale)));
     }
     if (memory_) {
       sourceCombo_->addItem(ToQString(SExportAll), QString::fromUtf8(kAllLanguages));

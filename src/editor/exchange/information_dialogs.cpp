@@ -13,6 +13,7 @@
 
 #include <algorithm>
 
+#include "editor/exchange/database_frames.h"
 #include "editor/exchange/exchange_strings.h"
 #include "foundation/locales.h"
 #include "foundation/shell_utils.h"
@@ -188,8 +189,7 @@ void TGsLanguageFrame::Fill() {
         auto child = TGsProjectLanguage::CreateFromParts(language->Language, language->Script, locale->GetCountryCode());
         child->Variant = language->Variant;
         child->UpdateNames(true);
-        const WideString caption = locale->GetDisplayName(false);
-        AddNode(node, std::move(child), caption.empty() ? Utf8ToWide(locale->GetCountryCode()) : caption);
+        AddNode(node, std::move(child), CultureCaption(GetCultureCode(*locale)));
       }
       // A language with a single locale is chosen by its own node.
       if (node->childCount() == 1) delete node->takeChild(0);

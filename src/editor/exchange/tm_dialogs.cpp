@@ -108,7 +108,7 @@ TTranslationMemoryDialog::TTranslationMemoryDialog(QWidget* parent) : TGsDefault
     languageCombo_->addItem(ToQString(language->GetDisplayName(false)), Utf8ToQString(language->Language));
     for (int l = 0; l < language->Locales.Count(); ++l)
       if (const TGsSystemLocale* locale = language->Locales.GetLocale(l))
-        languageCombo_->addItem(ToQString(locale->GetDisplayName(false)), Utf8ToQString(GetCultureCode(*locale)));
+        languageCombo_->addItem(ToQString(CultureCaption(GetCultureCode(*locale))), Utf8ToQString(GetCultureCode(*locale)));
   }
   if (languageCombo_->findData(QStringLiteral("en")) < 0) languageCombo_->addItem(QStringLiteral("en"), QStringLiteral("en"));
   SelectData(languageCombo_, -1);
