@@ -20,6 +20,9 @@
 #include "db/sqlite_provider.h"
 #include "editor/exchange/database_frames.h"
 #include "editor/exchange/import_wizard.h"
+#include "editor/exchange/service_frames.h"
+#include "exchange/package/service_project_manager.h"
+#include "foundation/scope_exit.h"
 #include "editor/exchange/information_dialogs.h"
 #include "exchange/import/import_targets.h"
 #include "exchange/import/importer.h"
@@ -284,6 +287,52 @@ TEST_F(ImportWizardTest, DatabaseFieldIntoTheProject) {
   const std::string mine = ReadFile((wiz / "P.gpr").string());
   EXPECT_NE(mine.find("Willkommen"), std::string::npos);
   EXPECT_NE(mine.find(">Welt<"), std::string::npos) << mine;
+}
+
+// A TMX file a service holds: downloaded on the Service page and imported
+// as the same file from disk is.
+TEST_F(ImportWizardTest, TmxFromAServiceIsImportedAsFromAFile) {
+  const fs::path cli = CopyCase("import-tmx-region-into-language", "cli");
+  const fs::path wiz = CopyCase("import-tmx-region-into-language", "wiz");
+  Gsbuild(cli, {"-q", "import", "de.tmx", "-method:1", "-overwri:3", "P.gpr"});
+  if (HasFatalFailure() || IsSkipped()) return;
+  const fs::path store = folder / "pm";
+  fs::create_directories(store / "Alpha");
+  auto service = std::make_unique<TProjectManagerService>(store.string());
+  service->StepDelayMs = 0;
+  ASSERT_TRUE(service->Upload(u"Alpha", u"de", (wiz / "de.tmx").string(), sfkTmx));
+  GlobalServices().Add(std::move(service));
+  TGsScopeExit forget([] { GlobalServices().Clear(); });
+  Open(wiz / "P.gpr");
+  std::string downloaded;
+  EXPECT_TRUE(RunImport([&](QDialog& dialog) {
+    auto& w = static_cast<TImportWizard&>(dialog);
+    EXPECT_TRUE(gui_testing::ShowForTest(w));
+    EXPECT_TRUE(w.ServiceButton()->isEnabled());
+    w.ServiceButton()->click();
+    EXPECT_EQ(Page(w), iwService);
+    EXPECT_FALSE(w.NextButton()->isEnabled());
+    TSelectDownloadPackageFrame* frame = w.ServiceFrame();
+    frame->ConnectButtonClick();
+    EXPECT_EQ(frame->GetProject(), u"Alpha");
+    EXPECT_EQ(frame->GetFileName(), u"de");
+    EXPECT_FALSE(w.NextButton()->isEnabled()) << "not downloaded yet";
+    frame->DownloadButton()->click();
+    EXPECT_TRUE(frame->Downloaded);
+    downloaded = frame->TempFileName;
+    EXPECT_TRUE(w.NextButton()->isEnabled());
+    gui_testing::GrabToGallery(w, "editor", "import_wizard_service");
+    Next(w);
+    EXPECT_EQ(Page(w), iwLanguages);
+    Next(w);
+    ChooseOverwriteAlways(w);
+    Next(w);
+    return w.ModalResult();
+  }));
+  ASSERT_TRUE(doc->Save());
+  EXPECT_EQ(WithoutDates(ReadFile((wiz / "P.gpr").string())), WithoutDates(ReadFile((cli / "P.gpr").string())));
+  EXPECT_FALSE(downloaded.empty());
+  EXPECT_FALSE(fs::exists(downloaded)) << "the downloaded copy goes with the wizard";
 }
 
 // The text page: the first column, the columns added, the sample and the

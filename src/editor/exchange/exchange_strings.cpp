@@ -412,5 +412,21 @@ const ResourceString STmCancelOperation{"STmCancelOperation", u"Are you sure you
 const ResourceString STmReconnectAs{"STmReconnectAs", u"You will be disconnected and reconnected as the selected user, do you want to continue?"};
 const ResourceString STmCouldNotSetUser{"STmCouldNotSetUser", u"Coulnd't set this user as default"};
 const ResourceString STmOnlyPassword{"STmOnlyPassword", u"You can only edit the password for this user"};
+const ResourceString SServiceFile{"SServiceFile", u"&File:"};
+const ResourceString SServiceDownload{"SServiceDownload", u"Download"};
+const ResourceString SServiceNotAvailable{"SServiceNotAvailable", u"N/A"};
+const ResourceString SServiceInfoType{"SServiceInfoType", u"Type: %s"};
+const ResourceString SServiceInfoSize{"SServiceInfoSize", u"Size: %n kB"};
+const ResourceString SServiceInfoCreated{"SServiceInfoCreated", u"Created: %s"};
+const ResourceString SServiceInfoChanged{"SServiceInfoChanged", u"Changed: %s"};
+const ResourceString SServiceInfoDescription{"SServiceInfoDescription", u"Description: %s"};
+const ResourceString SServiceInfoAuthor{"SServiceInfoAuthor", u"Author: %s"};
+const ResourceString SServiceKindPackage{"SServiceKindPackage", u"Glossant Package"};
+const ResourceString SServiceKindSetupPackage{"SServiceKindSetupPackage", u"Glossant Installation Package"};
+const ResourceString SServiceKindMemory{"SServiceKindMemory", u"Glossant Translation Memory"};
+const ResourceString SServiceKindTmx{"SServiceKindTmx", u"TMX File"};
+const ResourceString SServiceKindText{"SServiceKindText", u"Text File"};
+const ResourceString SServiceKindXliff{"SServiceKindXliff", u"XLIFF File"};
+const ResourceString SServiceKindTbx{"SServiceKindTbx", u"TBX File"};
 
 }  // namespace gs

@@ -415,5 +415,21 @@ extern const ResourceString STmCancelOperation;
 extern const ResourceString STmReconnectAs;
 extern const ResourceString STmCouldNotSetUser;
 extern const ResourceString STmOnlyPassword;
+extern const ResourceString SServiceFile;
+extern const ResourceString SServiceDownload;
+extern const ResourceString SServiceNotAvailable;
+extern const ResourceString SServiceInfoType;
+extern const ResourceString SServiceInfoSize;
+extern const ResourceString SServiceInfoCreated;
+extern const ResourceString SServiceInfoChanged;
+extern const ResourceString SServiceInfoDescription;
+extern const ResourceString SServiceInfoAuthor;
+extern const ResourceString SServiceKindPackage;
+extern const ResourceString SServiceKindSetupPackage;
+extern const ResourceString SServiceKindMemory;
+extern const ResourceString SServiceKindTmx;
+extern const ResourceString SServiceKindText;
+extern const ResourceString SServiceKindXliff;
+extern const ResourceString SServiceKindTbx;
 
 }  // namespace gs

@@ -23,6 +23,7 @@
 #include "editor/exchange/database_frames.h"
 #include "editor/exchange/exchange_strings.h"
 #include "editor/exchange/information_dialogs.h"
+#include "editor/exchange/service_frames.h"
 #include "exchange/import/import_files.h"
 #include "exchange/package/service_plugins.h"
 #include "foundation/locales.h"
@@ -356,8 +357,15 @@ void TImportWizard::BuildPages() {
   {
     auto* layout = new QVBoxLayout(sheet(iwService));
     serviceLabel_ = WrappedLabel(sheet(iwService), "ServiceLabel");
+    serviceFrame_ = new TSelectDownloadPackageFrame(sheet(iwService));
+    serviceFrame_->setObjectName(QStringLiteral("ServiceFrame"));
+    // Memories and TMX files are what a service offers for import.
+    serviceFrame_->FileKinds.set(sfkMemory);
+    serviceFrame_->FileKinds.set(sfkTmx);
+    serviceFrame_->SetOptions(TSelectServiceFrame::soShowProject);
+    serviceFrame_->OnChange = [this](TGsFrame&) { ValidateWizard(); };
     layout->addWidget(serviceLabel_);
-    layout->addStretch(1);
+    layout->addWidget(serviceFrame_, 1);
   }
   // Languages.
   {
@@ -658,6 +666,9 @@ void TImportWizard::FillFileTypes() {
 
 std::string TImportWizard::SelectedClassName() const {
   if (sourceKind_ == 1) return "TFieldImportTarget";
+  // A downloaded TMX file is read as one; a memory file has no import kind.
+  if (sourceKind_ == 2)
+    return serviceFrame_->Downloaded && serviceFrame_->GetFileKind() == sfkTmx ? "TTmxImportTarget" : std::string();
   const int row = fileTypeList_->currentRow();
   return row >= 0 && row < static_cast<int>(fileTypes_.size()) ? fileTypes_[static_cast<std::size_t>(row)] : std::string();
 }
@@ -672,14 +683,15 @@ void TImportWizard::SelectFileType(const std::string& className) {
 std::unique_ptr<TTarget> TImportWizard::CreateImportTarget() {
   const std::string name = SelectedClassName();
   std::unique_ptr<TTarget> target;
-  if (sourceKind_ == 2 || name.empty()) return target;
+  if (name.empty()) return target;
   if (TImportTargetFactory* factory = TImportTargetFactory::Instance())
     if (TImportTargetClass cls = factory->FindClass(name)) target = cls->Create();
   if (!target)
     if (TTargetFactory* factory = TTargetFactory::Instance())
       if (TTargetClass cls = factory->FindClass(name)) target = cls->Create();
   if (!target) return target;
-  const std::string fileName = QStringToUtf8(fileEdit_->text().trimmed());
+  const std::string fileName =
+      sourceKind_ == 2 ? serviceFrame_->TempFileName : QStringToUtf8(fileEdit_->text().trimmed());
   if (auto* file = dynamic_cast<TFileImportTarget*>(target.get()))
     file->SetImportFileName(fileName);
   else if (auto* storage = dynamic_cast<TStorageTarget*>(target.get()))
@@ -783,7 +795,7 @@ void TImportWizard::WizardValidatePage(int page, bool& valid) {
               !imported.empty() && native != imported;
       break;
     }
-    case iwService: valid = false; break;
+    case iwService: valid = !SelectedClassName().empty(); break;
     case iwLanguages: {
       const bool projectFile = IsClass(SelectedClassName(), "TProjectImportTarget");
       valid = !languageList_->selectedItems().isEmpty();

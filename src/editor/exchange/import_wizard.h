@@ -30,6 +30,7 @@ class TGsLanguageFrame;
 class TDatabaseFrame;
 class TFieldFrame;
 class TLanguageFieldFrame;
+class TSelectDownloadPackageFrame;
 
 enum TImportWizardPage : int {
   iwSource = 0,
@@ -122,6 +123,7 @@ class TImportWizard : public TGsWizardDialog, public IImportWizard {
   TLanguageFieldFrame* NativeFieldFrame() const { return nativeFieldFrame_; }
   TLanguageFieldFrame* ImportFieldFrame() const { return importFieldFrame_; }
   TFieldFrame* CommentFieldFrame() const { return commentFieldFrame_; }
+  TSelectDownloadPackageFrame* ServiceFrame() const { return serviceFrame_; }
 
   // Text columns.
   void AddTextColumn(TTextColumnRole role, const TGsProjectLanguage* language = nullptr);
@@ -246,6 +248,7 @@ class TImportWizard : public TGsWizardDialog, public IImportWizard {
   QGroupBox* commentFieldGroup_ = nullptr;
   TFieldFrame* commentFieldFrame_ = nullptr;
   QLabel* serviceLabel_ = nullptr;
+  TSelectDownloadPackageFrame* serviceFrame_ = nullptr;
   QLabel* nativeLanguageLabel_ = nullptr;
   QComboBox* nativeLanguageCombo_ = nullptr;
   QLabel* languagesLabel_ = nullptr;

@@ -4,12 +4,20 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QLabel>
+#include <QDateTime>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMenu>
+#include <QProgressBar>
 #include <QPushButton>
+
+#include <filesystem>
 #include <QVBoxLayout>
 
 #include "editor/exchange/exchange_strings.h"
+#include "foundation/file_utils.h"
+#include "foundation/scope_exit.h"
+#include "foundation/time_stamp.h"
 #include "platform/format.h"
 #include "platform/ui_services.h"
 #include "uikit/qt_text.h"
@@ -335,6 +343,158 @@ void TSelectUploadPackageFrame::PackageEditChange() {
 
 bool TSelectUploadPackageFrame::IsValidUpload() {
   return HasProject() && !GetPackageName().empty() && !packageExistsLabel_->isVisibleTo(this);
+}
+
+// ---------------------------------------------------------------------------
+// TSelectPackageFrame
+
+namespace {
+
+const ResourceString* const kKindNames[kServiceFileKindCount] = {&SServiceKindPackage, &SServiceKindSetupPackage, &SServiceKindMemory,
+                                                                 &SServiceKindTmx,     &SServiceKindText,         &SServiceKindXliff,
+                                                                 &SServiceKindTbx};
+
+// A date and time as the system formats them.
+WideString DateTimeText(TGsDateTime value) {
+  const TGsDateTimeParts p = DecodeDateTime(value);
+  const QDateTime when(QDate(p.Year, p.Month, p.Day), QTime(p.Hour, p.Minute, p.Second));
+  return FromQString(QLocale().toString(when, QLocale::ShortFormat));
+}
+
+}  // namespace
+
+TSelectPackageFrame::TSelectPackageFrame(QWidget* parent) : TSelectServiceFrame(parent) {
+  setObjectName(QStringLiteral("SelectPackageFrame"));
+  fileLabel_ = new QLabel(this);
+  fileCombo_ = new QComboBox(this);
+  fileCombo_->setObjectName(QStringLiteral("FileCombo"));
+  fileLabel_->setBuddy(fileCombo_);
+  auto* grid = static_cast<QGridLayout*>(layout());
+  grid->addWidget(fileLabel_, 3, 0, 1, 2);
+  grid->addWidget(fileCombo_, 4, 0, 1, 2);
+  connect(fileCombo_, &QComboBox::activated, this, [this] { Changed(); });
+  TSelectPackageFrame::Retranslate();
+  TSelectPackageFrame::UpdateControls();
+}
+
+void TSelectPackageFrame::Retranslate() {
+  TSelectServiceFrame::Retranslate();
+  SetCaption(fileLabel_, ToQString(SServiceFile));
+}
+
+WideString TSelectPackageFrame::GetFileName() const {
+  return fileCombo_->currentIndex() < 0 ? WideString() : FromQString(fileCombo_->currentText());
+}
+
+int TSelectPackageFrame::GetFileKind() const {
+  return fileCombo_->currentIndex() < 0 ? -1 : fileCombo_->currentData().toInt();
+}
+
+void TSelectPackageFrame::UpdateControls() {
+  TSelectServiceFrame::UpdateControls();
+  const bool connected = IsConnected();
+  const bool show = (options_ & soShowProject) || connected;
+  fileLabel_->setVisible(show);
+  fileCombo_->setVisible(show);
+  fileLabel_->setEnabled(connected);
+  fileCombo_->setEnabled(connected);
+  if (!connected || !HasProject() || fileCombo_->currentIndex() < 0) return;
+  TGsServiceFile info;
+  bool described = false;
+  try {
+    described = connectedService_->GetFileInfo(GetProject(), GetFileName(), info);
+  } catch (const Exception&) {
+    described = false;
+  }
+  if (!described) return;
+  const auto orNa = [](const WideString& text) { return text.empty() ? LoadResString(SServiceNotAvailable) : text; };
+  const int kind = info.Kind < kServiceFileKindCount ? info.Kind : 0;
+  const QStringList lines = {
+      ToQString(gs::Format(SServiceInfoType, {LoadResString(*kKindNames[kind])})),
+      ToQString(SServiceInfoSize).replace(QStringLiteral("%n"), QLocale().toString(info.Size / 1000.0, 'f', 2)),
+      ToQString(gs::Format(SServiceInfoCreated, {DateTimeText(info.Created)})),
+      ToQString(gs::Format(SServiceInfoChanged, {DateTimeText(info.Modified)})),
+      ToQString(gs::Format(SServiceInfoDescription, {orNa(info.Description)})),
+      ToQString(gs::Format(SServiceInfoAuthor, {orNa(info.Author)}))};
+  fileCombo_->setToolTip(lines.join(QStringLiteral("\r\n")));
+}
+
+void TSelectPackageFrame::ProjectChanged() {
+  if (IsConnected() && HasProject()) {
+    std::vector<TGsServiceFileEntry> files;
+    connectedService_->EnumFiles(GetProject(), files, FileKinds);
+    fileCombo_->clear();
+    for (const TGsServiceFileEntry& file : files) fileCombo_->addItem(ToQString(file.Name), static_cast<int>(file.Kind));
+    if (fileCombo_->count() > 0) {
+      fileCombo_->setCurrentIndex(0);
+      Changed();
+    }
+  }
+  TSelectServiceFrame::ProjectChanged();
+}
+
+// ---------------------------------------------------------------------------
+// TSelectDownloadPackageFrame
+
+TSelectDownloadPackageFrame::TSelectDownloadPackageFrame(QWidget* parent) : TSelectPackageFrame(parent) {
+  setObjectName(QStringLiteral("SelectDownloadPackageFrame"));
+  downloadButton_ = new TGsButton(this);
+  downloadButton_->setObjectName(QStringLiteral("DownloadButton"));
+  downloadBar_ = new QProgressBar(this);
+  downloadBar_->setObjectName(QStringLiteral("DownloadBar"));
+  downloadBar_->setRange(0, 100);
+  downloadBar_->setVisible(false);
+  auto* grid = static_cast<QGridLayout*>(layout());
+  grid->addWidget(downloadButton_, 5, 1);
+  grid->addWidget(downloadBar_, 5, 0);
+  grid->setRowStretch(6, 1);
+  connect(downloadButton_, &QPushButton::clicked, this, [this] {
+    try {
+      DownloadButtonClick();
+    } catch (const ECancelException&) {
+    } catch (const Exception& e) {
+      UserInterface().ShowError(e.Message());
+    }
+  });
+  TSelectDownloadPackageFrame::Retranslate();
+  TSelectDownloadPackageFrame::UpdateControls();
+}
+
+TSelectDownloadPackageFrame::~TSelectDownloadPackageFrame() {
+  if (!TempFileName.empty()) {
+    std::error_code ec;
+    std::filesystem::remove(TempFileName, ec);
+  }
+}
+
+void TSelectDownloadPackageFrame::Retranslate() {
+  TSelectPackageFrame::Retranslate();
+  SetCaption(downloadButton_, ToQString(SServiceDownload));
+}
+
+void TSelectDownloadPackageFrame::UpdateControls() {
+  TSelectPackageFrame::UpdateControls();
+  if (downloadButton_) downloadButton_->setEnabled(IsConnected() && !GetFileName().empty());
+}
+
+void TSelectDownloadPackageFrame::DownloadButtonClick() {
+  if (!IsConnected() || GetFileName().empty()) return;
+  UserInterface().SetBusyCursor(true);
+  downloadButton_->setEnabled(false);
+  TGsScopeExit restore([this] {
+    UserInterface().SetBusyCursor(false);
+    UpdateControls();
+  });
+  downloadBar_->setValue(0);
+  if (TempFileName.empty()) TempFileName = CreateTempFileName("gs");
+  downloadBar_->setVisible(true);
+  if (connectedService_->Download(GetProject(), GetFileName(), TempFileName)) {
+    Downloaded = true;
+    downloadBar_->setValue(100);
+  } else {
+    downloadBar_->setVisible(false);
+  }
+  Changed();
 }
 
 }  // namespace gs

@@ -15,6 +15,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QMenu;
+class QProgressBar;
 
 namespace gs {
 
@@ -134,6 +135,51 @@ class TSelectUploadPackageFrame : public TSelectServiceFrame {
   QLabel* packageLabel_;
   QLineEdit* packageEdit_;
   QLabel* packageExistsLabel_;
+};
+
+// Picks one of the files of the chosen project, of the kinds asked for.
+class TSelectPackageFrame : public TSelectServiceFrame {
+  Q_OBJECT
+
+ public:
+  explicit TSelectPackageFrame(QWidget* parent = nullptr);
+  void Retranslate() override;
+  void UpdateControls() override;
+  void ProjectChanged() override;
+
+  WideString GetFileName() const;
+  // The kind of the chosen file; -1 when none is chosen.
+  int GetFileKind() const;
+  TGsServiceFileKinds FileKinds;
+
+  QComboBox* FileCombo() const { return fileCombo_; }
+  QLabel* FileLabel() const { return fileLabel_; }
+
+ private:
+  QLabel* fileLabel_;
+  QComboBox* fileCombo_;
+};
+
+// Downloads the chosen file into a temporary file of its own.
+class TSelectDownloadPackageFrame : public TSelectPackageFrame {
+  Q_OBJECT
+
+ public:
+  explicit TSelectDownloadPackageFrame(QWidget* parent = nullptr);
+  ~TSelectDownloadPackageFrame() override;
+  void Retranslate() override;
+  void UpdateControls() override;
+  void DownloadButtonClick();
+
+  std::string TempFileName;
+  bool Downloaded = false;
+
+  QPushButton* DownloadButton() const { return downloadButton_; }
+  QProgressBar* DownloadBar() const { return downloadBar_; }
+
+ private:
+  QPushButton* downloadButton_;
+  QProgressBar* downloadBar_;
 };
 
 }  // namespace gs
