@@ -357,6 +357,19 @@ TEST_F(PasswordDialogsTest, ChangePasswordNeedsAConfirmedNewPassword) {
   EXPECT_EQ(dialog.GetOldPassword(), u"old");
 }
 
+TEST_F(PasswordDialogsTest, Tm51ImportRefusesADatabaseOfAnotherKind) {
+  TTm51ImportDialog dialog;
+  EXPECT_EQ(dialog.windowTitle().toStdString(), "Import 5.1 Translation Memory");
+  fs::create_directories(folder / "empty");
+  dialog.DatabaseFrame()->SetDatabaseType(dtDBISAM);
+  dialog.DatabaseFrame()->NameEdit()->setText(QString::fromStdString((folder / "empty").string()));
+  emit dialog.DatabaseFrame()->NameEdit()->textEdited(dialog.DatabaseFrame()->NameEdit()->text());
+  EXPECT_FALSE(gui_testing::AcceptDialog(dialog));
+  ASSERT_FALSE(ui.shown.empty());
+  EXPECT_EQ(WideToUtf8(ui.shown.back().message), "This is not a 5.1 version translation memory");
+  gui_testing::GrabToGallery(dialog, "editor", "tm51_import_dialog");
+}
+
 TEST_F(PasswordDialogsTest, LoginFocusesThePasswordWhenTheUserIsKnown) {
   TGsPasswordDialog dialog;
   dialog.SetUserName(u"anna");

@@ -428,5 +428,9 @@ const ResourceString SServiceKindTmx{"SServiceKindTmx", u"TMX File"};
 const ResourceString SServiceKindText{"SServiceKindText", u"Text File"};
 const ResourceString SServiceKindXliff{"SServiceKindXliff", u"XLIFF File"};
 const ResourceString SServiceKindTbx{"SServiceKindTbx", u"TBX File"};
+const ResourceString STm51Caption{"STm51Caption", u"Import 5.1 Translation Memory"};
+const ResourceString STm51NotA51{"STm51NotA51", u"This is not a 5.1 version translation memory"};
+const ResourceString STmImport51{"STmImport51", u"&Import 5.1 TM"};
+const ResourceString STmImport51Text{"STmImport51Text", u"Import a translation memory from a previous version of Glossant into the selected translation memory"};
 
 }  // namespace gs

@@ -431,5 +431,9 @@ extern const ResourceString SServiceKindTmx;
 extern const ResourceString SServiceKindText;
 extern const ResourceString SServiceKindXliff;
 extern const ResourceString SServiceKindTbx;
+extern const ResourceString STm51Caption;
+extern const ResourceString STm51NotA51;
+extern const ResourceString STmImport51;
+extern const ResourceString STmImport51Text;
 
 }  // namespace gs

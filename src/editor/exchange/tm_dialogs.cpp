@@ -35,6 +35,7 @@
 #include "platform/ui_services.h"
 #include "platform/unicode.h"
 #include "tm/bridge/engine_memory.h"
+#include "tm/engine/tm51_reader.h"
 #include "tm/engine/tm_backup.h"
 #include "uikit/browse_dialogs.h"
 #include "uikit/qt_text.h"
@@ -512,6 +513,37 @@ void TGsChangePasswordDialog::FormCloseQuery(bool& canClose) {
 }
 
 // ---------------------------------------------------------------------------
+// TTm51ImportDialog
+
+TTm51ImportDialog::TTm51ImportDialog(QWidget* parent) : TGsStandardDialog(parent), frame_(new TDatabaseFrame(ClientArea())) {
+  setObjectName(QStringLiteral("Tm51ImportDialog"));
+  auto* layout = new QVBoxLayout(ClientArea());
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(frame_);
+  layout->addStretch(1);
+  TTm51ImportDialog::Retranslate();
+}
+
+void TTm51ImportDialog::Retranslate() {
+  TGsStandardDialog::Retranslate();
+  setWindowTitle(ToQString(STm51Caption));
+}
+
+void TTm51ImportDialog::FormCloseQuery(bool& canClose) {
+  if (ModalResult() != mrOk) return;
+  bool is51 = false;
+  try {
+    is51 = IsTm51Database(*frame_->GetDatabase());
+  } catch (const Exception&) {
+    is51 = false;
+  }
+  if (!is51) {
+    UserInterface().ShowError(LoadResString(STm51NotA51));
+    canClose = false;
+  }
+}
+
+// ---------------------------------------------------------------------------
 // TTranslationMemoriesDialog
 
 TTranslationMemoriesDialog::TTranslationMemoriesDialog(TTranslationMemories& list, QWidget* parent)
@@ -832,6 +864,7 @@ void TTranslationMemoriesDialog::BuildMaintenancePage(QWidget* page) {
       {"ClearButton", {&STmClear, &STmClearText}},       {"BackupButton", {&STmBackup, &STmBackupText}},
       {"RestoreButton", {&STmRestore, &STmRestoreText}}, {"RepairButton", {&STmRepair, &STmRepairText}},
       {"ChangePasswordButton", {&STmChangePassword, &STmChangePasswordText}},
+      {"Import51Button", {&STmImport51, &STmImport51Text}},
       {"ExportButton", {&STmExport, &STmExportText}}};
   int row = 0;
   for (const auto& [name, texts] : entries) {
@@ -849,6 +882,7 @@ void TTranslationMemoriesDialog::BuildMaintenancePage(QWidget* page) {
   connect(MaintenanceButton("RestoreButton"), &QPushButton::clicked, this, [this] { RestoreMemory(); });
   connect(MaintenanceButton("RepairButton"), &QPushButton::clicked, this, [this] { RepairMemory(); });
   connect(MaintenanceButton("ChangePasswordButton"), &QPushButton::clicked, this, [this] { ChangePassword(); });
+  connect(MaintenanceButton("Import51Button"), &QPushButton::clicked, this, [this] { Import51(); });
   connect(MaintenanceButton("ExportButton"), &QPushButton::clicked, this, [this] { ExportMemory(); });
 }
 
@@ -918,7 +952,8 @@ void TTranslationMemoriesDialog::Retranslate() {
   SetCaption(defaultUserButton_, ToQString(STmSetAsDefault));
   const std::pair<const ResourceString*, const ResourceString*> texts[] = {
       {&STmClear, &STmClearText}, {&STmBackup, &STmBackupText}, {&STmRestore, &STmRestoreText},
-      {&STmRepair, &STmRepairText}, {&STmChangePassword, &STmChangePasswordText}, {&STmExport, &STmExportText}};
+      {&STmRepair, &STmRepairText}, {&STmChangePassword, &STmChangePasswordText}, {&STmImport51, &STmImport51Text},
+      {&STmExport, &STmExportText}};
   for (std::size_t i = 0; i < maintenance_.size(); ++i) {
     SetCaption(maintenance_[i].first, ToQString(*texts[i].first));
     maintenance_[i].second->setText(ToQString(*texts[i].second));
@@ -1379,6 +1414,21 @@ void TTranslationMemoriesDialog::ChangePassword() {
 
 void TTranslationMemoriesDialog::ExportMemory() {
   if (TTranslationMemory* memory = Selected()) Run([&] { RunExport(nullptr, memory, this); });
+}
+
+void TTranslationMemoriesDialog::Import51() {
+  TEngineTranslationMemory* engine = SelectedEngine();
+  if (!engine || !engine->Engine()) return;
+  TTm51ImportDialog dialog(this);
+  if (dialog.ShowModal() != mrOk) return;
+  BeginOperation(true, WideString());
+  TTm51Reader reader;
+  reader.OnProgress = [this](TTm51Reader&, const WideString& text, int position, int total) {
+    return OperationProgress(text, position, total);
+  };
+  Run([&] { reader.Import(*dialog.DatabaseFrame()->GetDatabase(), *engine->Engine()); });
+  EndOperation();
+  ShowMemory(engine);
 }
 
 void TTranslationMemoriesDialog::RemoveDocuments() {

@@ -160,6 +160,23 @@ class TGsChangePasswordDialog : public TGsStandardDialog {
   QLineEdit* confirmEdit_;
 };
 
+// "Import 5.1 Translation Memory": the database of a memory of the previous
+// version; OK needs one.
+class TTm51ImportDialog : public TGsStandardDialog {
+  Q_OBJECT
+
+ public:
+  explicit TTm51ImportDialog(QWidget* parent = nullptr);
+  void Retranslate() override;
+  TDatabaseFrame* DatabaseFrame() const { return frame_; }
+
+ protected:
+  void FormCloseQuery(bool& canClose) override;
+
+ private:
+  TDatabaseFrame* frame_;
+};
+
 class TTranslationMemoriesDialog : public TGsDefaultDialog {
   Q_OBJECT
 
@@ -188,6 +205,7 @@ class TTranslationMemoriesDialog : public TGsDefaultDialog {
   void RestoreMemory();
   void ChangePassword();
   void ExportMemory();
+  void Import51();
   void RemoveDocuments();
   void AddBlockWord();
   void RemoveBlockWord();
