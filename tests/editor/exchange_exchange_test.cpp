@@ -19,6 +19,9 @@
 #include <string>
 
 #include "editor/exchange/exchange_wizard.h"
+#include "editor/exchange/service_frames.h"
+#include "exchange/package/service_project_manager.h"
+#include "foundation/scope_exit.h"
 #include "exchange/program_classes.h"
 #include "foundation/zip_archive.h"
 #include "platform/dialog_registry.h"
@@ -145,6 +148,38 @@ TEST_F(ExchangeWizardTest, PlainPackageHoldsWhatGsbuildPacks) {
   EXPECT_FALSE(mine.empty());
   EXPECT_EQ(mine, PackageEntries(cli / "Pack.gpk"));
   EXPECT_TRUE(doc->GetExchangeFiles().empty()) << "the project keeps the wizard's extra files";
+}
+
+// Delivered to a service: the package goes to the chosen project and the
+// temporary package file is gone afterwards.
+TEST_F(ExchangeWizardTest, UploadToAServiceStoresThePackage) {
+  const fs::path wiz = CopyCase("exchange_plain", "wiz");
+  const fs::path store = folder / "pm";
+  fs::create_directories(store / "Alpha");
+  auto service = std::make_unique<TProjectManagerService>(store.string());
+  service->StepDelayMs = 0;
+  GlobalServices().Add(std::move(service));
+  TGsScopeExit forget([] { GlobalServices().Clear(); });
+  Open(wiz / "P.gpr");
+  TExchanger exchanger(doc.get());
+  TExchangeWizard w;
+  w.SetExchanger(exchanger);
+  ASSERT_TRUE(gui_testing::ShowForTest(w));
+  w.findChild<QPushButton*>("ServiceButton")->click();
+  ASSERT_EQ(Page(w), xwLanguages);
+  for (int i = 0; i < 5; ++i) Next(w);
+  ASSERT_EQ(Page(w), xwService) << "a service delivery skips the File page";
+  EXPECT_FALSE(w.NextButton()->isEnabled());
+  w.UploadFrame()->ConnectButtonClick();
+  EXPECT_EQ(w.UploadFrame()->GetProject(), u"Alpha");
+  const WideString package = w.UploadFrame()->GetPackageName();
+  EXPECT_FALSE(package.empty()) << "the package name of the Information page";
+  EXPECT_TRUE(w.NextButton()->isEnabled());
+  Next(w);
+  ASSERT_EQ(Page(w), xwPackageFile);
+  EXPECT_TRUE(fs::exists(store / "Alpha" / (WideToUtf8(package) + ".gpk")));
+  EXPECT_NE(w.ProgressLabel()->text().toStdString().find("uploaded to the service"), std::string::npos);
+  EXPECT_TRUE(w.NextButton()->isEnabled());
 }
 
 TEST_F(ExchangeWizardTest, ExcludingEveryTargetKeepsNextDisabled) {
