@@ -20,6 +20,7 @@
 
 #include "db/dataset.h"
 #include "editor/exchange/database_frames.h"
+#include "editor/exchange/exchange_windows.h"
 #include "editor/exchange/exchange_wizard.h"
 #include "editor/exchange/export_wizard.h"
 #include "editor/exchange/import_wizard.h"
@@ -30,7 +31,9 @@
 #include "exchange/package/service_project_manager.h"
 #include "exchange/program_classes.h"
 #include "foundation/locales.h"
+#include "platform/dialog_registry.h"
 #include "platform/unicode.h"
+#include "project/document/document_commands.h"
 #include "project/document/document.h"
 #include "project/document_test_support.h"
 #include "tm/bridge/default_memory.h"
@@ -317,6 +320,47 @@ TEST_F(ExchangeDialogsTest, GalleryWithCaptionsThatFit) {
     check(d, "login_dialog_empty");
   }
   TDocument::Release(std::move(doc));
+}
+
+}  // namespace
+}  // namespace gs::testing
+
+namespace gs::testing {
+namespace {
+
+// Start-up puts every window of this family into the registry, and File |
+// Export gets its worker.
+TEST(ExchangeWindowsRegistration, EveryInterfaceHasItsWindow) {
+  struct TSaved {
+    TDialogFactory<IGsPasswordDialog> Login = Dialogs().Find<IGsPasswordDialog>();
+    TDialogFactory<IServiceLoginDialog> ServiceLogin = Dialogs().Find<IServiceLoginDialog>();
+    TDialogFactory<IGsConnectingDialog> Connecting = Dialogs().Find<IGsConnectingDialog>();
+    TDialogFactory<IInformationDialog> Information = Dialogs().Find<IInformationDialog>();
+    TDialogFactory<ISelectLanguageDialog> Language = Dialogs().Find<ISelectLanguageDialog>();
+    TDialogFactory<IImportWizard> Import = Dialogs().Find<IImportWizard>();
+    TDialogFactory<IExchangeWizard> Exchange = Dialogs().Find<IExchangeWizard>();
+    ~TSaved() {
+      Dialogs().Register<IGsPasswordDialog>(Login);
+      Dialogs().Register<IServiceLoginDialog>(ServiceLogin);
+      Dialogs().Register<IGsConnectingDialog>(Connecting);
+      Dialogs().Register<IInformationDialog>(Information);
+      Dialogs().Register<ISelectLanguageDialog>(Language);
+      Dialogs().Register<IImportWizard>(Import);
+      Dialogs().Register<IExchangeWizard>(Exchange);
+    }
+  } saved;
+  const TDocumentWorkerCommands before = GetDocumentWorkerCommands();
+  RegisterExchangeWindows();
+  EXPECT_TRUE(Dialogs().IsAvailable<IGsPasswordDialog>());
+  EXPECT_TRUE(Dialogs().IsAvailable<IServiceLoginDialog>());
+  EXPECT_TRUE(Dialogs().IsAvailable<IGsConnectingDialog>());
+  EXPECT_TRUE(Dialogs().IsAvailable<IInformationDialog>());
+  EXPECT_TRUE(Dialogs().IsAvailable<ISelectLanguageDialog>());
+  EXPECT_TRUE(Dialogs().IsAvailable<IImportWizard>());
+  EXPECT_TRUE(Dialogs().IsAvailable<IExchangeWizard>());
+  EXPECT_TRUE(static_cast<bool>(GetDocumentWorkerCommands().Export));
+  EXPECT_NE(dynamic_cast<TImportWizard*>(Dialogs().Create<IImportWizard>().get()), nullptr);
+  if (before.Export) SetDocumentWorkerCommands(before);
 }
 
 }  // namespace
