@@ -17,6 +17,7 @@
 #include <QSpinBox>
 #include <QGroupBox>
 #include <QTabWidget>
+#include <QTreeWidget>
 
 #include <filesystem>
 #include <sstream>
@@ -132,6 +133,15 @@ TEST_F(MemoriesDialogTest, NewEmbeddedMemoryIsCreatedShownAndTranslates) {
   EXPECT_TRUE(dialog.IsPageVisible(TTranslationMemoriesDialog::tpMaintenance));
   EXPECT_TRUE(dialog.RemoveButton()->isEnabled());
   gui_testing::GrabToGallery(dialog, "editor", "tm_memories_general");
+  // A TMX file becomes a document of the memory.
+  EXPECT_TRUE(dialog.AddTmxButton()->isEnabled());
+  EXPECT_EQ(dialog.DocumentsListView()->topLevelItemCount(), 0);
+  dialog.AddTmxFile(
+      (fs::path(GS_SOURCE_DIR) / "tests/console/cases/import-tmx-region-into-language/inputs/de.tmx").string());
+  ASSERT_EQ(dialog.DocumentsListView()->topLevelItemCount(), 1);
+  EXPECT_EQ(dialog.DocumentsListView()->topLevelItem(0)->text(1).toStdString(), "de.tmx");
+  dialog.Pages()->setCurrentIndex(TTranslationMemoriesDialog::tpDocuments);
+  gui_testing::GrabToGallery(dialog, "editor", "tm_memories_documents");
   // Closing with OK makes the selected memory the current one.
   EXPECT_TRUE(gui_testing::AcceptDialog(dialog));
   dialog.WriteToList();

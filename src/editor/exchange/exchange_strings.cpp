@@ -432,5 +432,6 @@ const ResourceString STm51Caption{"STm51Caption", u"Import 5.1 Translation Memor
 const ResourceString STm51NotA51{"STm51NotA51", u"This is not a 5.1 version translation memory"};
 const ResourceString STmImport51{"STmImport51", u"&Import 5.1 TM"};
 const ResourceString STmImport51Text{"STmImport51Text", u"Import a translation memory from a previous version of Glossant into the selected translation memory"};
+const ResourceString STmTmxFilter{"STmTmxFilter", u"Translation Memory Exchange Files (*.tmx)|*.tmx"};
 
 }  // namespace gs

@@ -435,5 +435,6 @@ extern const ResourceString STm51Caption;
 extern const ResourceString STm51NotA51;
 extern const ResourceString STmImport51;
 extern const ResourceString STmImport51Text;
+extern const ResourceString STmTmxFilter;
 
 }  // namespace gs

@@ -35,6 +35,8 @@
 #include "platform/ui_services.h"
 #include "platform/unicode.h"
 #include "tm/bridge/engine_memory.h"
+#include "exchange/import/importer.h"
+#include "tm/bridge/tmx_memory_import.h"
 #include "tm/engine/tm51_reader.h"
 #include "tm/engine/tm_backup.h"
 #include "uikit/browse_dialogs.h"
@@ -701,9 +703,6 @@ void TTranslationMemoriesDialog::BuildDocumentsPage(QWidget* page) {
   removeDocumentButton_->setObjectName(QStringLiteral("RemoveDocumentButton"));
   addTmxButton_ = new TGsButton(page);
   addTmxButton_->setObjectName(QStringLiteral("AddTmxButton"));
-  // Documents and TMX files reach a memory through the import wizard.
-  addDocumentButton_->setEnabled(false);
-  addTmxButton_->setEnabled(false);
   importGroup_ = new QGroupBox(page);
   auto* import = new QGridLayout(importGroup_);
   maxImportLabel_ = new QLabel(importGroup_);
@@ -731,6 +730,8 @@ void TTranslationMemoriesDialog::BuildDocumentsPage(QWidget* page) {
   grid->addLayout(buttons, 1, 0);
   grid->addWidget(importGroup_, 2, 0);
   connect(removeDocumentButton_, &QPushButton::clicked, this, [this] { RemoveDocuments(); });
+  connect(addTmxButton_, &QPushButton::clicked, this, [this] { AddTmxFile(); });
+  connect(addDocumentButton_, &QPushButton::clicked, this, [this] { AddDocument(); });
   connect(documentsList_, &QTreeWidget::itemSelectionChanged, this, [this] { UpdateControls(); });
   // These act at once.
   connect(maxImportSpin_, &QSpinBox::valueChanged, this, [this](int v) { list_.MaxImportLength = v; });
@@ -1173,6 +1174,8 @@ void TTranslationMemoriesDialog::UpdateControls() {
   memvaultButton_->setEnabled(open && local && fs::exists(TEngineTranslationMemory::MemvaultPath(), ec));
   SetPageVisible(tpDocuments, open);
   removeDocumentButton_->setEnabled((rights & tmrDelete) && !documentsList_->selectedItems().isEmpty());
+  addDocumentButton_->setEnabled((rights & tmrInsert) != 0);
+  addTmxButton_->setEnabled((rights & tmrInsert) != 0);
   SetPageVisible(tpBlockWords, open && fuzzy);
   addWordButton_->setEnabled((rights & tmrInsert) && !newWordEdit_->text().trimmed().isEmpty());
   removeWordButton_->setEnabled((rights & tmrDelete) && blockList_->currentRow() >= 0);
@@ -1429,6 +1432,46 @@ void TTranslationMemoriesDialog::Import51() {
   Run([&] { reader.Import(*dialog.DatabaseFrame()->GetDatabase(), *engine->Engine()); });
   EndOperation();
   ShowMemory(engine);
+}
+
+void TTranslationMemoriesDialog::AddTmxFile() {
+  std::string file;
+  if (!BrowseOpenFile(LoadResString(STmAddTmx), LoadResString(STmTmxFilter), file, this)) return;
+  AddTmxFile(file);
+}
+
+void TTranslationMemoriesDialog::AddTmxFile(const std::string& fileName) {
+  TTranslationMemory* memory = Selected();
+  if (!memory || !memory->IsOpen()) return;
+  TGsConnectingDialog wait(this);
+  TTmTMXImporter importer(fileName, *memory);
+  importer.OnStatus = [&wait](const WideString& text) {
+    if (text.empty()) {
+      wait.Close();
+      return;
+    }
+    if (!wait.isVisible()) wait.Show();
+    wait.SetMessage(text);
+  };
+  importer.OnProgress = [](std::int64_t, bool& abort) {
+    bool escaped = false;
+    UserInterface().DispatchMessagesUntilEscape(escaped);
+    if (escaped && UserInterface().AskYesNo(LoadResString(STmCancelOperation), std::string())) abort = true;
+  };
+  UserInterface().SetBusyCursor(true);
+  bool done = false;
+  Run([&] { done = importer.Import(); });
+  wait.Close();
+  UserInterface().SetBusyCursor(false);
+  if (!done && !importer.Summary().empty()) UserInterface().ShowError(importer.Summary());
+  ShowMemory(memory);
+}
+
+void TTranslationMemoriesDialog::AddDocument() {
+  TTranslationMemory* memory = Selected();
+  if (!memory || !memory->IsOpen()) return;
+  Run([&] { ImportIntoMemory(*memory); });
+  ShowMemory(memory);
 }
 
 void TTranslationMemoriesDialog::RemoveDocuments() {

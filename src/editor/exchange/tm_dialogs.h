@@ -207,6 +207,11 @@ class TTranslationMemoriesDialog : public TGsDefaultDialog {
   void ExportMemory();
   void Import51();
   void RemoveDocuments();
+  // "Add &TMX File...": the pairs of a TMX file into the memory.
+  void AddTmxFile();
+  void AddTmxFile(const std::string& fileName);
+  // "&Add...": the import wizard into the memory.
+  void AddDocument();
   void AddBlockWord();
   void RemoveBlockWord();
   void ClearBlockWords();
@@ -233,6 +238,8 @@ class TTranslationMemoriesDialog : public TGsDefaultDialog {
   QCheckBox* OverwriteLogCheck() const { return overwriteLogCheck_; }
   QLabel* InfoLabel(int index) const { return infoLabels_[index]; }
   QTreeWidget* DocumentsListView() const { return documentsList_; }
+  QPushButton* AddTmxButton() const { return addTmxButton_; }
+  QPushButton* AddDocumentButton() const { return addDocumentButton_; }
   QSpinBox* MaxImportLengthEdit() const { return maxImportSpin_; }
   QComboBox* ImportStatusCombo() const { return importStatusCombo_; }
   QCheckBox* DiscardEqualsCheck() const { return discardEqualsCheck_; }
