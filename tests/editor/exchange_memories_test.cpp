@@ -19,6 +19,8 @@
 #include <QTabWidget>
 #include <QTreeWidget>
 
+#include <algorithm>
+
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -295,6 +297,47 @@ TEST_F(MemoriesDialogTest, RemovingTheDefaultMovesTheMarkAndClearingClosesTheMem
   ui.answers = {true};
   dialog.RemoveMemory();
   EXPECT_EQ(list->Count(), 2) << "the built-in memory is never removed";
+}
+
+// A memory with fuzzy matching offers its block words: added lower-cased
+// and trimmed, imported from a file (the part before '='), removed.
+TEST_F(MemoriesDialogTest, BlockWordsOfAFuzzyMemory) {
+  auto fuzzy = std::make_unique<TEngineTranslationMemory>(
+      std::make_unique<TGsDatabase>(dtDBISAM, "", Utf8ToWide((folder / "fuzzy").string()), u"", u"", u"", u"", false),
+      tmoFuzzy, false);
+  fuzzy->Name = u"Fuzzy";
+  fuzzy->Mapped = false;
+  fuzzy->Open(true, false);
+  ASSERT_TRUE(fuzzy->IsOpen());
+  AddWelcome(*fuzzy);
+  list->Add(std::move(fuzzy));
+  list->SetCurrentIndex(1);
+  TTranslationMemoriesDialog dialog(*list);
+  dialog.ReadFromList();
+  ASSERT_TRUE(gui_testing::ShowForTest(dialog));
+  ASSERT_TRUE(dialog.IsPageVisible(TTranslationMemoriesDialog::tpBlockWords));
+  EXPECT_TRUE(dialog.IsPageVisible(TTranslationMemoriesDialog::tpMatch));
+  ASSERT_GE(dialog.BlockLanguageCombo()->findData(QStringLiteral("en")), 0);
+  dialog.BlockLanguageCombo()->setCurrentIndex(dialog.BlockLanguageCombo()->findData(QStringLiteral("en")));
+  emit dialog.BlockLanguageCombo()->activated(dialog.BlockLanguageCombo()->currentIndex());
+  const int before = dialog.BlockListBox()->count();
+  EXPECT_FALSE(dialog.AddWordButton()->isEnabled()) << "no word typed";
+  dialog.NewWordEdit()->setText("  The ");
+  dialog.AddBlockWord();
+  EXPECT_EQ(dialog.BlockListBox()->count(), before + 1);
+  EXPECT_FALSE(dialog.BlockListBox()->findItems("the", Qt::MatchExactly).isEmpty());
+  EXPECT_TRUE(dialog.NewWordEdit()->text().isEmpty());
+  WriteFile((folder / "words.txt").string(), "AND=1\nthe\n\n Of = x\n");
+  dialog.ImportBlockWords((folder / "words.txt").string());
+  EXPECT_EQ(dialog.BlockListBox()->count(), before + 3) << "and, of; the once";
+  std::vector<WideString> stored;
+  list->Items(1).GetBlockWords("en", stored);
+  EXPECT_NE(std::find(stored.begin(), stored.end(), u"of"), stored.end());
+  dialog.Pages()->setCurrentIndex(TTranslationMemoriesDialog::tpBlockWords);
+  gui_testing::GrabToGallery(dialog, "editor", "tm_memories_block_words");
+  ui.answers = {true};
+  dialog.ClearBlockWords();
+  EXPECT_EQ(dialog.BlockListBox()->count(), 0);
 }
 
 // ---- the user dialog's rights ---------------------------------------------------------

@@ -433,5 +433,10 @@ const ResourceString STm51NotA51{"STm51NotA51", u"This is not a 5.1 version tran
 const ResourceString STmImport51{"STmImport51", u"&Import 5.1 TM"};
 const ResourceString STmImport51Text{"STmImport51Text", u"Import a translation memory from a previous version of Glossant into the selected translation memory"};
 const ResourceString STmTmxFilter{"STmTmxFilter", u"Translation Memory Exchange Files (*.tmx)|*.tmx"};
+const ResourceString STmImportWords{"STmImportWords", u"&Import"};
+const ResourceString STmWordsFilter{"STmWordsFilter", u"Text Files (*.txt)|*.txt|All files (*.*)|*.*"};
+const ResourceString STmImportingWords{"STmImportingWords", u"Importing block words list %s, press ESC to cancel"};
+const ResourceString STmImportComplete{"STmImportComplete", u"Import complete"};
+const ResourceString STmCannotRead{"STmCannotRead", u"Could not read %s"};
 
 }  // namespace gs

@@ -436,5 +436,10 @@ extern const ResourceString STm51NotA51;
 extern const ResourceString STmImport51;
 extern const ResourceString STmImport51Text;
 extern const ResourceString STmTmxFilter;
+extern const ResourceString STmImportWords;
+extern const ResourceString STmWordsFilter;
+extern const ResourceString STmImportingWords;
+extern const ResourceString STmImportComplete;
+extern const ResourceString STmCannotRead;
 
 }  // namespace gs

@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
+#include <QFile>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -760,13 +761,15 @@ void TTranslationMemoriesDialog::BuildBlockWordsPage(QWidget* page) {
   removeWordButton_->setObjectName(QStringLiteral("RemoveWordButton"));
   clearWordsButton_ = new TGsButton(page);
   clearWordsButton_->setObjectName(QStringLiteral("ClearWordsButton"));
+  importWordsButton_ = new TGsButton(page);
+  importWordsButton_->setObjectName(QStringLiteral("ImportWordsButton"));
   grid->addWidget(blockLanguageLabel_, 0, 0);
   grid->addWidget(blockLanguageCombo_, 0, 1);
   grid->addWidget(blockList_, 1, 0, 1, 2);
   grid->addWidget(newWordLabel_, 2, 0);
   grid->addWidget(newWordEdit_, 2, 1);
   auto* buttons = new QHBoxLayout;
-  for (QPushButton* b : {addWordButton_, removeWordButton_, clearWordsButton_}) buttons->addWidget(b);
+  for (QPushButton* b : {addWordButton_, removeWordButton_, clearWordsButton_, importWordsButton_}) buttons->addWidget(b);
   grid->addLayout(buttons, 3, 0, 1, 2);
   connect(blockLanguageCombo_, &QComboBox::activated, this, [this] { FillBlockWords(); });
   connect(newWordEdit_, &QLineEdit::textChanged, this, [this] { UpdateControls(); });
@@ -774,6 +777,10 @@ void TTranslationMemoriesDialog::BuildBlockWordsPage(QWidget* page) {
   connect(addWordButton_, &QPushButton::clicked, this, [this] { AddBlockWord(); });
   connect(removeWordButton_, &QPushButton::clicked, this, [this] { RemoveBlockWord(); });
   connect(clearWordsButton_, &QPushButton::clicked, this, [this] { ClearBlockWords(); });
+  connect(importWordsButton_, &QPushButton::clicked, this, [this] {
+    std::string file;
+    if (BrowseOpenFile(LoadResString(STmImportWords), LoadResString(STmWordsFilter), file, this)) ImportBlockWords(file);
+  });
 }
 
 void TTranslationMemoriesDialog::BuildMatchPage(QWidget* page) {
@@ -930,6 +937,7 @@ void TTranslationMemoriesDialog::Retranslate() {
   SetCaption(addWordButton_, ToQString(STmAdd));
   SetCaption(removeWordButton_, ToQString(STmRemove));
   SetCaption(clearWordsButton_, ToQString(STmClearWords));
+  SetCaption(importWordsButton_, ToQString(STmImportWords));
   SetCaption(lookUpGroup_, ToQString(STmLookUpGroup));
   SetCaption(closeToCheck_, ToQString(STmCloseTo));
   SetCaption(stopOnPerfectCheck_, ToQString(STmStopOnPerfect));
@@ -1180,6 +1188,7 @@ void TTranslationMemoriesDialog::UpdateControls() {
   addWordButton_->setEnabled((rights & tmrInsert) && !newWordEdit_->text().trimmed().isEmpty());
   removeWordButton_->setEnabled((rights & tmrDelete) && blockList_->currentRow() >= 0);
   clearWordsButton_->setEnabled((rights & tmrDelete) && blockList_->count() > 0);
+  importWordsButton_->setEnabled((rights & tmrInsert) != 0);
   SetPageVisible(tpMatch, fuzzy);
   SetPageVisible(tpUsers, open && multi && admin);
   QTreeWidgetItem* user = usersList_->currentItem();
@@ -1522,6 +1531,33 @@ void TTranslationMemoriesDialog::ClearBlockWords() {
   const AnsiString code = QStringToUtf8(blockLanguageCombo_->currentData().toString());
   if (Run([&] { memory->ClearBlockWords(code); })) blockList_->clear();
   UpdateControls();
+}
+
+void TTranslationMemoriesDialog::ImportBlockWords(const std::string& fileName) {
+  TTranslationMemory* memory = Selected();
+  if (!memory || blockLanguageCombo_->currentIndex() < 0) return;
+  const AnsiString code = QStringToUtf8(blockLanguageCombo_->currentData().toString());
+  QFile file(Utf8ToQString(fileName));
+  if (!file.open(QIODevice::ReadOnly)) {
+    UserInterface().ShowError(gs::Format(STmCannotRead, {Utf8ToWide(fileName)}));
+    return;
+  }
+  BeginOperation(true, gs::Format(STmImportingWords, {Utf8ToWide(fileName)}));
+  const qint64 size = std::max<qint64>(1, file.size());
+  bool stopped = false;
+  while (!file.atEnd() && !stopped) {
+    QString line = QString::fromUtf8(file.readLine());
+    if (line.startsWith(QChar(0xFEFF))) line.remove(0, 1);
+    const QString word = line.toLower().section(u'=', 0, 0).trimmed();
+    if (!word.isEmpty() && blockList_->findItems(word, Qt::MatchExactly).isEmpty()) {
+      if (!Run([&] { memory->AddBlockWord(code, FromQString(word)); })) break;
+      blockList_->addItem(word);
+    }
+    stopped = !OperationProgress(WideString(), static_cast<int>(file.pos() * 100 / size), 100);
+  }
+  EndOperation();
+  UserInterface().ShowInformation(LoadResString(STmImportComplete));
+  FillBlockWords();
 }
 
 void TTranslationMemoriesDialog::AddUser() {

@@ -215,6 +215,8 @@ class TTranslationMemoriesDialog : public TGsDefaultDialog {
   void AddBlockWord();
   void RemoveBlockWord();
   void ClearBlockWords();
+  // Each line lower-cased, the part before the first '=' trimmed, as a word.
+  void ImportBlockWords(const std::string& fileName);
   void AddUser();
   void EditUser();
   void RemoveUser();
@@ -247,6 +249,7 @@ class TTranslationMemoriesDialog : public TGsDefaultDialog {
   QComboBox* BlockLanguageCombo() const { return blockLanguageCombo_; }
   QListWidget* BlockListBox() const { return blockList_; }
   QLineEdit* NewWordEdit() const { return newWordEdit_; }
+  QPushButton* AddWordButton() const { return addWordButton_; }
   QSlider* MatchTrackBar() const { return matchSlider_; }
   QLabel* MatchLabel() const { return matchLabel_; }
   QCheckBox* CloseToMatchCheck() const { return closeToCheck_; }
@@ -331,6 +334,7 @@ class TTranslationMemoriesDialog : public TGsDefaultDialog {
   QPushButton* addWordButton_ = nullptr;
   QPushButton* removeWordButton_ = nullptr;
   QPushButton* clearWordsButton_ = nullptr;
+  QPushButton* importWordsButton_ = nullptr;
   // Match settings.
   QGroupBox* lookUpGroup_ = nullptr;
   QSlider* matchSlider_ = nullptr;
