@@ -39,6 +39,7 @@
 #include "tm/bridge/default_memory.h"
 #include "tm/bridge/engine_memory.h"
 #include "tm/bridge/tm_front_end.h"
+#include "tm/engine/tm_passwords.h"
 #include "tools/gui_test_support.h"
 #include "tools/server_fixtures.h"
 
@@ -338,6 +339,69 @@ TEST_F(MemoriesDialogTest, BlockWordsOfAFuzzyMemory) {
   ui.answers = {true};
   dialog.ClearBlockWords();
   EXPECT_EQ(dialog.BlockListBox()->count(), 0);
+}
+
+// The users of a multi-user memory: a new one added through the user
+// dialog (a second of the same name refused), and lowering one's own
+// policy asked about first.
+TEST_F(MemoriesDialogTest, UsersOfAMultiUserMemory) {
+  auto team = std::make_unique<TEngineTranslationMemory>(
+      std::make_unique<TGsDatabase>(dtDBISAM, "", Utf8ToWide((folder / "team").string()), u"", u"", u"", u"", false),
+      tmoMultiUser, false);
+  team->Name = u"Team";
+  team->Mapped = false;
+  team->Password = DefaultUserPassword();
+  team->Open(true, false);
+  ASSERT_TRUE(team->IsOpen());
+  TEngineTranslationMemory& memory = *team;
+  list->Add(std::move(team));
+  list->SetCurrentIndex(1);
+  TTranslationMemoriesDialog dialog(*list);
+  dialog.ReadFromList();
+  ASSERT_TRUE(gui_testing::ShowForTest(dialog));
+  ASSERT_TRUE(dialog.IsPageVisible(TTranslationMemoriesDialog::tpUsers)) << "the built-in user administers";
+  const int users = dialog.UsersListView()->topLevelItemCount();
+  auto addUser = [&](const char* name, const char* password, const char* confirm) {
+    gui_testing::TModalScript script;
+    script.Then([=](QDialog& d) {
+      auto& u = static_cast<TTmUserDialog&>(d);
+      EXPECT_EQ(u.windowTitle().toStdString(), "Add new translation memory user");
+      u.UserNameEdit()->setText(name);
+      u.PasswordEdit()->setText(password);
+      u.ConfirmEdit()->setText(confirm);
+      u.PolicyRadio(1)->click();
+      const bool closed = gui_testing::AcceptDialog(u);
+      if (!closed) u.SetModalResult(mrCancel);
+      return u.ModalResult();
+    });
+    dialog.AddUser();
+  };
+  addUser("anna", "an-na", "an-nb");
+  EXPECT_EQ(WideToUtf8(ui.shown.back().message), "Please verify the password");
+  addUser("anna", "an-na", "an-na");
+  ASSERT_EQ(dialog.UsersListView()->topLevelItemCount(), users + 1);
+  addUser("anna", "x", "x");
+  EXPECT_EQ(WideToUtf8(ui.shown.back().message), "A user with the same name already exists");
+  EXPECT_EQ(dialog.UsersListView()->topLevelItemCount(), users + 1);
+  std::unique_ptr<TTmUserObject> anna = memory.Engine()->FindUser(u"anna", u"an-na");
+  ASSERT_NE(anna, nullptr) << "the password is stored so that it checks";
+  EXPECT_EQ(anna->Policy, kPolicyReadWrite);
+  // The logged-in administrator lowers himself: asked, and No keeps it.
+  std::vector<std::unique_ptr<TTmUserObject>> all;
+  memory.Engine()->GetUsers(all);
+  auto self = std::find_if(all.begin(), all.end(), [&](const auto& u) { return u->Name == memory.Engine()->GetUserName(); });
+  ASSERT_NE(self, all.end());
+  TTmUserDialog edit;
+  edit.Engine = memory.Engine();
+  edit.SetMode(TTmUserDialog::umEdit);
+  edit.SetUser(**self);
+  EXPECT_FALSE(edit.UserNameEdit()->isEnabled());
+  edit.PolicyRadio(1)->click();
+  ui.answers = {false};
+  EXPECT_FALSE(gui_testing::AcceptDialog(edit));
+  EXPECT_NE(WideToUtf8(ui.shown.back().message).find("lower security policy"), std::string::npos);
+  EXPECT_TRUE(edit.PolicyRadio(2)->isChecked()) << "the policy comes back";
+  gui_testing::GrabToGallery(dialog, "editor", "tm_memories_users");
 }
 
 // ---- the user dialog's rights ---------------------------------------------------------
