@@ -126,8 +126,9 @@ TEST_F(ExchangeWizardTest, PlainPackageHoldsWhatGsbuildPacks) {
     Next(w);
     EXPECT_EQ(Page(w), xwIncludeFiles);
     EXPECT_EQ(w.IncludedFileList()->count(), 1);
-    if (w.IncludedFileList()->count() > 0)
+    if (w.IncludedFileList()->count() > 0) {
       EXPECT_EQ(w.IncludedFileList()->item(0)->text().toStdString(), "Pack.gpr");
+    }
     Next(w);
     EXPECT_EQ(Page(w), xwFile);
     EXPECT_EQ(w.PackageFileEdit()->text().toStdString(), (wiz / "Pack.gpk").string());
@@ -196,7 +197,9 @@ TEST_F(ExchangeWizardTest, ExcludingEveryTargetKeepsNextDisabled) {
   for (int i = 0; i < w.ItemsTree()->topLevelItemCount(); ++i) w.ToggleExclude(w.ItemsTree()->topLevelItem(i));
   EXPECT_FALSE(w.NextButton()->isEnabled()) << "a language is chosen, no target left";
   QTreeWidgetItem* first = w.ItemsTree()->topLevelItem(0);
-  if (first->childCount() > 0) EXPECT_TRUE(w.IsExcluded(first->child(0))) << "the subtree goes with its root";
+  if (first->childCount() > 0) {
+    EXPECT_TRUE(w.IsExcluded(first->child(0))) << "the subtree goes with its root";
+  }
   // Without a language the package is the program's setup alone.
   w.LanguageList()->clearSelection();
   EXPECT_TRUE(w.NextButton()->isEnabled());

@@ -75,7 +75,9 @@ class ExportWizardTest : public DocumentTest {
   static int Page(TExportWizard& w) { return w.Wizard()->PageIndex(); }
   static void Next(TExportWizard& w) { w.NextButton()->click(); }
   static void ToFilePage(TExportWizard& w, const fs::path& file) {
-    if (!w.isVisible()) EXPECT_TRUE(gui_testing::ShowForTest(w));
+    if (!w.isVisible()) {
+      EXPECT_TRUE(gui_testing::ShowForTest(w));
+    }
     EXPECT_FALSE(w.NextButton()->isEnabled()) << "the Target page is left by its buttons";
     w.findChild<QPushButton*>("FileButton")->click();
     EXPECT_EQ(Page(w), ewFile);

@@ -102,7 +102,9 @@ class ImportWizardTest : public DocumentTest {
   // From the Source page over the File page (and the File Type page when
   // the file has several candidates) with the kind given.
   static void ToSourcePages(TImportWizard& w, const fs::path& file, const char* className) {
-    if (!w.isVisible()) EXPECT_TRUE(gui_testing::ShowForTest(w));
+    if (!w.isVisible()) {
+      EXPECT_TRUE(gui_testing::ShowForTest(w));
+    }
     EXPECT_FALSE(w.NextButton()->isEnabled()) << "the Source page is left by its buttons only";
     w.findChild<QPushButton*>("FileButton")->click();
     ASSERT_EQ(Page(w), iwFile);

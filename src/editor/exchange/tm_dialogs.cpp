@@ -1176,7 +1176,7 @@ void TTranslationMemoriesDialog::UpdateControls() {
   SetCaption(connectButton_, ToQString(open || !memory ? STmDisconnect : STmConnect));
   connectButton_->setEnabled(memory != nullptr);
   removeButton_->setEnabled(memory && !memory->IsDefaultMemory());
-  const TGsDatabaseType type = engine ? engine->Database().GetDatabaseType() : dtDBISAM;
+  const TGsDatabaseType type = engine ? engine->Database().GetDatabaseType() : TGsDatabaseType(dtDBISAM);
   const bool local = type != dtTMServer && type != dtTrados;
   std::error_code ec;
   memvaultButton_->setEnabled(open && local && fs::exists(TEngineTranslationMemory::MemvaultPath(), ec));
