@@ -196,7 +196,7 @@ TEST_F(ExchangeDialogsTest, FieldFramesHideTheEncodingOfWideFieldsAndGuessTheLan
 }
 
 TEST_F(ExchangeDialogsTest, DatabaseFrameShowsTheRowsOfTheType) {
-  TDatabaseFrame frame;
+  TConnectionFrame frame;
   ASSERT_TRUE(gui_testing::ShowForTest(frame));
   frame.SetDatabaseType(dtDBISAM);
   EXPECT_FALSE(frame.AddressEdit()->isVisible());

@@ -263,7 +263,7 @@ TEST_F(ImportWizardTest, DatabaseFieldIntoTheProject) {
     w.ChooseDatabase();
     EXPECT_EQ(Page(w), iwDatabase);
     EXPECT_FALSE(w.NextButton()->isEnabled()) << "not connected";
-    TDatabaseFrame* frame = w.DatabaseFrame();
+    TConnectionFrame* frame = w.DatabaseFrame();
     frame->SetDatabaseType(dtDBISAM);
     frame->NameEdit()->setText(QString::fromStdString((wiz / "db").string()));
     emit frame->NameEdit()->textEdited(frame->NameEdit()->text());

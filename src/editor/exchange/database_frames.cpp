@@ -33,9 +33,9 @@ const std::vector<TGsDatabaseType>& OfferedDatabaseTypes() {
 }
 
 // ---------------------------------------------------------------------------
-// TDatabaseFrame
+// TConnectionFrame
 
-TDatabaseFrame::TDatabaseFrame(QWidget* parent) : TGsFrame(parent) {
+TConnectionFrame::TConnectionFrame(QWidget* parent) : TGsFrame(parent) {
   setObjectName(QStringLiteral("DatabaseFrame"));
   typeLabel_ = new QLabel(this);
   typeCombo_ = new QComboBox(this);
@@ -85,17 +85,17 @@ TDatabaseFrame::TDatabaseFrame(QWidget* parent) : TGsFrame(parent) {
     else
       Connect();
   });
-  TDatabaseFrame::Retranslate();
+  TConnectionFrame::Retranslate();
 }
 
-TDatabaseFrame::~TDatabaseFrame() = default;
+TConnectionFrame::~TConnectionFrame() = default;
 
-void TDatabaseFrame::Retranslate() {
-  SetCaption(typeLabel_, ToQString(SDatabaseTypeLabel));
+void TConnectionFrame::Retranslate() {
+  SetCaption(typeLabel_, ToQString(SConnectionTypeLabel));
   UpdateControls();
 }
 
-void TDatabaseFrame::UpdateControls() {
+void TConnectionFrame::UpdateControls() {
   const TGsDatabaseData& data = DatabaseData(GetDatabaseType());
   const QString address = data.AddressCaption ? ToQString(*data.AddressCaption) : QString();
   SetCaption(addressLabel_, address);
@@ -107,18 +107,18 @@ void TDatabaseFrame::UpdateControls() {
   SetCaption(connectButton_, ToQString(IsConnected() ? SDatabaseDisconnect : SDatabaseConnect));
 }
 
-TGsDatabaseType TDatabaseFrame::GetDatabaseType() const {
+TGsDatabaseType TConnectionFrame::GetDatabaseType() const {
   const int index = std::max(0, typeCombo_->currentIndex());
   return static_cast<TGsDatabaseType>(typeCombo_->itemData(index).toInt());
 }
 
-void TDatabaseFrame::SetDatabaseType(TGsDatabaseType type) {
+void TConnectionFrame::SetDatabaseType(TGsDatabaseType type) {
   typeCombo_->setCurrentIndex(std::max(0, typeCombo_->findData(static_cast<int>(type))));
   RebuildDatabase();
   Changed();
 }
 
-void TDatabaseFrame::RebuildDatabase() {
+void TConnectionFrame::RebuildDatabase() {
   const TGsDatabaseType type = GetDatabaseType();
   const WideString name = FromQString(nameEdit_->text().trimmed());
   const WideString address = FromQString(addressEdit_->text().trimmed());
@@ -131,12 +131,12 @@ void TDatabaseFrame::RebuildDatabase() {
   }
 }
 
-TGsDatabase* TDatabaseFrame::GetDatabase() {
+TGsDatabase* TConnectionFrame::GetDatabase() {
   if (!database_) RebuildDatabase();
   return database_.get();
 }
 
-void TDatabaseFrame::SetDatabase(const TGsDatabase& database) {
+void TConnectionFrame::SetDatabase(const TGsDatabase& database) {
   typeCombo_->setCurrentIndex(std::max(0, typeCombo_->findData(static_cast<int>(database.GetDatabaseType()))));
   addressEdit_->setText(ToQString(database.GetDatabaseAddress()));
   nameEdit_->setText(ToQString(database.GetDatabaseName()));
@@ -145,11 +145,11 @@ void TDatabaseFrame::SetDatabase(const TGsDatabase& database) {
   Changed();
 }
 
-std::unique_ptr<TGsDatabase> TDatabaseFrame::CreateDatabaseCopy() {
+std::unique_ptr<TGsDatabase> TConnectionFrame::CreateDatabaseCopy() {
   return std::unique_ptr<TGsDatabase>(static_cast<TGsDatabase*>(GetDatabase()->Clone().release()));
 }
 
-bool TDatabaseFrame::Connect() {
+bool TConnectionFrame::Connect() {
   bool connected = false;
   try {
     connected = GetDatabase()->Open();
@@ -163,12 +163,12 @@ bool TDatabaseFrame::Connect() {
   return connected;
 }
 
-void TDatabaseFrame::Disconnect() {
+void TConnectionFrame::Disconnect() {
   if (database_) database_->Close();
   Changed();
 }
 
-void TDatabaseFrame::BrowseButtonClick() {
+void TConnectionFrame::BrowseButtonClick() {
   const TGsDatabaseData& data = DatabaseData(GetDatabaseType());
   QFileDialog dialog(this, ToQString(SDatabaseBrowse), nameEdit_->text());
   if (data.Flags & dfDirectory) {

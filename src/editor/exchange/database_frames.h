@@ -28,12 +28,12 @@ WideString CultureCaption(const AnsiString& code);
 // The types this program has engines for, the embedded one first.
 const std::vector<TGsDatabaseType>& OfferedDatabaseTypes();
 
-class TDatabaseFrame : public TGsFrame {
+class TConnectionFrame : public TGsFrame {
   Q_OBJECT
 
  public:
-  explicit TDatabaseFrame(QWidget* parent = nullptr);
-  ~TDatabaseFrame() override;
+  explicit TConnectionFrame(QWidget* parent = nullptr);
+  ~TConnectionFrame() override;
   void Retranslate() override;
   void UpdateControls() override;
 

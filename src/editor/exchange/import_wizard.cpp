@@ -313,7 +313,7 @@ void TImportWizard::BuildPages() {
   {
     auto* layout = new QVBoxLayout(sheet(iwDatabase));
     databaseLabel_ = WrappedLabel(sheet(iwDatabase), "DatabaseLabel");
-    databaseFrame_ = new TDatabaseFrame(sheet(iwDatabase));
+    databaseFrame_ = new TConnectionFrame(sheet(iwDatabase));
     databaseFrame_->setObjectName(QStringLiteral("DatabaseFrame"));
     fieldSheet_ = new QWidget(sheet(iwDatabase));
     fieldSheet_->setObjectName(QStringLiteral("DatabaseFieldSheet"));
@@ -499,12 +499,12 @@ void TImportWizard::Retranslate() {
   SetCaption(upButton_, ToQString(SImportUp));
   SetCaption(downButton_, ToQString(SImportDown));
   SetCaption(removeButton_, ToQString(SImportRemove));
-  SetCaption(textOptionsGroup_, ToQString(STextOptionsGroup));
-  SetCaption(formatLabel_, ToQString(STextFormatLabel));
-  SetCaption(delimiterLabel_, ToQString(STextDelimiterLabel));
-  SetCaption(quoteLabel_, ToQString(STextQuoteLabel));
-  SetCaption(ignoreLabel_, ToQString(STextIgnoreLabel));
-  SetCaption(commentPrefixLabel_, ToQString(STextCommentPrefixLabel));
+  SetCaption(textOptionsGroup_, ToQString(SImportTextOptionsGroup));
+  SetCaption(formatLabel_, ToQString(SImportTextFormatLabel));
+  SetCaption(delimiterLabel_, ToQString(SImportTextDelimiterLabel));
+  SetCaption(quoteLabel_, ToQString(SImportTextQuoteLabel));
+  SetCaption(ignoreLabel_, ToQString(SImportTextIgnoreLabel));
+  SetCaption(commentPrefixLabel_, ToQString(SImportTextCommentPrefixLabel));
   SetCaption(firstLineTitle_, ToQString(SImportFirstLine));
   SetCaption(sampleTitle_, ToQString(SImportSample));
   {

@@ -27,7 +27,7 @@ namespace gs {
 
 class TDocument;
 class TGsLanguageFrame;
-class TDatabaseFrame;
+class TConnectionFrame;
 class TFieldFrame;
 class TLanguageFieldFrame;
 class TSelectDownloadPackageFrame;
@@ -118,7 +118,7 @@ class TImportWizard : public TGsWizardDialog, public IImportWizard {
   QGroupBox* CommentGroup() const { return commentGroup_; }
   QRadioButton* CommentRadio(TImportComment comment) const { return commentRadios_[comment]; }
   QPushButton* ServiceButton() const { return serviceButton_; }
-  TDatabaseFrame* DatabaseFrame() const { return databaseFrame_; }
+  TConnectionFrame* DatabaseFrame() const { return databaseFrame_; }
   QComboBox* FieldTableCombo() const { return fieldTableCombo_; }
   TLanguageFieldFrame* NativeFieldFrame() const { return nativeFieldFrame_; }
   TLanguageFieldFrame* ImportFieldFrame() const { return importFieldFrame_; }
@@ -236,7 +236,7 @@ class TImportWizard : public TGsWizardDialog, public IImportWizard {
   QLineEdit* netNamespaceEdit_ = nullptr;
   QLabel* symbianLabel_ = nullptr;
   QLabel* databaseLabel_ = nullptr;
-  TDatabaseFrame* databaseFrame_ = nullptr;
+  TConnectionFrame* databaseFrame_ = nullptr;
   QWidget* fieldSheet_ = nullptr;
   QLabel* itemLabel_ = nullptr;
   QLabel* tableLabel_ = nullptr;

@@ -99,7 +99,7 @@ TTranslationMemoryDialog::TTranslationMemoryDialog(QWidget* parent) : TGsDefault
   options->addWidget(multiUserCheck_);
   options->addWidget(fuzzyCheck_);
   databaseGroup_ = new QGroupBox(ClientArea());
-  databaseFrame_ = new TDatabaseFrame(databaseGroup_);
+  databaseFrame_ = new TConnectionFrame(databaseGroup_);
   (new QVBoxLayout(databaseGroup_))->addWidget(databaseFrame_);
   for (QWidget* w : std::initializer_list<QWidget*>{nameGroup_, languageGroup_, optionsGroup_, databaseGroup_})
     layout->addWidget(w);
@@ -518,7 +518,7 @@ void TGsChangePasswordDialog::FormCloseQuery(bool& canClose) {
 // ---------------------------------------------------------------------------
 // TTm51ImportDialog
 
-TTm51ImportDialog::TTm51ImportDialog(QWidget* parent) : TGsStandardDialog(parent), frame_(new TDatabaseFrame(ClientArea())) {
+TTm51ImportDialog::TTm51ImportDialog(QWidget* parent) : TGsStandardDialog(parent), frame_(new TConnectionFrame(ClientArea())) {
   setObjectName(QStringLiteral("Tm51ImportDialog"));
   auto* layout = new QVBoxLayout(ClientArea());
   layout->setContentsMargins(0, 0, 0, 0);

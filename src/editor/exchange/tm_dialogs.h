@@ -29,7 +29,7 @@ class QTreeWidget;
 
 namespace gs {
 
-class TDatabaseFrame;
+class TConnectionFrame;
 class TEngineTranslationMemory;
 
 // "New Translation Memory": a name, a language, the options and the
@@ -52,7 +52,7 @@ class TTranslationMemoryDialog : public TGsDefaultDialog {
   QComboBox* LanguageCombo() const { return languageCombo_; }
   QCheckBox* MultiUserCheck() const { return multiUserCheck_; }
   QCheckBox* FuzzyCheck() const { return fuzzyCheck_; }
-  TDatabaseFrame* DatabaseFrame() const { return databaseFrame_; }
+  TConnectionFrame* DatabaseFrame() const { return databaseFrame_; }
 
  protected:
   void FormCloseQuery(bool& canClose) override;
@@ -66,7 +66,7 @@ class TTranslationMemoryDialog : public TGsDefaultDialog {
   QCheckBox* multiUserCheck_;
   QCheckBox* fuzzyCheck_;
   QGroupBox* databaseGroup_;
-  TDatabaseFrame* databaseFrame_;
+  TConnectionFrame* databaseFrame_;
   std::unique_ptr<TEngineTranslationMemory> memory_;
 };
 
@@ -168,13 +168,13 @@ class TTm51ImportDialog : public TGsStandardDialog {
  public:
   explicit TTm51ImportDialog(QWidget* parent = nullptr);
   void Retranslate() override;
-  TDatabaseFrame* DatabaseFrame() const { return frame_; }
+  TConnectionFrame* DatabaseFrame() const { return frame_; }
 
  protected:
   void FormCloseQuery(bool& canClose) override;
 
  private:
-  TDatabaseFrame* frame_;
+  TConnectionFrame* frame_;
 };
 
 class TTranslationMemoriesDialog : public TGsDefaultDialog {
