@@ -43,13 +43,6 @@ constexpr int kLanguageRole = Qt::UserRole + 1;
 constexpr int kComponentRole = Qt::UserRole + 2;
 constexpr std::uint32_t kEnglish = 9;
 
-QLabel* WrappedLabel(QWidget* parent, const char* name) {
-  auto* label = new QLabel(parent);
-  label->setObjectName(name);
-  label->setWordWrap(true);
-  return label;
-}
-
 // A label that opens its web address when clicked.
 class TWebLabel : public QLabel {
  public:

@@ -48,6 +48,13 @@ void SetCaption(QAbstractButton* button, const QString& caption) {
   SetAccessibleName(button, caption);
 }
 
+QLabel* WrappedLabel(QWidget* parent, const char* name) {
+  auto* label = new QLabel(parent);
+  label->setObjectName(QString::fromUtf8(name));
+  label->setWordWrap(true);
+  return label;
+}
+
 void SetCaption(QLabel* label, const QString& caption) {
   label->setText(caption);
   SetAccessibleName(label, caption);

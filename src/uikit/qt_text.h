@@ -34,4 +34,7 @@ void SetCaption(QLabel* label, const QString& caption);
 void SetCaption(QGroupBox* group, const QString& caption);
 void SetAccessibleName(QWidget* widget, const QString& caption);
 
+// A label that breaks its text into lines, named for tests and settings.
+QLabel* WrappedLabel(QWidget* parent, const char* name);
+
 }  // namespace gs

@@ -30,20 +30,20 @@ TEST(InformationBoxTest, RegisteredBoxGetsEverythingAndItsAnswerIsTheResult) {
   TScopedDialog<IInformationDialog> box([] { return std::make_unique<TFakeBox>(); });
   TFakeBox::Answer = false;
   EXPECT_EQ(ShowInformation(u"Upgrade Information", u"text", "602_VCL_Migration_Tutorial.pdf", true, u"Go"),
-            mrCancel);
+            kInformationCancel);
   EXPECT_EQ(TFakeBox::Seen.caption, u"Upgrade Information");
   EXPECT_EQ(TFakeBox::Seen.help, "602_VCL_Migration_Tutorial.pdf");
   EXPECT_TRUE(TFakeBox::Seen.cancel);
   EXPECT_EQ(TFakeBox::Seen.okCaption, u"Go");
   TFakeBox::Answer = true;
-  EXPECT_EQ(ShowInformation(u"c", u"t", "Topic", false), mrOk);
+  EXPECT_EQ(ShowInformation(u"c", u"t", "Topic", false), kInformationOk);
 }
 
 TEST(InformationBoxTest, WithoutABoxTheTextGoesToTheUserInterface) {
   TScopedDialog<IInformationDialog> none(nullptr);
   TScriptedUserInterface ui;
   SetUserInterface(&ui);
-  EXPECT_EQ(ShowInformation(u"c", u"the text", "", false), mrOk);
+  EXPECT_EQ(ShowInformation(u"c", u"the text", "", false), kInformationOk);
   SetUserInterface(nullptr);
   ASSERT_EQ(ui.shown.size(), 1u);
   EXPECT_EQ(ui.shown[0].message, u"the text");

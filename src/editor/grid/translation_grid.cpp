@@ -18,6 +18,7 @@
 #include "editor/grid/grid_accessible.h"
 #include "editor/grid/grid_selection.h"
 #include "editor/grid/grid_strings.h"
+#include "editor/grid/grid_value_list.h"
 #include "editor/views/popup_adapter.h"
 #include "project/document/document.h"
 #include "project/model/nodes.h"

@@ -23,6 +23,7 @@
 #include <filesystem>
 #include <sstream>
 
+#include "editor/exchange/tm_dialogs.h"
 #include "editor/main/about_dialog.h"
 #include "editor/main/main_strings.h"
 #include "editor/main/preview_form.h"
@@ -452,7 +453,8 @@ void TMainForm::CreateMenus() {
   QMenu* tools = AddMenu(nullptr, "ToolsMenu", SMenuTools);
   AddItem(tools, "ToolsLanguagesAndLocalesMenu", SMenuToolsLanguages, K(),
           [] { ExecuteLanguagesAndLocalesDialog(SystemLanguages(), Dialogs()); });
-  AddItem(tools, "ToolsTranslationMemoriesMenu", SMenuToolsMemories, K(), nullptr);
+  AddItem(tools, "ToolsTranslationMemoriesMenu", SMenuToolsMemories, K(),
+          [this] { EditTranslationMemories(options_.TranslationMemories.List, this); });
   AddItem(tools, "ToolsOptionsMenu", SMenuToolsOptions, K(), [this] {
     // The pages start from the views as they are; OK gives the views the
     // settings back.
@@ -1083,7 +1085,6 @@ TCommandState TMainForm::GatherCommandState() const {
   missing(Dialogs().IsAvailable<IIntegerValueDialog>(), "RowMaxPixelsMenu");
   missing(Dialogs().IsAvailable<IOptionsDialog>(), "ToolsOptionsMenu");
   missing(Dialogs().IsAvailable<ILanguagesAndLocalesDialog>(), "ToolsLanguagesAndLocalesMenu");
-  missing(false, "ToolsTranslationMemoriesMenu");
   std::error_code ec;
   missing(std::filesystem::exists(ManualFileName(), ec), "HelpLocalizationGuideMenu");
   if (!document_) return s;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "editor/dialogs/editor_dialogs.h"
+#include "editor/exchange/exchange_windows.h"
 #include "editor/forms/form_dialogs.h"
 #include "editor/forms/mapping_frames.h"
 #include "editor/forms/vcl_tree_dialogs.h"
@@ -118,6 +119,7 @@ int RunGlossant(int argc, char** argv) {
   RegisterPropertyDialogs();
   RegisterProjectWizard();
   RegisterTargetDialogs();
+  RegisterExchangeWindows();
 
   std::unique_ptr<TOptions> options = CreateProgramOptions(omEditor, OptionsFileName("glossant", ProgramDir()));
   options->OnError = [](const WideString& message) { UserInterface().ShowError(message); };

@@ -86,13 +86,6 @@ constexpr TPageInfo kPages[pwPageCount] = {
 
 constexpr int kClassRole = Qt::UserRole + 1;
 
-QLabel* WrappedLabel(QWidget* parent, const char* name) {
-  auto* label = new QLabel(parent);
-  label->setObjectName(name);
-  label->setWordWrap(true);
-  return label;
-}
-
 }  // namespace
 
 TProjectWizard::TProjectWizard(QWidget* parent) : TGsWizardDialog(parent), document_(std::make_unique<TDocument>()) {

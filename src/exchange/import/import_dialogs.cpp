@@ -17,9 +17,9 @@ int ShowInformation(const WideString& caption, const WideString& text, const std
   std::unique_ptr<IInformationDialog> dialog = Dialogs().TryCreate<IInformationDialog>();
   if (!dialog) {
     UserInterface().ShowInformation(text);
-    return mrOk;
+    return kInformationOk;
   }
-  return dialog->Execute(caption, text, helpName, cancelVisible, okCaption) ? mrOk : mrCancel;
+  return dialog->Execute(caption, text, helpName, cancelVisible, okCaption) ? kInformationOk : kInformationCancel;
 }
 
 void TSelectLanguage::AddLanguage(const TGsProjectLanguage& language) {

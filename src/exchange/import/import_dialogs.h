@@ -14,10 +14,13 @@
 
 namespace gs {
 
-enum TModalResult { mrNone = 0, mrOk = 1, mrCancel = 2 };
+// The answers of ShowInformation: the values the toolkit's modal results
+// OK and Cancel have (the toolkit declares those itself).
+inline constexpr int kInformationOk = 1;
+inline constexpr int kInformationCancel = 2;
 
 // Shows the box when one is registered; without one (the console) the text
-// goes to the user-interface services and the answer is OK. mrOk or mrCancel.
+// goes to the user-interface services and the answer is OK.
 int ShowInformation(const WideString& caption, const WideString& text, const std::string& helpName,
                     bool cancelVisible, const WideString& okCaption = WideString());
 

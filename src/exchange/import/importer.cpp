@@ -10,7 +10,9 @@
 #include "foundation/scope_exit.h"
 #include "foundation/string_utils.h"
 #include "foundation/tmx_file.h"
+#include "platform/dialog_registry.h"
 #include "platform/format.h"
+#include "platform/ui_services.h"
 #include "platform/unicode.h"
 #include "exchange/package/package_exchanger.h"
 #include "project/document/document.h"
@@ -213,7 +215,37 @@ int TImporter::ImportMode(const TDocument* document, int languageIndex) {
   return languageIndex < 0 ? 1 : 2;
 }
 
-bool TImporter::Run() { return false; }
+bool TImporter::Run() {
+  std::unique_ptr<IImportWizard> wizard = Dialogs().TryCreate<IImportWizard>();
+  if (!wizard) return false;
+  if (Memory) {
+    wizard->SetMemory(*Memory);
+  } else if (Document) {
+    if (LanguageIndex >= 0)
+      wizard->SetDocumentLanguage(*Document, LanguageIndex);
+    else
+      wizard->SetDocument(*Document);
+    bool hasNet = false;
+    for (int i = 0; i < Document->GetTargetCount() && !hasNet; ++i) {
+      const std::string_view name = Document->GetTarget(i)->ClassName();
+      hasNet = name == "TNetProjectTarget" || name == "TNetProjectGroupTarget" || name == "TNetBinaryTarget";
+    }
+    wizard->SetHasNetTargets(hasNet);
+  } else {
+    return false;
+  }
+  if (!wizard->Execute()) return false;
+  TOptions* programOptions = GlobalOptions();
+  TImportOptions own;
+  TImportOptions& options = programOptions ? programOptions->Import : own;
+  // The choices made for a project are the ones offered next time.
+  if (Document || !programOptions) wizard->StoreOptions(options);
+  UserInterface().SetBusyCursor(true);
+  TGsScopeExit normal([] { UserInterface().SetBusyCursor(false); });
+  TImportLanguages& languages = wizard->BuildImportLanguages();
+  ImportTarget(wizard->CreateImportTarget(), languages, options);
+  return true;
+}
 
 int TImporter::Merge(TDocument& document, TImportDatas& datas, TImportLanguages& languages,
                      const TImportOptions& options) {

@@ -17,14 +17,38 @@ class TDocument;
 class TNode;
 class TTarget;
 class TTranslationMemory;
+class TImportLanguages;
+
+// The wizard that collects what an import needs: the source, its settings,
+// its languages and the merge options. Registered by the user interface.
+class IImportWizard {
+ public:
+  static constexpr const char* kDialogName = "TImportWizard";
+  virtual ~IImportWizard() = default;
+  virtual void SetMemory(TTranslationMemory& memory) = 0;
+  // Every project language.
+  virtual void SetDocument(TDocument& document) = 0;
+  // One project language.
+  virtual void SetDocumentLanguage(TDocument& document, int languageIndex) = 0;
+  // The project has a .NET project, project group or binary target (the
+  // namespace of a resource file can then be found in the file).
+  virtual void SetHasNetTargets(bool hasNetTargets) = 0;
+  // Modal; true for OK.
+  virtual bool Execute() = 0;
+  virtual void StoreOptions(TImportOptions& options) = 0;
+  // A new source object of the chosen kind; the caller owns it.
+  virtual std::unique_ptr<TTarget> CreateImportTarget() = 0;
+  // The wizard keeps the languages.
+  virtual TImportLanguages& BuildImportLanguages() = 0;
+};
 
 class TImporter : public TDocumentWorker {
  public:
   // 0 into a memory (no document), 1 every project language, 2 one language.
   static int ImportMode(const TDocument* document, int languageIndex);
 
-  // The import wizard belongs to the user interface; without it (the
-  // console) there is nothing to run.
+  // Shows the import wizard and imports what it describes; false when it
+  // was cancelled. Without a wizard (the console) there is nothing to run.
   bool Run() override;
 
   // Imports from a prepared source; the importer takes the target.
