@@ -12,6 +12,7 @@
 #include <QListWidget>
 #include <QPushButton>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -21,6 +22,7 @@
 #include "editor/exchange/database_frames.h"
 #include "editor/exchange/import_wizard.h"
 #include "editor/exchange/service_frames.h"
+#include "editor/wizard/select_file_frames.h"
 #include "exchange/package/service_project_manager.h"
 #include "foundation/scope_exit.h"
 #include "editor/exchange/information_dialogs.h"
@@ -108,8 +110,10 @@ class ImportWizardTest : public DocumentTest {
     EXPECT_FALSE(w.NextButton()->isEnabled()) << "the Source page is left by its buttons only";
     w.findChild<QPushButton*>("FileButton")->click();
     ASSERT_EQ(Page(w), iwFile);
+    // The listing preselects a file; without one there is nothing to go on with.
+    w.SelectFileFrame()->SelectFiles({});
     EXPECT_FALSE(w.NextButton()->isEnabled());
-    w.FileEdit()->setText(QString::fromStdString(file.string()));
+    w.SelectFileFrame()->SelectFiles({file.string()});
     ASSERT_TRUE(w.NextButton()->isEnabled());
     Next(w);
     if (Page(w) == iwFileType) {
@@ -337,6 +341,50 @@ TEST_F(ImportWizardTest, TmxFromAServiceIsImportedAsFromAFile) {
   EXPECT_FALSE(fs::exists(downloaded)) << "the downloaded copy goes with the wizard";
 }
 
+// The File page: the file-selection frame in import mode, opened in the
+// folder last picked from, offering the import kinds; a folder is no file.
+TEST_F(ImportWizardTest, TheFilePageListsEveryFileInTheLastPickedFolder) {
+  const fs::path wiz = CopyCase("import-tmx-region-into-language", "wiz");
+  fs::create_directories(wiz / "sub");
+  WriteFile((wiz / "Strings.de-DE.resx").string(), "<root/>");
+  Open(wiz / "P.gpr");
+  options->Settings.LastPicked = wiz.string();
+  TImportWizard w;
+  w.SetDocumentLanguage(*doc, 0);
+  ASSERT_TRUE(gui_testing::ShowForTest(w));
+  w.findChild<QPushButton*>("FileButton")->click();
+  ASSERT_EQ(Page(w), iwFile);
+  TSelectFileFrame* frame = w.SelectFileFrame();
+  ASSERT_NE(frame, nullptr);
+  EXPECT_TRUE(frame->ImportMode);
+  EXPECT_EQ(frame->Document(), doc.get());
+  EXPECT_EQ(frame->GetPath(), wiz.string());
+  std::vector<std::string> kinds;
+  for (int i = 0; i < frame->GetFilterCount(); ++i) kinds.push_back(frame->GetFilterItem(i)->GetClassName());
+  EXPECT_NE(std::find(kinds.begin(), kinds.end(), "TTmxImportTarget"), kinds.end()) << "import kinds are offered";
+  EXPECT_NE(std::find(kinds.begin(), kinds.end(), "TDelphiBinaryTarget"), kinds.end()) << "resource DLLs are offered";
+  QComboBox* filters = frame->FilterCombo();
+  EXPECT_EQ(filters->itemText(filters->count() - 1).toStdString(), "Select file types...");
+  const std::vector<std::string> listed = frame->ListedPaths();
+  EXPECT_NE(std::find(listed.begin(), listed.end(), (wiz / "Strings.de-DE.resx").string()), listed.end())
+      << "a localized file is listed in import mode";
+
+  frame->SelectFiles({(wiz / "sub").string()});
+  EXPECT_FALSE(w.NextButton()->isEnabled()) << "a folder is no file to import";
+  w.resize(620, 460);
+  EXPECT_FALSE(gui_testing::GrabToGallery(w, "editor", "import_wizard_file").empty());
+  EXPECT_TRUE(gui_testing::FindCutOffTexts(w).empty()) << ::testing::PrintToString(gui_testing::FindCutOffTexts(w));
+  frame->SelectFiles({(wiz / "de.tmx").string()});
+  ASSERT_TRUE(w.NextButton()->isEnabled());
+  Next(w);
+  if (Page(w) == iwFileType) {
+    w.SelectFileType("TTmxImportTarget");
+    Next(w);
+  }
+  EXPECT_EQ(w.SelectedClassName(), "TTmxImportTarget");
+  EXPECT_GT(Page(w), iwFileType);
+}
+
 // The text page: the first column, the columns added, the sample and the
 // source object it describes.
 TEST_F(ImportWizardTest, TextColumnsMakeTheSourceAndTheSample) {
@@ -360,7 +408,7 @@ TEST_F(ImportWizardTest, TextColumnsMakeTheSourceAndTheSample) {
   EXPECT_FALSE(w.findChild<QPushButton*>("AddLanguageButton")->isEnabled()) << "every project language is a column";
   w.TextList()->setCurrentRow(1);
   w.RemoveTextColumn();
-  w.FileEdit()->setText(QString::fromStdString((wiz / "words.txt").string()));
+  w.SelectFileFrame()->SelectFiles({(wiz / "words.txt").string()});
   w.findChild<QPushButton*>("FileButton")->click();
   w.NextButton()->click();
   if (Page(w) == iwFileType) {

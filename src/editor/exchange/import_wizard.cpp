@@ -24,6 +24,7 @@
 #include "editor/exchange/exchange_strings.h"
 #include "editor/exchange/information_dialogs.h"
 #include "editor/exchange/service_frames.h"
+#include "editor/wizard/select_file_frames.h"
 #include "exchange/import/import_files.h"
 #include "exchange/package/service_plugins.h"
 #include "foundation/locales.h"
@@ -38,7 +39,6 @@
 #include "project/options/options.h"
 #include "project/targets/file_targets.h"
 #include "targets/windows/vcl/vcl_binary_targets.h"
-#include "uikit/browse_dialogs.h"
 #include "uikit/qt_text.h"
 
 namespace gs {
@@ -125,29 +125,17 @@ void TImportWizard::BuildPages() {
     connect(databaseButton_, &QPushButton::clicked, this, [this] { ChooseDatabase(); });
     connect(serviceButton_, &QPushButton::clicked, this, [this] { ChooseService(); });
   }
-  // File: the file name and a browse button.
+  // File: the folder's files, every file listed, filtered by the kinds the
+  // import reads.
   {
-    auto* layout = new QGridLayout(sheet(iwFile));
+    auto* layout = new QVBoxLayout(sheet(iwFile));
     fileLabel_ = WrappedLabel(sheet(iwFile), "FileLabel");
-    fileEdit_ = new QLineEdit(sheet(iwFile));
-    fileEdit_->setObjectName(QStringLiteral("FileEdit"));
-    fileLabel_->setBuddy(fileEdit_);
-    fileBrowseButton_ = new TGsButton(sheet(iwFile));
-    fileBrowseButton_->setObjectName(QStringLiteral("FileBrowseButton"));
-    fileBrowseButton_->setText(QStringLiteral("..."));
-    layout->addWidget(fileLabel_, 0, 0, 1, 2);
-    layout->addWidget(fileEdit_, 1, 0);
-    layout->addWidget(fileBrowseButton_, 1, 1);
-    layout->setRowStretch(2, 1);
-    connect(fileEdit_, &QLineEdit::textChanged, this, [this] { ValidateWizard(); });
-    connect(fileBrowseButton_, &QPushButton::clicked, this, [this] {
-      std::string chosen;
-      const std::string start = fileEdit_->text().isEmpty() ? lastFolder_ : QStringToUtf8(fileEdit_->text());
-      if (!BrowseFile(LoadResString(SImportBrowseTitle), LoadResString(SImportBrowseFilter), start, chosen, false,
-                      this)
-               .empty())
-        fileEdit_->setText(Utf8ToQString(chosen));
-    });
+    selectFileFrame_ = new TSelectFileFrame(sheet(iwFile));
+    selectFileFrame_->setObjectName(QStringLiteral("SelectFileFrame"));
+    selectFileFrame_->ImportMode = true;
+    layout->addWidget(fileLabel_);
+    layout->addWidget(selectFileFrame_, 1);
+    selectFileFrame_->OnChange = [this](TGsFrame&) { ValidateWizard(); };
   }
   // File type.
   {
@@ -584,6 +572,13 @@ bool TImportWizard::Execute() { return ShowModal() == mrOk; }
 void TImportWizard::FormShow() {
   if (!started_) {
     started_ = true;
+    selectFileFrame_->Fill(document_, languageIndex_);
+    std::error_code ec;
+    std::string folder;
+    if (const TOptions* options = GlobalOptions()) folder = options->Settings.GetStartDirectory();
+    if (folder.empty() || !std::filesystem::is_directory(folder, ec)) folder = lastFolder_;
+    if (folder.empty() || !std::filesystem::is_directory(folder, ec)) folder = std::filesystem::current_path(ec).string();
+    selectFileFrame_->SetPath(folder);
     if (columns_.empty()) {
       if (document_) {
         AddTextColumn(tcrNative);
@@ -618,7 +613,7 @@ void TImportWizard::ChooseService() {
 void TImportWizard::FillFileTypes() {
   fileTypeList_->clear();
   fileTypes_.clear();
-  const std::string fileName = QStringToUtf8(fileEdit_->text().trimmed());
+  const std::string fileName = ChosenFileName();
   std::string extension = std::filesystem::path(fileName).extension().string();
   if (!extension.empty()) extension.erase(0, 1);
   struct TEntry {
@@ -657,6 +652,8 @@ void TImportWizard::FillFileTypes() {
   SetCaption(fileTypeLabel_, ToQString(Format(SImportFileTypeOf, {Utf8ToWide(fileName)})));
 }
 
+std::string TImportWizard::ChosenFileName() const { return selectFileFrame_->GetFileName(); }
+
 std::string TImportWizard::SelectedClassName() const {
   if (sourceKind_ == 1) return "TFieldImportTarget";
   // A downloaded TMX file is read as one; a memory file has no import kind.
@@ -684,7 +681,7 @@ std::unique_ptr<TTarget> TImportWizard::CreateImportTarget() {
       if (TTargetClass cls = factory->FindClass(name)) target = cls->Create();
   if (!target) return target;
   const std::string fileName =
-      sourceKind_ == 2 ? serviceFrame_->TempFileName : QStringToUtf8(fileEdit_->text().trimmed());
+      sourceKind_ == 2 ? serviceFrame_->TempFileName : ChosenFileName();
   if (auto* file = dynamic_cast<TFileImportTarget*>(target.get()))
     file->SetImportFileName(fileName);
   else if (auto* storage = dynamic_cast<TStorageTarget*>(target.get()))
@@ -779,7 +776,7 @@ void TImportWizard::WizardBeforeNext(int page, bool& allow) {
 void TImportWizard::WizardValidatePage(int page, bool& valid) {
   switch (page) {
     case iwSource: valid = false; break;
-    case iwFile: valid = !fileEdit_->text().trimmed().isEmpty(); break;
+    case iwFile: valid = !ChosenFileName().empty(); break;
     case iwFileType: valid = !SelectedClassName().empty(); break;
     case iwCsv: valid = !csvLanguageFrame_->GetLanguageCode().empty(); break;
     case iwDatabase: {
@@ -804,7 +801,7 @@ void TImportWizard::WizardAfterNext() {
     case iwText: {
       // The first non-empty line, tabs shown as "<tab>".
       QString first;
-      QFile file(Utf8ToQString(QStringToUtf8(fileEdit_->text().trimmed())));
+      QFile file(Utf8ToQString(ChosenFileName()));
       if (file.open(QIODevice::ReadOnly)) {
         while (!file.atEnd() && first.isEmpty()) {
           first = QString::fromUtf8(file.readLine());
@@ -818,14 +815,14 @@ void TImportWizard::WizardAfterNext() {
       break;
     }
     case iwCsv: {
-      const AnsiString code = TGsCsvFile::LanguageFromFileName(QStringToUtf8(fileEdit_->text().trimmed()));
+      const AnsiString code = TGsCsvFile::LanguageFromFileName(ChosenFileName());
       if (!code.empty() && code != csvLanguageFrame_->GetLanguageCode()) csvLanguageFrame_->SelectLanguage(code);
       csvLanguageFrame_->Languages()->setFocus();
       break;
     }
     case iwDelphi: {
       TDelphiBinaryTarget target;
-      target.SetFileName(QStringToUtf8(fileEdit_->text().trimmed()));
+      target.SetFileName(ChosenFileName());
       const std::string drc = target.FindDrcFile();
       if (!drc.empty()) drcFileEdit_->setText(Utf8ToQString(drc));
       break;

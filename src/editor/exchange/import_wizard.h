@@ -31,6 +31,7 @@ class TConnectionFrame;
 class TFieldFrame;
 class TLanguageFieldFrame;
 class TSelectDownloadPackageFrame;
+class TSelectFileFrame;
 
 enum TImportWizardPage : int {
   iwSource = 0,
@@ -80,7 +81,7 @@ class TImportWizard : public TGsWizardDialog, public IImportWizard {
   void ChooseService();
 
   // ---- the controls tests and the importer's caller drive
-  QLineEdit* FileEdit() const { return fileEdit_; }
+  TSelectFileFrame* SelectFileFrame() const { return selectFileFrame_; }
   QListWidget* FileTypeList() const { return fileTypeList_; }
   int FileTypeCount() const { return static_cast<int>(fileTypes_.size()); }
   // The kind chosen on the File Type page; its class name, '' when none.
@@ -163,6 +164,8 @@ class TImportWizard : public TGsWizardDialog, public IImportWizard {
   void NativeLanguageComboChange();
   void UpdateOptionControls();
   void FillFileTypes();
+  // The file chosen on the File page; '' when none (or a folder).
+  std::string ChosenFileName() const;
   void RefreshTextColumns();
   void UpdateTextPage();
   void ShowTextColumnMenu(const QPoint& at);
@@ -200,8 +203,7 @@ class TImportWizard : public TGsWizardDialog, public IImportWizard {
   QPushButton* databaseButton_ = nullptr;
   QPushButton* serviceButton_ = nullptr;
   QLabel* fileLabel_ = nullptr;
-  QLineEdit* fileEdit_ = nullptr;
-  QPushButton* fileBrowseButton_ = nullptr;
+  TSelectFileFrame* selectFileFrame_ = nullptr;
   QLabel* fileTypeLabel_ = nullptr;
   QListWidget* fileTypeList_ = nullptr;
   QLabel* textLabel_ = nullptr;

@@ -220,5 +220,15 @@ const ResourceString SPalmOverlayFiles{"SPalmOverlayFiles", u"&Overlay files"};
 const ResourceString SNetBinaryCaption{"SNetBinaryCaption", u".NET Assembly Target"};
 const ResourceString SNetProjectSheet{"SNetProjectSheet", u"Project"};
 const ResourceString SNetVclSheet{"SNetVclSheet", u"VCL"};
+const ResourceString SNetLanguageParameterCaption{"SNetLanguageParameterCaption", u".NET Language Parameter"};
+const ResourceString SNetLanguageParameterNeeded{
+    "SNetLanguageParameterNeeded",
+    u"In order to run the application using the current language the language code must be passed as a command line "
+    u"parameter."};
+const ResourceString SNetLanguageParameterHowTo{
+    "SNetLanguageParameterHowTo",
+    u"If you have already implemented the language parameter handling and the format differs from the format below "
+    u"enter a new format. If not press Cancel, add the parameter handling into your code, compile the application, "
+    u"and try again."};
 
 }  // namespace gs

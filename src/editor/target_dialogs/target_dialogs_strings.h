@@ -225,5 +225,8 @@ extern const ResourceString SPalmOverlayFiles;
 extern const ResourceString SNetBinaryCaption;
 extern const ResourceString SNetProjectSheet;
 extern const ResourceString SNetVclSheet;
+extern const ResourceString SNetLanguageParameterCaption;
+extern const ResourceString SNetLanguageParameterNeeded;
+extern const ResourceString SNetLanguageParameterHowTo;
 
 }  // namespace gs
