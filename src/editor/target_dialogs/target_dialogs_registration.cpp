@@ -6,6 +6,7 @@
 #include "editor/target_dialogs/net_target_dialogs.h"
 #include "editor/target_dialogs/palm_frames.h"
 #include "editor/target_dialogs/palm_target_dialog.h"
+#include "editor/target_dialogs/report_target_dialog.h"
 #include "editor/target_dialogs/tag_target_dialogs.h"
 #include "editor/target_dialogs/windows_target_dialogs.h"
 #include "editor/target_dialogs/xml_target_dialog.h"
@@ -31,6 +32,7 @@ void RegisterTargetDialogs() {
   RegisterNodeDialogOf<TBorlandNetProjectFolderDialog>("TBorlandNetProjectFolder");
   RegisterNodeDialogOf<TNetResourceTargetDialog>("TNetResourceTarget");
   RegisterNodeDialogOf<TNetBinaryTargetDialog>("TNetBinaryTarget");
+  RegisterNodeDialogOf<TReportBuilderTargetDialog>("TReportBuilderTarget");
   // The custom resource dialogs keep the names of the nodes' former
   // classes, and are found under the current ones too.
   RegisterNodeDialogOf<TWinCustomFolderDialog>("TWinCustomFolder");

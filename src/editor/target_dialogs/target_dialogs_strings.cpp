@@ -221,4 +221,6 @@ const ResourceString SNetBinaryCaption{"SNetBinaryCaption", u".NET Assembly Targ
 const ResourceString SNetProjectSheet{"SNetProjectSheet", u"Project"};
 const ResourceString SNetVclSheet{"SNetVclSheet", u"VCL"};
 
+const ResourceString SReportBuilderTargetCaption{"SReportBuilderTargetCaption", u"ReportBuilder Target"};
+
 }  // namespace gs

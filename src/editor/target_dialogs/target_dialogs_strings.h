@@ -226,4 +226,6 @@ extern const ResourceString SNetBinaryCaption;
 extern const ResourceString SNetProjectSheet;
 extern const ResourceString SNetVclSheet;
 
+extern const ResourceString SReportBuilderTargetCaption;
+
 }  // namespace gs
