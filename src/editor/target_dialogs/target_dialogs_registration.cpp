@@ -1,6 +1,7 @@
 #include "editor/target_dialogs/target_dialogs_registration.h"
 
 #include "editor/target_dialogs/custom_resource_dialogs.h"
+#include "editor/target_dialogs/database_target_dialog.h"
 #include "editor/target_dialogs/java_target_dialog.h"
 #include "editor/target_dialogs/net_binary_target_dialog.h"
 #include "editor/target_dialogs/net_target_dialogs.h"
@@ -33,6 +34,7 @@ void RegisterTargetDialogs() {
   RegisterNodeDialogOf<TNetResourceTargetDialog>("TNetResourceTarget");
   RegisterNodeDialogOf<TNetBinaryTargetDialog>("TNetBinaryTarget");
   RegisterNodeDialogOf<TReportBuilderTargetDialog>("TReportBuilderTarget");
+  RegisterNodeDialogOf<TDatabaseTargetDialog>("TDatabaseTarget");
   // The custom resource dialogs keep the names of the nodes' former
   // classes, and are found under the current ones too.
   RegisterNodeDialogOf<TWinCustomFolderDialog>("TWinCustomFolder");

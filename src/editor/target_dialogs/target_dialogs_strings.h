@@ -228,4 +228,20 @@ extern const ResourceString SNetVclSheet;
 
 extern const ResourceString SReportBuilderTargetCaption;
 
+extern const ResourceString SDatabaseTargetCaption;
+extern const ResourceString SDatabaseTargetGroup;
+extern const ResourceString SDatabaseFieldsSheet;
+extern const ResourceString SDatabaseFieldsLabel;
+extern const ResourceString SDatabaseSettingsSheet;
+extern const ResourceString SDatabaseRescanGroup;
+extern const ResourceString SDatabaseRescanNever;
+extern const ResourceString SDatabaseRescanAlways;
+extern const ResourceString SDatabaseRescanEmpty;
+extern const ResourceString SDatabaseIncompleteGroup;
+extern const ResourceString SDatabaseIncompleteNative;
+extern const ResourceString SDatabaseIncompleteEmpty;
+extern const ResourceString SDatabaseIncompleteSkip;
+extern const ResourceString SDatabaseCloneNativeFiles;
+extern const ResourceString SDatabaseRescanNote;
+
 }  // namespace gs
