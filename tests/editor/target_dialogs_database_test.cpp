@@ -169,6 +169,14 @@ TEST_F(DatabaseDialogTest, CloningForcesBothActionsToTheirFirstItemAndDisablesTh
   EXPECT_TRUE(dialog.RescanActionGroup->isEnabled());
 }
 
+TEST_F(DatabaseDialogTest, ShowingOffersTheProjectLanguagesToTheFieldsTree) {
+  TDatabaseTargetDialog dialog;
+  dialog.LoadFromNode(*AddDatabaseTarget());
+  EXPECT_TRUE(gui_testing::ShowForTest(dialog));
+  EXPECT_EQ(dialog.FieldsFrame->Languages(), (std::vector<AnsiString>{"de", "ja"}));
+  dialog.done(0);
+}
+
 TEST_F(DatabaseDialogTest, Gallery) {
   TDatabaseTargetDialog dialog;
   dialog.LoadFromNode(*AddDatabaseTarget());
