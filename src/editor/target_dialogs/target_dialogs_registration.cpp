@@ -1,11 +1,13 @@
 #include "editor/target_dialogs/target_dialogs_registration.h"
 
 #include "editor/target_dialogs/custom_resource_dialogs.h"
+#include "editor/target_dialogs/database_target_dialog.h"
 #include "editor/target_dialogs/java_target_dialog.h"
 #include "editor/target_dialogs/net_binary_target_dialog.h"
 #include "editor/target_dialogs/net_target_dialogs.h"
 #include "editor/target_dialogs/palm_frames.h"
 #include "editor/target_dialogs/palm_target_dialog.h"
+#include "editor/target_dialogs/report_target_dialog.h"
 #include "editor/target_dialogs/tag_target_dialogs.h"
 #include "editor/target_dialogs/windows_target_dialogs.h"
 #include "editor/target_dialogs/xml_target_dialog.h"
@@ -31,6 +33,8 @@ void RegisterTargetDialogs() {
   RegisterNodeDialogOf<TBorlandNetProjectFolderDialog>("TBorlandNetProjectFolder");
   RegisterNodeDialogOf<TNetResourceTargetDialog>("TNetResourceTarget");
   RegisterNodeDialogOf<TNetBinaryTargetDialog>("TNetBinaryTarget");
+  RegisterNodeDialogOf<TReportBuilderTargetDialog>("TReportBuilderTarget");
+  RegisterNodeDialogOf<TDatabaseTargetDialog>("TDatabaseTarget");
   // The custom resource dialogs keep the names of the nodes' former
   // classes, and are found under the current ones too.
   RegisterNodeDialogOf<TWinCustomFolderDialog>("TWinCustomFolder");

@@ -231,4 +231,26 @@ const ResourceString SNetLanguageParameterHowTo{
     u"enter a new format. If not press Cancel, add the parameter handling into your code, compile the application, "
     u"and try again."};
 
+const ResourceString SReportBuilderTargetCaption{"SReportBuilderTargetCaption", u"ReportBuilder Target"};
+
+const ResourceString SDatabaseTargetCaption{"SDatabaseTargetCaption", u"Database Target"};
+const ResourceString SDatabaseTargetGroup{"SDatabaseTargetGroup", u" Database"};
+const ResourceString SDatabaseFieldsSheet{"SDatabaseFieldsSheet", u"Fields"};
+const ResourceString SDatabaseFieldsLabel{"SDatabaseFieldsLabel", u"Connect or select a local database to display tables and fields"};
+const ResourceString SDatabaseSettingsSheet{"SDatabaseSettingsSheet", u"Settings"};
+const ResourceString SDatabaseRescanGroup{"SDatabaseRescanGroup",
+                                          u" Replace project translations with existing translations in database "};
+const ResourceString SDatabaseRescanNever{"SDatabaseRescanNever", u"Never update project's rows"};
+const ResourceString SDatabaseRescanAlways{"SDatabaseRescanAlways", u"Always update project's rows"};
+const ResourceString SDatabaseRescanEmpty{"SDatabaseRescanEmpty", u"Update only project's empty rows"};
+const ResourceString SDatabaseIncompleteGroup{"SDatabaseIncompleteGroup", u" When building incomplete database rows "};
+const ResourceString SDatabaseIncompleteNative{"SDatabaseIncompleteNative", u"Use native"};
+const ResourceString SDatabaseIncompleteEmpty{"SDatabaseIncompleteEmpty", u"Use empty string"};
+const ResourceString SDatabaseIncompleteSkip{"SDatabaseIncompleteSkip", u"Skip row"};
+const ResourceString SDatabaseCloneNativeFiles{"SDatabaseCloneNativeFiles", u"Clone native database files"};
+const ResourceString SDatabaseRescanNote{
+    "SDatabaseRescanNote",
+    u"You have changed the database properties. To update the project, rescan it by choosing Project | Scan and remove "
+    u"the disabled items from the project by choosing Project | Remove Unused Items."};
+
 }  // namespace gs

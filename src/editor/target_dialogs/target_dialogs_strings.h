@@ -229,4 +229,22 @@ extern const ResourceString SNetLanguageParameterCaption;
 extern const ResourceString SNetLanguageParameterNeeded;
 extern const ResourceString SNetLanguageParameterHowTo;
 
+extern const ResourceString SReportBuilderTargetCaption;
+
+extern const ResourceString SDatabaseTargetCaption;
+extern const ResourceString SDatabaseTargetGroup;
+extern const ResourceString SDatabaseFieldsSheet;
+extern const ResourceString SDatabaseFieldsLabel;
+extern const ResourceString SDatabaseSettingsSheet;
+extern const ResourceString SDatabaseRescanGroup;
+extern const ResourceString SDatabaseRescanNever;
+extern const ResourceString SDatabaseRescanAlways;
+extern const ResourceString SDatabaseRescanEmpty;
+extern const ResourceString SDatabaseIncompleteGroup;
+extern const ResourceString SDatabaseIncompleteNative;
+extern const ResourceString SDatabaseIncompleteEmpty;
+extern const ResourceString SDatabaseIncompleteSkip;
+extern const ResourceString SDatabaseCloneNativeFiles;
+extern const ResourceString SDatabaseRescanNote;
+
 }  // namespace gs
