@@ -13,6 +13,7 @@
 #include <filesystem>
 
 #include "editor/options/languages_dialogs.h"
+#include "editor/properties/language_flags.h"
 #include "foundation/language_tables.h"
 #include "platform/ui_services.h"
 #include "uikit/combo_routines.h"
@@ -234,6 +235,34 @@ TEST_F(LanguagesDialogsTest, ANewLanguageIsAddedSortedAndSavedOnOk) {
   ASSERT_NE(added, nullptr);
   EXPECT_GE(added->PrimaryLanguage, 512);
   EXPECT_EQ(added->WinCode, "QQ");
+}
+
+// Locales carry the flag of their country, languages none; a locale the
+// program has no flag for shows none.
+TEST_F(LanguagesDialogsTest, LocaleNodesShowTheirCountrysFlag) {
+  FillRegistry();
+  ASSERT_GE(Flags().IndexOfFlag("AT"), 0);
+  ASSERT_GE(Flags().IndexOfFlag("FR"), 0);
+  TLanguagesAndLocalesDialog dialog;
+  dialog.FillFromRegistry(registry);
+  int flagged = 0;
+  for (int i = 0; i < dialog.TreeView->topLevelItemCount(); ++i) {
+    QTreeWidgetItem* language = dialog.TreeView->topLevelItem(i);
+    EXPECT_TRUE(language->icon(0).isNull()) << language->text(0).toStdString();
+    for (int j = 0; j < language->childCount(); ++j) {
+      QTreeWidgetItem* node = language->child(j);
+      const TGsSystemLocale* locale = dialog.LocaleOf(node);
+      ASSERT_NE(locale, nullptr);
+      const int flag = Flags().FlagIndex(locale->GetLanguageCode(), locale->Country, locale->GetScript());
+      ASSERT_GE(flag, 0) << locale->Country;
+      EXPECT_FALSE(node->icon(0).isNull()) << locale->Country;
+      // The picture is the framed flag of that very country.
+      const QSize size = Flags().FramedFlag(flag).size();
+      EXPECT_EQ(node->icon(0).pixmap(size).toImage(), Flags().FramedFlag(flag).toImage()) << locale->Country;
+      ++flagged;
+    }
+  }
+  EXPECT_EQ(flagged, 3);
 }
 
 TEST_F(LanguagesDialogsTest, PastingOrDroppingALocaleIntoALanguageThatHasItsCountryIsRefused) {

@@ -17,6 +17,7 @@
 #include "editor/main/splash_form.h"
 #include "editor/options/languages_dialogs.h"
 #include "editor/options/options_dialog.h"
+#include "editor/options/other_pages.h"
 #include "editor/properties/property_dialogs.h"
 #include "editor/target_dialogs/target_dialogs_registration.h"
 #include "editor/views/environment.h"
@@ -120,6 +121,7 @@ int RunGlossant(int argc, char** argv) {
   RegisterProjectWizard();
   RegisterTargetDialogs();
   RegisterExchangeWindows();
+  RegisterOtherOptionsPages();
 
   std::unique_ptr<TOptions> options = CreateProgramOptions(omEditor, OptionsFileName("glossant", ProgramDir()));
   options->OnError = [](const WideString& message) { UserInterface().ShowError(message); };
