@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 
 #include "editor/options/languages_dialogs.h"
 #include "editor/properties/language_flags.h"
@@ -238,14 +239,20 @@ TEST_F(LanguagesDialogsTest, ANewLanguageIsAddedSortedAndSavedOnOk) {
 }
 
 // Locales carry the flag of their country, languages none; a locale the
-// program has no flag for shows none.
+// flags lack (France here) shows none.
 TEST_F(LanguagesDialogsTest, LocaleNodesShowTheirCountrysFlag) {
   FillRegistry();
-  ASSERT_GE(Flags().IndexOfFlag("AT"), 0);
-  ASSERT_GE(Flags().IndexOfFlag("FR"), 0);
-  TLanguagesAndLocalesDialog dialog;
+  TGsFlags flags;
+  auto picture = [](QRgb colour) {
+    QImage image(24, 12, QImage::Format_RGB32);
+    image.fill(colour);
+    return image;
+  };
+  flags.AddFlag("AT", picture(qRgb(255, 0, 0)));
+  flags.AddFlag("DE", picture(qRgb(0, 0, 0)));
+  TLanguagesAndLocalesDialog dialog(nullptr, &flags);
   dialog.FillFromRegistry(registry);
-  int flagged = 0;
+  std::map<std::string, QImage> shown;
   for (int i = 0; i < dialog.TreeView->topLevelItemCount(); ++i) {
     QTreeWidgetItem* language = dialog.TreeView->topLevelItem(i);
     EXPECT_TRUE(language->icon(0).isNull()) << language->text(0).toStdString();
@@ -253,16 +260,19 @@ TEST_F(LanguagesDialogsTest, LocaleNodesShowTheirCountrysFlag) {
       QTreeWidgetItem* node = language->child(j);
       const TGsSystemLocale* locale = dialog.LocaleOf(node);
       ASSERT_NE(locale, nullptr);
-      const int flag = Flags().FlagIndex(locale->GetLanguageCode(), locale->Country, locale->GetScript());
-      ASSERT_GE(flag, 0) << locale->Country;
-      EXPECT_FALSE(node->icon(0).isNull()) << locale->Country;
-      // The picture is the framed flag of that very country.
-      const QSize size = Flags().FramedFlag(flag).size();
-      EXPECT_EQ(node->icon(0).pixmap(size).toImage(), Flags().FramedFlag(flag).toImage()) << locale->Country;
-      ++flagged;
+      shown[locale->Country] = node->icon(0).isNull() ? QImage() : node->icon(0).pixmap(QSize(26, 14)).toImage();
     }
   }
-  EXPECT_EQ(flagged, 3);
+  ASSERT_EQ(shown.size(), 3u);
+  EXPECT_TRUE(shown["FR"].isNull());
+  // Each picture is the framed flag of that very country.
+  for (const char* country : {"AT", "DE"}) {
+    SCOPED_TRACE(country);
+    const QImage expected = flags.FramedFlag(flags.IndexOfFlag(country)).toImage();
+    ASSERT_FALSE(shown[country].isNull());
+    EXPECT_EQ(shown[country].convertToFormat(expected.format()), expected);
+  }
+  EXPECT_EQ(dialog.TreeView->iconSize(), QSize(26, 14));
 }
 
 TEST_F(LanguagesDialogsTest, PastingOrDroppingALocaleIntoALanguageThatHasItsCountryIsRefused) {

@@ -822,7 +822,8 @@ constexpr int kLanguageRole = Qt::UserRole + 11;
 constexpr int kLocaleRole = Qt::UserRole + 12;
 }  // namespace
 
-TLanguagesAndLocalesDialog::TLanguagesAndLocalesDialog(QWidget* parent) : TGsStandardDialog(parent) {
+TLanguagesAndLocalesDialog::TLanguagesAndLocalesDialog(QWidget* parent, const TGsFlags* flags)
+    : TGsStandardDialog(parent), flags_(flags ? *flags : Flags()) {
   setObjectName(QStringLiteral("LanguagesAndLocalesDialog"));
   auto* layout = new QHBoxLayout(ClientArea());
   layout->setContentsMargins(0, 0, 0, 0);
@@ -830,7 +831,7 @@ TLanguagesAndLocalesDialog::TLanguagesAndLocalesDialog(QWidget* parent) : TGsSta
   TreeView->setObjectName(QStringLiteral("TreeView"));
   TreeView->setHeaderHidden(true);
   TreeView->setIndentation(19);
-  if (Flags().Count() > 0) TreeView->setIconSize(Flags().FramedFlag(0).size());
+  if (flags_.Count() > 0) TreeView->setIconSize(flags_.FramedFlag(0).size());
   TreeView->setEditTriggers(QAbstractItemView::NoEditTriggers);
   TreeView->setContextMenuPolicy(Qt::CustomContextMenu);
   // A locale dragged onto another language is copied there; the tree's own
@@ -946,7 +947,7 @@ QTreeWidgetItem* TLanguagesAndLocalesDialog::SelectedLanguageNode() const {
 void TLanguagesAndLocalesDialog::FillTree(const TGsSystemLanguage* language, const AnsiString& country) {
   TGsSystemLanguages& list = list_.Languages();
   list.Sort();
-  const TGsFlags& flags = Flags();
+  const TGsFlags& flags = flags_;
   const QSignalBlocker block(TreeView);
   TreeView->clear();
   QTreeWidgetItem* select = nullptr;
