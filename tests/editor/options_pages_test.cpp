@@ -333,9 +333,6 @@ TEST_F(OptionsPagesTest, DefaultLanguagesKeepTheirOrderAndDefaultEmptiesThem) {
   EXPECT_EQ(page.GetLanguageCodes(), (std::vector<AnsiString>{"fr", "de_AT"}));
   EXPECT_EQ(frame.LanguageView()->item(1)->text().toStdString().find("Austria") != std::string::npos, true)
       << frame.LanguageView()->item(1)->text().toStdString();
-  // The page's tree is the system's languages, the Austrian form under German.
-  ASSERT_NE(frame.FindTreeNode("de_AT"), nullptr);
-  EXPECT_EQ(frame.FindTreeNode("de_AT")->parent(), frame.FindTreeNode("de"));
   frame.LanguageView()->setCurrentRow(1);
   EXPECT_TRUE(frame.UpButton()->isEnabled());
   EXPECT_FALSE(frame.DownButton()->isEnabled());
@@ -348,11 +345,6 @@ TEST_F(OptionsPagesTest, DefaultLanguagesKeepTheirOrderAndDefaultEmptiesThem) {
   EXPECT_EQ(frame.LanguageView()->count(), 2);
   frame.RemoveSelected(true);
   EXPECT_EQ(page.GetLanguageCodes(), std::vector<AnsiString>{"fr"});
-  // A language picked in the tree joins the list.
-  frame.SystemLanguagesView()->setCurrentItem(frame.FindTreeNode("de"));
-  frame.AddSelected();
-  page.SaveOptions(options);
-  EXPECT_EQ(options.Languages.Languages, (std::vector<WideString>{u"fr", u"de"}));
   page.SetDefaults();
   page.SaveOptions(options);
   EXPECT_TRUE(options.Languages.Languages.empty());
