@@ -245,7 +245,7 @@ TEST_F(OptionsDialogTest, AddNamesUnknownThenUnknown1AndTheFirstBecomesDefault) 
   // The added page is shown, with an empty SDK of that name.
   auto* shown = dynamic_cast<TOptionsSymbianSdkFrame*>(dialog->CurrentFrame());
   ASSERT_NE(shown, nullptr);
-  EXPECT_EQ(shown->NameEdit->text(), "Unknown1");
+  EXPECT_EQ(shown->Sdk().Name, u"Unknown1");
   dialog->PopupMenuPopup();
   EXPECT_TRUE(dialog->DeleteMenu->isVisible());
   EXPECT_TRUE(dialog->SetDefaultMenu->isVisible());

@@ -11,8 +11,10 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 
 #include "editor/options/languages_dialogs.h"
+#include "editor/properties/language_flags.h"
 #include "foundation/language_tables.h"
 #include "platform/ui_services.h"
 #include "uikit/combo_routines.h"
@@ -234,6 +236,43 @@ TEST_F(LanguagesDialogsTest, ANewLanguageIsAddedSortedAndSavedOnOk) {
   ASSERT_NE(added, nullptr);
   EXPECT_GE(added->PrimaryLanguage, 512);
   EXPECT_EQ(added->WinCode, "QQ");
+}
+
+// Locales carry the flag of their country, languages none; a locale the
+// flags lack (France here) shows none.
+TEST_F(LanguagesDialogsTest, LocaleNodesShowTheirCountrysFlag) {
+  FillRegistry();
+  TGsFlags flags;
+  auto picture = [](QRgb colour) {
+    QImage image(24, 12, QImage::Format_RGB32);
+    image.fill(colour);
+    return image;
+  };
+  flags.AddFlag("AT", picture(qRgb(255, 0, 0)));
+  flags.AddFlag("DE", picture(qRgb(0, 0, 0)));
+  TLanguagesAndLocalesDialog dialog(nullptr, &flags);
+  dialog.FillFromRegistry(registry);
+  std::map<std::string, QImage> shown;
+  for (int i = 0; i < dialog.TreeView->topLevelItemCount(); ++i) {
+    QTreeWidgetItem* language = dialog.TreeView->topLevelItem(i);
+    EXPECT_TRUE(language->icon(0).isNull()) << language->text(0).toStdString();
+    for (int j = 0; j < language->childCount(); ++j) {
+      QTreeWidgetItem* node = language->child(j);
+      const TGsSystemLocale* locale = dialog.LocaleOf(node);
+      ASSERT_NE(locale, nullptr);
+      shown[locale->Country] = node->icon(0).isNull() ? QImage() : node->icon(0).pixmap(QSize(26, 14)).toImage();
+    }
+  }
+  ASSERT_EQ(shown.size(), 3u);
+  EXPECT_TRUE(shown["FR"].isNull());
+  // Each picture is the framed flag of that very country.
+  for (const char* country : {"AT", "DE"}) {
+    SCOPED_TRACE(country);
+    const QImage expected = flags.FramedFlag(flags.IndexOfFlag(country)).toImage();
+    ASSERT_FALSE(shown[country].isNull());
+    EXPECT_EQ(shown[country].convertToFormat(expected.format()), expected);
+  }
+  EXPECT_EQ(dialog.TreeView->iconSize(), QSize(26, 14));
 }
 
 TEST_F(LanguagesDialogsTest, PastingOrDroppingALocaleIntoALanguageThatHasItsCountryIsRefused) {

@@ -19,6 +19,7 @@
 #include "editor/options/file_associations.h"
 #include "editor/options/options_dialog.h"
 #include "editor/options/platform_pages.h"
+#include "editor/properties/languages_frame.h"
 #include "editor/views/environment.h"
 #include "exchange/program_classes.h"
 #include "platform/process.h"
@@ -327,21 +328,22 @@ TEST_F(OptionsPagesTest, DefaultLanguagesKeepTheirOrderAndDefaultEmptiesThem) {
   options.Languages.Languages = {u"fr", u"de_AT", u"fr"};
   TOptionsEnvironmentLanguagesFrame page;
   page.LoadOptions(options);
+  TLanguagesFrame& frame = *page.Frame;
   // A code comes once.
   EXPECT_EQ(page.GetLanguageCodes(), (std::vector<AnsiString>{"fr", "de_AT"}));
-  EXPECT_EQ(page.LanguageView->item(1)->text().toStdString().find("Austria") != std::string::npos, true)
-      << page.LanguageView->item(1)->text().toStdString();
-  page.LanguageView->setCurrentRow(1);
-  EXPECT_TRUE(page.UpButton->isEnabled());
-  EXPECT_FALSE(page.DownButton->isEnabled());
-  page.UpButtonClick();
+  EXPECT_EQ(frame.LanguageView()->item(1)->text().toStdString().find("Austria") != std::string::npos, true)
+      << frame.LanguageView()->item(1)->text().toStdString();
+  frame.LanguageView()->setCurrentRow(1);
+  EXPECT_TRUE(frame.UpButton()->isEnabled());
+  EXPECT_FALSE(frame.DownButton()->isEnabled());
+  frame.MoveSelected(-1);
   page.SaveOptions(options);
   EXPECT_EQ(options.Languages.Languages, (std::vector<WideString>{u"de_AT", u"fr"}));
   // Remove asks first.
   ui.answers = {false, true};
-  page.RemoveButtonClick();
-  EXPECT_EQ(page.LanguageView->count(), 2);
-  page.RemoveButtonClick();
+  frame.RemoveSelected(true);
+  EXPECT_EQ(frame.LanguageView()->count(), 2);
+  frame.RemoveSelected(true);
   EXPECT_EQ(page.GetLanguageCodes(), std::vector<AnsiString>{"fr"});
   page.SetDefaults();
   page.SaveOptions(options);

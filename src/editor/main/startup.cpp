@@ -17,6 +17,7 @@
 #include "editor/main/splash_form.h"
 #include "editor/options/languages_dialogs.h"
 #include "editor/options/options_dialog.h"
+#include "editor/options/other_pages.h"
 #include "editor/properties/property_dialogs.h"
 #include "editor/target_dialogs/net_language_dialog.h"
 #include "editor/target_dialogs/target_dialogs_registration.h"
@@ -122,6 +123,7 @@ int RunGlossant(int argc, char** argv) {
   RegisterTargetDialogs();
   RegisterExchangeWindows();
   RegisterNetLanguageParameterDialog();
+  RegisterOtherOptionsPages();
 
   std::unique_ptr<TOptions> options = CreateProgramOptions(omEditor, OptionsFileName("glossant", ProgramDir()));
   options->OnError = [](const WideString& message) { UserInterface().ShowError(message); };

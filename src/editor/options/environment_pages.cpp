@@ -20,6 +20,7 @@
 #include "editor/grid/grid_dialogs.h"
 #include "editor/options/file_associations.h"
 #include "editor/options/options_dialog_strings.h"
+#include "editor/properties/languages_frame.h"
 #include "editor/views/environment.h"
 #include "foundation/language_tables.h"
 #include "foundation/locales.h"
@@ -351,109 +352,31 @@ void TOptionsEnvironmentSettingsFrame::DefaultDirectoryButtonClick() {
 
 // --- Default languages -----------------------------------------------------------------
 
-namespace {
-constexpr int kPickedCodeRole = Qt::UserRole + 21;
-
-WideString CodeCaption(const AnsiString& code) {
-  const AnsiString name = GetLocaleDisplayName(code);
-  return Utf8ToWide(name.empty() ? code : name);
-}
-}  // namespace
-
 TOptionsEnvironmentLanguagesFrame::TOptionsEnvironmentLanguagesFrame(QWidget* parent) : TOptionsFrame(parent) {
   setObjectName(QStringLiteral("OptionsEnvironmentLanguagesFrame"));
-  auto* grid = new QGridLayout(this);
-  labels_[0] = new QLabel(this);
-  labels_[1] = new QLabel(this);
-  SystemLanguagesView = new QTreeWidget(this);
-  SystemLanguagesView->setObjectName(QStringLiteral("SystemLanguagesView"));
-  SystemLanguagesView->setHeaderHidden(true);
-  SystemLanguagesView->setIndentation(19);
-  LanguageView = new QListWidget(this);
-  LanguageView->setObjectName(QStringLiteral("LanguageView"));
-  labels_[0]->setBuddy(SystemLanguagesView);
-  labels_[1]->setBuddy(LanguageView);
-  auto* buttons = new QVBoxLayout;
-  QPushButton** all[] = {&AddLanguageButton, &RemoveButton, &UpButton, &DownButton};
-  const char* names[] = {"AddLanguageButton", "RemoveButton", "UpButton", "DownButton"};
-  for (int i = 0; i < 4; ++i) {
-    *all[i] = new QPushButton(this);
-    (*all[i])->setObjectName(QString::fromLatin1(names[i]));
-    (*all[i])->setEnabled(false);
-    buttons->addWidget(*all[i]);
-  }
-  buttons->addStretch(1);
-  grid->addWidget(labels_[0], 0, 0);
-  grid->addWidget(labels_[1], 0, 2);
-  grid->addWidget(SystemLanguagesView, 1, 0);
-  grid->addLayout(buttons, 1, 1);
-  grid->addWidget(LanguageView, 1, 2);
-  connect(AddLanguageButton, &QPushButton::clicked, this, [this] { AddLanguageButtonClick(); });
-  connect(RemoveButton, &QPushButton::clicked, this, [this] { RemoveButtonClick(); });
-  connect(UpButton, &QPushButton::clicked, this, [this] { UpButtonClick(); });
-  connect(DownButton, &QPushButton::clicked, this, [this] { DownButtonClick(); });
-  connect(SystemLanguagesView, &QTreeWidget::currentItemChanged, this, [this] { UpdateControls(); });
-  connect(SystemLanguagesView, &QTreeWidget::itemDoubleClicked, this, [this] { AddLanguageButtonClick(); });
-  connect(LanguageView, &QListWidget::currentRowChanged, this, [this] { UpdateControls(); });
-  Retranslate();
-  FillSystemLanguages();
-}
-
-void TOptionsEnvironmentLanguagesFrame::Retranslate() {
-  labels_[0]->setText(ToQString(SOptionsAvailableLanguages));
-  labels_[1]->setText(ToQString(SOptionsSelectedLanguages));
-  AddLanguageButton->setText(QStringLiteral(">>"));
-  AddLanguageButton->setToolTip(ToQString(SOptionsAddLanguageHint));
-  RemoveButton->setText(ToQString(SOptionsRemoveLanguage));
-  RemoveButton->setToolTip(ToQString(SOptionsRemoveLanguageHint));
-  UpButton->setText(ToQString(SOptionsUpLanguage));
-  UpButton->setToolTip(ToQString(SOptionsUpLanguageHint));
-  DownButton->setText(ToQString(SOptionsDownLanguage));
-  DownButton->setToolTip(ToQString(SOptionsDownLanguageHint));
-}
-
-void TOptionsEnvironmentLanguagesFrame::FillSystemLanguages() {
-  SystemLanguagesView->clear();
-  const TGsSystemLanguages& languages = SystemLanguages();
-  for (int i = 0; i < languages.Count(); ++i) {
-    const TGsSystemLanguage& language = *languages.GetLanguage(i);
-    auto* node = new QTreeWidgetItem(SystemLanguagesView);
-    node->setText(0, ToQString(language.GetDisplayName(false)));
-    node->setData(0, kPickedCodeRole, Utf8ToQString(GetCultureCode(language)));
-    for (int j = 0; j < language.Locales.Count(); ++j) {
-      const TGsSystemLocale& locale = *language.Locales.GetLocale(j);
-      auto* child = new QTreeWidgetItem(node);
-      child->setText(0, ToQString(locale.LocalizedName.empty() ? Utf8ToWide(locale.Country) : locale.LocalizedName));
-      child->setData(0, kPickedCodeRole, Utf8ToQString(GetCultureCode(locale)));
-    }
-    node->sortChildren(0, Qt::AscendingOrder);
-  }
-  SystemLanguagesView->sortItems(0, Qt::AscendingOrder);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  Frame = new TLanguagesFrame(this);
+  layout->addWidget(Frame);
 }
 
 void TOptionsEnvironmentLanguagesFrame::AddLanguageCode(const AnsiString& code) {
-  if (code.empty()) return;
-  const QString wanted = Utf8ToQString(code);
-  for (int i = 0; i < LanguageView->count(); ++i)
-    if (LanguageView->item(i)->data(kPickedCodeRole).toString() == wanted) return;
-  auto* item = new QListWidgetItem(ToQString(CodeCaption(code)), LanguageView);
-  item->setData(kPickedCodeRole, wanted);
+  if (!code.empty()) Frame->AddLanguageCode(code);
 }
 
-void TOptionsEnvironmentLanguagesFrame::ClearLanguages() { LanguageView->clear(); }
+void TOptionsEnvironmentLanguagesFrame::ClearLanguages() { Frame->ClearLanguages(); }
 
 std::vector<AnsiString> TOptionsEnvironmentLanguagesFrame::GetLanguageCodes() const {
   std::vector<AnsiString> codes;
-  for (int i = 0; i < LanguageView->count(); ++i)
-    codes.push_back(QStringToUtf8(LanguageView->item(i)->data(kPickedCodeRole).toString()));
+  for (int i = 0; i < Frame->LanguageCount(); ++i) codes.push_back(GetCultureCode(*Frame->GetLanguage(i)));
   return codes;
 }
 
 void TOptionsEnvironmentLanguagesFrame::LoadOptions(TOptions& options) {
   ClearLanguages();
   for (const WideString& code : options.Languages.Languages) AddLanguageCode(WideToUtf8(code));
-  if (LanguageView->count() > 0) LanguageView->setCurrentRow(0);
-  UpdateControls();
+  if (Frame->LanguageCount() > 0) Frame->LanguageView()->setCurrentRow(0);
+  Frame->UpdateControls();
 }
 
 void TOptionsEnvironmentLanguagesFrame::SaveOptions(TOptions& options) {
@@ -463,50 +386,7 @@ void TOptionsEnvironmentLanguagesFrame::SaveOptions(TOptions& options) {
 
 void TOptionsEnvironmentLanguagesFrame::SetDefaults() {
   ClearLanguages();
-  UpdateControls();
-}
-
-void TOptionsEnvironmentLanguagesFrame::UpdateControls() {
-  const int row = LanguageView->currentRow();
-  AddLanguageButton->setEnabled(SystemLanguagesView->currentItem() != nullptr);
-  RemoveButton->setEnabled(row >= 0);
-  UpButton->setEnabled(row > 0);
-  DownButton->setEnabled(row >= 0 && row + 1 < LanguageView->count());
-}
-
-void TOptionsEnvironmentLanguagesFrame::AddLanguageButtonClick() {
-  QTreeWidgetItem* node = SystemLanguagesView->currentItem();
-  if (!node) return;
-  const int before = LanguageView->count();
-  AddLanguageCode(QStringToUtf8(node->data(0, kPickedCodeRole).toString()));
-  if (LanguageView->count() > before) LanguageView->setCurrentRow(LanguageView->count() - 1);
-  Changed();
-}
-
-void TOptionsEnvironmentLanguagesFrame::RemoveButtonClick() {
-  const int row = LanguageView->currentRow();
-  if (row < 0) return;
-  if (!UserInterface().AskYesNo(LoadResString(SOptionsRemoveLanguageQuestion), GetCaption()))
-    return;
-  delete LanguageView->takeItem(row);
-  LanguageView->setCurrentRow(std::min(row, LanguageView->count() - 1));
-  Changed();
-}
-
-void TOptionsEnvironmentLanguagesFrame::UpButtonClick() {
-  const int row = LanguageView->currentRow();
-  if (row <= 0) return;
-  LanguageView->insertItem(row - 1, LanguageView->takeItem(row));
-  LanguageView->setCurrentRow(row - 1);
-  UpdateControls();
-}
-
-void TOptionsEnvironmentLanguagesFrame::DownButtonClick() {
-  const int row = LanguageView->currentRow();
-  if (row < 0 || row + 1 >= LanguageView->count()) return;
-  LanguageView->insertItem(row + 1, LanguageView->takeItem(row));
-  LanguageView->setCurrentRow(row + 1);
-  UpdateControls();
+  Frame->UpdateControls();
 }
 
 // --- Style sheets --------------------------------------------------------------------

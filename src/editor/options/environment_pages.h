@@ -22,6 +22,8 @@ class QTreeWidget;
 
 namespace gs {
 
+class TLanguagesFrame;
+
 class TEnvironment;
 class TEnvironmentFontControl;
 class TGsFileAssociations;
@@ -99,8 +101,6 @@ class TOptionsEnvironmentLanguagesFrame : public TOptionsFrame {
   void LoadOptions(TOptions& options) override;
   void SaveOptions(TOptions& options) override;
   void SetDefaults() override;
-  void UpdateControls() override;
-  void Retranslate() override;
 
   // A language of the full locale code, unless the list has it.
   void AddLanguageCode(const AnsiString& code);
@@ -108,21 +108,7 @@ class TOptionsEnvironmentLanguagesFrame : public TOptionsFrame {
   // The full locale codes of the selected languages, in order.
   std::vector<AnsiString> GetLanguageCodes() const;
 
-  void AddLanguageButtonClick();
-  void RemoveButtonClick();
-  void UpButtonClick();
-  void DownButtonClick();
-
-  QTreeWidget* SystemLanguagesView = nullptr;
-  QListWidget* LanguageView = nullptr;
-  QPushButton* AddLanguageButton = nullptr;
-  QPushButton* RemoveButton = nullptr;
-  QPushButton* UpButton = nullptr;
-  QPushButton* DownButton = nullptr;
-
- private:
-  void FillSystemLanguages();
-  QLabel* labels_[2] = {};
+  TLanguagesFrame* Frame = nullptr;
 };
 
 // Environment, "Style sheets".

@@ -7,6 +7,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QDropEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -21,6 +22,7 @@
 #include <sstream>
 
 #include "editor/options/options_dialog_strings.h"
+#include "editor/properties/language_flags.h"
 #include "foundation/code_pages.h"
 #include "foundation/language_tables.h"
 #include "foundation/parser.h"
@@ -820,7 +822,8 @@ constexpr int kLanguageRole = Qt::UserRole + 11;
 constexpr int kLocaleRole = Qt::UserRole + 12;
 }  // namespace
 
-TLanguagesAndLocalesDialog::TLanguagesAndLocalesDialog(QWidget* parent) : TGsStandardDialog(parent) {
+TLanguagesAndLocalesDialog::TLanguagesAndLocalesDialog(QWidget* parent, const TGsFlags* flags)
+    : TGsStandardDialog(parent), flags_(flags ? *flags : Flags()) {
   setObjectName(QStringLiteral("LanguagesAndLocalesDialog"));
   auto* layout = new QHBoxLayout(ClientArea());
   layout->setContentsMargins(0, 0, 0, 0);
@@ -828,6 +831,7 @@ TLanguagesAndLocalesDialog::TLanguagesAndLocalesDialog(QWidget* parent) : TGsSta
   TreeView->setObjectName(QStringLiteral("TreeView"));
   TreeView->setHeaderHidden(true);
   TreeView->setIndentation(19);
+  if (flags_.Count() > 0) TreeView->setIconSize(flags_.FramedFlag(0).size());
   TreeView->setEditTriggers(QAbstractItemView::NoEditTriggers);
   TreeView->setContextMenuPolicy(Qt::CustomContextMenu);
   // A locale dragged onto another language is copied there; the tree's own
@@ -943,6 +947,7 @@ QTreeWidgetItem* TLanguagesAndLocalesDialog::SelectedLanguageNode() const {
 void TLanguagesAndLocalesDialog::FillTree(const TGsSystemLanguage* language, const AnsiString& country) {
   TGsSystemLanguages& list = list_.Languages();
   list.Sort();
+  const TGsFlags& flags = flags_;
   const QSignalBlocker block(TreeView);
   TreeView->clear();
   QTreeWidgetItem* select = nullptr;
@@ -961,6 +966,9 @@ void TLanguagesAndLocalesDialog::FillTree(const TGsSystemLanguage* language, con
       child->setText(0, ToQString(locale->LocalizedName.empty() ? Ascii(locale->Country) : locale->LocalizedName));
       child->setData(0, kLanguageRole, QVariant::fromValue(static_cast<void*>(entry)));
       child->setData(0, kLocaleRole, QVariant::fromValue(static_cast<void*>(locale)));
+      // A locale shows the flag of its country; a language shows none.
+      const int flag = flags.FlagIndex(locale->GetLanguageCode(), locale->Country, locale->GetScript());
+      if (flag >= 0) child->setIcon(0, QIcon(flags.FramedFlag(flag)));
       if (wanted && locale->Country == country) select = child;
     }
     node->sortChildren(0, Qt::AscendingOrder);

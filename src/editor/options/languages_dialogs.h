@@ -26,6 +26,8 @@ class QTreeWidgetItem;
 
 namespace gs {
 
+class TGsFlags;
+
 // One language: its codes, Windows ids, names and platform ids.
 class TSystemLanguageDialog : public TGsDefaultDialog {
   Q_OBJECT
@@ -148,7 +150,9 @@ class TLanguagesAndLocalesDialog : public TGsStandardDialog {
   Q_OBJECT
 
  public:
-  explicit TLanguagesAndLocalesDialog(QWidget* parent = nullptr);
+  // The locales show the flags' pictures (the program's when none are
+  // given).
+  explicit TLanguagesAndLocalesDialog(QWidget* parent = nullptr, const TGsFlags* flags = nullptr);
   ~TLanguagesAndLocalesDialog() override;
 
   void FillFromRegistry(const TGsSystemLanguages& registry);
@@ -214,6 +218,7 @@ class TLanguagesAndLocalesDialog : public TGsStandardDialog {
   WideString AddImported(TGsSystemLanguages& read, int& added);
   TLanguagesAndLocalesList list_;
   std::unique_ptr<TGsSystemLocale> copied_;
+  const TGsFlags& flags_;
 };
 
 // What Tools | Languages and Locales asks for.

@@ -75,6 +75,30 @@ const ResourceString SOptionsFontsDefaultQuestion{"SOptionsFontsDefaultQuestion"
 const ResourceString SOptionsGlossantItem{"SOptionsGlossantItem", u"Glossant item"};
 
 const ResourceString SOptionsSdkName{"SOptionsSdkName", u"&Name:"};
+const ResourceString SOptionsSdkVersion{"SOptionsSdkVersion", u"&SDK version:"};
+const ResourceString SOptionsSdkVersion60{"SOptionsSdkVersion60", u"Symbian OS 6.0 (Communicator)"};
+const ResourceString SOptionsSdkVersion61{"SOptionsSdkVersion61", u"Symbian OS 6.1 (Series 60)"};
+const ResourceString SOptionsSdkVersion70{"SOptionsSdkVersion70",
+                                          u"Symbian OS 7.0 (Series 60, Series 80, Series 90, UIQ)"};
+const ResourceString SOptionsSdkDetect{"SOptionsSdkDetect", u"De&tect"};
+const ResourceString SOptionsSdkClear{"SOptionsSdkClear", u"&Clear"};
+const ResourceString SOptionsSdkPreprocessor{"SOptionsSdkPreprocessor", u"C++ &preprocessor:"};
+const ResourceString SOptionsSdkIncludeDir{"SOptionsSdkIncludeDir", u"&Include directory:"};
+const ResourceString SOptionsSdkResourceCompiler{"SOptionsSdkResourceCompiler", u"&Resource compiler:"};
+const ResourceString SOptionsSdkDevice{"SOptionsSdkDevice", u"Device identi&fier:"};
+const ResourceString SOptionsSdkEmulator{"SOptionsSdkEmulator", u"&Emulator:"};
+const ResourceString SOptionsSdkApplicationDir{"SOptionsSdkApplicationDir", u"&Application directory:"};
+const ResourceString SOptionsSdkExecutableFilter{"SOptionsSdkExecutableFilter",
+                                                 u"Executable files (*.exe)|*.exe|All files (*.*)|*.*"};
+const ResourceString SOptionsSdkPreprocessorTitle{"SOptionsSdkPreprocessorTitle", u"C++ Preprocessor"};
+const ResourceString SOptionsSdkResourceCompilerTitle{"SOptionsSdkResourceCompilerTitle", u"Resource Compiler"};
+const ResourceString SOptionsSdkEmulatorTitle{"SOptionsSdkEmulatorTitle", u"Emulator Application"};
+const ResourceString SOptionsSdkIncludeDirTitle{"SOptionsSdkIncludeDirTitle", u"Include Directory"};
+const ResourceString SOptionsSdkApplicationDirTitle{"SOptionsSdkApplicationDirTitle", u"Application Directory"};
+const ResourceString SOptionsSdkNeedsPreprocessor{"SOptionsSdkNeedsPreprocessor",
+                                                  u"You must give the full pathname of the preprocessor application"};
+const ResourceString SOptionsSdkNeedsIncludeDir{"SOptionsSdkNeedsIncludeDir",
+                                                u"You must give the full path of the include directory"};
 
 }  // namespace gs
 

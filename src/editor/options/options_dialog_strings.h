@@ -77,6 +77,26 @@ extern const ResourceString SOptionsGlossantItem;
 
 // The SDK page.
 extern const ResourceString SOptionsSdkName;
+extern const ResourceString SOptionsSdkVersion;
+extern const ResourceString SOptionsSdkVersion60;
+extern const ResourceString SOptionsSdkVersion61;
+extern const ResourceString SOptionsSdkVersion70;
+extern const ResourceString SOptionsSdkDetect;
+extern const ResourceString SOptionsSdkClear;
+extern const ResourceString SOptionsSdkPreprocessor;
+extern const ResourceString SOptionsSdkIncludeDir;
+extern const ResourceString SOptionsSdkResourceCompiler;
+extern const ResourceString SOptionsSdkDevice;
+extern const ResourceString SOptionsSdkEmulator;
+extern const ResourceString SOptionsSdkApplicationDir;
+extern const ResourceString SOptionsSdkExecutableFilter;
+extern const ResourceString SOptionsSdkPreprocessorTitle;
+extern const ResourceString SOptionsSdkResourceCompilerTitle;
+extern const ResourceString SOptionsSdkEmulatorTitle;
+extern const ResourceString SOptionsSdkIncludeDirTitle;
+extern const ResourceString SOptionsSdkApplicationDirTitle;
+extern const ResourceString SOptionsSdkNeedsPreprocessor;
+extern const ResourceString SOptionsSdkNeedsIncludeDir;
 
 }  // namespace gs
 

@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -13,6 +14,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cstdlib>
 #include <sstream>
 
@@ -20,6 +22,8 @@
 #include "foundation/statuses.h"
 #include "foundation/xml_document.h"
 #include "platform/ui_services.h"
+#include "platform/unicode.h"
+#include "uikit/browse_dialogs.h"
 #include "uikit/filter_formatter.h"
 #include "uikit/font_dialog.h"
 #include "uikit/qt_text.h"
@@ -393,41 +397,234 @@ void TOptionsFontsFrame::ExportItem(const std::string& fileName) {
 
 TOptionsSymbianSdkFrame::TOptionsSymbianSdkFrame(QWidget* parent) : TOptionsFrame(parent) {
   setObjectName(QStringLiteral("OptionsSymbianSdkFrame"));
-  auto* form = new QFormLayout(this);
-  NameEdit = new QLineEdit(this);
-  NameEdit->setObjectName(QStringLiteral("NameEdit"));
-  nameLabel_ = new QLabel(this);
-  nameLabel_->setBuddy(NameEdit);
-  form->addRow(nameLabel_, NameEdit);
-  connect(NameEdit, &QLineEdit::textEdited, this, [this](const QString& text) {
-    sdk_.Name = FromQString(text);
+  auto* grid = new QGridLayout(this);
+  auto label = [this](const char* name) {
+    auto* made = new QLabel(this);
+    made->setObjectName(QString::fromLatin1(name));
+    return made;
+  };
+  auto button = [this](const char* name) {
+    auto* made = new QPushButton(this);
+    made->setObjectName(QString::fromLatin1(name));
+    return made;
+  };
+  VersionLabel = label("VersionLabel");
+  VersionCombo = new QComboBox(this);
+  VersionCombo->setObjectName(QStringLiteral("VersionCombo"));
+  for (int i = 0; i < 3; ++i) VersionCombo->addItem(QString(), i);
+  VersionLabel->setBuddy(VersionCombo);
+  DetectButton = button("DetectButton");
+  ClearButton = button("ClearButton");
+  grid->addWidget(VersionLabel, 0, 0);
+  grid->addWidget(VersionCombo, 0, 1);
+  auto* versionButtons = new QHBoxLayout;
+  versionButtons->addWidget(DetectButton);
+  versionButtons->addWidget(ClearButton);
+  grid->addLayout(versionButtons, 0, 2);
+
+  struct Row {
+    QLabel** Label;
+    QLineEdit** Edit;
+    QPushButton** Button;
+    const char* Name;
+  };
+  const Row rows[] = {
+      {&PreprocessorLabel, &PreprocessorEdit, &PreprocessorButton, "Preprocessor"},
+      {&IncludeDirLabel, &IncludeDirEdit, &IncludeDirButton, "IncludeDir"},
+      {&ResourceCompilerLabel, &ResourceCompilerEdit, &ResourceCompilerButton, "ResourceCompiler"},
+      {&DeviceLabel, &DeviceEdit, nullptr, "Device"},
+      {&EmulatorLabel, &EmulatorEdit, &EmulatorButton, "Emulator"},
+      {&ApplicationDirLabel, &ApplicationDirEdit, &ApplicationDirButton, "ApplicationDir"},
+  };
+  int at = 1;
+  for (const Row& row : rows) {
+    const std::string name = row.Name;
+    *row.Label = label((name + "Label").c_str());
+    *row.Edit = new QLineEdit(this);
+    (*row.Edit)->setObjectName(QString::fromStdString(name + "Edit"));
+    (*row.Label)->setBuddy(*row.Edit);
+    grid->addWidget(*row.Label, at, 0);
+    grid->addWidget(*row.Edit, at, 1);
+    if (row.Button) {
+      *row.Button = button((name + "Button").c_str());
+      (*row.Button)->setText(QStringLiteral("..."));
+      grid->addWidget(*row.Button, at, 2, Qt::AlignLeft);
+    }
+    connect(*row.Edit, &QLineEdit::textChanged, this, [this] {
+      if (showing_) return;
+      SaveToSdk(sdk_);
+      Changed();
+    });
+    ++at;
+  }
+  grid->setColumnStretch(1, 1);
+  grid->setRowStretch(at, 1);
+
+  connect(VersionCombo, &QComboBox::currentIndexChanged, this, [this] {
+    if (showing_) return;
+    SaveToSdk(sdk_);
+    UpdateControls();
     Changed();
   });
+  connect(DetectButton, &QPushButton::clicked, this, [this] { Detect(); });
+  connect(ClearButton, &QPushButton::clicked, this, [this] { Clear(); });
+  connect(PreprocessorButton, &QPushButton::clicked, this, [this] { PreprocessorButtonClick(); });
+  connect(IncludeDirButton, &QPushButton::clicked, this, [this] { IncludeDirButtonClick(); });
+  connect(ResourceCompilerButton, &QPushButton::clicked, this, [this] { ResourceCompilerButtonClick(); });
+  connect(EmulatorButton, &QPushButton::clicked, this, [this] { EmulatorButtonClick(); });
+  connect(ApplicationDirButton, &QPushButton::clicked, this, [this] { ApplicationDirButtonClick(); });
   Retranslate();
+  ShowSdk();
 }
 
-void TOptionsSymbianSdkFrame::Retranslate() { nameLabel_->setText(ToQString(SOptionsSdkName)); }
+void TOptionsSymbianSdkFrame::Retranslate() {
+  VersionLabel->setText(ToQString(SOptionsSdkVersion));
+  const ResourceString* versions[] = {&SOptionsSdkVersion60, &SOptionsSdkVersion61, &SOptionsSdkVersion70};
+  for (int i = 0; i < 3; ++i) VersionCombo->setItemText(i, ToQString(*versions[i]));
+  DetectButton->setText(ToQString(SOptionsSdkDetect));
+  ClearButton->setText(ToQString(SOptionsSdkClear));
+  PreprocessorLabel->setText(ToQString(SOptionsSdkPreprocessor));
+  IncludeDirLabel->setText(ToQString(SOptionsSdkIncludeDir));
+  ResourceCompilerLabel->setText(ToQString(SOptionsSdkResourceCompiler));
+  DeviceLabel->setText(ToQString(SOptionsSdkDevice));
+  EmulatorLabel->setText(ToQString(SOptionsSdkEmulator));
+  ApplicationDirLabel->setText(ToQString(SOptionsSdkApplicationDir));
+}
+
+void TOptionsSymbianSdkFrame::ShowSdk() {
+  showing_ = true;
+  VersionCombo->setCurrentIndex(std::clamp(sdk_.Version, 0, 2));
+  PreprocessorEdit->setText(Utf8ToQString(sdk_.Preprocessor));
+  IncludeDirEdit->setText(Utf8ToQString(sdk_.IncludeDir));
+  ResourceCompilerEdit->setText(Utf8ToQString(sdk_.ResourceCompiler));
+  DeviceEdit->setText(ToQString(sdk_.Device));
+  EmulatorEdit->setText(Utf8ToQString(sdk_.Emulator));
+  ApplicationDirEdit->setText(Utf8ToQString(sdk_.ApplicationDir));
+  showing_ = false;
+  UpdateControls();
+}
+
+void TOptionsSymbianSdkFrame::LoadFromSdk(const TSymbianSdk& sdk) {
+  sdk_.Assign(sdk);
+  ShowSdk();
+}
+
+void TOptionsSymbianSdkFrame::SaveToSdk(TSymbianSdk& sdk) const {
+  sdk.Name = sdk_.Name;
+  sdk.Version = VersionCombo->currentIndex();
+  sdk.Preprocessor = QStringToUtf8(PreprocessorEdit->text());
+  sdk.IncludeDir = QStringToUtf8(IncludeDirEdit->text());
+  sdk.ResourceCompiler = QStringToUtf8(ResourceCompilerEdit->text());
+  sdk.Device = FromQString(DeviceEdit->text());
+  sdk.Emulator = QStringToUtf8(EmulatorEdit->text());
+  sdk.ApplicationDir = QStringToUtf8(ApplicationDirEdit->text());
+}
 
 void TOptionsSymbianSdkFrame::SetSdkName(const WideString& name) {
   sdk_.Name = name;
-  NameEdit->setText(ToQString(name));
+  ShowSdk();
+}
+
+void TOptionsSymbianSdkFrame::UpdateControls() {
+  const bool device = VersionCombo->currentIndex() == 2;
+  DeviceLabel->setEnabled(device);
+  DeviceEdit->setEnabled(device);
+}
+
+void TOptionsSymbianSdkFrame::Detect() {
+  const int version = VersionCombo->currentIndex();
+  std::unique_ptr<TSymbianSdk> found = TSymbianSdk::CreateForVersion(version);
+  sdk_.Name = found->Name;
+  showing_ = true;
+  auto fill = [](QLineEdit* edit, const QString& value) {
+    if (!value.isEmpty()) edit->setText(value);
+  };
+  fill(PreprocessorEdit, Utf8ToQString(found->Preprocessor));
+  fill(IncludeDirEdit, Utf8ToQString(found->IncludeDir));
+  fill(ResourceCompilerEdit, Utf8ToQString(found->ResourceCompiler));
+  fill(DeviceEdit, ToQString(found->Device));
+  fill(EmulatorEdit, Utf8ToQString(found->Emulator));
+  fill(ApplicationDirEdit, Utf8ToQString(found->ApplicationDir));
+  showing_ = false;
+  SaveToSdk(sdk_);
+  UpdateControls();
+  Changed();
+}
+
+void TOptionsSymbianSdkFrame::Clear() {
+  sdk_.Name.clear();
+  showing_ = true;
+  for (QLineEdit* edit :
+       {PreprocessorEdit, IncludeDirEdit, ResourceCompilerEdit, DeviceEdit, EmulatorEdit, ApplicationDirEdit})
+    edit->clear();
+  showing_ = false;
+  SaveToSdk(sdk_);
+  Changed();
+}
+
+void TOptionsSymbianSdkFrame::PreprocessorButtonClick() {
+  BrowseExecutableInto(LoadResString(SOptionsSdkPreprocessorTitle), LoadResString(SOptionsSdkExecutableFilter),
+                       PreprocessorEdit, this);
+}
+
+void TOptionsSymbianSdkFrame::ResourceCompilerButtonClick() {
+  BrowseExecutableInto(LoadResString(SOptionsSdkResourceCompilerTitle), LoadResString(SOptionsSdkExecutableFilter),
+                       ResourceCompilerEdit, this);
+}
+
+void TOptionsSymbianSdkFrame::EmulatorButtonClick() {
+  BrowseExecutableInto(LoadResString(SOptionsSdkEmulatorTitle), LoadResString(SOptionsSdkExecutableFilter),
+                       EmulatorEdit, this);
+}
+
+void TOptionsSymbianSdkFrame::IncludeDirButtonClick() {
+  std::string folder;
+  if (!BrowseDirectory(QStringToUtf8(IncludeDirEdit->text()), LoadResString(SOptionsSdkIncludeDirTitle), folder)
+           .empty())
+    IncludeDirEdit->setText(Utf8ToQString(folder));
+}
+
+void TOptionsSymbianSdkFrame::ApplicationDirButtonClick() {
+  std::string folder;
+  if (!BrowseDirectory(QStringToUtf8(ApplicationDirEdit->text()), LoadResString(SOptionsSdkApplicationDirTitle),
+                       folder)
+           .empty())
+    ApplicationDirEdit->setText(Utf8ToQString(folder));
+}
+
+bool TOptionsSymbianSdkFrame::Refuse(QTreeWidgetItem* node, QLineEdit* edit, const ResourceString& reason) {
+  if (node && node->treeWidget()) node->treeWidget()->setCurrentItem(node);
+  edit->setFocus();
+  UserInterface().ShowInformation(LoadResString(reason));
+  return false;
+}
+
+bool TOptionsSymbianSdkFrame::CanLeave(QTreeWidgetItem* node) {
+  if (!TOptionsFrame::CanLeave(node)) return false;
+  if (!sdk_.HasPreprocessor()) return Refuse(node, PreprocessorEdit, SOptionsSdkNeedsPreprocessor);
+  if (!sdk_.HasIncludeDir()) return Refuse(node, IncludeDirEdit, SOptionsSdkNeedsIncludeDir);
+  return true;
 }
 
 void TOptionsSymbianSdkFrame::LoadOptions(TOptions& options) {
   TSymbianSdks& sdks = options.Symbian.Sdks;
-  const WideString name = sdk_.Name;
   if (!StartsEmpty && Tag >= 0 && Tag < sdks.Count()) {
     sdk_.Assign(*sdks.GetSdk(Tag));
   } else {
+    const WideString name = sdk_.Name;
     TSymbianSdk empty;
     sdk_.Assign(empty);
     sdk_.Name = name;
   }
-  NameEdit->setText(ToQString(sdk_.Name));
+  ShowSdk();
 }
 
 void TOptionsSymbianSdkFrame::SaveOptions(TOptions& options) {
-  options.Symbian.Sdks.GetSdk(Tag)->Assign(sdk_);
+  TSymbianSdks& sdks = options.Symbian.Sdks;
+  if (Tag < 0) return;
+  while (sdks.Count() <= Tag) sdks.Add(std::make_unique<TSymbianSdk>());
+  SaveToSdk(sdk_);
+  sdks.GetSdk(Tag)->Assign(sdk_);
 }
 
 }  // namespace gs

@@ -153,8 +153,9 @@ TFontsPageKind VbFontsKind();
 TFontsPageKind WindowsFontsKind();
 TFontsPageKind XliffFontsKind();
 
-// One Symbian SDK. It edits the SDK's name here; the rest of the
-// description is carried unchanged.
+// One Symbian SDK: its version and the tools and folders it builds and runs
+// with. The name is not shown here: it comes from the loaded SDK, from
+// Detect, or from the options tree's rename.
 class TOptionsSymbianSdkFrame : public TOptionsFrame {
   Q_OBJECT
 
@@ -165,21 +166,66 @@ class TOptionsSymbianSdkFrame : public TOptionsFrame {
   std::string GetCaption() const override { return "OptionsSymbianSdkFrame"; }
   // Loads the SDK at Tag when the list has one, else starts empty.
   void LoadOptions(TOptions& options) override;
-  // Writes the SDK at position Tag of the list.
+  // Writes the SDK at position Tag of the list, making entries up to it.
   void SaveOptions(TOptions& options) override;
+  void LoadFromSdk(const TSymbianSdk& sdk);
+  void SaveToSdk(TSymbianSdk& sdk) const;
+  // The preprocessor must be a file and the include folder a folder.
+  bool CanLeave(QTreeWidgetItem* node) override;
+  void UpdateControls() override;
   void Retranslate() override;
 
+  // The SDK the controls show; they write into it as they change. After
+  // changing it directly, SetSdkName (or LoadFromSdk) shows it again.
   TSymbianSdk& Sdk() { return sdk_; }
+  const TSymbianSdk& Sdk() const { return sdk_; }
   void SetSdkName(const WideString& name);
-  bool IsUsable() const { return sdk_.CanPreprocess(); }
+  // A name, a preprocessor file and an include folder.
+  bool IsValid() const { return sdk_.CanPreprocess(); }
+  bool IsUsable() const { return IsValid(); }
   // Set for a page the Add command made: it loads an empty SDK.
   bool StartsEmpty = false;
 
-  QLineEdit* NameEdit = nullptr;
+  // Fills the name and every edit with what is found installed for the
+  // selected version; an edit keeps its text when nothing is found.
+  void Detect();
+  // Empties the name and the edits; the version stays.
+  void Clear();
+  void PreprocessorButtonClick();
+  void IncludeDirButtonClick();
+  void ResourceCompilerButtonClick();
+  void EmulatorButtonClick();
+  void ApplicationDirButtonClick();
+
+  QLabel* VersionLabel = nullptr;
+  QComboBox* VersionCombo = nullptr;
+  QPushButton* DetectButton = nullptr;
+  QPushButton* ClearButton = nullptr;
+  QLabel* PreprocessorLabel = nullptr;
+  QLineEdit* PreprocessorEdit = nullptr;
+  QPushButton* PreprocessorButton = nullptr;
+  QLabel* IncludeDirLabel = nullptr;
+  QLineEdit* IncludeDirEdit = nullptr;
+  QPushButton* IncludeDirButton = nullptr;
+  QLabel* ResourceCompilerLabel = nullptr;
+  QLineEdit* ResourceCompilerEdit = nullptr;
+  QPushButton* ResourceCompilerButton = nullptr;
+  QLabel* DeviceLabel = nullptr;
+  QLineEdit* DeviceEdit = nullptr;
+  QLabel* EmulatorLabel = nullptr;
+  QLineEdit* EmulatorEdit = nullptr;
+  QPushButton* EmulatorButton = nullptr;
+  QLabel* ApplicationDirLabel = nullptr;
+  QLineEdit* ApplicationDirEdit = nullptr;
+  QPushButton* ApplicationDirButton = nullptr;
 
  private:
-  QLabel* nameLabel_ = nullptr;
+  // The controls from sdk_.
+  void ShowSdk();
+  // A failed leave check: the page's node, the edit's focus, the reason.
+  bool Refuse(QTreeWidgetItem* node, QLineEdit* edit, const ResourceString& reason);
   TSymbianSdk sdk_;
+  bool showing_ = false;
 };
 
 }  // namespace gs

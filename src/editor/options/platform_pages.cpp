@@ -14,6 +14,7 @@
 #include <map>
 
 #include "editor/forms/forms_strings.h"
+#include "editor/forms/mapping_dialogs.h"
 #include "editor/forms/mapping_frames.h"
 #include "editor/options/options_dialog_strings.h"
 #include "platform/exception.h"
@@ -245,6 +246,24 @@ TKeywordMappingsFrame::TKeywordMappingsFrame(QWidget* parent)
   }
   buttons->addStretch(1);
   layout->addLayout(buttons);
+  // Add passes an empty custom keyword; Edit the selected one, with its
+  // built-in entry (when there is one) as what Default restores.
+  AskKeyword = [this](std::string& name, std::string& componentClass, bool custom) {
+    TMapKeywordDialog dialog(this);
+    dialog.SetOptions(options_);
+    if (reference_ && !name.empty()) dialog.SetReference(reference_->Find(name));
+    TMapKeyword entry;
+    entry.Name = name;
+    entry.ComponentClass = componentClass;
+    entry.State = custom ? 2 : 0;
+    dialog.LoadFrom(entry);
+    dialog.setWindowTitle(ToQString(name.empty() ? SMapAddKeywordCaption : SMapEditKeywordCaption));
+    if (dialog.ShowModal() != mrOk) return false;
+    dialog.SaveTo(entry);
+    name = entry.Name;
+    componentClass = entry.ComponentClass;
+    return true;
+  };
   AskExportFile = [this] {
     std::string chosen;
     BrowseSaveFile(WideString(), LoadResString(SOptionsKeywordsFilter), "xml", chosen, this, 1, std::string(),
