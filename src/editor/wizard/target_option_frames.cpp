@@ -155,40 +155,18 @@ void TVclOptionsFrame::SetDefaults() {
 
 // ---- .NET project file ----------------------------------------------------------------
 
-TNetProjectFileFrame::TNetProjectFileFrame(QWidget* parent) : TGsFrame(parent) {
+TNetProjectFileFrame::TNetProjectFileFrame(QWidget* parent) : TFileFrame(parent) {
   setObjectName("NetProjectFileFrame");
-  auto* layout = new QGridLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  fileLabel_ = new QLabel(this);
-  fileLabel_->setObjectName("FileLabel");
-  fileEdit_ = new QLineEdit(this);
-  fileEdit_->setObjectName("FileEdit");
-  fileButton_ = new TGsButton(this);
-  fileButton_->setObjectName("FileButton");
-  fileLabel_->setBuddy(fileEdit_);
-  layout->addWidget(fileLabel_, 0, 0, 1, 2);
-  layout->addWidget(fileEdit_, 1, 0);
-  layout->addWidget(fileButton_, 1, 1);
-  layout->setColumnStretch(0, 1);
-  layout->setRowStretch(2, 1);
-  connect(fileEdit_, &QLineEdit::textEdited, this, [this] { Changed(); });
-  connect(fileButton_, &QPushButton::clicked, this, [this] { FileButtonClick(); });
+  if (auto* grid = qobject_cast<QGridLayout*>(layout())) grid->setRowStretch(2, 1);
   TNetProjectFileFrame::Retranslate();
 }
 
 void TNetProjectFileFrame::Retranslate() {
-  TGsFrame::Retranslate();
-  SetCaption(fileLabel_, ToQString(SNetProjectFileLabel));
-  fileButton_->setText(ToQString(SBrowseButton));
+  TFileFrame::Retranslate();
+  SetCaption(FileLabel(), ToQString(SNetProjectFileLabel));
 }
 
-std::string TNetProjectFileFrame::GetFileName() const { return QStringToUtf8(fileEdit_->text()); }
-
-void TNetProjectFileFrame::SetFileName(const std::string& name) {
-  if (name == GetFileName()) return;
-  fileEdit_->setText(Utf8ToQString(name));
-  Changed();
-}
+WideString TNetProjectFileFrame::GetDialogTitle() const { return LoadResString(SNetProjectFiles); }
 
 WideString TNetProjectFileFrame::DialogFilter() {
   TGsFilterFormater filter(LoadResString(SNetProjectFiles));
@@ -197,12 +175,6 @@ WideString TNetProjectFileFrame::DialogFilter() {
   filter.Add(LoadResString(SNetJSharpProjects), u"vjsproj");
   filter.Add(LoadResString(SNetDelphiProjects), u"bdsproj");
   return filter.GetFilter();
-}
-
-void TNetProjectFileFrame::FileButtonClick() {
-  std::string chosen;
-  BrowseFile(LoadResString(SNetProjectFiles), DialogFilter(), GetFileName(), chosen, false, this);
-  if (!chosen.empty()) SetFileName(chosen);
 }
 
 // ---- Windows resource types -------------------------------------------------------------

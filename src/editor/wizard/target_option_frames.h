@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/wizard/select_file_frames.h"
 #include "project/targets/targets.h"
 #include "uikit/forms.h"
 
@@ -103,24 +104,16 @@ class TVclOptionsFrame : public TCheckSetFrame {
   QRadioButton* scalingRadios_[3] = {};
 };
 
-class TNetProjectFileFrame : public TGsFrame {
+class TNetProjectFileFrame : public TFileFrame {
   Q_OBJECT
 
  public:
   explicit TNetProjectFileFrame(QWidget* parent = nullptr);
-  std::string GetFileName() const;
-  // Reports a change only when the name differs.
-  void SetFileName(const std::string& name);
   void Retranslate() override;
-  QLineEdit* FileEdit() const { return fileEdit_; }
+  WideString GetDialogTitle() const override;
+  WideString GetDialogFilter() const override { return DialogFilter(); }
   // The filter of the browse dialog.
   static WideString DialogFilter();
-
- private:
-  void FileButtonClick();
-  QLabel* fileLabel_;
-  QLineEdit* fileEdit_;
-  TGsButton* fileButton_;
 };
 
 // The resource types of a Windows file, each checked unless the target
