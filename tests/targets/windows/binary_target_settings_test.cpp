@@ -12,6 +12,13 @@
 #include "project/model/typed_links.h"
 #include "targets/windows/resources/binary_folders.h"
 #include "targets/windows/resources/binary_nodes.h"
+#include "targets/windows/dotnet/net_resource_files.h"
+#include "targets/windows/dotnet/net_targets.h"
+#include "targets/windows/rc/rc_target.h"
+#include "targets/windows/vb/mobilevb_target.h"
+#include "targets/windows/vb/vb_form_file.h"
+#include "targets/windows/vb/vb_targets.h"
+#include "targets/windows/vcl/vcl_form_nodes.h"
 #include "targets/windows/binary_target_test_support.h"
 #include "tools/pe_fixture_builder.h"
 
@@ -54,7 +61,8 @@ TEST_F(WinBinarySettingsTest, OutputNamesOfTheBuildModes) {
   EXPECT_EQ(target->EmbeddedResourceFileName(), app + "/emb/Sample.exe");
 }
 
-// Every node, folder and target class of the Windows binaries that declares
+// Every node, folder and target class of the Windows binaries and resource
+// scripts that declares
 // its fields, each field away from its default, comes back equal from its
 // element and from a copy: a field left out of the writing, the reading or
 // the comparison fails here.
@@ -69,7 +77,17 @@ TEST_F(WinBinarySettingsTest, EveryDeclaredFieldSurvivesTheProjectFileAndACopy) 
     xml.EndWrite();
     return out.str();
   };
+  // Every class of the library is registered first, so the set checked is
+  // the same whichever tests ran before in this process.
+  RegisterWinRcTarget();
+  RegisterDotNetClasses();
+  RegisterDotNetTargets();
+  RegisterVbFormClasses();
+  RegisterVisualBasicTargets();
+  RegisterMobileVbTarget();
+  RegisterVclFormClasses();
   int checked = 0;
+  std::string names;
   for (const std::string& name : TGsObject::ClassRegistry().Names()) {
     if (name.rfind("TWin", 0) != 0 && name != "TVisualBasicBinaryTarget") continue;
     SCOPED_TRACE(name);
@@ -93,10 +111,12 @@ TEST_F(WinBinarySettingsTest, EveryDeclaredFieldSurvivesTheProjectFileAndACopy) 
     EXPECT_EQ(written(read), text);
     EXPECT_TRUE(item->Clone()->IsEqual(*item));
     ++checked;
+    names += name + " ";
   }
-  // Every class of the library: the node's own fields start the chain of
-  // each node class, so the folders without fields of their own count too.
-  EXPECT_EQ(checked, 23);
+  // Every class of the binaries (23) and of the resource scripts (15): the
+  // node's own fields start the chain of each node class, so the folders
+  // without fields of their own count too.
+  EXPECT_EQ(checked, 38) << names;
 }
 
 TEST_F(WinBinarySettingsTest, ProjectFileKeepsSettingsNodesAndRows) {
