@@ -62,10 +62,9 @@ TEST_F(WinBinarySettingsTest, OutputNamesOfTheBuildModes) {
 }
 
 // Every node, folder and target class of the Windows binaries and resource
-// scripts that declares
-// its fields, each field away from its default, comes back equal from its
-// element and from a copy: a field left out of the writing, the reading or
-// the comparison fails here.
+// scripts that declares its fields, each field away from its default, comes
+// back equal from its element and from a copy: a field left out of the
+// writing, the reading or the comparison fails here.
 TEST_F(WinBinarySettingsTest, EveryDeclaredFieldSurvivesTheProjectFileAndACopy) {
   auto written = [](const TGsXmlObject& object) {
     TGsXmlFile xml;
