@@ -25,10 +25,24 @@ namespace {
 
 class UpgradeTest : public testing::DocumentTest {
  protected:
+  // The old TEXT element becomes the class named TKeyTarget: the program's
+  // own key target, when an earlier test of this process registered it,
+  // stands aside for the fixed keys of this test until it ends.
   void SetUp() override {
     DocumentTest::SetUp();
     TTargetFactory* factory = TTargetFactory::Instance();
-    if (!factory || !factory->FindClass("TKeyTarget")) RegisterTarget<testing::TKeyTarget>();
+    TTargetClass ours = TargetClassOf<testing::TKeyTarget>();
+    TTargetClass registered = factory ? factory->FindClass("TKeyTarget") : nullptr;
+    if (!registered) {
+      RegisterTarget(ours);
+    } else if (registered != ours) {
+      displaced_ = registered;
+      factory->Replace(registered, ours);
+    }
+  }
+  void TearDown() override {
+    if (displaced_) TTargetFactory::Instance()->Replace(TargetClassOf<testing::TKeyTarget>(), displaced_);
+    DocumentTest::TearDown();
   }
   bool Upgrade(const std::string& xml) {
     file_ = std::make_unique<TGsXmlFile>();
@@ -52,6 +66,7 @@ class UpgradeTest : public testing::DocumentTest {
 
   TDocument doc;
   std::unique_ptr<TGsXmlFile> file_;
+  TTargetClass displaced_ = nullptr;
 };
 
 const char* kProject = R"(<?xml version="1.0"?>

@@ -2,7 +2,9 @@
 // as the programs read and write it.
 #include <gtest/gtest.h>
 
+#include "exchange/program_classes.h"
 #include "project/options/options.h"
+#include "targets/other/java/java_run_options.h"
 #include "project/options_test_support.h"
 #include "platform/unicode.h"
 
@@ -16,6 +18,9 @@ using options_testing::XmlFile;
 using OptionsFileTest = options_testing::OptionsTest;
 
 TEST_F(OptionsFileTest, HandWrittenFileWithEverySectionReadsAndWritesBackByteIdentically) {
+  // The sections of the targets are read by their own classes, as in the
+  // programs; without them a section would only be kept as it stands.
+  RegisterProgramClasses();
   fs::create_directories(dir / "work" / "a");
   fs::create_directories(dir / "work" / "b");
   const std::string a = (dir / "work" / "a").string(), b = (dir / "work" / "b").string();
@@ -62,7 +67,10 @@ TEST_F(OptionsFileTest, HandWrittenFileWithEverySectionReadsAndWritesBackByteIde
       "    </mappings>",
       "  </windows>",
       "  <xliff/>",
-      "  <java j2me=\"/opt/wtk\"/>",
+      "  <java>",
+      "    <j2me application=\"/opt/wtk/bin/emulator\" start=\"esJad\"/>",
+      "    <j2se/>",
+      "  </java>",
       "  <palm>",
       "    <emulator filename=\"/opt/pose/emulator\" close=\"0\">",
       "      <items>",
@@ -83,10 +91,10 @@ TEST_F(OptionsFileTest, HandWrittenFileWithEverySectionReadsAndWritesBackByteIde
       "status=\"isSet\" translationstatus=\"tsTranslated\" maxlength=\"1\" comment=\"icAll\" onlystrings=\"1\"/>",
       "  <tms savemode=\"taAutomatic\" match=\"0.75\" default=\"1\">",
       "    <item name=\"Main\" language=\"de\" username=\"anna\">",
-      "      <database name=\"/tm/main\"/>",
+      "      <database type=\"DBISAM\" name=\"/tm/main\"/>",
       "    </item>",
       "    <item name=\"Shared\" mapped=\"0\">",
-      "      <database databasetype=\"11\" name=\"tm\"/>",
+      "      <database type=\"MySQL\" name=\"tm\" address=\"localhost\"/>",
       "    </item>",
       "  </tms>",
       "  <mts>",
@@ -113,6 +121,10 @@ TEST_F(OptionsFileTest, HandWrittenFileWithEverySectionReadsAndWritesBackByteIde
   EXPECT_TRUE(options->Import.Flags.Has(ifDiffers));
   EXPECT_EQ(options->Windows.Mappings().Keywords.IndexOf("Memo"), -1);
   EXPECT_TRUE(options->Vcl.IsFixedCharsetFont(u"symbol"));
+  const auto* java = dynamic_cast<const TJavaOptions*>(options->Java.get());
+  ASSERT_NE(java, nullptr);
+  EXPECT_EQ(java->J2Me.GetApplication(), "/opt/wtk/bin/emulator");
+  EXPECT_EQ(java->J2Me.Start, esJad);
   const TTranslationMemories& memories = options->TranslationMemories.List;
   ASSERT_EQ(memories.Count(), 2);
   EXPECT_EQ(memories.Items(0).Name, u"Main");

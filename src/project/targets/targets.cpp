@@ -546,6 +546,13 @@ void TTargetFactory::Add(TTargetClass targetClass) {
 
 void TTargetFactory::Remove(TTargetClass targetClass) { std::erase(classes_, targetClass); }
 
+void TTargetFactory::Replace(TTargetClass registered, TTargetClass with) {
+  std::replace(classes_.begin(), classes_.end(), registered, with);
+  TGsObject::ClassRegistry().Unregister(registered->Name);
+  auto create = with->Create;
+  TGsObject::ClassRegistry().Register(with->Name, [create] { return std::unique_ptr<TGsObject>(create().release()); });
+}
+
 TTargetClass TTargetFactory::FindClassForFile(const std::string& fileName) const {
   std::filesystem::path p(fileName);
   for (int pass = 0; pass < 3; ++pass)

@@ -186,8 +186,10 @@ class TTargetFactory {
   // LocateFile answers for the file; nil when none does.
   TTargetClass FindClassForFile(const std::string& fileName) const;
   void Add(TTargetClass targetClass);
-  // Tests take their own registrations back out.
+  // Tests take their own registrations back out, or stand a class of their
+  // own in for a registered one of the same name, in its place in the order.
   void Remove(TTargetClass targetClass);
+  void Replace(TTargetClass registered, TTargetClass with);
 
  private:
   std::vector<TTargetClass> classes_;
