@@ -208,7 +208,12 @@ TEST_F(ProjectWizardTest, KeyFileGoesThroughTheTypePageAndTakesTheGuessedFormat)
   ToIniPage({Path("texts.txt")});
   // A multi-file kind always shows the type page.
   ASSERT_EQ(Page(), pwFileType);
-  EXPECT_TRUE(wizard->FileTypeFrame().AllFilesCheck()->isVisibleTo(wizard.get()));
+  // Other kinds registered in this process may take .txt files too: the
+  // user picks the key kind, as on the page.
+  auto& types = wizard->FileTypeFrame();
+  for (int i = 0; i < types.Count(); ++i)
+    if (types.GetItem(i)->GetTargetClass() == TargetClassOf<TKeyTarget>()) types.SelectItem(i);
+  EXPECT_TRUE(types.AllFilesCheck()->isVisibleTo(wizard.get()));
   Next();
   ASSERT_EQ(Page(), pwKey);
   TBaseTextOptionsFrame& options = wizard->KeyFrame().TextOptionsFrame();
