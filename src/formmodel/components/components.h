@@ -115,9 +115,9 @@ class TRadComponent : public TGraph, public IValidatedComponent {
   virtual bool IsGeneric() const { return false; }
   virtual WideString GetDisplayName() const = 0;
   virtual WideString GetDescription() const { return {}; }
-  virtual bool IsNonVisual() const { return true; }
-  virtual bool IsForm() const { return false; }
-  virtual bool IsUnmapped() const { return false; }
+  bool IsNonVisual() const override { return true; }
+  bool IsForm() const override { return false; }
+  bool IsUnmapped() const override { return false; }
   virtual AnsiString GetTypeKeyword() const { return {}; }
   virtual void SetExcluded(bool excluded);
   virtual void ActionChanged();
