@@ -7,6 +7,7 @@
 #include "foundation/language_strings.h"
 #include "platform/ascii_text.h"
 #include "platform/resource_string.h"
+#include "platform/system_locales.h"
 #include "platform/unicode.h"
 
 namespace gs {
@@ -428,6 +429,13 @@ AnsiString GetScriptName(TGsScriptIndex script) {
   return kScripts[script < kScriptCount ? script : 0].code;
 }
 
+const char* GetScriptIsoCode(TGsScriptIndex script) {
+  static constexpr const char* kIsoCodes[kScriptCount] = {
+      "",     "Latn", "Grek", "Cyrl", "Arab", "Hebr", "Jpan", "Hant", "Hans", "Kore", "Thai", "Armn",
+      "Geor", "Syrc", "Thaa", "Deva", "Beng", "Guru", "Orya", "Taml", "Telu", "Knda", "Mlym", "Gujr"};
+  return kIsoCodes[script < kScriptCount ? script : 0];
+}
+
 TGsScriptIndex ScriptFromName(const AnsiString& text, TGsScriptIndex defaultScript) {
   for (int i = 0; i < kScriptCount; ++i)
     if (SameAsciiText(kScripts[i].code, text)) return static_cast<TGsScriptIndex>(i);
@@ -625,6 +633,24 @@ int CultureSupport(const AnsiString& language, const AnsiString& country,
                                         liEnglishLanguageName, name) &&
                   !name.empty();
   return (row ? 1 : 0) + (platform ? 2 : 0);
+}
+
+std::string SystemLocaleOf(const AnsiString& language, const AnsiString& country,
+                           const AnsiString& variant, TGsScriptIndex script) {
+  if (language.empty()) return std::string();
+  // The table's locale id names variants (sorts, Sami languages) the way the
+  // system does.
+  const TGsLocaleData* row = FindLocaleData(language, country, variant, script);
+  if (row && row->Language == language && row->Country == country && row->Variant == variant) {
+    std::string byId = LcidToIcuLocale(MakeLangId(row->PrimaryLanguage, row->SubLanguage));
+    if (const std::size_t keywords = byId.find('@'); keywords != std::string::npos) byId.erase(keywords);
+    if (SystemHasLocaleData(byId)) return byId;
+  }
+  std::string spelled = AsciiLowerCase(language);
+  if (const char* iso = GetScriptIsoCode(script); *iso) spelled += std::string("_") + iso;
+  if (!country.empty()) spelled += "_" + AsciiUpperCase(country);
+  if (!variant.empty()) spelled += (country.empty() ? "__" : "_") + AsciiUpperCase(variant);
+  return SystemHasLocaleData(spelled) ? spelled : std::string();
 }
 
 bool GetPlatformLocaleInfo(std::uint32_t lcid, TGsLocaleInfo info, WideString& value) {

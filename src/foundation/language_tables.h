@@ -167,6 +167,8 @@ AnsiString LanguagePartOfCode(const AnsiString& code);
 
 TGsScriptData GetScriptData(TGsScriptIndex script);
 AnsiString GetScriptName(TGsScriptIndex script);
+// The ISO 15924 code of a script ("Latn", "Hant"); '' for the default row.
+const char* GetScriptIsoCode(TGsScriptIndex script);
 TGsScriptIndex ScriptFromName(const AnsiString& text, TGsScriptIndex defaultScript);
 TGsScriptIndex DefaultScript(const AnsiString& language, const AnsiString& country,
                              const AnsiString& variant);
@@ -207,6 +209,11 @@ std::uint32_t LcidOfFileExtension(const std::string& fileName);
 int GetSupportedLocales(std::vector<std::uint32_t>& list);
 int CultureSupport(const AnsiString& language, const AnsiString& country,
                    const AnsiString& variant, TGsScriptIndex script);
+// The locale of the system's own locale data (ICU's id) that stands for the
+// codes: the one of the table's locale id for them when the system has data
+// for it, else the one the codes spell; '' when the system knows neither.
+std::string SystemLocaleOf(const AnsiString& language, const AnsiString& country,
+                           const AnsiString& variant, TGsScriptIndex script);
 
 // The locale information the platform gives for a locale id. The answers
 // come from the locale table (see the unit comment); a neutral id (sub

@@ -388,6 +388,7 @@ void TGsSystemLocale::WriteAttributes(TGsXmlAttributes& a) const {
   a.WriteString(u"symins", AsciiW(SymbianInstall), AsciiW(GetDefaultSymbianInstall()));
   a.WriteInteger(u"palm", PalmLanguage, GetDefaultPalmLanguage());
   a.WriteString(u"oracle", AsciiW(OracleLanguage), AsciiW(GetDefaultOracleLanguage()));
+  a.WriteBoolean(u"enabled", Enabled, true);
 }
 
 void TGsSystemLocale::ReadPlatformAttributes(const TGsXmlAttributes& a) {
@@ -395,6 +396,7 @@ void TGsSystemLocale::ReadPlatformAttributes(const TGsXmlAttributes& a) {
   SymbianInstall = WideAnsi(a.ReadString(u"symins", AsciiW(GetDefaultSymbianInstall())));
   PalmLanguage = static_cast<std::uint8_t>(a.ReadInteger(u"palm", GetDefaultPalmLanguage()));
   OracleLanguage = WideAnsi(a.ReadString(u"oracle", AsciiW(GetDefaultOracleLanguage())));
+  Enabled = a.ReadBoolean(u"enabled", true);
 }
 
 void TGsSystemLocale::Assign(const TGsObject& source) {
@@ -405,6 +407,7 @@ void TGsSystemLocale::Assign(const TGsObject& source) {
   SymbianInstall = s.SymbianInstall;
   PalmLanguage = s.PalmLanguage;
   OracleLanguage = s.OracleLanguage;
+  Enabled = s.Enabled;
 }
 
 bool TGsSystemLocale::IsEqual(const TGsObject& other) const {
@@ -413,7 +416,7 @@ bool TGsSystemLocale::IsEqual(const TGsObject& other) const {
   return o && TGsLocale::IsEqual(other) && SubLanguage == o->SubLanguage && WinCode == o->WinCode &&
          LocalizedName == o->LocalizedName && NativeName == o->NativeName && SymbianLanguage == o->SymbianLanguage &&
          SymbianInstall == o->SymbianInstall && PalmLanguage == o->PalmLanguage &&
-         OracleLanguage == o->OracleLanguage;
+         OracleLanguage == o->OracleLanguage && Enabled == o->Enabled;
 }
 
 std::unique_ptr<TGsSystemLocale> CloneSystemLocale(const TGsSystemLocale& locale) {
@@ -637,6 +640,7 @@ void TGsSystemLanguage::AssignFields(const TGsSystemLanguage& s) {
   LocalizedVariantName = s.LocalizedVariantName;
   NativeName = s.NativeName;
   NativeVariantName = s.NativeVariantName;
+  Enabled = s.Enabled;
 }
 
 void TGsSystemLanguage::Assign(const TGsObject& source) {
@@ -654,7 +658,7 @@ bool TGsSystemLanguage::IsEqual(const TGsObject& other) const {
       SymbianInstall != o->SymbianInstall || PalmLanguage != o->PalmLanguage ||
       OracleLanguage != o->OracleLanguage || LocalizedName != o->LocalizedName ||
       LocalizedVariantName != o->LocalizedVariantName || NativeName != o->NativeName ||
-      NativeVariantName != o->NativeVariantName || Locales.Count() != o->Locales.Count())
+      NativeVariantName != o->NativeVariantName || Enabled != o->Enabled || Locales.Count() != o->Locales.Count())
     return false;
   for (int i = 0; i < Locales.Count(); ++i)
     if (!Locales.GetLocale(i)->IsEqual(*o->Locales.GetLocale(i))) return false;
@@ -673,6 +677,7 @@ void TGsSystemLanguage::SetDefaults() {
   LocalizedVariantName.clear();
   NativeName.clear();
   NativeVariantName.clear();
+  Enabled = true;
   Locales.Clear();
 }
 
@@ -690,6 +695,7 @@ void TGsSystemLanguage::WriteAttributes(TGsXmlAttributes& a) const {
   a.WriteString(u"localizedvar", AnsiWide(LocalizedVariantName), AnsiWide(GetDefaultLocalizedVariantName()));
   a.WriteString(u"native", NativeName, GetDefaultNativeName());
   a.WriteString(u"nativevar", NativeVariantName, GetDefaultNativeVariantName());
+  a.WriteBoolean(u"enabled", Enabled, true);
 }
 
 void TGsSystemLanguage::WriteChildren(TGsXmlFile& file) const {
@@ -712,6 +718,7 @@ void TGsSystemLanguage::ReadFromTag(TGsXmlTag& tag) {
   LocalizedVariantName = WideAnsi(a.ReadString(u"localizedvar", AnsiWide(GetDefaultLocalizedVariantName())));
   NativeName = a.ReadString(u"native", GetDefaultNativeName());
   NativeVariantName = a.ReadString(u"nativevar", GetDefaultNativeVariantName());
+  Enabled = a.ReadBoolean(u"enabled", true);
   for (int i = 0; i < tag.ChildCount(); ++i) {
     TGsXmlTag* child = tag.GetChild(i);
     if (!child || (child->Kind != xnElement && child->Kind != xnEmptyElement)) continue;

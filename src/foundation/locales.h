@@ -158,6 +158,8 @@ class TGsSystemLocale : public TGsLocale {
   AnsiString SymbianInstall;
   std::uint8_t PalmLanguage = 0;
   AnsiString OracleLanguage;
+  // Whether the user left the locale on; stored only when off.
+  bool Enabled = true;
 
   // Language code, variant, script and primary id are the owner's.
   AnsiString GetLanguageCode() const override;
@@ -257,6 +259,8 @@ class TGsSystemLanguage : public TGsLanguage {
   AnsiString LocalizedVariantName;
   WideString NativeName;
   WideString NativeVariantName;
+  // Whether the user left the language on; stored only when off.
+  bool Enabled = true;
   TGsSystemLocales Locales;
 
   TGsScriptIndex GetDefaultScript() const override;

@@ -15,11 +15,6 @@ namespace {
 constexpr const char16_t* kTmxVersions[] = {u"1.0", u"1.1", u"1.2", u"1.3", u"1.4"};
 constexpr const char16_t* kSegTypes[] = {u"block", u"paragraph", u"sentence", u"phrase"};
 
-// ISO 15924 codes of the script table's rows 1..23 (row 0 is the default).
-constexpr const char* kIsoScripts[kScriptCount] = {
-    "",     "Latn", "Grek", "Cyrl", "Arab", "Hebr", "Jpan", "Hant", "Hans", "Kore", "Thai", "Armn",
-    "Geor", "Syrc", "Thaa", "Deva", "Beng", "Guru", "Orya", "Taml", "Telu", "Knda", "Mlym", "Gujr"};
-
 bool AllOf(const std::string& s, int (*pred)(int)) {
   return !s.empty() && std::all_of(s.begin(), s.end(), [&](char c) { return pred(static_cast<unsigned char>(c)) != 0; });
 }
@@ -106,7 +101,7 @@ AnsiString TTmxFile::ReadLanguageCode(std::u16string_view tag) {
   if (i < parts.size() && parts[i].size() == 4 && AllOf(parts[i], isalpha)) {
     const std::string title = AsciiUpperCase(parts[i].substr(0, 1)) + AsciiLowerCase(parts[i].substr(1));
     for (int s = 1; s < kScriptCount; ++s)
-      if (title == kIsoScripts[s]) script = static_cast<TGsScriptIndex>(s);
+      if (title == GetScriptIsoCode(static_cast<TGsScriptIndex>(s))) script = static_cast<TGsScriptIndex>(s);
     if (script == 0) scriptCode = title;
     ++i;
   }
@@ -135,7 +130,8 @@ WideString TTmxFile::FormatLanguageCode(const AnsiString& localeCode) const {
     const std::string scriptCode = AsciiLowerCase(code.substr(dot + 1));
     code.erase(dot);
     for (int s = 1; s < kScriptCount; ++s)
-      if (AsciiLowerCase(GetScriptData(static_cast<TGsScriptIndex>(s)).Code) == scriptCode) scriptTag = kIsoScripts[s];
+      if (AsciiLowerCase(GetScriptData(static_cast<TGsScriptIndex>(s)).Code) == scriptCode)
+        scriptTag = GetScriptIsoCode(static_cast<TGsScriptIndex>(s));
     // A script the table does not know is its own code.
     if (scriptTag.empty() && scriptCode.size() == 4 && AllOf(scriptCode, isalpha))
       scriptTag = AsciiUpperCase(scriptCode.substr(0, 1)) + scriptCode.substr(1);

@@ -3,6 +3,7 @@
 // copying locales between languages, import and the commands' enabling.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -16,11 +17,13 @@
 #include "editor/options/languages_dialogs.h"
 #include "editor/properties/language_flags.h"
 #include "foundation/language_tables.h"
+#include "platform/format.h"
 #include "platform/ui_services.h"
 #include "uikit/combo_routines.h"
 #include "platform/unicode.h"
 #include "tools/gui_test_support.h"
 #include "tools/test_files.h"
+#include "uikit/uikit_test_support.h"
 
 namespace gs {
 namespace {
@@ -395,6 +398,81 @@ TEST_F(LanguagesDialogsTest, ANewLocaleGetsTheTablesSubIdOrAFreeOneFrom32) {
   EXPECT_EQ(locale.WinCode, "DEQ");
 }
 
+// Default takes what the system knows of a locale, so it is there exactly
+// when the system's locale data has the locale, whatever the table holds.
+TEST_F(LanguagesDialogsTest, TheLocaleDefaultButtonIsThereWhenTheSystemKnowsTheLocale) {
+  TLanguagesAndLocalesList list;
+  list.Update({0x0407, 0x0409});
+  list.SaveToRegistry(registry);
+  struct Case {
+    const char* Language;
+    const char* Country;
+    bool InTable;
+    bool Default;
+  };
+  const Case cases[] = {
+      {"de", "AT", true, true},
+      {"de", "BE", false, true},   // the system has German of Belgium, the table not
+      {"de", "QX", false, false},  // no country at all
+      {"en", "CB", true, false},   // the table's Caribbean English the system has no data for
+      {"en", "GB", true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.Language) + "_" + c.Country);
+    const TGsSystemLanguage* language = registry.Find(c.Language, DefaultScriptOfCode(c.Language), "");
+    ASSERT_NE(language, nullptr);
+    const TGsLocaleData* row = FindLocaleData(c.Language, c.Country, "", language->Script);
+    EXPECT_EQ(row && row->Country == c.Country, c.InTable);
+    TLocaleDialog dialog;
+    dialog.SetLanguage(*language);
+    dialog.NewLocale = true;
+    dialog.UpdateControls();
+    EXPECT_FALSE(dialog.DefaultButton()->isEnabled()) << "no country chosen yet";
+    dialog.CountryCombo->setEditText(QString::fromLatin1(c.Country));
+    EXPECT_EQ(dialog.DefaultButton()->isEnabled(), c.Default);
+  }
+}
+
+TEST_F(LanguagesDialogsTest, LocaleDefaultsComeFromTheSystem) {
+  FillRegistry();
+  const TGsSystemLanguage* german = registry.Find("de", DefaultScriptOfCode("de"), "");
+  ASSERT_NE(german, nullptr);
+  TLocaleDialog dialog;
+  dialog.SetLanguage(*german);
+  dialog.NewLocale = true;
+  // A locale of the table: its ids, Windows code and names.
+  dialog.CountryCombo->setEditText("AT");
+  dialog.WindowsCodeEdit->setText("XXX");
+  dialog.LocalizedCountryName->setText("x");
+  dialog.EnabledCheck->setChecked(false);
+  dialog.SetDefaults();
+  EXPECT_EQ(GetComboInteger(dialog.SubCombo), 3);
+  EXPECT_EQ(dialog.WindowsCodeEdit->text(), "DEA");
+  EXPECT_EQ(dialog.LocalizedCountryName->text(), "Austria");
+  EXPECT_EQ(dialog.NativeCountryName->text(), QString::fromUtf8("\xC3\x96sterreich"));
+  EXPECT_TRUE(dialog.EnabledCheck->isChecked());
+  // One only the system has: the system's names; the free id and the typed
+  // Windows code stay.
+  dialog.CountryCombo->setEditText("BE");
+  ASSERT_EQ(GetComboInteger(dialog.SubCombo), 32);
+  dialog.WindowsCodeEdit->setText("DEB");
+  dialog.SetDefaults();
+  EXPECT_EQ(dialog.GetCountry(), "BE");
+  EXPECT_EQ(GetComboInteger(dialog.SubCombo), 32);
+  EXPECT_EQ(dialog.WindowsCodeEdit->text(), "DEB");
+  EXPECT_EQ(dialog.LocalizedCountryName->text(), "Belgium");
+  EXPECT_EQ(dialog.NativeCountryName->text(), "Belgien");
+  EXPECT_TRUE(Shown("information").empty());
+  // One the system does not know.
+  dialog.CountryCombo->setEditText("QX");
+  dialog.SetDefaults();
+  const std::vector<WideString> shown = Shown("information");
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0], Format(u"%0:d (0x%0:.4x) locale is unknown to the system.\r\nCan not set the default values.",
+                             {static_cast<int>(MakeLangId(7, 32))}));
+  EXPECT_EQ(dialog.LocalizedCountryName->text(), "QX") << "nothing taken";
+}
+
 TEST_F(LanguagesDialogsTest, ImportAddsWhatTheListLacksAndReportsIt) {
   TLanguagesAndLocalesList source;
   source.Update({0x0407, 0x0C07, 0x040C});
@@ -427,6 +505,151 @@ TEST_F(LanguagesDialogsTest, ATextListGivesItsLocalesByTheirWindowsIds) {
   for (int i = 0; i < german.Locales.Count(); ++i) natives.push_back(german.Locales.GetLocale(i)->NativeName);
   std::sort(natives.begin(), natives.end());
   EXPECT_EQ(natives, (std::vector<WideString>{u"Deutschland", u"Oesterreich"}));
+}
+
+// A list may hold locales of their own, named by their Windows ids only:
+// each is filed under the language of its ids (the table's, else one of the
+// user's own with that primary id), and an export writes it there, so the
+// exported list reads back to the same tree.
+TEST_F(LanguagesDialogsTest, TopLevelLocalesAreFiledUnderTheirLanguageAndExportedThere) {
+  const fs::path dir = testing_tools::MakeUniqueTestDir("languages-locales");
+  const fs::path file = dir / "locales.gsl";
+  testing_tools::WriteFileBytes(file,
+                                "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<languages>\r\n"
+                                "  <language id=\"fr\">\r\n    <locale id=\"FR\"/>\r\n  </language>\r\n"
+                                "  <LOCALE primary=\"7\" sub=\"3\" native=\"\xC3\x96sterreich\" enabled=\"0\"/>\r\n"
+                                "  <LOCALE primary=\"7\" sub=\"1\"/>\r\n"
+                                "  <LOCALE primary=\"12\" sub=\"3\"/>\r\n"
+                                "  <LOCALE primary=\"600\" sub=\"32\" id=\"QX\" wincode=\"QQX\" localized=\"Qland\"/>\r\n"
+                                "</languages>\r\n");
+  // A language of the user's own, which the table does not know.
+  TGsSystemLanguage own;
+  own.Language = "qq";
+  own.Script = DefaultScriptOfCode("qq");
+  own.PrimaryLanguage = 600;
+  own.WinCode = "QQ";
+  own.LocalizedName = "Qlang";
+  own.NativeName = u"qlang";
+  own.CompleteDefaults();
+  TGsSystemLanguages start;
+  start.Add(own);
+  TLanguagesAndLocalesDialog dialog;
+  dialog.FillFromRegistry(start);
+  const WideString report = dialog.ImportFile(file.string());
+  // French, France, German, Austria, Germany, Canada and the own locale.
+  EXPECT_EQ(report.rfind(u"7 new languages or locales added: ", 0), 0u) << WideToUtf8(report);
+
+  const TGsSystemLanguages& list = dialog.List().Languages();
+  ASSERT_EQ(list.Count(), 3);
+  const TGsSystemLanguage* german = list.Find("de", DefaultScriptOfCode("de"), "");
+  const TGsSystemLanguage* french = list.Find("fr", DefaultScriptOfCode("fr"), "");
+  const TGsSystemLanguage* qq = list.Find("qq", DefaultScriptOfCode("qq"), "");
+  ASSERT_NE(german, nullptr);
+  ASSERT_NE(french, nullptr);
+  ASSERT_NE(qq, nullptr);
+  ASSERT_EQ(german->Locales.Count(), 2);
+  const TGsSystemLocale* austria = german->Locales.GetLocale(german->Locales.IndexOf(TGsSystemLocale(nullptr, "AT")));
+  EXPECT_EQ(austria->SubLanguage, 3);
+  EXPECT_EQ(austria->NativeName, u"\u00D6sterreich");
+  EXPECT_EQ(austria->LocalizedName, u"Austria") << "completed from the table";
+  EXPECT_EQ(austria->WinCode, "DEA");
+  EXPECT_FALSE(austria->Enabled);
+  EXPECT_EQ(french->Locales.Count(), 2);
+  EXPECT_GE(french->Locales.IndexOf(TGsSystemLocale(nullptr, "CA")), 0);
+  ASSERT_EQ(qq->Locales.Count(), 1);
+  EXPECT_EQ(qq->Locales.GetLocale(0)->Country, "QX");
+  EXPECT_EQ(qq->Locales.GetLocale(0)->SubLanguage, 32);
+  EXPECT_EQ(qq->Locales.GetLocale(0)->LocalizedName, u"Qland");
+  // The tree shows them under their languages.
+  QTreeWidgetItem* germanNode = dialog.FindNode(u"German");
+  ASSERT_NE(germanNode, nullptr);
+  EXPECT_NE(dialog.FindNode(u"Austria", germanNode), nullptr);
+  EXPECT_NE(dialog.FindNode(u"Germany", germanNode), nullptr);
+
+  const fs::path exported = dir / "exported.gsl";
+  dialog.AskExportFile = [&] { return exported.string(); };
+  dialog.ExportButton->click();
+  const std::string text = testing_tools::ReadFileBytes(exported);
+  EXPECT_EQ(text.find("<LOCALE"), std::string::npos) << text;
+  const std::size_t germanAt = text.find("<language id=\"de\"");
+  ASSERT_NE(germanAt, std::string::npos) << text;
+  const std::size_t austriaAt = text.find("<locale id=\"AT\"");
+  EXPECT_GT(austriaAt, germanAt);
+  EXPECT_LT(austriaAt, text.find("</language>", germanAt));
+  EXPECT_NE(text.find("sub=\"3\"", austriaAt), std::string::npos);
+
+  TLanguagesAndLocalesDialog again;
+  EXPECT_EQ(again.ImportFile(exported.string()).rfind(u"8 new languages or locales added: ", 0), 0u);
+  const TGsSystemLanguages& back = again.List().Languages();
+  ASSERT_EQ(back.Count(), list.Count());
+  for (int i = 0; i < back.Count(); ++i) {
+    SCOPED_TRACE(back.GetLanguage(i)->Language);
+    EXPECT_TRUE(back.GetLanguage(i)->IsEqual(*list.GetLanguage(i)));
+  }
+}
+
+// A damaged list is refused whole with a message that says what is wrong;
+// the working copy keeps what it had, also the good entries before the bad
+// one are not half added.
+TEST_F(LanguagesDialogsTest, ADamagedLocaleElementIsRefusedAndChangesNothing) {
+  FillRegistry();
+  const fs::path dir = testing_tools::MakeUniqueTestDir("languages-damaged");
+  const fs::path file = dir / "damaged.gsl";
+  TLanguagesAndLocalesDialog dialog;
+  dialog.FillFromRegistry(registry);
+  dialog.AskImportFile = [&] { return file.string(); };
+  TGsSystemLanguages before;
+  dialog.SaveToRegistry(before);
+  const std::string beforeText = before.SaveToString();
+  const std::string name = file.string();
+  struct Case {
+    const char* Elements;
+    std::string Message;  // empty: the XML reader's, after the file's name
+  };
+  const Case cases[] = {
+      {"<LOCALE sub=\"3\"/>",
+       "The file \"" + name +
+           "\" could not be read: LOCALE element 2 has no Windows language ids (\"primary\" from 1 to 1023 and "
+           "\"sub\" from 1 to 63)"},
+      {"<LOCALE primary=\"seven\" sub=\"3\"/>",
+       "The file \"" + name +
+           "\" could not be read: LOCALE element 2 has no Windows language ids (\"primary\" from 1 to 1023 and "
+           "\"sub\" from 1 to 63)"},
+      {"<LOCALE primary=\"7\" sub=\"64\"/>",
+       "The file \"" + name +
+           "\" could not be read: LOCALE element 2 has no Windows language ids (\"primary\" from 1 to 1023 and "
+           "\"sub\" from 1 to 63)"},
+      {"<LOCALE primary=\"700\" sub=\"40\"/>",
+       "The file \"" + name +
+           "\" could not be read: LOCALE element 2 has the Windows language ids 700 and 40, which belong to no "
+           "known language"},
+      {"<LOCALE primary=\"7\" sub=\"40\"/>",
+       "The file \"" + name + "\" could not be read: LOCALE element 2 names no country (\"id\")"},
+      {"<LOCALE primary=\"7\" sub=\"3\">", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Elements);
+    testing_tools::WriteFileBytes(file, std::string("<languages><language id=\"ja\"/><LOCALE primary=\"12\" sub=\"3\"/>") +
+                                            c.Elements + "</languages>");
+    const std::string bytes = testing_tools::ReadFileBytes(file);
+    ui.shown.clear();
+    dialog.ImportButton->click();
+    const std::vector<WideString> errors = Shown("error");
+    ASSERT_EQ(errors.size(), 1u);
+    if (!c.Message.empty()) {
+      EXPECT_EQ(WideToUtf8(errors[0]), c.Message);
+    } else {
+      const std::string start = "The file \"" + name + "\" could not be read: ";
+      EXPECT_EQ(WideToUtf8(errors[0]).rfind(start, 0), 0u) << WideToUtf8(errors[0]);
+      EXPECT_GT(errors[0].size(), start.size() + 10) << "the reader says what is wrong";
+    }
+    EXPECT_TRUE(Shown("information").empty()) << "no report";
+    TGsSystemLanguages after;
+    dialog.SaveToRegistry(after);
+    EXPECT_EQ(after.SaveToString(), beforeText);
+    EXPECT_EQ(dialog.TreeView->topLevelItemCount(), 2);
+    EXPECT_EQ(testing_tools::ReadFileBytes(file), bytes) << "the file is only read";
+  }
 }
 
 TEST_F(LanguagesDialogsTest, AnImportedListReadsNoOutsideEntity) {
@@ -475,6 +698,111 @@ TEST_F(LanguagesDialogsTest, TheCommandWritesTheLanguagesFileOnlyOnOk) {
   }
   EXPECT_TRUE(fs::exists(file));
   EXPECT_EQ(registry.Count(), 1);
+}
+
+// The Enabled boxes show and set the entries' flags, and the flags reach
+// the languages file through the working copy.
+TEST_F(LanguagesDialogsTest, SwitchingEntriesOffIsKeptInTheLanguagesFile) {
+  FillRegistry();
+  const fs::path file = testing_tools::MakeUniqueTestDir("languages-enabled") / "glossant.gsl";
+  registry.FileName = file.string();
+  TLanguagesAndLocalesDialog dialog;
+  dialog.FillFromRegistry(registry);
+  auto edit = [&](QTreeWidgetItem* node, bool expectedBefore) {
+    ASSERT_NE(node, nullptr);
+    dialog.TreeView->setCurrentItem(node);
+    TModalScript script;
+    script.Then([&](QDialog& d) {
+      auto* box = d.findChild<QCheckBox*>(QStringLiteral("EnabledCheck"));
+      EXPECT_EQ(box->isChecked(), expectedBefore) << node->text(0).toStdString();
+      box->setChecked(!expectedBefore);
+      ui.answers = {true, true, true};
+      EXPECT_TRUE(AcceptDialog(dynamic_cast<TGsForm&>(d)));
+      return static_cast<int>(QDialog::Accepted);
+    });
+    dialog.EditClick();
+  };
+  edit(dialog.FindNode(u"French"), true);
+  edit(dialog.FindNode(u"Austria", dialog.FindNode(u"German")), true);
+  dialog.SaveToRegistry(registry);
+  registry.Save();
+
+  TGsSystemLanguages read;
+  read.FileName = file.string();
+  read.Load();
+  const TGsSystemLanguage* french = read.Find("fr", DefaultScriptOfCode("fr"), "");
+  const TGsSystemLanguage* german = read.Find("de", DefaultScriptOfCode("de"), "");
+  ASSERT_NE(french, nullptr);
+  ASSERT_NE(german, nullptr);
+  EXPECT_FALSE(french->Enabled);
+  EXPECT_TRUE(french->Locales.GetLocale(0)->Enabled);
+  EXPECT_TRUE(german->Enabled);
+  for (int i = 0; i < german->Locales.Count(); ++i)
+    EXPECT_EQ(german->Locales.GetLocale(i)->Enabled, german->Locales.GetLocale(i)->Country != "AT");
+
+  // Opened again, the boxes show what was stored, and turning them back on
+  // is stored too.
+  dialog.FillFromRegistry(read);
+  edit(dialog.FindNode(u"French"), false);
+  edit(dialog.FindNode(u"Austria", dialog.FindNode(u"German")), false);
+  TGsSystemLanguages back;
+  dialog.SaveToRegistry(back);
+  EXPECT_TRUE(back.Find("fr", DefaultScriptOfCode("fr"), "")->Enabled);
+  EXPECT_EQ(back.SaveToString().find("enabled"), std::string::npos);
+}
+
+// The localized country names are in the program's language, and their
+// group says which one that is; the native ones are in the locale's own.
+class LocaleNamesLanguageTest : public uikit_testing::TProgramFolder {
+ protected:
+  void TearDown() override {
+    uikit_testing::TProgramFolder::TearDown();
+    InitLocaleNames();
+  }
+  static std::vector<std::string> GroupTitles(QWidget& dialog) {
+    std::vector<std::string> titles;
+    for (QGroupBox* group : dialog.findChildren<QGroupBox*>()) titles.push_back(group->title().toStdString());
+    return titles;
+  }
+};
+
+TEST_F(LocaleNamesLanguageTest, TheLocalizedNamesGroupNamesTheProgramsLanguage) {
+  InitLocaleNames();
+  TLanguagesAndLocalesList list;
+  list.Update({0x040C});
+  TGsSystemLanguages registry;
+  list.SaveToRegistry(registry);
+  const TGsSystemLocale& france = *registry.GetLanguage(0)->Locales.GetLocale(0);
+  {
+    TLocaleDialog dialog;
+    dialog.LoadLocale(france);
+    const std::vector<std::string> titles = GroupTitles(dialog);
+    EXPECT_NE(std::find(titles.begin(), titles.end(), " English names "), titles.end()) << "the built-in texts";
+    EXPECT_NE(std::find(titles.begin(), titles.end(), " French names "), titles.end());
+  }
+  TResourceStringFile file;
+  file.LoadFromFile(uikit_testing::GermanFixture().string());
+  file.Version = ProgramResourceVersion();
+  file.Strings["SLangGerman"] = u"Deutsch";
+  file.Strings["SLocaleNamesGroup"] = u" %s Namen ";
+  file.SaveToFile(program_ + ".DEU");
+  ASSERT_TRUE(SetUiLanguage(0x0407, false));
+  InitLocaleNames();
+  TLocaleDialog dialog;
+  dialog.LoadLocale(france);
+  const std::vector<std::string> titles = GroupTitles(dialog);
+  EXPECT_NE(std::find(titles.begin(), titles.end(), " Deutsch Namen "), titles.end()) << ::testing::PrintToString(titles);
+  EXPECT_FALSE(gui_testing::GrabToGallery(dialog, "editor", "LocaleDialogGermanUi").empty());
+  // A locale the table lacks gets its localized name in the program's
+  // language from the system.
+  const TGsSystemLanguage& french = *registry.GetLanguage(0);
+  TLocaleDialog added;
+  added.SetLanguage(french);
+  added.NewLocale = true;
+  added.CountryCombo->setEditText("CM");
+  added.SetDefaults();
+  EXPECT_EQ(added.LocalizedCountryName->text(), "Kamerun");
+  EXPECT_EQ(added.NativeCountryName->text(), "Cameroun");
 }
 
 TEST_F(LanguagesDialogsTest, Gallery) {

@@ -343,6 +343,36 @@ std::set<std::string> IsoCodes(const char* file, const char* key) {
   return codes;
 }
 
+// Which of the system's locales stands for a culture: variants are found
+// through the table's locale id, everything else by its codes; what the
+// system's locale data lacks gives none.
+TEST_F(LanguageTables, SystemLocalesOfCultures) {
+  struct Case {
+    const char* Language;
+    const char* Country;
+    const char* Variant;
+    TGsScriptIndex Script;
+    const char* Expected;
+  };
+  const Case cases[] = {
+      {"de", "DE", "", kScriptLatin, "de_DE"},
+      {"de", "BE", "", kScriptLatin, "de_Latn_BE"},  // not in the table
+      {"zh", "TW", "", kScriptChineseTraditional, "zh_Hant_TW"},
+      {"sr", "RS", "", kScriptCyrillic, "sr_Cyrl_RS"},
+      {"es", "ES", "MOD", kScriptLatin, "es_ES"},
+      {"no", "NO", "NYNORSK", kScriptLatin, "nn_NO"},
+      {"de", "QX", "", kScriptLatin, ""},
+      {"en", "CB", "", kScriptLatin, ""},
+      {"", "DE", "", 0, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.Language) + "_" + c.Country + "_" + c.Variant);
+    EXPECT_EQ(SystemLocaleOf(c.Language, c.Country, c.Variant, c.Script), c.Expected);
+  }
+  EXPECT_STREQ(GetScriptIsoCode(kScriptCyrillic), "Cyrl");
+  EXPECT_STREQ(GetScriptIsoCode(0), "");
+}
+
 TEST(LanguageTablesIso, CodesAreIsoCodes) {
   const char* dir = "/usr/share/iso-codes/json/";
   std::set<std::string> countries = IsoCodes((std::string(dir) + "iso_3166-1.json").c_str(), "alpha_2");

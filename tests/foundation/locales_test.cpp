@@ -241,6 +241,55 @@ TEST_F(Locales, TheLanguagesFileIsCreatedAndWrittenBackUnchanged) {
   EXPECT_EQ(merged.Find("de", kScriptLatin, "")->Locales.Count(), 5);
 }
 
+// Switching a language or a locale off survives the languages file; an
+// entry left on writes nothing, so files of entries that are all on stay as
+// they were.
+TEST_F(Locales, TheEnabledFlagIsStoredOnlyWhenOff) {
+  TGsSystemLanguages languages;
+  languages.FileName = (dir_ / "glossant.gsl").string();
+  TGsSystemLanguage german;
+  german.LoadFromWindows(0x0407);
+  german.LoadFromWindows(0x0C07);
+  ASSERT_EQ(german.Locales.Count(), 2);
+  languages.Add(german);
+  languages.Save();
+  EXPECT_EQ(ReadAll(languages.FileName).find("enabled"), std::string::npos);
+
+  struct Case {
+    bool Language, Germany, Austria;
+    int Written;  // enabled="0" attributes in the file
+  };
+  for (const Case& c : {Case{false, true, true, 1}, Case{true, false, true, 1}, Case{false, true, false, 2}}) {
+    SCOPED_TRACE(std::to_string(c.Language) + std::to_string(c.Germany) + std::to_string(c.Austria));
+    TGsSystemLanguage* entry = languages.GetLanguage(0);
+    entry->Enabled = c.Language;
+    entry->Locales.GetLocale(entry->Locales.IndexOf(TGsSystemLocale(entry, "DE")))->Enabled = c.Germany;
+    entry->Locales.GetLocale(entry->Locales.IndexOf(TGsSystemLocale(entry, "AT")))->Enabled = c.Austria;
+    languages.Save();
+    const std::string text = ReadAll(languages.FileName);
+    int written = 0;
+    for (std::size_t at = text.find("enabled=\"0\""); at != std::string::npos; at = text.find("enabled=\"0\"", at + 1))
+      ++written;
+    EXPECT_EQ(written, c.Written) << text;
+    TGsSystemLanguages again;
+    again.FileName = languages.FileName;
+    again.Load();
+    ASSERT_EQ(again.Count(), 1);
+    const TGsSystemLanguage& read = *again.GetLanguage(0);
+    EXPECT_EQ(read.Enabled, c.Language);
+    EXPECT_EQ(read.Locales.GetLocale(read.Locales.IndexOf(TGsSystemLocale(nullptr, "DE")))->Enabled, c.Germany);
+    EXPECT_EQ(read.Locales.GetLocale(read.Locales.IndexOf(TGsSystemLocale(nullptr, "AT")))->Enabled, c.Austria);
+    EXPECT_TRUE(read.IsEqual(*entry));
+    // A copy keeps the flags; a differing flag makes the entries differ.
+    EXPECT_TRUE(read.CloneLanguage()->IsEqual(read));
+    EXPECT_EQ(read.CopyOf()->Enabled, c.Language);
+  }
+  TGsSystemLanguage other;
+  other.Assign(*languages.GetLanguage(0));
+  other.Enabled = !other.Enabled;
+  EXPECT_FALSE(other.IsEqual(*languages.GetLanguage(0)));
+}
+
 TEST_F(Locales, ALocaleReadFromALineOfFields) {
   TGsSystemLanguage owner;
   owner.SetCode("de");

@@ -29,11 +29,13 @@
 #include "foundation/xml_document.h"
 #include "platform/exception.h"
 #include "platform/format.h"
+#include "platform/system_locales.h"
 #include "platform/ui_services.h"
 #include "platform/unicode.h"
 #include "uikit/browse_dialogs.h"
 #include "uikit/combo_routines.h"
 #include "uikit/qt_text.h"
+#include "uikit/ui_language.h"
 
 namespace gs {
 
@@ -74,6 +76,28 @@ const char* const kSymbianLanguageNames[] = {
 };
 
 WideString Ascii(const AnsiString& text) { return Utf8ToWide(text); }
+
+// The locale id of the program's texts; the built-in ones are English.
+std::uint32_t UiTextLocale() {
+  const std::uint32_t ui = UiLocale();
+  return ui != 0 ? ui : MakeLangId(9, 1);
+}
+
+// The name of the language the program's texts are in.
+WideString UiLanguageName() {
+  const std::uint32_t lcid = UiTextLocale();
+  if (const TGsLocaleData* row = FindLocaleDataById(PrimaryLangId(lcid), SubLangId(lcid));
+      row && !row->LanguageName.empty())
+    return Ascii(row->LanguageName);
+  const AnsiString name = GetLanguageName(PrimaryIdToLanguageCode(PrimaryLangId(lcid)), 0, "");
+  return Ascii(name.empty() ? LcidLanguageName(lcid) : name);
+}
+
+// The system's spelling of that language, in which it names countries.
+std::string UiDisplayLocale() {
+  const std::string id = LcidToIcuLocale(UiTextLocale());
+  return id.empty() || id == "root" ? std::string("en") : id;
+}
 
 // Letters typed into an edit or combo become lower or upper case. A combo's
 // edit shows its items' longer captions, so its limit applies to typing only.
@@ -416,7 +440,7 @@ void TSystemLanguageDialog::LoadLanguage(const TGsSystemLanguage& language, bool
     keptScript_ = language.Script;
     keptVariant_ = language.Variant;
   }
-  EnabledCheck->setChecked(true);
+  EnabledCheck->setChecked(language.Enabled);
   SetComboValue(LanguageCombo, language.Language, 0);
   lastCode_ = language.Language;
   SetComboInteger(ScriptCombo, language.Script, false);
@@ -454,6 +478,7 @@ void TSystemLanguageDialog::SaveLanguage(TGsSystemLanguage& language) const {
   language.SymbianInstall = GetComboValue(SymbianInstallationCombo);
   language.PalmLanguage = static_cast<std::uint8_t>(GetComboInteger(PalmCombo));
   language.OracleLanguage = GetComboValue(OracleCombo);
+  language.Enabled = EnabledCheck->isChecked();
   language.ResetCache();
   language.EndUpdate();
 }
@@ -645,7 +670,7 @@ void TLocaleDialog::TakeLanguage(const TGsSystemLanguage& language) {
   CodePageLabel->setText(ToQString(Format(SLocaleCodePageLabel, {l.CodePage})));
   LocalizedLanguageNameLabel->setText(ToQString(Format(SLocaleLanguageLabel, {name})));
   NativeLanguageNameLabel->setText(ToQString(Format(SLocaleLanguageLabel, {l.NativeName})));
-  groups_[2]->setTitle(ToQString(Format(SLocaleNamesGroup, {LoadResString(SOptionsUiEnglish)})));
+  groups_[2]->setTitle(ToQString(Format(SLocaleNamesGroup, {UiLanguageName()})));
   groups_[3]->setTitle(ToQString(Format(SLocaleNamesGroup, {name})));
 }
 
@@ -669,6 +694,7 @@ void TLocaleDialog::SetLanguage(const TGsSystemLanguage& language) {
   CountryCombo->setCurrentIndex(-1);
   CountryCombo->setCurrentText(QString());
   SubCombo->setCurrentText(QString());
+  EnabledCheck->setChecked(true);
   loading_ = false;
   UpdateControls();
 }
@@ -680,7 +706,7 @@ void TLocaleDialog::LoadLocale(const TGsSystemLocale& locale) {
   SetComboValue(CountryCombo, locale.Country, 0);
   SetComboInteger(SubCombo, locale.SubLanguage, false);
   WindowsCodeEdit->setText(Utf8ToQString(locale.WinCode));
-  EnabledCheck->setChecked(true);
+  EnabledCheck->setChecked(locale.Enabled);
   LocalizedCountryName->setText(ToQString(locale.LocalizedName));
   NativeCountryName->setText(ToQString(locale.NativeName));
   loading_ = false;
@@ -700,6 +726,7 @@ void TLocaleDialog::SaveLocale(TGsSystemLocale& locale) const {
   locale.WinCode = QStringToUtf8(WindowsCodeEdit->text());
   locale.LocalizedName = FromQString(LocalizedCountryName->text());
   locale.NativeName = FromQString(NativeCountryName->text());
+  locale.Enabled = EnabledCheck->isChecked();
   locale.ResetCache();
   locale.EndUpdate();
 }
@@ -759,8 +786,10 @@ void TLocaleDialog::UpdateControls() {
   const bool freeSub = NewLocale && !TableRow(country);
   SubCombo->setEnabled(freeSub);
   labels_[1]->setEnabled(freeSub);
-  const TGsLocaleData* row = TableRow(country);
-  DefaultButton()->setEnabled(row != nullptr);
+  // Default takes what the system knows of the locale, so it asks the system.
+  const bool known = !country.empty() &&
+                     !SystemLocaleOf(language_->Language, country, language_->Variant, language_->Script).empty();
+  DefaultButton()->setEnabled(known);
 }
 
 void TLocaleDialog::FormShow() {
@@ -769,16 +798,33 @@ void TLocaleDialog::FormShow() {
 }
 
 void TLocaleDialog::SetDefaults() {
-  const TGsLocaleData* row = TableRow(GetCountry());
-  const std::uint32_t lcid = row ? MakeLangId(row->PrimaryLanguage, row->SubLanguage) : 0;
-  auto owner = language_->CopyOf();
-  TGsSystemLocale locale(owner.get());
-  if (!row || !locale.LoadFromWindows(lcid)) {
+  const AnsiString country = GetCountry();
+  const TGsLocaleData* row = TableRow(country);
+  const std::uint32_t lcid = row ? MakeLangId(row->PrimaryLanguage, row->SubLanguage)
+                                 : MakeLangId(language_->PrimaryLanguage, GetComboInteger(SubCombo));
+  const std::string systemLocale =
+      country.empty() ? std::string()
+                      : SystemLocaleOf(language_->Language, country, language_->Variant, language_->Script);
+  if (systemLocale.empty()) {
     UserInterface().ShowInformation(Format(SLocaleUnknown, {lcid}));
     return;
   }
-  locale.SubLanguage = SubLangId(lcid);
-  locale.CompleteDefaults();
+  auto owner = language_->CopyOf();
+  TGsSystemLocale locale(owner.get());
+  if (row && locale.LoadFromWindows(lcid)) {
+    locale.SubLanguage = SubLangId(lcid);
+    locale.CompleteDefaults();
+  } else {
+    // A locale the system has and the table lacks: the system's names; the
+    // ids and the Windows code stay as chosen.
+    locale.Country = country;
+    locale.SubLanguage = GetComboInteger(SubCombo);
+    locale.WinCode = QStringToUtf8(WindowsCodeEdit->text());
+    locale.LocalizedName = SystemCountryName(systemLocale, UiDisplayLocale());
+    locale.NativeName = SystemCountryName(systemLocale, systemLocale);
+    if (locale.LocalizedName.empty()) locale.LocalizedName = FromQString(LocalizedCountryName->text());
+    if (locale.NativeName.empty()) locale.NativeName = FromQString(NativeCountryName->text());
+  }
   loading_ = true;
   SetComboValue(CountryCombo, locale.Country, 0);
   SetComboInteger(SubCombo, locale.SubLanguage, false);
@@ -1161,12 +1207,35 @@ WideString TLanguagesAndLocalesDialog::AddImported(TGsSystemLanguages& read, int
   return names;
 }
 
+TGsSystemLanguage* TLanguagesAndLocalesDialog::ImportedLanguageOf(TGsSystemLanguages& read, int primary,
+                                                                   int sub) const {
+  const TGsSystemLanguages& list = list_.Languages();
+  AnsiString code, country, variant;
+  TGsScriptIndex script = 0;
+  if (FindLocaleCodesById(primary, sub, code, country, script, variant)) {
+    if (TGsSystemLanguage* found = read.Find(code, script, variant)) return found;
+    if (const TGsSystemLanguage* known = list.Find(code, script, variant)) return read.Add(*known->CopyOf());
+    TGsSystemLanguage language;
+    if (!language.LoadFromWindows(MakeLangId(primary, sub))) return nullptr;
+    return read.Add(*language.CopyOf());
+  }
+  // Ids the table lacks: a language of the user's own with that primary id.
+  for (const TGsSystemLanguages* languages : {static_cast<const TGsSystemLanguages*>(&read), &list})
+    for (int i = 0; i < languages->Count(); ++i)
+      if (const TGsSystemLanguage* language = languages->GetLanguage(i); language->PrimaryLanguage == primary)
+        return languages == &read ? read.GetLanguage(i) : read.Add(*language->CopyOf());
+  return nullptr;
+}
+
 WideString TLanguagesAndLocalesDialog::ImportFile(const std::string& fileName) {
   std::ifstream in(fileName, std::ios::binary);
   if (!in) throw Exception(SLangCannotRead, {Utf8ToWide(fileName)});
   std::stringstream buffer;
   buffer << in.rdbuf();
   const std::string bytes = buffer.str();
+  const WideString name = Utf8ToWide(fileName);
+  // Everything is read into a list of its own first and added only when the
+  // whole file was understood, so a damaged file changes nothing.
   TGsSystemLanguages read;
   if (!bytes.empty() && bytes.find_first_not_of(" \t\r\n\xEF\xBB\xBF") != std::string::npos &&
       bytes[bytes.find_first_not_of(" \t\r\n\xEF\xBB\xBF")] == '<') {
@@ -1174,14 +1243,50 @@ WideString TLanguagesAndLocalesDialog::ImportFile(const std::string& fileName) {
     // A list from elsewhere reads no outside entity or document type.
     xml.EntityKinds = {ekPredefined, ekInternal};
     xml.IgnoreExternalDtd = true;
-    if (!xml.LoadFromString(bytes) || !xml.Root) throw Exception(SLangCannotRead, {Utf8ToWide(fileName)});
+    bool loaded = false;
+    try {
+      loaded = xml.LoadFromString(bytes);
+    } catch (const ECancelException&) {
+      throw;
+    } catch (const Exception& e) {
+      // The reader's message says where; this one says which file.
+      throw Exception(SLangCannotReadBecause, {name, e.Message()});
+    }
+    if (!loaded || !xml.Root) throw Exception(SLangCannotRead, {name});
+    int localeElements = 0;
     for (int i = 0; i < xml.Root->ChildCount(); ++i) {
       TGsXmlTag* tag = xml.Root->GetChild(i);
-      if ((tag->Kind != xnElement && tag->Kind != xnEmptyElement) || tag->Name != u"language") continue;
-      TGsSystemLanguage language;
-      language.LoadFromTag(tag);
-      TGsSystemLanguage* entry = read.Add(language);
-      for (int j = 0; j < language.Locales.Count(); ++j) entry->AddLocale(*language.Locales.GetLocale(j));
+      if (tag->Kind != xnElement && tag->Kind != xnEmptyElement) continue;
+      if (tag->Name == u"language") {
+        TGsSystemLanguage language;
+        language.LoadFromTag(tag);
+        TGsSystemLanguage* entry = read.Add(language);
+        for (int j = 0; j < language.Locales.Count(); ++j) entry->AddLocale(*language.Locales.GetLocale(j));
+      } else if (tag->Name == u"LOCALE") {
+        // One locale named by its Windows ids, filed under their language.
+        ++localeElements;
+        const TGsXmlAttributes& a = tag->Attributes;
+        const int primary = a.ReadInteger(u"primary", 0), sub = a.ReadInteger(u"sub", 0);
+        if (primary < 1 || primary > 1023 || sub < 1 || sub > 63)
+          throw Exception(SLangLocaleWithoutIds, {name, localeElements});
+        TGsSystemLanguage* language = ImportedLanguageOf(read, primary, sub);
+        if (!language) throw Exception(SLangLocaleUnknownIds, {name, localeElements, primary, sub});
+        // Without a country of its own it has the table's for its ids; the
+        // element then reads as if it named it, so the other defaults follow.
+        if (a.ReadString(u"id").empty()) {
+          AnsiString country, variant;
+          TGsScriptIndex script = 0;
+          FindLocaleBySubId(primary, sub, country, script, variant);
+          if (country.empty()) throw Exception(SLangLocaleWithoutCountry, {name, localeElements});
+          tag->Attributes.WriteString(u"id", Utf8ToWide(country), WideString(), false);
+        }
+        TGsSystemLocale locale(language);
+        locale.LoadFromTag(tag);
+        locale.SubLanguage = sub;
+        locale.ResetCache();
+        locale.CompleteDefaults();
+        language->AddLocale(locale);
+      }
     }
   } else {
     // Lines of tab-separated locale fields: the Windows ids pick the language.

@@ -181,8 +181,10 @@ class TLanguagesAndLocalesDialog : public TGsStandardDialog {
   // allowed there.
   bool CanDropLocale(QTreeWidgetItem* locale, QTreeWidgetItem* target) const;
   bool DropLocale(QTreeWidgetItem* locale, QTreeWidgetItem* target);
-  // Reads a language list: XML with "language" elements, else lines of
-  // tab-separated locale fields. The report shown, as Update's.
+  // Reads a language list: XML with "language" elements and "LOCALE"
+  // elements (one locale given by its Windows ids), else lines of
+  // tab-separated locale fields. The report shown, as Update's. A file that
+  // cannot be read whole changes nothing.
   WideString ImportFile(const std::string& fileName);
 
   void UpdateControls() override;
@@ -216,6 +218,10 @@ class TLanguagesAndLocalesDialog : public TGsStandardDialog {
   void FillTree(const TGsSystemLanguage* language = nullptr, const AnsiString& country = AnsiString());
   QTreeWidgetItem* SelectedLanguageNode() const;
   WideString AddImported(TGsSystemLanguages& read, int& added);
+  // The language (in Read, taken over from the list or the table when
+  // needed) that a locale with these Windows ids files under: the table's
+  // language of the pair, else one with that primary id; nullptr when none.
+  TGsSystemLanguage* ImportedLanguageOf(TGsSystemLanguages& read, int primary, int sub) const;
   TLanguagesAndLocalesList list_;
   std::unique_ptr<TGsSystemLocale> copied_;
   const TGsFlags& flags_;

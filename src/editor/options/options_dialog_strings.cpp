@@ -315,6 +315,10 @@ const ResourceString SLangImportFilter{"SLangImportFilter", u"Language List file
 const ResourceString SLangExportTitle{"SLangExportTitle", u"Export Language List"};
 const ResourceString SLangExportFilter{"SLangExportFilter", u"Glossant Language and Locale (*.gsl)|*.gsl|All files (*.*)|*.*"};
 const ResourceString SLangCannotRead{"SLangCannotRead", u"The file \"%s\" could not be read"};
+const ResourceString SLangCannotReadBecause{"SLangCannotReadBecause", u"The file \"%s\" could not be read: %s"};
+const ResourceString SLangLocaleWithoutIds{"SLangLocaleWithoutIds", u"The file \"%s\" could not be read: LOCALE element %d has no Windows language ids (\"primary\" from 1 to 1023 and \"sub\" from 1 to 63)"};
+const ResourceString SLangLocaleUnknownIds{"SLangLocaleUnknownIds", u"The file \"%s\" could not be read: LOCALE element %d has the Windows language ids %d and %d, which belong to no known language"};
+const ResourceString SLangLocaleWithoutCountry{"SLangLocaleWithoutCountry", u"The file \"%s\" could not be read: LOCALE element %d names no country (\"id\")"};
 
 }  // namespace gs
 

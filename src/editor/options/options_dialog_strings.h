@@ -318,6 +318,11 @@ extern const ResourceString SLangImportFilter;
 extern const ResourceString SLangExportTitle;
 extern const ResourceString SLangExportFilter;
 extern const ResourceString SLangCannotRead;
+extern const ResourceString SLangCannotReadBecause;
+// A top-level LOCALE element of an imported list that cannot be filed.
+extern const ResourceString SLangLocaleWithoutIds;
+extern const ResourceString SLangLocaleUnknownIds;
+extern const ResourceString SLangLocaleWithoutCountry;
 
 }  // namespace gs
 
