@@ -422,7 +422,10 @@ TEST_F(ImportWizardTest, TextColumnsMakeTheSourceAndTheSample) {
   ASSERT_EQ(Page(w), iwText);
   EXPECT_EQ(w.TextFirstLineLabel()->text().toStdString(), "native<tab>de") << "the first line that is not empty";
   EXPECT_EQ(w.TextOptionsFrame()->GetQuote(), qtNone) << "the file's own quoting replaces the choice made before";
-  w.TextOptionsFrame()->SetQuote(qtDouble);
+  w.TextOptionsFrame()->QuoteCombo()->setCurrentIndex(2);
+  EXPECT_EQ(w.TextSampleLabel()->text().toStdString(), "\"Native\"<tab>\"" +
+                                                         WideToUtf8(doc->GetLanguage(0)->GetDisplayName(false)) + "-string\"")
+      << "the sample follows the quote";
   gui_testing::GrabToGallery(w, "editor", "import_wizard_text");
   std::unique_ptr<TTarget> target = w.CreateImportTarget();
   auto* text = dynamic_cast<TTextImportTarget*>(target.get());

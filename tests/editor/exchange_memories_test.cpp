@@ -469,6 +469,31 @@ TEST_F(MemoriesDialogTest, StatisticsButtonWritesTheMemorysReport) {
   EXPECT_EQ(AttributeOf(documents[0], u"name"), "setup.gpr");
   EXPECT_EQ(AttributeOf(documents[0], u"native"), "en");
   EXPECT_EQ(AttributeOf(FirstElement(documents[0], u"segments"), u"natives"), "2");
+
+  // Esc during the report, confirmed: it stops after the language it was
+  // on, with no documents or users written.
+  const std::string stopped = (folder / "out" / "stopped.xml").string();
+  script.Then([&](QDialog& d) {
+    auto& s = static_cast<TTmStatisticsDialog&>(d);
+    s.FileNameEdit()->setText(QString::fromStdString(stopped));
+    s.SetOptions(0);
+    EXPECT_TRUE(gui_testing::AcceptDialog(s));
+    return s.ModalResult();
+  });
+  ui.pendingEscapes = 1;
+  ui.answers = {true};
+  button->click();
+  ASSERT_EQ(ui.shown.size(), 1u);
+  EXPECT_EQ(ui.shown[0].kind, "question");
+  EXPECT_EQ(WideToUtf8(ui.shown[0].message), "Are you sure you want to cancel this operation?");
+  TGsXmlFile cut;
+  ASSERT_TRUE(cut.LoadFromFile(stopped));
+  TGsXmlTag* cutTop = FirstElement(cut.Root, u"gsstatistics");
+  ASSERT_NE(cutTop, nullptr);
+  EXPECT_NE(FirstElement(cutTop, u"tm"), nullptr);
+  EXPECT_EQ(ChildElements(FirstElement(cutTop, u"languages"), u"item").size(), 1u);
+  EXPECT_EQ(FirstElement(cutTop, u"documents"), nullptr);
+  EXPECT_EQ(FirstElement(cutTop, u"users"), nullptr);
 }
 
 // The statistics dialog alone: Default brings back the first name given
