@@ -28,6 +28,7 @@
 #include "editor/exchange/login_dialogs.h"
 #include "editor/exchange/service_frames.h"
 #include "editor/exchange/tm_dialogs.h"
+#include "editor/exchange/tm_statistics_dialog.h"
 #include "exchange/package/service_project_manager.h"
 #include "exchange/program_classes.h"
 #include "foundation/locales.h"
@@ -318,6 +319,11 @@ TEST_F(ExchangeDialogsTest, GalleryWithCaptionsThatFit) {
   {
     TGsPasswordDialog d;
     check(d, "login_dialog_empty");
+  }
+  {
+    TTmStatisticsDialog d;
+    d.SetFileName((folder / "Memory_Statistics.xml").string());
+    check(d, "tm_statistics_dialog_gallery");
   }
   TDocument::Release(std::move(doc));
 }

@@ -36,6 +36,10 @@
 #include "project/document/document.h"
 #include "project/document_test_support.h"
 #include "project/model/rows.h"
+#include "project/options/options_symbian.h"
+#include "editor/target_dialogs/symbian_frames.h"
+#include "editor/wizard/text_options_frames.h"
+#include "targets/other/symbian/symbian_target.h"
 #include "tools/gui_test_support.h"
 
 namespace gs::testing {
@@ -402,7 +406,7 @@ TEST_F(ImportWizardTest, TextColumnsMakeTheSourceAndTheSample) {
   w.TextList()->setCurrentRow(2);
   w.MoveTextColumn(-1);
   EXPECT_EQ(w.TextColumnRole(1), tcrContext);
-  w.TextQuoteCombo()->setCurrentIndex(2);
+  w.TextOptionsFrame()->QuoteCombo()->setCurrentIndex(2);
   EXPECT_EQ(WideToUtf8(w.TextSampleText()), "\"Native\"\t\"Context\"\t\"" +
                                                 WideToUtf8(doc->GetLanguage(0)->GetDisplayName(false)) + "-string\"");
   EXPECT_FALSE(w.findChild<QPushButton*>("AddLanguageButton")->isEnabled()) << "every project language is a column";
@@ -417,6 +421,11 @@ TEST_F(ImportWizardTest, TextColumnsMakeTheSourceAndTheSample) {
   }
   ASSERT_EQ(Page(w), iwText);
   EXPECT_EQ(w.TextFirstLineLabel()->text().toStdString(), "native<tab>de") << "the first line that is not empty";
+  EXPECT_EQ(w.TextOptionsFrame()->GetQuote(), qtNone) << "the file's own quoting replaces the choice made before";
+  w.TextOptionsFrame()->QuoteCombo()->setCurrentIndex(2);
+  EXPECT_EQ(w.TextSampleLabel()->text().toStdString(), "\"Native\"<tab>\"" +
+                                                         WideToUtf8(doc->GetLanguage(0)->GetDisplayName(false)) + "-string\"")
+      << "the sample follows the quote";
   gui_testing::GrabToGallery(w, "editor", "import_wizard_text");
   std::unique_ptr<TTarget> target = w.CreateImportTarget();
   auto* text = dynamic_cast<TTextImportTarget*>(target.get());
@@ -427,6 +436,162 @@ TEST_F(ImportWizardTest, TextColumnsMakeTheSourceAndTheSample) {
   EXPECT_EQ(text->Columns[1].Code, doc->GetLanguage(0)->GetFullLocaleCode());
   EXPECT_EQ(text->Options.Quote, qtDouble);
   EXPECT_EQ(text->GetImportFileName(), (wiz / "words.txt").string());
+}
+
+
+// From the Source page to the page after the File Type page, the kind given.
+int ToPageAfterFileType(TImportWizard& w, const fs::path& file, const char* className) {
+  w.SelectFileFrame()->SelectFiles({file.string()});
+  w.findChild<QPushButton*>("FileButton")->click();
+  if (w.Wizard()->PageIndex() == iwFile) w.NextButton()->click();
+  if (w.Wizard()->PageIndex() == iwFileType) {
+    w.SelectFileType(className);
+    EXPECT_EQ(w.SelectedClassName(), className);
+    w.NextButton()->click();
+  }
+  return w.Wizard()->PageIndex();
+}
+
+// The text page examines the chosen file: the character set from its mark
+// (a valid UTF-8 file without one is UTF-8), the quote and the delimiter
+// from its first non-empty line, which is shown. Files made by iconv where
+// the case needs another encoding; damaged files give a guess, not a fault.
+TEST_F(ImportWizardTest, TheTextPageExaminesTheFile) {
+  const bool haveIconv = ExecuteProcess("iconv", {"--version"}, {}, rpWait, true).exitCode == 0;
+  const fs::path wiz = CopyCase("import-tmx-region-into-language", "wiz");
+  Open(wiz / "P.gpr");
+  struct Case {
+    const char* name;
+    std::string bytes;        // UTF-8 text, or raw bytes when iconv is empty
+    const char* iconv;        // the target encoding iconv writes, or null
+    TGsTextFileFormat format;
+    int delimiter;
+    TGsQuoteType quote;
+    const char* firstLine;
+  };
+  const Case cases[] = {
+      {"utf8.txt", "\nnative;de;x\nWorld;Wörld;y\n", nullptr, tffUtf8, ';', qtNone, "native;de;x"},
+      {"utf8bom.txt", "\xEF\xBB\xBFnative:de\n", nullptr, tffUtf8, ':', qtNone, "native:de"},
+      {"utf16.txt", "\"native\",\"Grüße\"\r\n\"a\",\"b\"\r\n", "UTF-16", tffUtf16Le, ',', qtDouble, "\"native\",\"Grüße\""},
+      {"utf16be.txt", "'it''s'\tb\n", "UTF-16BE-BOM", tffUtf16Be, '\t', qtSingle, "'it''s'<tab>b"},
+      // Windows-1252 bytes are no UTF-8: the file stays Ansi.
+      {"latin.txt", "caf\xE9,b,c\n", nullptr, tffAnsi, ',', qtNone, "caf\xC3\xA9,b,c"},
+      // A quote that never closes leaves the delimiter at Tab.
+      {"open-quote.txt", "\"never closed;a;b\n", nullptr, tffUtf8, '\t', qtDouble, "\"never closed;a;b"},
+      // A UTF-16 mark followed by half a character.
+      {"cut.txt", std::string("\xFF\xFE", 2) + "A", nullptr, tffUtf16Le, '\t', qtNone, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path file = wiz / c.name;
+    if (c.iconv) {
+      if (!haveIconv) {
+        ADD_FAILURE() << "iconv is not installed";
+        continue;
+      }
+      const fs::path source = wiz / (std::string(c.name) + ".utf8");
+      WriteFile(source.string(), c.bytes);
+      // "UTF-16" writes the machine's order after a mark; the big-endian
+      // case writes its mark itself.
+      const bool ownMark = std::string(c.iconv) == "UTF-16BE-BOM";
+      TProcessResult made = ExecuteProcess(
+          "iconv", {"-f", "UTF-8", "-t", ownMark ? "UTF-16BE" : c.iconv, "-o", file.string(), source.string()}, {},
+          rpWait, true);
+      ASSERT_EQ(made.exitCode, 0) << made.standardError;
+      if (ownMark) WriteFile(file.string(), std::string("\xFE\xFF", 2) + ReadFile(file.string()));
+    } else {
+      WriteFile(file.string(), c.bytes);
+    }
+    TImportWizard w;
+    w.SetDocument(*doc);
+    ASSERT_TRUE(gui_testing::ShowForTest(w));
+    ASSERT_EQ(ToPageAfterFileType(w, file, "TTextImportTarget"), iwText);
+    EXPECT_EQ(w.TextOptionsFrame()->GetFormat(), c.format);
+    EXPECT_EQ(w.TextOptionsFrame()->GetDelimiter(), c.delimiter);
+    EXPECT_EQ(w.TextOptionsFrame()->GetQuote(), c.quote);
+    if (c.firstLine) {
+      EXPECT_EQ(w.TextFirstLineLabel()->text().toStdString(), c.firstLine);
+    }
+    std::unique_ptr<TTarget> target = w.CreateImportTarget();
+    auto* text = dynamic_cast<TTextImportTarget*>(target.get());
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->Options.Format, c.format) << "the source reads the file as examined";
+    EXPECT_EQ(static_cast<unsigned char>(text->Options.Delimiter), c.delimiter);
+    if (std::string(c.name) == "utf16.txt") gui_testing::GrabToGallery(w, "editor", "import_wizard_text_utf16");
+  }
+}
+
+// A .NET resource file into a project with .NET targets: the namespace of
+// the designer source beside it is shown on the .NET page's edit, and the
+// page is skipped when one is found; without a source the page asks.
+// Without .NET targets nothing is looked for.
+TEST_F(ImportWizardTest, NetResourceNamespaceIsDetectedFromTheDesignerSource) {
+  const fs::path wiz = CopyCase("import-tmx-region-into-language", "wiz");
+  const std::string resx =
+      "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<root><resheader name=\"version\"><value>2.0</value></resheader>"
+      "<data name=\"Hello\"><value>Hello</value></data></root>\n";
+  WriteFile((wiz / "Form1.resx").string(), resx);
+  WriteFile((wiz / "Form1.cs").string(), "using System;\nnamespace MyApp.Forms\n{\n  public class Form1 { }\n}\n");
+  WriteFile((wiz / "Strings.resx").string(), resx);
+  Open(wiz / "P.gpr");
+  struct Case {
+    const char* file;
+    bool netTargets;
+    bool netPage;
+    const char* found;
+  };
+  const Case cases[] = {
+      {"Form1.resx", true, false, "MyApp.Forms"},
+      {"Strings.resx", true, true, ""},
+      {"Form1.resx", false, false, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.file) + (c.netTargets ? " with .NET targets" : " without"));
+    TImportWizard w;
+    w.SetDocument(*doc);
+    w.SetHasNetTargets(c.netTargets);
+    ASSERT_TRUE(gui_testing::ShowForTest(w));
+    const int page = ToPageAfterFileType(w, wiz / c.file, "TNetResourceTarget");
+    EXPECT_EQ(w.NetNamespaceEdit()->text().toStdString(), c.found);
+    if (c.netPage) {
+      ASSERT_EQ(page, iwNet);
+      gui_testing::GrabToGallery(w, "editor", "import_wizard_net");
+      w.NetNamespaceEdit()->setText("Typed.Namespace");
+      w.NextButton()->click();
+    }
+    EXPECT_GT(Page(w), iwDatabase) << "on to the language or option pages";
+  }
+}
+
+// A Symbian project: its page offers the SDKs of the options and the
+// symbols that select a language in its scripts; the source object takes
+// the two choices.
+TEST_F(ImportWizardTest, SymbianPageListsTheDefinesAndGivesTheTargetItsChoices) {
+  const fs::path wiz = CopyCase("import-tmx-region-into-language", "wiz");
+  fs::create_directories(wiz / "sym");
+  WriteFile((wiz / "sym" / "app.rss").string(),
+            "#ifdef LANGUAGE_01\n#include \"en.rls\"\n#elif defined(LANGUAGE_03)\n#endif\n");
+  WriteFile((wiz / "sym" / "app.mmp").string(), "TARGET hello.app\r\nRESOURCE app.rss\r\n");
+  auto sdk = std::make_unique<TSymbianSdk>();
+  sdk->Name = u"S60 3rd";
+  options->Symbian.Sdks.Add(std::move(sdk));
+  Open(wiz / "P.gpr");
+  TImportWizard w;
+  w.SetDocument(*doc);
+  ASSERT_TRUE(gui_testing::ShowForTest(w));
+  ASSERT_EQ(ToPageAfterFileType(w, wiz / "sym" / "app.mmp", "TSymbianTarget"), iwSymbian);
+  EXPECT_EQ(w.SymbianSdkFrame()->SdkCount(), 1);
+  EXPECT_EQ(w.SymbianSdkFrame()->GetSdkName(), u"S60 3rd");
+  QComboBox* defines = w.SymbianDefineFrame()->DefineCombo;
+  EXPECT_EQ(defines->count(), 3) << "no define and the two symbols";
+  w.SymbianDefineFrame()->SetDefine(u"LANGUAGE_03");
+  gui_testing::GrabToGallery(w, "editor", "import_wizard_symbian");
+  std::unique_ptr<TTarget> target = w.CreateImportTarget();
+  auto* symbian = dynamic_cast<TSymbianTarget*>(target.get());
+  ASSERT_NE(symbian, nullptr);
+  EXPECT_EQ(symbian->GetSdkName(), u"S60 3rd");
+  EXPECT_EQ(symbian->GetDefine(), u"LANGUAGE_03");
+  EXPECT_EQ(symbian->GetFileName(), (wiz / "sym" / "app.mmp").string());
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
@@ -22,12 +23,15 @@
 #include <algorithm>
 
 #include <filesystem>
+#include <map>
 #include <sstream>
 #include <string>
 
 #include "editor/exchange/database_frames.h"
 #include "editor/exchange/login_dialogs.h"
 #include "editor/exchange/tm_dialogs.h"
+#include "editor/exchange/tm_statistics_dialog.h"
+#include "foundation/program_folders.h"
 #include "exchange/program_classes.h"
 #include "foundation/locales.h"
 #include "foundation/xml_document.h"
@@ -39,6 +43,7 @@
 #include "tm/bridge/default_memory.h"
 #include "tm/bridge/engine_memory.h"
 #include "tm/bridge/tm_front_end.h"
+#include "tm/engine/stemmers.h"
 #include "tm/engine/tm_passwords.h"
 #include "tools/gui_test_support.h"
 #include "tools/server_fixtures.h"
@@ -339,6 +344,183 @@ TEST_F(MemoriesDialogTest, BlockWordsOfAFuzzyMemory) {
   ui.answers = {true};
   dialog.ClearBlockWords();
   EXPECT_EQ(dialog.BlockListBox()->count(), 0);
+}
+
+// Block words imported from a file are what the open memory's lookups
+// pass over at once: the engine takes the stored list again, without the
+// memory being closed and opened.
+TEST_F(MemoriesDialogTest, ImportedBlockWordsTakeEffectWithoutReopening) {
+  auto fuzzy = std::make_unique<TEngineTranslationMemory>(
+      std::make_unique<TGsDatabase>(dtDBISAM, "", Utf8ToWide((folder / "fuzzy").string()), u"", u"", u"", u"", false),
+      tmoFuzzy, false);
+  fuzzy->Name = u"Fuzzy";
+  fuzzy->Mapped = false;
+  fuzzy->Open(true, false);
+  ASSERT_TRUE(fuzzy->IsOpen());
+  AddWelcome(*fuzzy);
+  auto* engine = dynamic_cast<TTmTranslationMemory*>(fuzzy->Engine());
+  ASSERT_NE(engine, nullptr);
+  list->Add(std::move(fuzzy));
+  list->SetCurrentIndex(1);
+  auto blocked = [&](const WideString& word) {
+    auto* stemmer = dynamic_cast<TTmStemmer*>(engine->Stemmer().get());
+    return stemmer && stemmer->BlockList().IsBlocked(word);
+  };
+  ASSERT_FALSE(blocked(u"welcome"));
+  TTranslationMemoriesDialog dialog(*list);
+  dialog.ReadFromList();
+  ASSERT_TRUE(gui_testing::ShowForTest(dialog));
+  QComboBox* languages = dialog.BlockLanguageCombo();
+  languages->setCurrentIndex(languages->findData(QString::fromStdString(engine->Language)));
+  ASSERT_GE(languages->currentIndex(), 0) << engine->Language;
+  emit languages->activated(languages->currentIndex());
+  WriteFile((folder / "words.txt").string(), "Welcome=3\nthe\n");
+  dialog.ImportBlockWords((folder / "words.txt").string());
+  EXPECT_TRUE(list->Items(1).IsOpen());
+  EXPECT_TRUE(blocked(u"welcome")) << "the import's words reach the lookups";
+  EXPECT_TRUE(blocked(u"the"));
+  EXPECT_FALSE(blocked(u"world"));
+}
+
+namespace {
+
+TGsXmlTag* FirstElement(TGsXmlTag* tag, const WideString& name) {
+  if (!tag) return nullptr;
+  if (tag->Name == name) return tag;
+  for (int i = 0; i < tag->ChildCount(); ++i)
+    if (TGsXmlTag* found = FirstElement(tag->GetChild(i), name)) return found;
+  return nullptr;
+}
+
+std::vector<TGsXmlTag*> ChildElements(TGsXmlTag* tag, const WideString& name) {
+  std::vector<TGsXmlTag*> out;
+  for (int i = 0; tag && i < tag->ChildCount(); ++i)
+    if (tag->GetChild(i)->Name == name) out.push_back(tag->GetChild(i));
+  return out;
+}
+
+std::string AttributeOf(const TGsXmlTag* tag, const char16_t* name) {
+  return tag ? WideToUtf8(tag->Attributes.ReadString(name, u"<none>")) : "<no element>";
+}
+
+}  // namespace
+
+// "&Statistics" on an embedded memory with a few segments: the dialog
+// proposes the program folder's "<name>_Statistics.xml", and OK writes the
+// report of the memory's languages, documents and counts where the user
+// chose, with the legend as chosen.
+TEST_F(MemoriesDialogTest, StatisticsButtonWritesTheMemorysReport) {
+  auto memory = std::make_unique<TEngineTranslationMemory>(
+      std::make_unique<TGsDatabase>(dtDBISAM, "", Utf8ToWide((folder / "stats").string()), u"", u"", u"", u"", false), 0,
+      false);
+  memory->Name = u"Stats";
+  memory->Open(true, false);
+  ASSERT_TRUE(memory->IsOpen());
+  memory->BeginDocument("setup.gpr", "en");
+  EXPECT_TRUE(memory->AddTranslation(u"Open", "en", tsReady, "de_DE", u"Öffnen"));
+  EXPECT_TRUE(memory->AddTranslation(u"Close", "en", tsQAed, "de_DE", u"Schließen"));
+  EXPECT_TRUE(memory->AddTranslation(u"Close", "en", tsTranslated, "fr", u"Fermer"));
+  memory->EndDocument();
+  list->Add(std::move(memory));
+  list->SetCurrentIndex(1);
+  TTranslationMemoriesDialog dialog(*list);
+  dialog.ReadFromList();
+  ASSERT_TRUE(gui_testing::ShowForTest(dialog));
+  ASSERT_TRUE(dialog.IsPageVisible(TTranslationMemoriesDialog::tpMaintenance));
+  QPushButton* button = dialog.MaintenanceButton("StatisticsButton");
+  ASSERT_NE(button, nullptr);
+  EXPECT_EQ(button->text().toStdString(), "&Statistics");
+  EXPECT_TRUE(button->isEnabled());
+
+  const std::string report = (folder / "out" / "tm.xml").string();
+  fs::create_directories(folder / "out");
+  gui_testing::TModalScript script;
+  script.Then([&](QDialog& d) {
+    auto& s = static_cast<TTmStatisticsDialog&>(d);
+    EXPECT_EQ(s.windowTitle().toStdString(), "Translation Memory Statistics");
+    EXPECT_EQ(s.GetFileName(), (fs::path(ProgramDir()) / "Stats_Statistics.xml").string());
+    EXPECT_EQ(s.GetOptions(), TTmStatisticsDialog::kLegend | TTmStatisticsDialog::kView);
+    gui_testing::GrabToGallery(s, "editor", "tm_statistics_dialog");
+    s.FileNameEdit()->setText(QString::fromStdString(report));
+    s.SetOptions(0);  // no legend, and no viewer started by the test
+    EXPECT_TRUE(gui_testing::AcceptDialog(s));
+    return s.ModalResult();
+  });
+  button->click();
+  EXPECT_TRUE(ui.shown.empty()) << WideToUtf8(ui.shown.empty() ? WideString() : ui.shown[0].message);
+  EXPECT_FALSE(dialog.findChild<QProgressBar*>()->isVisible()) << "the progress goes with the operation";
+
+  TGsXmlFile xml;
+  ASSERT_TRUE(xml.LoadFromFile(report));
+  TGsXmlTag* top = FirstElement(xml.Root, u"gsstatistics");
+  ASSERT_NE(top, nullptr);
+  EXPECT_EQ(AttributeOf(top, u"type"), "tmstatistics");
+  EXPECT_EQ(AttributeOf(top, u"title"), "Glossant Translation Memory statistics");
+  EXPECT_EQ(AttributeOf(FirstElement(top, u"tm"), u"type"), "DBISAM");
+  EXPECT_EQ(AttributeOf(FirstElement(top, u"options"), u"legend"), "0");
+  std::map<std::string, std::pair<std::string, std::string>> counts;
+  for (TGsXmlTag* l : ChildElements(FirstElement(top, u"languages"), u"item"))
+    counts[AttributeOf(l, u"locale")] = {AttributeOf(l, u"natives"), AttributeOf(l, u"translations")};
+  const std::map<std::string, std::pair<std::string, std::string>> expected = {
+      {"de_DE", {"0", "2"}}, {"en", {"2", "0"}}, {"fr", {"0", "1"}}};
+  EXPECT_EQ(counts, expected);
+  std::vector<TGsXmlTag*> documents = ChildElements(FirstElement(top, u"documents"), u"item");
+  ASSERT_EQ(documents.size(), 1u);
+  EXPECT_EQ(AttributeOf(documents[0], u"name"), "setup.gpr");
+  EXPECT_EQ(AttributeOf(documents[0], u"native"), "en");
+  EXPECT_EQ(AttributeOf(FirstElement(documents[0], u"segments"), u"natives"), "2");
+
+  // Esc during the report, confirmed: it stops after the language it was
+  // on, with no documents or users written.
+  const std::string stopped = (folder / "out" / "stopped.xml").string();
+  script.Then([&](QDialog& d) {
+    auto& s = static_cast<TTmStatisticsDialog&>(d);
+    s.FileNameEdit()->setText(QString::fromStdString(stopped));
+    s.SetOptions(0);
+    EXPECT_TRUE(gui_testing::AcceptDialog(s));
+    return s.ModalResult();
+  });
+  ui.pendingEscapes = 1;
+  ui.answers = {true};
+  button->click();
+  ASSERT_EQ(ui.shown.size(), 1u);
+  EXPECT_EQ(ui.shown[0].kind, "question");
+  EXPECT_EQ(WideToUtf8(ui.shown[0].message), "Are you sure you want to cancel this operation?");
+  TGsXmlFile cut;
+  ASSERT_TRUE(cut.LoadFromFile(stopped));
+  TGsXmlTag* cutTop = FirstElement(cut.Root, u"gsstatistics");
+  ASSERT_NE(cutTop, nullptr);
+  EXPECT_NE(FirstElement(cutTop, u"tm"), nullptr);
+  EXPECT_EQ(ChildElements(FirstElement(cutTop, u"languages"), u"item").size(), 1u);
+  EXPECT_EQ(FirstElement(cutTop, u"documents"), nullptr);
+  EXPECT_EQ(FirstElement(cutTop, u"users"), nullptr);
+}
+
+// The statistics dialog alone: Default brings back the first name given
+// and both options; an existing file is overwritten only on Yes, No keeps
+// the dialog open on the file name.
+TEST_F(MemoriesDialogTest, StatisticsDialogDefaultsAndOverwriteQuestion) {
+  const std::string existing = (folder / "old.xml").string();
+  WriteFile(existing, "<old/>");
+  TTmStatisticsDialog d;
+  d.SetFileName((folder / "first.xml").string());
+  d.SetFileName(existing);
+  d.StyleSheetEdit()->setText("my.xsl");
+  d.SetOptions(TTmStatisticsDialog::kView);
+  EXPECT_EQ(d.GetStyleSheet(), u"my.xsl");
+  EXPECT_EQ(d.GetOptions(), TTmStatisticsDialog::kView);
+  ASSERT_TRUE(gui_testing::ShowForTest(d));
+  ui.answers = {false};
+  EXPECT_FALSE(gui_testing::AcceptDialog(d)) << "No keeps the dialog open";
+  ASSERT_EQ(ui.shown.size(), 1u);
+  EXPECT_EQ(WideToUtf8(ui.shown[0].message), "\"" + existing + "\" already exists.\r\nDo you want to overwrite it?");
+  ui.answers = {true};
+  d.show();
+  EXPECT_TRUE(gui_testing::AcceptDialog(d)) << "Yes overwrites";
+  d.SetDefaults();
+  EXPECT_EQ(d.GetFileName(), (folder / "first.xml").string());
+  EXPECT_TRUE(d.GetStyleSheet().empty());
+  EXPECT_EQ(d.GetOptions(), TTmStatisticsDialog::kLegend | TTmStatisticsDialog::kView);
 }
 
 // The users of a multi-user memory: a new one added through the user

@@ -68,11 +68,6 @@ const ResourceString SImportSampleComment{"SImportSampleComment", u" This is a c
 const ResourceString SImportFirstLine{"SImportFirstLine", u"First line of the file:"};
 const ResourceString SImportSample{"SImportSample", u"Sample:"};
 const ResourceString SImportTextOptionsGroup{"SImportTextOptionsGroup", u" Options "};
-const ResourceString SImportTextFormatLabel{"SImportTextFormatLabel", u"&Format:"};
-const ResourceString SImportTextDelimiterLabel{"SImportTextDelimiterLabel", u"&Delimiter:"};
-const ResourceString SImportTextQuoteLabel{"SImportTextQuoteLabel", u"&Quote:"};
-const ResourceString SImportTextIgnoreLabel{"SImportTextIgnoreLabel", u"&Ignore lines:"};
-const ResourceString SImportTextCommentPrefixLabel{"SImportTextCommentPrefixLabel", u"&Comment prefix:"};
 const ResourceString SDelimiterTab{"SDelimiterTab", u"Tab"};
 const ResourceString SDelimiterSpace{"SDelimiterSpace", u"Space"};
 const ResourceString SDelimiterComma{"SDelimiterComma", u"Comma (,)"};
@@ -438,5 +433,17 @@ const ResourceString STmWordsFilter{"STmWordsFilter", u"Text Files (*.txt)|*.txt
 const ResourceString STmImportingWords{"STmImportingWords", u"Importing block words list %s, press ESC to cancel"};
 const ResourceString STmImportComplete{"STmImportComplete", u"Import complete"};
 const ResourceString STmCannotRead{"STmCannotRead", u"Could not read %s"};
+const ResourceString STmStatistics{"STmStatistics", u"&Statistics"};
+const ResourceString STmStatisticsText{"STmStatisticsText", u"Generates statistics on the selected translation memory"};
+const ResourceString STmGeneratingStatistics{"STmGeneratingStatistics", u"Generating statistics, please wait..."};
+const ResourceString STmStatisticsCaption{"STmStatisticsCaption", u"Translation Memory Statistics"};
+const ResourceString STmStatisticsOptions{"STmStatisticsOptions", u" Options "};
+const ResourceString STmStatisticsStyleSheet{"STmStatisticsStyleSheet", u"&Style sheet:"};
+const ResourceString STmStatisticsLegend{"STmStatisticsLegend", u"Include legend in the statistics document"};
+const ResourceString STmStatisticsView{"STmStatisticsView", u"View the statistics after generation"};
+const ResourceString STmStatisticsSaveTo{"STmStatisticsSaveTo", u" Save statistics to "};
+const ResourceString STmStatisticsFileTitle{"STmStatisticsFileTitle", u"TM Statistics File"};
+const ResourceString STmStatisticsFilter{"STmStatisticsFilter", u"XML files (*.xml)|*.xml|All files (*.*)|*.*|"};
+const ResourceString STmStatisticsOverwrite{"STmStatisticsOverwrite", u"\"%s\" already exists.\r\nDo you want to overwrite it?"};
 
 }  // namespace gs

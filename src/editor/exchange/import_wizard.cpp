@@ -24,7 +24,9 @@
 #include "editor/exchange/exchange_strings.h"
 #include "editor/exchange/information_dialogs.h"
 #include "editor/exchange/service_frames.h"
+#include "editor/target_dialogs/symbian_frames.h"
 #include "editor/wizard/select_file_frames.h"
+#include "editor/wizard/text_options_frames.h"
 #include "exchange/import/import_files.h"
 #include "exchange/package/service_plugins.h"
 #include "foundation/locales.h"
@@ -38,6 +40,8 @@
 #include "project/model/rows.h"
 #include "project/options/options.h"
 #include "project/targets/file_targets.h"
+#include "targets/other/symbian/symbian_target.h"
+#include "targets/windows/dotnet/net_resource_files.h"
 #include "targets/windows/vcl/vcl_binary_targets.h"
 #include "uikit/qt_text.h"
 
@@ -171,39 +175,14 @@ void TImportWizard::BuildPages() {
       buttons->addWidget(b);
     buttons->addStretch(1);
     textOptionsGroup_ = new QGroupBox(sheet(iwText));
-    textOptionsGroup_->setObjectName(QStringLiteral("TextOptionsFrame"));
-    auto* options = new QGridLayout(textOptionsGroup_);
-    formatLabel_ = new QLabel(textOptionsGroup_);
-    formatCombo_ = new QComboBox(textOptionsGroup_);
-    formatCombo_->setObjectName(QStringLiteral("FormatCombo"));
-    for (int f = tffAnsi; f <= tffUtf16Be; ++f)
-      formatCombo_->addItem(ToQString(TextFileFormatName(static_cast<TGsTextFileFormat>(f))), f);
-    formatCombo_->setCurrentIndex(tffUtf8);
-    delimiterLabel_ = new QLabel(textOptionsGroup_);
-    delimiterCombo_ = new QComboBox(textOptionsGroup_);
-    delimiterCombo_->setObjectName(QStringLiteral("DelimiterCombo"));
-    quoteLabel_ = new QLabel(textOptionsGroup_);
-    quoteCombo_ = new QComboBox(textOptionsGroup_);
-    quoteCombo_->setObjectName(QStringLiteral("QuoteCombo"));
-    ignoreLabel_ = new QLabel(textOptionsGroup_);
-    ignoreSpin_ = new QSpinBox(textOptionsGroup_);
-    ignoreSpin_->setObjectName(QStringLiteral("IgnoreSpin"));
-    ignoreSpin_->setRange(0, 1000);
-    commentPrefixLabel_ = new QLabel(textOptionsGroup_);
-    commentPrefixEdit_ = new QLineEdit(textOptionsGroup_);
-    commentPrefixEdit_->setObjectName(QStringLiteral("CommentPrefixEdit"));
-    formatLabel_->setBuddy(formatCombo_);
-    delimiterLabel_->setBuddy(delimiterCombo_);
-    quoteLabel_->setBuddy(quoteCombo_);
-    ignoreLabel_->setBuddy(ignoreSpin_);
-    commentPrefixLabel_->setBuddy(commentPrefixEdit_);
-    int row = 0;
-    for (auto [label, field] : std::initializer_list<std::pair<QLabel*, QWidget*>>{
-             {formatLabel_, formatCombo_}, {delimiterLabel_, delimiterCombo_}, {quoteLabel_, quoteCombo_},
-             {ignoreLabel_, ignoreSpin_}, {commentPrefixLabel_, commentPrefixEdit_}}) {
-      options->addWidget(label, row, 0);
-      options->addWidget(field, row++, 1);
-    }
+    textOptionsGroup_->setObjectName(QStringLiteral("TextOptionsGroup"));
+    textOptionsFrame_ = new TTextOptionsFrame(textOptionsGroup_);
+    (new QVBoxLayout(textOptionsGroup_))->addWidget(textOptionsFrame_);
+    // Each column of an Ansi file is read in its own language's code page,
+    // so the import has no use for an encoding family.
+    textOptionsFrame_->EncodingCombo()->setVisible(false);
+    if (auto* label = textOptionsFrame_->findChild<QLabel*>(QStringLiteral("EncodingLabel"))) label->setVisible(false);
+    textOptionsFrame_->OnChange = [this](TGsFrame&) { UpdateTextPage(); };
     firstLineTitle_ = new QLabel(sheet(iwText));
     firstLineLabel_ = new QLabel(sheet(iwText));
     firstLineLabel_->setObjectName(QStringLiteral("FirstLineLabel"));
@@ -240,10 +219,10 @@ void TImportWizard::BuildPages() {
     connect(upButton_, &QPushButton::clicked, this, [this] { MoveTextColumn(-1); });
     connect(downButton_, &QPushButton::clicked, this, [this] { MoveTextColumn(1); });
     connect(removeButton_, &QPushButton::clicked, this, [this] { RemoveTextColumn(); });
-    for (QComboBox* combo : {formatCombo_, delimiterCombo_, quoteCombo_})
+    // Programmatic changes of the delimiter and the quote do not fire the
+    // frame's change event.
+    for (QComboBox* combo : {textOptionsFrame_->DelimiterCombo(), textOptionsFrame_->QuoteCombo()})
       connect(combo, &QComboBox::currentIndexChanged, this, [this] { UpdateTextPage(); });
-    connect(ignoreSpin_, &QSpinBox::valueChanged, this, [this] { UpdateTextPage(); });
-    connect(commentPrefixEdit_, &QLineEdit::textChanged, this, [this] { UpdateTextPage(); });
   }
   // Microsoft glossary.
   {
@@ -287,7 +266,13 @@ void TImportWizard::BuildPages() {
   {
     auto* layout = new QVBoxLayout(sheet(iwSymbian));
     symbianLabel_ = WrappedLabel(sheet(iwSymbian), "SymbianLabel");
+    symbianSdkFrame_ = new TSymbianSdkNameFrame(sheet(iwSymbian));
+    symbianSdkFrame_->setObjectName(QStringLiteral("SymbianSdkFrame"));
+    symbianDefineFrame_ = new TSymbianNativeLanguageDefineFrame(sheet(iwSymbian));
+    symbianDefineFrame_->setObjectName(QStringLiteral("SymbianDefineFrame"));
     layout->addWidget(symbianLabel_);
+    layout->addWidget(symbianSdkFrame_);
+    layout->addWidget(symbianDefineFrame_);
     layout->addStretch(1);
   }
   // Database: the connection, then the single-field choice.
@@ -481,26 +466,8 @@ void TImportWizard::Retranslate() {
   SetCaption(downButton_, ToQString(SImportDown));
   SetCaption(removeButton_, ToQString(SImportRemove));
   SetCaption(textOptionsGroup_, ToQString(SImportTextOptionsGroup));
-  SetCaption(formatLabel_, ToQString(SImportTextFormatLabel));
-  SetCaption(delimiterLabel_, ToQString(SImportTextDelimiterLabel));
-  SetCaption(quoteLabel_, ToQString(SImportTextQuoteLabel));
-  SetCaption(ignoreLabel_, ToQString(SImportTextIgnoreLabel));
-  SetCaption(commentPrefixLabel_, ToQString(SImportTextCommentPrefixLabel));
   SetCaption(firstLineTitle_, ToQString(SImportFirstLine));
   SetCaption(sampleTitle_, ToQString(SImportSample));
-  {
-    const int delimiter = delimiterCombo_->currentIndex(), quote = quoteCombo_->currentIndex();
-    const QSignalBlocker block1(delimiterCombo_), block2(quoteCombo_);
-    delimiterCombo_->clear();
-    const std::pair<const ResourceString*, int> delimiters[] = {
-        {&SDelimiterTab, 9}, {&SDelimiterSpace, 32}, {&SDelimiterComma, 44}, {&SDelimiterColon, 58}, {&SDelimiterSemicolon, 59}};
-    for (const auto& [caption, code] : delimiters) delimiterCombo_->addItem(ToQString(*caption), code);
-    delimiterCombo_->setCurrentIndex(delimiter < 0 ? 0 : delimiter);
-    quoteCombo_->clear();
-    const ResourceString* quotes[] = {&SQuoteNone, &SQuoteSingle, &SQuoteDouble};
-    for (int q = 0; q < 3; ++q) quoteCombo_->addItem(ToQString(*quotes[q]), q);
-    quoteCombo_->setCurrentIndex(quote < 0 ? 0 : quote);
-  }
   csvLabel_->setText(ToQString(SImportCsvText));
   SetCaption(csvSeparatorLabel_, ToQString(SImportCsvSeparator));
   {
@@ -687,11 +654,11 @@ std::unique_ptr<TTarget> TImportWizard::CreateImportTarget() {
   else if (auto* storage = dynamic_cast<TStorageTarget*>(target.get()))
     storage->SetFileName(fileName);
   if (auto* text = dynamic_cast<TTextImportTarget*>(target.get())) {
-    text->Options.Format = static_cast<TGsTextFileFormat>(formatCombo_->currentData().toInt());
-    text->Options.Delimiter = static_cast<char>(delimiterCombo_->currentData().toInt());
-    text->Options.Quote = static_cast<TGsQuoteType>(quoteCombo_->currentData().toInt());
-    text->Options.IgnoreCount = ignoreSpin_->value();
-    text->Options.CommentPrefix = FromQString(commentPrefixEdit_->text());
+    text->Options.Format = textOptionsFrame_->GetFormat();
+    text->Options.Delimiter = static_cast<char>(textOptionsFrame_->GetDelimiter());
+    text->Options.Quote = textOptionsFrame_->GetQuote();
+    text->Options.IgnoreCount = textOptionsFrame_->GetIgnoreCount();
+    text->Options.CommentPrefix = textOptionsFrame_->GetComment();
     text->Columns.clear();
     for (const TColumn& c : columns_) {
       TImportTextColumn column;
@@ -710,6 +677,9 @@ std::unique_ptr<TTarget> TImportWizard::CreateImportTarget() {
     csv->SeparatorMode = static_cast<std::uint8_t>(std::max(0, csvSeparatorCombo_->currentIndex()));
   } else if (auto* delphi = dynamic_cast<TDelphiBinaryTarget*>(target.get())) {
     if (!drcFileEdit_->text().trimmed().isEmpty()) delphi->SetDrcFile(QStringToUtf8(drcFileEdit_->text().trimmed()));
+  } else if (auto* symbian = dynamic_cast<TSymbianTarget*>(target.get())) {
+    symbian->SetSdk(symbianSdkFrame_->GetSdkName());
+    symbian->SetDefine(symbianDefineFrame_->GetDefine());
   } else if (auto* field = dynamic_cast<TFieldImportTarget*>(target.get())) {
     field->Database = databaseFrame_->GetDatabase();
     field->TableName = FromQString(fieldTableCombo_->currentText());
@@ -727,6 +697,19 @@ int TImportWizard::AfterFileType() {
   if (IsClass(name, "TTextImportTarget")) return iwText;
   if (IsClass(name, "TCsvImportTarget")) return iwCsv;
   if (IsClass(name, "TDelphiBinaryTarget")) return iwDelphi;
+  if (IsClass(name, "TNetResourceTarget") && hasNetTargets_) {
+    // The namespace of the designer source beside the file; found, the
+    // .NET page has nothing to ask.
+    WideString found;
+    try {
+      found = ResolveResourceNamespace(ChosenFileName(), WideString());
+    } catch (const Exception&) {
+      found.clear();
+    }
+    netNamespaceEdit_->setText(ToQString(found));
+    if (found.empty()) return iwNet;
+    return AfterSourcePages();
+  }
   if (IsClass(name, "TSymbianTarget") || IsClass(name, "TSymbianProjectTarget")) return iwSymbian;
   return AfterSourcePages();
 }
@@ -799,19 +782,7 @@ void TImportWizard::WizardValidatePage(int page, bool& valid) {
 void TImportWizard::WizardAfterNext() {
   switch (Wizard()->PageIndex()) {
     case iwText: {
-      // The first non-empty line, tabs shown as "<tab>".
-      QString first;
-      QFile file(Utf8ToQString(ChosenFileName()));
-      if (file.open(QIODevice::ReadOnly)) {
-        while (!file.atEnd() && first.isEmpty()) {
-          first = QString::fromUtf8(file.readLine());
-          if (first.startsWith(QChar(0xFEFF))) first.remove(0, 1);
-          first = first.trimmed();
-        }
-      }
-      first.replace(u'\t', QStringLiteral("<tab>"));
-      firstLineLabel_->setText(first);
-      UpdateTextPage();
+      ExamineTextFile();
       break;
     }
     case iwCsv: {
@@ -827,9 +798,36 @@ void TImportWizard::WizardAfterNext() {
       if (!drc.empty()) drcFileEdit_->setText(Utf8ToQString(drc));
       break;
     }
+    case iwSymbian: {
+      // The symbols that select a language in the project's scripts.
+      TSymbianTarget target;
+      target.SetFileName(ChosenFileName());
+      std::vector<WideString> defines;
+      try {
+        target.GetLanguageDefines(defines);
+      } catch (const Exception& e) {
+        UserInterface().ShowError(e.Message());
+      }
+      symbianDefineFrame_->SetDefines(defines);
+      symbianDefineFrame_->SelectFirst();
+      break;
+    }
     case iwOptions: UpdateOptionControls(); break;
     default: break;
   }
+}
+
+void TImportWizard::ExamineTextFile() {
+  const std::string file = ChosenFileName();
+  textOptionsFrame_->SetFromFile(file);
+  // A file without a byte-order mark that is valid UTF-8 is read as UTF-8.
+  if (textOptionsFrame_->GetFormat() == tffAnsi && TGsTextFile::IsValidUtf8File(file))
+    textOptionsFrame_->SetFormat(tffUtf8);
+  // The first non-empty line, tabs shown as "<tab>".
+  QString first = ToQString(TGsTextFile::ReadFirstLine(file));
+  first.replace(u'\t', QStringLiteral("<tab>"));
+  firstLineLabel_->setText(first);
+  UpdateTextPage();
 }
 
 // ---- preparing the source ------------------------------------------------------------
@@ -1183,11 +1181,11 @@ void TImportWizard::RefreshTextColumns() {
 }
 
 WideString TImportWizard::TextSampleText() const {
-  const char16_t separator = static_cast<char16_t>(delimiterCombo_->currentData().toInt());
-  const char16_t quote = SampleQuote(static_cast<TGsQuoteType>(quoteCombo_->currentData().toInt()));
+  const char16_t separator = static_cast<char16_t>(textOptionsFrame_->GetDelimiter());
+  const char16_t quote = SampleQuote(textOptionsFrame_->GetQuote());
   WideString text;
-  for (int i = 0; i < ignoreSpin_->value(); ++i) text += LoadResString(SImportSampleIgnoreLine) + u"\n";
-  const WideString prefix = FromQString(commentPrefixEdit_->text());
+  for (int i = 0; i < textOptionsFrame_->GetIgnoreCount(); ++i) text += LoadResString(SImportSampleIgnoreLine) + u"\n";
+  const WideString prefix = textOptionsFrame_->GetComment();
   if (!prefix.empty()) text += prefix + LoadResString(SImportSampleComment) + u"\n";
   WideString line;
   for (std::size_t i = 0; i < columns_.size(); ++i) {

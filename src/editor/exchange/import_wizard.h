@@ -32,6 +32,9 @@ class TFieldFrame;
 class TLanguageFieldFrame;
 class TSelectDownloadPackageFrame;
 class TSelectFileFrame;
+class TSymbianNativeLanguageDefineFrame;
+class TSymbianSdkNameFrame;
+class TTextOptionsFrame;
 
 enum TImportWizardPage : int {
   iwSource = 0,
@@ -88,15 +91,15 @@ class TImportWizard : public TGsWizardDialog, public IImportWizard {
   std::string SelectedClassName() const;
   void SelectFileType(const std::string& className);
   QListWidget* TextList() const { return textList_; }
-  QComboBox* TextDelimiterCombo() const { return delimiterCombo_; }
-  QComboBox* TextQuoteCombo() const { return quoteCombo_; }
-  QComboBox* TextFormatCombo() const { return formatCombo_; }
+  TTextOptionsFrame* TextOptionsFrame() const { return textOptionsFrame_; }
   QLabel* TextFirstLineLabel() const { return firstLineLabel_; }
   QLabel* TextSampleLabel() const { return sampleLabel_; }
   TGsLanguageFrame* CsvLanguageFrame() const { return csvLanguageFrame_; }
   QComboBox* CsvSeparatorCombo() const { return csvSeparatorCombo_; }
   QLineEdit* DrcFileEdit() const { return drcFileEdit_; }
   QLineEdit* NetNamespaceEdit() const { return netNamespaceEdit_; }
+  TSymbianSdkNameFrame* SymbianSdkFrame() const { return symbianSdkFrame_; }
+  TSymbianNativeLanguageDefineFrame* SymbianDefineFrame() const { return symbianDefineFrame_; }
   QComboBox* NativeLanguageCombo() const { return nativeLanguageCombo_; }
   QListWidget* LanguageList() const { return languageList_; }
   QLabel* LanguagesLabel() const { return languagesLabel_; }
@@ -167,6 +170,9 @@ class TImportWizard : public TGsWizardDialog, public IImportWizard {
   // The file chosen on the File page; '' when none (or a folder).
   std::string ChosenFileName() const;
   void RefreshTextColumns();
+  // The text page's options from the chosen file: character set, quote and
+  // delimiter, and its first line shown.
+  void ExamineTextFile();
   void UpdateTextPage();
   void ShowTextColumnMenu(const QPoint& at);
   void SetTextColumnRole(int row, TTextColumnRole role);
@@ -214,16 +220,7 @@ class TImportWizard : public TGsWizardDialog, public IImportWizard {
   QPushButton* downButton_ = nullptr;
   QPushButton* removeButton_ = nullptr;
   QGroupBox* textOptionsGroup_ = nullptr;
-  QLabel* formatLabel_ = nullptr;
-  QComboBox* formatCombo_ = nullptr;
-  QLabel* delimiterLabel_ = nullptr;
-  QComboBox* delimiterCombo_ = nullptr;
-  QLabel* quoteLabel_ = nullptr;
-  QComboBox* quoteCombo_ = nullptr;
-  QLabel* ignoreLabel_ = nullptr;
-  QSpinBox* ignoreSpin_ = nullptr;
-  QLabel* commentPrefixLabel_ = nullptr;
-  QLineEdit* commentPrefixEdit_ = nullptr;
+  TTextOptionsFrame* textOptionsFrame_ = nullptr;
   QLabel* firstLineTitle_ = nullptr;
   QLabel* firstLineLabel_ = nullptr;
   QLabel* sampleTitle_ = nullptr;
@@ -237,6 +234,8 @@ class TImportWizard : public TGsWizardDialog, public IImportWizard {
   QLabel* netLabel_ = nullptr;
   QLineEdit* netNamespaceEdit_ = nullptr;
   QLabel* symbianLabel_ = nullptr;
+  TSymbianSdkNameFrame* symbianSdkFrame_ = nullptr;
+  TSymbianNativeLanguageDefineFrame* symbianDefineFrame_ = nullptr;
   QLabel* databaseLabel_ = nullptr;
   TConnectionFrame* databaseFrame_ = nullptr;
   QWidget* fieldSheet_ = nullptr;

@@ -28,6 +28,10 @@
 #include "editor/exchange/exchange_strings.h"
 #include "editor/exchange/export_wizard.h"
 #include "editor/exchange/login_dialogs.h"
+#include "editor/exchange/tm_statistics_dialog.h"
+#include "exchange/reports/report_strings.h"
+#include "exchange/reports/tm_statistics_memory.h"
+#include "foundation/program_folders.h"
 #include "foundation/locales.h"
 #include "foundation/scope_exit.h"
 #include "foundation/statuses.h"
@@ -866,6 +870,7 @@ void TTranslationMemoriesDialog::BuildMaintenancePage(QWidget* page) {
       {"RestoreButton", {&STmRestore, &STmRestoreText}}, {"RepairButton", {&STmRepair, &STmRepairText}},
       {"ChangePasswordButton", {&STmChangePassword, &STmChangePasswordText}},
       {"Import51Button", {&STmImport51, &STmImport51Text}},
+      {"StatisticsButton", {&STmStatistics, &STmStatisticsText}},
       {"ExportButton", {&STmExport, &STmExportText}}};
   int row = 0;
   for (const auto& [name, texts] : entries) {
@@ -884,6 +889,7 @@ void TTranslationMemoriesDialog::BuildMaintenancePage(QWidget* page) {
   connect(MaintenanceButton("RepairButton"), &QPushButton::clicked, this, [this] { RepairMemory(); });
   connect(MaintenanceButton("ChangePasswordButton"), &QPushButton::clicked, this, [this] { ChangePassword(); });
   connect(MaintenanceButton("Import51Button"), &QPushButton::clicked, this, [this] { Import51(); });
+  connect(MaintenanceButton("StatisticsButton"), &QPushButton::clicked, this, [this] { MemoryStatistics(); });
   connect(MaintenanceButton("ExportButton"), &QPushButton::clicked, this, [this] { ExportMemory(); });
 }
 
@@ -955,7 +961,7 @@ void TTranslationMemoriesDialog::Retranslate() {
   const std::pair<const ResourceString*, const ResourceString*> texts[] = {
       {&STmClear, &STmClearText}, {&STmBackup, &STmBackupText}, {&STmRestore, &STmRestoreText},
       {&STmRepair, &STmRepairText}, {&STmChangePassword, &STmChangePasswordText}, {&STmImport51, &STmImport51Text},
-      {&STmExport, &STmExportText}};
+      {&STmStatistics, &STmStatisticsText}, {&STmExport, &STmExportText}};
   for (std::size_t i = 0; i < maintenance_.size(); ++i) {
     SetCaption(maintenance_[i].first, ToQString(*texts[i].first));
     maintenance_[i].second->setText(ToQString(*texts[i].second));
@@ -1417,6 +1423,27 @@ void TTranslationMemoriesDialog::ChangePassword() {
   if (changed) UserInterface().ShowInformation(LoadResString(STmPasswordChanged));
 }
 
+void TTranslationMemoriesDialog::MemoryStatistics() {
+  TEngineTranslationMemory* engine = SelectedEngine();
+  if (!engine || !engine->Engine() || !engine->IsOpen()) return;
+  TTmStatisticsDialog dialog(this);
+  dialog.SetFileName((std::filesystem::path(ProgramDir()) / (WideToUtf8(engine->Name) + "_Statistics.xml")).string());
+  if (dialog.ShowModal() != mrOk) return;
+  TEngineStatisticsMemory view(*engine->Engine());
+  TTmStatistics report(view);
+  report.ReportType = "tmstatistics";
+  report.Title = LoadResString(STmStatisticsTitle);
+  report.Legend = (dialog.GetOptions() & TTmStatisticsDialog::kLegend) != 0;
+  if (!dialog.GetStyleSheet().empty()) report.StyleSheet = dialog.GetStyleSheet();
+  report.OnProgress = [this](void*, TTmStatistics&, int current, int total) {
+    return OperationProgress(WideString(), current, total);
+  };
+  BeginOperation(true, LoadResString(STmGeneratingStatistics));
+  const bool done = Run([&] { report.SaveToFile(dialog.GetFileName()); });
+  EndOperation();
+  if (done && (dialog.GetOptions() & TTmStatisticsDialog::kView)) report.Show();
+}
+
 void TTranslationMemoriesDialog::ExportMemory() {
   if (TTranslationMemory* memory = Selected()) Run([&] { RunExport(nullptr, memory, this); });
 }
@@ -1550,6 +1577,7 @@ void TTranslationMemoriesDialog::ImportBlockWords(const std::string& fileName) {
   }
   EndOperation();
   UserInterface().ShowInformation(LoadResString(STmImportComplete));
+  Run([&] { memory->ReloadBlockWords(); });
   FillBlockWords();
 }
 

@@ -205,6 +205,9 @@ class TTranslationMemoriesDialog : public TGsDefaultDialog {
   void RestoreMemory();
   void ChangePassword();
   void ExportMemory();
+  // "&Statistics": the statistics dialog, then the report of the memory
+  // written (and shown when asked for).
+  void MemoryStatistics();
   void Import51();
   void RemoveDocuments();
   // "Add &TMX File...": the pairs of a TMX file into the memory.

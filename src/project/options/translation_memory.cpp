@@ -116,6 +116,7 @@ void TTranslationMemory::RemoveBlockWord(const AnsiString&, const WideString&) {
   throw TmException(STmNotAvailable);
 }
 void TTranslationMemory::ClearBlockWords(const AnsiString&) { throw TmException(STmNotAvailable); }
+void TTranslationMemory::ReloadBlockWords() {}
 bool TTranslationMemory::SetDefaultUser(const WideString&, const WideString&) { throw TmException(STmNotAvailable); }
 bool TTranslationMemory::ChangePassword(const WideString&, const WideString&) { throw TmException(STmNotAvailable); }
 bool TTranslationMemory::IsAdministrator() const { return false; }

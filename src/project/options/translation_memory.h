@@ -172,6 +172,9 @@ class TTranslationMemory {
   virtual void AddBlockWord(const AnsiString& languageCode, const WideString& word);
   virtual void RemoveBlockWord(const AnsiString& languageCode, const WideString& word);
   virtual void ClearBlockWords(const AnsiString& languageCode);
+  // Makes the lookups pass over the block words as stored now (after an
+  // import of many of them); nothing for a memory without fuzzy lookups.
+  virtual void ReloadBlockWords();
   // Switches to another user of the memory: false when no user has that
   // name and password; otherwise the memory logs in again as that user and
   // asks for the password (it is not kept from here).

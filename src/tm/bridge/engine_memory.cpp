@@ -222,6 +222,11 @@ void TEngineTranslationMemory::ClearBlockWords(const AnsiString& languageCode) {
   tm_->DeleteWhere("TTmBlockWordObject", "LANGID", {TGsValue::Integer(id)}, nullptr, nullptr);
 }
 
+void TEngineTranslationMemory::ReloadBlockWords() {
+  // The stemmer keeps its own copy of the list, read when the memory opened.
+  if (IsOpen()) tm_->Refresh(false);
+}
+
 bool TEngineTranslationMemory::SetDefaultUser(const WideString& name, const WideString& password) {
   IGsTranslationMemory& tm = OpenEngine();
   if (!tm.FindUser(name, password)) return false;

@@ -48,6 +48,7 @@ class TEngineTranslationMemory : public TTranslationMemory {
   void AddBlockWord(const AnsiString& languageCode, const WideString& word) override;
   void RemoveBlockWord(const AnsiString& languageCode, const WideString& word) override;
   void ClearBlockWords(const AnsiString& languageCode) override;
+  void ReloadBlockWords() override;
   bool SetDefaultUser(const WideString& name, const WideString& password) override;
   bool ChangePassword(const WideString& oldPassword, const WideString& newPassword) override;
   bool IsAdministrator() const override;
