@@ -23,6 +23,7 @@ void RegisterTargetDialogs() {
   RegisterNodeDialogOf<TXmlTargetDialog>("TXmlTarget");
   RegisterNodeDialogOf<TSourceTargetDialog>("TSourceTarget");
   RegisterNodeDialogOf<TSymbianTargetDialog>("TSymbianTarget");
+  RegisterNodeDialogOf<TStreamServeTargetDialog>("TStreamServeTarget");
   RegisterNodeDialogOf<TJavaBinaryTargetDialog>("TJavaBinaryTarget");
   RegisterNodeDialogOf<TPalmPRCTargetDialog>("TPalmPRCTarget");
   RegisterNodeDialogOf<TVisualStudioNetProjectTargetDialog>("TVisualStudioNetProjectTarget");
