@@ -114,8 +114,11 @@ TEST_F(StreamServeTargetTest, LanguageCodesAndOutputItemsRoundTripThroughTheProj
   EXPECT_TRUE(loaded->SourceCode().IsEqual(TStreamServeTarget::StreamServeSourceCode()));
   EXPECT_EQ(Rows(loaded->RootItem()), (std::vector<std::string>{"Dear customer", "Not a comment", "Total"}));
   EXPECT_FALSE(doc->IsModified());
+  // Saved again, the target is written as it was (the document's own
+  // date is the time of saving).
   ASSERT_TRUE(doc->SaveToFile(Path("again.gpr")));
-  EXPECT_EQ(ReadFile(Path("again.gpr")), xml);
+  const std::string again = ReadFile(Path("again.gpr"));
+  EXPECT_EQ(again.substr(again.find("<target")), xml.substr(xml.find("<target")));
 
   TStreamServeTarget copy;
   copy.Assign(*loaded);
