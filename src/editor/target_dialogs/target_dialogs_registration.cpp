@@ -2,6 +2,7 @@
 
 #include "editor/target_dialogs/custom_resource_dialogs.h"
 #include "editor/target_dialogs/database_target_dialog.h"
+#include "editor/target_dialogs/java_frames.h"
 #include "editor/target_dialogs/java_target_dialog.h"
 #include "editor/target_dialogs/net_binary_target_dialog.h"
 #include "editor/target_dialogs/net_target_dialogs.h"
@@ -43,6 +44,7 @@ void RegisterTargetDialogs() {
   RegisterNodeDialogOf<TWinCustomFolderDialog>("TWinBinaryCustomFolder");
   RegisterNodeDialogOf<TWinCustomNodeDialog>("TWinBinaryCustomNode");
   RegisterPalmRunDialog();
+  RegisterJavaRunDialogs();
 }
 
 }  // namespace gs
