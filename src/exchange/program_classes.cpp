@@ -13,6 +13,7 @@
 #include "targets/other/java/java_targets.h"
 #include "targets/other/palm/palm_target.h"
 #include "targets/other/text/key_target.h"
+#include "targets/other/text/streamserve_target.h"
 #include "targets/other/symbian/symbian_target.h"
 #include "targets/other/xml/xliff_target.h"
 #include "targets/other/xml/xml_target.h"
@@ -44,6 +45,7 @@ void RegisterProgramClasses() {
   RegisterMachineTranslators();
   RegisterIniTarget();
   RegisterKeyTarget();
+  RegisterStreamServeTarget();
   RegisterJavaTargets();
   RegisterSymbianTarget();
   RegisterDatabaseTarget();

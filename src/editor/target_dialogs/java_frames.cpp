@@ -18,6 +18,7 @@
 #include "editor/target_dialogs/target_dialogs_strings.h"
 #include "foundation/language_tables.h"
 #include "foundation/zip_archive.h"
+#include "platform/dialog_registry.h"
 #include "platform/format.h"
 #include "platform/ui_services.h"
 #include "platform/unicode.h"
@@ -440,6 +441,51 @@ TJ2SeRunDialog::TJ2SeRunDialog(QWidget* parent) : TGsStandardDialog(parent) {
 void TJ2SeRunDialog::Retranslate() {
   TGsStandardDialog::Retranslate();
   setWindowTitle(ToQString(SJ2SeRunCaption));
+}
+
+// --- the run dialogs the Java targets ask for ------------------------------------------
+
+namespace {
+
+class TQtJ2MeRunDialog : public IJ2MeRunDialog {
+ public:
+  bool Execute(const std::string& archive, bool askClass, bool askEmulator, std::string& mainClass,
+               std::string& parameters, TJ2MeEmulator& emulator) override {
+    TJ2MeRunDialog dialog;
+    dialog.ApplicationFrame->FillClasses(archive);
+    dialog.ApplicationFrame->SetMainClass(Utf8ToWide(mainClass));
+    dialog.ApplicationFrame->SetParameters(Utf8ToWide(parameters));
+    dialog.EmulatorFrame->LoadSettings(emulator);
+    dialog.PageControl->setTabVisible(dialog.PageControl->indexOf(dialog.ApplicationSheet), askClass);
+    dialog.PageControl->setTabVisible(dialog.PageControl->indexOf(dialog.EmulatorSheet), askEmulator);
+    dialog.PageControl->setCurrentWidget(askClass ? dialog.ApplicationSheet : dialog.EmulatorSheet);
+    if (dialog.ShowModal() != mrOk) return false;
+    mainClass = WideToUtf8(dialog.ApplicationFrame->GetMainClass());
+    parameters = WideToUtf8(dialog.ApplicationFrame->GetParameters());
+    dialog.EmulatorFrame->SaveSettings(emulator);
+    return true;
+  }
+};
+
+class TQtJ2SeRunDialog : public IJ2SeRunDialog {
+ public:
+  bool Execute(TJ2SeEmulator& vm) override {
+    TJ2SeRunDialog dialog;
+    // An empty setting keeps the newest machine the frame selected.
+    if (!vm.GetApplication().empty())
+      SetComboText(dialog.Frame->VirtualMachineCombo, Utf8ToWide(vm.GetApplication()),
+                   kComboAddMissing | kComboMoveToTop);
+    if (dialog.ShowModal() != mrOk) return false;
+    vm.SetApplication(WideToUtf8(GetComboText(dialog.Frame->VirtualMachineCombo)));
+    return true;
+  }
+};
+
+}  // namespace
+
+void RegisterJavaRunDialogs() {
+  Dialogs().Register<IJ2MeRunDialog>([] { return std::make_unique<TQtJ2MeRunDialog>(); });
+  Dialogs().Register<IJ2SeRunDialog>([] { return std::make_unique<TQtJ2SeRunDialog>(); });
 }
 
 }  // namespace gs

@@ -155,4 +155,7 @@ class TJ2SeRunDialog : public TGsStandardDialog {
   TOptionsJavaFrame* Frame = nullptr;
 };
 
+// Enters the two run dialogs for the Java targets' run commands.
+void RegisterJavaRunDialogs();
+
 }  // namespace gs

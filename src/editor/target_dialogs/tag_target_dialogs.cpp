@@ -2,16 +2,22 @@
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QTabWidget>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include "editor/target_dialogs/symbian_frames.h"
 #include "editor/target_dialogs/tag_frames.h"
 #include "editor/target_dialogs/target_dialogs_strings.h"
+#include "editor/wizard/language_codes_frame.h"
 #include "editor/wizard/source_code_frames.h"
+#include "editor/wizard/streamserve_page.h"
 #include "editor/wizard/target_option_frames.h"
 #include "project/targets/project_targets.h"
 #include "project/targets/source_target.h"
 #include "targets/other/symbian/symbian_target.h"
+#include "targets/other/text/streamserve_target.h"
+#include "platform/ui_services.h"
 #include "uikit/qt_text.h"
 
 namespace gs {
@@ -106,6 +112,104 @@ void TSymbianTargetDialog::LoadFromNode(const TNode& node) {
   DefineFrame->SetDefines(defines);
   DefineFrame->SetDefine(target.GetDefine());
   TasksFrame->SetFlags(target.GetBuildTasks().Bits());
+}
+
+// --- taggable files ------------------------------------------------------------------------
+
+TTaggableFileTargetDialog::TTaggableFileTargetDialog(QWidget* parent) : TFileTargetDialog(parent) {
+  TagsSheet = AddPage("TagsSheet");
+  TagsFrame = new TAllTagsFrame(TagsSheet);
+  (new QVBoxLayout(TagsSheet))->addWidget(TagsFrame);
+  TTaggableFileTargetDialog::Retranslate();
+}
+
+void TTaggableFileTargetDialog::Retranslate() {
+  TFileTargetDialog::Retranslate();
+  SetPageCaption(TagsSheet, ToQString(STagsSheet));
+}
+
+void TTaggableFileTargetDialog::SetDefaults() {
+  TFileTargetDialog::SetDefaults();
+  TagsFrame->SetDefaults();
+}
+
+void TTaggableFileTargetDialog::SaveToNode(TNode& node) {
+  TFileTargetDialog::SaveToNode(node);
+  SaveTargetTags(*TagsFrame, static_cast<TFileTarget&>(node));
+}
+
+void TTaggableFileTargetDialog::LoadFromNode(const TNode& node) {
+  TFileTargetDialog::LoadFromNode(node);
+  LoadTargetTags(*TagsFrame, static_cast<const TFileTarget&>(node));
+  UpdateControls();
+}
+
+// --- StreamServe ---------------------------------------------------------------------------
+
+TStreamServeTargetDialog::TStreamServeTargetDialog(QWidget* parent) : TTaggableFileTargetDialog(parent) {
+  setObjectName(QStringLiteral("StreamServeTargetDialog"));
+  LanguageSheet = AddPage("LanguageSheet");
+  LanguageCodesFrame = new TLanguageCodesFrame(LanguageSheet);
+  (new QVBoxLayout(LanguageSheet))->addWidget(LanguageCodesFrame);
+  LocalizationSheet = AddPage("LocalizationSheet");
+  OutputFilesFrame = new TLocalizedMultilingualOutputFilesFrame(LocalizationSheet);
+  OutputFilesFrame->setObjectName(QStringLiteral("OutputFilesFrame"));
+  auto* localization = new QVBoxLayout(LocalizationSheet);
+  localization->addWidget(OutputFilesFrame);
+  localization->addStretch(1);
+  OutputFilesFrame->OnChange = [this](TGsFrame&) { UpdateControls(); };
+  // A StreamServe line: the id, the language code and the text.
+  TagsFrame->CommentTagsFrame->OnSample = [](TTagsFrame&, WideString& statement, WideString& commentStart) {
+    statement = u"id en " + LoadResString(SStreamServeCommentSample);
+    commentStart = u"//";
+  };
+  TagsFrame->ExcludeTagsFrame->OnSample = [](TTagsFrame&, WideString& statement, WideString& commentStart) {
+    statement = u"id en " + LoadResString(SStreamServeExcludeSample);
+    commentStart = u"//";
+  };
+  TStreamServeTargetDialog::Retranslate();
+}
+
+void TStreamServeTargetDialog::Retranslate() {
+  TTaggableFileTargetDialog::Retranslate();
+  setWindowTitle(ToQString(SStreamServeTargetCaption));
+  SetPageCaption(LanguageSheet, ToQString(SStreamServeLanguageSheet));
+  SetPageCaption(LocalizationSheet, ToQString(SStreamServeLocalizationSheet));
+  TagsFrame->CommentTagsFrame->UpdateControls();
+  TagsFrame->ExcludeTagsFrame->UpdateControls();
+}
+
+void TStreamServeTargetDialog::SetDefaults() {
+  TTaggableFileTargetDialog::SetDefaults();
+  LanguageCodesFrame->SetDefaults();
+}
+
+TOutputItems TStreamServeTargetDialog::GetOutputItems() const { return OutputFilesFrame->GetItems(); }
+
+void TStreamServeTargetDialog::ShowOutputItems(TOutputItems items) { OutputFilesFrame->SetItems(items); }
+
+void TStreamServeTargetDialog::SaveToNode(TNode& node) {
+  TTaggableFileTargetDialog::SaveToNode(node);
+  SaveStreamServeCodes(*LanguageCodesFrame, static_cast<TStreamServeTarget&>(node));
+}
+
+void TStreamServeTargetDialog::LoadFromNode(const TNode& node) {
+  TTaggableFileTargetDialog::LoadFromNode(node);
+  const auto& target = static_cast<const TStreamServeTarget&>(node);
+  LoadStreamServeCodes(*LanguageCodesFrame, ProjectLanguageCodes(target), target);
+}
+
+void TStreamServeTargetDialog::FormCloseQuery(bool& canClose) {
+  TTaggableFileTargetDialog::FormCloseQuery(canClose);
+  if (!canClose || ModalResult() != mrOk) return;
+  const int row = FirstEmptyCodeRow(*LanguageCodesFrame);
+  if (row < 0) return;
+  UserInterface().ShowInformation(LoadResString(SStreamServeEmptyCode));
+  PageControl()->setCurrentWidget(LanguageSheet);
+  QTreeWidget* list = LanguageCodesFrame->List();
+  list->setFocus();
+  list->setCurrentItem(list->topLevelItem(row));
+  canClose = false;
 }
 
 // --- source code ---------------------------------------------------------------------------

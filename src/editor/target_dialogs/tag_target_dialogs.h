@@ -1,7 +1,9 @@
 // The property dialogs of targets scanned through comment tags: the tag
 // project dialog with its Symbian descendant (SDK, native-language define
-// and build tasks) and the source code dialog (language definition, the
-// WYSIWYG switch and tag samples in the chosen language).
+// and build tasks), the source code dialog (language definition, the
+// WYSIWYG switch and tag samples in the chosen language) and the taggable
+// file dialog with its StreamServe descendant (language coding and output
+// files).
 #pragma once
 
 #include "editor/properties/target_dialog.h"
@@ -11,6 +13,8 @@ class QCheckBox;
 namespace gs {
 
 class TAllTagsFrame;
+class TLanguageCodesFrame;
+class TLocalizedMultilingualOutputFilesFrame;
 class TSourceCodeFrame;
 class TSymbianNativeLanguageDefineFrame;
 class TSymbianSdkNameFrame;
@@ -43,6 +47,46 @@ class TSymbianTargetDialog : public TTagProjectTargetDialog {
   TSymbianSdkNameFrame* SdkFrame = nullptr;
   TSymbianTasksFrame* TasksFrame = nullptr;
   TSymbianNativeLanguageDefineFrame* DefineFrame = nullptr;
+};
+
+// A single file scanned through comment tags: the tag lists on a "Tags"
+// page, "gsz" and "nogsz" by default.
+class TTaggableFileTargetDialog : public TFileTargetDialog {
+  Q_OBJECT
+
+ public:
+  explicit TTaggableFileTargetDialog(QWidget* parent = nullptr);
+  void SetDefaults() override;
+  void SaveToNode(TNode& node) override;
+  void LoadFromNode(const TNode& node) override;
+  void Retranslate() override;
+
+  QWidget* TagsSheet = nullptr;
+  TAllTagsFrame* TagsFrame = nullptr;
+};
+
+// "StreamServe File Target": the language coding of the files on a
+// "Language" page and the output files on a "Localization" page. OK is
+// refused while a language has no code.
+class TStreamServeTargetDialog : public TTaggableFileTargetDialog {
+  Q_OBJECT
+
+ public:
+  explicit TStreamServeTargetDialog(QWidget* parent = nullptr);
+  void SetDefaults() override;
+  TOutputItems GetOutputItems() const override;
+  void ShowOutputItems(TOutputItems items) override;
+  void SaveToNode(TNode& node) override;
+  void LoadFromNode(const TNode& node) override;
+  void Retranslate() override;
+
+  QWidget* LanguageSheet = nullptr;
+  TLanguageCodesFrame* LanguageCodesFrame = nullptr;
+  QWidget* LocalizationSheet = nullptr;
+  TLocalizedMultilingualOutputFilesFrame* OutputFilesFrame = nullptr;
+
+ protected:
+  void FormCloseQuery(bool& canClose) override;
 };
 
 class TSourceTargetDialog : public TFilesTargetDialog {

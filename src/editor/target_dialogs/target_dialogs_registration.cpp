@@ -2,6 +2,7 @@
 
 #include "editor/target_dialogs/custom_resource_dialogs.h"
 #include "editor/target_dialogs/database_target_dialog.h"
+#include "editor/target_dialogs/java_frames.h"
 #include "editor/target_dialogs/java_target_dialog.h"
 #include "editor/target_dialogs/net_binary_target_dialog.h"
 #include "editor/target_dialogs/net_target_dialogs.h"
@@ -23,6 +24,7 @@ void RegisterTargetDialogs() {
   RegisterNodeDialogOf<TXmlTargetDialog>("TXmlTarget");
   RegisterNodeDialogOf<TSourceTargetDialog>("TSourceTarget");
   RegisterNodeDialogOf<TSymbianTargetDialog>("TSymbianTarget");
+  RegisterNodeDialogOf<TStreamServeTargetDialog>("TStreamServeTarget");
   RegisterNodeDialogOf<TJavaBinaryTargetDialog>("TJavaBinaryTarget");
   RegisterNodeDialogOf<TPalmPRCTargetDialog>("TPalmPRCTarget");
   RegisterNodeDialogOf<TVisualStudioNetProjectTargetDialog>("TVisualStudioNetProjectTarget");
@@ -42,6 +44,7 @@ void RegisterTargetDialogs() {
   RegisterNodeDialogOf<TWinCustomFolderDialog>("TWinBinaryCustomFolder");
   RegisterNodeDialogOf<TWinCustomNodeDialog>("TWinBinaryCustomNode");
   RegisterPalmRunDialog();
+  RegisterJavaRunDialogs();
 }
 
 }  // namespace gs

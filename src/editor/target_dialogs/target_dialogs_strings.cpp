@@ -176,6 +176,13 @@ const ResourceString SSymbianTargetCaption{"SSymbianTargetCaption", u"Symbian Ta
 const ResourceString SSymbianSdkSheet{"SSymbianSdkSheet", u"SDK"};
 const ResourceString SSymbianCommentSample{"SSymbianCommentSample", u"txt=\"Sample string\""};
 const ResourceString SSymbianExcludeSample{"SSymbianExcludeSample", u"txt=\"GS does not pick this string up\""};
+const ResourceString SStreamServeTargetCaption{"SStreamServeTargetCaption", u"StreamServe File Target"};
+const ResourceString SStreamServeLanguageSheet{"SStreamServeLanguageSheet", u"Language"};
+const ResourceString SStreamServeLocalizationSheet{"SStreamServeLocalizationSheet", u"Localization"};
+const ResourceString SStreamServeCommentSample{"SStreamServeCommentSample", u"A sample string"};
+const ResourceString SStreamServeExcludeSample{"SStreamServeExcludeSample", u"GS does not pick this string up"};
+const ResourceString SStreamServeEmptyCode{"SStreamServeEmptyCode",
+                                           u"The language list contains an empty language code. Enter a code!"};
 
 const ResourceString SJavaBinaryCaption{"SJavaBinaryCaption", u"Java Binary Target"};
 const ResourceString SJavaBinaryBrowseTitle{"SJavaBinaryBrowseTitle", u"Select a JAR File"};

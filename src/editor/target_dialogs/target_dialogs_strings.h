@@ -181,6 +181,12 @@ extern const ResourceString SSymbianTargetCaption;
 extern const ResourceString SSymbianSdkSheet;
 extern const ResourceString SSymbianCommentSample;
 extern const ResourceString SSymbianExcludeSample;
+extern const ResourceString SStreamServeTargetCaption;
+extern const ResourceString SStreamServeLanguageSheet;
+extern const ResourceString SStreamServeLocalizationSheet;
+extern const ResourceString SStreamServeCommentSample;
+extern const ResourceString SStreamServeExcludeSample;
+extern const ResourceString SStreamServeEmptyCode;
 
 extern const ResourceString SJavaBinaryCaption;
 extern const ResourceString SJavaBinaryBrowseTitle;

@@ -25,6 +25,7 @@
 #include "editor/wizard/language_codes_frame.h"
 #include "editor/wizard/select_file_frames.h"
 #include "editor/wizard/source_code_frames.h"
+#include "editor/wizard/streamserve_page.h"
 #include "editor/wizard/target_option_frames.h"
 #include "editor/wizard/wizard_strings.h"
 #include "editor/wizard/xml_frame.h"
@@ -774,6 +775,9 @@ int TProjectWizard::PageAfterTargets() const {
   TTarget* first = FirstTarget();
   if (dynamic_cast<TVclBinaryTarget*>(first)) return pwVcl;
   if (dynamic_cast<TWindowsTarget*>(first)) return pwWindowsResources;
+  // A StreamServe target reads its files as source, but has its own page
+  // after the languages.
+  if (IsStreamServeTarget(first)) return FinishPage();
   if (dynamic_cast<TSourceTarget*>(first)) return pwSource;
   if (dynamic_cast<TSymbianTarget*>(first)) return pwSymbian;
   if (dynamic_cast<TXmlTarget*>(first)) return pwXml;
@@ -821,7 +825,10 @@ void TProjectWizard::WizardNext(int page, int& next) {
     case pwStreamServe: next = pwFinish; break;
     case pwInformation: next = pwLanguages; break;
     case pwLanguages:
-      next = dynamic_cast<TStorageTarget*>(FirstTarget()) ? pwImport : pwFinish;
+      if (IsStreamServeTarget(FirstTarget()))
+        next = pwStreamServe;
+      else
+        next = dynamic_cast<TStorageTarget*>(FirstTarget()) ? pwImport : pwFinish;
       break;
     case pwImport: next = pwFinish; break;
     default: break;
@@ -909,9 +916,7 @@ void TProjectWizard::WizardBeforeNext(int page, bool& allow) {
     case pwKey:
       if (auto* key = dynamic_cast<TKeyTarget*>(first)) keyFrame_->SaveToTarget(*key);
       break;
-    case pwStreamServe:
-      if (first) first->SetOutputItems(streamServeOutputFilesFrame_->GetItems());
-      break;
+    case pwStreamServe: SaveStreamServePage(*streamServeLanguageFrame_, *streamServeOutputFilesFrame_, first); break;
     case pwLanguages: {
       const AnsiString native = NativeLanguage();
       if (native.empty()) {
@@ -1041,7 +1046,7 @@ void TProjectWizard::WizardAfterNext() {
       }
       break;
     case pwStreamServe:
-      if (first) streamServeOutputFilesFrame_->SetItems(first->GetOutputItems());
+      ShowStreamServePage(*streamServeLanguageFrame_, *streamServeOutputFilesFrame_, Languages(), first);
       break;
     case pwLanguages: {
       if (const TOptions* options = GlobalOptions()) SetNativeLanguage(WideToUtf8(options->Languages.Native));

@@ -133,6 +133,28 @@ class TJavaOptions : public TPlatformOptions {
   TJ2SeEmulator J2Se;
 };
 
+// "J2ME Run Information": what a J2ME archive run lacks, asked before it
+// starts. The Application page (the archive's classes, the main class and
+// the emulator parameters) is shown when askClass is set, the Emulator page
+// (the J2ME settings) when askEmulator is. On OK (true) the arguments hold
+// the user's choice; Cancel leaves them as they were.
+class IJ2MeRunDialog {
+ public:
+  static constexpr const char* kDialogName = "J2MeRun";
+  virtual ~IJ2MeRunDialog() = default;
+  virtual bool Execute(const std::string& archive, bool askClass, bool askEmulator, std::string& mainClass,
+                       std::string& parameters, TJ2MeEmulator& emulator) = 0;
+};
+
+// "J2SE Run Information": the virtual machine a Java project runs with, the
+// current setting selected; on OK (true) it is stored into vm.
+class IJ2SeRunDialog {
+ public:
+  static constexpr const char* kDialogName = "J2SeRun";
+  virtual ~IJ2SeRunDialog() = default;
+  virtual bool Execute(TJ2SeEmulator& vm) = 0;
+};
+
 // Enters TJavaOptions as the class of the options' "java" section; once
 // per process, before the program's options are created.
 void RegisterJavaOptions();

@@ -28,6 +28,7 @@
 #include "targets/other/text/locale_tags.h"
 #include "project/targets/localized_file.h"
 #include "platform/atomic_file.h"
+#include "platform/dialog_registry.h"
 #include "platform/format.h"
 #include "platform/ui_services.h"
 #include "platform/unicode.h"
@@ -451,9 +452,23 @@ void TJavaBinaryTarget::Run(const std::string& applicationName, const std::strin
                             const TGsProjectLanguage* language) {
   TJavaOptions& options = JavaRunOptions();
   if (kind_ == jkMe) {
-    // The run dialog that asks for what is missing belongs to the user
-    // interface; without its answers there is nothing to run.
-    if (mainClass_.empty() || !options.J2Me.ApplicationExists()) return;
+    const bool askClass = mainClass_.empty();
+    const bool askEmulator = !options.J2Me.ApplicationExists();
+    if (askClass || askEmulator) {
+      // Without a dialog in this program (or after Cancel) nothing runs.
+      std::unique_ptr<IJ2MeRunDialog> dialog = Dialogs().TryCreate<IJ2MeRunDialog>();
+      if (!dialog) return;
+      std::string mainClass = mainClass_;
+      std::string parameters = parameters_;
+      TJ2MeEmulator emulator;
+      emulator.Assign(options.J2Me);
+      if (!dialog->Execute(GetFileName(), askClass, askEmulator, mainClass, parameters, emulator)) return;
+      SetMainClass(mainClass);
+      SetParameters(parameters);
+      options.J2Me.Assign(emulator);
+    }
+    UserInterface().SetBusyCursor(true);
+    TGsScopeExit idle([] { UserInterface().SetBusyCursor(false); });
     options.J2Me.Run(applicationName, archive, mainClass_, parameters_, language);
   } else {
     options.J2Se.Run(applicationName, archive, mainClass_, parameters_, language);
@@ -616,18 +631,25 @@ WideString TJavaProjectTarget::GetTaskCaption() const {
   return Format(SJavaScanningFile, {Utf8ToWide(GetFileName())});
 }
 
-void TJavaProjectTarget::RunOriginal() {
+void TJavaProjectTarget::RunWith(const TGsProjectLanguage* language) {
   TJ2SeEmulator& vm = JavaRunOptions().J2Se;
-  // The dialog that picks a virtual machine belongs to the user interface.
-  if (!vm.ApplicationExists()) return;
-  vm.RunClass(GetDirectory(), GetMainClass(), nullptr);
+  if (!vm.ApplicationExists()) {
+    // Without a dialog in this program (or after Cancel) nothing runs.
+    std::unique_ptr<IJ2SeRunDialog> dialog = Dialogs().TryCreate<IJ2SeRunDialog>();
+    if (!dialog) return;
+    TJ2SeEmulator chosen;
+    chosen.Assign(vm);
+    if (!dialog->Execute(chosen)) return;
+    vm.Assign(chosen);
+  }
+  UserInterface().SetBusyCursor(true);
+  TGsScopeExit idle([] { UserInterface().SetBusyCursor(false); });
+  vm.RunClass(GetDirectory(), GetMainClass(), language);
 }
 
-void TJavaProjectTarget::RunLocalized() {
-  TJ2SeEmulator& vm = JavaRunOptions().J2Se;
-  if (!vm.ApplicationExists()) return;
-  vm.RunClass(GetDirectory(), GetMainClass(), CurrentLanguageOf(*this));
-}
+void TJavaProjectTarget::RunOriginal() { RunWith(nullptr); }
+
+void TJavaProjectTarget::RunLocalized() { RunWith(CurrentLanguageOf(*this)); }
 
 const TFileData& TJBuilderTarget::GetFileType(int) const { return FileTypeTable[kJBuilderFileType]; }
 

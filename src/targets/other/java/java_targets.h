@@ -136,6 +136,10 @@ class TJavaProjectTarget : public TProjectTarget {
   void RunOriginal() override;
   void RunLocalized() override;
   virtual std::string GetMainClass() const = 0;
+
+ private:
+  // Asks for a virtual machine when none is set that exists.
+  void RunWith(const TGsProjectLanguage* language);
 };
 
 class TJBuilderTarget : public TJavaProjectTarget {
