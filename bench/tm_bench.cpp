@@ -444,15 +444,17 @@ void RunSize(int size) {
   for (int i = 0; i < 2000; ++i) exactQueries.push_back(natives[pick(random)]);
   run.memories.MinimumMatch = 1.0;
   TTmTranslationList found;
-  int hits = 0;
-  start = Clock::now();
-  for (const auto& q : exactQueries) hits += run.memory->Lookup(q, "en", found, "de") > 0;
-  const double exactSeconds = Seconds(start);
-  int peerHits = 0;
-  double peerSeconds = 0;
-  {
-    TSqliteConnection peer((folder / "peer.sqlite").string(), false);
-    auto lookup = peer.Prepare("SELECT translation FROM pairs WHERE native = ?1");
+  // Twice: the first pass reads the pages the look-ups need into the
+  // caches, the second runs on them, as the later rows of a long run do.
+  // Each side's pass comes right before the other's same pass.
+  TSqliteConnection peer((folder / "peer.sqlite").string(), false);
+  auto lookup = peer.Prepare("SELECT translation FROM pairs WHERE native = ?1");
+  for (const char* pass : {"first", "again"}) {
+    int hits = 0;
+    start = Clock::now();
+    for (const auto& q : exactQueries) hits += run.memory->Lookup(q, "en", found, "de") > 0;
+    const double exactSeconds = Seconds(start);
+    int peerHits = 0;
     start = Clock::now();
     for (const auto& q : exactQueries) {
       lookup->Reset();
@@ -463,11 +465,11 @@ void RunSize(int size) {
         }
       }
     }
-    peerSeconds = Seconds(start);
+    const double peerSeconds = Seconds(start);
+    const double n = static_cast<double>(exactQueries.size());
+    std::printf("  exact lookup, %-5s %10.0f /s (%d of %zu found)   SQLite indexed lookup %.0f /s   ratio %.2fx\n", pass,
+                n / exactSeconds, hits, exactQueries.size(), n / peerSeconds, peerSeconds / exactSeconds);
   }
-  const double n = static_cast<double>(exactQueries.size());
-  std::printf("  exact lookup         %10.0f /s (%d of %zu found)   SQLite indexed lookup %.0f /s   ratio %.2fx\n",
-              n / exactSeconds, hits, exactQueries.size(), n / peerSeconds, peerSeconds / exactSeconds);
 
   // Fuzzy lookups: near copies of stored natives, against the measure.
   const int fuzzyCount = size >= 1000000 ? 100 : 300;
