@@ -331,7 +331,9 @@ std::unique_ptr<TGsQuery> TDatabaseTranslationMemory::FindFuzzyCandidates(int la
   const int maxStems = static_cast<int>(std::nearbyint(n * (2 - minMatch)));
   CatchUpMap();
   if (!DynamicMap || mapStale_ || DynamicMap->GetState() == kMapRebuild) {
-    sharedLengthNeeded_ = SharedLengthNeeded(minMatch);
+    // Where the count keeps a set with one word changed, it finds what the
+    // shared length would, at less cost for long texts.
+    sharedLengthNeeded_ = minCommon > n - 1 ? SharedLengthNeeded(minMatch) : 0;
     auto candidates = QueryFuzzyCandidates(stemIds, languageId, minCommon, maxStems);
     sharedLengthNeeded_ = 0;
     return candidates;

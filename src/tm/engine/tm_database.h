@@ -217,10 +217,11 @@ class TDatabaseTranslationMemory : public TTmTranslationMemory {
   virtual std::unique_ptr<TGsQuery> QueryFuzzyCandidates(const std::vector<std::int32_t>& stemIds, int languageId,
                                                          int minCommon, int maxStems);
   // The embedded engine's candidate sets, the rules applied while the
-  // links are read (QueryFuzzyCandidates). A set that shares fewer than
-  // MinCommon stems is still taken when the stems it shares are most of the
-  // text (SharedLengthNeeded): a long word kept beside a short one changed
-  // leaves a close match that the count of stems alone would miss.
+  // links are read (QueryFuzzyCandidates). For a text so short that one
+  // changed word leaves fewer than MinCommon stems, a set that shares fewer
+  // is still taken when the stems it shares are most of the text
+  // (SharedLengthNeeded): a long word kept beside a short one changed leaves
+  // a close match that the count of stems alone would miss.
   std::vector<std::int32_t> EmbeddedCandidateSets(const std::vector<std::int32_t>& stemIds, int minCommon,
                                                   int maxStems);
   // The length of the text's stems a candidate set shares at least to be
