@@ -14,7 +14,8 @@
 // with a word changed, a letter changed, another placeholder or another
 // letter case, and the rest new.
 // Usage: gs_tm_bench [--keep] [sizes...]   (default 10000 100000; 1000000
-// runs when asked for; --keep leaves the memory's folder in place; with
+// runs when asked for, as a size or, through scripts/bench, with
+// GS_BENCH_LARGE set; it takes several minutes; --keep leaves the memory's folder in place; with
 // GS_BENCH_MISSES set each close match a stem rule kept out is printed;
 // with GS_BENCH_FOLDER set the memory is made in that folder, and a memory
 // of the same size kept there by an earlier --keep run is used again: the
@@ -604,6 +605,8 @@ int main(int argc, char** argv) {
       sizes.push_back(std::atoi(argv[i]));
   }
   if (sizes.empty()) sizes = {10000, 100000};
+  // scripts/bench passes no arguments: the large memory is asked for here.
+  if (std::getenv("GS_BENCH_LARGE") && argc == 1) sizes.push_back(1000000);
   for (int size : sizes) RunSize(size);
   return 0;
 }
