@@ -14,8 +14,12 @@
 // with a word changed, a letter changed, another placeholder or another
 // letter case, and the rest new.
 // Usage: gs_tm_bench [--keep] [sizes...]   (default 10000 100000; 1000000
-// runs when asked for; --keep leaves the memory's folder in place; with
-// GS_BENCH_MISSES set each close match a stem rule kept out is printed)
+// runs when asked for, as a size or, through scripts/bench, with
+// GS_BENCH_LARGE set; it takes several minutes; --keep leaves the memory's folder in place; with
+// GS_BENCH_MISSES set each close match a stem rule kept out is printed;
+// with GS_BENCH_FOLDER set the memory is made in that folder, and a memory
+// of the same size kept there by an earlier --keep run is used again: the
+// seeding and its peer are then left out)
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -287,8 +291,12 @@ void RunSize(int size) {
   }
   auto translationOf = [](const WideString& native) { return u"DE " + Upper(native); };
 
-  const fs::path folder = fs::temp_directory_path() / ("gs_tm_bench_" + std::to_string(getpid()) + "_" + std::to_string(size));
-  fs::remove_all(folder);
+  const char* given = std::getenv("GS_BENCH_FOLDER");
+  const fs::path folder = given ? fs::path(given) / std::to_string(size)
+                                : fs::temp_directory_path() /
+                                      ("gs_tm_bench_" + std::to_string(getpid()) + "_" + std::to_string(size));
+  const bool reused = given && fs::exists(folder / "seeded");
+  if (!reused) fs::remove_all(folder);
   fs::create_directories(folder);
   ::setenv("XDG_DATA_HOME", (folder / "data").c_str(), 1);
   ::setenv("XDG_CONFIG_HOME", (folder / "config").c_str(), 1);
@@ -320,107 +328,116 @@ void RunSize(int size) {
   SetGlobalTranslationMemories(&run.memories);
   run.memory->Open(true, false);
 
-  // Seeding: the TMX into the memory, in the import's batches.
-  auto start = Clock::now();
-  double cpu = CpuSeconds();
-  TTmTMXImporter importer((folder / "seed.tmx").string(), *run.memory);
-  importer.Import();
-  const double seedSeconds = Seconds(start), seedCpu = CpuSeconds() - cpu;
-  // The peer: SQLite inserting the very rows the seeding wrote (segments,
-  // their links, stem sets, stems and stem links) in one transaction into
-  // tables of the same layout, then making the same indexes.
-  struct TTableRows {
-    std::string create;
-    std::vector<std::string> indexes;
-    int columns = 0;
-    std::vector<std::vector<std::string>> rows;  // values as SQL literals' texts
-    std::vector<std::vector<int>> types;
-  };
-  std::vector<std::pair<std::string, TTableRows>> copied;
-  {
-    TSqliteConnection source((folder / "memory" / "glossant-tm.sqlite").string(), false);
-    for (const char* table : {"GSSEGMENT", "GSSEGMENTLINK", "GSSEGMENTSTEM", "GSSTEM", "GSSTEMLINK"}) {
-      TTableRows t;
-      auto schema = source.Prepare("SELECT type, sql FROM sqlite_master WHERE tbl_name = ?1 AND sql IS NOT NULL");
-      schema->BindText(1, table);
-      while (schema->Step()) {
-        if (schema->ColumnBytes(0) == "table")
-          t.create = schema->ColumnBytes(1);
-        else
-          t.indexes.push_back(schema->ColumnBytes(1));
-      }
-      auto rows = source.Prepare(std::string("SELECT * FROM ") + table);
-      while (rows->Step()) {
-        t.columns = rows->ColumnCount();
-        std::vector<std::string> values;
-        std::vector<int> types;
-        for (int c = 0; c < t.columns; ++c) {
-          types.push_back(static_cast<int>(rows->ColumnType(c)));
-          values.push_back(rows->ColumnType(c) == TSqliteType::Integer ? std::to_string(rows->ColumnInt64(c))
-                                                                       : rows->ColumnBytes(c));
-        }
-        t.rows.push_back(std::move(values));
-        t.types.push_back(std::move(types));
-      }
-      copied.emplace_back(table, std::move(t));
-    }
-  }
-  std::size_t copiedRows = 0;
-  start = Clock::now();
-  {
-    TSqliteConnection peer((folder / "peer-rows.sqlite").string(), true);
-    for (auto& [table, t] : copied) peer.Execute(t.create);
-    peer.Execute("BEGIN");
-    for (auto& [table, t] : copied) {
-      if (t.rows.empty()) continue;
-      std::string sql = "INSERT INTO " + table + " VALUES (";
-      for (int c = 0; c < t.columns; ++c) sql += (c ? ",?" : "?") + std::to_string(c + 1);
-      auto insert = peer.Prepare(sql + ")");
-      for (std::size_t r = 0; r < t.rows.size(); ++r) {
-        insert->Reset();
-        for (int c = 0; c < t.columns; ++c) {
-          const auto type = static_cast<TSqliteType>(t.types[r][static_cast<std::size_t>(c)]);
-          const std::string& v = t.rows[r][static_cast<std::size_t>(c)];
-          if (type == TSqliteType::Null)
-            insert->BindNull(c + 1);
-          else if (type == TSqliteType::Integer)
-            insert->BindInt64(c + 1, std::stoll(v));
-          else if (type == TSqliteType::Float)
-            insert->BindDouble(c + 1, std::stod(v));
-          else
-            insert->BindTextInPlace(c + 1, v);
-        }
-        insert->Run();
-        ++copiedRows;
-      }
-    }
-    peer.Execute("COMMIT");
-    for (auto& [table, t] : copied)
-      for (const std::string& index : t.indexes) peer.Execute(index);
-  }
-  const double peerFillSeconds = Seconds(start);
-  // The plain lookup's peer: the pairs themselves in one indexed table.
-  {
-    TSqliteConnection peer((folder / "peer.sqlite").string(), true);
-    peer.Execute("CREATE TABLE pairs (native TEXT, translation TEXT)");
-    peer.Execute("BEGIN");
-    auto insert = peer.Prepare("INSERT INTO pairs VALUES (?1, ?2)");
-    for (const auto& n : natives) {
-      insert->Reset();
-      insert->BindText(1, WideToUtf8(n));
-      insert->BindText(2, WideToUtf8(translationOf(n)));
-      insert->Run();
-    }
-    peer.Execute("COMMIT");
-    peer.Execute("CREATE INDEX pairs_native ON pairs(native)");
-  }
-
   std::printf("\n%d units\n", size);
-  std::printf("  seed from TMX        %10.0f units/s (%.1f s, %.1f s of processor; %lld added)\n",
-              static_cast<double>(size) / seedSeconds, seedSeconds, seedCpu,
-              static_cast<long long>(importer.PairsAdded));
-  std::printf("  SQLite insert+index  %10.0f units/s (the same %zu rows in %.1f s)   seed / SQLite %.2fx\n",
-              static_cast<double>(size) / peerFillSeconds, copiedRows, peerFillSeconds, peerFillSeconds / seedSeconds);
+  auto start = Clock::now();
+  if (reused) {
+    std::printf("  seeding left out: the memory of %s is used again\n", folder.string().c_str());
+  } else {
+    // Seeding: the TMX into the memory, in the import's batches.
+    start = Clock::now();
+    const double cpu = CpuSeconds();
+    TTmTMXImporter importer((folder / "seed.tmx").string(), *run.memory);
+    importer.Import();
+    const double seedSeconds = Seconds(start), seedCpu = CpuSeconds() - cpu;
+    // The peer: SQLite inserting the very rows the seeding wrote (segments,
+    // their links, stem sets, stems and stem links) in one transaction into
+    // tables of the same layout, then making the same indexes.
+    struct TTableRows {
+      std::string create;
+      std::vector<std::string> indexes;
+      int columns = 0;
+      std::vector<std::vector<std::string>> rows;  // values as SQL literals' texts
+      std::vector<std::vector<int>> types;
+    };
+    std::vector<std::pair<std::string, TTableRows>> copied;
+    {
+      TSqliteConnection source((folder / "memory" / "glossant-tm.sqlite").string(), false);
+      for (const char* table : {"GSSEGMENT", "GSSEGMENTLINK", "GSSEGMENTSTEM", "GSSTEM", "GSSTEMLINK"}) {
+        TTableRows t;
+        auto schema = source.Prepare("SELECT type, sql FROM sqlite_master WHERE tbl_name = ?1 AND sql IS NOT NULL");
+        schema->BindText(1, table);
+        while (schema->Step()) {
+          if (schema->ColumnBytes(0) == "table")
+            t.create = schema->ColumnBytes(1);
+          else
+            t.indexes.push_back(schema->ColumnBytes(1));
+        }
+        auto rows = source.Prepare(std::string("SELECT * FROM ") + table);
+        while (rows->Step()) {
+          t.columns = rows->ColumnCount();
+          std::vector<std::string> values;
+          std::vector<int> types;
+          for (int c = 0; c < t.columns; ++c) {
+            types.push_back(static_cast<int>(rows->ColumnType(c)));
+            values.push_back(rows->ColumnType(c) == TSqliteType::Integer ? std::to_string(rows->ColumnInt64(c))
+                                                                         : rows->ColumnBytes(c));
+          }
+          t.rows.push_back(std::move(values));
+          t.types.push_back(std::move(types));
+        }
+        copied.emplace_back(table, std::move(t));
+      }
+    }
+    std::size_t copiedRows = 0;
+    start = Clock::now();
+    const double peerCpuStart = CpuSeconds();
+    {
+      TSqliteConnection peer((folder / "peer-rows.sqlite").string(), true);
+      for (auto& [table, t] : copied) peer.Execute(t.create);
+      peer.Execute("BEGIN");
+      for (auto& [table, t] : copied) {
+        if (t.rows.empty()) continue;
+        std::string sql = "INSERT INTO " + table + " VALUES (";
+        for (int c = 0; c < t.columns; ++c) sql += (c ? ",?" : "?") + std::to_string(c + 1);
+        auto insert = peer.Prepare(sql + ")");
+        for (std::size_t r = 0; r < t.rows.size(); ++r) {
+          insert->Reset();
+          for (int c = 0; c < t.columns; ++c) {
+            const auto type = static_cast<TSqliteType>(t.types[r][static_cast<std::size_t>(c)]);
+            const std::string& v = t.rows[r][static_cast<std::size_t>(c)];
+            if (type == TSqliteType::Null)
+              insert->BindNull(c + 1);
+            else if (type == TSqliteType::Integer)
+              insert->BindInt64(c + 1, std::stoll(v));
+            else if (type == TSqliteType::Float)
+              insert->BindDouble(c + 1, std::stod(v));
+            else
+              insert->BindTextInPlace(c + 1, v);
+          }
+          insert->Run();
+          ++copiedRows;
+        }
+      }
+      peer.Execute("COMMIT");
+      for (auto& [table, t] : copied)
+        for (const std::string& index : t.indexes) peer.Execute(index);
+    }
+    const double peerFillSeconds = Seconds(start), peerFillCpu = CpuSeconds() - peerCpuStart;
+    // The plain lookup's peer: the pairs themselves in one indexed table.
+    {
+      TSqliteConnection peer((folder / "peer.sqlite").string(), true);
+      peer.Execute("CREATE TABLE pairs (native TEXT, translation TEXT)");
+      peer.Execute("BEGIN");
+      auto insert = peer.Prepare("INSERT INTO pairs VALUES (?1, ?2)");
+      for (const auto& n : natives) {
+        insert->Reset();
+        insert->BindText(1, WideToUtf8(n));
+        insert->BindText(2, WideToUtf8(translationOf(n)));
+        insert->Run();
+      }
+      peer.Execute("COMMIT");
+      peer.Execute("CREATE INDEX pairs_native ON pairs(native)");
+    }
+
+    std::printf("  seed from TMX        %10.0f units/s (%.1f s, %.1f s of processor; %lld added)\n",
+                static_cast<double>(size) / seedSeconds, seedSeconds, seedCpu,
+                static_cast<long long>(importer.PairsAdded));
+    std::printf("  SQLite insert+index  %10.0f units/s (the same %zu rows in %.1f s, %.1f s of processor)   seed / SQLite "
+                "%.2fx (by processor time %.2fx)\n",
+                static_cast<double>(size) / peerFillSeconds, copiedRows, peerFillSeconds, peerFillCpu,
+                peerFillSeconds / seedSeconds, peerFillCpu / seedCpu);
+    std::ofstream(folder / "seeded") << size << "\n";
+  }
 
   // Exact lookups through the front end, beside SQLite's own lookup.
   std::uniform_int_distribution<std::size_t> pick(0, natives.size() - 1);
@@ -428,15 +445,17 @@ void RunSize(int size) {
   for (int i = 0; i < 2000; ++i) exactQueries.push_back(natives[pick(random)]);
   run.memories.MinimumMatch = 1.0;
   TTmTranslationList found;
-  int hits = 0;
-  start = Clock::now();
-  for (const auto& q : exactQueries) hits += run.memory->Lookup(q, "en", found, "de") > 0;
-  const double exactSeconds = Seconds(start);
-  int peerHits = 0;
-  double peerSeconds = 0;
-  {
-    TSqliteConnection peer((folder / "peer.sqlite").string(), false);
-    auto lookup = peer.Prepare("SELECT translation FROM pairs WHERE native = ?1");
+  // Twice: the first pass reads the pages the look-ups need into the
+  // caches, the second runs on them, as the later rows of a long run do.
+  // Each side's pass comes right before the other's same pass.
+  TSqliteConnection peer((folder / "peer.sqlite").string(), false);
+  auto lookup = peer.Prepare("SELECT translation FROM pairs WHERE native = ?1");
+  for (const char* pass : {"first", "again"}) {
+    int hits = 0;
+    start = Clock::now();
+    for (const auto& q : exactQueries) hits += run.memory->Lookup(q, "en", found, "de") > 0;
+    const double exactSeconds = Seconds(start);
+    int peerHits = 0;
     start = Clock::now();
     for (const auto& q : exactQueries) {
       lookup->Reset();
@@ -447,11 +466,11 @@ void RunSize(int size) {
         }
       }
     }
-    peerSeconds = Seconds(start);
+    const double peerSeconds = Seconds(start);
+    const double n = static_cast<double>(exactQueries.size());
+    std::printf("  exact lookup, %-5s %10.0f /s (%d of %zu found)   SQLite indexed lookup %.0f /s   ratio %.2fx\n", pass,
+                n / exactSeconds, hits, exactQueries.size(), n / peerSeconds, peerSeconds / exactSeconds);
   }
-  const double n = static_cast<double>(exactQueries.size());
-  std::printf("  exact lookup         %10.0f /s (%d of %zu found)   SQLite indexed lookup %.0f /s   ratio %.2fx\n",
-              n / exactSeconds, hits, exactQueries.size(), n / peerSeconds, peerSeconds / exactSeconds);
 
   // Fuzzy lookups: near copies of stored natives, against the measure.
   const int fuzzyCount = size >= 1000000 ? 100 : 300;
@@ -554,9 +573,11 @@ void RunSize(int size) {
     run.memories.MinimumMatch = std::string(minimum) == "1.0" ? 1.0 : 0.75;
     run.task.SetConsoleEcho(false);
     start = Clock::now();
+    const double cpu = CpuSeconds();
     workers.TranslateWithMemory(settings, {});
-    const double seconds = Seconds(start);
-    std::printf("  translate, match %-4s %9.3f ms a row\n", minimum, seconds * 1000.0 / 2000.0);
+    const double seconds = Seconds(start), processor = CpuSeconds() - cpu;
+    std::printf("  translate, match %-4s %9.3f ms a row (%.3f ms of processor)\n", minimum, seconds * 1000.0 / 2000.0,
+                processor * 1000.0 / 2000.0);
     workers.Release();
   }
 
@@ -566,7 +587,7 @@ void RunSize(int size) {
   SetUserInterface(nullptr);
   SetGlobalOptions(nullptr);
   SetDefaultRegistryStore(nullptr);
-  if (gKeep)
+  if (gKeep || reused)
     std::printf("  kept %s\n", folder.string().c_str());
   else
     fs::remove_all(folder);
@@ -584,6 +605,8 @@ int main(int argc, char** argv) {
       sizes.push_back(std::atoi(argv[i]));
   }
   if (sizes.empty()) sizes = {10000, 100000};
+  // scripts/bench passes no arguments: the large memory is asked for here.
+  if (std::getenv("GS_BENCH_LARGE") && argc == 1) sizes.push_back(1000000);
   for (int size : sizes) RunSize(size);
   return 0;
 }

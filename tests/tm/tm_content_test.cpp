@@ -240,6 +240,35 @@ TEST_P(ContentTest, UnmappedCandidatesKeepToTheStemRules) {
   EXPECT_TRUE(sources(u"Cannot open the files %s").count(u"Cannot open files %s"));
 }
 
+// A set that shares fewer stems than the count asks for is still a
+// candidate when the stems it shares are most of the text's letters: a long
+// word kept beside a short one changed is a near copy. A short word alone,
+// or too many stems, is not enough.
+TEST_P(ContentTest, UnmappedCandidatesSharingMostOfTheTextsLetters) {
+  if (tm_test::IsRemoteEngine(GetParam())) GTEST_SKIP() << "the remote server rates matches with its own correlator";
+  tm_ = CreateTranslationMemory("en", std::make_shared<TEveryPairAlike>(), *db_, tmoFuzzy, true);
+  ASSERT_TRUE(tm_);
+  WideString n, p;
+  ASSERT_TRUE(tm_->Login(n, p, false));
+  document_ = tm_->AddDocument(u"setup.rc", "en", u"", 0);
+  Add(u"Synchronization of", u"Synchronisierung von");
+  Add(u"Synchronization of the server", u"Synchronisierung des Servers");  // 4 stems, MaxStems 2
+  Add(u"Printing on", u"Druck an");                                          // only "on"
+  Add(u"Synchronization", u"Synchronisierung");
+  auto sources = [&](const WideString& text, double minimum) {
+    std::set<WideString> found;
+    for (const TFound& f : Lookup(text, minimum)) found.insert(f.source);
+    return found;
+  };
+  EXPECT_EQ(sources(u"Synchronization on", 0.75),
+            (std::set<WideString>{u"Synchronization of", u"Synchronization"}));
+  EXPECT_EQ(sources(u"Printing in", 0.75), std::set<WideString>{u"Printing on"});
+  // "on" is a third of the letters of "Open on"; "server" alone of those of
+  // its text, but the set has too many stems.
+  EXPECT_EQ(sources(u"Open on", 0.75), std::set<WideString>{});
+  EXPECT_EQ(sources(u"Server stopping", 0.75), std::set<WideString>{});
+}
+
 // At the minimum of 1 only the exact passes run: a text equal to another
 // native but for its case stays the other node's, found by the exact pass.
 TEST_P(ContentTest, TheMinimumOfOneRunsNoFuzzyPass) {

@@ -216,6 +216,8 @@ bool TDatabaseTranslationMemory::FuzzyPass(const WideString& text, int languageI
 
 std::vector<std::int32_t> TDatabaseTranslationMemory::GetQueryStemIds() {
   std::vector<std::int32_t> ids;
+  queryStemLengths_.clear();
+  queryKnownLength_ = queryUnknownLength_ = queryUnknownEdits_ = 0;
   if (!Segmenter()) return ids;
   // The stem column's index ignores case: it narrows the search to the
   // stem's spellings, and the exact comparison picks the one asked for. A
@@ -229,6 +231,12 @@ std::vector<std::int32_t> TDatabaseTranslationMemory::GetQueryStemIds() {
       const auto id = static_cast<std::int32_t>(q.Field(0).AsInteger());
       auto at = std::lower_bound(ids.begin(), ids.end(), id);
       if (at == ids.end() || *at != id) ids.insert(at, id);
+      int& length = queryStemLengths_[id];
+      length = std::max(length, static_cast<int>(stem.size()));
+      queryKnownLength_ += static_cast<int>(stem.size());
+    } else {
+      queryUnknownLength_ += static_cast<int>(stem.size());
+      queryUnknownEdits_ += std::min(static_cast<int>(stem.size()), 2);
     }
     q.Close();
   }
@@ -322,8 +330,14 @@ std::unique_ptr<TGsQuery> TDatabaseTranslationMemory::FindFuzzyCandidates(int la
   if (minCommon == 0) minCommon = 1;
   const int maxStems = static_cast<int>(std::nearbyint(n * (2 - minMatch)));
   CatchUpMap();
-  if (!DynamicMap || mapStale_ || DynamicMap->GetState() == kMapRebuild)
-    return QueryFuzzyCandidates(stemIds, languageId, minCommon, maxStems);
+  if (!DynamicMap || mapStale_ || DynamicMap->GetState() == kMapRebuild) {
+    // Where the count keeps a set with one word changed, it finds what the
+    // shared length would, at less cost for long texts.
+    sharedLengthNeeded_ = minCommon > n - 1 ? SharedLengthNeeded(minMatch) : 0;
+    auto candidates = QueryFuzzyCandidates(stemIds, languageId, minCommon, maxStems);
+    sharedLengthNeeded_ = 0;
+    return candidates;
+  }
   std::vector<std::int32_t> sets = FilterStemCandidates(stemIds, minCommon, maxStems);
   const std::vector<std::int32_t> frequent = FilterFrequentStemCandidates(stemIds, minCommon, maxStems, n);
   if (!frequent.empty()) {
@@ -341,9 +355,23 @@ std::unique_ptr<TGsQuery> TDatabaseTranslationMemory::FindFuzzyCandidates(int la
   return q;
 }
 
+int TDatabaseTranslationMemory::SharedLengthNeeded(double minMatch) const {
+  if (!Segmenter() || minMatch <= 0 || minMatch >= 1) return 0;
+  // A match at the minimum no longer than the text is (1 - Minimum) times
+  // its length edits away. A stem of the memory's that a set lacks is taken
+  // as rewritten, an edit a letter; a stem the memory does not know at all
+  // is most often a word misspelt, an edit or two.
+  const double edits = (1 - minMatch) * static_cast<double>(Segmenter()->Text().size());
+  const double half = (queryKnownLength_ + queryUnknownLength_) / 2.0;
+  return static_cast<int>(std::ceil(std::max(half, queryKnownLength_ + queryUnknownEdits_ - edits) - 1e-9));
+}
+
 void TDatabaseTranslationMemory::ForgetStemCaches() {
   stemSets_.clear();
   setSizes_.clear();
+  setSizesAsked_ = 0;
+  setCount_ = -1;
+  allSetSizes_ = false;
   stemSetEntries_ = 0;
   stemCacheMark_ = {-1, -1};
 }
@@ -382,36 +410,91 @@ std::vector<std::int32_t> TDatabaseTranslationMemory::EmbeddedCandidateSets(cons
   CheckStemCaches();
   const int known = static_cast<int>(stemIds.size());
   // The text's stems, those linked to the fewest sets first.
-  std::vector<const std::vector<std::int32_t>*> lists;
-  for (std::int32_t id : stemIds) lists.push_back(&StemSets(id));
-  std::sort(lists.begin(), lists.end(), [](const auto* a, const auto* b) { return a->size() < b->size(); });
+  struct TStemList {
+    const std::vector<std::int32_t>* sets;
+    int length;
+  };
+  std::vector<TStemList> lists;
+  for (std::int32_t id : stemIds) {
+    const auto length = queryStemLengths_.find(id);
+    lists.push_back({&StemSets(id), length != queryStemLengths_.end() ? length->second : 0});
+  }
+  std::sort(lists.begin(), lists.end(), [](const TStemList& a, const TStemList& b) {
+    return a.sets->size() < b.sets->size();
+  });
   // A set that shares MinCommon of the K known stems is linked to one of any
   // K - MinCommon + 1 of them: the rarest are taken, so the sets that share
-  // only a frequent stem ("s" of "%s") are never counted. Each such set's
-  // shared stems are counted in every list.
-  const int seedLists = known - minCommon + 1;
-  std::vector<std::int32_t> seeded;
-  for (int i = 0; i < seedLists; ++i) seeded.insert(seeded.end(), lists[static_cast<std::size_t>(i)]->begin(),
-                                                    lists[static_cast<std::size_t>(i)]->end());
+  // only a frequent stem ("s" of "%s") are never counted. A set taken by the
+  // shared length is linked to one of the rarest stems that leave less
+  // than that length behind them. Each seeded set's shared stems are
+  // counted in every list.
+  const int lengthNeeded = sharedLengthNeeded_;
+  int seedLists = std::max(0, known - minCommon + 1);
+  if (lengthNeeded > 0) {
+    int after = 0;
+    int byLength = known;
+    while (byLength > 0 && after + lists[static_cast<std::size_t>(byLength - 1)].length < lengthNeeded)
+      after += lists[static_cast<std::size_t>(--byLength)].length;
+    seedLists = std::max(seedLists, byLength);
+  }
+  seedLists = std::min(seedLists, known);
+  // Each seed with the list it came from.
+  std::vector<std::pair<std::int32_t, int>> seeded;
+  for (int i = 0; i < seedLists; ++i)
+    for (std::int32_t set : *lists[static_cast<std::size_t>(i)].sets) seeded.emplace_back(set, i);
   std::sort(seeded.begin(), seeded.end());
+  // The length of the stems from list i on, for giving up on a set early.
+  std::vector<int> lengthFrom(static_cast<std::size_t>(known) + 1, 0);
+  for (int i = known - 1; i >= 0; --i)
+    lengthFrom[static_cast<std::size_t>(i)] =
+        lengthFrom[static_cast<std::size_t>(i) + 1] + lists[static_cast<std::size_t>(i)].length;
   std::vector<std::int32_t> shared;
   for (std::size_t a = 0; a < seeded.size();) {
-    std::size_t b = a;
-    while (b < seeded.size() && seeded[b] == seeded[a]) ++b;
-    int common = static_cast<int>(b - a);
-    for (int i = seedLists; i < known && common < minCommon; ++i) {
-      if (common + (known - i) < minCommon) break;
-      const auto& list = *lists[static_cast<std::size_t>(i)];
-      common += std::binary_search(list.begin(), list.end(), seeded[a]);
+    const std::int32_t set = seeded[a].first;
+    int common = 0, length = 0;
+    for (; a < seeded.size() && seeded[a].first == set; ++a) {
+      ++common;
+      length += lists[static_cast<std::size_t>(seeded[a].second)].length;
     }
-    if (common >= minCommon) shared.push_back(seeded[a]);
-    a = b;
+    auto taken = [&] { return common >= minCommon || (lengthNeeded > 0 && length >= lengthNeeded); };
+    for (int i = seedLists; i < known && !taken(); ++i) {
+      if (common + (known - i) < minCommon &&
+          (lengthNeeded <= 0 || length + lengthFrom[static_cast<std::size_t>(i)] < lengthNeeded))
+        break;
+      const auto& list = *lists[static_cast<std::size_t>(i)].sets;
+      if (std::binary_search(list.begin(), list.end(), set)) {
+        ++common;
+        length += lists[static_cast<std::size_t>(i)].length;
+      }
+    }
+    if (taken()) shared.push_back(set);
   }
   if (maxStems < 0 || shared.empty()) return shared;
-  // The sets' sizes, from the index that holds a set's stems.
+  // The sets' sizes, from the index that holds a set's stems: a few
+  // hundred sets at a time while few have been asked for, and all of them in
+  // one pass over the index once the sets asked for come to a share of the
+  // table that makes that pass the cheaper one.
   std::vector<std::int32_t> unknown;
   for (std::int32_t id : shared)
     if (!setSizes_.count(id)) unknown.push_back(id);
+  if (!unknown.empty() && !allSetSizes_) {
+    setSizesAsked_ += unknown.size();
+    if (setCount_ < 0) {
+      auto q = database_->CreateQuery("SELECT COUNT(*) FROM GSSEGMENTSTEM", false);
+      q->Open();
+      setCount_ = q->Eof() ? 0 : q->Field(0).AsInteger();
+      q->Close();
+    }
+    if (static_cast<std::int64_t>(setSizesAsked_) * 4 > setCount_) {
+      auto q = database_->CreateQuery("SELECT SEGMENTSTEMID, COUNT(*) FROM GSSTEMLINK GROUP BY SEGMENTSTEMID", false);
+      q->Open();
+      for (; !q->Eof(); q->Next())
+        setSizes_[static_cast<std::int32_t>(q->Field(0).AsInteger())] = static_cast<int>(q->Field(1).AsInteger());
+      q->Close();
+      allSetSizes_ = true;
+      unknown.clear();
+    }
+  }
   for (std::size_t from = 0; from < unknown.size(); from += 500) {
     std::string ids;
     for (std::size_t i = from; i < std::min(unknown.size(), from + 500); ++i)
@@ -437,7 +520,7 @@ std::unique_ptr<TGsQuery> TDatabaseTranslationMemory::QueryFuzzyCandidates(const
                                                                           int languageId, int minCommon,
                                                                           int maxStems) {
   WriteBatchRows();
-  if (static_cast<int>(stemIds.size()) < minCommon) return nullptr;
+  if (static_cast<int>(stemIds.size()) < minCommon && sharedLengthNeeded_ <= 0) return nullptr;
   // Every number in these statements is an ID the memory gave or a count
   // made from the text's stems, never text from outside.
   std::string where;
@@ -457,9 +540,19 @@ std::unique_ptr<TGsQuery> TDatabaseTranslationMemory::QueryFuzzyCandidates(const
     // commas of their stem key) once joined to their key.
     std::string all;
     for (std::int32_t id : stemIds) all += (all.empty() ? "" : ",") + std::to_string(id);
+    // The shared length (SharedLengthNeeded) adds up each shared stem's.
+    std::string having = "COUNT(*) >= " + std::to_string(minCommon);
+    if (sharedLengthNeeded_ > 0) {
+      std::string lengths;
+      for (std::int32_t id : stemIds)
+        if (const auto length = queryStemLengths_.find(id); length != queryStemLengths_.end())
+          lengths += " WHEN " + std::to_string(id) + " THEN " + std::to_string(length->second);
+      if (!lengths.empty())
+        having += " OR SUM(CASE STEMID" + lengths + " ELSE 0 END) >= " + std::to_string(sharedLengthNeeded_);
+    }
     std::string sql = "SELECT S.* FROM GSSEGMENT S JOIN GSSEGMENTSTEM K ON K.ID=S.STEMID WHERE S.STEMID IN (SELECT "
-                      "SEGMENTSTEMID FROM GSSTEMLINK WHERE STEMID IN (" + all + ") GROUP BY SEGMENTSTEMID HAVING "
-                      "COUNT(*) >= " + std::to_string(minCommon) + ") AND S.LANGID=:LANGID AND S.NATIVE=1";
+                      "SEGMENTSTEMID FROM GSSTEMLINK WHERE STEMID IN (" + all + ") GROUP BY SEGMENTSTEMID HAVING " +
+                      having + ") AND S.LANGID=:LANGID AND S.NATIVE=1";
     if (maxStems >= 0)
       sql += " AND CHAR_LENGTH(K.DATA) - CHAR_LENGTH(REPLACE(K.DATA, ',', '')) < " + std::to_string(maxStems);
     auto q = database_->CreateQuery(sql, false);

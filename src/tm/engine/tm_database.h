@@ -217,9 +217,20 @@ class TDatabaseTranslationMemory : public TTmTranslationMemory {
   virtual std::unique_ptr<TGsQuery> QueryFuzzyCandidates(const std::vector<std::int32_t>& stemIds, int languageId,
                                                          int minCommon, int maxStems);
   // The embedded engine's candidate sets, the rules applied while the
-  // links are read (QueryFuzzyCandidates).
+  // links are read (QueryFuzzyCandidates). For a text so short that one
+  // changed word leaves fewer than MinCommon stems, a set that shares fewer
+  // is still taken when the stems it shares are most of the text
+  // (SharedLengthNeeded): a long word kept beside a short one changed leaves
+  // a close match that the count of stems alone would miss.
   std::vector<std::int32_t> EmbeddedCandidateSets(const std::vector<std::int32_t>& stemIds, int minCommon,
                                                   int maxStems);
+  // The length of the text's stems a candidate set shares at least to be
+  // taken whatever its number of common stems: all but what the edits of a
+  // match at the minimum can cover (the match taken as no longer than the
+  // text, the unshared stems as rewritten, those the memory does not know as
+  // misspelt), and never less than half of them. 0 when the rule does not
+  // apply. Reads what GetQueryStemIds found.
+  int SharedLengthNeeded(double minMatch) const;
   // The sets linked to a stem, sorted; read once while the database stays
   // as it was.
   const std::vector<std::int32_t>& StemSets(std::int32_t stemId);
@@ -302,7 +313,21 @@ class TDatabaseTranslationMemory : public TTmTranslationMemory {
   // within a bound, so they never cost more than the links table.
   std::unordered_map<std::int32_t, std::vector<std::int32_t>> stemSets_;
   std::unordered_map<std::int32_t, int> setSizes_;
+  // The set sizes asked for since the caches were last forgotten, the
+  // number of sets then (-1: not counted yet), and whether setSizes_ holds
+  // every set.
+  std::size_t setSizesAsked_ = 0;
+  std::int64_t setCount_ = -1;
+  bool allSetSizes_ = false;
   std::size_t stemSetEntries_ = 0;
+  // The length of each of the looked-up text's known stems by ID
+  // (GetQueryStemIds), and the shared length the unmapped candidate rule
+  // takes for the lookup under way (0: only MinCommon).
+  std::unordered_map<std::int32_t, int> queryStemLengths_;
+  int sharedLengthNeeded_ = 0;
+  // Of the same text: the length of its known stems, that of its unknown
+  // ones, and the edits the unknown ones are taken to cost.
+  int queryKnownLength_ = 0, queryUnknownLength_ = 0, queryUnknownEdits_ = 0;
   std::pair<std::int64_t, std::int64_t> stemCacheMark_{-1, -1};
   std::map<std::string, std::unique_ptr<TGsQuery>> queries_;
   std::unique_ptr<TTmLanguageObject> languageObject_;
