@@ -12,6 +12,7 @@
 #include "foundation/system_info.h"
 #include "foundation/text_file.h"
 #include "foundation/xml_parser.h"
+#include "foundation/xml_pool.h"
 #include "project/document/document.h"
 #include "project/document/document_dialogs.h"
 #include "project/document/document_strings.h"
@@ -360,6 +361,10 @@ void TDocument::LoadFromFile(const std::string& path) {
       throw Exception(SNotValidProject, {path});
     }
     task->EndSubSteps();
+    // The project is read: its tags go, and the pages of the pool they
+    // filled go back to the system rather than staying with the program.
+    xml.Clear();
+    ReleaseFreeXmlBlocks();
     task->BeginSubSteps(TotalNodeCount());
     Loaded();
     task->EndSubSteps();
