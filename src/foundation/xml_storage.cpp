@@ -199,10 +199,13 @@ class TNodePool {
   }
   static std::size_t SizeOf(int id) { return static_cast<std::size_t>(id + 1) * kStep; }
   void Close(TPoolCache& cache) noexcept;
-  // Takes out of this pool's lists (the shared ones and this thread's)
-  // the blocks of every slab whose blocks are all free, gives the system
-  // those slabs' pages and keeps them for NewSlab. Returns the bytes.
-  std::size_t ReleaseFreeSlabs(TPoolCache& cache);
+  // When every block of this pool lies free in the shared lists and this
+  // thread's, empties the lists and adds the slabs to empty (to be given
+  // back and kept for NewSlab); slabs of the general heap go back to it.
+  void ReleaseFreeSlabs(TPoolCache& cache, std::vector<char*>& empty);
+  // Gives the system the pages of the slabs and keeps them for NewSlab;
+  // returns their bytes.
+  static std::size_t KeepEmptySlabs(std::vector<char*>& empty);
   static constexpr std::size_t kStep = xml_pool::kStep;
   static constexpr std::size_t kSmallest = xml_pool::kSmallest;
   static_assert(kSmallest >= sizeof(TPoolSegment), "a free block holds a list's header");
@@ -334,9 +337,9 @@ TPoolCloser::~TPoolCloser() {
   for (int id = 0; id < TNodePool::kPoolCount; ++id) PoolAt(id).Close(xml_pool::tCaches[id]);
 }
 
-std::size_t TNodePool::ReleaseFreeSlabs(TPoolCache& cache) {
+void TNodePool::ReleaseFreeSlabs(TPoolCache& cache, std::vector<char*>& empty) {
   std::lock_guard<std::mutex> lock(mutex_);
-  if (!counted_ || slabs_.empty()) return 0;
+  if (!counted_ || slabs_.empty()) return;
   // This thread's lists are short (a slab's worth at most): they are
   // counted here; the shared lists were counted as they came.
   std::size_t mine = cache.FreedCount;
@@ -344,34 +347,43 @@ std::size_t TNodePool::ReleaseFreeSlabs(TPoolCache& cache) {
   // A block in use, or kept by another thread, keeps every slab: slabs are
   // given back only when the whole pool lies free here. After a large tree
   // that is the common case, and it needs no walk through the blocks.
-  if (shared_ + mine != carved_) return 0;
+  if (shared_ + mine != carved_) return;
+  empty.reserve(empty.size() + slabs_.size());
   cache.Active = nullptr;
   cache.Freed = cache.FreedTail = nullptr;
   cache.FreedCount = 0;
   segments_ = nullptr;
   lengths_.clear();
   shared_ = carved_ = 0;
-  std::vector<char*> empty;
   for (void* slab : slabs_) {
-    if ((reinterpret_cast<std::uintptr_t>(slab) & (kSlabBytes - 1)) != 0) {
-      // One of the general heap's (no region could be had): it goes back there.
-      ::operator delete(slab);
-      continue;
-    }
-    // A slab of its own aligned pages: they read as zeros when next touched.
-    madvise(slab, kSlabBytes, MADV_DONTNEED);
-    empty.push_back(static_cast<char*>(slab));
+    if ((reinterpret_cast<std::uintptr_t>(slab) & (kSlabBytes - 1)) != 0)
+      ::operator delete(slab);  // one of the general heap's (no region could be had)
+    else
+      empty.push_back(static_cast<char*>(slab));
   }
-  const std::size_t released = slabs_.size() * kSlabBytes;
   slabs_.clear();
   slabs_.shrink_to_fit();
-  std::lock_guard<std::mutex> emptyLock(EmptySlabsMutex());
+}
+
+std::size_t TNodePool::KeepEmptySlabs(std::vector<char*>& empty) {
+  // Neighbouring slabs go back in one call: whole huge pages are dropped
+  // rather than split slab by slab. The pages read as zeros when next
+  // touched.
+  std::sort(empty.begin(), empty.end());
+  for (std::size_t i = 0; i < empty.size();) {
+    std::size_t j = i + 1;
+    while (j < empty.size() && empty[j] == empty[j - 1] + kSlabBytes) ++j;
+    madvise(empty[i], (j - i) * kSlabBytes, MADV_DONTNEED);
+    i = j;
+  }
+  std::lock_guard<std::mutex> lock(EmptySlabsMutex());
   try {
-    EmptySlabs().insert(EmptySlabs().end(), empty.begin(), empty.end());
+    // Taken from the end: the lowest addresses are carved first again.
+    EmptySlabs().insert(EmptySlabs().end(), empty.rbegin(), empty.rend());
   } catch (const std::bad_alloc&) {
     // Without room in the list the slabs stay unused; their pages are gone.
   }
-  return released;
+  return empty.size() * kSlabBytes;
 }
 
 void TNodePool::Refill(TPoolCache& cache) {
@@ -438,9 +450,13 @@ void TNodePool::FreeSlow(int id, TPoolCache& cache) noexcept {
 }
 
 std::size_t ReleaseFreeXmlBlocks() {
-  std::size_t released = 0;
-  for (int id = 0; id < TNodePool::kPoolCount; ++id) released += PoolAt(id).ReleaseFreeSlabs(xml_pool::tCaches[id]);
-  return released;
+  std::vector<char*> empty;
+  try {
+    for (int id = 0; id < TNodePool::kPoolCount; ++id) PoolAt(id).ReleaseFreeSlabs(xml_pool::tCaches[id], empty);
+  } catch (const std::bad_alloc&) {
+    // No room to note the slabs: those noted so far still go.
+  }
+  return TNodePool::KeepEmptySlabs(empty);
 }
 
 namespace xml_pool {
