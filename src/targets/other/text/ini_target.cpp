@@ -440,15 +440,13 @@ void TIniScanner::DoScan() {
             TLocaleGroup& group = (*sectionGroups)[key];
             if (group.Key.empty()) group.Key = key;
             group.LastLine = LineCount;
-          } else if (!building && !key.empty()) {
-            // A scan needs the key only for locale entries of it.
-            NoteSeenKey(section, key);
           }
+          TStringLink* link = nullptr;
           if (!Survey) {
             if (!node) node = target_.FindOrCreateNodeOf<TIniNode>(section);
             // A line with nothing before its '=' names no row: it stays as it is.
             if (!key.empty() && (rules.Count() == 0 || rules.Matches(section, key))) {
-              TStringLink* link = node->AddStringLink(key, value);
+              link = node->AddStringLink(key, value);
               // The display text is a copy: a scan that writes nothing needs
               // none. A file of several languages keeps its native texts.
               if (building && !Multilingual) {
@@ -457,6 +455,8 @@ void TIniScanner::DoScan() {
               }
             }
           }
+          // A scan needs the key only for locale entries of it.
+          if (!building && !Survey && !key.empty()) NoteSeenKey(section, key, node, link);
         }
         if (building && Multilingual) {
           const TLocaleGroup* group = FindGroup(section, localeKey ? base : key);
@@ -485,7 +485,12 @@ void TIniScanner::DoScan() {
   if (!building && !Survey) MatchSeenKeys();
 }
 
-void TIniScanner::NoteSeenKey(const WideString& section, std::u16string_view key) {
+void TIniScanner::NoteSeenKey(const WideString& section, std::u16string_view key, const TNode* node,
+                              const TStringLink* link) {
+  if (link && link->GetItem() == node && link->NameView() == key && node->GetName() == section) {
+    seenLinks_.push_back(link);
+    return;
+  }
   if (!seenSectionOpen_) {
     seenSections_.push_back(section);
     seenSectionOpen_ = true;
@@ -501,9 +506,22 @@ void TIniScanner::NoteSeenKey(const WideString& section, std::u16string_view key
 // was read; keys without locale entries make no group.
 void TIniScanner::MatchSeenKeys() {
   if (!Groups.empty()) {
-    std::uint32_t lastSection = UINT32_MAX;
+    const TItem* lastNode = nullptr;
     TIniSectionGroups* keys = nullptr;
     WideString key;
+    for (const TStringLink* link : seenLinks_) {
+      if (link->GetItem() != lastNode) {
+        lastNode = link->GetItem();
+        const auto found = Groups.find(lastNode->GetName());
+        keys = found == Groups.end() ? nullptr : &found->second;
+      }
+      if (!keys) continue;
+      key.assign(link->NameView());
+      const auto group = keys->find(key);
+      if (group != keys->end() && group->second.Key.empty()) group->second.Key = key;
+    }
+    std::uint32_t lastSection = UINT32_MAX;
+    keys = nullptr;
     for (const TSeenKey& seen : seenKeys_) {
       if (seen.Section != lastSection) {
         lastSection = seen.Section;
@@ -516,6 +534,7 @@ void TIniScanner::MatchSeenKeys() {
       if (group != keys->end() && group->second.Key.empty()) group->second.Key = key;
     }
   }
+  seenLinks_.clear();
   seenSections_.clear();
   seenKeys_.clear();
   seenText_.clear();

@@ -172,14 +172,17 @@ class TIniScanner : public TLineCopyScanner {
 
   // A scan's plain keys, noted flat as they come (a file has them by the
   // hundred thousand, most without locale entries) and given to the groups
-  // of their locale entries once the file is read (MatchSeenKeys).
+  // of their locale entries once the file is read (MatchSeenKeys). Mostly
+  // a key is its row's link, named as the key and below a node named as
+  // the section; any other is noted by its text.
   struct TSeenKey {
     std::uint32_t Section;  // in seenSections_
     std::uint32_t Offset;   // of the key's text in seenText_
     std::uint32_t Length;
   };
-  void NoteSeenKey(const WideString& section, std::u16string_view key);
+  void NoteSeenKey(const WideString& section, std::u16string_view key, const TNode* node, const TStringLink* link);
   void MatchSeenKeys();
+  std::vector<const TStringLink*> seenLinks_;
   std::vector<WideString> seenSections_;
   std::vector<TSeenKey> seenKeys_;
   WideString seenText_;
