@@ -1,12 +1,19 @@
 // The storage of the XML tree: shared names, one-word texts, and the node
 // pool the tree's small blocks come from.
+#include <sys/mman.h>
+
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <mutex>
+#include <new>
 #include <stdexcept>
 #include <unordered_map>
+#include <vector>
 
 #include "foundation/format_limits.h"
 #include "foundation/xml_document.h"
+#include "foundation/xml_pool.h"
 #include "platform/memory_regions.h"
 
 namespace gs {
@@ -192,6 +199,13 @@ class TNodePool {
   }
   static std::size_t SizeOf(int id) { return static_cast<std::size_t>(id + 1) * kStep; }
   void Close(TPoolCache& cache) noexcept;
+  // When every block of this pool lies free in the shared lists and this
+  // thread's, empties the lists and adds the slabs to empty (to be given
+  // back and kept for NewSlab); slabs of the general heap go back to it.
+  void ReleaseFreeSlabs(TPoolCache& cache, std::vector<char*>& empty);
+  // Gives the system the pages of the slabs and keeps them for NewSlab;
+  // returns their bytes.
+  static std::size_t KeepEmptySlabs(std::vector<char*>& empty);
   static constexpr std::size_t kStep = xml_pool::kStep;
   static constexpr std::size_t kSmallest = xml_pool::kSmallest;
   static_assert(kSmallest >= sizeof(TPoolSegment), "a free block holds a list's header");
@@ -204,6 +218,15 @@ class TNodePool {
   static constexpr std::size_t kRegionBytes = kMemoryRegionAlign;
   static_assert(kRegionBytes % kSlabBytes == 0, "regions hold whole slabs");
   static char* NewSlab();
+  // Slabs whose pages went back to the system, for NewSlab to carve again.
+  static std::mutex& EmptySlabsMutex() {
+    static std::mutex mutex;
+    return mutex;
+  }
+  static std::vector<char*>& EmptySlabs() {
+    static auto* slabs = new std::vector<char*>;  // never destroyed, like the pools
+    return *slabs;
+  }
   static constexpr std::size_t kCacheLimit = xml_pool::kCacheLimit;
   // Kept out of line, so the fast paths above need no saved registers.
   [[gnu::noinline]] static TPoolLink* AllocateSlow(int id, TPoolCache& cache);
@@ -213,12 +236,19 @@ class TNodePool {
   }
   [[gnu::noinline]] static void FreeSlow(int id, TPoolCache& cache) noexcept;
   void Refill(TPoolCache& cache);
-  void GiveBack(TPoolLink* head, TPoolLink* tail, TPoolCache& cache) noexcept;
+  void GiveBack(TPoolLink* head, TPoolLink* tail, std::size_t count, TPoolCache& cache) noexcept;
 
   const std::size_t size_;
   std::mutex mutex_;
   TPoolSegment* segments_ = nullptr;
   std::vector<void*> slabs_;
+  // The blocks the slabs were cut into, and those on the shared stack
+  // (lengths_ holds each list's, in the stack's order); counted_ goes off
+  // for good if a length could not be noted, and no slab is given back.
+  std::size_t carved_ = 0;
+  std::size_t shared_ = 0;
+  std::vector<std::uint32_t> lengths_;
+  bool counted_ = true;
 };
 
 
@@ -227,6 +257,14 @@ class TNodePool {
 // them a huge page at a time instead of 4 KiB at a time (several times
 // faster on a first read). Where no region can be had, from the heap.
 char* TNodePool::NewSlab() {
+  {
+    std::lock_guard<std::mutex> lock(EmptySlabsMutex());
+    if (!EmptySlabs().empty()) {
+      char* slab = EmptySlabs().back();
+      EmptySlabs().pop_back();
+      return slab;
+    }
+  }
   static std::mutex mutex;
   static char* next = nullptr;
   static char* end = nullptr;
@@ -263,7 +301,7 @@ struct TPoolCloser {
 };
 thread_local TPoolCloser tPoolCloser;
 
-void TNodePool::GiveBack(TPoolLink* head, TPoolLink* tail, TPoolCache& cache) noexcept {
+void TNodePool::GiveBack(TPoolLink* head, TPoolLink* tail, std::size_t count, TPoolCache& cache) noexcept {
   if (head == cache.Freed) {
     cache.Freed = cache.FreedTail = nullptr;
     cache.FreedCount = 0;
@@ -272,22 +310,80 @@ void TNodePool::GiveBack(TPoolLink* head, TPoolLink* tail, TPoolCache& cache) no
   std::lock_guard<std::mutex> lock(mutex_);
   WriteSegment(segment, NextOf(segment), tail, segments_);
   segments_ = segment;
+  if (counted_) {
+    try {
+      lengths_.push_back(static_cast<std::uint32_t>(count));
+      shared_ += count;
+    } catch (const std::bad_alloc&) {
+      counted_ = false;
+    }
+  }
 }
 
 void TNodePool::Close(TPoolCache& cache) noexcept {
   cache.Closed = true;
-  if (cache.Freed) GiveBack(cache.Freed, cache.FreedTail, cache);
+  if (cache.Freed) GiveBack(cache.Freed, cache.FreedTail, cache.FreedCount, cache);
   if (cache.Active) {
     TPoolLink* tail = cache.Active;
-    while (TPoolLink* next = NextOf(tail)) tail = next;
+    std::size_t count = 1;
+    for (; TPoolLink* next = NextOf(tail); ++count) tail = next;
     TPoolLink* head = cache.Active;
     cache.Active = nullptr;
-    GiveBack(head, tail, cache);
+    GiveBack(head, tail, count, cache);
   }
 }
 
 TPoolCloser::~TPoolCloser() {
   for (int id = 0; id < TNodePool::kPoolCount; ++id) PoolAt(id).Close(xml_pool::tCaches[id]);
+}
+
+void TNodePool::ReleaseFreeSlabs(TPoolCache& cache, std::vector<char*>& empty) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (!counted_ || slabs_.empty()) return;
+  // This thread's lists are short (a slab's worth at most): they are
+  // counted here; the shared lists were counted as they came.
+  std::size_t mine = cache.FreedCount;
+  for (TPoolLink* link = cache.Active; link; link = NextOf(link)) ++mine;
+  // A block in use, or kept by another thread, keeps every slab: slabs are
+  // given back only when the whole pool lies free here. After a large tree
+  // that is the common case, and it needs no walk through the blocks.
+  if (shared_ + mine != carved_) return;
+  empty.reserve(empty.size() + slabs_.size());
+  cache.Active = nullptr;
+  cache.Freed = cache.FreedTail = nullptr;
+  cache.FreedCount = 0;
+  segments_ = nullptr;
+  lengths_.clear();
+  shared_ = carved_ = 0;
+  for (void* slab : slabs_) {
+    if ((reinterpret_cast<std::uintptr_t>(slab) & (kSlabBytes - 1)) != 0)
+      ::operator delete(slab);  // one of the general heap's (no region could be had)
+    else
+      empty.push_back(static_cast<char*>(slab));
+  }
+  slabs_.clear();
+  slabs_.shrink_to_fit();
+}
+
+std::size_t TNodePool::KeepEmptySlabs(std::vector<char*>& empty) {
+  // Neighbouring slabs go back in one call: whole huge pages are dropped
+  // rather than split slab by slab. The pages read as zeros when next
+  // touched.
+  std::sort(empty.begin(), empty.end());
+  for (std::size_t i = 0; i < empty.size();) {
+    std::size_t j = i + 1;
+    while (j < empty.size() && empty[j] == empty[j - 1] + kSlabBytes) ++j;
+    madvise(empty[i], (j - i) * kSlabBytes, MADV_DONTNEED);
+    i = j;
+  }
+  std::lock_guard<std::mutex> lock(EmptySlabsMutex());
+  try {
+    // Taken from the end: the lowest addresses are carved first again.
+    EmptySlabs().insert(EmptySlabs().end(), empty.rbegin(), empty.rend());
+  } catch (const std::bad_alloc&) {
+    // Without room in the list the slabs stay unused; their pages are gone.
+  }
+  return empty.size() * kSlabBytes;
 }
 
 void TNodePool::Refill(TPoolCache& cache) {
@@ -303,12 +399,23 @@ void TNodePool::Refill(TPoolCache& cache) {
     if (TPoolSegment* segment = segments_) {
       const TPoolSegment head = ReadSegment(segment);
       segments_ = head.NextSegment;
+      std::uint32_t length = 0;
+      if (counted_) {
+        length = lengths_.back();
+        lengths_.pop_back();
+      }
       if (cache.Closed && head.Next) {
         // A thread past its end takes one block and leaves the rest.
         auto* rest = static_cast<TPoolSegment*>(head.Next);
         WriteSegment(rest, NextOf(rest), head.Tail, segments_);
         segments_ = rest;
         SetNext(segment, nullptr);
+        if (counted_) {
+          lengths_.push_back(length - 1);  // in the room just given up
+          shared_ -= 1;
+        }
+      } else if (counted_) {
+        shared_ -= length;
       }
       cache.Active = segment;
       return;
@@ -319,6 +426,7 @@ void TNodePool::Refill(TPoolCache& cache) {
   {
     std::lock_guard<std::mutex> lock(mutex_);
     slabs_.push_back(slab);
+    carved_ += kSlabBytes / size_;
   }
   PoisonMemory(slab, kSlabBytes);
   TPoolLink* head = nullptr;
@@ -338,7 +446,17 @@ TPoolLink* TNodePool::AllocateSlow(int id, TPoolCache& cache) {
 }
 
 void TNodePool::FreeSlow(int id, TPoolCache& cache) noexcept {
-  PoolAt(id).GiveBack(cache.Freed, cache.FreedTail, cache);
+  PoolAt(id).GiveBack(cache.Freed, cache.FreedTail, cache.FreedCount, cache);
+}
+
+std::size_t ReleaseFreeXmlBlocks() {
+  std::vector<char*> empty;
+  try {
+    for (int id = 0; id < TNodePool::kPoolCount; ++id) PoolAt(id).ReleaseFreeSlabs(xml_pool::tCaches[id], empty);
+  } catch (const std::bad_alloc&) {
+    // No room to note the slabs: those noted so far still go.
+  }
+  return TNodePool::KeepEmptySlabs(empty);
 }
 
 namespace xml_pool {

@@ -2,13 +2,20 @@
 // child and attribute lists and the node blocks.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <condition_variable>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
+#include <mutex>
 #include <set>
 #include <thread>
 #include <vector>
 
 #include "foundation/xml_document.h"
+#include "foundation/xml_pool.h"
+#include "platform/memory_regions.h"
 #include "platform/unicode.h"
 
 namespace gs {
@@ -473,6 +480,133 @@ TEST(XmlNodeBlocksTest, BlocksFreedPastTheThreadsBoundAreTakenOnceEach) {
     taken[0].clear();
     taken[1].clear();
   }
+}
+
+namespace {
+
+double ResidentMegabytes() {
+  std::FILE* f = std::fopen("/proc/self/statm", "r");
+  if (!f) return 0;
+  long pages = 0, resident = 0;
+  const int read = std::fscanf(f, "%ld %ld", &pages, &resident);
+  std::fclose(f);
+  return read == 2 ? static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1 << 20) : 0;
+}
+
+std::unique_ptr<TGsXmlFile> LargeTree(int elements, int seed) {
+  std::string text = "<r>";
+  for (int i = 0; i < elements; ++i)
+    text += "<row name=\"MSG_" + std::to_string(i) + "\" s=\"" + std::to_string(seed) +
+            "\"><native>text of row " + std::to_string(i) + "</native></row>\n";
+  text += "</r>";
+  auto f = std::make_unique<TGsXmlFile>();
+  f->LoadFromString(text);
+  return f;
+}
+
+void ExpectTree(const TGsXmlFile& f, int elements, int seed) {
+  ASSERT_NE(f.Root, nullptr);
+  int rows = 0;
+  for (int i = 0; i < f.Root->ChildCount(); ++i) {
+    TGsXmlTag* row = f.Root->GetChild(i);
+    if (row->Kind != xnElement) continue;
+    ASSERT_EQ(WideToUtf8(row->Attributes.ReadString(u"name")), "MSG_" + std::to_string(rows));
+    ASSERT_EQ(row->Attributes.ReadInteger(u"s"), seed);
+    ASSERT_EQ(WideToUtf8(row->FindTag(u"native")->Value), "text of row " + std::to_string(rows));
+    ++rows;
+  }
+  EXPECT_EQ(rows, elements);
+}
+
+}  // namespace
+
+// A large tree, once freed, gives its pages back to the system; the pool
+// then serves the next tree from the same slabs as before.
+TEST(XmlNodeBlocksTest, AFreedTreesPagesGoBackAndTheNextTreeIsWhole) {
+  constexpr int kRows = 200000;
+  const double before = ResidentMegabytes();
+  auto tree = LargeTree(kRows, 1);
+  const double full = ResidentMegabytes();
+  ASSERT_GT(full - before, 20.0) << "the tree should fill tens of megabytes";
+  tree.reset();
+  const std::size_t released = ReleaseFreeXmlBlocks();
+  const double after = ResidentMegabytes();
+  EXPECT_GT(released, std::size_t{20} << 20);
+#if !defined(GS_MEMORY_POISON)
+  EXPECT_LT(after - before, (full - before) / 4) << "before " << before << " full " << full << " after " << after;
+#else
+  (void)after;
+#endif
+  EXPECT_EQ(ReleaseFreeXmlBlocks(), 0u) << "nothing is left to give back";
+  // The slabs given back are carved again, their pages zero-filled anew.
+  tree = LargeTree(kRows, 2);
+  ExpectTree(*tree, kRows, 2);
+  tree.reset();
+  ReleaseFreeXmlBlocks();
+}
+
+// A block still in use keeps the slabs of its size; the other sizes go,
+// and the block and the trees built afterwards read back whole.
+TEST(XmlNodeBlocksTest, ABlockInUseKeepsItsSlabs) {
+  constexpr int kRows = 50000;
+  auto tree = LargeTree(kRows, 3);
+  TGsXmlText kept(u"a text that outlives its tree's siblings");
+  TGsXmlTag* survivor = tree->Root->GetChild(0);
+  std::unique_ptr<TGsXmlTag> taken = tree->Root->ExtractChild(0);
+  ASSERT_EQ(taken.get(), survivor);
+  tree.reset();
+  ReleaseFreeXmlBlocks();
+  EXPECT_EQ(WideToUtf8(kept.Str()), "a text that outlives its tree's siblings");
+  EXPECT_EQ(WideToUtf8(taken->Attributes.ReadString(u"name")), "MSG_0");
+  EXPECT_EQ(WideToUtf8(taken->FindTag(u"native")->Value), "text of row 0");
+  tree = LargeTree(kRows, 4);
+  ExpectTree(*tree, kRows, 4);
+  EXPECT_EQ(WideToUtf8(taken->FindTag(u"native")->Value), "text of row 0");
+}
+
+// Blocks another thread keeps in its own lists are free but not the
+// releasing thread's: their slabs stay, and that thread goes on taking them.
+TEST(XmlNodeBlocksTest, BlocksAnotherThreadKeepsStayUsable) {
+  constexpr int kRows = 20000;
+  std::unique_ptr<TGsXmlFile> tree;
+  std::thread([&] {
+    // Freed on this thread: the blocks stay in its lists while it runs.
+    auto own = LargeTree(200, 5);
+    own.reset();
+    tree = LargeTree(kRows, 6);
+  }).join();
+  std::mutex mutex;
+  std::condition_variable changed;
+  int step = 0;
+  std::unique_ptr<TGsXmlFile> again;
+  std::thread holder([&] {
+    auto small = LargeTree(300, 7);
+    small.reset();  // now in this thread's lists
+    {
+      std::unique_lock<std::mutex> lock(mutex);
+      step = 1;
+      changed.notify_all();
+      changed.wait(lock, [&] { return step == 2; });
+    }
+    // Taken again from the lists it kept through the release.
+    again = LargeTree(300, 8);
+  });
+  {
+    std::unique_lock<std::mutex> lock(mutex);
+    changed.wait(lock, [&] { return step == 1; });
+  }
+  tree.reset();
+  ReleaseFreeXmlBlocks();
+  {
+    std::lock_guard<std::mutex> lock(mutex);
+    step = 2;
+    changed.notify_all();
+  }
+  holder.join();
+  // A block handed out twice would show in one of the two trees.
+  auto last = LargeTree(kRows, 9);
+  ExpectTree(*last, kRows, 9);
+  ExpectTree(*again, 300, 8);
 }
 
 // The attribute collection finds its tag from its own place in the node:

@@ -4,7 +4,10 @@
 #include <ctime>
 #include <fstream>
 #include <filesystem>
-#include <sstream>
+#include <cstring>
+#include <memory>
+#include <ostream>
+#include <streambuf>
 
 #include "foundation/file_utils.h"
 #include "foundation/scope_exit.h"
@@ -12,6 +15,7 @@
 #include "foundation/system_info.h"
 #include "foundation/text_file.h"
 #include "foundation/xml_parser.h"
+#include "foundation/xml_pool.h"
 #include "project/document/document.h"
 #include "project/document/document_dialogs.h"
 #include "project/document/document_strings.h"
@@ -73,6 +77,84 @@ bool TakeProjectLock(TFileLock& lock, const std::string& path, WideString& messa
   message = holder.empty() ? Format(SProjectInUse, {path}) : Format(SProjectInUseBy, {path, holder});
   return false;
 }
+
+// Tells the user why the project could not be saved; false.
+bool SavingFailed(const std::string& path, int error) {
+  UserInterface().ShowError(Format(SSavingFailedBecause, {path, SystemErrorMessage(error)}));
+  return false;
+}
+
+// Puts the new project file written to out in place, with the backup of
+// the old one when asked; false after it has told the user why. The new
+// file is written and synced first; the backup then replaces the older
+// backup in one step, and only after it the new file replaces the project.
+// So each of the two is the old or the new complete file whatever fails,
+// and a backup that could not be written stops the save.
+bool CommitProjectFile(TAtomicFile& out, const std::string& path, bool backup) {
+  if (!out.Ok()) return SavingFailed(path, out.Error());
+  std::error_code ec;
+  if (backup && std::filesystem::is_regular_file(path, ec)) {
+    TGsTextFile naming;
+    naming.SetBackupExtension(path, "gpr");
+    const std::string backupName = TGsTextFile::BackupFileName(path, naming.BackupExtension());
+    std::string old;
+    int error = ReadFileContents(path, old);
+    if (!error) error = WriteFileAtomically(backupName, old);
+    if (error) {
+      UserInterface().ShowError(Format(SBackupFailed, {backupName, SystemErrorMessage(error)}));
+      return false;
+    }
+  }
+  if (out.Commit()) return true;
+  if (out.FailedStep() == swsReadOnly) {
+    UserInterface().ShowError(Format(SProjectIsReadOnly, {path}));
+    return false;
+  }
+  return SavingFailed(path, out.Error());
+}
+
+// The writer's bytes straight into the new file, in blocks: a project of
+// a hundred megabytes is neither gathered in memory first nor copied as it
+// grows. After a failed write the rest is dropped; the file tells.
+class TProjectFileBuffer : public std::streambuf {
+ public:
+  explicit TProjectFileBuffer(TAtomicFile& out) : out_(out), room_(new char[kRoom]) { Reset(); }
+  bool Flush() {
+    const std::size_t used = static_cast<std::size_t>(pptr() - pbase());
+    Reset();
+    return used == 0 ? out_.Ok() : out_.Write(std::string_view(room_.get(), used));
+  }
+
+ protected:
+  int_type overflow(int_type c) override {
+    if (!Flush()) return traits_type::eof();
+    if (!traits_type::eq_int_type(c, traits_type::eof())) {
+      *pptr() = traits_type::to_char_type(c);
+      pbump(1);
+    }
+    return traits_type::not_eof(c);
+  }
+  std::streamsize xsputn(const char* s, std::streamsize n) override {
+    const auto size = static_cast<std::size_t>(n);
+    if (size <= static_cast<std::size_t>(epptr() - pptr())) {
+      std::memcpy(pptr(), s, size);
+      pbump(static_cast<int>(n));
+      return n;
+    }
+    if (!Flush()) return 0;
+    if (size >= kRoom / 2) return out_.Write(std::string_view(s, size)) ? n : 0;
+    std::memcpy(pptr(), s, size);
+    pbump(static_cast<int>(n));
+    return n;
+  }
+  int sync() override { return Flush() ? 0 : -1; }
+
+ private:
+  static constexpr std::size_t kRoom = 256 * 1024;
+  void Reset() { setp(room_.get(), room_.get() + kRoom); }
+  TAtomicFile& out_;
+  std::unique_ptr<char[]> room_;
+};
 
 void ForEachTranslation(const TNode& node, const std::function<void(TTranslation&)>& fn) {
   ForEachRow(node, [&fn](TRow& row) {
@@ -209,39 +291,13 @@ void TDocument::ReadLanguagesAndTargets(TGsXmlTag& tag) {
 // ---------------------------------------------------------------------------
 // Saving
 
-// Puts the new project file in place, with the backup of the old one when
-// asked; false after it has told the user why. The new file is written and
-// synced first; the backup then replaces the older backup in one step, and
-// only after it the new file replaces the project. So each of the two is the
-// old or the new complete file whatever fails, and a backup that could not
-// be written stops the save.
+// Puts the bytes of a whole project file in place as a save does (see
+// CommitProjectFile); false after it has told the user why.
 bool TDocument::PlaceFile(const std::string& path, const std::string& bytes, bool backup) {
-  auto failed = [&path](int error) {
-    UserInterface().ShowError(Format(SSavingFailedBecause, {path, SystemErrorMessage(error)}));
-    return false;
-  };
   RemoveStaleTempFiles(PathFolderOrCurrent(path));
   TAtomicFile out(path);
-  if (!out.Write(bytes)) return failed(out.Error());
-  std::error_code ec;
-  if (backup && std::filesystem::is_regular_file(path, ec)) {
-    TGsTextFile naming;
-    naming.SetBackupExtension(path, "gpr");
-    const std::string backupName = TGsTextFile::BackupFileName(path, naming.BackupExtension());
-    std::string old;
-    int error = ReadFileContents(path, old);
-    if (!error) error = WriteFileAtomically(backupName, old);
-    if (error) {
-      UserInterface().ShowError(Format(SBackupFailed, {backupName, SystemErrorMessage(error)}));
-      return false;
-    }
-  }
-  if (out.Commit()) return true;
-  if (out.FailedStep() == swsReadOnly) {
-    UserInterface().ShowError(Format(SProjectIsReadOnly, {path}));
-    return false;
-  }
-  return failed(out.Error());
+  if (!out.Write(bytes)) return SavingFailed(path, out.Error());
+  return CommitProjectFile(out, path, backup);
 }
 
 bool TDocument::SaveToFile(const std::string& path) {
@@ -274,8 +330,11 @@ bool TDocument::SaveToFile(const std::string& path) {
   try {
     if (toMemory) SaveToMemory();
     NotifyChange();
-    std::ostringstream bytes;
-    {
+    RemoveStaleTempFiles(PathFolderOrCurrent(absolute));
+    TAtomicFile out(absolute);
+    TProjectFileBuffer buffer(out);
+    std::ostream bytes(&buffer);
+    if (out.Ok()) {
       TGsXmlFile xml;
       xml.BeginWriteStream(bytes);
       WideString styleSheet = options ? options->Settings.DocumentStyleSheet : WideString();
@@ -293,9 +352,9 @@ bool TDocument::SaveToFile(const std::string& path) {
         throw;
       }
       xml.EndWrite();
+      buffer.Flush();
     }
-    // The text is moved out of the stream: a large project is not copied once more.
-    placed = PlaceFile(absolute, std::move(bytes).str(), options && options->Settings.UseBackup);
+    placed = CommitProjectFile(out, absolute, options && options->Settings.UseBackup);
   } catch (const ECancelException&) {
     return false;
   }
@@ -360,6 +419,10 @@ void TDocument::LoadFromFile(const std::string& path) {
       throw Exception(SNotValidProject, {path});
     }
     task->EndSubSteps();
+    // The project is read: its tags go, and the pages of the pool they
+    // filled go back to the system rather than staying with the program.
+    xml.Clear();
+    ReleaseFreeXmlBlocks();
     task->BeginSubSteps(TotalNodeCount());
     Loaded();
     task->EndSubSteps();

@@ -63,6 +63,41 @@ TEST_F(IniTargetTest, ScanMakesOneNodePerSectionAndOneRowPerKey) {
   EXPECT_TRUE(LogHas("Scanning \"" + Path("app.ini") + "\" ... OK")) << Log();
 }
 
+// A scan takes a key's locale entries as its translations wherever they
+// stand: after the key, before it, in a section that opens again later. An
+// entry whose key the section lacks, or holds only in another section,
+// translates nothing.
+TEST_F(IniTargetTest, LocaleEntriesTranslateTheirKeyWhereverTheyStand) {
+  TIniTarget* target = AddIni("app.ini",
+                              "[Main]\n"
+                              "Title=Hello\n"
+                              "Title[de]=Hallo\n"
+                              "Later[de]=Spaeter\n"
+                              "Plain=Text\n"
+                              "Orphan[de]=Waise\n"
+                              "[Other]\n"
+                              "Orphan=Alone\n"
+                              "Again[de]=Wieder\n"
+                              "[Main]\n"
+                              "Later=Later\n"
+                              "[Other]\n"
+                              "Again=Again\n");
+  Scan();
+  auto german = [&](const char16_t* section, const char16_t* key) {
+    TStringLink* link = Key(*target, section, key);
+    TTranslation* t = link && link->GetRow() ? link->GetRow()->GetTranslation(0) : nullptr;
+    return t && !t->IsValueEmpty() ? WideToUtf8(t->GetValue()->GetAsText()) : std::string("-");
+  };
+  EXPECT_EQ(Rows(*Section(*target, u"Main")), (std::vector<std::string>{"Later=Later", "Plain=Text", "Title=Hello"}))
+      << Log();
+  EXPECT_EQ(german(u"Main", u"Title"), "Hallo");
+  EXPECT_EQ(german(u"Main", u"Later"), "Spaeter");
+  EXPECT_EQ(german(u"Main", u"Plain"), "-");
+  EXPECT_EQ(Key(*target, u"Main", u"Orphan"), nullptr);
+  EXPECT_EQ(german(u"Other", u"Orphan"), "-");
+  EXPECT_EQ(german(u"Other", u"Again"), "Wieder");
+}
+
 TEST_F(IniTargetTest, BuildReplacesValuesAndKeepsEverythingElse) {
   TIniTarget* target = AddIni("app.ini", kSample);
   Scan();

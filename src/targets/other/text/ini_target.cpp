@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <stdexcept>
 
 #include "foundation/file_utils.h"
 #include "foundation/string_utils.h"
@@ -399,6 +400,7 @@ void TIniScanner::DoScan() {
         if (close == std::u16string_view::npos) throw Exception(Format(SIniMissingBracket, {LineCount}));
         section.assign(rest.substr(1, close - 1));
         inSection = true;
+        seenSectionOpen_ = false;
         node = nullptr;
         sectionGroups = nullptr;
       } else if (inSection) {
@@ -433,17 +435,18 @@ void TIniScanner::DoScan() {
             written = kDisplay;
           }
         } else {
-          if (!building && !key.empty()) {
+          if (Survey && !key.empty()) {
             if (!sectionGroups) sectionGroups = &Groups[section];
             TLocaleGroup& group = (*sectionGroups)[key];
             if (group.Key.empty()) group.Key = key;
             group.LastLine = LineCount;
           }
+          TStringLink* link = nullptr;
           if (!Survey) {
             if (!node) node = target_.FindOrCreateNodeOf<TIniNode>(section);
             // A line with nothing before its '=' names no row: it stays as it is.
             if (!key.empty() && (rules.Count() == 0 || rules.Matches(section, key))) {
-              TStringLink* link = node->AddStringLink(key, value);
+              link = node->AddStringLink(key, value);
               // The display text is a copy: a scan that writes nothing needs
               // none. A file of several languages keeps its native texts.
               if (building && !Multilingual) {
@@ -452,6 +455,8 @@ void TIniScanner::DoScan() {
               }
             }
           }
+          // A scan needs the key only for locale entries of it.
+          if (!building && !Survey && !key.empty()) NoteSeenKey(section, key, node, link);
         }
         if (building && Multilingual) {
           const TLocaleGroup* group = FindGroup(section, localeKey ? base : key);
@@ -477,6 +482,63 @@ void TIniScanner::DoScan() {
     }
     EndLine();
   }
+  if (!building && !Survey) MatchSeenKeys();
+}
+
+void TIniScanner::NoteSeenKey(const WideString& section, std::u16string_view key, const TNode* node,
+                              const TStringLink* link) {
+  if (link && link->GetItem() == node && link->NameView() == key && node->GetName() == section) {
+    seenLinks_.push_back(link);
+    return;
+  }
+  if (!seenSectionOpen_) {
+    seenSections_.push_back(section);
+    seenSectionOpen_ = true;
+  }
+  if (seenText_.size() > UINT32_MAX - key.size()) throw std::length_error("TIniScanner");
+  seenKeys_.push_back({static_cast<std::uint32_t>(seenSections_.size() - 1),
+                       static_cast<std::uint32_t>(seenText_.size()), static_cast<std::uint32_t>(key.size())});
+  seenText_.append(key);
+}
+
+// The groups of locale entries whose key the file holds as a plain key too
+// get its spelling, as though each key had been noted in its group when it
+// was read; keys without locale entries make no group.
+void TIniScanner::MatchSeenKeys() {
+  if (!Groups.empty()) {
+    const TItem* lastNode = nullptr;
+    TIniSectionGroups* keys = nullptr;
+    WideString key;
+    for (const TStringLink* link : seenLinks_) {
+      if (link->GetItem() != lastNode) {
+        lastNode = link->GetItem();
+        const auto found = Groups.find(lastNode->GetName());
+        keys = found == Groups.end() ? nullptr : &found->second;
+      }
+      if (!keys) continue;
+      key.assign(link->NameView());
+      const auto group = keys->find(key);
+      if (group != keys->end() && group->second.Key.empty()) group->second.Key = key;
+    }
+    std::uint32_t lastSection = UINT32_MAX;
+    keys = nullptr;
+    for (const TSeenKey& seen : seenKeys_) {
+      if (seen.Section != lastSection) {
+        lastSection = seen.Section;
+        const auto found = Groups.find(seenSections_[seen.Section]);
+        keys = found == Groups.end() ? nullptr : &found->second;
+      }
+      if (!keys) continue;
+      key.assign(seenText_, seen.Offset, seen.Length);
+      const auto group = keys->find(key);
+      if (group != keys->end() && group->second.Key.empty()) group->second.Key = key;
+    }
+  }
+  seenLinks_.clear();
+  seenSections_.clear();
+  seenKeys_.clear();
+  seenText_.clear();
+  seenSectionOpen_ = false;
 }
 
 // ---------------------------------------------------------------------------

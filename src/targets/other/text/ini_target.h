@@ -4,8 +4,10 @@
 // empty for "any") restrict which keys are localized.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -167,6 +169,24 @@ class TIniScanner : public TLineCopyScanner {
   // the language.
   bool NewLocaleLine(const TLocaleGroup& group, const WideString& section, WideString& line);
   TStringLink* TranslatedLink(const WideString& section, const WideString& key);
+
+  // A scan's plain keys, noted flat as they come (a file has them by the
+  // hundred thousand, most without locale entries) and given to the groups
+  // of their locale entries once the file is read (MatchSeenKeys). Mostly
+  // a key is its row's link, named as the key and below a node named as
+  // the section; any other is noted by its text.
+  struct TSeenKey {
+    std::uint32_t Section;  // in seenSections_
+    std::uint32_t Offset;   // of the key's text in seenText_
+    std::uint32_t Length;
+  };
+  void NoteSeenKey(const WideString& section, std::u16string_view key, const TNode* node, const TStringLink* link);
+  void MatchSeenKeys();
+  std::vector<const TStringLink*> seenLinks_;
+  std::vector<WideString> seenSections_;
+  std::vector<TSeenKey> seenKeys_;
+  WideString seenText_;
+  bool seenSectionOpen_ = false;  // the current section is seenSections_.back()
 
   TIniTarget& target_;
   WideString replacement_;
