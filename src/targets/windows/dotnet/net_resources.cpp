@@ -162,7 +162,10 @@ WideString TimeSpanText(std::int64_t ticks) {
 
 void ReadPrimitiveValue(ByteReader& r, std::uint32_t code, TNetResourceValue& v) {
   v.Kind = rvPrimitive;
-  v.TypeName = WideString(PrimitiveTypeName(code)) + u", mscorlib";
+  // A code between the primitives and the user types names no type.
+  const char16_t* name = PrimitiveTypeName(code);
+  if (!name) r.Fail(r.Position(), "ResourceTypeCode", LoadResString(SNetBadTypeCode));
+  v.TypeName = WideString(name) + u", mscorlib";
   switch (code) {
     case tcBoolean:
       v.Text = r.ReadU8("Boolean") ? u"True" : u"False";
