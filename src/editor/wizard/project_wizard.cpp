@@ -49,6 +49,7 @@
 #include "uikit/filter_formatter.h"
 #include "targets/other/text/key_target.h"
 #include "targets/other/xml/xml_target.h"
+#include "targets/windows/dotnet/net_binary_target.h"
 #include "uikit/browse_dialogs.h"
 #include "uikit/qt_text.h"
 
@@ -774,6 +775,7 @@ int TProjectWizard::PageAfterTargets() const {
   TTarget* first = FirstTarget();
   if (dynamic_cast<TVclBinaryTarget*>(first)) return pwVcl;
   if (dynamic_cast<TWindowsTarget*>(first)) return pwWindowsResources;
+  if (dynamic_cast<TNetBinaryTarget*>(first)) return pwNet;
   if (dynamic_cast<TSourceTarget*>(first)) return pwSource;
   if (dynamic_cast<TSymbianTarget*>(first)) return pwSymbian;
   if (dynamic_cast<TXmlTarget*>(first)) return pwXml;
@@ -853,8 +855,9 @@ void TProjectWizard::WizardBeforeNext(int page, bool& allow) {
           std::error_code ec;
           if (SameAsciiText(std::filesystem::path(delphi->GetFileName()).extension().string(), ".exe") &&
               (drc.empty() || !std::filesystem::exists(drc, ec)))
-            UserInterface().ShowInformation(
-                Format(SWizardNoDrcFile, {Utf8ToWide(std::filesystem::path(delphi->GetFileName()).filename().string())}));
+            UserInterface().ShowInformationWithHelp(
+                Format(SWizardNoDrcFile, {Utf8ToWide(std::filesystem::path(delphi->GetFileName()).filename().string())}),
+                "DrcFile");
           delphi->SetDrcFile(drc);
         }
       }
@@ -862,6 +865,17 @@ void TProjectWizard::WizardBeforeNext(int page, bool& allow) {
     case pwWindowsResources:
       if (auto* windows = dynamic_cast<TWindowsTarget*>(first))
         windowsResourcesFrame_->GetExcluded(windows->DisabledResources());
+      break;
+    case pwNet:
+      if (auto* net = dynamic_cast<TNetBinaryTarget*>(first)) {
+        const std::string project = netProjectFileFrame_->GetFileName();
+        std::error_code ec;
+        if (project.empty() || !std::filesystem::is_regular_file(project, ec))
+          UserInterface().ShowInformationWithHelp(
+              Format(SWizardNoNetProject, {Utf8ToWide(std::filesystem::path(net->GetFileName()).filename().string())}),
+              "NetProjectFile");
+        net->SetProjectFile(project);
+      }
       break;
     case pwSource:
       if (auto* source = dynamic_cast<TSourceTarget*>(first)) source->SetSourceCode(sourceCodeFrame_->GetSourceCode());
@@ -961,6 +975,9 @@ void TProjectWizard::WizardAfterNext() {
           UserInterface().ShowError(e.Message());
         }
       }
+      break;
+    case pwNet:
+      if (auto* net = dynamic_cast<TNetBinaryTarget*>(first)) netProjectFileFrame_->SetFileName(net->GetProjectFile());
       break;
     case pwSource:
       if (auto* source = dynamic_cast<TSourceTarget*>(first)) sourceCodeFrame_->SetSourceCode(source->SourceCode());
