@@ -61,6 +61,7 @@ const ResourceString SXmlEntitiesGroup{"SXmlEntitiesGroup", u" Entities to be pr
 const ResourceString SXmlPredefinedEntities{"SXmlPredefinedEntities", u"&Predefined entities"};
 const ResourceString SXmlStringEntities{"SXmlStringEntities", u"&String entities"};
 const ResourceString SXmlFileEntities{"SXmlFileEntities", u"&File entities"};
+const ResourceString SXmlFrameAnalyzing{"SXmlFrameAnalyzing", u"Analyzing the the file. Press Esc to cancel..."};
 const ResourceString SBrowseButton{"SBrowseButton", u"..."};
 
 const ResourceString SSourceDelimiterGroup{"SSourceDelimiterGroup", u" &Delimiter "};

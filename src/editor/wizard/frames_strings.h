@@ -68,6 +68,7 @@ extern const ResourceString SXmlEntitiesGroup;
 extern const ResourceString SXmlPredefinedEntities;
 extern const ResourceString SXmlStringEntities;
 extern const ResourceString SXmlFileEntities;
+extern const ResourceString SXmlFrameAnalyzing;
 extern const ResourceString SBrowseButton;
 
 // Source-language frames.

@@ -1018,9 +1018,7 @@ void TProjectWizard::WizardAfterNext() {
       break;
     case pwXml:
       if (auto* target = dynamic_cast<TXmlTarget*>(first)) {
-        UserInterface().SetBusyCursor(true);
         xmlFrame_->LoadFile(target->GetFileName());
-        UserInterface().SetBusyCursor(false);
         xmlOutputFilesFrame_->SetItems(xmlFrame_->IsMultilingual() ? TOutputItems{oiMultilingualFile}
                                                                    : target->GetOutputItems());
         xmlOptionsFrame_->SetOptions(target->GetFormatOptions().Bits());
