@@ -124,6 +124,54 @@ TEST_F(FieldsFrameTest, TablesWithoutTextFieldsAreLeftOut) {
   EXPECT_NE(frame.FindTable("Products"), nullptr);
 }
 
+// The "Please wait..." window as the frame drives it.
+class TRecordedWait : public IGsConnectingDialog {
+ public:
+  explicit TRecordedWait(std::vector<std::string>& log, const TFieldsFrame& frame) : log_(log), frame_(frame) {}
+  void Show() override { log_.push_back("show"); }
+  void SetMessage(const WideString& text) override { log_.push_back(WideToUtf8(text)); }
+  void Close() override {
+    // The tree is whole (sorted and expanded) before the window goes.
+    const QTreeWidgetItem* root = frame_.Tree()->topLevelItem(0);
+    log_.push_back(root && root->isExpanded() ? "close after expanding" : "close");
+  }
+
+ private:
+  std::vector<std::string>& log_;
+  const TFieldsFrame& frame_;
+};
+
+TEST_F(FieldsFrameTest, PleaseWaitWindowNamesEachTableWhileTheTreeIsRead) {
+  std::vector<std::string> log;
+  TScopedDialog<IGsConnectingDialog> wait([&] { return std::make_unique<TRecordedWait>(log, frame); });
+  database->ExecuteSQL("CREATE TABLE Counts (Id INTEGER PRIMARY KEY, Amount INTEGER)");
+  frame.Database = database.get();
+  frame.Analyze();
+  ASSERT_EQ(log.size(), 6u) << ::testing::PrintToString(log);
+  EXPECT_EQ(log.front(), "show");
+  std::vector<std::string> tables(log.begin() + 1, log.begin() + 4);
+  std::sort(tables.begin(), tables.end());
+  EXPECT_EQ(tables, (std::vector<std::string>{"Analyzing Counts (1 of 3)", "Analyzing Products (2 of 3)",
+                                              "Analyzing Products_fr (3 of 3)"}))
+      << "every table is named, also one without text fields";
+  EXPECT_EQ(log[4], "Updating tree");
+  EXPECT_EQ(log[5], "close after expanding");
+
+  // Showing a stored configuration reads the tree under the same window.
+  log.clear();
+  TGsDatabaseTables stored;
+  stored.CopyFrom(frame.GetTables());
+  frame.SetTables(stored);
+  ASSERT_FALSE(log.empty());
+  EXPECT_EQ(log.front(), "show");
+  EXPECT_EQ(log.back(), "close after expanding");
+  // Without a connection nothing is read and no window shows.
+  log.clear();
+  database->Close();
+  frame.Analyze();
+  EXPECT_TRUE(log.empty()) << ::testing::PrintToString(log);
+}
+
 TEST_F(FieldsFrameTest, ConfigurationFromTheTreeAndBack) {
   frame.Database = database.get();
   frame.Analyze();
