@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "editor/exchange/service_frames.h"
 #include "editor/wizard/database_frame.h"
 #include "editor/wizard/fields_frame.h"
 #include "editor/wizard/ini_frame.h"
@@ -39,6 +40,7 @@
 #include "project/targets/file_targets.h"
 #include "db/database.h"
 #include "exchange/import/importer.h"
+#include "exchange/package/service_plugins.h"
 #include "project/options/options_symbian.h"
 #include "project/targets/source_target.h"
 #include "targets/database/database_target.h"
@@ -353,6 +355,17 @@ void TProjectWizard::BuildPages() {
     layout->addWidget(descriptionLabel_, 3, 0, Qt::AlignTop);
     layout->addWidget(descriptionMemo_, 3, 1);
     layout->setRowStretch(3, 1);
+    serviceLabel_ = new QLabel(sheet(pwInformation));
+    serviceLabel_->setObjectName("ServiceLabel");
+    serviceFrame_ = new TSelectServiceFrame(sheet(pwInformation));
+    serviceFrame_->setObjectName("ServiceFrame");
+    serviceLabel_->setBuddy(serviceFrame_->ServiceCombo());
+    layout->addWidget(serviceLabel_, 4, 0, Qt::AlignTop);
+    layout->addWidget(serviceFrame_, 4, 1);
+    // Without a configured service the description takes the room.
+    const bool services = GlobalServices().Count() > 0;
+    serviceLabel_->setVisible(services);
+    serviceFrame_->setVisible(services);
   }
   // Languages.
   {
@@ -457,6 +470,8 @@ void TProjectWizard::Retranslate() {
   SetCaption(authorLabel_, ToQString(SWizardAuthorLabel));
   SetCaption(organizationLabel_, ToQString(SWizardOrganizationLabel));
   SetCaption(descriptionLabel_, ToQString(SWizardDescriptionLabel));
+  SetCaption(serviceLabel_, ToQString(SWizardServiceLabel));
+  serviceFrame_->Retranslate();
   languagesLabel_->setText(ToQString(SWizardLanguagesText));
   SetCaption(nativeLanguageLabel_, ToQString(SWizardNativeLanguageLabel));
   SetCaption(importAddButton_, ToQString(SWizardImportAdd));
