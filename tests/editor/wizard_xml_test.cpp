@@ -273,11 +273,14 @@ class TProgressWatchingUserInterface : public TScriptedUserInterface {
     int Maximum;
   };
   std::vector<TSeen> seen;
+  std::string galleryName;  // the second sight is saved under it
   void DispatchMessagesUntilEscape(bool& escaped) override {
     for (QWidget* window : QApplication::topLevelWidgets())
-      if (auto* progress = qobject_cast<TGsProgressDialog*>(window); progress && progress->isVisible())
+      if (auto* progress = qobject_cast<TGsProgressDialog*>(window); progress && progress->isVisible()) {
         seen.push_back({progress->windowTitle().toStdString(), progress->ProgressBar()->value(),
                         progress->ProgressBar()->maximum()});
+        if (!galleryName.empty() && seen.size() == 2) gui_testing::GrabToGallery(*progress, "editor", galleryName);
+      }
     TScriptedUserInterface::DispatchMessagesUntilEscape(escaped);
   }
 };
@@ -314,6 +317,7 @@ TEST_F(XmlFrameProgressTest, LargeFileShowsReadingAt95PerCentThenTheTree) {
   const std::string text = ItemList(40000);
   ASSERT_GT(text.size(), 1000000u) << "several chunks of the reader";
   WriteFile(Path("large.xml"), text);
+  watching.galleryName = "xml_frame_progress";
   frame.LoadFile(Path("large.xml"));
   ASSERT_EQ(frame.Tree()->topLevelItemCount(), 1);
   EXPECT_EQ(Top()->child(0)->text(0).toStdString(), "item");
