@@ -2,26 +2,25 @@
 
 #include <map>
 #include <mutex>
+#include <vector>
 
-#include "platform/exception.h"
-#include "platform/firebird_library.h"
-#include "platform/mariadb_library.h"
-#include "platform/odbc_client_library.h"
-#include "platform/sqlite_library.h"
+#include "platform/shared_library.h"
 
 namespace gs {
 
 namespace {
 
+// The names each back end opens its library by (platform/*_library.cpp),
+// the first one the one it is known by. The client headers stay out of
+// this unit: their macros clash with one another in a unity batch.
 struct TClientLibrary {
-  const char* Name;      // the name the back end tries first
-  void (*Load)();        // binds the back end's functions; raises when it cannot
+  std::vector<std::string> Names;
 };
 
-const TClientLibrary kSqlite{"libsqlite3.so.0", [] { SqliteLibrary(); }};
-const TClientLibrary kFirebird{"libfbclient.so.2", [] { FirebirdLibrary(); }};
-const TClientLibrary kMariaDb{"libmariadb.so.3", [] { MariaDbLibrary(); }};
-const TClientLibrary kOdbc{"libodbc.so.2", [] { OdbcClientLibrary(); }};
+const TClientLibrary kSqlite{{"libsqlite3.so.0", "libsqlite3.so"}};
+const TClientLibrary kFirebird{{"libfbclient.so.2", "libfbclient.so"}};
+const TClientLibrary kMariaDb{{"libmariadb.so.3", "libmariadb.so"}};
+const TClientLibrary kOdbc{{"libodbc.so.2", "libodbc.so"}};
 
 const TClientLibrary* LibraryOf(TGsDatabaseType type) {
   switch (ProviderKindOfType(type)) {
@@ -51,7 +50,7 @@ TState& State() {
 
 std::string ClientLibraryOf(TGsDatabaseType type) {
   const TClientLibrary* library = LibraryOf(type);
-  return library ? library->Name : std::string();
+  return library ? library->Names.front() : std::string();
 }
 
 bool IsClientLibraryAvailable(TGsDatabaseType type) {
@@ -59,17 +58,13 @@ bool IsClientLibraryAvailable(TGsDatabaseType type) {
   if (!library) return false;
   TState& state = State();
   std::lock_guard<std::mutex> lock(state.Lock);
-  if (state.Probe) return state.Probe(library->Name);
-  auto found = state.Found.find(library->Name);
+  const std::string& name = library->Names.front();
+  if (state.Probe) return state.Probe(name);
+  auto found = state.Found.find(name);
   if (found != state.Found.end()) return found->second;
-  bool loads = true;
-  try {
-    library->Load();
-  } catch (const Exception&) {
-    // A missing library, or one without a function the back end needs.
-    loads = false;
-  }
-  state.Found.emplace(library->Name, loads);
+  TSharedLibrary probe(library->Names);
+  const bool loads = probe.TryLoad();
+  state.Found.emplace(name, loads);
   return loads;
 }
 

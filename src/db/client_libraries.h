@@ -16,8 +16,8 @@ namespace gs {
 // The library a type's back end loads ('' for a type without back end).
 std::string ClientLibraryOf(TGsDatabaseType type);
 
-// Looks for the library the first time it is asked for and remembers the
-// answer (a library is loaded once and stays loaded for its back end).
+// Opens the library by the names its back end tries the first time it is
+// asked for, and remembers the answer.
 bool IsClientLibraryAvailable(TGsDatabaseType type);
 
 // What the database frames offer for database targets: the BDE types while
