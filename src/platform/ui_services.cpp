@@ -10,6 +10,10 @@ namespace gs {
 
 IUserInterfaceServices::~IUserInterfaceServices() = default;
 
+void IUserInterfaceServices::ShowInformationWithHelp(const WideString& message, const std::string&) {
+  ShowInformation(message);
+}
+
 TConsoleUserInterface::TConsoleUserInterface() : in_(std::cin), out_(std::cerr) {}
 TConsoleUserInterface::TConsoleUserInterface(std::istream& in, std::ostream& out) : in_(in), out_(out) {}
 
@@ -29,6 +33,9 @@ bool TConsoleUserInterface::AskYesNo(const WideString& message, const std::strin
 void TScriptedUserInterface::ShowError(const WideString& message) { shown.push_back({"error", message, ""}); }
 void TScriptedUserInterface::ShowInformation(const WideString& message) {
   shown.push_back({"information", message, ""});
+}
+void TScriptedUserInterface::ShowInformationWithHelp(const WideString& message, const std::string& helpTopic) {
+  shown.push_back({"information", message, helpTopic});
 }
 bool TScriptedUserInterface::AskYesNo(const WideString& message, const std::string& helpTopic) {
   shown.push_back({"question", message, helpTopic});

@@ -18,6 +18,9 @@ class IUserInterfaceServices {
   virtual ~IUserInterfaceServices();
   virtual void ShowError(const WideString& message) = 0;
   virtual void ShowInformation(const WideString& message) = 0;
+  // The same box with a Help button that shows the help topic; where no
+  // help can be shown it is the plain box.
+  virtual void ShowInformationWithHelp(const WideString& message, const std::string& helpTopic);
   // HelpTopic names the help topic behind the box's Help button ('' none).
   virtual bool AskYesNo(const WideString& message, const std::string& helpTopic) = 0;
   // Removes and handles every pending message of the user-interface thread.
@@ -64,6 +67,7 @@ class TScriptedUserInterface : public IUserInterfaceServices {
 
   void ShowError(const WideString& message) override;
   void ShowInformation(const WideString& message) override;
+  void ShowInformationWithHelp(const WideString& message, const std::string& helpTopic) override;
   bool AskYesNo(const WideString& message, const std::string& helpTopic) override;
   void DispatchPendingMessages() override { ++dispatchCount; }
   void DispatchMessagesUntilEscape(bool& escaped) override;

@@ -135,6 +135,21 @@ void TQtUserInterface::ShowInformation(const WideString& message) {
   ExecModal(*box);
 }
 
+void TQtUserInterface::ShowInformationWithHelp(const WideString& message, const std::string& helpTopic) {
+  std::unique_ptr<QMessageBox> box = MakeMessageBox("information", message, BoxParent());
+  QPushButton* help = nullptr;
+  if (!helpTopic.empty()) help = AddBoxButton(*box, SHelpButton, QMessageBox::HelpRole, "HelpButton");
+  for (;;) {
+    ExecModal(*box);
+    // The Help button shows its topic and leaves the box open.
+    if (help && box->clickedButton() == help) {
+      gs::ShowHelpTopic(helpTopic);
+      continue;
+    }
+    return;
+  }
+}
+
 bool TQtUserInterface::AskYesNo(const WideString& message, const std::string& helpTopic) {
   std::unique_ptr<QMessageBox> box = MakeMessageBox("question", message, BoxParent());
   QPushButton* help = nullptr;

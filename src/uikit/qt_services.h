@@ -26,6 +26,8 @@ class TQtUserInterface : public IUserInterfaceServices {
   // The boxes belong to the active window of the program.
   void ShowError(const WideString& message) override;
   void ShowInformation(const WideString& message) override;
+  // OK, with a Help button that opens the topic when one is named.
+  void ShowInformationWithHelp(const WideString& message, const std::string& helpTopic) override;
   // Yes and No, with a Help button that opens the topic when one is named.
   bool AskYesNo(const WideString& message, const std::string& helpTopic) override;
   void DispatchPendingMessages() override;

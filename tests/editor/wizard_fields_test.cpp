@@ -3,6 +3,7 @@
 // after another with a known language's suffix its language column, and a
 // suffix of no known language leaves a plain field.
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -14,10 +15,16 @@
 #include <QPushButton>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "db/client_libraries.h"
 #include "db/database.h"
+#include "db/login_dialogs.h"
+#include "platform/dialog_registry.h"
+#include "editor/options/environment_pages.h"
 #include "editor/wizard/database_frame.h"
 #include "editor/wizard/fields_frame.h"
 #include "editor/wizard/project_wizard.h"
@@ -115,6 +122,54 @@ TEST_F(FieldsFrameTest, TablesWithoutTextFieldsAreLeftOut) {
   frame.Analyze();
   EXPECT_EQ(frame.FindTable("Counts"), nullptr);
   EXPECT_NE(frame.FindTable("Products"), nullptr);
+}
+
+// The "Please wait..." window as the frame drives it.
+class TRecordedWait : public IGsConnectingDialog {
+ public:
+  explicit TRecordedWait(std::vector<std::string>& log, const TFieldsFrame& frame) : log_(log), frame_(frame) {}
+  void Show() override { log_.push_back("show"); }
+  void SetMessage(const WideString& text) override { log_.push_back(WideToUtf8(text)); }
+  void Close() override {
+    // The tree is whole (sorted and expanded) before the window goes.
+    const QTreeWidgetItem* root = frame_.Tree()->topLevelItem(0);
+    log_.push_back(root && root->isExpanded() ? "close after expanding" : "close");
+  }
+
+ private:
+  std::vector<std::string>& log_;
+  const TFieldsFrame& frame_;
+};
+
+TEST_F(FieldsFrameTest, PleaseWaitWindowNamesEachTableWhileTheTreeIsRead) {
+  std::vector<std::string> log;
+  TScopedDialog<IGsConnectingDialog> wait([&] { return std::make_unique<TRecordedWait>(log, frame); });
+  database->ExecuteSQL("CREATE TABLE Counts (Id INTEGER PRIMARY KEY, Amount INTEGER)");
+  frame.Database = database.get();
+  frame.Analyze();
+  ASSERT_EQ(log.size(), 6u) << ::testing::PrintToString(log);
+  EXPECT_EQ(log.front(), "show");
+  std::vector<std::string> tables(log.begin() + 1, log.begin() + 4);
+  std::sort(tables.begin(), tables.end());
+  EXPECT_EQ(tables, (std::vector<std::string>{"Analyzing Counts (1 of 3)", "Analyzing Products (2 of 3)",
+                                              "Analyzing Products_fr (3 of 3)"}))
+      << "every table is named, also one without text fields";
+  EXPECT_EQ(log[4], "Updating tree");
+  EXPECT_EQ(log[5], "close after expanding");
+
+  // Showing a stored configuration reads the tree under the same window.
+  log.clear();
+  TGsDatabaseTables stored;
+  stored.CopyFrom(frame.GetTables());
+  frame.SetTables(stored);
+  ASSERT_FALSE(log.empty());
+  EXPECT_EQ(log.front(), "show");
+  EXPECT_EQ(log.back(), "close after expanding");
+  // Without a connection nothing is read and no window shows.
+  log.clear();
+  database->Close();
+  frame.Analyze();
+  EXPECT_TRUE(log.empty()) << ::testing::PrintToString(log);
 }
 
 TEST_F(FieldsFrameTest, ConfigurationFromTheTreeAndBack) {
@@ -309,6 +364,82 @@ TEST_F(FieldsFrameTest, WizardMakesADatabaseTargetFromTheConnectionAndTheTree) {
   while (wizard.Wizard()->PageIndex() != pwTargetType) wizard.BackButton()->click();
   EXPECT_EQ(wizard.OwnDocument().GetTargetCount(), 0);
   connection.Disconnect();
+}
+
+// ---- the database types offered -------------------------------------------------------
+
+class DatabaseTypesTest : public DocumentTest {
+ protected:
+  void TearDown() override {
+    SetClientLibraryProbe(nullptr);
+    DocumentTest::TearDown();
+  }
+  static std::vector<std::string> Listed(const QComboBox* combo) {
+    std::vector<std::string> names;
+    for (int i = 0; i < combo->count(); ++i) names.push_back(combo->itemText(i).toStdString());
+    return names;
+  }
+  // What the loader of this machine finds, asked without our back ends.
+  static bool Loads(const std::string& library) {
+    void* handle = dlopen(library.c_str(), RTLD_LAZY | RTLD_LOCAL);
+    if (handle) dlclose(handle);
+    return handle != nullptr;
+  }
+};
+
+TEST_F(DatabaseTypesTest, EachBackEndNamesTheLibraryItLoads) {
+  const struct {
+    TGsDatabaseType type;
+    const char* library;
+  } cases[] = {{dtDBISAM, "libsqlite3.so.0"}, {dtInterbase, "libfbclient.so.2"}, {dtMySQL, "libmariadb.so.3"},
+               {dtMySQL323, "libmariadb.so.3"}, {dtADO, "libodbc.so.2"},       {dtAccess, "libodbc.so.2"},
+               {dtOracle, ""},                  {dtDB2, ""},                    {dtParadox, ""},
+               {dtBDE, ""},                     {dtDirect, ""}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(ClientLibraryOf(c.type), c.library) << int(c.type);
+    if (!*c.library) {
+      EXPECT_FALSE(IsDatabaseTypeAvailable(c.type)) << int(c.type) << " has no back end here";
+    }
+  }
+}
+
+TEST_F(DatabaseTypesTest, FrameListsTheTypesWhoseLibraryIsFoundInThePartsOrder) {
+  std::vector<std::string> expected{"DBISAM"};
+  if (Loads("libfbclient.so.2")) expected.push_back("Interbase");
+  if (Loads("libmariadb.so.3")) expected.push_back("MySQL");
+  if (Loads("libodbc.so.2")) expected.push_back("Any ADO/ODBC compatible");
+  ASSERT_TRUE(Loads("libsqlite3.so.0")) << "the local databases need SQLite";
+  TDatabaseFrame frame;
+  EXPECT_EQ(Listed(frame.TypeCombo()), expected);
+  // The options' Database page offers the same types.
+  TOptionsDatabaseFrame page;
+  std::vector<std::string> offered = Listed(page.DefaultDatabaseTypeCombo);
+  std::sort(offered.begin(), offered.end());
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(offered, expected);
+}
+
+TEST_F(DatabaseTypesTest, AMissingLibraryTakesItsTypesOffBothLists) {
+  std::vector<std::string> asked;
+  SetClientLibraryProbe([&](const std::string& library) {
+    asked.push_back(library);
+    return library != "libfbclient.so.2" && library != "libmariadb.so.3";
+  });
+  options->Database.DatabaseType = odtMySQL;
+  TDatabaseFrame frame;
+  EXPECT_EQ(Listed(frame.TypeCombo()), (std::vector<std::string>{"DBISAM", "Any ADO/ODBC compatible"}));
+  EXPECT_EQ(frame.TypeCombo()->currentText().toStdString(), "DBISAM") << "the options' type is not there";
+  EXPECT_NE(std::find(asked.begin(), asked.end(), "libfbclient.so.2"), asked.end());
+  TOptionsDatabaseFrame page;
+  EXPECT_EQ(page.DefaultDatabaseTypeCombo->findText("MySQL"), -1);
+  EXPECT_EQ(page.DefaultDatabaseTypeCombo->findText("Interbase"), -1);
+  page.LoadOptions(*options);
+  EXPECT_EQ(page.DefaultDatabaseTypeCombo->currentIndex(), -1) << "a stored type the list lacks selects nothing";
+
+  // Without the probe the libraries of this machine count again.
+  SetClientLibraryProbe(nullptr);
+  TDatabaseFrame again;
+  EXPECT_EQ(again.TypeCombo()->findText("MySQL") >= 0, Loads("libmariadb.so.3"));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -18,11 +19,15 @@
 #include <memory>
 #include <string>
 
+#include "editor/exchange/service_frames.h"
 #include "editor/wizard/ini_frame.h"
 #include "editor/wizard/key_format_frame.h"
 #include "editor/wizard/select_file_frames.h"
 #include "editor/wizard/target_option_frames.h"
 #include "editor/wizard/text_options_frames.h"
+#include "exchange/package/service_plugins.h"
+#include "exchange/package/service_project_manager.h"
+#include "foundation/scope_exit.h"
 #include "platform/dialog_registry.h"
 #include "targets/other/text/key_target.h"
 #include "targets/windows/rc/rc_target.h"
@@ -35,6 +40,8 @@
 
 namespace gs::testing {
 namespace {
+
+namespace fs = std::filesystem;
 
 constexpr const char* kAppIni = "[Main]\nCaption=Hello\nTitle=Main window\n[Other]\nHint=Leave me\n";
 
@@ -127,6 +134,38 @@ TEST_F(ProjectWizardTest, IniFileWalksThePagesAndGivesAScannedDocument) {
   document->Scan();
   // Only the marked section's two keys are localized.
   EXPECT_EQ(target->TotalRowCount(), 2);
+}
+
+TEST_F(ProjectWizardTest, InformationPageShowsTheServiceFrameOnlyWithAConfiguredService) {
+  WriteFile(Path("app.ini"), kAppIni);
+  ToIniPage({Path("app.ini")});
+  Mark("Main");
+  Next();
+  ASSERT_EQ(Page(), pwInformation);
+  EXPECT_FALSE(wizard->ServiceFrame()->isVisible()) << "no service is configured";
+  EXPECT_FALSE(wizard->findChild<QLabel*>("ServiceLabel")->isVisible());
+  EXPECT_TRUE(wizard->DescriptionMemo()->isVisible());
+
+  fs::create_directories(folder / "pm");
+  auto service = std::make_unique<TProjectManagerService>((folder / "pm").string());
+  service->Name = u"Team server";
+  GlobalServices().Add(std::move(service));
+  TGsScopeExit forget([] { GlobalServices().Clear(); });
+  TProjectWizard withService;
+  withService.resize(560, 420);
+  ASSERT_TRUE(gui_testing::ShowForTest(withService));
+  withService.Wizard()->SetPageIndex(pwInformation);
+  ASSERT_EQ(withService.Wizard()->PageIndex(), pwInformation);
+  ASSERT_TRUE(withService.ServiceFrame()->isVisible());
+  auto* label = withService.findChild<QLabel*>("ServiceLabel");
+  EXPECT_TRUE(label->isVisible());
+  EXPECT_EQ(label->text().toStdString(), "&Service:");
+  EXPECT_EQ(label->buddy(), withService.ServiceFrame()->ServiceCombo());
+  ASSERT_EQ(withService.ServiceFrame()->ServiceCombo()->count(), 1);
+  EXPECT_EQ(withService.ServiceFrame()->ServiceCombo()->currentText().toStdString(), "Team server");
+  EXPECT_LT(withService.DescriptionMemo()->height(), wizard->DescriptionMemo()->height())
+      << "the description gives the frame its room";
+  gui_testing::GrabToGallery(withService, "editor", "project_wizard_information_service");
 }
 
 TEST_F(ProjectWizardTest, TwoFilesOfOneKindSkipTheTypePageAndMakeTwoTargets) {

@@ -5,16 +5,20 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QMenu>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTreeWidget>
 
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "editor/properties/progress_dialog.h"
 #include "editor/wizard/project_wizard.h"
 #include "editor/wizard/source_code_frames.h"
 #include "editor/wizard/xml_element_dialog.h"
@@ -256,6 +260,100 @@ TEST_F(XmlWizardTest, AppStreamMetainfoScansItsTranslatableElements) {
   EXPECT_TRUE(target->IsMultilingual());
   document->Scan();
   EXPECT_GT(target->TotalRowCount(), 0);
+}
+
+// ---- large files ------------------------------------------------------------------
+
+// Records, at every look for Escape, what the progress window shows.
+class TProgressWatchingUserInterface : public TScriptedUserInterface {
+ public:
+  struct TSeen {
+    std::string Caption;
+    int Value;
+    int Maximum;
+  };
+  std::vector<TSeen> seen;
+  std::string galleryName;  // the second sight is saved under it
+  void DispatchMessagesUntilEscape(bool& escaped) override {
+    for (QWidget* window : QApplication::topLevelWidgets())
+      if (auto* progress = qobject_cast<TGsProgressDialog*>(window); progress && progress->isVisible()) {
+        seen.push_back({progress->windowTitle().toStdString(), progress->ProgressBar()->value(),
+                        progress->ProgressBar()->maximum()});
+        if (!galleryName.empty() && seen.size() == 2) gui_testing::GrabToGallery(*progress, "editor", galleryName);
+      }
+    TScriptedUserInterface::DispatchMessagesUntilEscape(escaped);
+  }
+};
+
+class XmlFrameProgressTest : public XmlFrameTest {
+ protected:
+  void SetUp() override {
+    XmlFrameTest::SetUp();
+    SetUserInterface(&watching);
+  }
+  void TearDown() override {
+    SetUserInterface(&ui);
+    XmlFrameTest::TearDown();
+  }
+  bool ProgressWindowShown() const {
+    for (QWidget* window : QApplication::topLevelWidgets())
+      if (qobject_cast<TGsProgressDialog*>(window)) return true;
+    return false;
+  }
+  TProgressWatchingUserInterface watching;
+};
+
+TEST_F(XmlFrameProgressTest, SmallFileIsReadWithoutProgressWindow) {
+  const std::string text = ItemList(1000);
+  ASSERT_LT(text.size(), 100000u);
+  WriteFile(Path("small.xml"), text);
+  frame.LoadFile(Path("small.xml"));
+  EXPECT_EQ(frame.Tree()->topLevelItemCount(), 1);
+  EXPECT_TRUE(watching.seen.empty());
+  EXPECT_EQ(watching.dispatchCount, 0);
+}
+
+TEST_F(XmlFrameProgressTest, LargeFileShowsReadingAt95PerCentThenTheTree) {
+  const std::string text = ItemList(40000);
+  ASSERT_GT(text.size(), 1000000u) << "several chunks of the reader";
+  WriteFile(Path("large.xml"), text);
+  watching.galleryName = "xml_frame_progress";
+  frame.LoadFile(Path("large.xml"));
+  ASSERT_EQ(frame.Tree()->topLevelItemCount(), 1);
+  EXPECT_EQ(Top()->child(0)->text(0).toStdString(), "item");
+  ASSERT_GE(watching.seen.size(), 3u);
+  int last = -1;
+  bool reading = false;
+  bool building = false;
+  for (const auto& seen : watching.seen) {
+    EXPECT_EQ(seen.Caption, "Analyzing the the file. Press Esc to cancel...");
+    EXPECT_EQ(seen.Maximum, 100);
+    EXPECT_GE(seen.Value, last) << "the bar never goes back";
+    EXPECT_LE(seen.Value, 100);
+    reading = reading || (seen.Value > 0 && seen.Value < 95);
+    building = building || seen.Value > 95;
+    last = seen.Value;
+  }
+  EXPECT_TRUE(reading) << "the reader's share shows below 95";
+  EXPECT_TRUE(building) << "building the tree takes the bar above 95";
+  EXPECT_FALSE(ProgressWindowShown()) << "the window goes with the load";
+  EXPECT_FALSE(watching.busy);
+}
+
+TEST_F(XmlFrameProgressTest, EscapeStopsTheReadingAndLeavesTheTreeEmpty) {
+  WriteFile(Path("large.xml"), ItemList(40000));
+  watching.pendingEscapes = 1;
+  frame.LoadFile(Path("large.xml"));
+  EXPECT_EQ(frame.Tree()->topLevelItemCount(), 0);
+  EXPECT_EQ(frame.LanguageCount(), 0);
+  ASSERT_FALSE(watching.seen.empty());
+  for (const auto& seen : watching.seen) EXPECT_LT(seen.Value, 95) << "stopped while reading";
+  EXPECT_TRUE(watching.shown.empty()) << "a stop is no error";
+  EXPECT_FALSE(ProgressWindowShown());
+  EXPECT_FALSE(watching.busy);
+  // The next load is not stopped by the old Escape.
+  frame.LoadFile(Path("large.xml"));
+  EXPECT_EQ(frame.Tree()->topLevelItemCount(), 1);
 }
 
 }  // namespace

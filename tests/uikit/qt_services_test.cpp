@@ -6,6 +6,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <sstream>
+
 #include "platform/unicode.h"
 #include "tools/gui_test_support.h"
 #include "uikit/html_help.h"
@@ -74,6 +76,53 @@ TEST(QtServicesTest, QuestionsAnswerYesOrNoAndHelpShowsItsTopic) {
   EXPECT_TRUE(ui.ShowHelpTopic(help.string(), "LanguageVsSublanguage"));
   EXPECT_EQ(opened.size(), 2u);
   SetHelpOpener(nullptr);
+}
+
+TEST(QtServicesTest, InformationWithHelpShowsItsTopicAndStaysOpenUntilOk) {
+  const std::filesystem::path help = testing_tools::MakeUniqueTestDir("uikit-info-help");
+  testing_tools::WriteFileBytes(help / "DrcFile.htm", "<html/>");
+  HtmlHelp().HelpFile = help.string();
+  std::vector<std::string> opened;
+  SetHelpOpener([&](const std::string& page) {
+    opened.push_back(page);
+    return true;
+  });
+  TQtUserInterface ui;
+  TModalScript script;
+  script.Then([](QDialog& dialog) {
+    auto& box = static_cast<QMessageBox&>(dialog);
+    EXPECT_EQ(box.windowTitle().toStdString(), "Information");
+    EXPECT_EQ(box.icon(), QMessageBox::Information);
+    EXPECT_EQ(box.buttons().size(), 2);
+    EXPECT_EQ(box.defaultButton()->objectName().toStdString(), "OkButton");
+    return Click("HelpButton")(dialog);
+  });
+  script.Then(Click("OkButton"));
+  // Without a topic it is the plain box.
+  script.Then([](QDialog& dialog) {
+    EXPECT_EQ(static_cast<QMessageBox&>(dialog).buttons().size(), 1);
+    return Click("OkButton")(dialog);
+  });
+  ui.ShowInformationWithHelp(u"No .drc file", "DrcFile");
+  ui.ShowInformationWithHelp(u"Plain", "");
+  EXPECT_EQ(script.BoxTexts(), (std::vector<std::string>{"No .drc file", "No .drc file", "Plain"}))
+      << "Help leaves the box open";
+  EXPECT_EQ(opened, std::vector<std::string>{(help / "DrcFile.htm").string()});
+  SetHelpOpener(nullptr);
+}
+
+TEST(QtServicesTest, ServicesWithoutAHelpBoxShowThePlainOne) {
+  std::ostringstream out;
+  std::istringstream in;
+  TConsoleUserInterface console(in, out);
+  IUserInterfaceServices& services = console;
+  services.ShowInformationWithHelp(u"No .drc file", "DrcFile");
+  EXPECT_EQ(out.str(), "No .drc file\n");
+  TScriptedUserInterface scripted;
+  scripted.ShowInformationWithHelp(u"No project", "NetProjectFile");
+  ASSERT_EQ(scripted.shown.size(), 1u);
+  EXPECT_EQ(scripted.shown[0].kind, "information");
+  EXPECT_EQ(scripted.shown[0].detail, "NetProjectFile");
 }
 
 TEST(QtServicesTest, PumpingLetsEventsThroughButHoldsBackInput) {

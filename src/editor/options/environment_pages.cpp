@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "db/client_libraries.h"
 #include "db/db_types.h"
 #include "editor/grid/grid_dialogs.h"
 #include "editor/options/file_associations.h"
@@ -687,8 +688,7 @@ void TOptionsDatabaseFrame::FillTypes() {
                {dtOracle, &SOptionsDbOracle},     {dtMySQL, &SOptionsDbMySql},   {dtParadox, &SOptionsDbParadox},
                {dtDBase, &SOptionsDbDbase},       {dtBDE, &SOptionsDbBde},       {dtADO, &SOptionsDbAdo}};
   for (const auto& type : types)
-    if (type.Type == dtDBISAM || type.Type == dtMySQL || IsDatabaseTypeOffered(type.Type))
-      AddComboInteger(DefaultDatabaseTypeCombo, LoadResString(*type.Name), type.Type);
+    if (IsDatabaseTypeAvailable(type.Type)) AddComboInteger(DefaultDatabaseTypeCombo, LoadResString(*type.Name), type.Type);
   if (any) SetComboInteger(DefaultDatabaseTypeCombo, selected, false);
 }
 

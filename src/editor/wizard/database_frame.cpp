@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include "db/client_libraries.h"
 #include "db/database.h"
 #include "editor/wizard/frames_strings.h"
 #include "platform/exception.h"
@@ -101,12 +102,15 @@ void TDatabaseFrame::Retranslate() {
 
 void TDatabaseFrame::FillDatabaseTypes(QComboBox* combo) {
   combo->clear();
-  // The local file database first; the servers whose client this system
-  // builds with after it.
-  combo->addItem(ToQString(SDatabaseTypeDbisam), static_cast<int>(dtDBISAM));
-  combo->addItem(ToQString(SDatabaseTypeInterbase), static_cast<int>(dtInterbase));
-  combo->addItem(ToQString(SDatabaseTypeMySql), static_cast<int>(dtMySQL));
-  combo->addItem(ToQString(SDatabaseTypeAdo), static_cast<int>(dtADO));
+  const struct {
+    TGsDatabaseType Type;
+    const ResourceString* Name;
+  } types[] = {{dtDBISAM, &SDatabaseTypeDbisam}, {dtDB2, &SDatabaseTypeDb2},         {dtInterbase, &SDatabaseTypeInterbase},
+               {dtMySQL, &SDatabaseTypeMySql},   {dtOracle, &SDatabaseTypeOracle},   {dtParadox, &SDatabaseTypeParadox},
+               {dtDBase, &SDatabaseTypeDbase},   {dtBDE, &SDatabaseTypeBde},         {dtADO, &SDatabaseTypeAdo}};
+  // Only the types whose client library this machine has.
+  for (const auto& type : types)
+    if (IsDatabaseTypeAvailable(type.Type)) combo->addItem(ToQString(*type.Name), static_cast<int>(type.Type));
 }
 
 bool TDatabaseFrame::IsLocalType() const { return typeCombo_->currentData().toInt() == dtDBISAM; }

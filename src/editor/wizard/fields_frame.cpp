@@ -18,10 +18,12 @@
 
 #include "db/database.h"
 #include "db/dataset.h"
+#include "db/login_dialogs.h"
 #include "editor/wizard/frames_strings.h"
 #include "foundation/language_tables.h"
 #include "platform/ascii_text.h"
 #include "platform/exception.h"
+#include "platform/dialog_registry.h"
 #include "platform/format.h"
 #include "platform/ui_services.h"
 #include "platform/unicode.h"
@@ -210,6 +212,10 @@ void TFieldsFrame::ReadTree() {
   ClearTree();
   if (!Database->IsConnected()) return;
   loaded_ = true;
+  // The "Please wait..." window stays until the caller has sorted and
+  // expanded the tree (CloseWait).
+  wait_ = Dialogs().TryCreate<IGsConnectingDialog>();
+  if (wait_) wait_->Show();
   UserInterface().SetBusyCursor(true);
   struct TRestore {
     ~TRestore() { UserInterface().SetBusyCursor(false); }
@@ -219,7 +225,10 @@ void TFieldsFrame::ReadTree() {
   tree_->addTopLevelItem(root);
   std::vector<std::string> names;
   Database->GetTableNames(names);
-  for (const std::string& name : names) {
+  const int count = static_cast<int>(names.size());
+  for (int index = 0; index < count; ++index) {
+    const std::string& name = names[static_cast<std::size_t>(index)];
+    if (wait_) wait_->SetMessage(Format(SFieldsAnalyzing, {Utf8ToWide(name), index + 1, count}));
     QTreeWidgetItem* table = NewFieldNode(fnTable, name);
     try {
       TGsTransactionPtr transaction = Database->StartTransaction();
@@ -262,6 +271,13 @@ void TFieldsFrame::ReadTree() {
     }
     root->addChild(table);
   }
+  if (wait_) wait_->SetMessage(LoadResString(SFieldsUpdating));
+}
+
+void TFieldsFrame::CloseWait() {
+  if (!wait_) return;
+  wait_->Close();
+  wait_.reset();
 }
 
 void TFieldsFrame::DetectLanguageTables() {
@@ -302,6 +318,10 @@ void TFieldsFrame::DetectLanguageColumns() {
 }
 
 void TFieldsFrame::Analyze() {
+  struct TClose {
+    TFieldsFrame& Frame;
+    ~TClose() { Frame.CloseWait(); }
+  } close{*this};
   ReadTree();
   if (!loaded_) return;
   if (MultilingualArchitecture) {
@@ -317,6 +337,10 @@ void TFieldsFrame::Analyze() {
 
 void TFieldsFrame::SetTables(const TGsDatabaseTables& tables) {
   tables_.CopyFrom(tables);
+  struct TClose {
+    TFieldsFrame& Frame;
+    ~TClose() { Frame.CloseWait(); }
+  } close{*this};
   ReadTree();
   if (!loaded_) return;
   if (tables_.Count() == 0) {

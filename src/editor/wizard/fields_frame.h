@@ -22,6 +22,7 @@ class QMenu;
 
 namespace gs {
 
+class IGsConnectingDialog;
 class TGsDatabase;
 
 enum TFieldNodeKind : int {
@@ -144,6 +145,7 @@ class TFieldsFrame : public TGsFrame {
 
  private:
   void ReadTree();
+  void CloseWait();
   void DetectLanguageTables();
   void DetectLanguageColumns();
   void ApplyConfiguration();
@@ -164,6 +166,7 @@ class TFieldsFrame : public TGsFrame {
   QTreeWidget* tree_;
   QMenu* menu_;
   bool loaded_ = false;
+  std::unique_ptr<IGsConnectingDialog> wait_;
   TGsDatabaseTables tables_;
   std::vector<AnsiString> languages_;
 };

@@ -61,6 +61,7 @@ const ResourceString SXmlEntitiesGroup{"SXmlEntitiesGroup", u" Entities to be pr
 const ResourceString SXmlPredefinedEntities{"SXmlPredefinedEntities", u"&Predefined entities"};
 const ResourceString SXmlStringEntities{"SXmlStringEntities", u"&String entities"};
 const ResourceString SXmlFileEntities{"SXmlFileEntities", u"&File entities"};
+const ResourceString SXmlFrameAnalyzing{"SXmlFrameAnalyzing", u"Analyzing the the file. Press Esc to cancel..."};
 const ResourceString SBrowseButton{"SBrowseButton", u"..."};
 
 const ResourceString SSourceDelimiterGroup{"SSourceDelimiterGroup", u" &Delimiter "};
@@ -155,6 +156,11 @@ const ResourceString SDatabaseBrowseTitle{"SDatabaseBrowseTitle", u"Select the d
 const ResourceString SDatabaseTypeDbisam{"SDatabaseTypeDbisam", u"DBISAM"};
 const ResourceString SDatabaseTypeInterbase{"SDatabaseTypeInterbase", u"Interbase"};
 const ResourceString SDatabaseTypeMySql{"SDatabaseTypeMySql", u"MySQL"};
+const ResourceString SDatabaseTypeDb2{"SDatabaseTypeDb2", u"DB2"};
+const ResourceString SDatabaseTypeOracle{"SDatabaseTypeOracle", u"Oracle"};
+const ResourceString SDatabaseTypeParadox{"SDatabaseTypeParadox", u"Paradox"};
+const ResourceString SDatabaseTypeDbase{"SDatabaseTypeDbase", u"dBASE"};
+const ResourceString SDatabaseTypeBde{"SDatabaseTypeBde", u"Any BDE compatible"};
 const ResourceString SDatabaseTypeAdo{"SDatabaseTypeAdo", u"Any ADO/ODBC compatible"};
 
 const ResourceString SXmlElementCaption{"SXmlElementCaption", u"XML Element"};

@@ -68,6 +68,7 @@ extern const ResourceString SXmlEntitiesGroup;
 extern const ResourceString SXmlPredefinedEntities;
 extern const ResourceString SXmlStringEntities;
 extern const ResourceString SXmlFileEntities;
+extern const ResourceString SXmlFrameAnalyzing;
 extern const ResourceString SBrowseButton;
 
 // Source-language frames.
@@ -166,6 +167,11 @@ extern const ResourceString SDatabaseBrowseTitle;
 extern const ResourceString SDatabaseTypeDbisam;
 extern const ResourceString SDatabaseTypeInterbase;
 extern const ResourceString SDatabaseTypeMySql;
+extern const ResourceString SDatabaseTypeDb2;
+extern const ResourceString SDatabaseTypeOracle;
+extern const ResourceString SDatabaseTypeParadox;
+extern const ResourceString SDatabaseTypeDbase;
+extern const ResourceString SDatabaseTypeBde;
 extern const ResourceString SDatabaseTypeAdo;
 
 // XML element data types.

@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "editor/exchange/service_frames.h"
 #include "editor/wizard/database_frame.h"
 #include "editor/wizard/fields_frame.h"
 #include "editor/wizard/ini_frame.h"
@@ -40,6 +41,7 @@
 #include "project/targets/file_targets.h"
 #include "db/database.h"
 #include "exchange/import/importer.h"
+#include "exchange/package/service_plugins.h"
 #include "project/options/options_symbian.h"
 #include "project/targets/source_target.h"
 #include "targets/database/database_target.h"
@@ -50,6 +52,7 @@
 #include "uikit/filter_formatter.h"
 #include "targets/other/text/key_target.h"
 #include "targets/other/xml/xml_target.h"
+#include "targets/windows/dotnet/net_binary_target.h"
 #include "uikit/browse_dialogs.h"
 #include "uikit/qt_text.h"
 
@@ -353,6 +356,17 @@ void TProjectWizard::BuildPages() {
     layout->addWidget(descriptionLabel_, 3, 0, Qt::AlignTop);
     layout->addWidget(descriptionMemo_, 3, 1);
     layout->setRowStretch(3, 1);
+    serviceLabel_ = new QLabel(sheet(pwInformation));
+    serviceLabel_->setObjectName("ServiceLabel");
+    serviceFrame_ = new TSelectServiceFrame(sheet(pwInformation));
+    serviceFrame_->setObjectName("ServiceFrame");
+    serviceLabel_->setBuddy(serviceFrame_->ServiceCombo());
+    layout->addWidget(serviceLabel_, 4, 0, Qt::AlignTop);
+    layout->addWidget(serviceFrame_, 4, 1);
+    // Without a configured service the description takes the room.
+    const bool services = GlobalServices().Count() > 0;
+    serviceLabel_->setVisible(services);
+    serviceFrame_->setVisible(services);
   }
   // Languages.
   {
@@ -457,6 +471,8 @@ void TProjectWizard::Retranslate() {
   SetCaption(authorLabel_, ToQString(SWizardAuthorLabel));
   SetCaption(organizationLabel_, ToQString(SWizardOrganizationLabel));
   SetCaption(descriptionLabel_, ToQString(SWizardDescriptionLabel));
+  SetCaption(serviceLabel_, ToQString(SWizardServiceLabel));
+  serviceFrame_->Retranslate();
   languagesLabel_->setText(ToQString(SWizardLanguagesText));
   SetCaption(nativeLanguageLabel_, ToQString(SWizardNativeLanguageLabel));
   SetCaption(importAddButton_, ToQString(SWizardImportAdd));
@@ -775,6 +791,7 @@ int TProjectWizard::PageAfterTargets() const {
   TTarget* first = FirstTarget();
   if (dynamic_cast<TVclBinaryTarget*>(first)) return pwVcl;
   if (dynamic_cast<TWindowsTarget*>(first)) return pwWindowsResources;
+  if (dynamic_cast<TNetBinaryTarget*>(first)) return pwNet;
   // A StreamServe target reads its files as source, but has its own page
   // after the languages.
   if (IsStreamServeTarget(first)) return FinishPage();
@@ -860,8 +877,9 @@ void TProjectWizard::WizardBeforeNext(int page, bool& allow) {
           std::error_code ec;
           if (SameAsciiText(std::filesystem::path(delphi->GetFileName()).extension().string(), ".exe") &&
               (drc.empty() || !std::filesystem::exists(drc, ec)))
-            UserInterface().ShowInformation(
-                Format(SWizardNoDrcFile, {Utf8ToWide(std::filesystem::path(delphi->GetFileName()).filename().string())}));
+            UserInterface().ShowInformationWithHelp(
+                Format(SWizardNoDrcFile, {Utf8ToWide(std::filesystem::path(delphi->GetFileName()).filename().string())}),
+                "DrcFile");
           delphi->SetDrcFile(drc);
         }
       }
@@ -869,6 +887,17 @@ void TProjectWizard::WizardBeforeNext(int page, bool& allow) {
     case pwWindowsResources:
       if (auto* windows = dynamic_cast<TWindowsTarget*>(first))
         windowsResourcesFrame_->GetExcluded(windows->DisabledResources());
+      break;
+    case pwNet:
+      if (auto* net = dynamic_cast<TNetBinaryTarget*>(first)) {
+        const std::string project = netProjectFileFrame_->GetFileName();
+        std::error_code ec;
+        if (project.empty() || !std::filesystem::is_regular_file(project, ec))
+          UserInterface().ShowInformationWithHelp(
+              Format(SWizardNoNetProject, {Utf8ToWide(std::filesystem::path(net->GetFileName()).filename().string())}),
+              "NetProjectFile");
+        net->SetProjectFile(project);
+      }
       break;
     case pwSource:
       if (auto* source = dynamic_cast<TSourceTarget*>(first)) source->SetSourceCode(sourceCodeFrame_->GetSourceCode());
@@ -967,6 +996,9 @@ void TProjectWizard::WizardAfterNext() {
         }
       }
       break;
+    case pwNet:
+      if (auto* net = dynamic_cast<TNetBinaryTarget*>(first)) netProjectFileFrame_->SetFileName(net->GetProjectFile());
+      break;
     case pwSource:
       if (auto* source = dynamic_cast<TSourceTarget*>(first)) sourceCodeFrame_->SetSourceCode(source->SourceCode());
       break;
@@ -1006,9 +1038,7 @@ void TProjectWizard::WizardAfterNext() {
       break;
     case pwXml:
       if (auto* target = dynamic_cast<TXmlTarget*>(first)) {
-        UserInterface().SetBusyCursor(true);
         xmlFrame_->LoadFile(target->GetFileName());
-        UserInterface().SetBusyCursor(false);
         xmlOutputFilesFrame_->SetItems(xmlFrame_->IsMultilingual() ? TOutputItems{oiMultilingualFile}
                                                                    : target->GetOutputItems());
         xmlOptionsFrame_->SetOptions(target->GetFormatOptions().Bits());

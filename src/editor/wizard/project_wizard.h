@@ -37,6 +37,7 @@ class TLocalizedMultilingualOutputFilesFrame;
 class TNetProjectFileFrame;
 class TSelectFileFrame;
 class TSelectFileTypeFrame;
+class TSelectServiceFrame;
 class TSourceCodeFrame;
 class TStorageTarget;
 class TSymbianTasksFrame;
@@ -146,6 +147,8 @@ class TProjectWizard : public TGsWizardDialog {
   QLineEdit* AuthorEdit() const { return authorEdit_; }
   QLineEdit* OrganizationEdit() const { return organizationEdit_; }
   QPlainTextEdit* DescriptionMemo() const { return descriptionMemo_; }
+  // Shown only when a service is configured.
+  TSelectServiceFrame* ServiceFrame() const { return serviceFrame_; }
 
   // New-project mode, after Finish: the languages and the summary go into
   // the own document, which is handed over.
@@ -244,6 +247,8 @@ class TProjectWizard : public TGsWizardDialog {
   QLineEdit* authorEdit_ = nullptr;
   QLineEdit* organizationEdit_ = nullptr;
   QPlainTextEdit* descriptionMemo_ = nullptr;
+  QLabel* serviceLabel_ = nullptr;
+  TSelectServiceFrame* serviceFrame_ = nullptr;
   QLabel* languagesLabel_ = nullptr;
   QListWidget* languagesList_ = nullptr;
   QLabel* nativeLanguageLabel_ = nullptr;

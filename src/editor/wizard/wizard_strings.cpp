@@ -41,6 +41,7 @@ const ResourceString SWizardInformationText{
 const ResourceString SWizardAuthorLabel{"SWizardAuthorLabel", u"&Author:"};
 const ResourceString SWizardOrganizationLabel{"SWizardOrganizationLabel", u"&Organization:"};
 const ResourceString SWizardDescriptionLabel{"SWizardDescriptionLabel", u"&Description:"};
+const ResourceString SWizardServiceLabel{"SWizardServiceLabel", u"&Service:"};
 const ResourceString SWizardLanguagesText{
     "SWizardLanguagesText", u"Add the languages that you want to support. You can later add new languages."};
 const ResourceString SWizardNativeLanguageLabel{"SWizardNativeLanguageLabel",

@@ -24,6 +24,7 @@ extern const ResourceString SWizardInformationText;
 extern const ResourceString SWizardAuthorLabel;
 extern const ResourceString SWizardOrganizationLabel;
 extern const ResourceString SWizardDescriptionLabel;
+extern const ResourceString SWizardServiceLabel;
 extern const ResourceString SWizardLanguagesText;
 extern const ResourceString SWizardNativeLanguageLabel;
 extern const ResourceString SWizardImportEmpty;

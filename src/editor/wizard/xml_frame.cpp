@@ -11,10 +11,12 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "editor/properties/progress_dialog.h"
 #include "editor/wizard/frames_strings.h"
 #include "editor/wizard/xml_element_dialog.h"
 #include "foundation/xml_document.h"
 #include "platform/exception.h"
+#include "platform/ui_services.h"
 #include "uikit/qt_text.h"
 
 namespace gs {
@@ -115,7 +117,24 @@ void TXmlFrame::BuildElement(const TGsXmlTag& element, QTreeWidgetItem* parent) 
     node->setCheckState(0, element.ChildCount() == 0 ? Qt::Checked : Qt::Unchecked);
     if (std::find(languages_.begin(), languages_.end(), language) == languages_.end()) languages_.push_back(language);
   }
+  if (progress_ && nodeCount_ > 0) ShowProgress(95 + static_cast<int>(static_cast<long long>(++nodesDone_) * 5 / nodeCount_));
 }
+
+namespace {
+
+// Files above this size are read with a progress window that Escape stops.
+constexpr std::uintmax_t kProgressFileSize = 100000;
+
+int CountNodes(const TGsXmlTag& element) {
+  int count = 1;
+  for (int i = 0; i < element.ChildCount(); ++i) {
+    const TGsXmlNodeKind kind = element.ChildKind(i);
+    count += kind == xnElement || kind == xnEmptyElement ? CountNodes(*element.GetChild(i)) : 1;
+  }
+  return count;
+}
+
+}  // namespace
 
 void TXmlFrame::LoadFile(const std::string& fileName) {
   updating_ = true;
@@ -125,7 +144,27 @@ void TXmlFrame::LoadFile(const std::string& fileName) {
   updating_ = false;
   std::error_code ec;
   if (fileName.empty() || !std::filesystem::is_regular_file(fileName, ec)) return;
+  UserInterface().SetBusyCursor(true);
+  struct TRestore {
+    TXmlFrame& Frame;
+    ~TRestore() {
+      Frame.progress_.reset();
+      Frame.updating_ = false;
+      UserInterface().SetBusyCursor(false);
+    }
+  } restore{*this};
   TGsXmlFile file;
+  const std::uintmax_t size = std::filesystem::file_size(fileName, ec);
+  if (!ec && size > kProgressFileSize) {
+    progress_ = std::make_unique<TGsProgressDialog>(window());
+    shownPercent_ = -1;
+    progress_->Start(LoadResString(SXmlFrameAnalyzing), 100);
+    // Reading takes the first 95 per cent, building the tree the rest.
+    file.OnProgress = [this](TGsXmlFile&, int percent, bool& cancel, std::int64_t) {
+      ShowProgress(percent * 95 / 100);
+      if (progress_->IsCancelled()) cancel = true;
+    };
+  }
   try {
     if (!file.LoadFromFile(fileName)) return;
   } catch (const ECancelException&) {
@@ -135,12 +174,21 @@ void TXmlFrame::LoadFile(const std::string& fileName) {
     return;
   }
   if (!file.Root) return;
+  nodeCount_ = CountNodes(*file.Root);
+  nodesDone_ = 0;
   updating_ = true;
   BuildElement(*file.Root, nullptr);
   for (QTreeWidgetItemIterator it(tree_); *it; ++it) UpdatePicture(*it);
   updating_ = false;
   tree_->expandAll();
   tree_->viewport()->update();
+}
+
+void TXmlFrame::ShowProgress(int percent) {
+  // Only a change is shown: every report lets pending events through.
+  if (!progress_ || percent == shownPercent_) return;
+  shownPercent_ = percent;
+  progress_->SetProgress(percent);
 }
 
 bool TXmlFrame::MayBeMarked(QTreeWidgetItem* item) const {

@@ -18,6 +18,7 @@ class QTreeWidgetItem;
 
 namespace gs {
 
+class TGsProgressDialog;
 class TGsXmlTag;
 
 class TXmlFrame : public TGsFrame {
@@ -28,7 +29,8 @@ class TXmlFrame : public TGsFrame {
   ~TXmlFrame() override;
 
   // Empties the tree and reads the file's paths; a missing or unreadable
-  // file leaves it empty.
+  // file leaves it empty. A large file is read under a progress window in
+  // which Escape stops the reading (the tree stays empty then).
   void LoadFile(const std::string& fileName);
   // The rules of the marked paths; the frame keeps the root rule.
   const TXmlTagKey& GetKey();
@@ -71,6 +73,7 @@ class TXmlFrame : public TGsFrame {
   void MarkFromKey(QTreeWidgetItem* item, const TXmlTagKey& key);
   void ItemChanged(QTreeWidgetItem* item);
   void UpdatePicture(QTreeWidgetItem* item);
+  void ShowProgress(int percent);
 
   QTreeWidget* tree_;
   QMenu* menu_;
@@ -78,6 +81,11 @@ class TXmlFrame : public TGsFrame {
   std::vector<WideString> languages_;
   TXmlTagKey key_;
   bool updating_ = false;
+  // While a large file is read and its tree built.
+  std::unique_ptr<TGsProgressDialog> progress_;
+  int shownPercent_ = -1;
+  int nodeCount_ = 0;
+  int nodesDone_ = 0;
 };
 
 }  // namespace gs
