@@ -128,9 +128,7 @@ class TSqliteTable : public TGsTableDataSet, public TSqliteDataSetLink {
   void Next() override {
     CheckBrowse();
     if (Eof()) return;
-    auto& st = Statement(selectHead_ + " WHERE rowid > ?1 ORDER BY rowid LIMIT 1");
-    st.BindInt64(1, rowId_);
-    ReadOne(st);
+    ReadAfter(rowId_);
   }
 
   int RecordCount() override {
@@ -254,9 +252,7 @@ class TSqliteTable : public TGsTableDataSet, public TSqliteDataSetLink {
     st.Run();
     st.Reset();
     // On to the row after the deleted one, as a table cursor does.
-    auto& next = Statement(selectHead_ + " WHERE rowid > ?1 ORDER BY rowid LIMIT 1");
-    next.BindInt64(1, rowId_);
-    ReadOne(next);
+    ReadAfter(rowId_);
   }
 
  private:
@@ -290,6 +286,18 @@ class TSqliteTable : public TGsTableDataSet, public TSqliteDataSetLink {
     st.Reset();
     SetEof(!found);
     return found;
+  }
+
+  // The row after the given one. A damaged file can answer a row that does
+  // not lie beyond it, and a reader walking on would never reach the end.
+  void ReadAfter(std::int64_t previous) {
+    auto& st = Statement(selectHead_ + " WHERE rowid > ?1 ORDER BY rowid LIMIT 1");
+    st.BindInt64(1, previous);
+    if (ReadOne(st) && rowId_ <= previous) {
+      ClearFields();
+      SetEof(true);
+      throw MalformedDatabaseError();
+    }
   }
 
   void ReadRow(std::int64_t rowId) {

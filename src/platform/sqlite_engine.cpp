@@ -58,6 +58,8 @@ std::string Utf8Message(const char* m) { return m ? std::string(m) : std::string
 
 ESqliteError::ESqliteError(int code, const std::string& message) : Exception(Utf8ToWide(message)), code_(code) {}
 
+ESqliteError MalformedDatabaseError() { return ESqliteError(SQLITE_CORRUPT, "database disk image is malformed"); }
+
 TSqliteStatement::~TSqliteStatement() { SqliteLibrary().sqlite3_finalize(stmt_); }
 
 void TSqliteStatement::Check(int rc) const {

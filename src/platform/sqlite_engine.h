@@ -28,6 +28,10 @@ class ESqliteError : public Exception {
   int code_;
 };
 
+// The engine's own error for a damaged file, for readers that find the
+// damage themselves.
+ESqliteError MalformedDatabaseError();
+
 enum class TSqliteType { Null, Integer, Float, Text, Blob };
 
 class TSqliteStatement {
