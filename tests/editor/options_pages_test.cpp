@@ -383,7 +383,8 @@ TEST_F(OptionsPagesTest, GraphPageExchangesTheOptionSetAndGrid) {
   page.VisibleCheckBox->setChecked(true);
   page.CXEdit->setText("12");
   page.SaveOptions(options);
-  const TEnvironmentGraph& graph = EnvironmentOfOptions(options)->Graph.Values;
+  const std::unique_ptr<TEnvironment> saved = EnvironmentOfOptions(options);
+  const TEnvironmentGraph& graph = saved->Graph.Values;
   EXPECT_EQ(graph.Options, 0b100000101u);
   EXPECT_TRUE(graph.Grid.Visible);
   EXPECT_EQ(graph.Grid.HorzSpacing, 12);
