@@ -91,6 +91,18 @@ QPushButton* AddBoxButton(QMessageBox& box, const ResourceString& caption, QMess
   return button;
 }
 
+// Shows the box until a button other than Help closes it: Help, offered
+// when there is a topic, shows the topic and leaves the box open.
+void ExecOfferingHelp(QMessageBox& box, const std::string& helpTopic) {
+  QPushButton* help =
+      helpTopic.empty() ? nullptr : AddBoxButton(box, SHelpButton, QMessageBox::HelpRole, "HelpButton");
+  for (;;) {
+    ExecModal(box);
+    if (!help || box.clickedButton() != help) return;
+    gs::ShowHelpTopic(helpTopic);
+  }
+}
+
 }  // namespace
 
 void AllowInputWhileBusy(QWidget* window, bool allow) { window->setProperty(kInputWhileBusyProperty, allow); }
@@ -137,32 +149,13 @@ void TQtUserInterface::ShowInformation(const WideString& message) {
 
 void TQtUserInterface::ShowInformationWithHelp(const WideString& message, const std::string& helpTopic) {
   std::unique_ptr<QMessageBox> box = MakeMessageBox("information", message, BoxParent());
-  QPushButton* help = nullptr;
-  if (!helpTopic.empty()) help = AddBoxButton(*box, SHelpButton, QMessageBox::HelpRole, "HelpButton");
-  for (;;) {
-    ExecModal(*box);
-    // The Help button shows its topic and leaves the box open.
-    if (help && box->clickedButton() == help) {
-      gs::ShowHelpTopic(helpTopic);
-      continue;
-    }
-    return;
-  }
+  ExecOfferingHelp(*box, helpTopic);
 }
 
 bool TQtUserInterface::AskYesNo(const WideString& message, const std::string& helpTopic) {
   std::unique_ptr<QMessageBox> box = MakeMessageBox("question", message, BoxParent());
-  QPushButton* help = nullptr;
-  if (!helpTopic.empty()) help = AddBoxButton(*box, SHelpButton, QMessageBox::HelpRole, "HelpButton");
-  for (;;) {
-    ExecModal(*box);
-    // The Help button shows its topic and asks again.
-    if (help && box->clickedButton() == help) {
-      gs::ShowHelpTopic(helpTopic);
-      continue;
-    }
-    return box->clickedButton() && box->clickedButton()->objectName() == u"YesButton";
-  }
+  ExecOfferingHelp(*box, helpTopic);
+  return box->clickedButton() && box->clickedButton()->objectName() == u"YesButton";
 }
 
 bool TQtUserInterface::Dispatch() {
