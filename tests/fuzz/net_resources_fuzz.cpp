@@ -11,7 +11,11 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   try {
     const auto values = gs::ReadNetResources(gs::ByteSpan(data, size), "fuzz");
-    gs::MakeResxDocument(values);
+    try {
+      gs::MakeResxDocument(values);
+    } catch (const gs::Exception&) {
+      // A text XML cannot hold (U+0000 and its kin) is refused with a message.
+    }
     try {
       const std::string out = gs::WriteNetResources(values);
       const auto again =
