@@ -10,6 +10,7 @@
 #include "document_double.h"
 #include "foundation/code_pages.h"
 #include "project/document/project_strings.h"
+#include "project/model/row_storage.h"
 #include "tools/expect_throw.h"
 
 namespace gs {
@@ -610,6 +611,43 @@ TEST_F(ItemsTest, ElementTypeNameFromSourceOrType) {
   EXPECT_EQ(element.GetTypeName(), "TLabel");
   std::string xml = testing::WriteXml(element, u"e");
   EXPECT_NE(xml.find("<e name=\"x\" class=\"TTestElement\" type=\"TLabel\">"), std::string::npos) << xml;
+}
+
+// A scan of many keys in no order: the links are put in name order once
+// (names whose first characters decide, and names alike far beyond them),
+// each keeps its row and native; freeing the node frees every link, row,
+// field and text, and a link elsewhere that shares one of the rows is left
+// without it.
+TEST_F(ItemsTest, ManyLinksInNoOrderAreOrderedOnceAndFreedWithTheirRows) {
+  auto* other = target->FindOrCreateNodeOf<TTestNode>(u"Other");
+  TStringLink* sharer = other->FindOrCreateStringLink(u"Sharer");
+  const std::size_t before = RowStorageStats().BlocksInUse;
+  auto* big = target->FindOrCreateNodeOf<TTestNode>(u"Big");
+  std::vector<WideString> names;
+  for (int i = 0; i < 3000; ++i) names.push_back(u"Msg_" + Utf8ToWide(std::to_string(i)));
+  for (int i = 0; i < 40; ++i) names.push_back(u"Dialog.Buttons.Caption" + Utf8ToWide(std::to_string(i)));
+  for (const char16_t* name : {u"msg-a", u"MSG_10x", u"Msg", u"M", u"dialog.buttons.caption"}) names.push_back(name);
+  std::shuffle(names.begin(), names.end(), std::mt19937(62));
+  doc->SetState(dsScan);
+  for (const WideString& name : names) big->AddStringLink(name, u"Text of " + name);
+  doc->SetState(dsIdle);
+  ASSERT_EQ(big->LinkCount(), static_cast<int>(names.size()));
+  ASSERT_EQ(big->GetRowCount(), static_cast<int>(names.size()));
+  for (int i = 1; i < big->LinkCount(); ++i)
+    ASSERT_LT(WideLocaleCompare(big->GetLink(i - 1)->GetName(), big->GetLink(i)->GetName(), 0x0409, true), 0) << i;
+  for (const WideString& name : names) {
+    auto* link = big->FindLinkOf<TStringLink>(name);
+    ASSERT_NE(link, nullptr) << WideToUtf8(name);
+    ASSERT_NE(link->GetRow(), nullptr);
+    EXPECT_EQ(link->GetNative(), u"Text of " + name);
+  }
+  sharer->ShareRowOf(*big->FindLink(u"Msg_1234"));
+  ASSERT_TRUE(sharer->IsShared());
+  EXPECT_GT(RowStorageStats().BlocksInUse, before + 4 * names.size());
+  target->RemoveChild(big).reset();
+  EXPECT_FALSE(sharer->IsShared());
+  EXPECT_EQ(sharer->GetRow(), nullptr);
+  EXPECT_EQ(RowStorageStats().BlocksInUse, before);
 }
 
 TEST_F(ItemsTest, ClearFreesOnlyDynamicLinks) {

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdint>
 #include <cstring>
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -159,6 +160,32 @@ TEST(RowStorageTest, BytesInUseAndCarvedFollowTheBlocks) {
   void* large = AllocateRowObject(4000);
   EXPECT_EQ(RowStorageStats().BytesInUse, before.BytesInUse);
   FreeRowObject(large, 4000);
+}
+
+// Once every block is back, the next blocks are carved again from the
+// front of the regions, side by side, whatever order the last ones went in
+// (a shuffled free leaves the free lists in that order), and no memory the
+// system has not backed yet is taken for them.
+TEST(RowStorageTest, BlocksMadeOnceAllAreBackLieSideBySide) {
+  if (RowStorageStats().BlocksInUse != 0) GTEST_SKIP() << "other blocks are in use";
+  std::vector<void*> blocks;
+  for (int i = 0; i < 5000; ++i) blocks.push_back(AllocateRowObject(48));
+  std::shuffle(blocks.begin(), blocks.end(), std::mt19937(62));
+  for (void* block : blocks) FreeRowObject(block, 48);
+  const TRowStorageStats freed = RowStorageStats();
+  ASSERT_EQ(freed.BlocksInUse, 0u);
+  std::vector<char*> again;
+  for (int i = 0; i < 5000; ++i) again.push_back(static_cast<char*>(AllocateRowObject(48)));
+  for (std::size_t i = 1; i < again.size(); ++i) ASSERT_EQ(again[i], again[i - 1] + 48) << i;
+  const TRowStorageStats now = RowStorageStats();
+  EXPECT_EQ(now.BytesReserved, freed.BytesReserved);
+  EXPECT_EQ(now.BytesCarved, freed.BytesCarved);
+  EXPECT_EQ(now.BytesInUse, 5000u * 48);
+  // Freed blocks are reused as before while some are still in use.
+  FreeRowObject(again[10], 48);
+  EXPECT_EQ(AllocateRowObject(48), again[10]);
+  for (char* block : again) FreeRowObject(block, 48);
+  EXPECT_EQ(RowStorageStats().BlocksInUse, 0u);
 }
 
 // Enough blocks to need a second region; every one stays usable.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <new>
 #include <vector>
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -265,6 +266,11 @@ bool SameName(const std::uint8_t* rank, std::u16string_view a, std::u16string_vi
 
 // From this many links on, an item keeps an index of their names.
 constexpr int kIndexedLinks = 256;
+// From this many links on, an item frees them in the order of their places
+// in memory.
+constexpr int kAddressOrderedFree = 256;
+// Links in runs of places this long on average are freed without a sort.
+constexpr std::size_t kOrderedFreeRun = 1024;
 
 }  // namespace
 
@@ -382,11 +388,49 @@ void TItem::FreeLinks() {
   LinksFreeing();
   linkIndex_.reset();
   orderedLinks_ = -1;
+  const int count = links_.Count();
+  std::vector<TLink*> owned;
+  if (count >= kAddressOrderedFree) {
+    try {
+      owned.reserve(static_cast<std::size_t>(count));
+    } catch (const std::bad_alloc&) {
+      // Freed as they stand, then.
+    }
+  }
+  if (owned.capacity() == 0) {
+    while (links_.Count() > 0) {
+      TGsHeld<TGsObject> held = links_.Extract(links_.Count() - 1);
+      auto* link = static_cast<TLink*>(held.get());
+      if (link && link->GetItem() == this) link->SetItemDirect(nullptr);
+    }
+    return;
+  }
+  // Many links go in the order of their places in memory rather than of
+  // their names. A scan of a file whose keys are not sorted made them (and
+  // their rows, fields and texts beside them) in file order, so in name
+  // order every one of them would be a miss of the cache; and the blocks
+  // go back to the storage in order, so the next objects made from them lie
+  // side by side again.
   while (links_.Count() > 0) {
     TGsHeld<TGsObject> held = links_.Extract(links_.Count() - 1);
     auto* link = static_cast<TLink*>(held.get());
-    if (link && link->GetItem() == this) link->SetItemDirect(nullptr);
+    if (!link) continue;
+    if (link->GetItem() == this) link->SetItemDirect(nullptr);
+    if (held.get_deleter().owns) owned.push_back(static_cast<TLink*>(held.release()));
   }
+  // A file in name order made them in order of their places but for a
+  // few jumps (from one region of the storage to the next, or to a block
+  // used before): taken from the list's end, they come in a few long runs
+  // the other way round, which are freed as they are, without a sort.
+  std::size_t rising = 0;
+  for (std::size_t i = 1; i < owned.size(); ++i) rising += std::less<TLink*>()(owned[i - 1], owned[i]) ? 1 : 0;
+  const std::size_t falling = owned.size() - 1 - rising;
+  const std::size_t jumps = owned.size() / kOrderedFreeRun + 1;
+  if (rising <= jumps)
+    std::reverse(owned.begin(), owned.end());
+  else if (falling > jumps)
+    std::sort(owned.begin(), owned.end(), std::less<TLink*>());
+  for (TLink* link : owned) delete link;
 }
 
 namespace {
@@ -426,38 +470,35 @@ void OrderByNameKeys(TMyList& links) {
   }
   struct TKeyed {
     std::uint64_t Key;
-    int Index;
+    TGsObject* Link;
     bool Ascii;
   };
   std::vector<TKeyed> keyed(static_cast<std::size_t>(count));
   for (int i = 0; i < count; ++i) {
-    const std::u16string_view name = LinkNameAt(links, i);
     TKeyed& k = keyed[static_cast<std::size_t>(i)];
-    k.Index = i;
+    k.Link = links.GetItem(i);
+    const std::u16string_view name = static_cast<const TLink*>(k.Link)->NameView();
     k.Ascii = AllPrintableAscii(name);
     k.Key = 0;
     if (k.Ascii)
       for (std::size_t c = shared; c < shared + 8; ++c) k.Key = k.Key << 8 | (c < name.size() ? order.Rank[name[c]] : 0u);
   }
-  std::sort(keyed.begin(), keyed.end(), [&links](const TKeyed& a, const TKeyed& b) {
+  std::sort(keyed.begin(), keyed.end(), [](const TKeyed& a, const TKeyed& b) {
     if (a.Ascii && b.Ascii && a.Key != b.Key) return a.Key < b.Key;
-    return WideCompareText(LinkNameAt(links, a.Index), LinkNameAt(links, b.Index)) < 0;
+    return WideCompareText(static_cast<const TLink*>(a.Link)->NameView(),
+                           static_cast<const TLink*>(b.Link)->NameView()) < 0;
   });
-  // The links move to their places by exchanges, one per place.
-  std::vector<int> where(static_cast<std::size_t>(count));  // original index -> place now
-  std::vector<int> at(static_cast<std::size_t>(count));     // place -> original index
-  for (int i = 0; i < count; ++i) where[static_cast<std::size_t>(i)] = at[static_cast<std::size_t>(i)] = i;
+  // The entries are taken out from the end and put back in their order:
+  // one pass, where exchanges into place would jump about the list. The
+  // list keeps its room, so putting them back cannot fail.
+  const bool owns = links.OwnsItems();
+  while (links.Count() > 0) (void)links.Extract(links.Count() - 1).release();
   links.SetSorted(false);
-  for (int place = 0; place < count; ++place) {
-    const int wanted = keyed[static_cast<std::size_t>(place)].Index;
-    const int from = where[static_cast<std::size_t>(wanted)];
-    if (from == place) continue;
-    links.Exchange(place, from);
-    const int displaced = at[static_cast<std::size_t>(place)];
-    where[static_cast<std::size_t>(displaced)] = from;
-    at[static_cast<std::size_t>(from)] = displaced;
-    at[static_cast<std::size_t>(place)] = wanted;
-    where[static_cast<std::size_t>(wanted)] = place;
+  for (const TKeyed& k : keyed) {
+    if (owns)
+      links.Add(std::unique_ptr<TGsObject>(k.Link));
+    else
+      links.Add(k.Link);
   }
   links.SetSorted(true);
 }

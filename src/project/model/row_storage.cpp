@@ -8,6 +8,7 @@
 #include <new>
 #include <stdexcept>
 #include <thread>
+#include <vector>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -81,18 +82,7 @@ class TRowStorage {
       return block;
     }
     const bool wide = bytes % kWideAlignment == 0;
-    if (static_cast<std::size_t>(end_ - next_) < bytes + (wide ? kGrain : 0)) {
-      // What is left of the region goes to the free lists of the sizes it
-      // still holds.
-      Scatter();
-      void* region = AllocateMemoryRegion(kRegionSize);
-      if (!region) throw std::bad_alloc();
-      next_ = static_cast<char*>(region);
-      end_ = next_ + kRegionSize;
-      carvedBefore_ = reserved_;
-      reserved_ += kRegionSize;
-      PoisonMemory(region, kRegionSize);
-    }
+    if (static_cast<std::size_t>(end_ - next_) < bytes + (wide ? kGrain : 0)) NextRegion();
     if (wide) AlignNext();
     void* block = next_;
     UnpoisonMemory(block, bytes);
@@ -109,18 +99,62 @@ class TRowStorage {
     entry->Next = free_[index];
     free_[index] = entry;
     PoisonMemory(block, (index + 1) * kGrain);
-    --inUse_;
     bytesInUse_ -= (index + 1) * kGrain;
+    if (--inUse_ == 0) Restart();
   }
 
   TRowStorageStats Stats() {
     std::lock_guard<TStorageLock> lock(lock_);
-    const std::size_t carved = carvedBefore_ + (next_ ? static_cast<std::size_t>(next_ - (end_ - kRegionSize)) : 0);
+    NoteCarved();
+    std::size_t carved = 0;
+    for (const TRegion& region : regions_) carved += region.Carved;
     return {inUse_, reserved_, bytesInUse_, carved};
   }
 
  private:
   static std::size_t ClassOf(std::size_t size) { return size == 0 ? 0 : (size - 1) / kGrain; }
+
+  // What is left of the region goes to the free lists of the sizes it
+  // still holds; carving goes on in the next region kept, or a new one.
+  void NextRegion() {
+    Scatter();
+    NoteCarved();
+    if (current_ + 1 < regions_.size()) {
+      ++current_;
+    } else {
+      regions_.reserve(regions_.size() + 1);
+      void* region = AllocateMemoryRegion(kRegionSize);
+      if (!region) throw std::bad_alloc();
+      PoisonMemory(region, kRegionSize);
+      regions_.push_back({static_cast<char*>(region), 0});
+      reserved_ += kRegionSize;
+      current_ = regions_.size() - 1;
+    }
+    next_ = regions_[current_].Start;
+    end_ = next_ + kRegionSize;
+  }
+
+  void NoteCarved() noexcept {
+    if (regions_.empty()) return;
+    TRegion& region = regions_[current_];
+    const auto carved = static_cast<std::size_t>(next_ - region.Start);
+    if (carved > region.Carved) region.Carved = carved;
+  }
+
+  // Every block is back: the free lists are forgotten and carving starts
+  // again at the front of the first region. The objects made next lie side
+  // by side in the order they are made, in memory the system has backed
+  // already, however the last ones went (a project freed in any order, its
+  // blocks scattered over the free lists). Free blocks are poisoned
+  // already, and so is what was never carved.
+  void Restart() noexcept {
+    if (regions_.empty()) return;
+    NoteCarved();
+    for (TFreeBlock*& list : free_) list = nullptr;
+    current_ = 0;
+    next_ = regions_[0].Start;
+    end_ = next_ + kRegionSize;
+  }
 
   // The piece before the next wide boundary goes to the free list of its
   // size.
@@ -157,9 +191,15 @@ class TRowStorage {
   std::size_t inUse_ = 0;
   std::size_t reserved_ = 0;
   std::size_t bytesInUse_ = 0;
-  // The regions before the current one, whole: what was left of each went
-  // to the free lists.
-  std::size_t carvedBefore_ = 0;
+  // Every region taken from the system, kept for good, with the most of it
+  // ever carved (a region left for the next is carved whole: what was left
+  // of it went to the free lists); carving takes place in regions_[current_].
+  struct TRegion {
+    char* Start;
+    std::size_t Carved;
+  };
+  std::vector<TRegion> regions_;
+  std::size_t current_ = 0;
 };
 
 // Never destroyed: objects may be freed by other static destructors.

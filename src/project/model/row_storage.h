@@ -3,7 +3,8 @@
 // thousand, so they come from blocks of one size carved out of large
 // regions (backed by huge pages where the system offers them) instead of
 // one heap allocation each; a freed block is kept for the next object of
-// its size. The classes route their operator new and delete here.
+// its size, and once every block is back the regions are carved again from
+// their start. The classes route their operator new and delete here.
 #pragma once
 
 #include <cstddef>

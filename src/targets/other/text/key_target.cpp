@@ -335,7 +335,7 @@ void TKeyScanner::ReadLineNotingBreak(bool append) {
 }
 
 void TKeyScanner::ScanQuotedLine(bool building, char16_t delimiter, char16_t quote) {
-  WideString line;
+  WideString& line = record_;
   ConsumeLine(false, line);
   // A quoted field holds the line breaks up to its closing quote (RFC 4180):
   // the record takes the next lines, each with the break it had.
@@ -348,8 +348,11 @@ void TKeyScanner::ScanQuotedLine(bool building, char16_t delimiter, char16_t quo
     line += more;
   }
   std::size_t pos = 0;
-  TQuotedField key;
-  TQuotedField native;
+  TQuotedField& key = keyField_;
+  TQuotedField& native = nativeField_;
+  native.Text.clear();
+  native.Raw = {};
+  native.Quoted = false;
   const bool more = ReadQuotedField(line, pos, delimiter, quote, key);
   if (key.Text.empty()) {
     // A line whose first field is empty names no row: it stays as it is.

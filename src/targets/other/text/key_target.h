@@ -129,6 +129,11 @@ class TKeyScanner : public TLineCopyScanner {
   // The line break of the input line read last; empty after a last line
   // without one.
   WideString lineBreak_;
+  // The record and its first two fields, kept from record to record so
+  // that their room is reused.
+  WideString record_;
+  TQuotedField keyField_;
+  TQuotedField nativeField_;
 };
 
 // Enters the node and target classes in their registries (idempotent); a
