@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <vector>
 
 namespace gs {
 namespace {
@@ -282,6 +283,30 @@ TEST(NodesTest, LoadErrorsCarryTheirMessages) {
       EXPECT_STREQ(e->what(), c.message);
     }
   }
+}
+
+// Sections of a file in no order: each new node joins at its place in
+// name order, knows its parent and index, and marks the project modified;
+// asked for again in other letters, the same node answers.
+TEST(NodesTest, NodesMadeInNoOrderJoinInNameOrder) {
+  auto doc = testing::MakeDocument();
+  auto* target = doc->FindOrCreateNodeOf<TTestTarget>(u"App");
+  doc->SetModified(false);
+  std::vector<TNode*> made;
+  for (int i = 0; i < 60; ++i) made.push_back(target->FindOrCreateNodeOf<TTestNode>(W("Section" + std::to_string(i * 37 % 60))));
+  EXPECT_TRUE(doc->IsModified());
+  ASSERT_EQ(target->GetNodeCount(), 60);
+  for (int i = 0; i < target->GetNodeCount(); ++i) {
+    TNode* child = target->GetChild(i);
+    EXPECT_EQ(child->GetParent(), target);
+    EXPECT_EQ(child->GetIndex(), i);
+    if (i > 0) {
+      EXPECT_LT(WideCompareText(target->GetChild(i - 1)->GetName(), child->GetName()), 0) << i;
+    }
+  }
+  for (int i = 0; i < 60; ++i)
+    EXPECT_EQ(target->FindOrCreateNodeOf<TTestNode>(W("SECTION" + std::to_string(i * 37 % 60))), made[static_cast<std::size_t>(i)]);
+  EXPECT_EQ(target->GetNodeCount(), 60);
 }
 
 TEST(NodesTest, FindOrCreateNodeReusesMarksUsedAndRefusesANameOfAnotherClass) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 #include <vector>
@@ -136,6 +137,13 @@ int CompareByRanks(const TAsciiNameOrder& order, std::u16string_view a, std::u16
 }
 
 const TAsciiNameOrder& AsciiNameOrder() { return kAsciiNameOrder; }
+
+constexpr bool RanksFitSevenBits() {
+  for (std::uint8_t rank : kAsciiNameOrder.Rank)
+    if (rank >= 128) return false;
+  return true;
+}
+static_assert(RanksFitSevenBits(), "the name keys take seven bits a rank");
 
 }  // namespace
 
@@ -288,10 +296,37 @@ struct TItem::TLinkIndex {
   // its name's hash next to the link, so that a probe reads one place and
   // seldom touches a link.
   struct TSlot {
-    TLink* Link = nullptr;
-    std::uint32_t Hash = 0;
+    TLink* Link;
+    std::uint32_t Hash;
   };
-  std::vector<TSlot> slots;
+  // The slots come zeroed from the system (calloc): a large table made
+  // for a scan's line count is not written once more to clear it, and its
+  // pages are touched only as names arrive.
+  class TSlots {
+   public:
+    TSlots() noexcept = default;
+    explicit TSlots(std::size_t size) : data_(static_cast<TSlot*>(std::calloc(size, sizeof(TSlot)))), size_(size) {
+      if (!data_) throw std::bad_alloc();
+    }
+    std::size_t size() const noexcept { return size_; }
+    bool empty() const noexcept { return size_ == 0; }
+    TSlot& operator[](std::size_t i) noexcept { return data_.get()[i]; }
+    const TSlot& operator[](std::size_t i) const noexcept { return data_.get()[i]; }
+    const TSlot* begin() const noexcept { return data_.get(); }
+    const TSlot* end() const noexcept { return data_.get() + size_; }
+    void swap(TSlots& other) noexcept {
+      data_.swap(other.data_);
+      std::swap(size_, other.size_);
+    }
+
+   private:
+    struct TFree {
+      void operator()(TSlot* p) const noexcept { std::free(p); }
+    };
+    std::unique_ptr<TSlot, TFree> data_;
+    std::size_t size_ = 0;
+  };
+  TSlots slots;
   std::size_t used = 0;
   const std::uint8_t* ranks;  // the rank table; null: case-sensitive names
   int unindexed = 0;             // names of the list not in the table
@@ -315,7 +350,7 @@ struct TItem::TLinkIndex {
     std::size_t size = 16;
     while (size * 3 < count * 5) size *= 2;
     if (size <= slots.size()) return;
-    std::vector<TSlot> old(size);
+    TSlots old(size);
     old.swap(slots);
     for (const TSlot& slot : old)
       if (slot.Link) Place(slot);
@@ -468,23 +503,27 @@ void OrderByNameKeys(TMyList& links) {
     while (same < n && order.Rank[first[same]] == order.Rank[name[same]]) ++same;
     shared = same;
   }
+  // Ranks take seven bits each (they stay below 128), so the eight of a
+  // key and the mark of a name that is not printable ASCII fit one word.
+  constexpr std::uint64_t kOther = std::uint64_t{1} << 63;
   struct TKeyed {
-    std::uint64_t Key;
+    std::uint64_t Key;  // kOther: compared in full
     TGsObject* Link;
-    bool Ascii;
   };
-  std::vector<TKeyed> keyed(static_cast<std::size_t>(count));
+  std::vector<TKeyed> keyed;
+  keyed.reserve(static_cast<std::size_t>(count));
   for (int i = 0; i < count; ++i) {
-    TKeyed& k = keyed[static_cast<std::size_t>(i)];
-    k.Link = links.GetItem(i);
-    const std::u16string_view name = static_cast<const TLink*>(k.Link)->NameView();
-    k.Ascii = AllPrintableAscii(name);
-    k.Key = 0;
-    if (k.Ascii)
-      for (std::size_t c = shared; c < shared + 8; ++c) k.Key = k.Key << 8 | (c < name.size() ? order.Rank[name[c]] : 0u);
+    TGsObject* link = links.GetItem(i);
+    const std::u16string_view name = static_cast<const TLink*>(link)->NameView();
+    std::uint64_t key = kOther;
+    if (AllPrintableAscii(name)) {
+      key = 0;
+      for (std::size_t c = shared; c < shared + 8; ++c) key = key << 7 | (c < name.size() ? order.Rank[name[c]] : 0u);
+    }
+    keyed.push_back({key, link});
   }
   std::sort(keyed.begin(), keyed.end(), [](const TKeyed& a, const TKeyed& b) {
-    if (a.Ascii && b.Ascii && a.Key != b.Key) return a.Key < b.Key;
+    if (((a.Key | b.Key) & kOther) == 0 && a.Key != b.Key) return a.Key < b.Key;
     return WideCompareText(static_cast<const TLink*>(a.Link)->NameView(),
                            static_cast<const TLink*>(b.Link)->NameView()) < 0;
   });

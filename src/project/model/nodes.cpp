@@ -370,6 +370,10 @@ TNode* TNode::AddChild(std::unique_ptr<TNode> node) {
   bool found;
   int position = ChildPosition(node->GetName(), found);
   if (found && !node->GetName().empty()) throw Exception(SNodeAlreadyExists, {GetName(), node->GetName()});
+  return InsertChild(position, std::move(node));
+}
+
+TNode* TNode::InsertChild(int position, std::unique_ptr<TNode> node) {
   TNode* raw = node.get();
   raw->parent_ = this;
   raw->index_ = position;
@@ -425,9 +429,17 @@ TNode* TNode::FindNode(std::u16string_view name, TNodeClass nodeClass, bool recu
 }
 
 TNode* TNode::FindOrCreateNode(const WideString& name, TNodeClass nodeClass) {
-  if (TNode* found = FindNode(name, nodeClass, false)) {
-    found->MarkUsed();
-    return found;
+  // One search gives the child or the place of a new one: a scan of
+  // sections in no order adds them by the ten thousand, and each search
+  // visits children far apart in memory.
+  bool found;
+  const int position = ChildPosition(name, found);
+  if (found) {
+    TNode* child = GetChild(position);
+    if (!nodeClass || nodeClass->IsInstance(child)) {
+      child->MarkUsed();
+      return child;
+    }
   }
   std::unique_ptr<TNode> node = nodeClass->Create();
   TNode* raw = node.get();
@@ -441,7 +453,17 @@ TNode* TNode::FindOrCreateNode(const WideString& name, TNodeClass nodeClass) {
   // A name that a node of another class holds is refused by SetParent, and
   // the new node goes with the unique pointer.
   raw->SetName(name);
-  raw->SetParent(this, std::move(node));
+  if (found || raw->GetName() != name) {
+    // A node of another class holds the name (SetParent refuses it), or
+    // the class named the node otherwise.
+    raw->SetParent(this, std::move(node));
+    return raw;
+  }
+  // What SetParent does, at the place found above.
+  InsertChild(position, std::move(node));
+  raw->ParentChanged();
+  if (!raw->IsTransient()) raw->Modified();
+  if (TDocument* doc = raw->GetDocument(); doc && doc->HasView()) doc->RepaintTree();
   return raw;
 }
 

@@ -221,6 +221,8 @@ class TNode : public TItem {
 
  private:
   int ChildPosition(std::u16string_view name, bool& found) const;
+  // AddChild at a place ChildPosition just gave for the node's name.
+  TNode* InsertChild(int position, std::unique_ptr<TNode> node);
   void SetEnabledAllWalk(bool enabled);
   void SetStatusAllWalk(TRowStatus status);
   void TrimWalk();
