@@ -98,7 +98,14 @@ class TDatabaseTranslationMemory : public TTmTranslationMemory {
   // Only the embedded engine groups; on a server every addition still
   // commits alone. EndBatch commits what is left; closing the connection
   // does too.
-  static constexpr int kBatchPairs = 10000;
+  // A commit writes every page the batch changed to the log, and the new
+  // texts and stem sets land all over their indexes: in a large memory
+  // nearly every page of those indexes is changed by any batch of some
+  // thousands of pairs. Commits of ten thousand pairs thus wrote the text
+  // indexes to the log again and again (16 GB of writes to seed a million
+  // units); a hundred thousand pairs a commit write each page once per
+  // commit, and hold the write lock for a few seconds at most.
+  static constexpr int kBatchPairs = 100000;
   void BeginBatch() override { BeginBatch(kBatchPairs); }
   void BeginBatch(int pairsPerCommit);
   void EndBatch() override;
