@@ -386,14 +386,15 @@ class TDatabaseTranslationMemory : public TTmTranslationMemory {
   // (its segments are written at once, so a refused segment refuses its
   // pair), and they are written with the stem links, each table in one run
   // of statements. The sets and stems are found here by their text, which
-  // is compared as the stem tables' indexes compare it.
-  struct TNoCaseLess {
-    bool operator()(const WideString& a, const WideString& b) const;
-  };
+  // is compared as the stem tables' indexes compare it: hashed by its case
+  // folding (NoCaseKey). A batch of a hundred thousand pairs holds as many
+  // sets, too many for a search tree of texts compared character by
+  // character.
+  static WideString NoCaseKey(const WideString& text);
   std::vector<std::pair<std::int32_t, std::int32_t>> unwrittenSegmentLinks_;  // document, segment
   std::unordered_map<std::int64_t, bool> unwrittenSegmentLinkKeys_;
   std::vector<std::pair<std::int32_t, WideString>> unwrittenSets_, unwrittenStems_;
-  std::map<WideString, int, TNoCaseLess> unwrittenSetIds_, unwrittenStemIds_;
+  std::unordered_map<WideString, int> unwrittenSetIds_, unwrittenStemIds_;
   // While a failed batch adds its pairs again, each is written at once, in
   // a savepoint of its own.
   bool recovering_ = false;
