@@ -1022,6 +1022,7 @@ bool TDatabaseTranslationMemory::AddPairToBatch(TPair& pair) {
     // savepoint of it.
     batchTransaction_ = database_->StartTransaction();
     if (!batchTransaction_) return false;
+    batchStarted_ = std::chrono::steady_clock::now();
     // The stems and numbers the last commit of the batch knew are still
     // true if nobody has written since, this connection included.
     ForgetBatchState(batchCachesKept_ && WriteMark() == batchMark_);
@@ -1037,7 +1038,9 @@ bool TDatabaseTranslationMemory::AddPairToBatch(TPair& pair) {
   }
   inBatchPair_ = false;
   batchLog_.push_back(std::move(pair));
-  if (++batchPairs_ >= batchSize_) CommitBatch(true);
+  if (++batchPairs_ >= batchSize_ ||
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - batchStarted_).count() >= batchSeconds_)
+    CommitBatch(true);
   return true;
 }
 
@@ -1057,6 +1060,7 @@ void TDatabaseTranslationMemory::RecoverBatch() {
   if (kept.empty()) return;
   batchTransaction_ = database_->StartTransaction();
   if (!batchTransaction_) return;
+  batchStarted_ = std::chrono::steady_clock::now();
   // Each kept pair again, in a savepoint of its own, its rows written at
   // once: a refusal costs only that pair.
   struct TRecovering {

@@ -4,6 +4,7 @@
 // record locks and sessions, and the stem map with its rebuild thread.
 #pragma once
 
+#include <chrono>
 #include <map>
 #include <memory>
 #include <string>
@@ -104,10 +105,13 @@ class TDatabaseTranslationMemory : public TTmTranslationMemory {
   // thousands of pairs. Commits of ten thousand pairs thus wrote the text
   // indexes to the log again and again (16 GB of writes to seed a million
   // units); a hundred thousand pairs a commit write each page once per
-  // commit, and hold the write lock for a few seconds at most.
+  // commit. Other writers wait for the write lock a batch holds, so a batch
+  // also commits once its transaction has been open for SecondsPerCommit,
+  // whatever the caller does between its pairs.
   static constexpr int kBatchPairs = 100000;
+  static constexpr double kBatchSeconds = 10.0;
   void BeginBatch() override { BeginBatch(kBatchPairs); }
-  void BeginBatch(int pairsPerCommit);
+  void BeginBatch(int pairsPerCommit, double secondsPerCommit = kBatchSeconds);
   void EndBatch() override;
   bool InBatch() const { return batchSize_ > 0; }
 
@@ -359,6 +363,8 @@ class TDatabaseTranslationMemory : public TTmTranslationMemory {
   // holds one).
   int batchSize_ = 0;
   int batchPairs_ = 0;
+  double batchSeconds_ = kBatchSeconds;
+  std::chrono::steady_clock::time_point batchStarted_;
   TGsTransactionPtr batchTransaction_;
   // The pairs the open batch transaction holds, to add again after a
   // failure; set while one of them is written.
