@@ -15,5 +15,9 @@ char16_t UpperCaseChar(char16_t c);
 char16_t LowerCaseChar(char16_t c);
 // The character's default case folding.
 char32_t FoldCaseChar(char16_t c);
+// The text's full default case folding: two texts are equal ignoring case
+// (CompareTextNoCase) exactly when their foldings are equal, so the folding
+// serves as a key where such texts are hashed.
+WideString FoldCaseText(std::u16string_view text);
 
 }  // namespace gs

@@ -200,5 +200,43 @@ TEST(UnicodeCaseTest, SingleCharactersMapAndFold) {
   }
 }
 
+// Texts are equal ignoring case exactly when their foldings are: the
+// folding keys hashed sets of such texts. Full folding joins texts of
+// different lengths and characters no simple mapping joins.
+TEST(UnicodeCaseTest, TextFoldingsAreEqualExactlyWhenTheTextsCompareEqual) {
+  const WideString texts[] = {u"",
+                              u"a",
+                              u"A",
+                              u"file,open",
+                              u"FILE,Open",
+                              u"file,opens",
+                              u"stra\u00dfe",
+                              u"STRASSE",
+                              u"strasse",
+                              u"Stra\u00dfe",
+                              u"stra",
+                              u"\u03c3\u03b9\u03c2",   // final sigma
+                              u"\u03a3\u0399\u03a3",
+                              u"\u03c3\u03b9\u03c3",
+                              u"\u212a",                 // Kelvin sign
+                              u"k",
+                              u"\u017ft",                // long s
+                              u"st",
+                              u"\ufb06",                 // the ligature st
+                              u"\u00e9t\u00e9",
+                              u"\u00c9T\u00c9",
+                              u"ete",
+                              WideString(1, static_cast<char16_t>(0xD801)),  // a lone surrogate
+                              WideString(300, u'\u00df')};                  // folds longer than it is
+  const std::size_t count = std::size(texts);
+  for (std::size_t i = 0; i < count; ++i)
+    for (std::size_t k = 0; k < count; ++k) {
+      SCOPED_TRACE("texts " + std::to_string(i) + " and " + std::to_string(k));
+      EXPECT_EQ(FoldCaseText(texts[i]) == FoldCaseText(texts[k]), CompareTextNoCase(texts[i], texts[k]) == 0);
+    }
+  EXPECT_EQ(FoldCaseText(u"Stra\u00dfe"), u"strasse");
+  EXPECT_EQ(FoldCaseText(WideString(300, u'\u00df')), WideString(600, u's'));
+}
+
 }  // namespace
 }  // namespace gs

@@ -752,6 +752,45 @@ TEST_P(ContentTest, ABatchForgetsTheStemsItKnewWhenTheDatabaseWasWrittenBetweenI
   }
 }
 
+// A batch commits when it holds its number of pairs or once its
+// transaction has been open for its time, so other writers never wait for
+// the write lock longer than that: within its time and below its number it
+// keeps its pairs to itself, and with no time at all it commits every pair.
+TEST_P(ContentTest, ABatchCommitsAtItsNumberOfPairsOrOnceItsTimeHasPassed) {
+  if (std::string(GetParam()) != "Local") GTEST_SKIP() << "batches are the embedded engine's";
+  Open(false);
+  auto& engine = dynamic_cast<TDatabaseTranslationMemory&>(*tm_);
+  TSqliteConnection other((folder_ / kSqliteDatabaseFile).string(), false);
+  auto committed = [&] {
+    auto q = other.Prepare("SELECT COUNT(*) FROM GSSEGMENT");
+    return q->Step() ? q->ColumnInt64(0) : -1;
+  };
+  struct Case {
+    int pairs;
+    double seconds;
+    std::int64_t seenInBatch;  // segment rows another connection sees before the batch ends
+  };
+  const Case cases[] = {{1000, 3600, 0}, {2, 3600, 4}, {1000, 0, 6}};
+  const std::pair<const char16_t*, const char16_t*> pairs[] = {
+      {u"Open the configuration file", u"Konfigurationsdatei \u00f6ffnen"},
+      {u"Printing every page now", u"Alle Seiten drucken"},
+      {u"Saving document changes", u"\u00c4nderungen speichern"}};
+  std::int64_t before = committed();
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    SCOPED_TRACE(std::to_string(c.pairs) + " pairs, " + std::to_string(c.seconds) + " s");
+    engine.BeginBatch(c.pairs, c.seconds);
+    // New natives in every round.
+    for (const auto& [native, translation] : pairs)
+      Add(WideString(native) + u" " + Utf8ToWide(std::to_string(i)), translation);
+    EXPECT_EQ(committed() - before, c.seenInBatch);
+    EXPECT_TRUE(engine.InBatch());
+    engine.EndBatch();
+    EXPECT_EQ(committed() - before, 6);
+    before = committed();
+  }
+}
+
 // A batch gives its connection a larger cache and copies its log back less
 // often; the everyday settings come back when it ends, and a connection
 // opened again after a batch was left open has them too.

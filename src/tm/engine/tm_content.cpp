@@ -642,7 +642,7 @@ int TDatabaseTranslationMemory::GetStemId(const WideString& stem) {
   const bool cached = inBatchPair_ && batchTransaction_;
   if (cached) {
     if (auto it = batchStems_.find(stem); it != batchStems_.end()) return it->second;
-    if (auto it = unwrittenStemIds_.find(stem); it != unwrittenStemIds_.end()) {
+    if (auto it = unwrittenStemIds_.find(NoCaseKey(stem)); it != unwrittenStemIds_.end()) {
       batchStems_.emplace(stem, it->second);
       return it->second;
     }
@@ -657,7 +657,7 @@ int TDatabaseTranslationMemory::GetStemId(const WideString& stem) {
     if (DefersRows() && InsertsDirectly(*row)) {
       id = row->Id;
       unwrittenStems_.emplace_back(id, stem);
-      unwrittenStemIds_.emplace(stem, id);
+      unwrittenStemIds_.emplace(NoCaseKey(stem), id);
     } else {
       id = InsertStemRow(*row, q);
     }
@@ -669,7 +669,7 @@ int TDatabaseTranslationMemory::GetStemId(const WideString& stem) {
 int TDatabaseTranslationMemory::GetSegmentStemId(const WideString& stemKey) {
   const bool deferred = DefersRows();
   if (deferred)
-    if (auto it = unwrittenSetIds_.find(stemKey); it != unwrittenSetIds_.end()) return it->second;
+    if (auto it = unwrittenSetIds_.find(NoCaseKey(stemKey)); it != unwrittenSetIds_.end()) return it->second;
   TGsQuery& q = CachedQuery("SELECT ID FROM GSSEGMENTSTEM WHERE DATA=:DATA COLLATE GSNOCASE");
   Bind(q, {TGsValue::Wide(stemKey)});
   if (const int id = FoundId(q); id >= 0) return id;
@@ -678,7 +678,7 @@ int TDatabaseTranslationMemory::GetSegmentStemId(const WideString& stemKey) {
   set->Id = NextId("GSSEGMENTSTEM");
   if (deferred && InsertsDirectly(*set)) {
     unwrittenSets_.emplace_back(set->Id, stemKey);
-    unwrittenSetIds_.emplace(stemKey, set->Id);
+    unwrittenSetIds_.emplace(NoCaseKey(stemKey), set->Id);
   } else if (const int id = InsertStemRow(*set, q); id != set->Id) {
     // The writer whose set won links its stems.
     return id;
@@ -714,18 +714,15 @@ void TDatabaseTranslationMemory::LinkStems(const std::vector<int>& stemIds, int 
   WriteStemLinks();
 }
 
-bool TDatabaseTranslationMemory::TNoCaseLess::operator()(const WideString& a, const WideString& b) const {
-  // The order of the collation GSNOCASE: texts that differ within ASCII are
-  // told apart at once, any other pair by full case folding.
-  const std::size_t common = std::min(a.size(), b.size());
-  for (std::size_t i = 0; i < common; ++i) {
-    char16_t ca = a[i], cb = b[i];
-    if ((ca | cb) >= 0x80) return CompareTextNoCase(a, b) < 0;
-    if (static_cast<unsigned>(ca - u'A') < 26u) ca = static_cast<char16_t>(ca + 32);
-    if (static_cast<unsigned>(cb - u'A') < 26u) cb = static_cast<char16_t>(cb + 32);
-    if (ca != cb) return ca < cb;
+WideString TDatabaseTranslationMemory::NoCaseKey(const WideString& text) {
+  // The collation GSNOCASE tells texts apart by their full case folding;
+  // within ASCII that folding is the small letters.
+  WideString key = text;
+  for (char16_t& c : key) {
+    if (c >= 0x80) return FoldCaseText(text);
+    if (static_cast<unsigned>(c - u'A') < 26u) c = static_cast<char16_t>(c + 32);
   }
-  return a.size() < b.size();
+  return key;
 }
 
 void TDatabaseTranslationMemory::WriteBatchRows() {
@@ -1025,6 +1022,7 @@ bool TDatabaseTranslationMemory::AddPairToBatch(TPair& pair) {
     // savepoint of it.
     batchTransaction_ = database_->StartTransaction();
     if (!batchTransaction_) return false;
+    batchStarted_ = std::chrono::steady_clock::now();
     // The stems and numbers the last commit of the batch knew are still
     // true if nobody has written since, this connection included.
     ForgetBatchState(batchCachesKept_ && WriteMark() == batchMark_);
@@ -1040,7 +1038,9 @@ bool TDatabaseTranslationMemory::AddPairToBatch(TPair& pair) {
   }
   inBatchPair_ = false;
   batchLog_.push_back(std::move(pair));
-  if (++batchPairs_ >= batchSize_) CommitBatch(true);
+  if (++batchPairs_ >= batchSize_ ||
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - batchStarted_).count() >= batchSeconds_)
+    CommitBatch(true);
   return true;
 }
 
@@ -1060,6 +1060,7 @@ void TDatabaseTranslationMemory::RecoverBatch() {
   if (kept.empty()) return;
   batchTransaction_ = database_->StartTransaction();
   if (!batchTransaction_) return;
+  batchStarted_ = std::chrono::steady_clock::now();
   // Each kept pair again, in a savepoint of its own, its rows written at
   // once: a refusal costs only that pair.
   struct TRecovering {

@@ -343,13 +343,14 @@ void TDatabaseTranslationMemory::CatchUpMap() {
   mapStale_ = false;
 }
 
-void TDatabaseTranslationMemory::BeginBatch(int pairsPerCommit) {
+void TDatabaseTranslationMemory::BeginBatch(int pairsPerCommit, double secondsPerCommit) {
   // One writer per file is the embedded engine's; a server keeps a commit
   // per addition.
   if (!database_ || database_->GetDatabaseType() != dtDBISAM) return;
   if (batchSize_ > 0) CommitBatch();
   else if (database_->IsConnected()) TuneForBatch(true);
   batchSize_ = std::max(1, pairsPerCommit);
+  batchSeconds_ = secondsPerCommit;
   batchPairs_ = 0;
 }
 

@@ -4,6 +4,7 @@
 // record locks and sessions, and the stem map with its rebuild thread.
 #pragma once
 
+#include <chrono>
 #include <map>
 #include <memory>
 #include <string>
@@ -98,9 +99,19 @@ class TDatabaseTranslationMemory : public TTmTranslationMemory {
   // Only the embedded engine groups; on a server every addition still
   // commits alone. EndBatch commits what is left; closing the connection
   // does too.
-  static constexpr int kBatchPairs = 10000;
+  // A commit writes every page the batch changed to the log, and the new
+  // texts and stem sets land all over their indexes: in a large memory
+  // nearly every page of those indexes is changed by any batch of some
+  // thousands of pairs. Commits of ten thousand pairs thus wrote the text
+  // indexes to the log again and again (16 GB of writes to seed a million
+  // units); a hundred thousand pairs a commit write each page once per
+  // commit. Other writers wait for the write lock a batch holds, so a batch
+  // also commits once its transaction has been open for SecondsPerCommit,
+  // whatever the caller does between its pairs.
+  static constexpr int kBatchPairs = 100000;
+  static constexpr double kBatchSeconds = 10.0;
   void BeginBatch() override { BeginBatch(kBatchPairs); }
-  void BeginBatch(int pairsPerCommit);
+  void BeginBatch(int pairsPerCommit, double secondsPerCommit = kBatchSeconds);
   void EndBatch() override;
   bool InBatch() const { return batchSize_ > 0; }
 
@@ -352,6 +363,8 @@ class TDatabaseTranslationMemory : public TTmTranslationMemory {
   // holds one).
   int batchSize_ = 0;
   int batchPairs_ = 0;
+  double batchSeconds_ = kBatchSeconds;
+  std::chrono::steady_clock::time_point batchStarted_;
   TGsTransactionPtr batchTransaction_;
   // The pairs the open batch transaction holds, to add again after a
   // failure; set while one of them is written.
@@ -379,14 +392,15 @@ class TDatabaseTranslationMemory : public TTmTranslationMemory {
   // (its segments are written at once, so a refused segment refuses its
   // pair), and they are written with the stem links, each table in one run
   // of statements. The sets and stems are found here by their text, which
-  // is compared as the stem tables' indexes compare it.
-  struct TNoCaseLess {
-    bool operator()(const WideString& a, const WideString& b) const;
-  };
+  // is compared as the stem tables' indexes compare it: hashed by its case
+  // folding (NoCaseKey). A batch of a hundred thousand pairs holds as many
+  // sets, too many for a search tree of texts compared character by
+  // character.
+  static WideString NoCaseKey(const WideString& text);
   std::vector<std::pair<std::int32_t, std::int32_t>> unwrittenSegmentLinks_;  // document, segment
   std::unordered_map<std::int64_t, bool> unwrittenSegmentLinkKeys_;
   std::vector<std::pair<std::int32_t, WideString>> unwrittenSets_, unwrittenStems_;
-  std::map<WideString, int, TNoCaseLess> unwrittenSetIds_, unwrittenStemIds_;
+  std::unordered_map<WideString, int> unwrittenSetIds_, unwrittenStemIds_;
   // While a failed batch adds its pairs again, each is written at once, in
   // a savepoint of its own.
   bool recovering_ = false;

@@ -46,9 +46,8 @@ void TDBISAMTranslationMemory::TuneConnection() {
   database_->ExecuteSQL("PRAGMA temp_store=MEMORY");
 }
 
-// In a memory of a few hundred thousand units a commit of ten thousand
-// pairs dirties tens of thousands of pages spread over the text and stem
-// indexes. Within 64 MB they were written to the log in the middle of the
+// In a memory of a few hundred thousand units a commit of a batch dirties
+// tens of thousands of pages spread over the text and stem indexes. Within 64 MB they were written to the log in the middle of the
 // transaction and read back, and every commit passed the log's copy
 // threshold, so each one was also copied into the database, the log read
 // again and the file flushed. For the length of a batch the cache holds
