@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <cstdio>
@@ -825,6 +826,46 @@ TEST(XmlSpaceRunTest, ADeepTreeOfRunsIsWrittenAndFreed) {
   EXPECT_TRUE(f.SaveToString() == kDeclaration + doc);
   std::unique_ptr<TGsXmlTag> copy = f.Root->CloneTag();
   EXPECT_EQ(copy->ChildCount(), 4);
+}
+
+
+// Room reserved for a large tree has its pages mapped in ahead of the
+// reader; the tree built in it reads back whole, and once the reservation
+// ends the pages no block took go back to the system.
+TEST(XmlNodeBlocksTest, AReservationMapsAheadAndGivesBackWhatTheTreeDidNotTake) {
+  ReleaseFreeXmlBlocks();
+  const double before = ResidentMegabytes();
+  constexpr int kRows = 20000;
+  std::unique_ptr<TGsXmlFile> tree;
+  {
+    // Far more than the pool holds, so the room is mapped anew.
+    TXmlBlockReservation room(std::size_t{256} << 20);
+    double ahead = 0;
+    for (int wait = 0; wait < 500 && ahead < 32.0; ++wait) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      ahead = ResidentMegabytes() - before;
+    }
+#if !defined(GS_MEMORY_POISON)
+    EXPECT_GE(ahead, 32.0) << "the reserved room's pages should be mapped ahead";
+#endif
+    tree = LargeTree(kRows, 10);
+    room.End();
+    room.End();  // a second end changes nothing
+  }
+  ExpectTree(*tree, kRows, 10);
+  tree.reset();
+  ReleaseFreeXmlBlocks();
+  const double after = ResidentMegabytes();
+#if !defined(GS_MEMORY_POISON)
+  EXPECT_LT(after - before, 16.0) << "before " << before << " after " << after;
+#else
+  (void)after;
+#endif
+  // The rest of the room is carved later like any region.
+  tree = LargeTree(kRows, 11);
+  ExpectTree(*tree, kRows, 11);
+  tree.reset();
+  ReleaseFreeXmlBlocks();
 }
 
 }  // namespace
