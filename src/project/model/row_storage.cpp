@@ -1,5 +1,6 @@
 #include "project/model/row_storage.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -30,6 +31,11 @@ constexpr std::size_t kLargestBlock = 512;
 constexpr std::size_t kClasses = kLargestBlock / kGrain;
 // Each region is carved in turn; one region serves about 30,000 rows.
 constexpr std::size_t kRegionSize = std::size_t{32} << 20;
+// Once a program has filled a whole region (a large project), the pages of
+// the next few megabytes past the carving point are mapped in ahead of it on
+// a thread of their own (TMemoryPrefault), this far ahead at most: a small
+// project maps nothing ahead, a large one at most this much it may not use.
+constexpr std::size_t kMapAheadBytes = std::size_t{8} << 20;
 
 struct TFreeBlock {
   TFreeBlock* Next;
@@ -71,7 +77,7 @@ class TRowStorage {
  public:
   void* Allocate(std::size_t size) {
     const std::size_t index = ClassOf(size);
-    std::lock_guard<TStorageLock> lock(lock_);
+    std::unique_lock<TStorageLock> lock(lock_);
     const std::size_t bytes = (index + 1) * kGrain;
     if (TFreeBlock* block = free_[index]) {
       UnpoisonMemory(block, bytes);
@@ -92,6 +98,8 @@ class TRowStorage {
       carvedBefore_ = reserved_;
       reserved_ += kRegionSize;
       PoisonMemory(region, kRegionSize);
+      mappedTo_ = next_;
+      aheadFrom_ = reserved_ > kRegionSize ? next_ : end_;
     }
     if (wide) AlignNext();
     void* block = next_;
@@ -99,6 +107,16 @@ class TRowStorage {
     next_ += bytes;
     ++inUse_;
     bytesInUse_ += bytes;
+    if (next_ < aheadFrom_) return block;
+    // Half the pages mapped ahead are taken: the next ones are mapped,
+    // outside the lock.
+    char* const from = std::max(mappedTo_, next_);
+    char* const to = std::min(end_, next_ + kMapAheadBytes);
+    aheadFrom_ = next_ + kMapAheadBytes / 2;
+    if (to <= from) return block;
+    mappedTo_ = to;
+    lock.unlock();
+    MapAhead(from, static_cast<std::size_t>(to - from));
     return block;
   }
 
@@ -121,6 +139,13 @@ class TRowStorage {
 
  private:
   static std::size_t ClassOf(std::size_t size) { return size == 0 ? 0 : (size - 1) / kGrain; }
+
+  // A thread that finds another one starting a run leaves those pages to
+  // the writer.
+  void MapAhead(char* from, std::size_t size) noexcept {
+    std::unique_lock<std::mutex> lock(aheadMutex_, std::try_to_lock);
+    if (lock.owns_lock()) prefault_.Start(from, size);
+  }
 
   // The piece before the next wide boundary goes to the free list of its
   // size.
@@ -160,6 +185,12 @@ class TRowStorage {
   // The regions before the current one, whole: what was left of each went
   // to the free lists.
   std::size_t carvedBefore_ = 0;
+  // Mapping ahead: where the carving point starts the next run, and the end
+  // of the pages mapped ahead so far.
+  char* aheadFrom_ = nullptr;
+  char* mappedTo_ = nullptr;
+  std::mutex aheadMutex_;
+  TMemoryPrefault prefault_;
 };
 
 // Never destroyed: objects may be freed by other static destructors.
