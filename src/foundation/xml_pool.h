@@ -14,9 +14,10 @@ std::size_t ReleaseFreeXmlBlocks();
 
 // A tree of about bytes of blocks is about to be read (a large file): the
 // pool maps room for it in one piece, less what it already holds, and maps
-// its pages in ahead of the reader on a thread of its own, so the reader
-// rarely waits for the system to zero a fresh page. End (or the destructor),
-// once the tree is read, stops that and gives back the pages no block took.
+// its pages in a few megabytes ahead of the reader on a thread of its own,
+// so the reader rarely waits for the system to zero a fresh page. End (or
+// the destructor), once the tree is read, stops that and gives back the
+// pages mapped ahead that no block took.
 // One reservation maps ahead at a time: a newer one ends the older one's
 // mapping ahead.
 class TXmlBlockReservation {

@@ -228,7 +228,16 @@ class TNodePool {
     TMemoryPrefault Prefault;
     std::uint64_t Reservation = 0;  // the reservation whose pages are mapped ahead; 0 none
     std::uint64_t LastReservation = 0;
+    // While a reservation lasts: where the carving point starts the next
+    // run, and the end of the pages mapped ahead so far.
+    char* AheadFrom = nullptr;
+    char* MappedTo = nullptr;
   };
+  // The pages are mapped this far ahead of the carving point at most, so
+  // the room a reservation overestimates is never mapped.
+  static constexpr std::size_t kMapAheadBytes = std::size_t{8} << 20;
+  // Under the carver's lock, once a slab was carved.
+  static void MapAhead(TCarver& carver) noexcept;
   static TCarver& Carver() {
     static auto* carver = new TCarver;
     return *carver;
@@ -287,14 +296,26 @@ char* TNodePool::NewSlab() {
     if (carver.Next == carver.End) {
       carver.Next = static_cast<char*>(AllocateMemoryRegion(kRegionBytes));
       carver.End = carver.Next ? carver.Next + kRegionBytes : nullptr;
+      carver.MappedTo = carver.AheadFrom = carver.Next;  // a reservation's tree outgrew its room
     }
     if (carver.Next) {
       char* slab = carver.Next;
       carver.Next += kSlabBytes;
+      if (carver.Reservation != 0 && carver.Next >= carver.AheadFrom) MapAhead(carver);
       return slab;
     }
   }
   return static_cast<char*>(::operator new(kSlabBytes));
+}
+
+void TNodePool::MapAhead(TCarver& carver) noexcept {
+  char* const from = std::max(carver.MappedTo, carver.Next);
+  char* const to = carver.End - carver.Next > static_cast<std::ptrdiff_t>(kMapAheadBytes) ? carver.Next + kMapAheadBytes
+                                                                                         : carver.End;
+  carver.AheadFrom = carver.Next + kMapAheadBytes / 2;
+  if (to <= from) return;
+  carver.MappedTo = to;
+  carver.Prefault.Start(from, static_cast<std::size_t>(to - from));
 }
 
 // The pools are never destroyed: blocks may be freed by static objects that
@@ -491,8 +512,9 @@ TXmlBlockReservation::TXmlBlockReservation(std::size_t bytes) {
   }
   carver.Next = region;
   carver.End = region + ((size + kMemoryRegionAlign - 1) & ~(kMemoryRegionAlign - 1));
-  carver.Prefault.Start(region, static_cast<std::size_t>(carver.End - region));
+  carver.MappedTo = region;
   id_ = carver.Reservation = ++carver.LastReservation;
+  Pool::MapAhead(carver);
 }
 
 void TXmlBlockReservation::End() noexcept {
@@ -503,7 +525,8 @@ void TXmlBlockReservation::End() noexcept {
     carver.Prefault.Stop();
     // Pages mapped ahead that no slab took go back; they read as zeros
     // when carved later.
-    if (carver.End != carver.Next) madvise(carver.Next, static_cast<std::size_t>(carver.End - carver.Next), MADV_DONTNEED);
+    if (carver.MappedTo > carver.Next)
+      madvise(carver.Next, static_cast<std::size_t>(carver.MappedTo - carver.Next), MADV_DONTNEED);
     carver.Reservation = 0;
   }
   id_ = 0;

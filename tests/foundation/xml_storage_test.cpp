@@ -2,6 +2,7 @@
 // child and attribute lists and the node blocks.
 #include <gtest/gtest.h>
 
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -829,10 +830,22 @@ TEST(XmlSpaceRunTest, ADeepTreeOfRunsIsWrittenAndFreed) {
 }
 
 
-// Room reserved for a large tree has its pages mapped in ahead of the
-// reader; the tree built in it reads back whole, and once the reservation
-// ends the pages no block took go back to the system.
+// Room reserved for a large tree has its pages mapped in a few megabytes
+// ahead of the reader, never the whole room at once; the tree built in it
+// reads back whole, and once the reservation ends the pages no block took
+// go back to the system.
 TEST(XmlNodeBlocksTest, AReservationMapsAheadAndGivesBackWhatTheTreeDidNotTake) {
+  {
+    void* probe = mmap(nullptr, 4096, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(probe, MAP_FAILED);
+#if defined(MADV_POPULATE_WRITE)
+    const bool mapsAhead = madvise(probe, 4096, MADV_POPULATE_WRITE) == 0;
+#else
+    const bool mapsAhead = false;
+#endif
+    munmap(probe, 4096);
+    if (!mapsAhead) GTEST_SKIP() << "this system maps no pages in on advice";
+  }
   ReleaseFreeXmlBlocks();
   const double before = ResidentMegabytes();
   constexpr int kRows = 20000;
@@ -841,12 +854,15 @@ TEST(XmlNodeBlocksTest, AReservationMapsAheadAndGivesBackWhatTheTreeDidNotTake) 
     // Far more than the pool holds, so the room is mapped anew.
     TXmlBlockReservation room(std::size_t{256} << 20);
     double ahead = 0;
-    for (int wait = 0; wait < 500 && ahead < 32.0; ++wait) {
+    for (int wait = 0; wait < 500 && ahead < 6.0; ++wait) {
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
       ahead = ResidentMegabytes() - before;
     }
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ahead = ResidentMegabytes() - before;
 #if !defined(GS_MEMORY_POISON)
-    EXPECT_GE(ahead, 32.0) << "the reserved room's pages should be mapped ahead";
+    EXPECT_GE(ahead, 6.0) << "the first pages of the room should be mapped ahead";
+    EXPECT_LT(ahead, 32.0) << "only a few megabytes are mapped ahead of the reader";
 #endif
     tree = LargeTree(kRows, 10);
     room.End();
@@ -857,7 +873,7 @@ TEST(XmlNodeBlocksTest, AReservationMapsAheadAndGivesBackWhatTheTreeDidNotTake) 
   ReleaseFreeXmlBlocks();
   const double after = ResidentMegabytes();
 #if !defined(GS_MEMORY_POISON)
-  EXPECT_LT(after - before, 16.0) << "before " << before << " after " << after;
+  EXPECT_LT(after - before, 4.0) << "before " << before << " after " << after;
 #else
   (void)after;
 #endif
