@@ -218,6 +218,31 @@ class TNodePool {
   static constexpr std::size_t kRegionBytes = kMemoryRegionAlign;
   static_assert(kRegionBytes % kSlabBytes == 0, "regions hold whole slabs");
   static char* NewSlab();
+  // The region slabs are carved from, and the run that maps its pages in
+  // ahead of the reader (TXmlBlockReservation). Never destroyed, like the
+  // pools.
+  struct TCarver {
+    std::mutex Mutex;
+    char* Next = nullptr;
+    char* End = nullptr;
+    TMemoryPrefault Prefault;
+    std::uint64_t Reservation = 0;  // the reservation whose pages are mapped ahead; 0 none
+    std::uint64_t LastReservation = 0;
+    // While a reservation lasts: where the carving point starts the next
+    // run, and the end of the pages mapped ahead so far.
+    char* AheadFrom = nullptr;
+    char* MappedTo = nullptr;
+  };
+  // The pages are mapped this far ahead of the carving point at most, so
+  // the room a reservation overestimates is never mapped.
+  static constexpr std::size_t kMapAheadBytes = std::size_t{8} << 20;
+  // Under the carver's lock, once a slab was carved.
+  static void MapAhead(TCarver& carver) noexcept;
+  static TCarver& Carver() {
+    static auto* carver = new TCarver;
+    return *carver;
+  }
+  friend class gs::TXmlBlockReservation;
   // Slabs whose pages went back to the system, for NewSlab to carve again.
   static std::mutex& EmptySlabsMutex() {
     static std::mutex mutex;
@@ -265,22 +290,32 @@ char* TNodePool::NewSlab() {
       return slab;
     }
   }
-  static std::mutex mutex;
-  static char* next = nullptr;
-  static char* end = nullptr;
+  TCarver& carver = Carver();
   {
-    std::lock_guard<std::mutex> lock(mutex);
-    if (next == end) {
-      next = static_cast<char*>(AllocateMemoryRegion(kRegionBytes));
-      end = next ? next + kRegionBytes : nullptr;
+    std::lock_guard<std::mutex> lock(carver.Mutex);
+    if (carver.Next == carver.End) {
+      carver.Next = static_cast<char*>(AllocateMemoryRegion(kRegionBytes));
+      carver.End = carver.Next ? carver.Next + kRegionBytes : nullptr;
+      carver.MappedTo = carver.AheadFrom = carver.Next;  // a reservation's tree outgrew its room
     }
-    if (next) {
-      char* slab = next;
-      next += kSlabBytes;
+    if (carver.Next) {
+      char* slab = carver.Next;
+      carver.Next += kSlabBytes;
+      if (carver.Reservation != 0 && carver.Next >= carver.AheadFrom) MapAhead(carver);
       return slab;
     }
   }
   return static_cast<char*>(::operator new(kSlabBytes));
+}
+
+void TNodePool::MapAhead(TCarver& carver) noexcept {
+  char* const from = std::max(carver.MappedTo, carver.Next);
+  char* const to = carver.End - carver.Next > static_cast<std::ptrdiff_t>(kMapAheadBytes) ? carver.Next + kMapAheadBytes
+                                                                                         : carver.End;
+  carver.AheadFrom = carver.Next + kMapAheadBytes / 2;
+  if (to <= from) return;
+  carver.MappedTo = to;
+  carver.Prefault.Start(from, static_cast<std::size_t>(to - from));
 }
 
 // The pools are never destroyed: blocks may be freed by static objects that
@@ -447,6 +482,54 @@ TPoolLink* TNodePool::AllocateSlow(int id, TPoolCache& cache) {
 
 void TNodePool::FreeSlow(int id, TPoolCache& cache) noexcept {
   PoolAt(id).GiveBack(cache.Freed, cache.FreedTail, cache.FreedCount, cache);
+}
+
+TXmlBlockReservation::TXmlBlockReservation(std::size_t bytes) {
+  using Pool = TNodePool;
+  std::size_t held;
+  {
+    std::lock_guard<std::mutex> lock(Pool::EmptySlabsMutex());
+    held = Pool::EmptySlabs().size() * Pool::kSlabBytes;
+  }
+  Pool::TCarver& carver = Pool::Carver();
+  std::lock_guard<std::mutex> lock(carver.Mutex);
+  held += static_cast<std::size_t>(carver.End - carver.Next);
+  // What the pool holds is carved first; a small tree is not worth a
+  // thread.
+  if (bytes <= held || bytes - held < kMinimumBytes) return;
+  const std::size_t size = bytes - held;
+  char* region = static_cast<char*>(AllocateMemoryRegion(size));
+  if (!region) return;
+  // The rest of the region being carved joins the empty slabs (its pages
+  // were never touched, so nothing is given back).
+  if (carver.Next != carver.End) {
+    try {
+      std::lock_guard<std::mutex> slabs(Pool::EmptySlabsMutex());
+      for (char* slab = carver.End; slab != carver.Next;) Pool::EmptySlabs().push_back(slab -= Pool::kSlabBytes);
+    } catch (const std::bad_alloc&) {
+      // Without room in the list those slabs stay unused.
+    }
+  }
+  carver.Next = region;
+  carver.End = region + ((size + kMemoryRegionAlign - 1) & ~(kMemoryRegionAlign - 1));
+  carver.MappedTo = region;
+  id_ = carver.Reservation = ++carver.LastReservation;
+  Pool::MapAhead(carver);
+}
+
+void TXmlBlockReservation::End() noexcept {
+  if (id_ == 0) return;
+  TNodePool::TCarver& carver = TNodePool::Carver();
+  std::lock_guard<std::mutex> lock(carver.Mutex);
+  if (carver.Reservation == id_) {
+    carver.Prefault.Stop();
+    // Pages mapped ahead that no slab took go back; they read as zeros
+    // when carved later.
+    if (carver.MappedTo > carver.Next)
+      madvise(carver.Next, static_cast<std::size_t>(carver.MappedTo - carver.Next), MADV_DONTNEED);
+    carver.Reservation = 0;
+  }
+  id_ = 0;
 }
 
 std::size_t ReleaseFreeXmlBlocks() {

@@ -1,8 +1,13 @@
 #include "platform/memory_regions.h"
 
 #include <sys/mman.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstdint>
+#include <memory>
+#include <thread>
 
 namespace gs {
 
@@ -24,6 +29,60 @@ void* AllocateMemoryRegion(std::size_t size) noexcept {
   madvise(reinterpret_cast<void*>(aligned), size, MADV_HUGEPAGE);
 #endif
   return reinterpret_cast<void*>(aligned);
+}
+
+struct TMemoryPrefault::TRun {
+  std::atomic<bool> Stop{false};
+  std::thread Thread;
+  // A child made by fork has none of its parent's threads: a run started
+  // before the fork is not joined there.
+  pid_t Process = getpid();
+};
+
+void TMemoryPrefault::Start(void* start, std::size_t size) noexcept {
+  Stop();
+#if defined(MADV_POPULATE_WRITE)
+  if (!start || size == 0) return;
+  try {
+    auto run = std::make_unique<TRun>();
+    TRun* raw = run.get();
+    char* const from = static_cast<char*>(start);
+    run->Thread = std::thread([raw, from, size] {
+      for (std::size_t done = 0; done < size && !raw->Stop.load(std::memory_order_relaxed);) {
+        const std::size_t step = std::min(kMemoryRegionAlign, size - done);
+        // Pages already mapped (the caller got there first) stay as they
+        // are. A system without the advice refuses it the first time.
+        if (madvise(from + done, step, MADV_POPULATE_WRITE) != 0) break;
+        done += step;
+      }
+    });
+    run_ = run.release();
+  } catch (...) {
+    // No thread: the caller maps its pages itself as it writes them.
+  }
+#else
+  (void)start;
+  (void)size;
+#endif
+}
+
+void TMemoryPrefault::Stop() noexcept {
+  if (!run_) return;
+  if (run_->Process != getpid()) {
+    run_ = nullptr;  // the parent's; its thread is not ours to wait for
+    return;
+  }
+  run_->Stop.store(true, std::memory_order_relaxed);
+  try {
+    run_->Thread.join();
+  } catch (...) {
+    // A thread of ours that cannot be joined: it may still read its run,
+    // which is left to it.
+    run_ = nullptr;
+    return;
+  }
+  delete run_;
+  run_ = nullptr;
 }
 
 }  // namespace gs

@@ -36,4 +36,25 @@ inline constexpr std::size_t kMemoryRegionAlign = std::size_t{2} << 20;
 // kept for the life of the program. Null when the system gives no memory.
 void* AllocateMemoryRegion(std::size_t size) noexcept;
 
+// Maps in the pages of part of a region on a thread of its own, front to
+// back, one huge page at a step, while the caller fills the region from the
+// front: the caller then mostly finds its pages mapped instead of waiting on
+// each first write for the system to give it a zeroed one. Advice only:
+// where no thread or no such advice can be had, nothing happens. Stop (and
+// the destructor) returns once no page is mapped in any more.
+class TMemoryPrefault {
+ public:
+  TMemoryPrefault() = default;
+  ~TMemoryPrefault() { Stop(); }
+  TMemoryPrefault(const TMemoryPrefault&) = delete;
+  TMemoryPrefault& operator=(const TMemoryPrefault&) = delete;
+  // Stops any earlier run first.
+  void Start(void* start, std::size_t size) noexcept;
+  void Stop() noexcept;
+
+ private:
+  struct TRun;
+  TRun* run_ = nullptr;
+};
+
 }  // namespace gs

@@ -2,8 +2,10 @@
 // child and attribute lists and the node blocks.
 #include <gtest/gtest.h>
 
+#include <sys/mman.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <cstdio>
@@ -825,6 +827,61 @@ TEST(XmlSpaceRunTest, ADeepTreeOfRunsIsWrittenAndFreed) {
   EXPECT_TRUE(f.SaveToString() == kDeclaration + doc);
   std::unique_ptr<TGsXmlTag> copy = f.Root->CloneTag();
   EXPECT_EQ(copy->ChildCount(), 4);
+}
+
+
+// Room reserved for a large tree has its pages mapped in a few megabytes
+// ahead of the reader, never the whole room at once; the tree built in it
+// reads back whole, and once the reservation ends the pages no block took
+// go back to the system.
+TEST(XmlNodeBlocksTest, AReservationMapsAheadAndGivesBackWhatTheTreeDidNotTake) {
+  {
+    void* probe = mmap(nullptr, 4096, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(probe, MAP_FAILED);
+#if defined(MADV_POPULATE_WRITE)
+    const bool mapsAhead = madvise(probe, 4096, MADV_POPULATE_WRITE) == 0;
+#else
+    const bool mapsAhead = false;
+#endif
+    munmap(probe, 4096);
+    if (!mapsAhead) GTEST_SKIP() << "this system maps no pages in on advice";
+  }
+  ReleaseFreeXmlBlocks();
+  const double before = ResidentMegabytes();
+  constexpr int kRows = 20000;
+  std::unique_ptr<TGsXmlFile> tree;
+  {
+    // Far more than the pool holds, so the room is mapped anew.
+    TXmlBlockReservation room(std::size_t{256} << 20);
+    double ahead = 0;
+    for (int wait = 0; wait < 500 && ahead < 6.0; ++wait) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      ahead = ResidentMegabytes() - before;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ahead = ResidentMegabytes() - before;
+#if !defined(GS_MEMORY_POISON)
+    EXPECT_GE(ahead, 6.0) << "the first pages of the room should be mapped ahead";
+    EXPECT_LT(ahead, 32.0) << "only a few megabytes are mapped ahead of the reader";
+#endif
+    tree = LargeTree(kRows, 10);
+    room.End();
+    room.End();  // a second end changes nothing
+  }
+  ExpectTree(*tree, kRows, 10);
+  tree.reset();
+  ReleaseFreeXmlBlocks();
+  const double after = ResidentMegabytes();
+#if !defined(GS_MEMORY_POISON)
+  EXPECT_LT(after - before, 4.0) << "before " << before << " after " << after;
+#else
+  (void)after;
+#endif
+  // The rest of the room is carved later like any region.
+  tree = LargeTree(kRows, 11);
+  ExpectTree(*tree, kRows, 11);
+  tree.reset();
+  ReleaseFreeXmlBlocks();
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "project/document/project_file.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <ctime>
 #include <fstream>
 #include <filesystem>
@@ -155,6 +156,11 @@ class TProjectFileBuffer : public std::streambuf {
   TAtomicFile& out_;
   std::unique_ptr<char[]> room_;
 };
+
+// The XML tree of a project file takes about four bytes of node blocks for
+// each byte of the file (rows of short texts: their UTF-16 texts, three
+// elements and their attributes a row).
+constexpr std::size_t kTreeBytesPerFileByte = 4;
 
 void ForEachTranslation(const TNode& node, const std::function<void(TTranslation&)>& fn) {
   ForEachRow(node, [&fn](TRow& row) {
@@ -391,7 +397,17 @@ void TDocument::LoadFromFile(const std::string& path) {
       task->SetSubPosition(percent);
       if (task->IsCancelled()) cancel = true;
     };
-    xml.LoadFromFile(path, true);
+    {
+      // A large project's tree is several times its file: the pool maps
+      // the room for it ahead of the reader, and gives back what the tree
+      // did not take once it is read.
+      std::error_code ec;
+      const std::uintmax_t fileBytes = std::filesystem::file_size(path, ec);
+      TXmlBlockReservation room(ec || fileBytes > SIZE_MAX / kTreeBytesPerFileByte
+                                    ? 0
+                                    : static_cast<std::size_t>(fileBytes) * kTreeBytesPerFileByte);
+      xml.LoadFromFile(path, true);
+    }
     if (task->IsCancelled()) throw ECancelException();
     task->EndSubSteps();
     TGsXmlTag* root = xml.Root;

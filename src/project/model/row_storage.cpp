@@ -1,5 +1,6 @@
 #include "project/model/row_storage.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -31,6 +32,11 @@ constexpr std::size_t kLargestBlock = 512;
 constexpr std::size_t kClasses = kLargestBlock / kGrain;
 // Each region is carved in turn; one region serves about 30,000 rows.
 constexpr std::size_t kRegionSize = std::size_t{32} << 20;
+// Once a program has filled a whole region (a large project), the pages of
+// the next few megabytes past the carving point are mapped in ahead of it on
+// a thread of their own (TMemoryPrefault), this far ahead at most: a small
+// project maps nothing ahead, a large one at most this much it may not use.
+constexpr std::size_t kMapAheadBytes = std::size_t{8} << 20;
 
 struct TFreeBlock {
   TFreeBlock* Next;
@@ -72,7 +78,7 @@ class TRowStorage {
  public:
   void* Allocate(std::size_t size) {
     const std::size_t index = ClassOf(size);
-    std::lock_guard<TStorageLock> lock(lock_);
+    std::unique_lock<TStorageLock> lock(lock_);
     const std::size_t bytes = (index + 1) * kGrain;
     if (TFreeBlock* block = free_[index]) {
       UnpoisonMemory(block, bytes);
@@ -89,6 +95,16 @@ class TRowStorage {
     next_ += bytes;
     ++inUse_;
     bytesInUse_ += bytes;
+    if (next_ < aheadFrom_) return block;
+    // Half the pages mapped ahead are taken: the next ones are mapped,
+    // outside the lock.
+    char* const from = std::max(mappedTo_, next_);
+    char* const to = std::min(end_, next_ + kMapAheadBytes);
+    aheadFrom_ = next_ + kMapAheadBytes / 2;
+    if (to <= from) return block;
+    mappedTo_ = to;
+    lock.unlock();
+    MapAhead(from, static_cast<std::size_t>(to - from));
     return block;
   }
 
@@ -130,8 +146,18 @@ class TRowStorage {
       reserved_ += kRegionSize;
       current_ = regions_.size() - 1;
     }
-    next_ = regions_[current_].Start;
+    StartCarving();
+  }
+
+  // Carving starts at the front of regions_[current_]: what it carved
+  // before is backed by the system already, and pages are mapped ahead of
+  // the rest once the program has filled one region.
+  void StartCarving() noexcept {
+    const TRegion& region = regions_[current_];
+    next_ = region.Start;
     end_ = next_ + kRegionSize;
+    mappedTo_ = region.Start + region.Carved;
+    aheadFrom_ = reserved_ > kRegionSize ? next_ : end_;
   }
 
   void NoteCarved() noexcept {
@@ -152,8 +178,14 @@ class TRowStorage {
     NoteCarved();
     for (TFreeBlock*& list : free_) list = nullptr;
     current_ = 0;
-    next_ = regions_[0].Start;
-    end_ = next_ + kRegionSize;
+    StartCarving();
+  }
+
+  // A thread that finds another one starting a run leaves those pages to
+  // the writer.
+  void MapAhead(char* from, std::size_t size) noexcept {
+    std::unique_lock<std::mutex> lock(aheadMutex_, std::try_to_lock);
+    if (lock.owns_lock()) prefault_.Start(from, size);
   }
 
   // The piece before the next wide boundary goes to the free list of its
@@ -200,6 +232,12 @@ class TRowStorage {
   };
   std::vector<TRegion> regions_;
   std::size_t current_ = 0;
+  // Mapping ahead: where the carving point starts the next run, and the end
+  // of the pages mapped ahead so far.
+  char* aheadFrom_ = nullptr;
+  char* mappedTo_ = nullptr;
+  std::mutex aheadMutex_;
+  TMemoryPrefault prefault_;
 };
 
 // Never destroyed: objects may be freed by other static destructors.
