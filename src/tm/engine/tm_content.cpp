@@ -369,6 +369,7 @@ int TDatabaseTranslationMemory::SharedLengthNeeded(double minMatch) const {
 void TDatabaseTranslationMemory::ForgetStemCaches() {
   stemSets_.clear();
   setSizes_.clear();
+  setSizeById_.clear();
   setSizesAsked_ = 0;
   setCount_ = -1;
   allSetSizes_ = false;
@@ -387,12 +388,6 @@ void TDatabaseTranslationMemory::CheckStemCaches() {
 const std::vector<std::int32_t>& TDatabaseTranslationMemory::StemSets(std::int32_t stemId) {
   auto it = stemSets_.find(stemId);
   if (it != stemSets_.end()) return it->second;
-  // The links table is the bound: a cache as large holds it all.
-  constexpr std::size_t kMostEntries = std::size_t(1) << 24;
-  if (stemSetEntries_ > kMostEntries) {
-    stemSets_.clear();
-    stemSetEntries_ = 0;
-  }
   TGsQuery& q = CachedQuery("SELECT SEGMENTSTEMID FROM GSSTEMLINK WHERE STEMID=:STEMID");
   q.Param(0).Value = TGsValue::Integer(stemId);
   q.Open();
@@ -408,6 +403,13 @@ const std::vector<std::int32_t>& TDatabaseTranslationMemory::StemSets(std::int32
 std::vector<std::int32_t> TDatabaseTranslationMemory::EmbeddedCandidateSets(const std::vector<std::int32_t>& stemIds,
                                                                             int minCommon, int maxStems) {
   CheckStemCaches();
+  // The links table is the bound: a cache as large holds it all. It is
+  // trimmed only here, before this lookup holds any of its lists.
+  constexpr std::size_t kMostEntries = std::size_t(1) << 24;
+  if (stemSetEntries_ > kMostEntries) {
+    stemSets_.clear();
+    stemSetEntries_ = 0;
+  }
   const int known = static_cast<int>(stemIds.size());
   // The text's stems, those linked to the fewest sets first.
   struct TStemList {
@@ -438,31 +440,66 @@ std::vector<std::int32_t> TDatabaseTranslationMemory::EmbeddedCandidateSets(cons
     seedLists = std::max(seedLists, byLength);
   }
   seedLists = std::min(seedLists, known);
-  // Each seed with the list it came from.
-  std::vector<std::pair<std::int32_t, int>> seeded;
-  for (int i = 0; i < seedLists; ++i)
-    for (std::int32_t set : *lists[static_cast<std::size_t>(i)].sets) seeded.emplace_back(set, i);
-  std::sort(seeded.begin(), seeded.end());
   // The length of the stems from list i on, for giving up on a set early.
   std::vector<int> lengthFrom(static_cast<std::size_t>(known) + 1, 0);
   for (int i = known - 1; i >= 0; --i)
     lengthFrom[static_cast<std::size_t>(i)] =
         lengthFrom[static_cast<std::size_t>(i) + 1] + lists[static_cast<std::size_t>(i)].length;
+  // The seed lists are merged in the sets' order, so a set's shared stems
+  // are counted as it comes and each other list is searched on from where
+  // the last set stopped: the work is one pass over the seeds, not a sort
+  // of them. A set already known to hold more than MaxStems stems is let go
+  // before its other lists are searched.
+  std::vector<std::size_t> at(static_cast<std::size_t>(known), 0);
+  auto contains = [&](int i, std::int32_t set) {
+    const std::vector<std::int32_t>& list = *lists[static_cast<std::size_t>(i)].sets;
+    std::size_t& from = at[static_cast<std::size_t>(i)];
+    std::size_t low = from, high = from, step = 1;
+    while (high < list.size() && list[high] < set) {
+      low = high + 1;
+      high += step;
+      step *= 2;
+    }
+    high = std::min(high, list.size());
+    from = static_cast<std::size_t>(std::lower_bound(list.begin() + static_cast<std::ptrdiff_t>(low),
+                                                     list.begin() + static_cast<std::ptrdiff_t>(high), set) -
+                                    list.begin());
+    return from < list.size() && list[from] == set;
+  };
   std::vector<std::int32_t> shared;
-  for (std::size_t a = 0; a < seeded.size();) {
-    const std::int32_t set = seeded[a].first;
+  for (;;) {
+    bool any = false;
+    std::int32_t set = 0;
+    for (int i = 0; i < seedLists; ++i) {
+      const std::vector<std::int32_t>& list = *lists[static_cast<std::size_t>(i)].sets;
+      const std::size_t from = at[static_cast<std::size_t>(i)];
+      if (from < list.size() && (!any || list[from] < set)) {
+        set = list[from];
+        any = true;
+      }
+    }
+    if (!any) break;
     int common = 0, length = 0;
-    for (; a < seeded.size() && seeded[a].first == set; ++a) {
-      ++common;
-      length += lists[static_cast<std::size_t>(seeded[a].second)].length;
+    for (int i = 0; i < seedLists; ++i) {
+      const std::vector<std::int32_t>& list = *lists[static_cast<std::size_t>(i)].sets;
+      std::size_t& from = at[static_cast<std::size_t>(i)];
+      if (from < list.size() && list[from] == set) {
+        ++common;
+        length += lists[static_cast<std::size_t>(i)].length;
+        // A list holds each set once.
+        ++from;
+      }
+    }
+    if (maxStems >= 0) {
+      const int size = KnownSetSize(set);
+      if (size > maxStems) continue;
     }
     auto taken = [&] { return common >= minCommon || (lengthNeeded > 0 && length >= lengthNeeded); };
     for (int i = seedLists; i < known && !taken(); ++i) {
       if (common + (known - i) < minCommon &&
           (lengthNeeded <= 0 || length + lengthFrom[static_cast<std::size_t>(i)] < lengthNeeded))
         break;
-      const auto& list = *lists[static_cast<std::size_t>(i)].sets;
-      if (std::binary_search(list.begin(), list.end(), set)) {
+      if (contains(i, set)) {
         ++common;
         length += lists[static_cast<std::size_t>(i)].length;
       }
@@ -476,20 +513,14 @@ std::vector<std::int32_t> TDatabaseTranslationMemory::EmbeddedCandidateSets(cons
   // table that makes that pass the cheaper one.
   std::vector<std::int32_t> unknown;
   for (std::int32_t id : shared)
-    if (!setSizes_.count(id)) unknown.push_back(id);
+    if (KnownSetSize(id) == 0) unknown.push_back(id);
   if (!unknown.empty() && !allSetSizes_) {
     setSizesAsked_ += unknown.size();
-    if (setCount_ < 0) {
-      auto q = database_->CreateQuery("SELECT COUNT(*) FROM GSSEGMENTSTEM", false);
-      q->Open();
-      setCount_ = q->Eof() ? 0 : q->Field(0).AsInteger();
-      q->Close();
-    }
-    if (static_cast<std::int64_t>(setSizesAsked_) * 4 > setCount_) {
+    if (static_cast<std::int64_t>(setSizesAsked_) * 4 > SetCount()) {
       auto q = database_->CreateQuery("SELECT SEGMENTSTEMID, COUNT(*) FROM GSSTEMLINK GROUP BY SEGMENTSTEMID", false);
       q->Open();
       for (; !q->Eof(); q->Next())
-        setSizes_[static_cast<std::int32_t>(q->Field(0).AsInteger())] = static_cast<int>(q->Field(1).AsInteger());
+        NoteSetSize(static_cast<std::int32_t>(q->Field(0).AsInteger()), static_cast<int>(q->Field(1).AsInteger()));
       q->Close();
       allSetSizes_ = true;
       unknown.clear();
@@ -505,15 +536,45 @@ std::vector<std::int32_t> TDatabaseTranslationMemory::EmbeddedCandidateSets(cons
         false);
     q->Open();
     for (; !q->Eof(); q->Next())
-      setSizes_[static_cast<std::int32_t>(q->Field(0).AsInteger())] = static_cast<int>(q->Field(1).AsInteger());
+      NoteSetSize(static_cast<std::int32_t>(q->Field(0).AsInteger()), static_cast<int>(q->Field(1).AsInteger()));
     q->Close();
   }
   std::vector<std::int32_t> kept;
   for (std::int32_t id : shared) {
-    const auto size = setSizes_.find(id);
-    if (size != setSizes_.end() && size->second <= maxStems) kept.push_back(id);
+    const int size = KnownSetSize(id);
+    if (size > 0 && size <= maxStems) kept.push_back(id);
   }
   return kept;
+}
+
+std::int64_t TDatabaseTranslationMemory::SetCount() {
+  if (setCount_ < 0) {
+    auto q = database_->CreateQuery("SELECT COUNT(*) FROM GSSEGMENTSTEM", false);
+    q->Open();
+    setCount_ = q->Eof() ? 0 : q->Field(0).AsInteger();
+    q->Close();
+  }
+  return setCount_;
+}
+
+int TDatabaseTranslationMemory::KnownSetSize(std::int32_t setId) const {
+  if (setId >= 0 && static_cast<std::size_t>(setId) < setSizeById_.size())
+    return setSizeById_[static_cast<std::size_t>(setId)];
+  const auto size = setSizes_.find(setId);
+  return size != setSizes_.end() ? size->second : 0;
+}
+
+void TDatabaseTranslationMemory::NoteSetSize(std::int32_t setId, int size) {
+  // The memory numbers its sets from 0 up, so most IDs index a plain array;
+  // one far beyond the sets' count goes to the map instead of growing it.
+  const std::int64_t denseBound = 2 * SetCount() + 65536;
+  if (setId >= 0 && setId < denseBound) {
+    if (static_cast<std::size_t>(setId) >= setSizeById_.size())
+      setSizeById_.resize(std::max<std::size_t>(static_cast<std::size_t>(setId) + 1, setSizeById_.size() * 2), 0);
+    setSizeById_[static_cast<std::size_t>(setId)] = size;
+  } else {
+    setSizes_[setId] = size;
+  }
 }
 
 std::unique_ptr<TGsQuery> TDatabaseTranslationMemory::QueryFuzzyCandidates(const std::vector<std::int32_t>& stemIds,

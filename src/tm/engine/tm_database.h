@@ -234,6 +234,11 @@ class TDatabaseTranslationMemory : public TTmTranslationMemory {
   // The sets linked to a stem, sorted; read once while the database stays
   // as it was.
   const std::vector<std::int32_t>& StemSets(std::int32_t stemId);
+  // The number of sets, counted once while the stem caches hold; a set's
+  // number of stems as read (0: not read yet), and noting it.
+  std::int64_t SetCount();
+  int KnownSetSize(std::int32_t setId) const;
+  void NoteSetSize(std::int32_t setId, int size);
   // Forgets the links read when the database has changed since.
   void CheckStemCaches();
   void ForgetStemCaches();
@@ -312,6 +317,8 @@ class TDatabaseTranslationMemory : public TTmTranslationMemory {
   // what they were read from (its write mark, WriteMark, is unchanged) and
   // within a bound, so they never cost more than the links table.
   std::unordered_map<std::int32_t, std::vector<std::int32_t>> stemSets_;
+  // Set sizes by ID (0: not read), and those of IDs beyond that array.
+  std::vector<int> setSizeById_;
   std::unordered_map<std::int32_t, int> setSizes_;
   // The set sizes asked for since the caches were last forgotten, the
   // number of sets then (-1: not counted yet), and whether setSizes_ holds
