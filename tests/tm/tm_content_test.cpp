@@ -19,6 +19,7 @@
 #include "platform/ui_services.h"
 #include "platform/unicode.h"
 #include "db/sqlite_provider.h"
+#include "tm/engine/correlator.h"
 #include "tm/engine/stem_map.h"
 #include "tm/engine/stemmers.h"
 #include "tm/engine/tm_database.h"
@@ -303,6 +304,31 @@ TEST_P(ContentTest, UnmappedCandidatesOfLongStemListsAreExactlyThoseOfTheRules) 
     for (const TFound& f : Lookup(query, 0.75)) found.insert(f.source);
     EXPECT_EQ(found, expected);
   }
+}
+
+// A set's texts read for one lookup serve the next ones: a text the first
+// minimum dropped is found at a lower one, and a text added to a set read
+// before is found too.
+TEST_P(ContentTest, UnmappedCandidatesReadBeforeAreScoredAgainAndKeepUpWithNewTexts) {
+  if (tm_test::IsRemoteEngine(GetParam())) GTEST_SKIP() << "the remote server rates matches with its own correlator";
+  tm_ = CreateTranslationMemory("en", std::make_shared<TTmEditDistanceCorrelator>(), *db_, tmoFuzzy, true);
+  ASSERT_TRUE(tm_);
+  WideString n, p;
+  ASSERT_TRUE(tm_->Login(n, p, false));
+  document_ = tm_->AddDocument(u"setup.rc", "en", u"", 0);
+  const WideString spaced = u"Cannot open -- the -- file -- %s -- for -- writing";
+  Add(spaced, u"Datei %s nicht schreibbar");
+  auto sources = [&](const WideString& text, double minimum) {
+    std::set<WideString> found;
+    for (const TFound& f : Lookup(text, minimum)) found.insert(f.source);
+    return found;
+  };
+  const WideString query = u"Cannot open the file %s for writing!";
+  EXPECT_EQ(sources(query, 0.95), std::set<WideString>{});
+  EXPECT_EQ(sources(query, 0.5), std::set<WideString>{spaced});
+  // The same stems, so the same set as the text above.
+  Add(u"Cannot open the file %s for writing.", u"Datei %s nicht schreibbar.");
+  EXPECT_EQ(sources(query, 0.95), std::set<WideString>{u"Cannot open the file %s for writing."});
 }
 
 // A set that shares fewer stems than the count asks for is still a

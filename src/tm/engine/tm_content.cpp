@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "foundation/char_utils.h"
+#include "foundation/scope_exit.h"
 #include "foundation/string_utils.h"
 #include "platform/format.h"
 #include "platform/unicode.h"
@@ -190,27 +191,54 @@ bool TDatabaseTranslationMemory::Search(const WideString& text, TTmFuzzyType mat
   return found;
 }
 
+bool TDatabaseTranslationMemory::Accepts(const WideString& text, const WideString& candidate, double minMatch,
+                                         double& score) {
+  // Candidates below the minimum are dropped, so their exact score is
+  // never needed.
+  score = Correlator ? Correlator->CorrelateAtLeast(text, candidate, minMatch) : 0.0;
+  return score >= minMatch;
+}
+
 bool TDatabaseTranslationMemory::FuzzyPass(const WideString& text, int languageId, TTmFuzzyType matchType,
                                            double minMatch, void* userData, const TTmMatchCallback& callback) {
-  std::unique_ptr<TGsQuery> candidates =
-      matchType != fmtCloseToMatch ? FindFuzzyCandidates(languageId, minMatch) : FindByStemKey(languageId);
+  fuzzyReadSets_.clear();
+  fuzzyText_ = &text;
+  fuzzyMinimum_ = minMatch;
+  std::unique_ptr<TGsQuery> candidates;
+  {
+    TGsScopeExit done([this] { fuzzyText_ = nullptr; });
+    candidates = matchType != fmtCloseToMatch ? FindFuzzyCandidates(languageId, minMatch) : FindByStemKey(languageId);
+  }
   if (!candidates) return false;
-  bool found = false;
+  // The native texts of the sets read for the first time, kept for later
+  // lookups once every row of them has been read.
+  std::unordered_map<std::int32_t, std::vector<WideString>> read;
+  bool found = false, complete = true;
   auto segment = CreateTmObject<TTmSegmentObject>();
   const TTmSegmentColumns columns(*candidates);
   for (; !candidates->Eof(); candidates->Next()) {
     segment->ReadRow(*candidates, columns);
+    const WideString display = segment->SegmentDisplayText();
+    if (std::binary_search(fuzzyReadSets_.begin(), fuzzyReadSets_.end(), segment->StemId))
+      read[segment->StemId].push_back(display);
     const bool seen = std::any_of(Matches.begin(), Matches.end(),
                                   [&](const TTmMatch& m) { return m.Segment && m.Segment->Node == segment->Node; });
     if (seen) continue;
-    // Candidates below the minimum are dropped, so their exact score is
-    // never needed.
-    const double score =
-        Correlator ? Correlator->CorrelateAtLeast(text, segment->SegmentDisplayText(), minMatch) : 0.0;
-    if (score < minMatch) continue;
+    double score = 0;
+    if (!Accepts(text, display, minMatch, score)) continue;
     found = true;
-    if (callback && !callback(userData, *this, *segment, minMatch, score)) break;
+    if (callback && !callback(userData, *this, *segment, minMatch, score)) {
+      complete = false;
+      break;
+    }
   }
+  if (complete)
+    for (std::int32_t set : fuzzyReadSets_) {
+      std::vector<WideString>& texts = read[set];
+      for (const WideString& t : texts) candidateTextChars_ += t.size() + 1;
+      candidateTexts_[set] = std::move(texts);
+    }
+  fuzzyReadSets_.clear();
   return found;
 }
 
@@ -370,6 +398,8 @@ void TDatabaseTranslationMemory::ForgetStemCaches() {
   stemSets_.clear();
   setSizes_.clear();
   setSizeById_.clear();
+  candidateTexts_.clear();
+  candidateTextChars_ = 0;
   setSizesAsked_ = 0;
   setCount_ = -1;
   allSetSizes_ = false;
@@ -577,6 +607,38 @@ void TDatabaseTranslationMemory::NoteSetSize(std::int32_t setId, int size) {
   }
 }
 
+std::vector<std::int32_t> TDatabaseTranslationMemory::SetsToRead(const std::vector<std::int32_t>& sets,
+                                                                 int languageId) {
+  // The sets of common stems come back in lookup after lookup: a set whose
+  // texts were read before is read again only when one of them is a match.
+  // The texts are those of one language, kept as long as the stem caches
+  // and within a bound (trimmed here, before any is looked at).
+  constexpr std::size_t kMostTextChars = std::size_t(1) << 25;
+  if (candidateTextsLanguage_ != languageId || candidateTextChars_ > kMostTextChars) {
+    candidateTexts_.clear();
+    candidateTextChars_ = 0;
+    candidateTextsLanguage_ = languageId;
+  }
+  fuzzyReadSets_.clear();
+  if (!fuzzyText_) return sets;
+  std::vector<std::int32_t> toRead;
+  for (std::int32_t set : sets) {
+    const auto texts = candidateTexts_.find(set);
+    if (texts == candidateTexts_.end()) {
+      toRead.push_back(set);
+      fuzzyReadSets_.push_back(set);
+      continue;
+    }
+    double score = 0;
+    for (const WideString& t : texts->second)
+      if (Accepts(*fuzzyText_, t, fuzzyMinimum_, score)) {
+        toRead.push_back(set);
+        break;
+      }
+  }
+  return toRead;
+}
+
 std::unique_ptr<TGsQuery> TDatabaseTranslationMemory::QueryFuzzyCandidates(const std::vector<std::int32_t>& stemIds,
                                                                           int languageId, int minCommon,
                                                                           int maxStems) {
@@ -586,7 +648,8 @@ std::unique_ptr<TGsQuery> TDatabaseTranslationMemory::QueryFuzzyCandidates(const
   // made from the text's stems, never text from outside.
   std::string where;
   if (database_->GetDatabaseType() == dtDBISAM) {
-    const std::vector<std::int32_t> sets = EmbeddedCandidateSets(stemIds, minCommon, maxStems);
+    std::vector<std::int32_t> sets = EmbeddedCandidateSets(stemIds, minCommon, maxStems);
+    sets = SetsToRead(sets, languageId);
     if (sets.empty()) return nullptr;
     for (std::size_t from = 0; from < sets.size(); from += 1000) {
       std::string ids;
