@@ -235,7 +235,9 @@ bool TDatabaseTranslationMemory::FuzzyPass(const WideString& text, int languageI
   if (complete)
     for (std::int32_t set : fuzzyReadSets_) {
       std::vector<WideString>& texts = read[set];
-      for (const WideString& t : texts) candidateTextChars_ += t.size() + 1;
+      // A set's entry is counted as the characters its bookkeeping takes.
+      candidateTextChars_ += 32;
+      for (const WideString& t : texts) candidateTextChars_ += t.size() + 16;
       candidateTexts_[set] = std::move(texts);
     }
   fuzzyReadSets_.clear();
@@ -612,8 +614,9 @@ std::vector<std::int32_t> TDatabaseTranslationMemory::SetsToRead(const std::vect
   // The sets of common stems come back in lookup after lookup: a set whose
   // texts were read before is read again only when one of them is a match.
   // The texts are those of one language, kept as long as the stem caches
-  // and within a bound (trimmed here, before any is looked at).
-  constexpr std::size_t kMostTextChars = std::size_t(1) << 25;
+  // and within a bound of some 16 MB of text (trimmed here, before any is
+  // looked at).
+  constexpr std::size_t kMostTextChars = std::size_t(1) << 23;
   if (candidateTextsLanguage_ != languageId || candidateTextChars_ > kMostTextChars) {
     candidateTexts_.clear();
     candidateTextChars_ = 0;
