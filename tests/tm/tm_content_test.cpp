@@ -9,7 +9,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
+#include <map>
 #include <random>
 #include <thread>
 
@@ -17,9 +19,11 @@
 #include "platform/ui_services.h"
 #include "platform/unicode.h"
 #include "db/sqlite_provider.h"
+#include "tm/engine/correlator.h"
 #include "tm/engine/stem_map.h"
 #include "tm/engine/stemmers.h"
 #include "tm/engine/tm_database.h"
+#include "tm/engine/words.h"
 #include "tm/tm_catalogue.h"
 #include "tm/tm_engines.h"
 #include "tools/event_waits.h"
@@ -238,6 +242,93 @@ TEST_P(ContentTest, UnmappedCandidatesKeepToTheStemRules) {
             (std::set<WideString>{u"Cannot open the file %s", u"Cannot save the file %s", u"Cannot open the file %s now"}));
   Add(u"Cannot open files %s", u"Dateien %s lassen sich nicht \u00f6ffnen");         // 4 of 5
   EXPECT_TRUE(sources(u"Cannot open the files %s").count(u"Cannot open files %s"));
+}
+
+// Many sets over few stems, common ones in most sets and rare ones in a
+// few, as real texts are: each stem's list of sets is long and the lists
+// share most of their sets, so the candidates a lookup gathers from them
+// are exactly the sets the stem rules keep, whichever lists hold them.
+TEST_P(ContentTest, UnmappedCandidatesOfLongStemListsAreExactlyThoseOfTheRules) {
+  if (tm_test::IsRemoteEngine(GetParam())) GTEST_SKIP() << "the remote server rates matches with its own correlator";
+  tm_ = CreateTranslationMemory("en", std::make_shared<TEveryPairAlike>(), *db_, tmoFuzzy, true);
+  ASSERT_TRUE(tm_);
+  WideString n, p;
+  ASSERT_TRUE(tm_->Login(n, p, false));
+  document_ = tm_->AddDocument(u"setup.rc", "en", u"", 0);
+  const std::vector<WideString> words = {u"kalo", u"mitu", u"vorn", u"drapel", u"sunek", u"quimbo",
+                                         u"zetra", u"hulam", u"ferox", u"jandu", u"polyt", u"wixen"};
+  std::mt19937 random(7);
+  // Word k is picked about twice as often as word 2k + 1; a text holds each
+  // word once.
+  std::discrete_distribution<std::size_t> pick({24, 16, 12, 8, 6, 5, 4, 3, 2, 2, 1, 1});
+  std::uniform_int_distribution<int> length(3, 6);
+  auto text = [&] {
+    std::set<std::size_t> chosen;
+    const std::size_t want = static_cast<std::size_t>(length(random));
+    while (chosen.size() < want) chosen.insert(pick(random));
+    std::vector<std::size_t> order(chosen.begin(), chosen.end());
+    std::shuffle(order.begin(), order.end(), random);
+    WideString t;
+    for (std::size_t k : order) t += (t.empty() ? u"" : u" ") + words[k];
+    return t;
+  };
+  TTmSegment segmenter(nullptr, TTmStemmerFactory::Instance().CreateStemmer("en"), nullptr, nullptr);
+  auto stemsOf = [&](const WideString& t) {
+    segmenter.SetText(u"");
+    segmenter.SetText(t);
+    return std::set<WideString>(segmenter.Stems().begin(), segmenter.Stems().end());
+  };
+  // A server takes a round trip per row: fewer texts keep the run short.
+  const int count = std::string(GetParam()) == "Local" ? 600 : 250;
+  std::map<WideString, std::set<WideString>> stored;
+  for (int i = 0; i < count; ++i) {
+    const WideString t = text();
+    if (stored.emplace(t, stemsOf(t)).second) Add(t, u"DE " + t);
+  }
+  for (int q = 0; q < 40; ++q) {
+    const WideString query = text();
+    SCOPED_TRACE(WideToUtf8(query));
+    const std::set<WideString> stems = stemsOf(query);
+    // Three stems or more: the count of common stems alone decides.
+    ASSERT_GE(stems.size(), 3u);
+    const int k = static_cast<int>(stems.size());
+    const int minCommon = static_cast<int>(std::nearbyint(k * 0.75));
+    const int maxStems = static_cast<int>(std::nearbyint(k * 1.25));
+    std::set<WideString> expected;
+    for (const auto& [t, theirs] : stored) {
+      int common = 0;
+      for (const WideString& st : stems) common += static_cast<int>(theirs.count(st));
+      if (common >= minCommon && static_cast<int>(theirs.size()) <= maxStems) expected.insert(t);
+    }
+    std::set<WideString> found;
+    for (const TFound& f : Lookup(query, 0.75)) found.insert(f.source);
+    EXPECT_EQ(found, expected);
+  }
+}
+
+// A set's texts read for one lookup serve the next ones: a text the first
+// minimum dropped is found at a lower one, and a text added to a set read
+// before is found too.
+TEST_P(ContentTest, UnmappedCandidatesReadBeforeAreScoredAgainAndKeepUpWithNewTexts) {
+  if (tm_test::IsRemoteEngine(GetParam())) GTEST_SKIP() << "the remote server rates matches with its own correlator";
+  tm_ = CreateTranslationMemory("en", std::make_shared<TTmEditDistanceCorrelator>(), *db_, tmoFuzzy, true);
+  ASSERT_TRUE(tm_);
+  WideString n, p;
+  ASSERT_TRUE(tm_->Login(n, p, false));
+  document_ = tm_->AddDocument(u"setup.rc", "en", u"", 0);
+  const WideString spaced = u"Cannot open -- the -- file -- %s -- for -- writing";
+  Add(spaced, u"Datei %s nicht schreibbar");
+  auto sources = [&](const WideString& text, double minimum) {
+    std::set<WideString> found;
+    for (const TFound& f : Lookup(text, minimum)) found.insert(f.source);
+    return found;
+  };
+  const WideString query = u"Cannot open the file %s for writing!";
+  EXPECT_EQ(sources(query, 0.95), std::set<WideString>{});
+  EXPECT_EQ(sources(query, 0.5), std::set<WideString>{spaced});
+  // The same stems, so the same set as the text above.
+  Add(u"Cannot open the file %s for writing.", u"Datei %s nicht schreibbar.");
+  EXPECT_EQ(sources(query, 0.95), std::set<WideString>{u"Cannot open the file %s for writing."});
 }
 
 // A set that shares fewer stems than the count asks for is still a

@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "foundation/char_utils.h"
+#include "foundation/scope_exit.h"
 #include "foundation/string_utils.h"
 #include "platform/format.h"
 #include "platform/unicode.h"
@@ -190,27 +191,56 @@ bool TDatabaseTranslationMemory::Search(const WideString& text, TTmFuzzyType mat
   return found;
 }
 
+bool TDatabaseTranslationMemory::Accepts(const WideString& text, const WideString& candidate, double minMatch,
+                                         double& score) {
+  // Candidates below the minimum are dropped, so their exact score is
+  // never needed.
+  score = Correlator ? Correlator->CorrelateAtLeast(text, candidate, minMatch) : 0.0;
+  return score >= minMatch;
+}
+
 bool TDatabaseTranslationMemory::FuzzyPass(const WideString& text, int languageId, TTmFuzzyType matchType,
                                            double minMatch, void* userData, const TTmMatchCallback& callback) {
-  std::unique_ptr<TGsQuery> candidates =
-      matchType != fmtCloseToMatch ? FindFuzzyCandidates(languageId, minMatch) : FindByStemKey(languageId);
+  fuzzyReadSets_.clear();
+  fuzzyText_ = &text;
+  fuzzyMinimum_ = minMatch;
+  std::unique_ptr<TGsQuery> candidates;
+  {
+    TGsScopeExit done([this] { fuzzyText_ = nullptr; });
+    candidates = matchType != fmtCloseToMatch ? FindFuzzyCandidates(languageId, minMatch) : FindByStemKey(languageId);
+  }
   if (!candidates) return false;
-  bool found = false;
+  // The native texts of the sets read for the first time, kept for later
+  // lookups once every row of them has been read.
+  std::unordered_map<std::int32_t, std::vector<WideString>> read;
+  bool found = false, complete = true;
   auto segment = CreateTmObject<TTmSegmentObject>();
   const TTmSegmentColumns columns(*candidates);
   for (; !candidates->Eof(); candidates->Next()) {
     segment->ReadRow(*candidates, columns);
+    const WideString display = segment->SegmentDisplayText();
+    if (std::binary_search(fuzzyReadSets_.begin(), fuzzyReadSets_.end(), segment->StemId))
+      read[segment->StemId].push_back(display);
     const bool seen = std::any_of(Matches.begin(), Matches.end(),
                                   [&](const TTmMatch& m) { return m.Segment && m.Segment->Node == segment->Node; });
     if (seen) continue;
-    // Candidates below the minimum are dropped, so their exact score is
-    // never needed.
-    const double score =
-        Correlator ? Correlator->CorrelateAtLeast(text, segment->SegmentDisplayText(), minMatch) : 0.0;
-    if (score < minMatch) continue;
+    double score = 0;
+    if (!Accepts(text, display, minMatch, score)) continue;
     found = true;
-    if (callback && !callback(userData, *this, *segment, minMatch, score)) break;
+    if (callback && !callback(userData, *this, *segment, minMatch, score)) {
+      complete = false;
+      break;
+    }
   }
+  if (complete)
+    for (std::int32_t set : fuzzyReadSets_) {
+      std::vector<WideString>& texts = read[set];
+      // A set's entry is counted as the characters its bookkeeping takes.
+      candidateTextChars_ += 32;
+      for (const WideString& t : texts) candidateTextChars_ += t.size() + 16;
+      candidateTexts_[set] = std::move(texts);
+    }
+  fuzzyReadSets_.clear();
   return found;
 }
 
@@ -369,6 +399,9 @@ int TDatabaseTranslationMemory::SharedLengthNeeded(double minMatch) const {
 void TDatabaseTranslationMemory::ForgetStemCaches() {
   stemSets_.clear();
   setSizes_.clear();
+  setSizeById_.clear();
+  candidateTexts_.clear();
+  candidateTextChars_ = 0;
   setSizesAsked_ = 0;
   setCount_ = -1;
   allSetSizes_ = false;
@@ -387,12 +420,6 @@ void TDatabaseTranslationMemory::CheckStemCaches() {
 const std::vector<std::int32_t>& TDatabaseTranslationMemory::StemSets(std::int32_t stemId) {
   auto it = stemSets_.find(stemId);
   if (it != stemSets_.end()) return it->second;
-  // The links table is the bound: a cache as large holds it all.
-  constexpr std::size_t kMostEntries = std::size_t(1) << 24;
-  if (stemSetEntries_ > kMostEntries) {
-    stemSets_.clear();
-    stemSetEntries_ = 0;
-  }
   TGsQuery& q = CachedQuery("SELECT SEGMENTSTEMID FROM GSSTEMLINK WHERE STEMID=:STEMID");
   q.Param(0).Value = TGsValue::Integer(stemId);
   q.Open();
@@ -408,6 +435,13 @@ const std::vector<std::int32_t>& TDatabaseTranslationMemory::StemSets(std::int32
 std::vector<std::int32_t> TDatabaseTranslationMemory::EmbeddedCandidateSets(const std::vector<std::int32_t>& stemIds,
                                                                             int minCommon, int maxStems) {
   CheckStemCaches();
+  // The links table is the bound: a cache as large holds it all. It is
+  // trimmed only here, before this lookup holds any of its lists.
+  constexpr std::size_t kMostEntries = std::size_t(1) << 24;
+  if (stemSetEntries_ > kMostEntries) {
+    stemSets_.clear();
+    stemSetEntries_ = 0;
+  }
   const int known = static_cast<int>(stemIds.size());
   // The text's stems, those linked to the fewest sets first.
   struct TStemList {
@@ -438,31 +472,66 @@ std::vector<std::int32_t> TDatabaseTranslationMemory::EmbeddedCandidateSets(cons
     seedLists = std::max(seedLists, byLength);
   }
   seedLists = std::min(seedLists, known);
-  // Each seed with the list it came from.
-  std::vector<std::pair<std::int32_t, int>> seeded;
-  for (int i = 0; i < seedLists; ++i)
-    for (std::int32_t set : *lists[static_cast<std::size_t>(i)].sets) seeded.emplace_back(set, i);
-  std::sort(seeded.begin(), seeded.end());
   // The length of the stems from list i on, for giving up on a set early.
   std::vector<int> lengthFrom(static_cast<std::size_t>(known) + 1, 0);
   for (int i = known - 1; i >= 0; --i)
     lengthFrom[static_cast<std::size_t>(i)] =
         lengthFrom[static_cast<std::size_t>(i) + 1] + lists[static_cast<std::size_t>(i)].length;
+  // The seed lists are merged in the sets' order, so a set's shared stems
+  // are counted as it comes and each other list is searched on from where
+  // the last set stopped: the work is one pass over the seeds, not a sort
+  // of them. A set already known to hold more than MaxStems stems is let go
+  // before its other lists are searched.
+  std::vector<std::size_t> at(static_cast<std::size_t>(known), 0);
+  auto contains = [&](int i, std::int32_t set) {
+    const std::vector<std::int32_t>& list = *lists[static_cast<std::size_t>(i)].sets;
+    std::size_t& from = at[static_cast<std::size_t>(i)];
+    std::size_t low = from, high = from, step = 1;
+    while (high < list.size() && list[high] < set) {
+      low = high + 1;
+      high += step;
+      step *= 2;
+    }
+    high = std::min(high, list.size());
+    from = static_cast<std::size_t>(std::lower_bound(list.begin() + static_cast<std::ptrdiff_t>(low),
+                                                     list.begin() + static_cast<std::ptrdiff_t>(high), set) -
+                                    list.begin());
+    return from < list.size() && list[from] == set;
+  };
   std::vector<std::int32_t> shared;
-  for (std::size_t a = 0; a < seeded.size();) {
-    const std::int32_t set = seeded[a].first;
+  for (;;) {
+    bool any = false;
+    std::int32_t set = 0;
+    for (int i = 0; i < seedLists; ++i) {
+      const std::vector<std::int32_t>& list = *lists[static_cast<std::size_t>(i)].sets;
+      const std::size_t from = at[static_cast<std::size_t>(i)];
+      if (from < list.size() && (!any || list[from] < set)) {
+        set = list[from];
+        any = true;
+      }
+    }
+    if (!any) break;
     int common = 0, length = 0;
-    for (; a < seeded.size() && seeded[a].first == set; ++a) {
-      ++common;
-      length += lists[static_cast<std::size_t>(seeded[a].second)].length;
+    for (int i = 0; i < seedLists; ++i) {
+      const std::vector<std::int32_t>& list = *lists[static_cast<std::size_t>(i)].sets;
+      std::size_t& from = at[static_cast<std::size_t>(i)];
+      if (from < list.size() && list[from] == set) {
+        ++common;
+        length += lists[static_cast<std::size_t>(i)].length;
+        // A list holds each set once.
+        ++from;
+      }
+    }
+    if (maxStems >= 0) {
+      const int size = KnownSetSize(set);
+      if (size > maxStems) continue;
     }
     auto taken = [&] { return common >= minCommon || (lengthNeeded > 0 && length >= lengthNeeded); };
     for (int i = seedLists; i < known && !taken(); ++i) {
       if (common + (known - i) < minCommon &&
           (lengthNeeded <= 0 || length + lengthFrom[static_cast<std::size_t>(i)] < lengthNeeded))
         break;
-      const auto& list = *lists[static_cast<std::size_t>(i)].sets;
-      if (std::binary_search(list.begin(), list.end(), set)) {
+      if (contains(i, set)) {
         ++common;
         length += lists[static_cast<std::size_t>(i)].length;
       }
@@ -476,20 +545,14 @@ std::vector<std::int32_t> TDatabaseTranslationMemory::EmbeddedCandidateSets(cons
   // table that makes that pass the cheaper one.
   std::vector<std::int32_t> unknown;
   for (std::int32_t id : shared)
-    if (!setSizes_.count(id)) unknown.push_back(id);
+    if (KnownSetSize(id) == 0) unknown.push_back(id);
   if (!unknown.empty() && !allSetSizes_) {
     setSizesAsked_ += unknown.size();
-    if (setCount_ < 0) {
-      auto q = database_->CreateQuery("SELECT COUNT(*) FROM GSSEGMENTSTEM", false);
-      q->Open();
-      setCount_ = q->Eof() ? 0 : q->Field(0).AsInteger();
-      q->Close();
-    }
-    if (static_cast<std::int64_t>(setSizesAsked_) * 4 > setCount_) {
+    if (static_cast<std::int64_t>(setSizesAsked_) * 4 > SetCount()) {
       auto q = database_->CreateQuery("SELECT SEGMENTSTEMID, COUNT(*) FROM GSSTEMLINK GROUP BY SEGMENTSTEMID", false);
       q->Open();
       for (; !q->Eof(); q->Next())
-        setSizes_[static_cast<std::int32_t>(q->Field(0).AsInteger())] = static_cast<int>(q->Field(1).AsInteger());
+        NoteSetSize(static_cast<std::int32_t>(q->Field(0).AsInteger()), static_cast<int>(q->Field(1).AsInteger()));
       q->Close();
       allSetSizes_ = true;
       unknown.clear();
@@ -505,15 +568,78 @@ std::vector<std::int32_t> TDatabaseTranslationMemory::EmbeddedCandidateSets(cons
         false);
     q->Open();
     for (; !q->Eof(); q->Next())
-      setSizes_[static_cast<std::int32_t>(q->Field(0).AsInteger())] = static_cast<int>(q->Field(1).AsInteger());
+      NoteSetSize(static_cast<std::int32_t>(q->Field(0).AsInteger()), static_cast<int>(q->Field(1).AsInteger()));
     q->Close();
   }
   std::vector<std::int32_t> kept;
   for (std::int32_t id : shared) {
-    const auto size = setSizes_.find(id);
-    if (size != setSizes_.end() && size->second <= maxStems) kept.push_back(id);
+    const int size = KnownSetSize(id);
+    if (size > 0 && size <= maxStems) kept.push_back(id);
   }
   return kept;
+}
+
+std::int64_t TDatabaseTranslationMemory::SetCount() {
+  if (setCount_ < 0) {
+    auto q = database_->CreateQuery("SELECT COUNT(*) FROM GSSEGMENTSTEM", false);
+    q->Open();
+    setCount_ = q->Eof() ? 0 : q->Field(0).AsInteger();
+    q->Close();
+  }
+  return setCount_;
+}
+
+int TDatabaseTranslationMemory::KnownSetSize(std::int32_t setId) const {
+  if (setId >= 0 && static_cast<std::size_t>(setId) < setSizeById_.size())
+    return setSizeById_[static_cast<std::size_t>(setId)];
+  const auto size = setSizes_.find(setId);
+  return size != setSizes_.end() ? size->second : 0;
+}
+
+void TDatabaseTranslationMemory::NoteSetSize(std::int32_t setId, int size) {
+  // The memory numbers its sets from 0 up, so most IDs index a plain array;
+  // one far beyond the sets' count goes to the map instead of growing it.
+  const std::int64_t denseBound = 2 * SetCount() + 65536;
+  if (setId >= 0 && setId < denseBound) {
+    if (static_cast<std::size_t>(setId) >= setSizeById_.size())
+      setSizeById_.resize(std::max<std::size_t>(static_cast<std::size_t>(setId) + 1, setSizeById_.size() * 2), 0);
+    setSizeById_[static_cast<std::size_t>(setId)] = size;
+  } else {
+    setSizes_[setId] = size;
+  }
+}
+
+std::vector<std::int32_t> TDatabaseTranslationMemory::SetsToRead(const std::vector<std::int32_t>& sets,
+                                                                 int languageId) {
+  // The sets of common stems come back in lookup after lookup: a set whose
+  // texts were read before is read again only when one of them is a match.
+  // The texts are those of one language, kept as long as the stem caches
+  // and within a bound of some 16 MB of text (trimmed here, before any is
+  // looked at).
+  constexpr std::size_t kMostTextChars = std::size_t(1) << 23;
+  if (candidateTextsLanguage_ != languageId || candidateTextChars_ > kMostTextChars) {
+    candidateTexts_.clear();
+    candidateTextChars_ = 0;
+    candidateTextsLanguage_ = languageId;
+  }
+  fuzzyReadSets_.clear();
+  if (!fuzzyText_) return sets;
+  std::vector<std::int32_t> toRead;
+  for (std::int32_t set : sets) {
+    const auto texts = candidateTexts_.find(set);
+    if (texts == candidateTexts_.end()) {
+      toRead.push_back(set);
+      fuzzyReadSets_.push_back(set);
+      continue;
+    }
+    double score = 0;
+    for (const WideString& t : texts->second)
+      if (Accepts(*fuzzyText_, t, fuzzyMinimum_, score)) {
+        toRead.push_back(set);
+        break;
+      }
+  }
+  return toRead;
 }
 
 std::unique_ptr<TGsQuery> TDatabaseTranslationMemory::QueryFuzzyCandidates(const std::vector<std::int32_t>& stemIds,
@@ -525,7 +651,8 @@ std::unique_ptr<TGsQuery> TDatabaseTranslationMemory::QueryFuzzyCandidates(const
   // made from the text's stems, never text from outside.
   std::string where;
   if (database_->GetDatabaseType() == dtDBISAM) {
-    const std::vector<std::int32_t> sets = EmbeddedCandidateSets(stemIds, minCommon, maxStems);
+    std::vector<std::int32_t> sets = EmbeddedCandidateSets(stemIds, minCommon, maxStems);
+    sets = SetsToRead(sets, languageId);
     if (sets.empty()) return nullptr;
     for (std::size_t from = 0; from < sets.size(); from += 1000) {
       std::string ids;

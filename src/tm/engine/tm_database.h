@@ -211,6 +211,13 @@ class TDatabaseTranslationMemory : public TTmTranslationMemory {
                  void* userData, const TTmMatchCallback& callback);
   bool FuzzyPass(const WideString& text, int languageId, TTmFuzzyType matchType, double minMatch, void* userData,
                  const TTmMatchCallback& callback);
+  // Whether the correlator rates a candidate's text at the minimum or more,
+  // and its score then.
+  bool Accepts(const WideString& text, const WideString& candidate, double minMatch, double& score);
+  // Of the embedded engine's candidate sets, those whose rows the fuzzy
+  // pass reads: the sets not read before, and those read before with a text
+  // that is a match (candidateTexts_).
+  std::vector<std::int32_t> SetsToRead(const std::vector<std::int32_t>& sets, int languageId);
   // The ids of the current segment's known stems, sorted; empty when none.
   std::vector<std::int32_t> GetQueryStemIds();
   std::vector<std::int32_t> FilterStemCandidates(const std::vector<std::int32_t>& stemIds, int minCommon,
@@ -245,6 +252,11 @@ class TDatabaseTranslationMemory : public TTmTranslationMemory {
   // The sets linked to a stem, sorted; read once while the database stays
   // as it was.
   const std::vector<std::int32_t>& StemSets(std::int32_t stemId);
+  // The number of sets, counted once while the stem caches hold; a set's
+  // number of stems as read (0: not read yet), and noting it.
+  std::int64_t SetCount();
+  int KnownSetSize(std::int32_t setId) const;
+  void NoteSetSize(std::int32_t setId, int size);
   // Forgets the links read when the database has changed since.
   void CheckStemCaches();
   void ForgetStemCaches();
@@ -323,6 +335,8 @@ class TDatabaseTranslationMemory : public TTmTranslationMemory {
   // what they were read from (its write mark, WriteMark, is unchanged) and
   // within a bound, so they never cost more than the links table.
   std::unordered_map<std::int32_t, std::vector<std::int32_t>> stemSets_;
+  // Set sizes by ID (0: not read), and those of IDs beyond that array.
+  std::vector<int> setSizeById_;
   std::unordered_map<std::int32_t, int> setSizes_;
   // The set sizes asked for since the caches were last forgotten, the
   // number of sets then (-1: not counted yet), and whether setSizes_ holds
@@ -335,6 +349,16 @@ class TDatabaseTranslationMemory : public TTmTranslationMemory {
   // (GetQueryStemIds), and the shared length the unmapped candidate rule
   // takes for the lookup under way (0: only MinCommon).
   std::unordered_map<std::int32_t, int> queryStemLengths_;
+  // The native texts of candidate sets the fuzzy pass has read, by set, of
+  // one language (-1: none yet), and their length in all.
+  std::unordered_map<std::int32_t, std::vector<WideString>> candidateTexts_;
+  int candidateTextsLanguage_ = -1;
+  std::size_t candidateTextChars_ = 0;
+  // Of the fuzzy pass under way: its text (null outside it) and minimum,
+  // and the sets, sorted, that its candidates query reads for the first time.
+  const WideString* fuzzyText_ = nullptr;
+  double fuzzyMinimum_ = 0;
+  std::vector<std::int32_t> fuzzyReadSets_;
   int sharedLengthNeeded_ = 0;
   // Of the same text: the length of its known stems, that of its unknown
   // ones, and the edits the unknown ones are taken to cost.
