@@ -67,6 +67,15 @@ class ContentTest : public ::testing::TestWithParam<const char*> {
     document_ = tm_->AddDocument(u"setup.rc", "en", u"", 0);
     ASSERT_TRUE(document_);
   }
+
+  // An unmapped memory whose matches the given correlator rates.
+  void OpenScoredBy(std::shared_ptr<ITmCorrelator> correlator) {
+    tm_ = CreateTranslationMemory("en", std::move(correlator), *db_, tmoFuzzy, true);
+    ASSERT_TRUE(tm_);
+    WideString n, p;
+    ASSERT_TRUE(tm_->Login(n, p, false));
+    document_ = tm_->AddDocument(u"setup.rc", "en", u"", 0);
+  }
   void WaitForMap() {
     auto& engine = dynamic_cast<TDatabaseTranslationMemory&>(*tm_);
     testing_tools::WaitUntil([&] { return !engine.IsMapping(); });
@@ -220,11 +229,8 @@ class TEveryPairAlike : public ITmCorrelator {
 
 TEST_P(ContentTest, UnmappedCandidatesKeepToTheStemRules) {
   if (tm_test::IsRemoteEngine(GetParam())) GTEST_SKIP() << "the remote server rates matches with its own correlator";
-  tm_ = CreateTranslationMemory("en", std::make_shared<TEveryPairAlike>(), *db_, tmoFuzzy, true);
-  ASSERT_TRUE(tm_);
-  WideString n, p;
-  ASSERT_TRUE(tm_->Login(n, p, false));
-  document_ = tm_->AddDocument(u"setup.rc", "en", u"", 0);
+  OpenScoredBy(std::make_shared<TEveryPairAlike>());
+  ASSERT_TRUE(document_);
   Add(u"Cannot open the file %s", u"Datei %s kann nicht ge\u00f6ffnet werden");       // 5 of 5
   Add(u"Cannot save the file %s", u"Datei %s kann nicht gespeichert werden");          // 4 of 5
   Add(u"Cannot open the file %s now", u"Datei %s kann jetzt nicht ge\u00f6ffnet werden");  // 5, 6 stems
@@ -250,11 +256,8 @@ TEST_P(ContentTest, UnmappedCandidatesKeepToTheStemRules) {
 // are exactly the sets the stem rules keep, whichever lists hold them.
 TEST_P(ContentTest, UnmappedCandidatesOfLongStemListsAreExactlyThoseOfTheRules) {
   if (tm_test::IsRemoteEngine(GetParam())) GTEST_SKIP() << "the remote server rates matches with its own correlator";
-  tm_ = CreateTranslationMemory("en", std::make_shared<TEveryPairAlike>(), *db_, tmoFuzzy, true);
-  ASSERT_TRUE(tm_);
-  WideString n, p;
-  ASSERT_TRUE(tm_->Login(n, p, false));
-  document_ = tm_->AddDocument(u"setup.rc", "en", u"", 0);
+  OpenScoredBy(std::make_shared<TEveryPairAlike>());
+  ASSERT_TRUE(document_);
   const std::vector<WideString> words = {u"kalo", u"mitu", u"vorn", u"drapel", u"sunek", u"quimbo",
                                          u"zetra", u"hulam", u"ferox", u"jandu", u"polyt", u"wixen"};
   std::mt19937 random(7);
@@ -311,11 +314,8 @@ TEST_P(ContentTest, UnmappedCandidatesOfLongStemListsAreExactlyThoseOfTheRules) 
 // before is found too.
 TEST_P(ContentTest, UnmappedCandidatesReadBeforeAreScoredAgainAndKeepUpWithNewTexts) {
   if (tm_test::IsRemoteEngine(GetParam())) GTEST_SKIP() << "the remote server rates matches with its own correlator";
-  tm_ = CreateTranslationMemory("en", std::make_shared<TTmEditDistanceCorrelator>(), *db_, tmoFuzzy, true);
-  ASSERT_TRUE(tm_);
-  WideString n, p;
-  ASSERT_TRUE(tm_->Login(n, p, false));
-  document_ = tm_->AddDocument(u"setup.rc", "en", u"", 0);
+  OpenScoredBy(std::make_shared<TTmEditDistanceCorrelator>());
+  ASSERT_TRUE(document_);
   const WideString spaced = u"Cannot open -- the -- file -- %s -- for -- writing";
   Add(spaced, u"Datei %s nicht schreibbar");
   auto sources = [&](const WideString& text, double minimum) {
@@ -337,11 +337,8 @@ TEST_P(ContentTest, UnmappedCandidatesReadBeforeAreScoredAgainAndKeepUpWithNewTe
 // or too many stems, is not enough.
 TEST_P(ContentTest, UnmappedCandidatesSharingMostOfTheTextsLetters) {
   if (tm_test::IsRemoteEngine(GetParam())) GTEST_SKIP() << "the remote server rates matches with its own correlator";
-  tm_ = CreateTranslationMemory("en", std::make_shared<TEveryPairAlike>(), *db_, tmoFuzzy, true);
-  ASSERT_TRUE(tm_);
-  WideString n, p;
-  ASSERT_TRUE(tm_->Login(n, p, false));
-  document_ = tm_->AddDocument(u"setup.rc", "en", u"", 0);
+  OpenScoredBy(std::make_shared<TEveryPairAlike>());
+  ASSERT_TRUE(document_);
   Add(u"Synchronization of", u"Synchronisierung von");
   Add(u"Synchronization of the server", u"Synchronisierung des Servers");  // 4 stems, MaxStems 2
   Add(u"Printing on", u"Druck an");                                          // only "on"
