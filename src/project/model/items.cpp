@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -280,50 +281,95 @@ constexpr int kAddressOrderedFree = 256;
 // Links in runs of places this long on average are freed without a sort.
 constexpr std::size_t kOrderedFreeRun = 1024;
 
+// Puts pointers in the order of their addresses: a sort by digits of eleven
+// bits of their distance from the lowest, least significant first, a pass
+// over them a digit. Blocks of the storage lie a pointer apart at least, so
+// the lowest bits are left out. Where no room for the second list can be
+// had, a comparing sort does it in place.
+template <class T>
+void SortByPlace(std::vector<T*>& pointers) {
+  if (pointers.size() < 2) return;
+  const auto [low, high] = std::minmax_element(pointers.begin(), pointers.end(), std::less<T*>());
+  const std::uintptr_t base = reinterpret_cast<std::uintptr_t>(*low);
+  constexpr unsigned kSkipped = 3;
+  const std::uintptr_t span = (reinterpret_cast<std::uintptr_t>(*high) - base) >> kSkipped;
+  std::vector<T*> other;
+  try {
+    other.resize(pointers.size());
+  } catch (const std::bad_alloc&) {
+    std::sort(pointers.begin(), pointers.end(), std::less<T*>());
+    return;
+  }
+  constexpr unsigned kDigitBits = 11;
+  constexpr std::size_t kDigits = std::size_t{1} << kDigitBits;
+  std::vector<std::size_t> counts(kDigits);
+  for (unsigned shift = 0; shift == 0 || (span >> shift) != 0; shift += kDigitBits) {
+    auto digit = [base, shift](const T* p) {
+      return ((reinterpret_cast<std::uintptr_t>(p) - base) >> kSkipped >> shift) & (kDigits - 1);
+    };
+    std::fill(counts.begin(), counts.end(), 0);
+    for (const T* p : pointers) ++counts[digit(p)];
+    std::size_t at = 0;
+    for (std::size_t& count : counts) {
+      const std::size_t n = count;
+      count = at;
+      at += n;
+    }
+    for (T* p : pointers) other[counts[digit(p)]++] = p;
+    pointers.swap(other);
+    if (shift + kDigitBits >= sizeof(std::uintptr_t) * 8) break;
+  }
+}
+
 }  // namespace
 
 // The name index of an item with many links: a scan adds them by the
 // thousand, each looked for first. It is an open table (linear probing, at
-// most about 60 % full) of link pointers and their names' hashes side by
-// side, with no node per entry, hashed by the links' own names, which
-// change only while out of the list. Names that ignore case are indexed by
-// their ranks, which covers every name of printable ASCII; while the item
-// holds any other name, or for any other name looked for, the collator
-// decides through the ordered list.
+// most about 60 % full) hashed by the links' own names, which change only
+// while out of the list. A probe reads a table of one byte a slot (free, or
+// seven bits of the name's hash): a scan of names in no order looks up each
+// one at a random place, and a table of a byte a slot stays in the cache
+// where one of links and hashes (sixteen bytes a slot) misses it on nearly
+// every look. The links and their full hashes lie in a second table at the
+// same places, read only where the byte matches. Names that ignore case are
+// indexed by their ranks, which covers every name of printable ASCII; while
+// the item holds any other name, or for any other name looked for, the
+// collator decides through the ordered list.
 struct TItem::TLinkIndex {
   explicit TLinkIndex(const std::uint8_t* rankTable) : ranks(rankTable) {}
-  // A power of two of slots; a null link is a free slot. Each slot keeps
-  // its name's hash next to the link, so that a probe reads one place and
-  // seldom touches a link.
   struct TSlot {
     TLink* Link;
     std::uint32_t Hash;
   };
-  // The slots come zeroed from the system (calloc): a large table made
-  // for a scan's line count is not written once more to clear it, and its
-  // pages are touched only as names arrive.
+  // Both tables come zeroed from the system (calloc), side by side in one
+  // block: a large table made for a scan's line count is not written once
+  // more to clear it, and its pages are touched only as names arrive. A
+  // zero tag is a free slot.
   class TSlots {
    public:
     TSlots() noexcept = default;
-    explicit TSlots(std::size_t size) : data_(static_cast<TSlot*>(std::calloc(size, sizeof(TSlot)))), size_(size) {
+    explicit TSlots(std::size_t size) : size_(size) {
+      if (size > (SIZE_MAX - alignof(TSlot)) / (sizeof(TSlot) + 1)) throw std::bad_alloc();
+      data_.reset(static_cast<unsigned char*>(std::calloc(1, SlotsOffset() + size * sizeof(TSlot))));
       if (!data_) throw std::bad_alloc();
     }
     std::size_t size() const noexcept { return size_; }
     bool empty() const noexcept { return size_ == 0; }
-    TSlot& operator[](std::size_t i) noexcept { return data_.get()[i]; }
-    const TSlot& operator[](std::size_t i) const noexcept { return data_.get()[i]; }
-    const TSlot* begin() const noexcept { return data_.get(); }
-    const TSlot* end() const noexcept { return data_.get() + size_; }
+    std::uint8_t* Tags() noexcept { return data_.get(); }
+    const std::uint8_t* Tags() const noexcept { return data_.get(); }
+    TSlot* Slots() noexcept { return reinterpret_cast<TSlot*>(data_.get() + SlotsOffset()); }
+    const TSlot* Slots() const noexcept { return reinterpret_cast<const TSlot*>(data_.get() + SlotsOffset()); }
     void swap(TSlots& other) noexcept {
       data_.swap(other.data_);
       std::swap(size_, other.size_);
     }
 
    private:
+    std::size_t SlotsOffset() const noexcept { return (size_ + alignof(TSlot) - 1) / alignof(TSlot) * alignof(TSlot); }
     struct TFree {
-      void operator()(TSlot* p) const noexcept { std::free(p); }
+      void operator()(unsigned char* p) const noexcept { std::free(p); }
     };
-    std::unique_ptr<TSlot, TFree> data_;
+    std::unique_ptr<unsigned char, TFree> data_;
     std::size_t size_ = 0;
   };
   TSlots slots;
@@ -336,13 +382,23 @@ struct TItem::TLinkIndex {
   bool Answers(std::u16string_view name) const { return !ranks || (unindexed == 0 && IsRankedName(name)); }
   std::size_t Mask() const { return slots.size() - 1; }
   std::uint32_t Hash(std::u16string_view name) const { return static_cast<std::uint32_t>(HashName(ranks, name)); }
+  // The high bits of the hash (the low ones pick the slot), never zero.
+  static std::uint8_t Tag(std::uint32_t hash) noexcept { return static_cast<std::uint8_t>(0x80u | (hash >> 25)); }
 
   TLink* Find(std::u16string_view name) const {
     if (slots.empty()) return nullptr;
     const std::uint32_t hash = Hash(name);
+    const std::uint8_t tag = Tag(hash);
+    const std::uint8_t* const tags = slots.Tags();
     for (std::size_t i = hash & Mask();; i = (i + 1) & Mask()) {
-      const TSlot& slot = slots[i];
-      if (!slot.Link) return nullptr;
+      if (!tags[i]) {
+        // A name looked for and not found is mostly added next, into this
+        // slot: its place in the second table is fetched meanwhile.
+        __builtin_prefetch(slots.Slots() + i, 1);
+        return nullptr;
+      }
+      if (tags[i] != tag) continue;
+      const TSlot& slot = slots.Slots()[i];
       if (slot.Hash == hash && SameName(ranks, slot.Link->NameView(), name)) return slot.Link;
     }
   }
@@ -352,8 +408,8 @@ struct TItem::TLinkIndex {
     if (size <= slots.size()) return;
     TSlots old(size);
     old.swap(slots);
-    for (const TSlot& slot : old)
-      if (slot.Link) Place(slot);
+    for (std::size_t i = 0; i < old.size(); ++i)
+      if (old.Tags()[i]) Place(old.Slots()[i]);
   }
   // A name already in the table keeps its first link. One probe finds the
   // name or the free slot it goes to.
@@ -365,33 +421,42 @@ struct TItem::TLinkIndex {
     }
     if ((used + 1) * 5 > slots.size() * 3) Reserve(used + 1);
     const std::uint32_t hash = Hash(name);
+    const std::uint8_t tag = Tag(hash);
+    std::uint8_t* const tags = slots.Tags();
+    TSlot* const entries = slots.Slots();
     std::size_t i = hash & Mask();
-    for (; slots[i].Link; i = (i + 1) & Mask())
-      if (slots[i].Hash == hash && SameName(ranks, slots[i].Link->NameView(), name)) return;
-    slots[i] = {link, hash};
+    for (; tags[i]; i = (i + 1) & Mask())
+      if (tags[i] == tag && entries[i].Hash == hash && SameName(ranks, entries[i].Link->NameView(), name)) return;
+    tags[i] = tag;
+    entries[i] = {link, hash};
     ++used;
   }
   // False when the link is not in the table.
   bool Remove(const TLink* link) {
     if (slots.empty()) return false;
+    std::uint8_t* const tags = slots.Tags();
+    TSlot* const entries = slots.Slots();
     std::size_t i = Hash(link->NameView()) & Mask();
-    while (slots[i].Link && slots[i].Link != link) i = (i + 1) & Mask();
-    if (!slots[i].Link) {
+    while (tags[i] && entries[i].Link != link) i = (i + 1) & Mask();
+    if (!tags[i]) {
       // Its name changed in place: look at every slot.
       i = 0;
-      while (i < slots.size() && slots[i].Link != link) ++i;
+      while (i < slots.size() && !(tags[i] && entries[i].Link == link)) ++i;
       if (i == slots.size()) return false;
     }
     // Entries after the gap move back into it when the gap lies between
     // their home slot and their slot, so that no search stops early.
-    slots[i] = {};
+    tags[i] = 0;
+    entries[i] = {};
     --used;
-    for (std::size_t j = (i + 1) & Mask(); slots[j].Link; j = (j + 1) & Mask()) {
-      const std::size_t home = slots[j].Hash & Mask();
+    for (std::size_t j = (i + 1) & Mask(); tags[j]; j = (j + 1) & Mask()) {
+      const std::size_t home = entries[j].Hash & Mask();
       const bool movable = i <= j ? (home <= i || home > j) : (home <= i && home > j);
       if (movable) {
-        slots[i] = slots[j];
-        slots[j] = {};
+        tags[i] = tags[j];
+        entries[i] = entries[j];
+        tags[j] = 0;
+        entries[j] = {};
         i = j;
       }
     }
@@ -400,9 +465,11 @@ struct TItem::TLinkIndex {
 
  private:
   void Place(const TSlot& entry) {
+    std::uint8_t* const tags = slots.Tags();
     std::size_t i = entry.Hash & Mask();
-    while (slots[i].Link) i = (i + 1) & Mask();
-    slots[i] = entry;
+    while (tags[i]) i = (i + 1) & Mask();
+    tags[i] = Tag(entry.Hash);
+    slots.Slots()[i] = entry;
   }
 };
 
@@ -424,15 +491,15 @@ void TItem::FreeLinks() {
   linkIndex_.reset();
   orderedLinks_ = -1;
   const int count = links_.Count();
-  std::vector<TLink*> owned;
+  std::vector<TLink*> links;
   if (count >= kAddressOrderedFree) {
     try {
-      owned.reserve(static_cast<std::size_t>(count));
+      links.reserve(static_cast<std::size_t>(count));
     } catch (const std::bad_alloc&) {
       // Freed as they stand, then.
     }
   }
-  if (owned.capacity() == 0) {
+  if (links.capacity() == 0) {
     while (links_.Count() > 0) {
       TGsHeld<TGsObject> held = links_.Extract(links_.Count() - 1);
       auto* link = static_cast<TLink*>(held.get());
@@ -445,27 +512,30 @@ void TItem::FreeLinks() {
   // their rows, fields and texts beside them) in file order, so in name
   // order every one of them would be a miss of the cache; and the blocks
   // go back to the storage in order, so the next objects made from them lie
-  // side by side again.
+  // side by side again. The list is emptied first without a look at the
+  // links, and each is detached in that order too, before the first goes.
+  const bool owns = links_.OwnsItems();
   while (links_.Count() > 0) {
     TGsHeld<TGsObject> held = links_.Extract(links_.Count() - 1);
-    auto* link = static_cast<TLink*>(held.get());
-    if (!link) continue;
-    if (link->GetItem() == this) link->SetItemDirect(nullptr);
-    if (held.get_deleter().owns) owned.push_back(static_cast<TLink*>(held.release()));
+    auto* link = static_cast<TLink*>(held.release());
+    if (link) links.push_back(link);
   }
   // A file in name order made them in order of their places but for a
   // few jumps (from one region of the storage to the next, or to a block
   // used before): taken from the list's end, they come in a few long runs
   // the other way round, which are freed as they are, without a sort.
   std::size_t rising = 0;
-  for (std::size_t i = 1; i < owned.size(); ++i) rising += std::less<TLink*>()(owned[i - 1], owned[i]) ? 1 : 0;
-  const std::size_t falling = owned.size() - 1 - rising;
-  const std::size_t jumps = owned.size() / kOrderedFreeRun + 1;
+  for (std::size_t i = 1; i < links.size(); ++i) rising += std::less<TLink*>()(links[i - 1], links[i]) ? 1 : 0;
+  const std::size_t falling = links.empty() ? 0 : links.size() - 1 - rising;
+  const std::size_t jumps = links.size() / kOrderedFreeRun + 1;
   if (rising <= jumps)
-    std::reverse(owned.begin(), owned.end());
+    std::reverse(links.begin(), links.end());
   else if (falling > jumps)
-    std::sort(owned.begin(), owned.end(), std::less<TLink*>());
-  for (TLink* link : owned) delete link;
+    SortByPlace(links);
+  for (TLink* link : links)
+    if (link->GetItem() == this) link->SetItemDirect(nullptr);
+  if (owns)
+    for (TLink* link : links) delete link;
 }
 
 namespace {
