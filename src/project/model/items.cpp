@@ -341,35 +341,36 @@ struct TItem::TLinkIndex {
     TLink* Link;
     std::uint32_t Hash;
   };
-  // Both tables come zeroed from the system (calloc), side by side in one
-  // block: a large table made for a scan's line count is not written once
-  // more to clear it, and its pages are touched only as names arrive. A
-  // zero tag is a free slot.
+  // Both tables lie side by side in one zeroed block of the row storage's
+  // tables (on huge pages where it is large): a table made for a scan's
+  // line count is not written once more to clear it, and a look at a
+  // random place of it seldom waits for a page mapping. A zero tag is a
+  // free slot.
   class TSlots {
    public:
     TSlots() noexcept = default;
     explicit TSlots(std::size_t size) : size_(size) {
       if (size > (SIZE_MAX - alignof(TSlot)) / (sizeof(TSlot) + 1)) throw std::bad_alloc();
-      data_.reset(static_cast<unsigned char*>(std::calloc(1, SlotsOffset() + size * sizeof(TSlot))));
-      if (!data_) throw std::bad_alloc();
+      data_ = static_cast<unsigned char*>(AllocateRowTable(Bytes()));
     }
+    TSlots(const TSlots&) = delete;
+    TSlots& operator=(const TSlots&) = delete;
+    ~TSlots() { FreeRowTable(data_, Bytes()); }
     std::size_t size() const noexcept { return size_; }
     bool empty() const noexcept { return size_ == 0; }
-    std::uint8_t* Tags() noexcept { return data_.get(); }
-    const std::uint8_t* Tags() const noexcept { return data_.get(); }
-    TSlot* Slots() noexcept { return reinterpret_cast<TSlot*>(data_.get() + SlotsOffset()); }
-    const TSlot* Slots() const noexcept { return reinterpret_cast<const TSlot*>(data_.get() + SlotsOffset()); }
+    std::uint8_t* Tags() noexcept { return data_; }
+    const std::uint8_t* Tags() const noexcept { return data_; }
+    TSlot* Slots() noexcept { return reinterpret_cast<TSlot*>(data_ + SlotsOffset()); }
+    const TSlot* Slots() const noexcept { return reinterpret_cast<const TSlot*>(data_ + SlotsOffset()); }
     void swap(TSlots& other) noexcept {
-      data_.swap(other.data_);
+      std::swap(data_, other.data_);
       std::swap(size_, other.size_);
     }
 
    private:
     std::size_t SlotsOffset() const noexcept { return (size_ + alignof(TSlot) - 1) / alignof(TSlot) * alignof(TSlot); }
-    struct TFree {
-      void operator()(unsigned char* p) const noexcept { std::free(p); }
-    };
-    std::unique_ptr<unsigned char, TFree> data_;
+    std::size_t Bytes() const noexcept { return SlotsOffset() + size_ * sizeof(TSlot); }
+    unsigned char* data_ = nullptr;
     std::size_t size_ = 0;
   };
   TSlots slots;
