@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <span>
+#include <utility>
 #include <vector>
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -281,43 +283,69 @@ constexpr int kAddressOrderedFree = 256;
 // Links in runs of places this long on average are freed without a sort.
 constexpr std::size_t kOrderedFreeRun = 1024;
 
-// Puts pointers in the order of their addresses: a sort by digits of eleven
-// bits of their distance from the lowest, least significant first, a pass
-// over them a digit. Blocks of the storage lie a pointer apart at least, so
-// the lowest bits are left out. Where no room for the second list can be
-// had, a comparing sort does it in place.
+// Room for count trivially copyable items in a zeroed table of the row
+// storage (on huge pages where it is large): the sorts below read and write
+// such lists at many places at once. Throws std::bad_alloc.
 template <class T>
-void SortByPlace(std::vector<T*>& pointers) {
-  if (pointers.size() < 2) return;
-  const auto [low, high] = std::minmax_element(pointers.begin(), pointers.end(), std::less<T*>());
-  const std::uintptr_t base = reinterpret_cast<std::uintptr_t>(*low);
-  constexpr unsigned kSkipped = 3;
-  const std::uintptr_t span = (reinterpret_cast<std::uintptr_t>(*high) - base) >> kSkipped;
-  std::vector<T*> other;
-  try {
-    other.resize(pointers.size());
-  } catch (const std::bad_alloc&) {
-    std::sort(pointers.begin(), pointers.end(), std::less<T*>());
-    return;
+class TTableBuffer {
+ public:
+  explicit TTableBuffer(std::size_t count) : count_(count) {
+    if (count > SIZE_MAX / sizeof(T)) throw std::bad_alloc();
+    data_ = static_cast<T*>(AllocateRowTable(count * sizeof(T)));
   }
+  TTableBuffer(const TTableBuffer&) = delete;
+  TTableBuffer& operator=(const TTableBuffer&) = delete;
+  ~TTableBuffer() { FreeRowTable(data_, count_ * sizeof(T)); }
+  T* data() const noexcept { return data_; }
+
+ private:
+  T* data_ = nullptr;
+  std::size_t count_;
+};
+
+// Puts count items in the order of a key of 64 bits each: a sort by digits
+// of eleven bits, least significant first, a pass over the items a digit
+// and only over the bits in which some keys differ, from one list to the
+// other and back. Items of equal keys keep their order. The result lies in
+// the list returned, items or other.
+template <class T, class KeyOf>
+T* SortByDigits(T* items, T* other, std::size_t count, KeyOf keyOf) {
+  std::uint64_t any = 0, all = ~std::uint64_t{0};
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::uint64_t key = keyOf(items[i]);
+    any |= key;
+    all &= key;
+  }
+  const std::uint64_t differ = any ^ all;
+  if (count < 2 || differ == 0) return items;
   constexpr unsigned kDigitBits = 11;
   constexpr std::size_t kDigits = std::size_t{1} << kDigitBits;
   std::vector<std::size_t> counts(kDigits);
-  for (unsigned shift = 0; shift == 0 || (span >> shift) != 0; shift += kDigitBits) {
-    auto digit = [base, shift](const T* p) {
-      return ((reinterpret_cast<std::uintptr_t>(p) - base) >> kSkipped >> shift) & (kDigits - 1);
-    };
+  const auto lowest = static_cast<unsigned>(std::countr_zero(differ));
+  const auto highest = 63 - static_cast<unsigned>(std::countl_zero(differ));
+  for (unsigned shift = lowest; shift <= highest; shift += kDigitBits) {
+    auto digit = [&keyOf, shift](const T& item) { return (keyOf(item) >> shift) & (kDigits - 1); };
     std::fill(counts.begin(), counts.end(), 0);
-    for (const T* p : pointers) ++counts[digit(p)];
+    for (std::size_t i = 0; i < count; ++i) ++counts[digit(items[i])];
     std::size_t at = 0;
-    for (std::size_t& count : counts) {
-      const std::size_t n = count;
-      count = at;
-      at += n;
-    }
-    for (T* p : pointers) other[counts[digit(p)]++] = p;
-    pointers.swap(other);
-    if (shift + kDigitBits >= sizeof(std::uintptr_t) * 8) break;
+    for (std::size_t& n : counts) at += std::exchange(n, at);
+    for (std::size_t i = 0; i < count; ++i) other[counts[digit(items[i])]++] = items[i];
+    std::swap(items, other);
+  }
+  return items;
+}
+
+// Puts pointers in the order of their addresses; in place when no room for
+// a second list can be had.
+template <class T>
+void SortByPlace(T** pointers, std::size_t count) {
+  auto place = [](const T* p) { return static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(p)); };
+  try {
+    TTableBuffer<T*> other(count);
+    T** sorted = SortByDigits(pointers, other.data(), count, place);
+    if (sorted != pointers) std::copy(sorted, sorted + count, pointers);
+  } catch (const std::bad_alloc&) {
+    std::sort(pointers, pointers + count, std::less<T*>());
   }
 }
 
@@ -491,16 +519,16 @@ void TItem::FreeLinks() {
   LinksFreeing();
   linkIndex_.reset();
   orderedLinks_ = -1;
-  const int count = links_.Count();
-  std::vector<TLink*> links;
+  const auto count = static_cast<std::size_t>(links_.Count());
+  std::unique_ptr<TTableBuffer<TLink*>> buffer;
   if (count >= kAddressOrderedFree) {
     try {
-      links.reserve(static_cast<std::size_t>(count));
+      buffer = std::make_unique<TTableBuffer<TLink*>>(count);
     } catch (const std::bad_alloc&) {
       // Freed as they stand, then.
     }
   }
-  if (links.capacity() == 0) {
+  if (!buffer) {
     while (links_.Count() > 0) {
       TGsHeld<TGsObject> held = links_.Extract(links_.Count() - 1);
       auto* link = static_cast<TLink*>(held.get());
@@ -516,27 +544,28 @@ void TItem::FreeLinks() {
   // side by side again. The list is emptied first without a look at the
   // links, and each is detached in that order too, before the first goes.
   const bool owns = links_.OwnsItems();
+  TLink** const links = buffer->data();
+  std::size_t n = 0;
   while (links_.Count() > 0) {
     TGsHeld<TGsObject> held = links_.Extract(links_.Count() - 1);
-    auto* link = static_cast<TLink*>(held.release());
-    if (link) links.push_back(link);
+    if (auto* link = static_cast<TLink*>(held.release())) links[n++] = link;
   }
   // A file in name order made them in order of their places but for a
   // few jumps (from one region of the storage to the next, or to a block
   // used before): taken from the list's end, they come in a few long runs
   // the other way round, which are freed as they are, without a sort.
   std::size_t rising = 0;
-  for (std::size_t i = 1; i < links.size(); ++i) rising += std::less<TLink*>()(links[i - 1], links[i]) ? 1 : 0;
-  const std::size_t falling = links.empty() ? 0 : links.size() - 1 - rising;
-  const std::size_t jumps = links.size() / kOrderedFreeRun + 1;
+  for (std::size_t i = 1; i < n; ++i) rising += std::less<TLink*>()(links[i - 1], links[i]) ? 1 : 0;
+  const std::size_t falling = n == 0 ? 0 : n - 1 - rising;
+  const std::size_t jumps = n / kOrderedFreeRun + 1;
   if (rising <= jumps)
-    std::reverse(links.begin(), links.end());
+    std::reverse(links, links + n);
   else if (falling > jumps)
-    SortByPlace(links);
-  for (TLink* link : links)
-    if (link->GetItem() == this) link->SetItemDirect(nullptr);
+    SortByPlace(links, n);
+  for (std::size_t i = 0; i < n; ++i)
+    if (links[i]->GetItem() == this) links[i]->SetItemDirect(nullptr);
   if (owns)
-    for (TLink* link : links) delete link;
+    for (std::size_t i = 0; i < n; ++i) delete links[i];
 }
 
 namespace {
@@ -581,8 +610,13 @@ void OrderByNameKeys(TMyList& links) {
     std::uint64_t Key;  // kOther: compared in full
     TGsObject* Link;
   };
-  std::vector<TKeyed> keyed;
-  keyed.reserve(static_cast<std::size_t>(count));
+  // Both lists lie in tables of the row storage; the sort by digits moves
+  // the entries between them.
+  const auto n = static_cast<std::size_t>(count);
+  TTableBuffer<TKeyed> keys(n);
+  TTableBuffer<TKeyed> spare(n);
+  TKeyed* keyed = keys.data();
+  bool anyOther = false;
   for (int i = 0; i < count; ++i) {
     TGsObject* link = links.GetItem(i);
     const std::u16string_view name = static_cast<const TLink*>(link)->NameView();
@@ -590,21 +624,36 @@ void OrderByNameKeys(TMyList& links) {
     if (AllPrintableAscii(name)) {
       key = 0;
       for (std::size_t c = shared; c < shared + 8; ++c) key = key << 7 | (c < name.size() ? order.Rank[name[c]] : 0u);
+    } else {
+      anyOther = true;
     }
-    keyed.push_back({key, link});
+    keyed[i] = {key, link};
   }
-  std::sort(keyed.begin(), keyed.end(), [](const TKeyed& a, const TKeyed& b) {
+  auto less = [](const TKeyed& a, const TKeyed& b) {
     if (((a.Key | b.Key) & kOther) == 0 && a.Key != b.Key) return a.Key < b.Key;
     return WideCompareText(static_cast<const TLink*>(a.Link)->NameView(),
                            static_cast<const TLink*>(b.Link)->NameView()) < 0;
-  });
+  };
+  if (anyOther) {
+    std::sort(keyed, keyed + n, less);
+  } else {
+    // Names of printable ASCII only: in the order of their keys, then each
+    // run of equal keys (names that go on alike past them) by the names.
+    keyed = SortByDigits(keyed, spare.data(), n, [](const TKeyed& k) { return k.Key; });
+    for (std::size_t run = 0; run < n;) {
+      std::size_t end = run + 1;
+      while (end < n && keyed[end].Key == keyed[run].Key) ++end;
+      if (end - run > 1) std::sort(keyed + run, keyed + end, less);
+      run = end;
+    }
+  }
   // The entries are taken out from the end and put back in their order:
   // one pass, where exchanges into place would jump about the list. The
   // list keeps its room, so putting them back cannot fail.
   const bool owns = links.OwnsItems();
   while (links.Count() > 0) (void)links.Extract(links.Count() - 1).release();
   links.SetSorted(false);
-  for (const TKeyed& k : keyed) {
+  for (const TKeyed& k : std::span<const TKeyed>(keyed, n)) {
     if (owns)
       links.Add(std::unique_ptr<TGsObject>(k.Link));
     else
