@@ -86,6 +86,37 @@ TEST(RowStorageTest, FreedBlocksAreReusedAndCounted) {
   FreeRowObject(nullptr, 72);
 }
 
+// Tables come zeroed whatever their size, also when one is made again from
+// what a freed one (written all over) gave back, and two held at once never
+// share a byte.
+TEST(RowStorageTest, TablesComeZeroedAndApartAlsoWhenMadeAgain) {
+  auto allZero = [](const void* table, std::size_t size) {
+    const auto* bytes = static_cast<const unsigned char*>(table);
+    return std::all_of(bytes, bytes + size, [](unsigned char b) { return b == 0; });
+  };
+  for (std::size_t size : {std::size_t{1}, std::size_t{4096}, std::size_t{(1u << 20) - 1}, std::size_t{1u << 20},
+                           std::size_t{(3u << 20) + 5}, std::size_t{9u << 20}}) {
+    SCOPED_TRACE(size);
+    void* first = AllocateRowTable(size);
+    ASSERT_TRUE(allZero(first, size));
+    std::memset(first, 0xA5, size);
+    void* second = AllocateRowTable(size);
+    ASSERT_TRUE(allZero(second, size));
+    std::memset(second, 0x5A, size);
+    EXPECT_EQ(static_cast<unsigned char*>(first)[size - 1], 0xA5);
+    FreeRowTable(first, size);
+    for (std::size_t again : {size, size / 2 + 1}) {
+      void* table = AllocateRowTable(again);
+      EXPECT_TRUE(allZero(table, again)) << again;
+      std::memset(table, 0x33, again);
+      FreeRowTable(table, again);
+    }
+    EXPECT_EQ(static_cast<unsigned char*>(second)[0], 0x5A);
+    FreeRowTable(second, size);
+  }
+  FreeRowTable(nullptr, 1u << 20);
+}
+
 // Threads that take and give back blocks of the same sizes at once never
 // get one block twice: each fills its blocks with its own byte and finds
 // them unchanged before it frees them, and the count of blocks in use comes

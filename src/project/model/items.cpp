@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <span>
+#include <utility>
 #include <vector>
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -280,50 +283,122 @@ constexpr int kAddressOrderedFree = 256;
 // Links in runs of places this long on average are freed without a sort.
 constexpr std::size_t kOrderedFreeRun = 1024;
 
+// Room for count trivially copyable items in a zeroed table of the row
+// storage (on huge pages where it is large): the sorts below read and write
+// such lists at many places at once. Throws std::bad_alloc.
+template <class T>
+class TTableBuffer {
+ public:
+  explicit TTableBuffer(std::size_t count) : count_(count) {
+    if (count > SIZE_MAX / sizeof(T)) throw std::bad_alloc();
+    data_ = static_cast<T*>(AllocateRowTable(count * sizeof(T)));
+  }
+  TTableBuffer(const TTableBuffer&) = delete;
+  TTableBuffer& operator=(const TTableBuffer&) = delete;
+  ~TTableBuffer() { FreeRowTable(data_, count_ * sizeof(T)); }
+  T* data() const noexcept { return data_; }
+
+ private:
+  T* data_ = nullptr;
+  std::size_t count_;
+};
+
+// Puts count items in the order of a key of 64 bits each: a sort by digits
+// of eleven bits, least significant first, a pass over the items a digit
+// and only over the bits in which some keys differ, from one list to the
+// other and back. Items of equal keys keep their order. The result lies in
+// the list returned, items or other.
+template <class T, class KeyOf>
+T* SortByDigits(T* items, T* other, std::size_t count, KeyOf keyOf) {
+  std::uint64_t any = 0, all = ~std::uint64_t{0};
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::uint64_t key = keyOf(items[i]);
+    any |= key;
+    all &= key;
+  }
+  const std::uint64_t differ = any ^ all;
+  if (count < 2 || differ == 0) return items;
+  constexpr unsigned kDigitBits = 11;
+  constexpr std::size_t kDigits = std::size_t{1} << kDigitBits;
+  std::vector<std::size_t> counts(kDigits);
+  const auto lowest = static_cast<unsigned>(std::countr_zero(differ));
+  const auto highest = 63 - static_cast<unsigned>(std::countl_zero(differ));
+  for (unsigned shift = lowest; shift <= highest; shift += kDigitBits) {
+    auto digit = [&keyOf, shift](const T& item) { return (keyOf(item) >> shift) & (kDigits - 1); };
+    std::fill(counts.begin(), counts.end(), 0);
+    for (std::size_t i = 0; i < count; ++i) ++counts[digit(items[i])];
+    std::size_t at = 0;
+    for (std::size_t& n : counts) at += std::exchange(n, at);
+    for (std::size_t i = 0; i < count; ++i) other[counts[digit(items[i])]++] = items[i];
+    std::swap(items, other);
+  }
+  return items;
+}
+
+// Puts pointers in the order of their addresses; in place when no room for
+// a second list can be had.
+template <class T>
+void SortByPlace(T** pointers, std::size_t count) {
+  auto place = [](const T* p) { return static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(p)); };
+  try {
+    TTableBuffer<T*> other(count);
+    T** sorted = SortByDigits(pointers, other.data(), count, place);
+    if (sorted != pointers) std::copy(sorted, sorted + count, pointers);
+  } catch (const std::bad_alloc&) {
+    std::sort(pointers, pointers + count, std::less<T*>());
+  }
+}
+
 }  // namespace
 
 // The name index of an item with many links: a scan adds them by the
 // thousand, each looked for first. It is an open table (linear probing, at
-// most about 60 % full) of link pointers and their names' hashes side by
-// side, with no node per entry, hashed by the links' own names, which
-// change only while out of the list. Names that ignore case are indexed by
-// their ranks, which covers every name of printable ASCII; while the item
-// holds any other name, or for any other name looked for, the collator
-// decides through the ordered list.
+// most about 60 % full) hashed by the links' own names, which change only
+// while out of the list. A probe reads a table of one byte a slot (free, or
+// seven bits of the name's hash): a scan of names in no order looks up each
+// one at a random place, and a table of a byte a slot stays in the cache
+// where one of links and hashes (sixteen bytes a slot) misses it on nearly
+// every look. The links and their full hashes lie in a second table at the
+// same places, read only where the byte matches. Names that ignore case are
+// indexed by their ranks, which covers every name of printable ASCII; while
+// the item holds any other name, or for any other name looked for, the
+// collator decides through the ordered list.
 struct TItem::TLinkIndex {
   explicit TLinkIndex(const std::uint8_t* rankTable) : ranks(rankTable) {}
-  // A power of two of slots; a null link is a free slot. Each slot keeps
-  // its name's hash next to the link, so that a probe reads one place and
-  // seldom touches a link.
   struct TSlot {
     TLink* Link;
     std::uint32_t Hash;
   };
-  // The slots come zeroed from the system (calloc): a large table made
-  // for a scan's line count is not written once more to clear it, and its
-  // pages are touched only as names arrive.
+  // Both tables lie side by side in one zeroed block of the row storage's
+  // tables (on huge pages where it is large): a table made for a scan's
+  // line count is not written once more to clear it, and a look at a
+  // random place of it seldom waits for a page mapping. A zero tag is a
+  // free slot.
   class TSlots {
    public:
     TSlots() noexcept = default;
-    explicit TSlots(std::size_t size) : data_(static_cast<TSlot*>(std::calloc(size, sizeof(TSlot)))), size_(size) {
-      if (!data_) throw std::bad_alloc();
+    explicit TSlots(std::size_t size) : size_(size) {
+      if (size > (SIZE_MAX - alignof(TSlot)) / (sizeof(TSlot) + 1)) throw std::bad_alloc();
+      data_ = static_cast<unsigned char*>(AllocateRowTable(Bytes()));
     }
+    TSlots(const TSlots&) = delete;
+    TSlots& operator=(const TSlots&) = delete;
+    ~TSlots() { FreeRowTable(data_, Bytes()); }
     std::size_t size() const noexcept { return size_; }
     bool empty() const noexcept { return size_ == 0; }
-    TSlot& operator[](std::size_t i) noexcept { return data_.get()[i]; }
-    const TSlot& operator[](std::size_t i) const noexcept { return data_.get()[i]; }
-    const TSlot* begin() const noexcept { return data_.get(); }
-    const TSlot* end() const noexcept { return data_.get() + size_; }
+    std::uint8_t* Tags() noexcept { return data_; }
+    const std::uint8_t* Tags() const noexcept { return data_; }
+    TSlot* Slots() noexcept { return reinterpret_cast<TSlot*>(data_ + SlotsOffset()); }
+    const TSlot* Slots() const noexcept { return reinterpret_cast<const TSlot*>(data_ + SlotsOffset()); }
     void swap(TSlots& other) noexcept {
-      data_.swap(other.data_);
+      std::swap(data_, other.data_);
       std::swap(size_, other.size_);
     }
 
    private:
-    struct TFree {
-      void operator()(TSlot* p) const noexcept { std::free(p); }
-    };
-    std::unique_ptr<TSlot, TFree> data_;
+    std::size_t SlotsOffset() const noexcept { return (size_ + alignof(TSlot) - 1) / alignof(TSlot) * alignof(TSlot); }
+    std::size_t Bytes() const noexcept { return SlotsOffset() + size_ * sizeof(TSlot); }
+    unsigned char* data_ = nullptr;
     std::size_t size_ = 0;
   };
   TSlots slots;
@@ -336,13 +411,23 @@ struct TItem::TLinkIndex {
   bool Answers(std::u16string_view name) const { return !ranks || (unindexed == 0 && IsRankedName(name)); }
   std::size_t Mask() const { return slots.size() - 1; }
   std::uint32_t Hash(std::u16string_view name) const { return static_cast<std::uint32_t>(HashName(ranks, name)); }
+  // The high bits of the hash (the low ones pick the slot), never zero.
+  static std::uint8_t Tag(std::uint32_t hash) noexcept { return static_cast<std::uint8_t>(0x80u | (hash >> 25)); }
 
   TLink* Find(std::u16string_view name) const {
     if (slots.empty()) return nullptr;
     const std::uint32_t hash = Hash(name);
+    const std::uint8_t tag = Tag(hash);
+    const std::uint8_t* const tags = slots.Tags();
     for (std::size_t i = hash & Mask();; i = (i + 1) & Mask()) {
-      const TSlot& slot = slots[i];
-      if (!slot.Link) return nullptr;
+      if (!tags[i]) {
+        // A name looked for and not found is mostly added next, into this
+        // slot: its place in the second table is fetched meanwhile.
+        __builtin_prefetch(slots.Slots() + i, 1);
+        return nullptr;
+      }
+      if (tags[i] != tag) continue;
+      const TSlot& slot = slots.Slots()[i];
       if (slot.Hash == hash && SameName(ranks, slot.Link->NameView(), name)) return slot.Link;
     }
   }
@@ -352,8 +437,8 @@ struct TItem::TLinkIndex {
     if (size <= slots.size()) return;
     TSlots old(size);
     old.swap(slots);
-    for (const TSlot& slot : old)
-      if (slot.Link) Place(slot);
+    for (std::size_t i = 0; i < old.size(); ++i)
+      if (old.Tags()[i]) Place(old.Slots()[i]);
   }
   // A name already in the table keeps its first link. One probe finds the
   // name or the free slot it goes to.
@@ -365,33 +450,42 @@ struct TItem::TLinkIndex {
     }
     if ((used + 1) * 5 > slots.size() * 3) Reserve(used + 1);
     const std::uint32_t hash = Hash(name);
+    const std::uint8_t tag = Tag(hash);
+    std::uint8_t* const tags = slots.Tags();
+    TSlot* const entries = slots.Slots();
     std::size_t i = hash & Mask();
-    for (; slots[i].Link; i = (i + 1) & Mask())
-      if (slots[i].Hash == hash && SameName(ranks, slots[i].Link->NameView(), name)) return;
-    slots[i] = {link, hash};
+    for (; tags[i]; i = (i + 1) & Mask())
+      if (tags[i] == tag && entries[i].Hash == hash && SameName(ranks, entries[i].Link->NameView(), name)) return;
+    tags[i] = tag;
+    entries[i] = {link, hash};
     ++used;
   }
   // False when the link is not in the table.
   bool Remove(const TLink* link) {
     if (slots.empty()) return false;
+    std::uint8_t* const tags = slots.Tags();
+    TSlot* const entries = slots.Slots();
     std::size_t i = Hash(link->NameView()) & Mask();
-    while (slots[i].Link && slots[i].Link != link) i = (i + 1) & Mask();
-    if (!slots[i].Link) {
+    while (tags[i] && entries[i].Link != link) i = (i + 1) & Mask();
+    if (!tags[i]) {
       // Its name changed in place: look at every slot.
       i = 0;
-      while (i < slots.size() && slots[i].Link != link) ++i;
+      while (i < slots.size() && !(tags[i] && entries[i].Link == link)) ++i;
       if (i == slots.size()) return false;
     }
     // Entries after the gap move back into it when the gap lies between
     // their home slot and their slot, so that no search stops early.
-    slots[i] = {};
+    tags[i] = 0;
+    entries[i] = {};
     --used;
-    for (std::size_t j = (i + 1) & Mask(); slots[j].Link; j = (j + 1) & Mask()) {
-      const std::size_t home = slots[j].Hash & Mask();
+    for (std::size_t j = (i + 1) & Mask(); tags[j]; j = (j + 1) & Mask()) {
+      const std::size_t home = entries[j].Hash & Mask();
       const bool movable = i <= j ? (home <= i || home > j) : (home <= i && home > j);
       if (movable) {
-        slots[i] = slots[j];
-        slots[j] = {};
+        tags[i] = tags[j];
+        entries[i] = entries[j];
+        tags[j] = 0;
+        entries[j] = {};
         i = j;
       }
     }
@@ -400,9 +494,11 @@ struct TItem::TLinkIndex {
 
  private:
   void Place(const TSlot& entry) {
+    std::uint8_t* const tags = slots.Tags();
     std::size_t i = entry.Hash & Mask();
-    while (slots[i].Link) i = (i + 1) & Mask();
-    slots[i] = entry;
+    while (tags[i]) i = (i + 1) & Mask();
+    tags[i] = Tag(entry.Hash);
+    slots.Slots()[i] = entry;
   }
 };
 
@@ -423,16 +519,16 @@ void TItem::FreeLinks() {
   LinksFreeing();
   linkIndex_.reset();
   orderedLinks_ = -1;
-  const int count = links_.Count();
-  std::vector<TLink*> owned;
+  const auto count = static_cast<std::size_t>(links_.Count());
+  std::unique_ptr<TTableBuffer<TLink*>> buffer;
   if (count >= kAddressOrderedFree) {
     try {
-      owned.reserve(static_cast<std::size_t>(count));
+      buffer = std::make_unique<TTableBuffer<TLink*>>(count);
     } catch (const std::bad_alloc&) {
       // Freed as they stand, then.
     }
   }
-  if (owned.capacity() == 0) {
+  if (!buffer) {
     while (links_.Count() > 0) {
       TGsHeld<TGsObject> held = links_.Extract(links_.Count() - 1);
       auto* link = static_cast<TLink*>(held.get());
@@ -445,27 +541,31 @@ void TItem::FreeLinks() {
   // their rows, fields and texts beside them) in file order, so in name
   // order every one of them would be a miss of the cache; and the blocks
   // go back to the storage in order, so the next objects made from them lie
-  // side by side again.
+  // side by side again. The list is emptied first without a look at the
+  // links, and each is detached in that order too, before the first goes.
+  const bool owns = links_.OwnsItems();
+  TLink** const links = buffer->data();
+  std::size_t n = 0;
   while (links_.Count() > 0) {
     TGsHeld<TGsObject> held = links_.Extract(links_.Count() - 1);
-    auto* link = static_cast<TLink*>(held.get());
-    if (!link) continue;
-    if (link->GetItem() == this) link->SetItemDirect(nullptr);
-    if (held.get_deleter().owns) owned.push_back(static_cast<TLink*>(held.release()));
+    if (auto* link = static_cast<TLink*>(held.release())) links[n++] = link;
   }
   // A file in name order made them in order of their places but for a
   // few jumps (from one region of the storage to the next, or to a block
   // used before): taken from the list's end, they come in a few long runs
   // the other way round, which are freed as they are, without a sort.
   std::size_t rising = 0;
-  for (std::size_t i = 1; i < owned.size(); ++i) rising += std::less<TLink*>()(owned[i - 1], owned[i]) ? 1 : 0;
-  const std::size_t falling = owned.size() - 1 - rising;
-  const std::size_t jumps = owned.size() / kOrderedFreeRun + 1;
+  for (std::size_t i = 1; i < n; ++i) rising += std::less<TLink*>()(links[i - 1], links[i]) ? 1 : 0;
+  const std::size_t falling = n == 0 ? 0 : n - 1 - rising;
+  const std::size_t jumps = n / kOrderedFreeRun + 1;
   if (rising <= jumps)
-    std::reverse(owned.begin(), owned.end());
+    std::reverse(links, links + n);
   else if (falling > jumps)
-    std::sort(owned.begin(), owned.end(), std::less<TLink*>());
-  for (TLink* link : owned) delete link;
+    SortByPlace(links, n);
+  for (std::size_t i = 0; i < n; ++i)
+    if (links[i]->GetItem() == this) links[i]->SetItemDirect(nullptr);
+  if (owns)
+    for (std::size_t i = 0; i < n; ++i) delete links[i];
 }
 
 namespace {
@@ -510,8 +610,13 @@ void OrderByNameKeys(TMyList& links) {
     std::uint64_t Key;  // kOther: compared in full
     TGsObject* Link;
   };
-  std::vector<TKeyed> keyed;
-  keyed.reserve(static_cast<std::size_t>(count));
+  // Both lists lie in tables of the row storage; the sort by digits moves
+  // the entries between them.
+  const auto n = static_cast<std::size_t>(count);
+  TTableBuffer<TKeyed> keys(n);
+  TTableBuffer<TKeyed> spare(n);
+  TKeyed* keyed = keys.data();
+  bool anyOther = false;
   for (int i = 0; i < count; ++i) {
     TGsObject* link = links.GetItem(i);
     const std::u16string_view name = static_cast<const TLink*>(link)->NameView();
@@ -519,21 +624,36 @@ void OrderByNameKeys(TMyList& links) {
     if (AllPrintableAscii(name)) {
       key = 0;
       for (std::size_t c = shared; c < shared + 8; ++c) key = key << 7 | (c < name.size() ? order.Rank[name[c]] : 0u);
+    } else {
+      anyOther = true;
     }
-    keyed.push_back({key, link});
+    keyed[i] = {key, link};
   }
-  std::sort(keyed.begin(), keyed.end(), [](const TKeyed& a, const TKeyed& b) {
+  auto less = [](const TKeyed& a, const TKeyed& b) {
     if (((a.Key | b.Key) & kOther) == 0 && a.Key != b.Key) return a.Key < b.Key;
     return WideCompareText(static_cast<const TLink*>(a.Link)->NameView(),
                            static_cast<const TLink*>(b.Link)->NameView()) < 0;
-  });
+  };
+  if (anyOther) {
+    std::sort(keyed, keyed + n, less);
+  } else {
+    // Names of printable ASCII only: in the order of their keys, then each
+    // run of equal keys (names that go on alike past them) by the names.
+    keyed = SortByDigits(keyed, spare.data(), n, [](const TKeyed& k) { return k.Key; });
+    for (std::size_t run = 0; run < n;) {
+      std::size_t end = run + 1;
+      while (end < n && keyed[end].Key == keyed[run].Key) ++end;
+      if (end - run > 1) std::sort(keyed + run, keyed + end, less);
+      run = end;
+    }
+  }
   // The entries are taken out from the end and put back in their order:
   // one pass, where exchanges into place would jump about the list. The
   // list keeps its room, so putting them back cannot fail.
   const bool owns = links.OwnsItems();
   while (links.Count() > 0) (void)links.Extract(links.Count() - 1).release();
   links.SetSorted(false);
-  for (const TKeyed& k : keyed) {
+  for (const TKeyed& k : std::span<const TKeyed>(keyed, n)) {
     if (owns)
       links.Add(std::unique_ptr<TGsObject>(k.Link));
     else

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <atomic>
 #include <mutex>
@@ -267,6 +268,101 @@ void FreeRowObject(void* block, std::size_t size) noexcept {
 }
 
 TRowStorageStats RowStorageStats() { return Storage().Stats(); }
+
+namespace {
+
+// Tables from this size on come from regions; smaller ones fit the
+// processor's page cache on small pages too.
+constexpr std::size_t kSmallestRegionTable = std::size_t{1} << 20;
+
+// The regions of freed tables, kept cleared for the next table they can
+// hold (the smallest that does), as the storage keeps its own.
+class TRowTables {
+ public:
+  void* Allocate(std::size_t size) {
+    const std::size_t rounded = Rounded(size);
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      auto best = kept_.end();
+      for (auto it = kept_.begin(); it != kept_.end(); ++it)
+        if (it->Size >= rounded && (best == kept_.end() || it->Size < best->Size)) best = it;
+      if (best != kept_.end()) {
+        void* table = best->Start;
+        *best = kept_.back();
+        kept_.pop_back();
+        ++out_;
+        return table;
+      }
+      // Room for the entry it leaves when freed, so that freeing cannot fail.
+      kept_.reserve(kept_.size() + 1 + out_);
+      ++out_;
+    }
+    void* table = AllocateMemoryRegion(rounded);
+    if (!table) {
+      std::lock_guard<std::mutex> lock(mutex_);
+      --out_;
+      throw std::bad_alloc();
+    }
+    return table;
+  }
+
+  // The table's own bytes are cleared; the rest of its region was never
+  // written.
+  void Free(void* table, std::size_t size) noexcept {
+    std::memset(table, 0, size);
+    std::lock_guard<std::mutex> lock(mutex_);
+    kept_.push_back({table, Rounded(size)});
+    if (out_ > 0) --out_;
+  }
+
+ private:
+  static std::size_t Rounded(std::size_t size) noexcept {
+    return (size + kMemoryRegionAlign - 1) / kMemoryRegionAlign * kMemoryRegionAlign;
+  }
+  struct TKept {
+    void* Start;
+    std::size_t Size;
+  };
+  std::mutex mutex_;
+  std::vector<TKept> kept_;
+  std::size_t out_ = 0;  // region tables handed out
+};
+
+TRowTables& Tables() {
+  static TRowTables* tables = new TRowTables;
+  return *tables;
+}
+
+// Sanitizer builds take every table from the heap, where a step past its
+// end is reported.
+#if defined(GS_MEMORY_POISON)
+constexpr bool kRegionTables = false;
+#else
+constexpr bool kRegionTables = true;
+#endif
+
+}  // namespace
+
+void* AllocateRowTable(std::size_t size) {
+  if (size == 0) size = 1;
+  if (!kRegionTables || size < kSmallestRegionTable) {
+    void* table = std::calloc(1, size);
+    if (!table) throw std::bad_alloc();
+    return table;
+  }
+  if (size > SIZE_MAX - kMemoryRegionAlign) throw std::bad_alloc();
+  return Tables().Allocate(size);
+}
+
+void FreeRowTable(void* table, std::size_t size) noexcept {
+  if (!table) return;
+  if (size == 0) size = 1;
+  if (!kRegionTables || size < kSmallestRegionTable) {
+    std::free(table);
+    return;
+  }
+  Tables().Free(table, size);
+}
 
 void TRowText::Assign(std::u16string_view text) {
   if (text.empty()) {

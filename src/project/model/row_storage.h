@@ -31,6 +31,17 @@ struct TRowStorageStats {
 };
 TRowStorageStats RowStorageStats();
 
+// A zeroed table of size bytes that is read and written at random places
+// (the name index of an item with many links). A large one comes from
+// regions backed by huge pages: on small pages nearly every look at a table
+// of some megabytes also misses the processor's cache of page mappings,
+// which costs more than the look itself. The regions are kept for the
+// program's life, as the storage's are; a freed table is cleared and serves
+// the next one it can hold. Throws std::bad_alloc.
+void* AllocateRowTable(std::size_t size);
+// Gives back a table of AllocateRowTable with the same size.
+void FreeRowTable(void* table, std::size_t size) noexcept;
+
 // A UTF-16 text kept in the row storage: one block with the length and the
 // characters, one pointer in its owner and nothing at all while empty. The
 // values and comments of rows use it instead of a string on the heap. A
