@@ -21,6 +21,7 @@
 #include "project/document/document_dialogs.h"
 #include "project/document/document_strings.h"
 #include "project/model/links.h"
+#include "project/model/row_storage.h"
 #include "project/options/options.h"
 #include "project/document/project_file_strings.h"
 #include "project/targets/targets.h"
@@ -161,6 +162,9 @@ class TProjectFileBuffer : public std::streambuf {
 // each byte of the file (rows of short texts: their UTF-16 texts, three
 // elements and their attributes a row).
 constexpr std::size_t kTreeBytesPerFileByte = 4;
+// Its rows, links, translations and their texts take about seven bytes of
+// row storage for each four of the file.
+constexpr std::size_t kRowBytesPerFileBytes[2] = {7, 4};
 
 void ForEachTranslation(const TNode& node, const std::function<void(TTranslation&)>& fn) {
   ForEachRow(node, [&fn](TRow& row) {
@@ -397,15 +401,18 @@ void TDocument::LoadFromFile(const std::string& path) {
       task->SetSubPosition(percent);
       if (task->IsCancelled()) cancel = true;
     };
+    // A large project's tree is several times its file: the pool maps
+    // the room for it ahead of the reader, and gives back what the tree
+    // did not take once it is read. The row storage maps the room for the
+    // rows meanwhile, so that they find it mapped once they are made, and
+    // gives back what they did not take once they are.
+    std::error_code ec;
+    std::uintmax_t fileBytes = std::filesystem::file_size(path, ec);
+    if (ec || fileBytes > SIZE_MAX / kTreeBytesPerFileByte) fileBytes = 0;
+    TRowStorageReservation rowRoom(static_cast<std::size_t>(fileBytes) / kRowBytesPerFileBytes[1] *
+                                   kRowBytesPerFileBytes[0]);
     {
-      // A large project's tree is several times its file: the pool maps
-      // the room for it ahead of the reader, and gives back what the tree
-      // did not take once it is read.
-      std::error_code ec;
-      const std::uintmax_t fileBytes = std::filesystem::file_size(path, ec);
-      TXmlBlockReservation room(ec || fileBytes > SIZE_MAX / kTreeBytesPerFileByte
-                                    ? 0
-                                    : static_cast<std::size_t>(fileBytes) * kTreeBytesPerFileByte);
+      TXmlBlockReservation room(static_cast<std::size_t>(fileBytes) * kTreeBytesPerFileByte);
       xml.LoadFromFile(path, true);
     }
     if (task->IsCancelled()) throw ECancelException();
@@ -442,6 +449,7 @@ void TDocument::LoadFromFile(const std::string& path) {
     task->BeginSubSteps(TotalNodeCount());
     Loaded();
     task->EndSubSteps();
+    rowRoom.End();
     readOnly_ = IsReadOnlyFile(path);
   } catch (...) {
     SetState(dsIdle);
