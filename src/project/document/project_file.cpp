@@ -1,5 +1,6 @@
 #include "project/document/project_file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <ctime>
@@ -162,9 +163,10 @@ class TProjectFileBuffer : public std::streambuf {
 // each byte of the file (rows of short texts: their UTF-16 texts, three
 // elements and their attributes a row).
 constexpr std::size_t kTreeBytesPerFileByte = 4;
-// Its rows, links, translations and their texts take about seven bytes of
-// row storage for each four of the file.
-constexpr std::size_t kRowBytesPerFileBytes[2] = {7, 4};
+// Its rows, links, translations and their texts take some 150 to 200
+// bytes of row storage for each node of the tree (a file of pictures and
+// binary data much less for each byte of it).
+constexpr std::size_t kRowBytesPerTreeNode = 160;
 
 void ForEachTranslation(const TNode& node, const std::function<void(TTranslation&)>& fn) {
   ForEachRow(node, [&fn](TRow& row) {
@@ -401,18 +403,15 @@ void TDocument::LoadFromFile(const std::string& path) {
       task->SetSubPosition(percent);
       if (task->IsCancelled()) cancel = true;
     };
-    // A large project's tree is several times its file: the pool maps
-    // the room for it ahead of the reader, and gives back what the tree
-    // did not take once it is read. The row storage maps the room for the
-    // rows meanwhile, so that they find it mapped once they are made, and
-    // gives back what they did not take once they are.
-    std::error_code ec;
-    std::uintmax_t fileBytes = std::filesystem::file_size(path, ec);
-    if (ec || fileBytes > SIZE_MAX / kTreeBytesPerFileByte) fileBytes = 0;
-    TRowStorageReservation rowRoom(static_cast<std::size_t>(fileBytes) / kRowBytesPerFileBytes[1] *
-                                   kRowBytesPerFileBytes[0]);
     {
-      TXmlBlockReservation room(static_cast<std::size_t>(fileBytes) * kTreeBytesPerFileByte);
+      // A large project's tree is several times its file: the pool maps
+      // the room for it ahead of the reader, and gives back what the tree
+      // did not take once it is read.
+      std::error_code ec;
+      const std::uintmax_t fileBytes = std::filesystem::file_size(path, ec);
+      TXmlBlockReservation room(ec || fileBytes > SIZE_MAX / kTreeBytesPerFileByte
+                                    ? 0
+                                    : static_cast<std::size_t>(fileBytes) * kTreeBytesPerFileByte);
       xml.LoadFromFile(path, true);
     }
     if (task->IsCancelled()) throw ECancelException();
@@ -422,6 +421,9 @@ void TDocument::LoadFromFile(const std::string& path) {
       if (IsElementNode(xml.GetNode(i))) root = xml.GetNode(i);
     if (!root) throw Exception(SNotValidProject, {path});
     int elements = root->NumberNodes();
+    // The row storage maps the room for the rows ahead of them, and gives
+    // back what they did not take once they are made.
+    TRowStorageReservation rowRoom(static_cast<std::size_t>(std::max(elements, 0)) * kRowBytesPerTreeNode);
     task->BeginSubSteps(elements);
     if (root->Name == u"document") {
       LoadFromTag(root);

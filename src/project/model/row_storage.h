@@ -31,11 +31,11 @@ struct TRowStorageStats {
 };
 TRowStorageStats RowStorageStats();
 
-// A project of about bytes of row storage is about to be read (a large
-// file): the storage takes room for it in one region and maps its pages in
-// on a thread of their own while the file is still being parsed, so that
-// the rows find them mapped instead of waiting on each first write for the
-// system to zero a fresh page. End (or the destructor), once the rows are
+// The rows of a project, about bytes of row storage, are about to be made
+// (a large file read): the storage takes room for them in one region and
+// maps its pages in on a thread of their own, front to back, so that the
+// rows mostly find them mapped instead of waiting on each first write for
+// the system to zero a fresh page. End (or the destructor), once the rows are
 // made, stops that and gives back the pages no block took. One reservation
 // at a time: another made meanwhile does nothing.
 class TRowStorageReservation {
