@@ -186,21 +186,53 @@ void TGsXmlItem::SetValue(const WideString& text) {
   Changed();
 }
 
+namespace {
+// What a character of hex data stands for: its digit, a space between
+// digits (kHexSpace, skipped) or, for anything else, a zero digit.
+constexpr std::uint8_t kHexSpace = 0xFF;
+struct THexDigits {
+  std::uint8_t Ascii[128] = {};
+  constexpr THexDigits() {
+    for (char16_t c = 0; c < 128; ++c) {
+      const int v = c >= u'0' && c <= u'9'   ? c - u'0'
+                    : c >= u'A' && c <= u'F' ? c - u'A' + 10
+                    : c >= u'a' && c <= u'f' ? c - u'a' + 10
+                                             : -1;  // as HexValue
+      const bool space = c == u'\t' || c == u'\n' || c == u'\r' || c == u' ';  // as IsWideSpace
+      Ascii[c] = space ? kHexSpace : static_cast<std::uint8_t>(v < 0 ? 0 : v);
+    }
+  }
+};
+constexpr THexDigits kHexDigits;
+}  // namespace
+
 std::vector<std::uint8_t> TGsXmlItem::GetHexData() const {
-  std::vector<std::uint8_t> out;
-  out.reserve(Value.size() / 2);
+  // Pictures and binary resources are hex texts of many kilobytes: they are
+  // read in place (an item's text is its Value) and a table tells each
+  // character.
+  const std::u16string_view text = Value.View();
+  std::vector<std::uint8_t> out(text.size() / 2);
+  std::uint8_t* const first = out.data();
+  std::uint8_t* next = first;
   int high = -1;
-  for (char16_t c : GetText()) {
-    if (IsWideSpace(c)) continue;
-    int v = HexValue(c);
-    if (v < 0) v = 0;
+  for (const char16_t c : text) {
+    std::uint8_t v;
+    if (c < 128) {
+      v = kHexDigits.Ascii[c];
+      if (v == kHexSpace) continue;
+    } else if (IsWideSpace(c)) {
+      continue;
+    } else {
+      v = 0;
+    }
     if (high < 0) {
       high = v;
     } else {
-      out.push_back(static_cast<std::uint8_t>(high * 16 + v));
+      *next++ = static_cast<std::uint8_t>(high * 16 + v);
       high = -1;
     }
   }
+  out.resize(static_cast<std::size_t>(next - first));
   return out;
 }
 

@@ -360,6 +360,27 @@ TEST(XmlDocument, HexData) {
   TGsXmlTag t(u"h");
   t.SetHexData(bytes);
   EXPECT_EQ(t.GetHexData(), bytes);
+  // Spaces between the digits are skipped wherever they stand, a character
+  // that is no digit counts as 0, and a last digit without its pair is
+  // dropped.
+  struct {
+    std::u16string text;
+    std::vector<std::uint8_t> bytes;
+  } const hexCases[] = {
+      {u"", {}},
+      {u"0aFf", {0x0A, 0xFF}},
+      {u"\r\n  4 1\t42\u00A043\r\n", {0x41, 0x42, 0x43}},
+      {u"4G\u20ACf", {0x40, 0x0F}},
+      {u"ABC", {0xAB}},
+      {u"\u00A0\u00A0", {}},
+  };
+  for (const auto& c : hexCases) {
+    t.Value = c.text;
+    SCOPED_TRACE(WideToUtf8(c.text));
+    EXPECT_EQ(t.GetHexData(), c.bytes);
+    TGsXmlAttribute a(u"a", c.text);
+    EXPECT_EQ(a.GetHexData(), c.bytes);
+  }
   t.SetBase64Data(bytes.data(), 4);
   EXPECT_EQ(t.Value, u"AAECAw==");
   EXPECT_EQ(t.GetBase64Data(), std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + 4));

@@ -231,6 +231,47 @@ TEST(RowStorageTest, AllocationsGoOnPastARegion) {
   for (void* b : blocks) FreeRowObject(b, 496);
 }
 
+// A reservation takes one region for the room asked for, past what the
+// storage holds; a second one while it lasts and one too small for a region
+// take nothing. Blocks carved through the storage's room into the reserved
+// region, and on past the point where the reservation ended, keep their
+// bytes: what the end gives back is only what no block took.
+TEST(RowStorageTest, AReservationTakesOneRegionAndItsBlocksKeepTheirBytes) {
+  constexpr std::size_t kMB = std::size_t{1} << 20;
+  constexpr std::size_t kSize = 496;
+  const TRowStorageStats before = RowStorageStats();
+  // More than all the storage holds: the room carved before the reserved
+  // region is at most what was reserved so far.
+  const std::size_t asked = before.BytesReserved + 48 * kMB;
+  std::vector<unsigned char*> blocks;
+  auto fill = [&blocks](std::size_t bytes) {
+    for (std::size_t taken = 0; taken < bytes; taken += kSize) {
+      auto* block = static_cast<unsigned char*>(AllocateRowObject(kSize));
+      std::memset(block, static_cast<int>(blocks.size() % 253), kSize);
+      blocks.push_back(block);
+    }
+  };
+  std::size_t region = 0;
+  {
+    TRowStorageReservation reservation(asked);
+    region = RowStorageStats().BytesReserved - before.BytesReserved;
+    EXPECT_GE(region, 48 * kMB);
+    EXPECT_LE(region, asked + 2 * kMB);
+    TRowStorageReservation another(asked);
+    TRowStorageReservation small(RowStorageStats().BytesReserved + kMB);
+    EXPECT_EQ(RowStorageStats().BytesReserved, before.BytesReserved + region);
+    // The carving point ends about half way through the reserved region.
+    fill(asked - region / 2);
+  }
+  fill(8 * kMB);
+  for (std::size_t i = 0; i < blocks.size(); ++i)
+    for (std::size_t k = 0; k < kSize; k += 61) ASSERT_EQ(blocks[i][k], i % 253) << i;
+  const TRowStorageStats after = RowStorageStats();
+  EXPECT_LE(after.BytesCarved, after.BytesReserved);
+  for (unsigned char* block : blocks) FreeRowObject(block, kSize);
+  EXPECT_EQ(RowStorageStats().BlocksInUse, before.BlocksInUse);
+}
+
 // The project's objects come from the pool and go back to it.
 TEST(RowStorageTest, RowsLinksAndFieldsLiveInThePool) {
   const std::size_t before = RowStorageStats().BlocksInUse;

@@ -1,5 +1,6 @@
 #include "project/document/project_file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <ctime>
@@ -21,6 +22,7 @@
 #include "project/document/document_dialogs.h"
 #include "project/document/document_strings.h"
 #include "project/model/links.h"
+#include "project/model/row_storage.h"
 #include "project/options/options.h"
 #include "project/document/project_file_strings.h"
 #include "project/targets/targets.h"
@@ -161,6 +163,10 @@ class TProjectFileBuffer : public std::streambuf {
 // each byte of the file (rows of short texts: their UTF-16 texts, three
 // elements and their attributes a row).
 constexpr std::size_t kTreeBytesPerFileByte = 4;
+// Its rows, links, translations and their texts take some 150 to 200
+// bytes of row storage for each node of the tree (a file of pictures and
+// binary data much less for each byte of it).
+constexpr std::size_t kRowBytesPerTreeNode = 160;
 
 void ForEachTranslation(const TNode& node, const std::function<void(TTranslation&)>& fn) {
   ForEachRow(node, [&fn](TRow& row) {
@@ -415,6 +421,9 @@ void TDocument::LoadFromFile(const std::string& path) {
       if (IsElementNode(xml.GetNode(i))) root = xml.GetNode(i);
     if (!root) throw Exception(SNotValidProject, {path});
     int elements = root->NumberNodes();
+    // The row storage maps the room for the rows ahead of them, and gives
+    // back what they did not take once they are made.
+    TRowStorageReservation rowRoom(static_cast<std::size_t>(std::max(elements, 0)) * kRowBytesPerTreeNode);
     task->BeginSubSteps(elements);
     if (root->Name == u"document") {
       LoadFromTag(root);
@@ -442,6 +451,7 @@ void TDocument::LoadFromFile(const std::string& path) {
     task->BeginSubSteps(TotalNodeCount());
     Loaded();
     task->EndSubSteps();
+    rowRoom.End();
     readOnly_ = IsReadOnlyFile(path);
   } catch (...) {
     SetState(dsIdle);

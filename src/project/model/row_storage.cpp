@@ -8,6 +8,7 @@
 #include <atomic>
 #include <mutex>
 #include <new>
+#include <sys/mman.h>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -38,6 +39,9 @@ constexpr std::size_t kRegionSize = std::size_t{32} << 20;
 // a thread of their own (TMemoryPrefault), this far ahead at most: a small
 // project maps nothing ahead, a large one at most this much it may not use.
 constexpr std::size_t kMapAheadBytes = std::size_t{8} << 20;
+// A reservation smaller than this is carved from what the storage holds or
+// maps ahead anyway.
+constexpr std::size_t kMinimumReservation = std::size_t{16} << 20;
 
 struct TFreeBlock {
   TFreeBlock* Next;
@@ -120,6 +124,68 @@ class TRowStorage {
     if (--inUse_ == 0) Restart();
   }
 
+  // Room for about bytes more is taken in one region past those kept, and
+  // its pages are mapped in on a thread of their own from now on, front to
+  // back; 0 when what the storage holds is room enough or no region could
+  // be had, else the reservation's number for EndReservation.
+  std::uint64_t Reserve(std::size_t bytes) {
+    std::unique_lock<TStorageLock> lock(lock_);
+    std::size_t held = regions_.empty() ? 0 : static_cast<std::size_t>(end_ - next_);
+    for (std::size_t i = current_ + 1; i < regions_.size(); ++i) held += regions_[i].Size;
+    if (reservation_ != 0 || bytes <= held || bytes - held < kMinimumReservation) return 0;
+    const std::size_t size = (bytes - held + kMemoryRegionAlign - 1) & ~(kMemoryRegionAlign - 1);
+    regions_.reserve(regions_.size() + 1);
+    auto* region = static_cast<char*>(AllocateMemoryRegion(size));
+    if (!region) return 0;
+    PoisonMemory(region, size);
+    regions_.push_back({region, size, 0, true});
+    reserved_ += size;
+    reservedRegion_ = regions_.size() - 1;
+    // A storage that has carved nothing yet carves from the new region at
+    // once; one that has goes on where it is and reaches it in turn.
+    if (!next_) {
+      current_ = reservedRegion_;
+      StartCarving();
+    }
+    reservation_ = ++lastReservation_;
+    const std::uint64_t id = reservation_;
+    lock.unlock();
+    reservedPrefault_.Start(region, size);
+    return id;
+  }
+
+  // The reservation is over: its mapping in stops, and the pages of its
+  // region that no block took go back to the system (they read as zeros
+  // when carved later). From here on the region is carved as any other.
+  void EndReservation(std::uint64_t id) noexcept {
+    {
+      std::lock_guard<TStorageLock> lock(lock_);
+      if (id == 0 || reservation_ != id) return;
+    }
+    // The thread takes no lock of the storage; it is joined outside it.
+    reservedPrefault_.Stop();
+    std::lock_guard<TStorageLock> lock(lock_);
+    reservation_ = 0;
+    TRegion& region = regions_[reservedRegion_];
+    region.Ahead = false;
+    char* const end = region.Start + region.Size;
+    char* from = end;
+    if (current_ == reservedRegion_)
+      from = next_;
+    else if (current_ < reservedRegion_)
+      from = region.Start;
+    // Whole huge pages only: the one being carved stays whole.
+    from = region.Start + ((static_cast<std::size_t>(from - region.Start) + kMemoryRegionAlign - 1) &
+                           ~(kMemoryRegionAlign - 1));
+    if (from < end) madvise(from, static_cast<std::size_t>(end - from), MADV_DONTNEED);
+    region.Carved = std::min(region.Carved, static_cast<std::size_t>(from - region.Start));
+    if (current_ == reservedRegion_) {
+      // The rest is mapped ahead of the carving as in any other region.
+      mappedTo_ = std::max(next_, from);
+      aheadFrom_ = next_;
+    }
+  }
+
   TRowStorageStats Stats() {
     std::lock_guard<TStorageLock> lock(lock_);
     NoteCarved();
@@ -143,7 +209,7 @@ class TRowStorage {
       void* region = AllocateMemoryRegion(kRegionSize);
       if (!region) throw std::bad_alloc();
       PoisonMemory(region, kRegionSize);
-      regions_.push_back({static_cast<char*>(region), 0});
+      regions_.push_back({static_cast<char*>(region), kRegionSize, 0, false});
       reserved_ += kRegionSize;
       current_ = regions_.size() - 1;
     }
@@ -152,13 +218,14 @@ class TRowStorage {
 
   // Carving starts at the front of regions_[current_]: what it carved
   // before is backed by the system already, and pages are mapped ahead of
-  // the rest once the program has filled one region.
+  // the rest once the program has filled one region. A reserved region is
+  // being mapped in whole already.
   void StartCarving() noexcept {
     const TRegion& region = regions_[current_];
     next_ = region.Start;
-    end_ = next_ + kRegionSize;
-    mappedTo_ = region.Start + region.Carved;
-    aheadFrom_ = reserved_ > kRegionSize ? next_ : end_;
+    end_ = next_ + region.Size;
+    mappedTo_ = region.Ahead ? end_ : region.Start + region.Carved;
+    aheadFrom_ = !region.Ahead && reserved_ > kRegionSize ? next_ : end_;
   }
 
   void NoteCarved() noexcept {
@@ -229,7 +296,9 @@ class TRowStorage {
   // of it went to the free lists); carving takes place in regions_[current_].
   struct TRegion {
     char* Start;
+    std::size_t Size;
     std::size_t Carved;
+    bool Ahead;  // a reservation's, being mapped in whole
   };
   std::vector<TRegion> regions_;
   std::size_t current_ = 0;
@@ -239,6 +308,11 @@ class TRowStorage {
   char* mappedTo_ = nullptr;
   std::mutex aheadMutex_;
   TMemoryPrefault prefault_;
+  // The reservation under way (0 for none), its region and its mapping in.
+  std::uint64_t reservation_ = 0;
+  std::uint64_t lastReservation_ = 0;
+  std::size_t reservedRegion_ = 0;
+  TMemoryPrefault reservedPrefault_;
 };
 
 // Never destroyed: objects may be freed by other static destructors.
@@ -362,6 +436,19 @@ void FreeRowTable(void* table, std::size_t size) noexcept {
     return;
   }
   Tables().Free(table, size);
+}
+
+TRowStorageReservation::TRowStorageReservation(std::size_t bytes) {
+  try {
+    id_ = Storage().Reserve(bytes);
+  } catch (const std::bad_alloc&) {
+    // No room to note the region: the storage grows as it goes.
+  }
+}
+
+void TRowStorageReservation::End() noexcept {
+  Storage().EndReservation(id_);
+  id_ = 0;
 }
 
 void TRowText::Assign(std::u16string_view text) {

@@ -42,6 +42,25 @@ void* AllocateRowTable(std::size_t size);
 // Gives back a table of AllocateRowTable with the same size.
 void FreeRowTable(void* table, std::size_t size) noexcept;
 
+// The rows of a project, about bytes of row storage, are about to be made
+// (a large file read): the storage takes room for them in one region and
+// maps its pages in on a thread of their own, front to back, so that the
+// rows mostly find them mapped instead of waiting on each first write for
+// the system to zero a fresh page. End (or the destructor), once the rows are
+// made, stops that and gives back the pages no block took. One reservation
+// at a time: another made meanwhile does nothing.
+class TRowStorageReservation {
+ public:
+  explicit TRowStorageReservation(std::size_t bytes);
+  ~TRowStorageReservation() { End(); }
+  TRowStorageReservation(const TRowStorageReservation&) = delete;
+  TRowStorageReservation& operator=(const TRowStorageReservation&) = delete;
+  void End() noexcept;
+
+ private:
+  std::uint64_t id_ = 0;
+};
+
 // A UTF-16 text kept in the row storage: one block with the length and the
 // characters, one pointer in its owner and nothing at all while empty. The
 // values and comments of rows use it instead of a string on the heap. A
