@@ -24,6 +24,14 @@
 namespace gs::testing_tools {
 namespace {
 
+// Under a virtual display: starts the program ($0 $1) showing its dialog,
+// waits (up to a minute: a loaded machine starts wine slowly) until a
+// window titled $3 is on the screen, then takes the screen's picture into
+// $2 while the dialog shows.
+constexpr const char* kShowAndShoot =
+    "\"$0\" \"$1\" --show & i=0; "
+    "while [ $i -lt 300 ] && ! xwininfo -root -tree 2>/dev/null | grep -q \"$3\"; do sleep 0.2; i=$((i+1)); done; "
+    "sleep 0.5; import -window root \"$2\"; wait";
 
 class WinDialogTest : public WinBinaryTest {
  protected:
@@ -688,17 +696,14 @@ TEST_F(WinDialogTest, XvfbGermanDialogUnderWine) {
   EXPECT_EQ(lines["cancel"], "150,180") << "the moved button, in dialog units";
   EXPECT_EQ(lines["string1"], "Hallo, Welt");
 
-  if (!HaveTool("import")) GTEST_SKIP() << "ImageMagick's import is not installed";
+  if (!HaveTool("import") || !HaveTool("xwininfo")) GTEST_SKIP() << "ImageMagick's import or xwininfo is not installed";
   const char* artifacts = std::getenv("GS_TEST_ARTIFACTS");
   const std::filesystem::path folder =
       artifacts ? std::filesystem::path(artifacts) : std::filesystem::current_path() / "test-artifacts";
   std::filesystem::create_directories(folder);
   const std::string shot = (folder / "windows_dialog_de.png").string();
   std::filesystem::remove(shot);
-  // The window is up a moment after the program starts; the picture is
-  // taken while it shows.
-  const std::string script = "\"$0\" \"$1\" --show & sleep 4; import -window root \"$2\"; wait";
-  TProcessResult r = RunUnderXvfb(xvfb, {"sh", "-c", script, wine, built, shot});
+  TProcessResult r = RunUnderXvfb(xvfb, {"sh", "-c", kShowAndShoot, wine, built, shot, "Einstellungen"});
   ASSERT_TRUE(r.started);
   EXPECT_TRUE(std::filesystem::exists(shot)) << r.standardError;
   if (std::filesystem::exists(shot)) {
@@ -758,15 +763,14 @@ TEST_F(WinDialogTest, XvfbDraggedControlInGermanMovesUnderWine) {
   std::map<std::string, std::string> lines = ProgramLines(run.standardOutput);
   EXPECT_EQ(lines["cancel"].substr(0, lines["cancel"].find(',')), std::to_string(native + step)) << run.standardOutput;
 
-  if (!HaveTool("import")) GTEST_SKIP() << "ImageMagick's import is not installed";
+  if (!HaveTool("import") || !HaveTool("xwininfo")) GTEST_SKIP() << "ImageMagick's import or xwininfo is not installed";
   const char* artifacts = std::getenv("GS_TEST_ARTIFACTS");
   const std::filesystem::path folder =
       artifacts ? std::filesystem::path(artifacts) : std::filesystem::current_path() / "test-artifacts";
   std::filesystem::create_directories(folder);
   const std::string shot = (folder / "windows_dialog_dragged_de.png").string();
   std::filesystem::remove(shot);
-  const std::string script = "\"$0\" \"$1\" --show & sleep 4; import -window root \"$2\"; wait";
-  TProcessResult r = RunUnderXvfb(xvfb, {"sh", "-c", script, wine, built, shot});
+  TProcessResult r = RunUnderXvfb(xvfb, {"sh", "-c", kShowAndShoot, wine, built, shot, "Einstellungen"});
   ASSERT_TRUE(r.started);
   EXPECT_TRUE(std::filesystem::exists(shot)) << r.standardError;
 }
