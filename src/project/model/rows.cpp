@@ -584,8 +584,7 @@ void TRow::ToggleNew() {
     SetStatus(rsNew);
 }
 
-void TRow::MarkChanged() {
-  TDocument* doc = GetDocument();
+void TRow::MarkChanged(TDocument* doc) {
   if (doc && (doc->IsLoading() || doc->IsUpdating())) return;
   if (HoldsNothing(native_.get())) return;
   TExtras& extras = Extras();
@@ -594,8 +593,7 @@ void TRow::MarkChanged() {
   status_ = rsChanged;
 }
 
-void TRow::Changed() {
-  TDocument* doc = GetDocument();
+void TRow::Changed(TDocument* doc) {
   if (doc) {
     if (doc->IsLoading()) return;
     doc->Modified();
@@ -606,8 +604,7 @@ void TRow::Changed() {
   if (doc && !doc->IsUpdating()) doc->RepaintRow(*this);
 }
 
-void TRow::ValueChanging() {
-  TDocument* doc = GetDocument();
+void TRow::ValueChanging(TDocument* doc) {
   if (doc && (doc->IsUpdating() || doc->IsBusy())) return;
   if (link_) link_->DoValueChanging();
 }
