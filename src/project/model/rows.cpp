@@ -253,10 +253,14 @@ void TRow::Assign(const TGsObject& source) {
 
 void TRow::AttachLink(TLink* link) {
   if (!link) throw Exception(SNullValueOfData, {ClassName()});
+  AttachLink(link, link->GetNode(), link->GetDocument());
+}
+
+void TRow::AttachLink(TLink* link, TNode* node, TDocument* doc) {
   link_ = link;
   native_ = link->GetFieldClass()->Create();
   native_->SetRow(this);
-  if (TDocument* doc = link->GetDocument()) {
+  if (doc) {
     const auto count = static_cast<std::size_t>(doc->LanguageCount());
     if (count > UINT32_MAX) throw std::length_error("Row list too long");
     // A list already made keeps its size in step; a row without one stays
@@ -267,7 +271,7 @@ void TRow::AttachLink(TLink* link) {
     }
     translationCount_ = static_cast<std::uint32_t>(count);
   }
-  if (TNode* node = link->GetNode()) {
+  if (node) {
     node->AddRow(this);
     node_ = node;
   }

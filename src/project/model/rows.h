@@ -226,6 +226,9 @@ class TRow : public TGsObject {
  private:
   friend class TLink;
   friend class TNode;
+  // AttachLink with the link's node and document (its GetNode() and
+  // GetDocument()) already looked up.
+  void AttachLink(TLink* link, TNode* node, TDocument* doc);
   void Renumber();
   void DetachAll();
   TTranslation* MakeTranslation(int index) const;
