@@ -387,8 +387,8 @@ void TIniScanner::DoScan() {
   WideString section;
   bool inSection = false;
   TIniNode* node = nullptr;
-  // The node's name is spelt as the section line spells it: its plain keys
-  // are noted by their links.
+  // The node's name is spelt as the section line spells it (found once the
+  // node is): its plain keys are noted by their links.
   bool nodeNamedAsSection = false;
   // The section's table of groups, once a key of it was noted.
   TIniSectionGroups* sectionGroups = nullptr;
@@ -424,7 +424,6 @@ void TIniScanner::DoScan() {
         inSection = true;
         seenSectionOpen_ = false;
         node = nullptr;
-        nodeNamedAsSection = false;
         sectionGroups = nullptr;
       } else if (inSection) {
         std::size_t equal = xml_scan::FindUnit(rest.data(), 0, rest.size(), u'=');
