@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <new>
 #include <stdexcept>
 
 #include "foundation/file_utils.h"
@@ -399,8 +400,14 @@ void TIniScanner::DoScan() {
   WideString base;
   WideString tag;
   WideString inserted;
-  // Most lines of a large file are keys, each noted by its link.
-  if (!building && !Survey && LineHint > 0) seenLinks_.reserve(static_cast<std::size_t>(LineHint));
+  // Most lines of a large file are keys, each noted by its link. The room
+  // is a hint only: without it the notes grow as they come.
+  if (!building && !Survey && LineHint > 0) {
+    try {
+      seenLinks_.reserve(static_cast<std::size_t>(LineHint));
+    } catch (const std::bad_alloc&) {
+    }
+  }
   while (!Eof() && !task->IsCancelled()) {
     ReadLine();
     // The line is worked out on the buffer and then taken in one go. The
