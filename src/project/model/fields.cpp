@@ -89,9 +89,9 @@ void TField::BeginChange() {
   TRow* row = GetRow();
   if (!row) return;
   // Only the row's own native keeps an old value; the old native itself
-  // and translations do not.
-  if (row->GetNative() == this) row->MarkChanged();
-  row->ValueChanging();
+  // and translations do not. A field of a row has the row's document.
+  if (row->GetNative() == this) row->MarkChanged(doc);
+  row->ValueChanging(doc);
 }
 
 void TField::EndChange() {
@@ -105,7 +105,7 @@ void TField::EndChange() {
     if (!native || native->IsEmpty()) throw Exception(SNativeFieldNotAssigned, {ClassName(), GetAsText()});
     translation->SetTest(false);
   }
-  if (row) row->Changed();
+  if (row) row->Changed(doc);
 }
 
 void TField::Clear() {

@@ -258,7 +258,7 @@ void TLink::UpdateExclusion(const WideString& nativeText) {
     CheckHasName();
     if (!node || !doc || !doc->IsBusy() || row_) return;
     auto row = std::make_unique<TRow>();
-    row->AttachLink(this);
+    row->AttachLink(this, node, doc);
     row_ = row.release();
   }
 }

@@ -462,9 +462,14 @@ void TRowText::Assign(std::u16string_view text) {
   std::size_t i = 0;
   char16_t high = 0;
 #if defined(__SSE2__)
-  __m128i any = _mm_setzero_si128();
-  for (; i + 8 <= n; i += 8) any = _mm_or_si128(any, _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i)));
-  high = _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_srli_epi16(any, 8), _mm_setzero_si128())) == 0xFFFF ? 0 : 0x100;
+  if (n >= 8) {
+    __m128i any = _mm_setzero_si128();
+    for (; i + 8 <= n; i += 8) any = _mm_or_si128(any, _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i)));
+    // The last eight units again rather than the rest one by one.
+    if (i < n) any = _mm_or_si128(any, _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + n - 8)));
+    i = n;
+    high = _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_srli_epi16(any, 8), _mm_setzero_si128())) == 0xFFFF ? 0 : 0x100;
+  }
 #endif
   for (; i < n; ++i) high |= in[i];
   const bool narrow = high < 0x100;
@@ -475,10 +480,26 @@ void TRowText::Assign(std::u16string_view text) {
     unsigned char* out = block->Bytes8();
     std::size_t j = 0;
 #if defined(__SSE2__)
-    for (; j + 16 <= n; j += 16) {
-      const __m128i lo = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + j));
-      const __m128i hi = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + j + 8));
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + j), _mm_packus_epi16(lo, hi));
+    // Sixteen units at a time, then the last sixteen (or, in a shorter
+    // text, the first and the last eight) again over what is written
+    // already, rather than the rest one by one.
+    auto pack16 = [in, out](std::size_t at) {
+      const __m128i lo = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + at));
+      const __m128i hi = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + at + 8));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + at), _mm_packus_epi16(lo, hi));
+    };
+    auto pack8 = [in, out](std::size_t at) {
+      const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + at));
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(out + at), _mm_packus_epi16(units, units));
+    };
+    if (n >= 16) {
+      for (; j + 16 <= n; j += 16) pack16(j);
+      if (j < n) pack16(n - 16);
+      j = n;
+    } else if (n >= 8) {
+      pack8(0);
+      pack8(n - 8);
+      j = n;
     }
 #endif
     for (; j < n; ++j) out[j] = static_cast<unsigned char>(in[j]);

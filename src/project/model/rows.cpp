@@ -253,10 +253,14 @@ void TRow::Assign(const TGsObject& source) {
 
 void TRow::AttachLink(TLink* link) {
   if (!link) throw Exception(SNullValueOfData, {ClassName()});
+  AttachLink(link, link->GetNode(), link->GetDocument());
+}
+
+void TRow::AttachLink(TLink* link, TNode* node, TDocument* doc) {
   link_ = link;
   native_ = link->GetFieldClass()->Create();
   native_->SetRow(this);
-  if (TDocument* doc = link->GetDocument()) {
+  if (doc) {
     const auto count = static_cast<std::size_t>(doc->LanguageCount());
     if (count > UINT32_MAX) throw std::length_error("Row list too long");
     // A list already made keeps its size in step; a row without one stays
@@ -267,7 +271,7 @@ void TRow::AttachLink(TLink* link) {
     }
     translationCount_ = static_cast<std::uint32_t>(count);
   }
-  if (TNode* node = link->GetNode()) {
+  if (node) {
     node->AddRow(this);
     node_ = node;
   }
@@ -584,8 +588,7 @@ void TRow::ToggleNew() {
     SetStatus(rsNew);
 }
 
-void TRow::MarkChanged() {
-  TDocument* doc = GetDocument();
+void TRow::MarkChanged(TDocument* doc) {
   if (doc && (doc->IsLoading() || doc->IsUpdating())) return;
   if (HoldsNothing(native_.get())) return;
   TExtras& extras = Extras();
@@ -594,8 +597,7 @@ void TRow::MarkChanged() {
   status_ = rsChanged;
 }
 
-void TRow::Changed() {
-  TDocument* doc = GetDocument();
+void TRow::Changed(TDocument* doc) {
   if (doc) {
     if (doc->IsLoading()) return;
     doc->Modified();
@@ -606,8 +608,7 @@ void TRow::Changed() {
   if (doc && !doc->IsUpdating()) doc->RepaintRow(*this);
 }
 
-void TRow::ValueChanging() {
-  TDocument* doc = GetDocument();
+void TRow::ValueChanging(TDocument* doc) {
   if (doc && (doc->IsUpdating() || doc->IsBusy())) return;
   if (link_) link_->DoValueChanging();
 }

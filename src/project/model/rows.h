@@ -183,9 +183,14 @@ class TRow : public TGsObject {
 
   // Keeps the current native as the old one and marks the row changed,
   // unless the document loads or updates, or the native is empty.
-  void MarkChanged();
-  void Changed();
-  void ValueChanging();
+  void MarkChanged() { MarkChanged(GetDocument()); }
+  void Changed() { Changed(GetDocument()); }
+  void ValueChanging() { ValueChanging(GetDocument()); }
+  // The same with the row's document (GetDocument()) already looked up: a
+  // field's change asks for it once, where a scan changes one a row.
+  void MarkChanged(TDocument* doc);
+  void Changed(TDocument* doc);
+  void ValueChanging(TDocument* doc);
 
   void ExcludeContext();
   void ExcludeNative();
@@ -221,6 +226,9 @@ class TRow : public TGsObject {
  private:
   friend class TLink;
   friend class TNode;
+  // AttachLink with the link's node and document (its GetNode() and
+  // GetDocument()) already looked up.
+  void AttachLink(TLink* link, TNode* node, TDocument* doc);
   void Renumber();
   void DetachAll();
   TTranslation* MakeTranslation(int index) const;

@@ -98,6 +98,34 @@ TEST_F(IniTargetTest, LocaleEntriesTranslateTheirKeyWhereverTheyStand) {
   EXPECT_EQ(german(u"Other", u"Again"), "Wieder");
 }
 
+// A section that opens again in other letter case reads into the node of
+// its first spelling; the locale entries written under the new spelling
+// still find their key there, after sections of either kind in between.
+TEST_F(IniTargetTest, LocaleEntriesFindTheirKeyInASectionSpeltAnew) {
+  TIniTarget* target = AddIni("app.ini",
+                              "[Main]\n"
+                              "First=One\n"
+                              "[Other]\n"
+                              "Second=Two\n"
+                              "[main]\n"
+                              "Title=Hello\n"
+                              "Title[de]=Hallo\n"
+                              "[Other]\n"
+                              "Third=Three\n"
+                              "Third[de]=Drei\n");
+  Scan();
+  auto german = [&](const char16_t* section, const char16_t* key) {
+    TStringLink* link = Key(*target, section, key);
+    TTranslation* t = link && link->GetRow() ? link->GetRow()->GetTranslation(0) : nullptr;
+    return t && !t->IsValueEmpty() ? WideToUtf8(t->GetValue()->GetAsText()) : std::string("-");
+  };
+  ASSERT_EQ(target->GetNodeCount(), 2) << Log();
+  EXPECT_EQ(Rows(*Section(*target, u"Main")), (std::vector<std::string>{"First=One", "Title=Hello"}));
+  EXPECT_EQ(german(u"Main", u"Title"), "Hallo");
+  EXPECT_EQ(german(u"Other", u"Third"), "Drei");
+  EXPECT_EQ(german(u"Other", u"Second"), "-");
+}
+
 TEST_F(IniTargetTest, BuildReplacesValuesAndKeepsEverythingElse) {
   TIniTarget* target = AddIni("app.ini", kSample);
   Scan();

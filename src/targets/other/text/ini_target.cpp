@@ -2,12 +2,14 @@
 
 #include <cstring>
 #include <filesystem>
+#include <new>
 #include <stdexcept>
 
 #include "foundation/file_utils.h"
 #include "foundation/string_utils.h"
 #include "foundation/text_file.h"
 #include "foundation/xliff_file.h"
+#include "foundation/xml_parser.h"
 #include "project/model/data_nodes.h"
 #include "project/document/document.h"
 #include "project/model/links.h"
@@ -189,6 +191,7 @@ void TIniTarget::BeginTask() {
 bool TIniTarget::CountWork(bool, int& count) {
   // The scanner steps the progress once per line.
   count = CountFileLines(GetFileName());
+  countedLines_ = count;
   return true;
 }
 
@@ -252,6 +255,7 @@ void TIniTarget::Process(bool build) {
   const bool desktopEntry = IsDesktopEntry(fileName);
   TIniScanner scanner(*this);
   scanner.Multilingual = desktopEntry;
+  scanner.LineHint = countedLines_;
   if (build) {
     // Where each key's locale entries end, and whether the file has any,
     // is known before the copy is written.
@@ -365,11 +369,28 @@ void TIniScanner::DoScan() {
   // Neither whether the document builds nor the blanks change while the
   // file is read.
   const bool building = IsBuilding() && !Survey;
+  // The blanks below U+0080 as bits, so that a character is tested
+  // without a search of the set; only a set with other blanks is searched,
+  // for characters from U+0080 on.
   const std::u16string_view blanks = WhiteSpace;
-  auto isBlank = [blanks](WideChar c) { return blanks.find(c) != std::u16string_view::npos; };
+  std::uint64_t asciiBlanks[2] = {0, 0};
+  bool otherBlanks = false;
+  for (const WideChar c : blanks) {
+    if (c < 0x80)
+      asciiBlanks[c >> 6] |= std::uint64_t{1} << (c & 63);
+    else
+      otherBlanks = true;
+  }
+  auto isBlank = [&asciiBlanks, otherBlanks, blanks](WideChar c) {
+    if (c < 0x80) return ((asciiBlanks[c >> 6] >> (c & 63)) & 1) != 0;
+    return otherBlanks && blanks.find(c) != std::u16string_view::npos;
+  };
   WideString section;
   bool inSection = false;
   TIniNode* node = nullptr;
+  // The node's name is spelt as the section line spells it (found once the
+  // node is): its plain keys are noted by their links.
+  bool nodeNamedAsSection = false;
   // The section's table of groups, once a key of it was noted.
   TIniSectionGroups* sectionGroups = nullptr;
   // Buffers kept from line to line, so their room is reused.
@@ -379,6 +400,14 @@ void TIniScanner::DoScan() {
   WideString base;
   WideString tag;
   WideString inserted;
+  // Most lines of a large file are keys, each noted by its link. The room
+  // is a hint only: without it the notes grow as they come.
+  if (!building && !Survey && LineHint > 0) {
+    try {
+      seenLinks_.reserve(static_cast<std::size_t>(LineHint));
+    } catch (const std::bad_alloc&) {
+    }
+  }
   while (!Eof() && !task->IsCancelled()) {
     ReadLine();
     // The line is worked out on the buffer and then taken in one go. The
@@ -404,7 +433,8 @@ void TIniScanner::DoScan() {
         node = nullptr;
         sectionGroups = nullptr;
       } else if (inSection) {
-        const std::size_t equal = rest.find(u'=');
+        std::size_t equal = xml_scan::FindUnit(rest.data(), 0, rest.size(), u'=');
+        if (equal == rest.size()) equal = std::u16string_view::npos;
         const std::size_t keyEnd = equal == std::u16string_view::npos ? rest.size() : equal;
         std::size_t valueStart = keyEnd;
         if (equal != std::u16string_view::npos) {
@@ -443,7 +473,10 @@ void TIniScanner::DoScan() {
           }
           TStringLink* link = nullptr;
           if (!Survey) {
-            if (!node) node = target_.FindOrCreateNodeOf<TIniNode>(section);
+            if (!node) {
+              node = target_.FindOrCreateNodeOf<TIniNode>(section);
+              nodeNamedAsSection = node->GetName() == section;
+            }
             // A line with nothing before its '=' names no row: it stays as it is.
             if (!key.empty() && (rules.Count() == 0 || rules.Matches(section, key))) {
               link = node->AddStringLink(key, value);
@@ -455,8 +488,15 @@ void TIniScanner::DoScan() {
               }
             }
           }
-          // A scan needs the key only for locale entries of it.
-          if (!building && !Survey && !key.empty()) NoteSeenKey(section, key, node, link);
+          // A scan needs the key only for locale entries of it: mostly the
+          // key is its row's link, named as the key below a node named as
+          // the section; any other is noted by its text.
+          if (!building && !Survey && !key.empty()) {
+            if (link && nodeNamedAsSection && link->GetItem() == node && link->NameView() == std::u16string_view(key))
+              seenLinks_.push_back(link);
+            else
+              NoteSeenText(section, key);
+          }
         }
         if (building && Multilingual) {
           const TLocaleGroup* group = FindGroup(section, localeKey ? base : key);
@@ -465,11 +505,10 @@ void TIniScanner::DoScan() {
       }
     }
     // The view ends here: taking text may move the buffer. While only
-    // scanning nothing is copied, and the line goes in one piece.
+    // scanning nothing is copied or written, and the next line read
+    // replaces this one: it is left as it lies.
     if (building) {
       Skip(copied, true);
-      Skip(std::u16string_view::npos, false);
-    } else {
       Skip(std::u16string_view::npos, false);
     }
     if (written == kValue && building)
@@ -485,12 +524,7 @@ void TIniScanner::DoScan() {
   if (!building && !Survey) MatchSeenKeys();
 }
 
-void TIniScanner::NoteSeenKey(const WideString& section, std::u16string_view key, const TNode* node,
-                              const TStringLink* link) {
-  if (link && link->GetItem() == node && link->NameView() == key && node->GetName() == section) {
-    seenLinks_.push_back(link);
-    return;
-  }
+void TIniScanner::NoteSeenText(const WideString& section, std::u16string_view key) {
   if (!seenSectionOpen_) {
     seenSections_.push_back(section);
     seenSectionOpen_ = true;

@@ -130,6 +130,8 @@ class TIniTarget : public TFileTarget {
   void ImportLocaleEntries(const TIniLocaleGroups& groups);
   std::unique_ptr<TIniKeys> keys_;
   bool ignoreWhiteSpaces_ = true;
+  // The file's lines as CountWork last counted them: a hint for the scan.
+  int countedLines_ = 0;
 };
 
 // Reads an INI file for its target: ";" starts a comment line.
@@ -152,6 +154,9 @@ class TIniScanner : public TLineCopyScanner {
   bool Survey = false;
   // The file holds locale entries, or is a desktop entry.
   bool Multilingual = false;
+  // About how many lines the file has (0: not known), so that a scan makes
+  // room for the notes of its keys once rather than step by step.
+  int LineHint = 0;
   TLocaleGroups Groups;
   // The group of the key in the section, or nil.
   const TLocaleGroup* FindGroup(const WideString& section, const WideString& key) const;
@@ -180,7 +185,8 @@ class TIniScanner : public TLineCopyScanner {
     std::uint32_t Offset;   // of the key's text in seenText_
     std::uint32_t Length;
   };
-  void NoteSeenKey(const WideString& section, std::u16string_view key, const TNode* node, const TStringLink* link);
+  // A key noted by its text.
+  void NoteSeenText(const WideString& section, std::u16string_view key);
   void MatchSeenKeys();
   std::vector<const TStringLink*> seenLinks_;
   std::vector<WideString> seenSections_;
