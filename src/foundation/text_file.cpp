@@ -420,9 +420,15 @@ bool WidenAscii(std::string_view bytes, bool allowZero, WideString& text) {
 // The bytes of one line of an 8-bit or UTF-8 file as text: ASCII directly,
 // valid UTF-8 as UTF-8, anything else through the file's code page. (In
 // UTF-8 a zero byte is the character U+0000, as the decoder reads it.)
+//
+// text may come holding an earlier line: the ASCII path writes over its room
+// (only what the line grows past it is cleared first), every other path
+// starts from empty.
 void TGsTextFile::DecodeLine(std::string_view bytes, WideString& text) const {
-  text.clear();
-  if (bytes.empty()) return;
+  if (bytes.empty()) {
+    text.clear();
+    return;
+  }
   if (encoding_ == tffUtf8) {
     if (WidenAscii(bytes, true, text) || AppendValidUtf8(text, bytes)) return;
   } else if (AsciiCompatible(codePage_) && WidenAscii(bytes, false, text)) {
@@ -489,14 +495,15 @@ void TGsTextFile::ReadByteLine(WideString& text) {
 // line breaks are ordinary characters and a line ends in front of the next
 // delimiter that is not its own first character.
 void TGsTextFile::ReadLine(WideChar delimiter, WideString& text) {
-  text.clear();
   // A byte order mark read at the first fill may change the unit size.
   if (state_ == State::kReading && firstFill_) Fill();
   const bool wide = encoding_ == tffUtf16Le || encoding_ == tffUtf16Be;
   if (delimiter == 0 && !wide && state_ == State::kReading) {
+    // Every way out of it decodes the line into text whatever it held.
     ReadByteLine(text);
     return;
   }
+  text.clear();
   std::string bytes;
   std::size_t length = 0;
   auto append = [&](std::uint32_t unit) {

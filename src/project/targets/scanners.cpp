@@ -221,9 +221,12 @@ void TScanner::ReadLine() {
     // In raw mode the line breaks are part of the text already.
     FlushOutput(LineEmpty() && !RawMode());
   }
-  // Read into the buffer itself, so its room is reused line after line.
-  line_.clear();
-  if (Input && !Input->Eof()) Input->ReadLine(0, line_);
+  // Read into the buffer itself, so its room is reused line after line
+  // (the reader writes over the last line's characters).
+  if (Input && !Input->Eof())
+    Input->ReadLine(0, line_);
+  else
+    line_.clear();
   head_ = 0;
   FirstLineRead = true;
   ++LineCount;
