@@ -292,6 +292,25 @@ bool NeedsNoXmlEscape(std::u16string_view text) {
   return true;
 }
 
+// Whether the text holds a '#', the mark of every escape the project file
+// writes; eight code units at a time, as above, since a load asks it of
+// every native and translation.
+bool HoldsEscapeMark(std::u16string_view text) {
+  using TUnits = std::uint16_t __attribute__((vector_size(16)));
+  TUnits found{};
+  std::size_t i = 0;
+  for (; i + 8 <= text.size(); i += 8) {
+    TUnits u;
+    std::memcpy(&u, text.data() + i, sizeof u);
+    found |= u == 0x23;
+  }
+  for (int k = 0; k < 8; ++k)
+    if (found[k] != 0) return true;
+  for (; i < text.size(); ++i)
+    if (text[i] == u'#') return true;
+  return false;
+}
+
 }  // namespace
 
 WideString TStringField::EncodeForXml(WideString text) const {
@@ -303,7 +322,7 @@ WideString TStringField::EncodeForXml(WideString text) const {
 
 WideString TStringField::DecodeFromXml(WideString text) const {
   // Without an escape the native's line breaks are not asked for.
-  if (text.find(u'#') == WideString::npos) return text;
+  if (!HoldsEscapeMark(text)) return text;
   TGsNewLine newLine = nlCrLf;
   TField* native = GetNativeField();
   if (native && !native->IsEmpty()) newLine = GetLineBreakKind(native->GetAsText());
