@@ -254,7 +254,9 @@ void TStringField::Assign(const TGsObject& source) {
 
 WideString TStringField::GetTypeName() const { return LoadResString(SStringTypeName); }
 
-void TStringField::SetAsText(const WideString& text) {
+void TStringField::SetAsText(const WideString& text) { StoreText(text); }
+
+void TStringField::StoreText(std::u16string_view text) {
   std::u16string_view cut = text;
   int limit = GetMaxChars();
   if (limit > 0 && static_cast<int>(cut.size()) > limit) cut = cut.substr(0, static_cast<std::size_t>(limit));
@@ -327,6 +329,14 @@ WideString TStringField::DecodeFromXml(WideString text) const {
   TField* native = GetNativeField();
   if (native && !native->IsEmpty()) newLine = GetLineBreakKind(native->GetAsText());
   return WideUnescapeTextFromXml(text, newLine);
+}
+
+void TStringField::ReadFromXml(TGsXmlTag& tag) {
+  const std::u16string_view text = tag.Value.View();
+  if (HoldsEscapeMark(text))
+    StoreText(DecodeFromXml(WideString(text)));
+  else
+    StoreText(text);
 }
 
 bool TStringField::Edit() {

@@ -237,6 +237,9 @@ class TStringField : public TField {
   void SetAsText(const WideString& text) override;
   WideString EncodeForXml(WideString text) const override;
   WideString DecodeFromXml(WideString text) const override;
+  // A text without an escape is stored from the tag where it lies, without
+  // a copy on the way.
+  void ReadFromXml(TGsXmlTag& tag) override;
   int CompareValue(const TField& other) const override;
   void ClearValue() override { value_.Clear(); }
   // The string translation dialog in the document's current language with
@@ -245,6 +248,7 @@ class TStringField : public TField {
   bool Edit() override;
 
  private:
+  void StoreText(std::u16string_view text);
   TRowText value_;
 };
 
