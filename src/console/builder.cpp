@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <iostream>
 #include <ostream>
 
 #include "console/console_strings.h"
@@ -10,6 +11,7 @@
 #include "foundation/file_utils.h"
 #include "foundation/program_folders.h"
 #include "platform/exception.h"
+#include "platform/process.h"
 #include "platform/unicode.h"
 #include "project/document/task.h"
 
@@ -68,6 +70,7 @@ void TBuilder::WriteErrorFmt(const ResourceString& format, std::initializer_list
 
 void TBuilder::TConsoleEcho::Start(bool quiet) {
   quiet_ = quiet;
+  flushPieces_ = &builder_.out_ == &std::cout && StandardOutputIsTerminal();
   shown_ = false;
   error_.clear();
   errorLines_ = 0;
@@ -88,6 +91,7 @@ TBuilder::TConsoleEcho::int_type TBuilder::TConsoleEcho::overflow(int_type c) {
 void TBuilder::TConsoleEcho::Piece(std::string_view text) {
   // The task echoes a line's pieces as they are written and a line break
   // alone when the line ends; a piece is of the kind of the line it is in.
+  bool ended = false;
   for (std::size_t brk; !text.empty(); text.remove_prefix(brk + 1)) {
     brk = text.find('\n');
     const std::string_view part = text.substr(0, brk);
@@ -102,8 +106,9 @@ void TBuilder::TConsoleEcho::Piece(std::string_view text) {
     }
     if (brk == std::string_view::npos) break;
     EndLine();
+    ended = true;
   }
-  if (!quiet_) builder_.out_.flush();
+  if (!quiet_ && (ended || flushPieces_)) builder_.out_.flush();
 }
 
 void TBuilder::TConsoleEcho::EndLine() {

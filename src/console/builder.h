@@ -81,6 +81,9 @@ class TBuilder {
     void EndLine();
     TBuilder& builder_;
     bool quiet_ = false;
+    // A terminal shows a line's pieces as they come; a pipe or a file gets
+    // whole lines, one write each rather than one a piece.
+    bool flushPieces_ = false;
     bool shown_ = false;  // the line has text on Out
     std::string error_;   // the error part of the line
     int errorLines_ = 0;

@@ -322,8 +322,15 @@ TGsXmlAttribute* TGsXmlAttributes::GetItem(int index) const {
 
 TGsXmlAttribute* TGsXmlAttributes::Find(std::u16string_view name) const {
   Make();
-  for (const auto& a : items_)
-    if (a->Name == name) return a.get();
+  // An object's fields ask for many names a tag mostly lacks: the length
+  // and the first character turn most of them away before a comparison.
+  const std::size_t n = name.size();
+  for (const auto& a : items_) {
+    const std::u16string_view have = a->Name.View();
+    if (have.size() != n) continue;
+    if (n == 0 || (have[0] == name[0] && std::memcmp(have.data(), name.data(), n * sizeof(char16_t)) == 0))
+      return a.get();
+  }
   return nullptr;
 }
 

@@ -56,28 +56,31 @@ void ReadTable(const TGsFieldTable* table, TGsObject& object, const TGsXmlAttrib
   if (!table) return;
   ReadTable(table->Base, object, a);
   for (std::size_t i = 0; i < table->Count; ++i) {
-    TGsPersistentField f = table->Fields[i];
-    if (f.OldName && (f.OldNameFirst ? a.Find(f.OldName) != nullptr : !a.Find(f.Name))) f.Name = f.OldName;
-    if (f.KeepWhenMissing && !a.Find(f.Name)) continue;
+    // The field is read in place (a copy of it for each object read would
+    // cost more than most reads); only the name may change.
+    const TGsPersistentField& f = table->Fields[i];
+    const char16_t* name = f.Name;
+    if (f.OldName && (f.OldNameFirst ? a.Find(f.OldName) != nullptr : !a.Find(name))) name = f.OldName;
+    if (f.KeepWhenMissing && !a.Find(name)) continue;
     switch (f.Kind) {
-      case fkBoolean: object.*f.Boolean = a.ReadBoolean(f.Name, f.DefaultNumber != 0); break;
-      case fkInteger: object.*f.Integer = a.ReadInteger(f.Name, static_cast<int>(f.DefaultNumber)); break;
-      case fkInt64: object.*f.Int64 = a.ReadInt64(f.Name, f.DefaultNumber); break;
-      case fkFloat: object.*f.Float = a.ReadFloat(f.Name, f.DefaultFloat); break;
-      case fkWideString: object.*f.Wide = a.ReadString(f.Name, f.DefaultText); break;
-      case fkUtf8String: object.*f.Utf8 = WideToUtf8(a.ReadString(f.Name, f.DefaultText)); break;
+      case fkBoolean: object.*f.Boolean = a.ReadBoolean(name, f.DefaultNumber != 0); break;
+      case fkInteger: object.*f.Integer = a.ReadInteger(name, static_cast<int>(f.DefaultNumber)); break;
+      case fkInt64: object.*f.Int64 = a.ReadInt64(name, f.DefaultNumber); break;
+      case fkFloat: object.*f.Float = a.ReadFloat(name, f.DefaultFloat); break;
+      case fkWideString: object.*f.Wide = a.ReadString(name, f.DefaultText); break;
+      case fkUtf8String: object.*f.Utf8 = WideToUtf8(a.ReadString(name, f.DefaultText)); break;
       case fkEnum: {
         const int def = static_cast<int>(f.DefaultNumber);
-        int value = f.EnumType ? a.ReadEnum(f.Name, def, f.EnumType) : a.ReadInteger(f.Name, def);
+        int value = f.EnumType ? a.ReadEnum(name, def, f.EnumType) : a.ReadInteger(name, def);
         if (f.EnumType && (value < 0 || value >= GsEnumIdentifierCount(f.EnumType))) value = def;
         f.SetOrdinal(object, value);
         break;
       }
-      case fkFlag: f.SetOrdinal(object, a.ReadBoolean(f.Name, f.DefaultNumber != 0) ? 1 : 0); break;
-      case fkDateTime: object.*f.Float = a.ReadDateTime(f.Name, f.DefaultFloat); break;
-      case fkWideChar: object.*f.Char = a.ReadWideChar(f.Name, static_cast<WideChar>(f.DefaultNumber)); break;
-      case fkAnsiString: object.*f.Utf8 = WideToAnsiCP(a.ReadString(f.Name, f.DefaultText), kCpAcp); break;
-      case fkAnsiChar: object.*f.AnsiCh = a.ReadChar(f.Name, static_cast<char>(f.DefaultNumber)); break;
+      case fkFlag: f.SetOrdinal(object, a.ReadBoolean(name, f.DefaultNumber != 0) ? 1 : 0); break;
+      case fkDateTime: object.*f.Float = a.ReadDateTime(name, f.DefaultFloat); break;
+      case fkWideChar: object.*f.Char = a.ReadWideChar(name, static_cast<WideChar>(f.DefaultNumber)); break;
+      case fkAnsiString: object.*f.Utf8 = WideToAnsiCP(a.ReadString(name, f.DefaultText), kCpAcp); break;
+      case fkAnsiChar: object.*f.AnsiCh = a.ReadChar(name, static_cast<char>(f.DefaultNumber)); break;
       case fkHook:
         if (f.Hooks->Read) f.Hooks->Read(object, a);
         break;

@@ -792,8 +792,21 @@ class TGsXmlReader {
   void CheckTopLevelText();
   void CheckElementName(std::u16string_view name, std::size_t place);
   // The name at the read position of an attribute the full reading has
-  // just begun; also that the tag does not hold it already.
-  void CheckAttributeName(std::u16string_view name);
+  // just begun (shared as name); also that the tag does not hold it already.
+  void CheckAttributeName(std::u16string_view text, const TGsXmlName& name);
+  // A document repeats a few names: the shared copies found to be XML names
+  // are kept, and a name met again is not looked at character by character.
+  bool KnownXmlName(const TGsXmlName& name) const {
+    for (const TGsXmlName& known : knownNames_)
+      if (known.SameEntry(name)) return !name.empty();
+    return false;
+  }
+  void NoteXmlName(const TGsXmlName& name) {
+    knownNames_[knownNext_] = name;
+    knownNext_ = (knownNext_ + 1) % std::size(knownNames_);
+  }
+  TGsXmlName knownNames_[8];
+  std::size_t knownNext_ = 0;
   // The end tag's name closes the innermost open element.
   void CheckEndTag(std::u16string_view name, std::size_t place);
   // The attributes of a start tag end at its '>' or "/>".
@@ -939,13 +952,17 @@ void TGsXmlReader::CheckElementName(std::u16string_view name, std::size_t place)
   Fail(place, Format(SXmlExpectedName, {name.empty() ? FoundHere() : QuotedForXmlMessage(name)}));
 }
 
-void TGsXmlReader::CheckAttributeName(std::u16string_view name) {
-  std::size_t bad = BadXmlNameUnit(name);
+void TGsXmlReader::CheckAttributeName(std::u16string_view name, const TGsXmlName& shared) {
   // Names as they stand still end at the first unit a tag gives a meaning to.
-  if (file_.AnyAttributeNames) bad = std::min(name.find_first_of(u"<>/\"'"), name.size());
-  if (bad == 0) Fail(Here(), Format(SXmlExpectedAttributeName, {name.empty() ? FoundHere() : QuotedForXmlMessage(name)}));
-  if (bad < name.size()) {
-    Fail(Here() + bad, Format(SXmlExpectedEqual, {name.substr(0, bad), QuotedForXmlMessage(name.substr(bad, 1))}));
+  if (file_.AnyAttributeNames || !KnownXmlName(shared)) {
+    std::size_t bad = file_.AnyAttributeNames ? std::min(name.find_first_of(u"<>/\"'"), name.size())
+                                              : BadXmlNameUnit(name);
+    if (bad == 0)
+      Fail(Here(), Format(SXmlExpectedAttributeName, {name.empty() ? FoundHere() : QuotedForXmlMessage(name)}));
+    if (bad < name.size()) {
+      Fail(Here() + bad, Format(SXmlExpectedEqual, {name.substr(0, bad), QuotedForXmlMessage(name.substr(bad, 1))}));
+    }
+    if (!file_.AnyAttributeNames) NoteXmlName(shared);
   }
   // The attribute being read is the list's last one.
   auto twice = [&](const auto& list, std::size_t count) {
@@ -1625,8 +1642,8 @@ void TGsXmlReader::ReadAttributeList() {
     TGsXmlAttribute* const attr = NextAttribute();
     const std::size_t i = FindNameEnd<nkAttribute>(buf_.data(), pos_, buf_.size());
     const std::u16string_view nameText(buf_.data() + pos_, i - pos_);
-    if (strict_) CheckAttributeName(nameText);
     attr->Name = Share(nameText);
+    if (strict_) CheckAttributeName(nameText, attr->Name);
     pos_ = i;
     attr->SetSpaceBeforeEqual(SkipSpace());
     if (strict_ && (pos_ >= buf_.size() || buf_[pos_] != u'='))
@@ -2382,7 +2399,10 @@ void TGsXmlReader::ReadNodes(TGsXmlTag* parent) {
       TGsXmlTag* const node = holder.node;
       node->Name = ReadSharedName();
       if (strict_) {
-        CheckElementName(node->Name.View(), start + 1);
+        if (!KnownXmlName(node->Name)) {
+          CheckElementName(node->Name.View(), start + 1);
+          NoteXmlName(node->Name);
+        }
         if (openNames_.empty()) {
           if (rootSeen_) Fail(start, Format(SXmlSecondRoot, {node->Name.View()}));
           rootSeen_ = true;

@@ -187,4 +187,6 @@ bool CreateInheritablePipe(int& read, int& write, int& inheritableWrite) {
 
 void CloseHandleVar(int& handle) { CloseFd(handle); }
 
+bool StandardOutputIsTerminal() { return ::isatty(STDOUT_FILENO) == 1; }
+
 }  // namespace gs

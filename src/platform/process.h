@@ -61,4 +61,8 @@ bool CreateInheritablePipe(int& read, int& write, int& inheritableWrite);
 // Closes a descriptor when it is set (>= 0) and clears the variable.
 void CloseHandleVar(int& handle);
 
+// Whether the program's standard output is a terminal someone watches, not
+// a pipe or a file.
+bool StandardOutputIsTerminal();
+
 }  // namespace gs

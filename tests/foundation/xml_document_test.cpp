@@ -179,6 +179,22 @@ TEST(XmlDocument, DefaultsAreLeftOutWhileTheSwitchIsOn) {
   EXPECT_EQ(a.GetItem(0)->Name, u"xml:lang");
 }
 
+// Names of one length and first character, a prefix and a longer name are
+// told apart; the last of several is found as the first.
+TEST(XmlDocument, AttributesAreFoundByTheirWholeName) {
+  TGsXmlAttributes a;
+  for (const char16_t* name : {u"status", u"stamp", u"st", u"statusbar", u"x"}) a.AddString(name, name);
+  for (const char16_t* name : {u"status", u"stamp", u"st", u"statusbar", u"x"}) {
+    SCOPED_TRACE(WideToUtf8(name));
+    ASSERT_NE(a.Find(name), nullptr);
+    EXPECT_EQ(a.Find(name)->Name, name);
+  }
+  for (const char16_t* name : {u"statuz", u"s", u"stat", u"statusbars", u"X", u""}) {
+    SCOPED_TRACE(WideToUtf8(name));
+    EXPECT_EQ(a.Find(name), nullptr);
+  }
+}
+
 TEST(XmlDocument, OccurrencesAndFind) {
   TGsXmlTag r(u"r");
   r.AddTag(u"item");

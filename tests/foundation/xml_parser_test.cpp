@@ -390,6 +390,12 @@ TEST(XmlParser, StrictReadRefusesWhatIsNotWellFormed) {
       {"<a b=\"1 < 2\"/>", "XML error in line 1, column 9\rthe value of the attribute b holds a '<'"},
       {"<a b=\"1\" b=\"2\"/>", "XML error in line 1, column 10\rthe attribute b is given twice"},
       {"<a b=\"1\"c/>", "XML error in line 1, column 10\rexpected '=' after the attribute name c, found '/'"},
+      // Names met before still have each new name looked at, and a name met
+      // again is still given twice.
+      {"<a b=\"1\"><a b=\"2\"/><a 1b=\"3\"/></a>",
+       "XML error in line 1, column 23\rexpected an attribute name, found '1b'"},
+      {"<a b=\"1\"><a b=\"2\"/><a b=\"3\" b=\"4\"/></a>", "XML error in line 1, column 29\rthe attribute b is given twice"},
+      {"<a><b/><b/><b/><b/><b/><b/><b/><b/><b/><1b/></a>", "XML error in line 1, column 41\rexpected an element name, found '1b'"},
       {"<a b=\"1\" ? >", "XML error in line 1, column 10\rexpected '>' or '/>' to end the tag <a>, found '?'"},
       // One root, nothing but white space beside it.
       {"<a/><b/>", "XML error in line 1, column 5\ra second root element <b>: a document has one root element"},

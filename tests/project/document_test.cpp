@@ -70,6 +70,21 @@ TEST_F(DocumentModelTest, CountryLanguagesFallBackToTheirLanguage) {
   EXPECT_EQ(doc.IndexOfLanguageText("de_AT"), -1);
 }
 
+TEST_F(DocumentModelTest, LanguagesAreFoundByTheirWholeCode) {
+  TDocument doc;
+  for (const char* code : {"de", "de_AT", "sr_RS_CYR", "zh"}) doc.AddLanguageCode(code);
+  struct Case {
+    const char16_t* code;
+    int index;
+  } cases[] = {{u"de", 0},   {u"de_AT", 1}, {u"sr_RS_CYR", 2}, {u"zh_CN", 3}, {u"zh", -1},
+               {u"d", -1},   {u"de_", -1},  {u"DE", -1},       {u"de_at", -1}, {u"", -1},
+               {u"d\u00e9", -1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(WideToUtf8(c.code));
+    EXPECT_EQ(doc.IndexOfLanguage(WideString(c.code)), c.index);
+  }
+}
+
 TEST_F(DocumentModelTest, LanguagesKeepEveryRowAligned) {
   TDocument doc;
   doc.AddLanguageCode("de");

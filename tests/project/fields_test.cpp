@@ -244,6 +244,22 @@ TEST_F(FieldsTest, TranslationLineBreaksFollowTheNativeStyle) {
   EXPECT_EQ(value->EncodeForXml(u"tab\tkept"), u"tab\tkept");
 }
 
+// An escape read back is decoded wherever its mark stands: in the first
+// eight code units, in a later group of eight or in the tail after them.
+TEST_F(FieldsTest, EscapesAreDecodedWhereverTheMarkStands) {
+  TField* native = link->GetRow()->GetNative();
+  for (std::size_t length : {2u, 7u, 8u, 9u, 16u, 17u, 40u}) {
+    for (std::size_t at = 0; at + 1 < length; ++at) {
+      WideString text(length, u'a');
+      text.replace(at, 2, u"#L");
+      WideString expected(length - 1, u'a');
+      expected[at] = u'\n';
+      SCOPED_TRACE(::testing::Message() << "length " << length << ", at " << at);
+      EXPECT_EQ(native->DecodeFromXml(text), expected);
+    }
+  }
+}
+
 // Every code unit the escapes change is noticed wherever it stands: in the
 // first eight, in a later group of eight or in the tail after them, and
 // the text written is the escaped one; texts without such a unit are

@@ -371,6 +371,25 @@ TEST(RowStorageTest, RowTextKindHoldsForACharacterAtAnyPlace) {
   }
 }
 
+// A one-byte text equals only itself: a text differing at any one place,
+// also by a code unit of the same low byte (U+0161 against 'a'), is
+// another, in the first sixteen characters, a later group or the tail.
+TEST(RowStorageTest, OneByteTextEqualsOnlyItsOwnText) {
+  for (std::size_t length = 1; length <= 40; ++length) {
+    std::u16string text(length, u'a');
+    for (std::size_t i = 0; i < length; ++i) text[i] = static_cast<char16_t>(u'a' + (i * 5 + length) % 26);
+    const TRowText kept(text);
+    ASSERT_TRUE(kept.Equals(text)) << length;
+    for (std::size_t at = 0; at < length; ++at) {
+      for (char16_t other : {static_cast<char16_t>(text[at] + 0x100), static_cast<char16_t>(text[at] ^ 1), u'\0'}) {
+        std::u16string changed = text;
+        changed[at] = other;
+        EXPECT_FALSE(kept.Equals(changed)) << length << " " << at << " " << int(other);
+      }
+    }
+  }
+}
+
 // A one-byte text of 500 characters fits a pooled block; the same length
 // with one character past U+00FF takes twice the room and goes to the heap.
 TEST(RowStorageTest, OneByteTextsTakeHalfTheRoom) {

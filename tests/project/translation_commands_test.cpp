@@ -205,6 +205,21 @@ TEST_F(TranslationCommandsTest, NoSourceLeavesNoUndoEvent) {
   EXPECT_FALSE(doc.UndoStack().CanUndo());
 }
 
+TEST_F(TranslationCommandsTest, NoRowToFillLeavesTheProjectAsItWas) {
+  TRow* first = AddRow(u"a", u"Same");
+  TRow* second = AddRow(u"b", u"Same");
+  SetTranslation(first, 0, u"Gleich", tsTranslated);
+  SetTranslation(second, 0, u"Dasselbe", tsReady);
+  doc.SetModified(false);
+  for (TRowStatuses statuses : {TRowStatuses(), TRowStatuses{rsNew}}) {
+    EXPECT_EQ(doc.TranslateDuplicates(-1, statuses), 0);
+    EXPECT_EQ(Text(second), "Dasselbe");
+    EXPECT_EQ(Status(second), tsReady);
+    EXPECT_FALSE(doc.UndoStack().CanUndo());
+    EXPECT_FALSE(doc.IsModified());
+  }
+}
+
 TEST_F(TranslationCommandsTest, ScanTranslatesNewDuplicatesWhenTheOptionIsOn) {
   TRow* old = AddRow(u"old", u"Print");
   SetTranslation(old, 0, u"Drucken", tsTranslated);

@@ -154,9 +154,28 @@ bool TDocument::IsLanguageSelected(int index) const {
   return index < 0 || index >= languages_.Count() || GetLanguage(index)->Included;
 }
 
+namespace {
+// Whether a locale code (UTF-8) reads as the same text as a UTF-16 code,
+// told unit by unit where it is ASCII, as codes are.
+bool SameLocaleCode(const AnsiString& utf8, const WideString& code) {
+  bool same = utf8.size() == code.size();
+  for (std::size_t i = 0; i < utf8.size(); ++i) {
+    const auto c = static_cast<unsigned char>(utf8[i]);
+    if (c >= 0x80) return Utf8ToWide(utf8) == code;
+    same = same && c == code[i];
+  }
+  return same;
+}
+}  // namespace
+
 int TDocument::IndexOfLanguage(const WideString& code) const {
-  for (int i = 0; i < LanguageCount(); ++i)
-    if (GetLanguageCode(i) == code) return i;
+  // A project file names a language once a translation: the languages the
+  // document holds compare their codes without a UTF-16 copy of each;
+  // languages kept elsewhere give theirs.
+  for (int i = 0; i < LanguageCount(); ++i) {
+    const TLanguage* language = i < languages_.Count() ? GetLanguage(i) : nullptr;
+    if (language ? SameLocaleCode(language->GetFullLocaleCode(), code) : GetLanguageCode(i) == code) return i;
+  }
   return -1;
 }
 

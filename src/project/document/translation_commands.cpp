@@ -3,6 +3,7 @@
 #include <functional>
 #include <mutex>
 #include <unordered_map>
+#include <vector>
 
 #include "foundation/pseudo_translation.h"
 #include "foundation/scope_exit.h"
@@ -375,23 +376,31 @@ int TDocument::TranslateDuplicates(int languageIndex, TRowStatuses statuses) {
   int copied = 0;
   {
     TGsScopeExit cleanUp([&] { EndUpdate(); });
+    // A row that lacks data (in the language asked, or in any for all)
+    // and passes the status filter is filled from a source row.
+    auto wantsCopy = [&](const TRow& row) {
+      if (!statuses.Empty() && !statuses.Has(row.GetStatus())) return false;
+      return !(languageIndex >= 0 ? hasData(row, languageIndex) : row.AllTranslationsHaveData());
+    };
     TRowList sources;
+    std::vector<TRow*> wanting;
     ForEachRow(*this, [&](TRow& row) {
       if (!row.IsString() || !row.GetNative() || row.GetNative()->IsEmpty()) return;
       bool any = false;
       for (int language = range.First; language <= range.Last && !any; ++language) any = hasData(row, language);
       if (any) sources.Add(&row);
+      if (wantsCopy(row)) wanting.push_back(&row);
     });
-    // Without a translated row there is nothing to copy (a first scan).
-    if (sources.Count() == 0) return 0;
+    // Without a translated row there is nothing to copy (a first scan), and
+    // without a row to fill the sources need no order (a build of a project
+    // whose every row is translated).
+    if (sources.Count() == 0 || wanting.empty()) return 0;
     sources.SortByNative();
     auto event = std::make_unique<TTranslateDuplicatesEvent>();
-    ForEachRow(*this, [&](TRow& row) {
-      if (!row.IsString() || !row.GetNative() || row.GetNative()->IsEmpty()) return;
-      if (!statuses.Empty() && !statuses.Has(row.GetStatus())) return;
-      if (languageIndex >= 0 ? hasData(row, languageIndex) : row.AllTranslationsHaveData()) return;
-      TRow* source = sources.Count() > 0 ? sources.FindByNative(*row.GetNative()) : nullptr;
-      if (!source || source == &row) return;
+    for (TRow* wanted : wanting) {
+      TRow& row = *wanted;
+      TRow* source = sources.FindByNative(*row.GetNative());
+      if (!source || source == &row) continue;
       auto record = std::make_unique<TDuplicateRow>(row);
       for (int language = range.First; language <= range.Last; ++language) {
         if (language >= row.GetTranslationCount() || hasData(row, language) || !hasData(*source, language)) continue;
@@ -402,7 +411,7 @@ int TDocument::TranslateDuplicates(int languageIndex, TRowStatuses statuses) {
         ++copied;
       }
       if (!record->IsEmpty()) event->AddRow(std::move(record));
-    });
+    }
     if (copied > 0) Modified();
     UndoStack().Push(std::move(event));
   }

@@ -254,7 +254,9 @@ void TStringField::Assign(const TGsObject& source) {
 
 WideString TStringField::GetTypeName() const { return LoadResString(SStringTypeName); }
 
-void TStringField::SetAsText(const WideString& text) {
+void TStringField::SetAsText(const WideString& text) { StoreText(text); }
+
+void TStringField::StoreText(std::u16string_view text) {
   std::u16string_view cut = text;
   int limit = GetMaxChars();
   if (limit > 0 && static_cast<int>(cut.size()) > limit) cut = cut.substr(0, static_cast<std::size_t>(limit));
@@ -292,6 +294,25 @@ bool NeedsNoXmlEscape(std::u16string_view text) {
   return true;
 }
 
+// Whether the text holds a '#', the mark of every escape the project file
+// writes; eight code units at a time, as above, since a load asks it of
+// every native and translation.
+bool HoldsEscapeMark(std::u16string_view text) {
+  using TUnits = std::uint16_t __attribute__((vector_size(16)));
+  TUnits found{};
+  std::size_t i = 0;
+  for (; i + 8 <= text.size(); i += 8) {
+    TUnits u;
+    std::memcpy(&u, text.data() + i, sizeof u);
+    found |= u == 0x23;
+  }
+  for (int k = 0; k < 8; ++k)
+    if (found[k] != 0) return true;
+  for (; i < text.size(); ++i)
+    if (text[i] == u'#') return true;
+  return false;
+}
+
 }  // namespace
 
 WideString TStringField::EncodeForXml(WideString text) const {
@@ -303,11 +324,19 @@ WideString TStringField::EncodeForXml(WideString text) const {
 
 WideString TStringField::DecodeFromXml(WideString text) const {
   // Without an escape the native's line breaks are not asked for.
-  if (text.find(u'#') == WideString::npos) return text;
+  if (!HoldsEscapeMark(text)) return text;
   TGsNewLine newLine = nlCrLf;
   TField* native = GetNativeField();
   if (native && !native->IsEmpty()) newLine = GetLineBreakKind(native->GetAsText());
   return WideUnescapeTextFromXml(text, newLine);
+}
+
+void TStringField::ReadFromXml(TGsXmlTag& tag) {
+  const std::u16string_view text = tag.Value.View();
+  if (HoldsEscapeMark(text))
+    StoreText(DecodeFromXml(WideString(text)));
+  else
+    StoreText(text);
 }
 
 bool TStringField::Edit() {

@@ -98,6 +98,9 @@ class TField : public TGsObject {
   virtual TGsSize GetAsSize() const { return {}; }
   virtual std::uint16_t GetAsShortCut() const { return 0; }
   virtual WideString GetAsText() const = 0;
+  // GetAsText().empty(), told without a copy of the text where the class
+  // can (a row asks it of each value it shows or builds).
+  virtual bool IsTextEmpty() const { return GetAsText().empty(); }
   // The data type's display name ("String").
   virtual WideString GetTypeName() const = 0;
   virtual bool IsDefaultDataType() const { return false; }
@@ -224,6 +227,7 @@ class TStringField : public TField {
  public:
   void Assign(const TGsObject& source) override;
   WideString GetAsText() const override { return value_.Str(); }
+  bool IsTextEmpty() const override { return value_.Size() == 0; }
   WideString GetTypeName() const override;
   bool IsDefaultDataType() const override { return true; }
   bool IsText() const override { return true; }
@@ -233,6 +237,9 @@ class TStringField : public TField {
   void SetAsText(const WideString& text) override;
   WideString EncodeForXml(WideString text) const override;
   WideString DecodeFromXml(WideString text) const override;
+  // A text without an escape is stored from the tag where it lies, without
+  // a copy on the way.
+  void ReadFromXml(TGsXmlTag& tag) override;
   int CompareValue(const TField& other) const override;
   void ClearValue() override { value_.Clear(); }
   // The string translation dialog in the document's current language with
@@ -241,6 +248,7 @@ class TStringField : public TField {
   bool Edit() override;
 
  private:
+  void StoreText(std::u16string_view text);
   TRowText value_;
 };
 

@@ -526,7 +526,19 @@ std::u16string TRowText::Str() const {
   if (!block_->Narrow()) return std::u16string(block_->Chars(), block_->Length());
   std::u16string text(block_->Length(), u'\0');
   const unsigned char* in = block_->Bytes8();
-  for (std::size_t i = 0; i < text.size(); ++i) text[i] = in[i];
+  char16_t* out = text.data();
+  const std::size_t n = text.size();
+  std::size_t i = 0;
+#if defined(__SSE2__)
+  // Sixteen bytes at a step, each widened to its code unit.
+  const __m128i zero = _mm_setzero_si128();
+  for (; i + 16 <= n; i += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_unpacklo_epi8(bytes, zero));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i + 8), _mm_unpackhi_epi8(bytes, zero));
+  }
+#endif
+  for (; i < n; ++i) out[i] = in[i];
   return text;
 }
 
@@ -535,8 +547,23 @@ bool TRowText::Equals(std::u16string_view text) const noexcept {
   if (!block_) return true;
   if (!block_->Narrow()) return std::u16string_view(block_->Chars(), block_->Length()) == text;
   const unsigned char* in = block_->Bytes8();
-  for (std::size_t i = 0; i < text.size(); ++i)
-    if (text[i] != in[i]) return false;
+  const char16_t* units = text.data();
+  const std::size_t n = text.size();
+  std::size_t i = 0;
+#if defined(__SSE2__)
+  // Sixteen bytes widened at a step against sixteen code units.
+  const __m128i zero = _mm_setzero_si128();
+  for (; i + 16 <= n; i += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+    const __m128i lo = _mm_cmpeq_epi16(_mm_unpacklo_epi8(bytes, zero),
+                                       _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + i)));
+    const __m128i hi = _mm_cmpeq_epi16(_mm_unpackhi_epi8(bytes, zero),
+                                       _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + i + 8)));
+    if (_mm_movemask_epi8(_mm_and_si128(lo, hi)) != 0xFFFF) return false;
+  }
+#endif
+  for (; i < n; ++i)
+    if (units[i] != in[i]) return false;
   return true;
 }
 

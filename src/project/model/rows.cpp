@@ -20,7 +20,7 @@ namespace {
 
 // A value that holds nothing: none, an empty field or an empty text.
 bool HoldsNothing(const TField* field) {
-  return !field || field->IsEmpty() || (field->IsText() && field->GetAsText().empty());
+  return !field || field->IsEmpty() || (field->IsText() && field->IsTextEmpty());
 }
 
 bool IsIntegerField(const TField* field) {

@@ -341,8 +341,11 @@ void TWindowsBinaryTarget::ProcessResource(TWinResourceReader& reader, TWinResou
       std::unordered_map<const TLink*, WideString> builtVariant;
       bool builtFound = false;
       std::uint16_t builtLanguageId = 0;
+      // The built language's id, told once: its code is looked up in the
+      // language tables each time it is asked.
+      const std::uint16_t builtId = writer && language ? static_cast<std::uint16_t>(language->GetLcid() & 0xFFFF) : 0;
       if (writer && language) {
-        builtLanguageId = name.VariantOf(static_cast<std::uint16_t>(language->GetLcid() & 0xFFFF), builtFound);
+        builtLanguageId = name.VariantOf(builtId, builtFound);
         builtFound = builtFound && builtLanguageId != name.LanguageId;
         if (builtFound && variants) {
           TWinBinaryStream variant(reader.Module(), language, false, builtLanguageId, name.Pointer, type.Pointer);
@@ -360,7 +363,6 @@ void TWindowsBinaryTarget::ProcessResource(TWinResourceReader& reader, TWinResou
       // written: an empty resource would replace it.
       const bool produced = stream.Output().Size() > 0 || stream.Input().Size() == 0;
       if (writer && produced) {
-        const std::uint16_t builtId = language ? static_cast<std::uint16_t>(language->GetLcid() & 0xFFFF) : 0;
         // What comes out as it went in is written from the file read, so
         // that a build holds one copy of the unchanged resources, not two.
         std::vector<std::uint8_t> bytes = stream.Output().Writer().Take();
