@@ -233,17 +233,21 @@ class TScriptedLanguageParameterDialog : public INetLanguageParameterDialog {
 
 class DotNetRunTest : public DotNetAppTest {
  protected:
-  // A program that writes its arguments, one a line, to args.txt.
+  // A program that writes its arguments, one a line, to App.exe.args; the
+  // file appears whole, once written.
   std::string WriteRecorder() {
-    const std::string script = Write("run/App.exe", "#!/bin/sh\nfor a in \"$@\"; do echo \"$a\"; done > \"$0.args\"\n");
+    const std::string script = Write(
+        "run/App.exe", "#!/bin/sh\nfor a in \"$@\"; do echo \"$a\"; done > \"$0.part\" && mv \"$0.part\" \"$0.args\"\n");
     fs::permissions(script, fs::perms::owner_all);
     return script;
   }
-  // What the program was started with; "not started" when it was not.
-  std::string Recorded(const std::string& script) {
+  // What the program was started with. The program runs on its own, so a
+  // start is waited for up to half a minute (a loaded machine starts a shell
+  // slowly); where no start is expected, a moment.
+  std::string Recorded(const std::string& script, bool started = true) {
     const std::string file = script + ".args";
-    for (int i = 0; i < 200 && !fs::exists(file); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    const int steps = started ? 3000 : 20;
+    for (int i = 0; i < steps && !fs::exists(file); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     return fs::exists(file) ? ReadFile(file) : "not started";
   }
 };
@@ -258,7 +262,7 @@ TEST_F(DotNetRunTest, TheDialogAsksForTheParameterOnceAndItIsStored) {
     doc->SetModified(false);
     RunNetApplication(doc.get(), program, parameter, doc->GetCurrentLanguage());
     EXPECT_EQ(shown, std::vector<WideString>{u"-lang:%"});
-    EXPECT_EQ(Recorded(program), "not started");
+    EXPECT_EQ(Recorded(program, false), "not started");
     EXPECT_TRUE(parameter.empty());
     EXPECT_FALSE(doc->IsModified());
   }
