@@ -79,6 +79,17 @@ class TStorageLock {
   std::atomic<bool> held_{false};
 };
 
+#if defined(__SSE2__)
+// The sixteen bytes at in, each widened to its code unit: the first eight
+// in lo, the last eight in hi.
+inline void WidenSixteen(const unsigned char* in, __m128i& lo, __m128i& hi) noexcept {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
+  lo = _mm_unpacklo_epi8(bytes, zero);
+  hi = _mm_unpackhi_epi8(bytes, zero);
+}
+#endif
+
 class TRowStorage {
  public:
   void* Allocate(std::size_t size) {
@@ -531,11 +542,11 @@ std::u16string TRowText::Str() const {
   std::size_t i = 0;
 #if defined(__SSE2__)
   // Sixteen bytes at a step, each widened to its code unit.
-  const __m128i zero = _mm_setzero_si128();
   for (; i + 16 <= n; i += 16) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_unpacklo_epi8(bytes, zero));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i + 8), _mm_unpackhi_epi8(bytes, zero));
+    __m128i lo, hi;
+    WidenSixteen(in + i, lo, hi);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), lo);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i + 8), hi);
   }
 #endif
   for (; i < n; ++i) out[i] = in[i];
@@ -552,13 +563,11 @@ bool TRowText::Equals(std::u16string_view text) const noexcept {
   std::size_t i = 0;
 #if defined(__SSE2__)
   // Sixteen bytes widened at a step against sixteen code units.
-  const __m128i zero = _mm_setzero_si128();
   for (; i + 16 <= n; i += 16) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
-    const __m128i lo = _mm_cmpeq_epi16(_mm_unpacklo_epi8(bytes, zero),
-                                       _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + i)));
-    const __m128i hi = _mm_cmpeq_epi16(_mm_unpackhi_epi8(bytes, zero),
-                                       _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + i + 8)));
+    __m128i lo, hi;
+    WidenSixteen(in + i, lo, hi);
+    lo = _mm_cmpeq_epi16(lo, _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + i)));
+    hi = _mm_cmpeq_epi16(hi, _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + i + 8)));
     if (_mm_movemask_epi8(_mm_and_si128(lo, hi)) != 0xFFFF) return false;
   }
 #endif
