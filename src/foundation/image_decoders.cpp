@@ -794,8 +794,28 @@ TGsImage DecodeIcon(ByteSpan data, const std::string& source, int preferredWidth
   return DecodeIconImage(r.Sub(chosen->Offset, chosen->Size, "icon image"));
 }
 
+// The library reads every chunk in front of the image data whole, setting
+// room aside for the length a chunk claims before it reads the bytes: a
+// chunk there that claims more than the data holds (a cut or damaged file)
+// is refused before that, or a few hundred bytes could take hundreds of
+// megabytes and seconds of clearing.
+void CheckPngChunksBeforeImage(ByteSpan data, const std::string& source) {
+  std::size_t at = 8;
+  while (data.size() - at >= 8) {
+    const std::uint64_t length = (std::uint32_t{data[at]} << 24) | (std::uint32_t{data[at + 1]} << 16) |
+                                 (std::uint32_t{data[at + 2]} << 8) | std::uint32_t{data[at + 3]};
+    const auto* type = reinterpret_cast<const char*>(data.data() + at + 4);
+    if (std::memcmp(type, "IDAT", 4) == 0 || std::memcmp(type, "IEND", 4) == 0) return;
+    if (length + 12 > data.size() - at) {
+      FailAt(source, at, "PNG chunk", Format(SPictureDecodeError, {u"PNG", u"unexpected end of data"}));
+    }
+    at += static_cast<std::size_t>(length) + 12;
+  }
+}
+
 TGsImage DecodePng(ByteSpan data, const std::string& source) {
   ProbePngFile(data, source);
+  CheckPngChunksBeforeImage(data, source);
   PngState state;
   state.Data = data;
   TGsImage image;

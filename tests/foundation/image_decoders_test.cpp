@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <zlib.h>
 
@@ -352,6 +354,54 @@ TEST_F(ImageDecodersConvertTest, MalformedFilesRaiseFormatErrors) {
       EXPECT_NE(std::string(e->what()).find(c.expectedText), std::string::npos) << e->what();
     }
   }
+}
+
+std::string PngChunk(const char* type, const std::string& data, std::uint32_t claimed) {
+  std::string chunk(4, '\0');
+  PutU32BE(chunk, 0, claimed);
+  chunk += type;
+  chunk += data;
+  const auto* p = reinterpret_cast<const Bytef*>(chunk.data() + 4);
+  std::string crc(4, '\0');
+  PutU32BE(crc, 0, static_cast<std::uint32_t>(crc32(crc32(0, nullptr, 0), p, static_cast<uInt>(4 + data.size()))));
+  return chunk + crc;
+}
+
+// A text chunk in front of the image that claims a gigabyte in a file of a
+// hundred bytes is refused at its own place, and the refusal (in a child
+// process, so that its peak memory is its own) takes no room for the claimed
+// length: the library would set it aside, and clear it, before reading on.
+TEST(ImageDecodersTest, AChunkClaimingMoreThanTheFileHoldsIsRefusedBeforeItsRoomIsTaken) {
+  std::string header(13, '\0');
+  PutU32BE(header, 0, 3);
+  PutU32BE(header, 4, 2);
+  header[8] = 8;  // bits per sample
+  header[9] = 2;  // RGB
+  const std::string head = std::string("\x89PNG\r\n\x1a\n", 8) + PngChunk("IHDR", header, 13);
+  const std::string png = head + PngChunk("tEXt", "date:2026-12-17", 0x40000000u);
+  long before = 0;  // the resident set the child starts from, in KB
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("VmRSS:", 0) == 0) before = std::stol(line.substr(6));
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    int code = 1;
+    try {
+      DecodeImage(TImageFormat::Png, DecoderSpan(png), "claims.png");
+    } catch (const EFormatError& e) {
+      code = e.Offset() == head.size() && std::string(e.what()).find("PNG data damaged") != std::string::npos ? 0 : 2;
+    } catch (...) {
+      code = 3;
+    }
+    ::_exit(code);
+  }
+  int exit = 0;
+  struct rusage usage {};
+  ASSERT_EQ(::wait4(child, &exit, 0, &usage), child);
+  ASSERT_TRUE(WIFEXITED(exit));
+  EXPECT_EQ(WEXITSTATUS(exit), 0) << "1: decoded, 2: another place or message, 3: another error";
+  EXPECT_LT(usage.ru_maxrss - before, 64 * 1024) << "KB above the " << before << " KB it started from";
 }
 
 // Header checks alone refuse what is not the format, but keep pictures too
