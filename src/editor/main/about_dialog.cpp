@@ -6,12 +6,11 @@
 #include <QVBoxLayout>
 
 #include "editor/main/main_strings.h"
+#include "db/client_libraries.h"
 #include "db/db_types.h"
 #include "foundation/shell_utils.h"
 #include "gs_version.h"
-#include "platform/firebird_library.h"
 #include "platform/format.h"
-#include "platform/mariadb_library.h"
 #include "uikit/qt_text.h"
 
 namespace gs {
@@ -19,16 +18,6 @@ namespace gs {
 namespace {
 
 constexpr const char* kProductAddress = "https://www.glossant.org";
-
-template <class F>
-bool Loads(F load) {
-  try {
-    load();
-    return true;
-  } catch (...) {
-    return false;
-  }
-}
 
 }  // namespace
 
@@ -102,8 +91,10 @@ void TAboutDialog::Retranslate() {
   setWindowTitle(ToQString(SMenuHelpAbout).remove(QLatin1Char('&')));
   productLabel_->setText(ToQString(Format(SMainCaption, {kProgramVersionMajor, kProgramVersionMinor})));
   thirdPartyLabel_->setText(ToQString(SAboutThirdParty));
-  const bool interbase = Loads([] { FirebirdLibrary(); });
-  const bool mysql = Loads([] { MariaDbLibrary(); });
+  // The same check the database frames make: the back end's client
+  // library opens by the names the back end tries.
+  const bool interbase = IsClientLibraryAvailable(dtInterbase);
+  const bool mysql = IsClientLibraryAvailable(dtMySQL);
   databaseLabel_->setText(ToQString(DatabaseSupportText(interbase, mysql, false, false, IsBdeAvailable())));
   headingLabel_->setText(ToQString(SAboutCreditsHeading));
   const ResourceString* names[] = {&SAboutMember1, &SAboutMember2, &SAboutMember3, &SAboutMember4, &SAboutMember5};

@@ -395,7 +395,6 @@ class TDocument : public TNode {
   void ProcessLanguage(TProcessMode mode, TTarget* target, int requestedLanguage);
   void ProcessTargetPass(TProcessMode mode, TTarget& target, int requestedLanguage);
   void ReadLanguagesAndTargets(TGsXmlTag& tag);
-  bool PlaceFile(const std::string& path, const std::string& bytes, bool backup);
   void RunTargetLoaded();
 
   std::unique_ptr<TDocumentBookmark> bookmark_;

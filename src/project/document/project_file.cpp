@@ -303,15 +303,6 @@ void TDocument::ReadLanguagesAndTargets(TGsXmlTag& tag) {
 // ---------------------------------------------------------------------------
 // Saving
 
-// Puts the bytes of a whole project file in place as a save does (see
-// CommitProjectFile); false after it has told the user why.
-bool TDocument::PlaceFile(const std::string& path, const std::string& bytes, bool backup) {
-  RemoveStaleTempFiles(PathFolderOrCurrent(path));
-  TAtomicFile out(path);
-  if (!out.Write(bytes)) return SavingFailed(path, out.Error());
-  return CommitProjectFile(out, path, backup);
-}
-
 bool TDocument::SaveToFile(const std::string& path) {
   // A project that was read-only when it was loaded is saved under another
   // name only; its own file is refused with a message (a silent skip would
