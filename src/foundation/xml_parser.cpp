@@ -2042,7 +2042,9 @@ void TGsXmlReader::ReadCharData(TGsXmlTag* current) {
           pos_ = i;
         }
         collected.append(buf_, pos_, amp - pos_);
-        pos_ = (semi <= end ? semi + 1 : end);
+        // Without its ';' the reference ends with the run (FindIn gives
+        // end): the reading goes on from the '<' or the end of the input.
+        pos_ = (semi < end ? semi + 1 : end);
         const std::size_t remaining = buf_.size() - pos_;
         while (!openEntities_.empty() && remaining <= openEntities_.back().second) openEntities_.pop_back();
         for (const auto& open : openEntities_)

@@ -277,6 +277,23 @@ TEST(XmlParser, InternalEntityMarkupAndAttributes) {
   EXPECT_EQ(f->Root->Value, u"Hello World!");
 }
 
+// A declared entity's reference that lacks its ';' ends with its run of
+// text, as a predefined one does: the '<' after it still opens the next
+// tag, and at the end of the input the reading stops with the document's
+// own error instead of reading past its text (fuzz finding).
+TEST(XmlParser, EntityReferenceWithoutItsSemicolonEndsWithItsText) {
+  auto f = Parse("<!DOCTYPE r [<!ENTITY e \"x\">]><r>t&e<c/>u&amp</r>");
+  ASSERT_NE(f->Root, nullptr);
+  ASSERT_EQ(f->Root->ChildCount(), 3);
+  EXPECT_EQ(f->Root->GetChild(0)->Value, u"tx");
+  EXPECT_EQ(f->Root->GetChild(1)->Name, u"c");
+  EXPECT_EQ(f->Root->GetChild(2)->Value, u"u&");
+  for (const char* cut : {"<!DOCTYPE r [<!ENTITY e \"\">]><r>t&amp;&e", "<!DOCTYPE r [<!ENTITY e \"x\">]><r>&e"}) {
+    SCOPED_TRACE(cut);
+    EXPECT_NE(ErrorOf(cut), "no error");
+  }
+}
+
 // The five predefined names always mean their characters, also when a
 // document declares them again; names that only resemble them are looked up
 // among the declared ones.
