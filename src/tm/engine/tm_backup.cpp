@@ -217,6 +217,13 @@ void TTmBackup::Restore(const std::string& fileName) {
     declared = static_cast<int>(header.Attributes.ReadInteger(u"count", -1));
     backupOptions = OptionsOfNames(header.Attributes.ReadString(u"options"));
   };
+  // The memory's version comes back from the backup: without it (or with
+  // one that is no number) the restored memory would not open again.
+  bool versionHeld = false;
+  check.OnRow = [&](TTmBaseObject& record) {
+    if (auto* info = dynamic_cast<TTmInformationObject*>(&record); info && info->Name == "VERSION")
+      versionHeld = !info->Data.empty() && info->Data.find_first_not_of("0123456789") == AnsiString::npos;
+  };
   // Our writer ends every backup with the root's end tag; a file cut short
   // lacks it (the reader itself takes a cut document as it finds it).
   const bool complete = EndsWithRootEnd(fileName);
@@ -247,6 +254,7 @@ void TTmBackup::Restore(const std::string& fileName) {
     throw TmException(LoadResString(STmOptionsCannotBeAdded));
   }
   if (declared < 0 || check.Rows != declared || !complete) throw incomplete();
+  if (!versionHeld) throw TmException(Format(STmBackupNoVersion, {Utf8ToWide(fileName)}));
   Total = declared;
 
   // Replacing the content needs the rights to delete and to insert.

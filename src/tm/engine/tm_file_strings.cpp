@@ -34,6 +34,8 @@ const ResourceString STmBackupIncomplete{
 const ResourceString STmBackupRowOutsideTable{"STmBackupRowOutsideTable",
                                               u"The backup file has a row outside a table (line %d)"};
 const ResourceString STmBackupBadRow{"STmBackupBadRow", u"The backup file has an unreadable row in table %s: %s"};
+const ResourceString STmBackupNoVersion{
+    "STmBackupNoVersion", u"The backup file %s does not hold the memory's version; nothing was restored"};
 const ResourceString STmRestoreFailed{"STmRestoreFailed",
                                       u"The restore operation failed for the following reason:\r\n%s"};
 const ResourceString STmOptionsCannotBeAdded{

@@ -22,6 +22,7 @@ extern const ResourceString STmBackupUnknownClass;
 extern const ResourceString STmBackupIncomplete;
 extern const ResourceString STmBackupRowOutsideTable;
 extern const ResourceString STmBackupBadRow;
+extern const ResourceString STmBackupNoVersion;
 extern const ResourceString STmRestoreFailed;
 extern const ResourceString STmOptionsCannotBeAdded;
 extern const ResourceString STmExportSkippedSegments;

@@ -178,6 +178,12 @@ TEST_F(TmBackupTest, AnEngineFailurePartWayLeavesTheMemoryAsItWas) {
   EXPECT_TRUE(target.AddTranslation(u"Keep me", "en", tsReady, "de", u"Behalte mich"));
   target.EndDocument();
   WaitForMaps(target);
+  // The failed restore opens the memory again, which saves a stem map that
+  // holds links not yet saved: the memory is compared as it stands after
+  // that, whatever the map builder had done by now.
+  target.Engine()->Disconnect(false);
+  target.Engine()->Reconnect();
+  WaitForMaps(target);
   const int before = Segments(target);
   const std::string unchanged = Backup(target, "target-before.gtm");
   // The database refuses the fourth segment the restore inserts, after the
@@ -252,6 +258,21 @@ TEST_F(TmBackupTest, ADamagedBackupFailsAndLeavesTheMemoryAsItWas) {
          const std::size_t at = t.find("lang=\"fr\"");
          return t.replace(at, 9, "");
        }(), "a language without its code"},
+      // The restored memory would not open again.
+      {"no version", [&] {
+         std::string t = good;
+         const std::size_t at = t.find("<row name=\"VERSION\"");
+         EXPECT_NE(at, std::string::npos);
+         t.erase(at, t.find("/>", at) + 2 - at);
+         const std::size_t count = t.find("count=\"") + 7;
+         const std::size_t end = t.find('"', count);
+         return t.replace(count, end - count, std::to_string(std::stoi(t.substr(count, end - count)) - 1));
+       }(), "does not hold the memory's version"},
+      {"version no number", [&] {
+         std::string t = good;
+         const std::size_t at = t.find("data=\"", t.find("<row name=\"VERSION\"")) + 6;
+         return t.insert(at, "v");
+       }(), "does not hold the memory's version"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
