@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdlib>
+#include <string>
 
 #include "foundation/debug_log.h"
 #include "platform/odbc_library.h"
@@ -136,29 +140,48 @@ TEST(ImportItems, KindsOfFileNames) {
   EXPECT_EQ(LoadResString(*ImportItemData(7).Caption), u"XML Localization Interchange File Format (XLIFF)");
 }
 
+// The driver manager keeps the configuration it first read for the life of
+// the process: sources read from the fixture's files are read in a child of
+// their own, so the tests after them still find the system's drivers. The
+// child writes each source as "name|description" on a line.
+std::string SourcesOfTheFixture(const std::string& odbcIni, const std::string& sysDir) {
+  int fds[2];
+  if (::pipe(fds) != 0) return "no pipe";
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::close(fds[0]);
+    setenv("ODBCINI", odbcIni.c_str(), 1);
+    setenv("ODBCSYSINI", sysDir.c_str(), 1);
+    std::string out;
+    {
+      const TODBCEnvironment env;
+      for (int i = 0; i < env.Count(); ++i) out += env.Items(i).Name + "|" + env.Items(i).Description + "\n";
+    }
+    const bool written = ::write(fds[1], out.data(), out.size()) == static_cast<ssize_t>(out.size());
+    ::_exit(written ? 0 : 1);
+  }
+  ::close(fds[1]);
+  std::string text;
+  char buffer[4096];
+  for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<std::size_t>(n));
+  ::close(fds[0]);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  if (pid < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return "the child failed";
+  return text;
+}
+
 TEST(OdbcSources, ListsTheDataSourcesOfTheFixture) {
   if (!LoadOdbcLibrary()) GTEST_SKIP() << "the ODBC driver manager (libodbc) is not installed";
   const std::string fixtures = GS_FIXTURES_DIR "/odbc";
-  setenv("ODBCINI", (fixtures + "/odbc.ini").c_str(), 1);
-  setenv("ODBCSYSINI", (fixtures + "/sys").c_str(), 1);
-  const TODBCEnvironment env;
-  unsetenv("ODBCINI");
-  unsetenv("ODBCSYSINI");
-  ASSERT_EQ(env.Count(), 2);
-  EXPECT_EQ(env.Items(0).Name, "Glossant Terms");
-  EXPECT_EQ(env.Items(0).Description, "/nonexistent/libfixture.so");
-  EXPECT_EQ(env.Items(1).Name, "Second Source");
+  EXPECT_EQ(SourcesOfTheFixture(fixtures + "/odbc.ini", fixtures + "/sys"),
+            "Glossant Terms|/nonexistent/libfixture.so\nSecond Source|/nonexistent/libfixture.so\n");
 }
 
 TEST(OdbcSources, NoDataSourcesIsAnEmptyList) {
   if (!LoadOdbcLibrary()) GTEST_SKIP() << "the ODBC driver manager (libodbc) is not installed";
   const std::string fixtures = GS_FIXTURES_DIR "/odbc";
-  setenv("ODBCINI", (fixtures + "/sys/odbc.ini").c_str(), 1);
-  setenv("ODBCSYSINI", (fixtures + "/sys").c_str(), 1);
-  const TODBCEnvironment env;
-  unsetenv("ODBCINI");
-  unsetenv("ODBCSYSINI");
-  EXPECT_EQ(env.Count(), 0);
+  EXPECT_EQ(SourcesOfTheFixture(fixtures + "/sys/odbc.ini", fixtures + "/sys"), "");
   std::vector<std::pair<std::string, int>> list;
   ListDataSources(list, 1u << pkBDE, 7);  // no BDE here: nothing
   EXPECT_TRUE(list.empty());
