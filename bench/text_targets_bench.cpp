@@ -4,19 +4,28 @@
 // ("--mb N" for another size), each once with its keys in the order the
 // project keeps them and once shuffled. The goal is a scan plus the freeing
 // of the project of at least 100 MB/s whatever the key order, the shuffled
-// file within 1.5x of the sorted one's time; "--mb 5" beside the default
-// shows the growth per MB. In the same run the peers read the same files:
+// file within 1.5x of the sorted one's time, and the time per MB at 50 MB
+// within 1.3x of that at 5 MB. In the same run the peers read the same files:
 // inih parses the INI file (a handler that takes every section, key and
 // value; it stores nothing) and Python's csv module reads the delimited one
 // (timed inside Python, so its start-up does not count). For a profile of
 // one side, "--only ini" or "--only keys" runs just that target,
 // "--order sorted" or "--order shuffled" one order, "--no-peers" leaves the
 // peers out and "--no-build" the build. Times are wall and processor time;
-// the bytes per row are the growth of resident memory over the scan (of the
-// first run: later runs reuse what the first one freed).
+// the bytes per row are the growth of resident memory over the scan.
+//
+// Each run of ours takes place in a child process of its own, as gsbuild
+// scans in a fresh process: a run after another in the same process would
+// find the memory the first one freed already backed and skip most of the
+// system's clearing of fresh pages. The best of three runs counts (on a
+// shared machine the others' load only ever adds). The growth per MB is
+// measured in the same run: each file is also made and scanned at a tenth
+// of its size, and the time per MB of the large one is set against the
+// small one's ("--no-growth" leaves that out).
 #include <ini.h>
 
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -278,6 +287,53 @@ void PrintRatio(const char* peer, const TSpan& ours, const TSpan& theirs) {
               theirs.Wall / ours.Wall, theirs.Cpu / ours.Cpu, peer);
 }
 
+// RunTarget in a child process of its own (see the top); the best of
+// "runs" by scan plus free. A child that fails gives nothing: Rows stays 0.
+template <class T>
+TTimes RunTargetInChild(const fs::path& dir, const std::string& file, void (*setUp)(T&), int runs) {
+  TTimes best;
+  double bestSeconds = -1;
+  for (int run = 0; run < runs; ++run) {
+    int fds[2];
+    if (pipe(fds) != 0) break;
+    std::fflush(stdout);
+    const pid_t child = fork();
+    if (child < 0) {
+      close(fds[0]);
+      close(fds[1]);
+      break;
+    }
+    if (child == 0) {
+      close(fds[0]);
+      const TTimes times = RunTarget<T>(dir, file, setUp);
+      const ssize_t written = write(fds[1], &times, sizeof times);
+      _exit(written == static_cast<ssize_t>(sizeof times) ? 0 : 1);
+    }
+    close(fds[1]);
+    TTimes times;
+    std::size_t got = 0;
+    auto* into = reinterpret_cast<char*>(&times);
+    while (got < sizeof times) {
+      const ssize_t n = read(fds[0], into + got, sizeof times - got);
+      if (n <= 0) break;
+      got += static_cast<std::size_t>(n);
+    }
+    close(fds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (got != sizeof times || !WIFEXITED(status) || WEXITSTATUS(status) != 0) continue;
+    const double seconds = times.Scan.Wall + times.Release;
+    if (bestSeconds < 0 || seconds < bestSeconds) {
+      bestSeconds = seconds;
+      best = times;
+    }
+  }
+  return best;
+}
+
+// Runs of ours a figure is the best of.
+constexpr int kRuns = 3;
+
 // Scan plus free, the figure the goal names.
 TSpan ScanAndFree(const TTimes& times) {
   TSpan span = times.Scan;
@@ -293,10 +349,14 @@ template <class T>
 void Report(const char* kind, TOrder order, const fs::path& dir, const std::string& file,
             std::uintmax_t (*make)(const std::string&, std::uintmax_t, TOrder), std::uintmax_t bytes,
             void (*setUp)(T&), bool peers, TSpan (*peer)(const std::string&), const char* peerName,
-            TSpan& sortedScanAndFree) {
+            TSpan& sortedScanAndFree, bool growth) {
   const double mb = Mb(make(file, bytes, order));
   const TSpan theirs = peers ? peer(file) : TSpan();
-  const TTimes times = RunTarget<T>(dir, file, setUp);
+  const TTimes times = RunTargetInChild<T>(dir, file, setUp, kRuns);
+  if (times.Rows == 0) {
+    std::printf("%s file, keys %s: the scan failed\n", kind, OrderName(order));
+    return;
+  }
   std::printf("%s file, keys %s, %.1f MB, %d rows, %.0f bytes per row\n", kind, OrderName(order), mb, times.Rows,
               times.BytesPerRow);
   PrintRate("ours, scan", mb, times.Scan);
@@ -318,6 +378,23 @@ void Report(const char* kind, TOrder order, const fs::path& dir, const std::stri
   } else if (peers) {
     std::printf("  %s not available\n", peerName);
   }
+  if (!growth) return;
+  // The same file at a tenth of the size, in the same run.
+  const std::string small = file + ".small";
+  const double smallMb = Mb(make(small, bytes / 10, order));
+  const TTimes smallTimes = RunTargetInChild<T>(dir, small, setUp, kRuns);
+  fs::remove(small);
+  if (smallTimes.Rows == 0) {
+    std::printf("  growth: the scan of the small file failed\n");
+    return;
+  }
+  const TSpan smallTotal = ScanAndFree(smallTimes);
+  const double perMb = total.Wall / mb, smallPerMb = smallTotal.Wall / smallMb;
+  const double cpuRatio = (total.Cpu / mb) / (smallTotal.Cpu / smallMb);
+  std::printf("  %.1f MB: scan plus free %.1f MB/s; time per MB at %.0f MB against %.1f MB %.2f wall, %.2f cpu "
+              "(goal <= 1.3: %s)\n",
+              smallMb, smallMb / smallTotal.Wall, mb, smallMb, perMb / smallPerMb, cpuRatio,
+              cpuRatio <= 1.3 ? "met" : "NOT met");
 }
 
 TSpan Inih(const std::string& file) {
@@ -338,6 +415,7 @@ int main(int argc, char** argv) {
   std::string only;
   std::string order;
   bool peers = true;
+  bool growth = true;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--mb" && i + 1 < argc) megabytes = std::strtoull(argv[++i], nullptr, 10);
@@ -345,6 +423,7 @@ int main(int argc, char** argv) {
     else if (arg == "--order" && i + 1 < argc) order = argv[++i];
     else if (arg == "--no-peers") peers = false;
     else if (arg == "--no-build") runBuild = false;
+    else if (arg == "--no-growth") growth = false;
   }
   const bool runIni = only.empty() || only == "ini";
   const bool runKeys = only.empty() || only == "keys";
@@ -362,13 +441,14 @@ int main(int argc, char** argv) {
   if (runIni) {
     TSpan sorted;
     for (TOrder o : orders)
-      Report<gs::TIniTarget>("INI", o, dir, ini, MakeIni, bytes, IniDefaults, peers, Inih, "inih", sorted);
+      Report<gs::TIniTarget>("INI", o, dir, ini, MakeIni, bytes, IniDefaults, peers, Inih, "inih", sorted,
+                             growth);
   }
   if (runKeys) {
     TSpan sorted;
     for (TOrder o : orders)
       Report<gs::TKeyTarget>("Key", o, dir, keys, MakeKeys, bytes, KeyOptions, peers, PythonCsvSeconds, "python csv",
-                             sorted);
+                             sorted, growth);
   }
   std::printf("load average (1 min): %.2f\n", LoadAverage());
   fs::remove_all(dir);
