@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include "form_test_support.h"
+#include "formmodel/controls/common_controls.h"
 #include "formmodel/controls/standard_controls.h"
 #include "formmodel/graph/form_model.h"
 #include "formmodel_test_support.h"
@@ -128,9 +129,18 @@ class ControlGalleryTest : public FormFixture {
     ASSERT_TRUE(image.SavePng(png.string())) << png;
     EXPECT_TRUE(std::filesystem::file_size(png) > 1000) << png;
 
+    // The date picker shows the machine's date: the golden file holds a
+    // mark in its place (the date of both ends of the paint, for a paint
+    // across midnight).
+    const std::string dayBefore = WideToUtf8(TRadDateTimePicker::TodayText());
     TRecordingCanvas recording;
     Paint(recording, width, height);
-    const std::string dump = recording.Text() + "\n";
+    std::string dump = recording.Text() + "\n";
+    for (const std::string& day : {dayBefore, WideToUtf8(TRadDateTimePicker::TodayText())}) {
+      const std::string quoted = "\"" + day + "\"";
+      for (std::size_t at = dump.find(quoted); !day.empty() && at != std::string::npos; at = dump.find(quoted, at))
+        dump.replace(at, quoted.size(), "\"<today>\"");
+    }
     const std::string golden = std::string(GS_FIXTURES_DIR) + "/formmodel/controls_" + family + ".expected.txt";
     if (std::getenv("GS_UPDATE_GOLDEN")) std::ofstream(golden, std::ios::binary) << dump;
     const std::string expected = formmodel_testing::ReadFileText(golden);
