@@ -309,6 +309,60 @@ TEST(NodesTest, NodesMadeInNoOrderJoinInNameOrder) {
   EXPECT_EQ(target->GetNodeCount(), 60);
 }
 
+// Thousands of sections in no order, as a scan of a hand-edited file makes
+// them (the list keeps a name index from some hundreds on): each is found
+// again in other letters, the list reads in name order with the right
+// indexes once the scan is over, and a name the index cannot hold (not
+// ASCII), a removed child and a renamed one keep every search right.
+TEST(NodesTest, ManyChildrenInNoOrderAreFoundAgainAndReadInNameOrder) {
+  for (const bool scanning : {false, true}) {
+    SCOPED_TRACE(scanning ? "during a scan" : "outside a scan");
+    auto doc = testing::MakeDocument();
+    auto* target = doc->FindOrCreateNodeOf<TTestTarget>(u"App");
+    if (scanning) doc->SetState(dsScan);
+    constexpr int kCount = 3000;
+    std::vector<TNode*> made;
+    for (int i = 0; i < kCount; ++i)
+      made.push_back(target->FindOrCreateNodeOf<TTestNode>(W("Section" + std::to_string(i * 1237 % kCount))));
+    for (int i = 0; i < kCount; ++i)
+      ASSERT_EQ(target->FindOrCreateNodeOf<TTestNode>(W("SECTION" + std::to_string(i * 1237 % kCount))),
+                made[static_cast<std::size_t>(i)]);
+    // A name of another class is refused from the index as from the list.
+    EXPECT_THROW(target->FindOrCreateNodeOf<TOtherNode>(u"section17"), Exception);
+    ASSERT_NE(target->FindNode(u"Section17"), nullptr);
+    EXPECT_EQ(target->FindNode(u"SECTION17"), target->FindNode(u"Section17"));
+    TNode* accented = target->FindOrCreateNodeOf<TTestNode>(u"Sektion \u00C4");
+    EXPECT_EQ(target->FindOrCreateNodeOf<TTestNode>(u"SEKTION \u00E4"), accented);
+    EXPECT_EQ(target->FindOrCreateNodeOf<TTestNode>(u"Section5"), target->FindNode(u"section5"));
+    // Out of the list and renamed: found by the new name only.
+    TNode* gone = target->FindNode(u"Section10");
+    ASSERT_NE(gone, nullptr);
+    std::unique_ptr<TNode> removed = target->RemoveChild(gone);
+    EXPECT_EQ(removed.get(), gone);
+    EXPECT_EQ(target->FindNode(u"Section10"), nullptr);
+    target->FindNode(u"Section11")->SetName(u"Renamed");
+    EXPECT_EQ(target->FindNode(u"Section11"), nullptr);
+    ASSERT_NE(target->FindNode(u"renamed"), nullptr);
+    EXPECT_EQ(target->FindNode(u"renamed")->GetName(), u"Renamed");
+    target->FindOrCreateNodeOf<TTestNode>(u"Section10");
+    if (scanning) {
+      doc->SetState(dsIdle);
+      target->Renumber();
+    }
+    ASSERT_EQ(target->GetNodeCount(), kCount + 1);
+    for (int i = 0; i < target->GetNodeCount(); ++i) {
+      TNode* child = target->GetChild(i);
+      ASSERT_EQ(child->GetParent(), target);
+      ASSERT_EQ(child->GetIndex(), i);
+      if (i > 0) {
+        ASSERT_LT(WideCompareText(target->GetChild(i - 1)->GetName(), child->GetName()), 0) << i;
+      }
+    }
+    EXPECT_EQ(target->LastChild()->GetName(), u"Sektion \u00C4");
+    EXPECT_EQ(target->FindNode(u"Section10")->NextSibling(), target->FindNode(u"Section100"));
+  }
+}
+
 TEST(NodesTest, FindOrCreateNodeReusesMarksUsedAndRefusesANameOfAnotherClass) {
   auto doc = testing::MakeDocument();
   auto* target = doc->FindOrCreateNodeOf<TTestTarget>(u"App");

@@ -245,15 +245,10 @@ void TProperty::EndScan() {
 // ---------------------------------------------------------------------------
 // TItem
 
-namespace {
+const std::uint8_t* AsciiNameRanks() noexcept { return AsciiNameOrder().Rank; }
 
-// A name of printable ASCII only, which the ranks compare on their own.
-bool IsRankedName(std::u16string_view name) { return AllPrintableAscii(name); }
+bool IsRankedName(std::u16string_view name) noexcept { return AllPrintableAscii(name); }
 
-// Hash and equality of the name index. With case-sensitive names equal
-// names are equal strings; without, the index holds only ranked names, and
-// two of them are equal when their ranks are. rank: the rank table, or
-// null for case-sensitive names.
 std::uint64_t HashName(const std::uint8_t* rank, std::u16string_view name) noexcept {
   std::uint64_t h = 1469598103934665603ull;
   if (rank)
@@ -274,6 +269,8 @@ bool SameName(const std::uint8_t* rank, std::u16string_view a, std::u16string_vi
     if (a[i] != b[i] && (a[i] >= 128 || b[i] >= 128 || rank[a[i]] != rank[b[i]])) return false;
   return true;
 }
+
+namespace {
 
 // From this many links on, an item keeps an index of their names.
 constexpr int kIndexedLinks = 256;

@@ -68,6 +68,17 @@ const TMyList& EmptyObjectList();
 int WideCompareStr(std::u16string_view a, std::u16string_view b);
 int WideCompareText(std::u16string_view a, std::u16string_view b);
 
+// What the name indexes of long lists hash and compare by. Names of
+// printable ASCII only ("ranked") compare under WideCompareText as the
+// sequences of their characters' ranks; AsciiNameRanks is that table (by
+// character below 128). With a null table names are case-sensitive and
+// equal when they are equal strings; with the table, two ranked names are
+// equal when their ranks are, and HashName gives them the same hash.
+const std::uint8_t* AsciiNameRanks() noexcept;
+bool IsRankedName(std::u16string_view name) noexcept;
+std::uint64_t HashName(const std::uint8_t* rank, std::u16string_view name) noexcept;
+bool SameName(const std::uint8_t* rank, std::u16string_view a, std::u16string_view b) noexcept;
+
 // ---------------------------------------------------------------------------
 // An untranslated named value of an item. The typed classes hold the value
 // and its default; this class fixes the protocol.

@@ -1,6 +1,7 @@
 #include "project/model/nodes.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "foundation/scope_exit.h"
 #include "foundation/text_renderers.h"
@@ -43,19 +44,69 @@ class TUpdateGuard {
 
 }  // namespace
 
+// From this many children on, a node keeps an index of their names.
+constexpr int kIndexedChildren = 256;
+
+// The name index of a node with many children. Names that ignore case are
+// indexed by their ranks, which covers every name of printable ASCII; while
+// the node holds any other name (or an empty one, which may repeat), or for
+// any other name looked for, the ordered list decides.
+struct TNode::TChildIndex {
+  struct THash {
+    const std::uint8_t* Ranks;
+    std::size_t operator()(std::u16string_view name) const noexcept {
+      return static_cast<std::size_t>(HashName(Ranks, name));
+    }
+  };
+  struct TEqual {
+    const std::uint8_t* Ranks;
+    bool operator()(std::u16string_view a, std::u16string_view b) const noexcept { return SameName(Ranks, a, b); }
+  };
+  explicit TChildIndex(const std::uint8_t* rankTable)
+      : ranks(rankTable), nodes(0, THash{rankTable}, TEqual{rankTable}) {}
+
+  const std::uint8_t* ranks;  // null: case-sensitive names
+  // Keyed by the children's own names, which change only while they are
+  // out of the list.
+  std::unordered_map<std::u16string_view, TNode*, THash, TEqual> nodes;
+  int unindexed = 0;  // names of the list not in the table
+
+  bool Indexes(std::u16string_view name) const { return !name.empty() && (!ranks || IsRankedName(name)); }
+  // Whether the table alone answers a search for the name.
+  bool Answers(std::u16string_view name) const { return unindexed == 0 && Indexes(name); }
+  TNode* Find(std::u16string_view name) const {
+    const auto it = nodes.find(name);
+    return it == nodes.end() ? nullptr : it->second;
+  }
+  void Add(TNode* node) {
+    const std::u16string_view name = node->GetName();
+    if (Indexes(name))
+      nodes.emplace(name, node);
+    else
+      ++unindexed;
+  }
+  void Remove(const TNode* node) {
+    const std::u16string_view name = node->GetName();
+    if (!Indexes(name)) {
+      if (unindexed > 0) --unindexed;
+      return;
+    }
+    const auto it = nodes.find(name);
+    if (it != nodes.end() && it->second == node) nodes.erase(it);
+  }
+};
+
 TNode::TNode() = default;
 
 TNode::~TNode() {
   if (parent_) {
     // Freed from outside the parent's list: leave it without being freed
     // again.
-    for (int i = 0; i < parent_->GetNodeCount(); ++i)
-      if (parent_->children_->GetItem(i) == this) {
-        (void)parent_->children_->Extract(i).release();
-        break;
-      }
+    parent_->DetachChild(this);
     parent_ = nullptr;
   }
+  childIndex_.reset();
+  orderedChildren_ = -1;
   while (GetNodeCount() > 0) {
     TGsHeld<TGsObject> child = children_->Extract(children_->Count() - 1);
     static_cast<TNode*>(child.get())->parent_ = nullptr;
@@ -347,6 +398,7 @@ TNode* TNode::NextSibling() const {
 }
 
 int TNode::ChildPosition(std::u16string_view name, bool& found) const {
+  OrderChildren();
   int lo = 0, hi = GetNodeCount() - 1;
   found = false;
   // Past the last name, where a scan of sections in name order adds each.
@@ -366,33 +418,83 @@ int TNode::ChildPosition(std::u16string_view name, bool& found) const {
   return lo;
 }
 
-TNode* TNode::AddChild(std::unique_ptr<TNode> node) {
+TNode* TNode::LookUpChild(std::u16string_view name, int& position) const {
+  const int count = GetNodeCount();
+  // Past the last name, where a scan of sections in name order adds each:
+  // one comparison answers while the list is in order, index or not.
+  if (orderedChildren_ < 0 &&
+      (count == 0 || CompareNames(static_cast<const TNode*>(children_->GetItem(count - 1))->GetName(), name) < 0)) {
+    position = count;
+    return nullptr;
+  }
+  if (!childIndex_ && count >= kIndexedChildren) {
+    childIndex_ = std::make_unique<TChildIndex>(CaseSensitiveNames() ? nullptr : AsciiNameRanks());
+    childIndex_->nodes.reserve(static_cast<std::size_t>(count) * 2);
+    for (int i = 0; i < count; ++i) childIndex_->Add(static_cast<TNode*>(children_->GetItem(i)));
+  }
+  if (childIndex_) {
+    position = -1;
+    if (childIndex_->Answers(name)) return childIndex_->Find(name);
+  }
   bool found;
-  int position = ChildPosition(node->GetName(), found);
-  if (found && !node->GetName().empty()) throw Exception(SNodeAlreadyExists, {GetName(), node->GetName()});
+  const int i = ChildPosition(name, found);
+  if (found) return GetChild(i);
+  // An indexed list takes a new name at its end, whatever the order.
+  if (!childIndex_) position = i;
+  return nullptr;
+}
+
+TNode* TNode::AddChild(std::unique_ptr<TNode> node) {
+  int position;
+  if (LookUpChild(node->GetName(), position) && !node->GetName().empty())
+    throw Exception(SNodeAlreadyExists, {GetName(), node->GetName()});
   return InsertChild(position, std::move(node));
 }
 
 TNode* TNode::InsertChild(int position, std::unique_ptr<TNode> node) {
   TNode* raw = node.get();
+  if (!children_) children_ = std::make_unique<TMyList>(true);
+  if (position < 0) {
+    // Out of order, found through the index until the order is restored.
+    position = children_->Count();
+    if (orderedChildren_ < 0) orderedChildren_ = position;
+  }
   raw->parent_ = this;
   raw->index_ = position;
-  if (!children_) children_ = std::make_unique<TMyList>(true);
   children_->Insert(position, std::unique_ptr<TGsObject>(node.release()));
+  if (childIndex_) childIndex_->Add(raw);
   TDocument* doc = GetDocument();
   if (!doc || !doc->IsBusy()) RenumberChildren();
   return raw;
 }
 
-std::unique_ptr<TNode> TNode::RemoveChild(TNode* node) {
-  for (int i = 0; i < GetNodeCount(); ++i)
+void TNode::OrderChildren() const {
+  if (orderedChildren_ < 0) return;
+  const int from = orderedChildren_;
+  orderedChildren_ = -1;
+  children_->MergeTail(from, [this](const TGsObject* a, const TGsObject* b) {
+    return CompareNames(static_cast<const TNode*>(a)->GetName(), static_cast<const TNode*>(b)->GetName()) < 0;
+  });
+}
+
+bool TNode::DetachChild(const TNode* node) {
+  for (int i = GetNodeCount(); i-- > 0;)
     if (children_->GetItem(i) == node) {
-      TGsHeld<TGsObject> held = children_->Extract(i);
-      node->parent_ = nullptr;
-      node->index_ = -1;
-      return std::unique_ptr<TNode>(static_cast<TNode*>(TakeOwnership(std::move(held)).release()));
+      if (childIndex_) childIndex_->Remove(node);
+      (void)children_->Extract(i).release();
+      // The ordered front loses one when the child was in it.
+      if (orderedChildren_ > i) --orderedChildren_;
+      if (orderedChildren_ >= children_->Count()) orderedChildren_ = -1;
+      return true;
     }
-  return nullptr;
+  return false;
+}
+
+std::unique_ptr<TNode> TNode::RemoveChild(TNode* node) {
+  if (!node || !DetachChild(node)) return nullptr;
+  node->parent_ = nullptr;
+  node->index_ = -1;
+  return std::unique_ptr<TNode>(node);
 }
 
 void TNode::RenumberChildren() {
@@ -402,9 +504,9 @@ void TNode::RenumberChildren() {
 std::unique_ptr<TNode> TNode::SetParent(TNode* parent, std::unique_ptr<TNode> self) {
   if (parent == parent_) return self;
   if (parent) {
-    bool found;
-    parent->ChildPosition(GetName(), found);
-    if (found && !GetName().empty()) throw Exception(SNodeAlreadyExists, {parent->GetName(), GetName()});
+    int position;
+    if (parent->LookUpChild(GetName(), position) && !GetName().empty())
+      throw Exception(SNodeAlreadyExists, {parent->GetName(), GetName()});
   }
   if (parent_) self = parent_->RemoveChild(this);
   if (parent) parent->AddChild(std::move(self));
@@ -415,10 +517,8 @@ std::unique_ptr<TNode> TNode::SetParent(TNode* parent, std::unique_ptr<TNode> se
 }
 
 TNode* TNode::FindNode(std::u16string_view name, TNodeClass nodeClass, bool recursive) const {
-  bool found;
-  int i = ChildPosition(name, found);
-  if (found) {
-    TNode* child = GetChild(i);
+  int position;
+  if (TNode* child = LookUpChild(name, position)) {
     if (!nodeClass || nodeClass->IsInstance(child)) return child;
   }
   if (!recursive) return nullptr;
@@ -432,10 +532,10 @@ TNode* TNode::FindOrCreateNode(const WideString& name, TNodeClass nodeClass) {
   // One search gives the child or the place of a new one: a scan of
   // sections in no order adds them by the ten thousand, and each search
   // visits children far apart in memory.
-  bool found;
-  const int position = ChildPosition(name, found);
+  int position;
+  TNode* const child = LookUpChild(name, position);
+  const bool found = child != nullptr;
   if (found) {
-    TNode* child = GetChild(position);
     if (!nodeClass || nodeClass->IsInstance(child)) {
       child->MarkUsed();
       return child;

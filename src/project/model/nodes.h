@@ -122,6 +122,7 @@ class TNode : public TItem {
   // Children come only through AddChild, so every one is a node; the list
   // still checks the index.
   TNode* GetChild(int index) const {
+    if (orderedChildren_ >= 0) OrderChildren();
     return static_cast<TNode*>((children_ ? *children_ : EmptyObjectList()).GetItem(index));
   }
   int GetLevel() const;
@@ -221,8 +222,17 @@ class TNode : public TItem {
 
  private:
   int ChildPosition(std::u16string_view name, bool& found) const;
-  // AddChild at a place ChildPosition just gave for the node's name.
+  // The child of that name, or null and the place a new one goes: -1 for
+  // the end, out of order (a list with a name index takes new names there,
+  // whatever their order, and finds them through the index).
+  TNode* LookUpChild(std::u16string_view name, int& position) const;
+  // AddChild at a place LookUpChild just gave for the node's name.
   TNode* InsertChild(int position, std::unique_ptr<TNode> node);
+  // Brings the children appended past the ordered ones into their place.
+  void OrderChildren() const;
+  // The child leaves the list (the name index too); false when it is not
+  // in it.
+  bool DetachChild(const TNode* node);
   void SetEnabledAllWalk(bool enabled);
   void SetStatusAllWalk(TRowStatus status);
   void TrimWalk();
@@ -239,8 +249,15 @@ class TNode : public TItem {
   int defaultMaxChars_ = 0;
   TNode* parent_ = nullptr;
   TNodeStates states_;
-  // Made with the first child: most nodes are leaves.
+  // Made with the first child: most nodes are leaves. Ordered by name,
+  // except that a node with many children appends new ones that do not
+  // come in order (a scan of a file of sections in no order adds them by
+  // the ten thousand) and finds them through the index; the order is
+  // restored before anyone looks at them by position.
   std::unique_ptr<TMyList> children_;
+  struct TChildIndex;
+  mutable std::unique_ptr<TChildIndex> childIndex_;
+  mutable int orderedChildren_ = -1;  // children in order at the front; -1: all
   std::vector<TRow*> rows_;
 };
 
