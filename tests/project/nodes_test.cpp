@@ -322,11 +322,17 @@ TEST(NodesTest, ManyChildrenInNoOrderAreFoundAgainAndReadInNameOrder) {
     if (scanning) doc->SetState(dsScan);
     constexpr int kCount = 3000;
     std::vector<TNode*> made;
+    // One name unlike the others: they share no start, and thousands of
+    // them are alike over their first eight characters.
+    target->FindOrCreateNodeOf<TTestNode>(u"Alpha");
     for (int i = 0; i < kCount; ++i)
       made.push_back(target->FindOrCreateNodeOf<TTestNode>(W("Section" + std::to_string(i * 1237 % kCount))));
     for (int i = 0; i < kCount; ++i)
       ASSERT_EQ(target->FindOrCreateNodeOf<TTestNode>(W("SECTION" + std::to_string(i * 1237 % kCount))),
                 made[static_cast<std::size_t>(i)]);
+    for (int i = 1; i < target->GetNodeCount(); ++i) {
+      ASSERT_LT(WideCompareText(target->GetChild(i - 1)->GetName(), target->GetChild(i)->GetName()), 0) << i;
+    }
     // A name of another class is refused from the index as from the list.
     EXPECT_THROW(target->FindOrCreateNodeOf<TOtherNode>(u"section17"), Exception);
     ASSERT_NE(target->FindNode(u"Section17"), nullptr);
@@ -349,7 +355,7 @@ TEST(NodesTest, ManyChildrenInNoOrderAreFoundAgainAndReadInNameOrder) {
       doc->SetState(dsIdle);
       target->Renumber();
     }
-    ASSERT_EQ(target->GetNodeCount(), kCount + 1);
+    ASSERT_EQ(target->GetNodeCount(), kCount + 2);
     for (int i = 0; i < target->GetNodeCount(); ++i) {
       TNode* child = target->GetChild(i);
       ASSERT_EQ(child->GetParent(), target);
@@ -358,6 +364,7 @@ TEST(NodesTest, ManyChildrenInNoOrderAreFoundAgainAndReadInNameOrder) {
         ASSERT_LT(WideCompareText(target->GetChild(i - 1)->GetName(), child->GetName()), 0) << i;
       }
     }
+    EXPECT_EQ(target->FirstChild()->GetName(), u"Alpha");
     EXPECT_EQ(target->LastChild()->GetName(), u"Sektion \u00C4");
     EXPECT_EQ(target->FindNode(u"Section10")->NextSibling(), target->FindNode(u"Section100"));
   }

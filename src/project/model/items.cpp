@@ -567,19 +567,19 @@ void TItem::FreeLinks() {
 
 namespace {
 
-std::u16string_view LinkNameAt(const TMyList& links, int index) {
-  return static_cast<const TLink*>(links.GetItem(index))->NameView();
-}
-
-// Puts every link of a list whose names ignore case in the order
-// WideCompareText gives. A scan of an unsorted file appends hundreds of
+// Puts every entry of a list whose names ignore case (links, nodes) in the
+// order WideCompareText gives. A scan of an unsorted file appends hundreds of
 // thousands of names, and a sort comparing them through their links reads
 // two far places of memory each time; here each name is read once into a
 // key kept beside its place: the ranks of the eight characters after the
 // start every name shares (a shorter name is padded below every rank). Two
 // names of printable ASCII whose keys differ compare as their keys do;
 // any other pair is compared in full.
-void OrderByNameKeys(TMyList& links) {
+// Runs of equal keys longer than this are ordered by the next keys.
+constexpr std::size_t kKeyedRun = 32;
+
+template <class NameOf>
+void OrderByKeys(TMyList& links, NameOf nameOf) {
   const int count = links.Count();
   const TAsciiNameOrder& order = AsciiNameOrder();
   // The start of equal ranks every name of printable ASCII shares.
@@ -587,7 +587,7 @@ void OrderByNameKeys(TMyList& links) {
   bool any = false;
   std::size_t shared = 0;
   for (int i = 0; i < count; ++i) {
-    const std::u16string_view name = LinkNameAt(links, i);
+    const std::u16string_view name = nameOf(links.GetItem(i));
     if (!AllPrintableAscii(name)) continue;
     if (!any) {
       any = true;
@@ -616,7 +616,7 @@ void OrderByNameKeys(TMyList& links) {
   bool anyOther = false;
   for (int i = 0; i < count; ++i) {
     TGsObject* link = links.GetItem(i);
-    const std::u16string_view name = static_cast<const TLink*>(link)->NameView();
+    const std::u16string_view name = nameOf(link);
     std::uint64_t key = kOther;
     if (AllPrintableAscii(name)) {
       key = 0;
@@ -626,23 +626,48 @@ void OrderByNameKeys(TMyList& links) {
     }
     keyed[i] = {key, link};
   }
-  auto less = [](const TKeyed& a, const TKeyed& b) {
+  auto less = [nameOf](const TKeyed& a, const TKeyed& b) {
     if (((a.Key | b.Key) & kOther) == 0 && a.Key != b.Key) return a.Key < b.Key;
-    return WideCompareText(static_cast<const TLink*>(a.Link)->NameView(),
-                           static_cast<const TLink*>(b.Link)->NameView()) < 0;
+    return WideCompareText(nameOf(a.Link), nameOf(b.Link)) < 0;
   };
   if (anyOther) {
     std::sort(keyed, keyed + n, less);
   } else {
     // Names of printable ASCII only: in the order of their keys, then each
-    // run of equal keys (names that go on alike past them) by the names.
-    keyed = SortByDigits(keyed, spare.data(), n, [](const TKeyed& k) { return k.Key; });
-    for (std::size_t run = 0; run < n;) {
-      std::size_t end = run + 1;
-      while (end < n && keyed[end].Key == keyed[run].Key) ++end;
-      if (end - run > 1) std::sort(keyed + run, keyed + end, less);
-      run = end;
-    }
+    // run of equal keys (names that go on alike past them): a long one by
+    // the keys of the eight characters after those, in turn (names alike
+    // far past the start all of them share, or a short shared start for a
+    // single name that differs early), a short one by the names.
+    auto keyOf = [](const TKeyed& k) { return k.Key; };
+    keyed = SortByDigits(keyed, spare.data(), n, keyOf);
+    TKeyed* const other = keyed == keys.data() ? spare.data() : keys.data();
+    auto orderRuns = [&](auto& self, TKeyed* part, TKeyed* room, std::size_t size, std::size_t offset) -> void {
+      for (std::size_t run = 0; run < size;) {
+        std::size_t end = run + 1;
+        while (end < size && part[end].Key == part[run].Key) ++end;
+        const std::size_t length = end - run;
+        std::size_t longest = 0;
+        if (length > kKeyedRun) {
+          for (std::size_t i = run; i < end; ++i) {
+            const std::u16string_view name = nameOf(part[i].Link);
+            longest = std::max(longest, name.size());
+            std::uint64_t key = 0;
+            for (std::size_t c = offset; c < offset + 8; ++c)
+              key = key << 7 | (c < name.size() ? order.Rank[name[c]] : 0u);
+            part[i].Key = key;
+          }
+        }
+        if (longest > offset) {
+          TKeyed* const sorted = SortByDigits(part + run, room + run, length, keyOf);
+          if (sorted != part + run) std::copy(sorted, sorted + length, part + run);
+          self(self, part + run, room + run, length, offset + 8);
+        } else if (length > 1) {
+          std::sort(part + run, part + end, less);
+        }
+        run = end;
+      }
+    };
+    orderRuns(orderRuns, keyed, other, n, shared + 8);
   }
   // The entries are taken out from the end and put back in their order:
   // one pass, where exchanges into place would jump about the list. The
@@ -658,6 +683,19 @@ void OrderByNameKeys(TMyList& links) {
   }
   links.SetSorted(true);
 }
+
+std::u16string_view LinkName(const TGsObject* link) { return static_cast<const TLink*>(link)->NameView(); }
+std::u16string_view NodeName(const TGsObject* node) { return static_cast<const TNode*>(node)->GetName(); }
+
+}  // namespace
+
+void OrderNodesByNameKeys(TMyList& nodes) {
+  OrderByKeys(nodes, [](const TGsObject* node) { return NodeName(node); });
+  // A node's list of children is not marked sorted.
+  nodes.SetSorted(false);
+}
+
+namespace {
 
 // From this many links out of order, and a tail of at least a quarter of
 // the links in order before it, the whole list is ordered by keys rather
@@ -684,7 +722,7 @@ void TItem::OrderLinks() const {
   if (inOrder) return;
   const int tail = links_.Count() - from;
   if (!caseSensitive && tail >= kKeyedOrderLinks && tail >= from / 4)
-    OrderByNameKeys(links_);
+    OrderByKeys(links_, [](const TGsObject* link) { return LinkName(link); });
   else
     links_.MergeTail(from, less);
 }

@@ -79,6 +79,12 @@ bool IsRankedName(std::u16string_view name) noexcept;
 std::uint64_t HashName(const std::uint8_t* rank, std::u16string_view name) noexcept;
 bool SameName(const std::uint8_t* rank, std::u16string_view a, std::u16string_view b) noexcept;
 
+// Puts a node's whole list of children in WideCompareText's order of their
+// names (names that ignore case), as an item orders many links: for a long
+// list mostly out of order, each name read once into a key instead of at
+// every comparison.
+void OrderNodesByNameKeys(TMyList& nodes);
+
 // ---------------------------------------------------------------------------
 // An untranslated named value of an item. The typed classes hold the value
 // and its default; this class fixes the protocol.
