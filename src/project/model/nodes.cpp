@@ -56,36 +56,41 @@ constexpr int kKeyedOrderChildren = 256;
 // the node holds any other name (or an empty one, which may repeat), or for
 // any other name looked for, the ordered list decides.
 struct TNode::TChildIndex {
+  // A name with its hash, which a search and a growing table then need not
+  // work out again.
+  struct TKey {
+    std::u16string_view Name;
+    std::uint64_t Hash;
+  };
   struct THash {
-    const std::uint8_t* Ranks;
-    std::size_t operator()(std::u16string_view name) const noexcept {
-      return static_cast<std::size_t>(HashName(Ranks, name));
-    }
+    std::size_t operator()(const TKey& key) const noexcept { return static_cast<std::size_t>(key.Hash); }
   };
   struct TEqual {
     const std::uint8_t* Ranks;
-    bool operator()(std::u16string_view a, std::u16string_view b) const noexcept { return SameName(Ranks, a, b); }
+    bool operator()(const TKey& a, const TKey& b) const noexcept {
+      return a.Hash == b.Hash && SameName(Ranks, a.Name, b.Name);
+    }
   };
-  explicit TChildIndex(const std::uint8_t* rankTable)
-      : ranks(rankTable), nodes(0, THash{rankTable}, TEqual{rankTable}) {}
+  explicit TChildIndex(const std::uint8_t* rankTable) : ranks(rankTable), nodes(0, THash{}, TEqual{rankTable}) {}
 
   const std::uint8_t* ranks;  // null: case-sensitive names
   // Keyed by the children's own names, which change only while they are
   // out of the list.
-  std::unordered_map<std::u16string_view, TNode*, THash, TEqual> nodes;
+  std::unordered_map<TKey, TNode*, THash, TEqual> nodes;
   int unindexed = 0;  // names of the list not in the table
 
+  TKey Key(std::u16string_view name) const { return {name, HashName(ranks, name)}; }
   bool Indexes(std::u16string_view name) const { return !name.empty() && (!ranks || IsRankedName(name)); }
   // Whether the table alone answers a search for the name.
   bool Answers(std::u16string_view name) const { return unindexed == 0 && Indexes(name); }
   TNode* Find(std::u16string_view name) const {
-    const auto it = nodes.find(name);
+    const auto it = nodes.find(Key(name));
     return it == nodes.end() ? nullptr : it->second;
   }
   void Add(TNode* node) {
     const std::u16string_view name = node->GetName();
     if (Indexes(name))
-      nodes.emplace(name, node);
+      nodes.emplace(Key(name), node);
     else
       ++unindexed;
   }
@@ -95,7 +100,7 @@ struct TNode::TChildIndex {
       if (unindexed > 0) --unindexed;
       return;
     }
-    const auto it = nodes.find(name);
+    const auto it = nodes.find(Key(name));
     if (it != nodes.end() && it->second == node) nodes.erase(it);
   }
 };
