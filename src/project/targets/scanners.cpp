@@ -323,8 +323,10 @@ void TScanner::TakeTo(std::size_t count, bool copy, WideString* text) {
   if (text) text->assign(taken);
   head_ += n;
   // Long buffers (block comments, joined lines) are not moved on every
-  // character; the consumed front goes once it outweighs the rest.
-  if (head_ >= line_.size() || head_ > 4096) Compact();
+  // character; the consumed front goes once it outweighs the rest. A
+  // buffer taken to its end keeps its room for the next line, which is
+  // read over it: emptied here, it would be cleared anew for every line.
+  if (head_ < line_.size() && head_ > 4096) Compact();
 }
 
 WideString TScanner::Take(std::size_t count, bool copy) {
