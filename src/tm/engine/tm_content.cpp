@@ -510,19 +510,29 @@ bool TDatabaseTranslationMemory::HaveStemIndex() {
     return false;
   }
   index.SetFrom.push_back(static_cast<std::uint32_t>(index.Sets.size()));
-  // Each stem's sets by size, by ID within a size.
-  std::vector<std::pair<std::int32_t, std::int32_t>> bySize;
+  // Each stem's sets by size, by ID within a size: a stem's sets come by
+  // ID, and a stable counting sort on their sizes keeps that order.
+  std::vector<std::int32_t> sizes, sorted;
+  std::vector<std::uint32_t> place;
   for (std::size_t k = 0; k + 1 < index.SetFrom.size(); ++k) {
     index.RunFrom.push_back(static_cast<std::uint32_t>(index.Runs.size()));
     const std::uint32_t from = index.SetFrom[k], to = index.SetFrom[k + 1];
-    bySize.clear();
-    for (std::uint32_t i = from; i < to; ++i) bySize.emplace_back(KnownSetSize(index.Sets[i]), index.Sets[i]);
-    std::sort(bySize.begin(), bySize.end());
+    sizes.clear();
+    int largest = 0;
     for (std::uint32_t i = from; i < to; ++i) {
-      const auto& [size, set] = bySize[i - from];
-      index.Sets[i] = set;
-      if (i == from || size != bySize[i - from - 1].first) index.Runs.emplace_back(size, i);
+      sizes.push_back(KnownSetSize(index.Sets[i]));
+      largest = std::max(largest, sizes.back());
     }
+    place.assign(static_cast<std::size_t>(largest) + 2, 0);
+    for (std::int32_t size : sizes) ++place[static_cast<std::size_t>(size) + 1];
+    for (std::size_t size = 0; size <= static_cast<std::size_t>(largest); ++size) {
+      if (place[size + 1]) index.Runs.emplace_back(static_cast<std::int32_t>(size), from + place[size]);
+      place[size + 1] += place[size];
+    }
+    sorted.resize(sizes.size());
+    for (std::uint32_t i = from; i < to; ++i)
+      sorted[place[static_cast<std::size_t>(sizes[i - from])]++] = index.Sets[i];
+    std::copy(sorted.begin(), sorted.end(), index.Sets.begin() + from);
   }
   index.RunFrom.push_back(static_cast<std::uint32_t>(index.Runs.size()));
   index.Loaded = true;
