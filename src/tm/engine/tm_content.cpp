@@ -410,6 +410,7 @@ void TDatabaseTranslationMemory::ForgetStemCaches() {
   allSetSizes_ = false;
   stemSetEntries_ = 0;
   stemIndex_.Clear();
+  stemLookups_ = 0;
   stemCacheMark_ = {-1, -1};
 }
 
@@ -438,13 +439,16 @@ const std::vector<std::int32_t>& TDatabaseTranslationMemory::StemSets(std::int32
 
 bool TDatabaseTranslationMemory::HaveStemIndex() {
   if (stemIndex_.Loaded) return true;
-  if (stemIndex_.Refused) return false;
-  // The whole table is read once the lookups since the caches were last
-  // forgotten have read as many links stem by stem (and asked for as many
-  // sizes) as there are sets, some sixth of the table: a lookup soon after
-  // a write still reads only its own stems, while a run of lookups gets
-  // every set's size at once and lists it can cut to the sizes it takes.
+  // The whole table is read once a run of lookups since the caches were
+  // last forgotten has read as many links stem by stem (and asked for as
+  // many sizes) as there are sets, some sixth of the table: the lookups
+  // between two writes of an editing session still read only their own
+  // stems, while a run of lookups gets every set's size at once and lists
+  // it can cut to the sizes it takes.
+  constexpr std::size_t kRunOfLookups = 16;
+  if (stemLookups_ < kRunOfLookups) return false;
   if (static_cast<std::int64_t>(stemSetEntries_ + setSizesAsked_) < SetCount()) return false;
+  if (stemIndexTooLargeAt_ >= 0 && SetCount() >= stemIndexTooLargeAt_) return false;
   constexpr std::size_t kMostEntries = std::size_t(1) << 24;  // the bound of the lists read stem by stem
   TStemIndex index;
   setSizeById_.clear();
@@ -506,7 +510,7 @@ bool TDatabaseTranslationMemory::HaveStemIndex() {
     setSizes_.clear();
     allSetSizes_ = false;
     stemIndex_.Clear();
-    stemIndex_.Refused = true;
+    stemIndexTooLargeAt_ = SetCount();
     return false;
   }
   index.SetFrom.push_back(static_cast<std::uint32_t>(index.Sets.size()));
@@ -553,6 +557,7 @@ std::vector<std::int32_t> TDatabaseTranslationMemory::EmbeddedCandidateSets(cons
     stemSets_.clear();
     stemSetEntries_ = 0;
   }
+  ++stemLookups_;
   const bool indexed = HaveStemIndex();
   const int known = static_cast<int>(stemIds.size());
   // A stem's sets, or those of one size, as a range of sorted IDs.

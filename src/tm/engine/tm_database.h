@@ -360,12 +360,15 @@ class TDatabaseTranslationMemory : public TTmTranslationMemory {
     std::vector<std::int32_t> Sets;
     std::vector<std::pair<std::int32_t, std::uint32_t>> Runs;
     bool Loaded = false;
-    // Too many links to hold, found while reading: not tried again until
-    // the caches are forgotten.
-    bool Refused = false;
     void Clear() { *this = TStemIndex(); }
   };
   TStemIndex stemIndex_;
+  // The unmapped lookups since the caches were last forgotten.
+  std::size_t stemLookups_ = 0;
+  // The number of sets of a memory whose links were found too many to hold
+  // (-1: none was): a memory as large is not read whole again, whatever
+  // the caches forget.
+  std::int64_t stemIndexTooLargeAt_ = -1;
   // The length of each of the looked-up text's known stems by ID
   // (GetQueryStemIds), and the shared length the unmapped candidate rule
   // takes for the lookup under way (0: only MinCommon).
