@@ -456,8 +456,8 @@ bool TDatabaseTranslationMemory::HaveStemIndex() {
   {
     std::int32_t lastStem = 0, lastSet = 0;
     bool any = false;
-    // Sizes are counted here and noted once a set: IDs up to the bound the
-    // size array takes are counted in an array, any beyond in a map.
+    // Sizes are counted where NoteSetSize keeps them: IDs up to the bound
+    // of the size array in an array, any beyond in a map.
     const std::int64_t denseBound = 2 * SetCount() + 65536;
     std::vector<int> counts;
     std::unordered_map<std::int32_t, int> farCounts;
@@ -501,9 +501,8 @@ bool TDatabaseTranslationMemory::HaveStemIndex() {
           break;
       q->Close();
     }
-    for (std::size_t set = 0; set < counts.size(); ++set)
-      if (counts[set]) NoteSetSize(static_cast<std::int32_t>(set), counts[set]);
-    for (const auto& [set, count] : farCounts) NoteSetSize(set, count);
+    setSizeById_ = std::move(counts);
+    setSizes_ = std::move(farCounts);
   }
   if (index.Sets.size() > kMostEntries) {
     setSizeById_.clear();
