@@ -425,5 +425,39 @@ TEST(EditDistanceCorrelator, BandedDistanceEqualsTheFullTableAndItsCutOffKeepsEv
   }
 }
 
+// Pairs whose lengths alone decide: the cut-off lets them go before it
+// compares them, and a marker or a case change must not be mistaken for a
+// difference of length.
+TEST(EditDistanceCorrelator, TheCutOffOfPairsOfOtherLengthsAgreesWithTheScore) {
+  TTmEditDistanceCorrelator c;
+  const struct {
+    const char16_t* a;
+    const char16_t* b;
+  } pairs[] = {
+      {u"Open the file", u"Open the file now please"},  // far apart in length
+      {u"Open the file", u"Open the files"},            // one more letter
+      {u"Open", u"OPEN"},                               // case only: 0.99
+      {u"&Open the file", u"Open the file"},            // a marker only: 0.99
+      {u"&&&&&Save", u"Save"},                          // the markers make it longer
+      {u"Save &all", u"SAVE ALL FILES"},
+      {u"", u"Open"},
+      {u"Cancel", u""},
+  };
+  for (const auto& p : pairs) {
+    const WideString a = p.a, b = p.b;
+    for (const auto& [x, y] : {std::pair{a, b}, std::pair{b, a}}) {
+      const double exact = c.Correlate(x, y);
+      for (double minimum : {0.3, 0.5, 0.75, 0.9, 0.99, 0.995}) {
+        const double quick = c.CorrelateAtLeast(x, y, minimum);
+        SCOPED_TRACE(WideToUtf8(x) + " / " + WideToUtf8(y) + " at " + std::to_string(minimum));
+        if (exact >= minimum)
+          EXPECT_DOUBLE_EQ(quick, exact);
+        else
+          EXPECT_LT(quick, minimum);
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace gs

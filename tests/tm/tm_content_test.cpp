@@ -357,6 +357,44 @@ TEST_P(ContentTest, UnmappedCandidatesSharingMostOfTheTextsLetters) {
   EXPECT_EQ(sources(u"Server stopping", 0.75), std::set<WideString>{});
 }
 
+// A run of lookups reads the whole link table once, after which a lookup
+// takes only the sets of the sizes its rules can accept: every rule (the
+// count of common stems, MaxStems, the shared length of a short text) keeps
+// the very candidates it kept while the links were read stem by stem.
+TEST_P(ContentTest, UnmappedCandidatesStayTheSameOnceTheWholeLinkTableIsRead) {
+  if (tm_test::IsRemoteEngine(GetParam())) GTEST_SKIP() << "the remote server rates matches with its own correlator";
+  OpenScoredBy(std::make_shared<TEveryPairAlike>());
+  ASSERT_TRUE(document_);
+  for (const char16_t* text :
+       {u"Synchronization of", u"Synchronization of the server", u"Printing on", u"Synchronization",
+        u"Cannot open the file %s", u"Cannot save the file %s", u"Cannot open the file %s now",
+        u"Cannot print the page %s", u"Cannot open the file %s for reading today", u"Open the file", u"Open file",
+        u"Open the file on the server now", u"Print"})
+    Add(text, u"DE " + WideString(text));
+  const std::vector<WideString> queries = {
+      u"Synchronization on", u"Printing in", u"Open on", u"Server stopping", u"Cannot open the files %s",
+      u"Open the files", u"Print", u"Printing", u"Cannot open the file", u"Unknown words only", u"the"};
+  auto sources = [&](const WideString& text) {
+    std::set<WideString> found;
+    for (const TFound& f : Lookup(text, 0.75)) found.insert(f.source);
+    return found;
+  };
+  std::vector<std::set<WideString>> first;
+  for (const WideString& q : queries) first.push_back(sources(q));
+  EXPECT_EQ(first[0], (std::set<WideString>{u"Synchronization of", u"Synchronization"}));
+  EXPECT_EQ(first[4], (std::set<WideString>{u"Cannot open the file %s", u"Cannot save the file %s",
+                                            u"Cannot open the file %s now"}));
+  // Enough rounds for the run to read the table; each round as the first.
+  for (int round = 1; round < 4; ++round)
+    for (std::size_t i = 0; i < queries.size(); ++i) {
+      SCOPED_TRACE(WideToUtf8(queries[i]) + ", round " + std::to_string(round));
+      EXPECT_EQ(sources(queries[i]), first[i]);
+    }
+  // A pair added ends the run: its set is found, by the links read anew.
+  Add(u"Synchronization of all", u"Synchronisierung aller");
+  EXPECT_TRUE(sources(u"Synchronization of all").count(u"Synchronization of all"));
+}
+
 // At the minimum of 1 only the exact passes run: a text equal to another
 // native but for its case stays the other node's, found by the exact pass.
 TEST_P(ContentTest, TheMinimumOfOneRunsNoFuzzyPass) {

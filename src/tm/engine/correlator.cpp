@@ -558,11 +558,23 @@ int TTmEditDistanceCorrelator::Distance(std::u16string_view a, std::u16string_vi
 
 double TTmEditDistanceCorrelator::Score(const WideString& text1, const WideString& text2, double minimum) {
   if (text1 == text2) return 1.0;
+  const bool marked1 = text1.find(u'&') != WideString::npos, marked2 = text2.find(u'&') != WideString::npos;
+  if (minimum > 0 && !marked1 && !marked2) {
+    // Upper-casing keeps each text's length, and no edit distance is below
+    // the difference of the lengths: a pair that difference alone puts
+    // below Minimum is let go before anything is copied. A lookup scores
+    // many candidates of other lengths.
+    const std::size_t longer = std::max(text1.size(), text2.size());
+    const std::size_t diff = longer - std::min(text1.size(), text2.size());
+    if (std::min(kNotTheSame, 1.0 - static_cast<double>(diff) / static_cast<double>(longer)) < minimum) return 0.0;
+  }
   // A hotkey marker is no part of the text a translator reads.
   WideChar key = 0;
-  const WideString plain1 = text1.find(u'&') != WideString::npos ? StripHotkey(text1, key) : text1;
-  const WideString plain2 = text2.find(u'&') != WideString::npos ? StripHotkey(text2, key) : text2;
-  const TUpperPair& upper = UpperPair(plain1, plain2);
+  WideString stripped1, stripped2;
+  if (marked1) stripped1 = StripHotkey(text1, key);
+  if (marked2) stripped2 = StripHotkey(text2, key);
+  const TUpperPair& upper = UpperPair(marked1 ? std::u16string_view(stripped1) : std::u16string_view(text1),
+                                      marked2 ? std::u16string_view(stripped2) : std::u16string_view(text2));
   const WideString& a = upper.a;
   const WideString& b = upper.b;
   if (a == b) return kNotTheSame;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <limits>
 
 #include "foundation/char_utils.h"
 #include "foundation/scope_exit.h"
@@ -11,6 +12,8 @@
 #include "platform/unicode.h"
 #include "platform/unicode_case.h"
 #include "db/server_provider.h"
+#include "db/sqlite_provider.h"
+#include "platform/sqlite_engine.h"
 #include "tm/engine/tm_database.h"
 #include "tm/engine/tm_engine_strings.h"
 
@@ -406,6 +409,8 @@ void TDatabaseTranslationMemory::ForgetStemCaches() {
   setCount_ = -1;
   allSetSizes_ = false;
   stemSetEntries_ = 0;
+  stemIndex_.Clear();
+  stemLookups_ = 0;
   stemCacheMark_ = {-1, -1};
 }
 
@@ -432,6 +437,115 @@ const std::vector<std::int32_t>& TDatabaseTranslationMemory::StemSets(std::int32
   return stemSets_.emplace(stemId, std::move(sets)).first->second;
 }
 
+bool TDatabaseTranslationMemory::HaveStemIndex() {
+  if (stemIndex_.Loaded) return true;
+  // The whole table is read once a run of lookups since the caches were
+  // last forgotten has read as many links stem by stem (and asked for as
+  // many sizes) as there are sets, some sixth of the table: the lookups
+  // between two writes of an editing session still read only their own
+  // stems, while a run of lookups gets every set's size at once and lists
+  // it can cut to the sizes it takes.
+  constexpr std::size_t kRunOfLookups = 16;
+  if (stemLookups_ < kRunOfLookups) return false;
+  if (static_cast<std::int64_t>(stemSetEntries_ + setSizesAsked_) < SetCount()) return false;
+  if (stemIndexTooLargeAt_ >= 0 && SetCount() >= stemIndexTooLargeAt_) return false;
+  constexpr std::size_t kMostEntries = std::size_t(1) << 24;  // the bound of the lists read stem by stem
+  TStemIndex index;
+  setSizeById_.clear();
+  setSizes_.clear();
+  {
+    std::int32_t lastStem = 0, lastSet = 0;
+    bool any = false;
+    // Sizes are counted where NoteSetSize keeps them: IDs up to the bound
+    // of the size array in an array, any beyond in a map.
+    const std::int64_t denseBound = 2 * SetCount() + 65536;
+    std::vector<int> counts;
+    std::unordered_map<std::int32_t, int> farCounts;
+    // False once the index is too large to hold.
+    auto add = [&](std::int32_t stem, std::int32_t set) {
+      // A set's size counts every link row it has, as the sizes read one
+      // set at a time do; its list holds it once.
+      if (set >= 0 && set < denseBound) {
+        if (static_cast<std::size_t>(set) >= counts.size())
+          counts.resize(std::max<std::size_t>(static_cast<std::size_t>(set) + 1, counts.size() * 2), 0);
+        ++counts[static_cast<std::size_t>(set)];
+      } else {
+        ++farCounts[set];
+      }
+      if (!any || stem != lastStem) {
+        index.Stems.push_back(stem);
+        index.SetFrom.push_back(static_cast<std::uint32_t>(index.Sets.size()));
+      } else if (set == lastSet) {
+        return true;
+      }
+      any = true;
+      lastStem = stem;
+      lastSet = set;
+      index.Sets.push_back(set);
+      return index.Sets.size() <= kMostEntries;
+    };
+    const std::string sql = "SELECT STEMID, SEGMENTSTEMID FROM GSSTEMLINK ORDER BY STEMID, SEGMENTSTEMID";
+    // The embedded engine's rows are read straight from its statement: the
+    // table has several links a set, and a dataset's row costs more than
+    // the link it holds.
+    if (auto* sqlite = dynamic_cast<TGsSqliteProvider*>(&database_->Provider())) {
+      auto links = sqlite->Connection().Prepare(sql);
+      while (links->Step())
+        if (!add(static_cast<std::int32_t>(links->ColumnInt64(0)), static_cast<std::int32_t>(links->ColumnInt64(1))))
+          break;
+    } else {
+      auto q = database_->CreateQuery(sql, false);
+      q->Open();
+      for (; !q->Eof(); q->Next())
+        if (!add(static_cast<std::int32_t>(q->Field(0).AsInteger()), static_cast<std::int32_t>(q->Field(1).AsInteger())))
+          break;
+      q->Close();
+    }
+    setSizeById_ = std::move(counts);
+    setSizes_ = std::move(farCounts);
+  }
+  if (index.Sets.size() > kMostEntries) {
+    setSizeById_.clear();
+    setSizes_.clear();
+    allSetSizes_ = false;
+    stemIndex_.Clear();
+    stemIndexTooLargeAt_ = SetCount();
+    return false;
+  }
+  index.SetFrom.push_back(static_cast<std::uint32_t>(index.Sets.size()));
+  // Each stem's sets by size, by ID within a size: a stem's sets come by
+  // ID, and a stable counting sort on their sizes keeps that order.
+  std::vector<std::int32_t> sizes, sorted;
+  std::vector<std::uint32_t> place;
+  for (std::size_t k = 0; k + 1 < index.SetFrom.size(); ++k) {
+    index.RunFrom.push_back(static_cast<std::uint32_t>(index.Runs.size()));
+    const std::uint32_t from = index.SetFrom[k], to = index.SetFrom[k + 1];
+    sizes.clear();
+    int largest = 0;
+    for (std::uint32_t i = from; i < to; ++i) {
+      sizes.push_back(KnownSetSize(index.Sets[i]));
+      largest = std::max(largest, sizes.back());
+    }
+    place.assign(static_cast<std::size_t>(largest) + 2, 0);
+    for (std::int32_t size : sizes) ++place[static_cast<std::size_t>(size) + 1];
+    for (std::size_t size = 0; size <= static_cast<std::size_t>(largest); ++size) {
+      if (place[size + 1]) index.Runs.emplace_back(static_cast<std::int32_t>(size), from + place[size]);
+      place[size + 1] += place[size];
+    }
+    sorted.resize(sizes.size());
+    for (std::uint32_t i = from; i < to; ++i)
+      sorted[place[static_cast<std::size_t>(sizes[i - from])]++] = index.Sets[i];
+    std::copy(sorted.begin(), sorted.end(), index.Sets.begin() + from);
+  }
+  index.RunFrom.push_back(static_cast<std::uint32_t>(index.Runs.size()));
+  index.Loaded = true;
+  stemIndex_ = std::move(index);
+  allSetSizes_ = true;
+  // The lists read one stem at a time are now in the index.
+  stemSets_.clear();
+  return true;
+}
+
 std::vector<std::int32_t> TDatabaseTranslationMemory::EmbeddedCandidateSets(const std::vector<std::int32_t>& stemIds,
                                                                             int minCommon, int maxStems) {
   CheckStemCaches();
@@ -442,101 +556,168 @@ std::vector<std::int32_t> TDatabaseTranslationMemory::EmbeddedCandidateSets(cons
     stemSets_.clear();
     stemSetEntries_ = 0;
   }
+  ++stemLookups_;
+  const bool indexed = HaveStemIndex();
   const int known = static_cast<int>(stemIds.size());
-  // The text's stems, those linked to the fewest sets first.
+  // A stem's sets, or those of one size, as a range of sorted IDs.
   struct TStemList {
-    const std::vector<std::int32_t>* sets;
+    const std::int32_t* begin;
+    const std::int32_t* end;
     int length;
+    std::size_t Size() const { return static_cast<std::size_t>(end - begin); }
   };
-  std::vector<TStemList> lists;
+  std::vector<TStemList> all;
+  // Of each of the text's stems in the index: where its runs of sizes lie.
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> runs;
+  std::vector<std::uint32_t> setsEnd;
   for (std::int32_t id : stemIds) {
     const auto length = queryStemLengths_.find(id);
-    lists.push_back({&StemSets(id), length != queryStemLengths_.end() ? length->second : 0});
+    const int stemLength = length != queryStemLengths_.end() ? length->second : 0;
+    if (indexed) {
+      const TStemIndex& x = stemIndex_;
+      const auto at = std::lower_bound(x.Stems.begin(), x.Stems.end(), id);
+      if (at == x.Stems.end() || *at != id) {
+        runs.emplace_back(0, 0);
+        setsEnd.push_back(0);
+      } else {
+        const auto k = static_cast<std::size_t>(at - x.Stems.begin());
+        runs.emplace_back(x.RunFrom[k], x.RunFrom[k + 1]);
+        setsEnd.push_back(x.SetFrom[k + 1]);
+      }
+      all.push_back({nullptr, nullptr, stemLength});
+    } else {
+      const std::vector<std::int32_t>& sets = StemSets(id);
+      all.push_back({sets.data(), sets.data() + sets.size(), stemLength});
+    }
   }
-  std::sort(lists.begin(), lists.end(), [](const TStemList& a, const TStemList& b) {
-    return a.sets->size() < b.sets->size();
-  });
-  // A set that shares MinCommon of the K known stems is linked to one of any
-  // K - MinCommon + 1 of them: the rarest are taken, so the sets that share
-  // only a frequent stem ("s" of "%s") are never counted. A set taken by the
-  // shared length is linked to one of the rarest stems that leave less
-  // than that length behind them. Each seeded set's shared stems are
-  // counted in every list.
   const int lengthNeeded = sharedLengthNeeded_;
-  int seedLists = std::max(0, known - minCommon + 1);
-  if (lengthNeeded > 0) {
-    int after = 0;
-    int byLength = known;
-    while (byLength > 0 && after + lists[static_cast<std::size_t>(byLength - 1)].length < lengthNeeded)
-      after += lists[static_cast<std::size_t>(--byLength)].length;
-    seedLists = std::max(seedLists, byLength);
-  }
-  seedLists = std::min(seedLists, known);
-  // The length of the stems from list i on, for giving up on a set early.
-  std::vector<int> lengthFrom(static_cast<std::size_t>(known) + 1, 0);
-  for (int i = known - 1; i >= 0; --i)
-    lengthFrom[static_cast<std::size_t>(i)] =
-        lengthFrom[static_cast<std::size_t>(i) + 1] + lists[static_cast<std::size_t>(i)].length;
-  // The seed lists are merged in the sets' order, so a set's shared stems
-  // are counted as it comes and each other list is searched on from where
-  // the last set stopped: the work is one pass over the seeds, not a sort
-  // of them. A set already known to hold more than MaxStems stems is let go
-  // before its other lists are searched.
-  std::vector<std::size_t> at(static_cast<std::size_t>(known), 0);
-  auto contains = [&](int i, std::int32_t set) {
-    const std::vector<std::int32_t>& list = *lists[static_cast<std::size_t>(i)].sets;
-    std::size_t& from = at[static_cast<std::size_t>(i)];
-    std::size_t low = from, high = from, step = 1;
-    while (high < list.size() && list[high] < set) {
-      low = high + 1;
-      high += step;
-      step *= 2;
-    }
-    high = std::min(high, list.size());
-    from = static_cast<std::size_t>(std::lower_bound(list.begin() + static_cast<std::ptrdiff_t>(low),
-                                                     list.begin() + static_cast<std::ptrdiff_t>(high), set) -
-                                    list.begin());
-    return from < list.size() && list[from] == set;
-  };
   std::vector<std::int32_t> shared;
-  for (;;) {
-    bool any = false;
-    std::int32_t set = 0;
-    for (int i = 0; i < seedLists; ++i) {
-      const std::vector<std::int32_t>& list = *lists[static_cast<std::size_t>(i)].sets;
-      const std::size_t from = at[static_cast<std::size_t>(i)];
-      if (from < list.size() && (!any || list[from] < set)) {
-        set = list[from];
-        any = true;
-      }
+  // The sets of Lists that the rules take. Without the index, the lists
+  // hold sets of any size; with it, sets of one size, which MaxStems takes.
+  std::vector<std::size_t> at;
+  auto collect = [&](std::vector<TStemList>& lists, bool sizesTaken) {
+    // The text's stems, those linked to the fewest sets first.
+    std::sort(lists.begin(), lists.end(), [](const TStemList& a, const TStemList& b) { return a.Size() < b.Size(); });
+    // A set that shares MinCommon of the K known stems is linked to one of
+    // any K - MinCommon + 1 of them: the rarest are taken, so the sets that
+    // share only a frequent stem ("s" of "%s") are never counted. A set
+    // taken by the shared length is linked to one of the rarest stems that
+    // leave less than that length behind them. Each seeded set's shared
+    // stems are counted in every list.
+    int seedLists = std::max(0, known - minCommon + 1);
+    if (lengthNeeded > 0) {
+      int after = 0;
+      int byLength = known;
+      while (byLength > 0 && after + lists[static_cast<std::size_t>(byLength - 1)].length < lengthNeeded)
+        after += lists[static_cast<std::size_t>(--byLength)].length;
+      seedLists = std::max(seedLists, byLength);
     }
-    if (!any) break;
-    int common = 0, length = 0;
-    for (int i = 0; i < seedLists; ++i) {
-      const std::vector<std::int32_t>& list = *lists[static_cast<std::size_t>(i)].sets;
+    seedLists = std::min(seedLists, known);
+    // The length of the stems from list i on, for giving up on a set early.
+    std::vector<int> lengthFrom(static_cast<std::size_t>(known) + 1, 0);
+    for (int i = known - 1; i >= 0; --i)
+      lengthFrom[static_cast<std::size_t>(i)] =
+          lengthFrom[static_cast<std::size_t>(i) + 1] + lists[static_cast<std::size_t>(i)].length;
+    // The seed lists are merged in the sets' order, so a set's shared stems
+    // are counted as it comes and each other list is searched on from where
+    // the last set stopped: the work is one pass over the seeds, not a sort
+    // of them. A set already known to hold more than MaxStems stems is let
+    // go before its other lists are searched.
+    at.assign(static_cast<std::size_t>(known), 0);
+    auto contains = [&](int i, std::int32_t set) {
+      const TStemList& list = lists[static_cast<std::size_t>(i)];
+      const std::size_t size = list.Size();
       std::size_t& from = at[static_cast<std::size_t>(i)];
-      if (from < list.size() && list[from] == set) {
-        ++common;
-        length += lists[static_cast<std::size_t>(i)].length;
-        // A list holds each set once.
-        ++from;
+      std::size_t low = from, high = from, step = 1;
+      while (high < size && list.begin[high] < set) {
+        low = high + 1;
+        high += step;
+        step *= 2;
       }
-    }
-    if (maxStems >= 0) {
-      const int size = KnownSetSize(set);
-      if (size > maxStems) continue;
-    }
-    auto taken = [&] { return common >= minCommon || (lengthNeeded > 0 && length >= lengthNeeded); };
-    for (int i = seedLists; i < known && !taken(); ++i) {
-      if (common + (known - i) < minCommon &&
-          (lengthNeeded <= 0 || length + lengthFrom[static_cast<std::size_t>(i)] < lengthNeeded))
-        break;
-      if (contains(i, set)) {
-        ++common;
-        length += lists[static_cast<std::size_t>(i)].length;
+      high = std::min(high, size);
+      from = static_cast<std::size_t>(std::lower_bound(list.begin + low, list.begin + high, set) - list.begin);
+      return from < size && list.begin[from] == set;
+    };
+    for (;;) {
+      bool any = false;
+      std::int32_t set = 0;
+      for (int i = 0; i < seedLists; ++i) {
+        const TStemList& list = lists[static_cast<std::size_t>(i)];
+        const std::size_t from = at[static_cast<std::size_t>(i)];
+        if (from < list.Size() && (!any || list.begin[from] < set)) {
+          set = list.begin[from];
+          any = true;
+        }
       }
+      if (!any) break;
+      int common = 0, length = 0;
+      for (int i = 0; i < seedLists; ++i) {
+        const TStemList& list = lists[static_cast<std::size_t>(i)];
+        std::size_t& from = at[static_cast<std::size_t>(i)];
+        if (from < list.Size() && list.begin[from] == set) {
+          ++common;
+          length += list.length;
+          // A list holds each set once.
+          ++from;
+        }
+      }
+      if (maxStems >= 0 && !sizesTaken) {
+        const int size = KnownSetSize(set);
+        if (size > maxStems) continue;
+      }
+      auto taken = [&] { return common >= minCommon || (lengthNeeded > 0 && length >= lengthNeeded); };
+      for (int i = seedLists; i < known && !taken(); ++i) {
+        if (common + (known - i) < minCommon &&
+            (lengthNeeded <= 0 || length + lengthFrom[static_cast<std::size_t>(i)] < lengthNeeded))
+          break;
+        if (contains(i, set)) {
+          ++common;
+          length += lists[static_cast<std::size_t>(i)].length;
+        }
+      }
+      if (taken()) shared.push_back(set);
     }
-    if (taken()) shared.push_back(set);
+  };
+  if (!indexed) {
+    collect(all, false);
+  } else if (known > 0) {
+    // A set's size is at least the number of stems it shares, so without
+    // the shared length no set below MinCommon can be taken. Size by size,
+    // each stem's sets of that size are one run of its list.
+    const TStemIndex& x = stemIndex_;
+    int smallest = std::numeric_limits<int>::max(), largest = 0;
+    for (const auto& [from, to] : runs)
+      if (from < to) {
+        smallest = std::min(smallest, x.Runs[from].first);
+        largest = std::max(largest, x.Runs[to - 1].first);
+      }
+    const int low = std::max(smallest, lengthNeeded > 0 ? 0 : minCommon);
+    const int high = maxStems >= 0 ? std::min(largest, maxStems) : largest;
+    std::vector<TStemList> lists(all.size());
+    std::vector<std::uint32_t> next(runs.size());
+    for (std::size_t k = 0; k < runs.size(); ++k)
+      next[k] = static_cast<std::uint32_t>(
+          std::lower_bound(x.Runs.begin() + runs[k].first, x.Runs.begin() + runs[k].second, low,
+                           [](const std::pair<std::int32_t, std::uint32_t>& r, int size) { return r.first < size; }) -
+          x.Runs.begin());
+    for (int size = low; size <= high; ++size) {
+      int filled = 0;
+      for (std::size_t k = 0; k < runs.size(); ++k) {
+        lists[k] = {nullptr, nullptr, all[k].length};
+        std::uint32_t& r = next[k];
+        if (r < runs[k].second && x.Runs[r].first == size) {
+          const std::uint32_t end = r + 1 < runs[k].second ? x.Runs[r + 1].second : setsEnd[k];
+          lists[k].begin = x.Sets.data() + x.Runs[r].second;
+          lists[k].end = x.Sets.data() + end;
+          ++r;
+          ++filled;
+        }
+      }
+      if (filled == 0 || (filled < minCommon && lengthNeeded <= 0)) continue;
+      collect(lists, true);
+    }
+    // In the order of IDs, as without the index.
+    std::sort(shared.begin(), shared.end());
   }
   if (maxStems < 0 || shared.empty()) return shared;
   // The sets' sizes, from the index that holds a set's stems: a few

@@ -257,6 +257,10 @@ class TDatabaseTranslationMemory : public TTmTranslationMemory {
   std::int64_t SetCount();
   int KnownSetSize(std::int32_t setId) const;
   void NoteSetSize(std::int32_t setId, int size);
+  // Reads every link into stemIndex_ once the lookups since the caches were
+  // forgotten have read as many links one stem at a time as that costs;
+  // true when the index holds them all.
+  bool HaveStemIndex();
   // Forgets the links read when the database has changed since.
   void CheckStemCaches();
   void ForgetStemCaches();
@@ -345,6 +349,26 @@ class TDatabaseTranslationMemory : public TTmTranslationMemory {
   std::int64_t setCount_ = -1;
   bool allSetSizes_ = false;
   std::size_t stemSetEntries_ = 0;
+  // Every stem's sets at once, by the sets' sizes: a stem's sets of one
+  // size lie together (sorted by ID), so a lookup takes only the sizes its
+  // rules can accept. Stems are sorted; stem k's sets are
+  // Sets[SetFrom[k] .. SetFrom[k + 1]), their sizes in runs that start at
+  // Runs[RunFrom[k] .. RunFrom[k + 1]) (size, first index in Sets).
+  struct TStemIndex {
+    std::vector<std::int32_t> Stems;
+    std::vector<std::uint32_t> SetFrom, RunFrom;
+    std::vector<std::int32_t> Sets;
+    std::vector<std::pair<std::int32_t, std::uint32_t>> Runs;
+    bool Loaded = false;
+    void Clear() { *this = TStemIndex(); }
+  };
+  TStemIndex stemIndex_;
+  // The unmapped lookups since the caches were last forgotten.
+  std::size_t stemLookups_ = 0;
+  // The number of sets of a memory whose links were found too many to hold
+  // (-1: none was): a memory as large is not read whole again, whatever
+  // the caches forget.
+  std::int64_t stemIndexTooLargeAt_ = -1;
   // The length of each of the looked-up text's known stems by ID
   // (GetQueryStemIds), and the shared length the unmapped candidate rule
   // takes for the lookup under way (0: only MinCommon).
