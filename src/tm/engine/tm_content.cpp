@@ -776,7 +776,8 @@ int TDatabaseTranslationMemory::GetStemId(const WideString& stem) {
   }
   TGsQuery& q = CachedQuery("SELECT ID FROM GSSTEM WHERE DATA=:DATA COLLATE GSNOCASE");
   Bind(q, {TGsValue::Wide(stem)});
-  int id = FoundId(q);
+  // A fill's stems are all among those it keeps unwritten.
+  int id = filling_ && DefersRows() ? -1 : FoundId(q);
   if (id < 0) {
     auto row = CreateTmObject<TTmStemObject>();
     row->Data = stem;
@@ -799,7 +800,8 @@ int TDatabaseTranslationMemory::GetSegmentStemId(const WideString& stemKey) {
     if (auto it = unwrittenSetIds_.find(NoCaseKey(stemKey)); it != unwrittenSetIds_.end()) return it->second;
   TGsQuery& q = CachedQuery("SELECT ID FROM GSSEGMENTSTEM WHERE DATA=:DATA COLLATE GSNOCASE");
   Bind(q, {TGsValue::Wide(stemKey)});
-  if (const int id = FoundId(q); id >= 0) return id;
+  if (!(filling_ && deferred))
+    if (const int id = FoundId(q); id >= 0) return id;
   auto set = CreateTmObject<TTmSegmentStemObject>();
   set->Data = stemKey;
   set->Id = NextId("GSSEGMENTSTEM");
@@ -853,11 +855,16 @@ WideString TDatabaseTranslationMemory::NoCaseKey(const WideString& text) {
 }
 
 void TDatabaseTranslationMemory::WriteBatchRows() {
-  if (unwrittenLinksFrom_ >= pendingLinks_.size() && unwrittenSegmentLinks_.empty() && unwrittenSets_.empty() &&
-      unwrittenStems_.empty())
+  // A pair of a fill looks up nothing that needs the rows written.
+  if (filling_ && (inBatchPair_ || planningPair_)) return;
+  if (!filling_ && unwrittenLinksFrom_ >= pendingLinks_.size() && unwrittenSegmentLinks_.empty() &&
+      unwrittenSets_.empty() && unwrittenStems_.empty())
     return;
   try {
-    WriteUnwrittenRows();
+    if (filling_)
+      EndFill();
+    else
+      WriteUnwrittenRows();
   } catch (const ECancelException&) {
     throw;
   } catch (const Exception&) {
@@ -993,6 +1000,12 @@ void TDatabaseTranslationMemory::EnsureLinked(int documentId, int segmentId) {
   if (unwrittenSegmentLinkKeys_.count((static_cast<std::int64_t>(documentId) << 32) |
                                       static_cast<std::uint32_t>(segmentId)))
     return;
+  // The links table was empty when the fill began: its links are all kept
+  // unwritten.
+  if (filling_ && DefersRows()) {
+    AddSegmentLink(documentId, segmentId);
+    return;
+  }
   TGsQuery& q = CachedQuery("SELECT COUNT(*) FROM GSSEGMENTLINK WHERE DOCUMENTID=:D AND SEGMENTID=:S");
   Bind(q, {TGsValue::Integer(documentId), TGsValue::Integer(segmentId)});
   q.Open();
@@ -1045,6 +1058,80 @@ void TDatabaseTranslationMemory::InsertSegments(TTmSegmentObject* const* segment
   CommitBatchBeforeOtherChange();
   InsertRows("GSSEGMENT", kSegmentColumns, count,
              [&](TGsParam* row, std::size_t i) { SetSegmentValues(row, *segments[i]); });
+  if (!filling_) return;
+  for (std::size_t i = 0; i < count; ++i) {
+    const TTmSegmentObject& segment = *segments[i];
+    if (segment.Native) {
+      if (segment.LongData().empty())
+        fillTexts_[NoCaseKey(segment.Data())].push_back(segment.Id);
+      else
+        fillHashes_[segment.HashValue].push_back(segment.Id);
+    }
+    fillNodes_[segment.Node].push_back(segment.Id);
+  }
+}
+
+// The rows FindExact's statements read, in the order they read them (the
+// order of the IDs, within one text of the text index or one hash or one
+// node), taken from the fill's lists and read by their IDs; what FindExact
+// makes of them follows it.
+std::unique_ptr<TTmSegmentObject> TDatabaseTranslationMemory::FindFilledSegment(const WideString& text,
+                                                                               int languageId, int node,
+                                                                               bool native, std::size_t utf8Length,
+                                                                               TExactCase exactCase) {
+  // Only natives are listed by their text.
+  if (node == -1 && !native) return FindExact(text, languageId, node, native, utf8Length, exactCase);
+  const bool isShort = static_cast<int>(utf8Length) < maxDataLength_;
+  WideChar hotkey = 0;
+  WideString plain, key;
+  std::int32_t hash = 0;
+  if (isShort) {
+    plain = StripHotkey(text, hotkey);
+    key = NoCaseKey(plain);
+  } else {
+    auto probe = CreateTmObject<TTmSegmentObject>();
+    probe->SetLongData(text);
+    hash = probe->HashValue;
+  }
+  const std::vector<std::int32_t>* ids = nullptr;
+  if (node != -1) {
+    if (auto it = fillNodes_.find(node); it != fillNodes_.end()) ids = &it->second;
+  } else if (isShort) {
+    if (auto it = fillTexts_.find(key); it != fillTexts_.end()) ids = &it->second;
+  } else if (auto it = fillHashes_.find(hash); it != fillHashes_.end()) {
+    ids = &it->second;
+  }
+  if (!ids) return nullptr;
+  const WideString hotkeyKey = NoCaseKey(hotkey ? WideString(1, hotkey) : WideString());
+  TGsQuery& q = CachedQuery("SELECT * FROM GSSEGMENT WHERE ID=:ID");
+  std::unique_ptr<TTmSegmentObject> first;
+  for (const std::int32_t id : *ids) {
+    q.Param(0).Value = TGsValue::Integer(id);
+    q.Open();
+    if (q.Eof()) {
+      q.Close();
+      continue;
+    }
+    auto row = CreateTmObject<TTmSegmentObject>();
+    row->ReadRow(q, ColumnsOf(q));
+    q.Close();
+    if (row->LangId != languageId || (node != -1 ? row->Node != node : row->Native != native)) continue;
+    if (isShort) {
+      if (NoCaseKey(row->Data()) != key ||
+          NoCaseKey(row->Hotkey ? WideString(1, row->Hotkey) : WideString()) != hotkeyKey)
+        continue;
+      if (exactCase == ecAny || (row->Data() == plain && row->Hotkey == hotkey)) return row;
+      if (!first && exactCase == ecPreferSame) first = std::move(row);
+      continue;
+    }
+    if (row->HashValue != hash) continue;
+    if (exactCase != ecAny && row->LongData() == text) return row;
+    if (!first && exactCase != ecSameOnly && SameTextIgnoringCase(row->LongData(), text)) {
+      if (exactCase == ecAny) return row;
+      first = std::move(row);
+    }
+  }
+  return first;
 }
 
 std::unique_ptr<TTmSegmentObject> TDatabaseTranslationMemory::NewSegmentRow(int node, int stemId,
@@ -1097,11 +1184,11 @@ TDatabaseTranslationMemory::TPairPlan TDatabaseTranslationMemory::PlanPair(const
   if (nativeLanguage != -1)
     // A native spelt otherwise ("BLOCKS" beside "blocks") is a pair of its
     // own: each keeps its translation, and a lookup finds its own.
-    plan.Native = FindExact(pair.Native, nativeLanguage, -1, true, Utf8Size(pair.Native), ecSameOnly);
+    plan.Native = FindPairSegment(pair.Native, nativeLanguage, -1, true, Utf8Size(pair.Native), ecSameOnly);
   const int targetLanguage = GetLanguageId(pair.Language, false);
   if (targetLanguage != -1 && plan.Native)
     plan.Translation =
-        FindExact(pair.Translation, targetLanguage, plan.Native->Node, false, Utf8Size(pair.Translation));
+        FindPairSegment(pair.Translation, targetLanguage, plan.Native->Node, false, Utf8Size(pair.Translation));
   if (!plan.Native && (Options & tmoFuzzy) && Stemmer() && Segmenter()) {
     Segmenter()->SetText(pair.Native);
     plan.StemKey = Segmenter()->GetStemsCommaText();
@@ -1153,8 +1240,15 @@ bool TDatabaseTranslationMemory::AddPairToBatch(TPair& pair) {
     // The stems and numbers the last commit of the batch knew are still
     // true if nobody has written since, this connection included.
     ForgetBatchState(batchCachesKept_ && WriteMark() == batchMark_);
+    StartFill();
   }
-  TPairPlan plan = PlanPair(pair);
+  TPairPlan plan;
+  {
+    // The plan's look-ups are the pair's own: a fill answers them.
+    planningPair_ = true;
+    TGsScopeExit planned([this] { planningPair_ = false; });
+    plan = PlanPair(pair);
+  }
   inBatchPair_ = true;
   try {
     WritePair(pair, plan);
@@ -1173,6 +1267,8 @@ bool TDatabaseTranslationMemory::AddPairToBatch(TPair& pair) {
 
 void TDatabaseTranslationMemory::RecoverBatch() {
   std::vector<TPair> kept = std::move(batchLog_);
+  // The rollback brings the indexes back; the pairs go in again with them.
+  ForgetFill();
   DropPendingLinks(0);
   DropUnwrittenRows();
   ForgetBatchState();
