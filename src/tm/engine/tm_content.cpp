@@ -796,8 +796,11 @@ int TDatabaseTranslationMemory::GetStemId(const WideString& stem) {
 
 int TDatabaseTranslationMemory::GetSegmentStemId(const WideString& stemKey) {
   const bool deferred = DefersRows();
-  if (deferred)
-    if (auto it = unwrittenSetIds_.find(NoCaseKey(stemKey)); it != unwrittenSetIds_.end()) return it->second;
+  WideString noCaseKey;
+  if (deferred) {
+    noCaseKey = NoCaseKey(stemKey);
+    if (auto it = unwrittenSetIds_.find(noCaseKey); it != unwrittenSetIds_.end()) return it->second;
+  }
   TGsQuery& q = CachedQuery("SELECT ID FROM GSSEGMENTSTEM WHERE DATA=:DATA COLLATE GSNOCASE");
   Bind(q, {TGsValue::Wide(stemKey)});
   if (!(filling_ && deferred))
@@ -807,7 +810,7 @@ int TDatabaseTranslationMemory::GetSegmentStemId(const WideString& stemKey) {
   set->Id = NextId("GSSEGMENTSTEM");
   if (deferred && InsertsDirectly(*set)) {
     unwrittenSets_.emplace_back(set->Id, stemKey);
-    unwrittenSetIds_.emplace(NoCaseKey(stemKey), set->Id);
+    unwrittenSetIds_.emplace(std::move(noCaseKey), set->Id);
   } else if (const int id = InsertStemRow(*set, q); id != set->Id) {
     // The writer whose set won links its stems.
     return id;
@@ -1061,14 +1064,47 @@ void TDatabaseTranslationMemory::InsertSegments(TTmSegmentObject* const* segment
   if (!filling_) return;
   for (std::size_t i = 0; i < count; ++i) {
     const TTmSegmentObject& segment = *segments[i];
-    if (segment.Native) {
-      if (segment.LongData().empty())
-        fillTexts_[NoCaseKey(segment.Data())].push_back(segment.Id);
-      else
-        fillHashes_[segment.HashValue].push_back(segment.Id);
-    }
-    fillNodes_[segment.Node].push_back(segment.Id);
+    if (segment.Native)
+      fillTable_.Add(segment.LongData().empty() ? FillTextKey(NoCaseKey(segment.Data()))
+                                                : FillHashKey(segment.HashValue),
+                     segment.Id);
+    fillTable_.Add(FillNodeKey(segment.Node), segment.Id);
   }
+}
+
+std::uint64_t TDatabaseTranslationMemory::FillTextKey(const WideString& noCaseKey) {
+  return std::hash<WideString>{}(noCaseKey) & ((std::uint64_t(1) << 62) - 1);
+}
+
+void TDatabaseTranslationMemory::TFillTable::Add(std::uint64_t key, std::int32_t id) {
+  if ((count_ + 1) * 2 > slots_.size()) {
+    std::vector<TSlot> old = std::move(slots_);
+    slots_.assign(std::max<std::size_t>(1024, old.size() * 2), TSlot());
+    count_ = 0;
+    for (const TSlot& slot : old)
+      if (slot.id >= 0) Add(slot.key, slot.id);
+  }
+  const std::size_t mask = slots_.size() - 1;
+  std::size_t at = static_cast<std::size_t>(key * 0x9E3779B97F4A7C15ull >> 20) & mask;
+  while (slots_[at].id >= 0) at = (at + 1) & mask;
+  slots_[at] = {key, id};
+  ++count_;
+}
+
+void TDatabaseTranslationMemory::TFillTable::Find(std::uint64_t key, std::vector<std::int32_t>& ids) const {
+  ids.clear();
+  if (slots_.empty()) return;
+  const std::size_t mask = slots_.size() - 1;
+  for (std::size_t at = static_cast<std::size_t>(key * 0x9E3779B97F4A7C15ull >> 20) & mask; slots_[at].id >= 0;
+       at = (at + 1) & mask)
+    if (slots_[at].key == key) ids.push_back(slots_[at].id);
+  std::sort(ids.begin(), ids.end());
+}
+
+void TDatabaseTranslationMemory::TFillTable::Clear() {
+  slots_.clear();
+  slots_.shrink_to_fit();
+  count_ = 0;
 }
 
 // The rows FindExact's statements read, in the order they read them (the
@@ -1093,19 +1129,13 @@ std::unique_ptr<TTmSegmentObject> TDatabaseTranslationMemory::FindFilledSegment(
     probe->SetLongData(text);
     hash = probe->HashValue;
   }
-  const std::vector<std::int32_t>* ids = nullptr;
-  if (node != -1) {
-    if (auto it = fillNodes_.find(node); it != fillNodes_.end()) ids = &it->second;
-  } else if (isShort) {
-    if (auto it = fillTexts_.find(key); it != fillTexts_.end()) ids = &it->second;
-  } else if (auto it = fillHashes_.find(hash); it != fillHashes_.end()) {
-    ids = &it->second;
-  }
-  if (!ids) return nullptr;
+  std::vector<std::int32_t> ids;
+  fillTable_.Find(node != -1 ? FillNodeKey(node) : isShort ? FillTextKey(key) : FillHashKey(hash), ids);
+  if (ids.empty()) return nullptr;
   const WideString hotkeyKey = NoCaseKey(hotkey ? WideString(1, hotkey) : WideString());
   TGsQuery& q = CachedQuery("SELECT * FROM GSSEGMENT WHERE ID=:ID");
   std::unique_ptr<TTmSegmentObject> first;
-  for (const std::int32_t id : *ids) {
+  for (const std::int32_t id : ids) {
     q.Param(0).Value = TGsValue::Integer(id);
     q.Open();
     if (q.Eof()) {

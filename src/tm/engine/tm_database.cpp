@@ -422,9 +422,7 @@ void TDatabaseTranslationMemory::MakeContentIndexes(std::vector<std::string>& st
 void TDatabaseTranslationMemory::ForgetFill() {
   filling_ = false;
   fillIndexes_.clear();
-  fillTexts_.clear();
-  fillHashes_.clear();
-  fillNodes_.clear();
+  fillTable_.Clear();
 }
 
 std::pair<std::int64_t, std::int64_t> TDatabaseTranslationMemory::WriteMark() {

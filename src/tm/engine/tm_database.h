@@ -445,10 +445,31 @@ class TDatabaseTranslationMemory : public TTmTranslationMemory {
   // and segment links it keeps unwritten, and its segments.
   bool filling_ = false, planningPair_ = false;
   std::vector<std::string> fillIndexes_;
-  // The fill's native segments by text (NoCaseKey) and long ones by hash,
-  // and all its segments by node, each list in the order of the IDs.
-  std::unordered_map<WideString, std::vector<std::int32_t>> fillTexts_;
-  std::unordered_map<std::int32_t, std::vector<std::int32_t>> fillHashes_, fillNodes_;
+  // The fill's segments by keys of 64 bits: native ones by a hash of their
+  // text's NoCaseKey or, when long, by their hash value, and all by their
+  // node. Keys of different kinds or texts may meet; each row found is
+  // checked against what was looked for. One table of open addressing
+  // holds them all: a fill of a hundred thousand pairs would make as many
+  // nodes and lists of a map, and free them again.
+  class TFillTable {
+   public:
+    void Add(std::uint64_t key, std::int32_t id);
+    // The IDs added with the key, in the order of the IDs.
+    void Find(std::uint64_t key, std::vector<std::int32_t>& ids) const;
+    void Clear();
+
+   private:
+    struct TSlot {
+      std::uint64_t key = 0;
+      std::int32_t id = -1;  // -1: free
+    };
+    std::vector<TSlot> slots_;
+    std::size_t count_ = 0;
+  };
+  TFillTable fillTable_;
+  static std::uint64_t FillTextKey(const WideString& noCaseKey);
+  static std::uint64_t FillHashKey(std::int32_t hash) { return (std::uint64_t(1) << 62) | std::uint32_t(hash); }
+  static std::uint64_t FillNodeKey(std::int32_t node) { return (std::uint64_t(2) << 62) | std::uint32_t(node); }
   // Drops the indexes when the transaction just begun found the content
   // tables empty.
   void StartFill();
