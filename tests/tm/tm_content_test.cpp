@@ -845,6 +845,120 @@ TEST_P(ContentTest, ABatchsStemLinksAreReadWhileItIsOpenAndAreThoseOfSinglePairs
   EXPECT_EQ(batched, single);
 }
 
+// A batch that begins on an empty memory makes the content tables' indexes
+// once at its end, and answers its pairs' look-ups meanwhile from what it
+// wrote: repeated natives, natives spelt otherwise, a second language of a
+// native, hotkeys and long texts give the rows that pairs added one by one
+// give, and the indexes are again those of the file.
+TEST_P(ContentTest, ABatchFillingAnEmptyMemoryKeepsTheRowsAndIndexesOfSinglePairs) {
+  if (std::string(GetParam()) != "Local") GTEST_SKIP() << "batches are the embedded engine's";
+  const WideString longNative =
+      u"A native text long enough to be kept whole in the memo column of the segment table, because its UTF-8 "
+      u"form is two hundred bytes or longer, which the short text column does not hold, so it is found by its hash";
+  struct TPairRow {
+    WideString native, translation;
+    AnsiString language;
+  };
+  const std::vector<TPairRow> pairs = {
+      {u"Open the configuration file", u"Konfigurationsdatei \u00f6ffnen", "de"},
+      {u"Printing every page now", u"Alle Seiten drucken", "de"},
+      {u"Open the configuration file", u"Ouvrir le fichier de configuration", "fr"},
+      {u"Open the configuration file", u"Konfigurationsdatei \u00f6ffnen", "de"},
+      {u"OPEN THE CONFIGURATION FILE", u"KONFIGURATIONSDATEI \u00d6FFNEN", "de"},
+      {u"Open the configuration file", u"KONFIGURATIONSDATEI \u00d6FFNEN", "de"},
+      {u"&Save the stra\u00dfe", u"&Speichern", "de"},
+      {u"&SAVE THE STRASSE", u"&SPEICHERN", "de"},
+      {u"&Save the stra\u00dfe", u"Sichern", "de"},
+      {longNative, u"Lang", "de"},
+      {longNative, u"LANG", "de"},
+      {longNative, u"Long", "fr"},
+      {u"Printing every page", u"Alle Seiten", "de"},
+  };
+  const char* const tables[] = {
+      "SELECT ID, NODE, STEMID, DATA, LANGID, STATUS, NATIVE, HASHVALUE, DATA_L, HOTKEY FROM GSSEGMENT ORDER BY ID",
+      "SELECT DOCUMENTID, SEGMENTID FROM GSSEGMENTLINK ORDER BY 1, 2",
+      "SELECT ID, DATA FROM GSSEGMENTSTEM ORDER BY ID", "SELECT ID, DATA FROM GSSTEM ORDER BY ID",
+      "SELECT STEMID, SEGMENTSTEMID FROM GSSTEMLINK ORDER BY 1, 2",
+      "SELECT name, tbl_name, sql FROM sqlite_master WHERE type='index' ORDER BY name"};
+  auto dump = [&] {
+    std::vector<std::string> rows;
+    for (const char* sql : tables) {
+      auto q = tm_->GetDatabase()->CreateQuery(sql, false);
+      for (q->Open(); !q->Eof(); q->Next()) {
+        std::string row;
+        for (int c = 0; c < q->FieldCount(); ++c) row += (q->Field(c).IsNull() ? "NULL" : q->Field(c).AsString()) + "|";
+        rows.push_back(row);
+      }
+    }
+    return rows;
+  };
+  auto addAll = [&] {
+    for (const TPairRow& pair : pairs) Add(pair.native, pair.translation, pair.language);
+  };
+  Open(false);
+  addAll();
+  const auto single = dump();
+  ASSERT_GT(single.size(), 40u);
+  tm_.reset();
+
+  for (const bool readMidway : {false, true}) {
+    SCOPED_TRACE(readMidway ? "read while the batch is open" : "read after the batch");
+    std::string why;
+    ASSERT_TRUE(Fresh(&why)) << why;
+    Open(false);
+    auto& engine = dynamic_cast<TDatabaseTranslationMemory&>(*tm_);
+    engine.BeginBatch(100);
+    for (std::size_t i = 0; i < pairs.size(); ++i) {
+      Add(pairs[i].native, pairs[i].translation, pairs[i].language);
+      // A read ends the fill: the batch goes on with the indexes.
+      if (readMidway && i == 4) {
+        EXPECT_EQ(Lookup(u"Printing every page now", 1.0).size(), 1u);
+      }
+    }
+    engine.EndBatch();
+    EXPECT_EQ(dump(), single);
+    for (const TPairRow& pair : pairs) {
+      EXPECT_FALSE(Lookup(pair.native, 1.0, false, pair.language).empty());
+    }
+    tm_.reset();
+  }
+
+  // A program that dies inside the fill leaves the memory as it was,
+  // indexes and all.
+  std::string why;
+  ASSERT_TRUE(Fresh(&why)) << why;
+  Open(false);
+  const auto empty = dump();
+  tm_.reset();
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    auto tm = CreateTranslationMemory("en", nullptr, *db_, tmoFuzzy, false);
+    WideString n, p;
+    if (!tm || !tm->Login(n, p, false)) _exit(2);
+    auto document = tm->Find("TTmDocumentObject", "NAME", {TGsValue::Wide(u"setup.rc")}, true);
+    dynamic_cast<TDatabaseTranslationMemory&>(*tm).BeginBatch(100);
+    for (const TPairRow& pair : pairs)
+      if (!tm->AddTranslation(pair.native, pair.translation, static_cast<const TTmDocumentObject*>(document.get()),
+                              pair.language, tmsQA, -1))
+        _exit(3);
+    _exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  ASSERT_EQ(WEXITSTATUS(status), 0);
+  tm_ = CreateTranslationMemory("en", nullptr, *db_, tmoFuzzy, false);
+  ASSERT_TRUE(tm_);
+  WideString n, p;
+  ASSERT_TRUE(tm_->Login(n, p, false));
+  EXPECT_EQ(dump(), empty);
+  auto document = tm_->Find("TTmDocumentObject", "NAME", {TGsValue::Wide(u"setup.rc")}, true);
+  document_.reset(static_cast<TTmDocumentObject*>(document.release()));
+  addAll();
+  EXPECT_EQ(dump(), single);
+}
+
 // A batch that commits because it is full keeps the stems it knows for its
 // next transaction, unless the database was written in between, by another
 // connection or by this one: a stem deleted meanwhile is added again, and

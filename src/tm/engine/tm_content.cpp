@@ -957,7 +957,8 @@ int TDatabaseTranslationMemory::GetStemId(const WideString& stem) {
   }
   TGsQuery& q = CachedQuery("SELECT ID FROM GSSTEM WHERE DATA=:DATA COLLATE GSNOCASE");
   Bind(q, {TGsValue::Wide(stem)});
-  int id = FoundId(q);
+  // A fill's stems are all among those it keeps unwritten.
+  int id = filling_ && DefersRows() ? -1 : FoundId(q);
   if (id < 0) {
     auto row = CreateTmObject<TTmStemObject>();
     row->Data = stem;
@@ -976,17 +977,21 @@ int TDatabaseTranslationMemory::GetStemId(const WideString& stem) {
 
 int TDatabaseTranslationMemory::GetSegmentStemId(const WideString& stemKey) {
   const bool deferred = DefersRows();
-  if (deferred)
-    if (auto it = unwrittenSetIds_.find(NoCaseKey(stemKey)); it != unwrittenSetIds_.end()) return it->second;
+  WideString noCaseKey;
+  if (deferred) {
+    noCaseKey = NoCaseKey(stemKey);
+    if (auto it = unwrittenSetIds_.find(noCaseKey); it != unwrittenSetIds_.end()) return it->second;
+  }
   TGsQuery& q = CachedQuery("SELECT ID FROM GSSEGMENTSTEM WHERE DATA=:DATA COLLATE GSNOCASE");
   Bind(q, {TGsValue::Wide(stemKey)});
-  if (const int id = FoundId(q); id >= 0) return id;
+  if (!(filling_ && deferred))
+    if (const int id = FoundId(q); id >= 0) return id;
   auto set = CreateTmObject<TTmSegmentStemObject>();
   set->Data = stemKey;
   set->Id = NextId("GSSEGMENTSTEM");
   if (deferred && InsertsDirectly(*set)) {
     unwrittenSets_.emplace_back(set->Id, stemKey);
-    unwrittenSetIds_.emplace(NoCaseKey(stemKey), set->Id);
+    unwrittenSetIds_.emplace(std::move(noCaseKey), set->Id);
   } else if (const int id = InsertStemRow(*set, q); id != set->Id) {
     // The writer whose set won links its stems.
     return id;
@@ -1034,11 +1039,16 @@ WideString TDatabaseTranslationMemory::NoCaseKey(const WideString& text) {
 }
 
 void TDatabaseTranslationMemory::WriteBatchRows() {
-  if (unwrittenLinksFrom_ >= pendingLinks_.size() && unwrittenSegmentLinks_.empty() && unwrittenSets_.empty() &&
-      unwrittenStems_.empty())
+  // A pair of a fill looks up nothing that needs the rows written.
+  if (filling_ && (inBatchPair_ || planningPair_)) return;
+  if (!filling_ && unwrittenLinksFrom_ >= pendingLinks_.size() && unwrittenSegmentLinks_.empty() &&
+      unwrittenSets_.empty() && unwrittenStems_.empty())
     return;
   try {
-    WriteUnwrittenRows();
+    if (filling_)
+      EndFill();
+    else
+      WriteUnwrittenRows();
   } catch (const ECancelException&) {
     throw;
   } catch (const Exception&) {
@@ -1174,6 +1184,12 @@ void TDatabaseTranslationMemory::EnsureLinked(int documentId, int segmentId) {
   if (unwrittenSegmentLinkKeys_.count((static_cast<std::int64_t>(documentId) << 32) |
                                       static_cast<std::uint32_t>(segmentId)))
     return;
+  // The links table was empty when the fill began: its links are all kept
+  // unwritten.
+  if (filling_ && DefersRows()) {
+    AddSegmentLink(documentId, segmentId);
+    return;
+  }
   TGsQuery& q = CachedQuery("SELECT COUNT(*) FROM GSSEGMENTLINK WHERE DOCUMENTID=:D AND SEGMENTID=:S");
   Bind(q, {TGsValue::Integer(documentId), TGsValue::Integer(segmentId)});
   q.Open();
@@ -1226,6 +1242,107 @@ void TDatabaseTranslationMemory::InsertSegments(TTmSegmentObject* const* segment
   CommitBatchBeforeOtherChange();
   InsertRows("GSSEGMENT", kSegmentColumns, count,
              [&](TGsParam* row, std::size_t i) { SetSegmentValues(row, *segments[i]); });
+  if (!filling_) return;
+  for (std::size_t i = 0; i < count; ++i) {
+    const TTmSegmentObject& segment = *segments[i];
+    if (segment.Native)
+      fillTable_.Add(segment.LongData().empty() ? FillTextKey(NoCaseKey(segment.Data()))
+                                                : FillHashKey(segment.HashValue),
+                     segment.Id);
+    fillTable_.Add(FillNodeKey(segment.Node), segment.Id);
+  }
+}
+
+std::uint64_t TDatabaseTranslationMemory::FillTextKey(const WideString& noCaseKey) {
+  return std::hash<WideString>{}(noCaseKey) & ((std::uint64_t(1) << 62) - 1);
+}
+
+void TDatabaseTranslationMemory::TFillTable::Add(std::uint64_t key, std::int32_t id) {
+  if ((count_ + 1) * 2 > slots_.size()) {
+    std::vector<TSlot> old = std::move(slots_);
+    slots_.assign(std::max<std::size_t>(1024, old.size() * 2), TSlot());
+    count_ = 0;
+    for (const TSlot& slot : old)
+      if (slot.id >= 0) Add(slot.key, slot.id);
+  }
+  const std::size_t mask = slots_.size() - 1;
+  std::size_t at = static_cast<std::size_t>(key * 0x9E3779B97F4A7C15ull >> 20) & mask;
+  while (slots_[at].id >= 0) at = (at + 1) & mask;
+  slots_[at] = {key, id};
+  ++count_;
+}
+
+void TDatabaseTranslationMemory::TFillTable::Find(std::uint64_t key, std::vector<std::int32_t>& ids) const {
+  ids.clear();
+  if (slots_.empty()) return;
+  const std::size_t mask = slots_.size() - 1;
+  for (std::size_t at = static_cast<std::size_t>(key * 0x9E3779B97F4A7C15ull >> 20) & mask; slots_[at].id >= 0;
+       at = (at + 1) & mask)
+    if (slots_[at].key == key) ids.push_back(slots_[at].id);
+  std::sort(ids.begin(), ids.end());
+}
+
+void TDatabaseTranslationMemory::TFillTable::Clear() {
+  slots_.clear();
+  slots_.shrink_to_fit();
+  count_ = 0;
+}
+
+// The rows FindExact's statements read, in the order they read them (the
+// order of the IDs, within one text of the text index or one hash or one
+// node), taken from the fill's lists and read by their IDs; what FindExact
+// makes of them follows it.
+std::unique_ptr<TTmSegmentObject> TDatabaseTranslationMemory::FindFilledSegment(const WideString& text,
+                                                                               int languageId, int node,
+                                                                               bool native, std::size_t utf8Length,
+                                                                               TExactCase exactCase) {
+  // Only natives are listed by their text.
+  if (node == -1 && !native) return FindExact(text, languageId, node, native, utf8Length, exactCase);
+  const bool isShort = static_cast<int>(utf8Length) < maxDataLength_;
+  WideChar hotkey = 0;
+  WideString plain, key;
+  std::int32_t hash = 0;
+  if (isShort) {
+    plain = StripHotkey(text, hotkey);
+    key = NoCaseKey(plain);
+  } else {
+    auto probe = CreateTmObject<TTmSegmentObject>();
+    probe->SetLongData(text);
+    hash = probe->HashValue;
+  }
+  std::vector<std::int32_t> ids;
+  fillTable_.Find(node != -1 ? FillNodeKey(node) : isShort ? FillTextKey(key) : FillHashKey(hash), ids);
+  if (ids.empty()) return nullptr;
+  const WideString hotkeyKey = NoCaseKey(hotkey ? WideString(1, hotkey) : WideString());
+  TGsQuery& q = CachedQuery("SELECT * FROM GSSEGMENT WHERE ID=:ID");
+  std::unique_ptr<TTmSegmentObject> first;
+  for (const std::int32_t id : ids) {
+    q.Param(0).Value = TGsValue::Integer(id);
+    q.Open();
+    if (q.Eof()) {
+      q.Close();
+      continue;
+    }
+    auto row = CreateTmObject<TTmSegmentObject>();
+    row->ReadRow(q, ColumnsOf(q));
+    q.Close();
+    if (row->LangId != languageId || (node != -1 ? row->Node != node : row->Native != native)) continue;
+    if (isShort) {
+      if (NoCaseKey(row->Data()) != key ||
+          NoCaseKey(row->Hotkey ? WideString(1, row->Hotkey) : WideString()) != hotkeyKey)
+        continue;
+      if (exactCase == ecAny || (row->Data() == plain && row->Hotkey == hotkey)) return row;
+      if (!first && exactCase == ecPreferSame) first = std::move(row);
+      continue;
+    }
+    if (row->HashValue != hash) continue;
+    if (exactCase != ecAny && row->LongData() == text) return row;
+    if (!first && exactCase != ecSameOnly && SameTextIgnoringCase(row->LongData(), text)) {
+      if (exactCase == ecAny) return row;
+      first = std::move(row);
+    }
+  }
+  return first;
 }
 
 std::unique_ptr<TTmSegmentObject> TDatabaseTranslationMemory::NewSegmentRow(int node, int stemId,
@@ -1278,11 +1395,11 @@ TDatabaseTranslationMemory::TPairPlan TDatabaseTranslationMemory::PlanPair(const
   if (nativeLanguage != -1)
     // A native spelt otherwise ("BLOCKS" beside "blocks") is a pair of its
     // own: each keeps its translation, and a lookup finds its own.
-    plan.Native = FindExact(pair.Native, nativeLanguage, -1, true, Utf8Size(pair.Native), ecSameOnly);
+    plan.Native = FindPairSegment(pair.Native, nativeLanguage, -1, true, Utf8Size(pair.Native), ecSameOnly);
   const int targetLanguage = GetLanguageId(pair.Language, false);
   if (targetLanguage != -1 && plan.Native)
     plan.Translation =
-        FindExact(pair.Translation, targetLanguage, plan.Native->Node, false, Utf8Size(pair.Translation));
+        FindPairSegment(pair.Translation, targetLanguage, plan.Native->Node, false, Utf8Size(pair.Translation));
   if (!plan.Native && (Options & tmoFuzzy) && Stemmer() && Segmenter()) {
     Segmenter()->SetText(pair.Native);
     plan.StemKey = Segmenter()->GetStemsCommaText();
@@ -1334,8 +1451,15 @@ bool TDatabaseTranslationMemory::AddPairToBatch(TPair& pair) {
     // The stems and numbers the last commit of the batch knew are still
     // true if nobody has written since, this connection included.
     ForgetBatchState(batchCachesKept_ && WriteMark() == batchMark_);
+    StartFill();
   }
-  TPairPlan plan = PlanPair(pair);
+  TPairPlan plan;
+  {
+    // The plan's look-ups are the pair's own: a fill answers them.
+    planningPair_ = true;
+    TGsScopeExit planned([this] { planningPair_ = false; });
+    plan = PlanPair(pair);
+  }
   inBatchPair_ = true;
   try {
     WritePair(pair, plan);
@@ -1354,6 +1478,8 @@ bool TDatabaseTranslationMemory::AddPairToBatch(TPair& pair) {
 
 void TDatabaseTranslationMemory::RecoverBatch() {
   std::vector<TPair> kept = std::move(batchLog_);
+  // The rollback brings the indexes back; the pairs go in again with them.
+  ForgetFill();
   DropPendingLinks(0);
   DropUnwrittenRows();
   ForgetBatchState();

@@ -380,6 +380,51 @@ void TDatabaseTranslationMemory::ForgetBatchState(bool keepCaches) {
   if (!batchStems_.empty()) batchStems_.clear();
 }
 
+void TDatabaseTranslationMemory::StartFill() {
+  if (recovering_ || filling_) return;
+  std::string sql = "SELECT EXISTS (SELECT 1 FROM GSSEGMENT) OR EXISTS (SELECT 1 FROM GSSEGMENTLINK)";
+  if (Options & tmoFuzzy)
+    sql += " OR EXISTS (SELECT 1 FROM GSSEGMENTSTEM) OR EXISTS (SELECT 1 FROM GSSTEM) OR EXISTS (SELECT 1 FROM GSSTEMLINK)";
+  if (QueryInteger(sql, {}) != 0) return;
+  // A drop that fails part-way is undone alone; the batch then goes on
+  // with the indexes.
+  database_->ExecuteSQL("SAVEPOINT GSFILL");
+  try {
+    fillIndexes_ = DropContentIndexes();
+    database_->ExecuteSQL("RELEASE SAVEPOINT GSFILL");
+  } catch (const ECancelException&) {
+    fillIndexes_.clear();
+    database_->ExecuteSQL("ROLLBACK TO SAVEPOINT GSFILL");
+    database_->ExecuteSQL("RELEASE SAVEPOINT GSFILL");
+    throw;
+  } catch (const Exception&) {
+    fillIndexes_.clear();
+    database_->ExecuteSQL("ROLLBACK TO SAVEPOINT GSFILL");
+    database_->ExecuteSQL("RELEASE SAVEPOINT GSFILL");
+    return;
+  }
+  filling_ = !fillIndexes_.empty();
+}
+
+void TDatabaseTranslationMemory::EndFill() {
+  WriteUnwrittenRows();
+  MakeContentIndexes(fillIndexes_);
+  ForgetFill();
+}
+
+void TDatabaseTranslationMemory::MakeContentIndexes(std::vector<std::string>& statements) {
+  while (!statements.empty()) {
+    database_->ExecuteSQL(statements.front());
+    statements.erase(statements.begin());
+  }
+}
+
+void TDatabaseTranslationMemory::ForgetFill() {
+  filling_ = false;
+  fillIndexes_.clear();
+  fillTable_.Clear();
+}
+
 std::pair<std::int64_t, std::int64_t> TDatabaseTranslationMemory::WriteMark() {
   TGsQuery& q = CachedQuery("SELECT data_version, total_changes() FROM pragma_data_version");
   q.Open();
@@ -403,6 +448,7 @@ void TDatabaseTranslationMemory::CommitBatch(bool keepCaches) {
     }
   } catch (...) {
     ForgetBatchState();
+    ForgetFill();
     DropPendingLinks(0);
     DropUnwrittenRows();
     try {
@@ -472,6 +518,8 @@ void TDatabaseTranslationMemory::CloseConnection() {
       ReportError(e.Message());
     }
   }
+  // A fill the commit did not end is undone with the connection.
+  ForgetFill();
   StopMapping();
   mapStorage_->Close();
   tables_.Clear();

@@ -167,6 +167,14 @@ class TDatabaseTranslationMemory : public TTmTranslationMemory {
   // Settings of the connection for the length of a batch (on), and back
   // to the everyday ones (off). Nothing here may weaken what a commit keeps.
   virtual void TuneForBatch(bool) {}
+  // Drops the secondary indexes of the content tables (segments, their
+  // links, stem sets, stems and stem links) inside the open transaction
+  // and gives the statements that make them again, as the database stores
+  // them; none where the engine keeps its indexes through a fill.
+  virtual std::vector<std::string> DropContentIndexes() { return {}; }
+  // Runs the statements, crossing off each index made: a fill interrupted
+  // here goes on with the rest.
+  virtual void MakeContentIndexes(std::vector<std::string>& statements);
   // Opens the memory (datasets, named queries, the native language, the
   // stem map).
   void OpenTables();
@@ -452,6 +460,55 @@ class TDatabaseTranslationMemory : public TTmTranslationMemory {
   // While a failed batch adds its pairs again, each is written at once, in
   // a savepoint of its own.
   bool recovering_ = false;
+  // A batch transaction that began on empty content tables fills them
+  // without their secondary indexes, which it makes again once, over all
+  // its rows, before anything reads them and before it commits (readers of
+  // other connections keep seeing the last commit, indexes and all; a
+  // transaction undone takes the drop with it). Until then every look-up
+  // of its pairs is answered from what the batch wrote: the stems, sets
+  // and segment links it keeps unwritten, and its segments.
+  bool filling_ = false, planningPair_ = false;
+  std::vector<std::string> fillIndexes_;
+  // The fill's segments by keys of 64 bits: native ones by a hash of their
+  // text's NoCaseKey or, when long, by their hash value, and all by their
+  // node. Keys of different kinds or texts may meet; each row found is
+  // checked against what was looked for. One table of open addressing
+  // holds them all: a fill of a hundred thousand pairs would make as many
+  // nodes and lists of a map, and free them again.
+  class TFillTable {
+   public:
+    void Add(std::uint64_t key, std::int32_t id);
+    // The IDs added with the key, in the order of the IDs.
+    void Find(std::uint64_t key, std::vector<std::int32_t>& ids) const;
+    void Clear();
+
+   private:
+    struct TSlot {
+      std::uint64_t key = 0;
+      std::int32_t id = -1;  // -1: free
+    };
+    std::vector<TSlot> slots_;
+    std::size_t count_ = 0;
+  };
+  TFillTable fillTable_;
+  static std::uint64_t FillTextKey(const WideString& noCaseKey);
+  static std::uint64_t FillHashKey(std::int32_t hash) { return (std::uint64_t(1) << 62) | std::uint32_t(hash); }
+  static std::uint64_t FillNodeKey(std::int32_t node) { return (std::uint64_t(2) << 62) | std::uint32_t(node); }
+  // Drops the indexes when the transaction just begun found the content
+  // tables empty.
+  void StartFill();
+  // Makes the indexes again (the rows kept unwritten are written first).
+  void EndFill();
+  // Forgets the fill of a transaction that was undone.
+  void ForgetFill();
+  // FindExact over the segments of the fill.
+  std::unique_ptr<TTmSegmentObject> FindFilledSegment(const WideString& text, int languageId, int node, bool native,
+                                                      std::size_t utf8Length, TExactCase exactCase);
+  std::unique_ptr<TTmSegmentObject> FindPairSegment(const WideString& text, int languageId, int node, bool native,
+                                                    std::size_t utf8Length, TExactCase exactCase = ecAny) {
+    return filling_ ? FindFilledSegment(text, languageId, node, native, utf8Length, exactCase)
+                    : FindExact(text, languageId, node, native, utf8Length, exactCase);
+  }
   // Whether the rows of the pair being added wait for the batch's commit.
   bool DefersRows() const { return inBatchPair_ && batchTransaction_ && !recovering_; }
   // Writes every row the open batch keeps. A row the database refuses then

@@ -60,6 +60,66 @@ void TDBISAMTranslationMemory::TuneForBatch(bool on) {
   database_->ExecuteSQL(on ? kBatchWalCheckpointPages : kWalCheckpointPages);
 }
 
+// An index the engine makes over a filled table sorts its keys once and
+// writes its pages in order; kept up row by row it takes each new key at
+// a random place of its tree. The statements are the stored ones, so the
+// indexes made again are those the file had, whatever version made it.
+std::vector<std::string> TDBISAMTranslationMemory::DropContentIndexes() {
+  std::vector<std::pair<std::string, std::string>> indexes;
+  {
+    auto q = database_->CreateQuery(
+        "SELECT name, sql FROM sqlite_master WHERE type='index' AND sql IS NOT NULL AND tbl_name IN "
+        "('GSSEGMENT', 'GSSEGMENTLINK', 'GSSEGMENTSTEM', 'GSSTEM', 'GSSTEMLINK') ORDER BY rowid",
+        false);
+    for (q->Open(); !q->Eof(); q->Next())
+      indexes.emplace_back(q->Field(0).AsString(), q->Field(1).AsString());
+    q->Close();
+  }
+  std::vector<std::string> made;
+  for (const auto& [name, sql] : indexes) {
+    std::string quoted = "\"";
+    for (char c : name) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+    database_->ExecuteSQL("DROP INDEX " + quoted + "\"");
+    made.push_back(sql);
+  }
+  return made;
+}
+
+// The engine sorts an index's keys in runs of the size of the page cache,
+// kept in temporary storage. Runs of the batch's 512 MB in memory sort
+// several times slower than the everyday engine's runs of 2 MB in files
+// (which the system keeps in its own cache): the keys of a run that size
+// stay in the processor's caches while they are sorted. The settings are
+// the batch's again afterwards; one that cannot be changed (temporary
+// storage in use) leaves the index to be made the slower way.
+void TDBISAMTranslationMemory::MakeContentIndexes(std::vector<std::string>& statements) {
+  auto set = [&](const char* sql) {
+    try {
+      database_->ExecuteSQL(sql);
+    } catch (const ECancelException&) {
+      throw;
+    } catch (const Exception&) {
+    }
+  };
+  set("PRAGMA temp_store=FILE");
+  set("PRAGMA cache_size=-2000");
+  auto back = [&] {
+    try {
+      database_->ExecuteSQL(kBatchCachePages);
+      database_->ExecuteSQL("PRAGMA temp_store=MEMORY");
+    } catch (...) {
+      // Smaller runs and files cost speed only.
+    }
+  };
+  try {
+    TDatabaseTranslationMemory::MakeContentIndexes(statements);
+  } catch (...) {
+    back();
+    throw;
+  }
+  back();
+}
+
 void TDBISAMTranslationMemory::Connect() {
   TuneConnection();
   TDatabaseTranslationMemory::Connect();

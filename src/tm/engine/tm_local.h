@@ -22,6 +22,8 @@ class TDBISAMTranslationMemory : public TDatabaseTranslationMemory {
   void EndExclusive() override;
   void RepairTables(void* userData, const TTmProgressCallback& callback) override;
   void TuneForBatch(bool on) override;
+  std::vector<std::string> DropContentIndexes() override;
+  void MakeContentIndexes(std::vector<std::string>& statements) override;
 
  private:
   void TuneConnection();
