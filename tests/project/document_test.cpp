@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <iterator>
+#include <string>
+
 #include "document_test_support.h"
 
 namespace gs::testing {
@@ -83,6 +87,43 @@ TEST_F(DocumentModelTest, LanguagesAreFoundByTheirWholeCode) {
     SCOPED_TRACE(WideToUtf8(c.code));
     EXPECT_EQ(doc.IndexOfLanguage(WideString(c.code)), c.index);
   }
+}
+
+// The codes a language's parts make without a country of their own (the
+// usual one of Chinese, of Cyrillic Azeri and Uzbek) and with a variant
+// alone find it as its whole code does; a code one piece off does not.
+TEST_F(DocumentModelTest, LanguagesAreFoundByTheCodeTheirPartsMake) {
+  TDocument doc;
+  struct Case {
+    const char* language;
+    const char* country;
+    const char* variant;
+    TGsScriptIndex script;
+    const char* code;
+  } cases[] = {
+      {"zh", "", "", kScriptChineseTraditional, "zh_TW"},
+      {"az", "", "", kScriptCyrillic, "az_AZ_CYR"},
+      {"uz", "", "", kScriptCyrillic, "uz_UZ_CYR"},
+      {"de", "", "1901", 0, "de__1901"},
+      {"fr", "CA", "", 0, "fr_CA"},
+      {"pt", "BR", "X", 0, "pt_BR_X"},
+  };
+  for (const Case& c : cases) {
+    TLanguage* language = doc.AddLanguageCode(c.language);
+    language->Country = c.country;
+    language->Variant = c.variant;
+    if (c.script != 0) language->Script = c.script;
+  }
+  for (int i = 0; i < static_cast<int>(std::size(cases)); ++i) {
+    const Case& c = cases[i];
+    SCOPED_TRACE(c.code);
+    ASSERT_EQ(doc.GetLanguage(i)->GetFullLocaleCode(), c.code);
+    EXPECT_EQ(doc.IndexOfLanguage(Utf8ToWide(c.code)), i);
+    EXPECT_EQ(doc.IndexOfLanguage(Utf8ToWide(std::string(c.code) + "_")), -1);
+    EXPECT_EQ(doc.IndexOfLanguage(Utf8ToWide(std::string(c.code).substr(0, std::strlen(c.code) - 1))), -1);
+  }
+  EXPECT_EQ(doc.IndexOfLanguage(u"zh"), -1);
+  EXPECT_EQ(doc.IndexOfLanguage(u"de_1901"), -1);
 }
 
 TEST_F(DocumentModelTest, LanguagesKeepEveryRowAligned) {

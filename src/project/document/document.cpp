@@ -9,6 +9,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "foundation/code_pages.h"
 #include "foundation/file_utils.h"
 #include "project/document/document_dialogs.h"
 #include "project/document/document_strings.h"
@@ -166,6 +167,45 @@ bool SameLocaleCode(const AnsiString& utf8, const WideString& code) {
   }
   return same;
 }
+
+// Whether the language's full locale code (GetFullLocaleCode) reads as
+// code, told piece by piece without making the code: a project file names
+// a language once a translation. Codes of other than ASCII are made and
+// compared whole.
+bool IsFullLocaleCode(const TGsProjectLanguage& language, const WideString& code) {
+  std::string_view country = language.Country, variant = language.Variant;
+  if (country.empty()) {
+    if (language.Language == "zh") {
+      country = language.Script == kScriptChineseTraditional ? "TW" : "CN";
+    } else if ((language.Language == "az" || language.Language == "uz") && language.Script == kScriptCyrillic) {
+      country = language.Language == "az" ? "AZ" : "UZ";
+      variant = "CYR";
+    }
+  }
+  // The pieces as JoinLocaleCode puts them together.
+  std::string_view pieces[5] = {language.Language};
+  int count = 1;
+  if (!country.empty() && country[0] != ' ') {
+    pieces[count++] = "_";
+    pieces[count++] = country;
+    if (!variant.empty()) {
+      pieces[count++] = "_";
+      pieces[count++] = variant;
+    }
+  } else if (!variant.empty()) {
+    pieces[count++] = "__";
+    pieces[count++] = variant;
+  }
+  std::size_t at = 0;
+  for (int i = 0; i < count; ++i) {
+    for (const char c : pieces[i]) {
+      if (static_cast<unsigned char>(c) >= 0x80) return SameLocaleCode(language.GetFullLocaleCode(), code);
+      if (at >= code.size() || code[at] != static_cast<unsigned char>(c)) return false;
+      ++at;
+    }
+  }
+  return at == code.size();
+}
 }  // namespace
 
 int TDocument::IndexOfLanguage(const WideString& code) const {
@@ -174,7 +214,7 @@ int TDocument::IndexOfLanguage(const WideString& code) const {
   // languages kept elsewhere give theirs.
   for (int i = 0; i < LanguageCount(); ++i) {
     const TLanguage* language = i < languages_.Count() ? GetLanguage(i) : nullptr;
-    if (language ? SameLocaleCode(language->GetFullLocaleCode(), code) : GetLanguageCode(i) == code) return i;
+    if (language ? IsFullLocaleCode(*language, code) : GetLanguageCode(i) == code) return i;
   }
   return -1;
 }
