@@ -842,10 +842,25 @@ TLink* TItem::LookUpLink(std::u16string_view name, int& position) const {
     position = -1;
     if (linkIndex_->Answers(name)) return linkIndex_->Find(name);
     OrderLinks();
+  } else if (orderedLinks_ < 0) {
+    // A build asks for an item's links mostly in their order: the link
+    // after the one found last is tried first. A name that is that link's
+    // very name is that link, the only one its name compares equal to.
+    const int next = lastFound_ + 1;
+    if (next >= 0 && next < count) {
+      auto* link = static_cast<TLink*>(links_.GetItem(next));
+      if (link->NameView() == name) {
+        lastFound_ = next;
+        return link;
+      }
+    }
   }
   bool found;
   const int i = FindByName<TLink>(links_, name, *this, found);
-  if (found) return static_cast<TLink*>(links_.GetItem(i));
+  if (found) {
+    lastFound_ = i;
+    return static_cast<TLink*>(links_.GetItem(i));
+  }
   // An indexed list takes a new name at its end, whatever the order.
   if (!linkIndex_) position = i;
   return nullptr;

@@ -281,6 +281,7 @@ class TItem : public TGsXmlObject {
   mutable TMyList links_{true};
   mutable int orderedLinks_ = -1;  // links in order at the front; -1: all
   int reservedLinks_ = 0;          // the room a scan asked for before an index
+  mutable int lastFound_ = -1;     // the place of the link a search found last
   mutable std::unique_ptr<TLinkIndex> linkIndex_;
   WideString name_;
   TRowStatus status_ = rsNew;
