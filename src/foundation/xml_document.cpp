@@ -432,9 +432,46 @@ void TGsXmlAttributes::AppendFormatText(WideString& result, std::u16string_view 
   std::copy(std::begin(saved), std::end(saved), std::begin(entities.OutputForms));
 }
 
-WideString TGsXmlAttributes::ReadString(std::u16string_view name, const WideString& def) const {
-  const TGsXmlAttribute* a = Find(name);
+void TGsXmlAttributes::FindEach(std::initializer_list<std::u16string_view> names, const TGsXmlAttribute** found) const {
+  Make();
+  const std::size_t count = names.size();
+  for (std::size_t i = 0; i < count; ++i) found[i] = nullptr;
+  const std::u16string_view* const wanted = names.begin();
+  for (const auto& a : items_) {
+    const std::u16string_view have = a->Name.View();
+    const std::size_t n = have.size();
+    // The length and the first character turn most names away.
+    for (std::size_t i = 0; i < count; ++i) {
+      const std::u16string_view name = wanted[i];
+      if (name.size() != n ||
+          (n != 0 && (name[0] != have[0] || std::memcmp(name.data(), have.data(), n * sizeof(char16_t)) != 0)))
+        continue;
+      // The first attribute of a name is the one Find gives.
+      if (!found[i]) found[i] = a.get();
+      break;
+    }
+  }
+}
+
+WideString TGsXmlAttributes::StringOf(const TGsXmlAttribute* a, const WideString& def) {
   return a ? a->Value.Str() : def;
+}
+
+std::int64_t TGsXmlAttributes::Int64Of(const TGsXmlAttribute* a, std::int64_t def) {
+  if (!a) return def;
+  std::int64_t v = 0;
+  return ParseDecimal(a->Value, v) ? v : 0;
+}
+
+bool TGsXmlAttributes::BooleanOf(const TGsXmlAttribute* a, bool def) {
+  if (!a) return def;
+  if (a->Value == u"0") return false;
+  if (a->Value == u"1") return true;
+  return def;
+}
+
+WideString TGsXmlAttributes::ReadString(std::u16string_view name, const WideString& def) const {
+  return StringOf(Find(name), def);
 }
 
 WideChar TGsXmlAttributes::ReadWideChar(std::u16string_view name, WideChar def) const {
@@ -450,16 +487,16 @@ AnsiChar TGsXmlAttributes::ReadChar(std::u16string_view name, AnsiChar def) cons
 }
 
 std::int64_t TGsXmlAttributes::ReadInt64(std::u16string_view name, std::int64_t def) const {
-  const TGsXmlAttribute* a = Find(name);
-  if (!a) return def;
-  std::int64_t v = 0;
-  return ParseDecimal(a->Value, v) ? v : 0;
+  return Int64Of(Find(name), def);
 }
 
 int TGsXmlAttributes::ReadEnum(std::u16string_view name, int def, const TGsTypeInfo* type) const {
+  return EnumOf(Find(name), def, type);
+}
+
+int TGsXmlAttributes::EnumOf(const TGsXmlAttribute* a, int def, const TGsTypeInfo* type) {
   if (type && type->TypeKind != TGsTypeInfo::kEnumeration)
     throw Exception(SXmlNotAnEnumeration, {type->Name});
-  const TGsXmlAttribute* a = Find(name);
   if (!a) return def;
   const WideString& v = a->Value;
   const int count = type ? static_cast<int>(type->Identifiers.size()) : 0;
@@ -492,13 +529,7 @@ double TGsXmlAttributes::ReadFloat(std::u16string_view name, double def) const {
   return v;
 }
 
-bool TGsXmlAttributes::ReadBoolean(std::u16string_view name, bool def) const {
-  const TGsXmlAttribute* a = Find(name);
-  if (!a) return def;
-  if (a->Value == u"0") return false;
-  if (a->Value == u"1") return true;
-  return def;
-}
+bool TGsXmlAttributes::ReadBoolean(std::u16string_view name, bool def) const { return BooleanOf(Find(name), def); }
 
 TGsDateTime TGsXmlAttributes::ReadDateTime(std::u16string_view name, TGsDateTime def) const {
   const TGsXmlAttribute* a = Find(name);

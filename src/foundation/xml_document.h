@@ -871,6 +871,17 @@ class TGsXmlAttributes {
   bool ReadBoolean(std::u16string_view name, bool def = false) const;
   TGsDateTime ReadDateTime(std::u16string_view name, TGsDateTime def = 0) const;
 
+  // The first attribute of each of the names (null where there is none), in
+  // one pass over the list: for an object that reads many names, most of
+  // which a tag lacks. The names are distinct; found has room for them all.
+  void FindEach(std::initializer_list<std::u16string_view> names, const TGsXmlAttribute** found) const;
+  // What the typed reads give for an attribute found (or null).
+  static WideString StringOf(const TGsXmlAttribute* a, const WideString& def = WideString());
+  static std::int64_t Int64Of(const TGsXmlAttribute* a, std::int64_t def = 0);
+  static int IntegerOf(const TGsXmlAttribute* a, int def = 0) { return static_cast<int>(Int64Of(a, def)); }
+  static int EnumOf(const TGsXmlAttribute* a, int def, const TGsTypeInfo* type);
+  static bool BooleanOf(const TGsXmlAttribute* a, bool def = false);
+
   void WriteString(const WideString& name, const WideString& value, const WideString& def = WideString(),
                    bool skipDefault = true, int index = -1);
   void WriteWideChar(const WideString& name, WideChar value, WideChar def = 0, bool skipDefault = true,

@@ -146,6 +146,27 @@ TEST(XmlDocument, TypedAttributes) {
   TGsDateTime d = a.ReadDateTime(u"d");
   EXPECT_EQ(FormatTimeStamp(d, false), u"20040305070809");
 
+  // Found in one pass, each name gives the attribute Find gives (the first
+  // of two of one name), and its value reads as the typed reads read it.
+  a.AddString(u"i", u"3");
+  const TGsXmlAttribute* found[6];
+  a.FindEach({u"missing", u"i", u"e1", u"b", u"", u"c"}, found);
+  EXPECT_EQ(found[0], nullptr);
+  EXPECT_EQ(found[1], a.Find(u"i"));
+  EXPECT_EQ(TGsXmlAttributes::Int64Of(found[1], 5), 0);
+  EXPECT_EQ(TGsXmlAttributes::Int64Of(found[0], 5), 5);
+  EXPECT_EQ(TGsXmlAttributes::EnumOf(found[2], 1, &status), 2);
+  EXPECT_EQ(TGsXmlAttributes::EnumOf(found[0], 1, &status), 1);
+  EXPECT_TRUE(TGsXmlAttributes::BooleanOf(found[3], true));
+  EXPECT_FALSE(TGsXmlAttributes::BooleanOf(found[3], false));
+  EXPECT_EQ(found[4], nullptr);
+  EXPECT_EQ(found[5], a.Find(u"c"));
+  EXPECT_EQ(TGsXmlAttributes::StringOf(found[5], u"def"), u"");
+  EXPECT_EQ(TGsXmlAttributes::StringOf(found[0], u"def"), u"def");
+  if (auto e = testing_tools::ExpectThrows<Exception>([&] { TGsXmlAttributes::EnumOf(nullptr, 0, &notEnum); })) {
+    EXPECT_STREQ(e->what(), "Type Integer in not an enumeration type");
+  }
+
   TGsXmlAttributes w;
   w.WriteEnum(u"s", 1, &status, 0);
   w.WriteFloat(u"f", 0.25);

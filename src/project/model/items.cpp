@@ -1095,8 +1095,11 @@ void TItem::ReadFromTag(TGsXmlTag& tag) {
 
 void TItem::ReadLinkElement(TGsXmlTag& child, bool isRow) {
   const TGsXmlAttributes& attrs = child.Attributes;
-  AnsiString className = WideToUtf8(attrs.ReadString(u"class"));
-  WideString name = attrs.ReadString(u"name");
+  // The names a link is known by, found in one pass over its attributes.
+  const TGsXmlAttribute* at[4];
+  attrs.FindEach({u"class", u"name", u"id", u"property"}, at);
+  AnsiString className = at[0] ? WideToUtf8(at[0]->Value.View()) : AnsiString();
+  WideString name = TGsXmlAttributes::StringOf(at[1]);
   TLink* link = nullptr;
   if (!isRow) {
     link = FindLink(name);
@@ -1109,14 +1112,14 @@ void TItem::ReadLinkElement(TGsXmlTag& child, bool isRow) {
     }
     return;
   }
-  WideString id = attrs.ReadString(u"id");
+  WideString id = TGsXmlAttributes::StringOf(at[2]);
   bool idFirst = attrs.Count() > 0 && attrs.GetItem(0)->Name == u"id";
   bool idAfterClass = attrs.Count() > 1 && attrs.GetItem(0)->Name == u"class" && attrs.GetItem(1)->Name == u"id";
   if (idFirst || idAfterClass) {
     name = name.empty() ? id : Utf8ToWide(MapOldRowName(WideToUtf8(id), WideToUtf8(name)));
     id.clear();
   }
-  if (const TGsXmlAttribute* property = attrs.Find(u"property")) {
+  if (const TGsXmlAttribute* property = at[3]) {
     id = Utf8ToWide(MapOldRowName(WideToUtf8(name), WideToUtf8(property->Value)));
     name = property->Value;
   }

@@ -456,17 +456,22 @@ const TGsFieldTable* TLink::GetFieldTable() const {
         auto& l = static_cast<TLink&>(o);
         TRow* row = l.row_;
         if (l.GetPrivateValue() || !row) return;
-        row->SetComment(a.ReadString(u"comment"));
-        row->SetMaxChars(a.ReadInteger(u"chars", 0));
-        row->SetMaxPixels(a.ReadInteger(u"pixels", 0));
-        row->SetMessageString(static_cast<TMessageString>(a.ReadEnum(u"messagestring", msAutomatic, &MessageStringType)));
+        // Every row reads these names, and most rows have one or two of them.
+        const TGsXmlAttribute* at[8];
+        a.FindEach({u"comment", u"chars", u"pixels", u"messagestring", u"enabled", u"readonly", u"hidden", u"status"},
+                   at);
+        using A = TGsXmlAttributes;
+        row->SetComment(A::StringOf(at[0]));
+        row->SetMaxChars(A::IntegerOf(at[1], 0));
+        row->SetMaxPixels(A::IntegerOf(at[2], 0));
+        row->SetMessageString(static_cast<TMessageString>(A::EnumOf(at[3], msAutomatic, &MessageStringType)));
         // Older files call the flag readonly, in the same sense.
-        if (a.Find(u"enabled"))
-          row->SetEnabled(a.ReadBoolean(u"enabled", true));
+        if (at[4])
+          row->SetEnabled(A::BooleanOf(at[4], true));
         else
-          row->SetEnabled(a.ReadBoolean(u"readonly", true));
-        row->SetHidden(a.ReadBoolean(u"hidden", false));
-        row->SetStatusDirect(static_cast<TRowStatus>(a.ReadEnum(u"status", rsInUse, &RowStatusType)));
+          row->SetEnabled(A::BooleanOf(at[5], true));
+        row->SetHidden(A::BooleanOf(at[6], false));
+        row->SetStatusDirect(static_cast<TRowStatus>(A::EnumOf(at[7], rsInUse, &RowStatusType)));
       },
   };
   static const TGsFieldHooks stored{
@@ -583,20 +588,22 @@ void TLink::ReadTranslations(TGsXmlTag& tag) {
       row_->CreateOldNative()->ReadFromXml(*child);
     } else if (child->Name == u"lang") {
       if (!doc) continue;
-      int index = doc->IndexOfLanguage(child->Attributes.ReadString(u"id"));
+      // A translation's settings, found in one pass over its attributes.
+      const TGsXmlAttribute* at[6];
+      child->Attributes.FindEach({u"id", u"test", u"comment", u"percent", u"hidden", u"status"}, at);
+      using A = TGsXmlAttributes;
+      int index = doc->IndexOfLanguage(A::StringOf(at[0]));
       if (index < 0 || index >= row_->GetTranslationCount()) continue;
       TTranslation* t = row_->GetTranslation(index);
-      bool test = child->Attributes.ReadBoolean(u"test", false);
+      bool test = A::BooleanOf(at[1], false);
       if (!t->GetValue()) t->CreateValue();
       if (test && row_->IsString())
         t->ApplyPseudoTest();
       else
         t->GetValue()->ReadFromXml(*child);
       t->SetTest(test);
-      t->LoadSettings(child->Attributes.ReadString(u"comment"), child->Attributes.ReadInteger(u"percent", 100),
-                      child->Attributes.ReadBoolean(u"hidden", false),
-                      static_cast<TTranslationStatus>(
-                          child->Attributes.ReadEnum(u"status", tsReady, &TranslationStatusType)));
+      t->LoadSettings(A::StringOf(at[2]), A::IntegerOf(at[3], 100), A::BooleanOf(at[4], false),
+                      static_cast<TTranslationStatus>(A::EnumOf(at[5], tsReady, &TranslationStatusType)));
     }
   }
 }
