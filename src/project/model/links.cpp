@@ -113,7 +113,11 @@ void TLink::SetName(const WideString& name) {
 
 std::unique_ptr<TLink> TLink::SetItem(TItem* item, std::unique_ptr<TLink> self) {
   if (item == item_) return self;
-  if (item && item->FindLink(GetName())) throw Exception(SLinkAlreadyExists, {GetName()});
+  // A link of no item that the new one takes over is refused there, with
+  // the same message, without a search of its own first (a load sets the
+  // item of every link it reads).
+  const bool refusedThere = !item_ && self;
+  if (item && !refusedThere && item->FindLink(GetName())) throw Exception(SLinkAlreadyExists, {GetName()});
   if (item_) {
     std::unique_ptr<TLink> owned = item_->RemoveLink(this);
     if (owned) self = std::move(owned);
