@@ -89,6 +89,7 @@ class TGsDatabase : public TGsObject {
   void ExecuteSQL(const std::string& sql) { provider_->ExecuteSQL(sql); }
   void Post(TGsDataSet& dataset) { provider_->Post(dataset); }
   TGsTransactionPtr StartTransaction() { return provider_->StartTransaction(); }
+  TGsTransactionPtr StartReadTransaction() { return provider_->StartReadTransaction(); }
   void Commit(TGsTransactionPtr t) { provider_->Commit(std::move(t)); }
   void Rollback(TGsTransactionPtr t) { provider_->Rollback(std::move(t)); }
 

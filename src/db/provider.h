@@ -103,6 +103,11 @@ class IGsProvider {
   virtual int MaxTextLength() const = 0;
   // nullptr when the engine runs without transactions or one is running.
   virtual TGsTransactionPtr StartTransaction();
+  // A transaction that only reads: the statements of one look-up see one
+  // state of the data and take the engine's read lock once, not each on
+  // its own. Nothing may be written in it. nullptr where the engine gains
+  // nothing by it or a transaction is running; ended by Commit.
+  virtual TGsTransactionPtr StartReadTransaction() { return nullptr; }
   virtual void Commit(TGsTransactionPtr transaction);
   virtual void Rollback(TGsTransactionPtr transaction);
   // The text that files keep in place of the password: a reference into

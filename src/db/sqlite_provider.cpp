@@ -648,6 +648,15 @@ TGsTransactionPtr TGsSqliteProvider::StartTransaction() {
   return std::make_unique<TSqliteTransaction>();
 }
 
+TGsTransactionPtr TGsSqliteProvider::StartReadTransaction() {
+  TSqliteConnection& c = Connection();
+  if (c.InTransaction()) return nullptr;
+  // Deferred: the first read takes the read lock (a snapshot of the
+  // write-ahead log), held until the commit; other writers go on.
+  c.Execute("BEGIN");
+  return std::make_unique<TSqliteTransaction>();
+}
+
 void TGsSqliteProvider::Commit(TGsTransactionPtr transaction) {
   if (!transaction) return;
   Connection().Execute("COMMIT");

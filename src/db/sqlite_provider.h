@@ -59,6 +59,7 @@ class TGsSqliteProvider : public IGsProvider {
   std::string GetSQLTypeName(TFieldType fieldType) const override;
   int MaxTextLength() const override { return 200; }
   TGsTransactionPtr StartTransaction() override;
+  TGsTransactionPtr StartReadTransaction() override;
   void Commit(TGsTransactionPtr transaction) override;
   void Rollback(TGsTransactionPtr transaction) override;
   std::string LockKey() const override;

@@ -406,6 +406,45 @@ TEST_P(ContentTest, TheMinimumOfOneRunsNoFuzzyPass) {
   EXPECT_EQ(found[0].source, u"Open the file");
 }
 
+// A look-up's reads may share one read transaction; it ends with the
+// look-up: a pair added after each look-up is seen at once through another
+// connection to the memory, and a look-up while that connection holds the
+// write lock still answers.
+TEST_P(ContentTest, LookupsLeaveNothingOpenForOtherConnections) {
+  if (std::string(GetParam()) != "Local") GTEST_SKIP() << "the embedded memory's own connections";
+  Open(false);
+  Add(u"Open the file", u"Datei \u00f6ffnen");
+  auto otherDb = tm_test::EngineDatabase(GetParam(), folder_, nullptr);
+  ASSERT_TRUE(otherDb);
+  TTmPtr other = CreateTranslationMemory("en", nullptr, *otherDb, tmoFuzzy, true);
+  ASSERT_TRUE(other);
+  ASSERT_TRUE(tm_test::LogIn(*other));
+  auto seenByOther = [&](const WideString& native) {
+    int seen = 0;
+    other->Translate(
+        native, "de", fmtPercentage, 1.0, tmsInvalid, nullptr,
+        [&](void*, IGsTranslationMemory&, const TTmSegmentObject&, const TTmSegmentObject&, double) {
+          ++seen;
+          return true;
+        },
+        false, false);
+    return seen;
+  };
+  for (int round = 0; round < 3; ++round) {
+    ASSERT_EQ(Lookup(u"Open the file", 1.0).size(), 1u);
+    const WideString native = u"Close window " + Utf8ToWide(std::to_string(round));
+    Add(native, u"Fenster schlie\u00dfen");
+    EXPECT_EQ(seenByOther(native), 1) << round;
+  }
+  // A connection of its own to hold the write lock with.
+  auto writer = tm_test::EngineDatabase(GetParam(), folder_, nullptr);
+  ASSERT_TRUE(writer && writer->Open());
+  TGsTransactionPtr writing = writer->StartTransaction();
+  ASSERT_TRUE(writing);
+  EXPECT_EQ(Lookup(u"Close window 2", 1.0).size(), 1u);
+  writer->Rollback(std::move(writing));
+}
+
 TEST_P(ContentTest, OneChangedWordIsFoundFuzzilyEveryChangedWordIsNot) {
   if (tm_test::IsRemoteEngine(GetParam())) GTEST_SKIP() << "the remote server keeps its stem map to itself";
   for (bool mapped : {true, false}) {

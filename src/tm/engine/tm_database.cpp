@@ -262,6 +262,27 @@ std::int64_t TDatabaseTranslationMemory::QueryInteger(const std::string& sql, co
   return value;
 }
 
+void TDatabaseTranslationMemory::BeginLookup() {
+  // Inside a batch or another transaction the reads share that one.
+  if (!database_ || lookupTransaction_ || batchTransaction_ || transactionDepth_ > 0) return;
+  lookupTransaction_ = database_->StartReadTransaction();
+}
+
+void TDatabaseTranslationMemory::EndLookup() noexcept {
+  if (!lookupTransaction_) return;
+  try {
+    database_->Commit(std::move(lookupTransaction_));
+  } catch (...) {
+    // Nothing was written: whatever is left of it goes.
+    try {
+      database_->ExecuteSQL("ROLLBACK");
+    } catch (...) {
+      // Not in a transaction any more.
+    }
+  }
+  lookupTransaction_.reset();
+}
+
 void TDatabaseTranslationMemory::InTransaction(const std::function<void()>& body) {
   const std::size_t links = pendingLinks_.size();
   if (transactionDepth_ > 0) {

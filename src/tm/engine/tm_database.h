@@ -143,6 +143,8 @@ class TDatabaseTranslationMemory : public TTmTranslationMemory {
                      void* userData, const TTmProgressCallback& callback) override;
   bool EmitTranslations(const TTmMatch& match, int languageId, TTmStatus minStatus, void* userData,
                         const TTmTranslateCallback& callback) override;
+  void BeginLookup() override;
+  void EndLookup() noexcept override;
   int GetLanguageId(const AnsiString& code, bool add) override;
   int GetDefaultCountryLanguageId(const AnsiString& code) override;
   void ReloadLanguages() override;
@@ -422,6 +424,9 @@ class TDatabaseTranslationMemory : public TTmTranslationMemory {
   double batchSeconds_ = kBatchSeconds;
   std::chrono::steady_clock::time_point batchStarted_;
   TGsTransactionPtr batchTransaction_;
+  // The read transaction of the look-up under way, where the engine runs
+  // one (BeginLookup).
+  TGsTransactionPtr lookupTransaction_;
   // The pairs the open batch transaction holds, to add again after a
   // failure; set while one of them is written.
   std::vector<TPair> batchLog_;

@@ -379,6 +379,11 @@ bool TTmTranslationMemory::Translate(const WideString& text, const AnsiString& t
     std::vector<TTmMatch>& matches;
     ~Cleanup() { matches.clear(); }
   } cleanup{Matches};
+  BeginLookup();
+  struct TLookup {
+    TTmTranslationMemory& memory;
+    ~TLookup() { memory.EndLookup(); }
+  } lookup{*this};
   const bool found = Search(
       text, matchType, minMatch, this,
       [this](void* data, IGsTranslationMemory&, const TTmSegmentObject& segment, double threshold, double score) {

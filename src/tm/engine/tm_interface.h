@@ -257,6 +257,10 @@ class TTmTranslationMemory : public IGsTranslationMemory {
                              void* userData, const TTmProgressCallback& callback) = 0;
   virtual void InitLanguageTools(const AnsiString& language);
   virtual bool AddMatch(void* userData, const TTmSegmentObject& segment, double threshold, double score);
+  // Around the reads of one Translate: the engine may run them in one
+  // read transaction. EndLookup is called however the look-up ends.
+  virtual void BeginLookup() {}
+  virtual void EndLookup() noexcept {}
   virtual bool EmitTranslations(const TTmMatch& match, int languageId, TTmStatus minStatus, void* userData,
                                 const TTmTranslateCallback& callback) = 0;
   virtual int GetLanguageId(const AnsiString& code, bool add) = 0;
