@@ -73,7 +73,11 @@ void CheckIdentifier(const std::string& name) {
   if (name.empty() || name.find('\0') != std::string::npos) throw GsDBException(SDbTableNotFound, {name});
 }
 
-class TSqliteTransaction : public TGsTransaction {};
+class TSqliteTransaction : public TGsTransaction {
+ public:
+  explicit TSqliteTransaction(bool readOnly = false) : ReadOnly(readOnly) {}
+  const bool ReadOnly;
+};
 
 // A table: positioned on one row at a time by its row ID, which every
 // table of this engine has.
@@ -485,6 +489,8 @@ bool TGsSqliteProvider::Connect() {
 
 void TGsSqliteProvider::Disconnect() {
   CloseDataSets();
+  beginRead_.reset();
+  commitRead_.reset();
   connection_.reset();
 }
 
@@ -652,13 +658,22 @@ TGsTransactionPtr TGsSqliteProvider::StartReadTransaction() {
   TSqliteConnection& c = Connection();
   if (c.InTransaction()) return nullptr;
   // Deferred: the first read takes the read lock (a snapshot of the
-  // write-ahead log), held until the commit; other writers go on.
-  c.Execute("BEGIN");
-  return std::make_unique<TSqliteTransaction>();
+  // write-ahead log), held until the commit; other writers go on. A run of
+  // look-ups starts and ends one each: the statements are prepared once.
+  if (!beginRead_) beginRead_ = c.Prepare("BEGIN");
+  beginRead_->Reset();
+  beginRead_->Run();
+  return std::make_unique<TSqliteTransaction>(true);
 }
 
 void TGsSqliteProvider::Commit(TGsTransactionPtr transaction) {
   if (!transaction) return;
+  if (const auto* t = dynamic_cast<const TSqliteTransaction*>(transaction.get()); t && t->ReadOnly) {
+    if (!commitRead_) commitRead_ = Connection().Prepare("COMMIT");
+    commitRead_->Reset();
+    commitRead_->Run();
+    return;
+  }
   Connection().Execute("COMMIT");
 }
 

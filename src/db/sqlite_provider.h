@@ -14,6 +14,7 @@
 namespace gs {
 
 class TSqliteConnection;
+class TSqliteStatement;
 class TGsSqliteProvider;
 
 // What a dataset of this engine keeps of its provider.
@@ -72,6 +73,10 @@ class TGsSqliteProvider : public IGsProvider {
  private:
   friend class TSqliteDataSetLink;
   std::unique_ptr<TSqliteConnection> connection_;
+  // The statements of StartReadTransaction and its commit, on connection_
+  // (declared after it: they go first).
+  std::unique_ptr<TSqliteStatement> beginRead_;
+  std::unique_ptr<TSqliteStatement> commitRead_;
   // The datasets made on this connection: closed when it closes, told when
   // the provider goes so none keeps a dangling reference.
   std::set<class TSqliteDataSetLink*> datasets_;
