@@ -2,6 +2,8 @@
 // engine a memory can live on.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <set>
 
 #include <sys/wait.h>
@@ -97,6 +99,26 @@ class ContentTest : public ::testing::TestWithParam<const char*> {
     return found;
   }
   int Rows(int table) { return tm_->Count(table, "", "", {}); }
+  // A child process opens the memory, begins a batch of that size, adds
+  // through add to the document "setup.rc" and ends without closing
+  // anything, as a program killed in the middle would.
+  void AddInDyingChild(int batchSize,
+                       const std::function<bool(IGsTranslationMemory&, const TTmDocumentObject*)>& add) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      auto tm = CreateTranslationMemory("en", nullptr, *db_, tmoFuzzy, false);
+      WideString n, p;
+      if (!tm || !tm->Login(n, p, false)) _exit(2);
+      auto document = tm->Find("TTmDocumentObject", "NAME", {TGsValue::Wide(u"setup.rc")}, true);
+      dynamic_cast<TDatabaseTranslationMemory&>(*tm).BeginBatch(batchSize);
+      _exit(add(*tm, static_cast<const TTmDocumentObject*>(document.get())) ? 0 : 3);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(WEXITSTATUS(status), 0);
+  }
 
   TScriptedUserInterface ui_;
   fs::path folder_;
@@ -800,26 +822,14 @@ TEST_P(ContentTest, ACrashInsideABatchLosesOnlyThePairsSinceTheLastCommit) {
   if (std::string(GetParam()) != "Local") GTEST_SKIP() << "batches are the embedded engine's";
   Open(true);
   tm_.reset();
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    // Seven pairs in batches of three, then the end without a word.
-    auto tm = CreateTranslationMemory("en", nullptr, *db_, tmoFuzzy, false);
-    WideString n, p;
-    if (!tm || !tm->Login(n, p, false)) _exit(2);
-    auto document = tm->Find("TTmDocumentObject", "NAME", {TGsValue::Wide(u"setup.rc")}, true);
-    dynamic_cast<TDatabaseTranslationMemory&>(*tm).BeginBatch(3);
+  // Seven pairs in batches of three, then the end without a word.
+  ASSERT_NO_FATAL_FAILURE(AddInDyingChild(3, [](IGsTranslationMemory& tm, const TTmDocumentObject* document) {
     for (int i = 0; i < 7; ++i)
-      if (!tm->AddTranslation(u"Unit number " + Utf8ToWide(std::to_string(i)) + u" of the batch",
-                              u"Einheit " + Utf8ToWide(std::to_string(i)),
-                              static_cast<const TTmDocumentObject*>(document.get()), "de", tmsQA, -1))
-        _exit(3);
-    _exit(0);
-  }
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status));
-  ASSERT_EQ(WEXITSTATUS(status), 0);
+      if (!tm.AddTranslation(u"Unit number " + Utf8ToWide(std::to_string(i)) + u" of the batch",
+                             u"Einheit " + Utf8ToWide(std::to_string(i)), document, "de", tmsQA, -1))
+        return false;
+    return true;
+  }));
   tm_ = CreateTranslationMemory("en", nullptr, *db_, tmoFuzzy, false);
   ASSERT_TRUE(tm_);
   tm_->SetOnError([this](IGsTranslationMemory&, const WideString& m) { errors_.push_back(m); });
@@ -969,24 +979,11 @@ TEST_P(ContentTest, ABatchFillingAnEmptyMemoryKeepsTheRowsAndIndexesOfSinglePair
   Open(false);
   const auto empty = dump();
   tm_.reset();
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    auto tm = CreateTranslationMemory("en", nullptr, *db_, tmoFuzzy, false);
-    WideString n, p;
-    if (!tm || !tm->Login(n, p, false)) _exit(2);
-    auto document = tm->Find("TTmDocumentObject", "NAME", {TGsValue::Wide(u"setup.rc")}, true);
-    dynamic_cast<TDatabaseTranslationMemory&>(*tm).BeginBatch(100);
+  ASSERT_NO_FATAL_FAILURE(AddInDyingChild(100, [&](IGsTranslationMemory& tm, const TTmDocumentObject* document) {
     for (const TPairRow& pair : pairs)
-      if (!tm->AddTranslation(pair.native, pair.translation, static_cast<const TTmDocumentObject*>(document.get()),
-                              pair.language, tmsQA, -1))
-        _exit(3);
-    _exit(0);
-  }
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status));
-  ASSERT_EQ(WEXITSTATUS(status), 0);
+      if (!tm.AddTranslation(pair.native, pair.translation, document, pair.language, tmsQA, -1)) return false;
+    return true;
+  }));
   tm_ = CreateTranslationMemory("en", nullptr, *db_, tmoFuzzy, false);
   ASSERT_TRUE(tm_);
   WideString n, p;

@@ -684,13 +684,12 @@ void OrderByKeys(TMyList& links, NameOf nameOf) {
   links.SetSorted(true);
 }
 
-std::u16string_view LinkName(const TGsObject* link) { return static_cast<const TLink*>(link)->NameView(); }
-std::u16string_view NodeName(const TGsObject* node) { return static_cast<const TNode*>(node)->GetName(); }
-
 }  // namespace
 
 void OrderNodesByNameKeys(TMyList& nodes) {
-  OrderByKeys(nodes, [](const TGsObject* node) { return NodeName(node); });
+  OrderByKeys(nodes, [](const TGsObject* node) {
+    return std::u16string_view(static_cast<const TNode*>(node)->GetName());
+  });
   // A node's list of children is not marked sorted.
   nodes.SetSorted(false);
 }
@@ -722,7 +721,7 @@ void TItem::OrderLinks() const {
   if (inOrder) return;
   const int tail = links_.Count() - from;
   if (!caseSensitive && tail >= kKeyedOrderLinks && tail >= from / 4)
-    OrderByKeys(links_, [](const TGsObject* link) { return LinkName(link); });
+    OrderByKeys(links_, [](const TGsObject* link) { return static_cast<const TLink*>(link)->NameView(); });
   else
     links_.MergeTail(from, less);
 }
