@@ -43,10 +43,16 @@ void TMemoryPrefault::Start(void* start, std::size_t size) noexcept {
   Stop();
 #if defined(MADV_POPULATE_WRITE)
   if (!start || size == 0) return;
+  // The advice takes whole pages from a page's start: a run that begins
+  // inside one (a carving point) begins at that page.
+  static const std::uintptr_t page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+  const auto address = reinterpret_cast<std::uintptr_t>(start);
+  const std::uintptr_t aligned = address & ~(page - 1);
+  size += address - aligned;
   try {
     auto run = std::make_unique<TRun>();
     TRun* raw = run.get();
-    char* const from = static_cast<char*>(start);
+    char* const from = reinterpret_cast<char*>(aligned);
     run->Thread = std::thread([raw, from, size] {
       for (std::size_t done = 0; done < size && !raw->Stop.load(std::memory_order_relaxed);) {
         const std::size_t step = std::min(kMemoryRegionAlign, size - done);
