@@ -684,46 +684,40 @@ void OrderByKeys(TMyList& links, NameOf nameOf) {
   links.SetSorted(true);
 }
 
-}  // namespace
-
-void OrderNodesByNameKeys(TMyList& nodes) {
-  OrderByKeys(nodes, [](const TGsObject* node) {
-    return std::u16string_view(static_cast<const TNode*>(node)->GetName());
-  });
-  // A node's list of children is not marked sorted.
-  nodes.SetSorted(false);
-}
-
-namespace {
-
-// From this many links out of order, and a tail of at least a quarter of
-// the links in order before it, the whole list is ordered by keys rather
+// From this many entries out of order, and a tail of at least a quarter of
+// the entries in order before it, the whole list is ordered by keys rather
 // than the tail sorted and merged.
-constexpr int kKeyedOrderLinks = 256;
+constexpr int kKeyedOrderEntries = 256;
 
 }  // namespace
+
+void OrderAppendedNames(TMyList& list, int from, bool caseSensitive, TEntryName nameOf) {
+  auto less = [caseSensitive, nameOf](const TGsObject* a, const TGsObject* b) {
+    const std::u16string_view x = nameOf(a);
+    const std::u16string_view y = nameOf(b);
+    return caseSensitive ? x < y : WideCompareText(x, y) < 0;
+  };
+  // A scan of a file in name order appends the entries in order: one look
+  // at each neighbour spares the sort and the merge.
+  bool inOrder = true;
+  for (int i = std::max(from, 1); inOrder && i < list.Count(); ++i) inOrder = less(list.GetItem(i - 1), list.GetItem(i));
+  if (inOrder) return;
+  const int tail = list.Count() - from;
+  if (!caseSensitive && tail >= kKeyedOrderEntries && tail >= from / 4) {
+    const bool sorted = list.Sorted();
+    OrderByKeys(list, nameOf);
+    list.SetSorted(sorted);
+  } else {
+    list.MergeTail(from, less);
+  }
+}
 
 void TItem::OrderLinks() const {
   if (orderedLinks_ < 0) return;
   const int from = orderedLinks_;
   orderedLinks_ = -1;
-  const bool caseSensitive = CaseSensitiveNames();
-  auto less = [caseSensitive](const TGsObject* a, const TGsObject* b) {
-    const std::u16string_view x = static_cast<const TLink*>(a)->NameView();
-    const std::u16string_view y = static_cast<const TLink*>(b)->NameView();
-    return caseSensitive ? x < y : WideCompareText(x, y) < 0;
-  };
-  // A scan of a file in name order appends the links in order: one look
-  // at each neighbour spares the sort and the merge.
-  bool inOrder = true;
-  for (int i = std::max(from, 1); inOrder && i < links_.Count(); ++i)
-    inOrder = less(links_.GetItem(i - 1), links_.GetItem(i));
-  if (inOrder) return;
-  const int tail = links_.Count() - from;
-  if (!caseSensitive && tail >= kKeyedOrderLinks && tail >= from / 4)
-    OrderByKeys(links_, [](const TGsObject* link) { return static_cast<const TLink*>(link)->NameView(); });
-  else
-    links_.MergeTail(from, less);
+  OrderAppendedNames(links_, from, CaseSensitiveNames(),
+                     [](const TGsObject* link) { return static_cast<const TLink*>(link)->NameView(); });
 }
 
 void TItem::Assign(const TGsObject& source) {

@@ -79,11 +79,14 @@ bool IsRankedName(std::u16string_view name) noexcept;
 std::uint64_t HashName(const std::uint8_t* rank, std::u16string_view name) noexcept;
 bool SameName(const std::uint8_t* rank, std::u16string_view a, std::u16string_view b) noexcept;
 
-// Puts a node's whole list of children in WideCompareText's order of their
-// names (names that ignore case), as an item orders many links: for a long
-// list mostly out of order, each name read once into a key instead of at
-// every comparison.
-void OrderNodesByNameKeys(TMyList& nodes);
+// Brings the entries a list ordered by name holds past its first `from`
+// (appended out of order by a scan) into their places, by WideCompareStr or
+// WideCompareText: an item's links, a node's children. A short tail is
+// sorted and merged; a long one puts the whole list in order by keys, each
+// name read once into a key instead of at every comparison. The list stays
+// marked sorted or not as it was.
+using TEntryName = std::u16string_view (*)(const TGsObject* entry);
+void OrderAppendedNames(TMyList& list, int from, bool caseSensitive, TEntryName nameOf);
 
 // ---------------------------------------------------------------------------
 // An untranslated named value of an item. The typed classes hold the value

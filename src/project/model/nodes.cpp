@@ -46,10 +46,6 @@ class TUpdateGuard {
 
 // From this many children on, a node keeps an index of their names.
 constexpr int kIndexedChildren = 256;
-// From this many children out of order, and a tail of at least a quarter
-// of them in order before it, the whole list is ordered by keys rather
-// than the tail sorted and merged.
-constexpr int kKeyedOrderChildren = 256;
 
 // The name index of a node with many children. Names that ignore case are
 // indexed by their ranks, which covers every name of printable ASCII; while
@@ -481,13 +477,8 @@ void TNode::OrderChildren() const {
   if (orderedChildren_ < 0) return;
   const int from = orderedChildren_;
   orderedChildren_ = -1;
-  const int tail = children_->Count() - from;
-  if (!CaseSensitiveNames() && tail >= kKeyedOrderChildren && tail >= from / 4) {
-    OrderNodesByNameKeys(*children_);
-    return;
-  }
-  children_->MergeTail(from, [this](const TGsObject* a, const TGsObject* b) {
-    return CompareNames(static_cast<const TNode*>(a)->GetName(), static_cast<const TNode*>(b)->GetName()) < 0;
+  OrderAppendedNames(*children_, from, CaseSensitiveNames(), [](const TGsObject* node) {
+    return std::u16string_view(static_cast<const TNode*>(node)->GetName());
   });
 }
 
