@@ -1,4 +1,5 @@
 #include "project/model/nodes.h"
+#include "project/model/row_storage.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,8 @@
 
 #include <cstdio>
 #include <fstream>
+#include <random>
+#include <algorithm>
 #include <vector>
 
 namespace gs {
@@ -528,6 +531,47 @@ TEST(NodesTest, FreeingANodeReleasesItsRowsAndLeavesTheOthersListed) {
     EXPECT_EQ(link->GetRow()->GetNode(), kept);
     EXPECT_EQ(kept->FindRow(n), link->GetRow());
   }
+}
+
+// A file of many sections in no order: freeing their parent frees every
+// section with its links and rows, whatever the order they go in, and a
+// link that shares the row of a link in another section (made before it or
+// after it, or in the same section) is left without it, not with a row
+// already freed.
+TEST(NodesTest, ManySectionsInNoOrderAreFreedWithEveryRowAndShare) {
+  auto doc = testing::MakeDocument();
+  const std::size_t before = RowStorageStats().BlocksInUse;
+  auto* target = doc->FindOrCreateNodeOf<TTestTarget>(u"App");
+  auto* keptNode = target->FindOrCreateNodeOf<TTestNode>(u"Kept");
+  std::vector<int> order(400);
+  for (int i = 0; i < 400; ++i) order[static_cast<std::size_t>(i)] = i;
+  std::shuffle(order.begin(), order.end(), std::mt19937(62));
+  auto* folder = target->FindOrCreateNodeOf<TTestNode>(u"Sections");
+  doc->SetState(dsScan);
+  std::vector<TTestNode*> sections;
+  for (int i : order) {
+    auto* section = folder->FindOrCreateNodeOf<TTestNode>(u"Section" + Utf8ToWide(std::to_string(i)));
+    for (const char16_t* key : {u"Title", u"Caption", u"Hint", u"Alpha"}) section->AddStringLink(key, key);
+    sections.push_back(section);
+  }
+  doc->SetState(dsIdle);
+  ASSERT_EQ(folder->GetNodeCount(), 400);
+  ASSERT_EQ(folder->TotalRowCount(), 1600);
+  // Shares across sections both ways, inside one section, and from outside.
+  for (std::size_t i = 0; i + 1 < sections.size(); i += 2) {
+    sections[i]->FindOrCreateStringLink(u"Shared")->ShareRowOf(*sections[i + 1]->FindLink(u"Title"));
+    sections[i + 1]->FindOrCreateStringLink(u"Back")->ShareRowOf(*sections[i]->FindLink(u"Hint"));
+    sections[i]->FindOrCreateStringLink(u"Self")->ShareRowOf(*sections[i]->FindLink(u"Caption"));
+  }
+  TStringLink* outside = keptNode->FindOrCreateStringLink(u"Outside");
+  outside->ShareRowOf(*sections[7]->FindLink(u"Alpha"));
+  ASSERT_TRUE(outside->IsShared());
+  target->RemoveChild(folder).reset();
+  EXPECT_FALSE(outside->IsShared());
+  EXPECT_EQ(outside->GetRow(), nullptr);
+  EXPECT_EQ(target->TotalRowCount(), 0);
+  keptNode->RemoveLink(outside).reset();
+  EXPECT_EQ(RowStorageStats().BlocksInUse, before);
 }
 
 // Many names in no order, as an unsorted file gives them: the links end up

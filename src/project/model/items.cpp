@@ -274,9 +274,9 @@ namespace {
 
 // From this many links on, an item keeps an index of their names.
 constexpr int kIndexedLinks = 256;
-// From this many links on, an item frees them in the order of their places
-// in memory.
-constexpr int kAddressOrderedFree = 256;
+// Up to this many links, an item puts them in the order of their places in
+// memory on the stack before it frees them; more, in a table.
+constexpr std::size_t kAddressOrderedFree = 256;
 // Links in runs of places this long on average are freed without a sort.
 constexpr std::size_t kOrderedFreeRun = 1024;
 
@@ -517,15 +517,19 @@ void TItem::FreeLinks() {
   linkIndex_.reset();
   orderedLinks_ = -1;
   const auto count = static_cast<std::size_t>(links_.Count());
+  // A few links are put in order on the stack; many in a table.
+  TLink* few[kAddressOrderedFree];
   std::unique_ptr<TTableBuffer<TLink*>> buffer;
-  if (count >= kAddressOrderedFree) {
+  TLink** links = count <= kAddressOrderedFree ? few : nullptr;
+  if (!links) {
     try {
       buffer = std::make_unique<TTableBuffer<TLink*>>(count);
+      links = buffer->data();
     } catch (const std::bad_alloc&) {
       // Freed as they stand, then.
     }
   }
-  if (!buffer) {
+  if (!links) {
     while (links_.Count() > 0) {
       TGsHeld<TGsObject> held = links_.Extract(links_.Count() - 1);
       auto* link = static_cast<TLink*>(held.get());
@@ -533,7 +537,7 @@ void TItem::FreeLinks() {
     }
     return;
   }
-  // Many links go in the order of their places in memory rather than of
+  // The links go in the order of their places in memory rather than of
   // their names. A scan of a file whose keys are not sorted made them (and
   // their rows, fields and texts beside them) in file order, so in name
   // order every one of them would be a miss of the cache; and the blocks
@@ -541,7 +545,6 @@ void TItem::FreeLinks() {
   // side by side again. The list is emptied first without a look at the
   // links, and each is detached in that order too, before the first goes.
   const bool owns = links_.OwnsItems();
-  TLink** const links = buffer->data();
   std::size_t n = 0;
   while (links_.Count() > 0) {
     TGsHeld<TGsObject> held = links_.Extract(links_.Count() - 1);
@@ -557,6 +560,8 @@ void TItem::FreeLinks() {
   const std::size_t jumps = n / kOrderedFreeRun + 1;
   if (rising <= jumps)
     std::reverse(links, links + n);
+  else if (falling > jumps && n <= kAddressOrderedFree)
+    std::sort(links, links + n, std::less<TLink*>());
   else if (falling > jumps)
     SortByPlace(links, n);
   for (std::size_t i = 0; i < n; ++i)

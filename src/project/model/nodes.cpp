@@ -112,10 +112,27 @@ TNode::~TNode() {
   }
   childIndex_.reset();
   orderedChildren_ = -1;
+  // The children go in the order of their places in memory rather than of
+  // their names. A scan of a file whose sections are not sorted made each
+  // one, and its links and rows just after it, in file order: in name order
+  // every child would be a walk through memory nothing near was read from.
+  std::vector<TGsHeld<TGsObject>> held;
+  if (GetNodeCount() > 1) {
+    try {
+      held.reserve(static_cast<std::size_t>(GetNodeCount()));
+    } catch (const std::bad_alloc&) {
+      // Freed in the order of the list, then.
+    }
+  }
   while (GetNodeCount() > 0) {
     TGsHeld<TGsObject> child = children_->Extract(children_->Count() - 1);
     static_cast<TNode*>(child.get())->parent_ = nullptr;
+    if (held.capacity() > held.size()) held.push_back(std::move(child));
   }
+  std::sort(held.begin(), held.end(),
+            [](const TGsHeld<TGsObject>& a, const TGsHeld<TGsObject>& b) { return std::less<>()(a.get(), b.get()); });
+  for (TGsHeld<TGsObject>& child : held) child.reset();
+  held.clear();
   ReleaseRows();
   FreeLinks();
 }
