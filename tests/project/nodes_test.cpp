@@ -609,6 +609,34 @@ TEST(NodesTest, ManyLinksAddedOutOfOrderEndInNameOrder) {
   }
 }
 
+// Names that all share a long start but for two, which leave it early and
+// lie where a look at a few names spread over the list does not see them:
+// the order still follows the names' comparison.
+TEST(NodesTest, NamesThatLeaveASharedStartEarlyAreOrderedWhereverTheyLie) {
+  auto doc = testing::MakeDocument();
+  doc->SetState(dsScan);
+  auto* node = doc->FindOrCreateNodeOf<TTestTarget>(u"App")->FindOrCreateNodeOf<TTestNode>(u"Strings");
+  std::vector<WideString> names;
+  for (int i = 3000; i-- > 0;) {
+    // Appended past the first 256 in place, the list's places follow the
+    // additions: these two go between the places looked at.
+    if (names.size() == 1001) names.push_back(u"Dialog.Zulu");
+    if (names.size() == 2002) names.push_back(u"dialz");
+    char number[8];
+    std::snprintf(number, sizeof number, "%04d", i);
+    names.push_back(u"Dialog.Buttons.Caption_" + W(number));
+  }
+  for (const WideString& name : names) node->AddStringLink(name, name);
+  doc->SetState(dsIdle);
+  ASSERT_EQ(node->LinkCount(), static_cast<int>(names.size()));
+  std::vector<WideString> expected = names;
+  std::sort(expected.begin(), expected.end(),
+            [](const WideString& a, const WideString& b) { return WideCompareText(a, b) < 0; });
+  for (int i = 0; i < node->LinkCount(); ++i)
+    ASSERT_EQ(node->GetLink(i)->GetName(), expected[static_cast<std::size_t>(i)]) << i;
+  EXPECT_EQ(node->FindLink(u"DIALOG.ZULU")->GetName(), u"Dialog.Zulu");
+}
+
 TEST(NodesTest, IncludedFalseLeavesTheSubtreeOut) {
   auto doc = testing::MakeDocument();
   auto* target = doc->FindOrCreateNodeOf<TTestTarget>(u"App");

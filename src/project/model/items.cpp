@@ -587,24 +587,6 @@ template <class NameOf>
 void OrderByKeys(TMyList& links, NameOf nameOf) {
   const int count = links.Count();
   const TAsciiNameOrder& order = AsciiNameOrder();
-  // The start of equal ranks every name of printable ASCII shares.
-  std::u16string_view first;
-  bool any = false;
-  std::size_t shared = 0;
-  for (int i = 0; i < count; ++i) {
-    const std::u16string_view name = nameOf(links.GetItem(i));
-    if (!AllPrintableAscii(name)) continue;
-    if (!any) {
-      any = true;
-      first = name;
-      shared = name.size();
-      continue;
-    }
-    std::size_t same = 0;
-    const std::size_t n = std::min(shared, name.size());
-    while (same < n && order.Rank[first[same]] == order.Rank[name[same]]) ++same;
-    shared = same;
-  }
   // Ranks take seven bits each (they stay below 128), so the eight of a
   // key and the mark of a name that is not printable ASCII fit one word.
   constexpr std::uint64_t kOther = std::uint64_t{1} << 63;
@@ -618,19 +600,61 @@ void OrderByKeys(TMyList& links, NameOf nameOf) {
   TTableBuffer<TKeyed> keys(n);
   TTableBuffer<TKeyed> spare(n);
   TKeyed* keyed = keys.data();
+  // The keys start past the start of equal ranks every name of printable
+  // ASCII shares. Each name is read once, a miss of the cache for most: the
+  // keys are made from the start a few names spread over the list share,
+  // while the pass learns the start all of them share. Only where that is
+  // shorter are the keys made again.
+  auto sameRanks = [&order](std::u16string_view a, std::u16string_view b, std::size_t limit) {
+    std::size_t same = 0;
+    const std::size_t most = std::min({limit, a.size(), b.size()});
+    while (same < most && order.Rank[a[same]] == order.Rank[b[same]]) ++same;
+    return same;
+  };
+  auto keyFrom = [&order](std::u16string_view name, std::size_t start) {
+    std::uint64_t key = 0;
+    for (std::size_t c = start; c < start + 8; ++c) key = key << 7 | (c < name.size() ? order.Rank[name[c]] : 0u);
+    return key;
+  };
+  std::u16string_view first;
+  bool any = false;
+  std::size_t from = 0;
+  constexpr int kSamples = 64;
+  for (int s = 0; s < kSamples; ++s) {
+    const auto at = static_cast<int>(static_cast<std::int64_t>(count - 1) * s / (kSamples - 1));
+    const std::u16string_view name = nameOf(links.GetItem(at));
+    if (!AllPrintableAscii(name)) continue;
+    if (!any) {
+      any = true;
+      first = name;
+      from = name.size();
+    } else {
+      from = sameRanks(first, name, from);
+    }
+  }
+  std::size_t shared = from;
   bool anyOther = false;
   for (int i = 0; i < count; ++i) {
     TGsObject* link = links.GetItem(i);
     const std::u16string_view name = nameOf(link);
     std::uint64_t key = kOther;
     if (AllPrintableAscii(name)) {
-      key = 0;
-      for (std::size_t c = shared; c < shared + 8; ++c) key = key << 7 | (c < name.size() ? order.Rank[name[c]] : 0u);
+      if (!any) {
+        any = true;
+        first = name;
+        shared = from = name.size();
+      } else if (shared > 0) {
+        shared = sameRanks(first, name, shared);
+      }
+      key = keyFrom(name, from);
     } else {
       anyOther = true;
     }
     keyed[i] = {key, link};
   }
+  if (shared < from)
+    for (std::size_t i = 0; i < n; ++i)
+      if (keyed[i].Key != kOther) keyed[i].Key = keyFrom(nameOf(keyed[i].Link), shared);
   auto less = [nameOf](const TKeyed& a, const TKeyed& b) {
     if (((a.Key | b.Key) & kOther) == 0 && a.Key != b.Key) return a.Key < b.Key;
     return WideCompareText(nameOf(a.Link), nameOf(b.Link)) < 0;
@@ -656,10 +680,7 @@ void OrderByKeys(TMyList& links, NameOf nameOf) {
           for (std::size_t i = run; i < end; ++i) {
             const std::u16string_view name = nameOf(part[i].Link);
             longest = std::max(longest, name.size());
-            std::uint64_t key = 0;
-            for (std::size_t c = offset; c < offset + 8; ++c)
-              key = key << 7 | (c < name.size() ? order.Rank[name[c]] : 0u);
-            part[i].Key = key;
+            part[i].Key = keyFrom(name, offset);
           }
         }
         if (longest > offset) {
