@@ -340,6 +340,21 @@ TEST_F(OptionsDialogTest, DeleteKeyAsksFirstAndDoesNothingOffSdkPages) {
   EXPECT_EQ(ui.shown[1].message, u"Are you sure that you want to delete the SDK?");
 }
 
+// Every caption of the tree, its longest group's name ("Delphi and
+// C++Builder") and every page opened, fits the tree's width.
+TEST_F(OptionsDialogTest, EveryCaptionOfTheTreeFitsItsWidth) {
+  Open();
+  dialog->show();
+  QTreeWidget* tree = dialog->TreeView();
+  tree->expandAll();
+  QApplication::processEvents();
+  EXPECT_GE(tree->viewport()->width(), static_cast<QAbstractItemView*>(tree)->sizeHintForColumn(0));
+  const QFontMetrics metrics(tree->font());
+  const QTreeWidgetItem* vcl = dialog->FindNode({"Delphi and C++Builder"});
+  ASSERT_NE(vcl, nullptr);
+  EXPECT_GE(tree->visualItemRect(vcl).width(), metrics.horizontalAdvance(vcl->text(0)));
+}
+
 TEST_F(OptionsDialogTest, RegisteredDialogIsFoundThroughItsInterface) {
   TDialogRegistry registry;
   EXPECT_FALSE(registry.IsAvailable<IOptionsDialog>());
@@ -350,7 +365,7 @@ TEST_F(OptionsDialogTest, RegisteredDialogIsFoundThroughItsInterface) {
 TEST_F(OptionsDialogTest, Gallery) {
   AddSdk(u"Series60");
   Open();
-  dialog->resize(754, 457);
+  dialog->resize(dialog->width(), 457);
   Show<TOptionsFontsFrame>({"Palm", "Fonts"});
   EXPECT_FALSE(gui_testing::GrabToGallery(*dialog, "editor", "options_dialog_fonts").empty());
   Show<TOptionsEnvironmentTranslationStatusFrame>({"Environment", "Translation"});

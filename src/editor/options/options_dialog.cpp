@@ -1,10 +1,13 @@
 #include "editor/options/options_dialog.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QApplication>
 #include <QIcon>
 #include <QStyle>
 #include <QFont>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMenu>
@@ -17,6 +20,7 @@
 #include "platform/format.h"
 #include "platform/ui_services.h"
 #include "uikit/qt_text.h"
+#include "uikit/screen_scale.h"
 
 namespace gs {
 
@@ -116,8 +120,37 @@ TOptionsDialog::TOptionsDialog(QWidget* parent) : TGsDefaultDialog(parent) {
   });
 
   BuildTree();
+  // The tree is as wide as the form's design makes it, or as its widest
+  // caption needs ("Delphi and C++Builder" in a larger font); the dialog
+  // grows by what the tree takes beyond the design.
+  const int designed = ScaleToScreen(161);
+  const int tree = std::max(designed, TreeWidthNeeded());
+  tree_->setFixedWidth(tree);
   SetDesignSize(754, 457);
+  resize(width() + tree - designed, height());
   Retranslate();
+}
+
+int TOptionsDialog::TreeWidthNeeded() const {
+  const QFontMetrics metrics(tree_->font());
+  const int icon = tree_->iconSize().isValid() ? tree_->iconSize().width()
+                                               : tree_->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, tree_);
+  // Each caption stands past its level's indentation (and the branch
+  // marks of the top level), its picture and the item's margins.
+  const int margins = 2 * (tree_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, tree_) + 1) + 4;
+  int widest = 0;
+  std::vector<std::pair<const QTreeWidgetItem*, int>> stack;
+  for (int i = 0; i < tree_->topLevelItemCount(); ++i) stack.emplace_back(tree_->topLevelItem(i), 1);
+  while (!stack.empty()) {
+    const auto [item, level] = stack.back();
+    stack.pop_back();
+    // A page shows a picture while it is the page shown.
+    const int pictured = icon + 4;
+    widest = std::max(widest, level * tree_->indentation() + pictured + margins + metrics.horizontalAdvance(item->text(0)));
+    for (int i = 0; i < item->childCount(); ++i) stack.emplace_back(item->child(i), level + 1);
+  }
+  // Room for the scroll bar a tree opened further down shows.
+  return widest + 2 * tree_->frameWidth() + tree_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, tree_);
 }
 
 TOptionsDialog::~TOptionsDialog() = default;

@@ -94,6 +94,7 @@ class TOptionsDialog : public TGsDefaultDialog {
   void ShowPage(TOptionsFrameData& data);
   void TreeViewChange(QTreeWidgetItem* node, QTreeWidgetItem* previous);
   void BuildTree();
+  int TreeWidthNeeded() const;
   std::vector<TOptionsFrameData*> SdkPages() const;
 
   QTreeWidget* tree_ = nullptr;
