@@ -401,6 +401,9 @@ TEST_F(CommandsTest, TypingCreditsInTheAboutBoxNamesTheTeam) {
   ASSERT_TRUE(gui_testing::ActivateForTest(about));
   EXPECT_EQ(about.size(), QSize(401, 267));
   EXPECT_TRUE(about.DatabaseSupportLabel()->text().startsWith(QStringLiteral("Database support: ")));
+  // The list of back ends stands on one line: the box has room for it.
+  const QLabel* databases = about.DatabaseSupportLabel();
+  EXPECT_GE(databases->contentsRect().width(), databases->fontMetrics().horizontalAdvance(databases->text()));
   gui_testing::GrabToGallery(about, "editor", "commands_about");
   QTest::keyClicks(&about, QStringLiteral("xcredit"));
   EXPECT_FALSE(about.CreditsShown());

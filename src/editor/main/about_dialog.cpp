@@ -59,7 +59,6 @@ TAboutDialog::TAboutDialog(QWidget* parent) : TGsOkDialog(parent, TButtonPlaceme
   databaseLabel_ = new QLabel(ClientArea());
   databaseLabel_->setObjectName(QStringLiteral("lblDatabaseSupport"));
   databaseLabel_->setWordWrap(true);
-  databaseLabel_->setFixedWidth(250);
   headingLabel_ = new QLabel(ClientArea());
   headingLabel_->setObjectName(QStringLiteral("HeadingLabel"));
   headingLabel_->hide();
