@@ -4,11 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QRadioButton>
+#include <QStyleOptionViewItem>
 #include <QTreeView>
 
 #include <algorithm>
@@ -178,6 +181,31 @@ TEST_F(SelectFileFrameTest, FileNameOfAFolderIsEmptyAndKeepsTheCurrentFolder) {
   EXPECT_EQ(frame->GetFile(1), Path("b.xml"));
   EXPECT_EQ(frame->GetFileName(), Path("a.ini"));
   EXPECT_EQ(options->Settings.LastPicked, folder.string());
+}
+
+// The folder box lists the folders from the root down to the current one,
+// which the closed box shows by its name where its text starts; only the
+// opened list sets each folder in by its depth.
+TEST_F(SelectFileFrameTest, TheFolderBoxNamesEachFolderAndIndentsOnlyItsList) {
+  frame->Fill(&document, -1);
+  frame->SetPath(Path("sub"));
+  QComboBox* box = frame->DirCombo();
+  ASSERT_GE(box->count(), 2);
+  EXPECT_EQ(box->currentText().toStdString(), "sub");
+  EXPECT_EQ(box->currentIndex(), box->count() - 1);
+  for (int i = 0; i < box->count(); ++i) EXPECT_FALSE(box->itemText(i).startsWith(QLatin1Char(' '))) << i;
+  QStyleOptionViewItem option;
+  option.initFrom(box->view());
+  const QModelIndex last = box->model()->index(box->count() - 1, 0);
+  const int plain = option.fontMetrics.horizontalAdvance(box->itemText(box->count() - 1));
+  EXPECT_GT(box->itemDelegate()->sizeHint(option, last).width(),
+            plain + (box->count() - 1) * option.fontMetrics.horizontalAdvance(QLatin1Char(' ')));
+  frame->resize(460, 340);
+  frame->show();
+  box->showPopup();
+  QApplication::processEvents();
+  gui_testing::GrabToGallery(*box->view()->window(), "editor", "select_file_folder_list");
+  box->hidePopup();
 }
 
 TEST_F(SelectFileFrameTest, AListingPreselectsAFileItsKindsLocate) {

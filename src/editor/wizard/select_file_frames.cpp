@@ -20,6 +20,7 @@
 #include <QRadioButton>
 #include <QStackedWidget>
 #include <QStandardItemModel>
+#include <QStyledItemDelegate>
 #include <QToolButton>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -55,6 +56,30 @@ namespace {
 
 constexpr int kPathRole = Qt::UserRole + 31;
 constexpr int kFolderRole = Qt::UserRole + 32;
+constexpr int kDepthRole = Qt::UserRole + 33;
+
+// The folder list opens as a tree: each folder stands in by its depth
+// below the root. The closed box shows the current folder where its text
+// starts, without that gap.
+class TFolderDepthDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QStyleOptionViewItem indented(option);
+    indented.rect.setLeft(indented.rect.left() + Indent(option, index));
+    QStyledItemDelegate::paint(painter, indented, index);
+  }
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QSize size = QStyledItemDelegate::sizeHint(option, index);
+    size.rwidth() += Indent(option, index);
+    return size;
+  }
+
+ private:
+  static int Indent(const QStyleOptionViewItem& option, const QModelIndex& index) {
+    return index.data(kDepthRole).toInt() * option.fontMetrics.horizontalAdvance(QLatin1Char(' ')) * 2;
+  }
+};
 
 // Restores the cursor however the block ends.
 struct TBusyCursor {
@@ -140,6 +165,7 @@ TSelectFileFrame::TSelectFileFrame(QWidget* parent) : TGsFrame(parent) {
   dirCombo_ = new QComboBox(this);
   dirCombo_->setObjectName("DirCombo");
   dirCombo_->setMaxVisibleItems(20);
+  dirCombo_->setItemDelegate(new TFolderDepthDelegate(dirCombo_));
   upButton_ = new QToolButton(this);
   upButton_->setObjectName("UpButton");
   upButton_->setAutoRaise(true);
@@ -468,8 +494,8 @@ void TSelectFileFrame::FillDirCombo() {
   QFileIconProvider icons;
   for (std::size_t i = 0; i < chain.size(); ++i) {
     const std::string name = chain[i].filename().empty() ? chain[i].string() : chain[i].filename().string();
-    dirCombo_->addItem(icons.icon(QFileIconProvider::Folder), QString(static_cast<int>(i) * 2, u' ') + Utf8ToQString(name),
-                       Utf8ToQString(chain[i].string()));
+    dirCombo_->addItem(icons.icon(QFileIconProvider::Folder), Utf8ToQString(name), Utf8ToQString(chain[i].string()));
+    dirCombo_->setItemData(dirCombo_->count() - 1, static_cast<int>(i), kDepthRole);
   }
   dirCombo_->setCurrentIndex(dirCombo_->count() - 1);
 }
