@@ -1,9 +1,9 @@
 #include "tm/engine/stemmers.h"
 
 #include <algorithm>
-#include <unordered_map>
 
 #include "foundation/char_utils.h"
+#include "foundation/flat_map.h"
 #include "foundation/string_utils.h"
 #include "platform/ascii_text.h"
 #include "platform/unicode.h"
@@ -87,7 +87,7 @@ struct TTmStemmer::TStemCache {
   // Past this many words the cache starts again, so a stream of words that
   // never repeat cannot grow it without end.
   static constexpr std::size_t kMaxWords = 1 << 16;
-  std::unordered_map<WideString, WideString> stems;
+  TFlatMap<WideString, WideString> stems;
 };
 
 TTmStemmer::TTmStemmer()
@@ -131,7 +131,7 @@ bool TTmStemmer::EndsWith(std::u16string_view suffix, bool mark) {
 }
 
 WideString TTmStemmer::Stem(const WideString& word) {
-  if (auto known = stems_->stems.find(word); known != stems_->stems.end()) return known->second;
+  if (const WideString* known = stems_->stems.find(word)) return *known;
   WideString stem = StemWord(word);
   if (stems_->stems.size() >= TStemCache::kMaxWords) stems_->stems.clear();
   stems_->stems.emplace(word, stem);

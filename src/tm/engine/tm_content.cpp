@@ -949,10 +949,10 @@ int TDatabaseTranslationMemory::GetStemId(const WideString& stem) {
   // Under a batch's write lock no other writer adds or deletes stems.
   const bool cached = inBatchPair_ && batchTransaction_;
   if (cached) {
-    if (auto it = batchStems_.find(stem); it != batchStems_.end()) return it->second;
-    if (auto it = unwrittenStemIds_.find(NoCaseKey(stem)); it != unwrittenStemIds_.end()) {
-      batchStems_.emplace(stem, it->second);
-      return it->second;
+    if (const int* id = batchStems_.find(stem)) return *id;
+    if (const int* id = unwrittenStemIds_.find(NoCaseKey(stem))) {
+      batchStems_.emplace(stem, *id);
+      return *id;
     }
   }
   TGsQuery& q = CachedQuery("SELECT ID FROM GSSTEM WHERE DATA=:DATA COLLATE GSNOCASE");
@@ -980,7 +980,7 @@ int TDatabaseTranslationMemory::GetSegmentStemId(const WideString& stemKey) {
   WideString noCaseKey;
   if (deferred) {
     noCaseKey = NoCaseKey(stemKey);
-    if (auto it = unwrittenSetIds_.find(noCaseKey); it != unwrittenSetIds_.end()) return it->second;
+    if (const int* id = unwrittenSetIds_.find(noCaseKey)) return *id;
   }
   TGsQuery& q = CachedQuery("SELECT ID FROM GSSEGMENTSTEM WHERE DATA=:DATA COLLATE GSNOCASE");
   Bind(q, {TGsValue::Wide(stemKey)});
@@ -1181,8 +1181,8 @@ void TDatabaseTranslationMemory::AddSegmentLink(int documentId, int segmentId) {
 
 void TDatabaseTranslationMemory::EnsureLinked(int documentId, int segmentId) {
   if (documentId < 0) return;
-  if (unwrittenSegmentLinkKeys_.count((static_cast<std::int64_t>(documentId) << 32) |
-                                      static_cast<std::uint32_t>(segmentId)))
+  if (unwrittenSegmentLinkKeys_.find((static_cast<std::int64_t>(documentId) << 32) |
+                                     static_cast<std::uint32_t>(segmentId)))
     return;
   // The links table was empty when the fill began: its links are all kept
   // unwritten.

@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "foundation/flat_map.h"
 #include "tm/engine/tm_common.h"
 #include "tm/engine/tm_interface.h"
 
@@ -437,7 +438,7 @@ class TDatabaseTranslationMemory : public TTmTranslationMemory {
   // what the database held then (its version and this connection's count
   // of changed rows): its next transaction uses them only if neither moved.
   std::map<std::string, int> batchIds_;
-  std::unordered_map<WideString, int> batchStems_;
+  TFlatMap<WideString, int> batchStems_;
   bool batchCachesKept_ = false;
   std::pair<std::int64_t, std::int64_t> batchMark_{0, 0};
   std::pair<std::int64_t, std::int64_t> WriteMark();
@@ -459,9 +460,9 @@ class TDatabaseTranslationMemory : public TTmTranslationMemory {
   // character.
   static WideString NoCaseKey(const WideString& text);
   std::vector<std::pair<std::int32_t, std::int32_t>> unwrittenSegmentLinks_;  // document, segment
-  std::unordered_map<std::int64_t, bool> unwrittenSegmentLinkKeys_;
+  TFlatMap<std::int64_t, bool> unwrittenSegmentLinkKeys_;
   std::vector<std::pair<std::int32_t, WideString>> unwrittenSets_, unwrittenStems_;
-  std::unordered_map<WideString, int> unwrittenSetIds_, unwrittenStemIds_;
+  TFlatMap<WideString, int> unwrittenSetIds_, unwrittenStemIds_;
   // While a failed batch adds its pairs again, each is written at once, in
   // a savepoint of its own.
   bool recovering_ = false;
