@@ -1067,6 +1067,103 @@ TEST_P(ContentTest, ABatchCommitsAtItsNumberOfPairsOrOnceItsTimeHasPassed) {
   }
 }
 
+// A batch that began on an empty memory knows every text it wrote since:
+// after its first commit it looks up only the natives, stem sets and stems
+// it may hold. Natives and sets met again in later commits, in another
+// case, with a hotkey, folded alike or too long for the text column, give
+// the rows they give added one by one; a text another writer added between
+// two commits is found too.
+TEST_P(ContentTest, ABatchOverSeveralCommitsFindsWhatItsEarlierCommitsWrote) {
+  if (std::string(GetParam()) != "Local") GTEST_SKIP() << "batches are the embedded engine's";
+  const WideString longNative = u"Open the file " + WideString(120, u'x') + u" \u00e4\u00f6\u00fc again";
+  const std::vector<std::pair<WideString, WideString>> pairs = {
+      {u"Open file", u"Datei \u00f6ffnen"},
+      {u"Opening files", u"Dateien werden ge\u00f6ffnet"},
+      {u"Save file", u"Datei speichern"},
+      {longNative, u"Lange Zeile"},
+      {u"Stra\u00dfe \u00f6ffnen", u"Stra\u00dfe \u00f6ffnen"},
+      {u"Open file", u"Datei \u00f6ffnen"},          // the same pair again
+      {u"OPEN FILE", u"DATEI \u00d6FFNEN"},          // another case: a pair of its own
+      {u"&Open file", u"Datei \u00f6&ffnen"},       // with a hotkey
+      {u"Save file", u"Datei sichern"},            // another translation
+      {u"STRASSE \u00d6FFNEN", u"STRASSE \u00d6FFNEN"},  // folded alike
+      {longNative, u"Lange Zeile"},
+      {u"Files opened", u"Dateien ge\u00f6ffnet"},   // the set of "Opening files"
+      {u"Save files", u"Dateien speichern"},
+      {longNative, u"Eine lange Zeile"},
+      {u"&Open file", u"Datei \u00f6&ffnen"},
+      {u"STRASSE \u00d6FFNEN", u"Stra\u00dfe \u00f6ffnen"},
+  };
+  auto counts = [&] {
+    return std::vector<int>{Rows(tiSegment), Rows(tiSegmentLink), Rows(tiSegmentStem), Rows(tiStem), Rows(tiStemLink)};
+  };
+  auto translations = [&] {
+    std::vector<std::vector<WideString>> all;
+    for (const auto& [native, translation] : pairs) {
+      std::vector<WideString> found;
+      for (const TFound& f : Lookup(native, 1.0)) found.push_back(f.translation);
+      std::sort(found.begin(), found.end());
+      all.push_back(found);
+    }
+    return all;
+  };
+  // One by one.
+  Open(false);
+  for (const auto& [native, translation] : pairs) Add(native, translation);
+  const std::vector<int> alone = counts();
+  const auto aloneFound = translations();
+  tm_.reset();
+
+  for (const int perCommit : {1, 2, 3, 5}) {
+    SCOPED_TRACE(std::to_string(perCommit) + " pairs per commit");
+    std::string why;
+    ASSERT_TRUE(Fresh(&why)) << why;
+    Open(false);
+    auto& engine = dynamic_cast<TDatabaseTranslationMemory&>(*tm_);
+    engine.BeginBatch(perCommit);
+    for (const auto& [native, translation] : pairs) Add(native, translation);
+    engine.EndBatch();
+    EXPECT_EQ(counts(), alone);
+    EXPECT_EQ(translations(), aloneFound);
+    tm_.reset();
+  }
+
+  // Another writer between two commits of the batch.
+  std::string why;
+  ASSERT_TRUE(Fresh(&why)) << why;
+  Open(false);
+  auto& engine = dynamic_cast<TDatabaseTranslationMemory&>(*tm_);
+  engine.BeginBatch(2);
+  Add(u"Open file", u"Datei \u00f6ffnen");
+  Add(u"Save file", u"Datei speichern");
+  {
+    auto otherDb = tm_test::EngineDatabase(GetParam(), folder_, &why);
+    ASSERT_TRUE(otherDb) << why;
+    TTmPtr other = CreateTranslationMemory("en", nullptr, *otherDb, tmoFuzzy, true);
+    ASSERT_TRUE(other);
+    ASSERT_TRUE(tm_test::LogIn(*other));
+    auto document = other->AddDocument(u"other.rc", "en", u"", 0);
+    ASSERT_TRUE(document);
+    ASSERT_TRUE(other->AddTranslation(u"Close the window", u"Fenster schlie\u00dfen", document.get(), "de", tmsQA, -1));
+    // A text of no words has no stem set that a unique index would guard.
+    ASSERT_TRUE(other->AddTranslation(u"12:30", u"12.30", document.get(), "de", tmsQA, -1));
+    ASSERT_TRUE(other->AddTranslation(u"Closing windows", u"Fenster werden geschlossen", document.get(), "de", tmsQA,
+                                      -1));
+  }
+  const int segments = Rows(tiSegment), sets = Rows(tiSegmentStem);
+  // The commit of these two writes no stem set: none of the others' sets
+  // is refused at the commit, which would add them again one by one.
+  Add(u"12:30", u"12.30");
+  Add(u"100 %", u"100 %");
+  Add(u"Close the window", u"Fenster schlie\u00dfen");
+  Add(u"Windows closing", u"Fenster schlie\u00dfen sich");
+  engine.EndBatch();
+  EXPECT_TRUE(errors_.empty()) << WideToUtf8(errors_.front());
+  EXPECT_EQ(Rows(tiSegment), segments + 4) << "the other writer's natives are found, not added again";
+  EXPECT_EQ(Rows(tiSegmentStem), sets) << "and so is its set";
+  EXPECT_EQ(Lookup(u"Close the window", 1.0).size(), 1u);
+}
+
 // A batch gives its connection a larger cache and copies its log back less
 // often; the everyday settings come back when it ends, and a connection
 // opened again after a batch was left open has them too.

@@ -958,7 +958,9 @@ int TDatabaseTranslationMemory::GetStemId(const WideString& stem) {
   TGsQuery& q = CachedQuery("SELECT ID FROM GSSTEM WHERE DATA=:DATA COLLATE GSNOCASE");
   Bind(q, {TGsValue::Wide(stem)});
   // A fill's stems are all among those it keeps unwritten.
-  int id = filling_ && DefersRows() ? -1 : FoundId(q);
+  const bool known = DefersRows() && knownContent_;
+  const std::uint64_t knownKey = known ? KnownStemKey(NoCaseKey(stem)) : 0;
+  int id = DefersRows() && (filling_ || (known && KnownAbsent(knownKey))) ? -1 : FoundId(q);
   if (id < 0) {
     auto row = CreateTmObject<TTmStemObject>();
     row->Data = stem;
@@ -967,6 +969,7 @@ int TDatabaseTranslationMemory::GetStemId(const WideString& stem) {
       id = row->Id;
       unwrittenStems_.emplace_back(id, stem);
       unwrittenStemIds_.emplace(NoCaseKey(stem), id);
+      if (known) NoteKnown(knownKey);
     } else {
       id = InsertStemRow(*row, q);
     }
@@ -984,7 +987,9 @@ int TDatabaseTranslationMemory::GetSegmentStemId(const WideString& stemKey) {
   }
   TGsQuery& q = CachedQuery("SELECT ID FROM GSSEGMENTSTEM WHERE DATA=:DATA COLLATE GSNOCASE");
   Bind(q, {TGsValue::Wide(stemKey)});
-  if (!(filling_ && deferred))
+  const bool known = deferred && knownContent_;
+  const std::uint64_t knownKey = known ? KnownSetKey(noCaseKey) : 0;
+  if (!(deferred && (filling_ || (known && KnownAbsent(knownKey)))))
     if (const int id = FoundId(q); id >= 0) return id;
   auto set = CreateTmObject<TTmSegmentStemObject>();
   set->Data = stemKey;
@@ -992,6 +997,7 @@ int TDatabaseTranslationMemory::GetSegmentStemId(const WideString& stemKey) {
   if (deferred && InsertsDirectly(*set)) {
     unwrittenSets_.emplace_back(set->Id, stemKey);
     unwrittenSetIds_.emplace(std::move(noCaseKey), set->Id);
+    if (known) NoteKnown(knownKey);
   } else if (const int id = InsertStemRow(*set, q); id != set->Id) {
     // The writer whose set won links its stems.
     return id;
@@ -1242,15 +1248,61 @@ void TDatabaseTranslationMemory::InsertSegments(TTmSegmentObject* const* segment
   CommitBatchBeforeOtherChange();
   InsertRows("GSSEGMENT", kSegmentColumns, count,
              [&](TGsParam* row, std::size_t i) { SetSegmentValues(row, *segments[i]); });
-  if (!filling_) return;
+  if (!knownContent_ && !filling_) return;
   for (std::size_t i = 0; i < count; ++i) {
     const TTmSegmentObject& segment = *segments[i];
-    if (segment.Native)
-      fillTable_.Add(segment.LongData().empty() ? FillTextKey(NoCaseKey(segment.Data()))
-                                                : FillHashKey(segment.HashValue),
-                     segment.Id);
+    const std::uint64_t nativeKey = segment.LongData().empty() ? FillTextKey(NoCaseKey(segment.Data()))
+                                                               : FillHashKey(segment.HashValue);
+    if (segment.Native) NoteKnown(nativeKey);
+    if (!filling_) continue;
+    if (segment.Native) fillTable_.Add(nativeKey, segment.Id);
     fillTable_.Add(FillNodeKey(segment.Node), segment.Id);
   }
+}
+
+std::uint64_t TDatabaseTranslationMemory::NativeKey(const WideString& text, std::size_t utf8Length) {
+  if (static_cast<int>(utf8Length) < maxDataLength_) {
+    WideChar hotkey = 0;
+    return FillTextKey(NoCaseKey(StripHotkey(text, hotkey)));
+  }
+  auto probe = CreateTmObject<TTmSegmentObject>();
+  probe->SetLongData(text);
+  return FillHashKey(probe->HashValue);
+}
+
+void TDatabaseTranslationMemory::TKnownKeys::Add(std::uint64_t key) {
+  key = key ? key : 1;
+  if ((count_ + 1) * 2 > slots_.size()) {
+    std::vector<std::uint64_t> old = std::move(slots_);
+    slots_.assign(std::max<std::size_t>(1024, old.size() * 2), 0);
+    count_ = 0;
+    for (const std::uint64_t k : old)
+      if (k) Add(k);
+  }
+  const std::size_t mask = slots_.size() - 1;
+  std::size_t at = static_cast<std::size_t>(key * 0x9E3779B97F4A7C15ull >> 20) & mask;
+  while (slots_[at] != 0) {
+    if (slots_[at] == key) return;
+    at = (at + 1) & mask;
+  }
+  slots_[at] = key;
+  ++count_;
+}
+
+bool TDatabaseTranslationMemory::TKnownKeys::Contains(std::uint64_t key) const {
+  key = key ? key : 1;
+  if (slots_.empty()) return false;
+  const std::size_t mask = slots_.size() - 1;
+  for (std::size_t at = static_cast<std::size_t>(key * 0x9E3779B97F4A7C15ull >> 20) & mask; slots_[at] != 0;
+       at = (at + 1) & mask)
+    if (slots_[at] == key) return true;
+  return false;
+}
+
+void TDatabaseTranslationMemory::TKnownKeys::Clear() {
+  slots_.clear();
+  slots_.shrink_to_fit();
+  count_ = 0;
 }
 
 std::uint64_t TDatabaseTranslationMemory::FillTextKey(const WideString& noCaseKey) {

@@ -399,6 +399,8 @@ void TDatabaseTranslationMemory::ForgetBatchState(bool keepCaches) {
   if (keepCaches) return;
   if (!batchIds_.empty()) batchIds_.clear();
   if (!batchStems_.empty()) batchStems_.clear();
+  knownContent_ = false;
+  knownKeys_.Clear();
 }
 
 void TDatabaseTranslationMemory::StartFill() {
@@ -407,6 +409,7 @@ void TDatabaseTranslationMemory::StartFill() {
   if (Options & tmoFuzzy)
     sql += " OR EXISTS (SELECT 1 FROM GSSEGMENTSTEM) OR EXISTS (SELECT 1 FROM GSSTEM) OR EXISTS (SELECT 1 FROM GSSTEMLINK)";
   if (QueryInteger(sql, {}) != 0) return;
+  knownContent_ = true;
   // A drop that fails part-way is undone alone; the batch then goes on
   // with the indexes.
   database_->ExecuteSQL("SAVEPOINT GSFILL");
@@ -541,6 +544,7 @@ void TDatabaseTranslationMemory::CloseConnection() {
   }
   // A fill the commit did not end is undone with the connection.
   ForgetFill();
+  ForgetBatchState();
   StopMapping();
   mapStorage_->Close();
   tables_.Clear();

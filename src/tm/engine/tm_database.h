@@ -497,6 +497,43 @@ class TDatabaseTranslationMemory : public TTmTranslationMemory {
     std::size_t count_ = 0;
   };
   TFillTable fillTable_;
+  // From a batch's first transaction on empty content tables until the
+  // batch ends, fails or finds that anybody else wrote between its commits
+  // (ForgetBatchState without its caches), every native text, stem set and
+  // stem in the tables is one the batch wrote itself. Their keys are kept
+  // here; once the fill's indexes are made, a pair's text, set or stem
+  // whose key is not among them is new without a search of the indexes,
+  // and one whose key is there (or meets another's) is looked up as
+  // always. A key of 64 bits a text: a million pairs keep 32 MB.
+  class TKnownKeys {
+   public:
+    void Add(std::uint64_t key);
+    bool Contains(std::uint64_t key) const;
+    void Clear();
+
+   private:
+    std::vector<std::uint64_t> slots_;  // 0: free
+    std::size_t count_ = 0;
+  };
+  bool knownContent_ = false;
+  TKnownKeys knownKeys_;
+  // Whether a pair's look-up of the key may be spared: the batch knows the
+  // content and has no row of the key (while the fill runs, its own tables
+  // answer every look-up).
+  bool KnownAbsent(std::uint64_t key) const { return knownContent_ && !filling_ && !knownKeys_.Contains(key); }
+  void NoteKnown(std::uint64_t key) {
+    if (knownContent_) knownKeys_.Add(key);
+  }
+  static std::uint64_t KnownSetKey(const WideString& noCaseKey) {
+    return (std::uint64_t(2) << 62) | (FillTextKey(noCaseKey) & ((std::uint64_t(1) << 62) - 1));
+  }
+  static std::uint64_t KnownStemKey(const WideString& noCaseKey) {
+    return (std::uint64_t(3) << 62) | (FillTextKey(noCaseKey) & ((std::uint64_t(1) << 62) - 1));
+  }
+  // The key of a native text that a look-up and the segment's row share:
+  // short texts by their NoCaseKey without the hotkey, long ones by their
+  // hash value.
+  std::uint64_t NativeKey(const WideString& text, std::size_t utf8Length);
   static std::uint64_t FillTextKey(const WideString& noCaseKey);
   static std::uint64_t FillHashKey(std::int32_t hash) { return (std::uint64_t(1) << 62) | std::uint32_t(hash); }
   static std::uint64_t FillNodeKey(std::int32_t node) { return (std::uint64_t(2) << 62) | std::uint32_t(node); }
@@ -512,8 +549,9 @@ class TDatabaseTranslationMemory : public TTmTranslationMemory {
                                                       std::size_t utf8Length, TExactCase exactCase);
   std::unique_ptr<TTmSegmentObject> FindPairSegment(const WideString& text, int languageId, int node, bool native,
                                                     std::size_t utf8Length, TExactCase exactCase = ecAny) {
-    return filling_ ? FindFilledSegment(text, languageId, node, native, utf8Length, exactCase)
-                    : FindExact(text, languageId, node, native, utf8Length, exactCase);
+    if (filling_) return FindFilledSegment(text, languageId, node, native, utf8Length, exactCase);
+    if (planningPair_ && node == -1 && native && KnownAbsent(NativeKey(text, utf8Length))) return nullptr;
+    return FindExact(text, languageId, node, native, utf8Length, exactCase);
   }
   // Whether the rows of the pair being added wait for the batch's commit.
   bool DefersRows() const { return inBatchPair_ && batchTransaction_ && !recovering_; }
