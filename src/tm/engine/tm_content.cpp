@@ -969,10 +969,10 @@ int TDatabaseTranslationMemory::GetStemId(const WideString& stem) {
       id = row->Id;
       unwrittenStems_.emplace_back(id, stem);
       unwrittenStemIds_.emplace(NoCaseKey(stem), id);
-      if (known) NoteKnown(knownKey);
     } else {
       id = InsertStemRow(*row, q);
     }
+    if (known) NoteKnown(knownKey);
   }
   if (cached) batchStems_.emplace(stem, id);
   return id;
@@ -997,11 +997,12 @@ int TDatabaseTranslationMemory::GetSegmentStemId(const WideString& stemKey) {
   if (deferred && InsertsDirectly(*set)) {
     unwrittenSets_.emplace_back(set->Id, stemKey);
     unwrittenSetIds_.emplace(std::move(noCaseKey), set->Id);
-    if (known) NoteKnown(knownKey);
   } else if (const int id = InsertStemRow(*set, q); id != set->Id) {
     // The writer whose set won links its stems.
+    if (known) NoteKnown(knownKey);
     return id;
   }
+  if (known) NoteKnown(knownKey);
   // The set is new, so its only links are the ones made here; stems that
   // differ only in case share a row and are linked once. Stems are added in
   // one order by every writer, so two writers adding overlapping stems wait
