@@ -25,12 +25,13 @@ namespace gs::testing_tools {
 namespace {
 
 // Under a virtual display: starts the program ($0 $1) showing its dialog,
-// waits (up to a minute: a loaded machine starts wine slowly) until a
-// window titled $3 is on the screen, then takes the screen's picture into
-// $2 while the dialog shows.
+// waits (up to three minutes: with the whole suite running, wine has taken
+// more than one to show its first window) until a window titled $3 is on
+// the screen, then takes the screen's picture into $2 while the dialog
+// shows.
 constexpr const char* kShowAndShoot =
     "\"$0\" \"$1\" --show & i=0; "
-    "while [ $i -lt 300 ] && ! xwininfo -root -tree 2>/dev/null | grep -q \"$3\"; do sleep 0.2; i=$((i+1)); done; "
+    "while [ $i -lt 900 ] && ! xwininfo -root -tree 2>/dev/null | grep -q \"$3\"; do sleep 0.2; i=$((i+1)); done; "
     "sleep 0.5; import -window root \"$2\"; wait";
 
 class WinDialogTest : public WinBinaryTest {
