@@ -504,12 +504,15 @@ class TDatabaseTranslationMemory : public TTmTranslationMemory {
   // here; once the fill's indexes are made, a pair's text, set or stem
   // whose key is not among them is new without a search of the indexes,
   // and one whose key is there (or meets another's) is looked up as
-  // always. A key of 64 bits a text: a million pairs keep 32 MB.
+  // always. A key of 64 bits a text: a million pairs keep 32 MB. Past
+  // kMostKnownKeys (256 MB of table) the batch forgets them and looks every
+  // text up again.
   class TKnownKeys {
    public:
     void Add(std::uint64_t key);
     bool Contains(std::uint64_t key) const;
     void Clear();
+    std::size_t Count() const { return count_; }
 
    private:
     std::vector<std::uint64_t> slots_;  // 0: free
@@ -521,8 +524,15 @@ class TDatabaseTranslationMemory : public TTmTranslationMemory {
   // content and has no row of the key (while the fill runs, its own tables
   // answer every look-up).
   bool KnownAbsent(std::uint64_t key) const { return knownContent_ && !filling_ && !knownKeys_.Contains(key); }
+  static constexpr std::size_t kMostKnownKeys = std::size_t(1) << 24;
   void NoteKnown(std::uint64_t key) {
-    if (knownContent_) knownKeys_.Add(key);
+    if (!knownContent_) return;
+    if (knownKeys_.Count() >= kMostKnownKeys) {
+      knownContent_ = false;
+      knownKeys_.Clear();
+      return;
+    }
+    knownKeys_.Add(key);
   }
   static std::uint64_t KnownSetKey(const WideString& noCaseKey) {
     return (std::uint64_t(2) << 62) | (FillTextKey(noCaseKey) & ((std::uint64_t(1) << 62) - 1));
