@@ -299,7 +299,7 @@ TEST(FormsXvfbTest, XvfbFormEditorWithThePropertiesWindowBeside) {
   const std::string shot = (dir / "form_editor_xvfb.png").string();
   TProcessResult r = ExecuteProcess(
       xvfb,
-      {"-a", "-s", "-screen 0 1024x768x24", "env", "QT_QPA_PLATFORM=xcb", "GS_FORMS_SCREEN=" + shot,
+      {"-a", "-n", "250", "-s", "-screen 0 1024x768x24", "env", "QT_QPA_PLATFORM=xcb", "GS_FORMS_SCREEN=" + shot,
        std::filesystem::read_symlink("/proc/self/exe").string(),
        "--gtest_filter=FormEditorWindowTest.ScreenOfTheFormEditorWithItsProperties"},
       "", rpWait, true);

@@ -71,7 +71,7 @@ TEST(MemvaultProgram, ShowsAMemoryOfGermanCataloguesUnderXvfb) {
   const std::string script =
       "QT_QPA_PLATFORM=xcb \"$1\" & pid=$!; sleep 4; \"$2\" -window root \"$3\"; kill $pid; wait $pid; exit 0";
   TProcessResult r = ExecuteProcess(
-      xvfb, {"-a", "-s", "-screen 0 1024x768x24", "sh", "-c", script, "sh", GS_MEMVAULT_PATH, import, shot.string()},
+      xvfb, {"-a", "-n", "200", "-s", "-screen 0 1024x768x24", "sh", "-c", script, "sh", GS_MEMVAULT_PATH, import, shot.string()},
       "", rpWait, true);
   ASSERT_TRUE(r.started);
   ASSERT_TRUE(fs::exists(shot)) << r.standardError;

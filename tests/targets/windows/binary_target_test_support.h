@@ -148,9 +148,9 @@ class WinBinaryTest : public ::testing::Test {
     return ::testing::AssertionSuccess();
   }
 
-  // A program under a virtual display (xvfb-run -a), in a wine prefix of
-  // its own: a wine server that a test without a display started would
-  // give the program no window. The runs of the tests beside this one wait
+  // A program under a virtual display (xvfb-run -a, from display 300 on),
+  // in a wine prefix of its own: a wine server that a test without a
+  // display started would give the program no window. The runs of the tests beside this one wait
   // for each other, and each ends with the prefix's server, so that the
   // next one starts on its own display. Tried again when the display
   // server of another test took the same number.
@@ -161,7 +161,7 @@ class WinBinaryTest : public ::testing::Test {
     const int lock = ::open(lockFile.c_str(), O_CREAT | O_RDWR | O_CLOEXEC, 0600);
     if (lock >= 0) ::flock(lock, LOCK_EX);
     ::setenv("WINEPREFIX", prefix.string().c_str(), 1);
-    std::vector<std::string> args{"-a"};
+    std::vector<std::string> args{"-a", "-n", "300"};
     args.insert(args.end(), command.begin(), command.end());
     TProcessResult r;
     for (int attempt = 0; attempt < 3; ++attempt) {
