@@ -960,7 +960,7 @@ int TDatabaseTranslationMemory::GetStemId(const WideString& stem) {
   // A fill's stems are all among those it keeps unwritten.
   const bool known = DefersRows() && knownContent_;
   const std::uint64_t knownKey = known ? KnownStemKey(NoCaseKey(stem)) : 0;
-  int id = DefersRows() && (filling_ || (known && KnownAbsent(knownKey))) ? -1 : FoundId(q);
+  int id = DefersRows() && (filling_ || KnownAbsent(knownKey)) ? -1 : FoundId(q);
   if (id < 0) {
     auto row = CreateTmObject<TTmStemObject>();
     row->Data = stem;
@@ -989,7 +989,7 @@ int TDatabaseTranslationMemory::GetSegmentStemId(const WideString& stemKey) {
   Bind(q, {TGsValue::Wide(stemKey)});
   const bool known = deferred && knownContent_;
   const std::uint64_t knownKey = known ? KnownSetKey(noCaseKey) : 0;
-  if (!(deferred && (filling_ || (known && KnownAbsent(knownKey)))))
+  if (!(deferred && (filling_ || KnownAbsent(knownKey))))
     if (const int id = FoundId(q); id >= 0) return id;
   auto set = CreateTmObject<TTmSegmentStemObject>();
   set->Data = stemKey;
@@ -1252,14 +1252,26 @@ void TDatabaseTranslationMemory::InsertSegments(TTmSegmentObject* const* segment
   if (!knownContent_ && !filling_) return;
   for (std::size_t i = 0; i < count; ++i) {
     const TTmSegmentObject& segment = *segments[i];
-    const std::uint64_t nativeKey = segment.LongData().empty() ? FillTextKey(NoCaseKey(segment.Data()))
-                                                               : FillHashKey(segment.HashValue);
-    if (segment.Native) NoteKnown(nativeKey);
-    if (!filling_) continue;
-    if (segment.Native) fillTable_.Add(nativeKey, segment.Id);
-    fillTable_.Add(FillNodeKey(segment.Node), segment.Id);
+    if (segment.Native) {
+      const std::uint64_t nativeKey = segment.LongData().empty() ? FillTextKey(NoCaseKey(segment.Data()))
+                                                                 : FillHashKey(segment.HashValue);
+      NoteKnown(nativeKey);
+      if (filling_) fillTable_.Add(nativeKey, segment.Id);
+    }
+    if (filling_) fillTable_.Add(FillNodeKey(segment.Node), segment.Id);
   }
 }
+
+namespace {
+
+// Where a key of 64 bits starts its run in a table of open addressing of
+// the mask's size: a multiplicative hash, so that keys of one kind (equal
+// high bits, dense low ones) spread over the table.
+std::size_t HomeSlot(std::uint64_t key, std::size_t mask) {
+  return static_cast<std::size_t>(key * 0x9E3779B97F4A7C15ull >> 20) & mask;
+}
+
+}  // namespace
 
 std::uint64_t TDatabaseTranslationMemory::NativeKey(const WideString& text, std::size_t utf8Length) {
   if (static_cast<int>(utf8Length) < maxDataLength_) {
@@ -1281,7 +1293,7 @@ void TDatabaseTranslationMemory::TKnownKeys::Add(std::uint64_t key) {
       if (k) Add(k);
   }
   const std::size_t mask = slots_.size() - 1;
-  std::size_t at = static_cast<std::size_t>(key * 0x9E3779B97F4A7C15ull >> 20) & mask;
+  std::size_t at = HomeSlot(key, mask);
   while (slots_[at] != 0) {
     if (slots_[at] == key) return;
     at = (at + 1) & mask;
@@ -1294,8 +1306,7 @@ bool TDatabaseTranslationMemory::TKnownKeys::Contains(std::uint64_t key) const {
   key = key ? key : 1;
   if (slots_.empty()) return false;
   const std::size_t mask = slots_.size() - 1;
-  for (std::size_t at = static_cast<std::size_t>(key * 0x9E3779B97F4A7C15ull >> 20) & mask; slots_[at] != 0;
-       at = (at + 1) & mask)
+  for (std::size_t at = HomeSlot(key, mask); slots_[at] != 0; at = (at + 1) & mask)
     if (slots_[at] == key) return true;
   return false;
 }
@@ -1319,7 +1330,7 @@ void TDatabaseTranslationMemory::TFillTable::Add(std::uint64_t key, std::int32_t
       if (slot.id >= 0) Add(slot.key, slot.id);
   }
   const std::size_t mask = slots_.size() - 1;
-  std::size_t at = static_cast<std::size_t>(key * 0x9E3779B97F4A7C15ull >> 20) & mask;
+  std::size_t at = HomeSlot(key, mask);
   while (slots_[at].id >= 0) at = (at + 1) & mask;
   slots_[at] = {key, id};
   ++count_;
@@ -1329,8 +1340,7 @@ void TDatabaseTranslationMemory::TFillTable::Find(std::uint64_t key, std::vector
   ids.clear();
   if (slots_.empty()) return;
   const std::size_t mask = slots_.size() - 1;
-  for (std::size_t at = static_cast<std::size_t>(key * 0x9E3779B97F4A7C15ull >> 20) & mask; slots_[at].id >= 0;
-       at = (at + 1) & mask)
+  for (std::size_t at = HomeSlot(key, mask); slots_[at].id >= 0; at = (at + 1) & mask)
     if (slots_[at].key == key) ids.push_back(slots_[at].id);
   std::sort(ids.begin(), ids.end());
 }
