@@ -1067,6 +1067,68 @@ TEST_P(ContentTest, ABatchCommitsAtItsNumberOfPairsOrOnceItsTimeHasPassed) {
   }
 }
 
+// A batch that begins on an empty memory fills it in one transaction of
+// the fill's own limits; the transactions after that commit at the
+// batch's. The number of pairs and the time each end a fill, and the
+// content is the same as added one by one.
+TEST_P(ContentTest, AFillOfAnEmptyMemoryCommitsAtItsOwnLimitsAndTheRestAtTheBatchs) {
+  if (std::string(GetParam()) != "Local") GTEST_SKIP() << "batches are the embedded engine's";
+  struct Case {
+    const char* name;
+    int pairs, fillPairs;
+    double fillSeconds;
+    std::vector<std::int64_t> seen;  // segment rows another connection sees after each pair
+  };
+  const Case cases[] = {
+      {"five pairs fill, then two a commit", 2, 5, 3600, {0, 0, 0, 0, 10, 10, 14}},
+      {"the fill's time is up at its first pair", 1000, 1000, 0, {2, 2, 2, 2, 2, 2, 2}},
+      {"a fill larger than the import", 2, 1000, 3600, {0, 0, 0, 0, 0, 0, 0}},
+  };
+  const std::vector<std::pair<WideString, WideString>> pairs = {
+      {u"Open the configuration file", u"Konfigurationsdatei \u00f6ffnen"},
+      {u"Printing every page now", u"Alle Seiten drucken"},
+      {u"Saving document changes", u"\u00c4nderungen speichern"},
+      {u"\u041e\u0442\u043a\u0440\u044b\u0442\u044c \u0444\u0430\u0439\u043b", u"Datei \u00f6ffnen"},
+      {u"\u30d5\u30a1\u30a4\u30eb\u3092\u958b\u304f", u"Datei \u00f6ffnen"},
+      {u"Close the window", u"Fenster schlie\u00dfen"},
+      {u"Print &all pages", u"&Alle Seiten drucken"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string why;
+    ASSERT_TRUE(Fresh(&why)) << why;
+    Open(false);
+    auto& engine = dynamic_cast<TDatabaseTranslationMemory&>(*tm_);
+    TSqliteConnection other((folder_ / kSqliteDatabaseFile).string(), false);
+    auto committed = [&] {
+      auto q = other.Prepare("SELECT COUNT(*) FROM GSSEGMENT");
+      return q->Step() ? q->ColumnInt64(0) : -1;
+    };
+    auto indexCount = [&] {
+      auto q = other.Prepare("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL");
+      return q->Step() ? q->ColumnInt64(0) : -1;
+    };
+    const std::int64_t indexes = indexCount();
+    ASSERT_EQ(committed(), 0);
+    engine.BeginBatch(c.pairs, 3600, c.fillPairs, c.fillSeconds);
+    std::vector<std::int64_t> seen;
+    for (const auto& [native, translation] : pairs) {
+      Add(native, translation);
+      seen.push_back(committed());
+    }
+    EXPECT_EQ(seen, c.seen);
+    engine.EndBatch();
+    EXPECT_EQ(committed(), 14);
+    for (const auto& [native, translation] : pairs) {
+      const std::vector<TFound> found = Lookup(native, 1.0);
+      ASSERT_FALSE(found.empty()) << WideToUtf8(native);
+      EXPECT_EQ(found[0].translation, translation);
+    }
+    // The indexes the fill left out are all there again.
+    EXPECT_EQ(indexCount(), indexes);
+    tm_.reset();
+  }
+}
+
 // A batch that began on an empty memory knows every text it wrote since:
 // after its first commit it looks up only the natives, stem sets and stems
 // it may hold. Natives and sets met again in later commits, in another

@@ -1533,8 +1533,10 @@ bool TDatabaseTranslationMemory::AddPairToBatch(TPair& pair) {
   }
   inBatchPair_ = false;
   batchLog_.push_back(std::move(pair));
-  if (++batchPairs_ >= batchSize_ ||
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - batchStarted_).count() >= batchSeconds_)
+  const int most = filling_ ? fillSize_ : batchSize_;
+  const double seconds = filling_ ? fillSeconds_ : batchSeconds_;
+  if (++batchPairs_ >= most ||
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - batchStarted_).count() >= seconds)
     CommitBatch(true);
   return true;
 }

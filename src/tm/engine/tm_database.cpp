@@ -364,7 +364,8 @@ void TDatabaseTranslationMemory::CatchUpMap() {
   mapStale_ = false;
 }
 
-void TDatabaseTranslationMemory::BeginBatch(int pairsPerCommit, double secondsPerCommit) {
+void TDatabaseTranslationMemory::BeginBatch(int pairsPerCommit, double secondsPerCommit, int fillPairsPerCommit,
+                                            double fillSecondsPerCommit) {
   // One writer per file is the embedded engine's; a server keeps a commit
   // per addition.
   if (!database_ || database_->GetDatabaseType() != dtDBISAM) return;
@@ -372,6 +373,8 @@ void TDatabaseTranslationMemory::BeginBatch(int pairsPerCommit, double secondsPe
   else if (database_->IsConnected()) TuneForBatch(true);
   batchSize_ = std::max(1, pairsPerCommit);
   batchSeconds_ = secondsPerCommit;
+  fillSize_ = std::max(1, fillPairsPerCommit);
+  fillSeconds_ = fillSecondsPerCommit;
   batchPairs_ = 0;
 }
 

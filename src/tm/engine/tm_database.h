@@ -109,10 +109,24 @@ class TDatabaseTranslationMemory : public TTmTranslationMemory {
   // commit. Other writers wait for the write lock a batch holds, so a batch
   // also commits once its transaction has been open for SecondsPerCommit,
   // whatever the caller does between its pairs.
+  // A batch that begins on an empty memory fills its tables without their
+  // indexes and makes them when it commits; every pair after that commit
+  // goes into indexed tables, which took a third of the time of seeding a
+  // million units. Such a fill has limits of its own: up to FillPairs pairs
+  // in one transaction (what it keeps of them until it commits takes about
+  // a quarter of a kilobyte a pair), committed after FillSeconds at the
+  // latest: with the making of the indexes that keeps other writers inside
+  // their minute of waiting for the lock. A crash inside the fill leaves
+  // the memory empty, as it was before the import.
   static constexpr int kBatchPairs = 100000;
   static constexpr double kBatchSeconds = 10.0;
-  void BeginBatch() override { BeginBatch(kBatchPairs); }
-  void BeginBatch(int pairsPerCommit, double secondsPerCommit = kBatchSeconds);
+  static constexpr int kFillPairs = 2000000;
+  static constexpr double kFillSeconds = 30.0;
+  void BeginBatch() override { BeginBatch(kBatchPairs, kBatchSeconds, kFillPairs, kFillSeconds); }
+  void BeginBatch(int pairsPerCommit, double secondsPerCommit = kBatchSeconds) {
+    BeginBatch(pairsPerCommit, secondsPerCommit, pairsPerCommit, secondsPerCommit);
+  }
+  void BeginBatch(int pairsPerCommit, double secondsPerCommit, int fillPairsPerCommit, double fillSecondsPerCommit);
   void EndBatch() override;
   bool InBatch() const { return batchSize_ > 0; }
 
@@ -423,6 +437,9 @@ class TDatabaseTranslationMemory : public TTmTranslationMemory {
   int batchSize_ = 0;
   int batchPairs_ = 0;
   double batchSeconds_ = kBatchSeconds;
+  // The limits of a transaction that fills an empty memory.
+  int fillSize_ = 0;
+  double fillSeconds_ = kBatchSeconds;
   std::chrono::steady_clock::time_point batchStarted_;
   TGsTransactionPtr batchTransaction_;
   // The read transaction of the look-up under way, where the engine runs
