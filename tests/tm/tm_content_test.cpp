@@ -1067,6 +1067,51 @@ TEST_P(ContentTest, ABatchCommitsAtItsNumberOfPairsOrOnceItsTimeHasPassed) {
   }
 }
 
+// A language the memory lacks is remembered as missing, so a run of
+// lookups into it does not search the language table at every row; once
+// anybody writes (another connection, or this one outside the memory's own
+// calls) it is searched for again, and its translations are found.
+TEST_P(ContentTest, ALanguageTheMemoryLacksIsFoundOnceAnybodyAddsIt) {
+  if (std::string(GetParam()) != "Local") GTEST_SKIP() << "the write mark is the embedded engine's";
+  Open(false);
+  const WideString native = u"Open the configuration file";
+  Add(native, u"Konfigurationsdatei \u00f6ffnen");
+  TSqliteConnection other((folder_ / kSqliteDatabaseFile).string(), false);
+  struct Case {
+    const char* code;
+    const char* asked;  // the spelling of the lookups
+    const char* translation;
+    bool byOther;
+  };
+  const Case cases[] = {{"fr", "FR", "Ouvrir le fichier de configuration", true},
+                        {"es", "es", "Abrir el archivo de configuraci\u00f3n", false}};
+  int id = 900;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    EXPECT_TRUE(Lookup(native, 1.0, false, c.asked).empty());
+    EXPECT_TRUE(Lookup(native, 1.0, false, c.asked).empty());
+    // The language and a translation of the German pair's native into it.
+    const std::string language = std::to_string(++id);
+    const std::string rows[] = {
+        "INSERT INTO GSLANGUAGE (ID, LANG, COUNTRY, SCRIPT, VARIANT) VALUES (" + language + ", '" + c.code +
+            "', '$', 'lat', '$')",
+        "INSERT INTO GSSEGMENT (ID, EDITORID, CHANGED, NODE, STEMID, LANGID, DATA, STATUS, LOCKID, NATIVE, HOTKEY, "
+        "MAPPED, HASHVALUE) SELECT (SELECT MAX(ID) + 1 FROM GSSEGMENT), EDITORID, CHANGED, NODE, NULL, " +
+            language + ", '" + c.translation +
+            "', STATUS, LOCKID, 0, HOTKEY, MAPPED, HASHVALUE FROM GSSEGMENT WHERE NATIVE = 0 AND LANGID = "
+            "(SELECT ID FROM GSLANGUAGE WHERE LANG = 'de')"};
+    for (const std::string& sql : rows) {
+      if (c.byOther)
+        other.Execute(sql);
+      else
+        tm_->GetDatabase()->ExecuteSQL(sql);
+    }
+    const std::vector<TFound> found = Lookup(native, 1.0, false, c.asked);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].translation, Utf8ToWide(c.translation));
+  }
+}
+
 // A batch that begins on an empty memory fills it in one transaction of
 // the fill's own limits; the transactions after that commit at the
 // batch's. The number of pairs and the time each end a fill, and the

@@ -5,6 +5,7 @@
 #include "foundation/char_utils.h"
 #include "foundation/debug_log.h"
 #include "foundation/scope_exit.h"
+#include "platform/ascii_text.h"
 #include "platform/unicode.h"
 #include "db/server_provider.h"
 #include "tm/engine/tm_engine_strings.h"
@@ -538,6 +539,8 @@ void TDatabaseTranslationMemory::OpenTables() {
 
 void TDatabaseTranslationMemory::CloseConnection() {
   ForgetStemCaches();
+  // Another connection's marks start again from nothing.
+  missingLanguages_.clear();
   if (batchSize_ > 0) {
     try {
       EndBatch();
@@ -740,11 +743,20 @@ void TDatabaseTranslationMemory::DeleteRecords(std::string_view className, const
 int TDatabaseTranslationMemory::GetLanguageId(const AnsiString& code, bool add) {
   for (const auto& cached : LanguageCache)
     if (SameAscii(cached->GetLocaleCode(), code)) return cached->Id;
+  const bool marked = database_ && database_->GetDatabaseType() == dtDBISAM;
+  const AnsiString missingKey = marked ? AsciiLowerCase(code) : AnsiString();
+  if (!add && marked) {
+    const auto missing = missingLanguages_.find(missingKey);
+    if (missing != missingLanguages_.end() && missing->second == WriteMark()) return -1;
+  }
   auto record = CreateTmObject<TTmLanguageObject>();
   record->SetLocaleCode(code);
   TGsTableDataSet& ds = TableDataSet("GSLANGUAGE");
   if (record->FindLanguage(ds) < 0) {
-    if (!add) return -1;
+    if (!add) {
+      if (marked) missingLanguages_[missingKey] = WriteMark();
+      return -1;
+    }
     record->Id = -1;
     record->Id = NextId("GSLANGUAGE");
     try {
@@ -771,6 +783,7 @@ int TDatabaseTranslationMemory::GetDefaultCountryLanguageId(const AnsiString& co
 
 void TDatabaseTranslationMemory::ReloadLanguages() {
   LanguageCache.clear();
+  missingLanguages_.clear();
   TGsTableDataSet& ds = TableDataSet("GSLANGUAGE");
   ds.Close();
   ds.Open();

@@ -459,6 +459,11 @@ class TDatabaseTranslationMemory : public TTmTranslationMemory {
   bool batchCachesKept_ = false;
   std::pair<std::int64_t, std::int64_t> batchMark_{0, 0};
   std::pair<std::int64_t, std::int64_t> WriteMark();
+  // The languages the embedded engine's memory was found to lack, each with
+  // the write mark of that search: a run of lookups for a language nobody
+  // saved yet asks for it at every row, and each search of the table took
+  // its lock file. The answer stands while the mark does.
+  std::map<AnsiString, std::pair<std::int64_t, std::int64_t>> missingLanguages_;
   void ForgetBatchState(bool keepCaches = false);
   int transactionDepth_ = 0;
   // Stem-to-set links of the rows not yet kept. An open batch writes the
