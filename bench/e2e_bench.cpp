@@ -163,6 +163,15 @@ TData MakeData(const fs::path& dir, int rowCount) {
       << "msgid \"\"\nmsgstr \"\"\n\"Content-Type: text/plain; charset=UTF-8\\n\"\n\"Language: de\\n\"\n";
   std::ofstream(dir / "p.gpr", std::ios::binary) << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
                                                     "<document><lang id=\"de\"/></document>\n";
+  // The options of a user who seeds the memory through the project: the
+  // imported translations count as a translator's, and every save of the
+  // project stores them in the memory (out of the box the memory takes
+  // translations only by command, and none below "ready").
+  fs::create_directories(dir / "config" / "glossant");
+  std::ofstream(dir / "config" / "glossant" / "glossant.gso", std::ios::binary)
+      << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<options>\n"
+         "  <settings importstatus=\"tsTranslated\"/>\n"
+         "  <tms savemode=\"taAutomatic\" savestatus=\"tsTranslated\"/>\n</options>\n";
   return data;
 }
 
@@ -239,6 +248,17 @@ bool RunSteps(const char* title, const fs::path& dir, const std::vector<TStep>& 
 }
 
 // How many rows of the German key file differ from their native text.
+// The count of the log's "N translations saved to translation memory".
+std::string SavedToMemory(const fs::path& log) {
+  std::ifstream in(log, std::ios::binary);
+  std::string line, count = "no";
+  const std::string said = " translations saved to translation memory";
+  while (std::getline(in, line))
+    if (const std::size_t at = line.find(said); at != std::string::npos && at > 0)
+      count = line.substr(0, at);
+  return count;
+}
+
 std::size_t TranslatedKeys(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
   std::string line;
@@ -273,12 +293,14 @@ int main(int argc, char** argv) {
       {"gsbuild add (C sources)", {gsbuild, "add", "src/*.c", "-q", "p.gpr"}},
       {"gsbuild add (key file)", {gsbuild, "add", "texts.txt", "-q", "p.gpr"}},
       {"gsbuild scan", {gsbuild, "scan", "-q", "p.gpr"}},
-      {"gsbuild import TMX (seed)", {gsbuild, "import", "seed.tmx", "-q", "p.gpr"}},
+      // Not quiet: its log tells how many pairs the memory took.
+      {"gsbuild import TMX (seed)", {gsbuild, "import", "seed.tmx", "p.gpr"}},
       {"gsbuild translate", {gsbuild, "translate", "-q", "p.gpr"}},
       {"gsbuild build", {gsbuild, "build", "-q", "p.gpr"}},
   };
   if (RunSteps("gsbuild", dir, gsSteps, ours)) {
     std::printf("  goal <= 30 s: %s\n", ours <= 30 ? "met" : "NOT met");
+    std::printf("  memory seeded with %s pairs\n", SavedToMemory(dir / "gsbuild.log").c_str());
     std::printf("  German key file: %zu of %zu rows translated\n", TranslatedKeys(dir / "de" / "texts.txt"),
                 data.Rows.size() - data.Rows.size() / 2);
   } else {
