@@ -182,13 +182,23 @@ WideString TTmxFile::FormatLanguageCode(const AnsiString& localeCode) const {
 AnsiString TTmxFile::TuvLanguage(TGsXmlTag& tuv) {
   const TGsXmlAttribute* a = tuv.Attributes.Find(u"xml:lang");
   if (!a) a = tuv.Attributes.Find(u"lang");
-  AnsiString code = ReadLanguageCode(a ? std::u16string_view(a->Value) : std::u16string_view());
+  const std::u16string_view spelling = a ? std::u16string_view(a->Value) : std::u16string_view();
+  // A list changed from outside since the spellings were noted may have
+  // lost their languages.
+  if (seenLanguagesCount_ != Languages.Count()) seenLanguages_.clear();
+  for (const auto& [seen, code] : seenLanguages_)
+    if (seen == spelling) return code;
+  AnsiString code = ReadLanguageCode(spelling);
   if (Languages.IndexOfCode(code, true) < 0) Languages.AddCode(code);
+  constexpr std::size_t kMostSpellings = 64;
+  if (seenLanguages_.size() < kMostSpellings) seenLanguages_.emplace_back(WideString(spelling), code);
+  seenLanguagesCount_ = Languages.Count();
   return code;
 }
 
 void TTmxFile::Read(const std::string& fileName) {
   Found = 0;
+  seenLanguages_.clear();
   Xml->LoadFromFile(fileName);
   if (OnLanguages) OnLanguages(Languages);
 }

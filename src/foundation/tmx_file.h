@@ -78,6 +78,11 @@ class TTmxFile : public TGsXmlFileObject {
  private:
   void HandleTag(TGsXmlFile& sender, TGsXmlTag& tag, TGsXmlTagAction& action);
   AnsiString TuvLanguage(TGsXmlTag& tuv);
+  // The spellings of xml:lang this read met, with their codes, all in
+  // Languages: a file names its few languages at every unit, and making a
+  // code and looking it up among the languages took nine tenths of a read.
+  std::vector<std::pair<WideString, AnsiString>> seenLanguages_;
+  int seenLanguagesCount_ = -1;  // Languages.Count() when they were noted
 };
 
 }  // namespace gs

@@ -109,6 +109,38 @@ class TmxWriting : public ::testing::Test {
   std::filesystem::path dir_;
 };
 
+// Every unit names its languages, in whatever spelling its tool wrote:
+// each spelling gives its code, each language is listed once, and a list
+// emptied between two reads is filled again by the next.
+TEST_F(TmxWriting, UnitsInManySpellingsOfFewLanguages) {
+  const char* spellings[][2] = {{"en-US", "de-DE"}, {"EN-US", "de-de"}, {"en_US", "fr"},
+                                {"en-US", "DE-DE"}, {"en-US", "sr-Latn-RS"}, {"en-us", "fr"}};
+  std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<tmx version=\"1.4\"><header/><body>\n";
+  int n = 0;
+  for (int round = 0; round < 50; ++round)
+    for (const auto& [source, target] : spellings)
+      text += "<tu><tuv xml:lang=\"" + std::string(source) + "\"><seg>Open " + std::to_string(++n) +
+              "</seg></tuv><tuv lang=\"" + target + "\"><seg>\u00d6ffnen " + std::to_string(n) + "</seg></tuv></tu>\n";
+  text += "</body></tmx>\n";
+  std::ofstream(File("spellings.tmx"), std::ios::binary) << text;
+  TTmxFile tmx;
+  tmx.SourceLanguage = "en_US";
+  for (int read = 0; read < 2; ++read) {
+    SCOPED_TRACE(read);
+    const std::vector<Pair> pairs = ReadPairs(tmx, File("spellings.tmx"));
+    ASSERT_EQ(pairs.size(), 300u);
+    const char* targets[] = {"de_DE", "de_DE", "fr", "de_DE", "sr_RS.lat", "fr"};
+    for (std::size_t i = 0; i < pairs.size(); ++i) {
+      SCOPED_TRACE(pairs[i].source);
+      EXPECT_EQ(pairs[i].sourceLang, "en_US");
+      EXPECT_EQ(pairs[i].targetLang, targets[i % 6]);
+    }
+    ASSERT_EQ(tmx.Languages.Count(), 4);  // en_US, de_DE, fr, sr_RS.lat
+    EXPECT_GE(tmx.Languages.IndexOfCode("sr_RS.lat", true), 0);
+    tmx.Languages.Clear();
+  }
+}
+
 TEST_F(TmxWriting, EveryVersionRereads) {
   for (int version = 0; version <= 4; ++version) {
     SCOPED_TRACE(version);
